@@ -48,6 +48,13 @@ const char* const kVersion4Script =
     "ALTER TABLE files ADD COLUMN ctime_ns INTEGER;\n"
     "PRAGMA user_version = 4;";
 
+// When a scan last read the whole drive: a drive read and found empty is read
+// all the same. Drives with counted files were read by the versions before.
+const char* const kVersion5Script =
+    "ALTER TABLE drives ADD COLUMN read_at REAL;\n"
+    "UPDATE drives SET read_at = last_seen WHERE files_total > 0;\n"
+    "PRAGMA user_version = 5;";
+
 QString connectionMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
 QString selectFiles(const char* tail) {
@@ -244,6 +251,7 @@ Catalog::Catalog(const std::optional<QString>& path) : watch_(std::make_unique<C
             exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"));
         }
         migrate();
+        probeTables();
     } catch (...) {
         dropStatements();
         sqlite3_close_v2(db_);
@@ -283,6 +291,7 @@ void Catalog::migrate() {
         });
     }
     if (version < 4) migrationStep([&] { exec(QString::fromLatin1(kVersion4Script)); });
+    if (version < 5) migrationStep([&] { exec(QString::fromLatin1(kVersion5Script)); });
 }
 
 void Catalog::migrationStep(const std::function<void()>& work) { transaction(work); }
@@ -301,9 +310,11 @@ void Catalog::adoptLegacyWorkingDrive() {
     // is judged again from its remembered top, once a judge is available.
     const LegacyCardTest stillCard = legacyCardTest();
     if (!stillCard) return;
-    for (const DriveRecord& drive : drives()) {
-        if (drive.role != DriveRole::card) continue;
-        if (!stillCard(listing(topLevelPaths(drive.uuid)))) setRole(drive.uuid, DriveRole::unassigned);
+    // Only the columns of this step's schema: later steps add others.
+    const std::vector<QString> cards = query<QString>(QStringLiteral("SELECT uuid FROM drives WHERE role='card' ORDER BY name"),
+                                             {}, [](const Statement& row) { return row.text(0); });
+    for (const QString& uuid : cards) {
+        if (!stillCard(listing(topLevelPaths(uuid)))) setRole(uuid, DriveRole::unassigned);
     }
 }
 
@@ -505,6 +516,7 @@ DriveRecord Catalog::driveRecord(const Statement& row) {
     d.filesHashed = row.int64(9);
     d.medium = row.isNull(10) ? MediumType::unknown : MediumTypes::fromText(row.text(10)).value_or(MediumType::unknown);
     d.added = row.optionalDate(11);
+    d.readAt = row.optionalDate(12);
     return d;
 }
 
@@ -580,19 +592,25 @@ void Catalog::refreshCounts(const QString& drive) {
     });
 }
 
+void Catalog::markUnread(const QString& drive) {
+    noting(drive, CatalogChange::drive,
+           [&] { update(QStringLiteral("UPDATE drives SET read_at=NULL WHERE uuid=?"), {drive}); });
+}
+
 void Catalog::upsertDrive(const DriveRecord& r) {
     noting(r.uuid, CatalogChange::drive, [&] {
     update(QStringLiteral(
                "INSERT INTO drives(uuid,name,role,fs,capacity,free,last_seen,last_mount,files_total,files_hashed,"
-               "medium,added)\n"
-               "VALUES(?,?,?,?,?,?,?,?,?,?,?,?)\n"
+               "medium,added,read_at)\n"
+               "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)\n"
                "ON CONFLICT(uuid) DO UPDATE SET name=excluded.name, role=excluded.role, fs=excluded.fs,\n"
                "  capacity=excluded.capacity, free=excluded.free, last_seen=excluded.last_seen,\n"
                "  last_mount=excluded.last_mount, files_total=excluded.files_total, "
                "files_hashed=excluded.files_hashed,\n"
-               "  medium=CASE WHEN excluded.medium='unknown' THEN drives.medium ELSE excluded.medium END"),
+               "  medium=CASE WHEN excluded.medium='unknown' THEN drives.medium ELSE excluded.medium END,\n"
+               "  read_at=COALESCE(excluded.read_at, drives.read_at)"),
            {r.uuid, r.name, DriveRoles::text(r.role), r.fileSystem, r.capacity, r.free, r.lastSeen, r.lastMount,
-            r.filesTotal, r.filesHashed, MediumTypes::rawValue(r.medium), r.added.value_or(Date::now())});
+            r.filesTotal, r.filesHashed, MediumTypes::rawValue(r.medium), r.added.value_or(Date::now()), r.readAt});
     });
 }
 

@@ -51,6 +51,9 @@ public:
         Kind kind() const { return kind_; }
         // SQLite's extended result code (SQLITE_BUSY, SQLITE_FULL, ...); 0 when none.
         int resultCode() const { return resultCode_; }
+        // The file is damaged ("database disk image is malformed", or no
+        // database at all): what it holds can no longer be read.
+        bool damaged() const;
         const QString& message() const { return message_; }
         QString description() const { return QString::fromStdString(printed_); }
 
@@ -174,13 +177,13 @@ public:
     static LegacyCardTest legacyCardTest();
 
     // The current schema version.
-    static constexpr int schemaVersion = 4;
+    static constexpr int schemaVersion = 5;
     // The files table's columns in the order they are selected and bound.
     static constexpr const char* fileCols =
         "drive,path,size,mtime_ns,kind,counts,reason,capture,camera,hash,hashed_at,born,ctime_ns";
     // The drives table's columns in the order driveRecord(from:) reads them.
     static constexpr const char* driveCols =
-        "uuid,name,role,fs,capacity,free,last_seen,last_mount,files_total,files_hashed,medium,added";
+        "uuid,name,role,fs,capacity,free,last_seen,last_mount,files_total,files_hashed,medium,added,read_at";
 
     // Opens and migrates the catalog. With no path: the application-support
     // folder is made and its catalog.sqlite used. Throws CatalogError, or
@@ -188,6 +191,18 @@ public:
     // a newer version is refused and left exactly as it was.
     explicit Catalog(const std::optional<QString>& path = std::nullopt);
     ~Catalog();
+
+    // A catalog opened for the program, and where a damaged one was kept.
+    struct Opened {
+        std::unique_ptr<Catalog> catalog;
+        std::optional<QString> setAside;  // the damaged file's new path, when it was set aside
+    };
+    // Opens the catalog as the constructor does. A damaged file (with its
+    // journal files) is moved aside in its folder under a dated name,
+    // "catalog-damaged-20261228-113205.sqlite", and a fresh catalog is made in
+    // its place. Throws what the constructor throws for any other failure, or
+    // CatalogError (cannotOpen) when the damaged file could not be moved.
+    static Opened openSettingAsideDamage(const std::optional<QString>& path = std::nullopt, Date now = Date::now());
     Catalog(const Catalog&) = delete;
     Catalog& operator=(const Catalog&) = delete;
 
@@ -242,8 +257,11 @@ public:
     // fingerprint writes below (setHash, setHashIfUnchanged, clearHash) keep
     // files_hashed true by themselves; a change of the listing needs this.
     void refreshCounts(const QString& drive);
+    // The drive counts as not read again (its files were forgotten), until its next scan.
+    void markUnread(const QString& drive);
     // Inserts or updates; an existing row keeps its `added` and its known medium
-    // when the record's medium is unknown. A record without `added` stores now.
+    // when the record's medium is unknown, and its `readAt` when the record has
+    // none. A record without `added` stores now.
     void upsertDrive(const DriveRecord& record);
 
     // Settings: text values under dotted keys. Clearing (no value) deletes the row.
@@ -303,6 +321,9 @@ public:
 private:
     // Reads the schema version and refuses a newer one before anything is written.
     int64_t checkedVersion();
+    // Reads the schema and the first row of every table, so that a damaged
+    // file is found while opening rather than at some later read.
+    void probeTables();
     // One migration step, committed on its own.
     void migrationStep(const std::function<void()>& work);
     // The carry-over of older drive roles, inside the version-3 step.

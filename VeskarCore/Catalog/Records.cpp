@@ -45,7 +45,7 @@ constexpr auto driveFields = JsonRecord::fields(
     field("free", &DriveRecord::free), field("lastSeen", &DriveRecord::lastSeen),
     field("lastMount", &DriveRecord::lastMount), field("filesTotal", &DriveRecord::filesTotal),
     field("filesHashed", &DriveRecord::filesHashed), field("medium", &DriveRecord::medium),
-    field("added", &DriveRecord::added));
+    field("added", &DriveRecord::added), field("readAt", &DriveRecord::readAt));
 
 constexpr auto fileFields = JsonRecord::fields(
     field("drive", &FileRecord::drive), field("path", &FileRecord::path), field("size", &FileRecord::size),

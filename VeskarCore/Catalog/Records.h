@@ -57,8 +57,13 @@ struct DriveRecord {
     int64_t filesHashed = 0;
     MediumType medium = MediumType::unknown;
     std::optional<Date> added;
+    // When a scan last read the whole drive; none before the first. A record
+    // written without one keeps the catalog's.
+    std::optional<Date> readAt;
 
     QString title() const { return name; }
+    // A scan has read the drive, however few files it found.
+    bool wasRead() const { return readAt.has_value(); }
     // A folder on this computer standing in for a drive (file system "Mac folder").
     bool isComputerFolder() const;
     bool operator==(const DriveRecord&) const = default;

@@ -156,7 +156,7 @@ Check2Result run(Catalog& catalog, const QString& working, DriveScanner* scanner
     if (!workingDrive) throw Check1::CheckError::notCatalogued(working);
     const std::optional<QString> workingMount = Mounts::currentMount(*workingDrive);
 
-    // 2. The backup drives: usable ones have counted files; the others are not read yet.
+    // 2. The backup drives: usable ones have been read, however empty; the others not yet.
     std::vector<DriveRecord> candidates;
     if (backups) {
         for (const QString& uuid : *backups) {
@@ -170,7 +170,7 @@ Check2Result run(Catalog& catalog, const QString& working, DriveScanner* scanner
     std::vector<DriveRecord> usable;
     QStringList unread;
     for (DriveRecord& record : candidates) {
-        if (record.filesTotal > 0) usable.push_back(std::move(record));
+        if (record.wasRead()) usable.push_back(std::move(record));
         else unread << record.name;
     }
     Text::sortForBrowser(unread);

@@ -63,15 +63,20 @@ QSet<QString> Check2Result::notConfirmed() const {
 
 namespace {
 
+// The project lies at, inside or around the folder `under` (empty: the whole drive).
+bool nearFolder(const Check2Result::Project& p, const QString& under) {
+    return under.isEmpty() || p.path == under || p.path.startsWith(under + QLatin1Char('/')) ||
+           under.startsWith(p.path + QLatin1Char('/'));
+}
+
 // The projects at, inside or around `under` with something outstanding that the
 // backup drive does not hold in full; never the top level.
 std::vector<Check2Result::Project> outstanding(const std::vector<Check2Result::Project>& projects,
                                                const QString& under, const QString& backup) {
     std::vector<Check2Result::Project> out;
     for (const auto& p : projects) {
-        const bool near = under.isEmpty() || p.path == under || p.path.startsWith(under + QLatin1Char('/')) ||
-                          under.startsWith(p.path + QLatin1Char('/'));
-        if (!near || p.notBackedUp.isEmpty() || p.backedUpTo.contains(backup) || p.path.isEmpty()) continue;
+        if (!nearFolder(p, under) || p.notBackedUp.isEmpty() || p.backedUpTo.contains(backup) || p.path.isEmpty())
+            continue;
         out.push_back(p);
     }
     return out;
@@ -89,6 +94,13 @@ std::vector<Check2Result::Project> Check2Result::stillChecking(const QString& un
     auto out = outstanding(projects, under, backup);
     std::erase_if(out, [](const Project& p) { return p.notConfirmed.size() != p.notBackedUp.size(); });
     return out;
+}
+
+bool Check2Result::allOn(const QString& under, const QString& backup) const {
+    if (std::none_of(backups.begin(), backups.end(), [&](const Backup& b) { return b.name == backup; })) return false;
+    return std::all_of(projects.begin(), projects.end(), [&](const Project& p) {
+        return p.path.isEmpty() || !nearFolder(p, under) || p.backedUpTo.contains(backup);
+    });
 }
 
 // JSON

@@ -5,7 +5,6 @@
 namespace BackupTo {
 
 QStringList summary(const VerifiedCopy::Report& report, const Plan& plan) {
-    using VerifiedCopy::Result;
     const QString workingName = plan.copy.sourceName();
     const QString& backupName = plan.copy.target.name;
     QStringList lines;
@@ -25,19 +24,8 @@ QStringList summary(const VerifiedCopy::Report& report, const Plan& plan) {
         lines << QStringLiteral("Nothing was backed up.");
     }
 
-    const auto unfinished = report.unfinished();
-    if (!unfinished.empty()) {
-        QStringList entries;
-        for (size_t i = 0; i < unfinished.size() && i < 8; ++i) {
-            const VerifiedCopy::Outcome& o = unfinished[i];
-            entries << (o.result.kind == Result::Case::failed ? o.item.name + QStringLiteral(" \u2014 ") + o.result.text
-                                                               : o.item.name);
-        }
-        QString line = QStringLiteral("Not backed up (%1): ").arg(QString::number(unfinished.size())) +
-                       entries.join(QStringLiteral("; "));
-        if (unfinished.size() > 8) line += QStringLiteral("; \u2026");
-        lines << line;
-    }
+    if (const auto unfinished = report.unfinished(); !unfinished.empty())
+        lines << QStringLiteral("Not backed up (%1): ").arg(QString::number(unfinished.size())) + report.unfinishedList();
 
     if (!plan.copy.clashes.empty()) {
         lines << QStringLiteral("Left for now, changed since the last backup (%1).")

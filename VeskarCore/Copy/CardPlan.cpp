@@ -79,6 +79,21 @@ Item itemFor(const FileRecord& file, const QString& folder) {
     return item;
 }
 
+// The file already under the clip's name in the folder is of another size than
+// the card's, and no fingerprint was ever recorded for it as it is: likely a
+// copy cut short (a drive that lost power, then repaired), not a file of its own.
+bool looksUnfinished(const Item& clip, const QString& folderPath, const QString& workingUUID, Catalog& catalog) {
+    const auto there = ReadOnlyFile::info(folderPath + u'/' + clip.name);
+    if (!there || there->kind != ReadOnlyFile::Info::Kind::file || there->size == clip.size) return false;
+    try {
+        const std::optional<FileRecord> row = catalog.file(workingUUID, clip.destination());
+        return !row || !row->hash || row->size != there->size;
+    } catch (const std::exception& e) {
+        passedOver("reading the catalogued file", clip.destination(), e);
+        return false;
+    }
+}
+
 }  // namespace
 
 Plan plan(const Check1Result& result, const QString& cardMount, const QString& workingMount, Catalog& catalog,
@@ -146,6 +161,7 @@ Plan plan(const Check1Result& result, const QString& cardMount, const QString& w
             const Item clip = itemFor(**row, folder);
             const QString folded = clip.name.toCaseFolded();
             if (inFolder.contains(folded)) {
+                if (looksUnfinished(clip, folderPath, result.targetUUID, catalog)) p.unfinished << clip.destination();
                 p.clashes.push_back(clip);
                 continue;
             }

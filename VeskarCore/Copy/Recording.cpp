@@ -156,17 +156,8 @@ QStringList summary(const Report& report, const Plan& plan) {
                      .arg(fromMemory.size())
                      .arg(fromMemory.mid(0, 8).join(QStringLiteral(", ")),
                           fromMemory.size() > 8 ? QStringLiteral(", \u2026") : QStringLiteral("."));
-    const auto unfinished = report.unfinished();
-    if (!unfinished.empty()) {
-        QStringList entries;
-        for (size_t i = 0; i < unfinished.size() && i < 8; ++i) {
-            const Outcome& o = unfinished[i];
-            entries << (o.result.kind == Result::Case::failed ? o.item.name + QStringLiteral(" — ") + o.result.text : o.item.name);
-        }
-        lines << QStringLiteral("Not copied (%1): %2%3")
-                     .arg(unfinished.size())
-                     .arg(entries.join(QStringLiteral("; ")), unfinished.size() > 8 ? QStringLiteral("; …") : QString());
-    }
+    if (const auto unfinished = report.unfinished(); !unfinished.empty())
+        lines << QStringLiteral("Not copied (%1): ").arg(unfinished.size()) + report.unfinishedList();
     QStringList skipped;
     int k = 0;
     for (const Outcome& o : report.outcomes) {

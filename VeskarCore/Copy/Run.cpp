@@ -196,12 +196,14 @@ public:
         if (!stop) {
             stop = items();
             // The card is let go as soon as nothing more is copied from it.
+            if (tempsAhead_) leftovers_ << tempsAhead_->finish();
             tempsAhead_.reset();
             ahead_.reset();
             driveWriter_.reset();
             if (stop)
                 for (const QString& folder : touched_) syncFolder(plan_.target.mount + u'/' + folder);
             InFlight::shared().release(claims_);
+            leftovers_.removeDuplicates();
             report_.leftovers = leftovers_;
         }
         if (stop) {

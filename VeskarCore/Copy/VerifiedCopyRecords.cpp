@@ -74,6 +74,22 @@ std::vector<Outcome> Report::copied() const {
     return out;
 }
 
+QString Report::unfinishedList() const {
+    const std::vector<Outcome> all = unfinished();
+    QStringList entries;
+    for (size_t i = 0; i < all.size() && i < 8; ++i) {
+        const Outcome& o = all[i];
+        if (o.result.kind != Result::Case::failed) {
+            entries << o.item.name;
+            continue;
+        }
+        QString reason = o.result.text;
+        if (reason.endsWith(u'.') && !reason.endsWith(QStringLiteral("..."))) reason.chop(1);
+        entries << o.item.name + QStringLiteral(" \u2014 ") + reason;
+    }
+    return entries.join(QStringLiteral("; ")) + (all.size() > 8 ? QStringLiteral("; \u2026") : QStringLiteral("."));
+}
+
 int64_t Report::copiedBytes() const {
     int64_t sum = 0;
     for (const Outcome& o : outcomes)

@@ -100,6 +100,9 @@ struct Plan {
     Drive target;  // the working drive, or the backup drive of a backup
     std::vector<Item> items;
     std::vector<Item> clashes;
+    // Destinations of clashes whose file there looks like a copy cut short: of
+    // another size, and never fingerprinted as it is. Not kept in the stored form.
+    QStringList unfinished;
     int64_t bytes = 0;
     int64_t free = 0;
     std::vector<PlanProblem> problems;
@@ -206,6 +209,9 @@ struct Report {
     std::vector<Outcome> copied() const;
     int64_t copiedBytes() const;
     std::vector<Outcome> unfinished() const;
+    // The first eight unfinished items for a summary line: "a.mov — <reason>; b.mov.",
+    // each reason without its own full stop, "; …" at the end when there are more.
+    QString unfinishedList() const;
     bool complete() const { return !stopped && unfinished().empty(); }
     bool operator==(const Report&) const = default;
 };

@@ -12,6 +12,7 @@
 #include "VeskarCore/Media/SonyMediaPro.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -29,13 +30,44 @@ DriveScanner::ScanError::ScanError(Kind k, QString folder, QString drive, int32_
     : kind_(k), folder_(std::move(folder)), drive_(std::move(drive)), errorNumber_(errorNumber),
       description_(std::move(description)), utf8_(description_.toStdString()) {}
 
+namespace {
+
+// The program that checks and repairs a file system of this type.
+QString repairProgram(const QString& fileSystem) {
+    const QString type = fileSystem.toLower();
+    if (type.contains(QStringLiteral("exfat"))) return QStringLiteral("fsck.exfat");
+    if (type == QStringLiteral("vfat") || type == QStringLiteral("msdos") || type == QStringLiteral("fat"))
+        return QStringLiteral("fsck.vfat");
+    if (type.startsWith(QStringLiteral("ext"))) return QStringLiteral("fsck.") + type;
+    if (type.contains(QStringLiteral("ntfs"))) return QStringLiteral("ntfsfix");
+    if (type == QStringLiteral("xfs")) return QStringLiteral("xfs_repair");
+    if (type == QStringLiteral("btrfs")) return QStringLiteral("btrfs check");
+    return QStringLiteral("fsck");
+}
+
+// Errors a damaged file system gives when a folder of it is read.
+bool tellsOfDamage(int32_t errorNumber) { return errorNumber == EIO || errorNumber == EUCLEAN || errorNumber == EBADMSG; }
+
+}  // namespace
+
+QString DriveScanner::ScanError::repairAdvice(const QString& drive, const QString& fileSystem) {
+    return drive + QStringLiteral(
+                       "'s file system looks damaged (as a drive unplugged or without power while it was written can "
+                       "be), and needs a repair before Veskar can read it: check and repair it with your desktop's disk "
+                       "utility (in Disks: Check Filesystem, then Repair Filesystem), or with ") +
+           drive + QStringLiteral(" unmounted, run \u201csudo ") + repairProgram(fileSystem) +
+           QStringLiteral(" <its device>\u201d. Then plug it in again.");
+}
+
 DriveScanner::ScanError DriveScanner::ScanError::cannotList(const QString& folder, const QString& drive,
-                                                            int32_t errorNumber) {
+                                                            int32_t errorNumber, const QString& fileSystem) {
     QString text = QStringLiteral("Couldn't read the folder ") +
                    (folder.isEmpty() ? QStringLiteral("at the top of") : folder + QStringLiteral(" on")) + " " +
                    drive;
     if (errorNumber != 0) text += QStringLiteral(" (") + ReadOnlyFile::systemErrorText(errorNumber) + ")";
-    text += QStringLiteral(". Nothing was changed in what Veskar remembers about ") + drive + ".";
+    text += u'.';
+    if (tellsOfDamage(errorNumber)) text += u' ' + repairAdvice(drive, fileSystem);
+    text += QStringLiteral(" Nothing was changed in what Veskar remembers about ") + drive + ".";
     return ScanError(Kind::cannotList, folder, drive, errorNumber, text);
 }
 
@@ -125,6 +157,7 @@ struct Walk {
     QSet<QString> unreadableFolders;
     const WorkContext& work;
     bool findLeftovers = false;  // the copy's hidden temporary files, on working and backup drives
+    QString fileSystem;          // for the repair a damaged one needs
     QStringList leftovers;
 
     void folder(const QString& rel) {
@@ -141,8 +174,10 @@ struct Walk {
                 skipped << rel;
                 return;
             }
-            const int32_t errorNumber = e.kind() == ReadOnlyFile::ReadError::Kind::cannotOpen ? e.errorNumber() : 0;
-            throw DriveScanner::ScanError::cannotList(rel, volumeName, errorNumber);
+            using ReadKind = ReadOnlyFile::ReadError::Kind;
+            const int32_t errorNumber =
+                e.kind() == ReadKind::cannotOpen || e.kind() == ReadKind::readFailed ? e.errorNumber() : 0;
+            throw DriveScanner::ScanError::cannotList(rel, volumeName, errorNumber, fileSystem);
         }
         for (const QString& name : names) {
             if (name.startsWith(QLatin1Char('.'))) {
@@ -446,6 +481,7 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
 
     Walk walk{mountPoint, uuid, volume.name, card, {}, {}, {}, {}, context};
     walk.findLeftovers = role == DriveRole::working || role == DriveRole::backup;
+    walk.fileSystem = volume.fileSystem;
     context.setTotal(0);
     walk.folder(QString());
     if (options.walked) options.walked();
@@ -543,6 +579,8 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
     if (card && !stillMounted(mountPoint, uuid)) throw ScanError::driveGone(volume.name);
     context.throwIfStopped();
 
+    // Read whole, however empty: from now on the drive counts as read.
+    report.drive.readAt = Date::now();
     catalog.transaction([&] {
         const std::optional<DriveRecord> nowRow = catalog.drive(uuid);
         if (startRow && !nowRow) throw Cancelled(volume.name);

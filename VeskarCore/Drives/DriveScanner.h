@@ -61,7 +61,13 @@ public:
             removed,     // the drive was removed from the catalog while it was scanned (Cancelled)
         };
         // `folder` relative to the mount point, empty for the top folder; errno 0 when unknown.
-        static ScanError cannotList(const QString& folder, const QString& drive, int32_t errorNumber);
+        // An error that tells of a damaged file system (an I/O error, a structure
+        // that needs cleaning) says the drive needs a repair, and how for its
+        // `fileSystem` ("exfat", "ext4", …; empty when unknown).
+        static ScanError cannotList(const QString& folder, const QString& drive, int32_t errorNumber,
+                                    const QString& fileSystem = {});
+        // The sentence that says a drive's file system needs a repair, and how.
+        static QString repairAdvice(const QString& drive, const QString& fileSystem);
         static ScanError driveGone(const QString& drive);
 
         Kind kind() const { return kind_; }

@@ -228,11 +228,13 @@ QString checkingDetail(const Check1Result& result) {
     return text;
 }
 
-// "All <n> files have a checked copy[ in <where>]": the start of both copied details.
+// "All <n> files have a checked copy[ in <where>]" ("The card's 1 file has" for
+// one): the start of both copied details.
 QString allCopiedDetail(const Check1Result& result, const std::optional<FolderTemplate>& layout) {
-    // "files" stays plural even for a single file.
-    return QStringLiteral("All ") + number(static_cast<int64_t>(result.files.size())) +
-           QStringLiteral(" files have a checked copy") + greenCopies(result, layout).inWhere();
+    const auto files = static_cast<int64_t>(result.files.size());
+    const QString lead = files == 1 ? QStringLiteral("The card's 1 file has")
+                                    : QStringLiteral("All ") + number(files) + QStringLiteral(" files have");
+    return lead + QStringLiteral(" a checked copy") + greenCopies(result, layout).inWhere();
 }
 
 // "2 photos and 1 clip from 3 May and 4 May. The other 2 are already in Acme."
@@ -429,11 +431,11 @@ CardRow cardRow(const std::optional<CardVerdict>& verdict, const std::optional<C
 }
 
 QString cardStatusBar(CardVerdict verdict, const Check1Result& result, int64_t itemsOnCard) {
-    // "items" stays plural for every count.
-    const QString items = number(itemsOnCard) + QStringLiteral(" items, ");
+    const QString items = counted(itemsOnCard, QStringLiteral("item")) + QStringLiteral(", ");
     if (CardVerdicts::waits(verdict))
-        return items + number(static_cast<int64_t>(result.files.size())) +
-               QStringLiteral(" photos and videos, not checked yet");
+        return items + counted(static_cast<int64_t>(result.files.size()), QStringLiteral("photo or video"),
+                               QStringLiteral("photos and videos")) +
+               QStringLiteral(", not checked yet");
     return items + number(result.redCount()) + QStringLiteral(" not on ") + result.onWhat();
 }
 

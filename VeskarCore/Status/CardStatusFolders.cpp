@@ -9,6 +9,7 @@
 #include <QSet>
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -124,27 +125,37 @@ QString groupStatus(const Check1Result& result, const Check1Result::Group& group
 }
 
 QString copyButton(const VerifiedCopy::Plan& plan, const std::optional<FolderTemplate>& layout) {
+    // What the click goes on to: the files to copy and those it asks about (a
+    // name already taken in their folder), with their bytes and folders.
     const int n = plan.fileCount();
-    const QStringList folders = plan.folders();
-    const QString where = folders.size() == 1
-                              ? folderWords(folders.first(), layout)
-                              : Summary::number(std::max<qsizetype>(folders.size(), 1)) + QStringLiteral(" folders");
+    std::set<QString> folderSet;
+    int64_t bytes = plan.bytes;
+    for (const VerifiedCopy::Item& item : plan.items) folderSet.insert(item.folder);
+    for (const VerifiedCopy::Item& item : plan.clashes) {
+        folderSet.insert(item.folder);
+        bytes += item.size;
+    }
+    const QStringList folders(folderSet.begin(), folderSet.end());
+    QString where;
+    if (folders.size() == 1) where = QStringLiteral(" to ") + folderWords(folders.first(), layout);
+    else if (folders.size() > 1) where = QStringLiteral(" to ") + Summary::counted(folders.size(), QStringLiteral("folder"));
     QString count;
     if (plan.xmlCount() == 0) count = Summary::counted(n, QStringLiteral("file"));
     else if (allClips(plan))
         count = n == 1 ? QStringLiteral("1 clip and its XML file")
                        : Summary::number(n) + QStringLiteral(" clips and their XML files");
     else count = Summary::counted(n, QStringLiteral("file")) + QStringLiteral(" and the clips' XML files");
-    return QStringLiteral("Copy ") + count + Summary::dot + Summary::bytes(plan.bytes) +
-           QStringLiteral(" to ") + where + QStringLiteral(" on ") + plan.target.name;
+    return QStringLiteral("Copy ") + count + Summary::dot + Summary::bytes(bytes) + where + QStringLiteral(" on ") +
+           plan.target.name;
 }
 
 QString copyButton(const VerifiedCopy::Plan& plan) { return copyButton(plan, std::nullopt); }
 
 std::optional<QString> leftOver(int64_t files) {
     if (files < 1) return std::nullopt;
-    if (files == 1) return QStringLiteral("The other 1 file has nowhere to go yet.");
-    return QStringLiteral("The other ") + Summary::number(files) + QStringLiteral(" files have nowhere to go yet.");
+    // Not "the other": it follows a sentence whose "other" counts other files.
+    return Summary::counted(files, QStringLiteral("file")) + u' ' + Summary::plural(files, "has", "have") +
+           QStringLiteral(" nowhere to go yet.");
 }
 
 QString notAProject(const QString& folder, const QString& drive, const FolderTemplate& layout) {

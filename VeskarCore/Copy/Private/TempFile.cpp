@@ -28,6 +28,16 @@ QByteArray procPath(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); 
 
 // The file system keeps no unnamed files (or is too old to know the flag).
 bool noUnnamedFiles(int e) { return e == EOPNOTSUPP || e == ENOTSUP || e == EISDIR || e == EINVAL; }
+// An exclusive create that failed with one of these was refused before any
+// name was made: the name is known to be absent. Any other error (an I/O error,
+// a drive that stopped answering) proves nothing of the kind.
+bool refusedBeforeMaking(int e) {
+    switch (e) {
+    case EEXIST: case EACCES: case EPERM: case EROFS: case ENOSPC: case EDQUOT: case ENAMETOOLONG:
+    case ENOENT: case ENOTDIR: case ELOOP: case EMFILE: case ENFILE: case EINVAL: case ENOMEM: return true;
+    default: return false;
+    }
+}
 using SafeFiles::cannotDoIt;
 using SafeFiles::noHardLinks;
 
@@ -90,7 +100,11 @@ std::unique_ptr<TempFile> TempFile::create(int index, const Item& item, const QS
             if (fd < 0) {
                 const int e = errno;
                 if (e == EEXIST && old != CopyLeftovers::Outcome::kept) continue;  // made by another copy meanwhile
-                throw errorFromErrno(e, plan);
+                CopyError error = errorFromErrno(e, plan);
+                // A create whose answer was lost on the drive's side (a FUSE
+                // daemon that made the file and died) may have made the name.
+                if (!refusedBeforeMaking(e)) error.leftover = t->hiddenPath();
+                throw error;
             }
             // From here the name is this copy's: every failure removes it, or
             // names it as a leftover when it cannot be proven gone.

@@ -3,6 +3,7 @@
 #include "VeskarCore/Copy/Private/Log.h"
 #include "VeskarCore/Copy/Private/TempFile.h"
 
+#include <optional>
 #include <vector>
 
 namespace VerifiedCopy {
@@ -12,13 +13,17 @@ TempFilesAhead::TempFilesAhead(const Plan& plan, std::function<bool(int)> covers
     thread_ = std::jthread([this] { loop(); });
 }
 
-TempFilesAhead::~TempFilesAhead() {
+TempFilesAhead::~TempFilesAhead() { finish(); }
+
+QStringList TempFilesAhead::finish() {
     {
         std::lock_guard l(lock_);
         stopped_ = true;
     }
     cond_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
+    std::lock_guard l(lock_);
+    return leftovers_;
 }
 
 std::unique_ptr<TempFile> TempFilesAhead::take(int index) {
@@ -56,21 +61,26 @@ void TempFilesAhead::loop() {
         const Item& item = plan_.items[static_cast<size_t>(k)];
         std::unique_ptr<TempFile> file;
         bool unnamed = true;
+        std::optional<QString> left;
         try {
             file = TempFile::create(k, item, plan_.target.mount + u'/' + item.folder, plan_);
             if (!file->unnamed()) {
                 // A hidden name is seen by others: it is made by its copy, in its turn.
                 unnamed = false;
-                if (auto left = file->discard()) qCWarning(lcCopy) << "a hidden copy made ahead was left:" << *left;
+                left = file->discard();
+                if (left) qCWarning(lcCopy) << "a hidden copy made ahead was left:" << *left;
                 file.reset();
             }
         } catch (const CopyError& e) {
-            // Its copy makes it again and fails there, in its turn.
+            // Its copy makes it again and fails there, in its turn; a name the
+            // failed create may have made is named in the report all the same.
             qCDebug(lcCopy) << "the temporary file of" << item.name << "could not be made ahead (kind"
                             << static_cast<int>(e.kind) << "):" << e.reason;
+            left = e.leftover;
         }
         {
             std::lock_guard l(lock_);
+            if (left) leftovers_ << *left;
             making_ = -1;
             if (file && k >= wanted_) ready_[k] = std::move(file);
             if (!unnamed) stopped_ = true;

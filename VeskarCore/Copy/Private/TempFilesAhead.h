@@ -36,6 +36,10 @@ public:
     // before it are let go: the copy has moved past them.
     std::unique_ptr<TempFile> take(int index);
 
+    // Stops making files and waits for the thread; then the hidden files made
+    // ahead that could not be proven gone, for the run's report.
+    QStringList finish();
+
 private:
     void loop();
 
@@ -45,6 +49,7 @@ private:
     std::mutex lock_;
     std::condition_variable cond_;
     std::map<int, std::unique_ptr<TempFile>> ready_;  // made, not yet taken
+    QStringList leftovers_;                           // hidden files made ahead that may still be there
     int wanted_ = 0;     // the copy takes this item up next
     int making_ = -1;    // the item whose file is being made now
     bool stopped_ = false;

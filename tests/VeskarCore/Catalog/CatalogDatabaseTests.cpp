@@ -3,9 +3,11 @@
 #include "CatalogTestSupport.h"
 #include "VeskarCore/Catalog/AppStorage.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <chrono>
+#include <string>
 #include <cerrno>
 #include <sqlite3.h>
 #include <thread>
@@ -66,7 +68,7 @@ TEST(CatalogDatabase, NewFileIsMigratedToTheCurrentSchemaInWalMode) {
     {
         Catalog catalog(folder.file());
         EXPECT_EQ(catalog.path(), folder.file());
-        EXPECT_EQ(catalog.intValue("PRAGMA user_version"), 4);
+        EXPECT_EQ(catalog.intValue("PRAGMA user_version"), Catalog::schemaVersion);
         EXPECT_EQ(catalog.intValue("PRAGMA foreign_keys"), 1);
         EXPECT_EQ(catalog.intValue("PRAGMA synchronous"), 1);  // NORMAL
         EXPECT_EQ(catalog.intValue("SELECT 1 WHERE 0"), std::nullopt);
@@ -77,7 +79,7 @@ TEST(CatalogDatabase, NewFileIsMigratedToTheCurrentSchemaInWalMode) {
               "drives,files,files_by_hash,files_by_size,folders,ignore_rules,settings,sqlite_autoindex_drives_1");
     EXPECT_EQ(
         columnsOf(raw, "drives"),
-        "uuid,name,role,fs,capacity,free,last_seen,last_mount,files_total,files_hashed,display_name,medium,added");
+        "uuid,name,role,fs,capacity,free,last_seen,last_mount,files_total,files_hashed,display_name,medium,added,read_at");
     EXPECT_EQ(columnsOf(raw, "files"), Catalog::fileCols);
     EXPECT_EQ(columnsOf(raw, "settings"), "key,value");
     EXPECT_EQ(columnsOf(raw, "ignore_rules"), "ext,added");
@@ -94,6 +96,9 @@ TEST(CatalogDatabase, VersionOneFileClimbsTheLadderKeepingItsRows) {
         EXPECT_EQ(d1->medium, MediumType::unknown);
         EXPECT_EQ(d1->role, DriveRole::card);  // no card test set: card drives keep their role
         EXPECT_EQ(catalog.drive("D2")->added, Date::fromUnix(2000.0));
+        // A drive with counted files was read when last seen; one without is not known to be read.
+        EXPECT_EQ(d1->readAt, Date::fromUnix(1000.5));
+        EXPECT_FALSE(catalog.drive("D2")->wasRead());
         const auto file = catalog.file("D1", "DCIM/A.MP4");
         ASSERT_TRUE(file);
         EXPECT_EQ(file->hash, "abc");
@@ -104,7 +109,7 @@ TEST(CatalogDatabase, VersionOneFileClimbsTheLadderKeepingItsRows) {
         EXPECT_EQ(catalog.setting("k"), "v");
     }
     RawDb raw(folder.file());
-    EXPECT_EQ(raw.text("PRAGMA user_version"), "4");
+    EXPECT_EQ(raw.text("PRAGMA user_version"), "5");
     EXPECT_EQ(raw.text("SELECT count(*) FROM drives WHERE display_name IS NULL"), "2");
 }
 
@@ -168,7 +173,7 @@ TEST(CatalogDatabase, FailedVersionThreeStepLeavesVersionTwoAndIsRetried) {
 
     CardTestScope scope([](const Catalog::RememberedListing&) { return false; });
     Catalog catalog(folder.file());
-    EXPECT_EQ(catalog.intValue("PRAGMA user_version"), 4);
+    EXPECT_EQ(catalog.intValue("PRAGMA user_version"), Catalog::schemaVersion);
     EXPECT_EQ(catalog.drive("D1")->role, DriveRole::unassigned);
 }
 
@@ -196,7 +201,7 @@ TEST(CatalogDatabase, VersionThreeFileGainsChangeTimesInPlace) {
         EXPECT_EQ(catalog.file("D1", "DCIM/A.MP4")->ctimeNs, changed.ctimeNs);
     }
     RawDb raw(folder.file());
-    EXPECT_EQ(raw.text("PRAGMA user_version"), "4");
+    EXPECT_EQ(raw.text("PRAGMA user_version"), "5");
     EXPECT_EQ(columnsOf(raw, "files"), Catalog::fileCols);
     EXPECT_EQ(raw.text("SELECT ctime_ns FROM files"), "1700000000123456789");
 }
@@ -213,8 +218,8 @@ TEST(CatalogDatabase, NewerCatalogIsRefusedAndLeftByteForByteUntouched) {
             Catalog catalog(folder.file());
             FAIL() << "a newer catalog must be refused";
         } catch (const Catalog::CatalogError& e) {
-            EXPECT_STREQ(e.what(), "catalogue: made by a newer version of Veskar (schema 7, this one knows 4)");
-            EXPECT_EQ(e.message(), "made by a newer version of Veskar (schema 7, this one knows 4)");
+            EXPECT_STREQ(e.what(), "catalogue: made by a newer version of Veskar (schema 7, this one knows 5)");
+            EXPECT_EQ(e.message(), "made by a newer version of Veskar (schema 7, this one knows 5)");
             EXPECT_EQ(e.kind(), Catalog::CatalogError::Kind::newerVersion);
         }
         EXPECT_EQ(fileBytes(folder.file()), before) << journal;
@@ -260,7 +265,7 @@ TEST(CatalogDatabase, DefaultPathMakesTheApplicationFolderInAFreshDataHome) {
         Catalog catalog;
         EXPECT_EQ(catalog.path(), dataHome + "/veskar/catalog.sqlite");
         EXPECT_EQ(AppStorage::defaultCatalogPath(), catalog.path());
-        EXPECT_EQ(catalog.intValue("PRAGMA user_version"), 4);
+        EXPECT_EQ(catalog.intValue("PRAGMA user_version"), Catalog::schemaVersion);
     }
     EXPECT_TRUE(QFileInfo(dataHome + "/veskar/catalog.sqlite").isFile());
     EXPECT_EQ((QFileInfo(dataHome).permissions() & (QFile::ReadOther | QFile::ReadGroup)).toInt(), 0)
@@ -594,4 +599,71 @@ TEST(CatalogDatabase, ThreadsSharingOneCatalogSerialiseTheirTransactions) {
     EXPECT_EQ(catalog.listingChanges("D"), kThreads * kBatches * kFiles);
     catalog.refreshCounts("D");
     EXPECT_EQ(catalog.drive("D")->filesHashed, kThreads * kBatches * kFiles);
+}
+
+// A catalog file damaged where opening reads it (its schema, a table's first
+// page, its header) is kept aside byte for byte under a dated name, and a fresh
+// catalog takes its place; a sound or a newer catalog is never moved.
+TEST(CatalogDatabase, ADamagedFileIsKeptAsideAndAFreshCatalogMade) {
+    const Date when = Date::fromQDateTime(QDateTime(QDate(2026, 12, 28), QTime(11, 32, 5)));
+    const struct {
+        const char* name;
+        const char* table;   // damage this table's root page; none: page 1 at `offset`
+        qint64 offset;
+    } damages[] = {
+        {"the schema", nullptr, 100},
+        {"the drives table", "drives", 0},
+        {"the header", nullptr, 0},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.name);
+        CatalogFolder folder;
+        {
+            Catalog catalog(folder.file());
+            for (int i = 0; i < 3; ++i) catalog.upsertDrive(DriveRecord{QString("D%1").arg(i), "Work", DriveRole::working, "ext4", 1, 1, Date::now(), "/m"});
+            catalog.setSetting("k", "v");
+            // A sound catalog is opened as it is.
+            EXPECT_FALSE(Catalog::openSettingAsideDamage(folder.file(), when).setAside);
+        }
+        qint64 at = d.offset;
+        if (d.table) {
+            RawDb raw(folder.file());
+            at = (std::stoll(raw.text((std::string("SELECT rootpage FROM sqlite_master WHERE name='") + d.table + "'").c_str())) - 1) * 4096;
+        }
+        ASSERT_FALSE(QFileInfo::exists(folder.file() + "-wal")) << "the catalog was closed whole";
+        QByteArray damaged;
+        {
+            QFile f(folder.file());
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.seek(at));
+            f.write(QByteArray(d.offset == 0 && !d.table ? 16 : 512, '\x5a'));
+            f.close();
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            damaged = f.readAll();
+        }
+        try {
+            Catalog plain(folder.file());
+            FAIL() << "the damaged file opened";
+        } catch (const Catalog::CatalogError& e) {
+            EXPECT_TRUE(e.damaged()) << e.message().toStdString();
+        }
+
+        const Catalog::Opened opened = Catalog::openSettingAsideDamage(folder.file(), when);
+        const QString kept = folder.file("catalog-damaged-20261228-113205.sqlite");  // the local time it was found
+        ASSERT_EQ(opened.setAside, kept);
+        QFile keptFile(kept);
+        ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(keptFile.readAll(), damaged);
+        ASSERT_TRUE(opened.catalog);
+        EXPECT_EQ(opened.catalog->path(), folder.file());
+        EXPECT_TRUE(opened.catalog->drives().empty());
+        EXPECT_EQ(opened.catalog->setting("k"), std::nullopt);
+        EXPECT_EQ(opened.catalog->intValue("PRAGMA user_version"), Catalog::schemaVersion);
+    }
+
+    // A catalog of a newer version stays where it is, as it is.
+    CatalogFolder folder;
+    makeFile(folder.file(), {"CREATE TABLE future(x); PRAGMA user_version = 9;"});
+    EXPECT_THROW(Catalog::openSettingAsideDamage(folder.file(), when), Catalog::CatalogError);
+    EXPECT_EQ(QDir(folder.dir.path()).entryList(QDir::Files), QStringList{"catalog.sqlite"});
 }

@@ -193,6 +193,28 @@ TEST(Check2ResultRecords, ProjectsToBackUpAndStillCheckingUnderAFolder) {
     EXPECT_TRUE(r.stillChecking("2025", "Archive A").empty());
 }
 
+// "All on" a backup drive: the check read it, and it holds every project at,
+// inside or around the folder in full; green on another drive is not enough.
+TEST(Check2ResultRecords, AllOnADriveOnlyWhenItHoldsEveryProject) {
+    Check2Result r;
+    r.backups = {{"Archive A", "A-1", true, Date{}, 1, 1}, {"Archive B", "B-1", true, Date{}, 0, 0}};
+    r.projects = {project("", 1, 0),  // the top level is never backed up, so never asked of
+                  project("2024/Shoot", 0, 0, {"Archive A", "Archive B"}),
+                  project("2025/Shoot", 0, 0, {"Archive A"})};
+    const struct {
+        const char* under;
+        const char* drive;
+        bool allOn;
+    } cases[] = {
+        {"", "Archive A", true},          {"", "Archive B", false},  // 2025/Shoot is green, but only on A
+        {"2024/Shoot", "Archive B", true}, {"2024/Shoot/Photo", "Archive B", true},
+        {"2025", "Archive B", false},     {"", "Archive C", false},  // a drive the check did not read
+    };
+    for (const auto& c : cases) EXPECT_EQ(r.allOn(c.under, c.drive), c.allOn) << c.under << " on " << c.drive;
+    r.backups.pop_back();
+    EXPECT_FALSE(r.allOn("2024/Shoot", "Archive B")) << "not read by this check";
+}
+
 TEST(Check2ResultRecords, FingerprintPercentAndFolderStandIn) {
     struct Case { int64_t total, fingerprinted, percent; };
     for (const Case c : {Case{7, 3, 42}, Case{0, 0, 100}, Case{3, 3, 100}, Case{1000, 999, 99}}) {

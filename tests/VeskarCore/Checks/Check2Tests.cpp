@@ -392,3 +392,36 @@ TEST(BackupCheck, FilesBelongToTheirDeepestUnit) {
     EXPECT_EQ(find(r, "2024/Client work")->kind, Kind::year);
     EXPECT_EQ(find(r, "Elsewhere")->files, 1);
 }
+
+// A new backup drive with nothing on it is read all the same: it counts, every
+// project is missing from it, and forgetting its files makes it unread again.
+TEST(BackupCheck, AnEmptyBackupDriveOnceReadCountsAndHoldsNothing) {
+    BackupBench s(1);
+    NEED_BENCH(s);
+    put(s.work->mountPoint(), shoot1 + "/Photo/a.jpg", bytes("a", 1000));
+    const QString workUUID = s.scan(*s.work, DriveRole::working, true);
+    const QString aUUID = s.scan(*s.a, DriveRole::backup, true);
+    ASSERT_EQ(s.catalog->drive(aUUID)->filesTotal, 0);
+    ASSERT_TRUE(s.catalog->drive(aUUID)->wasRead());
+
+    Check2Result r = Check2::run(*s.catalog, workUUID);
+    EXPECT_TRUE(r.unread.isEmpty());
+    ASSERT_EQ(r.backups.size(), 1u);
+    EXPECT_EQ(r.backups[0].uuid, aUUID);
+    const auto* p = find(r, shoot1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->status, Status::red);
+    EXPECT_EQ(p->why, "Not backed up");
+    EXPECT_EQ(r.toBackUp("", "FAKE_BACKUP_A").size(), 1u);
+    EXPECT_FALSE(r.allOn("", "FAKE_BACKUP_A"));
+
+    // A record written without a read time (a role taken up) keeps the one stored.
+    DriveRecord again = *s.catalog->drive(aUUID);
+    again.readAt.reset();
+    s.catalog->upsertDrive(again);
+    EXPECT_TRUE(s.catalog->drive(aUUID)->wasRead());
+    s.catalog->markUnread(aUUID);
+    r = Check2::run(*s.catalog, workUUID);
+    EXPECT_EQ(r.unread, QStringList{"FAKE_BACKUP_A"});
+    EXPECT_TRUE(r.projects.empty());
+}

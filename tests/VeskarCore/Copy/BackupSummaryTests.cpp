@@ -48,7 +48,7 @@ TEST(BackupSummary, EveryLineInOrder) {
     EXPECT_EQ(lines(report, plan),
               (QStringList{"The backup stopped because Vault was unplugged. The backup stopped early.",
                            "Backed up and checked: 1 file (10 bytes) on Vault.",
-                           "Not backed up (2): b.mov \u2014 The copy didn't match.; c.mov",
+                           "Not backed up (2): b.mov \u2014 The copy didn't match; c.mov.",
                            "Left for now, changed since the last backup (2).",
                            "An unfinished hidden copy may be left on Vault; Veskar removes it next time.",
                            "Nothing on Work SSD or Vault was replaced, moved or deleted."}));

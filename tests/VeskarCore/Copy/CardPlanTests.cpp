@@ -193,3 +193,43 @@ TEST_F(CardPlan, PlannedCardCopiedToTheWorkingDrive) {
     EXPECT_TRUE(again.items.empty());
     EXPECT_EQ(again.clashes.size(), 2u);
 }
+
+// A file under a card file's name that is another size and was never
+// fingerprinted as it is (a copy cut short, then kept by a repair) is marked
+// as such among the clashes; the rest of the card is still planned.
+TEST_F(CardPlan, AClashThatLooksLikeACopyCutShortIsMarked) {
+    const QString a7s = folder;
+    const struct {
+        const char* name;
+        QByteArray onCard, there;
+        std::optional<int64_t> rowSize;   // the working drive's catalog row, with a fingerprint when `hashed`
+        bool hashed;
+        bool unfinished;
+    } cases[] = {
+        {"CUT.MP4", "the whole clip", "the wh", std::nullopt, false, true},
+        {"SCANNED.MP4", "the whole clip", "the w", 5, false, true},             // read again after the repair, no fingerprint
+        {"STALE.MP4", "the whole clip", "the", 14, true, true},                 // a fingerprint of other bytes
+        {"OWN.MP4", "the whole clip", "its own", 7, true, false},               // a file of its own, checked as it is
+        {"SAME.MP4", "the whole clip", "other bytes!!!", std::nullopt, false, false},  // the same size: a plain clash
+    };
+    QStringList files, expected;
+    for (const auto& c : cases) {
+        const QString path = QString("DCIM/") + c.name;
+        judged(path, Status::red, c.onCard);
+        writePlanFile(drive.mount + "/" + a7s + "/" + c.name, c.there);
+        if (c.rowSize)
+            drive.catalog.upsertFile(FileRecord{.drive = drive.uuid, .path = a7s + "/" + c.name, .size = *c.rowSize,
+                                                .kind = MediaKind::video, .counts = true,
+                                                .hash = c.hashed ? std::optional<QString>("abc") : std::nullopt});
+        files << path;
+        if (c.unfinished) expected << a7s + "/" + c.name;
+    }
+    judged("DCIM/NEW.MP4", Status::red, "new");
+    files << "DCIM/NEW.MP4";
+    group(files, a7s);
+
+    const VerifiedCopy::Plan p = make();
+    EXPECT_EQ(sources(p.items), QStringList{"DCIM/NEW.MP4"});
+    EXPECT_EQ(p.clashes.size(), std::size(cases));
+    EXPECT_EQ(p.unfinished, expected);
+}

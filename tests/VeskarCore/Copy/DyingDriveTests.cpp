@@ -1,6 +1,7 @@
 #include "CopyFixture.h"
 
 #include <QFile>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -128,4 +129,26 @@ TEST(DyingDrive, TheDaemonKilledAtALookIsTheDriveGoneWithEveryLeftoverNamed) {
         expectReportedAsGone(b, p, faults, true);
         EXPECT_TRUE(killed) << p.where;
     }
+}
+
+// The daemon made the hidden file, then the answer to the create never came:
+// the name was never proven absent, so the report names it.
+TEST(DyingDrive, ACreateWhoseAnswerNeverCameIsNamedAsALeftover) {
+    const DyingPoint p{"the create whose answer never came", Call::create, ENOTCONN, true, false};
+    CopyBench b(Type::exfat);
+    ASSERT_TRUE(b.skip.isEmpty()) << b.skip.toStdString();
+    b.addFile("A.MP4", 3 * MiB, 1);
+    const QString hidden = b.drive + "/2025/Shoot/Cam/.A.MP4.veskar-copy";
+    std::atomic<int> creates{0};
+    TestFaults faults;
+    faults.onCall = [&](Call call, int) {
+        if (call != Call::create) return 0;
+        // The first asks for an unnamed file, which exFAT refuses by itself.
+        if (creates.fetch_add(1) == 0) return 0;
+        QFile made(hidden);
+        EXPECT_TRUE(made.open(QIODevice::NewOnly | QIODevice::WriteOnly));
+        return ENOTCONN;
+    };
+    expectReportedAsGone(b, p, faults, false);
+    EXPECT_EQ(b.temporaries(), QStringList{hidden});
 }

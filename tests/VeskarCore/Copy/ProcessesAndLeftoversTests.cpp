@@ -5,7 +5,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -288,4 +291,38 @@ TEST(CopyProcesses, BytesChangedBeforeTheReadBackAreCaught) {
         EXPECT_FALSE(QFile::exists(b.target("A.MP4")));
         EXPECT_EQ(b.temporaries(), QStringList());
     }
+}
+
+// A hidden file made ahead of its copy (on a volume that keeps no unnamed
+// files) and then not proven gone, as when the drive stops answering at its
+// removal: the run's report names it, and it is the only one on the drive.
+TEST(CopyProcesses, AHiddenFileMadeAheadAndLeftIsInTheReport) {
+    CopyBench b;
+    if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+    for (int i = 1; i <= 4; ++i) b.addFile(QString("A%1.JPG").arg(i), leftoverMiB, static_cast<char>(i));
+    const std::thread::id copying = std::this_thread::get_id();
+    std::atomic<int> aheadCreates{0};
+    std::atomic<bool> left{false};
+    TestFaults f;
+    f.batched = true;  // the read-ahead, and with it the files made ahead
+    f.onCall = [&](VerifiedCopy::Seam::Call call, int) {
+        if (std::this_thread::get_id() == copying) {
+            // The copy makes its own files only once the one made ahead was left.
+            if (call == VerifiedCopy::Seam::Call::create)
+                for (int wait = 0; wait < 3000 && !left; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return 0;
+        }
+        // A volume that keeps no unnamed files, then a removal whose answer never came.
+        if (call == VerifiedCopy::Seam::Call::create && aheadCreates.fetch_add(1) == 0) return EOPNOTSUPP;
+        if (call == VerifiedCopy::Seam::Call::unlink && !left.exchange(true)) return ENOTCONN;
+        return 0;
+    };
+    const VerifiedCopy::Report r = b.run({}, {}, &f);
+    ASSERT_TRUE(left) << "no hidden file was made ahead";
+    EXPECT_TRUE(r.complete()) << r.stopped.value_or(QString()).toStdString();
+    for (int i = 1; i <= 4; ++i) EXPECT_TRUE(QFile::exists(b.target(QString("A%1.JPG").arg(i)))) << i;
+    const QStringList onDrive = b.temporaries();
+    ASSERT_EQ(onDrive.size(), 1);
+    EXPECT_EQ(r.leftovers, onDrive);
+    EXPECT_TRUE(VerifiedCopy::summary(r, b.plan).join('\n').contains(onDrive.front()));
 }

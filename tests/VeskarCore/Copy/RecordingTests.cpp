@@ -114,7 +114,7 @@ TEST(CopyRecording, SummaryLines) {
     r.leftovers << "/m/2025/.B.MP4.veskar-copy";
     EXPECT_EQ(VerifiedCopy::summary(r, card),
               (QStringList{"The copy stopped: Work is full.", "Copied and checked: 1 file and 1 XML file (2 MB).",
-                           "Not copied (2): B.MP4 — Work is full.; C.MP4",
+                           "Not copied (2): B.MP4 — Work is full; C.MP4.",
                            "Left alone, name already in the folder (1): D.MP4",
                            "An unfinished hidden copy may be left on Work (/m/2025/.B.MP4.veskar-copy); Veskar removes it next time.",
                            "Nothing on A7S was changed."}));
@@ -125,7 +125,7 @@ TEST(CopyRecording, SummaryLines) {
     for (int i = 0; i < 8; ++i) none.outcomes.push_back(done(QString("F%1").arg(i), 1, VerifiedCopy::Result::notStarted()));
     QStringList lines = VerifiedCopy::summary(none, computer);
     EXPECT_EQ(lines[0], "Nothing was copied.");
-    EXPECT_EQ(lines[1], "Not copied (8): F0; F1; F2; F3; F4; F5; F6; F7");
+    EXPECT_EQ(lines[1], "Not copied (8): F0; F1; F2; F3; F4; F5; F6; F7.");
     EXPECT_EQ(lines.last(), "Nothing in Downloads was changed.");
     for (int i = 8; i < 10; ++i) none.outcomes.push_back(done(QString("F%1").arg(i), 1, VerifiedCopy::Result::notStarted()));
     EXPECT_EQ(VerifiedCopy::summary(none, computer)[1], "Not copied (10): F0; F1; F2; F3; F4; F5; F6; F7; …");

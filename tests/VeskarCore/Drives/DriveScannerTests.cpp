@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -26,6 +27,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -744,5 +746,55 @@ TEST(DriveScanner, ReadersAtOnceByMedium) {
                                                    }()));
         EXPECT_EQ(most, readers);
         EXPECT_EQ(s.catalog->drive("D")->filesHashed, 6);
+    }
+}
+
+// A drive whose file system was damaged (a folder's block overwritten while it
+// was unmounted): the scan stops naming the folder and says the drive needs a
+// repair, with the program for its type; a folder refused for its permissions
+// asks for no repair.
+TEST(DriveScanner, ADamagedFileSystemIsSaidToNeedARepairAndHow) {
+    TestVolumes::Volume::Options o;
+    o.name = "FAKE_DAMAGED";
+    TestVolumes::Volume v(Type::ext4, o);
+    if (!v.ok()) GTEST_SKIP() << v.skipReason().toStdString();
+    put(v.mountPoint(), "Footage/A001.MOV", 4096);
+    put(v.mountPoint(), "Notes/a.txt", 10);
+    ASSERT_TRUE(v.unmount());
+    QProcess zap;
+    zap.start("debugfs", {"-w", "-R", "zap_block -f /Footage -p 255 0", v.device()});
+    ASSERT_TRUE(zap.waitForFinished(30000));
+    ASSERT_EQ(zap.exitCode(), 0) << zap.readAllStandardError().toStdString();
+    ASSERT_TRUE(v.remount());
+
+    Scanning s;
+    try {
+        s.scan(v.mountPoint(), as(DriveRole::working));
+        FAIL() << "a damaged folder was read";
+    } catch (const DriveScanner::ScanError& e) {
+        EXPECT_EQ(e.kind(), DriveScanner::ScanError::Kind::cannotList);
+        EXPECT_EQ(e.folder(), "Footage");
+        const QString text = e.description();
+        EXPECT_TRUE(text.startsWith("Couldn't read the folder Footage on FAKE_DAMAGED (")) << text.toStdString();
+        EXPECT_TRUE(text.contains(DriveScanner::ScanError::repairAdvice("FAKE_DAMAGED", "ext4"))) << text.toStdString();
+        EXPECT_TRUE(text.contains("sudo fsck.ext4 <its device>")) << text.toStdString();
+        EXPECT_TRUE(text.endsWith("Nothing was changed in what Veskar remembers about FAKE_DAMAGED.")) << text.toStdString();
+    }
+    EXPECT_TRUE(s.catalog->drives().empty()) << "nothing was written";
+
+    const struct {
+        int error;
+        const char* fileSystem;
+        const char* program;  // none: no repair is asked for
+    } cases[] = {
+        {EIO, "exfat", "fsck.exfat"}, {EIO, "fuseblk.exfat", "fsck.exfat"}, {EUCLEAN, "vfat", "fsck.vfat"},
+        {EBADMSG, "", "fsck"},        {EACCES, "exfat", nullptr},            {0, "ext4", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString text = DriveScanner::ScanError::cannotList("DCIM", "Card A", c.error, c.fileSystem).description();
+        EXPECT_EQ(text.contains("needs a repair"), c.program != nullptr) << text.toStdString();
+        if (c.program) {
+            EXPECT_TRUE(text.contains(QString("sudo ") + c.program + " <its device>")) << text.toStdString();
+        }
     }
 }

@@ -173,18 +173,32 @@ TEST_F(CardStatusFolders, CopyButtonCountsClipsFilesAndXmlCompanions) {
     clipsOnly.items = {item("CLIP/C0001.MP4", "F")};
     EXPECT_EQ(Summary::copyButton(clipsOnly).section(folderU8(" · "), 0, 0), "Copy 1 file");
 
-    // Nothing to copy but a clash: no folder of items, still "1 folders".
+    // The files it will ask about count with their bytes and folders; a number of folders is never "1 folders".
     VerifiedCopy::Plan onlyClash;
     onlyClash.target.name = "W";
     onlyClash.clashes = {item("DCIM/100/A001.JPG", "F")};
-    EXPECT_EQ(Summary::copyButton(onlyClash), folderU8("Copy 1 file · 0 bytes to 1 folders on W"));
+    VerifiedCopy::Plan clashElsewhere = photos;
+    clashElsewhere.items.resize(1);
+    clashElsewhere.clashes = {item("DCIM/100/A009.ARW", "Other")};
+    VerifiedCopy::Plan nothing;
+    nothing.target.name = "W";
+    const struct {
+        const char* name;
+        const VerifiedCopy::Plan& plan;
+        const char* title;
+    } asked[] = {
+        {"only a clash", onlyClash, "Copy 1 file · 1 kB to F on W"},
+        {"a copy and a clash in another folder", clashElsewhere, "Copy 2 files · 2 kB to 2 folders on Working"},
+        {"nothing", nothing, "Copy 0 files · 0 bytes on W"},
+    };
+    for (const auto& c : asked) EXPECT_EQ(Summary::copyButton(c.plan), folderU8(c.title)) << c.name;
 }
 
 TEST_F(CardStatusFolders, LeftOverNotAProjectAndTheSecondCopyAsk) {
     EXPECT_EQ(Summary::leftOver(0), std::nullopt);
     EXPECT_EQ(Summary::leftOver(-2), std::nullopt);
-    EXPECT_EQ(Summary::leftOver(1), "The other 1 file has nowhere to go yet.");
-    EXPECT_EQ(Summary::leftOver(12), "The other 12 files have nowhere to go yet.");
+    EXPECT_EQ(Summary::leftOver(1), "1 file has nowhere to go yet.");
+    EXPECT_EQ(Summary::leftOver(12), "12 files have nowhere to go yet.");
 
     const FolderTemplate layout = classicLayout();
     EXPECT_EQ(Summary::notAProject("Misc", "Working", layout),

@@ -66,7 +66,7 @@ const Words kWords[] = {
     {"safe", "Safe to format", "All 2 files have a checked copy in Acme on Working.",
      "Card A is all on Working · Safe to format", "Card A is all on Working · Safe to format",
      "Everything's on Working. Safe to format."},
-    {"safe, one file", "Safe to format", "All 1 files have a checked copy on Working.",
+    {"safe, one file", "Safe to format", "The card's 1 file has a checked copy on Working.",
      "Card A is all on Working · Safe to format", "Card A is all on Working · Safe to format",
      "Everything's on Working. Safe to format."},
     {"only on computer", "Only on your computer",
@@ -161,11 +161,11 @@ TEST_F(CardStatus, RowsStatusBarAndPercentOfEveryState) {
         {"reading, no files", {none, u8("Checking…"), none, true, V::reading}, "9 items, 0 photos and videos, not checked yet", 0},
         {"reading", {none, u8("Checking…"), none, true, V::reading}, "9 items, 2 photos and videos, not checked yet", 0},
         {"no working drive", {none, "Plug in Travel to check", none, false, V::waitingForDrive},
-         "9 items, 1 photos and videos, not checked yet", 0},
+         "9 items, 1 photo or video, not checked yet", 0},
         {"working drive unplugged", {none, "Plug in Travel to check", none, false, V::waitingForDrive},
-         "9 items, 1 photos and videos, not checked yet", 0},
+         "9 items, 1 photo or video, not checked yet", 0},
         {"computer folder missing", {none, "Can't find Travel on this computer", none, false, V::folderMissing},
-         "9 items, 1 photos and videos, not checked yet", 0},
+         "9 items, 1 photo or video, not checked yet", 0},
         {"safe", {Status::green, "Safe to format", QString("All 2 on Working"), false, V::safe}, "9 items, 0 not on Working",
          100},
         {"only on computer", {Status::red, "Only on your computer", u8("All 2 on your computer · don't format yet"), false, V::onlyHere},
@@ -196,7 +196,7 @@ TEST_F(CardStatus, RowsStatusBarAndPercentOfEveryState) {
         EXPECT_EQ(Summary::cardStatusBar(CardVerdicts::of(r), r, 9), u8(c.statusBar));
         EXPECT_EQ(Summary::cardPercent(CardVerdicts::of(r), r), c.percent);
     }
-    EXPECT_EQ(Summary::cardStatusBar(CardVerdicts::of(all.at("one red clip")), all.at("one red clip"), 1), "1 items, 1 not on Working");
+    EXPECT_EQ(Summary::cardStatusBar(CardVerdicts::of(all.at("one red clip")), all.at("one red clip"), 1), "1 item, 1 not on Working");
 }
 
 TEST_F(CardStatus, RowTitleShowsHowFarReadingAndCheckingHaveCome) {
@@ -306,8 +306,8 @@ TEST_F(CardStatus, DetailNamesTheCopiesFolderThroughTheLayout) {
     card.add("C1.MP4", "FX3", "2024-05-04", MediaKind::video, Status::green,
              {"Projects/2024-05-03 Launch/Footage/FX3/C1.MP4"});
     const Check1Result r = card.done();
-    EXPECT_EQ(Summary::cardDetail(CardVerdicts::of(r), r, layout), "All 1 files have a checked copy in 2024-05-03 Launch on Working.");
-    EXPECT_EQ(Summary::cardDetail(CardVerdicts::of(r), r, std::nullopt), "All 1 files have a checked copy in Projects on Working.");
+    EXPECT_EQ(Summary::cardDetail(CardVerdicts::of(r), r, layout), "The card's 1 file has a checked copy in 2024-05-03 Launch on Working.");
+    EXPECT_EQ(Summary::cardDetail(CardVerdicts::of(r), r, std::nullopt), "The card's 1 file has a checked copy in Projects on Working.");
 }
 
 TEST_F(CardStatus, DetailListsUpToThreeRedDaysThenARange) {

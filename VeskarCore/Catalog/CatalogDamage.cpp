@@ -1,0 +1,89 @@
+// A catalog file that can no longer be read: found while opening, kept aside,
+// and replaced by a fresh one.
+#include "VeskarCore/Catalog/AppStorage.h"
+#include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Catalog/CatalogLog.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace {
+
+// The journal files SQLite keeps beside the catalog; they belong to the damaged
+// file and must not be read into the fresh one.
+const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
+
+// "<folder>/catalog-damaged-20261228-113205.sqlite", or with "-2", "-3"… when taken.
+QString setAsideName(const QString& path, Date now) {
+    const QFileInfo info(path);
+    const QString stem = info.completeBaseName() + QStringLiteral("-damaged-") +
+                         now.toQDateTime().toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    for (int n = 1;; ++n) {
+        const QString candidate =
+            info.path() + u'/' + stem + (n == 1 ? QString() : u'-' + QString::number(n)) + suffix;
+        bool taken = QFileInfo::exists(candidate);
+        for (const char* companion : kCompanions) taken = taken || QFileInfo::exists(candidate + QLatin1String(companion));
+        if (!taken) return candidate;
+    }
+}
+
+// Moves the file and its journal files; false (with errno) when the file itself could not be moved.
+bool moveDamaged(const QString& from, const QString& to) {
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) return false;
+    for (const char* companion : kCompanions) {
+        const QByteArray source = QFile::encodeName(from + QLatin1String(companion));
+        if (std::rename(source.constData(), QFile::encodeName(to + QLatin1String(companion)).constData()) != 0 &&
+            errno != ENOENT) {
+            // A journal left in place would be read into the fresh catalog.
+            const int kept = errno;
+            if (std::remove(source.constData()) != 0 && errno != ENOENT) {
+                errno = kept;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Catalog::CatalogError::damaged() const {
+    const int primary = resultCode_ & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+void Catalog::probeTables() {
+    Hold hold(*this);
+    QStringList tables;
+    {
+        Statement names = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
+        while (names.step()) tables << names.text(0);
+    }
+    // Run once, not kept among the prepared statements.
+    QString script;
+    for (QString table : tables) script += QStringLiteral("SELECT * FROM \"%1\" LIMIT 1;").arg(table.replace(u'"', QStringLiteral("\"\"")));
+    if (!script.isEmpty()) exec(script);
+}
+
+Catalog::Opened Catalog::openSettingAsideDamage(const std::optional<QString>& path, Date now) {
+    try {
+        return {std::make_unique<Catalog>(path), std::nullopt};
+    } catch (const CatalogError& e) {
+        if (!e.damaged()) throw;
+        const QString file = path.value_or(AppStorage::defaultCatalogPath());
+        const QString kept = setAsideName(file, now);
+        qCWarning(catalogLog).noquote() << "the catalog" << file << "is damaged (" << e.message() << "); kept as" << kept;
+        if (!moveDamaged(file, kept)) {
+            const int error = errno;
+            throw CatalogError(QStringLiteral("can't set the damaged catalogue aside as ") + kept + QStringLiteral(": ") +
+                                   QString::fromLocal8Bit(std::strerror(error)),
+                               CatalogError::Kind::cannotOpen, e.resultCode());
+        }
+        return {std::make_unique<Catalog>(path), kept};
+    }
+}
