@@ -97,7 +97,10 @@ void keepTakenUp(TakeUp& t, Catalog& catalog) {
     if (existing && (existing->role == DriveRole::card || existing->role == DriveRole::unassigned) &&
         t.role != DriveRole::card) {
         try {
-            catalog.transaction([&] { AppModel::forgetCatalogFiles(pending.id, catalog); });
+            catalog.transaction([&] {
+                AppModel::forgetCatalogFiles(pending.id, catalog);
+                catalog.markUnread(pending.id);
+            });
             catalog.refreshCounts(pending.id);
         } catch (const std::exception&) {
             ModelFailure::passedOver(QStringLiteral("forgetting the card files of ") + pending.id);

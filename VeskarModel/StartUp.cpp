@@ -12,6 +12,7 @@
 #include "VeskarModel/SystemVolumeFacts.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
@@ -83,6 +84,18 @@ void AppModel::announce(Field field) {
     emit modelChanged();
 }
 
+namespace {
+
+// Said once, at the start that found the catalog damaged and began a fresh one.
+QString damagedCatalogNotice(const QString& keptAs) {
+    return QStringLiteral("What Veskar remembered about your drives was damaged, so it started afresh and kept the "
+                          "damaged file as %1 in %2. Nothing on your cards or drives was touched: plug each drive in "
+                          "and Veskar reads it again, and no card is called safe to format until it is checked again.")
+        .arg(QFileInfo(keptAs).fileName(), AppStorage::typedDirectory());
+}
+
+}  // namespace
+
 void AppModel::startUp(std::optional<QString> catalogPath) {
     copyThreads_.setMaxThreadCount(256);
     settingWrites_.setMaxThreadCount(1);
@@ -93,9 +106,13 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     // in place before the catalog opens (opening migrates it).
     VolumeClassifier::installRoleCarryOver();
     if (!catalogPath && DriveScopes::usesTestCatalog(scope_)) catalogPath = AppStorage::testCatalogPath();
+    // A damaged catalog is kept aside and a fresh one made: said once, below.
+    std::optional<QString> damagedKeptAs;
     try {
         if (catalogPath && *catalogPath == AppStorage::testCatalogPath()) AppStorage::ensureDirectory();
-        catalog_ = std::make_unique<Catalog>(catalogPath);
+        Catalog::Opened opened = Catalog::openSettingAsideDamage(catalogPath);
+        catalog_ = std::move(opened.catalog);
+        damagedKeptAs = opened.setAside;
     } catch (const std::exception&) {
         showCatalogFailure(catalogAlert_);
     }
@@ -122,6 +139,7 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     volumesSeenAtStartUp();
     startComputerFolderWork();
     if (hasBackupDrives()) requestCheck2();
+    if (damagedKeptAs) setMessage(damagedCatalogNotice(*damagedKeptAs));
 }
 
 void AppModel::listenToVolumes() {

@@ -62,8 +62,9 @@ struct DriveRecord {
     std::optional<Date> readAt;
 
     QString title() const { return name; }
-    // A scan has read the drive, however few files it found.
-    bool wasRead() const { return readAt.has_value(); }
+    // A scan has read the drive, however few files it found; a drive the
+    // catalog holds counted files of was read (or written to by a copy).
+    bool wasRead() const { return readAt.has_value() || filesTotal > 0; }
     // A folder on this computer standing in for a drive (file system "Mac folder").
     bool isComputerFolder() const;
     bool operator==(const DriveRecord&) const = default;

@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -31,8 +32,17 @@ BackUpButton::Face BackUpButton::face(AppModel& model, const QString& drive, con
     f.folder = BackupPick::folder(model, drive, picked);
     const std::vector<Check2Result::Project> missing = BackupPick::toBackUp(model, drive, f.folder, target);
     const bool checking = missing.empty() && !BackupPick::stillChecking(model, drive, f.folder, target).empty();
+    const auto check = model.check2().find(drive);
+    const bool known = check != model.check2().end();
+    // "On" is said only of a drive the check read and found holding every project.
     if (checking) f.label = QStringLiteral("Checking backups\u2026");
-    else if (missing.empty()) f.label = QStringLiteral("On ") + target->name;
+    else if (missing.empty() && known && check->second.allOn(f.folder, target->name))
+        f.label = QStringLiteral("On ") + target->name;
+    else if (missing.empty() && known && check->second.ready() &&
+             std::any_of(check->second.backups.begin(), check->second.backups.end(),
+                         [&](const Check2Result::Backup& b) { return b.uuid == target->uuid; }))
+        f.label = QStringLiteral("Backed up");  // on other backup drives, not all on this one
+    else if (missing.empty()) f.label = QStringLiteral("Checking backups\u2026");  // no check of it yet
     else if (!f.folder.isEmpty())
         f.label = QStringLiteral("Back up \u201c") + lastPart(f.folder) + QStringLiteral("\u201d to ") + target->name +
                   QStringLiteral("\u2026");
@@ -47,7 +57,7 @@ BackUpButton::Face BackUpButton::face(AppModel& model, const QString& drive, con
         ask.place = *place;
         for (const Check2Result::Project& p : missing) ask.folders << p.path;
         ask.keepBoth = true;
-        if (const auto check = model.check2().find(drive); check != model.check2().end()) {
+        if (known) {
             for (const Check2Result::Project& p : check->second.projects) ask.projects << p.path;
         }
         f.preview = ask;

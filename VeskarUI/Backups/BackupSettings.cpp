@@ -97,7 +97,7 @@ BackupSettings::BackupSettings(AppModel& model, QWidget* parent)
 
 std::vector<BackupSettings::Row> BackupSettings::rows() const {
     std::vector<Row> out;
-    for (const DriveRecord& d : model_.backups()) out.push_back({d.uuid, d.name, d.filesTotal != 0});
+    for (const DriveRecord& d : model_.backups()) out.push_back({d.uuid, d.name, d.wasRead()});
     return out;
 }
 

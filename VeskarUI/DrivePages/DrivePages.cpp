@@ -113,7 +113,7 @@ StatusHeader::Content backupHeader(AppModel& model, const DriveRecord& drive, in
     c.ring = HeaderRing::Full{static_cast<int>(Summary::percentFull(free, capacity))};
     c.title = Summary::workingHeadline(free);
     c.detail = Summary::backupDriveLine(drive.name, model.isMounted(drive), percentKnown(drive), drive.lastSeen,
-                                        drive.filesTotal > 0, model.showBackups(),
+                                        drive.wasRead(), model.showBackups(),
                                         model.backupChoices().isOn(drive.uuid));
     const std::optional<QString> knowing = model.backupKnowLine(drive);
     c.subdetail = Summary::workingCapacity(free, capacity) + (knowing ? QStringLiteral(" · ") + *knowing : QString());

@@ -54,7 +54,7 @@ DriveRowFacts driveRowFacts(AppModel& model, const DriveRecord& drive) {
                : drive.role == DriveRole::card ? QStringLiteral("sdcard")
                                                : QStringLiteral("externaldrive");
     f.dimmed = !plugged && drive.role != DriveRole::card;
-    f.notReadYet = drive.role == DriveRole::backup && drive.filesTotal == 0 && !busy;
+    f.notReadYet = drive.role == DriveRole::backup && !drive.wasRead() && !busy;
     // The running backup's ring goes first.
     if (model.backupRunner().isRunning(drive.uuid)) {
         f.indicator = DriveRowFacts::Indicator::backup;

@@ -49,7 +49,9 @@ void CopyClashSheet::refresh() {
         delete item;
     }
     for (const VerifiedCopy::Item& clash : plan.clashes) {
-        QLabel* line = plainLabel(ShootTexts::clashLine(clash.name, clash.folder), Look::font(11), 1.0, this);
+        const bool cutShort = plan.unfinished.contains(clash.destination());
+        QLabel* line = plainLabel(ShootTexts::clashLine(clash.name, clash.folder, cutShort), Look::font(11), 1.0, this);
+        line->setWordWrap(cutShort);
         line->setObjectName(QStringLiteral("clashLine"));
         lines_->addWidget(line);
     }

@@ -95,10 +95,13 @@ QString clashHeading(size_t clashes) {
            QStringLiteral(" already in the folder");
 }
 
-QString clashLine(const QString& name, const QString& folder) {
+QString clashLine(const QString& name, const QString& folder, bool unfinished) {
     QStringList p = pieces(folder);
     if (p.size() > 3) p = p.mid(p.size() - 3);
-    return name + QStringLiteral("  \u2192  ") + p.join(separator);
+    const QString line = name + QStringLiteral("  \u2192  ") + p.join(separator);
+    if (!unfinished) return line;
+    return line + QStringLiteral(" \u2014 the one there is another size and was never checked: likely a copy cut "
+                                 "short. Move it away, then copy again.");
 }
 
 QString copyOthers(size_t items) { return QStringLiteral("Copy the other ") + QString::number(items); }

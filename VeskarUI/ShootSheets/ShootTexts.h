@@ -74,7 +74,9 @@ QString clashHeading(size_t clashes);
 inline const QString clashExplained = QStringLiteral(
     "A file with the same name is already there, and it isn't the same file as the card's. Veskar never overwrites. "
     "Rename or move those yourself in the file manager, or copy just the others.");
-QString clashLine(const QString& name, const QString& folder);
+// "A001.MP4  →  Acme › Launch › Footage"; a file there that looks like a copy
+// cut short says so after it.
+QString clashLine(const QString& name, const QString& folder, bool unfinished = false);
 QString copyOthers(size_t items);
 inline const QString copyStopped = QStringLiteral("Copy stopped");
 inline const QString copyLeftOut = QStringLiteral("Copy finished, with files left out");

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace {
@@ -127,6 +128,47 @@ TEST_F(StartUp, AnUnopenableCatalogExitsWithTheTexts) {
     EXPECT_EQ(sqlite3_column_int(st, 0), 99);
     sqlite3_finalize(st);
     sqlite3_close(db);
+}
+
+// A catalog damaged as a disk that lost written pages leaves it: the program
+// starts on a fresh catalog, keeps the damaged file beside it and says so once.
+TEST_F(StartUp, ADamagedCatalogIsKeptAsideAndTheProgramStartsAfresh) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W-1", "FAKE-WORK", DriveRole::working);
+        c.setSetting("backups.checks", QString("on"));
+    }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(space.catalogPath().toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name='drives'", -1, &st, nullptr);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        const qint64 page = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        QFile f(space.catalogPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((page - 1) * 4096));
+        f.write(QByteArray(512, '\x5a'));
+    }
+    const QString folder = QFileInfo(space.catalogPath()).path();
+    const auto damagedFiles = [&] { return QDir(folder).entryList({"*-damaged-*"}, QDir::Files); };
+    {
+        AppModel& m = start();
+        ASSERT_TRUE(finished(m.idle()));
+        ASSERT_EQ(damagedFiles().size(), 1);
+        ASSERT_TRUE(m.message());
+        EXPECT_TRUE(m.message()->startsWith("What Veskar remembered about your drives was damaged")) << m.message()->toStdString();
+        EXPECT_TRUE(m.message()->contains(damagedFiles().front())) << m.message()->toStdString();
+        EXPECT_FALSE(m.drive("W-1")) << "nothing is taken from the damaged memory";
+        EXPECT_TRUE(m.catalog().drives().empty());
+        release();
+    }
+    AppModel& again = start();
+    ASSERT_TRUE(finished(again.idle()));
+    EXPECT_FALSE(again.message()) << "said once";
+    EXPECT_EQ(damagedFiles().size(), 1);
 }
 
 // With the alert shown by the program, choosing its second button reveals the

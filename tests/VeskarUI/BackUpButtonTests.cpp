@@ -10,6 +10,9 @@
 #include "VeskarUI/Backups/BackUpButton.h"
 #include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/MainWindow/Sidebar.h"
+#include "VeskarModel/Backups/BackupRunner.h"
+#include "VeskarCore/Copy/BackupTo.h"
 
 #include <QMenu>
 #include <QTest>
@@ -106,10 +109,10 @@ TEST_F(BackUpButtons, FaceFollowsThePickAndTheDrives) {
     EXPECT_FALSE(on.enabled);
     EXPECT_FALSE(on.preview);
 
-    // No check result yet: nothing counts as missing.
+    // No check result yet: nothing counts as missing, and nothing is said to be on the drive.
     const Check2Result kept = check;
     ModelProbe::check2(m).erase(workId);
-    EXPECT_EQ(BackUpButton::face(m, workId, std::nullopt).label, "On FAKE-VAULT");
+    EXPECT_EQ(BackUpButton::face(m, workId, std::nullopt).label, "Checking backups\u2026");
     EXPECT_FALSE(BackUpButton::face(m, workId, std::nullopt).enabled);
     ModelProbe::check2(m)[workId] = kept;
 
@@ -210,6 +213,69 @@ TEST_F(BackUpButtons, RowMenuOffersTheSameBackup) {
     m.setShowBackups(false);
     std::unique_ptr<QMenu> menu(page.browser()->menuFor(*BrowseNodes::node(nodes, "2025"), nullptr));
     EXPECT_EQ(menu->findChild<QAction*>("backUp"), nullptr);
+}
+
+// A new backup drive with nothing on it: read once, it is a backup drive like
+// any other, the button offers every project to it, and after that first
+// backup it says the projects are on it.
+class EmptyBackupDrive : public ModelFixture {
+protected:
+    void SetUp() override {
+        ensureApplication();
+        work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK", QString(), 32);
+        // Room for the copies and the 100 MB a backup leaves free.
+        vault = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-EMPTY", QString(), 160);
+        if (!work->volume->ok()) GTEST_SKIP() << work->volume->skipReason().toStdString();
+        if (!vault->volume->ok()) GTEST_SKIP() << vault->volume->skipReason().toStdString();
+        for (int i = 1; i <= 2; ++i)
+            writeSettled(work->mountPoint() + "/" + wedding + QString("/Video/A00%1.MOV").arg(i), bytes(150000 + i, i));
+        Catalog c(space.catalogPath());
+        c.setSetting("backups.checks", QString("on"));
+        workId = catalogueVolume(c, work->mountPoint(), DriveRole::working).uuid;
+        vaultId = catalogueVolume(c, vault->mountPoint(), DriveRole::backup).uuid;
+        BackupTo::setPlace(vaultId, BackupTo::Place::sameFolders(), c);
+        BackupTo::setOn(vaultId, true, c);
+    }
+    std::unique_ptr<MountedVolume> work, vault;
+    QString workId, vaultId;
+};
+
+TEST_F(EmptyBackupDrive, TakesItsFirstBackupAndIsThenSaidToHoldIt) {
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(runUntil([&] {
+        const auto c = m.check2().find(workId);
+        return c != m.check2().end() && c->second.ready() && !ModelProbe::check2Job(m);
+    }, 30000)) << "the empty drive counts as read";
+    EXPECT_TRUE(m.check2().at(workId).unread.isEmpty());
+    EXPECT_FALSE(driveRowFacts(m, *m.drive(vaultId)).notReadYet);
+
+    const BackUpButton::Face before = BackUpButton::face(m, workId, std::nullopt);
+    EXPECT_EQ(before.label, "Back up to FAKE-EMPTY\u2026");
+    EXPECT_TRUE(before.enabled);
+    ASSERT_TRUE(before.preview);
+    ASSERT_FALSE(before.preview->folders.isEmpty());
+
+    BackupRunner& r = m.backupRunner();
+    const QUuid id = QUuid::createUuid();
+    const QStringList folders = before.preview->folders;
+    r.start(BackupRunner::Job{.id = id, .working = workId, .backup = vaultId,
+                              .folders = std::vector<QString>(folders.begin(), folders.end()), .label = "31.05.25 Wedding"},
+            true);
+    ASSERT_TRUE(runUntil([&] {
+        if (r.needsFolders().contains(id)) r.makeFolders(id);
+        return r.jobs().empty() && !r.isRunning(vaultId);
+    }, 30000));
+    EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join('\n').toStdString();
+    for (int i = 1; i <= 2; ++i) {
+        const QString f = "/" + wedding + QString("/Video/A00%1.MOV").arg(i);
+        QFile copy(vault->mountPoint() + f), original(work->mountPoint() + f);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly)) << f.toStdString();
+        EXPECT_EQ(copy.readAll(), original.readAll()) << f.toStdString();
+    }
+    m.requestCheck2();
+    ASSERT_TRUE(runUntil([&] { return BackUpButton::face(m, workId, std::nullopt).label == "On FAKE-EMPTY"; }, 30000));
+    EXPECT_FALSE(BackUpButton::face(m, workId, std::nullopt).enabled);
 }
 
 }  // namespace

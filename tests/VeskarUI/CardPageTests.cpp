@@ -534,8 +534,7 @@ TEST_F(CardPageTest, CopyTargetBlockCaseByCaseAndWhatEachButtonDoes) {
     setPlan();
     EXPECT_EQ(pieceNames(header().pieces), QStringList({"secondary:New project…", "primary:" + copyText,
                                                         "secondary:Open both in File Manager"}));
-    EXPECT_TRUE(header().content.detail.endsWith(" The other 1 file has nowhere to go yet.") ||
-                header().content.detail.endsWith(*Summary::leftOver(1)));
+    EXPECT_TRUE(header().content.detail.endsWith(u' ' + *Summary::leftOver(1))) << header().content.detail.toStdString();
 }
 
 TEST_F(CardPageTest, FolderSetUpComesFirstWhileTheDriveHasNoLayout) {

@@ -39,25 +39,32 @@ TEST_F(CopySheets, ClashSheetCountsListsAndEnablesTheCopy) {
         const char* what;
         std::vector<VerifiedCopy::Item> items, clashes;
         bool problem;
+        QStringList unfinished;
         QString heading;
         QStringList lines;
         QString button;
         bool enabled;
     } cases[] = {
         {"one clash, two others", {item("A.MOV", "Clients/Acme/Launch/Video"), item("B.MOV", "Clients/Acme/Launch/Video")},
-         {item("C.MOV", "Clients/Acme/2024-05-02 Launch/Video/FX3")}, false, "1 file is already in the folder",
+         {item("C.MOV", "Clients/Acme/2024-05-02 Launch/Video/FX3")}, false, {}, "1 file is already in the folder",
          {"C.MOV  \u2192  2024-05-02 Launch \u203A Video \u203A FX3"}, "Copy the other 2", true},
-        {"short folders, nothing else to copy", {}, {item("C.MOV", "Video"), item("D.MOV", "Day/Video")}, false,
+        {"short folders, nothing else to copy", {}, {item("C.MOV", "Video"), item("D.MOV", "Day/Video")}, false, {},
          "2 files are already in the folder", {"C.MOV  \u2192  Video", "D.MOV  \u2192  Day \u203A Video"},
          "Copy the other 0", false},
-        {"a plan with problems", {item("A.MOV", "V")}, {item("C.MOV", "V")}, true, "1 file is already in the folder",
+        {"a plan with problems", {item("A.MOV", "V")}, {item("C.MOV", "V")}, true, {}, "1 file is already in the folder",
          {"C.MOV  \u2192  V"}, "Copy the other 1", false},
+        {"a copy cut short among them", {item("A.MOV", "V")}, {item("C.MOV", "V"), item("D.MOV", "V")}, false,
+         {"V/D.MOV"}, "2 files are already in the folder",
+         {"C.MOV  \u2192  V", "D.MOV  \u2192  V \u2014 the one there is another size and was never checked: likely a "
+                              "copy cut short. Move it away, then copy again."},
+         "Copy the other 1", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         VerifiedCopy::Plan plan;
         plan.items = c.items;
         plan.clashes = c.clashes;
+        plan.unfinished = c.unfinished;
         if (c.problem) plan.problems.push_back({VerifiedCopy::PlanProblem::Kind::notEnoughSpace, {}, "No room."});
         m.setCopyClashes(AppModel::CopyAsk{"CARD-1", plan});
         CopyClashSheet sheet(m);
