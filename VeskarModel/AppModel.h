@@ -245,6 +245,8 @@ public:
     // Where the card stands, judged once from its check when the check was
     // published (Field::check1); none while it has no check.
     std::optional<CardVerdict> cardVerdict(const QString& card) const;
+    // The card's last finished check as the catalog keeps it, across restarts.
+    std::optional<LastCheck> lastCheck(const QString& card) const;
     // The line of every drive and card at work (its session's).
     DriveValues<QString, DriveSession> busy() const;
     CardValues<FileCount> reading() const;
@@ -1117,6 +1119,8 @@ private:
     // Writes settings off this thread, one at a time in the order asked for;
     // idle() waits for it, and so may the caller, for what must read the write.
     Task writeSettingsLater(std::function<void(Catalog&)> write);
+    // Keeps each card's new finished check as its last check (in the catalog).
+    void keepLastChecks();
     // Keeps the rule added or taken away, stores it, then reads the cards again.
     void changeIgnoreRules(const QString& ext, bool ignore);
     // Changes the kept settings and announces Field::settings when they differ.

@@ -39,6 +39,8 @@ KeptSettings KeptSettings::read(Catalog& catalog) {
         for (const DriveRecord& d : catalog.drives()) {
             if (ModelSettings::read(catalog, QStringLiteral("know.whole.") + d.uuid) == QStringLiteral("on"))
                 kept.wholeDrives.insert(d.uuid);
+            if (d.role != DriveRole::card) continue;
+            if (std::optional<LastCheck> last = LastCheck::read(catalog, d.uuid)) kept.lastChecks[d.uuid] = *last;
         }
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("reading the drives to be known whole"));

@@ -1,9 +1,11 @@
 #pragma once
 #include "VeskarCore/Folders/DateStyle.h"
+#include "VeskarCore/Status/LastCheck.h"
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <optional>
 
 class Catalog;
@@ -13,7 +15,7 @@ class Catalog;
 // copied, whether the Sort pop-up shows, the kinds of file not counted on
 // cards, how many days back getting to know reaches, which drives are to be
 // known whole, the date style of new projects and whether backups were offered
-// once. The model reads them once with start-up and keeps them;
+// once, and each card's last check. The model reads them once with start-up and keeps them;
 // each change is kept at once and its setting written off the GUI thread.
 struct KeptSettings {
     static constexpr int defaultKnowDays = 14;
@@ -27,6 +29,7 @@ struct KeptSettings {
     QSet<QString> wholeDrives;      // the drives whose "know.whole." + id reads "on"
     NewShoot::DateStyle dateStyle = NewShoot::DateStyle::ddmmyy;  // "dateStyle", the style of new projects
     bool backupsOffered = false;    // "setup.backupsOffered" is stored: the backup set-up was shown and closed
+    std::map<QString, LastCheck> lastChecks;  // each catalogued card's last finished check, by card id
 
     bool operator==(const KeptSettings&) const = default;
 

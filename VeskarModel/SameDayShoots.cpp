@@ -4,16 +4,18 @@
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Checks/Check1Days.h"
+#include "VeskarCore/Checks/MediaDay.h"
 #include "VeskarCore/Folders/DateStyle.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/Metadata.h"
 #include "VeskarCore/Shoots/AddToShootDays.h"
 
 #include <QtConcurrent>
+#include <algorithm>
 #include <exception>
 
 // The projects a card with files still needing a place may be added to: those
-// of the card's first day on its working drive, then the evening's projects of
+// of the card's main day on its working drive, then the evening's projects of
 // the day before that a card starting in the small hours carries on. The
 // catalog and the drive are read off the GUI thread; the shoots found are
 // published (sameDayShoots) when the search lands.
@@ -54,7 +56,10 @@ AppModel::Task AppModel::findSameDayShoots(const QString& card) {
     };
     const std::vector<Check1Result::Group> groups = homelessGroups(card);
     if (groups.empty()) return none();
-    const QString firstDay = groups.front().day;
+    // The day the new-project form would file: the card's main day.
+    const QString firstDay = MediaDay::main(groups);
+    const Check1Result::Group& firstGroup =
+        *std::find_if(groups.begin(), groups.end(), [&](const Check1Result::Group& g) { return g.day == firstDay; });
     const std::optional<DriveRecord> target = this->target(card);
     if (!target) return none();
     const auto mount = mounts().find(target->uuid);
@@ -65,7 +70,7 @@ AppModel::Task AppModel::findSameDayShoots(const QString& card) {
     const auto result = cards_.value(card, &CardSession::check1);
     std::optional<QString> dayBefore;
     if (day == firstDay && result &&
-        Check1::startsInTheSmallHours(groups.front(), result->files))
+        Check1::startsInTheSmallHours(firstGroup, result->files))
         dayBefore = Check1::dayBefore(day);
     std::optional<Date> earliest;
     if (result) {
@@ -98,8 +103,12 @@ AppModel::Task AppModel::findSameDayShoots(const QString& card) {
             }
             return found;
         });
+    const std::optional<QString> made = [&]() -> std::optional<QString> {
+        const auto m = cards_.value(card, &CardSession::madeShoot);
+        return m && m->first == target->uuid ? std::optional(m->second) : std::nullopt;
+    }();
     auto done = Tasks::startedPromise();
-    Tasks::whenFinished<Found>(this, task, [this, card, generation, done](const QFuture<Found>& f) {
+    Tasks::whenFinished<Found>(this, task, [this, card, generation, done, made](const QFuture<Found>& f) {
         // An earlier search landing after a later one changes nothing.
         if (cards_.slot(card, &CardSession::sameDayGeneration) == generation) {
             Found found;
@@ -109,6 +118,10 @@ AppModel::Task AppModel::findSameDayShoots(const QString& card) {
                 ModelFailure::passedOver(QStringLiteral("looking for shoots on the day of the card ") + card);
                 found = {};
             }
+            // The project just made for this card comes first: the rest of its day goes to it.
+            if (made)
+                std::stable_partition(found.shoots.begin(), found.shoots.end(),
+                                      [&](const AddToShoot::Shoot& s) { return s.path == *made; });
             cards_.open(card).carriedOnShoots = found.carried;
             cards_.open(card).sameDayShoots = std::move(found.shoots);
             edited(Field::sameDayShoots);

@@ -2,6 +2,7 @@
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
+#include "VeskarCore/Checks/MediaDay.h"
 #include "VeskarCore/Media/CameraNames.h"
 #include "VeskarCore/Shoots/AddToShootAssign.h"
 #include "VeskarCore/Shoots/AddToShootMissing.h"
@@ -142,7 +143,7 @@ QFuture<std::optional<CardMedia>> AppModel::cardMedia(const QString& card, const
     auto hasDay = [&](const QString& d) {
         return std::any_of(groups.begin(), groups.end(), [&](const Check1Result::Group& g) { return g.day == d; });
     };
-    QString chosen = groups.front().day;
+    QString chosen = MediaDay::main(groups);
     if (day) {
         chosen = *day;
     } else if (const auto form = cards_.value(card, &CardSession::formDay); form && hasDay(*form)) {
@@ -214,6 +215,7 @@ AppModel::Task AppModel::createShoot(const NewShoot::Request& request, const New
                     }
                     sortFollowShoot(plan.shootFolder, plan.driveUUID);
                     closeShootForms();
+                    if (card) cards_.open(*card).madeShoot = std::pair(plan.driveUUID, plan.shootFolder);
                     if (card && cards_.drop(*card, &CardSession::waitingShoot)) announce(Field::waitingShoots);
                     rememberDestinations(card, s.places.files);
                 })

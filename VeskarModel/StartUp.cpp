@@ -79,7 +79,10 @@ void AppModel::onModelThread() const {
 
 void AppModel::announce(Field field) {
     // A new check is judged here, once, before anyone hears of it.
-    if (field == Field::check1) cards_.judge();
+    if (field == Field::check1) {
+        cards_.judge();
+        keepLastChecks();
+    }
     emit changed(field);
     emit modelChanged();
 }

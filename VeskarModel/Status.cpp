@@ -26,7 +26,11 @@ std::optional<Status> AppModel::status(const DriveRecord& d) {
     }
     if (d.role == DriveRole::card) {
         const std::optional<CardVerdict> verdict = cardVerdict(d.uuid);
-        if (!verdict) return std::nullopt;
+        if (!verdict) {
+            // A card that is out shows what its last check told it.
+            const std::optional<LastCheck> last = isMounted(d) ? std::nullopt : lastCheck(d.uuid);
+            return last ? last->light() : std::nullopt;
+        }
         return CardVerdicts::light(*verdict);
     }
     return std::nullopt;

@@ -23,6 +23,14 @@ std::optional<QString> modelOf(const CameraFolder& folder, const std::optional<F
     return CameraNames::modelOfFolder(camera, names);
 }
 
+// The remembered folder among the existing ones: a new project keeps the
+// camera's name, while its folder on the drive carries the layout's word ("… RAWs").
+std::optional<QString> rememberedCameraFolder(const QString& remembered, const QStringList& existing,
+                                              const std::optional<FolderTemplate::Folder>& cameraFolder) {
+    if (const auto there = matching(remembered, existing)) return there;
+    return matching(folderForm(cameraFolder, remembered), existing);
+}
+
 bool overlap(const CameraBody::Span& a, const CameraBody::Span& b) {
     return a.first <= b.second && b.first <= a.second;
 }
@@ -149,7 +157,7 @@ std::vector<Assignment> assign(const std::vector<CardMedia::Camera>& bodies, con
                 }
         if (!folder)
             if (const auto r = remembered.find(a.key); r != remembered.end())
-                if (const auto there = matching(r->second, existing)) {
+                if (const auto there = rememberedCameraFolder(r->second, existing, templateCamera)) {
                     folder = *there;
                     a.reason = QStringLiteral("this camera went to ") + *there + QStringLiteral(" earlier in this project");
                 }

@@ -104,6 +104,8 @@ public:
     std::optional<std::vector<AddToShoot::Shoot>> sameDayShoots;
     std::optional<QString> formDay;
     std::optional<IdSet> carriedOnShoots;
+    // The project last made for it (drive, path): the rest of its day is offered to it first.
+    std::optional<std::pair<QString, QString>> madeShoot;
     // The latest copy-target decision and same-day search started: an earlier
     // one landing later is dropped.
     std::optional<int64_t> decideGeneration;

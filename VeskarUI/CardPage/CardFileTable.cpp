@@ -136,6 +136,32 @@ void CardRowsModel::setRows(std::vector<CardRows::Row> rows, const QString& targ
     endResetModel();
 }
 
+void CardRowsModel::setStatuses(std::vector<CardRows::Row> rows) {
+    const auto sameIds = [](const std::vector<CardRows::Row>& a, const std::vector<CardRows::Row>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t g = 0; g < a.size(); ++g) {
+            if (a[g].id != b[g].id || a[g].children.size() != b[g].children.size()) return false;
+            for (size_t f = 0; f < a[g].children.size(); ++f)
+                if (a[g].children[f].id != b[g].children[f].id) return false;
+        }
+        return true;
+    };
+    if (!sameIds(rows_, rows)) {
+        setRows(std::move(rows), target_);
+        return;
+    }
+    rows_ = std::move(rows);
+    const QList<int> roles{Qt::DisplayRole, Qt::AccessibleTextRole, StatusRole};
+    for (size_t g = 0; g < rows_.size(); ++g) {
+        const QModelIndex group = createIndex(static_cast<int>(g), statusColumn, groupRow);
+        emit dataChanged(group, group, roles);
+        const int files = static_cast<int>(rows_[g].children.size());
+        if (files > 0)
+            emit dataChanged(createIndex(0, statusColumn, quintptr(g + 1)),
+                             createIndex(files - 1, statusColumn, quintptr(g + 1)), roles);
+    }
+}
+
 QStringList CardRowsModel::headers() {
     return {QStringLiteral("Name"), QStringLiteral("Date shot"), QStringLiteral("Size"), QStringLiteral("Status")};
 }
@@ -274,6 +300,7 @@ CardFileTable::CardFileTable(AppModel& model, const DriveRecord& card, QWidget* 
     });
     connect(&model_, &AppModel::changed, this, [this](AppModel::Field field) {
         if (field == AppModel::Field::check1) refresh();
+        if (field == AppModel::Field::copying || field == AppModel::Field::copyPlans) followCopy();
     });
     refresh();
 }
@@ -342,13 +369,32 @@ void CardFileTable::refresh() {
 void CardFileTable::rebuild() {
     ++rebuilds_;
     restoring_ = true;
-    if (shown_) {
-        rows_->setRows(CardRows::rows(*shown_), shown_->target);
-    } else {
-        rows_->setRows({}, QString());
-    }
+    checkedRows_ = shown_ ? CardRows::rows(*shown_) : std::vector<CardRows::Row>{};
+    followed_ = copyAlong();
+    rows_->setRows(followed_ ? CardRows::followCopy(checkedRows_, *followed_) : checkedRows_,
+                   shown_ ? shown_->target : QString());
     restoring_ = false;
     restore();
+}
+
+std::optional<CardRows::CopyAlong> CardFileTable::copyAlong() const {
+    const auto copying = model_.copying();
+    const auto progress = copying.find(card_.uuid);
+    if (progress == copying.end()) return std::nullopt;
+    const auto plans = model_.copyPlans();
+    const auto plan = plans.find(card_.uuid);
+    if (plan == plans.end()) return std::nullopt;
+    CardRows::CopyAlong along;
+    for (const VerifiedCopy::Item& item : plan->second.items) along.order << item.source;
+    along.passed = std::max(progress->second.file - 1, 0);
+    return along;
+}
+
+void CardFileTable::followCopy() {
+    std::optional<CardRows::CopyAlong> now = copyAlong();
+    if (now == followed_) return;
+    followed_ = std::move(now);
+    rows_->setStatuses(followed_ ? CardRows::followCopy(checkedRows_, *followed_) : checkedRows_);
 }
 
 void CardFileTable::restore() {

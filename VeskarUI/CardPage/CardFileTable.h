@@ -24,6 +24,8 @@ public:
     using QAbstractItemModel::QAbstractItemModel;
     // Replaces every row (a reset). `target` is the name the tooltips speak of.
     void setRows(std::vector<CardRows::Row> rows, const QString& target);
+    // Rows of the same ids with new statuses (a copy's progress): the cells change in place, no reset.
+    void setStatuses(std::vector<CardRows::Row> rows);
     const std::vector<CardRows::Row>& rows() const { return rows_; }
     static QStringList headers();
 
@@ -45,8 +47,9 @@ private:
 
 // The card page's file table: the card check's groups, opening onto their
 // files, with a row menu. It reads the card's check from the model and is
-// built again only when that check changes, never on a copy's progress; open
-// groups and the selected row are kept by id across a rebuild.
+// built again only when that check changes; a copy's progress changes only the
+// status cells of the rows it copies. Open groups and the selected row are
+// kept by id across a rebuild.
 class CardFileTable : public QWidget {
     Q_OBJECT
 public:
@@ -80,6 +83,9 @@ signals:
 private:
     void refresh();
     void rebuild();
+    // The copy under way as the rows follow it; none while the card is not copying.
+    std::optional<CardRows::CopyAlong> copyAlong() const;
+    void followCopy();
     void restore();
 
     AppModel& model_;
@@ -87,6 +93,8 @@ private:
     QSet<QString> expanded_;
     std::optional<QString> selected_;
     std::optional<Check1Result> shown_;
+    std::vector<CardRows::Row> checkedRows_;  // the rows as the shown check gives them
+    std::optional<CardRows::CopyAlong> followed_;
     bool restoring_ = false;
 
     QTreeView* table_;

@@ -6,6 +6,7 @@
 #include "VeskarUI/Kit/Texts.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 
 namespace CardRows {
@@ -24,6 +25,7 @@ QString folderOf(const QString& path) {
 Row fileRow(const Check1Result& check, const Check1Result::Row& row, MediaKind kind) {
     Row out;
     out.id = row.id();
+    out.paths = row.paths;
     out.name = row.name;
     out.icon = icon(kind);
     out.date = Texts::dayTimeText(row.capture.toQDateTime().toLocalTime());
@@ -110,6 +112,43 @@ std::vector<Row> rows(const Check1Result& check) {
         out.push_back(std::move(row));
     }
     return out;
+}
+
+std::vector<Row> followCopy(std::vector<Row> rows, const CopyAlong& copy) {
+    // Where each card path stands in the copy: -1 passed, 0 being copied, 1 to come.
+    QHash<QString, int> place;
+    for (qsizetype i = 0; i < copy.order.size(); ++i) {
+        place.insert(copy.order[i], i < copy.passed ? -1 : i == copy.passed ? 0 : 1);
+    }
+    for (Row& group : rows) {
+        int64_t inCopy = 0, passed = 0;
+        for (Row& file : group.children) {
+            std::optional<int> at;
+            for (const QString& p : file.paths) {
+                const auto found = place.constFind(p);
+                if (found == place.constEnd()) continue;
+                at = at ? std::max(*at, *found) : *found;  // a row is as far as its last file
+            }
+            if (!at) continue;
+            ++inCopy;
+            if (*at < 0) {
+                ++passed;
+                file.status.reset();
+                file.statusText = QStringLiteral("Copied, being checked");
+            } else if (*at == 0) {
+                file.status.reset();
+                file.statusText = QStringLiteral("Copying\u2026");
+            } else {
+                file.status = Status::red;
+                file.statusText = QStringLiteral("Waiting to copy");
+            }
+        }
+        if (inCopy == 0) continue;
+        group.status.reset();
+        group.statusText = QStringLiteral("Copying \u00B7 ") + QString::number(passed) + QStringLiteral(" of ") +
+                           QString::number(inCopy) + QStringLiteral(" copied");
+    }
+    return rows;
 }
 
 QString nameTip(const Row& row, const QString& target) {

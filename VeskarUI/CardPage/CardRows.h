@@ -24,6 +24,7 @@ struct Row {
     QString statusText;
     std::optional<QString> note;   // a green file's copy on the working drive
     std::vector<Row> children;     // a group's file rows
+    QStringList paths;             // a file row's card paths (a raw file and its twin); empty for a group
 
     bool isGroup() const { return count.has_value(); }
     bool operator==(const Row&) const = default;
@@ -43,6 +44,22 @@ QString groupName(const Check1Result::Group& group);
 
 // Every group row of the check, in the check's order, each holding its file rows.
 std::vector<Row> rows(const Check1Result& check);
+
+// A copy of the card under way, as the table follows it: the card paths of
+// the copy's files in the order it copies them, and how many of them it has
+// passed (the one after those is being copied).
+struct CopyAlong {
+    QStringList order;
+    int passed = 0;
+    bool operator==(const CopyAlong&) const = default;
+};
+
+// The rows with the status the copy gives them. A file the copy passed reads
+// "Copied, being checked" (no dot: it is safe only once the card is checked
+// again), the one it is on "Copying…", one still to come keeps its red dot with
+// "Waiting to copy"; a group holding any of them reads "Copying · N of M copied".
+// Rows the copy does not touch keep what the check said.
+std::vector<Row> followCopy(std::vector<Row> rows, const CopyAlong& copy);
 
 // The tooltip on a row's name: "On <target>: <note>" for a row with a note, else empty.
 QString nameTip(const Row& row, const QString& target);

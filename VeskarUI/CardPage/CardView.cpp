@@ -7,6 +7,7 @@
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Notes.h"
+#include "VeskarUI/Kit/Shapes.h"
 #include "VeskarUI/MainWindow/MainView.h"
 
 #include <QHBoxLayout>
@@ -20,6 +21,8 @@ Fallback fallback(AppModel& model, const DriveRecord& card) {
     if (const auto busy = model.busy().find(card.uuid); busy != model.busy().end())
         return {Fallback::Kind::busy, busy->second};
     if (model.mounts().contains(card.uuid)) return {Fallback::Kind::placeholder, QStringLiteral("Not checked yet.")};
+    if (const std::optional<LastCheck> last = model.lastCheck(card.uuid))
+        return {Fallback::Kind::placeholder, last->line(card.name), last->light()};
     return {Fallback::Kind::placeholder, card.name + QStringLiteral(" was last checked ") +
                                              Summary::shortDate(card.lastSeen) +
                                              QStringLiteral(". Plug it in to check again.")};
@@ -276,7 +279,18 @@ void CardView::showFallback(const CardPage::Fallback& f) {
     } else {
         auto* placeholder = new Placeholder(f.text, other_);
         placeholder->setObjectName(QStringLiteral("cardPlaceholder"));
-        slot->addWidget(placeholder);
+        if (f.dot) {
+            // The last check's dot above its line, both in the middle of the page.
+            placeholder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            auto* dot = new StatusDot(*f.dot, other_);
+            dot->setObjectName(QStringLiteral("lastCheckDot"));
+            slot->addStretch(1);
+            slot->addWidget(dot, 0, Qt::AlignHCenter);
+            slot->addWidget(placeholder);
+            slot->addStretch(1);
+        } else {
+            slot->addWidget(placeholder);
+        }
     }
     stack_->setCurrentWidget(other_);
 }

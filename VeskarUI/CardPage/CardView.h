@@ -20,6 +20,7 @@ struct Fallback {
     enum class Kind { checked, busy, placeholder };
     Kind kind = Kind::placeholder;
     QString text;
+    std::optional<Status> dot;  // a card that is out: the colour of its last check
     bool operator==(const Fallback&) const = default;
 };
 Fallback fallback(AppModel& model, const DriveRecord& card);

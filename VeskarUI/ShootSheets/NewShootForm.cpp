@@ -1,5 +1,7 @@
 #include "VeskarUI/ShootSheets/NewShootSheet.h"
 
+#include "VeskarCore/Checks/MediaDay.h"
+
 #include "Common/Text.h"
 #include "VeskarUI/CardPage/CopyTarget.h"
 #include "VeskarUI/Kit/Blocks.h"
@@ -167,6 +169,9 @@ void NewShootSheet::buildFolders(QVBoxLayout* column) {
     previewNote_ = SheetParts::note(QString(), 10, this);
     previewNote_->setObjectName(QStringLiteral("previewNote"));
     folders->addWidget(previewNote_);
+    takesNote_ = SheetParts::note(QString(), 10, this);
+    takesNote_->setObjectName(QStringLiteral("takesNote"));
+    folders->addWidget(takesNote_);
     column->addLayout(folders);
 
     cameras_ = new QWidget(this);
@@ -271,6 +276,18 @@ void NewShootSheet::refreshPreview() {
         previewStack_->setCurrentWidget(spinner_->parentWidget());
     }
     previewNote_->setText(draft_.previewNote());
+    refreshTakes();
+}
+
+void NewShootSheet::refreshTakes() {
+    const std::optional<CardMedia>& media = draft_.media;
+    const bool shown = media && card_ && !media->day.isEmpty();
+    takesNote_->setVisible(shown);
+    if (!shown) return;
+    int64_t files = media->photos.size() + media->audio.size();
+    for (const CardMedia::Camera& c : media->cameras) files += c.files.size();
+    const MediaDay::Rest rest = MediaDay::others(model_.homelessGroups(*card_), media->day);
+    takesNote_->setText(ShootTexts::takesFiles(files, media->day, rest.files, rest.days, rest.day));
 }
 
 void NewShootSheet::refreshCameras() {

@@ -82,6 +82,7 @@ private:
     void refreshNames();
     void refreshClock();
     void refreshPreview();
+    void refreshTakes();
     void refreshCameras();
     void refreshTail();
     // The tasks (NewShootTasks.cpp).
@@ -157,6 +158,7 @@ private:
     FolderTree* tree_ = nullptr;
     Spinner* spinner_ = nullptr;
     QLabel* previewNote_ = nullptr;
+    QLabel* takesNote_ = nullptr;
     QWidget* cameras_ = nullptr;
     QVBoxLayout* problems_ = nullptr;
     LinkButton* addInstead_ = nullptr;

@@ -1,5 +1,7 @@
 #include "VeskarUI/ShootSheets/ShootTexts.h"
 
+#include "Common/StatusWords.h"
+
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/Metadata.h"
 
@@ -70,6 +72,25 @@ QString clockWarning(const CameraClock::Wrong& wrong) {
     const QString says = QLocale().toString(wrong.says.toQDateTime().toLocalTime().date(), QStringLiteral("d MMM yyyy"));
     return who + QStringLiteral(" clock says ") + says +
            QStringLiteral(", so the date is today's. Check it's the day you shot.");
+}
+
+namespace {
+QString shownDay(const QString& day) {
+    const QDate d = QLocale::c().toDate(day, QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? QLocale().toString(d, QStringLiteral("d MMM yyyy")) : day;
+}
+}  // namespace
+
+QString takesFiles(int64_t files, const QString& day, int64_t restFiles, int64_t restDays, const QString& restDay) {
+    QString out = QStringLiteral("Takes this card's ") + Summary::counted(files, QStringLiteral("file")) +
+                  QStringLiteral(" of ") + shownDay(day) + u'.';
+    if (restFiles <= 0) return out;
+    const QString when = restDays == 1 && !restDay.isEmpty()
+                             ? shownDay(restDay)
+                             : Summary::counted(restDays, QStringLiteral("other day"));
+    return out + u' ' + Summary::counted(restFiles, QStringLiteral("file")) + QStringLiteral(" of ") + when +
+           (restFiles == 1 ? QStringLiteral(" stays") : QStringLiteral(" stay")) +
+           QStringLiteral(" for another project.");
 }
 
 QString camerasHeading(size_t cameras) {

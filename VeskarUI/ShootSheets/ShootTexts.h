@@ -62,6 +62,8 @@ QString newClient(const QString& client);
 QString newProjectRow(const QString& name);
 QString makesTopFolder(const QString& folder);
 QString clockWarning(const CameraClock::Wrong& wrong);
+// Which of the card's files the new project takes, and what stays for another.
+QString takesFiles(int64_t files, const QString& day, int64_t restFiles, int64_t restDays, const QString& restDay);
 QString camerasHeading(size_t cameras);
 QString addInstead(const QString& project);
 QString plugInToCreate(const QString& drive);

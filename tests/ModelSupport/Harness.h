@@ -303,6 +303,11 @@ struct ModelProbe {
         m.cards_.slot(card, &CardSession::check1) = std::move(result);
         m.announce(AppModel::Field::check1);
     }
+    // Gives the card a copy plan, as planning the card's copy does.
+    static void setCopyPlan(AppModel& m, const QString& card, VerifiedCopy::Plan plan) {
+        m.cards_.slot(card, &CardSession::copyPlan) = std::move(plan);
+        m.announce(AppModel::Field::copyPlans);
+    }
     // The settings the model keeps from start-up, as a test that writes the catalog behind its back reads them again.
     static KeptSettings& kept(AppModel& m) { return m.kept_; }
     // The set-up window.

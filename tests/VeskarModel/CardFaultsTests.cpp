@@ -3,6 +3,7 @@
 #include "VeskarCore/Copy/CopyError.h"
 #include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarCore/Status/CardStatus.h"
+#include "VeskarCore/Status/LastCheck.h"
 
 #include <QProcess>
 #include <atomic>
@@ -161,6 +162,50 @@ public:
         EXPECT_LT(onlyWholeClips(work.mountPoint() + u'/' + s.dest).size(), 3);
     }
 
+    // The card's last check stays with it once it is out and after the
+    // program starts again over the same catalog: not yet, with files still to
+    // copy; then, copied in full and taken out, safe.
+    static void verdictOutlivesTheCardAndARestart(PulledOut& t, MountedVolume& card, MountedVolume&) {
+        const Setup& s = t.setup;
+        while (t.m().copyResult()) t.m().setCopyResult(std::nullopt);  // OK on "Copy stopped"
+        ASSERT_TRUE(finished(t.m().idle(), 30000));
+        const auto light = [&] { return t.m().status(t.m().drive(s.card).value()); };
+        EXPECT_EQ(light(), Status::red);
+        const std::optional<LastCheck> unsafe = t.m().lastCheck(s.card);
+        ASSERT_TRUE(unsafe);
+        EXPECT_NE(unsafe->verdict, CardVerdict::safe);
+        EXPECT_GT(unsafe->toCopy, 0);
+        EXPECT_TRUE(unsafe->line("FAKE-CARD").contains(" to copy. Plug it in to check again."))
+            << unsafe->line("FAKE-CARD").toStdString();
+
+        t.release();
+        t.copyPace = 0;
+        ASSERT_TRUE(finished(t.start().idle(), 30000));
+        EXPECT_EQ(t.m().lastCheck(s.card), unsafe) << "read back from the catalog";
+        EXPECT_EQ(light(), Status::red);
+
+        ASSERT_TRUE(card.volume->remount());
+        emit t.events().mounted(card.mountPoint());
+        ASSERT_TRUE(runUntil([&] { return t.m().check1().contains(s.card); }, 30000));
+        ASSERT_TRUE(finished(t.m().idle(), 30000));
+        t.m().copy(s.card, false);
+        ASSERT_TRUE(t.copyEnds());
+        ASSERT_EQ(t.m().cardVerdict(s.card), CardVerdict::safe);
+        ASSERT_TRUE(pullOut(card.mountPoint()));
+        emit t.events().unmounted(card.mountPoint());
+        ASSERT_TRUE(finished(t.m().idle(), 30000));
+
+        t.release();
+        ASSERT_TRUE(finished(t.start().idle(), 30000));
+        EXPECT_EQ(t.m().cardVerdict(s.card), std::nullopt) << "no check of this run";
+        EXPECT_EQ(light(), Status::green);
+        const std::optional<LastCheck> safe = t.m().lastCheck(s.card);
+        ASSERT_TRUE(safe);
+        EXPECT_EQ(safe->verdict, CardVerdict::safe);
+        EXPECT_TRUE(safe->line("FAKE-CARD").startsWith("FAKE-CARD was last checked ")) << safe->line("FAKE-CARD").toStdString();
+        EXPECT_TRUE(safe->line("FAKE-CARD").endsWith(": Safe to format. Plug it in to check again."));
+    }
+
     Setup setup;  // the card beside its drive, once ready
 };
 
@@ -192,7 +237,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Pulled{"TheCardFinishesWithASecondCopy", true, VerifiedCopy::CopyError::Kind::cardGone,
                              &PulledOut::cardFinishesWithASecondCopy},
                       Pulled{"TheWorkingDriveLeavesTheCardUnsafe", false, VerifiedCopy::CopyError::Kind::driveGone,
-                             &PulledOut::cardStaysUnsafe}),
+                             &PulledOut::cardStaysUnsafe},
+                      Pulled{"TheCardKeepsItsVerdictOutAndAcrossARestart", true,
+                             VerifiedCopy::CopyError::Kind::cardGone, &PulledOut::verdictOutlivesTheCardAndARestart}),
     [](const ::testing::TestParamInfo<Pulled>& info) { return std::string(info.param.name); });
 
 // The drive fills up after the copy was planned (something else wrote to it):

@@ -523,13 +523,60 @@ TEST_F(Shoots, HeadedDaysAndTheDayOfAFormsMedia) {
 
     std::optional<CardMedia> media = mediaOf(m, "C1");
     ASSERT_TRUE(media);
-    EXPECT_EQ(media->day, QString("2024-05-01")) << "the first group lacking a place";
+    EXPECT_EQ(media->day, QString("2024-05-01")) << "the day with the most files lacking a place";
     media = mediaOf(m, "C1", QString("2024-05-03"));
     ASSERT_TRUE(media);
     EXPECT_EQ(media->day, QString("2024-05-03"));
     EXPECT_FALSE(mediaOf(m, "C1", QString("2024-05-02"))) << "that day's group has its place";
     m.previewNoAnswer("C1");
     EXPECT_FALSE(mediaOf(m, "C1"));
+}
+
+// A card of two days: one stray clip years before the three shot today. The
+// new-project form files the shoot's day, never the stray one, and the offer for
+// the rest of that day puts the project just made ahead of an older one of the
+// same day.
+TEST_F(Shoots, ACardOfTwoDaysFilesItsMainDayAndTheRestGoesToTheNewProject) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, 64);
+    REQUIRE_VOLUME(work);
+    const QString workId = workingDrive(work);
+    const QString older = project(work.mountPoint(), cardDay, "Alpha");  // sorts ahead of the new one
+    AppModel& m = start([] { return cardDay.addingSeconds(3600); });  // offloaded the day it was shot
+    ASSERT_TRUE(finished(m.idle()));
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    clip(card.mountPoint() + "/DCIM/100TEST/CLIP0.MOV", at(2008, 3, 1, 9, 0));
+    fillCard(card.mountPoint(), cardDay);
+    const QString cardId = plugCard(m, card);
+    ASSERT_EQ(m.homelessGroups(cardId).size(), 2u);
+    EXPECT_EQ(m.homelessGroups(cardId).front().day, QString("2008-03-01")) << "groups come earliest first";
+
+    const std::optional<CardMedia> media = mediaOf(m, cardId);
+    ASSERT_TRUE(media);
+    EXPECT_EQ(media->day, QString("2024-05-02"));
+    ASSERT_EQ(media->cameras.size(), 1u);
+    EXPECT_EQ(media->cameras[0].files.size(), 3u);
+    ASSERT_TRUE(runUntil([&] { return m.sameDayShoots().contains(cardId) && !m.sameDayShoots().at(cardId).empty(); }));
+    EXPECT_EQ(m.sameDayShoots().at(cardId).front().path, older) << "the shoot's day's projects are offered";
+
+    const auto [request, plan] = newShoot(m, *media, work.mountPoint(), workId, "Acme", "Launch");
+    ASSERT_TRUE(plan.canCreate()) << sentences(plan.problems).join(u' ').toStdString();
+    ASSERT_TRUE(finished(m.createShoot(request, plan, cardId, media)));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    const std::vector<Check1Result::Group> left = m.homelessGroups(cardId);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.front().day, QString("2008-03-01")) << "the shoot's three clips have their place";
+
+    // More of that day turns up without a place: the project just made comes first.
+    Check1Result more = m.check1().at(cardId);
+    for (Check1Result::Group& g : more.groups) {
+        if (g.day == "2024-05-02") g.suggest.reset();
+    }
+    ASSERT_TRUE(finished(m.previewCheck(cardId, more)));
+    const std::vector<AddToShoot::Shoot> offered = m.sameDayShoots().at(cardId);
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered.front().path, plan.shootFolder);
+    EXPECT_EQ(offered.back().path, older);
 }
 
 // A create the drive refuses (the plan changed since the form showed it) shows

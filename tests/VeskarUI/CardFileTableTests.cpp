@@ -335,6 +335,55 @@ protected:
     static QModelIndex indexOf(CardFileTable& table, const QString& id) { return table.rows()->indexOf(id); }
 };
 
+// While the card copies, the rows it copies follow it: passed, being copied,
+// waiting; the rest keep the check's words. Only the status cells change.
+TEST_F(CardFileTableTest, TheRowsFollowACopy) {
+    AppModel& m = startWithCard();
+    check("C1", smallCheck());
+    CardFileTable table(m, record("C1"));
+    show(table);
+    const auto status = [&](const QString& id) { return indexOf(table, id).siblingAtColumn(3).data().toString(); };
+    const QString camA = "group|Cam A|2024-05-03|photo", clips = "group|Unknown camera|2024-05-03|video";
+    const QString pair = "DCIM/100/IMG_0001.CR3", clip = "PRIVATE/A001.MOV";
+    const QString before = status(camA);
+    VerifiedCopy::Plan plan;
+    for (const QString& source : {pair, QString("DCIM/100/IMG_0001.JPG"), clip}) {
+        VerifiedCopy::Item item;
+        item.source = source;
+        plan.items.push_back(item);
+    }
+    ModelProbe::setCopyPlan(m, "C1", plan);
+    const int built = table.rebuilds();
+    const auto progress = [&](int file) {
+        VerifiedCopy::Progress p;
+        p.file = file;
+        p.files = 3;
+        m.previewCopyProgress("C1", p);
+        QCoreApplication::processEvents();
+    };
+
+    progress(2);  // the raw file passed, its JPEG twin being copied
+    EXPECT_EQ(status(pair), "Copying\u2026");
+    EXPECT_EQ(status(clip), "Waiting to copy");
+    EXPECT_EQ(indexOf(table, clip).siblingAtColumn(3).data(CardRowsModel::StatusRole).toInt(), int(Status::red));
+    EXPECT_EQ(status(camA), "Copying \u00B7 0 of 1 copied");
+    EXPECT_EQ(status("DCIM/100/IMG_0002.jpg"), "On FAKE Work") << "not in the copy";
+
+    progress(3);
+    EXPECT_EQ(status(pair), "Copied, being checked");
+    EXPECT_FALSE(indexOf(table, pair).siblingAtColumn(3).data(CardRowsModel::StatusRole).isValid())
+        << "no green dot before the card is checked again";
+    EXPECT_EQ(status(camA), "Copying \u00B7 1 of 1 copied");
+    EXPECT_EQ(status(clip), "Copying\u2026");
+    EXPECT_EQ(status(clips), "Copying \u00B7 0 of 1 copied");
+    EXPECT_EQ(table.rebuilds(), built) << "the rows are not built again";
+
+    m.previewCopyProgress("C1", std::nullopt);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status(camA), before);
+    EXPECT_EQ(status(clip), "Same name on FAKE Work, but a different file");
+}
+
 TEST_F(CardFileTableTest, OpenGroupsAndTheSelectionOutlastProgressAndNewChecks) {
     AppModel& m = startWithCard();
     check("C1", smallCheck());

@@ -13,6 +13,7 @@
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Notes.h"
+#include "VeskarUI/Kit/Shapes.h"
 #include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/MainWindow/Sidebar.h"
@@ -785,6 +786,16 @@ TEST_F(CardPageTest, FallbacksBeforeAnyResult) {
     EXPECT_EQ(page.header()->shown().state, State::toCopy);
     EXPECT_EQ(page.findChild<StatusBar*>("cardStatusBar")->text(),
               Summary::cardStatusBar(CardVerdicts::of(halfCopied()), halfCopied(), 0)) << "the card's catalogued files: none yet";
+
+    // Out, with no check of this run: the page says what its last check told it, with that check's dot.
+    unplug("C1");
+    m.previewNoAnswer("C1");
+    QApplication::processEvents();
+    EXPECT_EQ(page.findChild<Placeholder*>("cardPlaceholder")->text(),
+              "FAKE Card was last checked " + Summary::shortDate(m.now()) + ": " +
+                  Summary::counted(halfCopied().redCount(), "file") + " to copy. Plug it in to check again.");
+    ASSERT_NE(page.findChild<StatusDot*>("lastCheckDot"), nullptr);
+    EXPECT_EQ(page.findChild<StatusDot*>("lastCheckDot")->status(), Status::red);
 }
 
 // The status bar counts the card's catalogued files when a check result

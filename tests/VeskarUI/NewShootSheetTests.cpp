@@ -265,6 +265,7 @@ TEST_F(NewShootSheets, WithoutAWorkingDriveNothingIsPlanned) {
     EXPECT_FALSE(model().newShootFor());
 }
 
+// Also: the sheet says which of the card's files the project takes.
 TEST_F(NewShootSheets, AWrongCameraClockDatesTheProjectTodayUntilTheCardsDateIsChosen) {
     start();
     AppModel& m = model();
@@ -288,6 +289,11 @@ TEST_F(NewShootSheets, AWrongCameraClockDatesTheProjectTodayUntilTheCardsDateIsC
     g.files << f.path;
     g.red = g.total = 1;
     r.groups.push_back(g);
+    // A stray file of another day, which this project does not take.
+    g.day = "2003-11-10";
+    g.files = {"DCIM/FX3/OLD.JPG"};
+    g.kind = MediaKind::photo;
+    r.groups.insert(r.groups.begin(), g);
     ModelProbe::setCheck(m, cardId, r);
 
     NewShootSheet sheet(m, cardId, {}, {}, cardMedia(day));
@@ -305,6 +311,9 @@ TEST_F(NewShootSheets, AWrongCameraClockDatesTheProjectTodayUntilTheCardsDateIsC
     EXPECT_EQ(NewShootDraft::localDay(sheet.draft().date), ahead);
     EXPECT_FALSE(use->isVisibleTo(&sheet)) << "the link goes once the date is the card's";
     EXPECT_EQ(text(sheet, "dateNote"), "· taken from the card");
+    EXPECT_EQ(text(sheet, "takesNote"), "Takes this card's 8 files of " + QLocale().toString(ahead, "d MMM yyyy") +
+                                            ". 1 file of " + QLocale().toString(QDate(2003, 11, 10), "d MMM yyyy") +
+                                            " stays for another project.");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "ShootTestDrive.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/MediaRules.h"
+#include "VeskarCore/Media/Metadata.h"
+#include "VeskarCore/Media/ReadOnlyFileMedia.h"
+#include "VeskarCore/Shoots/AddToShootAssign.h"
 #include "VeskarCore/Shoots/AddToShootMissing.h"
 #include "VeskarCore/Shoots/AddToShootPlan.h"
 #include "VeskarCore/Folders/ProjectDays.h"
@@ -10,6 +13,8 @@
 #include "Support/ProblemPrinter.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -206,4 +211,65 @@ TEST_F(AddingToAProject, SameDayProjectsByCataloguedFiles) {
     EXPECT_EQ(found, (QStringList{"Acme:2025/Acme/2025-05-31 Wedding", "Acme:2025/Acme/Shot that day",
                                   "Beta:2025/Beta/Made that day"}));
     EXPECT_TRUE(AddToShoot::sameDay(mount, "2025-5-31", NewShoot::DateStyle::iso, layout, *catalog, uuid).empty());
+}
+
+// One camera body's raw and JPEG (the camera's own files, shot on two days): a
+// new project made for the raw names the body's photo folder, and adding the
+// JPEG to that project puts it in the same folder, before anything is copied.
+TEST_F(AddingToAProject, OneBodysRawAndJpegShareTheirPhotoFolder) {
+    QTemporaryDir card;
+    ASSERT_TRUE(card.isValid());
+    const QString fixtures = QStringLiteral(VESKAR_TEST_FIXTURES "/camera/");
+    const QStringList paths{"DCIM/100CANON/CRW_0001.CRW", "DCIM/100CANON/IMG_0008.JPG"};
+    makeFolders(card.path(), {"DCIM/100CANON"});
+    ASSERT_TRUE(QFile::copy(fixtures + "CanonRaw.crw", card.filePath(paths[0])));
+    ASSERT_TRUE(QFile::copy(fixtures + "Canon.jpg", card.filePath(paths[1])));
+    Check1Result check;
+    std::vector<Check1Result::Group> days;
+    for (const QString& p : paths) {
+        const auto info = ReadOnlyFile::imageInfo(card.filePath(p));
+        ASSERT_TRUE(info && info->dateOriginal) << p.toStdString();
+        Check1Result::File f;
+        f.path = p;
+        f.kind = MediaKind::photo;
+        f.capture = *info->dateOriginal;
+        f.camera = Metadata::describe(p, card.path(), f.capture, f.kind, {}, {}).camera;
+        f.day = Metadata::dayKey(f.capture);
+        check.files.push_back(f);
+        Check1Result::Group g;
+        g.day = f.day;
+        g.camera = f.camera;
+        g.kind = f.kind;
+        g.files << p;
+        days.push_back(g);
+    }
+    ASSERT_NE(days[0].day, days[1].day);
+    const CardMedia raw = CardMedia::from(check, {days[0]}, card.path());
+    const CardMedia jpeg = CardMedia::from(check, {days[1]}, card.path());
+    ASSERT_EQ(raw.photoCameras.size(), 1u);
+    ASSERT_EQ(jpeg.photoCameras.size(), 1u);
+    EXPECT_EQ(raw.photoCameras[0].body, jpeg.photoCameras[0].body) << "one body, whichever file tells it";
+
+    const FolderTemplate layout = FolderTemplate::presets().front().template_;
+    makeFolders(mount, {"Clients"});
+    const NewShoot::Request request =
+        NewShoot::Request::forCard(raw, "Acme", "Rebel", check.files[0].capture, NewShoot::DateStyle::iso, {});
+    const NewShoot::Plan made = NewShoot::plan(mount, request, layout);
+    ASSERT_TRUE(made.canCreate()) << sentences(made.problems).join(" | ").toStdString();
+    NewShoot::create(made, request, *catalog, true);
+    ASSERT_EQ(request.photoCameraFolders.size(), 1);
+    AddToShoot::remember({{AddToShoot::photoKeyPrefix + raw.photoCameras[0].body.key(), request.photoCameraFolders[0]}},
+                         *catalog, uuid, made.shootFolder);
+
+    const AddToShoot::Shoot shoot{"Acme", QFileInfo(made.shootFolder).fileName(), made.shootFolder};
+    const AddToShoot::Plan added =
+        AddToShoot::plan(mount, shoot, jpeg, AddToShoot::remembered(*catalog, uuid, made.shootFolder), {}, {}, layout,
+                         std::nullopt, std::nullopt);
+    ASSERT_TRUE(made.photoDestinations.contains(request.photoCameraFolders[0]));
+    const QString folder = QFileInfo(made.photoDestinations.at(request.photoCameraFolders[0])).fileName();
+    EXPECT_TRUE(folder.endsWith(" RAWs")) << folder.toStdString();
+    ASSERT_EQ(added.photoCameras.size(), 1u);
+    EXPECT_EQ(added.photoCameras[0].folder, folder);
+    EXPECT_FALSE(added.photoCameras[0].isNew);
+    EXPECT_FALSE(added.photoCameras[0].question.has_value());
 }
