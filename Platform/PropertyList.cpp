@@ -7,13 +7,30 @@
 namespace Platform::PropertyList {
 namespace {
 
-const std::map<QString, Value>& compiledTable() {
-    static const std::map<QString, Value> table{
+#ifndef VESKAR_SUPPORT_ADDRESS
+#define VESKAR_SUPPORT_ADDRESS ""
+#endif
+#ifndef VESKAR_WEB_SITE
+#define VESKAR_WEB_SITE ""
+#endif
+
+std::map<QString, Value> makeCompiledTable() {
+    std::map<QString, Value> table{
         {QStringLiteral("VeskarDriveScope"), Value{QStringLiteral("all")}},
         {QStringLiteral("VeskarTestMode"), Value{false}},
         {QStringLiteral("VeskarTestInstallAtOnce"), Value{false}},
         {QStringLiteral("VeskarTestCopyNeverStops"), Value{false}},
     };
+    // The vendor's addresses, as the build was configured; none by default.
+    const QString address = QStringLiteral(VESKAR_SUPPORT_ADDRESS);
+    const QString site = QStringLiteral(VESKAR_WEB_SITE);
+    if (!address.isEmpty()) table.emplace(QStringLiteral("VeskarSupportAddress"), Value{address});
+    if (!site.isEmpty()) table.emplace(QStringLiteral("VeskarWebSite"), Value{site});
+    return table;
+}
+
+const std::map<QString, Value>& compiledTable() {
+    static const std::map<QString, Value> table = makeCompiledTable();
     return table;
 }
 

@@ -7,7 +7,8 @@
 //
 // The shipped application carries a compiled-in table (VeskarDriveScope "all",
 // VeskarTestMode false, VeskarTestInstallAtOnce false, VeskarTestCopyNeverStops
-// false). An environment variable of the same name replaces an entry:
+// false, and VeskarSupportAddress and VeskarWebSite only where the build was
+// configured with VESKAR_SUPPORT_ADDRESS and VESKAR_WEB_SITE). An environment variable of the same name replaces an entry:
 // "true"/"yes"/"1" and "false"/"no"/"0" (any letter case) are Booleans,
 // anything else is text. An empty variable removes the entry, so tests can
 // exercise a list without it.

@@ -63,6 +63,9 @@ TwoAreas::TwoAreas(AppModel& model, wendle::WendleModel& planning, std::function
 void TwoAreas::showArea(Area area) {
     setCurrentWidget(area == Area::wendle ? static_cast<QWidget*>(planning_) : offload_);
     QSettings().setValue(QString::fromLatin1(kSetting), area == Area::wendle);
+    // The window is named after what is in front: the planning area, or the offload area's drive or card.
+    if (area == Area::wendle) window()->setWindowTitle(wendle::AreaSwitch::title(Area::wendle));
+    else offload_->applyTitle();
     emit areaShown(area);
 }
 

@@ -1,7 +1,11 @@
 #include "VeskarModel/DesktopNotifications.h"
 
+#include "VeskarModel/ModelFailure.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusReply>
 #include <QDBusVariant>
 #include <QStringList>
@@ -13,6 +17,8 @@ const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 // The action of an offered notification, beside "default" (a click on it).
 const QString kOfferedAction = QStringLiteral("offered");
 constexpr int kCallTimeoutMs = 2000;
+// A server the bus starts may take a while on a busy desktop.
+constexpr int kStartTimeoutMs = 25000;
 
 }  // namespace
 
@@ -65,7 +71,35 @@ QString DesktopNotifications::escaped(const QString& text) {
 
 bool DesktopNotifications::available() const {
     if (!bus_.isConnected() || !bus_.interface()) return false;
-    return bus_.interface()->isServiceRegistered(service).value();
+    if (bus_.interface()->isServiceRegistered(service).value()) return true;
+    const QDBusReply<QStringList> activatable = bus_.interface()->activatableServiceNames();
+    return activatable.isValid() && activatable.value().contains(service);
+}
+
+void DesktopNotifications::start(std::function<void(bool running)> done) {
+    if (!bus_.isConnected() || !bus_.interface()) {
+        done(false);
+        return;
+    }
+    if (bus_.interface()->isServiceRegistered(service).value()) {
+        done(true);
+        return;
+    }
+    // The bus answers once the server it started owns the name, or with an
+    // error when it has none to start or the server failed.
+    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                      QStringLiteral("/org/freedesktop/DBus"),
+                                                      QStringLiteral("org.freedesktop.DBus"),
+                                                      QStringLiteral("StartServiceByName"));
+    ask << service << 0u;
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(ask, kStartTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, done = std::move(done)](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        const QDBusPendingReply<uint> reply = *w;
+        if (reply.isError())
+            qCWarning(modelLog) << "notifications: the bus couldn't start a server:" << reply.error().message();
+        done(!reply.isError() && bus_.interface()->isServiceRegistered(service).value());
+    });
 }
 
 bool DesktopNotifications::serverReadsMarkup() {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -31,9 +32,14 @@ public:
     void offer(const QString& title, const QString& body, const QString& key, const QString& actionTitle);
     // Closes the card's notification (or the one offered under that key), if one was posted.
     void withdraw(const QString& card);
-    // A notification server answers on the bus. Linux asks no permission: this
-    // is what "allowed" means here.
+    // A notification server answers on the bus, or the bus starts one when it
+    // is first called (a server the bus can activate). Linux asks no
+    // permission: this is what "allowed" means here.
     bool available() const;
+    // The user's "Allow": a server that is not running but that the bus can
+    // activate is started now; `done` gets whether a server then answers
+    // (also when the service was never there: false).
+    void start(std::function<void(bool running)> done);
 
     // The text as body markup: "&", "<" and ">" written as entities.
     static QString escaped(const QString& text);

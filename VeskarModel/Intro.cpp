@@ -121,7 +121,7 @@ struct IntroVolume {
 // The volume roots' entries, their facts, hardware, saved layouts and kinds:
 // everything of the intro's drive list that reads the disk or the catalog.
 std::vector<IntroVolume> readIntroVolumes(const QStringList& paths, const VolumeFacts& facts, Catalog& catalog,
-                                          bool allScope) {
+                                          bool allowDiskImages) {
     std::vector<IntroVolume> out;
     for (const QString& path : paths) {
         if (!Mounts::allow(path)) continue;
@@ -133,7 +133,6 @@ std::vector<IntroVolume> readIntroVolumes(const QStringList& paths, const Volume
             continue;
         }
         v.hardware = facts.hardware(v.info.mountPoint);
-        const bool allowDiskImages = !allScope || RealDrives::isFake(v.info.name);
         std::optional<FolderTemplate> layout;
         try {
             layout = FolderTemplate::saved(v.info.uuid, catalog);
@@ -187,10 +186,11 @@ AppModel::Task AppModel::readIntroDrives() {
     const int64_t generation = ++introDrivesRead_;
     std::shared_ptr<const VolumeFacts> facts = facts_;
     Catalog* catalog = catalog_.get();
-    const bool allScope = scope_ == Scope::all;
-    const QFuture<std::vector<IntroVolume>> read = QtConcurrent::run(&pool(Pool::userInitiated), [facts, catalog, allScope] {
-        return readIntroVolumes(volumeRootEntries(), *facts, *catalog, allScope);
-    });
+    const bool allowDiskImages = DriveScopes::allowsDiskImages(scope_);
+    const QFuture<std::vector<IntroVolume>> read =
+        QtConcurrent::run(&pool(Pool::userInitiated), [facts, catalog, allowDiskImages] {
+            return readIntroVolumes(volumeRootEntries(), *facts, *catalog, allowDiskImages);
+        });
     auto asked = Tasks::startedPromise();
     Tasks::whenFinished<std::vector<IntroVolume>>(
         this, read, [this, generation, asked](const QFuture<std::vector<IntroVolume>>& f) {

@@ -16,7 +16,8 @@ void install(AppModel& model, Powers powers) {
         QObject::connect(notifications.data(), &DesktopNotifications::clicked, &model, powers.clicked);
 
     hooks.notifications.requestNotifications = [notifications](const std::function<void(bool)>& done) {
-        done(notifications && notifications->available());
+        if (notifications) notifications->start(done);
+        else done(false);
     };
     hooks.notifications.notificationsAllowed = [notifications](const std::function<void(std::optional<bool>)>& done) {
         done(notifications && notifications->available());

@@ -2,6 +2,7 @@
 #include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Checks/Mounts.h"
+#include "VeskarCore/Drives/DriveScope.h"
 #include "VeskarCore/Drives/PlugInNotes.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
@@ -62,7 +63,7 @@ AppModel::VolumeSighting AppModel::VolumeSighting::look(const QString& path, con
         // A volume without an id: classified as it is, without a saved layout.
         seen.read = Read::noID;
         seen.hardware = facts.hardware(path);
-        seen.c = VolumeClassifier::classify(path, seen.hardware, anyVolume || RealDrives::isFake(path), std::nullopt);
+        seen.c = VolumeClassifier::classify(path, seen.hardware, anyVolume, std::nullopt);
         return seen;
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("reading the volume at ") + path);
@@ -78,7 +79,7 @@ AppModel::VolumeSighting AppModel::VolumeSighting::look(const QString& path, con
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("reading the folder layout of ") + id);
     }
-    seen.c = VolumeClassifier::classify(mount, seen.hardware, anyVolume || RealDrives::isFake(mount), layout);
+    seen.c = VolumeClassifier::classify(mount, seen.hardware, anyVolume, layout);
     if (seen.c.kind == VolumeKind::ignored) return seen;
     seen.all = Mounts::allMounts(id);
     if (seen.all.size() >= 2) return seen;
@@ -120,7 +121,7 @@ AppModel::Task AppModel::volumeSeen(const QString& path, bool alreadyMounted) {
     // The volume is read off this thread.
     std::shared_ptr<const VolumeFacts> facts = facts_;
     Catalog* catalog = catalog_.get();
-    const bool anyVolume = scope_ != Scope::all;
+    const bool anyVolume = DriveScopes::allowsDiskImages(scope_);
     const WorkContext settings;
     const QFuture<VolumeSighting> read = QtConcurrent::run(&userInitiated_, [path, facts, catalog, anyVolume, settings] {
         const WorkContext::Binding bound(settings);
@@ -140,7 +141,7 @@ void AppModel::volumesSeenAtStartUp() {
     paths.removeIf([](const QString& path) { return !Mounts::allow(path); });
     std::shared_ptr<const VolumeFacts> facts = facts_;
     Catalog* catalog = catalog_.get();
-    const bool anyVolume = scope_ != Scope::all;
+    const bool anyVolume = DriveScopes::allowsDiskImages(scope_);
     const bool look = !asleep();
     const WorkContext settings;
     using Sightings = std::vector<std::pair<QString, std::optional<VolumeSighting>>>;

@@ -59,7 +59,9 @@ void WendleModel::removeLogo() {
     const QString old = settings_.logo->file;
     StudioSettings copy = settings_;
     copy.logo.reset();
-    saveSettings(std::move(copy));
+    // Passed on as a copy: GCC 12's optimiser takes the moved-from logo that
+    // was just emptied for one that may be read uninitialised.
+    saveSettings(copy);
     addPendingRemoval(old);
     cache_.remove(old);
 }

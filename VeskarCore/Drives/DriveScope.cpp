@@ -63,6 +63,8 @@ std::function<bool(const QString&)> volumeFilter(DriveScope scope) {
     return RealDrives::everydayAllows;
 }
 
+bool allowsDiskImages(DriveScope scope) { return scope != DriveScope::all; }
+
 bool usesTestCatalog(DriveScope scope) { return scope == DriveScope::fake; }
 bool usesTestHome(DriveScope scope) { return scope != DriveScope::all; }
 

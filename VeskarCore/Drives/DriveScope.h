@@ -29,6 +29,11 @@ DriveScope chooseAtStartUp();
 // reads the allow-list now, once.
 std::function<bool(const QString&)> volumeFilter(DriveScope scope);
 
+// Whether a disk image (a loop device) may count as a drive or a card: in the
+// fake and allowlist scopes, whose volumes the filter above has let through by
+// their mount point; never in `all`, where disk images are the system's own.
+bool allowsDiskImages(DriveScope scope);
+
 // The fake scope runs against the test catalog.
 bool usesTestCatalog(DriveScope scope);
 // Every scope but `all` keeps folders on this computer inside the test home.

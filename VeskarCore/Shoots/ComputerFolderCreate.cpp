@@ -5,8 +5,10 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/ShootError.h"
 #include "VeskarCore/Shoots/ShootFolderMaking.h"
+#include "VeskarCore/Shoots/ShootsLog.h"
 
 #include <QUuid>
+#include <system_error>
 
 namespace ComputerFolders {
 
@@ -22,7 +24,24 @@ Root create(const QString& name, Place place, Catalog& catalog, bool userConfirm
     const QString trimmed = Text::trimmed(name);
     const QString where = rawValue(place);
     const QString parent = folder(place);
-    const auto parentFacts = ReadOnlyFile::info(parent);
+    auto parentFacts = ReadOnlyFile::info(parent);
+    if (!parentFacts) {
+        // A bare home has no Pictures or Desktop folder yet: it is made where the
+        // desktop's user folders go (as the desktop's own set-up of them would),
+        // when its folder is there and inside the home.
+        const QString above = parent.section(u'/', 0, -2);
+        const auto aboveFacts = ReadOnlyFile::info(above);
+        const QString home = ComputerFolders::home();
+        if (aboveFacts && aboveFacts->kind == ReadOnlyFile::Info::Kind::directory &&
+            (above == home || above.startsWith(home + u'/')) && !ReadOnlyFile::writeFenceProblem(parent, home)) {
+            try {
+                ShootFolderMaking::makeOne(parent);
+            } catch (const std::system_error& e) {
+                qCWarning(shootsLog) << "couldn't make the user folder" << parent << e.what();
+            }
+            parentFacts = ReadOnlyFile::info(parent);
+        }
+    }
     if (!parentFacts || parentFacts->kind != ReadOnlyFile::Info::Kind::directory)
         throw ShootError(ShootError::Kind::missing,
                          QStringLiteral("Not created: there's no ") + where + QStringLiteral(" folder on this ") +

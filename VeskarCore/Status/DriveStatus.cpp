@@ -32,10 +32,11 @@ QString backupDriveLine(const QString& /*name*/, bool pluggedIn, int64_t percent
         lead = QStringLiteral(
             "A backup drive: Veskar backs up to it, adding checked copies and never changing or deleting anything on it.");
     } else if (checksOn) {
-        lead = QStringLiteral("A backup drive: Veskar only reads it, and checks your working drives against it.");
+        lead = QStringLiteral("A backup drive: Veskar checks your working drives against it. It only ever adds "
+                              "checked copies to it and never changes or removes what is there.");
     } else {
-        lead = QStringLiteral(
-            "A backup drive: Veskar only reads it, and gets it ready for when you switch on Backup checks.");
+        lead = QStringLiteral("A backup drive: Veskar gets it ready for when you switch on Backup checks. It only "
+                              "ever adds checked copies to it and never changes or removes what is there.");
     }
     if (percentKnown < 100) {
         return lead + QLatin1Char(' ') + number(percentKnown) + QStringLiteral("% fingerprinted") + emDash +

@@ -18,7 +18,9 @@ namespace {
 
 namespace Words {
 const QString title = QStringLiteral("Set up your backup drives");
-const QString subtitle = QStringLiteral("Plug them in one at a time. Veskar only reads them \u2014 it never changes anything.");
+const QString subtitle = QStringLiteral(
+    "Plug them in one at a time. Veskar only ever adds checked copies to them \u2014 it never changes or removes what "
+    "is there.");
 const QString indexTitle = QStringLiteral("Quick index");
 const QString indexText = QStringLiteral("A few minutes. Afterwards you can browse the drive even when it's unplugged.");
 const QString hashTitle = QStringLiteral("Fingerprinting");

@@ -4,6 +4,7 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/MenuKeys.h"
 #include "VeskarUI/Kit/Texts.h"
 
 #include <QDate>
@@ -246,6 +247,7 @@ OtherFolderMenu::OtherFolderMenu(AppModel& model, const DriveRecord& card, bool 
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     setCursor(Qt::PointingHandCursor);
     setMenu(new QMenu(this));
+    MenuKeys::install(menu());
     // The entries are read when the menu opens, so the days are the model's of that moment.
     connect(menu(), &QMenu::aboutToShow, this, &OtherFolderMenu::fill);
     fill();
@@ -313,6 +315,7 @@ void CopyTargetPicker::refresh() {
     pick->setAutoRaise(true);
     pick->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(pick);
+    MenuKeys::install(menu);
     for (const DriveRecord& d : drives) {
         QAction* a = menu->addAction(Texts::titleText(d.name));
         a->setObjectName(d.uuid);

@@ -11,6 +11,8 @@ class ChecksSwitchButton : public QAbstractButton {
 public:
     explicit ChecksSwitchButton(AppModel& model, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    // Never narrower than its words.
+    QSize minimumSizeHint() const override { return sizeHint(); }
     void apply();
 
     static inline const QString offTip =

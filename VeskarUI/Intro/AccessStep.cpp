@@ -95,6 +95,10 @@ AccessStep::AccessStep(AppModel& model, QWidget* parent) : IntroPage(parent), mo
             QStringLiteral(" any time."),
         sort_, panel));
     column->addWidget(panel);
+    noServer_ = inkLabel(IntroTexts::noNotificationServer, Look::font(12), Look::ink(palette(), Look::secondary), this);
+    noServer_->setObjectName(QStringLiteral("noNotificationServer"));
+    noServer_->setWordWrap(true);
+    column->addWidget(noServer_);
 
     auto* lockRow = new QHBoxLayout;
     lockRow->setSpacing(6);
@@ -117,4 +121,5 @@ void AccessStep::refresh(AppModel::Field field) {
     const bool yes = model_.notificationsOK() == std::optional(true);
     allowed_->setVisible(yes);
     allow_->setVisible(!yes);
+    noServer_->setVisible(model_.notificationsOK() == std::optional(false));
 }

@@ -19,6 +19,8 @@ public:
     KitButton* allow() const { return allow_; }
     ToggleSwitch* sortSwitch() const { return sort_; }
     QLabel* lockLine() const { return lock_; }
+    // Why "Allow" got nothing: no notification server answers; shown once the answer was no.
+    QLabel* noServerLine() const { return noServer_; }
 
 private:
     AppModel& model_;
@@ -27,4 +29,5 @@ private:
     KitButton* allow_;
     ToggleSwitch* sort_;
     QLabel* lock_;
+    QLabel* noServer_;
 };

@@ -106,7 +106,8 @@ AllSetView::AllSetView(AppModel& model, const std::optional<DriveRecord>& drive,
     }
     if (!model.hasBackupDrives()) {
         backupHint_ = inkLabel(QStringLiteral("Got a backup drive too? Plug it in any time and choose Backup drive when "
-                                              "Veskar asks. Veskar only reads it, and shows which projects are on it."),
+                                              "Veskar asks. Veskar shows which projects are on it, only ever adds "
+                                              "checked copies to it and never changes or removes what is there."),
                                Look::font(12), Look::ink(pal, Look::secondary), this);
         backupHint_->setObjectName(QStringLiteral("backupHint"));
         column->addWidget(backupHint_);

@@ -12,6 +12,10 @@ QString useDrive(const QString& name);
 QString computerOptionDetail(const std::optional<int64_t>& freeBytes);
 // The access page's privacy line: it changes once the planning area goes online.
 QString lockLine(bool online);
+// The access page's answer when no notification server answers on the desktop.
+inline const QString noNotificationServer = QStringLiteral(
+    "No notification service answers on this desktop, so Veskar can't post alerts. Its window and its system "
+    "tray item still show how every card stands.");
 // The all-set page's subtitle, with or without a working drive.
 QString allSetSubtitle(const std::optional<QString>& driveName);
 // The line under the folder name: where the folder will be made.

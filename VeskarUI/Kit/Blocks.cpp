@@ -263,9 +263,15 @@ void KitButton::paintEvent(QPaintEvent*) {
     // A title's "&&" is one ampersand (a name with "&" in it is written doubled).
     p.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
     if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        p.setPen(QPen(Look::systemBlue(palette()), 1.5));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        if (kind_ == Kind::primary) {
+            // A blue ring would vanish on the blue fill: a light ring inside its edge.
+            p.setPen(QPen(QColor(255, 255, 255, 230), 1.5));
+            p.drawRoundedRect(box.adjusted(2.5, 2.5, -2.5, -2.5), 4, 4);
+        } else {
+            p.setPen(QPen(Look::systemBlue(palette()), 1.5));
+            p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        }
     }
 }
 

@@ -20,18 +20,44 @@ std::optional<QVariant> portal(const QString& group, const QString& key, const Q
     return value;
 }
 
-bool darkPanel(const QString& currentDesktop, std::optional<uint> colourScheme) {
+std::optional<bool> xfcePanelDarkMode(const QDBusConnection& bus) {
+    if (!bus.isConnected()) return std::nullopt;
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.xfce.Xfconf"), QStringLiteral("/org/xfce/Xfconf"),
+                                                      QStringLiteral("org.xfce.Xfconf"), QStringLiteral("GetProperty"));
+    call << QStringLiteral("xfce4-panel") << QStringLiteral("/panels/dark-mode");
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 500);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return std::nullopt;
+    QVariant value = reply.arguments().first();
+    if (value.userType() == qMetaTypeId<QDBusVariant>()) value = value.value<QDBusVariant>().variant();
+    if (value.typeId() != QMetaType::Bool) return std::nullopt;
+    return value.toBool();
+}
+
+namespace {
+
+bool desktopIs(const QString& currentDesktop, const QString& name) {
     for (const QString& part : currentDesktop.split(u':', Qt::SkipEmptyParts)) {
-        if (part.compare(QStringLiteral("GNOME"), Qt::CaseInsensitive) == 0) return true;
+        if (part.compare(name, Qt::CaseInsensitive) == 0) return true;
     }
+    return false;
+}
+
+}  // namespace
+
+bool darkPanel(const QString& currentDesktop, std::optional<uint> colourScheme, std::optional<bool> panelDarkMode) {
+    if (panelDarkMode == true) return true;
+    if (desktopIs(currentDesktop, QStringLiteral("GNOME"))) return true;
     return colourScheme == 1u;
 }
 
 bool darkPanelNow() {
+    const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
     std::optional<uint> scheme;
     if (const auto value = portal(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme")))
         scheme = value->toUInt();
-    return darkPanel(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), scheme);
+    const std::optional<bool> panel =
+        desktopIs(desktop, QStringLiteral("XFCE")) ? xfcePanelDarkMode() : std::optional<bool>();
+    return darkPanel(desktop, scheme, panel);
 }
 
 bool reduceMotion() {

@@ -6,6 +6,7 @@
 #include "VeskarCore/Drives/ComputerFolders.h"
 #include "VeskarCore/Media/Metadata.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
 
@@ -99,6 +100,7 @@ QToolButton* headerButton(const QString& name, const QString& symbol, const QStr
     b->setAccessibleName(text.isEmpty() ? help : text);
     b->setToolTip(Look::plainTip(help));
     b->setFocusPolicy(Qt::TabFocus);
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return b;
 }
 
@@ -131,12 +133,20 @@ HeaderBar::HeaderBar(AppModel& model, QWidget* parent)
     connect(back_, &QToolButton::clicked, this, [this] { model_.goBack(); });
     connect(forward_, &QToolButton::clicked, this, [this] { model_.goForward(); });
 
-    title_ = plainLabel({}, Look::font(13, QFont::DemiBold), 1.0, this);
-    title_->setObjectName(QStringLiteral("headerTitle"));
-    subtitle_ = plainLabel({}, Look::font(11), Look::secondary, this);
-    subtitle_->setObjectName(QStringLiteral("headerSubtitle"));
-    row->addWidget(title_);
-    row->addWidget(subtitle_);
+    const auto oneLine = [this](const QFont& font, double ink, const QString& name) {
+        auto* label = new LineLimitedLabel(1, this);
+        label->setFont(font);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, Look::ink(pal, ink));
+        label->setPalette(pal);
+        label->setObjectName(name);
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        return label;
+    };
+    title_ = oneLine(Look::font(13, QFont::DemiBold), 1.0, QStringLiteral("headerTitle"));
+    subtitle_ = oneLine(Look::font(11), Look::secondary, QStringLiteral("headerSubtitle"));
+    row->addWidget(title_, 0, Qt::AlignVCenter);
+    row->addWidget(subtitle_, 0, Qt::AlignVCenter);
     row->addStretch(1);
 
     auto* group = new QHBoxLayout;
@@ -176,8 +186,10 @@ void HeaderBar::apply() {
     const QString title = d ? d->name : QStringLiteral("Veskar");
     if (title_->text() != title) title_->setText(title);
     title_->setAccessibleName(title);
+    title_->setToolTip(Look::plainTip(title));
     const QString subtitle = d ? driveDescription(model_, *d) : QString();
     subtitle_->setVisible(d.has_value());
     if (subtitle_->text() != subtitle) subtitle_->setText(subtitle);
+    subtitle_->setToolTip(subtitle.isEmpty() ? QString() : Look::plainTip(subtitle));
     checks_->apply();
 }

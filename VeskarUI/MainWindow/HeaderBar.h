@@ -4,7 +4,7 @@
 #include <QAbstractButton>
 #include <QWidget>
 
-class QLabel;
+class LineLimitedLabel;
 class QToolButton;
 
 // The strip at the top of the detail column: back and forward through the
@@ -20,6 +20,8 @@ class BackupChecksButton : public QAbstractButton {
 public:
     explicit BackupChecksButton(AppModel& model, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    // Never narrower than its words: the drive's name gives way first.
+    QSize minimumSizeHint() const override { return sizeHint(); }
     void apply();
 
 protected:
@@ -39,6 +41,7 @@ private:
     AppModel& model_;
     QWidget* history_;
     QToolButton *back_, *forward_, *sort_, *settings_;
-    QLabel *title_, *subtitle_;
+    // One line each, cut with "…" (the whole text as the tip) when the window is narrow.
+    LineLimitedLabel *title_, *subtitle_;
     BackupChecksButton* checks_;
 };

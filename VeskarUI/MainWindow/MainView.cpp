@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedLayout>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -207,6 +208,8 @@ MainView::~MainView() {
 }
 
 void MainView::applyTitle() {
+    if (const auto* stack = qobject_cast<QStackedWidget*>(parentWidget()); stack && stack->currentWidget() != this)
+        return;
     window()->setWindowTitle(windowTitleFor(model_));
 }
 

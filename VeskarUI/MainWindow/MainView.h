@@ -57,10 +57,12 @@ public:
     // The sheet or alert open now, or nothing.
     QDialog* presented() const { return presented_; }
     QString presentedName() const { return presentedRow_; }
+    // Names the window after the selected drive or card, while this view is the
+    // one shown (another area in front of it names the window itself).
+    void applyTitle();
 
 private:
     void applyPage();
-    void applyTitle();
     void present();
     std::vector<SheetRow> rows() const;
     void opened(const SheetRow& row, QDialog* dialog, const QString& key);

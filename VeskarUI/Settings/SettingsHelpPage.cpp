@@ -54,35 +54,44 @@ void SettingsView::buildHelp(QVBoxLayout* page) {
     support->header()->addWidget(
         SettingsRows::pageHeader(QStringLiteral("Help and support"), [this] { setPage(SettingsPage::main()); }, support));
 
+    // The support address with its buttons where the install gives one; else
+    // how to report a problem.
+    const QString supportAddress = SettingsTexts::vendor().supportAddress;
     auto* address = new QWidget;
     auto* lines = new QVBoxLayout(address);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(2);
-    QLabel* mail = plainLabel(SettingsTexts::vendor().supportAddress, Look::font(13), 1.0, address);
-    mail->setObjectName(QStringLiteral("supportAddress"));
+    QLabel* mail = supportAddress.isEmpty() ? SettingsRows::note(SettingsTexts::reportProblem, address)
+                                            : plainLabel(supportAddress, Look::font(13), 1.0, address);
+    mail->setObjectName(supportAddress.isEmpty() ? QStringLiteral("reportProblem") : QStringLiteral("supportAddress"));
     mail->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     lines->addWidget(mail);
     QLabel* header = SettingsRows::note(SettingsTexts::driveNotesHeader(version, kernel()), address);
     header->setObjectName(QStringLiteral("driveNotesHeader"));
     lines->addWidget(header);
-    auto* buttons = new QWidget;
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* copy = new QPushButton(copiedAddress_ ? copiedText : copyText, buttons);
-    copy->setObjectName(QStringLiteral("copyAddress"));
-    copy->setProperty("idleText", copyText);
-    connect(copy, &QPushButton::clicked, this, [this, copy] {
-        putOnClipboard(SettingsTexts::vendor().supportAddress);
-        copied(copiedAddress_, copy);
-    });
-    auto* gmail = new QPushButton(QStringLiteral("Open in Gmail"), buttons);
-    gmail->setObjectName(QStringLiteral("openWebMail"));
-    connect(gmail, &QPushButton::clicked, this, [this] {
-        model_.hooks().desktop.openWebPage(SettingsTexts::webMailLink(model_.hooks().loginAndUpdates.appVersion, kernel()));
-    });
-    row->addWidget(copy);
-    row->addWidget(gmail);
-    support->add(SettingsRows::endRow(address, buttons, support));
+    if (supportAddress.isEmpty()) {
+        support->add(address);
+    } else {
+        auto* buttons = new QWidget;
+        auto* row = new QHBoxLayout(buttons);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* copy = new QPushButton(copiedAddress_ ? copiedText : copyText, buttons);
+        copy->setObjectName(QStringLiteral("copyAddress"));
+        copy->setProperty("idleText", copyText);
+        connect(copy, &QPushButton::clicked, this, [this, copy, supportAddress] {
+            putOnClipboard(supportAddress);
+            copied(copiedAddress_, copy);
+        });
+        auto* gmail = new QPushButton(QStringLiteral("Open in Gmail"), buttons);
+        gmail->setObjectName(QStringLiteral("openWebMail"));
+        connect(gmail, &QPushButton::clicked, this, [this] {
+            model_.hooks().desktop.openWebPage(
+                SettingsTexts::webMailLink(model_.hooks().loginAndUpdates.appVersion, kernel()));
+        });
+        row->addWidget(copy);
+        row->addWidget(gmail);
+        support->add(SettingsRows::endRow(address, buttons, support));
+    }
 
     auto* notes = new QPushButton(copiedNotes_ ? copiedText : QStringLiteral("Copy drive notes"));
     notes->setObjectName(QStringLiteral("copyDriveNotes"));
@@ -111,7 +120,7 @@ void SettingsView::buildHelp(QVBoxLayout* page) {
     again->setToolTip(Look::plainTip(QStringLiteral("Go through the first-launch steps again: notifications, your "
                                                     "cameras, Sort downloads, your working drive.")));
     welcome->add(again);
-    welcome->footer()->addWidget(SettingsRows::legalLinks(model_, welcome));
+    if (!SettingsTexts::legalPages().empty()) welcome->footer()->addWidget(SettingsRows::legalLinks(model_, welcome));
     page->addWidget(welcome);
 }
 

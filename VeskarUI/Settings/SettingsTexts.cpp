@@ -2,6 +2,7 @@
 
 #include "Common/PlatformWords.h"
 #include "Common/StatusWords.h"
+#include "Platform/PropertyList.h"
 
 #include <QKeySequence>
 #include <QRegularExpression>
@@ -31,19 +32,20 @@ QString bindHelp(const QString& held, const QString& argument) {
 
 }  // namespace
 
-const SettingsTexts::Vendor& SettingsTexts::vendor() {
-    static const Vendor v{QStringLiteral("support@example.com"), QStringLiteral("example.com"),
-                          QStringLiteral("https://example.com/privacy"), QStringLiteral("https://example.com/terms"),
-                          QStringLiteral("https://example.com/refunds"), QStringLiteral("https://mail.google.com/mail/")};
-    return v;
+SettingsTexts::Vendor SettingsTexts::vendor() {
+    const auto given = [](const char* key) {
+        return Platform::PropertyList::string(QString::fromLatin1(key)).value_or(QString()).trimmed();
+    };
+    return Vendor{given("VeskarSupportAddress"), given("VeskarWebSite"), QStringLiteral("https://mail.google.com/mail/")};
 }
 
-const std::vector<std::pair<QString, QUrl>>& SettingsTexts::legalPages() {
-    static const std::vector<std::pair<QString, QUrl>> pages{
-        {QStringLiteral("Privacy"), QUrl(vendor().privacyPage)},
-        {QStringLiteral("Terms"), QUrl(vendor().termsPage)},
-        {QStringLiteral("Refunds"), QUrl(vendor().refundsPage)}};
-    return pages;
+std::vector<std::pair<QString, QUrl>> SettingsTexts::legalPages() {
+    const QString site = vendor().siteName;
+    if (site.isEmpty()) return {};
+    const auto page = [&site](const char* path) { return QUrl(QStringLiteral("https://") + site + u'/' + QLatin1String(path)); };
+    return {{QStringLiteral("Privacy"), page("privacy")},
+            {QStringLiteral("Terms"), page("terms")},
+            {QStringLiteral("Refunds"), page("refunds")}};
 }
 
 const QString& SettingsTexts::sortHelp() {
@@ -57,7 +59,9 @@ const QString& SettingsTexts::sortHelp() {
 
 QString SettingsTexts::versionHelp(bool updater) {
     if (!updater) return noUpdater;
-    return QStringLiteral("Veskar checks ") + vendor().siteName + QStringLiteral(" once a day. Every update is included.");
+    const QString site = vendor().siteName;
+    return QStringLiteral("Veskar checks ") + (site.isEmpty() ? QStringLiteral("for updates") : site) +
+           QStringLiteral(" once a day. Every update is included.");
 }
 
 QString SettingsTexts::autoUpdateHelp(bool updater) {
@@ -143,7 +147,10 @@ QString SettingsTexts::driveDetail(const DriveRecord& drive, bool plugged, bool 
 }
 
 std::optional<QString> SettingsTexts::driveNote(const DriveRecord& drive) {
-    if (drive.role == DriveRole::backup) return QStringLiteral("Backup drives are only ever read.");
+    if (drive.role == DriveRole::backup) {
+        return QStringLiteral("Veskar only ever adds checked copies to backup drives and never changes or removes "
+                              "what is there.");
+    }
     if (drive.isComputerFolder()) return std::nullopt;
     return QStringLiteral("Drives are remembered by the drive itself, not its name. Veskar only adds folders and copies "
                           "to working drives.");

@@ -13,16 +13,22 @@
 // the pure functions that word a drive, the support e-mail and the opening page.
 class SettingsTexts {
 public:
-    // The vendor's values. Placeholders on example.com until the real ones are given.
+    // The vendor's values, as the program was set up when it was installed
+    // (the property list's VeskarSupportAddress and VeskarWebSite); each empty
+    // where none was given, and then nothing shows it.
     struct Vendor {
         QString supportAddress;
-        QString siteName;
-        QString privacyPage, termsPage, refundsPage;
+        QString siteName;  // a host name
         QString webMailCompose;  // the web-mail service's compose address
     };
-    static const Vendor& vendor();
-    // "Privacy", "Terms", "Refunds" with their pages, in that order.
-    static const std::vector<std::pair<QString, QUrl>>& legalPages();
+    static Vendor vendor();
+    // "Privacy", "Terms", "Refunds" with their pages on the vendor's site, in
+    // that order; none without a site.
+    static std::vector<std::pair<QString, QUrl>> legalPages();
+    // Help's line in place of the support address where none is set up.
+    static inline const QString reportProblem = QStringLiteral(
+        "This copy of Veskar has no support address. To report a problem, follow \"Reporting a problem\" in "
+        "Veskar's README, and add the drive notes below.");
 
     // The switches of the Options section and the version section.
     static inline const QString xmlSwitch = QStringLiteral("Copy each clip's XML file with it");

@@ -69,6 +69,33 @@ TEST_F(TwoAreasShell, TheSwitchShowsTheOtherAreaAndTheChoiceIsKept) {
     EXPECT_EQ(areas()->shownArea(), TwoAreas::Area::veskar);
 }
 
+// By keys: Space on either switch shows the other area, and the window is
+// named after the area in front (the offload area's drive or card, else
+// "Veskar"), never after what the other area showed.
+TEST_F(TwoAreasShell, SpaceOnTheSwitchShowsTheOtherAreaUnderItsOwnTitle) {
+    introDone(true);
+    launch();
+    TwoAreas* two = areas();
+    ASSERT_NE(two, nullptr);
+    QMainWindow* main = delegate->mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ASSERT_EQ(two->shownArea(), TwoAreas::Area::veskar);
+    const QString offloadTitle = MainView::windowTitleFor(delegate->model());
+    EXPECT_EQ(main->windowTitle(), offloadTitle);
+
+    auto* toPlanning = two->offload()->findChild<wendle::SidebarFooter*>()->areaSwitch();
+    toPlanning->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(toPlanning, Qt::Key_Space);
+    ASSERT_EQ(two->shownArea(), TwoAreas::Area::wendle);
+    EXPECT_EQ(main->windowTitle(), "Veskar Wendle");
+
+    auto* toOffload = two->planning()->sidebar()->footer()->areaSwitch();
+    toOffload->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(toOffload, Qt::Key_Space);
+    ASSERT_EQ(two->shownArea(), TwoAreas::Area::veskar);
+    EXPECT_EQ(main->windowTitle(), MainView::windowTitleFor(delegate->model()));
+}
+
 TEST_F(TwoAreasShell, ThePlanningSettingsRowOpensOneKeptWindow) {
     introDone(true);
     launch();

@@ -206,7 +206,7 @@ TEST_F(IntroPages, WelcomeNewsMarkAndReturn) {
 }
 
 // The access page: "Allowed" when a notification server owns the name on the
-// bus, else "Allow", which asks again; the switch stores "off" and removes the
+// bus, else "Allow", which asks again, and why it gets nothing; the switch stores "off" and removes the
 // row again; the lock line changes once the planning area goes online.
 TEST_F(IntroPages, AccessNotificationsSwitchAndLockLine) {
     AppModel& m = started();
@@ -222,6 +222,8 @@ TEST_F(IntroPages, AccessNotificationsSwitchAndLockLine) {
         EXPECT_EQ(m.notificationsOK(), false);
         EXPECT_TRUE(access->allow()->isVisibleTo(access));
         EXPECT_FALSE(access->allowed()->isVisibleTo(access));
+        EXPECT_TRUE(access->noServerLine()->isVisibleTo(access));
+        EXPECT_EQ(access->noServerLine()->text(), IntroTexts::noNotificationServer);
 
         FakeNotifications server(false);
         ASSERT_TRUE(server.start());
@@ -230,6 +232,7 @@ TEST_F(IntroPages, AccessNotificationsSwitchAndLockLine) {
         settle();
         EXPECT_TRUE(access->allowed()->isVisibleTo(access));
         EXPECT_FALSE(access->allow()->isVisibleTo(access));
+        EXPECT_FALSE(access->noServerLine()->isVisibleTo(access));
         server.stop();
 
         EXPECT_TRUE(access->sortSwitch()->isChecked());

@@ -7,6 +7,7 @@
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/FlowRow.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
+#include "VeskarUI/Kit/MenuKeys.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Notes.h"
 #include "VeskarUI/Kit/Shapes.h"
@@ -20,6 +21,9 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QListView>
+#include <QMenu>
+#include <QTimer>
+#include <functional>
 #include <QVBoxLayout>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -82,6 +86,76 @@ TEST_F(Kit, TitlesKeepTheAmpersandsOfNames) {
     // Qt's own reading of a title: the doubled one gives no Alt key.
     EXPECT_FALSE(QKeySequence::mnemonic("Tom & Jerry").isEmpty());  // as plain text it takes Alt+J
     EXPECT_TRUE(QKeySequence::mnemonic(Texts::titleText("Tom & Jerry")).isEmpty());
+}
+
+// A button reached by Tab shows that it has the keyboard, the blue primary one
+// as plainly as the others: its edge changes colour where the ring goes.
+TEST_F(Kit, ButtonsReachedByTabShowAFocusRing) {
+    for (const KitButton::Kind kind : {KitButton::Kind::primary, KitButton::Kind::secondary}) {
+        SCOPED_TRACE(kind == KitButton::Kind::primary ? "primary" : "secondary");
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* before = new KitButton(KitButton::Kind::secondary, "Before", &window);
+        auto* button = new KitButton(kind, "Copy 3 files", &window);
+        column->addWidget(before);
+        column->addWidget(button);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        before->setFocus(Qt::OtherFocusReason);
+        const QImage plain = button->grab().toImage();
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_TRUE(button->hasFocus());
+        const QImage ringed = button->grab().toImage();
+        ASSERT_EQ(plain.size(), ringed.size());
+        // Along the left edge, where either ring is drawn, halfway down.
+        const int y = plain.height() / 2;
+        int changed = 0;
+        for (int x = 0; x < 5; ++x) {
+            const QColor a = plain.pixelColor(x, y), b = ringed.pixelColor(x, y);
+            if (std::abs(a.lightness() - b.lightness()) + std::abs(a.hue() - b.hue()) > 40) ++changed;
+        }
+        EXPECT_GE(changed, 1) << "no ring to be seen";
+    }
+}
+
+// A menu button pressed with Space opens its menu on the first entry that can
+// be chosen (past a header), and Return chooses it; clicked open, nothing is
+// highlighted until the pointer moves.
+TEST_F(Kit, AMenuOpenedByKeysHighlightsItsFirstEntry) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* button = new QToolButton(&window);
+    button->setText("Another folder");
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setFocusPolicy(Qt::StrongFocus);
+    auto* menu = new QMenu(button);
+    menu->addAction("Projects on this day")->setEnabled(false);
+    QAction* first = menu->addAction("New project\u2026");
+    menu->addAction("Launch");
+    button->setMenu(menu);
+    MenuKeys::install(menu);
+    column->addWidget(button);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const auto openWith = [&](const std::function<void()>& press, bool andReturn) {
+        QAction* highlighted = nullptr;
+        QTimer::singleShot(0, menu, [&] {
+            highlighted = menu->activeAction();
+            if (andReturn) QTest::keyClick(menu, Qt::Key_Return);
+            else menu->close();
+        });
+        press();
+        return highlighted;
+    };
+    int chosen = 0;
+    QObject::connect(first, &QAction::triggered, &window, [&] { ++chosen; });
+    button->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(openWith([&] { QTest::keyClick(button, Qt::Key_Space); }, true), first);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(openWith([&] { QTest::mousePress(button, Qt::LeftButton); }, false), nullptr);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_EQ(chosen, 1);
 }
 
 TEST(KitCentring, PlaceClampsAndRounds) {

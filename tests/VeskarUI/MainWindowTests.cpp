@@ -7,6 +7,7 @@
 
 #include "VeskarUI/Backups/BackupSetupSheetRow.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/MainWindow/HeaderBar.h"
 #include "VeskarUI/MainWindow/MainView.h"
@@ -501,6 +502,40 @@ TEST_F(Window, HeaderHistorySubtitleAndBackupChecks) {
     }
     EXPECT_EQ(header.findChild<QToolButton*>("sortDownloads")->toolTip(), Look::plainTip("Sort downloads (Ctrl+Alt+B from anywhere)"));
     EXPECT_EQ(header.findChild<QToolButton*>("settings")->toolTip(), Look::plainTip("Settings (Ctrl+,)"));
+}
+
+// At the window's default and minimum widths (1100 and 900 px, the sidebar
+// beside the header) the header's switches and buttons keep all their words: a
+// long drive name and its description give way, cut with "…", the whole text
+// as their tips.
+TEST_F(Window, TheHeaderKeepsItsButtonsWholeAndCutsALongName) {
+    const QString longName = "FAKE Harbour Weddings 2026 Second Shooter Archive Drive";
+    AppModel& m = startWith({{"W1", longName, DriveRole::working}});
+    m.setSelection(QString("W1"));
+    MainView view(m);
+    for (const int width : {1100, 900}) {
+        SCOPED_TRACE(width);
+        view.resize(width, 600);
+        view.show();
+        QApplication::processEvents();
+        auto* header = view.findChild<HeaderBar*>();
+        ASSERT_TRUE(header);
+        for (QAbstractButton* b : header->findChildren<QAbstractButton*>()) {
+            if (!b->isVisibleTo(header) || b->text().isEmpty()) continue;
+            EXPECT_GE(b->width(), b->sizeHint().width()) << s(b->text());
+        }
+        auto* title = header->findChild<LineLimitedLabel*>("headerTitle");
+        ASSERT_TRUE(title);
+        const QStringList shown = title->shownLines(title->contentsRect().width());
+        ASSERT_EQ(shown.size(), 1);
+        if (shown[0] != longName) {
+            EXPECT_TRUE(shown[0].endsWith(QChar(0x2026))) << s(shown[0]);
+        }
+        EXPECT_TRUE(title->toolTip().contains("Second Shooter Archive Drive"));
+        EXPECT_LE(title->geometry().right(), header->findChild<BackupChecksButton*>()->geometry().left());
+    }
+    auto* title = view.findChild<HeaderBar*>()->findChild<LineLimitedLabel*>("headerTitle");
+    EXPECT_NE(title->shownLines(title->contentsRect().width()).value(0), longName) << "cut at 900 px";
 }
 
 TEST_F(Window, MarkedUpDriveNameShownLiterally) {

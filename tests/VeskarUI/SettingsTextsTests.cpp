@@ -29,6 +29,7 @@ TEST(SettingsTexts, DriveNotesHeaderNamesTheKernelPatchOnlyAboveZero) {
 }
 
 TEST(SettingsTexts, WebMailLinkCarriesItsItemsInOrderAndTheHeaderAtTheFoot) {
+    const EnvironmentValue address("VeskarSupportAddress", QString("help@veskar.test"));
     const QUrl link = SettingsTexts::webMailLink("2.3", "6.1.4");
     EXPECT_EQ(link.scheme(), "https");
     const QList<std::pair<QString, QString>> items = QUrlQuery(link).queryItems(QUrl::FullyDecoded);
@@ -37,7 +38,7 @@ TEST(SettingsTexts, WebMailLinkCarriesItsItemsInOrderAndTheHeaderAtTheFoot) {
     EXPECT_EQ(keys, (QStringList{"view", "fs", "to", "su", "body"}));
     EXPECT_EQ(items[0].second, "cm");
     EXPECT_EQ(items[1].second, "1");
-    EXPECT_EQ(items[2].second, SettingsTexts::vendor().supportAddress);
+    EXPECT_EQ(items[2].second, "help@veskar.test");
     EXPECT_EQ(items[3].second, "Veskar support");
     EXPECT_EQ(items[4].second, QString("\n\n\n\u2014\nVeskar 2.3 · Linux 6.1.4"));
 }
@@ -58,11 +59,11 @@ TEST(SettingsTexts, DriveRowsNotesAndRemovalFollowTheKindOfDrive) {
         QString button, title, confirm;
     } cases[] = {
         {record("Home", DriveRole::backup, "Mac folder"), "laptopcomputer", "Folder on this computer",
-         "Backup drives are only ever read.", "Stop using this folder…", "Stop using Home?", "Stop using it"},
+         "Veskar only ever adds checked copies to backup drives and never changes or removes what is there.", "Stop using this folder…", "Stop using Home?", "Stop using it"},
         {record("Home", DriveRole::ignore, "Mac folder"), "laptopcomputer", "Folder on this computer", std::nullopt,
          "Stop using this folder…", "Stop using Home?", "Stop using it"},
         {record("Vault", DriveRole::backup), "externaldrive.badge.checkmark", "Backup",
-         "Backup drives are only ever read.", "Remove from Veskar…", "Remove Vault from Veskar?", "Remove"},
+         "Veskar only ever adds checked copies to backup drives and never changes or removes what is there.", "Remove from Veskar…", "Remove Vault from Veskar?", "Remove"},
         {record("Junk", DriveRole::ignore), "externaldrive", "Ignored",
          "Drives are remembered by the drive itself, not its name. Veskar only adds folders and copies to working "
          "drives.",

@@ -602,9 +602,12 @@ TEST_F(Settings, ShortcutRowsNameTheKeysOrTheCommands) {
     EXPECT_TRUE(tips[1].contains("veskar --sort")) << s(tips[1]);
 }
 
-// The help page: exact clipboard texts, "Copied" until 2 s after the first of
-// two quick copies, the web-mail link, the legal links, "Show" and the kernel.
+// The help page of an install given a support address and a site: exact
+// clipboard texts, "Copied" until 2 s after the first of two quick copies, the
+// web-mail link, the legal links, "Show" and the kernel.
 TEST_F(Settings, HelpPageCopiesOpensAndShows) {
+    const EnvironmentValue address("VeskarSupportAddress", QString("help@veskar.test"));
+    const EnvironmentValue site("VeskarWebSite", QString("veskar.test"));
     AppModel& m = start();
     QList<QUrl> opened;
     m.hooks().desktop.openWebPage = [&](const QUrl& u) { opened << u; };
@@ -615,11 +618,11 @@ TEST_F(Settings, HelpPageCopiesOpensAndShows) {
     click(find<NavigationRow>("helpRow"));
     ASSERT_EQ(view->shownPage(), SettingsPage::help());
     EXPECT_EQ(label("driveNotesHeader"), "Veskar 2.3 · Linux 6.1");
-    EXPECT_EQ(label("supportAddress"), SettingsTexts::vendor().supportAddress);
+    EXPECT_EQ(label("supportAddress"), "help@veskar.test");
 
     auto* copy = find<QPushButton>("copyAddress");
     click(copy);
-    EXPECT_EQ(QApplication::clipboard()->text(), SettingsTexts::vendor().supportAddress);
+    EXPECT_EQ(QApplication::clipboard()->text(), "help@veskar.test");
     EXPECT_EQ(copy->text(), "Copied");
     click(copy);
     ASSERT_EQ(timers.size(), 2u);
@@ -650,13 +653,34 @@ TEST_F(Settings, HelpPageCopiesOpensAndShows) {
     }
     EXPECT_EQ(links, (QStringList{"Privacy", "Terms", "Refunds"}));
     ASSERT_EQ(opened.size(), 4);
-    EXPECT_EQ(opened[1], SettingsTexts::legalPages()[0].second);
+    EXPECT_EQ(opened[1], QUrl("https://veskar.test/privacy"));
+    EXPECT_EQ(opened[3], QUrl("https://veskar.test/refunds"));
 
     m.finishIntro();  // shown again even once done
     ASSERT_TRUE(m.introDone());
     click(find<QPushButton>("showWelcome"));
     EXPECT_EQ(m.intro(), AppModel::IntroStep::welcome);
     EXPECT_EQ(setups, 1);
+}
+
+// An install given no address and no site shows neither: Help says how to
+// report a problem, with no buttons that would mail nobody, and no legal links.
+TEST_F(Settings, HelpPageWithoutAVendorSaysHowToReportAProblem) {
+    const EnvironmentValue address("VeskarSupportAddress", QString());
+    const EnvironmentValue site("VeskarWebSite", QString());
+    AppModel& m = start();
+    m.hooks().loginAndUpdates.appVersion = "2.3";
+    open(m);
+    click(find<NavigationRow>("helpRow"));
+    ASSERT_EQ(view->shownPage(), SettingsPage::help());
+    EXPECT_EQ(label("reportProblem"), SettingsTexts::reportProblem);
+    EXPECT_EQ(label("driveNotesHeader"), "Veskar 2.3 · Linux 6.1");
+    EXPECT_FALSE(view->findChild<QLabel*>("supportAddress"));
+    EXPECT_FALSE(view->findChild<QPushButton*>("copyAddress"));
+    EXPECT_FALSE(view->findChild<QPushButton*>("openWebMail"));
+    EXPECT_FALSE(view->findChild<QWidget*>("legalLinks"));
+    EXPECT_TRUE(view->findChild<QPushButton*>("copyDriveNotes"));
+    EXPECT_EQ(SettingsTexts::versionHelp(true), "Veskar checks for updates once a day. Every update is included.");
 }
 
 // The help flag: set while the window shows a drive page, it moves to help

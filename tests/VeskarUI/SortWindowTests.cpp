@@ -4,6 +4,7 @@
 // originals to the Bin, and a download going from the Downloads watch to a
 // project's Assets folder.
 #include "Application.h"
+#include "DesktopPrivacy.h"
 #include "SortFixture.h"
 
 #include "VeskarCore/Copy/Tidy.h"
@@ -26,10 +27,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <cstdlib>
 
 namespace {
 
@@ -263,7 +262,7 @@ TEST_F(SortWindowTest, ADownloadGoesToAssetsAndItsOriginalToTheBin) {
     EXPECT_EQ(done.status()->text(), "The originals are still in Downloads.");
     ASSERT_TRUE(done.moveButton());
     EXPECT_EQ(done.moveButton()->text(), "Move original to Bin");
-    EXPECT_EQ(done.binWarning() != nullptr, m.sortBinEmptiesItself());
+    EXPECT_FALSE(done.binWarning()) << "this desktop keeps what is in the Bin";
     ASSERT_EQ(done.fileLines().size(), 1u);
     EXPECT_EQ(done.fileLines()[0]->accessibleName(), "song.wav");
 
@@ -325,38 +324,25 @@ TEST_F(SortWindowTest, KeysAloneCopyAndBin) {
     EXPECT_FALSE(m.sortDone());
 }
 
-// A desktop whose Bin empties itself: its privacy settings' schema, with the
-// old Bin items removed by default, compiled into a folder of the test's own
-// and read from GSettings' memory store. GSettings looks for its schemas once
-// in a process, so this is in place before the window or the model first asks.
+// A desktop whose Bin empties itself after 30 days (its privacy settings, in
+// the store this program's settings read); kept again afterwards.
 class SortWindowBinEmptiesItself : public SortWindowTest {
 protected:
     void SetUp() override {
-        QFile xml(schemas_.path() + "/org.gnome.desktop.privacy.gschema.xml");
-        ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
-        xml.write(R"(<schemalist>
-  <schema id="org.gnome.desktop.privacy" path="/org/gnome/desktop/privacy/">
-    <key name="remove-old-trash-files" type="b"><default>true</default></key>
-    <key name="old-files-age" type="u"><default>30</default></key>
-  </schema>
-</schemalist>
-)");
-        xml.close();
-        ASSERT_EQ(std::system(("glib-compile-schemas '" + schemas_.path().toUtf8() + "'").constData()), 0);
-        schemaDir_ = std::make_unique<EnvironmentValue>("GSETTINGS_SCHEMA_DIR", schemas_.path());
-        backend_ = std::make_unique<EnvironmentValue>("GSETTINGS_BACKEND", QStringLiteral("memory"));
+        DesktopPrivacy::setBinEmptiesAfterDays(30);
         SortWindowTest::SetUp();
     }
-
-    QTemporaryDir schemas_;
-    std::unique_ptr<EnvironmentValue> schemaDir_, backend_;
+    void TearDown() override {
+        SortWindowTest::TearDown();
+        DesktopPrivacy::setBinEmptiesAfterDays(std::nullopt);
+    }
 };
 
 // The warning stands above the move button exactly while the move is offered:
 // not for files from another folder than Downloads, gone once checking starts,
 // and not after.
 TEST_F(SortWindowBinEmptiesItself, TheWarningShowsOnlyWhileTheMoveIsOffered) {
-    ASSERT_TRUE(Tidy::binEmptiesItself()) << "the desktop's settings were read before this test set them; run it alone";
+    ASSERT_TRUE(Tidy::binEmptiesItself());
     ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
     project(day(2025, 6, 1), "Launch");
     const QString song = download("song.wav", "RIFF song");

@@ -1,7 +1,9 @@
 // The tray glyph drawn for each state, read back pixel by pixel; the snippet;
 // which glyph colour goes on which panel.
 #include "Application.h"
+#include "Harness.h"
 
+#include "Support/FakeXfconf.h"
 #include "VeskarUI/Kit/DesktopSettings.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/MenuBar/MenuBarIcon.h"
@@ -110,24 +112,49 @@ TEST_F(TrayIcon, ApplicationIcon) {
     EXPECT_EQ(icon.pixelColor(512, 60).alpha(), 0);
 }
 
-TEST(TrayPanel, GlyphColourByDesktopAndScheme) {
+TEST(TrayPanel, GlyphColourByDesktopSchemeAndPanel) {
     const struct {
         QString desktop;
         std::optional<uint> scheme;
+        std::optional<bool> panelDark;
         bool dark;
     } cases[] = {
-        {"GNOME", 2u, true},  // the top bar is dark whatever the scheme
-        {"ubuntu:GNOME", std::nullopt, true},
-        {"KDE", 1u, true},
-        {"KDE", 2u, false},
-        {"XFCE", 0u, false},
-        {"XFCE", std::nullopt, false},
-        {"", 1u, true},
+        {"GNOME", 2u, std::nullopt, true},  // the top bar is dark whatever the scheme
+        {"ubuntu:GNOME", std::nullopt, std::nullopt, true},
+        {"KDE", 1u, std::nullopt, true},
+        {"KDE", 2u, std::nullopt, false},
+        {"XFCE", 0u, std::nullopt, false},
+        {"XFCE", std::nullopt, std::nullopt, false},
+        {"XFCE", 0u, true, true},  // the panel's own dark mode, whatever the scheme
+        {"XFCE", 1u, false, true},  // a light panel mode on a dark theme is still dark
+        {"XFCE", 0u, false, false},
+        {"", 1u, std::nullopt, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.desktop.toStdString());
-        EXPECT_EQ(DesktopSettings::darkPanel(c.desktop, c.scheme), c.dark);
+        EXPECT_EQ(DesktopSettings::darkPanel(c.desktop, c.scheme, c.panelDark), c.dark);
     }
+}
+
+// On XFCE the panel is asked through its settings service: its dark mode gives
+// the white glyph, a panel without it (or no such service) the black one.
+TEST_F(TrayIcon, AnXfcePanelInDarkModeGetsTheWhiteGlyph) {
+    const EnvironmentValue desktop("XDG_CURRENT_DESKTOP", QString("XFCE"));
+    const FakeXfconf::Key darkMode{"xfce4-panel", "/panels/dark-mode"};
+    EXPECT_EQ(DesktopSettings::xfcePanelDarkMode(), std::nullopt) << "no settings service on the bus";
+    EXPECT_FALSE(DesktopSettings::darkPanelNow());
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark panel" : "light panel");
+        FakeXfconf xfconf({{darkMode, dark}});
+        ASSERT_TRUE(xfconf.start());
+        EXPECT_EQ(DesktopSettings::xfcePanelDarkMode(), std::optional<bool>(dark));
+        EXPECT_EQ(DesktopSettings::darkPanelNow(), dark);
+        xfconf.stop();
+    }
+    FakeXfconf unset({});
+    ASSERT_TRUE(unset.start());
+    EXPECT_EQ(DesktopSettings::xfcePanelDarkMode(), std::nullopt) << "the setting was never made";
+    EXPECT_FALSE(DesktopSettings::darkPanelNow());
 }
 
 TEST(TrayIconPop, ScaleThroughTheKeys) {

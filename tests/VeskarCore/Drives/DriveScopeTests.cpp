@@ -50,6 +50,30 @@ TEST(DriveScope, ChoiceFromThePropertyList) {
     }
 }
 
+// A loop volume counts by its mount point alone: the scope's filter passes the
+// mount point, and only the test scopes take disk images at all.
+TEST(DriveScope, ALoopVolumeCountsByItsMountPointInTheTestScopesOnly) {
+    AllowlistFolder folder;
+    folder.write("Studio SSD\n");
+    const struct {
+        DriveScope scope;
+        const char* mountPoint;
+        bool counts;
+    } cases[] = {
+        {DriveScope::fake, "/media/u/FAKE-WORK", true},
+        {DriveScope::fake, "/media/u/Studio SSD", false},
+        {DriveScope::allowlist, "/media/u/Studio SSD", true},
+        {DriveScope::allowlist, "/media/u/FAKE-WORK", true},
+        {DriveScope::allowlist, "/media/u/Other", false},
+        {DriveScope::all, "/media/u/Studio SSD", false},
+        {DriveScope::all, "/media/u/FAKE-WORK", false},
+    };
+    for (const auto& c : cases) {
+        const bool counts = DriveScopes::volumeFilter(c.scope)(c.mountPoint) && DriveScopes::allowsDiskImages(c.scope);
+        EXPECT_EQ(counts, c.counts) << c.mountPoint << " in scope " << static_cast<int>(c.scope);
+    }
+}
+
 TEST(DriveScope, StartUpReadsTheEnvironmentOverrides) {
     {
         ScopedEnvironment scope("VeskarDriveScope", "");

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
@@ -123,11 +124,17 @@ TEST(ComputerFolderCreate, MakesAndKeepsANewFolderInPicturesOrDesktop) {
     EXPECT_EQ(refused("Shoots", ComputerFolders::Place::chosen, false), "Not created: a new folder goes in Pictures or Desktop.");
     EXPECT_EQ(refused("Shoots", ComputerFolders::Place::pictures, false), "Not created: the user hasn't confirmed.");
     EXPECT_EQ(refused("a/b", ComputerFolders::Place::pictures, true), "A folder name can't have \"/\" or \":\" in it.");
-    EXPECT_EQ(refused("Shoots", ComputerFolders::Place::pictures, true), "Not created: there's no Pictures folder on this computer.");
+    // Something else where Desktop would be: no folder to make it in.
+    QFile notAFolder(home + "/Desktop");
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    EXPECT_EQ(refused("Shoots", ComputerFolders::Place::desktop, true), "Not created: there's no Desktop folder on this computer.");
 
-    ASSERT_TRUE(QDir().mkpath(home + "/Pictures"));
+    // A bare home: Pictures is made in it first, as the desktop's user folders are.
+    ASSERT_FALSE(QFileInfo::exists(home + "/Pictures"));
     const ComputerFolders::Root root = ComputerFolders::create("  Shoots\t", ComputerFolders::Place::pictures, catalog, true);
     EXPECT_EQ(root.path, home + "/Pictures/Shoots");
+    EXPECT_TRUE(QFileInfo(home + "/Pictures").isDir());
     EXPECT_EQ(root.place, ComputerFolders::Place::pictures);
     EXPECT_EQ(root.id, root.id.toUpper());
     EXPECT_EQ(root.fileID, ReadOnlyFile::info(root.path)->fileID);

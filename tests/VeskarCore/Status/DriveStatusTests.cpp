@@ -43,9 +43,11 @@ TEST_F(DriveStatus, BackupDriveLine) {
     const Date seen = local(2026, 2, 3, 9);
     const QString backsUp = u(
         "A backup drive: Veskar backs up to it, adding checked copies and never changing or deleting anything on it.");
-    const QString checks = u("A backup drive: Veskar only reads it, and checks your working drives against it.");
+    const QString checks = u("A backup drive: Veskar checks your working drives against it. It only ever adds "
+                             "checked copies to it and never changes or removes what is there.");
     const QString ready =
-        u("A backup drive: Veskar only reads it, and gets it ready for when you switch on Backup checks.");
+        u("A backup drive: Veskar gets it ready for when you switch on Backup checks. It only ever adds checked "
+          "copies to it and never changes or removes what is there.");
     const QString unread =
         u("A backup drive Veskar hasn't read yet. Plug it in once and Veskar reads it in the background.");
     const struct {
