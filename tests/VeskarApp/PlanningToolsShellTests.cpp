@@ -43,8 +43,12 @@ protected:
         QTest::mouseClick(foot->areaSwitch(), Qt::LeftButton);
         board = delegate->planning().createBoard(QStringLiteral("Launch"), QStringLiteral("Acme"),
                                                  wendle::LayoutKind::blank);
-        view = two->planning()->boardView();
-        ASSERT_TRUE(runUntil([&] { return view && view->isVisible(); }, 5000));
+        ASSERT_TRUE(runUntil(
+            [&] {
+                view = two->planning()->boardView();
+                return view && view->isVisible();
+            },
+            5000));
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
