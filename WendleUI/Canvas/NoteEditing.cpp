@@ -11,7 +11,6 @@
 #include <QFontMetricsF>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
-#include <QGraphicsView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
