@@ -3,6 +3,7 @@
 
 #include "VeskarApp/HotKeys.h"
 #include "VeskarApp/IdleTime.h"
+#include "VeskarApp/PhotoChooser.h"
 #include "VeskarCore/Status/AutoUpdate.h"
 #include "VeskarModel/ChecksOff.h"
 #include "VeskarModel/ShellHooks.h"
@@ -82,6 +83,9 @@ AppDelegate::AppDelegate(Options options, QObject* parent) : QObject(parent), op
     // the process); the shell does nothing for that case.
     model_ = std::make_unique<AppModel>(std::move(options_.model));
     planning_ = wendle::WendleModel::live(options_.planningFolder, std::move(options_.planning));
+    planning_->setChoosePhotos([this](const QString& start, const QString& message) {
+        return PhotoChooser::choose(window_ && window_->isVisible() ? window_.data() : nullptr, start, message);
+    });
     // A quit the shell did not ask for (the session ending the program).
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
@@ -149,7 +153,13 @@ void AppDelegate::launch() {
     };
     if (m.introDone()) m.startDownloadsWatch();
     hooks.windows.closeSetup = [self = QPointer<AppDelegate>(this)] {
-        if (self && self->setupWindow_ && self->setupWindow_->isVisible()) self->setupWindow_->close();
+        if (!self) return;
+        if (self->setupWindow_ && self->setupWindow_->isVisible()) self->setupWindow_->close();
+        // The first start's intro ends in the main window, not in a tray item the user may not see.
+        if (self->firstIntro_ && !self->model_->intro()) {
+            self->firstIntro_ = false;
+            self->showMainWindow();
+        }
     };
     m.applyOpenAtLoginOnce(QStringLiteral("veskar"));
 
@@ -167,6 +177,7 @@ void AppDelegate::launch() {
         // At login only the tray item shows; without a tray, the window.
         if (!launchedAtLogin_ || !menuBar_->item()) showMainWindow();
     } else {
+        firstIntro_ = true;
         m.startIntro(false);
     }
     QTimer::singleShot(options_.notesDelayMs, this, [this] { model_->checkUpdateNotes(false); });
@@ -451,6 +462,14 @@ void AppDelegate::buildMenus(QMainWindow* window) {
     connect(quit, &QAction::triggered, this, [this] { requestQuit(true); });
 
     QMenu* windows = bar->addMenu(QStringLiteral("Window"));
+    // Never empty, in either area: the backup items below come and go.
+    QAction* minimise = windows->addAction(QStringLiteral("Minimise"));
+    minimise->setObjectName(QStringLiteral("minimise"));
+    minimise->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    connect(minimise, &QAction::triggered, this, [this] {
+        if (window_) window_->showMinimized();
+    });
+    windows->addSeparator()->setObjectName(QStringLiteral("minimiseDivider"));
     QAction* progress = windows->addAction(QStringLiteral("Backup Progress"));
     progress->setObjectName(QStringLiteral("backupProgress"));
     connect(progress, &QAction::triggered, this, [this] { model_->backupRunner().showWindow(); });
@@ -480,7 +499,7 @@ void AppDelegate::buildMenus(QMainWindow* window) {
 void AppDelegate::refreshMenus() {
     if (!window_ && !appMenu_) return;
     const bool backups = model_->hasBackupDrives() && !model_->asleep();
-    for (const char* name : {"setUpBackups", "backupProgress", "backupProgressDivider"})
+    for (const char* name : {"setUpBackups", "backupProgress", "backupProgressDivider", "minimiseDivider"})
         if (QAction* a = action(QString::fromLatin1(name))) a->setVisible(backups);
 }
 

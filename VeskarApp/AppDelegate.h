@@ -157,6 +157,7 @@ private:
     std::unique_ptr<TrayPopoverController> trayPopover_;
     SortPromptNotice* sortNotice_ = nullptr;  // the prompt as a notification, where it is one
     bool launchedAtLogin_ = false;
+    bool firstIntro_ = false;  // the intro of a first start shows: its end opens the main window
     QPointer<QMessageBox> quitAlert_;
     std::optional<Date> stopStarted_;
     QTimer* quitPoll_ = nullptr;

@@ -1,10 +1,12 @@
 #include "VeskarApp/AppDelegate.h"
+#include "VeskarApp/SettingsOrigin.h"
 #include "VeskarApp/SingleInstance.h"
 #include "VeskarUI/DesktopOpener.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QStyleFactory>
@@ -55,7 +57,11 @@ int main(int argc, char** argv) {
     preferXWayland(argc, argv);
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setApplicationName(QStringLiteral("Veskar"));
+    SettingsOrigin::nameTheProgram();
+    {
+        QSettings settings;
+        SettingsOrigin::adoptOld(settings, SettingsOrigin::oldFile());
+    }
     QApplication::setApplicationVersion(QStringLiteral(VESKAR_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("veskar"));
     // Closing the last window leaves the program running, with no window.

@@ -1,5 +1,6 @@
 #include "Common/ByteCount.h"
 #include "Common/PlatformWords.h"
+#include "Common/StatusWords.h"
 #include "WendleModel/WendleWords.h"
 
 #include <QKeySequence>
@@ -11,9 +12,14 @@ namespace wendle::WendleWords {
 QString loadProblem(const Storage::LoadProblem& problem) {
     switch (problem.kind) {
     case Storage::LoadProblem::Kind::fileSetAside:
+        if (problem.restored && problem.savedAt)
+            return QStringLiteral("Your boards file was damaged, so Veskar Wendle opened the copy saved %1 at %2. The "
+                                  "damaged file is kept, unchanged, as \"%3\".")
+                .arg(Summary::dayWord(*problem.savedAt, Date::now()), Summary::timeOfDay(*problem.savedAt),
+                     problem.name);
         if (problem.restored)
-            return QStringLiteral("Your boards file was damaged, so Veskar Wendle opened the copy saved when it last "
-                                  "started. The damaged file is kept, unchanged, as \"%1\".")
+            return QStringLiteral("Your boards file was damaged, so Veskar Wendle opened its last saved copy. The "
+                                  "damaged file is kept, unchanged, as \"%1\".")
                 .arg(problem.name);
         return QStringLiteral("Your boards file couldn't be read. It's kept, unchanged, as \"%1\" in Veskar Wendle' "
                               "folder, so nothing in it is lost.")

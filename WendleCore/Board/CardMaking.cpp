@@ -62,7 +62,9 @@ void make(Board& board, FreeKind kind, std::optional<Point> at, std::optional<Me
           Point camera, const std::optional<QString>& lastFill) {
     const auto topLevel = std::count_if(board.free.begin(), board.free.end(), [](const FreeCard& c) { return !c.parent; });
     const double offset = defaultWidth(kind) / 2;
-    const Point p = at ? Point{at->x - offset, at->y - 30} : FreeLayout::spot(camera, topLevel, kind);
+    // Without a point, the cascade's place moved down past what would lie under the new card.
+    const Point p = at ? Point{at->x - offset, at->y - 30}
+                       : clearSpot(board, FreeLayout::spot(camera, topLevel, kind), defaultWidth(kind), estimatedHeight(kind));
     FreeCard card(id, kind, std::max(p.x, 20.0), std::max(p.y, 20.0));
     card.media = std::move(media);
     giveKindContent(board, card, lastFill);
@@ -105,6 +107,37 @@ bool sharesArea(const Rect& a, const Rect& b) {
 
 }  // namespace
 
+namespace {
+
+// What a new card must not cover: the sections' frames, their placed boxes
+// and the top-level cards, each at its kind's estimated height.
+std::vector<Rect> inTheWayOnBoard(const Board& board, const SectionFrameMap& frames) {
+    std::vector<Rect> out;
+    for (const BoardSection& section : board.sections)
+        if (frames.contains(section.id)) out.push_back(frames.value(section.id));
+    for (const PlacedBox& box : placedBoxes(board.sections, frames, board, false)) out.push_back(box.frame);
+    for (const FreeCard& card : board.free)
+        if (!card.parent) out.emplace_back(card.x, card.y, card.width, estimatedHeight(card.kind));
+    return out;
+}
+
+// From (x, y) down: the first place where a rectangle of the size, with 12
+// points kept clear around it, covers nothing, stepping 24 below the lowest
+// thing in the way each time; after 50 tries the last place, unchecked.
+Point clearBelow(const std::vector<Rect>& inTheWay, double x, double y, double width, double height) {
+    for (int tries = 0; tries < 50; ++tries) {
+        const Rect probe(x - 12, y - 12, width + 24, height + 24);
+        double lowest = -std::numeric_limits<double>::infinity();
+        for (const Rect& r : inTheWay)
+            if (sharesArea(r, probe)) lowest = std::max(lowest, r.maxY());
+        if (std::isinf(lowest)) return Point{x, y};
+        y = lowest + 24;
+    }
+    return Point{x, y};
+}
+
+}  // namespace
+
 std::optional<Point> freeSpot(const Board& board) {
     const SectionFrameMap frames = sectionFrames(board.sections, board);
     if (frames.isEmpty()) return std::nullopt;
@@ -113,27 +146,16 @@ std::optional<Point> freeSpot(const Board& board) {
     const bool underShots = shots != board.sections.end() && frames.contains(shots->id);
     std::optional<Rect> anchor;
     if (underShots) anchor = frames.value(shots->id);
-    std::vector<Rect> inTheWay;
     for (const BoardSection& section : board.sections) {
         if (!frames.contains(section.id)) continue;
         const Rect frame = frames.value(section.id);
-        inTheWay.push_back(frame);
         if (!underShots && (!anchor || frame.maxX() > anchor->maxX())) anchor = frame;
     }
-    for (const PlacedBox& box : placedBoxes(board.sections, frames, board, false)) inTheWay.push_back(box.frame);
-    for (const FreeCard& card : board.free)
-        if (!card.parent) inTheWay.emplace_back(card.x, card.y, card.width, estimatedHeight(card.kind));
-    const double x = anchor->minX();
-    double y = anchor->maxY() + 40;
-    for (int tries = 0; tries < 50; ++tries) {
-        const Rect probe(x - 12, y - 12, 240 + 24, 90 + 24);
-        double lowest = -std::numeric_limits<double>::infinity();
-        for (const Rect& r : inTheWay)
-            if (sharesArea(r, probe)) lowest = std::max(lowest, r.maxY());
-        if (std::isinf(lowest)) return Point{x, y};
-        y = lowest + 24;
-    }
-    return Point{x, y};
+    return clearBelow(inTheWayOnBoard(board, frames), anchor->minX(), anchor->maxY() + 40, 240, 90);
+}
+
+Point clearSpot(const Board& board, Point start, double width, double height) {
+    return clearBelow(inTheWayOnBoard(board, sectionFrames(board.sections, board)), start.x, start.y, width, height);
 }
 
 Point documentSpot(const Board& board, Point camera, int index) {

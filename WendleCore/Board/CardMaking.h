@@ -19,7 +19,8 @@ bool startsEditing(FreeKind kind);
 
 // Appends a new card of the kind: centred on `at` (30 points above it), or
 // without a point near `camera`, cascading 26 points for every top-level card
-// already there and starting over every six; never left of or above 20. A
+// already there and starting over every six, then moved down to the clear spot
+// below (clearSpot); never left of or above 20. A
 // note takes `lastFill`; a shot card puts a new shot (with the picture as its
 // frame) at the end of the last scene; an image card with a landscape picture
 // is 300 wide.
@@ -45,6 +46,10 @@ std::optional<Point> freeSpot(const Board& board);
 // it), 26 points a step for every top-level card already there and for the
 // document's place `index` among those added together, starting over every six.
 Point documentSpot(const Board& board, Point camera, int index);
+// `start`, or below it the first place where a width × height card (12
+// around it kept clear) covers no section, box or top-level card, stepping
+// down past what is in the way as the free spot does.
+Point clearSpot(const Board& board, Point start, double width, double height);
 
 // A row of colours taken from a picture: swatch cards kSwatchStep apart.
 inline constexpr double kSwatchStep = 154;

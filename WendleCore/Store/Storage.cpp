@@ -28,9 +28,6 @@ namespace {
 
 const QString kBoards = QStringLiteral("boards.json");
 const QString kBackup = QStringLiteral("boards.json.bak");
-const QString kLayouts = QStringLiteral("layouts.json");
-const QString kSettings = QStringLiteral("settings.json");
-const QString kSwitchOffs = QStringLiteral("switching-off.json");
 const QString kNamePrefix = QStringLiteral("veskar wendle");
 
 QByteArray encoded(const QString& s) { return QFile::encodeName(s); }
@@ -58,12 +55,6 @@ JsonKit::Json* passwordIn(JsonKit::Json& board) {
     auto password = options->find("password");
     if (password == options->end() || !password->is_string()) return nullptr;
     return &*password;
-}
-
-std::string dumpOrThrow(const JsonKit::Json& j, JsonKit::Layout layout = JsonKit::Layout::compact) {
-    auto text = JsonKit::dump(j, layout);
-    if (!text) throw std::invalid_argument("cannot be written as JSON: " + text.problem().text().toStdString());
-    return std::move(text).value();
 }
 
 QString seconds() { return QString::number(QDateTime::currentSecsSinceEpoch()); }
@@ -242,7 +233,33 @@ Storage::Place Storage::placeOf(const QString& checkedPath, bool makeFolders) co
 
 // ---- writing ----
 
-void Storage::writeAtomically(const QString& fileName, const std::string& bytes) const {
+namespace {
+
+// Gives the file `name` the name `keepAs` too, replacing what had that name:
+// a hard link made under a hidden name, then renamed. Nothing is copied, and
+// the file keeps its bytes when `name` is replaced next. Failures are logged:
+// the save goes on with the older copy kept.
+void keepReplaced(int folder, const QByteArray& name, const QByteArray& keepAs) {
+    const QByteArray link = HiddenNames::make(keepAs, "saving");
+    if (::linkat(folder, name.constData(), folder, link.constData(), 0) != 0) {
+        if (errno != ENOENT) qCWarning(lcStore) << "keeping" << name << "as" << keepAs << "failed:" << strerror(errno);
+        return;
+    }
+    if (::renameat(folder, link.constData(), folder, keepAs.constData()) != 0)
+        qCWarning(lcStore) << "keeping" << name << "as" << keepAs << "failed:" << strerror(errno);
+    // Left when the two names were one file already, or when the rename failed.
+    ::unlinkat(folder, link.constData(), 0);
+}
+
+}  // namespace
+
+std::string Storage::jsonText(const JsonKit::Json& j, JsonKit::Layout layout) {
+    auto text = JsonKit::dump(j, layout);
+    if (!text) throw std::invalid_argument("cannot be written as JSON: " + text.problem().text().toStdString());
+    return std::move(text).value();
+}
+
+void Storage::writeAtomically(const QString& fileName, const std::string& bytes, const QString& keepAs) const {
     const QString target = checkInside(root_ + u'/' + fileName);
     Place place = placeOf(target, false);
     const SafeFiles::Fd hold = holdForWriting();
@@ -253,6 +270,7 @@ void Storage::writeAtomically(const QString& fileName, const std::string& bytes)
     int e = SafeFiles::writeAll(fd.get(), bytes.data(), bytes.size());
     if (e == 0 && ::fsync(fd.get()) != 0) e = errno;
     if (const int c = fd.reset(); e == 0) e = c;
+    if (e == 0 && !keepAs.isEmpty()) keepReplaced(place.folder.get(), place.name, encoded(keepAs));
     if (e == 0 && ::renameat(place.folder.get(), temp.constData(), place.folder.get(), place.name.constData()) != 0)
         e = errno;
     if (e != 0) {
@@ -282,15 +300,39 @@ void Storage::writeNew(const QString& checkedPath, const QByteArray& bytes) cons
     SafeFiles::syncFolder(place.folder.get());
 }
 
-std::optional<QByteArray> Storage::readFile(const QString& fileName) const {
+std::optional<Storage::StoreFile> Storage::readFile(const QString& fileName) const {
     SafeFiles::Opened file = SafeFiles::openForReading(rootFd_.get(), encoded(fileName).constData());
     if (file.error == ENOENT) return std::nullopt;
     if (file.error != 0) failWith(file.error, root_ + u'/' + fileName);
-    QByteArray out;
     struct stat st {};
-    if (::fstat(file.fd.get(), &st) == 0) out.reserve(static_cast<qsizetype>(st.st_size));
-    if (const int e = SafeFiles::readAll(file.fd.get(), out)) failWith(e, root_ + u'/' + fileName);
+    if (::fstat(file.fd.get(), &st) != 0) failWith(errno, root_ + u'/' + fileName);
+    StoreFile out;
+    out.modified = Date::fromUnix(static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) / 1e9);
+    if (st.st_size > largestStoreFile) {
+        out.tooLarge = true;
+        return out;
+    }
+    out.bytes.reserve(static_cast<qsizetype>(st.st_size));
+    if (const int e = SafeFiles::readAll(file.fd.get(), out.bytes)) failWith(e, root_ + u'/' + fileName);
+    // A file that grew while it was read is as good as one that was too large.
+    if (out.bytes.size() > largestStoreFile) out = StoreFile{{}, true, out.modified};
     return out;
+}
+
+QString Storage::moveAside(const QString& fileName, const QString& stem, int names) const {
+    const QString base = stem + QStringLiteral("-unreadable-") + seconds();
+    const QByteArray from = encoded(fileName);
+    int e = EEXIST;
+    for (int i = 1; i <= names && e == EEXIST; ++i) {
+        const QString name = base + (i == 1 ? QString() : u'-' + QString::number(i)) + QStringLiteral(".json");
+        checkInside(root_ + u'/' + name);
+        e = SafeFiles::renameNoReplace(rootFd_.get(), from.constData(), rootFd_.get(), encoded(name).constData());
+        if (e == 0) {
+            SafeFiles::syncFolder(rootFd_.get());
+            return name;
+        }
+    }
+    failWith(e, root_ + u'/' + fileName);
 }
 
 QString Storage::copyAside(const QString& stem, const QByteArray& bytes) {
@@ -319,7 +361,7 @@ std::string Storage::boardText(const Board& board) {
         *password = seal_->seal(QString::fromStdString(password->get_ref<const std::string&>())).toStdString();
     std::lock_guard guard(lock_);
     auto unopened = unopenedPasswords_.find(board.id);
-    if (unopened == unopenedPasswords_.end()) return dumpOrThrow(j);
+    if (unopened == unopenedPasswords_.end()) return jsonText(j);
     // A password this key cannot open goes back as it was, while the board
     // still has the same link and no password of its own; otherwise the user
     // has replaced or dropped it, and it is forgotten.
@@ -327,7 +369,7 @@ std::string Storage::boardText(const Board& board) {
     const bool sameLink = board.share && board.share->link && board.share->link->id == unopened->second.link;
     if (options && !passwordIn(j) && sameLink) (*options)["password"] = unopened->second.sealed;
     else unopenedPasswords_.erase(unopened);
-    return dumpOrThrow(j);
+    return jsonText(j);
 }
 
 bool Storage::linkPasswordUnknown(const QUuid& board) const {
@@ -388,11 +430,19 @@ std::optional<Storage::Decoded> Storage::decodeBoards(const QByteArray& bytes) {
     return out;
 }
 
-// The backup holds what was read, except that no link password is in the clear there.
-void Storage::backUp(const QByteArray& bytes, const Decoded& decoded) const {
+// The backup holds what was read, except that no link password is in the clear
+// there; a copy (never a second name of the file, which would share its fate)
+// that keeps the time the file was saved.
+void Storage::backUp(const StoreFile& file, const Decoded& decoded) const {
     if (decoded.clear && !decoded.resealed) return;  // no backup rather than one holding a password
     try {
-        writeAtomically(kBackup, decoded.resealed ? *decoded.resealed : bytes.toStdString());
+        writeAtomically(kBackup, decoded.resealed ? *decoded.resealed : file.bytes.toStdString());
+        const auto whole = static_cast<std::int64_t>(file.modified.unixSeconds());
+        const timespec saved{static_cast<time_t>(whole),
+                             static_cast<long>((file.modified.unixSeconds() - static_cast<double>(whole)) * 1e9)};
+        const timespec times[2] = {saved, saved};
+        if (::utimensat(rootFd_.get(), encoded(kBackup).constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+            qCWarning(lcStore) << "the backup of the boards does not show when they were saved:" << strerror(errno);
     } catch (const std::exception& e) {
         qCWarning(lcStore) << "refreshing the backup of the boards failed:" << e.what();
     }
@@ -402,12 +452,13 @@ std::vector<Board> Storage::loadBoards() {
     // Until this load has the boards (or their bytes are safe aside), saving would
     // replace boards no one has read: a load that fails on the way leaves saving refused.
     boardsUnread_ = true;
-    const std::optional<QByteArray> bytes = readFile(kBoards);
-    if (!bytes) {
+    boardsWhole_ = false;
+    const std::optional<StoreFile> file = readFile(kBoards);
+    if (!file) {
         boardsUnread_ = false;
         return {};
     }
-    if (auto decoded = decodeBoards(*bytes)) {
+    if (auto decoded = file->tooLarge ? std::nullopt : decodeBoards(file->bytes)) {
         const int kept = static_cast<int>(decoded->kept.size());
         {
             std::lock_guard guard(lock_);
@@ -415,21 +466,24 @@ std::vector<Board> Storage::loadBoards() {
         }
         loadProblem_ = kept > 0 ? std::optional(LoadProblem::boardsKept(kept)) : std::nullopt;
         boardsUnread_ = false;
+        // A file holding a password in the clear is not kept as the backup by the next save.
+        boardsWhole_ = !decoded->clear;
         if (decoded->boards.empty() && kept == 0) return {};
-        backUp(*bytes, *decoded);
+        backUp(*file, *decoded);
         return std::move(decoded->boards);
     }
+    if (file->tooLarge) qCWarning(lcStore) << "the boards file is too large to be a boards file; it is not read";
 
-    const QString aside = QStringLiteral("boards-unreadable-") + seconds() + QStringLiteral(".json");
-    writeNew(checkInside(root_ + u'/' + aside), *bytes);
-    boardsUnread_ = false;  // its bytes are safe: the next save may replace it
-    std::optional<QByteArray> backup;
+    // Renamed, so that the next start finds the restored boards in its place, not the damage again.
+    const QString aside = moveAside(kBoards, QStringLiteral("boards"), 1);
+    boardsUnread_ = false;  // its bytes are safe: saving writes a new file
+    std::optional<StoreFile> backup;
     try {
         backup = readFile(kBackup);
     } catch (const std::exception& e) {
         qCWarning(lcStore) << "the backup of the boards cannot be read:" << e.what();
     }
-    std::optional<Decoded> restored = backup ? decodeBoards(*backup) : std::nullopt;
+    std::optional<Decoded> restored = backup && !backup->tooLarge ? decodeBoards(backup->bytes) : std::nullopt;
     if (!restored) {
         loadProblem_ = LoadProblem::fileSetAside(aside, false);
         return {};
@@ -439,7 +493,15 @@ std::vector<Board> Storage::loadBoards() {
         keptBoards_ = std::move(restored->kept);
     }
     if (restored->clear) backUp(*backup, *restored);  // the same boards, their passwords now sealed
-    loadProblem_ = LoadProblem::fileSetAside(aside, true);
+    if (!restored->clear || restored->resealed) {
+        try {
+            writeAtomically(kBoards, restored->resealed ? *restored->resealed : backup->bytes.toStdString());
+            boardsWhole_ = true;
+        } catch (const std::exception& e) {
+            qCWarning(lcStore) << "writing the restored boards failed; the next save writes them:" << e.what();
+        }
+    }
+    loadProblem_ = LoadProblem::fileSetAside(aside, true, backup->modified);
     return std::move(restored->boards);
 }
 
@@ -460,7 +522,8 @@ void Storage::saveBoards(const std::vector<Board>& boards) {
     for (const Board& b : boards) add(boardText(b));
     for (const std::string& k : kept) add(k);
     out += ']';
-    writeAtomically(kBoards, out);
+    writeAtomically(kBoards, out, boardsWhole_ ? kBackup : QString());
+    boardsWhole_ = true;
 }
 
 bool Storage::keptBoardsUse(const QString& text) const {
@@ -474,93 +537,6 @@ bool Storage::keptBoardsUse(const QString& text) const {
 std::vector<std::string> Storage::keptBoards() const {
     std::lock_guard guard(lock_);
     return keptBoards_;
-}
-
-// ---- layouts, settings, switch-offs ----
-
-namespace {
-
-std::optional<QByteArray> readQuietly(const Storage& store, const std::function<std::optional<QByteArray>()>& read,
-                                      const QString& name) {
-    try {
-        return read();
-    } catch (const std::exception& e) {
-        qCWarning(lcStore) << "reading" << name << "in" << store.root() << "failed:" << e.what();
-        return std::nullopt;
-    }
-}
-
-std::string_view view(const QByteArray& b) { return {b.constData(), static_cast<std::size_t>(b.size())}; }
-
-}  // namespace
-
-std::vector<SavedLayout> Storage::loadLayouts() {
-    const auto bytes = readQuietly(*this, [&] { return readFile(kLayouts); }, kLayouts);
-    if (!bytes) return {};
-    auto layouts = JsonKit::readText<std::vector<SavedLayout>>(view(*bytes));
-    if (layouts) return std::move(layouts).value();
-    qCWarning(lcStore) << "the saved layouts cannot be read:" << layouts.problem().text();
-    if (!bytes->isEmpty()) {
-        const QString copy = copyAside(QStringLiteral("layouts"), *bytes);
-        std::lock_guard guard(lock_);
-        setAside_.push_back({kLayouts, copy, 0});
-    }
-    return {};
-}
-
-void Storage::saveLayouts(const std::vector<SavedLayout>& layouts) {
-    writeAtomically(kLayouts, dumpOrThrow(JsonKit::put(layouts)));
-}
-
-StudioSettings Storage::loadSettings() {
-    const auto bytes = readQuietly(*this, [&] { return readFile(kSettings); }, kSettings);
-    if (!bytes) return {};
-    auto settings = JsonKit::readText<StudioSettings>(view(*bytes));
-    if (settings) return std::move(settings).value();
-    qCWarning(lcStore) << "the studio settings cannot be read:" << settings.problem().text();
-    if (!bytes->isEmpty()) {
-        const QString copy = copyAside(QStringLiteral("settings"), *bytes);
-        std::lock_guard guard(lock_);
-        setAside_.push_back({kSettings, copy, 0});
-    }
-    return {};
-}
-
-void Storage::saveSettings(const StudioSettings& settings) {
-    writeAtomically(kSettings, dumpOrThrow(settings.toJson(), JsonKit::Layout::indented));
-}
-
-std::vector<PendingSwitchOff> Storage::loadSwitchOffs() {
-    const auto bytes = readQuietly(*this, [&] { return readFile(kSwitchOffs); }, kSwitchOffs);
-    if (!bytes) return {};
-    auto parsed = JsonKit::parse(view(*bytes));
-    std::vector<PendingSwitchOff> out;
-    int dropped = 0;
-    const bool whole = parsed && parsed->is_array();
-    if (whole) {
-        // One by one: a forgotten switch-off would leave a link live on the service.
-        for (const JsonKit::Json& element : *parsed) {
-            auto one = JsonKit::read<PendingSwitchOff>(element);
-            if (one) out.push_back(std::move(one).value());
-            else ++dropped;
-        }
-    }
-    if ((!whole || dropped > 0) && !bytes->isEmpty()) {
-        qCWarning(lcStore) << "switch-offs that cannot be read:" << (whole ? QString::number(dropped) : QStringLiteral("all"));
-        const QString copy = copyAside(QStringLiteral("switching-off"), *bytes);
-        std::lock_guard guard(lock_);
-        setAside_.push_back({kSwitchOffs, copy, dropped});
-    }
-    return out;
-}
-
-void Storage::saveSwitchOffs(const std::vector<PendingSwitchOff>& switchOffs) {
-    writeAtomically(kSwitchOffs, dumpOrThrow(JsonKit::put(switchOffs)));
-}
-
-std::vector<Storage::SetAside> Storage::setAside() const {
-    std::lock_guard guard(lock_);
-    return setAside_;
 }
 
 }  // namespace wendle

@@ -71,23 +71,26 @@ public:
     struct LoadProblem {
         enum class Kind {
             boardsKept,    // `count` entries could not be read as boards; kept and written back
-            fileSetAside,  // boards.json could not be read; its bytes are in `name`; `restored` from the backup
+            // boards.json could not be read, or was too large to: it is renamed `name`;
+            // `restored` from the backup, which was saved at `savedAt`
+            fileSetAside,
         };
         Kind kind = Kind::boardsKept;
         int count = 0;
         QString name;
         bool restored = false;
+        std::optional<Date> savedAt;
 
-        static LoadProblem boardsKept(int count) { return {Kind::boardsKept, count, {}, false}; }
-        static LoadProblem fileSetAside(QString name, bool restored) {
-            return {Kind::fileSetAside, 0, std::move(name), restored};
+        static LoadProblem boardsKept(int count) { return {Kind::boardsKept, count, {}, false, {}}; }
+        static LoadProblem fileSetAside(QString name, bool restored, std::optional<Date> savedAt = {}) {
+            return {Kind::fileSetAside, 0, std::move(name), restored, savedAt};
         }
         bool operator==(const LoadProblem&) const = default;
     };
 
     // One of layouts.json, settings.json or switching-off.json that did not
     // read whole: its bytes copied aside (`copy`, empty when that failed) before
-    // the next save replaces it. `dropped`: switch-offs left out, or 0 when the
+    // the next save replaces it; one too large to read is renamed `copy`. `dropped`: switch-offs left out, or 0 when the
     // whole file could not be read.
     struct SetAside {
         QString file;
@@ -148,6 +151,9 @@ public:
     };
 
     static constexpr std::int64_t videoSpare = 1'000'000'000;
+    // The largest JSON file of the store that is read, far above any real one
+    // (pictures live in media): a larger one is renamed aside unread.
+    static constexpr std::int64_t largestStoreFile = 256LL * 1024 * 1024;
 
     // The store "name" in the user's data folder (Platform::dataHome()). The
     // name must begin with "veskar wendle" and hold no "/" (refusedFolder).
@@ -177,6 +183,10 @@ public:
     SafeFiles::Fd openFolder(const QString& path, bool make) const;
 
     // ---- boards.json ----
+    // A file that cannot be read as boards is renamed aside at once and the
+    // boards come from boards.json.bak, which are then written as boards.json.
+    // Each save keeps the file it replaces as the backup, when that file was
+    // read or written whole by this store.
     std::vector<Board> loadBoards();
     std::optional<LoadProblem> loadProblem() const { return loadProblem_; }
     void saveBoards(const std::vector<Board>& boards);
@@ -260,10 +270,26 @@ private:
     QString relativeOf(const QString& checkedPath) const;
     void pruneWebVideos(int folder, const QByteArray& keeping) const;
     // The store's JSON files: synced temporary file, rename, folder synced.
-    void writeAtomically(const QString& fileName, const std::string& bytes) const;
+    // With `keepAs`, the file replaced is given that name too (a hard link).
+    void writeAtomically(const QString& fileName, const std::string& bytes, const QString& keepAs = {}) const;
+    static std::string jsonText(const JsonKit::Json& j, JsonKit::Layout layout = JsonKit::Layout::compact);
     // A new file under a hidden name, synced, then named without replacing.
     void writeNew(const QString& checkedPath, const QByteArray& bytes) const;
-    std::optional<QByteArray> readFile(const QString& fileName) const;
+    // A JSON file of the store; nothing when there is none. One larger than
+    // largestStoreFile is not read (`tooLarge`, no bytes).
+    struct StoreFile {
+        QByteArray bytes;
+        bool tooLarge = false;
+        Date modified;
+    };
+    std::optional<StoreFile> readFile(const QString& fileName) const;
+    // Renames the file "<stem>-unreadable-<seconds>.json" (then "-2", "-3"...
+    // up to `names` names), never replacing one; the new name. Throws the file
+    // system's error (EEXIST when every name is taken).
+    QString moveAside(const QString& fileName, const QString& stem, int names) const;
+    // layouts.json, settings.json or switching-off.json, when there is one that
+    // can be read; one too large is moved aside and listed in setAside_.
+    std::optional<QByteArray> readSideFile(const QString& fileName, const QString& stem);
     // Bytes copied to "<stem>-unreadable-<seconds>.json", never replacing a
     // file; the copy's name, or empty.
     QString copyAside(const QString& stem, const QByteArray& bytes);
@@ -277,7 +303,7 @@ private:
         std::optional<std::string> resealed;
     };
     std::optional<Decoded> decodeBoards(const QByteArray& bytes);
-    void backUp(const QByteArray& bytes, const Decoded& decoded) const;
+    void backUp(const StoreFile& file, const Decoded& decoded) const;
     std::string boardText(const Board& board);
 
     QString root_;
@@ -298,6 +324,8 @@ private:
 
     std::optional<LoadProblem> loadProblem_;
     std::atomic<bool> boardsUnread_{false};
+    // boards.json is one this store read whole or wrote: the next save keeps it as the backup.
+    std::atomic<bool> boardsWhole_{false};
     WebVideoMaker webVideoMaker_;  // under lock_
 };
 

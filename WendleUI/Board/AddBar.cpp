@@ -25,6 +25,8 @@ QScrollArea* quietScroll(QWidget* parent) {
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
+    // A click on a tool leaves the keyboard where it was (the card being written).
+    scroll->setFocusPolicy(Qt::NoFocus);
     return scroll;
 }
 
@@ -36,6 +38,8 @@ AddBar::AddBar(WendleModel& model, QWidget* parent) : QWidget(parent), model_(mo
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* scroll = quietScroll(this);
+    // Tools below a short window: the bar shows that the list goes on, and reaches them.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list_ = new QWidget(scroll);
     list_->setAutoFillBackground(false);
     auto* items = new QVBoxLayout(list_);

@@ -6,6 +6,8 @@
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace wendle {
@@ -44,7 +46,17 @@ void PresetsPanel::open(const QUuid& board, QPoint anchor) {
     board_ = board;
     follow();
     adjustSize();
-    move(anchor.x(), anchor.y() - 20);
+    // Beside the button, moved up or aside as far as it takes to be whole on its screen.
+    QRect frame(QPoint(anchor.x(), anchor.y() - 20), size());
+    if (const QScreen* screen = QGuiApplication::screenAt(anchor) ? QGuiApplication::screenAt(anchor)
+                                                                    : QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        if (frame.right() > room.right()) frame.moveRight(room.right());
+        if (frame.bottom() > room.bottom()) frame.moveBottom(room.bottom());
+        if (frame.left() < room.left()) frame.moveLeft(room.left());
+        if (frame.top() < room.top()) frame.moveTop(room.top());
+    }
+    move(frame.topLeft());
     show();
 }
 

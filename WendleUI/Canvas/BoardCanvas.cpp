@@ -254,6 +254,8 @@ void BoardCanvas::dragMoveEvent(QDragMoveEvent* event) {
     PictureTile* tile = model_.isAway(board()) ? nullptr : tileAt(point);
     targetTile(tile && (!dragged_ || tile->item().id != *dragged_) ? tile : nullptr);
     targetWell(!dragged_ && event->mimeData()->hasUrls() ? photoWellAt(point) : nullptr);
+    const bool offered = event->mimeData()->hasUrls() || event->mimeData()->hasImage();
+    targetMosaic(!dragged_ && !tile && offered ? mosaicAt(point) : nullptr);
     scene_->heroBoxes().setDragAt(event->mimeData()->hasUrls() ? std::optional<QPointF>(mapToScene(point)) : std::nullopt);
 }
 
@@ -262,6 +264,7 @@ void BoardCanvas::dragLeaveEvent(QDragLeaveEvent* event) {
     scene_->heroBoxes().setDragAt(std::nullopt);
     targetTile(nullptr);
     targetWell(nullptr);
+    targetMosaic(nullptr);
     QGraphicsView::dragLeaveEvent(event);
 }
 
@@ -272,9 +275,11 @@ void BoardCanvas::dropEvent(QDropEvent* event) {
     const QMimeData* data = event->mimeData();
     const DroppedItems items = DropReader::readDroppedFiles(*data);
     targetWell(nullptr);
+    targetMosaic(nullptr);
     event->acceptProposedAction();
     if (dropPictures(items, event->position().toPoint())) return;
     if (dropOnWell(items, event)) return;
+    if (dropOnMosaic(items, event->position().toPoint())) return;
     const Point at = boardPoint(event->position());
     if (items.urls.isEmpty() && items.images.isEmpty() && items.tool) {
         if (toolDrop_) toolDrop_(*items.tool, at);

@@ -28,6 +28,7 @@ struct DroppedItems;
 class CaptionPopup;
 class FaceWarmer;
 class PictureTile;
+class SectionItem;
 class WendleModel;
 
 // The board on screen: a view of the board's scene through the model's camera
@@ -227,6 +228,13 @@ private:
     void targetWell(CardItem* item);
     bool dropOnWell(const DroppedItems& items, QDropEvent* event);
     QUuid wellTargeted_;
+    // Picture sections (BoardCanvasMosaicDrops.cpp): the editable picture
+    // section whose body lies under a viewport point, the one a drag over it
+    // lights, and a drop of files or images into it; false: not such a drop.
+    SectionItem* mosaicAt(QPoint viewportPoint) const;
+    void targetMosaic(SectionItem* item);
+    bool dropOnMosaic(const DroppedItems& items, QPoint viewportPoint);
+    QUuid mosaicTargeted_;
     // A press on a tile not yet dragged: the picture, where it started, and
     // whether Shift was held for the click it becomes if it does not move.
     struct TilePress {

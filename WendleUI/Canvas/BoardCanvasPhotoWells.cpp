@@ -1,4 +1,4 @@
-// Files dropped on an image card's photo well: the first photo among them
+// Files dropped on a card's photo well (image, talent and shot cards): the first photo among them
 // becomes the card's picture. While files hover over the well it is pale blue;
 // a drop of files none of which is a photo is refused and changes nothing.
 #include "WendleModel/DroppedItems.h"
@@ -18,7 +18,7 @@ CardItem* BoardCanvas::photoWellAt(QPoint viewportPoint) const {
         auto* card = dynamic_cast<CardItem*>(under);
         if (!card) continue;
         // The topmost card answers: a well covered by another card takes nothing.
-        if (card->card().kind != FreeKind::image) return nullptr;
+        // Image, talent and shot cards have one.
         const auto well = card->photoWell();
         return well && well->contains(card->mapFromScene(mapToScene(viewportPoint))) ? card : nullptr;
     }

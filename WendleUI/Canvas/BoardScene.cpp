@@ -256,6 +256,7 @@ void BoardScene::followEditors(const Board& board) {
     if (!made || editors_.empty()) return;
     // The keyboard goes to the first field; the click's point is a note's only.
     RichEditor::takePendingClick();
+    if (const QList<QGraphicsView*> shown = views(); !shown.isEmpty()) shown.front()->setFocus(Qt::OtherFocusReason);
     editors_.front()->setFocus(Qt::OtherFocusReason);
 }
 

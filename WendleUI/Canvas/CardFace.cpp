@@ -58,11 +58,13 @@ QColor colour(FaceRole role, const CanvasLook& look) {
 
 namespace {
 
-void paintPicture(QPainter& painter, const FacePiece& piece, const CanvasLook& look, const Pictures& pictures) {
-    if (!pictures || !piece.picture) return;
+// Whether the picture was there to draw.
+bool paintPicture(QPainter& painter, const FacePiece& piece, const CanvasLook& look, const Pictures& pictures) {
+    if (!pictures || !piece.picture) return false;
     const QImage image = pictures(*piece.picture, piece.rect);
-    if (image.isNull()) return;
+    if (image.isNull()) return false;
     PictureTile::paintPicture(painter, image, piece.rect, look);
+    return true;
 }
 
 void paintPiece(QPainter& painter, const FacePiece& piece, const CanvasLook& look, bool bars) {
@@ -194,8 +196,13 @@ void paint(QPainter& painter, const FreeCard& card, const CardFace& face, const 
     if (face.ground != CardFace::Ground::none) painter.setClipRect(area);
     for (const FacePiece& piece : face.pieces) {
         const bool typedOver = editing && !piece.field.isEmpty() && piece.role != FaceRole::placeholder;
-        if (piece.kind == FacePiece::Kind::picture && !bars) paintPicture(painter, piece, look, pictures);
-        else if (!typedOver) paintPiece(painter, piece, look, bars);
+        if (piece.kind == FacePiece::Kind::picture) {
+            // A picture shows at every zoom, from the copy of its size; the grey
+            // block stands in only at a zoom too far out for letters, while it is not there.
+            if (!paintPicture(painter, piece, look, pictures) && bars) paintPiece(painter, piece, look, bars);
+        } else if (!typedOver) {
+            paintPiece(painter, piece, look, bars);
+        }
     }
     painter.setClipping(false);
     if (onSurface)

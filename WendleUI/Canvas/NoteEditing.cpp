@@ -76,7 +76,10 @@ void NoteEditing::follow() {
         writingHeight_ = height;
         item->setWriting([editor = editor_] { return writingHeight(editor); });
     }
-    if (opening) editor_->focus(takeClick());
+    if (!opening) return;
+    // The keyboard comes to the board with the writing, wherever it was (a tool of the add bar, say).
+    if (const QList<QGraphicsView*> shown = scene_.views(); !shown.isEmpty()) shown.front()->setFocus(Qt::OtherFocusReason);
+    editor_->focus(takeClick());
 }
 
 double NoteEditing::writingHeight(const QPointer<RichEditor>& editor) {

@@ -14,7 +14,8 @@ bool isBoxes(SectionKind kind) {
     return kind == SectionKind::hero || kind == SectionKind::cover || kind == SectionKind::brief;
 }
 
-void paintMosaic(QPainter& p, const BoardSection& section, QSizeF content, const CanvasLook& look, bool readOnly) {
+void paintMosaic(QPainter& p, const BoardSection& section, QSizeF content, const CanvasLook& look, bool readOnly,
+                 bool dropOn) {
     // The pictures themselves are tiles of their own over these frames.
     const std::vector<QRectF> frames = SectionTiles::frames(section, content);
     for (std::size_t i = section.items.size(); i < frames.size(); ++i) {
@@ -23,7 +24,8 @@ void paintMosaic(QPainter& p, const BoardSection& section, QSizeF content, const
         QColor fill = look.raised();
         fill.setAlphaF(0.4f);
         p.setBrush(fill);
-        QPen dashed(look.hairline(), 1.5);
+        // Blue while files or pictures dragged over the section would land in it.
+        QPen dashed(dropOn ? CanvasLook::pick() : look.hairline(), 1.5);
         dashed.setDashPattern({5 / 1.5, 4 / 1.5});
         p.setPen(dashed);
         p.drawRect(frame.adjusted(0.75, 0.75, -0.75, -0.75));
@@ -97,13 +99,13 @@ QString words(const BoardSection& section, bool readOnly) {
     return readOnly ? QString() : placeholder(section.kind);
 }
 
-void paint(QPainter& p, const BoardSection& section, QSizeF content, const CanvasLook& look, bool readOnly) {
+void paint(QPainter& p, const BoardSection& section, QSizeF content, const CanvasLook& look, bool readOnly, bool dropOn) {
     // Boxes and text panels are items of their own over the section, which take typing.
     if (isBoxes(section.kind) || SectionPlaces::isTextPanel(section.kind) || content.isEmpty()) return;
     p.save();
     p.setClipRect(QRectF(QPointF(0, 0), content));
     if (isMosaic(section.kind)) {
-        paintMosaic(p, section, content, look, readOnly);
+        paintMosaic(p, section, content, look, readOnly, dropOn);
     } else if (const QString own = summary(section); !own.isEmpty()) {
         paintSummary(p, section, content, look, own);
     }

@@ -24,7 +24,9 @@ QString summary(const BoardSection& section);
 // The words the body shows: the first empty slot's label, the writing, its
 // prompt or the summary; empty when it shows none.
 QString words(const BoardSection& section, bool readOnly);
-void paint(QPainter& painter, const BoardSection& section, QSizeF content, const CanvasLook& look, bool readOnly);
+// `dropOn`: a drop over a picture section would land in it; its empty slots show it.
+void paint(QPainter& painter, const BoardSection& section, QSizeF content, const CanvasLook& look, bool readOnly,
+           bool dropOn = false);
 
 }  // namespace SectionBody
 }  // namespace wendle

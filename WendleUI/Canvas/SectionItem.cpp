@@ -171,7 +171,7 @@ void SectionItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
     }
     painter->fillRect(QRectF(0, kStripRow - 2, stripWidth(), 2), look_.ink());
     painter->translate(0, kStrip);
-    SectionBody::paint(*painter, section_, QSizeF(width, std::max(0.0, size_.height() - kStrip)), look_, readOnly_);
+    SectionBody::paint(*painter, section_, QSizeF(width, std::max(0.0, size_.height() - kStrip)), look_, readOnly_, dropOn_);
     painter->translate(0, -kStrip);
     if (picked_ || live_) {
         painter->setPen(QPen(CanvasLook::pick(), 2));

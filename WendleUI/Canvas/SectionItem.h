@@ -58,6 +58,17 @@ public:
     // stacking order: they move with the section and go with it.
     const std::vector<SectionTextItem*>& boxes() const { return riders_; }
     bool picked() const { return picked_; }
+    // A drag of files or pictures over a picture section: its empty slots edged in blue.
+    void setDropOn(bool on) {
+        if (on == dropOn_) return;
+        dropOn_ = on;
+        update();
+    }
+    bool dropOn() const { return dropOn_; }
+    // Whether a scene point lies on the body below the title strip.
+    bool bodyContains(QPointF scenePoint) const {
+        return QRectF(pos() + QPointF(0, kStrip), QSizeF(size_.width(), std::max(0.0, size_.height() - kStrip))).contains(scenePoint);
+    }
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -75,6 +86,7 @@ private:
     bool picked_ = false;
     bool over_ = false;
     bool readOnly_ = false;
+    bool dropOn_ = false;
     CanvasLook look_;
     // The stored frame and layer while a live frame shows.
     std::optional<Rect> live_;

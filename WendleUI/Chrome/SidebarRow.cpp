@@ -1,4 +1,5 @@
 #include "WendleUI/Chrome/SidebarRow.h"
+#include "WendleUI/Small/FittedText.h"
 
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Colours/PlanningPalette.h"
@@ -74,11 +75,10 @@ void SidebarRow::paintEvent(QPaintEvent*) {
         p.drawText(QRectF(right - w, r.top(), w, r.height()), Qt::AlignVCenter | Qt::AlignRight, text);
         right -= w + 9;
     }
-    const QFont f = planningFont(13);
-    p.setFont(f);
+    const FittedText title = FittedText::fit(facts_.title, planningFont(13), std::max(0.0, right - x), 11);
+    p.setFont(title.font);
     p.setPen((facts_.soon ? Planning::inkFaint() : Planning::ink()).in(this));
-    p.drawText(QRectF(x, r.top(), std::max(0.0, right - x), r.height()), Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetricsF(f).elidedText(facts_.title, Qt::ElideRight, std::max(0.0, right - x)));
+    p.drawText(QRectF(x, r.top(), std::max(0.0, right - x), r.height()), Qt::AlignVCenter | Qt::AlignLeft, title.text);
 }
 
 }  // namespace wendle

@@ -226,6 +226,7 @@ FormatStrip::FormatStrip(WendleModel& model, QWidget* parent) : QWidget(parent),
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setWidgetResizable(true);
     scroll_->viewport()->setAutoFillBackground(false);
+    scroll_->setFocusPolicy(Qt::NoFocus);  // a click on a tool leaves the keyboard with the text
     column->addWidget(scroll_);
     connect(&TextLooks::shared(), &TextLooks::changed, this, &FormatStrip::refresh);
 }

@@ -1,4 +1,5 @@
 #include "WendleUI/HomeView/ProjectCardDelegate.h"
+#include "WendleUI/Small/FittedText.h"
 
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Colours/PlanningPalette.h"
@@ -87,12 +88,11 @@ void ProjectCardDelegate::paintStatus(QPainter* p, const QRectF& line, const Pro
         const QString draft = HomeWords::draft();
         p->drawText(QRectF(x, line.top(), right - x, line.height()), Qt::AlignLeft | Qt::AlignVCenter, draft);
         x += QFontMetricsF(bold).horizontalAdvance(draft) + 6;
-        const QFont f = planningFont(12);
-        p->setFont(f);
-        p->setPen(Planning::inkSoft().in(palette));
         const double room = std::max(0.0, right - x);
-        p->drawText(QRectF(x, line.top(), room, line.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetricsF(f).elidedText(card.status, Qt::ElideRight, room));
+        const FittedText status = FittedText::fit(card.status, planningFont(12), room, 10);
+        p->setFont(status.font);
+        p->setPen(Planning::inkSoft().in(palette));
+        p->drawText(QRectF(x, line.top(), room, line.height()), Qt::AlignLeft | Qt::AlignVCenter, status.text);
         return;
     }
     const QPixmap laptop = Look::tinted(QStringLiteral("laptopcomputer"), Planning::systemBlue(palette), 13);

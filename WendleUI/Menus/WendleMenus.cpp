@@ -129,18 +129,11 @@ void WendleMenus::addArrange() {
 
 void WendleMenus::addView() {
     WendleModel& model = root_.model();
-    // Two items share the title: one for Ctrl++, one for Ctrl+=.
-    const QList<QKeySequence> in = KeyBindings::sequences(Command::zoomIn);
-    const QKeySequence equal(Qt::CTRL | Qt::Key_Equal);
-    QAction* zoomIn = add(view_, MenuWords::zoomIn(), std::nullopt, [&model] { model.zoomIn(); });
-    QList<QKeySequence> plus = in;
-    plus.removeAll(equal);
-    zoomIn->setShortcuts(plus);
-    QAction* zoomInEqual = add(view_, MenuWords::zoomIn(), std::nullopt, [&model] { model.zoomIn(); });
-    zoomInEqual->setShortcut(equal);
+    // One item answers Ctrl++, Ctrl+= and Ctrl+Shift++; the menu shows the first.
+    QAction* zoomIn = add(view_, MenuWords::zoomIn(), Command::zoomIn, [&model] { model.zoomIn(); });
     QAction* zoomOut = add(view_, MenuWords::zoomOut(), Command::zoomOut, [&model] { model.zoomOut(); });
     QAction* fit = add(view_, MenuWords::showWholeBoard(), Command::zoomToFit, [&model] { model.zoomToFit(); });
-    zoomItems_ = {zoomIn, zoomInEqual, zoomOut, fit};
+    zoomItems_ = {zoomIn, zoomOut, fit};
 }
 
 QList<QAction*> WendleMenus::items() const {

@@ -32,7 +32,9 @@ bool isReturn(const QKeyEvent* event) {
 // own, and every Ctrl key on a letter (undo, copy, select all... belong to the
 // text while it is written, not to the board's cards).
 bool ownKey(const QKeyEvent* event) {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    // Ctrl with a letter is the text's own (Ctrl+B, Ctrl+A...); with Shift too it
+    // is a Format command's (strikethrough, highlight, lists), taken by its shortcut.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const bool ctrlLetter = mods == Qt::ControlModifier && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z;
     return ctrlLetter || event->key() == Qt::Key_Escape || isReturn(event) || event->matches(QKeySequence::Paste) ||
            event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);

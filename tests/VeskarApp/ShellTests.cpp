@@ -200,9 +200,11 @@ TEST_F(Shell, AFirstLaunchClicksThroughTheIntro) {
     ASSERT_TRUE(allSet);
     EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_EQ(m.catalog().setting("intro.done"), "yes");
+    EXPECT_FALSE(visible(d.mainWindow()));
     press(allSet->forward());
     EXPECT_FALSE(m.intro());
     EXPECT_FALSE(visible(window));
+    EXPECT_TRUE(visible(d.mainWindow())) << "the intro's end leaves the main window open";
     EXPECT_TRUE(m.watchingDownloads());
 }
 

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
@@ -46,6 +47,15 @@ TEST_F(TwoAreasShell, TheSwitchShowsTheOtherAreaAndTheChoiceIsKept) {
     QTest::mouseClick(offloadFoot->areaSwitch(), Qt::LeftButton);
     EXPECT_EQ(two->shownArea(), TwoAreas::Area::wendle);
     EXPECT_TRUE(two->planning()->isVisible());
+    // The Window menu is never empty there, with no backup drives to show progress for.
+    QMenu* windowMenu = nullptr;
+    for (QAction* top : delegate->mainWindow()->menuBar()->actions())
+        if (top->text() == QLatin1String("Window")) windowMenu = top->menu();
+    ASSERT_NE(windowMenu, nullptr);
+    QStringList shownItems;
+    for (QAction* item : windowMenu->actions())
+        if (item->isVisible() && !item->isSeparator()) shownItems << item->text();
+    EXPECT_EQ(shownItems, QStringList{"Minimise"});
 
     // The planning model is hosted: the narrow sidebar, the test-mode note, the way back.
     const wendle::PlanningHost& host = two->planning()->host();

@@ -1,6 +1,8 @@
 #include "Harness.h"
 #include "WendleCore/Layout/SectionFrames.h"
 
+#include <QRectF>
+
 using namespace wendle;
 using namespace WendleHarness;
 
@@ -21,9 +23,10 @@ MediaItem picture(double aspect) { return MediaItem(QUuid::createUuid(), "P.jpg"
 
 }  // namespace
 
-// Without a point cards cascade 26 points from the camera, six places and
-// round again, ignoring cards inside columns; at a point they are centred
-// on it; nothing lands left of or above 20.
+// Without a point cards start from a cascade 26 points a step from the
+// camera, six places and round again, ignoring cards inside columns, and step
+// down past the cards already there, so that none lands on another; at a
+// point they are centred on it; nothing lands left of or above 20.
 TEST_F(AddingTest, CardsCascadeFromTheCameraOrStandOnThePoint) {
     Board b = board(1);
     FreeCard column(id(610), FreeKind::column, 3000, 3000), inside(id(611), FreeKind::note, 0, 0);
@@ -34,12 +37,15 @@ TEST_F(AddingTest, CardsCascadeFromTheCameraOrStandOnThePoint) {
     for (int i = 0; i < 7; ++i) model->addCard(FreeKind::note, std::nullopt, id(1));
     const Board after = one();
     ASSERT_EQ(after.free.size(), 8u);
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(after.free[i + 1].x, 880 + 26 * i) << i;
-        EXPECT_EQ(after.free[i + 1].y, 440 + 26 * i) << i;
+    EXPECT_EQ(after.free[1].y, 440) << "the first has its place to itself";
+    const auto frameOf = [](const FreeCard& c) { return QRectF(c.x, c.y, c.width, estimatedHeight(c.kind)); };
+    for (int i = 0; i < 7; ++i) {
+        const FreeCard& card = after.free[std::size_t(i) + 1];
+        EXPECT_EQ(card.x, 880 + 26 * (i % 6)) << i;
+        EXPECT_GE(card.y, 440 + 26 * (i % 6)) << i;
+        for (int j = 0; j < i; ++j)
+            EXPECT_FALSE(frameOf(card).intersects(frameOf(after.free[std::size_t(j) + 1]))) << i << " lands on " << j;
     }
-    EXPECT_EQ(after.free[7].x, 880);
-    EXPECT_EQ(after.free[7].y, 440);
 
     struct Case {
         FreeKind kind;

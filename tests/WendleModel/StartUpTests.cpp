@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include "Common/JsonKit.h"
+#include "Common/StatusWords.h"
 #include "Platform/Folders.h"
 
 #include <QCoreApplication>
@@ -81,8 +82,11 @@ TEST_F(StartUpTest, StartsWithWhatTheStoreReadsAndSaysWhatHappened) {
          },
          {1, 2},
          [&] {
-             return "Your boards file was damaged, so Veskar Wendle opened the copy saved when it last started. The "
-                    "damaged file is kept, unchanged, as \"" + setAsideName() + "\".";
+             // When the copy was saved: the time the backup file was last written.
+             const Date saved = Date::fromQDateTime(QFileInfo(folder() + "/boards.json.bak").lastModified());
+             return "Your boards file was damaged, so Veskar Wendle opened the copy saved " +
+                    Summary::dayWord(saved, Date::now()) + " at " + Summary::timeOfDay(saved) +
+                    ". The damaged file is kept, unchanged, as \"" + setAsideName() + "\".";
          }},
         {"unreadable bytes", [&] { QDir().mkpath(folder() + "/boards.json"); }, {},
          [] {

@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace wendle;
@@ -173,6 +176,46 @@ TEST_F(AddBarTest, ThePresetsPanelDimsWhatTheBoardHoldsOnce) {
     EXPECT_EQ(shown().sections.size(), 2u);
     EXPECT_FALSE(panel.isVisible());
     EXPECT_FALSE(bar().presetsButton()->isChecked());
+}
+
+// A window too short for every tool shows a scroll bar, which reaches the last of them.
+TEST_F(AddBarTest, ToolsBelowAShortWindowAreShownToBeThereAndReached) {
+    open();
+    auto* scroll = qobject_cast<QScrollArea*>(bar().presetsButton()->parentWidget()->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    view->resize(1100, 1600);
+    settle();
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "every tool fits";
+    view->resize(1100, 420);
+    settle();
+    ASSERT_TRUE(scroll->verticalScrollBar()->isVisible());
+    QWidget* port = scroll->viewport();
+    const auto seen = [&] {
+        const QRect at(bar().presetsButton()->mapTo(port, QPoint()), bar().presetsButton()->size());
+        return port->rect().contains(at);
+    };
+    EXPECT_FALSE(seen());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    settle();
+    EXPECT_TRUE(seen());
+}
+
+// The panel opens beside its button, on the screen whole, wherever the button is.
+TEST_F(AddBarTest, ThePresetsPanelKeepsOnItsScreen) {
+    open();
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QPoint corner : {QPoint(0, 0), QPoint(room.right() - 40, room.bottom() - 120)}) {
+        SCOPED_TRACE(corner.y());
+        view->window()->move(corner - QPoint(0, bar().presetsButton()->mapTo(view->window(), QPoint()).y()));
+        settle();
+        QTest::mouseClick(bar().presetsButton(), Qt::LeftButton);
+        settle();
+        PresetsPanel& panel = *bar().presetsPanel();
+        ASSERT_TRUE(panel.isVisible());
+        EXPECT_TRUE(room.contains(panel.frameGeometry())) << panel.frameGeometry().bottom() << " > " << room.bottom();
+        panel.close();
+        settle();
+    }
 }
 
 }  // namespace

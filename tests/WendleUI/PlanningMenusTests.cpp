@@ -110,7 +110,8 @@ TEST_F(PlanningMenusTest, TheMenusAreInTheBarOnlyWhileThePlanningAreaIsInFront) 
     for (QAction* zoom : menus->viewMenu()->actions()) EXPECT_TRUE(zoom->isEnabled()) << zoom->text().toStdString();
     QStringList view;
     for (QAction* zoom : menus->viewMenu()->actions()) view << zoom->text() + " " + zoom->shortcut().toString();
-    EXPECT_EQ(view, (QStringList{"Zoom In Ctrl++", "Zoom In Ctrl+=", "Zoom Out Ctrl+-", "Show Whole Board Ctrl+0"}));
+    EXPECT_EQ(view, (QStringList{"Zoom In Ctrl++", "Zoom Out Ctrl+-", "Show Whole Board Ctrl+0"}));
+    EXPECT_TRUE(item("Zoom In")->shortcuts().contains(QKeySequence("Ctrl+="))) << "one item, all its keys";
     menus->setActive(false);
     EXPECT_EQ(barTitles(), (QStringList{"Veskar", "Window", "Help"}));
     EXPECT_EQ(help->actions().size(), 1);

@@ -5,7 +5,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +44,16 @@ private:
 };
 
 QString setAsideName(qint64 seconds) { return QStringLiteral("boards-unreadable-%1.json").arg(seconds); }
+
+void setModified(const QString& path, Date when) {
+    const timespec times[2] = {{static_cast<time_t>(when.unixSeconds()), 0}, {static_cast<time_t>(when.unixSeconds()), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+ino_t inodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
 
 }  // namespace
 
@@ -209,6 +221,7 @@ TEST_F(StoreTest, EntriesThatAreNotBoardsAreKeptAndWrittenAfterTheBoards) {
 }
 
 TEST_F(StoreTest, UnreadableBoardFileIsSetAsideAndRestoredFromTheBackup) {
+    const Date savedAt = Date::fromUnix(1'700'000'000);
     const QByteArray good = QByteArray::fromStdString("[" + *JsonKit::dump(board(1).toJson()) + ",false]");
     struct Case {
         const char* what;
@@ -228,7 +241,10 @@ TEST_F(StoreTest, UnreadableBoardFileIsSetAsideAndRestoredFromTheBackup) {
             QDir().mkdir(rootPath);
             auto store = open();
             write(at("boards.json"), c.bytes);
-            if (withBackup) write(at("boards.json.bak"), good);
+            if (withBackup) {
+                write(at("boards.json.bak"), good);
+                setModified(at("boards.json.bak"), savedAt);
+            }
             const qint64 before = QDateTime::currentSecsSinceEpoch();
             const std::vector<Board> loaded = store->loadBoards();
             const auto problem = store->loadProblem();
@@ -236,9 +252,16 @@ TEST_F(StoreTest, UnreadableBoardFileIsSetAsideAndRestoredFromTheBackup) {
             ASSERT_EQ(problem->kind, Storage::LoadProblem::Kind::fileSetAside);
             EXPECT_TRUE(problem->name == setAsideName(before) || problem->name == setAsideName(before + 1));
             EXPECT_EQ(problem->restored, withBackup);
+            EXPECT_EQ(problem->savedAt, withBackup ? std::optional(savedAt) : std::nullopt);
             EXPECT_EQ(read(at(problem->name)), c.bytes);
-            EXPECT_EQ(read(at("boards.json")), c.bytes);
             EXPECT_EQ(loaded, withBackup ? std::vector<Board>{board(1)} : std::vector<Board>{});
+            // Moved aside at once, the restored boards in its place: the next start reads them, once.
+            if (withBackup) EXPECT_EQ(read(at("boards.json")), good);
+            else EXPECT_FALSE(exists(at("boards.json")));
+            auto next = open();
+            EXPECT_EQ(next->loadBoards(), loaded);
+            // Nothing set aside again; the backup's entry that is no board is still kept.
+            EXPECT_EQ(next->loadProblem(), withBackup ? std::optional(Storage::LoadProblem::boardsKept(1)) : std::nullopt);
             // The backup's kept entry travels on; saving is allowed again, the bytes being safe.
             store->saveBoards(loaded);
             EXPECT_EQ(open()->loadBoards(), loaded);
@@ -246,6 +269,62 @@ TEST_F(StoreTest, UnreadableBoardFileIsSetAsideAndRestoredFromTheBackup) {
                 EXPECT_TRUE(read(at("boards.json")).endsWith(",false]"));
             }
         }
+    }
+}
+
+// Each save keeps the file it replaces: a damaged file costs the last save's
+// changes at most, not everything since the start.
+TEST_F(StoreTest, BackupFollowsCompletedSaves) {
+    write(at("boards.json"), QByteArray::fromStdString("[" + *JsonKit::dump(board(1).toJson()) + "]"));
+    auto store = open();
+    ASSERT_EQ(store->loadBoards(), std::vector<Board>{board(1)});
+    store->saveBoards({board(1), board(2)});
+    const QByteArray second = read(at("boards.json"));
+    setModified(at("boards.json"), Date::fromUnix(1'700'000'000));
+    store->saveBoards({board(1), board(2), board(3)});
+    EXPECT_EQ(read(at("boards.json.bak")), second);
+    EXPECT_FALSE(names(rootPath).join(u' ').contains(u'.' + QStringLiteral("boards.json.bak")));  // no hidden link left
+
+    write(at("boards.json"), "[{\"id\"");  // damaged outside the store
+    auto next = open();
+    EXPECT_EQ(next->loadBoards(), (std::vector<Board>{board(1), board(2)}));
+    ASSERT_TRUE(next->loadProblem());
+    EXPECT_EQ(next->loadProblem()->savedAt, Date::fromUnix(1'700'000'000));
+    EXPECT_EQ(read(at(next->loadProblem()->name)), "[{\"id\"");
+    // The first save after the restore keeps the restored file, never the damage.
+    next->saveBoards({board(4)});
+    EXPECT_EQ(read(at("boards.json.bak")), second);
+}
+
+// A file far larger than any boards file is renamed aside unread (the same
+// file, not a copy beside it) and the boards come from the backup.
+TEST_F(StoreTest, StoreFilesTooLargeToReadAreRenamedAsideUnread) {
+    const QByteArray good = QByteArray::fromStdString("[" + *JsonKit::dump(board(1).toJson()) + "]");
+    write(at("boards.json.bak"), good);
+    for (const char* name : {"boards.json", "layouts.json", "settings.json", "switching-off.json"}) {
+        QFile huge(at(name));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(Storage::largestStoreFile + 1));  // sparse: no disk taken
+    }
+    const ino_t boardsFile = inodeOf(at("boards.json"));
+    auto store = open();
+    EXPECT_EQ(store->loadBoards(), std::vector<Board>{board(1)});
+    const auto problem = store->loadProblem();
+    ASSERT_TRUE(problem);
+    EXPECT_TRUE(problem->restored);
+    EXPECT_EQ(inodeOf(at(problem->name)), boardsFile);
+    EXPECT_EQ(read(at("boards.json")), good);
+
+    EXPECT_TRUE(store->loadLayouts().empty());
+    EXPECT_EQ(store->loadSettings(), StudioSettings());
+    EXPECT_TRUE(store->loadSwitchOffs().empty());
+    const std::vector<Storage::SetAside> aside = store->setAside();
+    ASSERT_EQ(aside.size(), 3u);
+    for (const Storage::SetAside& one : aside) {
+        SCOPED_TRACE(one.file.toStdString());
+        EXPECT_FALSE(exists(at(one.file)));
+        EXPECT_EQ(QFileInfo(at(one.copy)).size(), Storage::largestStoreFile + 1);
+        EXPECT_EQ(one.copy.section(u'-', 0, -3), one.file.section(u'.', 0, 0));
     }
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+#include <QFont>
+#include <QString>
+
+namespace wendle {
+
+// A one-line text in a narrow place: its font made smaller, half a point at a
+// time down to `smallest`, until the whole text fits the room; cut with "…"
+// only when even that is too wide.
+struct FittedText {
+    QFont font;
+    QString text;
+
+    static FittedText fit(const QString& text, QFont font, double room, double smallest);
+};
+
+}  // namespace wendle
