@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace wendle {
@@ -38,8 +39,14 @@ AddBar::AddBar(WendleModel& model, QWidget* parent) : QWidget(parent), model_(mo
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* scroll = quietScroll(this);
-    // Tools below a short window: the bar shows that the list goes on, and reaches them.
+    // Tools below a short window: a slim bar shows that the list goes on, and
+    // reaches them, leaving the tools their whole width.
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
+        "QScrollBar::handle:vertical { background: rgba(128, 128, 128, 140); border-radius: 3px; min-height: 24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     list_ = new QWidget(scroll);
     list_->setAutoFillBackground(false);
     auto* items = new QVBoxLayout(list_);

@@ -46,18 +46,24 @@ void PresetsPanel::open(const QUuid& board, QPoint anchor) {
     board_ = board;
     follow();
     adjustSize();
-    // Beside the button, moved up or aside as far as it takes to be whole on its screen.
-    QRect frame(QPoint(anchor.x(), anchor.y() - 20), size());
-    if (const QScreen* screen = QGuiApplication::screenAt(anchor) ? QGuiApplication::screenAt(anchor)
-                                                                    : QGuiApplication::primaryScreen()) {
+    // Beside the button, moved up or aside as far as it takes to be whole on
+    // its screen: once before it shows, and again with its frame once shown.
+    const QScreen* screen = QGuiApplication::screenAt(anchor) ? QGuiApplication::screenAt(anchor)
+                                                              : QGuiApplication::primaryScreen();
+    const auto keepOn = [this, screen](QRect frame) {
+        if (!screen) return;
         const QRect room = screen->availableGeometry();
-        if (frame.right() > room.right()) frame.moveRight(room.right());
-        if (frame.bottom() > room.bottom()) frame.moveBottom(room.bottom());
-        if (frame.left() < room.left()) frame.moveLeft(room.left());
-        if (frame.top() < room.top()) frame.moveTop(room.top());
-    }
-    move(frame.topLeft());
+        QPoint shift;
+        if (frame.right() > room.right()) shift.rx() = room.right() - frame.right();
+        if (frame.bottom() > room.bottom()) shift.ry() = room.bottom() - frame.bottom();
+        if (frame.left() + shift.x() < room.left()) shift.rx() = room.left() - frame.left();
+        if (frame.top() + shift.y() < room.top()) shift.ry() = room.top() - frame.top();
+        if (!shift.isNull()) move(pos() + shift);
+    };
+    move(anchor.x(), anchor.y() - 20);
+    keepOn(QRect(pos(), size()));
     show();
+    keepOn(frameGeometry());
 }
 
 }  // namespace wendle

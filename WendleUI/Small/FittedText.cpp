@@ -5,8 +5,12 @@
 namespace wendle {
 
 FittedText FittedText::fit(const QString& text, QFont font, double room, double smallest) {
-    while (QFontMetricsF(font).horizontalAdvance(text) > room && font.pointSizeF() - 0.5 >= smallest)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
+    const auto tooWide = [&] { return QFontMetricsF(font).horizontalAdvance(text) > room; };
+    if (font.pixelSize() > 0) {
+        while (tooWide() && font.pixelSize() - 1 >= smallest) font.setPixelSize(font.pixelSize() - 1);
+    } else {
+        while (tooWide() && font.pointSizeF() - 0.5 >= smallest) font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
     return {font, QFontMetricsF(font).elidedText(text, Qt::ElideRight, std::max(0.0, room))};
 }
 

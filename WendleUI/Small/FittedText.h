@@ -4,9 +4,9 @@
 
 namespace wendle {
 
-// A one-line text in a narrow place: its font made smaller, half a point at a
-// time down to `smallest`, until the whole text fits the room; cut with "…"
-// only when even that is too wide.
+// A one-line text in a narrow place: its font made smaller (a pixel at a time
+// for a font sized in pixels, else half a point) down to `smallest`, until the
+// whole text fits the room; cut with "…" only when even that is too wide.
 struct FittedText {
     QFont font;
     QString text;

@@ -197,7 +197,9 @@ TEST_F(AddBarTest, ToolsBelowAShortWindowAreShownToBeThereAndReached) {
     EXPECT_FALSE(seen());
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     settle();
-    EXPECT_TRUE(seen());
+    EXPECT_TRUE(seen()) << "button " << bar().presetsButton()->mapTo(port, QPoint()).x() << ","
+                        << bar().presetsButton()->mapTo(port, QPoint()).y() << " " << bar().presetsButton()->width() << "x"
+                        << bar().presetsButton()->height() << " in " << port->width() << "x" << port->height();
 }
 
 // The panel opens beside its button, on the screen whole, wherever the button is.

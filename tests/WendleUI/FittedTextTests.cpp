@@ -13,14 +13,14 @@ TEST(FittedText, ShrinksToFitBeforeCuttingAndNeverBelowTheSmallest) {
     QFont font = planningFont(13);
     const double full = QFontMetricsF(font).horizontalAdvance(text);
     QFont small = font;
-    small.setPointSizeF(11);
+    small.setPixelSize(11);  // the planning fonts are sized in pixels
     const double atSmallest = QFontMetricsF(small).horizontalAdvance(text);
     ASSERT_LT(atSmallest, full);
     struct Case {
         const char* what;
         double room;
         bool whole;
-        double size;  // the font's point size; 0: any below 13
+        int size;  // the font's pixel size; 0: any below 13
     };
     const std::vector<Case> cases{
         {"room for all of it", full + 1, true, 13},
@@ -33,8 +33,8 @@ TEST(FittedText, ShrinksToFitBeforeCuttingAndNeverBelowTheSmallest) {
         const FittedText fitted = FittedText::fit(text, font, c.room, 11);
         EXPECT_EQ(fitted.text == text, c.whole) << fitted.text.toStdString();
         EXPECT_LE(QFontMetricsF(fitted.font).horizontalAdvance(fitted.text), c.room);
-        if (c.size > 0) EXPECT_EQ(fitted.font.pointSizeF(), c.size);
-        else EXPECT_LT(fitted.font.pointSizeF(), 13);
-        EXPECT_GE(fitted.font.pointSizeF(), 11);
+        if (c.size > 0) EXPECT_EQ(fitted.font.pixelSize(), c.size);
+        else EXPECT_LT(fitted.font.pixelSize(), 13);
+        EXPECT_GE(fitted.font.pixelSize(), 11);
     }
 }
