@@ -47,6 +47,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
         };
     if (!shareServer_) shareServer_ = [] { return WendleSync::shareServer(QSettings()); };
     isTyping_ = [] { return false; };
+    saves_ = std::make_unique<SaveQueue>([this](const SaveQueue::Ended& ended) { saveEnded(ended); }, this);
     macID_ = makeMacID();
     load();
     makeSwitchOffs(live);
@@ -76,7 +77,6 @@ void WendleModel::load() {
         qCWarning(lcModel) << "the boards of" << storage_->root() << "cannot be read:" << e.what();
         boardsUnread_ = true;
         problem_ = WendleWords::boardsUnread();
-        saveProblemShown_ = true;
     }
     settings_ = storage_->loadSettings();
     layouts_ = storage_->loadLayouts();

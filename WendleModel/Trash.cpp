@@ -87,8 +87,7 @@ void WendleModel::restore(const QUuid& item, const QUuid& boardId) {
     if (!linked) return;
     Board child = *boards_[*linked];
     child.parent = boardId;
-    boards_[*linked] = std::make_shared<const Board>(std::move(child));
-    announce(Field::boards);
+    putBoard(*linked, std::make_shared<const Board>(std::move(child)));
     boardsChanged();
 }
 

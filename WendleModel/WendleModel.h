@@ -13,6 +13,8 @@
 #include "WendleModel/ActiveBox.h"
 #include "WendleModel/ColourHooks.h"
 #include "WendleModel/CropJob.h"
+#include "WendleModel/Documents/ProjectDocument.h"
+#include "WendleModel/Documents/SaveQueue.h"
 #include "WendleModel/NewProjectDraft.h"
 #include "WendleModel/Pasteboard.h"
 #include "WendleModel/PastedPictures.h"
@@ -58,9 +60,13 @@ namespace wendle {
 // assignment, equal or not, with changed(Field) and then modelChanged(); a
 // plain field announces nothing.
 //
-// Work: the boards are written on one save queue off the GUI thread; results
-// land back through Tasks::whenFinished with the model as owner. Timers run
-// on the clock given at creation, so tests move time by hand.
+// Documents: each undo scope (a project, or the home screen's list) is a
+// ProjectDocument the model makes when something first changes in it; it
+// keeps the scope's undo and redo steps and the step the boards file holds.
+//
+// Work: the boards are written on one save queue off the GUI thread
+// (SaveQueue); results land back on the model's thread. Timers run on the
+// clock given at creation, so tests move time by hand.
 //
 // Features: each feature adds its members in a source file of its own
 // (StartUp.cpp, Changes.cpp, Saving.cpp, SendChains.cpp, Trash.cpp). Members
@@ -72,7 +78,6 @@ class WendleModel final : public QObject {
 public:
     using BoardHandle = std::shared_ptr<const Board>;
     using Boards = UndoHistory::Boards;
-    using Snapshot = UndoHistory::Boards;
     using UndoScope = UndoHistory::Scope;
     using Task = Tasks::Task;
 
@@ -117,7 +122,7 @@ public:
         boards, screen, tab, problem, selection, editing, settings, layouts, switchingOff, fitZoom,
         activeBox, pickedShot, pickedSection, marked, newProject,
         askDeleteSection, askDeleteRow, askDeleteShot, lineMode, trashFor, cropJob, searching, pictureWords,
-        video, videoPosters,
+        video, videoPosters, saveState,
     };
     Q_ENUM(Field)
 
@@ -129,6 +134,8 @@ public:
     static constexpr double kTypingMerge = 1.0;
     // The live model's wait from the first change of a burst to its save.
     static constexpr double kSaveDelay = 0.5;
+    // How long going inactive waits for its save to be written.
+    static constexpr double kInactiveWait = 0.02;
 
     // The program's model: its store in the data folder under `folder`, the
     // save delay, live links, the start-up jobs and the application's state
@@ -353,8 +360,8 @@ public:
     void redo();
     // The board or its project is on the user's other computer.
     bool isAway(const QUuid& id) const;
-    const std::map<UndoScope, std::vector<Snapshot>>& undoStacks() const;
-    const std::map<UndoScope, std::vector<Snapshot>>& redoStacks() const;
+    // The scope's undo history and save state; none for a scope nothing has changed yet.
+    const ProjectDocument* document(const UndoScope& scope) const;
     const std::optional<LastRecord>& lastRecord() const;
     // A discrete command clears it first, so it never merges with typing.
     void clearLastRecord();
@@ -374,9 +381,22 @@ public:
     void setFormatHook(std::function<bool(const RichEdit&)> hook);
 
     // ---- Saving and clean-up (Saving.cpp) ----
+    // The boards against the file, over every document: failed when one is,
+    // else waiting when one is, else saved.
+    // Announced as Field::saveState when it changes.
+    using SaveState = ProjectDocument::SaveState;
+    SaveState saveState() const;
+    // Why the failed save failed, in the user's words; none unless saveState is failed.
+    std::optional<QString> saveFailure() const;
     void boardsChanged();
+    // Writes the boards on the spot (the model that saves at every change).
     void save();
+    // The live model: drops a scheduled save, queues the write and waits for
+    // it at most kInactiveWait; the model that saves at every change waits for
+    // the queue and saves on the spot.
     void saveNow();
+    // As saveNow, but waits until the write has ended however long it takes.
+    void saveAndWait();
     void flushRemovals();
     void appDidBecomeActive();
     void appWillResignActive();
@@ -384,7 +404,9 @@ public:
     // Waits until every write already on the save queue has finished.
     static void waitForSaveQueue();
     double saveDelay() const;
+    // Changes not yet in the file, and no save of them failed.
     bool saveWaiting() const;
+    // Changes not in the file, and the last save of them failed.
     bool saveFailed() const;
     bool liveLinks() const;
     bool photosInBackground() const;
@@ -804,11 +826,22 @@ private:
     };
     std::optional<Changed> changedCopy(const QUuid& id, const std::function<void(Board&)>& change) const;
     void undoOrRedo(bool undo);
+    UndoScope scopeOf(const QUuid& board) const;
+    ProjectDocument& documentFor(const UndoScope& scope);
+    // The board at `index` replaced (or the whole list), the documents whose
+    // boards changed told so; announced.
+    void putBoard(std::size_t index, BoardHandle board);
+    void replaceBoards(Boards value);
     // Writes a changed board in place and announces it, without undo record.
     void storeChanged(Changed changed);
     // Saving (Saving.cpp).
     void startDelayedSave();
-    void saveEnded(std::uint64_t attempt, const std::optional<QString>& failure);
+    // Queues a write of the boards unless every document is saved and none is due.
+    void queueSave();
+    SaveQueue::Steps documentSteps() const;
+    void saveEnded(const SaveQueue::Ended& ended);
+    // Announces saveState when a document's change changed it.
+    void followSaveState();
     std::set<QString> mediaInUse() const;
     bool mayDropVideoCopies() const;
 
@@ -878,8 +911,8 @@ private:
     std::unique_ptr<Viewport> viewport_ = std::make_unique<Viewport>(
         [this] { return now(); }, [this](double seconds, std::function<void()> wake) { after(seconds, std::move(wake)); });
     QString macID_;
-    std::map<UndoScope, std::vector<Snapshot>> undoStacks_;
-    std::map<UndoScope, std::vector<Snapshot>> redoStacks_;
+    std::map<UndoScope, std::unique_ptr<ProjectDocument>> documents_;
+    std::unique_ptr<SaveQueue> saves_;
     std::optional<LastRecord> lastRecord_;
     std::optional<Date> lastNudge_;
     std::function<bool()> isTyping_;
@@ -887,17 +920,13 @@ private:
     std::set<QString> pendingRemoval_;
     std::map<QString, Task> sendChains_;
     double saveDelay_ = 0;
-    bool saveWaiting_ = false;
-    bool saveFailed_ = false;
+    bool saveDue_ = false;  // a delayed save is scheduled
+    SaveState announcedSaveState_ = SaveState::saved;
     bool liveLinks_ = false;
     bool photosInBackground_ = false;
 
     // Load and save bookkeeping.
-    bool boardsUnread_ = false;          // boards.json was there but could not be read
-    std::uint64_t saveAttempts_ = 0;     // every save, in the order asked for
-    std::uint64_t lastSaved_ = 0;        // the latest attempt that wrote the file
-    bool saveProblemShown_ = false;      // "Couldn't save" shown since the last save that worked
-    std::shared_ptr<std::atomic<bool>> queueFailed_ = std::make_shared<std::atomic<bool>>(false);
+    bool boardsUnread_ = false;  // boards.json was there but could not be read
 };
 
 }  // namespace wendle

@@ -31,8 +31,8 @@ protected:
     Board one() const { return *model->board(id(1)); }
     std::size_t undoSteps() const {
         std::size_t n = 0;
-        for (const auto& [scope, steps] : model->undoStacks()) n += steps.size();
-        return n;
+        for (const auto& project : model->projects()) n += WendleHarness::undoSteps(*model, WendleModel::UndoScope::of(project->id));
+        return n + WendleHarness::undoSteps(*model, WendleModel::UndoScope::home());
     }
 };
 

@@ -79,7 +79,7 @@ TEST_F(TrashTest, APictureGoesBackIntoItsSectionOrAsACard) {
             EXPECT_FALSE(b.free[0].z);
         }
         EXPECT_EQ(storedBoards()[0], b);
-        EXPECT_EQ(model->undoStacks().size(), 1u);
+        EXPECT_EQ(undoSteps(*model, WendleModel::UndoScope::of(id(1))), 1u);
     }
 }
 
@@ -155,7 +155,7 @@ TEST_F(TrashTest, EmptyingIsUndoableAndThePurgeIsNot) {
     for (const QString& name : {QStringLiteral("P7.jpg"), QStringLiteral("P8.jpg")}) writeFile("media/" + name, "x");
 
     model->restore(id(899), id(1));
-    EXPECT_TRUE(model->undoStacks().empty());
+    EXPECT_EQ(undoSteps(*model, WendleModel::UndoScope::of(id(1))), 0u);
 
     model->emptyTrash(id(1), std::nullopt, time.now);
     EXPECT_FALSE(one().trash);
@@ -170,9 +170,9 @@ TEST_F(TrashTest, EmptyingIsUndoableAndThePurgeIsNot) {
 
     // The purge: the older item goes for good, also from the undo history.
     model->update(id(1), [](Board& x) { x.title = "changed"; });
-    const std::size_t steps = model->undoStacks().begin()->second.size();
+    const std::size_t steps = undoSteps(*model, WendleModel::UndoScope::of(id(1)));
     model->emptyTrash(id(1), 30, time.now.addingSeconds(30 * 86400.0 + 1));
-    EXPECT_EQ(model->undoStacks().begin()->second.size(), steps);
+    EXPECT_EQ(undoSteps(*model, WendleModel::UndoScope::of(id(1))), steps);
     ASSERT_TRUE(one().trash);
     EXPECT_EQ(one().trash->size(), 1u);
     model->emptyTrash(id(1), 30, b.deleted.addingSeconds(30 * 86400.0));  // exactly 30 days: stays

@@ -43,8 +43,7 @@ protected:
     BoardCanvas& canvas() const { return *view->canvas(); }
     const Board& shown() const { return *model->boardHandle(id(1)); }
     std::size_t undoSteps() const {
-        const auto stack = model->undoStacks().find(WendleModel::UndoScope::of(id(1)));
-        return stack == model->undoStacks().end() ? 0 : stack->second.size();
+        return PlanningFixture::undoSteps(*model, 1);
     }
     static QMenu* shownMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
     // A secondary click on the empty board at a viewport point.
