@@ -90,6 +90,16 @@ void WendleModel::replaceBoards(Boards value) {
     announce(Field::boards);
 }
 
+void WendleModel::setBoardParent(const QUuid& board, const std::optional<QUuid>& parent) {
+    onModelThread();
+    const auto at = indexOf(board);
+    if (!at || boards_[*at]->parent == parent) return;
+    Board moved = *boards_[*at];
+    moved.parent = parent;
+    putBoard(*at, std::make_shared<const Board>(std::move(moved)));
+    boardsChanged();
+}
+
 void WendleModel::update(const QUuid& id, const std::function<void(Board&)>& change) {
     onModelThread();
     auto changed = changedCopy(id, change);

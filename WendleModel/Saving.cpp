@@ -219,6 +219,12 @@ const std::set<QString>& WendleModel::pendingRemoval() const {
     return pendingRemoval_;
 }
 
+void WendleModel::giveUpFile(const QString& file) {
+    onModelThread();
+    pendingRemoval_.insert(file);
+    parts_->forgetPicture(*this, file);
+}
+
 void WendleModel::addPendingRemoval(const QString& name) {
     onModelThread();
     pendingRemoval_.insert(name);

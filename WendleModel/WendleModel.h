@@ -15,6 +15,7 @@
 #include "WendleModel/CropJob.h"
 #include "WendleModel/Documents/ProjectDocument.h"
 #include "WendleModel/Documents/SaveQueue.h"
+#include "WendleModel/FeatureHost.h"
 #include "WendleModel/NewProjectDraft.h"
 #include "WendleModel/Pasteboard.h"
 #include "WendleModel/PastedPictures.h"
@@ -23,6 +24,7 @@
 #include "WendleModel/PictureCopy.h"
 #include "WendleModel/PictureWordReader.h"
 #include "WendleModel/SearchHit.h"
+#include "WendleModel/Trash/BoardTrash.h"
 #include "WendleModel/UndoHistory.h"
 #include "WendleModel/VideoJob.h"
 #include "WendleModel/Viewport.h"
@@ -68,11 +70,15 @@ namespace wendle {
 // (SaveQueue); results land back on the model's thread. Timers run on the
 // clock given at creation, so tests move time by hand.
 //
-// Features: each feature adds its members in a source file of its own
-// (StartUp.cpp, Changes.cpp, Saving.cpp, SendChains.cpp, Trash.cpp). Members
-// owned by features not built yet forward to WendleParts, which does nothing
-// unless a test installs a recorder.
-class WendleModel final : public QObject {
+// Feature objects: a feature that owns its state and jobs is an object in a
+// folder of its own (Trash/: BoardTrash, reached as trash()), made and owned by
+// the model and reaching the rest only through FeatureHost, which the model
+// is; it says its own changes with its own `changed` signal. Members of the
+// model still written as features of the model itself live in source files of
+// their own (StartUp.cpp, Changes.cpp, Saving.cpp, SendChains.cpp ...).
+// Members owned by features not built yet forward to WendleParts, which does
+// nothing unless a test installs a recorder.
+class WendleModel final : public QObject, private FeatureHost {
     Q_OBJECT
 
 public:
@@ -121,7 +127,7 @@ public:
     enum class Field {
         boards, screen, tab, problem, selection, editing, settings, layouts, switchingOff, fitZoom,
         activeBox, pickedShot, pickedSection, marked, newProject,
-        askDeleteSection, askDeleteRow, askDeleteShot, lineMode, trashFor, cropJob, searching, pictureWords,
+        askDeleteSection, askDeleteRow, askDeleteShot, lineMode, cropJob, searching, pictureWords,
         video, videoPosters, saveState,
     };
     Q_ENUM(Field)
@@ -148,18 +154,22 @@ public:
     explicit WendleModel(std::shared_ptr<Storage> storage, Setup setup = {});
     ~WendleModel() override;
 
+    // ---- Feature objects: each owns its state and jobs, reaches the rest
+    // through the model as its FeatureHost, and says its changes itself ----
+    BoardTrash& trash() const { return *trash_; }
+
     // ---- Fields ----
-    const Boards& boards() const;
+    const Boards& boards() const override;
     // A copy of the first board with this id.
     std::optional<Board> board(const QUuid& id) const;
     // The board itself, shared; nothing for an unknown id.
-    BoardHandle boardHandle(const QUuid& id) const;
+    BoardHandle boardHandle(const QUuid& id) const override;
     const Screen& screen() const;
     void setScreen(Screen value);
     BoardTab tab() const;
     void setTab(BoardTab value);
     const std::optional<QString>& problem() const;
-    void setProblem(std::optional<QString> value);
+    void setProblem(std::optional<QString> value) override;
     const StudioSettings& settings() const;
     const std::vector<SavedLayout>& layouts() const;
     const std::vector<PendingSwitchOff>& switchingOff() const;
@@ -167,7 +177,7 @@ public:
     Point boardMiddle() const;
     Point pointer() const;
     const QString& macID() const;
-    const std::shared_ptr<Storage>& storage() const;
+    const std::shared_ptr<Storage>& storage() const override;
 
     // ---- Focus and selection (Focus.cpp) ----
     // One kind of pick at a time: giving a focus field a value takes it from
@@ -197,7 +207,7 @@ public:
     double zoom() const;
     void setZoom(double value);
     // The board point at the middle of the canvas (also named viewCentre).
-    Point camera() const;
+    Point camera() const override;
     void setCamera(Point value);
     Point viewCentre() const { return camera(); }
     void setViewCentre(Point value) { setCamera(value); }
@@ -342,10 +352,10 @@ public:
     // An undoable change of one board: nothing for an unknown or away board or
     // a change that leaves it equal; else one undo record (or typing merged
     // into the last), the edited date stamped, the boards changed.
-    void update(const QUuid& id, const std::function<void(Board&)>& change);
+    void update(const QUuid& id, const std::function<void(Board&)>& change) override;
     // The same change without undo record or edited stamp, also made inside
     // every kept undo and redo snapshot.
-    void updateQuietly(const QUuid& id, const std::function<void(Board&)>& change);
+    void updateQuietly(const QUuid& id, const std::function<void(Board&)>& change) override;
     // Replaces the whole list (adding, removing, ordering boards); the caller
     // records undo first and calls boardsChanged() after.
     void setBoards(Boards value);
@@ -364,7 +374,7 @@ public:
     const ProjectDocument* document(const UndoScope& scope) const;
     const std::optional<LastRecord>& lastRecord() const;
     // A discrete command clears it first, so it never merges with typing.
-    void clearLastRecord();
+    void clearLastRecord() override;
     // Set by the views: whether the user is typing text.
     void setIsTyping(std::function<bool()> isTyping);
 
@@ -424,18 +434,6 @@ public:
     SwitchOffs& switchOffs();
     void queueSwitchOff(const PendingSwitchOff& entry);
     void retrySwitchOffs();
-
-    // ---- Board trash (Trash.cpp) ----
-    // Puts one trashed item back on its board, as one undo step.
-    void restore(const QUuid& item, const QUuid& board);
-    // All of the board's trash (no days: one undo step), or the items trashed
-    // more than `olderThanDays` days before `now` (not undoable).
-    void emptyTrash(const QUuid& board, std::optional<int> olderThanDays, Date now);
-    // The start-up purge: every board's trash older than 30 days.
-    void emptyOldTrash();
-    // The board whose trash sheet is shown; the views clear it when the sheet closes.
-    const std::optional<QUuid>& trashFor() const;
-    void setTrashFor(std::optional<QUuid> value);
 
     // ---- Board search (Searching.cpp, BoardSearch.cpp) ----
     // The search panel is up over the board in front.
@@ -802,7 +800,10 @@ private:
     // Drops (Drops.cpp): the photo step from a fixed start point.
     Task photoStep(std::vector<PhotoIntake::Input> inputs, const QUuid& board, Point top);
     Task documentStep(QStringList paths, const QUuid& board, Point base, double shift);
-    Date now() const;
+    Date now() const override;
+    // The rest of what features reach (FeatureHost).
+    void setBoardParent(const QUuid& board, const std::optional<QUuid>& parent) override;
+    void giveUpFile(const QString& file) override;
     void after(double seconds, std::function<void()> wake);
     // Studio settings (StudioSettingsChanges.cpp): publishes and writes them unless equal.
     void saveSettings(StudioSettings value);
@@ -870,7 +871,6 @@ private:
     PasteState pasteState_;
     std::function<QStringList(const QString&, const QString&)> choosePhotos_;
     std::optional<QString> lastFill_;
-    std::optional<QUuid> trashFor_;
     std::optional<CropJob> cropJob_;
     ColourHooks colourHooks_;
     bool searching_ = false;
@@ -913,6 +913,7 @@ private:
     QString macID_;
     std::map<UndoScope, std::unique_ptr<ProjectDocument>> documents_;
     std::unique_ptr<SaveQueue> saves_;
+    std::unique_ptr<BoardTrash> trash_;
     std::optional<LastRecord> lastRecord_;
     std::optional<Date> lastNudge_;
     std::function<bool()> isTyping_;

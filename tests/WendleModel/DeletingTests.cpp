@@ -197,8 +197,8 @@ TEST_F(DeletingTest, CardsOfOneShotAreAllTrashedAndComeBack) {
     WendleModel::waitForSaveQueue();
     EXPECT_EQ(storedBoards()[0].trash->size(), 2u);  // nothing lost at quit
 
-    model->restore(t1.id, id(1));
-    model->restore(t0.id, id(1));
+    model->trash().restore(t1.id, id(1));
+    model->trash().restore(t0.id, id(1));
     after = one();
     EXPECT_EQ(after.free.size(), 3u);
     EXPECT_EQ(after.lines.size(), 1u);

@@ -101,8 +101,8 @@ TEST_F(BoardMenuTest, TheMenuGathersTheBoardCommandsInOrder) {
     EXPECT_FALSE(item(*menu, "Undo")->isEnabled()) << "nothing to undo yet";
     EXPECT_FALSE(item(*menu, "Redo")->isEnabled());
     choose(*menu, {"Trash"});
-    EXPECT_EQ(model->trashFor(), std::optional<QUuid>(id(1))) << "even with the trash empty";
-    model->setTrashFor(std::nullopt);
+    EXPECT_EQ(model->trash().trashFor(), std::optional<QUuid>(id(1))) << "even with the trash empty";
+    model->trash().setTrashFor(std::nullopt);
     settle();
     choose(*rightClick({400, 300}), {"Search…"});
     EXPECT_TRUE(model->searching());
