@@ -15,6 +15,8 @@
 #include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/FolderChooser.h"
 #include "VeskarApp/TwoAreas.h"
+#include "WendleModel/WendleWords.h"
+#include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/Menus/WendleMenus.h"
 #include "VeskarUI/Backups/BackUpSheetRow.h"
 #include "VeskarUI/Backups/BackupSetupSheetRow.h"
@@ -106,6 +108,7 @@ AppDelegate::~AppDelegate() {
     delete notesWindow_;
     delete settingsWindow_;
     delete quitAlert_;
+    delete unsavedAlert_;
     delete planningAlert_;
     delete hotKeys_;
     hotKeys_ = nullptr;
@@ -521,8 +524,46 @@ void AppDelegate::secondLaunch(const QStringList& arguments) {
     }
 }
 
+bool AppDelegate::boardsMayGo() {
+    if (loseUnsavedBoards_) return true;
+    planning_->saveAndWait();
+    const std::optional<QString> failure = planning_->saveFailure();
+    if (!failure) return true;
+    if (unsavedAlert_) {
+        unsavedAlert_->raise();
+        unsavedAlert_->activateWindow();
+        return false;
+    }
+    QWidget* parent = window_ && window_->isVisible() ? window_.data() : nullptr;
+    auto* box = new QMessageBox(QMessageBox::Warning, wendle::HomeWords::alertTitle(),
+                                wendle::WendleWords::couldNotSave(*failure), QMessageBox::NoButton, parent);
+    box->setObjectName(QStringLiteral("unsavedBoardsAlert"));
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(wendle::WendleWords::unsavedWhenQuitting());
+    QPushButton* keep = box->addButton(wendle::WendleWords::keepTrying(), QMessageBox::RejectRole);
+    QPushButton* lose = box->addButton(wendle::WendleWords::quitAndLoseChanges(), QMessageBox::DestructiveRole);
+    box->setDefaultButton(keep);
+    box->setEscapeButton(keep);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::buttonClicked, this, [this, lose](QAbstractButton* chosen) {
+        if (chosen != lose) {
+            planning_->saveNow();  // and the next change tries again
+            return;
+        }
+        loseUnsavedBoards_ = true;
+        QTimer::singleShot(0, this, [this] { requestQuit(true); });
+    });
+    unsavedAlert_ = box;
+    box->open();
+    box->raise();
+    box->activateWindow();
+    return false;
+}
+
 void AppDelegate::requestQuit(bool ask) {
     if (stopStarted_) return;  // already stopping
+    if (ask && !boardsMayGo()) return;
+    if (unsavedAlert_) unsavedAlert_->close();  // a quit that asks no one answers it
     if (!model_->copyRunning()) {
         endPlanning();
         emit quitNow();
@@ -597,7 +638,7 @@ void AppDelegate::endPlanning() {
 void AppDelegate::commitData() {
     // The logout may still be cancelled, so nothing is deleted here; the
     // clean-up runs when the program really ends.
-    planning_->saveNow();
+    planning_->saveAndWait();
 }
 
 // Without any folder for its boards the planning area stays empty; the

@@ -104,13 +104,16 @@ public:
     void secondLaunch(const QStringList& arguments);
 
     // The one way to quit (the Quit item, the desktop's logout, SIGTERM).
-    // The boards are saved first, whatever follows. Without a copy the
+    // The boards are saved first, whatever follows. With `ask`, when the
+    // boards' last changes cannot be saved, the alert that asks whether to
+    // keep trying or to quit and lose them comes first. Without a copy the
     // program quits now. With one, `ask`: the alert, which
     // may keep the copy or stop it and quit; without anyone to ask, stop and
     // quit. Stopping waits until no copy runs, at most 20 seconds; past that
     // the process ends without waiting for anything.
     void requestQuit(bool ask = true);
     QMessageBox* quitAlert() const { return quitAlert_; }
+    QMessageBox* unsavedBoardsAlert() const { return unsavedAlert_; }
     bool quitting() const { return stopStarted_.has_value(); }
 
     // The menu items whose presence follows the model.
@@ -136,6 +139,9 @@ private:
     void wireUpdates();
     void startQuietWatch();
     void stopCopiesAndQuit();
+    // True when the boards are saved or the user chose to lose what is not;
+    // else asks, and the answer quits again or keeps trying.
+    bool boardsMayGo();
     void quitTick();
     void tellPlanningProblem();
     // Saves the boards and deletes the media no board uses, at once: every
@@ -159,6 +165,8 @@ private:
     bool launchedAtLogin_ = false;
     bool firstIntro_ = false;  // the intro of a first start shows: its end opens the main window
     QPointer<QMessageBox> quitAlert_;
+    QPointer<QMessageBox> unsavedAlert_;
+    bool loseUnsavedBoards_ = false;
     std::optional<Date> stopStarted_;
     QTimer* quitPoll_ = nullptr;
     QPointer<QTimer> quietWatch_;

@@ -33,14 +33,80 @@ std::optional<WendleModel::Changed> WendleModel::changedCopy(const QUuid& id, co
     return changed;
 }
 
+WendleModel::UndoScope WendleModel::scopeOf(const QUuid& board) const {
+    const auto links = UndoHistory::parentLinks(boards_);
+    return UndoScope::of(UndoHistory::rootProject(board, links.parents));
+}
+
+ProjectDocument& WendleModel::documentFor(const UndoScope& scope) {
+    auto& slot = documents_[scope];
+    if (!slot) {
+        slot = std::make_unique<ProjectDocument>(scope, kUndoLimit, this);
+        connect(slot.get(), &ProjectDocument::changed, this, &WendleModel::followSaveState);
+    }
+    return *slot;
+}
+
+const ProjectDocument* WendleModel::document(const UndoScope& scope) const {
+    onModelThread();
+    const auto found = documents_.find(scope);
+    return found == documents_.end() ? nullptr : found->second.get();
+}
+
+void WendleModel::putBoard(std::size_t index, BoardHandle board) {
+    if (board->parent != boards_[index]->parent) {
+        Boards changed = boards_;
+        changed[index] = std::move(board);
+        replaceBoards(std::move(changed));
+        return;
+    }
+    boards_[index] = std::move(board);
+    documentFor(scopeOf(boards_[index]->id)).amend();
+    announce(Field::boards);
+}
+
+// Every document one of whose boards came, went or changed is amended; the
+// home screen's when the list of projects changed.
+void WendleModel::replaceBoards(Boards value) {
+    std::set<UndoScope> touched;
+    auto projectIDs = [](const Boards& boards) {
+        std::vector<QUuid> ids;
+        for (const BoardHandle& b : boards)
+            if (!b->parent) ids.push_back(b->id);
+        return ids;
+    };
+    auto differing = [&touched](const Boards& from, const Boards& against) {
+        QHash<QUuid, const Board*> other;
+        for (const BoardHandle& b : against) other.insert(b->id, b.get());
+        const auto links = UndoHistory::parentLinks(from);
+        for (const BoardHandle& b : from)
+            if (other.value(b->id) != b.get()) touched.insert(UndoScope::of(UndoHistory::rootProject(b->id, links.parents)));
+    };
+    differing(boards_, value);
+    differing(value, boards_);
+    if (projectIDs(boards_) != projectIDs(value)) touched.insert(UndoScope::home());
+    boards_ = std::move(value);
+    for (const UndoScope& scope : touched) documentFor(scope).amend();
+    announce(Field::boards);
+}
+
+void WendleModel::setBoardParent(const QUuid& board, const std::optional<QUuid>& parent) {
+    onModelThread();
+    const auto at = indexOf(board);
+    if (!at || boards_[*at]->parent == parent) return;
+    Board moved = *boards_[*at];
+    moved.parent = parent;
+    putBoard(*at, std::make_shared<const Board>(std::move(moved)));
+    boardsChanged();
+}
+
 void WendleModel::update(const QUuid& id, const std::function<void(Board&)>& change) {
     onModelThread();
     auto changed = changedCopy(id, change);
     if (!changed) return;
     recordUndo(std::optional<QUuid>(id));
     changed->board.edited = now();
-    boards_[changed->index] = std::make_shared<const Board>(std::move(changed->board));
-    announce(Field::boards);
+    putBoard(changed->index, std::make_shared<const Board>(std::move(changed->board)));
     boardsChanged();
 }
 
@@ -48,35 +114,21 @@ void WendleModel::updateQuietly(const QUuid& id, const std::function<void(Board&
     onModelThread();
     auto changed = changedCopy(id, change);
     if (!changed) return;
-    boards_[changed->index] = std::make_shared<const Board>(std::move(changed->board));
-    announce(Field::boards);
+    putBoard(changed->index, std::make_shared<const Board>(std::move(changed->board)));
     boardsChanged();
 
-    // The same change inside every kept snapshot; a board shared by many
-    // snapshots is changed once.
-    QHash<const Board*, BoardHandle> rewritten;
-    auto rewrite = [&](std::map<UndoScope, std::vector<Snapshot>>& stacks) {
-        for (auto& [scope, stack] : stacks)
-            for (Snapshot& snapshot : stack)
-                for (BoardHandle& b : snapshot) {
-                    if (b->id != id) continue;
-                    auto done = rewritten.constFind(b.get());
-                    if (done == rewritten.constEnd()) {
-                        Board kept = *b;
-                        change(kept);
-                        done = rewritten.insert(b.get(), std::make_shared<const Board>(std::move(kept)));
-                    }
-                    b = *done;
-                    break;
-                }
-    };
-    rewrite(undoStacks_);
-    rewrite(redoStacks_);
+    // The same change inside every kept step.
+    for (auto& [scope, document] : documents_)
+        document->rewrite(id, [&change](const Board& kept) {
+            Board copy = kept;
+            change(copy);
+            return std::make_shared<const Board>(std::move(copy));
+        });
 }
 
 void WendleModel::setBoards(Boards value) {
     onModelThread();
-    publish(boards_, std::move(value), Field::boards);
+    replaceBoards(std::move(value));
 }
 
 void WendleModel::recordUndo(const std::optional<QUuid>& board) {
@@ -85,8 +137,7 @@ void WendleModel::recordUndo(const std::optional<QUuid>& board) {
         recordUndo(currentScope(), board);
         return;
     }
-    const auto links = UndoHistory::parentLinks(boards_);
-    recordUndo(UndoScope::of(UndoHistory::rootProject(*board, links.parents)), board);
+    recordUndo(scopeOf(*board), board);
 }
 
 void WendleModel::recordUndo(const UndoScope& scope, const std::optional<QUuid>& board) {
@@ -95,20 +146,16 @@ void WendleModel::recordUndo(const UndoScope& scope, const std::optional<QUuid>&
     if (lastRecord_ && board && lastRecord_->key == board && at.secondsSince(lastRecord_->at) < kTypingMerge &&
         isTyping_()) {
         lastRecord_ = LastRecord{board, at};
-        return;
+        return;  // the change that follows amends the step
     }
-    std::vector<Snapshot>& stack = undoStacks_[scope];
-    stack.push_back(boardsIn(scope));
-    if (stack.size() > kUndoLimit) stack.erase(stack.begin());
-    redoStacks_.erase(scope);
+    documentFor(scope).record(boardsIn(scope));
     lastRecord_ = LastRecord{board, at};
 }
 
 WendleModel::UndoScope WendleModel::currentScope() const {
     onModelThread();
     if (screen_.kind != Screen::Kind::board || !boardHandle(screen_.id)) return UndoScope::home();
-    const auto links = UndoHistory::parentLinks(boards_);
-    return UndoScope::of(UndoHistory::rootProject(screen_.id, links.parents));
+    return scopeOf(screen_.id);
 }
 
 WendleModel::Boards WendleModel::boardsIn(const UndoScope& scope) const {
@@ -132,14 +179,14 @@ bool WendleModel::scopeIsAway() const {
 
 bool WendleModel::canUndo() const {
     if (scopeIsAway()) return false;
-    const auto stack = undoStacks_.find(currentScope());
-    return stack != undoStacks_.end() && !stack->second.empty();
+    const ProjectDocument* doc = document(currentScope());
+    return doc && doc->canUndo();
 }
 
 bool WendleModel::canRedo() const {
     if (scopeIsAway()) return false;
-    const auto stack = redoStacks_.find(currentScope());
-    return stack != redoStacks_.end() && !stack->second.empty();
+    const ProjectDocument* doc = document(currentScope());
+    return doc && doc->canRedo();
 }
 
 void WendleModel::undo() { undoOrRedo(true); }
@@ -149,16 +196,14 @@ void WendleModel::undoOrRedo(bool undo) {
     onModelThread();
     if (scopeIsAway()) return;
     const UndoScope scope = currentScope();
-    auto& from = undo ? undoStacks_ : redoStacks_;
-    auto& to = undo ? redoStacks_ : undoStacks_;
-    const auto stack = from.find(scope);
-    if (stack == from.end() || stack->second.empty()) return;
-    const Snapshot snapshot = std::move(stack->second.back());
-    stack->second.pop_back();
+    const auto found = documents_.find(scope);
+    if (found == documents_.end()) return;
+    ProjectDocument& doc = *found->second;
+    auto back = undo ? doc.undo(boardsIn(scope)) : doc.redo(boardsIn(scope));
+    if (!back) return;
 
     const Boards previous = boards_;
-    to[scope].push_back(boardsIn(scope));
-    boards_ = UndoHistory::restore(snapshot, scope, previous);
+    boards_ = UndoHistory::restore(*back, scope, previous);
     announce(Field::boards);
 
     lastRecord_.reset();
@@ -167,16 +212,6 @@ void WendleModel::undoOrRedo(bool undo) {
     boardsChanged();
     if (screen_.kind == Screen::Kind::board && !boardHandle(screen_.id)) setScreen(Screen::home());
     noteLocalTicks(previous);
-}
-
-const std::map<WendleModel::UndoScope, std::vector<WendleModel::Snapshot>>& WendleModel::undoStacks() const {
-    onModelThread();
-    return undoStacks_;
-}
-
-const std::map<WendleModel::UndoScope, std::vector<WendleModel::Snapshot>>& WendleModel::redoStacks() const {
-    onModelThread();
-    return redoStacks_;
 }
 
 const std::optional<WendleModel::LastRecord>& WendleModel::lastRecord() const {

@@ -5,8 +5,7 @@
 namespace wendle {
 
 void WendleModel::storeChanged(Changed changed) {
-    boards_[changed.index] = std::make_shared<const Board>(std::move(changed.board));
-    announce(Field::boards);
+    putBoard(changed.index, std::make_shared<const Board>(std::move(changed.board)));
     boardsChanged();
 }
 

@@ -21,8 +21,9 @@ void WendleModel::openNewProject(BoardHandle board) {
     const QUuid id = board->id;
     // Taken before the board exists, so undo on the home screen removes it.
     recordUndo(UndoScope::home(), std::nullopt);
-    boards_.insert(boards_.begin(), std::move(board));
-    announce(Field::boards);
+    Boards withIt = boards_;
+    withIt.insert(withIt.begin(), std::move(board));
+    replaceBoards(std::move(withIt));
     boardsChanged();
     setTab(BoardTab::board);
     setScreen(Screen::board(id));

@@ -6,26 +6,15 @@
 
 #include <QFileInfo>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 // Saving: every change of the boards ends in boardsChanged(), which saves at
 // once or, in the live model, once half a second after the first change of a
-// burst on the save queue. Quitting and stepping back wait for the queue and
-// save on the spot; quitting then deletes stored files no board uses.
+// burst on the save queue. Going inactive queues the write at once and waits
+// for it a moment; quitting waits until it has ended, then deletes stored
+// files no board uses. The documents' clean indexes say what the file holds.
 namespace wendle {
 
 namespace {
-
-// The one queue every background write of the boards runs on, for the whole process.
-QThreadPool& saveQueue() {
-    static QThreadPool* queue = [] {
-        auto* pool = new QThreadPool;  // lives as long as the process: writes may be queued at its end
-        pool->setMaxThreadCount(1);
-        pool->setExpiryTimeout(-1);
-        return pool;
-    }();
-    return *queue;
-}
 
 std::vector<Board> plainCopies(const WendleModel::Boards& boards) {
     std::vector<Board> out;
@@ -43,7 +32,32 @@ void addMediaOf(const SavedLayout& layout, std::set<QString>& used) {
 
 }  // namespace
 
-void WendleModel::waitForSaveQueue() { saveQueue().waitForDone(); }
+void WendleModel::waitForSaveQueue() { SaveQueue::pool().waitForDone(); }
+
+WendleModel::SaveState WendleModel::saveState() const {
+    onModelThread();
+    SaveState worst = SaveState::saved;
+    for (const auto& [scope, document] : documents_) {
+        const SaveState state = document->saveState();
+        if (state == SaveState::failed) return state;
+        if (state == SaveState::waiting) worst = state;
+    }
+    return worst;
+}
+
+std::optional<QString> WendleModel::saveFailure() const {
+    onModelThread();
+    for (const auto& [scope, document] : documents_)
+        if (document->saveState() == SaveState::failed) return document->saveFailure();
+    return std::nullopt;
+}
+
+void WendleModel::followSaveState() {
+    const SaveState now = saveState();
+    if (now == announcedSaveState_) return;
+    announcedSaveState_ = now;
+    announce(Field::saveState);
+}
 
 void WendleModel::boardsChanged() {
     onModelThread();
@@ -52,64 +66,71 @@ void WendleModel::boardsChanged() {
         save();
         return;
     }
-    if (saveWaiting_) return;
-    saveWaiting_ = true;
+    if (saveDue_) return;
+    saveDue_ = true;
     after(saveDelay_, [this] { startDelayedSave(); });
 }
 
 void WendleModel::startDelayedSave() {
-    if (!saveWaiting_) return;  // a save on the spot has taken over
-    saveWaiting_ = false;
-    if (!storage_) return;
-    const std::uint64_t attempt = ++saveAttempts_;
-    auto write = QtConcurrent::run(&saveQueue(), [storage = storage_, boards = boards_,
-                                                  failed = queueFailed_]() -> std::optional<QString> {
-        try {
-            storage->saveBoards(plainCopies(boards));
-            return std::nullopt;
-        } catch (const std::exception& e) {
-            failed->store(true);
-            qCWarning(lcModel) << "saving the boards failed:" << e.what();
-            return WendleWords::reason(e);
-        }
-    });
-    Tasks::whenFinished<std::optional<QString>>(this, write, [this, attempt](const QFuture<std::optional<QString>>& f) {
-        saveEnded(attempt, f.result());
-    });
+    if (!saveDue_) return;  // a save asked for at once has taken over
+    saveDue_ = false;
+    queueSave();
+}
+
+SaveQueue::Steps WendleModel::documentSteps() const {
+    SaveQueue::Steps steps;
+    steps.reserve(documents_.size());
+    for (const auto& [scope, document] : documents_) steps.emplace_back(document.get(), document->step());
+    return steps;
+}
+
+void WendleModel::queueSave() {
+    saveDue_ = false;
+    if (!storage_ || saveState() == SaveState::saved) return;
+    saves_->write(storage_, boards_, documentSteps());
 }
 
 void WendleModel::save() {
     onModelThread();
     if (!storage_) return;
-    const std::uint64_t attempt = ++saveAttempts_;
+    const SaveQueue::Steps steps = documentSteps();
     try {
         storage_->saveBoards(plainCopies(boards_));
-        saveEnded(attempt, std::nullopt);
+        saveEnded({steps, std::nullopt});
     } catch (const std::exception& e) {
         qCWarning(lcModel) << "saving the boards failed:" << e.what();
-        saveEnded(attempt, WendleWords::reason(e));
+        saveEnded({steps, WendleWords::reason(e)});
     }
 }
 
-// A save has ended. The message is shown once while saves keep failing, and
-// not at all for a failure overtaken by a later save that worked.
-void WendleModel::saveEnded(std::uint64_t attempt, const std::optional<QString>& failure) {
-    if (!failure) {
-        lastSaved_ = std::max(lastSaved_, attempt);
-        saveProblemShown_ = false;
-        return;
-    }
-    saveFailed_ = true;
-    if (attempt < lastSaved_ || saveProblemShown_) return;
-    saveProblemShown_ = true;
-    setProblem(WendleWords::couldNotSave(*failure));
+// A save has ended. Its failure is said when saving starts to fail, not again
+// while saves keep failing, and not while the store refuses to write over a
+// boards file it could not read (which was said at start).
+void WendleModel::saveEnded(const SaveQueue::Ended& ended) {
+    const bool wasFailing = saveState() == SaveState::failed;
+    for (const auto& [document, step] : ended.steps)
+        if (document) document->saveEnded(step, ended.failure);
+    if (ended.failure && !wasFailing && saveState() == SaveState::failed && !boardsUnread_)
+        setProblem(WendleWords::couldNotSave(*ended.failure));
 }
 
 void WendleModel::saveNow() {
     onModelThread();
-    saveWaiting_ = false;
-    waitForSaveQueue();
-    save();
+    if (saveDelay_ <= 0) {
+        saveDue_ = false;
+        saves_->wait(std::nullopt);
+        save();
+        return;
+    }
+    queueSave();
+    saves_->wait(kInactiveWait);
+}
+
+void WendleModel::saveAndWait() {
+    onModelThread();
+    if (saveDelay_ <= 0) return saveNow();
+    queueSave();
+    saves_->wait(std::nullopt);
 }
 
 void WendleModel::appDidBecomeActive() { checkOtherMac(); }
@@ -119,7 +140,7 @@ void WendleModel::appWillResignActive() { saveNow(); }
 void WendleModel::appWillTerminate() {
     // Pasted cards name picture files that may still be being written.
     pasted_.finishAll();
-    saveNow();
+    saveAndWait();
     flushRemovals();
 }
 
@@ -142,7 +163,8 @@ bool WendleModel::mayDropVideoCopies() const {
 
 void WendleModel::flushRemovals() {
     onModelThread();
-    if (!storage_ || saveFailed()) return;  // the file may still name what memory no longer does
+    // The file may still name what memory no longer does.
+    if (!storage_ || saveState() != SaveState::saved) return;
 
     const std::set<QString> used = mediaInUse();
     std::set<QString> candidates = pendingRemoval_;
@@ -178,15 +200,9 @@ double WendleModel::saveDelay() const {
     return saveDelay_;
 }
 
-bool WendleModel::saveWaiting() const {
-    onModelThread();
-    return saveWaiting_;
-}
+bool WendleModel::saveWaiting() const { return saveState() == SaveState::waiting; }
 
-bool WendleModel::saveFailed() const {
-    onModelThread();
-    return saveFailed_ || queueFailed_->load();
-}
+bool WendleModel::saveFailed() const { return saveState() == SaveState::failed; }
 
 bool WendleModel::liveLinks() const {
     onModelThread();
@@ -201,6 +217,12 @@ bool WendleModel::photosInBackground() const {
 const std::set<QString>& WendleModel::pendingRemoval() const {
     onModelThread();
     return pendingRemoval_;
+}
+
+void WendleModel::giveUpFile(const QString& file) {
+    onModelThread();
+    pendingRemoval_.insert(file);
+    parts_->forgetPicture(*this, file);
 }
 
 void WendleModel::addPendingRemoval(const QString& name) {

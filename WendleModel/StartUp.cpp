@@ -47,11 +47,13 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
         };
     if (!shareServer_) shareServer_ = [] { return WendleSync::shareServer(QSettings()); };
     isTyping_ = [] { return false; };
+    trash_ = std::make_unique<BoardTrash>(static_cast<FeatureHost&>(*this));
+    saves_ = std::make_unique<SaveQueue>([this](const SaveQueue::Ended& ended) { saveEnded(ended); }, this);
     macID_ = makeMacID();
     load();
     makeSwitchOffs(live);
     fixUpShotLists();
-    emptyOldTrash();
+    trash_->emptyOldTrash();
 }
 
 WendleModel::~WendleModel() {
@@ -76,7 +78,6 @@ void WendleModel::load() {
         qCWarning(lcModel) << "the boards of" << storage_->root() << "cannot be read:" << e.what();
         boardsUnread_ = true;
         problem_ = WendleWords::boardsUnread();
-        saveProblemShown_ = true;
     }
     settings_ = storage_->loadSettings();
     layouts_ = storage_->loadLayouts();

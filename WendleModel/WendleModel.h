@@ -13,6 +13,9 @@
 #include "WendleModel/ActiveBox.h"
 #include "WendleModel/ColourHooks.h"
 #include "WendleModel/CropJob.h"
+#include "WendleModel/Documents/ProjectDocument.h"
+#include "WendleModel/Documents/SaveQueue.h"
+#include "WendleModel/FeatureHost.h"
 #include "WendleModel/NewProjectDraft.h"
 #include "WendleModel/Pasteboard.h"
 #include "WendleModel/PastedPictures.h"
@@ -21,6 +24,7 @@
 #include "WendleModel/PictureCopy.h"
 #include "WendleModel/PictureWordReader.h"
 #include "WendleModel/SearchHit.h"
+#include "WendleModel/Trash/BoardTrash.h"
 #include "WendleModel/UndoHistory.h"
 #include "WendleModel/VideoJob.h"
 #include "WendleModel/Viewport.h"
@@ -58,21 +62,28 @@ namespace wendle {
 // assignment, equal or not, with changed(Field) and then modelChanged(); a
 // plain field announces nothing.
 //
-// Work: the boards are written on one save queue off the GUI thread; results
-// land back through Tasks::whenFinished with the model as owner. Timers run
-// on the clock given at creation, so tests move time by hand.
+// Documents: each undo scope (a project, or the home screen's list) is a
+// ProjectDocument the model makes when something first changes in it; it
+// keeps the scope's undo and redo steps and the step the boards file holds.
 //
-// Features: each feature adds its members in a source file of its own
-// (StartUp.cpp, Changes.cpp, Saving.cpp, SendChains.cpp, Trash.cpp). Members
-// owned by features not built yet forward to WendleParts, which does nothing
-// unless a test installs a recorder.
-class WendleModel final : public QObject {
+// Work: the boards are written on one save queue off the GUI thread
+// (SaveQueue); results land back on the model's thread. Timers run on the
+// clock given at creation, so tests move time by hand.
+//
+// Feature objects: a feature that owns its state and jobs is an object in a
+// folder of its own (Trash/: BoardTrash, reached as trash()), made and owned by
+// the model and reaching the rest only through FeatureHost, which the model
+// is; it says its own changes with its own `changed` signal. Members of the
+// model still written as features of the model itself live in source files of
+// their own (StartUp.cpp, Changes.cpp, Saving.cpp, SendChains.cpp ...).
+// Members owned by features not built yet forward to WendleParts, which does
+// nothing unless a test installs a recorder.
+class WendleModel final : public QObject, private FeatureHost {
     Q_OBJECT
 
 public:
     using BoardHandle = std::shared_ptr<const Board>;
     using Boards = UndoHistory::Boards;
-    using Snapshot = UndoHistory::Boards;
     using UndoScope = UndoHistory::Scope;
     using Task = Tasks::Task;
 
@@ -116,8 +127,8 @@ public:
     enum class Field {
         boards, screen, tab, problem, selection, editing, settings, layouts, switchingOff, fitZoom,
         activeBox, pickedShot, pickedSection, marked, newProject,
-        askDeleteSection, askDeleteRow, askDeleteShot, lineMode, trashFor, cropJob, searching, pictureWords,
-        video, videoPosters,
+        askDeleteSection, askDeleteRow, askDeleteShot, lineMode, cropJob, searching, pictureWords,
+        video, videoPosters, saveState,
     };
     Q_ENUM(Field)
 
@@ -129,6 +140,8 @@ public:
     static constexpr double kTypingMerge = 1.0;
     // The live model's wait from the first change of a burst to its save.
     static constexpr double kSaveDelay = 0.5;
+    // How long going inactive waits for its save to be written.
+    static constexpr double kInactiveWait = 0.02;
 
     // The program's model: its store in the data folder under `folder`, the
     // save delay, live links, the start-up jobs and the application's state
@@ -141,18 +154,22 @@ public:
     explicit WendleModel(std::shared_ptr<Storage> storage, Setup setup = {});
     ~WendleModel() override;
 
+    // ---- Feature objects: each owns its state and jobs, reaches the rest
+    // through the model as its FeatureHost, and says its changes itself ----
+    BoardTrash& trash() const { return *trash_; }
+
     // ---- Fields ----
-    const Boards& boards() const;
+    const Boards& boards() const override;
     // A copy of the first board with this id.
     std::optional<Board> board(const QUuid& id) const;
     // The board itself, shared; nothing for an unknown id.
-    BoardHandle boardHandle(const QUuid& id) const;
+    BoardHandle boardHandle(const QUuid& id) const override;
     const Screen& screen() const;
     void setScreen(Screen value);
     BoardTab tab() const;
     void setTab(BoardTab value);
     const std::optional<QString>& problem() const;
-    void setProblem(std::optional<QString> value);
+    void setProblem(std::optional<QString> value) override;
     const StudioSettings& settings() const;
     const std::vector<SavedLayout>& layouts() const;
     const std::vector<PendingSwitchOff>& switchingOff() const;
@@ -160,7 +177,7 @@ public:
     Point boardMiddle() const;
     Point pointer() const;
     const QString& macID() const;
-    const std::shared_ptr<Storage>& storage() const;
+    const std::shared_ptr<Storage>& storage() const override;
 
     // ---- Focus and selection (Focus.cpp) ----
     // One kind of pick at a time: giving a focus field a value takes it from
@@ -190,7 +207,7 @@ public:
     double zoom() const;
     void setZoom(double value);
     // The board point at the middle of the canvas (also named viewCentre).
-    Point camera() const;
+    Point camera() const override;
     void setCamera(Point value);
     Point viewCentre() const { return camera(); }
     void setViewCentre(Point value) { setCamera(value); }
@@ -335,10 +352,10 @@ public:
     // An undoable change of one board: nothing for an unknown or away board or
     // a change that leaves it equal; else one undo record (or typing merged
     // into the last), the edited date stamped, the boards changed.
-    void update(const QUuid& id, const std::function<void(Board&)>& change);
+    void update(const QUuid& id, const std::function<void(Board&)>& change) override;
     // The same change without undo record or edited stamp, also made inside
     // every kept undo and redo snapshot.
-    void updateQuietly(const QUuid& id, const std::function<void(Board&)>& change);
+    void updateQuietly(const QUuid& id, const std::function<void(Board&)>& change) override;
     // Replaces the whole list (adding, removing, ordering boards); the caller
     // records undo first and calls boardsChanged() after.
     void setBoards(Boards value);
@@ -353,11 +370,11 @@ public:
     void redo();
     // The board or its project is on the user's other computer.
     bool isAway(const QUuid& id) const;
-    const std::map<UndoScope, std::vector<Snapshot>>& undoStacks() const;
-    const std::map<UndoScope, std::vector<Snapshot>>& redoStacks() const;
+    // The scope's undo history and save state; none for a scope nothing has changed yet.
+    const ProjectDocument* document(const UndoScope& scope) const;
     const std::optional<LastRecord>& lastRecord() const;
     // A discrete command clears it first, so it never merges with typing.
-    void clearLastRecord();
+    void clearLastRecord() override;
     // Set by the views: whether the user is typing text.
     void setIsTyping(std::function<bool()> isTyping);
 
@@ -374,9 +391,22 @@ public:
     void setFormatHook(std::function<bool(const RichEdit&)> hook);
 
     // ---- Saving and clean-up (Saving.cpp) ----
+    // The boards against the file, over every document: failed when one is,
+    // else waiting when one is, else saved.
+    // Announced as Field::saveState when it changes.
+    using SaveState = ProjectDocument::SaveState;
+    SaveState saveState() const;
+    // Why the failed save failed, in the user's words; none unless saveState is failed.
+    std::optional<QString> saveFailure() const;
     void boardsChanged();
+    // Writes the boards on the spot (the model that saves at every change).
     void save();
+    // The live model: drops a scheduled save, queues the write and waits for
+    // it at most kInactiveWait; the model that saves at every change waits for
+    // the queue and saves on the spot.
     void saveNow();
+    // As saveNow, but waits until the write has ended however long it takes.
+    void saveAndWait();
     void flushRemovals();
     void appDidBecomeActive();
     void appWillResignActive();
@@ -384,7 +414,9 @@ public:
     // Waits until every write already on the save queue has finished.
     static void waitForSaveQueue();
     double saveDelay() const;
+    // Changes not yet in the file, and no save of them failed.
     bool saveWaiting() const;
+    // Changes not in the file, and the last save of them failed.
     bool saveFailed() const;
     bool liveLinks() const;
     bool photosInBackground() const;
@@ -402,18 +434,6 @@ public:
     SwitchOffs& switchOffs();
     void queueSwitchOff(const PendingSwitchOff& entry);
     void retrySwitchOffs();
-
-    // ---- Board trash (Trash.cpp) ----
-    // Puts one trashed item back on its board, as one undo step.
-    void restore(const QUuid& item, const QUuid& board);
-    // All of the board's trash (no days: one undo step), or the items trashed
-    // more than `olderThanDays` days before `now` (not undoable).
-    void emptyTrash(const QUuid& board, std::optional<int> olderThanDays, Date now);
-    // The start-up purge: every board's trash older than 30 days.
-    void emptyOldTrash();
-    // The board whose trash sheet is shown; the views clear it when the sheet closes.
-    const std::optional<QUuid>& trashFor() const;
-    void setTrashFor(std::optional<QUuid> value);
 
     // ---- Board search (Searching.cpp, BoardSearch.cpp) ----
     // The search panel is up over the board in front.
@@ -780,7 +800,10 @@ private:
     // Drops (Drops.cpp): the photo step from a fixed start point.
     Task photoStep(std::vector<PhotoIntake::Input> inputs, const QUuid& board, Point top);
     Task documentStep(QStringList paths, const QUuid& board, Point base, double shift);
-    Date now() const;
+    Date now() const override;
+    // The rest of what features reach (FeatureHost).
+    void setBoardParent(const QUuid& board, const std::optional<QUuid>& parent) override;
+    void giveUpFile(const QString& file) override;
     void after(double seconds, std::function<void()> wake);
     // Studio settings (StudioSettingsChanges.cpp): publishes and writes them unless equal.
     void saveSettings(StudioSettings value);
@@ -804,11 +827,22 @@ private:
     };
     std::optional<Changed> changedCopy(const QUuid& id, const std::function<void(Board&)>& change) const;
     void undoOrRedo(bool undo);
+    UndoScope scopeOf(const QUuid& board) const;
+    ProjectDocument& documentFor(const UndoScope& scope);
+    // The board at `index` replaced (or the whole list), the documents whose
+    // boards changed told so; announced.
+    void putBoard(std::size_t index, BoardHandle board);
+    void replaceBoards(Boards value);
     // Writes a changed board in place and announces it, without undo record.
     void storeChanged(Changed changed);
     // Saving (Saving.cpp).
     void startDelayedSave();
-    void saveEnded(std::uint64_t attempt, const std::optional<QString>& failure);
+    // Queues a write of the boards unless every document is saved and none is due.
+    void queueSave();
+    SaveQueue::Steps documentSteps() const;
+    void saveEnded(const SaveQueue::Ended& ended);
+    // Announces saveState when a document's change changed it.
+    void followSaveState();
     std::set<QString> mediaInUse() const;
     bool mayDropVideoCopies() const;
 
@@ -837,7 +871,6 @@ private:
     PasteState pasteState_;
     std::function<QStringList(const QString&, const QString&)> choosePhotos_;
     std::optional<QString> lastFill_;
-    std::optional<QUuid> trashFor_;
     std::optional<CropJob> cropJob_;
     ColourHooks colourHooks_;
     bool searching_ = false;
@@ -878,8 +911,9 @@ private:
     std::unique_ptr<Viewport> viewport_ = std::make_unique<Viewport>(
         [this] { return now(); }, [this](double seconds, std::function<void()> wake) { after(seconds, std::move(wake)); });
     QString macID_;
-    std::map<UndoScope, std::vector<Snapshot>> undoStacks_;
-    std::map<UndoScope, std::vector<Snapshot>> redoStacks_;
+    std::map<UndoScope, std::unique_ptr<ProjectDocument>> documents_;
+    std::unique_ptr<SaveQueue> saves_;
+    std::unique_ptr<BoardTrash> trash_;
     std::optional<LastRecord> lastRecord_;
     std::optional<Date> lastNudge_;
     std::function<bool()> isTyping_;
@@ -887,17 +921,13 @@ private:
     std::set<QString> pendingRemoval_;
     std::map<QString, Task> sendChains_;
     double saveDelay_ = 0;
-    bool saveWaiting_ = false;
-    bool saveFailed_ = false;
+    bool saveDue_ = false;  // a delayed save is scheduled
+    SaveState announcedSaveState_ = SaveState::saved;
     bool liveLinks_ = false;
     bool photosInBackground_ = false;
 
     // Load and save bookkeeping.
-    bool boardsUnread_ = false;          // boards.json was there but could not be read
-    std::uint64_t saveAttempts_ = 0;     // every save, in the order asked for
-    std::uint64_t lastSaved_ = 0;        // the latest attempt that wrote the file
-    bool saveProblemShown_ = false;      // "Couldn't save" shown since the last save that worked
-    std::shared_ptr<std::atomic<bool>> queueFailed_ = std::make_shared<std::atomic<bool>>(false);
+    bool boardsUnread_ = false;  // boards.json was there but could not be read
 };
 
 }  // namespace wendle

@@ -51,6 +51,15 @@ QString boardsUnread() {
 
 QString couldNotSave(const QString& reason) { return QStringLiteral("Couldn't save: ") + reason; }
 
+QString unsavedWhenQuitting() {
+    return QStringLiteral("Your latest changes to your boards aren't saved yet. Keep Veskar open and it keeps trying, "
+                          "or quit and lose them.");
+}
+
+QString keepTrying() { return QStringLiteral("Keep Trying"); }
+
+QString quitAndLoseChanges() { return QStringLiteral("Quit and Lose Changes"); }
+
 QString reason(const std::exception& error) {
     if (const auto* system = dynamic_cast<const std::system_error*>(&error))
         return QString::fromStdString(system->code().message()) + u'.';

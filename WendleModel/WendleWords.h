@@ -20,6 +20,11 @@ QString noFolderAtAll();
 QString boardsUnread();
 // A save of boards.json failed for `reason`.
 QString couldNotSave(const QString& reason);
+// Quitting while the boards' last changes could not be saved: what it costs,
+// and the two ways out.
+QString unsavedWhenQuitting();
+QString keepTrying();
+QString quitAndLoseChanges();
 // The reason a store operation failed, for the user.
 QString reason(const std::exception& error);
 

@@ -83,7 +83,7 @@ BoardView::BoardView(WendleModel& model, QWidget* parent)
     main_->addWidget(canvas_);
     addBar_ = new AddBar(model_, addColumn_);
     // The trash sheet is the presenter's: the bar only asks for it.
-    addBar_->setOpenTrash([this](const QUuid& board) { model_.setTrashFor(board); });
+    addBar_->setOpenTrash([this](const QUuid& board) { model_.trash().setTrashFor(board); });
     auto* bar = new QVBoxLayout(addColumn_);
     bar->setContentsMargins(0, 0, 1, 0);
     bar->addWidget(addBar_);

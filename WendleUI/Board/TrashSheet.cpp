@@ -70,7 +70,7 @@ TrashSheet::TrashSheet(WendleModel& model, const QUuid& board, QWidget* parent, 
     connect(delegate_, &TrashRowDelegate::putBack, this, [this](const QModelIndex& index) { putBack(index.row()); });
     connect(empty_, &QPushButton::clicked, this, &TrashSheet::askToEmpty);
     connect(done_, &QPushButton::clicked, this, [this] {
-        model_.setTrashFor(std::nullopt);
+        model_.trash().setTrashFor(std::nullopt);
         accept();
     });
     connect(items_, &QAbstractItemModel::modelReset, this, &TrashSheet::refresh);
@@ -90,7 +90,7 @@ void TrashSheet::refresh() {
 }
 
 void TrashSheet::putBack(int row) {
-    if (const auto item = items_->itemAt(row)) model_.restore(*item, board_);
+    if (const auto item = items_->itemAt(row)) model_.trash().restore(*item, board_);
 }
 
 void TrashSheet::askToEmpty() {
@@ -109,7 +109,7 @@ void TrashSheet::askToEmpty() {
     QPushButton* no = box->addButton(TrashWords::askCancel(), QMessageBox::RejectRole);
     box->setDefaultButton(no);
     box->setEscapeButton(no);
-    connect(yes, &QPushButton::clicked, this, [this] { model_.emptyTrash(board_, std::nullopt, now_()); });
+    connect(yes, &QPushButton::clicked, this, [this] { model_.trash().emptyTrash(board_, std::nullopt, now_()); });
     question_ = box;
     box->open();
 }
@@ -118,10 +118,10 @@ Presenter::Row TrashSheet::presenterRow() {
     Presenter::Row row;
     row.order = 10;
     row.name = QStringLiteral("trash");
-    row.wanted = [](WendleModel& m) { return m.trashFor().has_value(); };
-    row.key = [](WendleModel& m) { return m.trashFor() ? m.trashFor()->toString() : QString(); };
-    row.make = [](WendleModel& m, QWidget* parent) -> QDialog* { return new TrashSheet(m, *m.trashFor(), parent); };
-    row.dismissed = [](WendleModel& m) { m.setTrashFor(std::nullopt); };
+    row.wanted = [](WendleModel& m) { return m.trash().trashFor().has_value(); };
+    row.key = [](WendleModel& m) { return m.trash().trashFor() ? m.trash().trashFor()->toString() : QString(); };
+    row.make = [](WendleModel& m, QWidget* parent) -> QDialog* { return new TrashSheet(m, *m.trash().trashFor(), parent); };
+    row.dismissed = [](WendleModel& m) { m.trash().setTrashFor(std::nullopt); };
     return row;
 }
 

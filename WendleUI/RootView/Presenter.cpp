@@ -43,7 +43,7 @@ Presenter::Row Presenter::problemRow() {
 }
 
 Presenter::Presenter(WendleModel& model, QWidget* host) : QObject(host), model_(model), host_(host) {
-    connect(&model_, &WendleModel::modelChanged, this, [this] {
+    const auto asked = [this] {
         if (queued_) return;
         queued_ = true;
         // After the change that asked has finished, so a dialog opens once.
@@ -51,7 +51,9 @@ Presenter::Presenter(WendleModel& model, QWidget* host) : QObject(host), model_(
             queued_ = false;
             present();
         });
-    });
+    };
+    connect(&model_, &WendleModel::modelChanged, this, asked);
+    connect(&model_.trash(), &BoardTrash::changed, this, asked);
     QTimer::singleShot(0, this, &Presenter::present);
 }
 

@@ -1,5 +1,6 @@
 #include "WendleUI/RootView/WendleRootView.h"
 
+#include "WendleModel/WendleWords.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Colours/DesktopColours.h"
 #include "WendleUI/Colours/PlanningPalette.h"
@@ -51,6 +52,17 @@ WendleRootView::WendleRootView(WendleModel& model, PlanningHost host, QWidget* p
     auto* outer = new QVBoxLayout(this);
     // Content starts below a title strip laid over the window; never one here.
     outer->setContentsMargins(0, int(TitleStripReader::forThisDesktop()), 0, 0);
+    outer->setSpacing(0);
+    saveNotice_ = new PlanningLabel(QString(), planningFont(13, QFont::DemiBold),
+                                    appearanceColour(QColor(0x8a, 0x1c, 0x12), QColor(0x8a, 0x1c, 0x12)), this);
+    saveNotice_->setObjectName(QStringLiteral("saveFailedNotice"));
+    saveNotice_->setWordWrap(true);
+    saveNotice_->setContentsMargins(16, 7, 16, 7);
+    saveNotice_->setAutoFillBackground(true);
+    QPalette noticePalette = saveNotice_->palette();
+    noticePalette.setColor(QPalette::Window, QColor(0xfd, 0xe2, 0xde));
+    saveNotice_->setPalette(noticePalette);
+    outer->addWidget(saveNotice_);
     auto* stack = new QWidget(this);
     outer->addWidget(stack);
     content_ = new QStackedLayout(stack);
@@ -77,7 +89,18 @@ WendleRootView::WendleRootView(WendleModel& model, PlanningHost host, QWidget* p
     new SpellingWatcher(this, SpellChecker::shared());
     model_.setColourHooks(desktopColourHooks());
     connect(&model_, &WendleModel::modelChanged, this, &WendleRootView::apply);
+    connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
+        if (field == WendleModel::Field::saveState) showSaveState();
+    });
     apply();
+    showSaveState();
+}
+
+void WendleRootView::showSaveState() {
+    const std::optional<QString> failure = model_.saveFailure();
+    saveNotice_->setText(failure ? WendleWords::couldNotSave(*failure) : QString());
+    saveNotice_->setAccessibleName(saveNotice_->text());
+    saveNotice_->setVisible(failure.has_value());
 }
 
 QWidget* WendleRootView::pageFor(Kind kind) {

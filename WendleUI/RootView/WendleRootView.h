@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+class QLabel;
 class QStackedLayout;
 
 namespace wendle {
@@ -39,6 +40,9 @@ public:
     // The page shown on the right of the sidebar, the board page, or the blank.
     QWidget* shownPage() const;
     bool sidebarShown() const;
+    // The line over everything that says the boards' last changes could not
+    // be saved, shown for as long as that lasts.
+    QLabel* saveNotice() const { return saveNotice_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -46,6 +50,7 @@ protected:
 
 private:
     void apply();
+    void showSaveState();
     QWidget* pageFor(Kind kind);
 
     WendleModel& model_;
@@ -60,6 +65,7 @@ private:
     BoardView* boardView_ = nullptr;
     QWidget* blank_;
     Presenter* presenter_;
+    QLabel* saveNotice_;
 };
 
 }  // namespace wendle

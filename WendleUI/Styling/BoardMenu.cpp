@@ -61,7 +61,7 @@ QMenu* build(WendleModel& model, const QUuid& board, const Reach& reach, QWidget
     QObject::connect(menu->addAction(StylingWords::search()), &QAction::triggered, menu,
                      [&model] { model.setSearching(true); });
     QObject::connect(menu->addAction(StylingWords::trash()), &QAction::triggered, menu,
-                     [&model, board] { model.setTrashFor(board); });
+                     [&model, board] { model.trash().setTrashFor(board); });
     menu->addSeparator();
     BackdropItems::addTo(*menu, model, board);
     return menu;

@@ -98,10 +98,10 @@ void trashAndColourStates(const QString& suffix, const std::function<void(QWidge
     m.setScreen(WendleModel::Screen::board(full.id));
     settle();
     for (const auto& [board, name] : {std::pair{empty.id, "trash-empty"}, std::pair{full.id, "trash-full"}}) {
-        m.setTrashFor(board);
+        m.trash().setTrashFor(board);
         settleTrashFor(name == QStringLiteral("trash-full") ? 1500 : 100);
         if (QDialog* sheet = root.presenter().presented()) save(*sheet, name + suffix);
-        m.setTrashFor(std::nullopt);
+        m.trash().setTrashFor(std::nullopt);
         settle();
     }
 

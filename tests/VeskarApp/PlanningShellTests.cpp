@@ -3,14 +3,23 @@
 // no folder for the boards can be made.
 #include "ShellFixture.h"
 
+#include "Platform/Folders.h"
+#include "Support/TestVolumes.h"
+#include "VeskarApp/TwoAreas.h"
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/WendleWords.h"
+#include "WendleUI/RootView/WendleRootView.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 using wendle::Board;
 
@@ -106,6 +115,92 @@ TEST_F(PlanningShell, LogoutSavesWithoutCleaningUp) {
     EXPECT_EQ(storedTitles(d), QStringList{"Before logout"});
     EXPECT_TRUE(QFile::exists(unused.fileName()));
     EXPECT_EQ(d.planning().pendingRemoval().size(), 1u);
+}
+
+// The boards' store turns read-only: the failure of the queued save reaches
+// the user as the alert and as the notice over the planning area, which stays
+// while saves fail. A quit then asks: keeping on trying keeps the program and
+// the edits, and once a save works the notice goes and a quit asks nothing;
+// quitting and losing them quits with the file as it was.
+TEST_F(PlanningShell, AFailingSaveIsShownAndAQuitAsksFirst) {
+    introDone(true);
+    AppDelegate::Options o = options();
+    TestVolumes::Volume::Options at;
+    at.at = Platform::dataHome() + u'/' + o.planningFolder;
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs, at);
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    auto writable = [&](bool yes) {
+        return ::mount(nullptr, volume.mountPoint().toLocal8Bit().constData(), nullptr,
+                       MS_REMOUNT | (yes ? 0 : MS_RDONLY), nullptr) == 0;
+    };
+    auto wakes = std::make_shared<std::vector<std::function<void()>>>();  // the delayed saves, woken by hand
+    o.planning.clock = {[this] { return clock; }, [wakes](double, std::function<void()> wake) { wakes->push_back(wake); }};
+    AppDelegate& d = launch(std::move(o));
+    change(d, "Saved");
+    d.planning().saveAndWait();
+    ASSERT_EQ(storedTitles(d), QStringList{"Saved"});
+    auto* two = qobject_cast<TwoAreas*>(d.mainWindow()->centralWidget());
+    ASSERT_NE(two, nullptr);
+    two->showArea(TwoAreas::Area::wendle);
+    QLabel* notice = two->planning()->saveNotice();
+    EXPECT_FALSE(notice->isVisible());
+    auto typeAndWait = [&](const QString& title) {
+        change(d, title);
+        std::vector<std::function<void()>> due;
+        due.swap(*wakes);
+        for (auto& wake : due) wake();
+        wendle::WendleModel::waitForSaveQueue();
+    };
+    const QString failed = wendle::WendleWords::couldNotSave(QStringLiteral("Read-only file system."));
+
+    ASSERT_TRUE(writable(false));
+    typeAndWait("Lost 1");
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        alert = d.mainWindow()->findChild<QMessageBox*>(QStringLiteral("planningProblem"));
+        return alert && alert->isVisible();
+    }));
+    EXPECT_EQ(alert->informativeText(), failed);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), failed);
+    QTest::keyClick(alert, Qt::Key_Return);  // OK
+    typeAndWait("Lost 2");
+    EXPECT_TRUE(notice->isVisible());  // still failing
+
+    d.action("quit")->trigger();
+    EXPECT_EQ(quits, 0);
+    QMessageBox* ask = d.unsavedBoardsAlert();
+    ASSERT_TRUE(ask && ask->isVisible());
+    EXPECT_EQ(ask->text(), failed);
+    EXPECT_EQ(ask->informativeText(), wendle::WendleWords::unsavedWhenQuitting());
+    auto button = [&](const QString& text) -> QAbstractButton* {
+        for (QAbstractButton* b : ask->buttons())
+            if (b->text() == text) return b;
+        return nullptr;
+    };
+    ASSERT_NE(button(wendle::WendleWords::keepTrying()), nullptr);
+    button(wendle::WendleWords::keepTrying())->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(d.planning().board(QUuid(QStringLiteral("{00000000-0000-4000-8000-000000000001}")))->title, "Lost 2");
+
+    // The store takes writes again: the next save works, the notice goes, a quit asks nothing.
+    ASSERT_TRUE(writable(true));
+    typeAndWait("Kept");
+    EXPECT_TRUE(runUntil([&] { return !notice->isVisible(); }));
+    EXPECT_EQ(storedTitles(d), QStringList{"Kept"});
+
+    // Failing again, the user quits and loses the change.
+    ASSERT_TRUE(writable(false));
+    typeAndWait("Lost 3");
+    d.action("quit")->trigger();
+    ask = d.unsavedBoardsAlert();
+    ASSERT_TRUE(ask && ask->isVisible());
+    button(wendle::WendleWords::quitAndLoseChanges())->click();
+    EXPECT_TRUE(runUntil([&] { return quits == 1; }));
+    EXPECT_EQ(storedTitles(d), QStringList{"Kept"});
+    ASSERT_TRUE(writable(true));
+    delegate.reset();  // before its store's volume goes
 }
 
 // No folder at all for the boards (a refused name, no temporary folder): the

@@ -91,7 +91,7 @@ TEST_F(AddingTest, NewCardsArePickedEditedAndFilled) {
     EXPECT_EQ(after.free[0].fill, QString("blue"));
     EXPECT_EQ(after.free[1].title, "To do");
     ASSERT_EQ(after.free[1].items.size(), 1u);
-    const std::size_t steps = model->undoStacks().begin()->second.size();
+    const std::size_t steps = undoSteps(*model, WendleModel::UndoScope::of(id(1)));
     EXPECT_EQ(steps, 5u);
 }
 

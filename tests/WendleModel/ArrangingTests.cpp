@@ -21,8 +21,7 @@ protected:
         model->setScreen(WendleModel::Screen::board(id(1)));
     }
     std::size_t undoSteps() const {
-        const auto stack = model->undoStacks().find(WendleModel::UndoScope::of(id(1)));
-        return stack == model->undoStacks().end() ? 0 : stack->second.size();
+        return WendleHarness::undoSteps(*model, WendleModel::UndoScope::of(id(1)));
     }
     const FreeCard& card(int n) const {
         const auto b = model->boardHandle(id(1));

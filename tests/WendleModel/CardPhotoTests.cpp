@@ -48,8 +48,7 @@ protected:
         QCoreApplication::processEvents();
     }
     std::size_t undoSteps() const {
-        const auto stack = model->undoStacks().find(WendleModel::UndoScope::of(id(1)));
-        return stack == model->undoStacks().end() ? 0 : stack->second.size();
+        return WendleHarness::undoSteps(*model, WendleModel::UndoScope::of(id(1)));
     }
 
     QString oldFile;

@@ -83,8 +83,8 @@ TEST_F(DeletingBoardTest, ASubBoardGoesUnderItsProject) {
     EXPECT_EQ(model->boards().size(), 2u);
     EXPECT_FALSE(model->board(id(1))->free[0].link);
     EXPECT_EQ(model->screen(), WendleModel::Screen::board(id(4)));
-    ASSERT_EQ(model->undoStacks().size(), 1u);
-    EXPECT_EQ(model->undoStacks().begin()->first, WendleModel::UndoScope::of(id(1)));
+    EXPECT_EQ(undoSteps(*model, WendleModel::UndoScope::home()), 0u);
+    EXPECT_EQ(undoSteps(*model, WendleModel::UndoScope::of(id(1))), 1u);
     model->undo();
     EXPECT_EQ(model->boards().size(), 4u);
     EXPECT_EQ(model->board(id(1))->free[0].link, id(2));
@@ -97,5 +97,6 @@ TEST_F(DeletingBoardTest, AnAwayBoardStays) {
     model->deleteBoard(id(2));
     EXPECT_EQ(model->problem(), "This board is on your other computer. Take it back first, then delete it.");
     EXPECT_EQ(model->boards().size(), 2u);
-    EXPECT_TRUE(model->undoStacks().empty());
+    EXPECT_EQ(undoSteps(*model, WendleModel::UndoScope::home()), 0u);
+    EXPECT_EQ(undoSteps(*model, WendleModel::UndoScope::of(id(1))), 0u);
 }

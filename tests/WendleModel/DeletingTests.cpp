@@ -31,8 +31,8 @@ protected:
     Board one() const { return *model->board(id(1)); }
     std::size_t undoSteps() const {
         std::size_t n = 0;
-        for (const auto& [scope, steps] : model->undoStacks()) n += steps.size();
-        return n;
+        for (const auto& project : model->projects()) n += WendleHarness::undoSteps(*model, WendleModel::UndoScope::of(project->id));
+        return n + WendleHarness::undoSteps(*model, WendleModel::UndoScope::home());
     }
 };
 
@@ -197,8 +197,8 @@ TEST_F(DeletingTest, CardsOfOneShotAreAllTrashedAndComeBack) {
     WendleModel::waitForSaveQueue();
     EXPECT_EQ(storedBoards()[0].trash->size(), 2u);  // nothing lost at quit
 
-    model->restore(t1.id, id(1));
-    model->restore(t0.id, id(1));
+    model->trash().restore(t1.id, id(1));
+    model->trash().restore(t0.id, id(1));
     after = one();
     EXPECT_EQ(after.free.size(), 3u);
     EXPECT_EQ(after.lines.size(), 1u);

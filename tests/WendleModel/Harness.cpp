@@ -61,6 +61,11 @@ void Recorder::forgetPicture(WendleModel&, const QString& file) { *calls_ << QSt
 
 QUuid id(int n) { return QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }
 
+std::size_t undoSteps(const wendle::WendleModel& model, const wendle::WendleModel::UndoScope& scope) {
+    const wendle::ProjectDocument* document = model.document(scope);
+    return document ? document->undoSteps() : 0;
+}
+
 Board board(int n, std::optional<int> parent) {
     Board b;
     b.id = id(n);

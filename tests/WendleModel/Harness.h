@@ -55,6 +55,8 @@ private:
 // A board with a fixed id made from `n`, a title and no sections.
 wendle::Board board(int n, std::optional<int> parent = std::nullopt);
 QUuid id(int n);
+// The undo steps the scope keeps (0 while nothing has changed in it).
+std::size_t undoSteps(const wendle::WendleModel& model, const wendle::WendleModel::UndoScope& scope);
 
 // A store in a temporary folder, a model over it with the fake clock and the
 // recorder, and the boards file read back.

@@ -256,7 +256,7 @@ protected:
         for (const MediaItem& m : items(1, section)) out << m.file.left(3);
         return out;
     }
-    std::size_t steps() const { return model->undoStacks().at(WendleModel::UndoScope::of(id(1))).size(); }
+    std::size_t steps() const { return undoSteps(*model, WendleModel::UndoScope::of(id(1))); }
 };
 
 TEST_F(PictureMoveTest, MovesAndSwapsAreOneStepEachOrNone) {

@@ -4,8 +4,14 @@
 #include "Support/TestVolumes.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <atomic>
+#include <future>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -53,9 +59,9 @@ TEST_F(SavingTest, ABurstIsWrittenOnceHalfASecondAfterItsFirstChange) {
     WendleModel::waitForSaveQueue();
     EXPECT_EQ(liveBoards().front().title, "Board 1");
     time.advance(0.002);
-    EXPECT_FALSE(model->saveWaiting());
     WendleModel::waitForSaveQueue();
     EXPECT_EQ(liveBoards().front().title, "10");
+    EXPECT_TRUE(waitFor([&] { return !model->saveWaiting(); }));
 
     time.advance(0.1);  // 0.6 s after the burst began
     retitle(1, "later");
@@ -68,8 +74,69 @@ TEST_F(SavingTest, ABurstIsWrittenOnceHalfASecondAfterItsFirstChange) {
     EXPECT_FALSE(model->saveFailed());
 }
 
+// The save state follows the step the file holds: a change waits, its save
+// makes it saved, an undo back to the saved step is saved again and a redo
+// waits; a quit waits for the last save.
+TEST_F(SavingTest, TheSaveStateFollowsTheStepTheFileHolds) {
+    makeLive({board(1)});
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    EXPECT_EQ(model->saveState(), WendleModel::SaveState::saved);
+    retitle(1, "first");
+    EXPECT_EQ(model->saveState(), WendleModel::SaveState::waiting);
+    time.advance(0.5);
+    WendleModel::waitForSaveQueue();
+    ASSERT_TRUE(waitFor([&] { return model->saveState() == WendleModel::SaveState::saved; }));
+
+    std::vector<WendleModel::SaveState> states;
+    retitle(1, "second");
+    states.push_back(model->saveState());
+    model->undo();
+    EXPECT_EQ(model->board(id(1))->title, "first");
+    states.push_back(model->saveState());
+    model->redo();
+    states.push_back(model->saveState());
+    EXPECT_EQ(states, (std::vector{WendleModel::SaveState::waiting, WendleModel::SaveState::saved,
+                                   WendleModel::SaveState::waiting}));
+
+    model->appWillTerminate();
+    EXPECT_EQ(model->saveState(), WendleModel::SaveState::saved);
+    EXPECT_EQ(liveBoards().front().title, "second");
+}
+
+// Going inactive while the save queue is busy: the GUI thread is back at
+// once, having written nothing itself, and the change is in the file as soon
+// as the queue goes on.
+TEST_F(SavingTest, GoingInactiveWaitsOnlyAMomentForABusyQueue) {
+    makeLive({board(1)});
+    retitle(1, "typed");
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    std::atomic<bool> holding{false};
+    const QFuture<void> held = QtConcurrent::run(&SaveQueue::pool(), [gate, &holding] {
+        holding = true;
+        gate.wait();
+    });
+    while (!holding) QThread::yieldCurrentThread();
+
+    QElapsedTimer took;
+    took.start();
+    model->appWillResignActive();
+    EXPECT_LT(took.elapsed(), 50);
+    EXPECT_EQ(liveBoards().front().title, "Board 1");
+    EXPECT_EQ(model->saveState(), WendleModel::SaveState::waiting);
+
+    release.set_value();
+    WendleModel::waitForSaveQueue();
+    EXPECT_TRUE(held.isFinished());
+    EXPECT_EQ(liveBoards().front().title, "typed");
+    EXPECT_TRUE(waitFor([&] { return model->saveState() == WendleModel::SaveState::saved; }));
+    time.advance(0.5);  // the delayed save of the change finds nothing to write
+    WendleModel::waitForSaveQueue();
+    EXPECT_EQ(model->saveState(), WendleModel::SaveState::saved);
+}
+
 // Quitting 0.2 s after a change writes at once; the delayed save that wakes
-// later writes nothing. Stepping back from the front saves the same way.
+// later writes nothing. Stepping back from the front queues the write at once.
 TEST_F(SavingTest, QuittingWritesAtOnceAndTheLateSaveDoesNothing) {
     makeLive({board(1)});
     retitle(1, "typed");
@@ -84,6 +151,7 @@ TEST_F(SavingTest, QuittingWritesAtOnceAndTheLateSaveDoesNothing) {
 
     retitle(1, "stepped back");
     model->appWillResignActive();
+    WendleModel::waitForSaveQueue();
     EXPECT_EQ(liveBoards().front().title, "stepped back");
 }
 
@@ -111,10 +179,12 @@ TEST_F(SavingTest, AFullDiskIsSaidOnceAndNothingIsDeletedAtQuit) {
     model->setProblem(std::nullopt);  // the user dismissed it
     retitle(1, "second");
     EXPECT_EQ(model->problem(), std::nullopt);
+    EXPECT_EQ(model->saveState(), WendleModel::SaveState::failed);  // until a save succeeds
 
     filler.resize(0);
     retitle(1, "third");
     EXPECT_EQ(Storage(root, volume.mountPoint()).loadBoards().front().title, "third");
+    EXPECT_EQ(model->saveState(), WendleModel::SaveState::saved);
     filler.seek(0);
     while (filler.write(block) == block.size() && filler.flush()) {
     }

@@ -150,7 +150,8 @@ TEST_F(StartUpTest, FixesShotListsAndPurgesOldTrashBeforeReturning) {
     EXPECT_EQ(saved[2].trash->size(), 1u);
     EXPECT_EQ(saved[2].trash->front().id, id(302));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(*m.boards()[i], saved[i]);
-    EXPECT_TRUE(m.undoStacks().empty());
+    for (int n : {1, 2, 3}) EXPECT_EQ(undoSteps(m, WendleModel::UndoScope::of(id(n))), 0u);
+    EXPECT_EQ(undoSteps(m, WendleModel::UndoScope::home()), 0u);
     EXPECT_EQ(m.pendingRemoval(), std::set<QString>{"P1.jpg"});
     EXPECT_EQ(*calls, QStringList{"forgetPicture P1.jpg"});
 }

@@ -63,7 +63,7 @@ TEST_F(TrashTest, APictureGoesBackIntoItsSectionOrAsACard) {
         t.index = c.index;
         start(board(1), {t});
         model->setCamera({1000, 500});
-        model->restore(t.id, id(1));
+        model->trash().restore(t.id, id(1));
         const Board b = one();
         EXPECT_FALSE(b.trash);  // the last item leaves no empty list
         std::vector<QString> files;
@@ -79,7 +79,7 @@ TEST_F(TrashTest, APictureGoesBackIntoItsSectionOrAsACard) {
             EXPECT_FALSE(b.free[0].z);
         }
         EXPECT_EQ(storedBoards()[0], b);
-        EXPECT_EQ(model->undoStacks().size(), 1u);
+        EXPECT_EQ(undoSteps(*model, WendleModel::UndoScope::of(id(1))), 1u);
     }
 }
 
@@ -109,7 +109,7 @@ TEST_F(TrashTest, ACardComesBackWithWhatWentWithIt) {
     other.card = card(4);
     start(b, {t, other});
 
-    model->restore(t.id, id(1));
+    model->trash().restore(t.id, id(1));
     const Board now = one();
     ASSERT_EQ(now.free.size(), 3u);
     const FreeCard& back = now.free[2];
@@ -135,7 +135,7 @@ TEST_F(TrashTest, ACardComesBackWithWhatWentWithIt) {
     shotCard.card = card(5);
     shotCard.shot = Board::blankShot();
     start(bare, {shotCard});
-    model->restore(shotCard.id, id(1));
+    model->trash().restore(shotCard.id, id(1));
     ASSERT_EQ(one().scenes.size(), 1u);
     EXPECT_EQ(one().scenes[0].title, "Scene 1");
     EXPECT_EQ(one().scenes[0].shots.size(), 1u);
@@ -154,10 +154,10 @@ TEST_F(TrashTest, EmptyingIsUndoableAndThePurgeIsNot) {
     start(board(1), {a, b});
     for (const QString& name : {QStringLiteral("P7.jpg"), QStringLiteral("P8.jpg")}) writeFile("media/" + name, "x");
 
-    model->restore(id(899), id(1));
-    EXPECT_TRUE(model->undoStacks().empty());
+    model->trash().restore(id(899), id(1));
+    EXPECT_EQ(undoSteps(*model, WendleModel::UndoScope::of(id(1))), 0u);
 
-    model->emptyTrash(id(1), std::nullopt, time.now);
+    model->trash().emptyTrash(id(1), std::nullopt, time.now);
     EXPECT_FALSE(one().trash);
     EXPECT_EQ(model->pendingRemoval(), (std::set<QString>{"P7.jpg", "P8.jpg"}));
     model->setScreen(WendleModel::Screen::board(id(1)));
@@ -170,12 +170,12 @@ TEST_F(TrashTest, EmptyingIsUndoableAndThePurgeIsNot) {
 
     // The purge: the older item goes for good, also from the undo history.
     model->update(id(1), [](Board& x) { x.title = "changed"; });
-    const std::size_t steps = model->undoStacks().begin()->second.size();
-    model->emptyTrash(id(1), 30, time.now.addingSeconds(30 * 86400.0 + 1));
-    EXPECT_EQ(model->undoStacks().begin()->second.size(), steps);
+    const std::size_t steps = undoSteps(*model, WendleModel::UndoScope::of(id(1)));
+    model->trash().emptyTrash(id(1), 30, time.now.addingSeconds(30 * 86400.0 + 1));
+    EXPECT_EQ(undoSteps(*model, WendleModel::UndoScope::of(id(1))), steps);
     ASSERT_TRUE(one().trash);
     EXPECT_EQ(one().trash->size(), 1u);
-    model->emptyTrash(id(1), 30, b.deleted.addingSeconds(30 * 86400.0));  // exactly 30 days: stays
+    model->trash().emptyTrash(id(1), 30, b.deleted.addingSeconds(30 * 86400.0));  // exactly 30 days: stays
     EXPECT_EQ(one().trash->size(), 1u);
     model->undo();
     EXPECT_EQ(one().title, "Board 1");

@@ -20,8 +20,7 @@ protected:
     }
     QString title(int n) const { return model->board(id(n))->title; }
     std::size_t undoSteps(int project) const {
-        const auto stack = model->undoStacks().find(WendleModel::UndoScope::of(id(project)));
-        return stack == model->undoStacks().end() ? 0 : stack->second.size();
+        return WendleHarness::undoSteps(*model, WendleModel::UndoScope::of(id(project)));
     }
     void open(int n) { model->setScreen(WendleModel::Screen::board(id(n))); }
 };
@@ -76,7 +75,6 @@ TEST_F(UndoTest, ProjectsKeepTheirOwnHundredSteps) {
     for (int i = 1; i <= 101; ++i) retitle(2, QString::number(i));
     EXPECT_EQ(undoSteps(1), WendleModel::kUndoLimit);
     EXPECT_EQ(undoSteps(3), 1u);
-    EXPECT_EQ(model->undoStacks().at(WendleModel::UndoScope::of(id(1))).front()[1]->title, "1");  // the oldest went
 
     open(2);
     EXPECT_TRUE(model->canUndo());
@@ -101,6 +99,11 @@ TEST_F(UndoTest, ProjectsKeepTheirOwnHundredSteps) {
     EXPECT_EQ(title(1), "new");
     EXPECT_EQ(storedBoards()[2].title, "Board 3");  // undo is saved at once
     EXPECT_FALSE(calls->contains("startLiveLinks"));  // a model on a given store pushes nothing
+
+    // The oldest step went: all the way back, the board has its first new title.
+    open(2);
+    while (model->canUndo()) model->undo();
+    EXPECT_EQ(title(2), "1");
 }
 
 // On the home screen a project made and then undone goes with its boards and

@@ -74,13 +74,13 @@ TEST_F(AddBarTest, TheBarListsItsToolsAndCountsTheTrash) {
                            QStringLiteral("Colour"), QStringLiteral("—"), QStringLiteral("Board"), QStringLiteral("Presets")}));
     EXPECT_EQ(bar().trashButton()->text(), QStringLiteral("Trash (3)"));
     QTest::mouseClick(bar().trashButton(), Qt::LeftButton);
-    EXPECT_EQ(model->trashFor(), std::optional<QUuid>(id(1))) << "the button asks for the board's trash sheet";
-    model->setTrashFor(std::nullopt);
+    EXPECT_EQ(model->trash().trashFor(), std::optional<QUuid>(id(1))) << "the button asks for the board's trash sheet";
+    model->trash().setTrashFor(std::nullopt);
     EXPECT_EQ(bar().tool(QStringLiteral("line"))->toolTip(), QStringLiteral("Line: click, then drag on the board"));
     EXPECT_EQ(bar().tool(QStringLiteral("note"))->toolTip(), QStringLiteral("Click to add, or drag it onto the board"));
     const std::unique_ptr<QMimeData> payload = bar().tool(QStringLiteral("swatch"))->payload();
     EXPECT_EQ(payload->text(), QStringLiteral("veskar-wendle-tool:swatch"));
-    model->emptyTrash(id(1), std::nullopt, Date::now());
+    model->trash().emptyTrash(id(1), std::nullopt, Date::now());
     settle();
     EXPECT_EQ(bar().trashButton()->text(), QStringLiteral("Trash"));
 }

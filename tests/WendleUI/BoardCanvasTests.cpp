@@ -181,12 +181,12 @@ TEST_F(CanvasTest, WheelsPinchesAndDragsWriteOnlyTheCamera) {
         SCOPED_TRACE(k.name);
         model->setZoom(k.zoom);
         model->setCamera({500, 500});
-        const std::size_t undo = model->undoStacks().size();
+        const std::size_t undo = undoSteps(*model, 1);
         k.act();
         EXPECT_NEAR(model->zoom(), k.zoomAfter, 1e-9);
         EXPECT_NEAR(model->camera().x, k.cameraAfter.x, 1e-9);
         EXPECT_NEAR(model->camera().y, k.cameraAfter.y, 1e-9);
-        EXPECT_EQ(model->undoStacks().size(), undo);
+        EXPECT_EQ(undoSteps(*model, 1), undo);
         EXPECT_FALSE(c.spaceHeld());
     }
     // The view itself draws what the model says: the camera at the view's middle.
@@ -262,9 +262,9 @@ TEST_F(CanvasTest, KeysActOnThePickUnlessTextIsTypedOrADialogIsOpen) {
     model->setMarked({id(11), id(12)});
     QTest::keyClick(canvas, Qt::Key_Delete);
     EXPECT_TRUE(shown().free.empty());
-    const std::size_t undo = model->undoStacks().begin()->second.size();
+    const std::size_t undo = undoSteps(*model, 1);
     QTest::keyClick(canvas, Qt::Key_Delete);
-    EXPECT_EQ(model->undoStacks().begin()->second.size(), undo);
+    EXPECT_EQ(undoSteps(*model, 1), undo);
 }
 
 TEST_F(CanvasTest, TheTitleIsTypedOnTheBoard) {

@@ -43,8 +43,7 @@ protected:
     BoardCanvas& canvas() const { return *view->canvas(); }
     const Board& shown() const { return *model->boardHandle(id(1)); }
     std::size_t undoSteps() const {
-        const auto stack = model->undoStacks().find(WendleModel::UndoScope::of(id(1)));
-        return stack == model->undoStacks().end() ? 0 : stack->second.size();
+        return PlanningFixture::undoSteps(*model, 1);
     }
     static QMenu* shownMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
     // A secondary click on the empty board at a viewport point.
@@ -102,8 +101,8 @@ TEST_F(BoardMenuTest, TheMenuGathersTheBoardCommandsInOrder) {
     EXPECT_FALSE(item(*menu, "Undo")->isEnabled()) << "nothing to undo yet";
     EXPECT_FALSE(item(*menu, "Redo")->isEnabled());
     choose(*menu, {"Trash"});
-    EXPECT_EQ(model->trashFor(), std::optional<QUuid>(id(1))) << "even with the trash empty";
-    model->setTrashFor(std::nullopt);
+    EXPECT_EQ(model->trash().trashFor(), std::optional<QUuid>(id(1))) << "even with the trash empty";
+    model->trash().setTrashFor(std::nullopt);
     settle();
     choose(*rightClick({400, 300}), {"Search…"});
     EXPECT_TRUE(model->searching());

@@ -41,8 +41,7 @@ protected:
         return *std::find_if(b->free.begin(), b->free.end(), [&](const FreeCard& c) { return c.id == id(n); });
     }
     std::size_t undoSteps() const {
-        const auto stack = model->undoStacks().find(WendleModel::UndoScope::of(id(1)));
-        return stack == model->undoStacks().end() ? 0 : stack->second.size();
+        return PlanningFixture::undoSteps(*model, 1);
     }
     void TearDown() override {
         ColourPanel::shared().dialog()->hide();

@@ -408,10 +408,10 @@ TEST_F(FreeCardTest, FaceButtonsTickRowsAddItemsAndOpenOnlyProfiles) {
     QDesktopServices::unsetUrlHandler(QStringLiteral("javascript"));
 
     // A tick on a row past the end (an undo in between) writes nothing.
-    const std::size_t steps = model->undoStacks().begin()->second.size();
+    const std::size_t steps = undoSteps(*model, 1);
     CardFields::tickItem(*model, id(1), id(1), 5, true);
     CardFields::writeItem(*model, id(1), id(1), 5, QStringLiteral("Gone"));
-    EXPECT_EQ(model->undoStacks().begin()->second.size(), steps);
+    EXPECT_EQ(undoSteps(*model, 1), steps);
     EXPECT_EQ(card(1)->items.size(), 2u);
 }
 

@@ -40,6 +40,11 @@ int unlikeAFreshDrawing(QAbstractScrollArea& view) {
 
 QUuid id(int n) { return QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }
 
+std::size_t undoSteps(const wendle::WendleModel& model, int n) {
+    const wendle::ProjectDocument* document = model.document(wendle::WendleModel::UndoScope::of(id(n)));
+    return document ? document->undoSteps() : 0;
+}
+
 Board board(int n, const QString& title, LayoutKind layout) {
     Board b(id(n), title, QString(), layout, Date::now());
     b.created = b.edited = Date::now();

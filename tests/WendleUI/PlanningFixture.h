@@ -35,6 +35,8 @@ private:
 // A board with a fixed id made from `n`.
 wendle::Board board(int n, const QString& title, wendle::LayoutKind layout = wendle::LayoutKind::production);
 QUuid id(int n);
+// The undo steps the project of board `n` keeps (0 while nothing has changed in it).
+std::size_t undoSteps(const wendle::WendleModel& model, int n);
 
 // How many pixels of the view's viewport, as its window shows them (repainted
 // step by step), are unlike a fresh drawing of the whole viewport; -1 when

@@ -71,8 +71,7 @@ protected:
     }
     BoardView& boardView() const { return *root->boardView(); }
     std::size_t undoSteps() const {
-        const auto stack = model->undoStacks().find(WendleModel::UndoScope::of(id(1)));
-        return stack == model->undoStacks().end() ? 0 : stack->second.size();
+        return PlanningFixture::undoSteps(*model, 1);
     }
     // The first note written in, its text all selected.
     RichEditor& typeInNote() {

@@ -46,7 +46,7 @@ protected:
         root = std::make_unique<WendleRootView>(m);
         showAt(*root, {1200, 760});
         m.setScreen(WendleModel::Screen::board(id(1)));
-        m.setTrashFor(id(1));
+        m.trash().setTrashFor(id(1));
         EXPECT_TRUE(waitFor([&] { return qobject_cast<TrashSheet*>(root->presenter().presented()) != nullptr; }));
         auto* sheet = qobject_cast<TrashSheet*>(root->presenter().presented());
         EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
@@ -198,7 +198,7 @@ TEST_F(TrashSheetTest, PutBackEmptyAndDone) {
 
     QTest::keyClick(&sheet, Qt::Key_Return);
     EXPECT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
-    EXPECT_EQ(model->trashFor(), std::nullopt);
+    EXPECT_EQ(model->trash().trashFor(), std::nullopt);
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
-#include "WendleModel/WendleModel.h"
-#include "WendleModel/WendleParts.h"
+#include "WendleModel/Trash/BoardTrash.h"
+
+#include "WendleCore/Production/ShotList.h"
 
 #include <algorithm>
+#include <set>
+#include <vector>
 
-// The board trash: putting one item back where it came from, emptying a
-// board's trash (all of it, undoably, or what is older than some days, for
-// good), and the purge of old trash at start-up. Files of emptied items only
-// become candidates for deletion at quit.
 namespace wendle {
 
 namespace {
@@ -66,12 +65,13 @@ std::optional<QUuid> putCardBack(const TrashItem& item, Board& board) {
 
 }  // namespace
 
-void WendleModel::restore(const QUuid& item, const QUuid& boardId) {
-    onModelThread();
-    lastRecord_.reset();
+BoardTrash::BoardTrash(FeatureHost& host, QObject* parent) : QObject(parent), host_(host) {}
+
+void BoardTrash::restore(const QUuid& item, const QUuid& boardId) {
+    host_.clearLastRecord();
     std::optional<QUuid> link;
-    const Point at = viewport_->camera();
-    update(boardId, [&](Board& board) {
+    const Point at = host_.camera();
+    host_.update(boardId, [&](Board& board) {
         if (!board.trash) return;
         const auto found = std::find_if(board.trash->begin(), board.trash->end(),
                                         [&](const TrashItem& t) { return t.id == item; });
@@ -81,20 +81,12 @@ void WendleModel::restore(const QUuid& item, const QUuid& boardId) {
         if (taken.picture) putPictureBack(taken, board, at);
         if (taken.card) link = putCardBack(taken, board);
     });
-    if (!link) return;
     // The board the card opens hangs below this one again; not an undo step of its own.
-    const auto linked = indexOf(*link);
-    if (!linked) return;
-    Board child = *boards_[*linked];
-    child.parent = boardId;
-    boards_[*linked] = std::make_shared<const Board>(std::move(child));
-    announce(Field::boards);
-    boardsChanged();
+    if (link) host_.setBoardParent(*link, boardId);
 }
 
-void WendleModel::emptyTrash(const QUuid& boardId, std::optional<int> olderThanDays, Date at) {
-    onModelThread();
-    const BoardHandle board = boardHandle(boardId);
+void BoardTrash::emptyTrash(const QUuid& boardId, std::optional<int> olderThanDays, Date at) {
+    const FeatureHost::BoardHandle board = host_.boardHandle(boardId);
     if (!board || !board->trash || board->trash->empty()) return;
     std::vector<TrashItem> gone;
     for (const TrashItem& item : *board->trash)
@@ -102,34 +94,25 @@ void WendleModel::emptyTrash(const QUuid& boardId, std::optional<int> olderThanD
     if (gone.empty()) return;
     std::set<QUuid> ids;
     for (const TrashItem& item : gone) ids.insert(item.id);
-    lastRecord_.reset();
+    host_.clearLastRecord();
     const auto removal = [&ids](Board& b) { removeTrashItems(ids, b); };
-    if (olderThanDays) updateQuietly(boardId, removal);
-    else update(boardId, removal);
-    if (boardHandle(boardId) == board) return;  // away on the other computer: nothing changed
+    if (olderThanDays) host_.updateQuietly(boardId, removal);
+    else host_.update(boardId, removal);
+    if (host_.boardHandle(boardId) == board) return;  // away on the other computer: nothing changed
     for (const TrashItem& item : gone)
-        for (const QString& file : item.files()) {
-            pendingRemoval_.insert(file);
-            parts_->forgetPicture(*this, file);
-        }
+        for (const QString& file : item.files()) host_.giveUpFile(file);
 }
 
-void WendleModel::emptyOldTrash() {
-    onModelThread();
+void BoardTrash::emptyOldTrash() {
     std::vector<QUuid> withTrash;
-    for (const BoardHandle& b : boards_)
+    for (const FeatureHost::BoardHandle& b : host_.boards())
         if (b->trash && !b->trash->empty()) withTrash.push_back(b->id);
-    for (const QUuid& id : withTrash) emptyTrash(id, TrashItem::days, now());
+    for (const QUuid& id : withTrash) emptyTrash(id, TrashItem::days, host_.now());
 }
 
-const std::optional<QUuid>& WendleModel::trashFor() const {
-    onModelThread();
-    return trashFor_;
-}
-
-void WendleModel::setTrashFor(std::optional<QUuid> value) {
-    onModelThread();
-    publish(trashFor_, std::move(value), Field::trashFor);
+void BoardTrash::setTrashFor(std::optional<QUuid> value) {
+    trashFor_ = std::move(value);
+    emit changed();
 }
 
 }  // namespace wendle

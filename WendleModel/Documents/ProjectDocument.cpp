@@ -1,0 +1,77 @@
+#include "WendleModel/Documents/ProjectDocument.h"
+
+#include <QHash>
+
+namespace wendle {
+
+ProjectDocument::ProjectDocument(UndoHistory::Scope scope, std::size_t undoLimit, QObject* parent)
+    : QObject(parent), scope_(std::move(scope)), undoLimit_(undoLimit) {}
+
+void ProjectDocument::freshStep() {
+    step_ = ++last_;
+    emit changed();
+}
+
+void ProjectDocument::record(Boards before) {
+    undo_.push_back({std::move(before), step_});
+    if (undo_.size() > undoLimit_) undo_.erase(undo_.begin());
+    redo_.clear();  // a clean index among them is never reached again: numbers are not given twice
+    freshStep();
+}
+
+void ProjectDocument::amend() { freshStep(); }
+
+std::optional<ProjectDocument::Boards> ProjectDocument::goBack(std::vector<Kept>& from, std::vector<Kept>& to,
+                                                               Boards present) {
+    if (from.empty()) return std::nullopt;
+    Kept back = std::move(from.back());
+    from.pop_back();
+    to.push_back({std::move(present), step_});
+    step_ = back.step;
+    emit changed();
+    return std::move(back.boards);
+}
+
+std::optional<ProjectDocument::Boards> ProjectDocument::undo(Boards present) {
+    return goBack(undo_, redo_, std::move(present));
+}
+
+std::optional<ProjectDocument::Boards> ProjectDocument::redo(Boards present) {
+    return goBack(redo_, undo_, std::move(present));
+}
+
+void ProjectDocument::rewrite(const QUuid& board,
+                              const std::function<UndoHistory::Boards::value_type(const Board&)>& rewritten) {
+    QHash<const Board*, UndoHistory::Boards::value_type> done;
+    bool any = false;
+    for (std::vector<Kept>* stack : {&undo_, &redo_})
+        for (Kept& kept : *stack)
+            for (auto& b : kept.boards) {
+                if (b->id != board) continue;
+                auto made = done.constFind(b.get());
+                if (made == done.constEnd()) made = done.insert(b.get(), rewritten(*b));
+                b = *made;
+                any = true;
+                break;
+            }
+    if (any && clean_ != step_) clean_ = 0;
+}
+
+ProjectDocument::SaveState ProjectDocument::saveState() const {
+    if (step_ == clean_) return SaveState::saved;
+    return failure_ ? SaveState::failed : SaveState::waiting;
+}
+
+void ProjectDocument::saveEnded(Step written, const std::optional<QString>& failure) {
+    const SaveState before = saveState();
+    const std::optional<QString> failedBefore = failure_;
+    if (failure) {
+        failure_ = failure;
+    } else {
+        clean_ = written;
+        failure_.reset();
+    }
+    if (saveState() != before || failure_ != failedBefore) emit changed();
+}
+
+}  // namespace wendle

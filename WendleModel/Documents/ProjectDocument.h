@@ -1,0 +1,85 @@
+#pragma once
+#include "WendleModel/UndoHistory.h"
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace wendle {
+
+// One undo scope of the planning boards (a project with every board below it,
+// or the home screen's list of projects): its undo and redo steps, and how the
+// boards file stands against them.
+//
+// Steps: every state the scope's boards take gets a step number of its own; a
+// new undo step and a change made in place (merged typing, a change that is no
+// undo step) each give a fresh number, while undo and redo go back to the
+// number the step had. The clean index is the step number the last completed
+// save wrote; "saved", "waiting" and "failed" follow from it.
+//
+// The document keeps no boards of the present: the model hands it the
+// scope's boards when it records or goes back.
+class ProjectDocument final : public QObject {
+    Q_OBJECT
+
+public:
+    using Boards = UndoHistory::Boards;
+    using Step = std::uint64_t;
+    enum class SaveState { saved, waiting, failed };
+
+    ProjectDocument(UndoHistory::Scope scope, std::size_t undoLimit, QObject* parent = nullptr);
+
+    const UndoHistory::Scope& scope() const { return scope_; }
+
+    // ---- Undo ----
+    // A new undo step; `before` is the scope's boards as they stand before the
+    // change. Redo steps go.
+    void record(Boards before);
+    // The present step changed in place.
+    void amend();
+    bool canUndo() const { return !undo_.empty(); }
+    bool canRedo() const { return !redo_.empty(); }
+    std::size_t undoSteps() const { return undo_.size(); }
+    std::size_t redoSteps() const { return redo_.size(); }
+    // Goes one step back (or forward): gives the kept boards to restore and
+    // keeps `present` for the way back. None when there is no step.
+    std::optional<Boards> undo(Boards present);
+    std::optional<Boards> redo(Boards present);
+    // A change made inside every kept step that holds the board, without a
+    // step of its own (a board shared by many steps is changed once, through
+    // `rewritten`). The file then holds none of the kept steps.
+    void rewrite(const QUuid& board, const std::function<UndoHistory::Boards::value_type(const Board&)>& rewritten);
+
+    // ---- Saving ----
+    Step step() const { return step_; }
+    SaveState saveState() const;
+    // The reason the last ended save failed; none once one succeeds.
+    const std::optional<QString>& saveFailure() const { return failure_; }
+    // A save that wrote (or failed to write) the boards as they stood at `written`.
+    void saveEnded(Step written, const std::optional<QString>& failure);
+
+signals:
+    void changed();
+
+private:
+    struct Kept {
+        Boards boards;
+        Step step;
+    };
+    std::optional<Boards> goBack(std::vector<Kept>& from, std::vector<Kept>& to, Boards present);
+    void freshStep();
+
+    UndoHistory::Scope scope_;
+    std::size_t undoLimit_;
+    std::vector<Kept> undo_;
+    std::vector<Kept> redo_;
+    Step last_ = 1;  // the highest number given
+    Step step_ = 1;
+    Step clean_ = 1;  // 0: the file holds no step of this scope's history
+    std::optional<QString> failure_;
+};
+
+}  // namespace wendle

@@ -1,0 +1,51 @@
+#pragma once
+#include "Common/Date.h"
+#include "WendleCore/Board/Board.h"
+#include "WendleCore/Layout/Geometry.h"
+#include "WendleCore/Store/Storage.h"
+
+#include <QString>
+#include <QUuid>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace wendle {
+
+// What a feature object of the planning model reaches of the rest: the boards
+// and their one change path, the store, the clock, the camera, what the user is
+// told, and the files an edit gives up. The model is the host of every feature
+// it owns; a feature includes this header, never the model's.
+class FeatureHost {
+public:
+    using BoardHandle = std::shared_ptr<const Board>;
+    using Boards = std::vector<BoardHandle>;
+
+    virtual const Boards& boards() const = 0;
+    // The board itself, shared; nothing for an unknown id.
+    virtual BoardHandle boardHandle(const QUuid& id) const = 0;
+    // One undo step (typing merged), the edited date stamped; nothing for an
+    // unknown or away board or a change that leaves it equal.
+    virtual void update(const QUuid& board, const std::function<void(Board&)>& change) = 0;
+    // The same without undo step or stamp, made inside every kept undo step too.
+    virtual void updateQuietly(const QUuid& board, const std::function<void(Board&)>& change) = 0;
+    // The board hangs below `parent` (none: it is a project), without an undo step.
+    virtual void setBoardParent(const QUuid& board, const std::optional<QUuid>& parent) = 0;
+    // A discrete command comes: typing never merges into its step.
+    virtual void clearLastRecord() = 0;
+    // The board point at the middle of the canvas.
+    virtual Point camera() const = 0;
+    virtual Date now() const = 0;
+    virtual const std::shared_ptr<Storage>& storage() const = 0;
+    // A sentence for the user (the planning area's alert).
+    virtual void setProblem(std::optional<QString> text) = 0;
+    // A stored file an edit let go: out of the picture caches now, deleted at
+    // quit when nothing uses it.
+    virtual void giveUpFile(const QString& file) = 0;
+
+protected:
+    ~FeatureHost() = default;
+};
+
+}  // namespace wendle
