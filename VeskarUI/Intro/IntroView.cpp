@@ -9,6 +9,7 @@
 #include "VeskarUI/Kit/ButtonKeys.h"
 #include "VeskarUI/Kit/SetupButton.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 using IntroPageStep = AppModel::IntroStep;
@@ -70,11 +71,21 @@ void IntroView::build(Page page) {
     page_ = next;
     shown_ = page;
     shownIndex_ = page == Page::last ? model_.introMorePage() : -1;
-    if (hadFocus) {
-        if (QWidget* first = next->firstFocus()) {
-            first->setFocus(Qt::OtherFocusReason);
-        } else if (SetupButton* b = keys_->defaultButton()) {
-            b->setFocus(Qt::OtherFocusReason);
-        }
+    if (hadFocus) focusPage();
+    // The old page goes on the next turn of the event loop, and the keyboard
+    // may go with it (its focus had nowhere to move while it was hidden): the
+    // new page takes the keyboard then if nothing visible holds it.
+    QMetaObject::invokeMethod(this, [this, shownNow = QPointer<IntroPage>(next)] {
+        const QWidget* focused = window()->focusWidget();
+        if (shownNow && shownNow == page_ && (!focused || !focused->isVisible())) focusPage();
+    }, Qt::QueuedConnection);
+}
+
+void IntroView::focusPage() {
+    if (!page_) return;
+    if (QWidget* first = page_->firstFocus()) {
+        first->setFocus(Qt::OtherFocusReason);
+    } else if (SetupButton* b = keys_->defaultButton()) {
+        b->setFocus(Qt::OtherFocusReason);
     }
 }

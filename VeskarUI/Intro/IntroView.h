@@ -25,6 +25,8 @@ public:
 private:
     void follow(AppModel::Field field);
     void build(Page page);
+    // Gives the keyboard to the page's first field, else its default button.
+    void focusPage();
 
     AppModel& model_;
     ButtonKeys* keys_;

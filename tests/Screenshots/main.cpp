@@ -52,6 +52,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include "VeskarApp/AppDelegate.h"
+#include "LayoutCheck.h"
 #include "VeskarApp/TwoAreas.h"
 #include <QSettings>
 #include <QTemporaryDir>
@@ -67,6 +68,8 @@ int written = 0;
 int failed = 0;
 
 
+int layoutFaults = 0;
+
 void save(QWidget& w, const QString& state) {
     settle();
     const QString path = folder + "/" + state + ".png";
@@ -76,6 +79,11 @@ void save(QWidget& w, const QString& state) {
     } else {
         ++failed;
         QTextStream(stderr) << "could not write " << path << "\n";
+    }
+    // Text that does not fit and widgets on top of each other are layout faults.
+    for (const QString& problem : LayoutCheck::problems(w)) {
+        ++layoutFaults;
+        QTextStream(stderr) << state << ": " << problem << "\n";
     }
 }
 
@@ -1021,5 +1029,9 @@ int main(int argc, char** argv) {
         save(view, "main-test-mode");
     }
     QTextStream(stdout) << written << " screenshots in " << folder << "\n";
-    return failed == 0 && written > 0 ? 0 : 1;
+    // The layout faults fail the run where VESKAR_LAYOUT_STRICT is set; until
+    // the views' known ones are mended they are listed only.
+    const bool strict = qEnvironmentVariableIsSet("VESKAR_LAYOUT_STRICT");
+    if (layoutFaults > 0) QTextStream(stderr) << layoutFaults << " layout faults\n";
+    return failed == 0 && (!strict || layoutFaults == 0) && written > 0 ? 0 : 1;
 }

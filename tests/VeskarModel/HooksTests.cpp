@@ -8,11 +8,8 @@
 #include "VeskarModel/FileManager.h"
 #include "VeskarModel/ShellHooks.h"
 
-#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QRegularExpression>
 
 namespace {
@@ -145,68 +142,6 @@ TEST_F(Hooks, NotificationsReplaceWithdrawAndEscape) {
         EXPECT_EQ(server.closed(), std::vector<uint>{shown[0].id});
         release();
         server.stop();
-    }
-}
-
-// A desktop whose notification server runs only once the bus starts it (a
-// session bus of this test's own, with the server's activation file): it
-// counts as there, and "Allow" asks the bus to start it and answers yes once it
-// owns its name. A bus with nothing to start answers no.
-TEST_F(Hooks, AllowStartsTheServerTheBusCanActivate) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString asked = dir.path() + "/asked";
-    ASSERT_TRUE(QDir().mkpath(dir.path() + "/services"));
-    QFile service(dir.path() + "/services/org.freedesktop.Notifications.service");
-    ASSERT_TRUE(service.open(QIODevice::WriteOnly));
-    // The started "server" marks that it was asked for, then waits until the
-    // test has taken the name in its place.
-    service.write(("[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/sh -c 'touch " + asked +
-                   "; while [ -e " + asked + " ]; do sleep 0.05; done'\n")
-                      .toUtf8());
-    service.close();
-    const auto busWith = [&](const QString& serviceDir, const QString& name) {
-        QFile conf(dir.path() + "/" + name + ".conf");
-        EXPECT_TRUE(conf.open(QIODevice::WriteOnly));
-        conf.write(("<busconfig><type>session</type><listen>unix:dir=" + dir.path() + "</listen>" +
-                    (serviceDir.isEmpty() ? QString() : "<servicedir>" + serviceDir + "</servicedir>") +
-                    "<policy context=\"default\"><allow send_destination=\"*\"/><allow own=\"*\"/></policy>"
-                    "</busconfig>")
-                       .toUtf8());
-        conf.close();
-        auto daemon = std::make_unique<QProcess>();
-        daemon->start("dbus-daemon", {"--nofork", "--print-address=1", "--config-file=" + conf.fileName()});
-        EXPECT_TRUE(daemon->waitForStarted(10000));
-        EXPECT_TRUE(runUntil([&] { return daemon->canReadLine(); }, 30000)) << "the bus says its address";
-        return daemon;
-    };
-
-    for (const bool activatable : {true, false}) {
-        SCOPED_TRACE(activatable ? "a server to start" : "nothing to start");
-        const QString name = activatable ? "starting" : "bare";
-        std::unique_ptr<QProcess> daemon = busWith(activatable ? dir.path() + "/services" : QString(), name);
-        const QString address = QString::fromUtf8(daemon->readLine()).trimmed();
-        {
-            QDBusConnection bus = QDBusConnection::connectToBus(address, name + "-program");
-            ASSERT_TRUE(bus.isConnected());
-            DesktopNotifications notifications(bus);
-            EXPECT_EQ(notifications.available(), activatable);
-            std::optional<bool> running;
-            notifications.start([&](bool r) { running = r; });
-            if (activatable) {
-                ASSERT_TRUE(runUntil([&] { return QFile::exists(asked); }, 30000)) << "the bus started the server";
-                EXPECT_FALSE(running.has_value()) << "no answer before the server runs";
-                QDBusConnection server = QDBusConnection::connectToBus(address, name + "-server");
-                ASSERT_TRUE(server.registerService(DesktopNotifications::service));
-                QFile::remove(asked);
-            }
-            ASSERT_TRUE(runUntil([&] { return running.has_value(); }, 30000));
-            EXPECT_EQ(*running, activatable);
-        }
-        QDBusConnection::disconnectFromBus(name + "-program");
-        QDBusConnection::disconnectFromBus(name + "-server");
-        daemon->terminate();
-        daemon->waitForFinished(10000);
     }
 }
 

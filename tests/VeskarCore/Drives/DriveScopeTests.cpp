@@ -63,7 +63,7 @@ TEST(DriveScope, ALoopVolumeCountsByItsMountPointInTheTestScopesOnly) {
         {DriveScope::fake, "/media/u/FAKE-WORK", true},
         {DriveScope::fake, "/media/u/Studio SSD", false},
         {DriveScope::allowlist, "/media/u/Studio SSD", true},
-        {DriveScope::allowlist, "/media/u/FAKE-WORK", true},
+        {DriveScope::allowlist, "/media/u/FAKE-WORK", false},  // test volumes are the fake scope's alone
         {DriveScope::allowlist, "/media/u/Other", false},
         {DriveScope::all, "/media/u/Studio SSD", false},
         {DriveScope::all, "/media/u/FAKE-WORK", false},
