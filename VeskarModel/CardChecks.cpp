@@ -53,6 +53,8 @@ void AppModel::endCardSession(const QString& card, bool keepVerdict) {
     if (ended.check) announce(Field::check1);
     if (ended.plan) announce(Field::copyPlans);
     if (ended.uncopyable) announce(Field::uncopyable);
+    // A session kept for its copy hears that its settling went.
+    if (ended.reading) tellCard(card, CardPart::reading);
     if (ended.reading) announce(Field::reading);
     if (ended.readingBytes) announce(Field::readingBytes);
     if (ended.askingTarget) announce(Field::askingTarget);

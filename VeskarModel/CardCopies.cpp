@@ -47,7 +47,7 @@ void AppModel::stopCopy(const QString& card) {
     announce(Field::copyWaiting);
     ++cards_.slot(card, &CardSession::copyGeneration);
     cards_.drop(card, &CardSession::copying);
-    edited(Field::copying);
+    cardChanged(card, CardPart::copying);
     cards_.drop(card, &CardSession::copyInFlight);
 }
 

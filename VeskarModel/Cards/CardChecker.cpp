@@ -1,6 +1,7 @@
 #include "VeskarModel/Cards/CardChecker.h"
 
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/Cards/CardSessions.h"
+#include "VeskarModel/Cards/CardServices.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
@@ -21,12 +22,12 @@ QStringList checkTargetKey(const std::vector<Check1::Target>& targets) {
 
 }  // namespace
 
-QFuture<Check1Result> CardChecker::quick(AppModel& model, const QString& card, const std::vector<Check1::Target>& targets) {
-    AppModel* m = &model;
-    const QSet<QString> unread = m->cards_.has(card, &CardSession::unreadable) ? *m->cards_.value(card, &CardSession::unreadable) : QSet<QString>{};
-    const QSet<QString> uncheck = m->cards_.has(card, &CardSession::uncheckable) ? *m->cards_.value(card, &CardSession::uncheckable) : QSet<QString>{};
-    Catalog* catalog = m->catalog_.get();
-    return QtConcurrent::run(&m->userInitiated_, [catalog, card, targets, unread, uncheck] {
+QFuture<Check1Result> CardChecker::quick(CardServices& model, const QString& card, const std::vector<Check1::Target>& targets) {
+    CardServices* m = &model;
+    const QSet<QString> unread = m->cardSessions().has(card, &CardSession::unreadable) ? *m->cardSessions().value(card, &CardSession::unreadable) : QSet<QString>{};
+    const QSet<QString> uncheck = m->cardSessions().has(card, &CardSession::uncheckable) ? *m->cardSessions().value(card, &CardSession::uncheckable) : QSet<QString>{};
+    Catalog* catalog = &m->catalog();
+    return QtConcurrent::run(&m->checkPool(), [catalog, card, targets, unread, uncheck] {
         return Check1::quick(*catalog, card, targets, unread, uncheck);
     });
 }
@@ -37,6 +38,7 @@ namespace {
 struct CheckRun {
     std::vector<Check1::Target> targets;
     Check1Result result;
+    bool again = false;  // the copy target decision chose another drive: checked once more
     bool busyCleared = false;
 };
 
@@ -51,28 +53,28 @@ struct QuietRun {
 }  // namespace
 
 CardChecker::Task CardChecker::check(const QString& card, bool quietly) {
-    AppModel* m = &model_;
+    CardServices* m = &services_;
     if (m->isTwin(card)) return Tasks::done();
     const std::vector<Check1::Target> targets = m->checkTargets(card);
     const std::optional<DriveRecord> copyTarget = m->target(card);
     if (!copyTarget || targets.empty()) {
         // No copy target yet: the card is previewed.
-        return Flow<Check1Result>(m, m->userInitiated_, QStringLiteral("previewing the card ") + card)
+        return Flow<Check1Result>(m->landing(), m->checkPool(), QStringLiteral("previewing the card ") + card)
             .passFailureUp()
             .await([m, card](Check1Result&) { return m->previewOffThread(card); },
                    [m, card](Check1Result& result, const QFuture<Check1Result>& f) {
                        result = f.result();
                        // A card that left meanwhile keeps no preview, and one whose
                        // targets came meanwhile is checked against them by the next run.
-                       if (m->isTwin(card) || !m->mounts().contains(card) || (m->target(card) && !m->checkTargets(card).empty()))
+                       if (m->isTwin(card) || !m->mountOf(card) || (m->target(card) && !m->checkTargets(card).empty()))
                            return;
-                       m->cards_.open(card).check1 = std::move(result);
-                       m->announce(AppModel::Field::check1);
-                       m->cards_.open(card).checkedAgainst.emplace();
-                       m->cards_.open(card).sameDayShoots.emplace();
-                       m->edited(AppModel::Field::sameDayShoots);
-                       if (m->cards_.drop(card, &CardSession::copyPlan)) m->announce(AppModel::Field::copyPlans);
-                       if (m->cards_.drop(card, &CardSession::askingTarget)) m->announce(AppModel::Field::askingTarget);
+                       m->cardSessions().open(card).check1 = std::move(result);
+                       m->cardChanged(card, CardPart::check);
+                       m->cardSessions().open(card).checkedAgainst.emplace();
+                       m->cardSessions().open(card).sameDayShoots.emplace();
+                       m->cardChanged(card, CardPart::sameDayShoots);
+                       if (m->cardSessions().drop(card, &CardSession::copyPlan)) m->cardChanged(card, CardPart::copyPlan);
+                       if (m->cardSessions().drop(card, &CardSession::askingTarget)) m->cardChanged(card, CardPart::askingTarget);
                        m->trackJob([m, card] { return m->readCardFacts(card); });
                    })
             .start();
@@ -89,40 +91,44 @@ CardChecker::Task CardChecker::check(const QString& card, bool quietly) {
     }
     // A card that left or turned out a twin meanwhile ends the check unpublished.
     const auto stillHere = [m, card](CheckRun&) {
-        return m->isTwin(card) || !m->mounts().contains(card) ? FlowNext::end : FlowNext::go;
+        return m->isTwin(card) || !m->mountOf(card) ? FlowNext::end : FlowNext::go;
     };
     const auto clearBusy = [m, card, quietly](CheckRun& run) {
         if (!quietly && !run.busyCleared) m->setBusy(card, std::nullopt);
         run.busyCleared = true;
     };
     // Its failure is the caller's to log or tell: the task carries it.
-    return Flow<CheckRun>(m, m->userInitiated_, QStringLiteral("checking the card ") + card, CheckRun{targets})
+    return Flow<CheckRun>(m->landing(), m->checkPool(), QStringLiteral("checking the card ") + card, CheckRun{targets})
         .passFailureUp()
         .await([m, card](CheckRun& run) { return quick(*m, card, run.targets); },
                [](CheckRun& run, const QFuture<Check1Result>& f) { run.result = f.result(); })
         .await([m, card](CheckRun& run) { return m->decideCopyTarget(card, run.result); },
                [m, card](CheckRun& run, const QFuture<std::optional<QString>>& d) {
                    const std::optional<QString> decided = d.resultCount() > 0 ? d.result() : std::nullopt;
-                   if (!decided || *decided == run.targets.front().uuid) return FlowNext::skipNext;
+                   if (!decided || *decided == run.targets.front().uuid) return;
                    // The decision chose another drive: one more run, against the targets now.
                    std::vector<Check1::Target> again = m->checkTargets(card);
-                   if (again.empty()) return FlowNext::skipNext;
+                   if (again.empty()) return;
                    run.targets = std::move(again);
-                   return FlowNext::go;
+                   run.again = true;
                })
-        .await([m, card](CheckRun& run) { return quick(*m, card, run.targets); },
-               [](CheckRun& run, const QFuture<Check1Result>& f) { run.result = f.result(); })
+        .when([](const CheckRun& run) { return run.again; },
+              [m, card](auto& branch) {
+                  branch.await([m, card](CheckRun& run) { return quick(*m, card, run.targets); },
+                               [](CheckRun& run, const QFuture<Check1Result>& f) { run.result = f.result(); });
+              })
         .now(stillHere)
         .await([m](CheckRun& run) { return m->finishGroupsOffThread(std::move(run.result)); },
                [](CheckRun& run, const QFuture<Check1Result>& f) { run.result = f.result(); })
         .now(stillHere)
         .now([m, card](CheckRun& run) {
-            m->cards_.open(card).check1 = std::move(run.result);
-            m->announce(AppModel::Field::check1);
-            m->cards_.open(card).checkedAgainst = checkTargetKey(run.targets);
+            m->cardSessions().open(card).check1 = std::move(run.result);
+            m->cardChanged(card, CardPart::check);
+            m->cardSessions().open(card).checkedAgainst = checkTargetKey(run.targets);
         })
-        .await([m, card](CheckRun&) { return m->refreshCopyPlanInBackground(card); })
-        .await([m, card](CheckRun&) { return m->findSameDayShoots(card); })
+        // The background plan and the same-day shoots read different things.
+        .together([m, card](CheckRun&) { return m->refreshCopyPlanInBackground(card); },
+                  [m, card](CheckRun&) { return m->findSameDayShoots(card); })
         .now([m, card, clearBusy](CheckRun& run) {
             clearBusy(run);
             m->startSettling(card);
@@ -132,29 +138,34 @@ CardChecker::Task CardChecker::check(const QString& card, bool quietly) {
 }
 
 CardChecker::Task CardChecker::checkQuietly(const QString& card) {
-    AppModel* m = &model_;
+    CardServices* m = &services_;
     // Failures are passed over, logged once: the card keeps its last check.
-    return Flow<QuietRun>(m, m->userInitiated_, QStringLiteral("checking the card ") + card + QStringLiteral(" again quietly"))
-        .now([m, card](QuietRun&) {
-            const auto with = m->cards_.value(card, &CardSession::decidedWith);
-            if (!with || !m->cards_.has(card, &CardSession::check1)) return FlowNext::skipNext;
-            QSet<QString> connected;
-            for (const DriveRecord& d : m->connectedWorking()) connected.insert(d.uuid);
-            // The plugged-in working drives changed: decide again first.
-            return *with != connected ? FlowNext::go : FlowNext::skipNext;
-        })
-        .await([m, card](QuietRun&) { return m->decideCopyTarget(card, *m->cards_.value(card, &CardSession::check1)); })
+    return Flow<QuietRun>(m->landing(), m->checkPool(), QStringLiteral("checking the card ") + card + QStringLiteral(" again quietly"))
+        .when(
+            [m, card](const QuietRun&) {
+                const auto with = m->cardSessions().value(card, &CardSession::decidedWith);
+                if (!with || !m->cardSessions().has(card, &CardSession::check1)) return false;
+                QSet<QString> connected;
+                for (const DriveRecord& d : m->connectedWorking()) connected.insert(d.uuid);
+                // The plugged-in working drives changed: decide again first.
+                return *with != connected;
+            },
+            [m, card](auto& branch) {
+                branch.await([m, card](QuietRun&) {
+                    return m->decideCopyTarget(card, *m->cardSessions().value(card, &CardSession::check1));
+                });
+            })
         .now([m, card](QuietRun& run) {
             run.targets = m->checkTargets(card);
-            if (run.targets.empty() || !m->mounts().contains(card) || m->isTwin(card)) return FlowNext::end;
-            if (const auto g = m->cards_.value(card, &CardSession::verifyGeneration); g) run.generation = *g;
+            if (run.targets.empty() || !m->mountOf(card) || m->isTwin(card)) return FlowNext::end;
+            if (const auto g = m->cardSessions().value(card, &CardSession::verifyGeneration); g) run.generation = *g;
             run.key = checkTargetKey(run.targets);
             return FlowNext::go;
         })
         .await(
             [m, card](QuietRun& run) {
                 // The quiet run finishes the groups in the same job as the check.
-                Catalog* catalog = m->catalog_.get();
+                Catalog* catalog = &m->catalog();
                 return quick(*m, card, run.targets)
                     .then(QtFuture::Launch::Inherit, [catalog, facts = m->groupFactsNow()](Check1Result result) {
                         facts.finish(result, *catalog);
@@ -164,13 +175,13 @@ CardChecker::Task CardChecker::checkQuietly(const QString& card) {
             [m, card](QuietRun& run, const QFuture<Check1Result>& f) {
                 run.result = f.result();
                 std::optional<int64_t> nowGeneration;
-                if (const auto g = m->cards_.value(card, &CardSession::verifyGeneration); g) nowGeneration = *g;
-                if (nowGeneration != run.generation || !m->mounts().contains(card) || m->isTwin(card) ||
+                if (const auto g = m->cardSessions().value(card, &CardSession::verifyGeneration); g) nowGeneration = *g;
+                if (nowGeneration != run.generation || !m->mountOf(card) || m->isTwin(card) ||
                     checkTargetKey(m->checkTargets(card)) != run.key)
                     return FlowNext::end;
-                m->cards_.open(card).check1 = std::move(run.result);
-                m->announce(AppModel::Field::check1);
-                m->cards_.open(card).checkedAgainst = run.key;
+                m->cardSessions().open(card).check1 = std::move(run.result);
+                m->cardChanged(card, CardPart::check);
+                m->cardSessions().open(card).checkedAgainst = run.key;
                 return FlowNext::go;
             })
         .await([m, card](QuietRun&) { return m->refreshCopyPlanInBackground(card); })

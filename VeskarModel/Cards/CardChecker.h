@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-class AppModel;
+class CardServices;
 
 // A card's check: the full run (busy text, quick check off the GUI thread, the
 // copy target decision, destinations, plan, settling) and the quiet re-run
@@ -17,7 +17,7 @@ class CardChecker {
 public:
     using Task = Tasks::Task;
 
-    explicit CardChecker(AppModel& model) : model_(model) {}
+    explicit CardChecker(CardServices& services) : services_(services) {}
     CardChecker(const CardChecker&) = delete;
     CardChecker& operator=(const CardChecker&) = delete;
 
@@ -29,8 +29,8 @@ public:
 private:
     // The quick check against the targets, off the GUI thread, leaving out the
     // files settling could not read on either side.
-    static QFuture<Check1Result> quick(AppModel& model, const QString& card,
+    static QFuture<Check1Result> quick(CardServices& model, const QString& card,
                                        const std::vector<Check1::Target>& targets);
 
-    AppModel& model_;
+    CardServices& services_;
 };

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-class AppModel;
+class CardServices;
 
 // The card copy: a plan from the card's finished check, copies to one working
 // drive strictly one after another (each with its after-copy job), the
@@ -24,7 +24,7 @@ class CardCopier {
 public:
     using Task = Tasks::Task;
 
-    explicit CardCopier(AppModel& model) : model_(model) {}
+    explicit CardCopier(CardServices& services) : services_(services) {}
     CardCopier(const CardCopier&) = delete;
     CardCopier& operator=(const CardCopier&) = delete;
 
@@ -46,8 +46,7 @@ private:
     Task afterCopy(const QString& card, std::shared_ptr<const VerifiedCopy::Plan> plan,
                    std::shared_ptr<const VerifiedCopy::Report> report);
 
-    AppModel& model_;
-    int64_t turnsMade_ = 0;
+    CardServices& services_;
     // The latest copy asked for, until it is accepted or refused: the next waits for it.
     std::optional<Task> accepting_;
 };

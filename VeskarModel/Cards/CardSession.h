@@ -8,6 +8,7 @@
 #include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/Cards/CardFacts.h"
+#include "VeskarModel/Cards/CardPart.h"
 #include "VeskarModel/Cards/CardTarget.h"
 #include "VeskarModel/Cards/PlanInputs.h"
 #include "VeskarModel/HeldWork.h"
@@ -25,11 +26,16 @@
 // copy, the copy target and the shoot forms about it. The model keeps one per
 // card id (AppModel::cards_) and reads its published fields from them.
 //
+// What of the card changed is told by its changed(CardPart) signal, for views
+// that show this card alone; the model also announces the field it publishes.
+//
 // Steps of the card's work that land on the GUI thread are owned by the
 // session: once it is destroyed none of them runs. Destroying it asks its
 // jobs to stop and waits for the work they run off the GUI thread, so nothing
 // of the card is touched after it.
 class CardSession final : public QObject {
+    Q_OBJECT
+
 public:
     using Task = Tasks::Task;
     using IdSet = QSet<QString>;
@@ -110,6 +116,9 @@ public:
     std::optional<int64_t> sameDayGeneration;
     bool waitingInFlight = false;  // its waiting shoot is being made
     bool askingTarget = false;     // the user is asked which working drive it copies to
+
+signals:
+    void changed(CardPart part);
 
 private:
     QString id_;

@@ -1,6 +1,10 @@
 #include "VeskarModel/Cards/CardSettler.h"
 
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/Cards/CardSessions.h"
+#include "VeskarModel/Cards/CardServices.h"
+#include "VeskarCore/Drives/DriveScanner.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Status/CardStatus.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
@@ -26,7 +30,7 @@ struct CardSettler::Run {
     QSet<QString> cardBad;
     QSet<QString> copyBad;
     int64_t doneBytes = 0;
-    Date lastReport = AppModel::distantPast();
+    Date lastReport = Date::fromReference(-63113904000.0);  // long before any report
     Date lastRecheck;
 
     bool cancelled() const { return done->isCanceled(); }
@@ -79,79 +83,75 @@ SettleListing settleListingOf(Catalog& catalog, const QString& card, const std::
 }  // namespace
 
 QFuture<bool> CardSettler::start(const QString& card) {
-    AppModel& m = model_;
+    CardServices& m = services_;
     if (m.isTwin(card)) return QtFuture::makeReadyFuture(false);
     const std::vector<Check1::Target> targets = m.checkTargets(card);
     const QStringList sorted = settleTargetKey(targets);
-    if (m.cards_.has(card, &CardSession::verifyJob)) {
-        if (const auto against = m.cards_.value(card, &CardSession::verifyingAgainst); against && *against == sorted)
+    if (m.cardSessions().has(card, &CardSession::verifyJob)) {
+        if (const auto against = m.cardSessions().value(card, &CardSession::verifyingAgainst); against && *against == sorted)
             return QtFuture::makeReadyFuture(true);
         stop(card);
     }
-    const auto mount = m.mounts().find(card);
-    if (targets.empty() || mount == m.mounts().end()) return QtFuture::makeReadyFuture(false);
-    m.cards_.open(card).verifyingAgainst = sorted;
-    const int64_t generation = ++m.cards_.slot(card, &CardSession::verifyGeneration);
-    return startRun(card, mount->second, targets, generation);
+    const std::optional<QString> mount = m.mountOf(card);
+    if (targets.empty() || !mount) return QtFuture::makeReadyFuture(false);
+    m.cardSessions().open(card).verifyingAgainst = sorted;
+    const int64_t generation = ++m.cardSessions().slot(card, &CardSession::verifyGeneration);
+    return startRun(card, *mount, targets, generation);
 }
 
 void CardSettler::stop(const QString& card) {
-    AppModel& m = model_;
-    CardSession* session = m.cards_.session(card);
+    CardServices& m = services_;
+    CardSession* session = m.cardSessions().session(card);
     if (!session || !session->stopSettling()) return;
-    if (m.cards_.drop(card, &CardSession::reading)) m.announce(AppModel::Field::reading);
-    if (m.cards_.drop(card, &CardSession::readingBytes)) m.announce(AppModel::Field::readingBytes);
+    if (m.cardSessions().drop(card, &CardSession::reading)) m.cardChanged(card, CardPart::reading);
+    if (m.cardSessions().drop(card, &CardSession::readingBytes)) m.cardChanged(card, CardPart::readingBytes);
 }
 
 QFuture<bool> CardSettler::startRun(const QString& card, const QString& cardMount,
                                      const std::vector<Check1::Target>& targets, int64_t generation) {
-    AppModel& m = model_;
+    CardServices& m = services_;
     auto run = std::make_shared<Run>();
     run->card = card;
     run->cardMount = cardMount;
     run->targets = targets;
     run->generation = generation;
-    run->pace = m.settlePace_ ? m.settlePace_() : 0;
-    run->scanner = std::make_unique<DriveScanner>(*m.catalog_);
+    run->pace = m.settlePace();
+    run->scanner = std::make_unique<DriveScanner>(m.catalog());
     run->done = std::make_shared<QPromise<void>>();
     run->done->start();
     // The run is the card's settle job from here on, while its files are listed too.
-    m.cards_.open(card).verifyJob = run->done->future();
+    m.cardSessions().open(card).verifyJob = run->done->future();
     auto begun = std::make_shared<QPromise<bool>>();
     begun->start();
-    Catalog* catalog = m.catalog_.get();
-    QFuture<SettleListing> listing = QtConcurrent::run(&m.userInitiated_, [catalog, card, targets] {
-        return settleListingOf(*catalog, card, targets);
-    });
-    Tasks::whenFinished<SettleListing>(&m, listing, [this, run, begun](const QFuture<SettleListing>& f) {
-        AppModel& m = model_;
-        SettleListing listed;
-        try {
-            listed = f.result();
-        } catch (...) {
-            ModelFailure::passedOver(QStringLiteral("reading which files of the card ") + run->card +
-                                     QStringLiteral(" look copied"));
-        }
-        const auto g = m.cards_.value(run->card, &CardSession::verifyGeneration);
-        const bool current = g && *g == run->generation && !run->cancelled();
-        if (current && listed.paths.isEmpty()) {
-            // Nothing only looks copied: the card has no settle job after all.
-            m.cards_.drop(run->card, &CardSession::verifyJob);
-            run->done->finish();
-            noneLeft();
-        } else if (!current) {
-            runEnded(run);
-        } else {
-            this->listed(run, std::move(listed.paths), std::move(listed.sizes));
-        }
-        begun->addResult(m.cards_.has(run->card, &CardSession::verifyJob));
-        begun->finish();
-    });
+    Catalog* catalog = &m.catalog();
+    // A listing that fails is logged once with its kind: the card then settles nothing.
+    Flow<SettleListing>(m.landing(), m.checkPool(),
+                        QStringLiteral("reading which files of the card ") + card + QStringLiteral(" look copied"))
+        .step([catalog, card, targets](SettleListing& listing, const WorkContext&) {
+            listing = settleListingOf(*catalog, card, targets);
+        })
+        .start([this, run, begun](SettleListing& listed, const FlowResult&) {
+            CardServices& m = services_;
+            const auto g = m.cardSessions().value(run->card, &CardSession::verifyGeneration);
+            const bool current = g && *g == run->generation && !run->cancelled();
+            if (current && listed.paths.isEmpty()) {
+                // Nothing only looks copied: the card has no settle job after all.
+                m.cardSessions().drop(run->card, &CardSession::verifyJob);
+                run->done->finish();
+                noneLeft();
+            } else if (!current) {
+                runEnded(run);
+            } else {
+                this->listed(run, std::move(listed.paths), std::move(listed.sizes));
+            }
+            begun->addResult(m.cardSessions().has(run->card, &CardSession::verifyJob));
+            begun->finish();
+        });
     return begun->future();
 }
 
 void CardSettler::listed(std::shared_ptr<Run> run, QStringList paths, std::map<QString, int64_t> sizes) {
-    AppModel& m = model_;
+    CardServices& m = services_;
     int64_t total = 0;
     for (const QString& p : paths) {
         if (const auto size = sizes.find(p); size != sizes.end()) total += size->second;
@@ -159,43 +159,37 @@ void CardSettler::listed(std::shared_ptr<Run> run, QStringList paths, std::map<Q
     run->paths = std::move(paths);
     run->sizes = std::move(sizes);
     run->lastRecheck = m.now();
-    m.cards_.open(run->card).reading = AppModel::FileCount{0, run->paths.size()};
-    m.announce(AppModel::Field::reading);
-    m.cards_.open(run->card).readingBytes = AppModel::ByteCount{0, total, m.now()};
-    m.announce(AppModel::Field::readingBytes);
+    m.cardSessions().open(run->card).reading = ModelRecords::FileCount{0, run->paths.size()};
+    m.cardChanged(run->card, CardPart::reading);
+    m.cardSessions().open(run->card).readingBytes = ModelRecords::ByteCount{0, total, m.now()};
+    m.cardChanged(run->card, CardPart::readingBytes);
     step(run);
 }
 
 void CardSettler::noneLeft() {
-    AppModel& m = model_;
-    if (m.cards_.any(&CardSession::verifyJob)) return;
-    QStringList deferred;
-    for (const auto& [id, session] : m.driveSessions_) {
-        if (std::exchange(session->watchDeferred, false)) deferred << id;
-    }
-    for (const QString& drive : deferred) m.driveChanged(drive);
+    if (!services_.cardSessions().any(&CardSession::verifyJob)) services_.settlingEnded();
 }
 
 void CardSettler::step(std::shared_ptr<Run> run) {
-    AppModel& m = model_;
+    CardServices& m = services_;
     if (run->index >= run->paths.size() || run->cancelled()) {
         runEnded(run);
         return;
     }
     // A card is never read by a copy and a settle at once.
-    if (m.cards_.has(run->card, &CardSession::copying)) {
-        QTimer::singleShot(settleCopyPollMs, &m, [this, run] { step(run); });
+    if (m.cardSessions().has(run->card, &CardSession::copying)) {
+        QTimer::singleShot(settleCopyPollMs, m.landing(), [this, run] { step(run); });
         return;
     }
     if (run->pace > 0) {
-        QTimer::singleShot(qRound(run->pace * 1000), &m, [this, run] { settleFile(run); });
+        QTimer::singleShot(qRound(run->pace * 1000), m.landing(), [this, run] { settleFile(run); });
         return;
     }
     settleFile(run);
 }
 
 void CardSettler::settleFile(std::shared_ptr<Run> run) {
-    AppModel& m = model_;
+    CardServices& m = services_;
     bool gone = run->cancelled() || !settlePathExists(run->cardMount);
     for (const Check1::Target& t : run->targets) {
         if (t.mount && !settlePathExists(*t.mount)) gone = true;
@@ -205,12 +199,12 @@ void CardSettler::settleFile(std::shared_ptr<Run> run) {
         return;
     }
     const QString path = run->paths.at(run->index);
-    Catalog* catalog = m.catalog_.get();
+    Catalog* catalog = &m.catalog();
     struct FileRun {
         bool recheck = false;
     };
-    QThreadPool* pool = &m.userInitiated_;
-    Flow<FileRun>(&m, m.userInitiated_,
+    QThreadPool* pool = &m.checkPool();
+    Flow<FileRun>(m.landing(), m.checkPool(),
                   QStringLiteral("settling the file ") + path + QStringLiteral(" of the card ") + run->card)
         .await(
             [run, path, catalog, pool](FileRun&) {
@@ -228,15 +222,17 @@ void CardSettler::settleFile(std::shared_ptr<Run> run) {
                                                         QStringLiteral(" of the card ") + run->card);
                 }
                 file.recheck = counted(run, path);
-                return file.recheck ? FlowNext::go : FlowNext::skipNext;
             })
-        .await([this, run](FileRun&) { return model_.refreshCardCheck(run->card); })
+        .when([](const FileRun& file) { return file.recheck; },
+              [this, run](auto& branch) {
+                  branch.await([this, run](FileRun&) { return services_.refreshCardCheck(run->card); });
+              })
         .now([this, run](FileRun&) { step(run); })
         .start();
 }
 
 bool CardSettler::counted(const std::shared_ptr<Run>& run, const QString& path) {
-    AppModel& m = model_;
+    CardServices& m = services_;
     if (const auto size = run->sizes.find(path); size != run->sizes.end()) run->doneBytes += size->second;
     const bool last = run->index + 1 == run->paths.size();
     const Date at = m.now();
@@ -246,26 +242,31 @@ bool CardSettler::counted(const std::shared_ptr<Run>& run, const QString& path) 
     const double sinceRecheck = at.sinceReference - run->lastRecheck.sinceReference;
     const bool recheck = last || sinceRecheck > settleRecheckEvery;
     if (recheck) run->lastRecheck = at;
-    const auto g = m.cards_.value(run->card, &CardSession::verifyGeneration);
+    const auto g = m.cardSessions().value(run->card, &CardSession::verifyGeneration);
     if (!g || *g != run->generation) return false;
-    m.cards_.open(run->card).reading = AppModel::FileCount{run->index, run->paths.size()};
-    m.announce(AppModel::Field::reading);
-    if (const auto bytes = m.cards_.value(run->card, &CardSession::readingBytes); bytes) {
+    m.cardSessions().open(run->card).reading = ModelRecords::FileCount{run->index, run->paths.size()};
+    m.cardChanged(run->card, CardPart::reading);
+    if (const auto bytes = m.cardSessions().value(run->card, &CardSession::readingBytes); bytes) {
         bytes->done = run->doneBytes;
-        m.announce(AppModel::Field::readingBytes);
+        m.cardChanged(run->card, CardPart::readingBytes);
     }
-    m.cards_.slot(run->card, &CardSession::unreadable).unite(run->cardBad);
-    m.cards_.slot(run->card, &CardSession::uncheckable).unite(run->copyBad);
+    m.cardSessions().slot(run->card, &CardSession::unreadable).unite(run->cardBad);
+    m.cardSessions().slot(run->card, &CardSession::uncheckable).unite(run->copyBad);
     return recheck;
 }
 
 void CardSettler::runEnded(std::shared_ptr<Run> run) {
-    Tasks::afterDone(&model_, finished(run->card, run->generation), [run] { run->done->finish(); });
+    // The run stays the card's settle job until its end step has landed.
+    struct SettleRunEnd {};
+    Flow<SettleRunEnd>(services_.landing(), services_.checkPool(),
+                       QStringLiteral("ending the settle run of the card ") + run->card)
+        .await([this, run](SettleRunEnd&) { return finished(run->card, run->generation); })
+        .start([run](SettleRunEnd&, const FlowResult&) { run->done->finish(); });
 }
 
 CardSettler::Task CardSettler::finished(const QString& card, int64_t generation) {
-    AppModel& m = model_;
-    const auto g = m.cards_.value(card, &CardSession::verifyGeneration);
+    CardServices& m = services_;
+    const auto g = m.cardSessions().value(card, &CardSession::verifyGeneration);
     if (!g || *g != generation) {
         // The run was cancelled, or the card's session ended while it settled:
         // nothing of it lands, but the drive changes held back for it are
@@ -273,8 +274,8 @@ CardSettler::Task CardSettler::finished(const QString& card, int64_t generation)
         noneLeft();
         return Tasks::done();
     }
-    if (m.cards_.drop(card, &CardSession::reading)) m.announce(AppModel::Field::reading);
-    if (m.cards_.drop(card, &CardSession::readingBytes)) m.announce(AppModel::Field::readingBytes);
+    if (m.cardSessions().drop(card, &CardSession::reading)) m.cardChanged(card, CardPart::reading);
+    if (m.cardSessions().drop(card, &CardSession::readingBytes)) m.cardChanged(card, CardPart::readingBytes);
     const bool wasSafe = m.cardVerdict(card) == CardVerdict::safe;
     struct SettleEnd {
         Check1Result result;
@@ -283,23 +284,23 @@ CardSettler::Task CardSettler::finished(const QString& card, int64_t generation)
     // The run stays the card's settle job until the card has been looked at
     // again and a retry decided: whoever waits for the model to be idle waits
     // for that too, and no one reads a check the end step is about to replace.
-    return Flow<SettleEnd>(&m, m.userInitiated_, QStringLiteral("ending the settle of the card ") + card)
-        .await([this, card](SettleEnd&) { return model_.refreshCardCheck(card); })
+    return Flow<SettleEnd>(m.landing(), m.checkPool(), QStringLiteral("ending the settle of the card ") + card)
+        .await([this, card](SettleEnd&) { return services_.refreshCardCheck(card); })
         .now([this, card, generation, wasSafe](SettleEnd& end) {
-            AppModel& m = model_;
-            if (const auto g = m.cards_.value(card, &CardSession::verifyGeneration); g && *g == generation)
-                m.cards_.drop(card, &CardSession::verifyJob);
+            CardServices& m = services_;
+            if (const auto g = m.cardSessions().value(card, &CardSession::verifyGeneration); g && *g == generation)
+                m.cardSessions().drop(card, &CardSession::verifyJob);
             noneLeft();
-            const auto found = m.cards_.value(card, &CardSession::check1);
-            if (!m.mounts().contains(card) || m.checkTargets(card).empty() || !found) {
-                m.cards_.drop(card, &CardSession::announceWhenChecked);
+            const auto found = m.cardSessions().value(card, &CardSession::check1);
+            if (!m.mountOf(card) || m.checkTargets(card).empty() || !found) {
+                m.cardSessions().drop(card, &CardSession::announceWhenChecked);
                 return FlowNext::end;
             }
             end.result = *found;
             end.verdict = m.cardVerdict(card).value_or(CardVerdict::reading);
-            if (end.result.checkingCount() > 0 && !m.cards_.has(card, &CardSession::verifyJob)) {
-                const bool first = !m.cards_.has(card, &CardSession::verifyRetried);
-                m.cards_.open(card).verifyRetried = true;
+            if (end.result.checkingCount() > 0 && !m.cardSessions().has(card, &CardSession::verifyJob)) {
+                const bool first = !m.cardSessions().has(card, &CardSession::verifyRetried);
+                m.cardSessions().open(card).verifyRetried = true;
                 // Retried once; the verdict is told when no run came of it.
                 if (first) return FlowNext::go;
             }
@@ -314,15 +315,15 @@ CardSettler::Task CardSettler::finished(const QString& card, int64_t generation)
 }
 
 void CardSettler::tellVerdict(const QString& card, const Check1Result& result, CardVerdict verdict, bool wasSafe) {
-    AppModel& m = model_;
-    const bool announced = m.cards_.drop(card, &CardSession::announceWhenChecked);
+    CardServices& m = services_;
+    const bool announced = m.cardSessions().drop(card, &CardSession::announceWhenChecked);
     const bool nowSafe = verdict == CardVerdict::safe;
     auto notify = [&] {
         const Summary::Notification note = Summary::cardNotification(verdict, result);
-        m.hooks_.notifications.notify(note.title, note.body, card);
+        m.hooks().notifications.notify(note.title, note.body, card);
     };
     if (announced && result.checkingCount() == 0) {
-        if (m.cards_.drop(card, &CardSession::reopenWhenChecked)) m.popUpOrHold(card);
+        if (m.cardSessions().drop(card, &CardSession::reopenWhenChecked)) m.popUpOrHold(card);
         notify();
     } else if (!wasSafe && nowSafe) {
         notify();

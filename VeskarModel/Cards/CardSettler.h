@@ -11,14 +11,14 @@
 #include <memory>
 #include <vector>
 
-class AppModel;
+class CardServices;
 
 // Settling the files of a card that only look copied: one file at a time is
 // fingerprinted off the GUI thread (never while the card is being copied), the
 // progress and the card's status follow at most every 0.5 s and 2 s, and the
 // end step re-checks the card, retries once and sends the notification a
 // fresh card was waiting for. Changes on a drive wait while any card settles
-// (AppModel::driveChanged); they are looked at once the last settle ended.
+// (CardServices::settlingEnded); they are looked at once the last settle ended.
 //
 // The settle job of a card is its session's (CardSession::verifyJob, its
 // generation and progress); this object holds only the steps between them and
@@ -27,7 +27,7 @@ class CardSettler {
 public:
     using Task = Tasks::Task;
 
-    explicit CardSettler(AppModel& model) : model_(model) {}
+    explicit CardSettler(CardServices& services) : services_(services) {}
     CardSettler(const CardSettler&) = delete;
     CardSettler& operator=(const CardSettler&) = delete;
 
@@ -55,5 +55,5 @@ private:
     // The notification the settled check is worth, if any.
     void tellVerdict(const QString& card, const Check1Result& result, CardVerdict verdict, bool wasSafe);
 
-    AppModel& model_;
+    CardServices& services_;
 };
