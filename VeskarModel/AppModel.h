@@ -32,9 +32,6 @@
 #include "VeskarModel/KeptSettings.h"
 #include "VeskarModel/Cards/CardGroupFacts.h"
 #include "VeskarModel/Cards/CardSessions.h"
-#include "VeskarModel/Cards/CardCopier.h"
-#include "VeskarModel/Cards/CardChecker.h"
-#include "VeskarModel/Cards/CardSettler.h"
 #include "VeskarModel/Cards/CardServices.h"
 #include "VeskarModel/Drives/DriveSessions.h"
 #include "VeskarModel/Drives/KnownDrives.h"
@@ -861,7 +858,7 @@ public:
     // working drive beside a card.
     void openBothShortcut();
 
-    // ---- Cards: reads, checks, settling, copies (CardReads.cpp, CardChecks.cpp, Cards/CardSettler.cpp, CardCopies.cpp) ----
+    // ---- Cards: reads, checks, settling, copies (CardReads.cpp, CardChecks.cpp, CardCopies.cpp; the work is the card's session's, Cards/) ----
     // Reads a plugged-in card or working drive into the catalog (a job of the
     // chain), then checks the card, or re-checks the cards against the drive.
     // Quietly: no scanner texts in `busy`, and quiet card re-checks.
@@ -1118,6 +1115,9 @@ private:
     std::optional<Task> copyTurn(const QString& drive) const override;
     void takeCopyTurn(const QString& drive, const Task& copy) override;
     void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) override;
+    std::optional<Task> lastCopyAsk() const override;
+    void copyAsked(const Task& ask) override;
+    std::optional<Task> copyAsk_;  // the latest copy asked for, until it is accepted or refused
     int64_t copyTurnsTaken_ = 0;  // numbers each drive's copy turn, so an earlier copy's end leaves a later turn alone
 
     void onModelThread() const;
@@ -1296,7 +1296,7 @@ private:
     std::optional<FolderSetup> folderSetup_;
     std::optional<IntroStep> intro_;
 
-    // Cards: reads and previews (private half); settling, checks and copies run their steps in settler_, checker_, copier_.
+    // Cards: reads and previews (private half); a card's checks, copies and settling are its session's.
     QString nameForMessages(const QString& drive) const override;
     void setBusy(const QString& drive, const std::optional<QString>& text) override;
     QFuture<std::exception_ptr> scanOffThread(const QString& mountPoint, const DriveScanner::Options& options,
@@ -1352,11 +1352,7 @@ private:
     std::shared_ptr<const VolumeFacts> facts_;  // shared with the jobs that read it off this thread
 
     // The cards' sessions by card id: everything the model holds about each card.
-    CardSessions cards_{[this](CardSession& session) { emit cardOpened(session.id()); }};
-    // The steps of the cards' settle jobs, checks and copies (what they hold is the sessions').
-    CardSettler settler_{*this};
-    CardChecker checker_{*this};
-    CardCopier copier_{*this};
+    CardSessions cards_{*this, [this](CardSession& session) { emit cardOpened(session.id()); }};
     // The plugged-in drives' sessions by drive id: what each drive's own work holds.
     DriveSessions driveSessions_;
 

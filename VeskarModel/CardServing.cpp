@@ -76,6 +76,10 @@ void AppModel::takeCopyTurn(const QString& drive, const Task& copy) {
         .start();
 }
 
+auto AppModel::lastCopyAsk() const -> std::optional<Task> { return copyAsk_; }
+
+void AppModel::copyAsked(const Task& ask) { copyAsk_ = ask; }
+
 void AppModel::cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) {
     backupRunner_->cardCopied(card, plan, report);
 }

@@ -89,6 +89,10 @@ public:
     // `copy` is the drive's last copy: the next copy to it waits for it.
     virtual void takeCopyTurn(const QString& drive, const Task& copy) = 0;
     virtual void copyStartedTo(const QString& drive) = 0;
+    // Copies are accepted in the order asked for: the latest ask, until it is
+    // accepted or refused (the next waits for it), and a new ask.
+    virtual std::optional<Task> lastCopyAsk() const = 0;
+    virtual void copyAsked(const Task& ask) = 0;
     virtual void copyEnded(const QString& drive) = 0;
 
     // ---- The model's steps a check hands on to ----

@@ -22,8 +22,9 @@ public:
     using Field = std::optional<T> CardSession::*;
     using Flag = bool CardSession::*;
 
-    // `opened` hears of each session made, once it is made.
-    explicit CardSessions(std::function<void(CardSession&)> opened = {}) : opened_(std::move(opened)) {}
+    // Each session is made with `services`; `opened` hears of it once it is made.
+    explicit CardSessions(CardServices& services, std::function<void(CardSession&)> opened = {})
+        : services_(services), opened_(std::move(opened)) {}
 
     // The card's session, opened when it has none.
     CardSession& open(const QString& card);
@@ -126,6 +127,7 @@ public:
     void judge();
 
 private:
+    CardServices& services_;
     std::function<void(CardSession&)> opened_;
     Map sessions_;
 };

@@ -1,4 +1,4 @@
-#include "VeskarModel/Cards/CardCopier.h"
+#include "VeskarModel/Cards/CardSession.h"
 
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Cards/CardServices.h"
@@ -40,10 +40,22 @@ struct CardCopyRun {
     VerifiedCopy::Report report;
 };
 
+// The steps of a card's copy, after its plan: accepting it, its turn on the
+// drive, the verified copy, and what follows it on the chain.
+void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes);
+Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes,
+                        int64_t generation, const std::optional<Tasks::Task>& previous);
+QFuture<VerifiedCopy::Report> startCardVerifiedCopy(CardServices* m, const QString& card,
+                                                    const VerifiedCopy::Plan& plan, bool skipClashes);
+// The plan and the report are shared, not copied: each holds a line per file.
+Tasks::Task afterCardCopy(CardServices* m, const QString& card, std::shared_ptr<const VerifiedCopy::Plan> plan,
+                          std::shared_ptr<const VerifiedCopy::Report> report);
+
 }  // namespace
 
-void CardCopier::copy(const QString& card, bool skipClashes) {
+void CardSession::copy(bool skipClashes) {
     CardServices* m = &services_;
+    const QString card = id_;
     if (m->asleep() || m->cardSessions().has(card, &CardSession::copying) || m->cardSessions().has(card, &CardSession::askingTarget) ||
         m->cardSessions().has(card, &CardSession::copyPlanning))
         return;
@@ -56,8 +68,8 @@ void CardCopier::copy(const QString& card, bool skipClashes) {
     // again off this thread. The copy is accepted once that lands, if nothing
     // it was made from changed meanwhile, and after the copies asked for before it.
     m->cardSessions().open(card).copyPlanning = true;
-    const std::optional<Task> before = accepting_;
-    accepting_ = m->trackJob([this, m, card, skipClashes, inputs = *inputs, before,
+    const std::optional<Task> before = m->lastCopyAsk();
+    m->copyAsked(m->trackJob([m, card, skipClashes, inputs = *inputs, before,
                               held = m->heldPlan(card, *inputs)]() -> Task {
         struct Planned {
             std::optional<VerifiedCopy::Plan> plan;
@@ -83,20 +95,32 @@ void CardCopier::copy(const QString& card, bool skipClashes) {
                                    });
                   })
             .await([before](Planned&) { return before.value_or(Tasks::done()); })
-            .now([this, m, card, skipClashes, inputs](Planned& planned) {
+            .now([m, card, skipClashes, inputs](Planned& planned) {
                 m->cardSessions().drop(card, &CardSession::copyPlanning);
                 if (!planned.plan || m->planInputsNow(card) != inputs) return;
                 if (planned.made) m->holdPlan(card, *planned.plan, inputs);
                 if (!m->asleep() && !m->cardSessions().has(card, &CardSession::copying) &&
                     !m->cardSessions().has(card, &CardSession::askingTarget))
-                    start(card, *planned.plan, skipClashes);
+                    acceptCardCopy(m, card, *planned.plan, skipClashes);
             })
             .start([m, card](Planned&, const FlowResult&) { m->cardSessions().drop(card, &CardSession::copyPlanning); });
-    });
+    }));
 }
 
-void CardCopier::start(const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes) {
-    CardServices* m = &services_;
+void CardSession::stopCopy() {
+    if (copyWork) copyWork->requestStop();
+    if (!copyWaiting) return;
+    copyWaiting.reset();
+    services_.cardChanged(id_, CardPart::copyWaiting);
+    copyGeneration = copyGeneration.value_or(firstGeneration_) + 1;
+    copying.reset();
+    services_.cardChanged(id_, CardPart::copying);
+    copyInFlight = false;
+}
+
+namespace {
+
+void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes) {
     m->setPopoverFocus(card);
     if (!plan.clashes.empty() && !skipClashes) {
         m->setCopyClashes(CardServices::CopyAsk{card, plan});
@@ -116,18 +140,17 @@ void CardCopier::start(const QString& card, const VerifiedCopy::Plan& plan, bool
     m->cardChanged(card, CardPart::copying);
     const int64_t generation = ++m->cardSessions().slot(card, &CardSession::copyGeneration);
     const QString working = plan.target.uuid;
-    const std::optional<Task> previous = m->copyTurn(working);
+    const std::optional<Tasks::Task> previous = m->copyTurn(working);
     if (previous) {
         const std::optional<DriveRecord> record = m->drive(working);
         m->cardSessions().open(card).copyWaiting = record ? record->name : plan.target.name;
         m->cardChanged(card, CardPart::copyWaiting);
     }
-    m->takeCopyTurn(working, run(card, plan, skipClashes, generation, previous));
+    m->takeCopyTurn(working, runCardCopy(m, card, plan, skipClashes, generation, previous));
 }
 
-CardCopier::Task CardCopier::run(const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes,
-                                 int64_t generation, const std::optional<Task>& previous) {
-    CardServices* m = &services_;
+Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes,
+                        int64_t generation, const std::optional<Tasks::Task>& previous) {
     Flow<CardCopyRun> flow(m->landing(), m->copyPool(), QStringLiteral("copying the card ") + card, CardCopyRun{plan});
     // Its turn: after the copy before it to the same drive.
     flow.await([previous](CardCopyRun&) { return previous.value_or(Tasks::done()); });
@@ -179,7 +202,7 @@ CardCopier::Task CardCopier::run(const QString& card, const VerifiedCopy::Plan& 
             });
     }
     return flow
-        .await([this, card, skipClashes](CardCopyRun& run) { return startVerifiedCopy(card, run.plan, skipClashes); },
+        .await([m, card, skipClashes](CardCopyRun& run) { return startCardVerifiedCopy(m, card, run.plan, skipClashes); },
                [card](CardCopyRun& run, const QFuture<VerifiedCopy::Report>& f) {
                    run.report = runReport(f, QStringLiteral("copying the card ") + card);
                })
@@ -199,18 +222,17 @@ CardCopier::Task CardCopier::run(const QString& card, const VerifiedCopy::Plan& 
             if (m->mountOf(card).has_value())
                 m->setBusy(card, QStringLiteral("Adding the copied files to ") + name + u'\u2026');
         })
-        .await([this, m, card](CardCopyRun& run) {
+        .await([m, card](CardCopyRun& run) {
             // Shared from here on, never copied: both hold a line per file of the card.
             auto plan = std::make_shared<const VerifiedCopy::Plan>(std::move(run.plan));
             auto report = std::make_shared<const VerifiedCopy::Report>(std::move(run.report));
-            return m->addToChain([this, card, plan, report] { return afterCopy(card, plan, report); });
+            return m->addToChain([m, card, plan, report] { return afterCardCopy(m, card, plan, report); });
         })
         .start();
 }
 
-QFuture<VerifiedCopy::Report> CardCopier::startVerifiedCopy(const QString& card, const VerifiedCopy::Plan& plan,
-                                                            bool skipClashes) {
-    CardServices* model = &services_;
+QFuture<VerifiedCopy::Report> startCardVerifiedCopy(CardServices* model, const QString& card,
+                                                    const VerifiedCopy::Plan& plan, bool skipClashes) {
     model->copyStartedTo(plan.target.uuid);
     // Accepted with the copy: a stop asked while it waited for its turn holds.
     const WorkContext work = model->cardSessions().slot(card, &CardSession::copyWork);
@@ -234,9 +256,8 @@ QFuture<VerifiedCopy::Report> CardCopier::startVerifiedCopy(const QString& card,
     });
 }
 
-CardCopier::Task CardCopier::afterCopy(const QString& card, std::shared_ptr<const VerifiedCopy::Plan> plan,
-                                       std::shared_ptr<const VerifiedCopy::Report> report) {
-    CardServices* m = &services_;
+Tasks::Task afterCardCopy(CardServices* m, const QString& card, std::shared_ptr<const VerifiedCopy::Plan> plan,
+                          std::shared_ptr<const VerifiedCopy::Report> report) {
     const QString working = plan->target.uuid;
     struct AfterCopy {
         Date at;  // when the projects the copy wrote into were worked on
@@ -305,3 +326,5 @@ CardCopier::Task CardCopier::afterCopy(const QString& card, std::shared_ptr<cons
         })
         .start();
 }
+
+}  // namespace

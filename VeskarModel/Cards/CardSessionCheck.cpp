@@ -1,4 +1,4 @@
-#include "VeskarModel/Cards/CardChecker.h"
+#include "VeskarModel/Cards/CardSession.h"
 
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Cards/CardServices.h"
@@ -11,6 +11,12 @@
 #include <QtConcurrent>
 #include <exception>
 
+// A card's check: the full run (busy text, quick check off the GUI thread, the
+// copy target decision, the groups finished, the plan and the same-day shoots,
+// settling, the waiting shoot) and the quiet re-run that publishes only while
+// nothing it was made for has changed. What a check finds is published on the
+// card's session as it is then (a card that left and came back has a new one).
+
 namespace {
 
 // Per target, its uuid, with "~" when it is not plugged in.
@@ -20,9 +26,9 @@ QStringList checkTargetKey(const std::vector<Check1::Target>& targets) {
     return key;
 }
 
-}  // namespace
-
-QFuture<Check1Result> CardChecker::quick(CardServices& model, const QString& card, const std::vector<Check1::Target>& targets) {
+// The quick check against the targets, off the GUI thread, leaving out the
+// files settling could not read on either side.
+QFuture<Check1Result> quickCardCheck(CardServices& model, const QString& card, const std::vector<Check1::Target>& targets) {
     CardServices* m = &model;
     const QSet<QString> unread = m->cardSessions().has(card, &CardSession::unreadable) ? *m->cardSessions().value(card, &CardSession::unreadable) : QSet<QString>{};
     const QSet<QString> uncheck = m->cardSessions().has(card, &CardSession::uncheckable) ? *m->cardSessions().value(card, &CardSession::uncheckable) : QSet<QString>{};
@@ -31,8 +37,6 @@ QFuture<Check1Result> CardChecker::quick(CardServices& model, const QString& car
         return Check1::quick(*catalog, card, targets, unread, uncheck);
     });
 }
-
-namespace {
 
 // What a card's check carries from step to step.
 struct CheckRun {
@@ -52,8 +56,9 @@ struct QuietRun {
 
 }  // namespace
 
-CardChecker::Task CardChecker::check(const QString& card, bool quietly) {
+CardSession::Task CardSession::check(bool quietly) {
     CardServices* m = &services_;
+    const QString card = id_;
     if (m->isTwin(card)) return Tasks::done();
     const std::vector<Check1::Target> targets = m->checkTargets(card);
     const std::optional<DriveRecord> copyTarget = m->target(card);
@@ -100,7 +105,7 @@ CardChecker::Task CardChecker::check(const QString& card, bool quietly) {
     // Its failure is the caller's to log or tell: the task carries it.
     return Flow<CheckRun>(m->landing(), m->checkPool(), QStringLiteral("checking the card ") + card, CheckRun{targets})
         .passFailureUp()
-        .await([m, card](CheckRun& run) { return quick(*m, card, run.targets); },
+        .await([m, card](CheckRun& run) { return quickCardCheck(*m, card, run.targets); },
                [](CheckRun& run, const QFuture<Check1Result>& f) { run.result = f.result(); })
         .await([m, card](CheckRun& run) { return m->decideCopyTarget(card, run.result); },
                [m, card](CheckRun& run, const QFuture<std::optional<QString>>& d) {
@@ -114,7 +119,7 @@ CardChecker::Task CardChecker::check(const QString& card, bool quietly) {
                })
         .when([](const CheckRun& run) { return run.again; },
               [m, card](auto& branch) {
-                  branch.await([m, card](CheckRun& run) { return quick(*m, card, run.targets); },
+                  branch.await([m, card](CheckRun& run) { return quickCardCheck(*m, card, run.targets); },
                                [](CheckRun& run, const QFuture<Check1Result>& f) { run.result = f.result(); });
               })
         .now(stillHere)
@@ -137,8 +142,9 @@ CardChecker::Task CardChecker::check(const QString& card, bool quietly) {
         .start([clearBusy](CheckRun& run, const FlowResult&) { clearBusy(run); });
 }
 
-CardChecker::Task CardChecker::checkQuietly(const QString& card) {
+CardSession::Task CardSession::checkQuietly() {
     CardServices* m = &services_;
+    const QString card = id_;
     // Failures are passed over, logged once: the card keeps its last check.
     return Flow<QuietRun>(m->landing(), m->checkPool(), QStringLiteral("checking the card ") + card + QStringLiteral(" again quietly"))
         .when(
@@ -166,7 +172,7 @@ CardChecker::Task CardChecker::checkQuietly(const QString& card) {
             [m, card](QuietRun& run) {
                 // The quiet run finishes the groups in the same job as the check.
                 Catalog* catalog = &m->catalog();
-                return quick(*m, card, run.targets)
+                return quickCardCheck(*m, card, run.targets)
                     .then(QtFuture::Launch::Inherit, [catalog, facts = m->groupFactsNow()](Check1Result result) {
                         facts.finish(result, *catalog);
                         return result;

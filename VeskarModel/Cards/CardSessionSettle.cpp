@@ -1,4 +1,4 @@
-#include "VeskarModel/Cards/CardSettler.h"
+#include "VeskarModel/Cards/CardSession.h"
 
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Cards/CardServices.h"
@@ -16,7 +16,11 @@
 #include <exception>
 #include <utility>
 
-struct CardSettler::Run {
+namespace {
+
+// One settle run of a card: the files that only look copied, largest first,
+// fingerprinted one at a time, and what it found so far.
+struct SettleRun {
     QString card;
     QString cardMount;
     std::vector<Check1::Target> targets;
@@ -35,8 +39,6 @@ struct CardSettler::Run {
 
     bool cancelled() const { return done->isCanceled(); }
 };
-
-namespace {
 
 constexpr int settleCopyPollMs = 300;
 constexpr double settleReportEvery = 0.5;
@@ -80,37 +82,58 @@ SettleListing settleListingOf(Catalog& catalog, const QString& card, const std::
     return listing;
 }
 
+QFuture<bool> settleStartRun(CardServices* services, const QString& card, const QString& cardMount,
+                             const std::vector<Check1::Target>& targets, int64_t generation);
+void settleListed(CardServices* services, std::shared_ptr<SettleRun> run, QStringList paths,
+                  std::map<QString, int64_t> sizes);
+void settleStep(CardServices* services, std::shared_ptr<SettleRun> run);
+void settleOneFile(CardServices* services, std::shared_ptr<SettleRun> run);
+// Counts the file just settled and publishes the progress when it is time;
+// true when the card is to be checked again before the next file.
+bool settleCounted(CardServices* services, const std::shared_ptr<SettleRun>& run, const QString& path);
+void settleRunEnded(CardServices* services, std::shared_ptr<SettleRun> run);
+Tasks::Task settleFinished(CardServices* services, const QString& card, int64_t generation);
+// No card settles any more: the drive changes held back meanwhile are looked at.
+void settleNoneLeft(CardServices* services);
+// The notification the settled check is worth, if any.
+void settleTellVerdict(CardServices* services, const QString& card, const Check1Result& result, CardVerdict verdict,
+                       bool wasSafe);
+
 }  // namespace
 
-QFuture<bool> CardSettler::start(const QString& card) {
+QFuture<bool> CardSession::settle() {
     CardServices& m = services_;
+    const QString card = id_;
     if (m.isTwin(card)) return QtFuture::makeReadyFuture(false);
     const std::vector<Check1::Target> targets = m.checkTargets(card);
     const QStringList sorted = settleTargetKey(targets);
     if (m.cardSessions().has(card, &CardSession::verifyJob)) {
         if (const auto against = m.cardSessions().value(card, &CardSession::verifyingAgainst); against && *against == sorted)
             return QtFuture::makeReadyFuture(true);
-        stop(card);
+        stopSettling();
     }
     const std::optional<QString> mount = m.mountOf(card);
     if (targets.empty() || !mount) return QtFuture::makeReadyFuture(false);
     m.cardSessions().open(card).verifyingAgainst = sorted;
     const int64_t generation = ++m.cardSessions().slot(card, &CardSession::verifyGeneration);
-    return startRun(card, *mount, targets, generation);
+    return settleStartRun(&m, card, *mount, targets, generation);
 }
 
-void CardSettler::stop(const QString& card) {
-    CardServices& m = services_;
-    CardSession* session = m.cardSessions().session(card);
-    if (!session || !session->stopSettling()) return;
-    if (m.cardSessions().drop(card, &CardSession::reading)) m.cardChanged(card, CardPart::reading);
-    if (m.cardSessions().drop(card, &CardSession::readingBytes)) m.cardChanged(card, CardPart::readingBytes);
+void CardSession::stopSettling() {
+    if (!verifyJob) return;
+    verifyJob->cancel();
+    verifyJob.reset();
+    verifyGeneration = verifyGeneration.value_or(firstGeneration_) + 1;
+    if (std::exchange(reading, std::nullopt)) services_.cardChanged(id_, CardPart::reading);
+    if (std::exchange(readingBytes, std::nullopt)) services_.cardChanged(id_, CardPart::readingBytes);
 }
 
-QFuture<bool> CardSettler::startRun(const QString& card, const QString& cardMount,
-                                     const std::vector<Check1::Target>& targets, int64_t generation) {
-    CardServices& m = services_;
-    auto run = std::make_shared<Run>();
+namespace {
+
+QFuture<bool> settleStartRun(CardServices* services, const QString& card, const QString& cardMount,
+                             const std::vector<Check1::Target>& targets, int64_t generation) {
+    CardServices& m = *services;
+    auto run = std::make_shared<SettleRun>();
     run->card = card;
     run->cardMount = cardMount;
     run->targets = targets;
@@ -130,19 +153,19 @@ QFuture<bool> CardSettler::startRun(const QString& card, const QString& cardMoun
         .step([catalog, card, targets](SettleListing& listing, const WorkContext&) {
             listing = settleListingOf(*catalog, card, targets);
         })
-        .start([this, run, begun](SettleListing& listed, const FlowResult&) {
-            CardServices& m = services_;
+        .start([services, run, begun](SettleListing& listed, const FlowResult&) {
+            CardServices& m = *services;
             const auto g = m.cardSessions().value(run->card, &CardSession::verifyGeneration);
             const bool current = g && *g == run->generation && !run->cancelled();
             if (current && listed.paths.isEmpty()) {
                 // Nothing only looks copied: the card has no settle job after all.
                 m.cardSessions().drop(run->card, &CardSession::verifyJob);
                 run->done->finish();
-                noneLeft();
+                settleNoneLeft(services);
             } else if (!current) {
-                runEnded(run);
+                settleRunEnded(services, run);
             } else {
-                this->listed(run, std::move(listed.paths), std::move(listed.sizes));
+                settleListed(services, run, std::move(listed.paths), std::move(listed.sizes));
             }
             begun->addResult(m.cardSessions().has(run->card, &CardSession::verifyJob));
             begun->finish();
@@ -150,8 +173,9 @@ QFuture<bool> CardSettler::startRun(const QString& card, const QString& cardMoun
     return begun->future();
 }
 
-void CardSettler::listed(std::shared_ptr<Run> run, QStringList paths, std::map<QString, int64_t> sizes) {
-    CardServices& m = services_;
+void settleListed(CardServices* services, std::shared_ptr<SettleRun> run, QStringList paths,
+                  std::map<QString, int64_t> sizes) {
+    CardServices& m = *services;
     int64_t total = 0;
     for (const QString& p : paths) {
         if (const auto size = sizes.find(p); size != sizes.end()) total += size->second;
@@ -163,39 +187,39 @@ void CardSettler::listed(std::shared_ptr<Run> run, QStringList paths, std::map<Q
     m.cardChanged(run->card, CardPart::reading);
     m.cardSessions().open(run->card).readingBytes = ModelRecords::ByteCount{0, total, m.now()};
     m.cardChanged(run->card, CardPart::readingBytes);
-    step(run);
+    settleStep(services, run);
 }
 
-void CardSettler::noneLeft() {
-    if (!services_.cardSessions().any(&CardSession::verifyJob)) services_.settlingEnded();
+void settleNoneLeft(CardServices* services) {
+    if (!services->cardSessions().any(&CardSession::verifyJob)) services->settlingEnded();
 }
 
-void CardSettler::step(std::shared_ptr<Run> run) {
-    CardServices& m = services_;
+void settleStep(CardServices* services, std::shared_ptr<SettleRun> run) {
+    CardServices& m = *services;
     if (run->index >= run->paths.size() || run->cancelled()) {
-        runEnded(run);
+        settleRunEnded(services, run);
         return;
     }
     // A card is never read by a copy and a settle at once.
     if (m.cardSessions().has(run->card, &CardSession::copying)) {
-        QTimer::singleShot(settleCopyPollMs, m.landing(), [this, run] { step(run); });
+        QTimer::singleShot(settleCopyPollMs, m.landing(), [services, run] { settleStep(services, run); });
         return;
     }
     if (run->pace > 0) {
-        QTimer::singleShot(qRound(run->pace * 1000), m.landing(), [this, run] { settleFile(run); });
+        QTimer::singleShot(qRound(run->pace * 1000), m.landing(), [services, run] { settleOneFile(services, run); });
         return;
     }
-    settleFile(run);
+    settleOneFile(services, run);
 }
 
-void CardSettler::settleFile(std::shared_ptr<Run> run) {
-    CardServices& m = services_;
+void settleOneFile(CardServices* services, std::shared_ptr<SettleRun> run) {
+    CardServices& m = *services;
     bool gone = run->cancelled() || !settlePathExists(run->cardMount);
     for (const Check1::Target& t : run->targets) {
         if (t.mount && !settlePathExists(*t.mount)) gone = true;
     }
     if (gone) {
-        runEnded(run);
+        settleRunEnded(services, run);
         return;
     }
     const QString path = run->paths.at(run->index);
@@ -212,7 +236,7 @@ void CardSettler::settleFile(std::shared_ptr<Run> run) {
                     return Check1::settleOutcome(path, *catalog, run->card, run->cardMount, run->targets, *run->scanner);
                 });
             },
-            [this, run, path](FileRun& file, const QFuture<Check1::SettleOutcome>& f) {
+            [services, run, path](FileRun& file, const QFuture<Check1::SettleOutcome>& f) {
                 if (!run->cancelled() && f.resultCount() > 0) {
                     if (f.result() == Check1::SettleOutcome::cardUnreadable) run->cardBad.insert(path);
                     if (f.result() == Check1::SettleOutcome::copyUnreadable) run->copyBad.insert(path);
@@ -221,18 +245,18 @@ void CardSettler::settleFile(std::shared_ptr<Run> run) {
                     ModelFailure::passedOver(error, QStringLiteral("settling the file ") + path +
                                                         QStringLiteral(" of the card ") + run->card);
                 }
-                file.recheck = counted(run, path);
+                file.recheck = settleCounted(services, run, path);
             })
         .when([](const FileRun& file) { return file.recheck; },
-              [this, run](auto& branch) {
-                  branch.await([this, run](FileRun&) { return services_.refreshCardCheck(run->card); });
+              [services, run](auto& branch) {
+                  branch.await([services, run](FileRun&) { return services->refreshCardCheck(run->card); });
               })
-        .now([this, run](FileRun&) { step(run); })
+        .now([services, run](FileRun&) { settleStep(services, run); })
         .start();
 }
 
-bool CardSettler::counted(const std::shared_ptr<Run>& run, const QString& path) {
-    CardServices& m = services_;
+bool settleCounted(CardServices* services, const std::shared_ptr<SettleRun>& run, const QString& path) {
+    CardServices& m = *services;
     if (const auto size = run->sizes.find(path); size != run->sizes.end()) run->doneBytes += size->second;
     const bool last = run->index + 1 == run->paths.size();
     const Date at = m.now();
@@ -255,23 +279,23 @@ bool CardSettler::counted(const std::shared_ptr<Run>& run, const QString& path) 
     return recheck;
 }
 
-void CardSettler::runEnded(std::shared_ptr<Run> run) {
+void settleRunEnded(CardServices* services, std::shared_ptr<SettleRun> run) {
     // The run stays the card's settle job until its end step has landed.
     struct SettleRunEnd {};
-    Flow<SettleRunEnd>(services_.landing(), services_.checkPool(),
+    Flow<SettleRunEnd>(services->landing(), services->checkPool(),
                        QStringLiteral("ending the settle run of the card ") + run->card)
-        .await([this, run](SettleRunEnd&) { return finished(run->card, run->generation); })
+        .await([services, run](SettleRunEnd&) { return settleFinished(services, run->card, run->generation); })
         .start([run](SettleRunEnd&, const FlowResult&) { run->done->finish(); });
 }
 
-CardSettler::Task CardSettler::finished(const QString& card, int64_t generation) {
-    CardServices& m = services_;
+Tasks::Task settleFinished(CardServices* services, const QString& card, int64_t generation) {
+    CardServices& m = *services;
     const auto g = m.cardSessions().value(card, &CardSession::verifyGeneration);
     if (!g || *g != generation) {
         // The run was cancelled, or the card's session ended while it settled:
         // nothing of it lands, but the drive changes held back for it are
         // looked at once no other settle runs.
-        noneLeft();
+        settleNoneLeft(services);
         return Tasks::done();
     }
     if (m.cardSessions().drop(card, &CardSession::reading)) m.cardChanged(card, CardPart::reading);
@@ -285,12 +309,12 @@ CardSettler::Task CardSettler::finished(const QString& card, int64_t generation)
     // again and a retry decided: whoever waits for the model to be idle waits
     // for that too, and no one reads a check the end step is about to replace.
     return Flow<SettleEnd>(m.landing(), m.checkPool(), QStringLiteral("ending the settle of the card ") + card)
-        .await([this, card](SettleEnd&) { return services_.refreshCardCheck(card); })
-        .now([this, card, generation, wasSafe](SettleEnd& end) {
-            CardServices& m = services_;
+        .await([services, card](SettleEnd&) { return services->refreshCardCheck(card); })
+        .now([services, card, generation, wasSafe](SettleEnd& end) {
+            CardServices& m = *services;
             if (const auto g = m.cardSessions().value(card, &CardSession::verifyGeneration); g && *g == generation)
                 m.cardSessions().drop(card, &CardSession::verifyJob);
-            noneLeft();
+            settleNoneLeft(services);
             const auto found = m.cardSessions().value(card, &CardSession::check1);
             if (!m.mountOf(card) || m.checkTargets(card).empty() || !found) {
                 m.cardSessions().drop(card, &CardSession::announceWhenChecked);
@@ -304,18 +328,20 @@ CardSettler::Task CardSettler::finished(const QString& card, int64_t generation)
                 // Retried once; the verdict is told when no run came of it.
                 if (first) return FlowNext::go;
             }
-            tellVerdict(card, end.result, end.verdict, wasSafe);
+            settleTellVerdict(services, card, end.result, end.verdict, wasSafe);
             return FlowNext::end;
         })
-        .await([this, card](SettleEnd&) { return start(card); },
-               [this, card, wasSafe](SettleEnd& end, const QFuture<bool>& again) {
-                   if (again.resultCount() == 0 || !again.result()) tellVerdict(card, end.result, end.verdict, wasSafe);
+        .await([services, card](SettleEnd&) { return services->startSettling(card); },
+               [services, card, wasSafe](SettleEnd& end, const QFuture<bool>& again) {
+                   if (again.resultCount() == 0 || !again.result())
+                       settleTellVerdict(services, card, end.result, end.verdict, wasSafe);
                })
         .start();
 }
 
-void CardSettler::tellVerdict(const QString& card, const Check1Result& result, CardVerdict verdict, bool wasSafe) {
-    CardServices& m = services_;
+void settleTellVerdict(CardServices* services, const QString& card, const Check1Result& result, CardVerdict verdict,
+                       bool wasSafe) {
+    CardServices& m = *services;
     const bool announced = m.cardSessions().drop(card, &CardSession::announceWhenChecked);
     const bool nowSafe = verdict == CardVerdict::safe;
     auto notify = [&] {
@@ -329,3 +355,5 @@ void CardSettler::tellVerdict(const QString& card, const Check1Result& result, C
         notify();
     }
 }
+
+}  // namespace
