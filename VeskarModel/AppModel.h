@@ -32,9 +32,7 @@
 #include "VeskarModel/KeptSettings.h"
 #include "VeskarModel/Cards/CardGroupFacts.h"
 #include "VeskarModel/Cards/CardSessions.h"
-#include "VeskarModel/Cards/CardCopier.h"
-#include "VeskarModel/Cards/CardChecker.h"
-#include "VeskarModel/Cards/CardSettler.h"
+#include "VeskarModel/Cards/CardServices.h"
 #include "VeskarModel/Drives/DriveSessions.h"
 #include "VeskarModel/Drives/KnownDrives.h"
 #include "VeskarModel/Hooks.h"
@@ -92,6 +90,16 @@ struct SortPromptText;
 // job chain (addToChain), one job at a time in the order asked for. The
 // engine's own blocking threads (copies, scans, watchers) stay its own.
 //
+// What it holds: the registry holds what is application-wide (the drives and
+// mounts, the selection, navigation, messages, the popover, the job chain and
+// the backup check) and hands out the cards' sessions (card(id); cardOpened
+// says when one is made). A card's session (Cards/CardSession) owns what is
+// known of that card and says what of it changed (CardSession::changed); its
+// check, copy and settling (Cards/) reach the model only through
+// CardServices, which the model implements privately (CardServing.cpp), never
+// through this header. A plugged-in drive's session (Drives/DriveSession)
+// holds that drive's work.
+//
 // Features: each feature adds its members in a source file of its own
 // (StartUp.cpp, Refresh.cpp, JobChain.cpp, BackupCheck.cpp, DriveLists.cpp,
 // …). The backup runner (Backups/), the downloads watch and the sort
@@ -103,7 +111,7 @@ struct SortPromptText;
 // (ModelFailure), and either passed over with the reason said beside the catch
 // or told to the user as the message (tellFailure), a ModelMessage with its
 // kind, subject and sentence (MessageWords).
-class AppModel final : public QObject {
+class AppModel final : public QObject, private CardServices {
     Q_OBJECT
 
 public:
@@ -203,18 +211,18 @@ public:
     [[noreturn]] static void showCatalogFailure(const CatalogAlertShow& show);
 
     // ---- Links to the program and the engine ----
-    Hooks& hooks();
+    Hooks& hooks() override;
     void setHooks(Hooks hooks);
     Scope scope() const;
     bool testMode() const;
-    Catalog& catalog() const;
+    Catalog& catalog() const override;
     DriveScanner& scanner();
-    StopFlags& stopFlags();
+    StopFlags& stopFlags() override;
     QThreadPool& pool(Pool which);
     // The model's clock (Date::now unless start-up was given another).
-    Date now() const;
+    Date now() const override;
     // The wait before each copied file (start-up's copyPace; none: 0).
-    double copyPace() const;
+    double copyPace() const override;
     // Whether checks can be switched off at all (start-up's canSleep).
     bool canSleep() const;
     // Where the model reads a mount's volume and hardware facts (the computer's
@@ -240,11 +248,16 @@ public:
     const std::vector<Place>& backStack() const;
     const std::vector<Place>& forwardStack() const;
 
+    // ---- The cards ----
+    // The card's session (what the model holds about it, and its changed
+    // signal), or null while it has none; cardOpened tells when one is made.
+    const CardSession* card(const QString& id) const;
+
     // ---- Card checks ----
     CardValues<Check1Result> check1() const;
     // Where the card stands, judged once from its check when the check was
     // published (Field::check1); none while it has no check.
-    std::optional<CardVerdict> cardVerdict(const QString& card) const;
+    std::optional<CardVerdict> cardVerdict(const QString& card) const override;
     // The card's last finished check as the catalog keeps it, across restarts.
     std::optional<LastCheck> lastCheck(const QString& card) const;
     // The line of every drive and card at work (its session's).
@@ -268,9 +281,9 @@ public:
     CardValues<QString> copyWaiting() const;
     CardValues<VerifiedCopy::Plan> copyPlans() const;
     const std::optional<CopyAsk>& copyClashes() const;
-    void setCopyClashes(std::optional<CopyAsk> value);
+    void setCopyClashes(std::optional<CopyAsk> value) override;
     const std::optional<CopyResult>& copyResult() const;
-    void setCopyResult(std::optional<CopyResult> value);
+    void setCopyResult(std::optional<CopyResult> value) override;
     CardValues<IdSet> uncopyable() const;
     const std::optional<IgnoreCandidate>& ignoreCandidate() const;
     void setIgnoreCandidate(std::optional<IgnoreCandidate> value);
@@ -296,13 +309,13 @@ public:
     bool popoverShown() const;
     void setPopoverShown(bool value);
     const std::optional<QString>& popoverFocus() const;
-    void setPopoverFocus(std::optional<QString> value);
+    void setPopoverFocus(std::optional<QString> value) override;
     const std::optional<PopoverForm>& popoverForm() const;
     void setPopoverForm(std::optional<PopoverForm> value);
     // The message showing, and its sentence; one shows at a time, a different one waits its turn.
     const std::optional<ModelMessage>& shownMessage() const;
     std::optional<QString> message() const;
-    void setMessage(ModelMessage message);
+    void setMessage(ModelMessage message) override;
     // A notice in that sentence (none: the message goes).
     void setMessage(std::optional<QString> sentence);
     // A step failed: the error is logged once with its kind (what was being
@@ -473,7 +486,7 @@ public:
     void allowNotifications();
     // Brings the popover up about a card (or any pop-up key) now, or holds the
     // latest request while the intro or a folder set-up shows.
-    void popUpOrHold(const QString& key);
+    void popUpOrHold(const QString& key) override;
     // Folders on this computer as working drives (ComputerFolderSetup.cpp).
     static inline const QString chooseFolderButton = QStringLiteral("Use This Folder");
     static inline const QString chooseFolderMessage = QStringLiteral(
@@ -522,7 +535,7 @@ public:
     // drive that has just become one (refresh() asks for it).
     Task readBackupChoices();
 
-    // ---- Room on the plugged-in drives (Drives/DriveSpace.cpp) ----
+    // ---- Room on the plugged-in drives (DriveSpace.cpp) ----
     // Reads the free space of the plugged-in working and backup drives off this
     // thread and publishes it (Field::driveSpace); each refresh() asks for it.
     // Only the latest read asked for lands; the task ends once it has.
@@ -547,7 +560,7 @@ public:
     // ends once drives and mounts read after the ask have landed (a refresh
     // that read later stands in for it); `then`, when given, runs on this
     // thread in that same landing, right after they are published.
-    Task refreshOffThread(std::function<void()> then = {});
+    Task refreshOffThread(std::function<void()> then = {}) override;
     // Asks for a refresh off this thread as a tracked job (idle() waits for it).
     void refreshSoon();
     // The same, then runs `then` on this thread with the drives and mounts of
@@ -562,13 +575,13 @@ public:
     // the key is cleared now (the work is accepted), and a stop asked for the key
     // before the job's turn skips its work. A job whose turn comes after the
     // model is gone does nothing.
-    Task addToChain(std::function<Task()> work, const std::optional<QString>& stopKey = std::nullopt);
+    Task addToChain(std::function<Task()> work, const std::optional<QString>& stopKey = std::nullopt) override;
     // Checks one card again, through the chain.
     void recheckCard(const QString& card);
     // Checks every plugged-in card again, one chain job each.
     void recheckCards();
     // Asks for a backup check now; while one runs, for one more after it.
-    void requestCheck2();
+    void requestCheck2() override;
     // The same once the drives have been read again off this thread; it counts
     // as the check running until then (backupsSettled() waits for it).
     void requestCheck2AfterRefresh();
@@ -576,7 +589,7 @@ public:
     // runs and the last ended longer ago than max(30 s, 10 × its duration).
     void requestCheck2IfDue();
     // Runs a job as a tracked task (idle() waits for it); a task that ends with it.
-    Task trackJob(std::function<Task()> job);
+    Task trackJob(std::function<Task()> job) override;
     // Ends once the chain, the card checks, the tracked jobs, the backup reads
     // and the backup check have all ended.
     Task idle();
@@ -586,7 +599,7 @@ public:
 
     // ---- Drive lists and lookups (computed on every read) ----
     std::vector<DriveRecord> workingDrives() const;
-    std::vector<DriveRecord> connectedWorking() const;
+    std::vector<DriveRecord> connectedWorking() const override;
     std::vector<DriveRecord> unpluggedWorking() const;
     std::vector<DriveRecord> backups() const;
     bool hasBackupDrives() const;
@@ -594,7 +607,7 @@ public:
     std::vector<DriveRecord> pluggedIn() const;
     std::vector<DriveRecord> recentCards() const;
     ByDrive<QString> backupMounts() const;
-    std::optional<DriveRecord> drive(const std::optional<QString>& id) const;
+    std::optional<DriveRecord> drive(const std::optional<QString>& id) const override;
     std::optional<QString> drivesNamed(const QString& name) const;
     bool isMounted(const DriveRecord& drive) const;
     bool isCameraCard(const DriveRecord& drive) const;
@@ -645,12 +658,12 @@ public:
     CardValues<CardTarget> cardTargets() const;
     std::optional<DriveRecord> workingDrive() const;
     std::optional<QString> workingMount() const;
-    std::optional<DriveRecord> target(const std::optional<QString>& card) const;
+    std::optional<DriveRecord> target(const std::optional<QString>& card) const override;
     std::optional<QString> targetBecause(const QString& card) const;
     void chooseCopyTarget(const QString& drive, const std::optional<QString>& card);
     std::optional<DriveRecord> roomElsewhere(const QString& card) const;
     std::vector<Check1::Target> pluggedTargets(const QString& card) const;
-    std::vector<Check1::Target> checkTargets(const QString& card) const;
+    std::vector<Check1::Target> checkTargets(const QString& card) const override;
     Check1Result::Waiting previewWaiting() const;
     // Sidebar folds ("working", "backups", "recent"), the backup-checks switch, the second-copy note.
     // The switch and the folds are read with start-up and kept; a change is
@@ -779,10 +792,10 @@ public:
     // user is asked; the drive it decided to use, or nothing (the user's pick
     // stands, no decision was needed, the user is asked, or a later decision
     // for the card overtook this one).
-    QFuture<std::optional<QString>> decideCopyTarget(const QString& card, const Check1Result& result);
+    QFuture<std::optional<QString>> decideCopyTarget(const QString& card, const Check1Result& result) override;
     // Finds the projects of the card's day on its working drive (and, after
     // midnight, the evening's projects the card carries on).
-    Task findSameDayShoots(const QString& card);
+    Task findSameDayShoots(const QString& card) override;
     CardValues<IdSet> carriedOnShoots() const;
     // Opens a form in the main window, or in the popover while it shows one.
     void showNewShoot(const QString& card);
@@ -816,13 +829,13 @@ public:
     Task previewCheck(const QString& card, const Check1Result& result);
     // Makes the card's waiting new shoot once its working drive is plugged in,
     // drops it when nothing is left to file, or reopens the form with its problems.
-    Task resumeWaitingShoot(const QString& card);
+    Task resumeWaitingShoot(const QString& card) override;
 
     // ---- The downloads watch and the switch that turns checks off ----
     void startDownloadsWatch();
     // Checks are switched off (ChecksOff): the mode read at start-up, then as
     // switched; never while checks cannot be switched off at all.
-    bool asleep() const;
+    bool asleep() const override;
 
     // ---- A card's chosen folders and its copy plan (ChosenFolders.cpp) ----
     // Makes the card's copy plan again off this thread, for the target plugged
@@ -847,7 +860,7 @@ public:
     // working drive beside a card.
     void openBothShortcut();
 
-    // ---- Cards: reads, checks, settling, copies (CardReads.cpp, CardChecks.cpp, Cards/CardSettler.cpp, CardCopies.cpp) ----
+    // ---- Cards: reads, checks, settling, copies (CardReads.cpp, CardChecks.cpp, CardCopies.cpp; the work is the card's session's, Cards/) ----
     // Reads a plugged-in card or working drive into the catalog (a job of the
     // chain), then checks the card, or re-checks the cards against the drive.
     // Quietly: no scanner texts in `busy`, and quiet card re-checks.
@@ -855,13 +868,13 @@ public:
     // A fresh card's files are listed: it is selected, and popped up after the grace time.
     void cardListed(const QString& card);
     // The full check of one card; the task carries the check's error, if any.
-    Task checkCard(const QString& card, bool quietly);
+    Task checkCard(const QString& card, bool quietly) override;
     // The quiet re-run: publishes only while the card, its settle job and its targets are unchanged.
-    Task refreshCardCheck(const QString& card);
+    Task refreshCardCheck(const QString& card) override;
     // Starts the card's settle job when look-alike files need their fingerprints
     // compared; which files they are is read off this thread. The answer: whether
     // the card has a settle job once that is known.
-    QFuture<bool> startSettling(const QString& card);
+    QFuture<bool> startSettling(const QString& card) override;
     // Cancels the card's running settle, if any, and withdraws its progress;
     // the run's end step then changes nothing.
     void stopSettling(const QString& card);
@@ -880,23 +893,23 @@ public:
     void watchEventArrived(const QString& drive);
     void driveChanged(const QString& drive);
     // The drives and mounts a card's groups are finished with, as the model has them now.
-    CardGroupFacts groupFactsNow() const;
+    CardGroupFacts groupFactsNow() const override;
     // The groups finished with those facts, off this thread, for the mounts of now.
-    QFuture<Check1Result> finishGroupsOffThread(Check1Result result);
+    QFuture<Check1Result> finishGroupsOffThread(Check1Result result) override;
     // What a card's copy plan is made from (its check, where the card and its target are mounted).
     using PlanInputs = ::PlanInputs;
     // The inputs of the card's plan now; none while no plan can be made (no
     // finished check, the card or its target not plugged in).
-    std::optional<PlanInputs> planInputsNow(const QString& card) const;
+    std::optional<PlanInputs> planInputsNow(const QString& card) const override;
     // The plan the card holds when it was made from `inputs`; whether it still
     // fits on the drive is not looked at here (that is a read of the disk).
-    std::optional<VerifiedCopy::Plan> heldPlan(const QString& card, const PlanInputs& inputs) const;
+    std::optional<VerifiedCopy::Plan> heldPlan(const QString& card, const PlanInputs& inputs) const override;
     // Publishes the card's plan and what it was made from.
-    void holdPlan(const QString& card, const VerifiedCopy::Plan& plan, const PlanInputs& inputs);
+    void holdPlan(const QString& card, const VerifiedCopy::Plan& plan, const PlanInputs& inputs) override;
     // The card's copy plan, made off this thread; none when nothing is to copy.
-    QFuture<std::optional<VerifiedCopy::Plan>> planOffThread(const PlanInputs& inputs);
+    QFuture<std::optional<VerifiedCopy::Plan>> planOffThread(const PlanInputs& inputs) override;
     // Makes the card's copy plan again off this thread; only the latest asked for is kept.
-    Task refreshCopyPlanInBackground(const QString& card);
+    Task refreshCopyPlanInBackground(const QString& card) override;
     void keepPlan(const QString& card, const std::optional<VerifiedCopy::Plan>& plan, const IdSet& uncopyable,
                   const PlanInputs& inputs);
     // Copies a card to its target: with the plan it holds when that is current
@@ -912,12 +925,12 @@ public:
     // thread until the process ends. Only the program's test switch starts it,
     // so the quit's time limit can be shown to hold in the real program.
     void startCopyThatNeverStops(const QString& card);
-    void copyEnded(const QString& drive);
+    void copyEnded(const QString& drive) override;
     // A copy (a card's or a sort's) starts writing to the drive; copyEnded ends it.
-    void copyStartedTo(const QString& drive);
+    void copyStartedTo(const QString& drive) override;
     // Copies write to the drive now.
     bool copiesWriteTo(const QString& drive) const;
-    void rescanAfterCopies(const QString& drive);
+    void rescanAfterCopies(const QString& drive) override;
 
     // ---- Filing day and card destinations ----
     // The day under which the card's media is filed in `shoot` (FilingDay::day
@@ -1025,7 +1038,7 @@ public:
     // only the latest read asked for lands. The getters below, missingDestination
     // and needsFolderSetup answer from the facts read last, for the copy target
     // plugged in now, and never read the catalog or the disk.
-    Task readCardFacts(const QString& card);
+    Task readCardFacts(const QString& card) override;
     // The card's files the catalog holds; none before a read has landed.
     std::optional<int64_t> cataloguedFiles(const QString& card) const;
     // The folder layout of the drive the card's check copies to, plugged in or not.
@@ -1078,6 +1091,8 @@ public:
 
 signals:
     void changed(AppModel::Field field);
+    // A session was made for the card (its first, or one in place of the last).
+    void cardOpened(const QString& card);
     void modelChanged();
     // The catalog's rows of a drive changed, as its watch told the model (on this thread).
     void catalogChanged(const QString& drive, CatalogChanges what);
@@ -1087,9 +1102,25 @@ private:
     friend class SortSession;  // the sort flow publishes its fields and runs its copy here
     friend class DownloadsWatch;  // the downloads watch publishes the prompt
     friend class ChecksOff;       // switching checks off keeps and publishes the mode here
-    friend class CardSettler;     // settling a card's look-alike files runs its steps here
-    friend class CardChecker;     // a card's check runs its steps here
-    friend class CardCopier;      // a card's copy runs its steps here
+
+    // ---- What a card's work reaches of the model (Cards/CardServices.h; CardServing.cpp) ----
+    QObject* landing() override;
+    QThreadPool& checkPool() override;
+    QThreadPool& copyPool() override;
+    double settlePace() const override;
+    CardSessions& cardSessions() override;
+    void cardChanged(const QString& card, CardPart part) override;
+    // The card's session tells its listeners what of it changed (the model's field is not announced).
+    void tellCard(const QString& card, CardPart part);
+    std::optional<QString> mountOf(const QString& id) const override;
+    void settlingEnded() override;
+    std::optional<Task> copyTurn(const QString& drive) const override;
+    void takeCopyTurn(const QString& drive, const Task& copy) override;
+    void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) override;
+    std::optional<Task> lastCopyAsk() const override;
+    void copyAsked(const Task& ask) override;
+    std::optional<Task> copyAsk_;  // the latest copy asked for, until it is accepted or refused
+    int64_t copyTurnsTaken_ = 0;  // numbers each drive's copy turn, so an earlier copy's end leaves a later turn alone
 
     void onModelThread() const;
     void announce(Field field);
@@ -1208,7 +1239,7 @@ private:
     Task noteVolume(const QString& name, const QString& what, const std::optional<QString>& why);
     void twinsLanded(const ByDrive<QStringList>& mountsOf);
     // What the drives' sessions say of a volume's latest read.
-    bool isTwin(const QString& id) const;
+    bool isTwin(const QString& id) const override;
     bool isFreshMount(const QString& id) const;
     bool dropFreshMount(const QString& id);  // whether it was
     bool dropOtherDrive(const QString& key);  // whether it was listed
@@ -1269,9 +1300,9 @@ private:
     std::optional<FolderSetup> folderSetup_;
     std::optional<IntroStep> intro_;
 
-    // Cards: reads and previews (private half); settling, checks and copies run their steps in settler_, checker_, copier_.
-    QString nameForMessages(const QString& drive) const;
-    void setBusy(const QString& drive, const std::optional<QString>& text);
+    // Cards: reads and previews (private half); a card's checks, copies and settling are its session's.
+    QString nameForMessages(const QString& drive) const override;
+    void setBusy(const QString& drive, const std::optional<QString>& text) override;
     QFuture<std::exception_ptr> scanOffThread(const QString& mountPoint, const DriveScanner::Options& options,
                                               const WorkContext& work);
     // What a read looks at before and after its scan and check, read off this
@@ -1292,7 +1323,7 @@ private:
     void endAfterRefresh(bool refreshFirst, std::shared_ptr<QPromise<void>> done);
     void popUpAfterGrace(const QString& card);
     // The check of a card with no target to check against, read off this thread.
-    QFuture<Check1Result> previewOffThread(const QString& card);
+    QFuture<Check1Result> previewOffThread(const QString& card) override;
     // A card's targets went: its preview is read again, and taken while it still has none.
     Task previewAgain(const QString& card);
     void rescanAfterWatch(const QString& drive, double delay);
@@ -1325,11 +1356,7 @@ private:
     std::shared_ptr<const VolumeFacts> facts_;  // shared with the jobs that read it off this thread
 
     // The cards' sessions by card id: everything the model holds about each card.
-    CardSessions cards_;
-    // The steps of the cards' settle jobs, checks and copies (what they hold is the sessions').
-    CardSettler settler_{*this};
-    CardChecker checker_{*this};
-    CardCopier copier_{*this};
+    CardSessions cards_{*this, [this](CardSession& session) { emit cardOpened(session.id()); }};
     // The plugged-in drives' sessions by drive id: what each drive's own work holds.
     DriveSessions driveSessions_;
 

@@ -225,11 +225,6 @@ void AppModel::refreshOnlyOnComputer() {
         s.cards = std::move(again);
         s.facts = groupFactsNow();
     };
-    // Nothing to work once more: straight on to keeping what was worked.
-    const auto landFirst = [land](OnlyHereRun& s) {
-        land(s);
-        return s.cards.empty() ? FlowNext::skipNext : FlowNext::go;
-    };
     const auto keep = [this, stillFrom](OnlyHereRun& s) {
         bool changedAny = false;
         for (OnlyHereCard& c : s.worked) {
@@ -239,11 +234,13 @@ void AppModel::refreshOnlyOnComputer() {
         }
         if (changedAny) announce(Field::check1);
     };
-    trackJob([this, work, landFirst, land, keep, start]() -> Task {
+    trackJob([this, work, land, keep, start]() -> Task {
         return Flow<OnlyHereRun>(this, userInitiated_,
                                  QStringLiteral("working out which cards are only on this computer"), start)
-            .step(work, landFirst)
             .step(work, land)
+            // Cards whose check changed meanwhile are worked once more; none: straight on to keeping.
+            .when([](const OnlyHereRun& s) { return !s.cards.empty(); },
+                  [work, land](auto& branch) { branch.step(work, land); })
             .now(keep)
             .start();
     });

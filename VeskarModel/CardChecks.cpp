@@ -4,10 +4,10 @@
 
 #include <QtConcurrent>
 
-// A card's check (its runs are the card checker's, Cards/CardChecker.cpp), its
+// A card's check (its runs are its session's, Cards/CardSessionCheck.cpp), its
 // preview while it has no target, the announcement of a fresh card, and
-// forgetting a card that left. Settling is the card settler's
-// (Cards/CardSettler.cpp).
+// forgetting a card that left. Settling is the session's too
+// (Cards/CardSessionSettle.cpp).
 
 QFuture<Check1Result> AppModel::previewOffThread(const QString& card) {
     Catalog* catalog = catalog_.get();
@@ -18,12 +18,15 @@ QFuture<Check1Result> AppModel::previewOffThread(const QString& card) {
 
 AppModel::Task AppModel::checkCard(const QString& card, bool quietly) {
     onModelThread();
-    return checker_.check(card, quietly);
+    if (isTwin(card)) return Tasks::done();
+    return cards_.open(card).check(quietly);
 }
 
 AppModel::Task AppModel::refreshCardCheck(const QString& card) {
     onModelThread();
-    return checker_.checkQuietly(card);
+    // A card without a session has nothing to publish a quiet check over unless it can be checked now.
+    if (!cards_.session(card) && (checkTargets(card).empty() || !mountOf(card) || isTwin(card))) return Tasks::done();
+    return cards_.open(card).checkQuietly();
 }
 
 void AppModel::announceCard(const QString& card) {
@@ -53,6 +56,8 @@ void AppModel::endCardSession(const QString& card, bool keepVerdict) {
     if (ended.check) announce(Field::check1);
     if (ended.plan) announce(Field::copyPlans);
     if (ended.uncopyable) announce(Field::uncopyable);
+    // A session kept for its copy hears that its settling went.
+    if (ended.reading) tellCard(card, CardPart::reading);
     if (ended.reading) announce(Field::reading);
     if (ended.readingBytes) announce(Field::readingBytes);
     if (ended.askingTarget) announce(Field::askingTarget);
@@ -64,9 +69,14 @@ void AppModel::endCardSession(const QString& card, bool keepVerdict) {
     hooks_.notifications.withdraw(card);
 }
 
-void AppModel::stopSettling(const QString& card) { settler_.stop(card); }
+void AppModel::stopSettling(const QString& card) {
+    if (CardSession* session = cards_.session(card)) session->stopSettling();
+}
 
 QFuture<bool> AppModel::startSettling(const QString& card) {
     onModelThread();
-    return settler_.start(card);
+    // A card without a session has no settle job to stop, and gets one only when a settle can start.
+    if (!cards_.session(card) && (isTwin(card) || checkTargets(card).empty() || !mountOf(card)))
+        return QtFuture::makeReadyFuture(false);
+    return cards_.open(card).settle();
 }

@@ -1,11 +1,12 @@
 #include "VeskarModel/AppModel.h"
 
-// The card copy (its steps are the card copier's, Cards/CardCopier.cpp), the
+// The card copy (its steps are the card's session's, Cards/CardSessionCopy.cpp), the
 // drives copies write to, stopping a copy and whether anything copies.
 
 void AppModel::copy(const QString& card, bool skipClashes) {
     onModelThread();
-    copier_.copy(card, skipClashes);
+    // A card without a session has no finished check to copy from.
+    if (CardSession* session = cards_.session(card)) session->copy(skipClashes);
 }
 
 void AppModel::copyEnded(const QString& drive) {
@@ -42,13 +43,7 @@ void AppModel::stopCopy(const QString& card) {
     onModelThread();
     // The card's key stops its other work in the chain; the copy stops through its context.
     stopFlags_.stop(card);
-    if (const auto work = cards_.value(card, &CardSession::copyWork); work) work->requestStop();
-    if (!cards_.drop(card, &CardSession::copyWaiting)) return;
-    announce(Field::copyWaiting);
-    ++cards_.slot(card, &CardSession::copyGeneration);
-    cards_.drop(card, &CardSession::copying);
-    edited(Field::copying);
-    cards_.drop(card, &CardSession::copyInFlight);
+    if (CardSession* session = cards_.session(card)) session->stopCopy();
 }
 
 void AppModel::stopAllCopies() {

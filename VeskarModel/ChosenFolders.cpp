@@ -58,7 +58,7 @@ bool AppModel::keepChosenFolders(const QString& card, std::vector<ChosenFolder> 
     // lands only on the check it was worked from. A check that came meanwhile
     // (the card read or checked again, another choice landed) is worked once
     // more in its place, so that it shows the choice too.
-    const auto goOn = [](KeepingChosen& s) { return s.from ? FlowNext::go : FlowNext::skipNext; };
+    const auto worked = [](const KeepingChosen& s) { return s.from != nullptr; };
     const auto work = [this](KeepingChosen& s) { return finishGroupsOffThread(*s.from); };
     const auto land = [this, card](KeepingChosen& s, const QFuture<Check1Result>& f) {
         const auto now = cards_.value(card, &CardSession::check1);
@@ -76,14 +76,12 @@ bool AppModel::keepChosenFolders(const QString& card, std::vector<ChosenFolder> 
             }
         }
     };
-    trackJob([this, card, write, start, goOn, work, land]() -> Task {
+    trackJob([this, card, write, start, worked, work, land]() -> Task {
         return Flow<KeepingChosen>(this, userInitiated_, QStringLiteral("keeping the folders chosen for the card ") + card,
                                    start)
             .await([this, write](KeepingChosen&) { return writeSettingsLater(write); })
-            .now(goOn)
-            .await(work, land)
-            .now(goOn)
-            .await(work, land)
+            .when(worked, [work, land](auto& branch) { branch.await(work, land); })
+            .when(worked, [work, land](auto& branch) { branch.await(work, land); })
             .await([this, card](KeepingChosen&) { return refreshCopyPlanInBackground(card); })
             .start();
     });

@@ -57,9 +57,12 @@ void AppModel::stopAllDriveJobs() {
         if (session->verifyJob) session->verifyJob->cancel();
     }
     cards_.clear(&CardSession::verifyJob);
+    QStringList settled;
+    for (const auto& [card, count] : cards_.values(&CardSession::reading)) settled << card;
     cards_.clear(&CardSession::reading);
-    announce(Field::reading);
     cards_.clear(&CardSession::readingBytes);
+    for (const QString& card : settled) tellCard(card, CardPart::reading);
+    announce(Field::reading);
     announce(Field::readingBytes);
     for (auto& [id, session] : driveSessions_) session->cancelJobs();
 }

@@ -33,9 +33,8 @@ struct FlowResult {
 
 // What a step that lands says about the steps after it.
 enum class FlowNext {
-    go,        // the next step runs
-    skipNext,  // the next step is skipped, the one after it runs
-    end,       // no later step runs; the flow is done
+    go,   // the next step runs
+    end,  // no later step runs; the flow is done
 };
 
 namespace FlowParts {
@@ -56,6 +55,9 @@ struct ResultOf<QFuture<T>> {
 //             [this](State& s, Result r) { s.read = std::move(r); return FlowNext::go; })
 //       .now([this](State& s) { publish(s.read); })
 //       .await([this](State& s) { return otherTask(); })
+//       .when([](State& s) { return s.read.changed; },
+//             [this](auto& branch) { branch.await([this](State& s) { return tellOthers(s.read); }); })
+//       .together([this](State&) { return planAgain(); }, [this](State&) { return lookAround(); })
 //       .start([this](State& s, const FlowResult& result) { ... });
 //
 // - A `step` runs its work on the pool, off the owner's thread, with the flow's
@@ -66,8 +68,11 @@ struct ResultOf<QFuture<T>> {
 // - The state is handed from step to step; work and landings never run at the
 //   same time, so it is never touched by two threads at once. A work reads only
 //   the state and what it captured, never the owner.
-// - A landing (and `now`) may say FlowNext::skipNext or FlowNext::end; one that
-//   returns nothing goes on.
+// - A landing (and `now`) may say FlowNext::end; one that returns nothing goes
+//   on. `when` is a named branch: the steps its second argument adds run only
+//   while its condition holds when the flow comes to it, else the flow goes on
+//   past them. `together` starts several tasks at once (they read different
+//   things) and goes on once every one has finished.
 // - One cancel path: the flow stops before its next step or landing once its
 //   work context is asked to stop (`stopWith`, the stop key) or its task is
 //   cancelled; the end step then runs with `cancelled`. Once the owner is gone
@@ -153,6 +158,45 @@ public:
     template <class Start>
     Flow& await(Start start) {
         return await(std::move(start), [](S&, const auto&) {});
+    }
+
+    // A branch: `condition(S&)` is asked on the owner's thread once the step
+    // before it has landed; while it holds, the steps `branch(Flow&)` adds run
+    // next, else the flow goes on after them.
+    template <class Condition, class Branch>
+    Flow& when(Condition condition, Branch branch) {
+        const size_t at = run_->steps.size();
+        run_->steps.emplace_back();  // set below, once the branch's steps are known
+        branch(*this);
+        const size_t past = run_->steps.size();
+        run_->steps[at] = [condition = std::move(condition), past](const std::shared_ptr<Run>& run) mutable {
+            if (!condition(run->state)) run->at = past;
+            run->proceed(FlowNext::go);
+        };
+        return *this;
+    }
+
+    // Starts a task with each of `starts` (each `start(S&)` returns a QFuture)
+    // in turn on the owner's thread, and lands once all have finished; their
+    // outcomes are not looked at.
+    template <class... Starts>
+    Flow& together(Starts... starts) {
+        static_assert(sizeof...(Starts) > 1, "a group runs more than one task");
+        run_->steps.push_back([starts...](const std::shared_ptr<Run>& run) mutable {
+            auto left = std::make_shared<size_t>(sizeof...(Starts));
+            const auto landed = [run, left] {
+                if (--*left > 0) return;
+                if (run->stopped()) return run->finish(cancelledResult());
+                run->proceed(FlowNext::go);
+            };
+            const auto startOne = [&run, &landed](auto& start) {
+                auto future = start(run->state);
+                using F = decltype(future);
+                run->template whenLanded<typename FlowParts::ResultOf<F>::type>(future, [landed](const F&) { landed(); });
+            };
+            (startOne(starts), ...);
+        });
+        return *this;
     }
 
     // Starts the first step now; `end` runs on the owner's thread with the
@@ -280,7 +324,6 @@ private:
         void proceed(FlowNext next) {
             if (ended) return;
             if (next == FlowNext::end) return finish(FlowResult{});
-            if (next == FlowNext::skipNext) ++at;
             if (stopped()) return finish(cancelledResult());
             if (at >= steps.size()) return finish(FlowResult{});
             auto& step = steps[at++];

@@ -47,9 +47,9 @@ void AppModel::recheckCard(const QString& card) {
     onModelThread();
     stopSettling(card);
     cards_.drop(card, &CardSession::reading);
-    announce(Field::reading);
+    cardChanged(card, CardPart::reading);
     cards_.drop(card, &CardSession::readingBytes);
-    announce(Field::readingBytes);
+    cardChanged(card, CardPart::readingBytes);
     // A check that fails leaves the card as it was last checked; its error is
     // logged once with its kind and the chain goes on.
     addToChain([this, card] {

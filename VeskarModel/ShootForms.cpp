@@ -275,7 +275,7 @@ void AppModel::previewCopyProgress(const QString& card, const std::optional<Veri
     onModelThread();
     if (progress) cards_.open(card).copying = *progress;
     else cards_.drop(card, &CardSession::copying);
-    edited(Field::copying);
+    cardChanged(card, CardPart::copying);
     if (progress && secondsLeft) cards_.open(card).copyClock = CopyClock::preview(*secondsLeft);
 }
 

@@ -329,8 +329,8 @@ void AppModel::noteTwinCard(const QString& id, const QString& name, const QStrin
     if (const auto job = cards_.value(id, &CardSession::verifyJob); job) {
         job->cancel();
         cards_.drop(id, &CardSession::verifyJob);
-        if (cards_.drop(id, &CardSession::reading)) announce(Field::reading);
-        if (cards_.drop(id, &CardSession::readingBytes)) announce(Field::readingBytes);
+        if (cards_.drop(id, &CardSession::reading)) cardChanged(id, CardPart::reading);
+        if (cards_.drop(id, &CardSession::readingBytes)) cardChanged(id, CardPart::readingBytes);
     }
     cards_.slot(id, &CardSession::verifyGeneration) += 1;
     endCardSession(id);

@@ -135,7 +135,7 @@ struct JobRun {
     BackupJob job;
     std::optional<BackupTo::Plan> plan;
     CopyRun copied;
-    QString backupMount;  // where the backup drive was once the copy ended
+    std::optional<QString> backupMount;  // where the backup drive was once the copy ended
     BackupRunner::Outcome outcome = BackupRunner::Outcome::stays;
 };
 
@@ -186,20 +186,23 @@ void BackupRunner::runJob(const Job& job, Then then) {
                       return FlowNext::end;
                   }
                   s.copied = std::move(run);
-                  const auto mount = model_->mounts().find(s.job.backup);
-                  if (mount == model_->mounts().end()) return FlowNext::skipNext;  // nothing to catalogue there
-                  s.backupMount = mount->second;
+                  if (const auto mount = model_->mounts().find(s.job.backup); mount != model_->mounts().end())
+                      s.backupMount = mount->second;
                   return FlowNext::go;
               })
-        .step([catalog](JobRun& s, const WorkContext&) {
-            try {
-                VerifiedCopy::catalogueCopies(s.copied.report, s.plan->copy.target.uuid, s.backupMount, *catalog,
-                                              s.plan->copy.sourceUUID());
-            } catch (const std::exception&) {
-                // The copies stand; the backup drive's next read catalogues them.
-                ModelFailure::passedOver(QStringLiteral("cataloguing the backup copies of ") + s.job.label);
-            }
-        })
+        // Nothing to catalogue on a backup drive that went.
+        .when([](const JobRun& s) { return s.backupMount.has_value(); },
+              [catalog](auto& branch) {
+                  branch.step([catalog](JobRun& s, const WorkContext&) {
+                      try {
+                          VerifiedCopy::catalogueCopies(s.copied.report, s.plan->copy.target.uuid, *s.backupMount,
+                                                        *catalog, s.plan->copy.sourceUUID());
+                      } catch (const std::exception&) {
+                          // The copies stand; the backup drive's next read catalogues them.
+                          ModelFailure::passedOver(QStringLiteral("cataloguing the backup copies of ") + s.job.label);
+                      }
+                  });
+              })
         .now([this](JobRun& s) { s.outcome = copyEnded(s.job, *s.plan, s.copied.report, s.copied.drivesThere); })
         .start([then](JobRun& s, const FlowResult& result) { then(result.done() ? s.outcome : Outcome::stays); });
 }

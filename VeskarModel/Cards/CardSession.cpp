@@ -12,7 +12,8 @@ namespace {
 std::atomic<int64_t> sessionsMade{0};
 }  // namespace
 
-CardSession::CardSession(QString id) : id_(std::move(id)), firstGeneration_(++sessionsMade << 32) {}
+CardSession::CardSession(QString id, CardServices& services)
+    : id_(std::move(id)), services_(services), firstGeneration_(++sessionsMade << 32) {}
 
 CardSession::~CardSession() {
     if (verifyJob) verifyJob->cancel();
@@ -47,14 +48,6 @@ void CardSession::judge() {
         verdict_ = CardVerdicts::of(*check1);
     else
         verdict_.reset();
-}
-
-bool CardSession::stopSettling() {
-    if (!verifyJob) return false;
-    verifyJob->cancel();
-    verifyJob.reset();
-    verifyGeneration = verifyGeneration.value_or(firstGeneration_) + 1;
-    return true;
 }
 
 bool CardSession::copyUnderWay() const { return copyInFlight || copying.has_value() || copyWaiting.has_value(); }

@@ -8,6 +8,7 @@
 #include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/Cards/CardFacts.h"
+#include "VeskarModel/Cards/CardPart.h"
 #include "VeskarModel/Cards/CardTarget.h"
 #include "VeskarModel/Cards/PlanInputs.h"
 #include "VeskarModel/HeldWork.h"
@@ -21,20 +22,31 @@
 #include <vector>
 
 // Everything the model holds about one card, from its first read to its last
-// check after a copy: the check and its settle job, the copy plan and the
-// copy, the copy target and the shoot forms about it. The model keeps one per
-// card id (AppModel::cards_) and reads its published fields from them.
+// check after a copy, and the card's own work: its check (CardSessionCheck.cpp),
+// its copy (CardSessionCopy.cpp) and settling the files that only look copied
+// (CardSessionSettle.cpp). It reaches the rest of the program only through the
+// CardServices it is made with. The model keeps one per card id and hands it
+// out (AppModel::card); a card that left and came back has a new one.
 //
-// Steps of the card's work that land on the GUI thread are owned by the
-// session: once it is destroyed none of them runs. Destroying it asks its
-// jobs to stop and waits for the work they run off the GUI thread, so nothing
-// of the card is touched after it.
+// What of the card changed is told by its changed(CardPart) signal, for views
+// that show this card alone; the model also announces the field it publishes.
+//
+// The steps of the card's work land on the model's thread
+// (CardServices::landing) and find the card's session by its id when they
+// land: work that outlasts a session (a copy's catalogue and re-read, the
+// settle run's end) still lands, and a card that came back is worked on in its
+// new session. Destroying a session asks its settle job and its copy to stop
+// and waits for the work it holds off the GUI thread.
+class CardServices;
+
 class CardSession final : public QObject {
+    Q_OBJECT
+
 public:
     using Task = Tasks::Task;
     using IdSet = QSet<QString>;
 
-    explicit CardSession(QString id);
+    CardSession(QString id, CardServices& services);
     ~CardSession() override;
     CardSession(const CardSession&) = delete;
     CardSession& operator=(const CardSession&) = delete;
@@ -52,9 +64,37 @@ public:
     void forgetCheck();
     // A copy of the card runs or waits for its turn.
     bool copyUnderWay() const;
-    // Cancels the running settle job, if any, and spends its run: its end step
-    // then neither retries nor notifies. Whether there was one.
-    bool stopSettling();
+
+    // ---- The card's work ----
+    // The full check: its busy line (none when quietly), the quick check off
+    // the GUI thread, the copy target decision (one more run when it chose
+    // another drive), the groups finished, the copy plan and the same-day
+    // shoots together, settling, then the waiting shoot. A card without a copy
+    // target is previewed. The task carries the check's error, if any.
+    Task check(bool quietly);
+    // The quiet re-run: publishes only while the card, its settle job and its targets are unchanged.
+    Task checkQuietly();
+    // Copies the card to its target: with the plan it holds when that is
+    // current and still fits on the drive, else with a plan made again, both
+    // off the GUI thread; copies are accepted in the order asked for and run
+    // after the copies to the same drive before them, each with its
+    // after-copy job on the chain (the copies catalogued, the card checked
+    // again, the working drive read again).
+    void copy(bool skipClashes);
+    // Stops a running copy at its next progress report; a copy waiting for its
+    // turn never starts (its progress goes at once).
+    void stopCopy();
+    // Starts the settle job when look-alike files need their fingerprints
+    // compared (a job against the same targets stands): one file at a time off
+    // the GUI thread, never while the card is copied, progress at most every
+    // 0.5 s and a quiet re-check every 2 s; its end re-checks the card,
+    // retries once and sends the notification a fresh card was waiting for.
+    // Drive changes wait while any card settles. The answer: whether the card
+    // has a settle job once that is known.
+    QFuture<bool> settle();
+    // Cancels the running settle job, if any, and spends its run (its end step
+    // then neither retries nor notifies); its progress is withdrawn.
+    void stopSettling();
 
     // Where the card stands, judged once from its check each time the model
     // announces a new check (judge()); none while it holds no check. Views and
@@ -113,8 +153,12 @@ public:
     bool waitingInFlight = false;  // its waiting shoot is being made
     bool askingTarget = false;     // the user is asked which working drive it copies to
 
+signals:
+    void changed(CardPart part);
+
 private:
     QString id_;
+    CardServices& services_;
     int64_t firstGeneration_;
     std::optional<CardVerdict> verdict_;
     HeldWork work_;

@@ -2,7 +2,10 @@
 
 CardSession& CardSessions::open(const QString& card) {
     std::unique_ptr<CardSession>& s = sessions_[card];
-    if (!s) s = std::make_unique<CardSession>(card);
+    if (!s) {
+        s = std::make_unique<CardSession>(card, services_);
+        if (opened_) opened_(*s);
+    }
     return *s;
 }
 

@@ -5,10 +5,12 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 // The card sessions by card id: the model's one container about cards. Code
 // reaches a card's state through its session (`session`, or `open` to make
@@ -19,6 +21,10 @@ public:
     template <class T>
     using Field = std::optional<T> CardSession::*;
     using Flag = bool CardSession::*;
+
+    // Each session is made with `services`; `opened` hears of it once it is made.
+    explicit CardSessions(CardServices& services, std::function<void(CardSession&)> opened = {})
+        : services_(services), opened_(std::move(opened)) {}
 
     // The card's session, opened when it has none.
     CardSession& open(const QString& card);
@@ -121,5 +127,7 @@ public:
     void judge();
 
 private:
+    CardServices& services_;
+    std::function<void(CardSession&)> opened_;
     Map sessions_;
 };

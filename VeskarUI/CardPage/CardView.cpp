@@ -201,7 +201,42 @@ CardView::CardView(AppModel& model, const DriveRecord& drive, QWidget* parent)
     stack_->addWidget(other_);
 
     connect(&model_, &AppModel::changed, this, &CardView::follow);
+    connect(&model_, &AppModel::cardOpened, this, [this](const QString& card) {
+        if (card == drive_.uuid) listenToCard();
+    });
+    listenToCard();
     refresh();
+}
+
+void CardView::listenToCard() {
+    const CardSession* session = model_.card(drive_.uuid);
+    if (session == listened_) return;
+    if (listened_) disconnect(listened_, nullptr, this, nullptr);
+    listened_ = session;
+    if (!session) return;
+    connect(session, &CardSession::changed, this, &CardView::followCard);
+    connect(session, &QObject::destroyed, this, [this, session] {
+        if (listened_ == session) listened_ = nullptr;
+    });
+}
+
+void CardView::followCard(CardPart part) {
+    switch (part) {
+    case CardPart::copying:
+    case CardPart::reading:
+    case CardPart::readingBytes: return followProgress();
+    default:
+        // The rest is announced as the model's fields too (follow).
+        return;
+    }
+}
+
+void CardView::followProgress() {
+    // A copy that starts or ends changes the notes too.
+    if (model_.copying().contains(drive_.uuid) == copyingShown_)
+        refreshHeader();
+    else
+        refresh();
 }
 
 void CardView::follow(AppModel::Field field) {
@@ -210,12 +245,9 @@ void CardView::follow(AppModel::Field field) {
     switch (CardPage::follows(field)) {
     case CardPage::Follow::nothing: return;
     case CardPage::Follow::header:
-        // A copy that starts or ends changes the notes too.
-        if (model_.copying().contains(drive_.uuid) == copyingShown_) {
-            refreshHeader();
-            return;
-        }
-        break;
+        // The card's own session tells its progress while it has one.
+        if (!listened_) followProgress();
+        return;
     case CardPage::Follow::page: break;
     }
     refresh();
@@ -231,6 +263,7 @@ void CardView::refreshHeader() {
 void CardView::setCard(const DriveRecord& drive) {
     if (drive.uuid != drive_.uuid) recount_ = true;
     drive_ = drive;
+    listenToCard();
     table_->setCard(drive);
     refresh();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "VeskarUI/CardPage/CardFileTable.h"
 #include "VeskarUI/CardPage/CardHeader.h"
+#include "VeskarModel/Cards/CardSession.h"
 
 #include <QPointer>
 #include <QSet>
@@ -66,7 +67,7 @@ void install(AppModel& model);
 // under it, its file table, where its files go and a status bar. It keeps only
 // which rows of the table are open and which is selected; everything else is
 // worked out from the model whenever it announces a field the page shows; a
-// progress tick redraws the header alone.
+// progress tick of this card (heard from its session) redraws the header alone.
 class CardView : public QWidget {
     Q_OBJECT
 public:
@@ -82,6 +83,12 @@ public:
 
 private:
     void follow(AppModel::Field field);
+    // The card's session, while it has one, tells the page of its copy's and
+    // its settling's progress: another card's ticks leave this page alone.
+    void listenToCard();
+    void followCard(CardPart part);
+    // A progress tick redraws the header; a copy that starts or ends, the page.
+    void followProgress();
     void refresh();
     void refreshHeader();
     void refreshChecked(const Check1Result& r);
@@ -106,4 +113,5 @@ private:
     StatusBar* statusBar_;
     bool recount_ = true;
     bool copyingShown_ = false;  // whether the page was last worked out while the card copied
+    const CardSession* listened_ = nullptr;  // the card's session the page listens to, while it has one
 };

@@ -1,6 +1,7 @@
 // A flow of three steps, each with work off the owner's thread and a landing
 // on it: the value goes from step to step, a failing step ends the flow with
-// its kind and is logged once, a step may skip the next or end the flow, and
+// its kind and is logged once, a step may end the flow, a branch runs only
+// while its condition holds, a group of tasks runs at once, and
 // one cancel path (the owner gone, the stop key) lets nothing land afterwards.
 #include "Harness.h"
 
@@ -8,6 +9,8 @@
 #include "ThrownKinds.h"
 #include "VeskarModel/Flow.h"
 
+#include <QCoreApplication>
+#include <QPromise>
 #include <QThread>
 #include <atomic>
 #include <optional>
@@ -112,25 +115,102 @@ TEST_F(FlowSteps, RunsItsStepsInTurnHandingTheValueOnAndLandingOnTheOwnersThread
     EXPECT_EQ(log.count("veskar.model", QtWarningMsg), 0);
 }
 
-// A landing that skips the next step, or ends the flow: the flow is done either way.
-TEST_F(FlowSteps, ALandingSkipsTheNextStepOrEndsTheFlow) {
+// A landing that ends the flow: no later step runs, and the flow is done.
+TEST_F(FlowSteps, ALandingEndsTheFlow) {
+    FlowOwner owner;
+    Watched watched;
+    ASSERT_TRUE(finished(threeSteps(owner, pool, Middle{{}, FlowNext::end, FlowNext::go}, watched)));
+    ASSERT_TRUE(watched.result);
+    EXPECT_TRUE(watched.result->done());
+    EXPECT_EQ(watched.ran, (QStringList{"work 1", "land 1", "work 2", "land 2"}));
+}
+
+// A branch is asked once the step before it has landed (it reads what that
+// step left), runs all its steps or none, and the flow goes on after it
+// either way; a branch inside a branch, and one that ends the flow, keep to that.
+TEST_F(FlowSteps, ABranchRunsItsStepsOnlyWhileItsConditionHolds) {
     struct Case {
         const char* name;
-        Middle middle;
+        int first;  // what the first step leaves
+        bool endInBranch;
         QStringList ran;
     };
     const Case cases[] = {
-        {"skip", Middle{{}, FlowNext::go, FlowNext::skipNext}, {"work 1", "land 1", "work 3", "land 3"}},
-        {"end", Middle{{}, FlowNext::end, FlowNext::go}, {"work 1", "land 1", "work 2", "land 2"}},
+        {"taken", 1, false, {"first", "branch work", "branch land", "inner", "after"}},
+        {"taken, not the inner one", 2, false, {"first", "branch work", "branch land", "after"}},
+        {"passed over", 0, false, {"first", "after"}},
+        {"ended inside", 1, true, {"first", "branch work", "branch land"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FlowOwner owner;
-        Watched watched;
-        ASSERT_TRUE(finished(threeSteps(owner, pool, c.middle, watched)));
-        ASSERT_TRUE(watched.result);
-        EXPECT_TRUE(watched.result->done());
-        EXPECT_EQ(watched.ran, c.ran);
+        QStringList ran;
+        std::optional<FlowResult> result;
+        const Tasks::Task task =
+            Flow<int>(&owner, pool, QStringLiteral("branching"))
+                .now([&](int& s) {
+                    ran << "first";
+                    s = c.first;
+                })
+                .when([](const int& s) { return s > 0; },
+                      [&](auto& branch) {
+                          branch
+                              .step([](int& s, const WorkContext&) { return s * 10; },
+                                    [&](int& s, int value) {
+                                        ran << "branch work" << "branch land";
+                                        s = value;
+                                        return c.endInBranch ? FlowNext::end : FlowNext::go;
+                                    })
+                              .when([](const int& s) { return s == 10; }, [&](auto& inner) {
+                                  inner.now([&](int&) { ran << "inner"; });
+                              });
+                      })
+                .now([&](int&) { ran << "after"; })
+                .start([&](int&, const FlowResult& r) { result = r; });
+        ASSERT_TRUE(finished(task));
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(result->done());
+        EXPECT_EQ(ran, c.ran);
+    }
+}
+
+// A group starts all its tasks in the same turn, before any has finished, and
+// the flow goes on only once the last of them has; stopping the flow while
+// the group waits ends it cancelled with nothing after the group run.
+TEST_F(FlowSteps, AGroupStartsItsTasksTogetherAndGoesOnOnceAllHaveFinished) {
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped while it waits" : "both finish");
+        FlowOwner owner;
+        WorkContext key;
+        QPromise<void> a;
+        QPromise<int> b;
+        a.start();
+        b.start();
+        QStringList ran;
+        std::optional<FlowResult> result;
+        const Tasks::Task task = Flow<int>(&owner, pool, QStringLiteral("grouping"))
+                                     .stopWith(key)
+                                     .together(
+                                         [&](int&) {
+                                             ran << "a started";
+                                             return a.future();
+                                         },
+                                         [&](int&) {
+                                             ran << "b started";
+                                             return b.future();
+                                         })
+                                     .now([&](int&) { ran << "after"; })
+                                     .start([&](int&, const FlowResult& r) { result = r; });
+        EXPECT_EQ(ran, (QStringList{"a started", "b started"}));
+        b.finish();
+        QCoreApplication::processEvents();
+        if (stop) key.requestStop();
+        EXPECT_FALSE(result) << "it went on with a task still running";
+        a.finish();
+        ASSERT_TRUE(finished(task));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->cancelled(), stop);
+        EXPECT_EQ(ran, stop ? (QStringList{"a started", "b started"}) : (QStringList{"a started", "b started", "after"}));
     }
 }
 

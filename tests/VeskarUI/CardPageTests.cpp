@@ -314,6 +314,54 @@ TEST_F(CardPageTest, CheckingShowsItsProgressBeforeTheCardDetail) {
     EXPECT_DOUBLE_EQ(header().pieces[0].value, 0.25) << "else files";
 }
 
+// A copy's tick on one card redraws that card's page alone, as its session
+// tells it: the other card's page is not worked out again, so a change of its
+// own that nothing announced stays unseen there until its session tells it.
+// The second page is made before its card has a session, and listens to the
+// one made for it.
+TEST_F(CardPageTest, OneCardsCopyProgressRedrawsOnlyThatCardsPage) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "C2", "FAKE Card 2", DriveRole::card, Date::fromReference(700000100));
+    }
+    AppModel& m = startWith();
+    plug("W1");
+    plug("C1");
+    plug("C2");
+    check(halfCopied());
+    CardView one(m, card());
+    CardView two(m, *m.drive(QString("C2")));
+    ASSERT_EQ(m.card("C2"), nullptr);
+    Check1Result second = halfCopied();
+    second.card = "FAKE Card 2";
+    second.cardUUID = "C2";
+    ASSERT_TRUE(finished(m.previewCheck("C2", second)));
+    const auto bar = [](const CardView& page) {
+        const auto* progress = page.findChild<QProgressBar*>("progress");
+        return progress ? progress->value() : -1;
+    };
+    const auto tick = [&](const QString& id, int64_t done) {
+        m.previewCopyProgress(id, VerifiedCopy::Progress{1, 1, "A/1.MOV", done, 1000});
+        QApplication::processEvents();
+    };
+    tick("C1", 100);
+    tick("C2", 100);
+    ASSERT_EQ(bar(one), 100);
+    ASSERT_EQ(bar(two), 100);
+
+    ModelProbe::cards(m).open("C2").copying = VerifiedCopy::Progress{1, 1, "A/1.MOV", 600, 1000};
+    for (const int64_t done : {300, 500}) {
+        tick("C1", done);
+        EXPECT_EQ(bar(one), int(done));
+        EXPECT_EQ(bar(two), 100) << "the other card's page was worked out again";
+    }
+    tick("C2", 700);
+    EXPECT_EQ(bar(two), 700);
+    EXPECT_EQ(bar(one), 500);
+    m.previewCopyProgress("C1", std::nullopt);
+    m.previewCopyProgress("C2", std::nullopt);
+}
+
 // The widget keeps what did not change: the focused button survives a copy's
 // ticks; Return presses the primary button, and only that.
 TEST_F(CardPageTest, FocusSurvivesProgressTicksAndReturnPressesThePrimaryButton) {

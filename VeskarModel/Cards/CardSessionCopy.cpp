@@ -1,6 +1,8 @@
-#include "VeskarModel/Cards/CardCopier.h"
+#include "VeskarModel/Cards/CardSession.h"
 
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/Cards/CardSessions.h"
+#include "VeskarModel/Cards/CardServices.h"
+#include "VeskarCore/Copy/CopyClock.h"
 #include "VeskarModel/CopyWork.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
@@ -38,12 +40,24 @@ struct CardCopyRun {
     VerifiedCopy::Report report;
 };
 
+// The steps of a card's copy, after its plan: accepting it, its turn on the
+// drive, the verified copy, and what follows it on the chain.
+void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes);
+Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes,
+                        int64_t generation, const std::optional<Tasks::Task>& previous);
+QFuture<VerifiedCopy::Report> startCardVerifiedCopy(CardServices* m, const QString& card,
+                                                    const VerifiedCopy::Plan& plan, bool skipClashes);
+// The plan and the report are shared, not copied: each holds a line per file.
+Tasks::Task afterCardCopy(CardServices* m, const QString& card, std::shared_ptr<const VerifiedCopy::Plan> plan,
+                          std::shared_ptr<const VerifiedCopy::Report> report);
+
 }  // namespace
 
-void CardCopier::copy(const QString& card, bool skipClashes) {
-    AppModel* m = &model_;
-    if (m->asleep() || m->cards_.has(card, &CardSession::copying) || m->cards_.has(card, &CardSession::askingTarget) ||
-        m->cards_.has(card, &CardSession::copyPlanning))
+void CardSession::copy(bool skipClashes) {
+    CardServices* m = &services_;
+    const QString card = id_;
+    if (m->asleep() || m->cardSessions().has(card, &CardSession::copying) || m->cardSessions().has(card, &CardSession::askingTarget) ||
+        m->cardSessions().has(card, &CardSession::copyPlanning))
         return;
     const std::optional<PlanInputs> inputs = m->planInputsNow(card);
     if (!inputs) return;
@@ -53,15 +67,15 @@ void CardCopier::copy(const QString& card, bool skipClashes) {
     // changed since its plan was made, or the drive filled up) the plan is made
     // again off this thread. The copy is accepted once that lands, if nothing
     // it was made from changed meanwhile, and after the copies asked for before it.
-    m->cards_.open(card).copyPlanning = true;
-    const std::optional<Task> before = accepting_;
-    accepting_ = m->trackJob([this, m, card, skipClashes, inputs = *inputs, before,
+    m->cardSessions().open(card).copyPlanning = true;
+    const std::optional<Task> before = m->lastCopyAsk();
+    m->copyAsked(m->trackJob([m, card, skipClashes, inputs = *inputs, before,
                               held = m->heldPlan(card, *inputs)]() -> Task {
         struct Planned {
             std::optional<VerifiedCopy::Plan> plan;
             bool made = false;
         };
-        return Flow<Planned>(m, m->userInitiated_, QStringLiteral("planning the copy of the card ") + card, Planned{held})
+        return Flow<Planned>(m->landing(), m->checkPool(), QStringLiteral("planning the copy of the card ") + card, Planned{held})
             .step([mount = inputs.workingMount](Planned& planned, const WorkContext&) {
                       const std::optional<VerifiedCopy::Plan>& plan = planned.plan;
                       if (!plan || !plan->problems.empty() || plan->items.empty()) return true;
@@ -70,31 +84,46 @@ void CardCopier::copy(const QString& card, bool skipClashes) {
                   },
                   [](Planned& planned, bool fits) {
                       if (!fits) planned.plan.reset();
-                      return planned.plan ? FlowNext::skipNext : FlowNext::go;
                   })
-            .await([m, inputs](Planned&) { return m->planOffThread(inputs); },
-                   [](Planned& planned, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
-                       planned.plan = f.result();
-                       planned.made = true;
-                   })
+            // No plan held, or it no longer fits: made again.
+            .when([](const Planned& planned) { return !planned.plan; },
+                  [m, inputs](auto& branch) {
+                      branch.await([m, inputs](Planned&) { return m->planOffThread(inputs); },
+                                   [](Planned& planned, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
+                                       planned.plan = f.result();
+                                       planned.made = true;
+                                   });
+                  })
             .await([before](Planned&) { return before.value_or(Tasks::done()); })
-            .now([this, m, card, skipClashes, inputs](Planned& planned) {
-                m->cards_.drop(card, &CardSession::copyPlanning);
+            .now([m, card, skipClashes, inputs](Planned& planned) {
+                m->cardSessions().drop(card, &CardSession::copyPlanning);
                 if (!planned.plan || m->planInputsNow(card) != inputs) return;
                 if (planned.made) m->holdPlan(card, *planned.plan, inputs);
-                if (!m->asleep() && !m->cards_.has(card, &CardSession::copying) &&
-                    !m->cards_.has(card, &CardSession::askingTarget))
-                    start(card, *planned.plan, skipClashes);
+                if (!m->asleep() && !m->cardSessions().has(card, &CardSession::copying) &&
+                    !m->cardSessions().has(card, &CardSession::askingTarget))
+                    acceptCardCopy(m, card, *planned.plan, skipClashes);
             })
-            .start([m, card](Planned&, const FlowResult&) { m->cards_.drop(card, &CardSession::copyPlanning); });
-    });
+            .start([m, card](Planned&, const FlowResult&) { m->cardSessions().drop(card, &CardSession::copyPlanning); });
+    }));
 }
 
-void CardCopier::start(const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes) {
-    AppModel* m = &model_;
+void CardSession::stopCopy() {
+    if (copyWork) copyWork->requestStop();
+    if (!copyWaiting) return;
+    copyWaiting.reset();
+    services_.cardChanged(id_, CardPart::copyWaiting);
+    copyGeneration = copyGeneration.value_or(firstGeneration_) + 1;
+    copying.reset();
+    services_.cardChanged(id_, CardPart::copying);
+    copyInFlight = false;
+}
+
+namespace {
+
+void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes) {
     m->setPopoverFocus(card);
     if (!plan.clashes.empty() && !skipClashes) {
-        m->setCopyClashes(AppModel::CopyAsk{card, plan});
+        m->setCopyClashes(CardServices::CopyAsk{card, plan});
         return;
     }
     m->setCopyClashes(std::nullopt);
@@ -104,55 +133,43 @@ void CardCopier::start(const QString& card, const VerifiedCopy::Plan& plan, bool
     }
     // The stop flag goes when the copy is accepted, never at its turn: a stop
     // asked while it waits must still hold.
-    m->stopFlags_.clear(card);
-    m->cards_.open(card).copyWork = WorkContext();
-    m->cards_.open(card).copyInFlight = true;
-    m->cards_.open(card).copying = copyStartOf(plan);
-    m->edited(AppModel::Field::copying);
-    const int64_t generation = ++m->cards_.slot(card, &CardSession::copyGeneration);
+    m->stopFlags().clear(card);
+    m->cardSessions().open(card).copyWork = WorkContext();
+    m->cardSessions().open(card).copyInFlight = true;
+    m->cardSessions().open(card).copying = copyStartOf(plan);
+    m->cardChanged(card, CardPart::copying);
+    const int64_t generation = ++m->cardSessions().slot(card, &CardSession::copyGeneration);
     const QString working = plan.target.uuid;
-    std::optional<Task> previous;
-    if (const DriveSession* target = m->findDriveSession(working); target && target->copyTurn) {
-        previous = *target->copyTurn;
+    const std::optional<Tasks::Task> previous = m->copyTurn(working);
+    if (previous) {
         const std::optional<DriveRecord> record = m->drive(working);
-        m->cards_.open(card).copyWaiting = record ? record->name : plan.target.name;
-        m->announce(AppModel::Field::copyWaiting);
+        m->cardSessions().open(card).copyWaiting = record ? record->name : plan.target.name;
+        m->cardChanged(card, CardPart::copyWaiting);
     }
-    const Task done = run(card, plan, skipClashes, generation, previous);
-    const int64_t turnId = ++turnsMade_;
-    DriveSession& target = m->driveSession(working);
-    target.copyTurn = done;
-    target.copyTurnId = turnId;
-    Tasks::afterDone(m, done, [m, working, turnId] {
-        if (DriveSession* now = m->findDriveSession(working); now && now->copyTurnId == turnId) {
-            now->copyTurn.reset();
-            now->copyTurnId.reset();
-        }
-    });
+    m->takeCopyTurn(working, runCardCopy(m, card, plan, skipClashes, generation, previous));
 }
 
-CardCopier::Task CardCopier::run(const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes,
-                                 int64_t generation, const std::optional<Task>& previous) {
-    AppModel* m = &model_;
-    Flow<CardCopyRun> flow(m, m->copyThreads_, QStringLiteral("copying the card ") + card, CardCopyRun{plan});
+Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes,
+                        int64_t generation, const std::optional<Tasks::Task>& previous) {
+    Flow<CardCopyRun> flow(m->landing(), m->copyPool(), QStringLiteral("copying the card ") + card, CardCopyRun{plan});
     // Its turn: after the copy before it to the same drive.
     flow.await([previous](CardCopyRun&) { return previous.value_or(Tasks::done()); });
     if (previous) {
         // The copy before this one changed the drive: what clashes and what fits
         // is judged again, off this thread.
         const auto abandon = [m, card] {
-            m->cards_.drop(card, &CardSession::copyWork);
-            m->cards_.drop(card, &CardSession::copying);
-            m->edited(AppModel::Field::copying);
-            m->cards_.drop(card, &CardSession::copyInFlight);
+            m->cardSessions().drop(card, &CardSession::copyWork);
+            m->cardSessions().drop(card, &CardSession::copying);
+            m->cardChanged(card, CardPart::copying);
+            m->cardSessions().drop(card, &CardSession::copyInFlight);
             m->trackJob([m, card] { return m->refreshCopyPlanInBackground(card); });
             return FlowNext::end;
         };
         flow.now([m, card, generation, abandon](CardCopyRun& run) {
-                if (!m->cards_.has(card, &CardSession::copyGeneration) ||
-                    *m->cards_.value(card, &CardSession::copyGeneration) != generation)
+                if (!m->cardSessions().has(card, &CardSession::copyGeneration) ||
+                    *m->cardSessions().value(card, &CardSession::copyGeneration) != generation)
                     return FlowNext::end;
-                if (m->cards_.drop(card, &CardSession::copyWaiting)) m->announce(AppModel::Field::copyWaiting);
+                if (m->cardSessions().drop(card, &CardSession::copyWaiting)) m->cardChanged(card, CardPart::copyWaiting);
                 run.inputs = m->planInputsNow(card);
                 return run.inputs ? FlowNext::go : abandon();
             })
@@ -170,8 +187,8 @@ CardCopier::Task CardCopier::run(const QString& card, const VerifiedCopy::Plan& 
                 if (again && again->problems.empty() && (again->clashes.empty() || skipClashes) &&
                     m->planInputsNow(card) == run.inputs) {
                     m->holdPlan(card, *again, *run.inputs);
-                    m->cards_.open(card).copying = copyStartOf(*again);
-                    m->edited(AppModel::Field::copying);
+                    m->cardSessions().open(card).copying = copyStartOf(*again);
+                    m->cardChanged(card, CardPart::copying);
                     run.plan = *again;
                     return FlowNext::go;
                 }
@@ -179,80 +196,79 @@ CardCopier::Task CardCopier::run(const QString& card, const VerifiedCopy::Plan& 
                     m->setMessage(ModelMessage::notice(again->problemTexts().join(u' '), m->nameForMessages(card)));
                 } else if (again) {
                     m->holdPlan(card, *again, *run.inputs);
-                    m->setCopyClashes(AppModel::CopyAsk{card, *again});
+                    m->setCopyClashes(CardServices::CopyAsk{card, *again});
                 }
                 return abandon();
             });
     }
     return flow
-        .await([this, card, skipClashes](CardCopyRun& run) { return startVerifiedCopy(card, run.plan, skipClashes); },
+        .await([m, card, skipClashes](CardCopyRun& run) { return startCardVerifiedCopy(m, card, run.plan, skipClashes); },
                [card](CardCopyRun& run, const QFuture<VerifiedCopy::Report>& f) {
                    run.report = runReport(f, QStringLiteral("copying the card ") + card);
                })
         .now([m, card](CardCopyRun& run) {
-            m->cards_.drop(card, &CardSession::copyWork);
-            m->cards_.drop(card, &CardSession::copying);
-            m->edited(AppModel::Field::copying);
+            m->cardSessions().drop(card, &CardSession::copyWork);
+            m->cardSessions().drop(card, &CardSession::copying);
+            m->cardChanged(card, CardPart::copying);
             const VerifiedCopy::Report& report = run.report;
             const bool skipped =
                 std::any_of(report.outcomes.begin(), report.outcomes.end(), [](const VerifiedCopy::Outcome& o) {
                     return o.result.kind == VerifiedCopy::Result::Case::skipped;
                 });
             if (skipped || !report.complete() || !report.leftovers.isEmpty())
-                m->setCopyResult(AppModel::CopyResult{card, run.plan, report});
+                m->setCopyResult(CardServices::CopyResult{card, run.plan, report});
             const std::optional<DriveRecord> record = m->drive(run.plan.target.uuid);
             const QString name = record ? record->name : QStringLiteral("the working drive");
-            if (m->mounts().contains(card))
+            if (m->mountOf(card).has_value())
                 m->setBusy(card, QStringLiteral("Adding the copied files to ") + name + u'\u2026');
         })
-        .await([this, m, card](CardCopyRun& run) {
+        .await([m, card](CardCopyRun& run) {
             // Shared from here on, never copied: both hold a line per file of the card.
             auto plan = std::make_shared<const VerifiedCopy::Plan>(std::move(run.plan));
             auto report = std::make_shared<const VerifiedCopy::Report>(std::move(run.report));
-            return m->addToChain([this, card, plan, report] { return afterCopy(card, plan, report); });
+            return m->addToChain([m, card, plan, report] { return afterCardCopy(m, card, plan, report); });
         })
         .start();
 }
 
-QFuture<VerifiedCopy::Report> CardCopier::startVerifiedCopy(const QString& card, const VerifiedCopy::Plan& plan,
-                                                            bool skipClashes) {
-    AppModel* model = &model_;
+QFuture<VerifiedCopy::Report> startCardVerifiedCopy(CardServices* model, const QString& card,
+                                                    const VerifiedCopy::Plan& plan, bool skipClashes) {
     model->copyStartedTo(plan.target.uuid);
     // Accepted with the copy: a stop asked while it waited for its turn holds.
-    const WorkContext work = model->cards_.slot(card, &CardSession::copyWork);
+    const WorkContext work = model->cardSessions().slot(card, &CardSession::copyWork);
     CopyWork::attach(work, model->copyPace(), [model, card](const VerifiedCopy::Progress& p) {
         const CopyClock::Time at = std::chrono::steady_clock::now();
-        QPointer<AppModel> self(model);
+        // The services live as long as the object the steps land on.
+        QPointer<QObject> landing(model->landing());
         QMetaObject::invokeMethod(
-            model,
-            [self, card, p, at] {
-                if (!self || !self->cards_.has(card, &CardSession::copying)) return;
-                self->cards_.slot(card, &CardSession::copyClock).note(p.bytesDone, p.bytesTotal, at);
-                self->cards_.open(card).copying = p;
-                self->edited(AppModel::Field::copying);
+            landing,
+            [landing, model, card, p, at] {
+                if (!landing || !model->cardSessions().has(card, &CardSession::copying)) return;
+                model->cardSessions().slot(card, &CardSession::copyClock).note(p.bytesDone, p.bytesTotal, at);
+                model->cardSessions().open(card).copying = p;
+                model->cardChanged(card, CardPart::copying);
             },
             Qt::QueuedConnection);
     });
-    Catalog* catalog = model->catalog_.get();
-    return QtConcurrent::run(&model->copyThreads_, [plan, skipClashes, catalog, work] {
+    Catalog* catalog = &model->catalog();
+    return QtConcurrent::run(&model->copyPool(), [plan, skipClashes, catalog, work] {
         return VerifiedCopy::run(plan, true, skipClashes, *catalog, work);
     });
 }
 
-CardCopier::Task CardCopier::afterCopy(const QString& card, std::shared_ptr<const VerifiedCopy::Plan> plan,
-                                       std::shared_ptr<const VerifiedCopy::Report> report) {
-    AppModel* m = &model_;
+Tasks::Task afterCardCopy(CardServices* m, const QString& card, std::shared_ptr<const VerifiedCopy::Plan> plan,
+                          std::shared_ptr<const VerifiedCopy::Report> report) {
     const QString working = plan->target.uuid;
     struct AfterCopy {
         Date at;  // when the projects the copy wrote into were worked on
     };
-    Flow<AfterCopy> flow(m, m->userInitiated_, QStringLiteral("adding the copies of the card ") + card);
-    if (const auto mount = m->mounts().find(working); mount != m->mounts().end()) {
+    Flow<AfterCopy> flow(m->landing(), m->checkPool(), QStringLiteral("adding the copies of the card ") + card);
+    if (const std::optional<QString> mount = m->mountOf(working)) {
         m->setBusy(working, QStringLiteral("Adding the files just copied from ") + plan->sourceName() + u'\u2026');
-        Catalog* catalog = m->catalog_.get();
-        QThreadPool* pool = &m->userInitiated_;
+        Catalog* catalog = &m->catalog();
+        QThreadPool* pool = &m->checkPool();
         flow.await(
-            [pool, report, working, path = mount->second, catalog, from = plan->sourceUUID()](AfterCopy&) {
+            [pool, report, working, path = *mount, catalog, from = plan->sourceUUID()](AfterCopy&) {
                 return QtConcurrent::run(pool, [report, working, path, catalog, from] {
                     VerifiedCopy::catalogueCopies(*report, working, path, *catalog, from);
                 });
@@ -267,11 +283,11 @@ CardCopier::Task CardCopier::afterCopy(const QString& card, std::shared_ptr<cons
     return flow
         .now([m, card, plan, report, working](AfterCopy& after) {
             m->copyEnded(working);
-            m->backupRunner_->cardCopied(card, *plan, *report);
+            m->cardCopied(card, *plan, *report);
             after.at = m->now();
         })
         // The projects the copy wrote into are noted as worked on, off this thread.
-        .step([catalog = m->catalog_.get(), card, plan, working](AfterCopy& after, const WorkContext&) {
+        .step([catalog = &m->catalog(), card, plan, working](AfterCopy& after, const WorkContext&) {
             try {
                 const FolderTemplate layout = FolderTemplate::forDrive(working, *catalog);
                 QSet<QString> projects;
@@ -291,19 +307,24 @@ CardCopier::Task CardCopier::afterCopy(const QString& card, std::shared_ptr<cons
         .await([m](AfterCopy&) { return m->refreshOffThread(); })
         .now([m, card](AfterCopy&) {
             m->requestCheck2();
-            m->cards_.drop(card, &CardSession::copyInFlight);
-            return m->mounts().contains(card) ? FlowNext::go : FlowNext::skipNext;
+            m->cardSessions().drop(card, &CardSession::copyInFlight);
         })
-        .await([m, card](AfterCopy&) { return m->checkCard(card, true); },
-               [card](AfterCopy&, const QFuture<void>& check) {
-                   // A check that fails leaves the card as last checked: logged once, the copy stands.
-                   if (const std::exception_ptr error = ModelFailure::carried(check))
-                       ModelFailure::passedOver(error, QStringLiteral("checking the card ") + card +
-                                                           QStringLiteral(" after its copy"));
-               })
+        // The card is checked again while it is still plugged in.
+        .when([m, card](const AfterCopy&) { return m->mountOf(card).has_value(); },
+              [m, card](auto& branch) {
+                  branch.await([m, card](AfterCopy&) { return m->checkCard(card, true); },
+                               [card](AfterCopy&, const QFuture<void>& check) {
+                                   // A check that fails leaves the card as last checked: logged once, the copy stands.
+                                   if (const std::exception_ptr error = ModelFailure::carried(check))
+                                       ModelFailure::passedOver(error, QStringLiteral("checking the card ") + card +
+                                                                           QStringLiteral(" after its copy"));
+                               });
+              })
         .now([m, card, working](AfterCopy&) {
             m->setBusy(card, std::nullopt);
             m->rescanAfterCopies(working);
         })
         .start();
 }
+
+}  // namespace

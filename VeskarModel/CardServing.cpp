@@ -1,0 +1,85 @@
+#include "VeskarModel/AppModel.h"
+#include "VeskarModel/Flow.h"
+
+#include <utility>
+
+// What a card's checks, copies and settling reach of the model
+// (Cards/CardServices.h): the model's pools and clock, the cards' sessions and
+// the drives' mounts, the target drive's copy turn, and what of a card changed.
+
+QObject* AppModel::landing() { return this; }
+
+QThreadPool& AppModel::checkPool() { return userInitiated_; }
+
+QThreadPool& AppModel::copyPool() { return copyThreads_; }
+
+double AppModel::settlePace() const { return settlePace_ ? settlePace_() : 0; }
+
+CardSessions& AppModel::cardSessions() { return cards_; }
+
+const CardSession* AppModel::card(const QString& id) const {
+    onModelThread();
+    return cards_.session(id);
+}
+
+void AppModel::tellCard(const QString& card, CardPart part) {
+    if (CardSession* session = cards_.session(card)) emit session->changed(part);
+}
+
+void AppModel::cardChanged(const QString& card, CardPart part) {
+    tellCard(card, part);
+    switch (part) {
+    case CardPart::check: return edited(Field::check1);
+    case CardPart::reading: return edited(Field::reading);
+    case CardPart::readingBytes: return edited(Field::readingBytes);
+    case CardPart::copying: return edited(Field::copying);
+    case CardPart::copyWaiting: return edited(Field::copyWaiting);
+    case CardPart::copyPlan: return edited(Field::copyPlans);
+    case CardPart::askingTarget: return edited(Field::askingTarget);
+    case CardPart::sameDayShoots: return edited(Field::sameDayShoots);
+    }
+}
+
+std::optional<QString> AppModel::mountOf(const QString& id) const {
+    const DriveSession* session = findDriveSession(id);
+    return session ? session->mount : std::nullopt;
+}
+
+void AppModel::settlingEnded() {
+    QStringList deferred;
+    for (const auto& [id, session] : driveSessions_) {
+        if (std::exchange(session->watchDeferred, false)) deferred << id;
+    }
+    for (const QString& drive : deferred) driveChanged(drive);
+}
+
+auto AppModel::copyTurn(const QString& drive) const -> std::optional<Task> {
+    const DriveSession* session = findDriveSession(drive);
+    return session ? session->copyTurn : std::nullopt;
+}
+
+void AppModel::takeCopyTurn(const QString& drive, const Task& copy) {
+    const int64_t turn = ++copyTurnsTaken_;
+    DriveSession& session = driveSession(drive);
+    session.copyTurn = copy;
+    session.copyTurnId = turn;
+    // The turn goes with its copy, unless a later copy took it meanwhile.
+    struct CopyTurnEnd {};
+    Flow<CopyTurnEnd>(this, userInitiated_, QStringLiteral("handing on the copy turn of ") + drive)
+        .await([copy](CopyTurnEnd&) { return copy; })
+        .now([this, drive, turn](CopyTurnEnd&) {
+            if (DriveSession* now = findDriveSession(drive); now && now->copyTurnId == turn) {
+                now->copyTurn.reset();
+                now->copyTurnId.reset();
+            }
+        })
+        .start();
+}
+
+auto AppModel::lastCopyAsk() const -> std::optional<Task> { return copyAsk_; }
+
+void AppModel::copyAsked(const Task& ask) { copyAsk_ = ask; }
+
+void AppModel::cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) {
+    backupRunner_->cardCopied(card, plan, report);
+}

@@ -1,0 +1,133 @@
+#pragma once
+#include "Common/Date.h"
+#include "Common/Tasks.h"
+#include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Catalog/Records.h"
+#include "VeskarCore/Copy/VerifiedCopyRecords.h"
+#include "VeskarCore/Media/Check1Result.h"
+#include "VeskarCore/Status/CardVerdict.h"
+#include "VeskarModel/AppModelRecords.h"
+#include "VeskarModel/Cards/CardGroupFacts.h"
+#include "VeskarModel/Cards/CardPart.h"
+#include "VeskarModel/Cards/PlanInputs.h"
+#include "VeskarModel/Hooks.h"
+#include "VeskarModel/ModelMessage.h"
+#include "VeskarModel/StopFlags.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class CardSessions;
+
+// What a card's work needs of the rest of the program, and nothing more: the
+// catalog for use off the GUI thread, the pools, the clock and the hooks; the
+// cards' sessions and the drives as the latest reads found them; a card's
+// check targets, its copy target and the target drive's copy turn; and the
+// model's own steps a check or a copy hands on to (deciding the target,
+// planning, the same-day shoots, the backup check). The model implements it;
+// the card's checks, copies and settling reach the program only through it.
+//
+// Everything here is called on the GUI thread; what a work off it may use is
+// what it captured: the catalog, never this object.
+class CardServices {
+public:
+    using Task = Tasks::Task;
+    using CopyAsk = ModelRecords::CopyAsk;
+    using CopyResult = ModelRecords::CopyResult;
+
+    // ---- Where the work runs ----
+    // The object a card's steps land on: they run on its thread, and none once it is gone.
+    virtual QObject* landing() = 0;
+    virtual Catalog& catalog() const = 0;
+    // The checks' and settling's pool, and the copies' (a thread each for a whole copy).
+    virtual QThreadPool& checkPool() = 0;
+    virtual QThreadPool& copyPool() = 0;
+    virtual Date now() const = 0;
+    // The wait before each copied and each settled file (none: 0).
+    virtual double copyPace() const = 0;
+    virtual double settlePace() const = 0;
+    virtual ModelHooks& hooks() = 0;
+    virtual StopFlags& stopFlags() = 0;
+    // Checks are switched off.
+    virtual bool asleep() const = 0;
+    // Runs a job as a tracked task (the model's idle waits for it).
+    virtual Task trackJob(std::function<Task()> job) = 0;
+    // Adds a job to the drives' chain, after every job added before it.
+    virtual Task addToChain(std::function<Task()> work, const std::optional<QString>& stopKey = std::nullopt) = 0;
+
+    // ---- The cards ----
+    virtual CardSessions& cardSessions() = 0;
+    // Tells the card's listeners what of it changed.
+    virtual void cardChanged(const QString& card, CardPart part) = 0;
+    virtual std::optional<CardVerdict> cardVerdict(const QString& card) const = 0;
+    virtual QString nameForMessages(const QString& drive) const = 0;
+
+    // ---- The drives as the latest reads found them ----
+    virtual bool isTwin(const QString& id) const = 0;
+    // Where the volume is mounted; none while it is not.
+    virtual std::optional<QString> mountOf(const QString& id) const = 0;
+    virtual std::optional<DriveRecord> drive(const std::optional<QString>& id) const = 0;
+    virtual std::vector<DriveRecord> connectedWorking() const = 0;
+    // The line of a drive's or card's work under way (none: it goes).
+    virtual void setBusy(const QString& drive, const std::optional<QString>& text) = 0;
+    // Reads the drives and mounts again off the GUI thread; `then` runs once they landed.
+    virtual Task refreshOffThread(std::function<void()> then = {}) = 0;
+    // A card's settle job ended and no other runs: the drive changes held back meanwhile are looked at.
+    virtual void settlingEnded() = 0;
+
+    // ---- Where a card goes ----
+    virtual std::vector<Check1::Target> checkTargets(const QString& card) const = 0;
+    virtual std::optional<DriveRecord> target(const std::optional<QString>& card) const = 0;
+    virtual QFuture<std::optional<QString>> decideCopyTarget(const QString& card, const Check1Result& result) = 0;
+    // The copy to the drive that a new copy waits for; none while none runs or waits.
+    virtual std::optional<Task> copyTurn(const QString& drive) const = 0;
+    // `copy` is the drive's last copy: the next copy to it waits for it.
+    virtual void takeCopyTurn(const QString& drive, const Task& copy) = 0;
+    virtual void copyStartedTo(const QString& drive) = 0;
+    // Copies are accepted in the order asked for: the latest ask, until it is
+    // accepted or refused (the next waits for it), and a new ask.
+    virtual std::optional<Task> lastCopyAsk() const = 0;
+    virtual void copyAsked(const Task& ask) = 0;
+    virtual void copyEnded(const QString& drive) = 0;
+
+    // ---- The model's steps a check hands on to ----
+    virtual QFuture<Check1Result> previewOffThread(const QString& card) = 0;
+    virtual CardGroupFacts groupFactsNow() const = 0;
+    virtual QFuture<Check1Result> finishGroupsOffThread(Check1Result result) = 0;
+    virtual Task readCardFacts(const QString& card) = 0;
+    virtual Task findSameDayShoots(const QString& card) = 0;
+    virtual Task resumeWaitingShoot(const QString& card) = 0;
+    virtual Task refreshCopyPlanInBackground(const QString& card) = 0;
+    virtual QFuture<bool> startSettling(const QString& card) = 0;
+    virtual Task checkCard(const QString& card, bool quietly) = 0;
+    virtual Task refreshCardCheck(const QString& card) = 0;
+
+    // ---- Planning a copy, and what follows it ----
+    virtual std::optional<PlanInputs> planInputsNow(const QString& card) const = 0;
+    virtual std::optional<VerifiedCopy::Plan> heldPlan(const QString& card, const PlanInputs& inputs) const = 0;
+    virtual void holdPlan(const QString& card, const VerifiedCopy::Plan& plan, const PlanInputs& inputs) = 0;
+    virtual QFuture<std::optional<VerifiedCopy::Plan>> planOffThread(const PlanInputs& inputs) = 0;
+    // The copies are handed to the backups.
+    virtual void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) = 0;
+    virtual void requestCheck2() = 0;
+    virtual void rescanAfterCopies(const QString& drive) = 0;
+
+    // ---- What the user is shown ----
+    virtual void setPopoverFocus(std::optional<QString> value) = 0;
+    virtual void setCopyClashes(std::optional<CopyAsk> value) = 0;
+    virtual void setCopyResult(std::optional<CopyResult> value) = 0;
+    virtual void setMessage(ModelMessage message) = 0;
+    // Brings the popover up about the card now, or once the set-up window lets it.
+    virtual void popUpOrHold(const QString& key) = 0;
+
+protected:
+    CardServices() = default;
+    ~CardServices() = default;
+    CardServices(const CardServices&) = delete;
+    CardServices& operator=(const CardServices&) = delete;
+};

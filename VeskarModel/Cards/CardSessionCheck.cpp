@@ -1,0 +1,196 @@
+#include "VeskarModel/Cards/CardSession.h"
+
+#include "VeskarModel/Cards/CardSessions.h"
+#include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Flow.h"
+#include "VeskarModel/ModelFailure.h"
+
+#include "VeskarCore/Checks/Check1Preview.h"
+#include "VeskarCore/Checks/Check1Quick.h"
+
+#include <QtConcurrent>
+#include <exception>
+
+// A card's check: the full run (busy text, quick check off the GUI thread, the
+// copy target decision, the groups finished, the plan and the same-day shoots,
+// settling, the waiting shoot) and the quiet re-run that publishes only while
+// nothing it was made for has changed. What a check finds is published on the
+// card's session as it is then (a card that left and came back has a new one).
+
+namespace {
+
+// Per target, its uuid, with "~" when it is not plugged in.
+QStringList checkTargetKey(const std::vector<Check1::Target>& targets) {
+    QStringList key;
+    for (const Check1::Target& t : targets) key << (t.mount ? t.uuid : t.uuid + u'~');
+    return key;
+}
+
+// The quick check against the targets, off the GUI thread, leaving out the
+// files settling could not read on either side.
+QFuture<Check1Result> quickCardCheck(CardServices& model, const QString& card, const std::vector<Check1::Target>& targets) {
+    CardServices* m = &model;
+    const QSet<QString> unread = m->cardSessions().has(card, &CardSession::unreadable) ? *m->cardSessions().value(card, &CardSession::unreadable) : QSet<QString>{};
+    const QSet<QString> uncheck = m->cardSessions().has(card, &CardSession::uncheckable) ? *m->cardSessions().value(card, &CardSession::uncheckable) : QSet<QString>{};
+    Catalog* catalog = &m->catalog();
+    return QtConcurrent::run(&m->checkPool(), [catalog, card, targets, unread, uncheck] {
+        return Check1::quick(*catalog, card, targets, unread, uncheck);
+    });
+}
+
+// What a card's check carries from step to step.
+struct CheckRun {
+    std::vector<Check1::Target> targets;
+    Check1Result result;
+    bool again = false;  // the copy target decision chose another drive: checked once more
+    bool busyCleared = false;
+};
+
+// What the quiet re-run carries: what it was made for, and its result.
+struct QuietRun {
+    std::vector<Check1::Target> targets;
+    std::optional<int64_t> generation;
+    QStringList key;
+    Check1Result result;
+};
+
+}  // namespace
+
+CardSession::Task CardSession::check(bool quietly) {
+    CardServices* m = &services_;
+    const QString card = id_;
+    if (m->isTwin(card)) return Tasks::done();
+    const std::vector<Check1::Target> targets = m->checkTargets(card);
+    const std::optional<DriveRecord> copyTarget = m->target(card);
+    if (!copyTarget || targets.empty()) {
+        // No copy target yet: the card is previewed.
+        return Flow<Check1Result>(m->landing(), m->checkPool(), QStringLiteral("previewing the card ") + card)
+            .passFailureUp()
+            .await([m, card](Check1Result&) { return m->previewOffThread(card); },
+                   [m, card](Check1Result& result, const QFuture<Check1Result>& f) {
+                       result = f.result();
+                       // A card that left meanwhile keeps no preview, and one whose
+                       // targets came meanwhile is checked against them by the next run.
+                       if (m->isTwin(card) || !m->mountOf(card) || (m->target(card) && !m->checkTargets(card).empty()))
+                           return;
+                       m->cardSessions().open(card).check1 = std::move(result);
+                       m->cardChanged(card, CardPart::check);
+                       m->cardSessions().open(card).checkedAgainst.emplace();
+                       m->cardSessions().open(card).sameDayShoots.emplace();
+                       m->cardChanged(card, CardPart::sameDayShoots);
+                       if (m->cardSessions().drop(card, &CardSession::copyPlan)) m->cardChanged(card, CardPart::copyPlan);
+                       if (m->cardSessions().drop(card, &CardSession::askingTarget)) m->cardChanged(card, CardPart::askingTarget);
+                       m->trackJob([m, card] { return m->readCardFacts(card); });
+                   })
+            .start();
+    }
+    if (!quietly) {
+        QString text;
+        if (!targets.front().mount)
+            text = QStringLiteral("Checking against what was on ") + copyTarget->name + u'\u2026';
+        else if (targets.size() == 1)
+            text = QStringLiteral("Checking against ") + copyTarget->name + u'\u2026';
+        else
+            text = QStringLiteral("Checking against your working drives\u2026");
+        m->setBusy(card, text);
+    }
+    // A card that left or turned out a twin meanwhile ends the check unpublished.
+    const auto stillHere = [m, card](CheckRun&) {
+        return m->isTwin(card) || !m->mountOf(card) ? FlowNext::end : FlowNext::go;
+    };
+    const auto clearBusy = [m, card, quietly](CheckRun& run) {
+        if (!quietly && !run.busyCleared) m->setBusy(card, std::nullopt);
+        run.busyCleared = true;
+    };
+    // Its failure is the caller's to log or tell: the task carries it.
+    return Flow<CheckRun>(m->landing(), m->checkPool(), QStringLiteral("checking the card ") + card, CheckRun{targets})
+        .passFailureUp()
+        .await([m, card](CheckRun& run) { return quickCardCheck(*m, card, run.targets); },
+               [](CheckRun& run, const QFuture<Check1Result>& f) { run.result = f.result(); })
+        .await([m, card](CheckRun& run) { return m->decideCopyTarget(card, run.result); },
+               [m, card](CheckRun& run, const QFuture<std::optional<QString>>& d) {
+                   const std::optional<QString> decided = d.resultCount() > 0 ? d.result() : std::nullopt;
+                   if (!decided || *decided == run.targets.front().uuid) return;
+                   // The decision chose another drive: one more run, against the targets now.
+                   std::vector<Check1::Target> again = m->checkTargets(card);
+                   if (again.empty()) return;
+                   run.targets = std::move(again);
+                   run.again = true;
+               })
+        .when([](const CheckRun& run) { return run.again; },
+              [m, card](auto& branch) {
+                  branch.await([m, card](CheckRun& run) { return quickCardCheck(*m, card, run.targets); },
+                               [](CheckRun& run, const QFuture<Check1Result>& f) { run.result = f.result(); });
+              })
+        .now(stillHere)
+        .await([m](CheckRun& run) { return m->finishGroupsOffThread(std::move(run.result)); },
+               [](CheckRun& run, const QFuture<Check1Result>& f) { run.result = f.result(); })
+        .now(stillHere)
+        .now([m, card](CheckRun& run) {
+            m->cardSessions().open(card).check1 = std::move(run.result);
+            m->cardChanged(card, CardPart::check);
+            m->cardSessions().open(card).checkedAgainst = checkTargetKey(run.targets);
+        })
+        // The background plan and the same-day shoots read different things.
+        .together([m, card](CheckRun&) { return m->refreshCopyPlanInBackground(card); },
+                  [m, card](CheckRun&) { return m->findSameDayShoots(card); })
+        .now([m, card, clearBusy](CheckRun& run) {
+            clearBusy(run);
+            m->startSettling(card);
+        })
+        .await([m, card](CheckRun&) { return m->resumeWaitingShoot(card); })
+        .start([clearBusy](CheckRun& run, const FlowResult&) { clearBusy(run); });
+}
+
+CardSession::Task CardSession::checkQuietly() {
+    CardServices* m = &services_;
+    const QString card = id_;
+    // Failures are passed over, logged once: the card keeps its last check.
+    return Flow<QuietRun>(m->landing(), m->checkPool(), QStringLiteral("checking the card ") + card + QStringLiteral(" again quietly"))
+        .when(
+            [m, card](const QuietRun&) {
+                const auto with = m->cardSessions().value(card, &CardSession::decidedWith);
+                if (!with || !m->cardSessions().has(card, &CardSession::check1)) return false;
+                QSet<QString> connected;
+                for (const DriveRecord& d : m->connectedWorking()) connected.insert(d.uuid);
+                // The plugged-in working drives changed: decide again first.
+                return *with != connected;
+            },
+            [m, card](auto& branch) {
+                branch.await([m, card](QuietRun&) {
+                    return m->decideCopyTarget(card, *m->cardSessions().value(card, &CardSession::check1));
+                });
+            })
+        .now([m, card](QuietRun& run) {
+            run.targets = m->checkTargets(card);
+            if (run.targets.empty() || !m->mountOf(card) || m->isTwin(card)) return FlowNext::end;
+            if (const auto g = m->cardSessions().value(card, &CardSession::verifyGeneration); g) run.generation = *g;
+            run.key = checkTargetKey(run.targets);
+            return FlowNext::go;
+        })
+        .await(
+            [m, card](QuietRun& run) {
+                // The quiet run finishes the groups in the same job as the check.
+                Catalog* catalog = &m->catalog();
+                return quickCardCheck(*m, card, run.targets)
+                    .then(QtFuture::Launch::Inherit, [catalog, facts = m->groupFactsNow()](Check1Result result) {
+                        facts.finish(result, *catalog);
+                        return result;
+                    });
+            },
+            [m, card](QuietRun& run, const QFuture<Check1Result>& f) {
+                run.result = f.result();
+                std::optional<int64_t> nowGeneration;
+                if (const auto g = m->cardSessions().value(card, &CardSession::verifyGeneration); g) nowGeneration = *g;
+                if (nowGeneration != run.generation || !m->mountOf(card) || m->isTwin(card) ||
+                    checkTargetKey(m->checkTargets(card)) != run.key)
+                    return FlowNext::end;
+                m->cardSessions().open(card).check1 = std::move(run.result);
+                m->cardChanged(card, CardPart::check);
+                m->cardSessions().open(card).checkedAgainst = run.key;
+                return FlowNext::go;
+            })
+        .await([m, card](QuietRun&) { return m->refreshCopyPlanInBackground(card); })
+        .start();
+}
+

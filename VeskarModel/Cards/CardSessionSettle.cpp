@@ -1,0 +1,359 @@
+#include "VeskarModel/Cards/CardSession.h"
+
+#include "VeskarModel/Cards/CardSessions.h"
+#include "VeskarModel/Cards/CardServices.h"
+#include "VeskarCore/Drives/DriveScanner.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Status/CardStatus.h"
+#include "VeskarModel/Flow.h"
+#include "VeskarModel/ModelFailure.h"
+
+#include "VeskarCore/Checks/Check1Settle.h"
+
+#include <QTimer>
+#include <QtConcurrent>
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace {
+
+// One settle run of a card: the files that only look copied, largest first,
+// fingerprinted one at a time, and what it found so far.
+struct SettleRun {
+    QString card;
+    QString cardMount;
+    std::vector<Check1::Target> targets;
+    QStringList paths;
+    std::map<QString, int64_t> sizes;
+    int64_t generation = 0;
+    double pace = 0;
+    std::unique_ptr<DriveScanner> scanner;
+    std::shared_ptr<QPromise<void>> done;
+    qsizetype index = 0;
+    QSet<QString> cardBad;
+    QSet<QString> copyBad;
+    int64_t doneBytes = 0;
+    Date lastReport = Date::fromReference(-63113904000.0);  // long before any report
+    Date lastRecheck;
+
+    bool cancelled() const { return done->isCanceled(); }
+};
+
+constexpr int settleCopyPollMs = 300;
+constexpr double settleReportEvery = 0.5;
+constexpr double settleRecheckEvery = 2;
+
+bool settlePathExists(const QString& path) { return ReadOnlyFile::info(path).has_value(); }
+
+// The targets' ids, sorted, with "~" after one that is not plugged in.
+QStringList settleTargetKey(const std::vector<Check1::Target>& targets) {
+    QStringList key;
+    for (const Check1::Target& t : targets) key << (t.mount ? t.uuid : t.uuid + u'~');
+    std::sort(key.begin(), key.end());
+    return key;
+}
+
+// Which files of a card only look copied, largest first, with the sizes of all
+// the card's files; read off the GUI thread.
+struct SettleListing {
+    QStringList paths;
+    std::map<QString, int64_t> sizes;
+};
+
+SettleListing settleListingOf(Catalog& catalog, const QString& card, const std::vector<Check1::Target>& targets) {
+    SettleListing listing;
+    listing.paths = Check1::toSettle(catalog, card, targets);
+    if (listing.paths.isEmpty()) return listing;
+    try {
+        for (const FileRecord& f : catalog.files(card)) listing.sizes[f.path] = f.size;
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the sizes of the card ") + card + QStringLiteral("'s files"));
+        listing.sizes.clear();
+    }
+    const auto sizeOf = [&](const QString& path) {
+        const auto s = listing.sizes.find(path);
+        return s == listing.sizes.end() ? int64_t(0) : s->second;
+    };
+    std::stable_sort(listing.paths.begin(), listing.paths.end(), [&](const QString& a, const QString& b) {
+        const int64_t sa = sizeOf(a), sb = sizeOf(b);
+        return sa != sb ? sa > sb : a < b;
+    });
+    return listing;
+}
+
+QFuture<bool> settleStartRun(CardServices* services, const QString& card, const QString& cardMount,
+                             const std::vector<Check1::Target>& targets, int64_t generation);
+void settleListed(CardServices* services, std::shared_ptr<SettleRun> run, QStringList paths,
+                  std::map<QString, int64_t> sizes);
+void settleStep(CardServices* services, std::shared_ptr<SettleRun> run);
+void settleOneFile(CardServices* services, std::shared_ptr<SettleRun> run);
+// Counts the file just settled and publishes the progress when it is time;
+// true when the card is to be checked again before the next file.
+bool settleCounted(CardServices* services, const std::shared_ptr<SettleRun>& run, const QString& path);
+void settleRunEnded(CardServices* services, std::shared_ptr<SettleRun> run);
+Tasks::Task settleFinished(CardServices* services, const QString& card, int64_t generation);
+// No card settles any more: the drive changes held back meanwhile are looked at.
+void settleNoneLeft(CardServices* services);
+// The notification the settled check is worth, if any.
+void settleTellVerdict(CardServices* services, const QString& card, const Check1Result& result, CardVerdict verdict,
+                       bool wasSafe);
+
+}  // namespace
+
+QFuture<bool> CardSession::settle() {
+    CardServices& m = services_;
+    const QString card = id_;
+    if (m.isTwin(card)) return QtFuture::makeReadyFuture(false);
+    const std::vector<Check1::Target> targets = m.checkTargets(card);
+    const QStringList sorted = settleTargetKey(targets);
+    if (m.cardSessions().has(card, &CardSession::verifyJob)) {
+        if (const auto against = m.cardSessions().value(card, &CardSession::verifyingAgainst); against && *against == sorted)
+            return QtFuture::makeReadyFuture(true);
+        stopSettling();
+    }
+    const std::optional<QString> mount = m.mountOf(card);
+    if (targets.empty() || !mount) return QtFuture::makeReadyFuture(false);
+    m.cardSessions().open(card).verifyingAgainst = sorted;
+    const int64_t generation = ++m.cardSessions().slot(card, &CardSession::verifyGeneration);
+    return settleStartRun(&m, card, *mount, targets, generation);
+}
+
+void CardSession::stopSettling() {
+    if (!verifyJob) return;
+    verifyJob->cancel();
+    verifyJob.reset();
+    verifyGeneration = verifyGeneration.value_or(firstGeneration_) + 1;
+    if (std::exchange(reading, std::nullopt)) services_.cardChanged(id_, CardPart::reading);
+    if (std::exchange(readingBytes, std::nullopt)) services_.cardChanged(id_, CardPart::readingBytes);
+}
+
+namespace {
+
+QFuture<bool> settleStartRun(CardServices* services, const QString& card, const QString& cardMount,
+                             const std::vector<Check1::Target>& targets, int64_t generation) {
+    CardServices& m = *services;
+    auto run = std::make_shared<SettleRun>();
+    run->card = card;
+    run->cardMount = cardMount;
+    run->targets = targets;
+    run->generation = generation;
+    run->pace = m.settlePace();
+    run->scanner = std::make_unique<DriveScanner>(m.catalog());
+    run->done = std::make_shared<QPromise<void>>();
+    run->done->start();
+    // The run is the card's settle job from here on, while its files are listed too.
+    m.cardSessions().open(card).verifyJob = run->done->future();
+    auto begun = std::make_shared<QPromise<bool>>();
+    begun->start();
+    Catalog* catalog = &m.catalog();
+    // A listing that fails is logged once with its kind: the card then settles nothing.
+    Flow<SettleListing>(m.landing(), m.checkPool(),
+                        QStringLiteral("reading which files of the card ") + card + QStringLiteral(" look copied"))
+        .step([catalog, card, targets](SettleListing& listing, const WorkContext&) {
+            listing = settleListingOf(*catalog, card, targets);
+        })
+        .start([services, run, begun](SettleListing& listed, const FlowResult&) {
+            CardServices& m = *services;
+            const auto g = m.cardSessions().value(run->card, &CardSession::verifyGeneration);
+            const bool current = g && *g == run->generation && !run->cancelled();
+            if (current && listed.paths.isEmpty()) {
+                // Nothing only looks copied: the card has no settle job after all.
+                m.cardSessions().drop(run->card, &CardSession::verifyJob);
+                run->done->finish();
+                settleNoneLeft(services);
+            } else if (!current) {
+                settleRunEnded(services, run);
+            } else {
+                settleListed(services, run, std::move(listed.paths), std::move(listed.sizes));
+            }
+            begun->addResult(m.cardSessions().has(run->card, &CardSession::verifyJob));
+            begun->finish();
+        });
+    return begun->future();
+}
+
+void settleListed(CardServices* services, std::shared_ptr<SettleRun> run, QStringList paths,
+                  std::map<QString, int64_t> sizes) {
+    CardServices& m = *services;
+    int64_t total = 0;
+    for (const QString& p : paths) {
+        if (const auto size = sizes.find(p); size != sizes.end()) total += size->second;
+    }
+    run->paths = std::move(paths);
+    run->sizes = std::move(sizes);
+    run->lastRecheck = m.now();
+    m.cardSessions().open(run->card).reading = ModelRecords::FileCount{0, run->paths.size()};
+    m.cardChanged(run->card, CardPart::reading);
+    m.cardSessions().open(run->card).readingBytes = ModelRecords::ByteCount{0, total, m.now()};
+    m.cardChanged(run->card, CardPart::readingBytes);
+    settleStep(services, run);
+}
+
+void settleNoneLeft(CardServices* services) {
+    if (!services->cardSessions().any(&CardSession::verifyJob)) services->settlingEnded();
+}
+
+void settleStep(CardServices* services, std::shared_ptr<SettleRun> run) {
+    CardServices& m = *services;
+    if (run->index >= run->paths.size() || run->cancelled()) {
+        settleRunEnded(services, run);
+        return;
+    }
+    // A card is never read by a copy and a settle at once.
+    if (m.cardSessions().has(run->card, &CardSession::copying)) {
+        QTimer::singleShot(settleCopyPollMs, m.landing(), [services, run] { settleStep(services, run); });
+        return;
+    }
+    if (run->pace > 0) {
+        QTimer::singleShot(qRound(run->pace * 1000), m.landing(), [services, run] { settleOneFile(services, run); });
+        return;
+    }
+    settleOneFile(services, run);
+}
+
+void settleOneFile(CardServices* services, std::shared_ptr<SettleRun> run) {
+    CardServices& m = *services;
+    bool gone = run->cancelled() || !settlePathExists(run->cardMount);
+    for (const Check1::Target& t : run->targets) {
+        if (t.mount && !settlePathExists(*t.mount)) gone = true;
+    }
+    if (gone) {
+        settleRunEnded(services, run);
+        return;
+    }
+    const QString path = run->paths.at(run->index);
+    Catalog* catalog = &m.catalog();
+    struct FileRun {
+        bool recheck = false;
+    };
+    QThreadPool* pool = &m.checkPool();
+    Flow<FileRun>(m.landing(), m.checkPool(),
+                  QStringLiteral("settling the file ") + path + QStringLiteral(" of the card ") + run->card)
+        .await(
+            [run, path, catalog, pool](FileRun&) {
+                return QtConcurrent::run(pool, [run, path, catalog] {
+                    return Check1::settleOutcome(path, *catalog, run->card, run->cardMount, run->targets, *run->scanner);
+                });
+            },
+            [services, run, path](FileRun& file, const QFuture<Check1::SettleOutcome>& f) {
+                if (!run->cancelled() && f.resultCount() > 0) {
+                    if (f.result() == Check1::SettleOutcome::cardUnreadable) run->cardBad.insert(path);
+                    if (f.result() == Check1::SettleOutcome::copyUnreadable) run->copyBad.insert(path);
+                } else if (const std::exception_ptr error = ModelFailure::carried(QFuture<void>(f))) {
+                    // Neither side is marked unreadable: the file stays to be settled by a later check.
+                    ModelFailure::passedOver(error, QStringLiteral("settling the file ") + path +
+                                                        QStringLiteral(" of the card ") + run->card);
+                }
+                file.recheck = settleCounted(services, run, path);
+            })
+        .when([](const FileRun& file) { return file.recheck; },
+              [services, run](auto& branch) {
+                  branch.await([services, run](FileRun&) { return services->refreshCardCheck(run->card); });
+              })
+        .now([services, run](FileRun&) { settleStep(services, run); })
+        .start();
+}
+
+bool settleCounted(CardServices* services, const std::shared_ptr<SettleRun>& run, const QString& path) {
+    CardServices& m = *services;
+    if (const auto size = run->sizes.find(path); size != run->sizes.end()) run->doneBytes += size->second;
+    const bool last = run->index + 1 == run->paths.size();
+    const Date at = m.now();
+    ++run->index;
+    if (!last && at.sinceReference - run->lastReport.sinceReference <= settleReportEvery) return false;
+    run->lastReport = at;
+    const double sinceRecheck = at.sinceReference - run->lastRecheck.sinceReference;
+    const bool recheck = last || sinceRecheck > settleRecheckEvery;
+    if (recheck) run->lastRecheck = at;
+    const auto g = m.cardSessions().value(run->card, &CardSession::verifyGeneration);
+    if (!g || *g != run->generation) return false;
+    m.cardSessions().open(run->card).reading = ModelRecords::FileCount{run->index, run->paths.size()};
+    m.cardChanged(run->card, CardPart::reading);
+    if (const auto bytes = m.cardSessions().value(run->card, &CardSession::readingBytes); bytes) {
+        bytes->done = run->doneBytes;
+        m.cardChanged(run->card, CardPart::readingBytes);
+    }
+    m.cardSessions().slot(run->card, &CardSession::unreadable).unite(run->cardBad);
+    m.cardSessions().slot(run->card, &CardSession::uncheckable).unite(run->copyBad);
+    return recheck;
+}
+
+void settleRunEnded(CardServices* services, std::shared_ptr<SettleRun> run) {
+    // The run stays the card's settle job until its end step has landed.
+    struct SettleRunEnd {};
+    Flow<SettleRunEnd>(services->landing(), services->checkPool(),
+                       QStringLiteral("ending the settle run of the card ") + run->card)
+        .await([services, run](SettleRunEnd&) { return settleFinished(services, run->card, run->generation); })
+        .start([run](SettleRunEnd&, const FlowResult&) { run->done->finish(); });
+}
+
+Tasks::Task settleFinished(CardServices* services, const QString& card, int64_t generation) {
+    CardServices& m = *services;
+    const auto g = m.cardSessions().value(card, &CardSession::verifyGeneration);
+    if (!g || *g != generation) {
+        // The run was cancelled, or the card's session ended while it settled:
+        // nothing of it lands, but the drive changes held back for it are
+        // looked at once no other settle runs.
+        settleNoneLeft(services);
+        return Tasks::done();
+    }
+    if (m.cardSessions().drop(card, &CardSession::reading)) m.cardChanged(card, CardPart::reading);
+    if (m.cardSessions().drop(card, &CardSession::readingBytes)) m.cardChanged(card, CardPart::readingBytes);
+    const bool wasSafe = m.cardVerdict(card) == CardVerdict::safe;
+    struct SettleEnd {
+        Check1Result result;
+        CardVerdict verdict = CardVerdict::reading;  // the verdict of that check
+    };
+    // The run stays the card's settle job until the card has been looked at
+    // again and a retry decided: whoever waits for the model to be idle waits
+    // for that too, and no one reads a check the end step is about to replace.
+    return Flow<SettleEnd>(m.landing(), m.checkPool(), QStringLiteral("ending the settle of the card ") + card)
+        .await([services, card](SettleEnd&) { return services->refreshCardCheck(card); })
+        .now([services, card, generation, wasSafe](SettleEnd& end) {
+            CardServices& m = *services;
+            if (const auto g = m.cardSessions().value(card, &CardSession::verifyGeneration); g && *g == generation)
+                m.cardSessions().drop(card, &CardSession::verifyJob);
+            settleNoneLeft(services);
+            const auto found = m.cardSessions().value(card, &CardSession::check1);
+            if (!m.mountOf(card) || m.checkTargets(card).empty() || !found) {
+                m.cardSessions().drop(card, &CardSession::announceWhenChecked);
+                return FlowNext::end;
+            }
+            end.result = *found;
+            end.verdict = m.cardVerdict(card).value_or(CardVerdict::reading);
+            if (end.result.checkingCount() > 0 && !m.cardSessions().has(card, &CardSession::verifyJob)) {
+                const bool first = !m.cardSessions().has(card, &CardSession::verifyRetried);
+                m.cardSessions().open(card).verifyRetried = true;
+                // Retried once; the verdict is told when no run came of it.
+                if (first) return FlowNext::go;
+            }
+            settleTellVerdict(services, card, end.result, end.verdict, wasSafe);
+            return FlowNext::end;
+        })
+        .await([services, card](SettleEnd&) { return services->startSettling(card); },
+               [services, card, wasSafe](SettleEnd& end, const QFuture<bool>& again) {
+                   if (again.resultCount() == 0 || !again.result())
+                       settleTellVerdict(services, card, end.result, end.verdict, wasSafe);
+               })
+        .start();
+}
+
+void settleTellVerdict(CardServices* services, const QString& card, const Check1Result& result, CardVerdict verdict,
+                       bool wasSafe) {
+    CardServices& m = *services;
+    const bool announced = m.cardSessions().drop(card, &CardSession::announceWhenChecked);
+    const bool nowSafe = verdict == CardVerdict::safe;
+    auto notify = [&] {
+        const Summary::Notification note = Summary::cardNotification(verdict, result);
+        m.hooks().notifications.notify(note.title, note.body, card);
+    };
+    if (announced && result.checkingCount() == 0) {
+        if (m.cardSessions().drop(card, &CardSession::reopenWhenChecked)) m.popUpOrHold(card);
+        notify();
+    } else if (!wasSafe && nowSafe) {
+        notify();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// A card's and a drive's work reaches the rest of the program only through the
+// narrow services its session is handed, and its long work is written as
+// Flows: no file under VeskarModel/Cards/ or VeskarModel/Drives/ includes the
+// model's own header or chains a landing by hand (whenFinished, afterDone).
+#include <QDir>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <vector>
+#include <gtest/gtest.h>
+
+#include "Layers/SourceTreeFile.h"
+
+#ifndef VESKAR_SOURCE_DIR
+#error "VESKAR_SOURCE_DIR must name the top of the source tree"
+#endif
+
+namespace {
+
+const QStringList kSessionFolders{QStringLiteral("VeskarModel/Cards"), QStringLiteral("VeskarModel/Drives")};
+
+// What session code never does, and why it is named.
+struct SessionWallRule {
+    QRegularExpression code;
+    QString why;
+};
+
+const std::vector<SessionWallRule>& sessionWallRules() {
+    static const std::vector<SessionWallRule> rules{
+        {QRegularExpression(QString::fromLatin1(R"re(^\s*#\s*include\s*"VeskarModel/AppModel\.h")re")),
+         QStringLiteral("includes the model's header")},
+        {QRegularExpression(QString::fromLatin1(R"re(\b(whenFinished|afterDone)\s*[<(])re")),
+         QStringLiteral("chains a landing by hand; a Flow runs it")},
+    };
+    return rules;
+}
+
+// Each line under `root`'s session folders that breaks a rule, as
+// "file:line: why"; comments are not code.
+QStringList sessionWallProblems(const QString& root) {
+    QStringList problems;
+    for (const QString& folder : kSessionFolders) {
+        forEachSourceLine(QDir(root), folder, problems, [&](const QString& file, int number, const QString& line) {
+            const QString code = line.section(QStringLiteral("//"), 0, 0);
+            for (const SessionWallRule& rule : sessionWallRules()) {
+                if (rule.code.match(code).hasMatch()) problems << QStringLiteral("%1:%2: %3").arg(file).arg(number).arg(rule.why);
+            }
+        });
+    }
+    return problems;
+}
+
+}  // namespace
+
+TEST(SessionsOwnTheirWork, NoCardOrDriveFileReachesIntoTheModel) {
+    const QStringList problems = sessionWallProblems(QStringLiteral(VESKAR_SOURCE_DIR));
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+}
+
+// The check itself, on a small tree: it names each line that breaks a rule,
+// in the cards' and the drives' folders only, and passes comments and headers
+// of the same name elsewhere.
+TEST(SessionsOwnTheirWork, NamesEachLineThatBreaksTheWall) {
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    writeSourceFile(tree.path() + "/VeskarModel/Cards/CardCheck.cpp",
+                    "#include \"VeskarModel/Cards/CardServices.h\"\n"
+                    "// not #include \"VeskarModel/AppModel.h\"\n"
+                    "#include \"VeskarModel/AppModel.h\"\n");
+    writeSourceFile(tree.path() + "/VeskarModel/Drives/Watch.cpp",
+                    "  #  include \"VeskarModel/AppModel.h\"\n"
+                    "// Tasks::afterDone(this, job, step) would land it by hand\n"
+                    "Tasks::whenFinished<int>(this, read, [](const QFuture<int>&) {});\n"
+                    "    Tasks::afterDone (this, job, [] {});\n"
+                    "bool whenFinishedAll = true;\n");
+    writeSourceFile(tree.path() + "/VeskarModel/Refresh.cpp",
+                    "#include \"VeskarModel/AppModel.h\"\nTasks::afterDone(this, job, [] {});\n");
+    writeSourceFile(tree.path() + "/VeskarModel/Cards/Other.h", "#include \"Other/AppModel.h\"\n");
+    EXPECT_EQ(sessionWallProblems(tree.path()),
+              (QStringList{"VeskarModel/Cards/CardCheck.cpp:3: includes the model's header",
+                           "VeskarModel/Drives/Watch.cpp:1: includes the model's header",
+                           "VeskarModel/Drives/Watch.cpp:3: chains a landing by hand; a Flow runs it",
+                           "VeskarModel/Drives/Watch.cpp:4: chains a landing by hand; a Flow runs it"}));
+}
