@@ -88,8 +88,9 @@ TEST_F(PlanningToolsShell, ACardMadeWithItsToolTakesTheTypedKeys) {
     // The Format keys the menu lists work while writing: Ctrl+Shift+X strikes the text through.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(cards()[0].rich && !cards()[0].rich->paras.empty());
-    for (const wendle::RichText::Run& run : cards()[0].rich->paras.front().runs)
+    const auto struck = cards()[0];
+    ASSERT_TRUE(struck.rich && !struck.rich->paras.empty());
+    for (const wendle::RichText::Run& run : struck.rich->paras.front().runs)
         EXPECT_TRUE(run.s.value_or(false)) << run.text.toStdString();
     EXPECT_EQ(written(cards()[0]), QStringLiteral("Call sheet 9am"));
 

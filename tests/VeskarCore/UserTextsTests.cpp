@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -245,19 +246,24 @@ void folderTexts(Texts& texts) {
     for (const char* name : {"", "a/b", ".hidden", "DCIM", "private", "Library", "Shoots"})
         texts.add(QStringLiteral("new folder name ") + name, ComputerFolders::nameProblem(name, ComputerFolders::Place::pictures));
 
-    // A folder in use that went missing, and a new folder where there is no Desktop.
+    // A folder in use that went missing, and a new folder where the Desktop is a
+    // file (a missing Desktop folder would be made).
     Catalog catalog(home.path + "/catalog.sqlite");
     ComputerFolders::load(catalog);
     const ComputerFolders::Root root = ComputerFolders::use(home.make("Footage"), catalog, true);
     ASSERT_TRUE(QDir().rename(root.path, home.path + "/Moved"));
     texts.add("working folder gone", WorkingDrive::refusal(root.id, "Footage", root.path, catalog));
     texts.add("working drive away", WorkingDrive::refusal("NOT-HERE", "Travel", "/nowhere", catalog));
+    QFile desktopFile(ComputerFolders::folder(ComputerFolders::Place::desktop));
+    ASSERT_TRUE(desktopFile.open(QIODevice::WriteOnly));
+    desktopFile.close();
     try {
         ComputerFolders::create("Wedding", ComputerFolders::Place::desktop, catalog, true);
-        ADD_FAILURE() << "made a folder in a Desktop folder that doesn't exist";
+        ADD_FAILURE() << "made a folder in a Desktop that is a file";
     } catch (const std::exception& e) {
         texts.add("new folder without Desktop", QString::fromUtf8(e.what()));
     }
+    desktopFile.remove();
 }
 
 void copyAndCheckTexts(Texts& texts) {
