@@ -222,7 +222,7 @@ public:
     // The model's clock (Date::now unless start-up was given another).
     Date now() const override;
     // The wait before each copied file (start-up's copyPace; none: 0).
-    double copyPace() const override;
+    std::function<double(int file)> copyPace() const override;
     // Whether checks can be switched off at all (start-up's canSleep).
     bool canSleep() const;
     // Where the model reads a mount's volume and hardware facts (the computer's
@@ -1337,7 +1337,7 @@ private:
     double watchMinInterval_ = 30;      // the least seconds between two reads of a watched drive
     CatalogAlertShow catalogAlert_;
     double popUpGrace_ = 1.5;
-    std::function<double()> copyPace_;
+    std::function<double(int file)> copyPace_;
     std::function<double()> settlePace_;
     UpdateNotes::Table updateNotesExtra_;
     std::function<bool()> otherWorkRunning_;

@@ -16,12 +16,13 @@ std::optional<VerifiedCopy::Progress> CopyWork::progressOf(const WorkContext::Pr
     return VerifiedCopy::Progress{file, files, p.current, p.bytesDone, p.bytesTotal};
 }
 
-void CopyWork::attach(const WorkContext& work, double pace, Shown shown) {
+void CopyWork::attach(const WorkContext& work, std::function<double(int file)> pace, Shown shown) {
     auto throttle = std::make_shared<ProgressThrottle>();
-    work.onProgress([throttle, pace, shown = std::move(shown)](const WorkContext::Progress& report) {
+    work.onProgress([throttle, pace = std::move(pace), shown = std::move(shown)](const WorkContext::Progress& report) {
         const std::optional<VerifiedCopy::Progress> p = progressOf(report);
         if (!p) return;
-        if (pace > 0) std::this_thread::sleep_for(std::chrono::duration<double>(pace));
+        const double wait = pace ? pace(p->file) : 0;
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         if (throttle->shouldReport(p->file, p->bytesDone, p->bytesTotal)) shown(*p);
     });
 }

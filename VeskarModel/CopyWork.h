@@ -14,9 +14,10 @@ class CopyWork {
 public:
     using Shown = std::function<void(const VerifiedCopy::Progress&)>;
     // Makes `work` the context of a copy shown through `shown`. `pace`
-    // (seconds, tests only) slows every report down, so a test can stop a
-    // copy half-way.
-    static void attach(const WorkContext& work, double pace, Shown shown);
+    // (tests only; none: no wait) is asked at every report with the file the
+    // copy is on and slows the report down by the seconds it gives, so a test
+    // can stop a copy half-way.
+    static void attach(const WorkContext& work, std::function<double(int file)> pace, Shown shown);
     // The views' progress for a report of the copy's context; none for the
     // reports that name no file (the start and the end of the run).
     static std::optional<VerifiedCopy::Progress> progressOf(const WorkContext::Progress& p);

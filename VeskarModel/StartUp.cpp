@@ -251,6 +251,6 @@ QThreadPool& AppModel::pool(Pool which) {
 
 Date AppModel::now() const { return clock_(); }
 
-double AppModel::copyPace() const { return copyPace_ ? copyPace_() : 0; }
+std::function<double(int file)> AppModel::copyPace() const { return copyPace_; }
 
 const VolumeFacts& AppModel::volumeFacts() const { return *facts_; }

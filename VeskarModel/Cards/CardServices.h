@@ -49,7 +49,7 @@ public:
     virtual QThreadPool& copyPool() = 0;
     virtual Date now() const = 0;
     // The wait before each copied and each settled file (none: 0).
-    virtual double copyPace() const = 0;
+    virtual std::function<double(int file)> copyPace() const = 0;
     virtual double settlePace() const = 0;
     virtual ModelHooks& hooks() = 0;
     virtual StopFlags& stopFlags() = 0;

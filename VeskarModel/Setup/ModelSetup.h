@@ -42,8 +42,9 @@ struct ModelSetup {
     double popUpGrace = 1.5;                   // seconds a new card's listing waits before the popover shows it
     // Seconds each copied file (a card's or a sort's) and each file a settle
     // reads waits, asked as each one starts; none: no wait. Tests slow the
-    // work down to watch it.
-    std::function<double()> copyPace;
+    // work down to watch it. copyPace is asked on the copy's thread at each
+    // report of file `file` (from 1), so a test may also hold a copy there.
+    std::function<double(int file)> copyPace;
     std::function<double()> settlePace;
     UpdateNotes::Table updateNotesExtra;        // extra release notes by version
     std::function<bool()> otherWorkRunning;     // whether the planning area is busy; none: never

@@ -165,7 +165,11 @@ AppModel& ModelFixture::start(std::function<Date()> clock) {
 }
 
 void ModelFixture::paced(AppModel::Setup& setup) {
-    if (!setup.copyPace) setup.copyPace = [this] { return copyPace; };
+    if (!setup.copyPace)
+        setup.copyPace = [this](int file) {
+            if (copyHold) copyHold(file);
+            return copyPace;
+        };
     if (!setup.settlePace) setup.settlePace = [this] { return settlePace; };
     if (!setup.backupPace) setup.backupPace = [this] { return backupPace; };
     if (canSleep) setup.canSleep = true;

@@ -374,6 +374,10 @@ protected:
     // settlePace are asked as each file starts, so a test may slow the work
     // down while the model runs; popUpGrace before start().
     double copyPace = 0;
+    // Called on a copy's thread at each report of the file it is on (from 1),
+    // before copyPace's wait: a test holds a copy at a file here. Set it
+    // before the copy starts.
+    std::function<void(int file)> copyHold;
     double settlePace = 0;
     double backupPace = 0;  // each progress report of a backup copy
     // Whether the models started may switch checks off (as the program does).

@@ -42,7 +42,7 @@ struct SortScene {
             mounted.emplace_back(uuid, mount);
         }
         AppModel::Setup setup = shotSetup(space);
-        setup.copyPace = [this] { return copyPace; };
+        setup.copyPace = [this](int) { return copyPace; };
         model = std::make_unique<AppModel>(std::move(setup));
         for (const auto& [uuid, mount] : mounted) ModelProbe::mounts(*model)[uuid] = mount;
         ModelProbe::announce(*model, AppModel::Field::mounts);
