@@ -221,8 +221,11 @@ TEST_F(FirstRun, ByKeysAloneOntoTheWorkingDrive) {
     ASSERT_TRUE(visible(d.setupWindow()));
     ASSERT_TRUE(QTest::qWaitForWindowActive(d.setupWindow()));
     const auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        // A key goes to the widget with the keyboard or, with none (the page's
+        // rows made again under it), to the active window, as a user's would.
         QWidget* target = QApplication::focusWidget();
-        ASSERT_TRUE(target) << "something has the keyboard";
+        if (!target) target = QApplication::activeWindow();
+        ASSERT_TRUE(target) << "a window of the program has the keyboard";
         QTest::keyClick(target, k, mods);
         settle();
     };

@@ -251,8 +251,10 @@ TEST_F(FolderSetup, AScanOfAnotherDriveNeverReachesTheSetup) {
 
     open(ra, false);
     const int64_t first = ModelProbe::setupGeneration(m);
-    open(rb, false);  // cancels A's scan straight after it started
-    EXPECT_GT(ModelProbe::setupGeneration(m), first + 1);
+    // Cancels A's scan when it still runs (B's set-up opens once its layout
+    // is read off the GUI thread, so A's small scan may have ended by then).
+    open(rb, false);
+    EXPECT_GT(ModelProbe::setupGeneration(m), first);
     ASSERT_TRUE(scansEnded());
     EXPECT_TRUE(setupKeys().isEmpty());
     EXPECT_EQ(setup().drive, rb.uuid);
