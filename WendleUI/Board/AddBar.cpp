@@ -1,9 +1,10 @@
 #include "WendleUI/Board/AddBar.h"
 
+#include "WendleUI/Following/ModelFields.h"
 #include "WendleModel/WendleModel.h"
-#include "WendleUI/Board/BarRule.h"
+#include "WendleUI/ToolBar/BarRule.h"
 #include "WendleUI/Board/PresetsPanel.h"
-#include "WendleUI/Board/ToolButton.h"
+#include "WendleUI/ToolBar/ToolButton.h"
 #include "WendleUI/Canvas/CardWords.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/FormatStrip/FormatStrip.h"
@@ -95,7 +96,10 @@ AddBar::AddBar(WendleModel& model, QWidget* parent) : QWidget(parent), model_(mo
     connect(trash_, &ToolButton::clicked, this, [this] {
         if (openTrash_ && !board_.isNull()) openTrash_(board_);
     });
-    connect(&model_, &WendleModel::modelChanged, this, &AddBar::follow);
+    // The strip's target (the board and what is picked or written), Line's light and the trash count.
+    using F = WendleModel::Field;
+    ModelFields::follow(model_, this, {F::boards, F::activeBox, F::editing, F::marked, F::selection, F::lineMode},
+                        [this] { follow(); });
 }
 
 void AddBar::showBoard(const QUuid& board) {

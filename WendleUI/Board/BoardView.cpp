@@ -1,12 +1,13 @@
 #include "WendleUI/Board/BoardView.h"
 
+#include "WendleUI/Following/ModelFields.h"
 #include "WendleModel/SystemPasteboard.h"
 #include "WendleUI/Board/AddBar.h"
 #include "WendleUI/Board/BoardTopBar.h"
 #include "WendleUI/Board/ToolUse.h"
 #include "WendleUI/Canvas/CardWords.h"
 #include "WendleUI/Board/BoardWords.h"
-#include "WendleUI/Board/KeyBindings.h"
+#include "WendleUI/Keys/KeyBindings.h"
 #include "WendleUI/Board/ShortcutsSheet.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -17,7 +18,7 @@
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Menus/MenuKeys.h"
 #include "WendleUI/Search/SearchPanel.h"
-#include "WendleUI/Styling/BoardMenu.h"
+#include "WendleUI/Board/BoardMenu.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -98,7 +99,9 @@ BoardView::BoardView(WendleModel& model, QWidget* parent)
     column->addLayout(row, 1);
     bindKeys();
     canvas_->installEventFilter(this);
-    connect(&model_, &WendleModel::modelChanged, this, &BoardView::follow);
+    // The board, its tab and the search; the top bar's undo follows the screen's scope and the saves.
+    using F = WendleModel::Field;
+    ModelFields::follow(model_, this, {F::boards, F::tab, F::searching, F::screen, F::saveState}, [this] { follow(); });
 }
 
 BoardView::~BoardView() = default;

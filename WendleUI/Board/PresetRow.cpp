@@ -1,8 +1,8 @@
 #include "WendleUI/Board/PresetRow.h"
 
-#include "WendleUI/Board/ToolUse.h"
 #include "WendleUI/Canvas/CardWords.h"
-#include "WendleUI/Board/ToolColours.h"
+#include "WendleUI/ToolBar/ToolButton.h"
+#include "WendleUI/ToolBar/ToolColours.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
@@ -44,7 +44,7 @@ QString PresetRow::aboutLine() const { return available_ ? preset_.about : CardW
 std::unique_ptr<QMimeData> PresetRow::payload() const {
     if (!available_) return nullptr;
     auto data = std::make_unique<QMimeData>();
-    data->setText(ToolUse::kPayloadPrefix + QStringLiteral("preset:") + QString::fromLatin1(JsonKit::nameOf(sectionKindNames, preset_.plan.kind)));
+    data->setText(ToolButton::kPayloadPrefix + QStringLiteral("preset:") + QString::fromLatin1(JsonKit::nameOf(sectionKindNames, preset_.plan.kind)));
     return data;
 }
 

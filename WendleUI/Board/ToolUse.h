@@ -16,9 +16,6 @@ class WendleModel;
 // The add bar's tools and the one way a tool is applied at a board point.
 namespace ToolUse {
 
-// The text a dragged tool travels as: this prefix and the tag.
-inline const QString kPayloadPrefix = QStringLiteral("veskar-wendle-tool:");
-
 struct Tool {
     std::optional<FreeKind> kind;  // none: Video and Line
     const char* icon;
