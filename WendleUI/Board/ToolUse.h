@@ -1,7 +1,6 @@
 #pragma once
 #include "WendleCore/Board/FreeCard.h"
 #include "WendleCore/Layout/Geometry.h"
-#include "WendleUI/Canvas/CardHooks.h"
 
 #include <QString>
 #include <QUuid>
@@ -30,7 +29,7 @@ struct Reach {
     // The movie the user chose for a video; empty: cancelled.
     std::function<QString()> chooseMovie;
     // The colour panel for a new swatch.
-    CardHooks::Act chooseColour;
+    std::function<void(const QUuid& card, const QUuid& board)> chooseColour;
 };
 
 // A tool applied at a board point: a video at it, line mode on, the photo

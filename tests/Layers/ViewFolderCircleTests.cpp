@@ -1,6 +1,8 @@
 // The planning views' subfolders form no circle: an include from one subfolder
 // of WendleUI/ into another whose own includes lead back to the first is named,
-// with the way back, so the line to change is plain.
+// with the way back, so the line to change is plain. And the board screen meets
+// the canvas through the canvas alone: Board/ includes no other header of
+// Canvas/, and Canvas/ includes nothing of Board/.
 #include <QDir>
 #include <QRegularExpression>
 #include <QStringList>
@@ -75,6 +77,23 @@ QStringList viewFolderCircles(const QString& root) {
     return problems;
 }
 
+// Every include between Board/ and Canvas/ other than the board screen's of the canvas itself.
+QStringList boardCanvasMeetings(const QString& root) {
+    const QDir top(root);
+    QStringList problems;
+    const ViewFolderReach reach = viewFolderReach(top, problems);
+    const QString canvas = QStringLiteral("\"WendleUI/Canvas/BoardCanvas.h\"");
+    for (const auto& [from, to] : {std::pair{QStringLiteral("Board"), QStringLiteral("Canvas")},
+                                   std::pair{QStringLiteral("Canvas"), QStringLiteral("Board")}}) {
+        const auto out = reach.find(from);
+        if (out == reach.end() || !out->second.count(to)) continue;
+        for (const QString& line : out->second.at(to))
+            if (from == QLatin1String("Canvas") || !line.endsWith(canvas))
+                problems << line + QStringLiteral(": Board/ and Canvas/ meet through the canvas alone");
+    }
+    return problems;
+}
+
 }  // namespace
 
 TEST(ViewFolderCircles, WendleUIsSubfoldersFormNoCircle) {
@@ -113,4 +132,20 @@ TEST(ViewFolderCircles, NamesEveryIncludeThatClosesACircle) {
                   "WendleUI/Video/VideoSheet.h:1 includes \"WendleUI/Pictures/Crop.h\": "
                   "Video -> Pictures -> RootView -> Video",
               }));
+}
+
+TEST(ViewFolderCircles, TheBoardScreenMeetsTheCanvasThroughTheCanvasAlone) {
+    EXPECT_EQ(boardCanvasMeetings(QStringLiteral(VESKAR_SOURCE_DIR)), QStringList());
+
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    const QString root = tree.path();
+    writeSourceFile(root + "/WendleUI/Board/BoardView.cpp",
+                    "#include \"WendleUI/Canvas/BoardCanvas.h\"\n#include \"WendleUI/Canvas/BoardScene.h\"\n");
+    writeSourceFile(root + "/WendleUI/Canvas/DropReader.cpp", "#include \"WendleUI/Board/ToolUse.h\"\n");
+    EXPECT_EQ(boardCanvasMeetings(root),
+              (QStringList{"WendleUI/Board/BoardView.cpp:2 includes \"WendleUI/Canvas/BoardScene.h\": "
+                           "Board/ and Canvas/ meet through the canvas alone",
+                           "WendleUI/Canvas/DropReader.cpp:1 includes \"WendleUI/Board/ToolUse.h\": "
+                           "Board/ and Canvas/ meet through the canvas alone"}));
 }
