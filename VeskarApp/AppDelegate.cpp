@@ -17,7 +17,7 @@
 #include "VeskarApp/TwoAreas.h"
 #include "WendleModel/WendleWords.h"
 #include "WendleUI/HomeView/HomeWords.h"
-#include "WendleUI/Menus/WendleMenus.h"
+#include "WendleUI/RootView/WendleMenus.h"
 #include "VeskarUI/Backups/BackUpSheetRow.h"
 #include "VeskarUI/Backups/BackupSetupSheetRow.h"
 #include "VeskarUI/MainWindow/MainView.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "VeskarModel/AppModel.h"
 #include "WendleModel/WendleModel.h"
-#include "WendleUI/RootView/PlanningHost.h"
+#include "WendleUI/Host/PlanningHost.h"
 #include "WendleUI/Chrome/AreaSwitch.h"
 
 #include <QStackedWidget>

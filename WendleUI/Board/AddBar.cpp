@@ -1,12 +1,13 @@
 #include "WendleUI/Board/AddBar.h"
 
 #include "WendleModel/WendleModel.h"
-#include "WendleUI/Board/BarRule.h"
+#include "WendleUI/Board/AddBarWords.h"
 #include "WendleUI/Board/PresetsPanel.h"
-#include "WendleUI/Board/ToolButton.h"
-#include "WendleUI/Canvas/CardWords.h"
 #include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/FormatStrip/FormatStrip.h"
+#include "WendleUI/ToolBar/BarRule.h"
+#include "WendleUI/ToolBar/ToolButton.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -56,8 +57,8 @@ AddBar::AddBar(WendleModel& model, QWidget* parent) : QWidget(parent), model_(mo
         const QString tag = QString::fromLatin1(tool.tag);
         if (tool.separatorAbove) items->addWidget(new BarRule(36, list_), 0, Qt::AlignHCenter);
         const bool line = tag == QLatin1String("line");
-        auto* button = new ToolButton(QString::fromLatin1(tool.icon), CardWords::toolName(tag), tag,
-                                      line ? CardWords::lineHelp() : CardWords::toolHelp(), list_);
+        auto* button = new ToolButton(QString::fromLatin1(tool.icon), AddBarWords::toolName(tag), tag,
+                                      line ? AddBarWords::lineHelp() : AddBarWords::toolHelp(), list_);
         button->setCheckable(line);
         connect(button, &ToolButton::clicked, this, [this, tag] {
             if (!board_.isNull()) ToolUse::clickTool(tag, model_, board_, reach_);
@@ -66,7 +67,7 @@ AddBar::AddBar(WendleModel& model, QWidget* parent) : QWidget(parent), model_(mo
         items->addWidget(button, 0, Qt::AlignHCenter);
         tools_.push_back(button);
     }
-    presets_ = new ToolButton(QStringLiteral("square.grid.2x2"), CardWords::presets(), QString(), CardWords::presetsHelp(),
+    presets_ = new ToolButton(QStringLiteral("square.grid.2x2"), AddBarWords::presets(), QString(), AddBarWords::presetsHelp(),
                               list_);
     presets_->setCheckable(true);
     items->addWidget(presets_, 0, Qt::AlignHCenter);
@@ -82,7 +83,7 @@ AddBar::AddBar(WendleModel& model, QWidget* parent) : QWidget(parent), model_(mo
     stripScroll_ = stripScroll;
     column->addWidget(new BarRule(40, this), 0, Qt::AlignHCenter);
     column->addSpacing(10);
-    trash_ = new ToolButton(QStringLiteral("trash"), CardWords::trash(0), QString(), CardWords::trashHelp(), this);
+    trash_ = new ToolButton(QStringLiteral("trash"), AddBarWords::trash(0), QString(), AddBarWords::trashHelp(), this);
     column->addWidget(trash_, 0, Qt::AlignHCenter);
     column->addSpacing(10);
     panel_ = new PresetsPanel(model_, this);
@@ -95,7 +96,10 @@ AddBar::AddBar(WendleModel& model, QWidget* parent) : QWidget(parent), model_(mo
     connect(trash_, &ToolButton::clicked, this, [this] {
         if (openTrash_ && !board_.isNull()) openTrash_(board_);
     });
-    connect(&model_, &WendleModel::modelChanged, this, &AddBar::follow);
+    // The strip's target (the board and what is picked or written), Line's light and the trash count.
+    using F = WendleModel::Field;
+    ModelFields::follow(model_, this, {F::boards, F::activeBox, F::editing, F::marked, F::selection, F::lineMode},
+                        [this] { follow(); });
 }
 
 void AddBar::showBoard(const QUuid& board) {
@@ -128,7 +132,7 @@ void AddBar::follow() {
     presets_->setChecked(panel_->isVisible());
     const WendleModel::BoardHandle board = model_.boardHandle(board_);
     const long long n = board && board->trash ? static_cast<long long>(board->trash->size()) : 0;
-    trash_->setName(CardWords::trash(n));
+    trash_->setName(AddBarWords::trash(n));
     trash_->setSymbol(n < 1 ? QStringLiteral("trash") : QStringLiteral("trash.fill"));
 }
 

@@ -3,7 +3,8 @@
 #include "WendleUI/Board/BarButton.h"
 #include "WendleUI/Board/BoardWords.h"
 #include "WendleUI/Board/CrumbTitle.h"
-#include "WendleUI/Board/KeyBindings.h"
+#include "WendleUI/Keys/KeyBindings.h"
+#include "WendleUI/Keys/KeyWords.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
@@ -134,11 +135,11 @@ BoardTopBar::BoardTopBar(WendleModel& model, Actions actions, QWidget* parent)
     });
     connect(export_->menu(), &QMenu::aboutToShow, this, &BoardTopBar::fillExportMenu);
     QMenu* zoomMenu = zoom_->menu();
-    connect(boundItem(zoomMenu, BoardWords::zoomIn(), KeyBindings::Command::zoomIn), &QAction::triggered, this,
+    connect(boundItem(zoomMenu, KeyWords::zoomIn(), KeyBindings::Command::zoomIn), &QAction::triggered, this,
             [this] { model_.zoomIn(); });
-    connect(boundItem(zoomMenu, BoardWords::zoomOut(), KeyBindings::Command::zoomOut), &QAction::triggered, this,
+    connect(boundItem(zoomMenu, KeyWords::zoomOut(), KeyBindings::Command::zoomOut), &QAction::triggered, this,
             [this] { model_.zoomOut(); });
-    connect(boundItem(zoomMenu, BoardWords::showWholeBoard(), KeyBindings::Command::zoomToFit), &QAction::triggered,
+    connect(boundItem(zoomMenu, KeyWords::showWholeBoard(), KeyBindings::Command::zoomToFit), &QAction::triggered,
             this, [this] { model_.zoomToFit(); });
     connect(&model_.viewport(), &Viewport::zoomChanged, this,
             [this] { zoom_->setText(BoardWords::zoomLabel(model_.zoom())); });

@@ -2,22 +2,22 @@
 
 #include "WendleModel/SystemPasteboard.h"
 #include "WendleUI/Board/AddBar.h"
+#include "WendleUI/Board/AddBarWords.h"
+#include "WendleUI/Board/BoardMenu.h"
 #include "WendleUI/Board/BoardTopBar.h"
-#include "WendleUI/Board/ToolUse.h"
-#include "WendleUI/Canvas/CardWords.h"
 #include "WendleUI/Board/BoardWords.h"
-#include "WendleUI/Board/KeyBindings.h"
 #include "WendleUI/Board/ShortcutsSheet.h"
+#include "WendleUI/Board/ToolUse.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
-#include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Colours/ScreenSampler.h"
+#include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/HomeView/HomeWords.h"
+#include "WendleUI/Keys/KeyBindings.h"
 #include "WendleUI/Layouts/SaveLayoutPrompt.h"
-#include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Menus/MenuKeys.h"
 #include "WendleUI/Search/SearchPanel.h"
-#include "WendleUI/Styling/BoardMenu.h"
+#include "WendleUI/Small/PlanningLabel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -67,7 +67,7 @@ BoardView::BoardView(WendleModel& model, QWidget* parent)
     BoardTopBar::Actions actions;
     actions.endTyping = [this] { endTyping(); };
     actions.saveAsLayout = [this] { openSaveLayout(); };
-    actions.heights = [this] { return canvas_->boardScene().heights(); };
+    actions.heights = [this] { return canvas_->cardHeights(); };
     actions.copyCsv = [this](bool budget) {
         if (budget) model_.copyBudgetCSV(board_, *pasteboard_);
         else model_.copyShotListCSV(board_, *pasteboard_);
@@ -98,7 +98,9 @@ BoardView::BoardView(WendleModel& model, QWidget* parent)
     column->addLayout(row, 1);
     bindKeys();
     canvas_->installEventFilter(this);
-    connect(&model_, &WendleModel::modelChanged, this, &BoardView::follow);
+    // The board, its tab and the search; the top bar's undo follows the screen's scope and the saves.
+    using F = WendleModel::Field;
+    ModelFields::follow(model_, this, {F::boards, F::tab, F::searching, F::screen, F::saveState}, [this] { follow(); });
 }
 
 BoardView::~BoardView() = default;
@@ -132,7 +134,7 @@ void BoardView::connectTools() {
     };
     canvas_->setTileHooks(tiles);
     ToolUse::Reach reach;
-    reach.chooseMovie = [this] { return canvas_->askForMovie(CardWords::chooseAVideo()); };
+    reach.chooseMovie = [this] { return canvas_->askForMovie(AddBarWords::chooseAVideo()); };
     reach.chooseColour = hooks.chooseColour;
     addBar_->setReach(reach);
     canvas_->setBoardMenu([this, reach](QWidget* parent) -> QMenu* {
@@ -284,7 +286,7 @@ bool BoardView::run(int which) {
         command == Command::undo ? model_.undo() : model_.redo();
         return true;
     case Command::addNext:
-        return onBoard && model_.addNext(canvas_->boardScene().heights());
+        return onBoard && model_.addNext(canvas_->cardHeights());
     case Command::copy: return model_.boardCommand(BC::copy, pasteboard_);
     case Command::cut: return model_.boardCommand(BC::cut, pasteboard_);
     case Command::paste: return model_.boardCommand(BC::paste, pasteboard_);
@@ -340,11 +342,11 @@ std::set<QUuid> BoardView::picked() const {
 }
 
 bool BoardView::align(CardSnap::Edge edge) {
-    return model_.tab() == Tab::board && model_.align(edge, board_, picked(), canvas_->boardScene().heights());
+    return model_.tab() == Tab::board && model_.align(edge, board_, picked(), canvas_->cardHeights());
 }
 
 bool BoardView::distribute(bool across) {
-    return model_.tab() == Tab::board && model_.distribute(across, board_, picked(), canvas_->boardScene().heights());
+    return model_.tab() == Tab::board && model_.distribute(across, board_, picked(), canvas_->cardHeights());
 }
 
 void BoardView::openShortcuts() {

@@ -1,6 +1,5 @@
 #include "WendleUI/Board/BoardWords.h"
 
-
 #include <QKeySequence>
 #include <cmath>
 
@@ -30,9 +29,6 @@ QString copyBudgetCsvTip() { return QStringLiteral("Copies the budget to paste i
 QString saveAsLayout() { return QStringLiteral("Save as a layout…"); }
 QString zoomTip() { return QStringLiteral("Zoom"); }
 QString zoomLabel(double zoom) { return QStringLiteral("%1%").arg(std::llround(zoom * 100)); }
-QString zoomIn() { return QStringLiteral("Zoom in"); }
-QString zoomOut() { return QStringLiteral("Zoom out"); }
-QString showWholeBoard() { return QStringLiteral("Show whole board"); }
 QString scene(int number, const QString& title) {
     return title.trimmed().isEmpty() ? QStringLiteral("Scene %1").arg(number) : title;
 }
@@ -64,14 +60,5 @@ QString deleteRowMessage() {
 
 QString shortcutsTitle() { return QStringLiteral("Keyboard shortcuts"); }
 QString done() { return QStringLiteral("Done"); }
-QString showShortcuts() { return QStringLiteral("These shortcuts"); }
-
-QString sectionStripTip() {
-    return QStringLiteral("Click to pick this section (Delete takes it off), or drag to move it");
-}
-QString resizeTip() { return QStringLiteral("Drag to resize"); }
-QString deleteSection() { return QStringLiteral("Delete Section…"); }
-QString stackBoxes() { return QStringLiteral("Stack this section's boxes as usual"); }
-QString sectionsBackInRow() { return QStringLiteral("Put sections back in a row"); }
 
 }  // namespace wendle::BoardWords

@@ -23,9 +23,6 @@ QString saveAsLayout();
 QString zoomTip();
 // The zoom as a whole percentage, halves away from zero ("100%").
 QString zoomLabel(double zoom);
-QString zoomIn();
-QString zoomOut();
-QString showWholeBoard();
 QString scene(int number, const QString& title);
 QString noShots();
 
@@ -41,13 +38,5 @@ QString deleteRowMessage();
 // The shortcuts sheet.
 QString shortcutsTitle();
 QString done();
-QString showShortcuts();
-
-// The section strip's menu and handles.
-QString sectionStripTip();
-QString resizeTip();
-QString deleteSection();
-QString stackBoxes();
-QString sectionsBackInRow();
 
 }  // namespace wendle::BoardWords

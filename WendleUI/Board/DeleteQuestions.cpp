@@ -86,23 +86,27 @@ QMessageBox* rowQuestion(WendleModel& model, QWidget* parent) {
                     parent);
 }
 
-std::vector<Presenter::Row> presenterRows() {
-    Presenter::Row shot{kOrder, QStringLiteral("deleteShot"), [](WendleModel& m) { return bool(m.askDeleteShot()); },
-                        [](WendleModel& m) { return idKey(m.askDeleteShot()); },
-                        [](WendleModel& m, QWidget* parent) -> QDialog* { return shotQuestion(m, parent); },
-                        [](WendleModel& m) { m.setAskDeleteShot(std::nullopt); }};
-    Presenter::Row section{kOrder, QStringLiteral("deleteSection"), [](WendleModel& m) { return bool(m.askDeleteSection()); },
-                           [](WendleModel& m) { return idKey(m.askDeleteSection()); },
-                           [](WendleModel& m, QWidget* parent) -> QDialog* { return sectionQuestion(m, parent); },
-                           [](WendleModel& m) { m.setAskDeleteSection(std::nullopt); }};
-    Presenter::Row row{kOrder, QStringLiteral("deleteRow"), [](WendleModel& m) { return bool(m.askDeleteRow()); },
-                       [](WendleModel& m) {
-                           const auto& r = m.askDeleteRow();
-                           return r ? r->section.toString() + r->key : QString();
-                       },
-                       [](WendleModel& m, QWidget* parent) -> QDialog* { return rowQuestion(m, parent); },
-                       [](WendleModel& m) { m.setAskDeleteRow(std::nullopt); }};
-    return {shot, section, row};
+void registerWith(SheetPresenter& presenter) {
+    using F = WendleModel::Field;
+    // Each question is about the open board: it is looked at again when it or the screen changes.
+    presenter.add({kOrder, QStringLiteral("deleteShot"), [](WendleModel& m) { return bool(m.askDeleteShot()); },
+                   [](WendleModel& m) { return idKey(m.askDeleteShot()); },
+                   [](WendleModel& m, QWidget* parent) -> QDialog* { return shotQuestion(m, parent); },
+                   [](WendleModel& m) { m.setAskDeleteShot(std::nullopt); },
+                   SheetPresenter::Row::onFields({F::askDeleteShot, F::screen})});
+    presenter.add({kOrder, QStringLiteral("deleteSection"), [](WendleModel& m) { return bool(m.askDeleteSection()); },
+                   [](WendleModel& m) { return idKey(m.askDeleteSection()); },
+                   [](WendleModel& m, QWidget* parent) -> QDialog* { return sectionQuestion(m, parent); },
+                   [](WendleModel& m) { m.setAskDeleteSection(std::nullopt); },
+                   SheetPresenter::Row::onFields({F::askDeleteSection, F::screen})});
+    presenter.add({kOrder, QStringLiteral("deleteRow"), [](WendleModel& m) { return bool(m.askDeleteRow()); },
+                   [](WendleModel& m) {
+                       const auto& r = m.askDeleteRow();
+                       return r ? r->section.toString() + r->key : QString();
+                   },
+                   [](WendleModel& m, QWidget* parent) -> QDialog* { return rowQuestion(m, parent); },
+                   [](WendleModel& m) { m.setAskDeleteRow(std::nullopt); },
+                   SheetPresenter::Row::onFields({F::askDeleteRow, F::screen})});
 }
 
 }  // namespace wendle::DeleteQuestions

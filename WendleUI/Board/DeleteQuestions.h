@@ -1,5 +1,6 @@
 #pragma once
-#include "WendleUI/RootView/Presenter.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Presenting/SheetPresenter.h"
 
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace wendle {
 // Escape presses too. Either answer clears the question.
 namespace DeleteQuestions {
 
-std::vector<Presenter::Row> presenterRows();
+void registerWith(SheetPresenter& presenter);
 // The question's box, for the asked thing on the open board; none when nothing is asked.
 QMessageBox* shotQuestion(WendleModel& model, QWidget* parent);
 QMessageBox* sectionQuestion(WendleModel& model, QWidget* parent);

@@ -1,10 +1,10 @@
 #include "WendleUI/Board/PresetRow.h"
 
-#include "WendleUI/Board/ToolUse.h"
-#include "WendleUI/Canvas/CardWords.h"
-#include "WendleUI/Board/ToolColours.h"
+#include "WendleUI/Board/AddBarWords.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/ToolBar/ToolButton.h"
+#include "WendleUI/ToolBar/ToolColours.h"
 
 #include <QDrag>
 #include <QFontMetricsF>
@@ -33,18 +33,18 @@ PresetRow::PresetRow(const SectionPreset& preset, QWidget* parent) : QWidget(par
 
 void PresetRow::setAvailable(bool available) {
     available_ = available;
-    setToolTip(available ? CardWords::presetHelp() : CardWords::oneOnABoard(preset_.plan.title));
+    setToolTip(available ? AddBarWords::presetHelp() : AddBarWords::oneOnABoard(preset_.plan.title));
     setAccessibleDescription(aboutLine());
     setCursor(available ? Qt::PointingHandCursor : Qt::ArrowCursor);
     update();
 }
 
-QString PresetRow::aboutLine() const { return available_ ? preset_.about : CardWords::alreadyOnBoard(); }
+QString PresetRow::aboutLine() const { return available_ ? preset_.about : AddBarWords::alreadyOnBoard(); }
 
 std::unique_ptr<QMimeData> PresetRow::payload() const {
     if (!available_) return nullptr;
     auto data = std::make_unique<QMimeData>();
-    data->setText(ToolUse::kPayloadPrefix + QStringLiteral("preset:") + QString::fromLatin1(JsonKit::nameOf(sectionKindNames, preset_.plan.kind)));
+    data->setText(ToolButton::kPayloadPrefix + QStringLiteral("preset:") + QString::fromLatin1(JsonKit::nameOf(sectionKindNames, preset_.plan.kind)));
     return data;
 }
 

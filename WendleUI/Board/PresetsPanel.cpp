@@ -1,8 +1,8 @@
 #include "WendleUI/Board/PresetsPanel.h"
 
 #include "WendleModel/WendleModel.h"
+#include "WendleUI/Board/AddBarWords.h"
 #include "WendleUI/Board/PresetRow.h"
-#include "WendleUI/Canvas/CardWords.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
@@ -19,10 +19,10 @@ PresetsPanel::PresetsPanel(WendleModel& model, QWidget* parent) : QFrame(parent,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 14, 10, 10);
     column->setSpacing(4);
-    auto* title = new PlanningLabel(CardWords::presets(), planningFont(13, QFont::Bold), Planning::ink(), this);
+    auto* title = new PlanningLabel(AddBarWords::presets(), planningFont(13, QFont::Bold), Planning::ink(), this);
     title->setContentsMargins(4, 0, 4, 0);
     column->addWidget(title);
-    auto* lead = new PlanningLabel(CardWords::presetsLead(), planningFont(11.5), Planning::inkSoft(), this);
+    auto* lead = new PlanningLabel(AddBarWords::presetsLead(), planningFont(11.5), Planning::inkSoft(), this);
     lead->setWordWrap(true);
     lead->setContentsMargins(4, 0, 4, 6);
     column->addWidget(lead);

@@ -1,7 +1,7 @@
 #include "WendleUI/Board/ShortcutsSheet.h"
 
 #include "WendleUI/Board/BoardWords.h"
-#include "WendleUI/Board/KeyBindings.h"
+#include "WendleUI/Keys/KeyBindings.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QGridLayout>

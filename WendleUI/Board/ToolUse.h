@@ -1,7 +1,6 @@
 #pragma once
 #include "WendleCore/Board/FreeCard.h"
 #include "WendleCore/Layout/Geometry.h"
-#include "WendleUI/Canvas/CardHooks.h"
 
 #include <QString>
 #include <QUuid>
@@ -15,9 +14,6 @@ class WendleModel;
 
 // The add bar's tools and the one way a tool is applied at a board point.
 namespace ToolUse {
-
-// The text a dragged tool travels as: this prefix and the tag.
-inline const QString kPayloadPrefix = QStringLiteral("veskar-wendle-tool:");
 
 struct Tool {
     std::optional<FreeKind> kind;  // none: Video and Line
@@ -33,7 +29,7 @@ struct Reach {
     // The movie the user chose for a video; empty: cancelled.
     std::function<QString()> chooseMovie;
     // The colour panel for a new swatch.
-    CardHooks::Act chooseColour;
+    std::function<void(const QUuid& card, const QUuid& board)> chooseColour;
 };
 
 // A tool applied at a board point: a video at it, line mode on, the photo

@@ -114,15 +114,18 @@ void TrashSheet::askToEmpty() {
     box->open();
 }
 
-Presenter::Row TrashSheet::presenterRow() {
-    Presenter::Row row;
+void TrashSheet::registerWith(SheetPresenter& presenter) {
+    SheetPresenter::Row row;
     row.order = 10;
     row.name = QStringLiteral("trash");
     row.wanted = [](WendleModel& m) { return m.trash().trashFor().has_value(); };
     row.key = [](WendleModel& m) { return m.trash().trashFor() ? m.trash().trashFor()->toString() : QString(); };
     row.make = [](WendleModel& m, QWidget* parent) -> QDialog* { return new TrashSheet(m, *m.trash().trashFor(), parent); };
     row.dismissed = [](WendleModel& m) { m.trash().setTrashFor(std::nullopt); };
-    return row;
+    row.watch = [](WendleModel& m, QObject* context, std::function<void()> asked) {
+        QObject::connect(&m.trash(), &BoardTrash::changed, context, std::move(asked));
+    };
+    presenter.add(std::move(row));
 }
 
 void TrashSheet::paintEvent(QPaintEvent*) {

@@ -1,7 +1,7 @@
 #pragma once
 #include "Common/Date.h"
 #include "WendleModel/WendleModel.h"
-#include "WendleUI/RootView/Presenter.h"
+#include "WendleUI/Presenting/SheetPresenter.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -30,7 +30,7 @@ public:
     TrashSheet(WendleModel& model, const QUuid& board, QWidget* parent = nullptr,
                std::function<Date()> now = [] { return Date::now(); });
     // Shown while the model's trashFor names a board.
-    static Presenter::Row presenterRow();
+    static void registerWith(SheetPresenter& presenter);
 
     QListView* list() const { return list_; }
     TrashList& items() const { return *items_; }

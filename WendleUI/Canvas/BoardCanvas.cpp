@@ -2,8 +2,6 @@
 
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardScene.h"
-#include "WendleUI/Canvas/HeroHintItem.h"
-#include "WendleUI/Canvas/HeroVideoBoxes.h"
 #include "WendleUI/Canvas/CanvasAccessible.h"
 #include "WendleUI/Canvas/CanvasLook.h"
 #include "WendleUI/Canvas/CanvasWords.h"
@@ -12,6 +10,8 @@
 #include "WendleUI/Canvas/FaceCache.h"
 #include "WendleUI/Canvas/FaceWarmer.h"
 #include "WendleUI/Canvas/GridTile.h"
+#include "WendleUI/Canvas/HeroHintItem.h"
+#include "WendleUI/Canvas/HeroVideoBoxes.h"
 #include "WendleUI/Canvas/PanZoom.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Colours/PlanningPalette.h"
@@ -84,6 +84,8 @@ BoardCanvas::~BoardCanvas() {
 }
 
 const QUuid& BoardCanvas::board() const { return scene_->board(); }
+
+const CardHeights& BoardCanvas::cardHeights() const { return scene_->heights(); }
 
 void BoardCanvas::showBoard(const QUuid& board) {
     if (board == this->board()) return;

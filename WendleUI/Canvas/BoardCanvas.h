@@ -1,9 +1,10 @@
 #pragma once
+#include "WendleCore/Layout/CardSnap.h"
 #include "WendleCore/Layout/Geometry.h"
 #include "WendleUI/Canvas/CardActions.h"
 #include "WendleUI/Canvas/CardDrag.h"
-#include "WendleUI/Canvas/CardSizing.h"
 #include "WendleUI/Canvas/CardHooks.h"
+#include "WendleUI/Canvas/CardSizing.h"
 #include "WendleUI/Canvas/SectionDrag.h"
 #include "WendleUI/Canvas/TileHooks.h"
 
@@ -47,6 +48,8 @@ public:
 
     void showBoard(const QUuid& board);
     BoardScene& boardScene() const { return *scene_; }
+    // The cards' laid-out heights, as the scene measured them.
+    const CardHeights& cardHeights() const;
     WendleModel& model() const { return model_; }
     const QUuid& board() const;
     // The board point shown at a point of the viewport, and back.

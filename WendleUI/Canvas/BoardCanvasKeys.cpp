@@ -1,7 +1,7 @@
 // The board's keys: an application filter while the canvas is shown, standing
 // aside under a modal dialog and while text is typed, and Tab through the cards.
 #include "WendleModel/WendleModel.h"
-#include "WendleUI/Board/KeyBindings.h"
+#include "WendleUI/Keys/KeyBindings.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"

@@ -3,7 +3,6 @@
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleCore/Layout/SectionSnap.h"
 #include "WendleModel/WendleModel.h"
-#include "WendleUI/Board/BoardWords.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CanvasWords.h"
@@ -106,15 +105,15 @@ QMenu* BoardCanvas::sectionMenu(const QUuid& section, QWidget* parent) {
     if (!board || !item) return nullptr;
     const QUuid boardId = board->id;
     auto* menu = new QMenu(parent);
-    connect(menu->addAction(BoardWords::deleteSection()), &QAction::triggered, this, [this, section, boardId] {
+    connect(menu->addAction(CanvasWords::deleteSection()), &QAction::triggered, this, [this, section, boardId] {
         model_.pickSection(section);
         model_.deleteSection(section, boardId);
     });
     menu->addSeparator();
     if (item->section().boxes)
-        connect(menu->addAction(BoardWords::stackBoxes()), &QAction::triggered, this,
+        connect(menu->addAction(CanvasWords::stackBoxes()), &QAction::triggered, this,
                 [this, section, boardId] { model_.resetBoxes(section, boardId); });
-    QAction* row = menu->addAction(BoardWords::sectionsBackInRow());
+    QAction* row = menu->addAction(CanvasWords::sectionsBackInRow());
     row->setEnabled(sectionsArePlaced(board->sections));
     connect(row, &QAction::triggered, this, [this, boardId] { model_.resetSections(boardId); });
     return menu;

@@ -99,10 +99,8 @@ BoardScene::BoardScene(WendleModel& model, QObject* parent)
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
         using F = WendleModel::Field;
         // Another board's change leaves this one's handle as it was; only its
-        // board cards may show it.
-        if (field == F::boards && shown_ && model_.boardHandle(board_) == shown_ &&
-            std::none_of(shown_->free.begin(), shown_->free.end(), [](const FreeCard& c) { return c.kind == FreeKind::board; }))
-            return;
+        // board cards may show it, when it is a board they hold.
+        if (field == F::boards && shown_ && model_.boardHandle(board_) == shown_ && linkedNow() == linked_) return;
         if (field == F::boards || field == F::selection || field == F::marked || field == F::pickedSection ||
             field == F::editing || field == F::settings || field == F::activeBox)
             follow();
@@ -129,9 +127,14 @@ void BoardScene::setWindowDark(bool dark) {
 void BoardScene::follow() {
     const WendleModel::BoardHandle handle = model_.boardHandle(board_);
     if (!handle) return;
+    ++reads_;
     const Followed now = followedNow();
-    if (followCardEdits(handle, now)) return;
+    if (followCardEdits(handle, now)) {
+        linked_ = linkedNow();
+        return;
+    }
     shown_ = handle;
+    linked_ = linkedNow();
     followed_ = now;
     const Board& board = *handle;
     followBackdrop(board);
@@ -150,6 +153,14 @@ void BoardScene::follow() {
     hint_->setLook(look_);
     hint_->setVisible(board.sections.empty() && board.free.empty());
     followExtent(board);
+}
+
+std::map<QUuid, std::shared_ptr<const Board>> BoardScene::linkedNow() const {
+    std::map<QUuid, std::shared_ptr<const Board>> linked;
+    if (shown_)
+        for (const FreeCard& card : shown_->free)
+            if (card.kind == FreeKind::board && card.link) linked[*card.link] = model_.boardHandle(*card.link);
+    return linked;
 }
 
 void BoardScene::followExtent(const Board& board) {

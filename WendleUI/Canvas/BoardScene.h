@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QUuid>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -101,6 +102,9 @@ public:
     void setCaching(bool on);
     // The faces a frame drew without their own pictures, drawn again.
     void redrawStandIns();
+    // How many times the scene has read its board since it was made (for tests:
+    // a change elsewhere reads nothing).
+    int reads() const { return reads_; }
 
 signals:
     // The measured card heights, once per change, all at once.
@@ -141,6 +145,8 @@ private:
     // in line, with the same picks: shows those cards anew. False, having
     // touched nothing, when more changed (BoardSceneEdits.cpp).
     bool followCardEdits(const std::shared_ptr<const Board>& handle, const Followed& now);
+    // The boards the shown board's board cards show, as the model has them now.
+    std::map<QUuid, std::shared_ptr<const Board>> linkedNow() const;
     void followPill(const Board& board);
     void followEditors(const Board& board);
     void dropEditors();
@@ -148,6 +154,8 @@ private:
     WendleModel& model_;
     QUuid board_;
     std::shared_ptr<const Board> shown_;
+    std::map<QUuid, std::shared_ptr<const Board>> linked_;  // as last read
+    int reads_ = 0;
     Followed followed_;
     bool windowDark_ = false;
     bool caching_ = true;

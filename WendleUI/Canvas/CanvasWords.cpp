@@ -24,4 +24,12 @@ QString heroCardLine() {
 QString heroCardTip() { return QStringLiteral("Click to choose a video (it's only read, never changed)"); }
 QString chooseHeroVideo() { return QStringLiteral("Choose your hero video. It's only read, never changed."); }
 
+QString sectionStripTip() {
+    return QStringLiteral("Click to pick this section (Delete takes it off), or drag to move it");
+}
+QString resizeTip() { return QStringLiteral("Drag to resize"); }
+QString deleteSection() { return QStringLiteral("Delete Section…"); }
+QString stackBoxes() { return QStringLiteral("Stack this section's boxes as usual"); }
+QString sectionsBackInRow() { return QStringLiteral("Put sections back in a row"); }
+
 }  // namespace wendle::CanvasWords

@@ -20,6 +20,13 @@ QString heroCardLine();
 QString heroCardTip();
 QString chooseHeroVideo();
 
+// The section strip's menu and handles.
+QString sectionStripTip();
+QString resizeTip();
+QString deleteSection();
+QString stackBoxes();
+QString sectionsBackInRow();
+
 }  // namespace CanvasWords
 
 }  // namespace wendle

@@ -57,31 +57,11 @@ QString deleteHelp() { return t("Delete (Del)"); }
 QString makeShot() { return t("Make shot"); }
 QString takeColours() { return t("Take colours"); }
 QString resizeHelp(bool taller) { return taller ? t("Drag to make it wider or taller") : t("Drag to make it wider"); }
-QString toolHelp() { return t("Click to add, or drag it onto the board"); }
-QString lineHelp() { return t("Line: click, then drag on the board"); }
-QString presets() { return t("Presets"); }
-QString presetsHelp() { return t("Empty sections to pull onto the board: Hero references, Visual references, Logistics, Moodboard, Shot list"); }
-QString trashHelp() { return t("Things you delete wait here for 30 days"); }
-QString chooseAVideo() { return t("Choose a video. It's only read, never changed."); }
-QString presetsLead() { return t("Drag one onto the board, or click to add it. Each one starts empty."); }
-QString alreadyOnBoard() { return t("Already on this board"); }
-QString presetHelp() { return t("Drag onto the board, or click to add"); }
 
 QString boardCount(long long n) {
     if (n <= 0) return t("Empty · double-click to open");
     return (n == 1 ? t("%1 thing inside · double-click to open") : t("%1 things inside · double-click to open")).arg(n);
 }
 QString shot(const QString& number) { return t("Shot %1").arg(number); }
-QString trash(long long n) { return n < 1 ? t("Trash") : t("Trash (%1)").arg(n); }
-QString toolName(const QString& tag) {
-    static const std::pair<const char*, const char*> names[] = {
-        {"note", "Note"},   {"heading", "Heading"}, {"image", "Image"}, {"video", "Video"}, {"link", "Link"},
-        {"column", "Column"}, {"line", "Line"},     {"place", "Place"}, {"talent", "Talent"}, {"list", "List"},
-        {"shot", "Shot"},   {"swatch", "Colour"},   {"board", "Board"}};
-    for (const auto& [key, name] : names)
-        if (tag == QLatin1String(key)) return t(name);
-    return tag;
-}
-QString oneOnABoard(const QString& title) { return t("A board has one %1 section").arg(title); }
 
 }  // namespace wendle::CardWords

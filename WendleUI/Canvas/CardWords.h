@@ -3,8 +3,7 @@
 
 namespace wendle {
 
-// Every sentence of the free cards: their faces, pill and menu, the add bar
-// and the presets panel.
+// Every sentence of the free cards: their faces, pill and menu.
 namespace CardWords {
 
 // Placeholders of the card fields and faces.
@@ -62,24 +61,6 @@ QString makeShot();
 QString takeColours();
 // The resize handle's help: wider, and taller for the kinds whose height is free.
 QString resizeHelp(bool taller);
-
-// The add bar.
-// A tool's name by its tag ("note" … "board", "video", "line").
-QString toolName(const QString& tag);
-QString toolHelp();
-QString lineHelp();
-QString presets();
-QString presetsHelp();
-// "Trash", or "Trash (3)".
-QString trash(long long n);
-QString trashHelp();
-QString chooseAVideo();
-
-// The presets panel.
-QString presetsLead();
-QString alreadyOnBoard();
-QString presetHelp();
-QString oneOnABoard(const QString& title);
 
 }  // namespace CardWords
 }  // namespace wendle

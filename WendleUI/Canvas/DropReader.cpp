@@ -1,6 +1,6 @@
 #include "WendleUI/Canvas/DropReader.h"
 
-#include "WendleUI/Board/ToolUse.h"
+#include "WendleUI/ToolBar/ToolButton.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -26,8 +26,8 @@ DroppedItems readDroppedFiles(const QMimeData& data) {
             // Only the 36-character form names a picture.
             const QUuid id = QUuid::fromString(rest);
             if (rest.size() == 36 && !id.isNull()) out.picture = id;
-        } else if (text.startsWith(ToolUse::kPayloadPrefix)) {
-            out.tool = text.mid(ToolUse::kPayloadPrefix.size());
+        } else if (text.startsWith(ToolButton::kPayloadPrefix)) {
+            out.tool = text.mid(ToolButton::kPayloadPrefix.size());
         }
     }
     if (out.urls.isEmpty() && data.hasImage()) {

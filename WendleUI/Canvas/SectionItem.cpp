@@ -1,6 +1,6 @@
 #include "WendleUI/Canvas/SectionItem.h"
 
-#include "WendleUI/Board/BoardWords.h"
+#include "WendleUI/Canvas/CanvasWords.h"
 #include "WendleUI/Canvas/DragLift.h"
 #include "WendleUI/Canvas/HoverHelpItem.h"
 #include "WendleUI/Canvas/LiftEase.h"
@@ -23,8 +23,8 @@ constexpr double kGripHeight = 30;
 
 SectionItem::SectionItem(const BoardSection& section, const Rect& frame, std::size_t index, const CanvasLook& look)
     : section_(section), size_(frame.w(), frame.h()), look_(look),
-      stripHelp_(new HoverHelpItem(Qt::OpenHandCursor, BoardWords::sectionStripTip(), this)),
-      handleHelp_(new HoverHelpItem(Qt::CrossCursor, BoardWords::resizeTip(), this)) {
+      stripHelp_(new HoverHelpItem(Qt::OpenHandCursor, CanvasWords::sectionStripTip(), this)),
+      handleHelp_(new HoverHelpItem(Qt::CrossCursor, CanvasWords::resizeTip(), this)) {
     setCacheMode(DeviceCoordinateCache);
     setAcceptHoverEvents(true);
     setFlag(ItemSendsGeometryChanges);

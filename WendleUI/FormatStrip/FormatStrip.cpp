@@ -2,8 +2,8 @@
 
 #include "WendleCore/Board/Palette.h"
 #include "WendleModel/WendleModel.h"
-#include "WendleUI/Board/BarRule.h"
-#include "WendleUI/Board/ToolButton.h"
+#include "WendleUI/ToolBar/BarRule.h"
+#include "WendleUI/ToolBar/ToolButton.h"
 #include "WendleUI/Colours/ColourPanel.h"
 #include "WendleUI/Colours/ColourWords.h"
 #include "WendleUI/Colours/PlanningPalette.h"

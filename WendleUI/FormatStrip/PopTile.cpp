@@ -1,6 +1,6 @@
 #include "WendleUI/FormatStrip/PopTile.h"
 
-#include "WendleUI/Board/ToolButton.h"
+#include "WendleUI/ToolBar/ToolButton.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 
 #include <QFrame>

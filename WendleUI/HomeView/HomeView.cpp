@@ -1,5 +1,6 @@
 #include "WendleUI/HomeView/HomeView.h"
 
+#include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/HomeView/ProjectsPage.h"
 #include "WendleUI/HomeView/StarterPage.h"
 
@@ -15,7 +16,8 @@ HomeView::HomeView(WendleModel& model, const PlanningHost& host, QWidget* parent
     projects_ = new ProjectsPage(model, host, this);
     faces_->addWidget(starter_);
     faces_->addWidget(projects_);
-    connect(&model_, &WendleModel::modelChanged, this, &HomeView::apply);
+    // Projects that come or go, or all go, change the face.
+    ModelFields::follow(model_, this, {WendleModel::Field::boards}, [this] { apply(); });
     apply();
 }
 

@@ -35,6 +35,11 @@ ProjectCard ProjectCard::of(const Board& board, const PlanningHost& host, Date n
     return card;
 }
 
+bool ProjectCard::drawnAlike(const Board& a, const Board& b, Date now) {
+    const PlanningHost none;
+    return of(a, none, now) == of(b, none, now);
+}
+
 bool ProjectCard::hasLinksOn(const Board& board) {
     return (board.share && board.share->isOn()) || (board.phone && board.phone->isOn());
 }

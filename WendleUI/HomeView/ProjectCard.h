@@ -1,6 +1,6 @@
 #pragma once
 #include "WendleModel/WendleModel.h"
-#include "WendleUI/RootView/PlanningHost.h"
+#include "WendleUI/Host/PlanningHost.h"
 
 #include <QString>
 #include <optional>
@@ -27,6 +27,10 @@ struct ProjectCard {
     static ProjectCard of(const Board& board, const PlanningHost& host, Date now);
     // A client or phone link of the board is on.
     static bool hasLinksOn(const Board& board);
+    // The two boards' cards look the same at `now` (the host's lines aside).
+    static bool drawnAlike(const Board& a, const Board& b, Date now);
+
+    bool operator==(const ProjectCard&) const = default;
 
     // Opens the board on a tab.
     static void open(WendleModel& model, const QUuid& board, WendleModel::BoardTab tab);

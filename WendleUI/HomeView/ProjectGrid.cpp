@@ -1,5 +1,6 @@
 #include "WendleUI/HomeView/ProjectGrid.h"
 
+#include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/HomeView/Covers.h"
 #include "WendleUI/HomeView/DeleteBoardAlert.h"
 #include "WendleUI/HomeView/ProjectCard.h"
@@ -38,7 +39,8 @@ ProjectGrid::ProjectGrid(WendleModel& model, const PlanningHost& host, QWidget* 
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    connect(&model_, &WendleModel::modelChanged, this, [this] { items_->reload(); });
+    // The cards show the projects alone: a change elsewhere leaves their rows as they are.
+    ModelFields::follow(model_, this, {WendleModel::Field::boards}, [this] { items_->reload(); });
     connect(covers_, &Covers::landed, viewport(), qOverload<>(&QWidget::update));
     layOut();
 }

@@ -1,6 +1,7 @@
 #include "WendleUI/HomeView/ProjectItems.h"
 
 #include "WendleUI/HomeView/HomeWords.h"
+#include "WendleUI/HomeView/ProjectCard.h"
 
 namespace wendle {
 
@@ -47,10 +48,12 @@ void ProjectItems::reload() {
         endResetModel();
         return;
     }
+    const Date at = Date::now();
     for (std::size_t i = 0; i < now.size(); ++i) {
         if (now[i] == boards_[i]) continue;
+        const bool alike = ProjectCard::drawnAlike(*now[i], *boards_[i], at);
         boards_[i] = now[i];
-        emit dataChanged(index(int(i)), index(int(i)));
+        if (!alike) emit dataChanged(index(int(i)), index(int(i)));
     }
 }
 

@@ -20,7 +20,8 @@ public:
     WendleModel::BoardHandle board(int row) const;
     int rowOf(const QUuid& id) const;
     // Reads the projects again: rows reset when boards came, went or moved,
-    // else only the changed rows are redrawn.
+    // else only the rows whose cards look different are redrawn (an edit
+    // inside a board that leaves its card as it was redraws nothing).
     void reload();
 
 private:

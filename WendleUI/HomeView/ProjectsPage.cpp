@@ -1,5 +1,6 @@
 #include "WendleUI/HomeView/ProjectsPage.h"
 
+#include "WendleUI/Following/ModelFields.h"
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/HomeView/HomeDrop.h"
 #include "WendleUI/HomeView/HomeWords.h"
@@ -43,7 +44,7 @@ ProjectsPage::ProjectsPage(WendleModel& model, const PlanningHost& host, QWidget
     column->addWidget(grid_, 1);
 
     connect(newProject_, &QPushButton::clicked, this, [this] { model_.setNewProject(NewProjectDraft{}); });
-    connect(&model_, &WendleModel::modelChanged, this, &ProjectsPage::apply);
+    ModelFields::follow(model_, this, {WendleModel::Field::boards}, [this] { apply(); });
     apply();
 }
 

@@ -154,15 +154,16 @@ void NewProjectSheet::createProject() {
     accept();
 }
 
-Presenter::Row NewProjectSheet::presenterRow() {
-    Presenter::Row row;
+void NewProjectSheet::registerWith(SheetPresenter& presenter) {
+    SheetPresenter::Row row;
     row.order = 1;
     row.name = QStringLiteral("newProject");
     row.wanted = [](WendleModel& m) { return m.newProject().has_value(); };
     row.key = [](WendleModel& m) { return m.newProject() ? m.newProject()->id.toString() : QString(); };
     row.make = [](WendleModel& m, QWidget* parent) -> QDialog* { return new NewProjectSheet(m, parent); };
     row.dismissed = [](WendleModel& m) { m.setNewProject(std::nullopt); };
-    return row;
+    row.watch = SheetPresenter::Row::onFields({WendleModel::Field::newProject});
+    presenter.add(std::move(row));
 }
 
 void NewProjectSheet::showEvent(QShowEvent* event) {

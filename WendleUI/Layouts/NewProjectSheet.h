@@ -1,6 +1,6 @@
 #pragma once
 #include "WendleModel/WendleModel.h"
-#include "WendleUI/RootView/Presenter.h"
+#include "WendleUI/Presenting/SheetPresenter.h"
 
 #include <QDialog>
 #include <vector>
@@ -25,7 +25,7 @@ class NewProjectSheet : public QDialog {
 public:
     explicit NewProjectSheet(WendleModel& model, QWidget* parent = nullptr);
     // Shown by the root view while the model asks for a new project.
-    static Presenter::Row presenterRow();
+    static void registerWith(SheetPresenter& presenter);
     const NewProjectDraft& draft() const { return draft_; }
     QLineEdit* nameField() const { return name_; }
     const std::vector<LayoutChip*>& chips() const { return chips_; }

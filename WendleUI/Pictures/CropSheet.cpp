@@ -182,15 +182,16 @@ void CropSheet::cancel() {
     reject();
 }
 
-Presenter::Row CropSheet::presenterRow() {
-    Presenter::Row row;
+void CropSheet::registerWith(SheetPresenter& presenter) {
+    SheetPresenter::Row row;
     row.order = 9;
     row.name = QStringLiteral("crop");
     row.wanted = [](WendleModel& m) { return m.cropJob().has_value(); };
     row.key = [](WendleModel& m) { return m.cropJob() ? m.cropJob()->id.toString() : QString(); };
     row.make = [](WendleModel& m, QWidget* parent) -> QDialog* { return new CropSheet(m, *m.cropJob(), parent); };
     row.dismissed = [](WendleModel& m) { m.setCropJob(std::nullopt); };
-    return row;
+    row.watch = SheetPresenter::Row::onFields({WendleModel::Field::cropJob});
+    presenter.add(std::move(row));
 }
 
 void CropSheet::paintEvent(QPaintEvent*) {

@@ -1,7 +1,7 @@
 #pragma once
 #include "WendleCore/Layout/CropEditing.h"
 #include "WendleModel/WendleModel.h"
-#include "WendleUI/RootView/Presenter.h"
+#include "WendleUI/Presenting/SheetPresenter.h"
 
 #include <QDialog>
 #include <QImage>
@@ -27,7 +27,7 @@ public:
 
     CropSheet(WendleModel& model, CropJob job, QWidget* parent = nullptr);
     // Shown while the model holds a crop request, one sheet per request.
-    static Presenter::Row presenterRow();
+    static void registerWith(SheetPresenter& presenter);
 
     const CropEditing& editing() const { return editing_; }
     CropArea* area() const { return area_; }

@@ -1,11 +1,6 @@
 #include "WendleUI/RootView/Presenter.h"
 
-#include "WendleUI/Board/DeleteQuestions.h"
-#include "WendleUI/Board/TrashSheet.h"
 #include "WendleUI/HomeView/HomeWords.h"
-#include "WendleUI/Layouts/NewProjectSheet.h"
-#include "WendleUI/Pictures/CropSheet.h"
-#include "WendleUI/Video/VideoSheet.h"
 
 #include <QMessageBox>
 #include <QTimer>
@@ -39,34 +34,33 @@ Presenter::Row Presenter::problemRow() {
         return box;
     };
     row.dismissed = [](WendleModel& m) { m.setProblem(std::nullopt); };
+    row.watch = Row::onFields({WendleModel::Field::problem});
     return row;
 }
 
 Presenter::Presenter(WendleModel& model, QWidget* host) : QObject(host), model_(model), host_(host) {
-    const auto asked = [this] {
-        if (queued_) return;
-        queued_ = true;
-        // After the change that asked has finished, so a dialog opens once.
-        QTimer::singleShot(0, this, [this] {
-            queued_ = false;
-            present();
-        });
-    };
-    connect(&model_, &WendleModel::modelChanged, this, asked);
-    connect(&model_.trash(), &BoardTrash::changed, this, asked);
+    for (const Row& row : registered()) add(row);
+    add(problemRow());
     QTimer::singleShot(0, this, &Presenter::present);
 }
 
-std::vector<Presenter::Row> Presenter::rows() const {
-    std::vector<Row> all = registered();
-    all.push_back(NewProjectSheet::presenterRow());
-    all.push_back(TrashSheet::presenterRow());
-    all.push_back(CropSheet::presenterRow());
-    all.push_back(VideoSheet::presenterRow());
-    for (Row& row : DeleteQuestions::presenterRows()) all.push_back(std::move(row));
-    all.push_back(problemRow());
-    std::stable_sort(all.begin(), all.end(), [](const Row& a, const Row& b) { return a.order < b.order; });
-    return all;
+void Presenter::add(Row row) {
+    if (row.watch) row.watch(model_, this, [this] { ask(); });
+    else connect(&model_, &WendleModel::modelChanged, this, &Presenter::ask);
+    const auto at = std::upper_bound(rows_.begin(), rows_.end(), row.order,
+                                     [](int order, const Row& r) { return order < r.order; });
+    rows_.insert(at, std::move(row));
+    ask();
+}
+
+void Presenter::ask() {
+    if (queued_) return;
+    queued_ = true;
+    // After the change that asked has finished, so a dialog opens once.
+    QTimer::singleShot(0, this, [this] {
+        queued_ = false;
+        present();
+    });
 }
 
 void Presenter::closePresented() {
@@ -80,7 +74,7 @@ void Presenter::closePresented() {
 }
 
 void Presenter::present() {
-    const std::vector<Row> all = rows();
+    const std::vector<Row>& all = rows_;
     if (presented_) {
         const auto row = std::find_if(all.begin(), all.end(), [this](const Row& r) { return r.name == name_; });
         if (row != all.end() && row->wanted(model_) && row->key(model_) == key_) return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "WendleModel/WendleModel.h"
+#include "WendleUI/Presenting/SheetPresenter.h"
 
 #include <QDialog>
 #include <QObject>
@@ -15,17 +16,11 @@ namespace wendle {
 // another is open waits until it closes, none is lost. Code clears a request
 // to close its dialog; the user's dismissal clears the request through the
 // row. Rows are tried in their order; the problem alert is the last of them.
-class Presenter : public QObject {
+// Sheets register their rows (SheetPresenter); the presenter looks again only
+// when something a row watches changed.
+class Presenter : public QObject, public SheetPresenter {
     Q_OBJECT
 public:
-    struct Row {
-        int order = 0;  // the place among the planning area's presentations
-        QString name;
-        std::function<bool(WendleModel&)> wanted;
-        std::function<QString(WendleModel&)> key;  // tells one request from the next
-        std::function<QDialog*(WendleModel&, QWidget* parent)> make;
-        std::function<void(WendleModel&)> dismissed;
-    };
     static constexpr int kProblemOrder = 14;
     // Adds a row for every root view made afterwards (a feature's sheet).
     static void addRow(Row row);
@@ -33,6 +28,7 @@ public:
     static Row problemRow();
 
     Presenter(WendleModel& model, QWidget* host);
+    void add(Row row) override;
     QDialog* presented() const { return presented_; }
     QString presentedName() const { return name_; }
     // Closes a dialog whose request went, opens the first request standing.
@@ -40,10 +36,12 @@ public:
 
 private:
     void closePresented();
-    std::vector<Row> rows() const;
+    // Looks again once the change that asked has finished.
+    void ask();
 
     WendleModel& model_;
     QWidget* host_;
+    std::vector<Row> rows_;  // in their order
     QPointer<QDialog> presented_;
     QString name_;
     QString key_;

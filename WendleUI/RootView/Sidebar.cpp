@@ -1,5 +1,6 @@
 #include "WendleUI/RootView/Sidebar.h"
 
+#include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/Chrome/SidebarFooter.h"
 #include "WendleUI/Chrome/SidebarRow.h"
 #include "WendleUI/Colours/PlanningPalette.h"
@@ -106,7 +107,8 @@ Sidebar::Sidebar(WendleModel& model, const PlanningHost& host, QWidget* parent)
     column_->addStretch(1);
     buildFoot();
     setFixedWidth(panelWidth() + 2 * kMargin);
-    connect(&model_, &WendleModel::modelChanged, this, &Sidebar::apply);
+    // The rows count projects and shared boards and light the screen shown.
+    ModelFields::follow(model_, this, {WendleModel::Field::boards, WendleModel::Field::screen}, [this] { apply(); });
     apply();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "WendleModel/WendleModel.h"
-#include "WendleUI/RootView/PlanningHost.h"
+#include "WendleUI/Host/PlanningHost.h"
 
 #include <QWidget>
 

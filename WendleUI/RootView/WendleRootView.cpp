@@ -1,12 +1,17 @@
 #include "WendleUI/RootView/WendleRootView.h"
 
+#include "WendleUI/Following/ModelFields.h"
 #include "WendleModel/WendleWords.h"
 #include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Board/DeleteQuestions.h"
+#include "WendleUI/Board/TrashSheet.h"
 #include "WendleUI/Colours/DesktopColours.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/HomeView/HomeView.h"
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/Layouts/LayoutsView.h"
+#include "WendleUI/Layouts/NewProjectSheet.h"
+#include "WendleUI/Pictures/CropSheet.h"
 #include "WendleUI/SettingsView/SettingsView.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/Sidebar.h"
@@ -14,6 +19,7 @@
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Spelling/SpellChecker.h"
 #include "WendleUI/Spelling/SpellingWatcher.h"
+#include "WendleUI/Video/VideoSheet.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -85,10 +91,16 @@ WendleRootView::WendleRootView(WendleModel& model, PlanningHost host, QWidget* p
     content_->addWidget(blank_);
 
     presenter_ = new Presenter(model, this);
+    NewProjectSheet::registerWith(*presenter_);
+    VideoSheet::registerWith(*presenter_);
+    CropSheet::registerWith(*presenter_);
+    TrashSheet::registerWith(*presenter_);
+    DeleteQuestions::registerWith(*presenter_);
     // Words typed anywhere in the planning area and its sheets are checked.
     new SpellingWatcher(this, SpellChecker::shared());
     model_.setColourHooks(desktopColourHooks());
-    connect(&model_, &WendleModel::modelChanged, this, &WendleRootView::apply);
+    // The screen, and the boards for a shown board that goes.
+    ModelFields::follow(model_, this, {WendleModel::Field::screen, WendleModel::Field::boards}, [this] { apply(); });
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
         if (field == WendleModel::Field::saveState) showSaveState();
     });

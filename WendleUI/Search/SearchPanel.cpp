@@ -1,5 +1,6 @@
 #include "WendleUI/Search/SearchPanel.h"
 
+#include "WendleUI/Following/ModelFields.h"
 #include "Common/Text.h"
 #include "VeskarUI/Kit/Look.h"
 #include "WendleModel/WendleModel.h"
@@ -134,7 +135,8 @@ SearchPanel::SearchPanel(WendleModel& model, const QUuid& board, QWidget* parent
         press->setContext(Qt::WidgetShortcut);
         connect(press, &QShortcut::activated, close_, &QToolButton::click);
     }
-    connect(&model_, &WendleModel::modelChanged, this, &SearchPanel::follow);
+    // The hits come from the board's text and the words read in its pictures.
+    ModelFields::follow(model_, this, {WendleModel::Field::boards, WendleModel::Field::pictureWords}, [this] { follow(); });
     applyColours();
     follow();
 }

@@ -177,15 +177,16 @@ bool VideoSheet::addAllowed(const VideoJob& job) {
     return true;
 }
 
-Presenter::Row VideoSheet::presenterRow() {
-    Presenter::Row row;
+void VideoSheet::registerWith(SheetPresenter& presenter) {
+    SheetPresenter::Row row;
     row.order = 8;
     row.name = QStringLiteral("video");
     row.wanted = [](WendleModel& m) { return m.video().has_value(); };
     row.key = [](WendleModel& m) { return m.video() ? m.video()->id.toString() : QString(); };
     row.make = [](WendleModel& m, QWidget* parent) -> QDialog* { return new VideoSheet(m, parent); };
     row.dismissed = [](WendleModel& m) { m.setVideo(std::nullopt); };
-    return row;
+    row.watch = SheetPresenter::Row::onFields({WendleModel::Field::video});
+    presenter.add(std::move(row));
 }
 
 void VideoSheet::paintEvent(QPaintEvent*) {

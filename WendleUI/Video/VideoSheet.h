@@ -1,6 +1,6 @@
 #pragma once
 #include "WendleModel/WendleModel.h"
-#include "WendleUI/RootView/Presenter.h"
+#include "WendleUI/Presenting/SheetPresenter.h"
 
 #include <QDialog>
 
@@ -29,7 +29,7 @@ public:
 
     VideoSheet(WendleModel& model, QWidget* parent = nullptr);
     // Shown while the model holds a video job, one sheet per job.
-    static Presenter::Row presenterRow();
+    static void registerWith(SheetPresenter& presenter);
 
     PlanningLabel* titleLabel() const { return title_; }
     PlanningLabel* fileLabel() const { return file_; }

@@ -6,7 +6,7 @@
 #include "WendleUI/Board/AddBar.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Board/PresetsPanel.h"
-#include "WendleUI/Board/ToolButton.h"
+#include "WendleUI/ToolBar/ToolButton.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 
 #include <QCoreApplication>

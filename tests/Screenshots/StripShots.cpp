@@ -7,9 +7,9 @@
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/FormatStrip/FormatStrip.h"
 #include "WendleUI/FormatStrip/PopTile.h"
-#include "WendleUI/Menus/WendleMenus.h"
+#include "WendleUI/RootView/WendleMenus.h"
 #include "WendleUI/RootView/WendleRootView.h"
-#include "WendleUI/Styling/BoardMenu.h"
+#include "WendleUI/Board/BoardMenu.h"
 
 #include <QCoreApplication>
 #include <QDir>

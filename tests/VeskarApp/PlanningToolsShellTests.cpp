@@ -8,7 +8,7 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Board/AddBar.h"
 #include "WendleUI/Board/BoardView.h"
-#include "WendleUI/Board/ToolButton.h"
+#include "WendleUI/ToolBar/ToolButton.h"
 #include "WendleUI/Chrome/AreaSwitch.h"
 #include "WendleUI/Chrome/SidebarFooter.h"
 #include "WendleUI/FormatStrip/FormatStrip.h"

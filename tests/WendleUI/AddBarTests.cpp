@@ -4,7 +4,7 @@
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Board/PresetRow.h"
 #include "WendleUI/Board/PresetsPanel.h"
-#include "WendleUI/Board/ToolButton.h"
+#include "WendleUI/ToolBar/ToolButton.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 
 #include <QApplication>

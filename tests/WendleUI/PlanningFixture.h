@@ -1,7 +1,7 @@
 #pragma once
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleParts.h"
-#include "WendleUI/RootView/PlanningHost.h"
+#include "WendleUI/Host/PlanningHost.h"
 #include "Support/ScriptedFrames.h"
 
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 #include "PlanningFixture.h"
 
 #include "WendleUI/Board/BoardView.h"
-#include "WendleUI/Board/KeyBindings.h"
+#include "WendleUI/Keys/KeyBindings.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/NoteEditing.h"
-#include "WendleUI/Menus/WendleMenus.h"
+#include "WendleUI/RootView/WendleMenus.h"
 #include "WendleUI/RichText/RichEditor.h"
 #include "WendleUI/RootView/WendleRootView.h"
 #include "WendleUI/Search/SearchPanel.h"

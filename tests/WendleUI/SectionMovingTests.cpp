@@ -1,7 +1,7 @@
 #include "PlanningFixture.h"
 
 #include "WendleCore/Layout/SectionFrames.h"
-#include "WendleUI/Board/BoardWords.h"
+#include "WendleUI/Canvas/CanvasWords.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/DragLift.h"
@@ -61,7 +61,7 @@ protected:
     bool resetEnabled() {
         std::unique_ptr<QMenu> menu(canvas->sectionMenu(id(51), nullptr));
         for (QAction* a : menu->actions())
-            if (a->text() == BoardWords::sectionsBackInRow()) return a->isEnabled();
+            if (a->text() == CanvasWords::sectionsBackInRow()) return a->isEnabled();
         return false;
     }
 
@@ -118,7 +118,7 @@ TEST_F(SectionMovingTest, MovingOneSectionPinsTheRowAndSnapsByTheZoomsReach) {
     drag(strip(52), 300, 0, 1);
     std::unique_ptr<QMenu> menu(canvas->sectionMenu(id(51), nullptr));
     for (QAction* action : menu->actions())
-        if (action->text() == BoardWords::sectionsBackInRow()) action->trigger();
+        if (action->text() == CanvasWords::sectionsBackInRow()) action->trigger();
     EXPECT_EQ(frame(52), b);
     EXPECT_FALSE(resetEnabled());
 }
@@ -191,8 +191,8 @@ TEST_F(SectionMovingTest, TheStripAndHandleSayWhatTheyDoAndAMovedSectionIsLifted
         QString help;
     };
     const Case cases[] = {
-        {"strip", strip(52), Qt::OpenHandCursor, BoardWords::sectionStripTip()},
-        {"handle", {b.maxX() + 4, b.maxY() + 4}, Qt::CrossCursor, BoardWords::resizeTip()},
+        {"strip", strip(52), Qt::OpenHandCursor, CanvasWords::sectionStripTip()},
+        {"handle", {b.maxX() + 4, b.maxY() + 4}, Qt::CrossCursor, CanvasWords::resizeTip()},
     };
     model->setZoom(1);
     for (const Case& c : cases) {
@@ -206,7 +206,7 @@ TEST_F(SectionMovingTest, TheStripAndHandleSayWhatTheyDoAndAMovedSectionIsLifted
         EXPECT_EQ(top->cursor().shape(), c.cursor);
         EXPECT_EQ(top->toolTip(), c.help);
     }
-    EXPECT_EQ(BoardWords::sectionStripTip(),
+    EXPECT_EQ(CanvasWords::sectionStripTip(),
               QStringLiteral("Click to pick this section (Delete takes it off), or drag to move it"));
 
     const auto press = [&](Point from, double dx) {

@@ -1,4 +1,4 @@
-#include "WendleUI/RootView/PlanningHost.h"
+#include "WendleUI/Host/PlanningHost.h"
 
 namespace wendle {
 

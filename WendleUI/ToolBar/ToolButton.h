@@ -13,6 +13,9 @@ namespace wendle {
 class ToolButton final : public QAbstractButton {
     Q_OBJECT
 public:
+    // The text a dragged tool travels as: this prefix and the tag.
+    static inline const QString kPayloadPrefix = QStringLiteral("veskar-wendle-tool:");
+
     // No tag: the item is not dragged (Presets, Trash).
     ToolButton(const QString& symbol, const QString& name, const QString& tag, const QString& help,
                QWidget* parent = nullptr);

@@ -1,6 +1,6 @@
-#include "WendleUI/Board/KeyBindings.h"
+#include "WendleUI/Keys/KeyBindings.h"
 
-#include "WendleUI/Board/BoardWords.h"
+#include "WendleUI/Keys/KeyWords.h"
 #include "WendleUI/Search/SearchWords.h"
 
 #include <QKeyEvent>
@@ -39,7 +39,7 @@ std::vector<Group> makeGroups() {
              gesture(QStringLiteral("Drag a section's corner"), QStringLiteral("Make it wider or taller")),
              {Command::nudge, arrows, shiftArrows, {}, QStringLiteral("Nudge what's picked (Shift for further)")},
              {Command::escape, {QKeySequence(Qt::Key_Escape)}, {}, {}, QStringLiteral("Stop typing, then let go of what's picked")},
-             {Command::shortcuts, {QKeySequence(Qt::Key_Slash)}, {ctrl(Qt::Key_Slash)}, {}, BoardWords::showShortcuts()},
+             {Command::shortcuts, {QKeySequence(Qt::Key_Slash)}, {ctrl(Qt::Key_Slash)}, {}, KeyWords::showShortcuts()},
          }},
         {QStringLiteral("Cards"),
          {
@@ -75,9 +75,9 @@ std::vector<Group> makeGroups() {
          }},
         {QStringLiteral("Arrange and view"),
          {
-             {Command::zoomIn, {ctrl(Qt::Key_Plus)}, {ctrl(Qt::Key_Equal), shiftCtrl(Qt::Key_Plus)}, {}, BoardWords::zoomIn()},
-             {Command::zoomOut, {ctrl(Qt::Key_Minus)}, {}, {}, BoardWords::zoomOut()},
-             {Command::zoomToFit, {ctrl(Qt::Key_0)}, {}, {}, BoardWords::showWholeBoard()},
+             {Command::zoomIn, {ctrl(Qt::Key_Plus)}, {ctrl(Qt::Key_Equal), shiftCtrl(Qt::Key_Plus)}, {}, KeyWords::zoomIn()},
+             {Command::zoomOut, {ctrl(Qt::Key_Minus)}, {}, {}, KeyWords::zoomOut()},
+             {Command::zoomToFit, {ctrl(Qt::Key_0)}, {}, {}, KeyWords::showWholeBoard()},
              align(Command::alignLeft, Qt::Key_Left, QStringLiteral("Line the picked cards up on their left edges")),
              align(Command::alignRight, Qt::Key_Right, QStringLiteral("Line the picked cards up on their right edges")),
              align(Command::alignTop, Qt::Key_Up, QStringLiteral("Line the picked cards up along their tops")),

@@ -1,4 +1,4 @@
-#include "WendleUI/Board/BarRule.h"
+#include "WendleUI/ToolBar/BarRule.h"
 
 #include "WendleUI/Colours/PlanningPalette.h"
 

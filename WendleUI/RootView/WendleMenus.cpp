@@ -1,5 +1,6 @@
-#include "WendleUI/Menus/WendleMenus.h"
+#include "WendleUI/RootView/WendleMenus.h"
 
+#include "WendleUI/Following/ModelFields.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Board/ShortcutsSheet.h"
@@ -27,7 +28,7 @@ QAction* barMenu(QMenuBar& bar, const QString& title) {
 WendleMenus::WendleMenus(WendleRootView& root, QMenuBar& bar, QObject* parent)
     : QObject(parent), root_(root), bar_(&bar) {
     build();
-    connect(&root_.model(), &WendleModel::modelChanged, this, &WendleMenus::follow);
+    ModelFields::follow(root_.model(), this, {WendleModel::Field::screen}, [this] { follow(); });
 }
 
 WendleMenus::~WendleMenus() {

@@ -1,4 +1,4 @@
-#include "WendleUI/Styling/BoardMenu.h"
+#include "WendleUI/Board/BoardMenu.h"
 
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Menus/MenuWords.h"

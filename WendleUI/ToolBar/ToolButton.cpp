@@ -1,8 +1,7 @@
-#include "WendleUI/Board/ToolButton.h"
+#include "WendleUI/ToolBar/ToolButton.h"
 
 #include "VeskarUI/Kit/Look.h"
-#include "WendleUI/Board/ToolUse.h"
-#include "WendleUI/Board/ToolColours.h"
+#include "WendleUI/ToolBar/ToolColours.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
@@ -53,7 +52,7 @@ QSize ToolButton::sizeHint() const {
 
 std::unique_ptr<QMimeData> ToolButton::payload() const {
     auto data = std::make_unique<QMimeData>();
-    data->setText(ToolUse::kPayloadPrefix + tag_);
+    data->setText(kPayloadPrefix + tag_);
     return data;
 }
 

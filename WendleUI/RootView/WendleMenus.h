@@ -1,5 +1,5 @@
 #pragma once
-#include "WendleUI/Board/KeyBindings.h"
+#include "WendleUI/Keys/KeyBindings.h"
 
 #include <QObject>
 #include <QPointer>
