@@ -135,6 +135,7 @@ SearchPanel::SearchPanel(WendleModel& model, const QUuid& board, QWidget* parent
         connect(press, &QShortcut::activated, close_, &QToolButton::click);
     }
     connect(&model_, &WendleModel::modelChanged, this, &SearchPanel::follow);
+    connect(&model_.pictures(), &BoardPictures::changed, this, &SearchPanel::follow);
     applyColours();
     follow();
 }
@@ -151,7 +152,7 @@ void SearchPanel::showEvent(QShowEvent* event) {
     if (started_) return;
     started_ = true;
     focusField();
-    model_.readPictureWords(board_);
+    model_.pictures().readPictureWords(board_);
 }
 
 void SearchPanel::follow() {
