@@ -262,11 +262,6 @@ public:
     // section in one undo step. Reading and storing run on the picture pool.
     // None when nothing could be used (`problem` says why); else the job.
     std::optional<Task> dropURLs(const QList<QUrl>& urls, const QUuid& board, const std::optional<QUuid>& section);
-    // Photos read and stored on the picture pool; when all are done, one undo
-    // step appends those read to the section (none or unknown: the board's
-    // picture section), if the board still exists.
-    Task addPhotos(const QStringList& paths, const QList<QByteArray>& images, const QUuid& board,
-                   const std::optional<QUuid>& section);
 
     // ---- Colours taken from a picture (TakingColours.cpp) ----
     // Up to five swatch cards of the picture's main colours (as the board shows
@@ -694,10 +689,7 @@ private:
         if (slot) publish(slot, std::optional<T>(), field);
     }
     void clearSectionAndShot();
-    // Intake (Intake.cpp): photos read on the pool, then appended in one step
-    // to the section `target` picks on the board copy.
-    Task takePhotos(std::vector<PhotoIntake::Input> inputs, const QUuid& board,
-                    std::function<std::size_t(Board&)> target);
+    // Intake (Intake.cpp).
     Task takeDocuments(QStringList paths, const QUuid& board);
     // Clipboard (BoardCommands.cpp, PastingOther.cpp).
     bool copyPicked(const QUuid& board, bool cut, const std::shared_ptr<Pasteboard>& pasteboard);

@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
         probe.start();
         waitFor([] { return false; }, 200);  // the probe settles
         const auto t0 = Clock::now();
-        const auto adding = model.addPhotos(paths, {}, board.id, std::nullopt);
+        const auto adding = model.pictures().addPhotos(paths, {}, board.id, std::nullopt);
         if (!waitFor([&] { return adding.isFinished(); })) return 1;
         modelTime = secondsSince(t0);
         stall = probe.stop() * 1e3;

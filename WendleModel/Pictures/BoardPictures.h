@@ -4,6 +4,7 @@
 #include "WendleModel/Pasteboard.h"
 #include "WendleModel/Pictures/CropJob.h"
 #include "WendleModel/Pictures/PastedPictures.h"
+#include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/Pictures/PictureCopies.h"
 #include "WendleModel/Pictures/PictureCopy.h"
 #include "WendleModel/Pictures/PictureWordReader.h"
@@ -15,6 +16,7 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 #include <atomic>
@@ -127,6 +129,15 @@ public:
     // it in one undo step, keeping its id, caption and edits; the old file is
     // given up.
     Task replacePicture(const QUuid& picture, const QString& photo, const QUuid& board);
+
+    // ---- Photos taken into a section (BoardPicturesIntake.cpp) ----
+    // Photos read and stored on the picture pool; when all are done, one undo
+    // step appends those read to the section (none or unknown: the board's
+    // picture section), if the board still exists. None read: said in `problem`.
+    Task addPhotos(const QStringList& paths, const QList<QByteArray>& images, const QUuid& board,
+                   const std::optional<QUuid>& section);
+    // The same with the inputs given, into the section `target` picks on the board copy.
+    Task takePhotos(std::vector<PhotoIntake::Input> inputs, const QUuid& board, std::function<std::size_t(Board&)> target);
 
     // ---- Card photos (BoardPicturesCardPhotos.cpp) ----
     // The photo file read and stored on the picture pool, then made the card's

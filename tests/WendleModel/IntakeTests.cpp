@@ -218,7 +218,7 @@ TEST_F(IntakeTest, ADecompressionBombIsRefusedAndSkippedAmongGoodPhotos) {
     ASSERT_LT(QFileInfo(bomb).size(), 10'000);
     const auto before = model->board(id(1));
 
-    const auto alone = model->addPhotos({bomb}, {}, id(1), id(62));
+    const auto alone = model->pictures().addPhotos({bomb}, {}, id(1), id(62));
     ASSERT_TRUE(waitFor([&] { return alone.isFinished(); }));
     EXPECT_EQ(model->problem(), WendleWords::photosUnreadable());
     EXPECT_EQ(model->board(id(1)), before);
@@ -226,7 +226,7 @@ TEST_F(IntakeTest, ADecompressionBombIsRefusedAndSkippedAmongGoodPhotos) {
     // Among others: skipped without a word; files first, then picture bytes, into any section named.
     model->setProblem(std::nullopt);
     const QString good = file("good.jpg", jpeg(30, 10)).toLocalFile();
-    const auto mixed = model->addPhotos({bomb, good}, {jpeg(10, 20)}, id(1), id(62));
+    const auto mixed = model->pictures().addPhotos({bomb, good}, {jpeg(10, 20)}, id(1), id(62));
     ASSERT_TRUE(waitFor([&] { return mixed.isFinished(); }));
     EXPECT_EQ(model->problem(), std::nullopt);
     const auto taken = items(1, 1);
