@@ -1,5 +1,5 @@
 #include "WendleModel/Landing.h"
-#include "WendleModel/PictureReading.h"
+#include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleModel.h"
 
 #include <QtConcurrent/QtConcurrentRun>

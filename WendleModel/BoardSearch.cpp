@@ -142,7 +142,7 @@ private:
 }  // namespace
 
 std::vector<SearchHit> WendleModel::findHits(const QString& query, const Board& board) const {
-    Collector collect(query, board, pictureWords_);
+    Collector collect(query, board, pictures_->pictureWords());
     collect.sections();
     collect.cards();
     collect.lines();

@@ -81,10 +81,7 @@ void WendleModel::deleteBoard(const QUuid& board) {
     }
     setBoards(std::move(kept));
     boardsChanged();
-    for (const QString& file : files) {
-        addPendingRemoval(file);
-        cache_.remove(file);
-    }
+    for (const QString& file : files) giveUpFile(file);
     if (screen_.kind == Screen::Kind::board && ids.count(screen_.id)) setScreen(Screen::home());
 }
 

@@ -2,7 +2,7 @@
 #include "WendleCore/Board/CardMaking.h"
 #include "WendleModel/FileKinds.h"
 #include "WendleModel/Landing.h"
-#include "WendleModel/PictureReading.h"
+#include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleWords.h"

@@ -13,6 +13,8 @@
 
 namespace wendle {
 
+struct CropJob;
+
 // What a feature object of the planning model reaches of the rest: the boards
 // and their one change path, the store, the clock, the camera, what the user is
 // told, and the files an edit gives up. The model is the host of every feature
@@ -43,6 +45,15 @@ public:
     // A stored file an edit let go: out of the picture caches now, deleted at
     // quit when nothing uses it.
     virtual void giveUpFile(const QString& file) = 0;
+
+    // ---- What the pictures (Pictures/BoardPictures) reach besides: the shot
+    // list's frames, until the shot list is a feature of its own ----
+    // A photo file as the shot's frame picture (read, stored and put on the shot).
+    virtual void setShotFrame(const QUuid& shot, const QString& photo, const QUuid& board) = 0;
+    // A picture already stored as the shot's frame picture.
+    virtual void putShotFrame(const QUuid& shot, const MediaItem& media, const QUuid& board) = 0;
+    // A confirmed shot-frame crop stored.
+    virtual void setShotFrameEdits(const std::optional<PictureEdits>& edits, const CropJob& job) = 0;
 
 protected:
     ~FeatureHost() = default;

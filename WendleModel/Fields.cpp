@@ -132,4 +132,19 @@ void WendleModel::noteLocalTicks(const Boards& before) {
     parts_->noteLocalTicks(*this, before);
 }
 
+void WendleModel::setShotFrame(const QUuid& shot, const QString& photo, const QUuid& board) {
+    onModelThread();
+    parts_->setShotFrame(*this, shot, photo, board);
+}
+
+void WendleModel::putShotFrame(const QUuid& shot, const MediaItem& media, const QUuid& board) {
+    onModelThread();
+    parts_->putShotFrame(*this, shot, media, board);
+}
+
+void WendleModel::setShotFrameEdits(const std::optional<PictureEdits>& edits, const CropJob& job) {
+    onModelThread();
+    parts_->setShotFrameEdits(*this, edits, job);
+}
+
 }  // namespace wendle

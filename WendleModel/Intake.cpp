@@ -2,7 +2,7 @@
 #include "WendleCore/Board/CardMaking.h"
 #include "WendleModel/FileKinds.h"
 #include "WendleModel/Landing.h"
-#include "WendleModel/PictureReading.h"
+#include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleParts.h"
@@ -30,8 +30,6 @@ std::optional<std::size_t> sectionIndex(const Board& b, const std::optional<QUui
         if (b.sections[i].id == *id && accepts(b.sections[i].kind)) return i;
     return std::nullopt;
 }
-
-bool anyKind(SectionKind) { return true; }
 
 }  // namespace
 
@@ -61,7 +59,7 @@ std::optional<WendleModel::Task> WendleModel::dropURLs(const QList<QUrl>& urls, 
     if (!photos.isEmpty()) {
         std::vector<PhotoIntake::Input> inputs;
         for (const QString& path : photos) inputs.push_back({path, {}});
-        return takePhotos(std::move(inputs), board, [section](Board& b) {
+        return pictures_->takePhotos(std::move(inputs), board, [section](Board& b) {
             return sectionIndex(b, section, isMosaic).value_or(b.framesSectionIndex());
         });
     }
@@ -69,37 +67,6 @@ std::optional<WendleModel::Task> WendleModel::dropURLs(const QList<QUrl>& urls, 
     const bool webLink = std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return !url.isLocalFile(); });
     setProblem(webLink ? WendleWords::webLinkDropped() : WendleWords::nothingToTake());
     return std::nullopt;
-}
-
-WendleModel::Task WendleModel::addPhotos(const QStringList& paths, const QList<QByteArray>& images, const QUuid& board,
-                                         const std::optional<QUuid>& section) {
-    onModelThread();
-    std::vector<PhotoIntake::Input> inputs;
-    for (const QString& path : paths) inputs.push_back({path, {}});
-    for (const QByteArray& data : images) inputs.push_back({{}, data});
-    return takePhotos(std::move(inputs), board, [section](Board& b) {
-        return sectionIndex(b, section, anyKind).value_or(b.framesSectionIndex());
-    });
-}
-
-WendleModel::Task WendleModel::takePhotos(std::vector<PhotoIntake::Input> inputs, const QUuid& board,
-                                          std::function<std::size_t(Board&)> target) {
-    using Slot = std::optional<MediaItem>;
-    const QFuture<Slot> work = PhotoIntake::importPhotos(std::move(inputs), storage_);
-    return landing<Slot>(this, work, [this, board, target = std::move(target)](const QFuture<Slot>& f) {
-        std::vector<MediaItem> taken;
-        for (const Slot& slot : f.results())
-            if (slot) taken.push_back(*slot);
-        if (taken.empty()) {
-            setProblem(WendleWords::photosUnreadable());
-            return;
-        }
-        clearLastRecord();
-        update(board, [&](Board& b) {
-            auto& items = b.sections[target(b)].items;
-            items.insert(items.end(), taken.begin(), taken.end());
-        });
-    });
 }
 
 WendleModel::Task WendleModel::takeDocuments(QStringList paths, const QUuid& board) {

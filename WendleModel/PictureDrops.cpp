@@ -38,13 +38,13 @@ std::optional<QUuid> pictureAt(const Board& board, const BoardSection& section, 
 void PictureDrops::dropPicture(WendleModel& model, const QUuid& picture, Point at, const QUuid& boardId) {
     const WendleModel::BoardHandle board = model.boardHandle(boardId);
     if (!board) return;
-    const auto place = WendleModel::locatePicture(picture, *board);
+    const auto place = BoardPictures::locatePicture(picture, *board);
     if (!place) return;
     const BoardSection* target = mosaicAt(*board, at);
     if (!target) return pictureToCard(model, picture, at, boardId);
-    if (target->id != board->sections[place->first].id) return model.movePicture(picture, target->id, boardId);
+    if (target->id != board->sections[place->first].id) return model.pictures().movePicture(picture, target->id, boardId);
     if (const auto other = pictureAt(*board, *target, at); other && *other != picture)
-        model.swapPictures(picture, *other, boardId);
+        model.pictures().swapPictures(picture, *other, boardId);
 }
 
 void PictureDrops::pictureToCard(WendleModel& model, const QUuid& picture, Point at, const QUuid& boardId) {
@@ -52,7 +52,7 @@ void PictureDrops::pictureToCard(WendleModel& model, const QUuid& picture, Point
     bool made = false;
     model.clearLastRecord();
     model.update(boardId, [&](Board& b) {
-        const auto place = WendleModel::locatePicture(picture, b);
+        const auto place = BoardPictures::locatePicture(picture, b);
         if (!place) return;
         auto& items = b.sections[place->first].items;
         const MediaItem item = items[place->second];
@@ -72,7 +72,7 @@ void PictureDrops::pictureToCard(WendleModel& model, const QUuid& picture, Point
 }
 
 void PictureDrops::tileDrop(WendleModel& model, const DroppedItems& items, const QUuid& picture, const QUuid& board) {
-    if (items.picture) return model.swapPictures(*items.picture, picture, board);
+    if (items.picture) return model.pictures().swapPictures(*items.picture, picture, board);
     for (const QUrl& url : items.urls) {
         if (!FileKinds::isFile(url, FileKinds::Kind::movie)) continue;
         // The canvas's own movie rule: a video job, nothing else taken.
@@ -81,18 +81,18 @@ void PictureDrops::tileDrop(WendleModel& model, const DroppedItems& items, const
     }
     for (const QUrl& url : items.urls) {
         if (!FileKinds::isFile(url, FileKinds::Kind::photo)) continue;
-        model.replacePicture(picture, url.toLocalFile(), board);
+        model.pictures().replacePicture(picture, url.toLocalFile(), board);
         return;
     }
     if (items.images.isEmpty()) return;
-    if (const auto section = model.sectionHolding(picture, board)) model.addPhotos({}, items.images, board, section);
+    if (const auto section = model.sectionHolding(picture, board)) model.pictures().addPhotos({}, items.images, board, section);
 }
 
 void PictureDrops::setCaption(WendleModel& model, const QString& text, const QUuid& picture, const QUuid& board) {
     const QString trimmed = text.trimmed();
     model.clearLastRecord();
     model.update(board, [&](Board& b) {
-        const auto place = WendleModel::locatePicture(picture, b);
+        const auto place = BoardPictures::locatePicture(picture, b);
         if (!place) return;
         auto& caption = b.sections[place->first].items[place->second].caption;
         if (trimmed.isEmpty()) caption.reset();
@@ -103,13 +103,13 @@ void PictureDrops::setCaption(WendleModel& model, const QString& text, const QUu
 void PictureDrops::setCover(WendleModel& model, const QUuid& picture, const QUuid& board) {
     model.clearLastRecord();
     model.update(board, [&](Board& b) {
-        if (WendleModel::locatePicture(picture, b)) b.cover = picture;
+        if (BoardPictures::locatePicture(picture, b)) b.cover = picture;
     });
 }
 
 void PictureDrops::removePicture(WendleModel& model, const QUuid& picture, const QUuid& board) {
     const auto current = model.board(board);
-    if (!current || !WendleModel::locatePicture(picture, *current)) return;
+    if (!current || !BoardPictures::locatePicture(picture, *current)) return;
     // The trash takes the pick; this picture alone is the pick for it.
     model.setMarked({});
     model.setSelection(picture);

@@ -1,5 +1,5 @@
 #include "Common/Log.h"
-#include "WendleModel/PictureReading.h"
+#include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleModel.h"
 
@@ -87,7 +87,7 @@ std::optional<CardClip> WendleModel::makeClip(const QUuid& boardId) const {
     if (storage_)
         for (const QString& file : clip.filesUsed())
             if (!clip.media.count(file))
-                if (auto bytes = pasted_.bytes(file); bytes || (bytes = storage_->mediaData(file)))
+                if (auto bytes = pictures_->pasted().bytes(file); bytes || (bytes = storage_->mediaData(file)))
                     clip.media[file] = std::move(*bytes);
     return clip;
 }
@@ -179,7 +179,7 @@ void WendleModel::placeClip(const CardClip& clip, const QUuid& boardId, std::opt
         if (cardShots.back()) pictures.push_back(&cardShots.back()->frame);
     }
     std::vector<PastedPictures::Picture> toWrite;
-    std::vector<std::optional<MediaItem>> copies = plannedCopies(storage_.get(), pasted_, pictures, clip, toWrite);
+    std::vector<std::optional<MediaItem>> copies = plannedCopies(storage_.get(), pictures_->pasted(), pictures, clip, toWrite);
     auto nextCopy = copies.begin();
 
     std::map<QUuid, QUuid> newIds;
@@ -246,7 +246,7 @@ void WendleModel::placeClip(const CardClip& clip, const QUuid& boardId, std::opt
     });
     // Only the pictures of things that landed are written.
     if (!took) toWrite.clear();
-    pasted_.store(storage_, std::move(toWrite), this, [this, boardId](const std::set<QString>& failed) {
+    pictures_->pasted().store(storage_, std::move(toWrite), this, [this, boardId](const std::set<QString>& failed) {
         if (!failed.empty()) dropUnstoredPictures(failed, boardId);
     });
     std::set<QUuid> topPlaced;

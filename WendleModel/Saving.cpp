@@ -139,7 +139,7 @@ void WendleModel::appWillResignActive() { saveNow(); }
 
 void WendleModel::appWillTerminate() {
     // Pasted cards name picture files that may still be being written.
-    pasted_.finishAll();
+    pictures_->pasted().finishAll();
     saveAndWait();
     flushRemovals();
 }
@@ -222,7 +222,7 @@ const std::set<QString>& WendleModel::pendingRemoval() const {
 void WendleModel::giveUpFile(const QString& file) {
     onModelThread();
     pendingRemoval_.insert(file);
-    parts_->forgetPicture(*this, file);
+    pictures_->forget(file);
 }
 
 void WendleModel::addPendingRemoval(const QString& name) {

@@ -30,11 +30,6 @@ void WendleModel::setSearching(bool value) {
     publish(searching_, value, Field::searching);
 }
 
-const std::map<QString, QString>& WendleModel::pictureWords() const {
-    onModelThread();
-    return pictureWords_;
-}
-
 std::vector<SearchHit> WendleModel::search(const QString& query, const QUuid& boardId) {
     onModelThread();
     const QString trimmed = query.trimmed();
@@ -42,11 +37,11 @@ std::vector<SearchHit> WendleModel::search(const QString& query, const QUuid& bo
     if (Text::characterCount(trimmed) < kShortestQuery) return {};
     const BoardHandle board = boardHandle(boardId);
     if (!board) return {};
-    if (searchMemo_ && searchMemo_->query == trimmed && searchMemo_->pictureWords == pictureWords_.size() &&
+    if (searchMemo_ && searchMemo_->query == trimmed && searchMemo_->pictureWords == pictures_->pictureWords().size() &&
         searchMemo_->boards == boards_.size() &&
         (searchMemo_->board == board || *searchMemo_->board == *board))
         return searchMemo_->hits;
-    searchMemo_ = SearchMemo{trimmed, board, pictureWords_.size(), boards_.size(), findHits(trimmed, *board)};
+    searchMemo_ = SearchMemo{trimmed, board, pictures_->pictureWords().size(), boards_.size(), findHits(trimmed, *board)};
     return searchMemo_->hits;
 }
 

@@ -65,10 +65,7 @@ void WendleModel::removeSection(const QUuid& section, const QUuid& boardId) {
                                           [](const BoardSection& s) { return s.kind == SectionKind::hero; });
         if (hero && !heroLeft) board.setHeroVideos({});
     });
-    for (const QString& file : files) {
-        addPendingRemoval(file);
-        cache_.remove(file);
-    }
+    for (const QString& file : files) giveUpFile(file);
     if (pickedSection_ == section) setPickedSection(std::nullopt);
 }
 

@@ -47,10 +47,7 @@ void WendleModel::setLogo(const QString& file) {
     StudioSettings copy = settings_;
     copy.logo = item;
     saveSettings(std::move(copy));
-    if (old) {
-        addPendingRemoval(*old);
-        cache_.remove(*old);
-    }
+    if (old) giveUpFile(*old);
 }
 
 void WendleModel::removeLogo() {
@@ -62,8 +59,7 @@ void WendleModel::removeLogo() {
     // Passed on as a copy: GCC 12's optimiser takes the moved-from logo that
     // was just emptied for one that may be read uninitialised.
     saveSettings(copy);
-    addPendingRemoval(old);
-    cache_.remove(old);
+    giveUpFile(old);
 }
 
 }  // namespace wendle

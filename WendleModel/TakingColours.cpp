@@ -4,7 +4,7 @@
 #include "WendleMedia/ColourSample.h"
 #include "WendleMedia/PictureLook.h"
 #include "WendleModel/Landing.h"
-#include "WendleModel/PictureReading.h"
+#include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleModel.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -33,8 +33,8 @@ WendleModel::Task WendleModel::takeColours(const MediaItem& from, const std::opt
     onModelThread();
     const std::optional<PictureEdits> edits =
         from.edits && !from.edits->isNone() ? from.edits : std::optional<PictureEdits>();
-    const QImage* kept = cache_.object(edits ? from.file + u'|' + edits->key() : from.file);
-    const QImage cached = kept ? *kept : QImage();
+    const std::optional<QImage> kept = pictures_->keptImage(from.file, edits);
+    const QImage cached = kept.value_or(QImage());
     if (!kept && !storage_) return Tasks::done();
     const QString path = storage_ ? storage_->url(from.file) : QString();
     const Point centre = viewCentre();

@@ -1,7 +1,7 @@
 #pragma once
 #include "Common/Date.h"
 #include "WendleCore/Layout/Geometry.h"
-#include "WendleModel/PictureSharpness.h"
+#include "WendleModel/Pictures/PictureSharpness.h"
 
 #include <QObject>
 #include <functional>

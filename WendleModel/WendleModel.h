@@ -12,17 +12,14 @@
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/ActiveBox.h"
 #include "WendleModel/ColourHooks.h"
-#include "WendleModel/CropJob.h"
 #include "WendleModel/Documents/ProjectDocument.h"
 #include "WendleModel/Documents/SaveQueue.h"
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/NewProjectDraft.h"
 #include "WendleModel/Pasteboard.h"
-#include "WendleModel/PastedPictures.h"
-#include "WendleModel/PhotoIntake.h"
-#include "WendleModel/PictureCopies.h"
-#include "WendleModel/PictureCopy.h"
-#include "WendleModel/PictureWordReader.h"
+#include "WendleModel/Pictures/BoardPictures.h"
+#include "WendleModel/Pictures/PhotoIntake.h"
+#include "WendleModel/Pictures/PictureWordReader.h"
 #include "WendleModel/SearchHit.h"
 #include "WendleModel/Trash/BoardTrash.h"
 #include "WendleModel/UndoHistory.h"
@@ -32,10 +29,8 @@
 #include "WendleSync/ShareServer.h"
 #include "WendleSync/SwitchOffs.h"
 
-#include <QCache>
 #include <QImage>
 #include <QObject>
-#include <QSizeF>
 #include <QStringList>
 #include <QUrl>
 #include <QString>
@@ -71,7 +66,8 @@ namespace wendle {
 // clock given at creation, so tests move time by hand.
 //
 // Feature objects: a feature that owns its state and jobs is an object in a
-// folder of its own (Trash/: BoardTrash, reached as trash()), made and owned by
+// folder of its own (Trash/: BoardTrash, reached as trash(); Pictures/:
+// BoardPictures, reached as pictures()), made and owned by
 // the model and reaching the rest only through FeatureHost, which the model
 // is; it says its own changes with its own `changed` signal. Members of the
 // model still written as features of the model itself live in source files of
@@ -127,7 +123,7 @@ public:
     enum class Field {
         boards, screen, tab, problem, selection, editing, settings, layouts, switchingOff, fitZoom,
         activeBox, pickedShot, pickedSection, marked, newProject,
-        askDeleteSection, askDeleteRow, askDeleteShot, lineMode, cropJob, searching, pictureWords,
+        askDeleteSection, askDeleteRow, askDeleteShot, lineMode, searching,
         video, videoPosters, saveState,
     };
     Q_ENUM(Field)
@@ -157,6 +153,7 @@ public:
     // ---- Feature objects: each owns its state and jobs, reaches the rest
     // through the model as its FeatureHost, and says its changes itself ----
     BoardTrash& trash() const { return *trash_; }
+    BoardPictures& pictures() const { return *pictures_; }
 
     // ---- Fields ----
     const Boards& boards() const override;
@@ -256,30 +253,6 @@ public:
     void setLogo(const QString& file);
     void removeLogo();
 
-    // ---- Picture copies (Pictures.cpp) ----
-    // The decoded full pictures kept for display, by cost in bytes.
-    static constexpr qint64 kCacheLimit = 600'000'000;
-    // The copy to draw the picture from in a box of this many device pixels;
-    // none when the stored picture itself serves.
-    std::optional<PictureCopy> pictureCopy(const MediaItem& item, QSizeF box);
-    // A kept copy of the same picture at another step (largest first), stamped as used.
-    std::optional<QImage> nearestCopy(const PictureCopy& copy);
-    // Makes and keeps the copy on the picture pool; one job per copy, shared by
-    // every request meanwhile. A copy that cannot be made marks its file uncopied.
-    Task makeCopy(const PictureCopy& copy);
-    // The full picture of the item, with its edits.
-    QImage fullImage(const MediaItem& item);
-    // The stored picture as shown, with its edits, kept in the cache.
-    QImage cachedImage(const QString& media, const std::optional<PictureEdits>& edits);
-    // Read from the file's header, never by decoding; turned upright when asked.
-    std::optional<QSize> pixelSize(const QString& file, bool upright);
-    // Four bytes a pixel, at least 1.
-    static qint64 imageCost(const QImage& image);
-    PictureCopies& copies();
-    QCache<QString, QImage>& cache();
-    const std::set<QString>& uncopied() const;
-    bool isMaking(const QString& key) const;
-
     // ---- Media intake (Intake.cpp) ----
     // One URL is a local movie, photo or document.
     static bool acceptsDrop(const QList<QUrl>& urls);
@@ -289,56 +262,6 @@ public:
     // section in one undo step. Reading and storing run on the picture pool.
     // None when nothing could be used (`problem` says why); else the job.
     std::optional<Task> dropURLs(const QList<QUrl>& urls, const QUuid& board, const std::optional<QUuid>& section);
-    // Photos read and stored on the picture pool; when all are done, one undo
-    // step appends those read to the section (none or unknown: the board's
-    // picture section), if the board still exists.
-    Task addPhotos(const QStringList& paths, const QList<QByteArray>& images, const QUuid& board,
-                   const std::optional<QUuid>& section);
-
-    // ---- Moving and replacing pictures (PictureMoves.cpp) ----
-    // The first item with this id, over sections in order: (section, item).
-    static std::optional<std::pair<std::size_t, std::size_t>> locatePicture(const QUuid& picture, const Board& board);
-    // One undo step: the picture becomes the last of the section (nothing when it already is).
-    void movePicture(const QUuid& picture, const QUuid& toEndOf, const QUuid& board);
-    // One undo step exchanging two pictures' places, in one section or two.
-    void swapPictures(const QUuid& a, const QUuid& b, const QUuid& board);
-    // The photo read and stored on the picture pool, then the picture pointed at
-    // it in one undo step, keeping its id, caption and edits; the old file is
-    // dropped from the cache and left for the clean-up.
-    Task replacePicture(const QUuid& picture, const QString& photo, const QUuid& board);
-
-    // ---- Card photos (CardPhotos.cpp) ----
-    // The photo file read and stored on the picture pool, then made the card's
-    // picture in one undo step, its width kept; a card linked to a shot gives
-    // the shot its frame instead and stays as it is. A file that cannot be
-    // read as a picture is said in `problem` and the card keeps its picture.
-    // The old file leaves the cache and waits for quit.
-    Task setCardPhoto(const QUuid& card, const QUrl& photo, const QUuid& board);
-    // The clipboard's picture into the card the same way; a landscape picture
-    // widens an image card to at least 300. None, said in `problem`, when the
-    // clipboard holds no picture that can be read; else the job.
-    std::optional<Task> pastePhoto(const QUuid& card, const QUuid& board, Pasteboard& pasteboard);
-
-    // ---- Crop jobs and picture edits (CropJobs.cpp) ----
-    // The crop-and-turn request the planning window shows its sheet for; none closes it.
-    const std::optional<CropJob>& cropJob() const;
-    void setCropJob(std::optional<CropJob> value);
-    // Opens the sheet for a board picture (a tile's picture or an image card's photo).
-    void cropPicture(const QUuid& picture, const QUuid& board);
-    // The first section item with this id, else the first free card's photo with it.
-    std::optional<MediaItem> picture(const QUuid& picture, const QUuid& board) const;
-    // The picture a shot-frame request edits: its new frame, else the shot's current frame.
-    std::optional<MediaItem> shotFramePicture(const CropJob& job) const;
-    // The picture the sheet edits, read on the picture pool: upright, at most
-    // 1600 pixels on its longer side. A null image when it cannot be read.
-    QFuture<QImage> readSheetPicture(const MediaItem& item) const;
-    // The edits (identity ones stored as none) and the aspect they give, on the
-    // first section item and every card photo with the id, one fresh undo step.
-    // The file's own aspect is read on the picture pool first. Nothing when the
-    // picture is gone.
-    Task setEdits(std::optional<PictureEdits> edits, const QUuid& picture, const QUuid& board);
-    // A shot-frame request confirmed: the shot list stores the edits.
-    void setShotFrameEdits(const std::optional<PictureEdits>& edits, const CropJob& job);
 
     // ---- Colours taken from a picture (TakingColours.cpp) ----
     // Up to five swatch cards of the picture's main colours (as the board shows
@@ -448,19 +371,6 @@ public:
     // Brings the hit into view: picks it and moves the camera to it (a zoom
     // below 0.5 becomes 0.75), switches to the shot list, or opens the board.
     void goTo(const SearchHit& hit);
-
-    // ---- Words in pictures (PictureWords.cpp) ----
-    // Words read from media files, by file name; empty when nothing was read.
-    // Never written to disk; an entry is never replaced.
-    const std::map<QString, QString>& pictureWords() const;
-    // Reads, in the background, the board's pictures (loops left out) that
-    // have no entry and are not being read already; all their words land in
-    // one step. Returns at once; a run ends early when the model goes.
-    void readPictureWords(const QUuid& board);
-    // Words read from a picture are kept to this many characters.
-    static constexpr qsizetype kMostPictureWords = 20'000;
-    // Pictures bigger than this are not read.
-    static constexpr qint64 kMostPictureBytes = 64LL * 1024 * 1024;
 
     // ---- Card and box colours (Colours.cpp) ----
     // Each a fresh undo step; `lastFill` takes the fill even when nothing changed.
@@ -779,10 +689,7 @@ private:
         if (slot) publish(slot, std::optional<T>(), field);
     }
     void clearSectionAndShot();
-    // Intake (Intake.cpp): photos read on the pool, then appended in one step
-    // to the section `target` picks on the board copy.
-    Task takePhotos(std::vector<PhotoIntake::Input> inputs, const QUuid& board,
-                    std::function<std::size_t(Board&)> target);
+    // Intake (Intake.cpp).
     Task takeDocuments(QStringList paths, const QUuid& board);
     // Clipboard (BoardCommands.cpp, PastingOther.cpp).
     bool copyPicked(const QUuid& board, bool cut, const std::shared_ptr<Pasteboard>& pasteboard);
@@ -804,6 +711,10 @@ private:
     // The rest of what features reach (FeatureHost).
     void setBoardParent(const QUuid& board, const std::optional<QUuid>& parent) override;
     void giveUpFile(const QString& file) override;
+    // The shot list's frames, forwarded to WendleParts (FeatureHost).
+    void setShotFrame(const QUuid& shot, const QString& photo, const QUuid& board) override;
+    void putShotFrame(const QUuid& shot, const MediaItem& media, const QUuid& board) override;
+    void setShotFrameEdits(const std::optional<PictureEdits>& edits, const CropJob& job) override;
     void after(double seconds, std::function<void()> wake);
     // Studio settings (StudioSettingsChanges.cpp): publishes and writes them unless equal.
     void saveSettings(StudioSettings value);
@@ -871,10 +782,8 @@ private:
     PasteState pasteState_;
     std::function<QStringList(const QString&, const QString&)> choosePhotos_;
     std::optional<QString> lastFill_;
-    std::optional<CropJob> cropJob_;
     ColourHooks colourHooks_;
     bool searching_ = false;
-    std::map<QString, QString> pictureWords_;
     std::optional<VideoJob> video_;
 
     // Movie facts and posters.
@@ -888,19 +797,9 @@ private:
     std::shared_ptr<std::atomic<bool>> videoStop_ = std::make_shared<std::atomic<bool>>(false);
     std::set<QString> postersReading_;
 
-    // Search and picture words.
+    // Search.
     std::optional<SearchMemo> searchMemo_;
-    std::shared_ptr<PictureWordReader> wordReader_;
-    std::set<QString> wordsReading_;                  // names a run is reading now
-    std::shared_ptr<std::atomic<bool>> wordsStop_ = std::make_shared<std::atomic<bool>>(false);
 
-    // Pictures.
-    QCache<QString, QImage> cache_{kCacheLimit};
-    std::map<QString, QSize> pictureSizes_;
-    PictureCopies copies_;
-    std::map<QString, Task> making_;
-    std::set<QString> uncopied_;
-    PastedPictures pasted_;
     StudioSettings settings_;
     std::vector<SavedLayout> layouts_;
     double fitZoom_ = 0.55;
@@ -914,6 +813,7 @@ private:
     std::map<UndoScope, std::unique_ptr<ProjectDocument>> documents_;
     std::unique_ptr<SaveQueue> saves_;
     std::unique_ptr<BoardTrash> trash_;
+    std::unique_ptr<BoardPictures> pictures_;
     std::optional<LastRecord> lastRecord_;
     std::optional<Date> lastNudge_;
     std::function<bool()> isTyping_;

@@ -1,5 +1,5 @@
 #include "WendleModel/WendleParts.h"
-#include "WendleModel/CropJob.h"
+#include "WendleModel/Pictures/CropJob.h"
 
 namespace wendle {
 
@@ -13,6 +13,5 @@ void WendleParts::removeShotFrame(WendleModel&, const QUuid&, const QUuid&) {}
 void WendleParts::setShotFrameEdits(WendleModel&, const std::optional<PictureEdits>&, const CropJob&) {}
 void WendleParts::setShotFrame(WendleModel&, const QUuid&, const QString&, const QUuid&) {}
 void WendleParts::putShotFrame(WendleModel&, const QUuid&, const MediaItem&, const QUuid&) {}
-void WendleParts::forgetPicture(WendleModel&, const QString&) {}
 
 }  // namespace wendle

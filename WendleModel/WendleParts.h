@@ -15,8 +15,8 @@ struct CropJob;
 // The members of WendleModel that features still to be built own: live links,
 // copying outside videos into the store, boards waiting from the other
 // computer, forgetting links of a changed share service, local ticks for
-// phones, and the picture cache. WendleModel declares each of them and forwards
-// the call here; this default does nothing.
+// phones, and the shot list's deleting and frames. WendleModel declares each
+// of them and forwards the call here; this default does nothing.
 //
 // Tests install a subclass that records the calls (tests/WendleModel). A
 // feature that builds one of these members gives WendleModel the real body and
@@ -46,8 +46,6 @@ public:
     virtual void setShotFrame(WendleModel& model, const QUuid& shot, const QString& photo, const QUuid& board);
     // A picture already stored as the shot's frame picture.
     virtual void putShotFrame(WendleModel& model, const QUuid& shot, const MediaItem& media, const QUuid& board);
-    // Drops the decoded picture of a media file from the picture cache.
-    virtual void forgetPicture(WendleModel& model, const QString& file);
 };
 
 }  // namespace wendle

@@ -2,7 +2,7 @@
 // planning model reads them, one after the other), against Tesseract in this
 // process on the same bytes (goal: at most 1.2 times that). Release build;
 // prints both, the seconds a picture and the ratio.
-#include "WendleModel/HelperWordReader.h"
+#include "WendleModel/Pictures/HelperWordReader.h"
 #include "WendlePictureWords/WordProbe.h"
 
 #include <QBuffer>

@@ -13,9 +13,9 @@
 // Release build; prints the figures, the ratios and whether each goal is met.
 // Options: --photos N (default 200), --copies N (default 500).
 #include "WendleCore/Store/Storage.h"
-#include "WendleModel/PictureCopy.h"
-#include "WendleModel/PictureReading.h"
-#include "WendleModel/PictureWordReader.h"
+#include "WendleModel/Pictures/PictureCopy.h"
+#include "WendleModel/Pictures/PictureReading.h"
+#include "WendleModel/Pictures/PictureWordReader.h"
 #include "WendleModel/WendleModel.h"
 #include "StallProbe.h"
 
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
         probe.start();
         waitFor([] { return false; }, 200);  // the probe settles
         const auto t0 = Clock::now();
-        const auto adding = model.addPhotos(paths, {}, board.id, std::nullopt);
+        const auto adding = model.pictures().addPhotos(paths, {}, board.id, std::nullopt);
         if (!waitFor([&] { return adding.isFinished(); })) return 1;
         modelTime = secondsSince(t0);
         stall = probe.stop() * 1e3;
@@ -188,12 +188,12 @@ int main(int argc, char** argv) {
     // What the canvas knows before it asks for a copy: the stored picture's size.
     std::vector<PictureCopy> wanted;
     for (const QString& name : media) {
-        const auto size = model.pixelSize(name, false);
+        const auto size = model.pictures().pixelSize(name, false);
         wanted.push_back(PictureCopy{name, std::nullopt, 384, size ? std::max(size->width(), size->height()) : 1800});
     }
     std::vector<Tasks::Task> jobs;
     const auto copyStart = Clock::now();
-    for (const PictureCopy& copy : wanted) jobs.push_back(model.makeCopy(copy));
+    for (const PictureCopy& copy : wanted) jobs.push_back(model.pictures().makeCopy(copy));
     if (!waitFor([&] { return std::all_of(jobs.begin(), jobs.end(), [](const Tasks::Task& t) { return t.isFinished(); }); }))
         return 1;
     const double copyTime = secondsSince(copyStart);

@@ -112,9 +112,9 @@ void BoardView::connectTools() {
     if (ScreenSampler::available())
         hooks.sampleColour = [this](const QUuid& card, const QUuid& board) { model_.sampleColour(card, board); };
     // A photo from the clipboard; the model says so itself when there is none.
-    hooks.pastePhoto = [this](const QUuid& card, const QUuid& board) { model_.pastePhoto(card, board, *pasteboard_); };
+    hooks.pastePhoto = [this](const QUuid& card, const QUuid& board) { model_.pictures().pastePhoto(card, board, *pasteboard_); };
     hooks.cropPicture = [this](const QUuid& card, const QUuid& board) {
-        if (const auto shown = pictureCard(card, board)) model_.cropPicture(shown->media->id, board);
+        if (const auto shown = pictureCard(card, board)) model_.pictures().cropPicture(shown->media->id, board);
     };
     hooks.takeColours = [this](const QUuid& card, const QUuid& board) {
         if (const auto shown = pictureCard(card, board)) model_.takeColours(*shown->media, shown, board);
@@ -122,7 +122,7 @@ void BoardView::connectTools() {
     canvas_->setCardHooks(hooks);
     // A section's pictures: the crop sheet, and colours taken from one set at the view's middle.
     TileHooks tiles;
-    tiles.cropPicture = [this](const QUuid& picture, const QUuid& board) { model_.cropPicture(picture, board); };
+    tiles.cropPicture = [this](const QUuid& picture, const QUuid& board) { model_.pictures().cropPicture(picture, board); };
     tiles.takeColours = [this](const QUuid& picture, const QUuid& board) {
         const WendleModel::BoardHandle shown = model_.boardHandle(board);
         if (!shown) return;

@@ -37,7 +37,7 @@ bool BoardCanvas::dropOnMosaic(const DroppedItems& items, QPoint viewportPoint) 
     if (!item) return false;
     const QUuid section = item->section().id;
     if (!items.urls.isEmpty()) model_.dropURLs(items.urls, board(), section);
-    else model_.addPhotos({}, items.images, board(), section);
+    else model_.pictures().addPhotos({}, items.images, board(), section);
     return true;
 }
 

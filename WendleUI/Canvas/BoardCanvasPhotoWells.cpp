@@ -39,7 +39,7 @@ bool BoardCanvas::dropOnWell(const DroppedItems& items, QDropEvent* event) {
     if (!item) return false;
     for (const QUrl& url : items.urls) {
         if (!FileKinds::isFile(url, FileKinds::Kind::photo)) continue;
-        model_.setCardPhoto(item->card().id, url, board());
+        model_.pictures().setCardPhoto(item->card().id, url, board());
         return true;
     }
     event->setDropAction(Qt::IgnoreAction);

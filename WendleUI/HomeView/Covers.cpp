@@ -7,14 +7,14 @@ namespace wendle {
 Covers::Covers(WendleModel& model, QObject* parent) : QObject(parent), model_(model) {}
 
 std::optional<PictureCopy> Covers::copyFor(const MediaItem& item, QSizeF box) {
-    if (auto copy = model_.pictureCopy(item, box)) return copy;
+    if (auto copy = model_.pictures().pictureCopy(item, box)) return copy;
     // No step serves: the stored picture is small enough itself, or the box
     // needs more than the largest step. Either way the whole picture is shown,
     // read as a copy of its own size so that nothing is decoded here (a small
     // one under the smallest step's name, as it always was).
-    if (model_.uncopied().count(item.file)) return std::nullopt;
+    if (model_.pictures().uncopied().count(item.file)) return std::nullopt;
     const bool edited = item.edits && !item.edits->isNone();
-    const auto size = model_.pixelSize(item.file, !edited);
+    const auto size = model_.pictures().pixelSize(item.file, !edited);
     if (!size) return std::nullopt;
     PictureCopy copy;
     copy.file = item.file;
@@ -28,15 +28,15 @@ QImage Covers::image(const MediaItem& item, QSizeF box) {
     const auto copy = copyFor(item, box);
     if (!copy) return {};
     const QString key = copy->key();
-    if (const auto kept = model_.copies().lookup(key)) return *kept;
+    if (const auto kept = model_.pictures().copies().lookup(key)) return *kept;
     if (!pending_.count(key)) {
         pending_.insert(key);
-        Tasks::afterDone(this, model_.makeCopy(*copy), [this, key] {
+        Tasks::afterDone(this, model_.pictures().makeCopy(*copy), [this, key] {
             pending_.erase(key);
             emit landed();
         });
     }
-    if (const auto near = model_.nearestCopy(*copy)) return *near;
+    if (const auto near = model_.pictures().nearestCopy(*copy)) return *near;
     return {};
 }
 

@@ -31,7 +31,7 @@ QToolButton* symbolButton(const QString& symbol, const QString& help, QWidget* p
 }
 
 std::optional<MediaItem> pictureOf(const WendleModel& model, const CropJob& job) {
-    return job.isShotFrame() ? model.shotFramePicture(job) : model.picture(job.picture, job.boardID);
+    return job.isShotFrame() ? model.pictures().shotFramePicture(job) : model.pictures().picture(job.picture, job.boardID);
 }
 
 }  // namespace
@@ -148,7 +148,7 @@ void CropSheet::load() {
         showChoice();
         return;
     }
-    Tasks::whenFinished<QImage>(this, model_.readSheetPicture(*item_), [this](const QFuture<QImage>& read) {
+    Tasks::whenFinished<QImage>(this, model_.pictures().readSheetPicture(*item_), [this](const QFuture<QImage>& read) {
         base_ = read.resultCount() ? read.result() : QImage();
         loaded_ = true;
         editing_.load(item_->edits, base_.isNull() ? std::nullopt : std::optional<QSizeF>(QSizeF(base_.size())));
@@ -170,15 +170,15 @@ void CropSheet::showChoice() {
 void CropSheet::confirm() {
     const PictureEdits edits = editing_.edits();
     if (job_.isShotFrame())
-        model_.setShotFrameEdits(edits, job_);
+        model_.pictures().setShotFrameEdits(edits, job_);
     else
-        model_.setEdits(edits, job_.picture, job_.boardID);
-    model_.setCropJob(std::nullopt);
+        model_.pictures().setEdits(edits, job_.picture, job_.boardID);
+    model_.pictures().setCropJob(std::nullopt);
     accept();
 }
 
 void CropSheet::cancel() {
-    model_.setCropJob(std::nullopt);
+    model_.pictures().setCropJob(std::nullopt);
     reject();
 }
 
@@ -186,11 +186,13 @@ void CropSheet::registerWith(SheetPresenter& presenter) {
     SheetPresenter::Row row;
     row.order = 9;
     row.name = QStringLiteral("crop");
-    row.wanted = [](WendleModel& m) { return m.cropJob().has_value(); };
-    row.key = [](WendleModel& m) { return m.cropJob() ? m.cropJob()->id.toString() : QString(); };
-    row.make = [](WendleModel& m, QWidget* parent) -> QDialog* { return new CropSheet(m, *m.cropJob(), parent); };
-    row.dismissed = [](WendleModel& m) { m.setCropJob(std::nullopt); };
-    row.watch = SheetPresenter::Row::onFields({WendleModel::Field::cropJob});
+    row.wanted = [](WendleModel& m) { return m.pictures().cropJob().has_value(); };
+    row.key = [](WendleModel& m) { return m.pictures().cropJob() ? m.pictures().cropJob()->id.toString() : QString(); };
+    row.make = [](WendleModel& m, QWidget* parent) -> QDialog* { return new CropSheet(m, *m.pictures().cropJob(), parent); };
+    row.dismissed = [](WendleModel& m) { m.pictures().setCropJob(std::nullopt); };
+    row.watch = [](WendleModel& m, QObject* context, std::function<void()> asked) {
+        QObject::connect(&m.pictures(), &BoardPictures::changed, context, std::move(asked));
+    };
     presenter.add(std::move(row));
 }
 

@@ -136,7 +136,8 @@ SearchPanel::SearchPanel(WendleModel& model, const QUuid& board, QWidget* parent
         connect(press, &QShortcut::activated, close_, &QToolButton::click);
     }
     // The hits come from the board's text and the words read in its pictures.
-    ModelFields::follow(model_, this, {WendleModel::Field::boards, WendleModel::Field::pictureWords}, [this] { follow(); });
+    ModelFields::follow(model_, this, {WendleModel::Field::boards}, [this] { follow(); });
+    connect(&model_.pictures(), &BoardPictures::changed, this, &SearchPanel::follow);
     applyColours();
     follow();
 }
@@ -153,7 +154,7 @@ void SearchPanel::showEvent(QShowEvent* event) {
     if (started_) return;
     started_ = true;
     focusField();
-    model_.readPictureWords(board_);
+    model_.pictures().readPictureWords(board_);
 }
 
 void SearchPanel::follow() {

@@ -15,6 +15,10 @@ LogoTile::LogoTile(WendleModel& model, QWidget* parent) : QWidget(parent), model
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
         if (field == WendleModel::Field::settings) update();
     });
+    // The logo is read off the GUI thread the first time it is drawn.
+    connect(&model_.pictures(), &BoardPictures::changed, this, [this] {
+        if (model_.settings().logo) update();
+    });
 }
 
 QSizeF LogoTile::pictureSize(double aspect) {
@@ -32,7 +36,7 @@ void LogoTile::paintEvent(QPaintEvent*) {
     shape.addRoundedRect(r, 6, 6);
     p.fillPath(shape, Planning::well().in(this));
     const std::optional<MediaItem>& logo = model_.settings().logo;
-    const QImage picture = logo ? model_.cachedImage(logo->file, logo->edits) : QImage();
+    const QImage picture = logo ? model_.pictures().cachedImage(logo->file, logo->edits) : QImage();
     if (!picture.isNull()) {
         QRectF frame(QPointF(), pictureSize(logo->aspect));
         frame.moveCenter(r.center());

@@ -18,7 +18,7 @@ QFont tracked(QFont font, double tracking) {
 
 QImage logoImage(WendleModel& model) {
     const auto& logo = model.settings().logo;
-    return logo ? model.cachedImage(logo->file, logo->edits) : QImage();
+    return logo ? model.pictures().cachedImage(logo->file, logo->edits) : QImage();
 }
 
 }  // namespace
@@ -52,6 +52,12 @@ StudioMark::StudioMark(WendleModel& model, Style style, QWidget* parent)
     : QWidget(parent), model_(model), style_(std::move(style)) {
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field f) {
         if (f != WendleModel::Field::settings) return;
+        updateGeometry();
+        update();
+    });
+    // The logo is read off the GUI thread the first time it is asked for.
+    connect(&model_.pictures(), &BoardPictures::changed, this, [this] {
+        if (!model_.settings().logo) return;
         updateGeometry();
         update();
     });

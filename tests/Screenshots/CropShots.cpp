@@ -80,7 +80,7 @@ void sheetStates(const QString& suffix, const std::function<void(QWidget&, const
     root.show();
     scene.model->setScreen(WendleModel::Screen::board(scene.board.id));
     settleCropFor(100);
-    scene.model->cropPicture(scene.picture.id, scene.board.id);
+    scene.model->pictures().cropPicture(scene.picture.id, scene.board.id);
     settleCropFor(800);
     auto* sheet = qobject_cast<CropSheet*>(root.presenter().presented());
     if (!sheet) return;
@@ -96,7 +96,7 @@ void sheetStates(const QString& suffix, const std::function<void(QWidget&, const
     sheet->flipButton()->click();
     settleCropFor(30);
     save(*sheet, QStringLiteral("crop-sheet-turned-flipped") + suffix);
-    scene.model->setCropJob(std::nullopt);
+    scene.model->pictures().setCropJob(std::nullopt);
     settleCropFor(100);
 
     CropJob frame;
@@ -104,10 +104,10 @@ void sheetStates(const QString& suffix, const std::function<void(QWidget&, const
     frame.picture = scene.picture.id;
     frame.shot = QUuid::createUuid();
     frame.newFrame = scene.picture;
-    scene.model->setCropJob(frame);
+    scene.model->pictures().setCropJob(frame);
     settleCropFor(800);
     if (QDialog* shot = root.presenter().presented()) save(*shot, QStringLiteral("crop-sheet-shot-frame") + suffix);
-    scene.model->setCropJob(std::nullopt);
+    scene.model->pictures().setCropJob(std::nullopt);
     settleCropFor(100);
 }
 

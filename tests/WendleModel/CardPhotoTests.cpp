@@ -29,7 +29,7 @@ protected:
         storeBoards({b});
         makeModel();
         model->setScreen(WendleModel::Screen::board(id(1)));
-        model->cache().insert(oldFile, new QImage(4, 4, QImage::Format_RGB32), 64);
+        model->pictures().cache().insert(oldFile, new QImage(4, 4, QImage::Format_RGB32), 64);
     }
     FreeCard card(int n) const {
         const auto shown = model->boardHandle(id(1));
@@ -70,7 +70,7 @@ TEST_F(CardPhotoTest, AFileReplacesTheCardPictureInOneStep) {
         SCOPED_TRACE(c.card);
         const std::size_t steps = undoSteps();
         const std::set<QString> queued = model->pendingRemoval();
-        finish(model->setCardPhoto(id(c.card), photoFile(QString("p%1.png").arg(c.card), c.w, c.h), id(1)));
+        finish(model->pictures().setCardPhoto(id(c.card), photoFile(QString("p%1.png").arg(c.card), c.w, c.h), id(1)));
         const FreeCard after = card(c.card);
         ASSERT_TRUE(after.media);
         EXPECT_NE(after.media->file, oldFile);
@@ -86,7 +86,7 @@ TEST_F(CardPhotoTest, AFileReplacesTheCardPictureInOneStep) {
         EXPECT_EQ(model->pendingRemoval(), expected);
         EXPECT_FALSE(model->problem());
     }
-    EXPECT_FALSE(model->cache().contains(oldFile));
+    EXPECT_FALSE(model->pictures().cache().contains(oldFile));
     model->undo();
     model->undo();
     EXPECT_EQ(card(700).media->file, oldFile);
@@ -104,7 +104,7 @@ TEST_F(CardPhotoTest, AFileThatIsNotAPhotoLeavesTheCardAlone) {
                             QUrl("https://example.com/a.jpg")}) {
         SCOPED_TRACE(url.toString().toStdString());
         model->setProblem(std::nullopt);
-        finish(model->setCardPhoto(id(700), url, id(1)));
+        finish(model->pictures().setCardPhoto(id(700), url, id(1)));
         EXPECT_EQ(model->problem(), QString("That file isn't a photo Veskar Wendle can read."));
         EXPECT_EQ(card(700).media->file, oldFile);
         EXPECT_EQ(undoSteps(), 0u);
@@ -123,7 +123,7 @@ TEST_F(CardPhotoTest, APastedPictureReplacesThePhotoAndWidensForLandscape) {
     for (const Case& c : std::vector<Case>{{700, 600, 400, 300}, {701, 400, 600, 200}}) {
         SCOPED_TRACE(c.card);
         pasteboard.picture = PictureFiles::encoded(PictureFiles::flat(c.w, c.h), "PNG");
-        const auto task = model->pastePhoto(id(c.card), id(1), pasteboard);
+        const auto task = model->pictures().pastePhoto(id(c.card), id(1), pasteboard);
         ASSERT_TRUE(task);
         finish(*task);
         const FreeCard after = card(c.card);
@@ -133,7 +133,7 @@ TEST_F(CardPhotoTest, APastedPictureReplacesThePhotoAndWidensForLandscape) {
         EXPECT_TRUE(openStore()->mediaData(after.media->file));
     }
     EXPECT_EQ(model->pendingRemoval(), std::set<QString>{oldFile});
-    EXPECT_FALSE(model->cache().contains(oldFile));
+    EXPECT_FALSE(model->pictures().cache().contains(oldFile));
 }
 
 // No picture on the clipboard, or bytes that are none: no job, the sentence
@@ -143,7 +143,7 @@ TEST_F(CardPhotoTest, PastingWithoutAPictureAnswersNone) {
          {std::optional<QByteArray>(), std::optional<QByteArray>(""), std::optional<QByteArray>("not a picture")}) {
         pasteboard.picture = bytes;
         model->setProblem(std::nullopt);
-        EXPECT_FALSE(model->pastePhoto(id(700), id(1), pasteboard));
+        EXPECT_FALSE(model->pictures().pastePhoto(id(700), id(1), pasteboard));
         EXPECT_EQ(model->problem(), QString("There's no photo on the clipboard. Copy one (or take a screenshot with "
                                             "Ctrl+Shift+Print) and try again."));
         EXPECT_EQ(card(700).media->file, oldFile);
@@ -155,9 +155,9 @@ TEST_F(CardPhotoTest, PastingWithoutAPictureAnswersNone) {
 TEST_F(CardPhotoTest, AShotCardGivesItsShotTheFrame) {
     const QUrl file = photoFile("frame.png", 300, 200);
     calls->clear();
-    finish(model->setCardPhoto(id(702), file, id(1)));
+    finish(model->pictures().setCardPhoto(id(702), file, id(1)));
     pasteboard.picture = PictureFiles::encoded(PictureFiles::flat(300, 200), "PNG");
-    const auto task = model->pastePhoto(id(702), id(1), pasteboard);
+    const auto task = model->pictures().pastePhoto(id(702), id(1), pasteboard);
     ASSERT_TRUE(task);
     finish(*task);
     ASSERT_EQ(calls->size(), 2);
@@ -171,7 +171,7 @@ TEST_F(CardPhotoTest, AShotCardGivesItsShotTheFrame) {
 TEST_F(CardPhotoTest, PastesFromTheSystemClipboard) {
     QGuiApplication::clipboard()->setImage(PictureFiles::flat(500, 250));
     SystemPasteboard system(QGuiApplication::clipboard());
-    const auto task = model->pastePhoto(id(701), id(1), system);
+    const auto task = model->pictures().pastePhoto(id(701), id(1), system);
     ASSERT_TRUE(task);
     finish(*task);
     ASSERT_TRUE(card(701).media);

@@ -1,7 +1,7 @@
 #include "FakePasteboard.h"
 #include "Harness.h"
 #include "Support/HostileJson.h"
-#include "WendleModel/PictureReading.h"
+#include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/SystemPasteboard.h"
 
 #include <QBuffer>

@@ -4,7 +4,7 @@
 #include "PictureFiles.h"
 
 #include "WendleCore/Layout/CropEditing.h"
-#include "WendleModel/PictureReading.h"
+#include "WendleModel/Pictures/PictureReading.h"
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -31,7 +31,7 @@ protected:
         model->setScreen(WendleModel::Screen::board(id(1)));
     }
     void setEdits(std::optional<PictureEdits> edits, const QUuid& picture = id(90)) {
-        const WendleModel::Task job = model->setEdits(std::move(edits), picture, id(1));
+        const WendleModel::Task job = model->pictures().setEdits(std::move(edits), picture, id(1));
         EXPECT_TRUE(waitFor([&] { return job.isFinished(); }));
     }
     // Every copy of picture 90 on board 1: section items first, then cards.
@@ -188,20 +188,23 @@ TEST_F(CropTest, RequestsFindTheirPicture) {
 
     std::vector<WendleModel::Field> announced;
     QObject::connect(model.get(), &WendleModel::changed, [&](WendleModel::Field f) { announced.push_back(f); });
-    model->cropPicture(id(95), id(1));
-    ASSERT_TRUE(model->cropJob());
-    EXPECT_EQ(model->cropJob()->picture, id(95));
-    EXPECT_FALSE(model->cropJob()->isShotFrame());
-    EXPECT_EQ(announced, std::vector<WendleModel::Field>{WendleModel::Field::cropJob});
+    int said = 0;
+    QObject::connect(&model->pictures(), &BoardPictures::changed, [&] { ++said; });
+    model->pictures().cropPicture(id(95), id(1));
+    ASSERT_TRUE(model->pictures().cropJob());
+    EXPECT_EQ(model->pictures().cropJob()->picture, id(95));
+    EXPECT_FALSE(model->pictures().cropJob()->isShotFrame());
+    EXPECT_EQ(said, 1);
+    EXPECT_TRUE(announced.empty());
 
-    EXPECT_EQ(model->picture(id(95), id(1)), onCard);
-    EXPECT_EQ(model->picture(id(90), id(1))->id, id(90));
-    EXPECT_FALSE(model->picture(id(77), id(1)));
-    EXPECT_FALSE(model->picture(id(90), id(5)));
+    EXPECT_EQ(model->pictures().picture(id(95), id(1)), onCard);
+    EXPECT_EQ(model->pictures().picture(id(90), id(1))->id, id(90));
+    EXPECT_FALSE(model->pictures().picture(id(77), id(1)));
+    EXPECT_FALSE(model->pictures().picture(id(90), id(5)));
 
-    QFuture<QImage> read = model->readSheetPicture(onCard);
+    QFuture<QImage> read = model->pictures().readSheetPicture(onCard);
     ASSERT_TRUE(waitFor([&] { return read.isFinished(); }));
     EXPECT_EQ(read.result().size(), QSize(1000, 1600));
-    model->setCropJob(std::nullopt);
-    EXPECT_FALSE(model->cropJob());
+    model->pictures().setCropJob(std::nullopt);
+    EXPECT_FALSE(model->pictures().cropJob());
 }

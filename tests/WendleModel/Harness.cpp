@@ -57,7 +57,6 @@ void Recorder::setShotFrame(WendleModel&, const QUuid& shot, const QString& phot
 void Recorder::putShotFrame(WendleModel&, const QUuid& shot, const MediaItem& media, const QUuid&) {
     *calls_ << QStringLiteral("putShotFrame ") + shot.toString(QUuid::WithoutBraces) + u' ' + media.file;
 }
-void Recorder::forgetPicture(WendleModel&, const QString& file) { *calls_ << QStringLiteral("forgetPicture ") + file; }
 
 QUuid id(int n) { return QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }
 

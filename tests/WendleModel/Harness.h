@@ -39,7 +39,6 @@ public:
     void checkOtherMac(wendle::WendleModel&) override;
     void forgetSharesIfServerChanged(wendle::WendleModel&) override;
     void noteLocalTicks(wendle::WendleModel&, const std::vector<std::shared_ptr<const wendle::Board>>&) override;
-    void forgetPicture(wendle::WendleModel&, const QString& file) override;
     void deleteShot(wendle::WendleModel&, const QUuid& shot, const QUuid& board) override;
     void removeShotFrame(wendle::WendleModel&, const QUuid& shot, const QUuid& board) override;
     void setShotFrame(wendle::WendleModel&, const QUuid& shot, const QString& photo, const QUuid& board) override;

@@ -218,7 +218,7 @@ TEST_F(IntakeTest, ADecompressionBombIsRefusedAndSkippedAmongGoodPhotos) {
     ASSERT_LT(QFileInfo(bomb).size(), 10'000);
     const auto before = model->board(id(1));
 
-    const auto alone = model->addPhotos({bomb}, {}, id(1), id(62));
+    const auto alone = model->pictures().addPhotos({bomb}, {}, id(1), id(62));
     ASSERT_TRUE(waitFor([&] { return alone.isFinished(); }));
     EXPECT_EQ(model->problem(), WendleWords::photosUnreadable());
     EXPECT_EQ(model->board(id(1)), before);
@@ -226,7 +226,7 @@ TEST_F(IntakeTest, ADecompressionBombIsRefusedAndSkippedAmongGoodPhotos) {
     // Among others: skipped without a word; files first, then picture bytes, into any section named.
     model->setProblem(std::nullopt);
     const QString good = file("good.jpg", jpeg(30, 10)).toLocalFile();
-    const auto mixed = model->addPhotos({bomb, good}, {jpeg(10, 20)}, id(1), id(62));
+    const auto mixed = model->pictures().addPhotos({bomb, good}, {jpeg(10, 20)}, id(1), id(62));
     ASSERT_TRUE(waitFor([&] { return mixed.isFinished(); }));
     EXPECT_EQ(model->problem(), std::nullopt);
     const auto taken = items(1, 1);
@@ -261,18 +261,18 @@ protected:
 
 TEST_F(PictureMoveTest, MovesAndSwapsAreOneStepEachOrNone) {
     const std::size_t start = steps();
-    model->movePicture(id(73), id(63), id(1));  // already last
-    model->swapPictures(id(72), id(72), id(1));
-    model->movePicture(id(99), id(63), id(1));  // no such picture
+    model->pictures().movePicture(id(73), id(63), id(1));  // already last
+    model->pictures().swapPictures(id(72), id(72), id(1));
+    model->pictures().movePicture(id(99), id(63), id(1));  // no such picture
     EXPECT_EQ(steps(), start);
 
-    model->movePicture(id(72), id(63), id(1));
+    model->pictures().movePicture(id(72), id(63), id(1));
     EXPECT_EQ(order(2), (QStringList{"P71", "P73", "P72"}));
-    model->swapPictures(id(71), id(74), id(1));
+    model->pictures().swapPictures(id(71), id(74), id(1));
     EXPECT_EQ(order(2), (QStringList{"P74", "P73", "P72"}));
     EXPECT_EQ(order(3), (QStringList{"P71"}));
     EXPECT_EQ(steps(), start + 2);
-    EXPECT_EQ(WendleModel::locatePicture(id(71), *model->board(id(1))), std::make_pair(std::size_t(3), std::size_t(0)));
+    EXPECT_EQ(BoardPictures::locatePicture(id(71), *model->board(id(1))), std::make_pair(std::size_t(3), std::size_t(0)));
 }
 
 TEST_F(PictureMoveTest, ReplacingKeepsIdCaptionAndEdits) {
@@ -280,9 +280,9 @@ TEST_F(PictureMoveTest, ReplacingKeepsIdCaptionAndEdits) {
         b.sections[2].items[0].caption = QStringLiteral("Dawn");
         b.sections[2].items[0].edits = PictureEdits{1, false, {}};
     });
-    model->cache().insert(QStringLiteral("P71.jpg"), new QImage(4, 4, QImage::Format_RGB32), 64);
+    model->pictures().cache().insert(QStringLiteral("P71.jpg"), new QImage(4, 4, QImage::Format_RGB32), 64);
 
-    const auto job = model->replacePicture(id(71), file("new.jpg", jpeg(90, 30)).toLocalFile(), id(1));
+    const auto job = model->pictures().replacePicture(id(71), file("new.jpg", jpeg(90, 30)).toLocalFile(), id(1));
     ASSERT_TRUE(waitFor([&] { return job.isFinished(); }));
     const MediaItem now = items(1, 2)[0];
     EXPECT_EQ(now.id, id(71));
@@ -293,9 +293,9 @@ TEST_F(PictureMoveTest, ReplacingKeepsIdCaptionAndEdits) {
     EXPECT_EQ(now.time, std::nullopt);
     EXPECT_FALSE(now.isLoop);
     EXPECT_TRUE(model->pendingRemoval().count("P71.jpg"));
-    EXPECT_FALSE(model->cache().contains("P71.jpg"));
+    EXPECT_FALSE(model->pictures().cache().contains("P71.jpg"));
 
-    const auto bad = model->replacePicture(id(72), file("bad.jpg", "not a picture").toLocalFile(), id(1));
+    const auto bad = model->pictures().replacePicture(id(72), file("bad.jpg", "not a picture").toLocalFile(), id(1));
     ASSERT_TRUE(waitFor([&] { return bad.isFinished(); }));
     EXPECT_EQ(model->problem(), WendleWords::photoUnreadable());
     EXPECT_EQ(items(1, 2)[1].file, "P72.jpg");

@@ -1,6 +1,10 @@
 #include "Harness.h"
 #include "PictureFiles.h"
 
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <atomic>
+
 using namespace wendle;
 using namespace WendleHarness;
 
@@ -31,9 +35,9 @@ protected:
     }
     // Runs the copy to its end and gives what was kept.
     std::optional<QImage> made(const PictureCopy& copy) {
-        const WendleModel::Task job = model->makeCopy(copy);
-        EXPECT_TRUE(waitFor([&] { return job.isFinished() && !model->isMaking(copy.key()); }));
-        return model->copies().lookup(copy.key());
+        const WendleModel::Task job = model->pictures().makeCopy(copy);
+        EXPECT_TRUE(waitFor([&] { return job.isFinished() && !model->pictures().isMaking(copy.key()); }));
+        return model->pictures().copies().lookup(copy.key());
     }
 };
 
@@ -56,30 +60,30 @@ TEST_F(PictureCopyTest, TheSmallestStepWithAPixelPerBoxPixel) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto copy = model->pictureCopy(item(file, c.edits), c.box);
+        const auto copy = model->pictures().pictureCopy(item(file, c.edits), c.box);
         EXPECT_EQ(copy ? copy->step : 0, c.step);
         if (copy) {
             EXPECT_EQ(copy->longest, 1000);
         }
     }
-    EXPECT_EQ(model->pictureCopy(item(file), {300, 240})->key(), file + QStringLiteral("||@384"));
-    EXPECT_EQ(model->pictureCopy(item(file, PictureEdits{1, false, {}}), {300, 240})->key(),
+    EXPECT_EQ(model->pictures().pictureCopy(item(file), {300, 240})->key(), file + QStringLiteral("||@384"));
+    EXPECT_EQ(model->pictures().pictureCopy(item(file, PictureEdits{1, false, {}}), {300, 240})->key(),
               file + QStringLiteral("|t1f0|@384"));
 }
 
 TEST_F(PictureCopyTest, OrientationTurnsTheCopyOnlyWithoutEdits) {
     const QString file = storedTurned();
-    EXPECT_EQ(model->pixelSize(file, true), QSize(800, 1000));
-    EXPECT_EQ(model->pixelSize(file, false), QSize(1000, 800));
+    EXPECT_EQ(model->pictures().pixelSize(file, true), QSize(800, 1000));
+    EXPECT_EQ(model->pictures().pixelSize(file, false), QSize(1000, 800));
 
-    const auto upright = model->pictureCopy(item(file), {300, 240});
+    const auto upright = model->pictures().pictureCopy(item(file), {300, 240});
     ASSERT_TRUE(upright);
     EXPECT_EQ(upright->step, 384);
     const auto plain = made(*upright);
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->size(), QSize(307, 384));
 
-    const auto flipped = model->pictureCopy(item(file, PictureEdits{0, true, {}}), {300, 240});
+    const auto flipped = model->pictures().pictureCopy(item(file, PictureEdits{0, true, {}}), {300, 240});
     ASSERT_TRUE(flipped);
     const auto edited = made(*flipped);
     ASSERT_TRUE(edited);
@@ -87,39 +91,39 @@ TEST_F(PictureCopyTest, OrientationTurnsTheCopyOnlyWithoutEdits) {
     // The other step of the same picture and edits serves meanwhile; the plain copy does not.
     PictureCopy bigger = *flipped;
     bigger.step = 768;
-    EXPECT_EQ(model->nearestCopy(bigger)->size(), QSize(384, 307));
+    EXPECT_EQ(model->pictures().nearestCopy(bigger)->size(), QSize(384, 307));
 }
 
 TEST_F(PictureCopyTest, TwoRequestsShareOneJob) {
     const QString file = stored(encoded(picture(1000, 800), "jpg"));
-    const auto copy = model->pictureCopy(item(file), {300, 240});
+    const auto copy = model->pictures().pictureCopy(item(file), {300, 240});
     ASSERT_TRUE(copy);
-    const WendleModel::Task first = model->makeCopy(*copy);
-    const WendleModel::Task second = model->makeCopy(*copy);
+    const WendleModel::Task first = model->pictures().makeCopy(*copy);
+    const WendleModel::Task second = model->pictures().makeCopy(*copy);
     ASSERT_TRUE(waitFor([&] { return first.isFinished() && second.isFinished(); }));
-    EXPECT_EQ(model->copies().clock(), 1);  // one keep: one job
-    EXPECT_FALSE(model->isMaking(copy->key()));
-    ASSERT_TRUE(model->copies().lookup(copy->key()));
-    EXPECT_TRUE(model->makeCopy(*copy).isFinished());  // kept: nothing to wait for
+    EXPECT_EQ(model->pictures().copies().clock(), 1);  // one keep: one job
+    EXPECT_FALSE(model->pictures().isMaking(copy->key()));
+    ASSERT_TRUE(model->pictures().copies().lookup(copy->key()));
+    EXPECT_TRUE(model->pictures().makeCopy(*copy).isFinished());  // kept: nothing to wait for
 }
 
 TEST_F(PictureCopyTest, UnreadablePicturesGetNoCopy) {
     // The header of a PNG is whole, its pixels cut off.
     const QByteArray png = encoded(picture(1000, 800), "png");
     const QString truncated = stored(png.left(200), QStringLiteral("png"));
-    const auto copy = model->pictureCopy(item(truncated), {300, 240});
+    const auto copy = model->pictures().pictureCopy(item(truncated), {300, 240});
     ASSERT_TRUE(copy);
     EXPECT_FALSE(made(*copy));
-    EXPECT_TRUE(model->uncopied().count(truncated));
-    EXPECT_FALSE(model->pictureCopy(item(truncated), {300, 240}));
+    EXPECT_TRUE(model->pictures().uncopied().count(truncated));
+    EXPECT_FALSE(model->pictures().pictureCopy(item(truncated), {300, 240}));
 
     // No size to read: no copy, and not marked either.
     const QString pdf = stored("%PDF-1.4\n1 0 obj <<>> endobj\ntrailer <<>>\n%%EOF\n", QStringLiteral("pdf"));
     const QString junk = stored(QByteArray(4000, 'x'));
     for (const QString& file : {pdf, junk}) {
-        EXPECT_FALSE(model->pixelSize(file, true));
-        EXPECT_FALSE(model->pictureCopy(item(file), {300, 240}));
-        EXPECT_FALSE(model->uncopied().count(file));
+        EXPECT_FALSE(model->pictures().pixelSize(file, true));
+        EXPECT_FALSE(model->pictures().pictureCopy(item(file), {300, 240}));
+        EXPECT_FALSE(model->pictures().uncopied().count(file));
     }
 }
 
@@ -146,15 +150,71 @@ TEST(PictureCopies, EvictsTheLeastRecentlyUsedNeverTheNewCopy) {
     EXPECT_EQ(copies.total(), 6 * fifth);
 }
 
-TEST_F(PictureCopyTest, CachedImagesAreKeptWithTheirEdits) {
+// A miss gives nothing at once and reads the picture on the pool; once it is
+// kept the pictures say so, and it is given from memory with its edits.
+TEST_F(PictureCopyTest, CachedImagesAreReadOffTheGuiThreadAndKeptWithTheirEdits) {
     const QString file = stored(encoded(picture(400, 300), "png"), QStringLiteral("png"));
     const PictureEdits turn{1, false, {}};
-    EXPECT_EQ(model->cachedImage(file, turn).size(), QSize(300, 400));
-    EXPECT_EQ(model->fullImage(item(file)).size(), QSize(400, 300));
-    EXPECT_TRUE(model->cache().contains(file + u'|' + turn.key()));
-    EXPECT_FALSE(model->cache().contains(file));  // a full image read for an item is not kept
-    EXPECT_EQ(model->cachedImage(file, std::nullopt).size(), QSize(400, 300));
-    EXPECT_EQ(model->cache().totalCost(), 2 * 4 * 400 * 300);
+    BoardPictures& pictures = model->pictures();
+    int said = 0;
+    QObject::connect(&pictures, &BoardPictures::changed, [&] { ++said; });
+    EXPECT_TRUE(pictures.cachedImage(file, turn).isNull());
+    EXPECT_TRUE(pictures.fullImage(item(file)).isNull());
+    ASSERT_TRUE(waitFor([&] { return said == 2; }));
+    EXPECT_EQ(pictures.cachedImage(file, turn).size(), QSize(300, 400));
+    EXPECT_EQ(pictures.fullImage(item(file, PictureEdits{})).size(), QSize(400, 300));  // no edits: the file's key
+    EXPECT_TRUE(pictures.cache().contains(file + u'|' + turn.key()));
+    EXPECT_TRUE(pictures.cache().contains(file));
+    EXPECT_EQ(pictures.cache().totalCost(), 2 * 4 * 400 * 300);
+    ASSERT_TRUE(pictures.keptImage(file, turn));
+    EXPECT_EQ(pictures.keptImage(file, turn)->size(), QSize(300, 400));
+
+    // A file given up leaves memory with every edited picture of it.
+    pictures.forget(file);
+    EXPECT_EQ(pictures.cache().totalCost(), 0);
+    EXPECT_FALSE(pictures.keptImage(file, std::nullopt));
+}
+
+// While a read is held the GUI thread is not: each ask answers at once, one
+// read runs however often the picture is asked for, and the picture arrives
+// with the pictures' signal once the read goes on. A file that cannot be read
+// is read once, not at every paint, until it is given up.
+TEST_F(PictureCopyTest, AMissReturnsAtOnceWhileItsReadIsHeld) {
+    const QString file = stored(encoded(picture(640, 480), "png"), QStringLiteral("png"));
+    const QString broken = stored(QByteArray(4000, 'x'), QStringLiteral("png"));
+    BoardPictures& pictures = model->pictures();
+    QSemaphore release;
+    std::atomic<int> reads = 0;
+    pictures.setReadHold([&](const QString& name) {
+        ++reads;
+        if (name == file) release.acquire();
+    });
+    int said = 0;
+    QObject::connect(&pictures, &BoardPictures::changed, [&] { ++said; });
+
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(pictures.cachedImage(file, std::nullopt).isNull());
+    EXPECT_LT(clock.elapsed(), 50);
+    EXPECT_TRUE(pictures.isReading(file, std::nullopt));
+    EXPECT_TRUE(waitFor([&] { return reads == 1; }));
+    EXPECT_EQ(said, 0);
+
+    release.release();
+    ASSERT_TRUE(waitFor([&] { return said == 1; }));
+    EXPECT_FALSE(pictures.isReading(file, std::nullopt));
+    EXPECT_EQ(pictures.cachedImage(file, std::nullopt).size(), QSize(640, 480));
+    EXPECT_EQ(reads, 1);
+
+    EXPECT_TRUE(pictures.cachedImage(broken, std::nullopt).isNull());
+    ASSERT_TRUE(waitFor([&] { return !pictures.isReading(broken, std::nullopt); }));
+    EXPECT_TRUE(pictures.cachedImage(broken, std::nullopt).isNull());
+    EXPECT_FALSE(pictures.isReading(broken, std::nullopt));
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(said, 1);
+    pictures.forget(broken);
+    EXPECT_TRUE(pictures.cachedImage(broken, std::nullopt).isNull());
+    EXPECT_TRUE(waitFor([&] { return reads == 3 && !pictures.isReading(broken, std::nullopt); }));
 }
 
 }  // namespace

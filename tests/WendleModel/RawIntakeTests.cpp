@@ -55,7 +55,7 @@ TEST_F(RawIntakeTest, ARawIsTakenFromItsPreviewOrDecodedWhole) {
     const QString large = written("large.dng", TestDng::make(400, 300, pattern("2400x1500")));
     const QString small = written("small.dng", TestDng::make(3000, 200, pattern("1000x625")));
     const QString fake = written("fake.dng", "not a raw at all");
-    const auto adding = model->addPhotos({large, small, fake}, {}, id(1), std::nullopt);
+    const auto adding = model->pictures().addPhotos({large, small, fake}, {}, id(1), std::nullopt);
     ASSERT_TRUE(waitFor([&] { return adding.isFinished(); }));
     EXPECT_EQ(model->problem(), std::nullopt) << "the one that is no raw is skipped without a word";
     const Board one = *model->board(id(1));
@@ -69,7 +69,7 @@ TEST_F(RawIntakeTest, ARawIsTakenFromItsPreviewOrDecodedWhole) {
     EXPECT_EQ(storedSize(items[1]).height(), 1800);
     EXPECT_LT(items[1].aspect, 0.1);
 
-    const auto alone = model->addPhotos({fake}, {}, id(1), std::nullopt);
+    const auto alone = model->pictures().addPhotos({fake}, {}, id(1), std::nullopt);
     ASSERT_TRUE(waitFor([&] { return alone.isFinished(); }));
     EXPECT_EQ(model->problem(), WendleWords::photosUnreadable());
 }

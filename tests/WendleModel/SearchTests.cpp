@@ -107,8 +107,8 @@ protected:
             {"receipt", QStringLiteral("cafe words too")},
             {"poster", QStringLiteral("cafe poster")}});
         model = std::make_unique<WendleModel>(store, std::move(s));
-        model->readPictureWords(id(1));
-        EXPECT_TRUE(waitFor([&] { return model->pictureWords().size() == 3; }));
+        model->pictures().readPictureWords(id(1));
+        EXPECT_TRUE(waitFor([&] { return model->pictures().pictureWords().size() == 3; }));
         return *model;
     }
 };

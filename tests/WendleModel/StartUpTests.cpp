@@ -153,7 +153,6 @@ TEST_F(StartUpTest, FixesShotListsAndPurgesOldTrashBeforeReturning) {
     for (int n : {1, 2, 3}) EXPECT_EQ(undoSteps(m, WendleModel::UndoScope::of(id(n))), 0u);
     EXPECT_EQ(undoSteps(m, WendleModel::UndoScope::home()), 0u);
     EXPECT_EQ(m.pendingRemoval(), std::set<QString>{"P1.jpg"});
-    EXPECT_EQ(*calls, QStringList{"forgetPicture P1.jpg"});
 }
 
 // The program's model: on a folder of the data home it saves after a delay

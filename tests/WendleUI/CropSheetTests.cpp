@@ -35,7 +35,7 @@ protected:
     // The board open with the request given, its sheet shown.
     CropSheet& open(std::function<CropJob()> job, bool missing = false) {
         openBoard(missing);
-        model->setCropJob(job());
+        model->pictures().setCropJob(job());
         EXPECT_TRUE(waitFor([&] { return sheet() != nullptr; }));
         EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet()));
         if (!missing) {
@@ -114,7 +114,7 @@ TEST_F(CropSheetTest, ABoardPictureIsCroppedTurnedAndStored) {
     EXPECT_EQ(s.area()->preview().size(), QSize(300, 400));
 
     QTest::keyClick(&s, Qt::Key_Return);
-    EXPECT_FALSE(model->cropJob());
+    EXPECT_FALSE(model->pictures().cropJob());
     ASSERT_TRUE(waitFor([&] { return stored().edits.has_value(); }));
     EXPECT_EQ(stored().edits->turns, 3);
     EXPECT_EQ(*stored().edits->crop, (std::vector<double>{0, 0.125, 1, 0.75}));
@@ -143,7 +143,7 @@ TEST_F(CropSheetTest, HandlesAndKeysMoveTheBoxAndEscapeStoresNothing) {
     EXPECT_TRUE(s.editing().flipped());
 
     QTest::keyClick(&s, Qt::Key_Escape);
-    EXPECT_TRUE(waitFor([&] { return !model->cropJob() && root->presenter().presented() == nullptr; }));
+    EXPECT_TRUE(waitFor([&] { return !model->pictures().cropJob() && root->presenter().presented() == nullptr; }));
     EXPECT_FALSE(stored().edits);
 }
 
@@ -163,7 +163,7 @@ TEST_F(CropSheetTest, AShotFrameOffersFrameChoicesAndUsesTheFrame) {
     expectBox(s, {0.03125, 0, 0.9375, 1});
 
     QTest::mouseClick(s.doneButton(), Qt::LeftButton);
-    EXPECT_FALSE(model->cropJob());
+    EXPECT_FALSE(model->pictures().cropJob());
     ASSERT_FALSE(calls->names.isEmpty());
     EXPECT_TRUE(calls->names.last().startsWith(QStringLiteral("setShotFrameEdits ") + id(900).toString(QUuid::WithoutBraces) +
                                                QStringLiteral(" t0f0:0.03")))
@@ -247,7 +247,7 @@ TEST_F(CropSheetTest, TheImageCardsMenuReachesTheSheetAndTheColours) {
     EXPECT_EQ(model->marked(), std::set<QUuid>{swatch.id});
 
     pick(QStringLiteral("Crop and turn…"));
-    ASSERT_TRUE(model->cropJob());
-    EXPECT_EQ(model->cropJob()->picture, id(900));
+    ASSERT_TRUE(model->pictures().cropJob());
+    EXPECT_EQ(model->pictures().cropJob()->picture, id(900));
     EXPECT_TRUE(waitFor([&] { return sheet() != nullptr && sheet()->isLoaded(); }));
 }

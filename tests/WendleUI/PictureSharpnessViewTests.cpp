@@ -57,10 +57,10 @@ protected:
     PictureTile& tile(int n) const { return *canvas->boardScene().pictureTile(id(n)); }
     // The copy the tile's picture would be drawn from at a zoom.
     QString copyAt(int n, double zoom) const {
-        const auto copy = model->pictureCopy(tile(n).item(), tile(n).sceneBoundingRect().size() * zoom);
+        const auto copy = model->pictures().pictureCopy(tile(n).item(), tile(n).sceneBoundingRect().size() * zoom);
         return copy ? copy->key() : QString();
     }
-    bool asked(const QString& key) const { return model->copies().contains(key) || model->isMaking(key); }
+    bool asked(const QString& key) const { return model->pictures().copies().contains(key) || model->pictures().isMaking(key); }
     // Paints the canvas as the screen would, then reports whether the copy was asked for.
     bool askedOnScreen(const QString& key) {
         canvas->grab();
@@ -79,7 +79,7 @@ TEST_F(PictureSharpnessViewTest, AZoomAsksForASharperCopyOnlyOnceItHasRested) {
     model->setZoom(2);
     EXPECT_FALSE(askedOnScreen(atTwo));  // still the copy for 100 %, drawn larger
     EXPECT_TRUE(waitFor([&] { return askedOnScreen(atTwo); }));
-    EXPECT_TRUE(waitFor([&] { return model->copies().contains(atTwo); }));
+    EXPECT_TRUE(waitFor([&] { return model->pictures().copies().contains(atTwo); }));
 }
 
 TEST_F(PictureSharpnessViewTest, APictureOutsideTheReachIsDrawnAtAQuarterUntilTheReachFollows) {
@@ -98,11 +98,11 @@ TEST_F(PictureSharpnessViewTest, APictureOutsideTheReachIsDrawnAtAQuarterUntilTh
 TEST_F(PictureSharpnessViewTest, APictureLargerOnScreenThanTheLargestCopyIsDrawnWhole) {
     model->setZoom(2);
     model->setCamera({500, 2300});
-    ASSERT_FALSE(model->pictureCopy(tile(63).item(), tile(63).sceneBoundingRect().size() * 2));  // no step serves
+    ASSERT_FALSE(model->pictures().pictureCopy(tile(63).item(), tile(63).sceneBoundingRect().size() * 2));  // no step serves
     const QString whole = tile(63).item().file + QStringLiteral("||@3000");
     EXPECT_TRUE(waitFor([&] { return askedOnScreen(whole); }));
-    EXPECT_TRUE(waitFor([&] { return model->copies().contains(whole); }));
-    EXPECT_EQ(model->copies().lookup(whole)->size(), QSize(3000, 2000));
+    EXPECT_TRUE(waitFor([&] { return model->pictures().copies().contains(whole); }));
+    EXPECT_EQ(model->pictures().copies().lookup(whole)->size(), QSize(3000, 2000));
 }
 
 }  // namespace

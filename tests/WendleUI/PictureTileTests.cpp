@@ -126,7 +126,7 @@ protected:
     }
     void setPicture(int n, const std::function<void(MediaItem&)>& change) {
         model->updateQuietly(id(1), [&](Board& b) {
-            const auto at = WendleModel::locatePicture(id(n), b);
+            const auto at = BoardPictures::locatePicture(id(n), b);
             change(b.sections[at->first].items[at->second]);
         });
         settle();

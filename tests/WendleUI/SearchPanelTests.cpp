@@ -1,6 +1,6 @@
 #include "PlanningFixture.h"
 
-#include "WendleModel/PictureWordReader.h"
+#include "WendleModel/Pictures/PictureWordReader.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Search/SearchPanel.h"

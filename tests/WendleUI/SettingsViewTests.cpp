@@ -11,6 +11,7 @@
 #include "WendleUI/SettingsView/WritingPage.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -53,6 +54,19 @@ TEST(LogoTile, TheLogoFitsSixtyFourByTwenty) {
         EXPECT_NEAR(size.height(), c.size.height(), 1e-9) << c.aspect;
     }
 }
+
+// Calls `paint` whenever the watched widget is painted.
+class LogoPaintWatch : public QObject {
+public:
+    explicit LogoPaintWatch(std::function<void()> paint) : paint_(std::move(paint)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) paint_();
+        return false;
+    }
+
+private:
+    std::function<void()> paint_;
+};
 
 class SettingsViewTest : public PlanningTest {
 protected:
@@ -107,6 +121,15 @@ TEST_F(SettingsViewTest, TheStudioPageChoosesChangesAndRemovesTheLogo) {
     QTest::mouseClick(view.mainPage()->studioRow(), Qt::LeftButton);
     EXPECT_EQ(view.page(), SettingsPage::studio);
     StudioPage* studio = view.studioPage();
+    // The logo is read off the GUI thread; the tile draws again once it is kept.
+    LogoTile* tile = studio->findChild<LogoTile*>();
+    ASSERT_TRUE(tile);
+    bool drewLogo = false;
+    LogoPaintWatch watch([&] {
+        const auto& chosen = m.settings().logo;
+        if (chosen && m.pictures().keptImage(chosen->file, chosen->edits)) drewLogo = true;
+    });
+    tile->installEventFilter(&watch);
     EXPECT_EQ(studio->chooseButton()->text(), QStringLiteral("Choose\u2026"));
     EXPECT_FALSE(studio->removeButton()->isVisible());
     EXPECT_FALSE(studio->nameSwitch()->isVisible());
@@ -117,6 +140,7 @@ TEST_F(SettingsViewTest, TheStudioPageChoosesChangesAndRemovesTheLogo) {
     EXPECT_EQ(asked.size(), 1);
     ASSERT_TRUE(m.settings().logo);
     EXPECT_EQ(stored().logo, m.settings().logo);
+    EXPECT_TRUE(waitFor([&] { return drewLogo; }));
     EXPECT_EQ(studio->chooseButton()->text(), QStringLiteral("Change\u2026"));
     EXPECT_TRUE(studio->removeButton()->isVisible());
     ASSERT_TRUE(studio->nameSwitch()->isVisible());

@@ -1,8 +1,8 @@
-#include "WendleModel/PastedPictures.h"
+#include "WendleModel/Pictures/PastedPictures.h"
 
 #include "Common/Log.h"
 #include "Common/Tasks.h"
-#include "WendleModel/PictureReading.h"
+#include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleLog.h"
 
 #include <QtConcurrent/QtConcurrentMap>

@@ -1,4 +1,4 @@
-#include "WendleModel/PictureSharpness.h"
+#include "WendleModel/Pictures/PictureSharpness.h"
 
 #include <QPointer>
 #include <algorithm>

@@ -1,8 +1,9 @@
 #include "Common/Log.h"
 #include "WendleModel/Landing.h"
-#include "WendleModel/PictureReading.h"
+#include "WendleModel/Pictures/BoardPictures.h"
+#include "WendleModel/Pictures/PhotoIntake.h"
+#include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleLog.h"
-#include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleWords.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -10,7 +11,7 @@
 
 namespace wendle {
 
-std::optional<std::pair<std::size_t, std::size_t>> WendleModel::locatePicture(const QUuid& picture, const Board& board) {
+std::optional<std::pair<std::size_t, std::size_t>> BoardPictures::locatePicture(const QUuid& picture, const Board& board) {
     for (std::size_t s = 0; s < board.sections.size(); ++s) {
         const auto& items = board.sections[s].items;
         const auto it = std::find_if(items.begin(), items.end(), [&](const MediaItem& m) { return m.id == picture; });
@@ -19,9 +20,10 @@ std::optional<std::pair<std::size_t, std::size_t>> WendleModel::locatePicture(co
     return std::nullopt;
 }
 
-void WendleModel::movePicture(const QUuid& picture, const QUuid& toEndOf, const QUuid& board) {
-    clearLastRecord();
-    update(board, [&](Board& b) {
+void BoardPictures::movePicture(const QUuid& picture, const QUuid& toEndOf, const QUuid& board) {
+    onThread();
+    host_.clearLastRecord();
+    host_.update(board, [&](Board& b) {
         const auto at = locatePicture(picture, b);
         const auto target = std::find_if(b.sections.begin(), b.sections.end(),
                                          [&](const BoardSection& s) { return s.id == toEndOf; });
@@ -33,23 +35,24 @@ void WendleModel::movePicture(const QUuid& picture, const QUuid& toEndOf, const 
     });
 }
 
-void WendleModel::swapPictures(const QUuid& a, const QUuid& b, const QUuid& board) {
+void BoardPictures::swapPictures(const QUuid& a, const QUuid& b, const QUuid& board) {
+    onThread();
     if (a == b) return;
-    clearLastRecord();
-    update(board, [&](Board& bd) {
+    host_.clearLastRecord();
+    host_.update(board, [&](Board& bd) {
         const auto first = locatePicture(a, bd), second = locatePicture(b, bd);
         if (!first || !second) return;
         std::swap(bd.sections[first->first].items[first->second], bd.sections[second->first].items[second->second]);
     });
 }
 
-WendleModel::Task WendleModel::replacePicture(const QUuid& picture, const QString& photo, const QUuid& board) {
-    onModelThread();
+BoardPictures::Task BoardPictures::replacePicture(const QUuid& picture, const QString& photo, const QUuid& board) {
+    onThread();
     struct Stored {
         QString name;
         double aspect = 1;
     };
-    const std::shared_ptr<Storage> storage = storage_;
+    const std::shared_ptr<Storage> storage = host_.storage();
     const QFuture<std::optional<Stored>> work =
         QtConcurrent::run(&PictureReading::pool(), [photo, storage]() -> std::optional<Stored> {
             const auto jpeg = PhotoIntake::photoJPEG(PhotoIntake::Input{photo, {}});
@@ -66,12 +69,12 @@ WendleModel::Task WendleModel::replacePicture(const QUuid& picture, const QStrin
     return landing<Result>(this, work, [this, picture, board](const QFuture<Result>& f) {
         const Result stored = f.resultCount() ? f.result() : std::nullopt;
         if (!stored) {
-            setProblem(WendleWords::photoUnreadable());
+            host_.setProblem(WendleWords::photoUnreadable());
             return;
         }
         std::optional<QString> old;
-        clearLastRecord();
-        update(board, [&](Board& b) {
+        host_.clearLastRecord();
+        host_.update(board, [&](Board& b) {
             const auto at = locatePicture(picture, b);
             if (!at) return;
             MediaItem& item = b.sections[at->first].items[at->second];
@@ -81,10 +84,7 @@ WendleModel::Task WendleModel::replacePicture(const QUuid& picture, const QStrin
             item.time.reset();
             item.isLoop = false;
         });
-        if (old) {
-            addPendingRemoval(*old);
-            cache_.remove(*old);
-        }
+        if (old) host_.giveUpFile(*old);
     });
 }
 

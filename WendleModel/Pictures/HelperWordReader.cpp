@@ -1,4 +1,4 @@
-#include "WendleModel/HelperWordReader.h"
+#include "WendleModel/Pictures/HelperWordReader.h"
 #include "WendleModel/WendleLog.h"
 #include "WendlePictureWords/PictureWordsLine.h"
 

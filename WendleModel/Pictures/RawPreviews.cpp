@@ -1,10 +1,10 @@
-#include "WendleModel/RawPreviews.h"
+#include "WendleModel/Pictures/RawPreviews.h"
 
 #include "Common/HelperPool.h"
 #include "VeskarMediaReader/FrameLine.h"
 #include "VeskarMediaReader/PreviewLine.h"
 #include "WendleModel/HelperFrameExtractor.h"
-#include "WendleModel/PictureReading.h"
+#include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleLog.h"
 
 #include <QBuffer>

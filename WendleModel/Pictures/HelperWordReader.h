@@ -1,6 +1,6 @@
 #pragma once
 #include "Common/HelperPool.h"
-#include "WendleModel/PictureWordReader.h"
+#include "WendleModel/Pictures/PictureWordReader.h"
 
 namespace wendle {
 

@@ -1,4 +1,4 @@
-#include "WendleModel/PictureCopies.h"
+#include "WendleModel/Pictures/PictureCopies.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "WendleModel/PhotoIntake.h"
+#include "WendleModel/Pictures/PhotoIntake.h"
 
 #include "Common/Log.h"
-#include "WendleModel/PictureReading.h"
-#include "WendleModel/RawPreviews.h"
+#include "WendleModel/Pictures/PictureReading.h"
+#include "WendleModel/Pictures/RawPreviews.h"
 #include "WendleModel/WendleLog.h"
 
 #include <QBuffer>

@@ -1,5 +1,5 @@
-#include "WendleModel/HelperWordReader.h"
-#include "WendleModel/WendleModel.h"
+#include "WendleModel/Pictures/BoardPictures.h"
+#include "WendleModel/Pictures/HelperWordReader.h"
 
 #include <QFileInfo>
 #include <QThreadPool>
@@ -29,8 +29,8 @@ QThreadPool& wordPool() {
 QString keptWords(QString words) {
     for (QChar& c : words)
         if (c.category() == QChar::Other_Control) c = u' ';
-    if (words.size() > WendleModel::kMostPictureWords) {
-        qsizetype end = WendleModel::kMostPictureWords;
+    if (words.size() > BoardPictures::kMostPictureWords) {
+        qsizetype end = BoardPictures::kMostPictureWords;
         if (words.at(end - 1).isHighSurrogate()) --end;
         words.truncate(end);
     }
@@ -39,18 +39,19 @@ QString keptWords(QString words) {
 
 QString readOne(const Storage& storage, PictureWordReader& reader, const QString& name) {
     const QFileInfo file(storage.url(name));
-    if (!file.exists() || file.size() > WendleModel::kMostPictureBytes) return {};
+    if (!file.exists() || file.size() > BoardPictures::kMostPictureBytes) return {};
     const std::optional<QByteArray> bytes = storage.mediaData(name);
-    if (!bytes || bytes->isEmpty() || bytes->size() > WendleModel::kMostPictureBytes) return {};
+    if (!bytes || bytes->isEmpty() || bytes->size() > BoardPictures::kMostPictureBytes) return {};
     return keptWords(reader.read(*bytes));
 }
 
 }  // namespace
 
-void WendleModel::readPictureWords(const QUuid& boardId) {
-    onModelThread();
-    const BoardHandle board = boardHandle(boardId);
-    if (!board || !storage_) return;
+void BoardPictures::readPictureWords(const QUuid& boardId) {
+    onThread();
+    const FeatureHost::BoardHandle board = host_.boardHandle(boardId);
+    const std::shared_ptr<Storage>& storage = host_.storage();
+    if (!board || !storage) return;
     std::set<QString> names;
     for (const MediaItem& item : board->allMedia())
         if (!item.isLoop && !item.file.isEmpty()) names.insert(item.file);
@@ -62,7 +63,7 @@ void WendleModel::readPictureWords(const QUuid& boardId) {
     wordsReading_.insert(work.begin(), work.end());
 
     const QFuture<Words> run = QtConcurrent::run(
-        &wordPool(), [work, storage = storage_, reader = wordReader_, stop = wordsStop_] {
+        &wordPool(), [work, storage, reader = wordReader_, stop = wordsStop_] {
             Words words;
             for (const QString& name : work) {
                 if (stop->load()) break;
@@ -75,7 +76,7 @@ void WendleModel::readPictureWords(const QUuid& boardId) {
         const Words words = done.result();
         bool added = false;
         for (const auto& [name, text] : words) added = pictureWords_.emplace(name, text).second || added;
-        if (added) announce(Field::pictureWords);
+        if (added) emit changed();
     });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "WendleModel/PictureCopy.h"
+#include "WendleModel/Pictures/PictureCopy.h"
 
 #include <QImage>
 #include <QString>

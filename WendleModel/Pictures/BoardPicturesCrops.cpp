@@ -1,6 +1,6 @@
 #include "WendleModel/Landing.h"
-#include "WendleModel/PictureReading.h"
-#include "WendleModel/WendleModel.h"
+#include "WendleModel/Pictures/BoardPictures.h"
+#include "WendleModel/Pictures/PictureReading.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -16,27 +16,22 @@ constexpr int kSheetLongest = 1600;
 
 }  // namespace
 
-const std::optional<CropJob>& WendleModel::cropJob() const {
-    onModelThread();
-    return cropJob_;
+void BoardPictures::setCropJob(std::optional<CropJob> value) {
+    onThread();
+    cropJob_ = std::move(value);
+    emit changed();
 }
 
-void WendleModel::setCropJob(std::optional<CropJob> value) {
-    onModelThread();
-    publish(cropJob_, std::move(value), Field::cropJob);
-}
-
-void WendleModel::cropPicture(const QUuid& picture, const QUuid& board) {
-    onModelThread();
+void BoardPictures::cropPicture(const QUuid& picture, const QUuid& board) {
     CropJob job;
     job.boardID = board;
     job.picture = picture;
     setCropJob(job);
 }
 
-std::optional<MediaItem> WendleModel::picture(const QUuid& picture, const QUuid& board) const {
-    onModelThread();
-    const BoardHandle b = boardHandle(board);
+std::optional<MediaItem> BoardPictures::picture(const QUuid& picture, const QUuid& board) const {
+    onThread();
+    const FeatureHost::BoardHandle b = host_.boardHandle(board);
     if (!b) return std::nullopt;
     if (const auto at = locatePicture(picture, *b)) return b->sections[at->first].items[at->second];
     for (const FreeCard& card : b->free)
@@ -44,30 +39,32 @@ std::optional<MediaItem> WendleModel::picture(const QUuid& picture, const QUuid&
     return std::nullopt;
 }
 
-std::optional<MediaItem> WendleModel::shotFramePicture(const CropJob& job) const {
-    onModelThread();
+std::optional<MediaItem> BoardPictures::shotFramePicture(const CropJob& job) const {
+    onThread();
     if (job.newFrame) return job.newFrame;
-    const BoardHandle b = boardHandle(job.boardID);
+    const FeatureHost::BoardHandle b = host_.boardHandle(job.boardID);
     if (!b || !job.shot) return std::nullopt;
     for (const Shot& shot : b->shots())
         if (shot.id == *job.shot) return shot.frame;
     return std::nullopt;
 }
 
-QFuture<QImage> WendleModel::readSheetPicture(const MediaItem& item) const {
-    onModelThread();
-    if (!storage_) return QtFuture::makeReadyFuture(QImage());
-    const QString path = storage_->url(item.file);
+QFuture<QImage> BoardPictures::readSheetPicture(const MediaItem& item) const {
+    onThread();
+    const std::shared_ptr<Storage>& storage = host_.storage();
+    if (!storage) return QtFuture::makeReadyFuture(QImage());
+    const QString path = storage->url(item.file);
     return QtConcurrent::run(&PictureReading::pool(),
                              [path] { return PictureReading::readUprightAtMost(path, kSheetLongest); });
 }
 
-WendleModel::Task WendleModel::setEdits(std::optional<PictureEdits> edits, const QUuid& picture, const QUuid& board) {
-    onModelThread();
+BoardPictures::Task BoardPictures::setEdits(std::optional<PictureEdits> edits, const QUuid& picture, const QUuid& board) {
+    onThread();
     const std::optional<MediaItem> found = this->picture(picture, board);
-    if (!found || !storage_) return Tasks::done();
+    const std::shared_ptr<Storage>& storage = host_.storage();
+    if (!found || !storage) return Tasks::done();
     if (edits && edits->isNone()) edits.reset();
-    const QString path = storage_->url(found->file);
+    const QString path = storage->url(found->file);
     const MediaItem item = *found;
     const QFuture<double> natural =
         QtConcurrent::run(&PictureReading::pool(), [item, path] { return PictureReading::naturalAspect(item, path); });
@@ -78,8 +75,8 @@ WendleModel::Task WendleModel::setEdits(std::optional<PictureEdits> edits, const
             m.edits = edits;
             m.aspect = aspect;
         };
-        clearLastRecord();
-        update(board, [&](Board& b) {
+        host_.clearLastRecord();
+        host_.update(board, [&](Board& b) {
             if (const auto at = locatePicture(picture, b)) edit(b.sections[at->first].items[at->second]);
             b.free.editWhere([&](const FreeCard& card) { return card.media && card.media->id == picture; },
                              [&](FreeCard& card) { edit(*card.media); });
@@ -87,9 +84,9 @@ WendleModel::Task WendleModel::setEdits(std::optional<PictureEdits> edits, const
     });
 }
 
-void WendleModel::setShotFrameEdits(const std::optional<PictureEdits>& edits, const CropJob& job) {
-    onModelThread();
-    parts_->setShotFrameEdits(*this, edits, job);
+void BoardPictures::setShotFrameEdits(const std::optional<PictureEdits>& edits, const CropJob& job) {
+    onThread();
+    host_.setShotFrameEdits(edits, job);
 }
 
 }  // namespace wendle

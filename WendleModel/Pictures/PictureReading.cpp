@@ -1,4 +1,4 @@
-#include "WendleModel/PictureReading.h"
+#include "WendleModel/Pictures/PictureReading.h"
 
 #include "WendleMedia/PictureLook.h"
 

@@ -1,0 +1,171 @@
+#include "WendleModel/Pictures/BoardPictures.h"
+
+#include "WendleMedia/PictureLook.h"
+#include "WendleModel/Pictures/PictureReading.h"
+
+#include <QImageReader>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+
+// What the screen needs of the stored pictures: scaled copies at four sizes,
+// made off the GUI thread one job per copy, and the full pictures for display,
+// read off it too.
+namespace wendle {
+
+namespace {
+
+// Edits that change nothing count as none.
+std::optional<PictureEdits> shownEdits(const std::optional<PictureEdits>& edits) {
+    if (!edits || edits->isNone()) return std::nullopt;
+    return edits;
+}
+
+QString keptKey(const QString& media, const std::optional<PictureEdits>& real) {
+    return real ? media + u'|' + real->key() : media;
+}
+
+}  // namespace
+
+BoardPictures::BoardPictures(FeatureHost& host, std::shared_ptr<PictureWordReader> words, QObject* parent)
+    : QObject(parent), host_(host), wordReader_(std::move(words)) {}
+
+BoardPictures::~BoardPictures() { wordsStop_->store(true); }
+
+void BoardPictures::onThread() const {
+    Q_ASSERT_X(QThread::currentThread() == thread(), "BoardPictures", "used off the thread that owns the model");
+}
+
+std::optional<PictureCopy> BoardPictures::pictureCopy(const MediaItem& item, QSizeF box) {
+    onThread();
+    const auto edits = shownEdits(item.edits);
+    if (!(box.width() > 0) || !(box.height() > 0) || uncopied_.count(item.file)) return std::nullopt;
+    const auto size = pixelSize(item.file, !edits);
+    if (!size) return std::nullopt;
+    double ew = size->width(), eh = size->height();
+    if (edits) {
+        if (edits->turns % 2) std::swap(ew, eh);
+        if (edits->crop && edits->crop->size() == 4) {
+            ew *= std::max((*edits->crop)[2], 0.01);
+            eh *= std::max((*edits->crop)[3], 0.01);
+        }
+    }
+    const int longest = std::max(size->width(), size->height());
+    const double needed = std::max(box.width() / ew, box.height() / eh) * longest;
+    const auto step = std::find_if(PictureCopy::steps.begin(), PictureCopy::steps.end(), [&](int s) { return s >= needed; });
+    if (step == PictureCopy::steps.end() || longest <= *step) return std::nullopt;
+    return PictureCopy{item.file, edits, *step, longest};
+}
+
+std::optional<QImage> BoardPictures::nearestCopy(const PictureCopy& copy) {
+    onThread();
+    for (auto s = PictureCopy::steps.rbegin(); s != PictureCopy::steps.rend(); ++s) {
+        if (*s == copy.step) continue;
+        PictureCopy other = copy;
+        other.step = *s;
+        if (auto image = copies_.lookup(other.key())) return image;
+    }
+    return std::nullopt;
+}
+
+BoardPictures::Task BoardPictures::makeCopy(const PictureCopy& copy) {
+    onThread();
+    const QString key = copy.key();
+    const std::shared_ptr<Storage>& storage = host_.storage();
+    if (copies_.lookup(key) || !storage) return Tasks::done();
+    if (const auto running = making_.find(key); running != making_.end()) return running->second;
+
+    const Tasks::Promise done = Tasks::startedPromise();
+    making_[key] = done->future();
+    const QString path = storage->url(copy.file);
+    const auto readCopy = [copy, path] { return PictureReading::readScaledCopy(copy, path); };
+    // A pasted picture still being written is read once its file is there.
+    std::optional<QFuture<void>> writing = pasted_.writing(copy.file);
+    const QFuture<QImage> read = writing ? writing->then(&PictureReading::pool(), readCopy)
+                                         : QtConcurrent::run(&PictureReading::pool(), readCopy);
+    Tasks::whenFinished<QImage>(this, read, [this, copy, key, done](const QFuture<QImage>& f) {
+        const QImage image = f.resultCount() ? f.result() : QImage();
+        if (image.isNull())
+            uncopied_.insert(copy.file);
+        else
+            copies_.keep(image, key, imageCost(image));
+        making_.erase(key);
+        done->finish();
+    });
+    return making_[key];
+}
+
+QImage BoardPictures::fullImage(const MediaItem& item) { return cachedImage(item.file, item.edits); }
+
+std::optional<QImage> BoardPictures::keptImage(const QString& media, const std::optional<PictureEdits>& edits) {
+    onThread();
+    if (const QImage* kept = cache_.object(keptKey(media, shownEdits(edits)))) return *kept;
+    return std::nullopt;
+}
+
+bool BoardPictures::isReading(const QString& media, const std::optional<PictureEdits>& edits) const {
+    return reading_.count(keptKey(media, shownEdits(edits))) != 0;
+}
+
+QImage BoardPictures::cachedImage(const QString& media, const std::optional<PictureEdits>& edits) {
+    onThread();
+    const auto real = shownEdits(edits);
+    const QString key = keptKey(media, real);
+    if (const QImage* kept = cache_.object(key)) return *kept;
+    const std::shared_ptr<Storage>& storage = host_.storage();
+    if (!storage || media.isEmpty() || reading_.count(key) || unreadable_.count(key)) return {};
+    reading_.insert(key);
+    const QString path = storage->url(media);
+    const auto readShown = [path, real, media, hold = readHold_] {
+        if (hold) hold(media);
+        const QImage image = PictureReading::readWhole(path, !real);
+        return image.isNull() ? image : PictureLook::apply(image, real);
+    };
+    // A pasted picture still being written is read once its file is there.
+    std::optional<QFuture<void>> writing = pasted_.writing(media);
+    const QFuture<QImage> read = writing ? writing->then(&PictureReading::pool(), readShown)
+                                         : QtConcurrent::run(&PictureReading::pool(), readShown);
+    Tasks::whenFinished<QImage>(this, read, [this, key](const QFuture<QImage>& f) {
+        // Given up meanwhile: the read is dropped.
+        if (!reading_.erase(key)) return;
+        const QImage image = f.resultCount() ? f.result() : QImage();
+        if (image.isNull()) {
+            unreadable_.insert(key);
+            return;
+        }
+        cache_.insert(key, new QImage(image), imageCost(image));
+        emit changed();
+    });
+    return {};
+}
+
+void BoardPictures::forget(const QString& file) {
+    onThread();
+    const QString edited = file + u'|';
+    const auto ofFile = [&](const QString& key) { return key == file || key.startsWith(edited); };
+    for (const QString& key : cache_.keys())
+        if (ofFile(key)) cache_.remove(key);
+    std::erase_if(reading_, ofFile);
+    std::erase_if(unreadable_, ofFile);
+}
+
+std::optional<QSize> BoardPictures::pixelSize(const QString& file, bool upright) {
+    onThread();
+    const QString key = upright ? file + QStringLiteral("|up") : file;
+    if (const auto known = pictureSizes_.find(key); known != pictureSizes_.end()) return known->second;
+    const std::shared_ptr<Storage>& storage = host_.storage();
+    if (uncopied_.count(file) || !storage) return std::nullopt;
+    QImageReader reader(storage->url(file));
+    reader.setAutoTransform(false);
+    QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) return std::nullopt;
+    if (upright && (reader.transformation() & QImageIOHandler::TransformationRotate90)) size.transpose();
+    pictureSizes_[key] = size;
+    return size;
+}
+
+qint64 BoardPictures::imageCost(const QImage& image) {
+    return std::max<qint64>(4 * qint64(image.width()) * image.height(), 1);
+}
+
+}  // namespace wendle

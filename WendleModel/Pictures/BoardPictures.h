@@ -1,0 +1,180 @@
+#pragma once
+#include "Common/Tasks.h"
+#include "WendleModel/FeatureHost.h"
+#include "WendleModel/Pasteboard.h"
+#include "WendleModel/Pictures/CropJob.h"
+#include "WendleModel/Pictures/PastedPictures.h"
+#include "WendleModel/Pictures/PhotoIntake.h"
+#include "WendleModel/Pictures/PictureCopies.h"
+#include "WendleModel/Pictures/PictureCopy.h"
+#include "WendleModel/Pictures/PictureWordReader.h"
+
+#include <QCache>
+#include <QFuture>
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+namespace wendle {
+
+// The planning area's pictures: the decoded pictures and scaled copies kept
+// for display (read off the GUI thread, a miss answered at once and the
+// picture said with `changed` once it is there), the pictures of pasted cards
+// while they are written, the crop-and-turn request and the edits it stores,
+// the words read from pictures, and the board edits that move, replace or set
+// a picture. Model thread only; jobs still going when it goes land nowhere.
+class BoardPictures final : public QObject {
+    Q_OBJECT
+
+public:
+    using Task = Tasks::Task;
+
+    // Holds a whole-picture read before it starts, on the pool's thread (tests).
+    using ReadHold = std::function<void(const QString& file)>;
+
+    // `words`: none, the picture-words helper beside the program.
+    BoardPictures(FeatureHost& host, std::shared_ptr<PictureWordReader> words, QObject* parent = nullptr);
+    // Word runs still going end at their next picture; quitting waits for
+    // none. The pasted pictures' writes are waited for.
+    ~BoardPictures() override;
+
+    // ---- Kept pictures and scaled copies (BoardPictures.cpp) ----
+    // The decoded full pictures kept for display, by cost in bytes.
+    static constexpr qint64 kCacheLimit = 600'000'000;
+    // The copy to draw the picture from in a box of this many device pixels;
+    // none when the stored picture itself serves.
+    std::optional<PictureCopy> pictureCopy(const MediaItem& item, QSizeF box);
+    // A kept copy of the same picture at another step (largest first), stamped as used.
+    std::optional<QImage> nearestCopy(const PictureCopy& copy);
+    // Makes and keeps the copy on the picture pool; one job per copy, shared by
+    // every request meanwhile. A copy that cannot be made marks its file uncopied.
+    Task makeCopy(const PictureCopy& copy);
+    // The full picture of the item, with its edits, as cachedImage gives it.
+    QImage fullImage(const MediaItem& item);
+    // The stored picture as shown, with its edits, when it is kept. A miss
+    // gives a null image at once and reads the picture on the picture pool
+    // (one read per picture); `changed` says when it is kept. A picture that
+    // cannot be read is not read again until its file is given up.
+    QImage cachedImage(const QString& media, const std::optional<PictureEdits>& edits);
+    // The kept picture alone, never read.
+    std::optional<QImage> keptImage(const QString& media, const std::optional<PictureEdits>& edits);
+    // Read from the file's header, never by decoding; turned upright when asked.
+    std::optional<QSize> pixelSize(const QString& file, bool upright);
+    // Four bytes a pixel, at least 1.
+    static qint64 imageCost(const QImage& image);
+    PictureCopies& copies() { return copies_; }
+    QCache<QString, QImage>& cache() { return cache_; }
+    const std::set<QString>& uncopied() const { return uncopied_; }
+    bool isMaking(const QString& key) const { return making_.count(key) != 0; }
+    bool isReading(const QString& media, const std::optional<PictureEdits>& edits) const;
+    // A file given up: its kept pictures go, and it may be read again.
+    void forget(const QString& file);
+    // The pasted pictures still being written.
+    PastedPictures& pasted() { return pasted_; }
+    void setReadHold(ReadHold hold) { readHold_ = std::move(hold); }
+
+    // ---- Crop jobs and picture edits (BoardPicturesCrops.cpp) ----
+    // The crop-and-turn request the planning window shows its sheet for; none closes it.
+    const std::optional<CropJob>& cropJob() const { return cropJob_; }
+    void setCropJob(std::optional<CropJob> value);
+    // Opens the sheet for a board picture (a tile's picture or an image card's photo).
+    void cropPicture(const QUuid& picture, const QUuid& board);
+    // The first section item with this id, else the first free card's photo with it.
+    std::optional<MediaItem> picture(const QUuid& picture, const QUuid& board) const;
+    // The picture a shot-frame request edits: its new frame, else the shot's current frame.
+    std::optional<MediaItem> shotFramePicture(const CropJob& job) const;
+    // The picture the sheet edits, read on the picture pool: upright, at most
+    // 1600 pixels on its longer side. A null image when it cannot be read.
+    QFuture<QImage> readSheetPicture(const MediaItem& item) const;
+    // The edits (identity ones stored as none) and the aspect they give, on the
+    // first section item and every card photo with the id, one fresh undo step.
+    // The file's own aspect is read on the picture pool first. Nothing when the
+    // picture is gone.
+    Task setEdits(std::optional<PictureEdits> edits, const QUuid& picture, const QUuid& board);
+    // A shot-frame request confirmed: the shot list stores the edits.
+    void setShotFrameEdits(const std::optional<PictureEdits>& edits, const CropJob& job);
+
+    // ---- Words in pictures (BoardPicturesWords.cpp) ----
+    // Words read from media files, by file name; empty when nothing was read.
+    // Never written to disk; an entry is never replaced.
+    const std::map<QString, QString>& pictureWords() const { return pictureWords_; }
+    // Reads, in the background, the board's pictures (loops left out) that
+    // have no entry and are not being read already; all their words land in
+    // one step, said with `changed`. Returns at once.
+    void readPictureWords(const QUuid& board);
+    // Words read from a picture are kept to this many characters.
+    static constexpr qsizetype kMostPictureWords = 20'000;
+    // Pictures bigger than this are not read.
+    static constexpr qint64 kMostPictureBytes = 64LL * 1024 * 1024;
+
+    // ---- Moving and replacing pictures (BoardPicturesMoves.cpp) ----
+    // The first item with this id, over sections in order: (section, item).
+    static std::optional<std::pair<std::size_t, std::size_t>> locatePicture(const QUuid& picture, const Board& board);
+    // One undo step: the picture becomes the last of the section (nothing when it already is).
+    void movePicture(const QUuid& picture, const QUuid& toEndOf, const QUuid& board);
+    // One undo step exchanging two pictures' places, in one section or two.
+    void swapPictures(const QUuid& a, const QUuid& b, const QUuid& board);
+    // The photo read and stored on the picture pool, then the picture pointed at
+    // it in one undo step, keeping its id, caption and edits; the old file is
+    // given up.
+    Task replacePicture(const QUuid& picture, const QString& photo, const QUuid& board);
+
+    // ---- Photos taken into a section (BoardPicturesIntake.cpp) ----
+    // Photos read and stored on the picture pool; when all are done, one undo
+    // step appends those read to the section (none or unknown: the board's
+    // picture section), if the board still exists. None read: said in `problem`.
+    Task addPhotos(const QStringList& paths, const QList<QByteArray>& images, const QUuid& board,
+                   const std::optional<QUuid>& section);
+    // The same with the inputs given, into the section `target` picks on the board copy.
+    Task takePhotos(std::vector<PhotoIntake::Input> inputs, const QUuid& board, std::function<std::size_t(Board&)> target);
+
+    // ---- Card photos (BoardPicturesCardPhotos.cpp) ----
+    // The photo file read and stored on the picture pool, then made the card's
+    // picture in one undo step, its width kept; a card linked to a shot gives
+    // the shot its frame instead and stays as it is. A file that cannot be
+    // read as a picture is said in `problem` and the card keeps its picture.
+    // The old file is given up.
+    Task setCardPhoto(const QUuid& card, const QUrl& photo, const QUuid& board);
+    // The clipboard's picture into the card the same way; a landscape picture
+    // widens an image card to at least 300. None, said in `problem`, when the
+    // clipboard holds no picture that can be read; else the job.
+    std::optional<Task> pastePhoto(const QUuid& card, const QUuid& board, Pasteboard& pasteboard);
+
+signals:
+    // The crop request was set, words landed, or a picture read on a miss is kept.
+    void changed();
+
+private:
+    void onThread() const;
+    std::optional<FreeCard> cardOn(const QUuid& card, const QUuid& board) const;
+    void putOnCard(const QUuid& card, const MediaItem& item, const QUuid& board, bool widen);
+
+    FeatureHost& host_;
+    QCache<QString, QImage> cache_{kCacheLimit};
+    std::map<QString, QSize> pictureSizes_;
+    PictureCopies copies_;
+    std::map<QString, Task> making_;
+    std::set<QString> uncopied_;
+    std::set<QString> reading_;     // cache keys read on a miss now
+    std::set<QString> unreadable_;  // cache keys whose read gave nothing
+    ReadHold readHold_;
+    PastedPictures pasted_;
+    std::optional<CropJob> cropJob_;
+    std::map<QString, QString> pictureWords_;
+    std::shared_ptr<PictureWordReader> wordReader_;
+    std::set<QString> wordsReading_;  // names a run is reading now
+    std::shared_ptr<std::atomic<bool>> wordsStop_ = std::make_shared<std::atomic<bool>>(false);
+};
+
+}  // namespace wendle

@@ -1,0 +1,106 @@
+#include "WendleModel/Landing.h"
+#include "WendleModel/Pictures/BoardPictures.h"
+#include "WendleModel/Pictures/PhotoIntake.h"
+#include "WendleModel/WendleWords.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <algorithm>
+
+// A card's own photo, from a file dropped on its well or from the clipboard.
+// The picture is read, shrunk and stored on the picture pool as every photo
+// taken in is; the card changes once that has landed, in one undo step.
+namespace wendle {
+
+namespace {
+
+using PhotoSlot = std::optional<MediaItem>;
+
+PhotoSlot firstPhotoSlot(const QFuture<PhotoSlot>& f) { return f.resultCount() ? f.resultAt(0) : std::nullopt; }
+
+}  // namespace
+
+// The first free card with the id as the board holds it now.
+std::optional<FreeCard> BoardPictures::cardOn(const QUuid& card, const QUuid& board) const {
+    const FeatureHost::BoardHandle shown = host_.boardHandle(board);
+    if (!shown) return std::nullopt;
+    const auto found = std::find_if(shown->free.begin(), shown->free.end(), [&](const FreeCard& c) { return c.id == card; });
+    if (found == shown->free.end()) return std::nullopt;
+    return *found;
+}
+
+// The stored picture as the card's photo, one undo step. `widen`: a landscape
+// picture makes an image card at least 300 wide. The picture it had is given
+// up; so is the new one when no card took it.
+void BoardPictures::putOnCard(const QUuid& card, const MediaItem& item, const QUuid& board, bool widen) {
+    std::optional<QString> old;
+    bool taken = false;
+    host_.clearLastRecord();
+    host_.update(board, [&](Board& b) {
+        FreeCard* found = b.free.firstWhere([&](const FreeCard& c) { return c.id == card; });
+        if (!found) return;
+        old = found->media ? std::optional<QString>(found->media->file) : std::nullopt;
+        found->media = item;
+        if (widen && found->kind == FreeKind::image && item.aspect >= 1) found->width = std::max(found->width, 300.0);
+        taken = true;
+    });
+    // The change is kept only when the board was there to take it (not away).
+    const auto now = cardOn(card, board);
+    if (!taken || !now || !now->media || now->media->id != item.id) {
+        host_.giveUpFile(item.file);
+        return;
+    }
+    if (old) host_.giveUpFile(*old);
+}
+
+BoardPictures::Task BoardPictures::setCardPhoto(const QUuid& card, const QUrl& photo, const QUuid& board) {
+    onThread();
+    if (const auto found = cardOn(card, board); found && found->shot) {
+        host_.setShotFrame(*found->shot, photo.toLocalFile(), board);
+        return Tasks::done();
+    }
+    if (!photo.isLocalFile()) {
+        host_.setProblem(WendleWords::photoUnreadable());
+        return Tasks::done();
+    }
+    const QFuture<PhotoSlot> work = PhotoIntake::importPhotos({PhotoIntake::Input{photo.toLocalFile(), {}}}, host_.storage());
+    return landing<PhotoSlot>(this, work, [this, card, board](const QFuture<PhotoSlot>& f) {
+        const PhotoSlot stored = firstPhotoSlot(f);
+        if (!stored) {
+            host_.setProblem(WendleWords::photoUnreadable());
+            return;
+        }
+        putOnCard(card, *stored, board, false);
+    });
+}
+
+std::optional<BoardPictures::Task> BoardPictures::pastePhoto(const QUuid& card, const QUuid& board, Pasteboard& pasteboard) {
+    onThread();
+    // Only the header is looked at here; the picture is decoded on the pool.
+    std::optional<QByteArray> bytes = pasteboard.image();
+    bool readable = false;
+    if (bytes && !bytes->isEmpty()) {
+        QBuffer buffer(&*bytes);
+        buffer.open(QIODevice::ReadOnly);
+        readable = QImageReader(&buffer).canRead();
+    }
+    if (!readable) {
+        host_.setProblem(WendleWords::noPhotoOnClipboard());
+        return std::nullopt;
+    }
+    const QFuture<PhotoSlot> work = PhotoIntake::importPhotos({PhotoIntake::Input{{}, *bytes}}, host_.storage());
+    return landing<PhotoSlot>(this, work, [this, card, board](const QFuture<PhotoSlot>& f) {
+        const PhotoSlot stored = firstPhotoSlot(f);
+        if (!stored) {
+            host_.setProblem(WendleWords::noPhotoOnClipboard());
+            return;
+        }
+        if (const auto found = cardOn(card, board); found && found->shot) {
+            host_.putShotFrame(*found->shot, *stored, board);
+            return;
+        }
+        putOnCard(card, *stored, board, true);
+    });
+}
+
+}  // namespace wendle

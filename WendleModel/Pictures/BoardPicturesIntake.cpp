@@ -1,0 +1,44 @@
+#include "WendleModel/Landing.h"
+#include "WendleModel/Pictures/BoardPictures.h"
+#include "WendleModel/WendleWords.h"
+
+// Photos taken into a board's picture section. Reading, converting and
+// storing run on the picture pool; the board changes once the work has landed
+// back here, in one undo step, so no drop blocks the window.
+namespace wendle {
+
+BoardPictures::Task BoardPictures::addPhotos(const QStringList& paths, const QList<QByteArray>& images, const QUuid& board,
+                                             const std::optional<QUuid>& section) {
+    onThread();
+    std::vector<PhotoIntake::Input> inputs;
+    for (const QString& path : paths) inputs.push_back({path, {}});
+    for (const QByteArray& data : images) inputs.push_back({{}, data});
+    return takePhotos(std::move(inputs), board, [section](Board& b) {
+        for (std::size_t i = 0; section && i < b.sections.size(); ++i)
+            if (b.sections[i].id == *section) return i;
+        return b.framesSectionIndex();
+    });
+}
+
+BoardPictures::Task BoardPictures::takePhotos(std::vector<PhotoIntake::Input> inputs, const QUuid& board,
+                                              std::function<std::size_t(Board&)> target) {
+    onThread();
+    using Slot = std::optional<MediaItem>;
+    const QFuture<Slot> work = PhotoIntake::importPhotos(std::move(inputs), host_.storage());
+    return landing<Slot>(this, work, [this, board, target = std::move(target)](const QFuture<Slot>& f) {
+        std::vector<MediaItem> taken;
+        for (const Slot& slot : f.results())
+            if (slot) taken.push_back(*slot);
+        if (taken.empty()) {
+            host_.setProblem(WendleWords::photosUnreadable());
+            return;
+        }
+        host_.clearLastRecord();
+        host_.update(board, [&](Board& b) {
+            auto& items = b.sections[target(b)].items;
+            items.insert(items.end(), taken.begin(), taken.end());
+        });
+    });
+}
+
+}  // namespace wendle
