@@ -38,8 +38,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
       clock_(std::move(setup.clock)),
       shareServer_(std::move(setup.shareServer)),
       storage_(std::move(storage)),
-      frames_(std::move(setup.frames)),
-      wordReader_(std::move(setup.pictureWords)) {
+      frames_(std::move(setup.frames)) {
     if (!clock_.now) clock_.now = [] { return Date::now(); };
     if (!clock_.after)
         clock_.after = [this](double seconds, std::function<void()> wake) {
@@ -48,17 +47,17 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     if (!shareServer_) shareServer_ = [] { return WendleSync::shareServer(QSettings()); };
     isTyping_ = [] { return false; };
     trash_ = std::make_unique<BoardTrash>(static_cast<FeatureHost&>(*this));
+    search_ = std::make_unique<BoardSearch>(static_cast<FeatureHost&>(*this), std::move(setup.pictureWords));
     saves_ = std::make_unique<SaveQueue>([this](const SaveQueue::Ended& ended) { saveEnded(ended); }, this);
     macID_ = makeMacID();
     load();
+    layouts_ = std::make_unique<SavedLayouts>(static_cast<FeatureHost&>(*this));
     makeSwitchOffs(live);
     fixUpShotLists();
     trash_->emptyOldTrash();
 }
 
 WendleModel::~WendleModel() {
-    // Picture-word runs still going end at their next picture; quitting waits for none.
-    wordsStop_->store(true);
     videoStop_->store(true);  // a frame search or loop still going ends its helper at once
 }
 
@@ -80,7 +79,6 @@ void WendleModel::load() {
         problem_ = WendleWords::boardsUnread();
     }
     settings_ = storage_->loadSettings();
-    layouts_ = storage_->loadLayouts();
     if (const auto loadProblem = storage_->loadProblem()) problem_ = WendleWords::loadProblem(*loadProblem);
 }
 

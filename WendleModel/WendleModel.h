@@ -4,7 +4,6 @@
 #include "WendleCore/Board/Board.h"
 #include "WendleCore/Board/CardClip.h"
 #include "WendleCore/Board/RichEdit.h"
-#include "WendleCore/Board/SavedLayout.h"
 #include "WendleCore/Layout/CardSnap.h"
 #include "WendleCore/Layout/Geometry.h"
 #include "WendleCore/Production/StudioSettings.h"
@@ -16,14 +15,14 @@
 #include "WendleModel/Documents/ProjectDocument.h"
 #include "WendleModel/Documents/SaveQueue.h"
 #include "WendleModel/FeatureHost.h"
+#include "WendleModel/Layouts/SavedLayouts.h"
 #include "WendleModel/NewProjectDraft.h"
 #include "WendleModel/Pasteboard.h"
 #include "WendleModel/PastedPictures.h"
 #include "WendleModel/PhotoIntake.h"
 #include "WendleModel/PictureCopies.h"
 #include "WendleModel/PictureCopy.h"
-#include "WendleModel/PictureWordReader.h"
-#include "WendleModel/SearchHit.h"
+#include "WendleModel/Search/BoardSearch.h"
 #include "WendleModel/Trash/BoardTrash.h"
 #include "WendleModel/UndoHistory.h"
 #include "WendleModel/VideoJob.h"
@@ -71,11 +70,12 @@ namespace wendle {
 // clock given at creation, so tests move time by hand.
 //
 // Feature objects: a feature that owns its state and jobs is an object in a
-// folder of its own (Trash/: BoardTrash, reached as trash()), made and owned by
-// the model and reaching the rest only through FeatureHost, which the model
-// is; it says its own changes with its own `changed` signal. Members of the
-// model still written as features of the model itself live in source files of
-// their own (StartUp.cpp, Changes.cpp, Saving.cpp, SendChains.cpp ...).
+// folder of its own (Trash/: BoardTrash, reached as trash(); Search/:
+// BoardSearch, as search(); Layouts/: SavedLayouts, as layouts()), made and
+// owned by the model and reaching the rest only through FeatureHost, which the
+// model is; it says its own changes with its own `changed` signal. Members of
+// the model still written as features of the model itself live in source
+// files of their own (StartUp.cpp, Changes.cpp, Saving.cpp, SendChains.cpp ...).
 // Members owned by features not built yet forward to WendleParts, which does
 // nothing unless a test installs a recorder.
 class WendleModel final : public QObject, private FeatureHost {
@@ -125,9 +125,9 @@ public:
 
     // The published fields.
     enum class Field {
-        boards, screen, tab, problem, selection, editing, settings, layouts, switchingOff, fitZoom,
+        boards, screen, tab, problem, selection, editing, settings, switchingOff, fitZoom,
         activeBox, pickedShot, pickedSection, marked, newProject,
-        askDeleteSection, askDeleteRow, askDeleteShot, lineMode, cropJob, searching, pictureWords,
+        askDeleteSection, askDeleteRow, askDeleteShot, lineMode, cropJob,
         video, videoPosters, saveState,
     };
     Q_ENUM(Field)
@@ -157,6 +157,8 @@ public:
     // ---- Feature objects: each owns its state and jobs, reaches the rest
     // through the model as its FeatureHost, and says its changes itself ----
     BoardTrash& trash() const { return *trash_; }
+    BoardSearch& search() const { return *search_; }
+    SavedLayouts& layouts() const { return *layouts_; }
 
     // ---- Fields ----
     const Boards& boards() const override;
@@ -171,7 +173,6 @@ public:
     const std::optional<QString>& problem() const;
     void setProblem(std::optional<QString> value) override;
     const StudioSettings& settings() const;
-    const std::vector<SavedLayout>& layouts() const;
     const std::vector<PendingSwitchOff>& switchingOff() const;
     double fitZoom() const;
     Point boardMiddle() const;
@@ -204,11 +205,11 @@ public:
     static constexpr double kSectionsBottom = 1106;
     // The canvas camera, made with the model and never replaced.
     Viewport& viewport() const;
-    double zoom() const;
-    void setZoom(double value);
+    double zoom() const override;
+    void setZoom(double value) override;
     // The board point at the middle of the canvas (also named viewCentre).
     Point camera() const override;
-    void setCamera(Point value);
+    void setCamera(Point value) override;
     Point viewCentre() const { return camera(); }
     void setViewCentre(Point value) { setCamera(value); }
     // Zoom times 1.2 rounded to hundredths, at most 2; divided likewise, at least 0.15.
@@ -232,18 +233,6 @@ public:
     // The new-project sheet, shown while it holds a draft.
     const std::optional<NewProjectDraft>& newProject() const;
     void setNewProject(std::optional<NewProjectDraft> value);
-
-    // ---- Saved layouts (SavedLayouts.cpp) ----
-    // Each change of the list is written at once; a failed write is said in
-    // `problem` and the list in memory keeps the change.
-    // Makes a project from the saved layout as createBoard does from a built-in
-    // one; none, with nothing changed, when no saved layout has the id.
-    std::optional<QUuid> createBoard(const QString& title, const QString& client, const QUuid& saved);
-    // Keeps the board's arrangement as a new layout at the end of the list;
-    // none for an unknown board. Any board may be saved, a sub-board too.
-    std::optional<QUuid> saveLayout(const QUuid& board, const QString& name);
-    // Removes every layout with the id; the list is written also when none had it.
-    void deleteLayout(const QUuid& layout);
 
     // ---- Studio settings (StudioSettingsChanges.cpp) ----
     // Each change that alters a field is published and written at once; a
@@ -434,33 +423,6 @@ public:
     SwitchOffs& switchOffs();
     void queueSwitchOff(const PendingSwitchOff& entry);
     void retrySwitchOffs();
-
-    // ---- Board search (Searching.cpp, BoardSearch.cpp) ----
-    // The search panel is up over the board in front.
-    bool searching() const;
-    void setSearching(bool value);
-    // Hits for the query (trimmed; fewer than 2 characters: none) on the board;
-    // repeated calls with nothing changed give the kept hits.
-    std::vector<SearchHit> search(const QString& query, const QUuid& board);
-    // Every hit of the trimmed query on the board and on the other boards, in
-    // board order: sections, free cards, lines, shots, other boards.
-    std::vector<SearchHit> findHits(const QString& query, const Board& board) const;
-    // Brings the hit into view: picks it and moves the camera to it (a zoom
-    // below 0.5 becomes 0.75), switches to the shot list, or opens the board.
-    void goTo(const SearchHit& hit);
-
-    // ---- Words in pictures (PictureWords.cpp) ----
-    // Words read from media files, by file name; empty when nothing was read.
-    // Never written to disk; an entry is never replaced.
-    const std::map<QString, QString>& pictureWords() const;
-    // Reads, in the background, the board's pictures (loops left out) that
-    // have no entry and are not being read already; all their words land in
-    // one step. Returns at once; a run ends early when the model goes.
-    void readPictureWords(const QUuid& board);
-    // Words read from a picture are kept to this many characters.
-    static constexpr qsizetype kMostPictureWords = 20'000;
-    // Pictures bigger than this are not read.
-    static constexpr qint64 kMostPictureBytes = 64LL * 1024 * 1024;
 
     // ---- Card and box colours (Colours.cpp) ----
     // Each a fresh undo step; `lastFill` takes the fill even when nothing changed.
@@ -804,13 +766,15 @@ private:
     // The rest of what features reach (FeatureHost).
     void setBoardParent(const QUuid& board, const std::optional<QUuid>& parent) override;
     void giveUpFile(const QString& file) override;
+    // What the search moves to show a hit (Focus.cpp).
+    void openBoard(const QUuid& board) override;
+    void showShot(const QUuid& shot) override;
+    void pickOnly(const std::optional<QUuid>& thing) override;
     void after(double seconds, std::function<void()> wake);
     // Studio settings (StudioSettingsChanges.cpp): publishes and writes them unless equal.
     void saveSettings(StudioSettings value);
-    // Saved layouts (SavedLayouts.cpp): writes the list; false when that failed.
-    bool writeLayouts();
-    // Adds a made board as the first project, one undo step, and opens it.
-    void openNewProject(BoardHandle board);
+    // Adds a made board as the first project, one undo step, and opens it (Projects.cpp).
+    void addProject(BoardHandle board) override;
 
     // Start-up (StartUp.cpp).
     void load();
@@ -873,8 +837,6 @@ private:
     std::optional<QString> lastFill_;
     std::optional<CropJob> cropJob_;
     ColourHooks colourHooks_;
-    bool searching_ = false;
-    std::map<QString, QString> pictureWords_;
     std::optional<VideoJob> video_;
 
     // Movie facts and posters.
@@ -888,12 +850,6 @@ private:
     std::shared_ptr<std::atomic<bool>> videoStop_ = std::make_shared<std::atomic<bool>>(false);
     std::set<QString> postersReading_;
 
-    // Search and picture words.
-    std::optional<SearchMemo> searchMemo_;
-    std::shared_ptr<PictureWordReader> wordReader_;
-    std::set<QString> wordsReading_;                  // names a run is reading now
-    std::shared_ptr<std::atomic<bool>> wordsStop_ = std::make_shared<std::atomic<bool>>(false);
-
     // Pictures.
     QCache<QString, QImage> cache_{kCacheLimit};
     std::map<QString, QSize> pictureSizes_;
@@ -902,7 +858,6 @@ private:
     std::set<QString> uncopied_;
     PastedPictures pasted_;
     StudioSettings settings_;
-    std::vector<SavedLayout> layouts_;
     double fitZoom_ = 0.55;
 
     // Plain.
@@ -914,6 +869,8 @@ private:
     std::map<UndoScope, std::unique_ptr<ProjectDocument>> documents_;
     std::unique_ptr<SaveQueue> saves_;
     std::unique_ptr<BoardTrash> trash_;
+    std::unique_ptr<BoardSearch> search_;
+    std::unique_ptr<SavedLayouts> layouts_;
     std::optional<LastRecord> lastRecord_;
     std::optional<Date> lastNudge_;
     std::function<bool()> isTyping_;
