@@ -414,12 +414,11 @@ public:
     void addPendingRemoval(const QString& name);
 
     // ---- Send chains (SendChains.cpp) ----
-    // Runs `work` once the work queued earlier under `key` has ended (however
-    // it ended); the future ends as `work`'s does, with its error. Keys: "b:"
-    // (client link) or "s:" (phone link) and the board's id in upper case.
+    // Runs `work` once the work queued earlier on the link `key` names (see
+    // SendChain) has ended, however it ended; the future ends as `work`'s
+    // does, with its error. The chain is the document's of the board's
+    // project; a board that changed documents keeps its link's order.
     Task chained(const QString& key, std::function<Task()> work);
-    static QString clientKey(const QUuid& board);
-    static QString phoneKey(const QUuid& board);
     SwitchOffs& switchOffs();
     void queueSwitchOff(const PendingSwitchOff& entry);
     void retrySwitchOffs();
@@ -876,7 +875,6 @@ private:
     std::function<bool()> isTyping_;
     std::function<bool(const RichEdit&)> formatHook_;
     std::set<QString> pendingRemoval_;
-    std::map<QString, Task> sendChains_;
     double saveDelay_ = 0;
     bool saveDue_ = false;  // a delayed save is scheduled
     SaveState announcedSaveState_ = SaveState::saved;
