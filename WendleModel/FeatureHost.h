@@ -60,6 +60,12 @@ public:
     // opened on its board tab.
     virtual void addProject(BoardHandle board) = 0;
 
+    // ---- What the hero-video jobs reach (Videos/) ----
+    // Board y at which free cards begin once a board has sections.
+    static constexpr double kSectionsBottom = 1106;
+    // The card becomes the selection (box, section and shot let go).
+    virtual void setSelection(std::optional<QUuid> value) = 0;
+
 protected:
     ~FeatureHost() = default;
 };

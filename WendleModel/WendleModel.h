@@ -25,7 +25,7 @@
 #include "WendleModel/Search/BoardSearch.h"
 #include "WendleModel/Trash/BoardTrash.h"
 #include "WendleModel/UndoHistory.h"
-#include "WendleModel/VideoJob.h"
+#include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/Viewport.h"
 #include "WendleModel/WendleParts.h"
 #include "WendleSync/ShareServer.h"
@@ -71,8 +71,8 @@ namespace wendle {
 //
 // Feature objects: a feature that owns its state and jobs is an object in a
 // folder of its own (Trash/: BoardTrash, reached as trash(); Search/:
-// BoardSearch, as search(); Layouts/: SavedLayouts, as layouts()), made and
-// owned by the model and reaching the rest only through FeatureHost, which the
+// BoardSearch, as search(); Layouts/: SavedLayouts, as layouts(); Videos/:
+// BoardVideos, as videos()), made and owned by the model and reaching the rest only through FeatureHost, which the
 // model is; it says its own changes with its own `changed` signal. Members of
 // the model still written as features of the model itself live in source
 // files of their own (StartUp.cpp, Changes.cpp, Saving.cpp, SendChains.cpp ...).
@@ -127,8 +127,7 @@ public:
     enum class Field {
         boards, screen, tab, problem, selection, editing, settings, switchingOff, fitZoom,
         activeBox, pickedShot, pickedSection, marked, newProject,
-        askDeleteSection, askDeleteRow, askDeleteShot, lineMode, cropJob,
-        video, videoPosters, saveState,
+        askDeleteSection, askDeleteRow, askDeleteShot, lineMode, cropJob, saveState,
     };
     Q_ENUM(Field)
 
@@ -159,6 +158,7 @@ public:
     BoardTrash& trash() const { return *trash_; }
     BoardSearch& search() const { return *search_; }
     SavedLayouts& layouts() const { return *layouts_; }
+    BoardVideos& videos() const { return *videos_; }
 
     // ---- Fields ----
     const Boards& boards() const override;
@@ -185,7 +185,7 @@ public:
     // the kinds it excludes (each cleared field announced, fields already
     // empty left alone). Assigning none has no further effect.
     const std::optional<QUuid>& selection() const;
-    void setSelection(std::optional<QUuid> value);  // clears box, section, shot
+    void setSelection(std::optional<QUuid> value) override;  // clears box, section, shot
     const std::optional<QUuid>& editing() const;
     void setEditing(std::optional<QUuid> value);  // clears box, section, shot
     const std::optional<ActiveBox>& activeBox() const;
@@ -202,7 +202,7 @@ public:
     static constexpr double kZoomMin = 0.15;
     static constexpr double kZoomMax = 2.0;
     // Board y at which free cards begin once a board has sections.
-    static constexpr double kSectionsBottom = 1106;
+    static constexpr double kSectionsBottom = FeatureHost::kSectionsBottom;
     // The canvas camera, made with the model and never replaced.
     Viewport& viewport() const;
     double zoom() const override;
@@ -539,49 +539,6 @@ public:
     // The shot asked about goes from the board's shot list, one undo step; the
     // pick lets go of it and the question is cleared (ShotQuestion.cpp).
     void deleteAskedShot(const QUuid& board);
-    // A movie the user chose for the board's hero video: a video job that makes
-    // it the hero (HeroVideoStart.cpp). The file is only read.
-    void startHeroVideo(const QString& movie, const QUuid& board);
-
-    // ---- Hero-video jobs (VideoJobs.cpp, VideoAdding.cpp) ----
-    // The movie the user brought to a board, shown by the video sheet while it
-    // holds a job; none closes it, and the late results of a closed job are
-    // dropped.
-    const std::optional<VideoJob>& video() const;
-    void setVideo(std::optional<VideoJob> value);
-    // The sheet's choice of place for the current job.
-    void setVideoPlace(VideoPlace place);
-    // A new current job for the movie: only its frames when `findFrames`,
-    // else hero when asked, a card when asked not to be, else hero on a board
-    // without a hero video (or no such board). Its facts and poster are read
-    // off the GUI thread; the task ends when they have landed (and, with
-    // `findFrames`, the frame search has ended too).
-    Task startVideo(const QString& movie, const QUuid& board, std::optional<Point> at, std::optional<bool> asHero,
-                    bool findFrames = false);
-    // The frame search of the current job (VideoFrames.cpp): the sharpest frame
-    // of each scene found off the GUI thread by the media reader, its progress
-    // said meanwhile, the best twelve picked when it lands. Nothing without a
-    // job or while a search runs or has succeeded.
-    Task findBestFrames();
-    // The sheet's ticks: the report's frames to add as stills, and those around
-    // which loops are made. Nothing without a job or while adding runs.
-    void setVideoPicked(std::set<int> picked);
-    void setVideoLoopPicked(std::set<int> picked);
-    // The user's confirmation: a movie that lies outside the store's videos
-    // folder is copied there off the GUI thread (unless only its frames are
-    // wanted), the ticked stills and the loops are made and stored off it
-    // too, then the video, stills and loops go on the board in one undo step
-    // and the job closes. Nothing without facts or a report, or while adding
-    // already runs.
-    Task addVideo();
-    // A file is there and lies outside the store's videos folder.
-    bool videoNeedsCopy(const QString& movie) const;
-    // Takes the board's hero video at this index off the board, one undo step.
-    void removeHero(std::size_t index, const QUuid& board);
-    // The poster of a video shown on a board, read off the GUI thread the first
-    // time it is asked (announced with videoPosters); none until then, and
-    // none for a movie without a picture.
-    std::optional<QImage> videoPoster(const HeroVideo& video);
 
     // ---- Picked video and call-sheet row (PickedBoxes.cpp) ----
     // The focused hero video's index and value, when its box is picked and not typed in.
@@ -836,18 +793,6 @@ private:
     std::optional<QString> lastFill_;
     std::optional<CropJob> cropJob_;
     ColourHooks colourHooks_;
-    std::optional<VideoJob> video_;
-
-    // Movie facts and posters.
-    std::shared_ptr<FrameExtractor> frames_;
-    std::map<QString, std::optional<QImage>> posters_;  // by file; none: it has no picture
-    // Adding (VideoAdding.cpp): the stills and loops made off the GUI thread,
-    // then the board changed, unless the job closed meanwhile.
-    void addVideoPictures(const VideoJob& taken, std::optional<QString> copy, const Tasks::Promise& done);
-    void removeVideoCopyOf(const QString& copy);
-    // Asks the current job's search, loops and copies to stop; a new flag for each new job.
-    std::shared_ptr<std::atomic<bool>> videoStop_ = std::make_shared<std::atomic<bool>>(false);
-    std::set<QString> postersReading_;
 
     // Pictures.
     QCache<QString, QImage> cache_{kCacheLimit};
@@ -870,6 +815,7 @@ private:
     std::unique_ptr<BoardTrash> trash_;
     std::unique_ptr<BoardSearch> search_;
     std::unique_ptr<SavedLayouts> layouts_;
+    std::unique_ptr<BoardVideos> videos_;
     std::optional<LastRecord> lastRecord_;
     std::optional<Date> lastNudge_;
     std::function<bool()> isTyping_;

@@ -54,6 +54,7 @@ Presenter::Presenter(WendleModel& model, QWidget* host) : QObject(host), model_(
     };
     connect(&model_, &WendleModel::modelChanged, this, asked);
     connect(&model_.trash(), &BoardTrash::changed, this, asked);
+    connect(&model_.videos(), &BoardVideos::changed, this, asked);
     QTimer::singleShot(0, this, &Presenter::present);
 }
 
