@@ -72,10 +72,10 @@ namespace wendle {
 // Feature objects: a feature that owns its state and jobs is an object in a
 // folder of its own (Trash/: BoardTrash, reached as trash(); Search/:
 // BoardSearch, as search(); Layouts/: SavedLayouts, as layouts(); Videos/:
-// BoardVideos, as videos()), made and owned by the model and reaching the rest only through FeatureHost, which the
-// model is; it says its own changes with its own `changed` signal. Members of
-// the model still written as features of the model itself live in source
-// files of their own (StartUp.cpp, Changes.cpp, Saving.cpp, SendChains.cpp ...).
+// BoardVideos, as videos()), made and owned by the model and reaching the rest
+// only through FeatureHost, which the model is; each says its own changes with
+// its own `changed` signal. The model's own members live in source files of
+// their own (StartUp.cpp, Changes.cpp, Saving.cpp, SendChains.cpp ...).
 // Members owned by features not built yet forward to WendleParts, which does
 // nothing unless a test installs a recorder.
 class WendleModel final : public QObject, private FeatureHost {
