@@ -11,7 +11,7 @@ WendleModel::Task WendleModel::dropOnCanvas(const QList<QUrl>& urls, const QList
     const Point point{std::max(at.x, 0.0), std::max(at.y, 0.0)};
     for (const QUrl& url : urls) {
         if (!FileKinds::isFile(url, FileKinds::Kind::movie)) continue;
-        return startVideo(url.toLocalFile(), board, point, std::nullopt);
+        return videos_->startVideo(url.toLocalFile(), board, point, std::nullopt);
     }
     return dropFiles(urls, images, point, board);
 }

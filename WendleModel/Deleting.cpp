@@ -49,7 +49,7 @@ std::optional<QUuid> WendleModel::focusedShotFrame() const {
 void WendleModel::deletePicked(const QUuid& boardId) {
     onModelThread();
     if (const auto hero = pickedHeroVideo(boardId)) {
-        removeHero(hero->first, boardId);
+        videos_->removeHero(hero->first, boardId);
         setActiveBox(std::nullopt);
         return;
     }

@@ -55,6 +55,28 @@ public:
     // A confirmed shot-frame crop stored.
     virtual void setShotFrameEdits(const std::optional<PictureEdits>& edits, const CropJob& job) = 0;
 
+    // ---- What the board search moves to show a hit (Search/) ----
+    // The board opens on its board tab.
+    virtual void openBoard(const QUuid& board) = 0;
+    // The open board's shot list, the shot selected.
+    virtual void showShot(const QUuid& shot) = 0;
+    // Nothing marked or edited, and the thing (none: nothing) selected.
+    virtual void pickOnly(const std::optional<QUuid>& thing) = 0;
+    virtual double zoom() const = 0;
+    virtual void setZoom(double value) = 0;
+    virtual void setCamera(Point value) = 0;
+
+    // ---- What the saved layouts reach (Layouts/) ----
+    // A made board as the first project, one undo step on the home screen,
+    // opened on its board tab.
+    virtual void addProject(BoardHandle board) = 0;
+
+    // ---- What the hero-video jobs reach (Videos/) ----
+    // Board y at which free cards begin once a board has sections.
+    static constexpr double kSectionsBottom = 1106;
+    // The card becomes the selection (box, section and shot let go).
+    virtual void setSelection(std::optional<QUuid> value) = 0;
+
 protected:
     ~FeatureHost() = default;
 };

@@ -70,11 +70,6 @@ const StudioSettings& WendleModel::settings() const {
     return settings_;
 }
 
-const std::vector<SavedLayout>& WendleModel::layouts() const {
-    onModelThread();
-    return layouts_;
-}
-
 const std::vector<PendingSwitchOff>& WendleModel::switchingOff() const {
     onModelThread();
     return switchOffs_->switchingOff();

@@ -92,4 +92,21 @@ void WendleModel::setMarked(std::set<QUuid> value) {
     publish(marked_, std::move(value), Field::marked);
 }
 
+// What the board search moves to show a hit.
+void WendleModel::openBoard(const QUuid& board) {
+    setScreen(Screen::board(board));
+    setTab(BoardTab::board);
+}
+
+void WendleModel::showShot(const QUuid& shot) {
+    setTab(BoardTab::shots);
+    setSelection(shot);
+}
+
+void WendleModel::pickOnly(const std::optional<QUuid>& thing) {
+    setMarked({});
+    setSelection(thing);
+    setEditing(std::nullopt);
+}
+
 }  // namespace wendle

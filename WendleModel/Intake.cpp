@@ -47,7 +47,8 @@ std::optional<WendleModel::Task> WendleModel::dropURLs(const QList<QUrl>& urls, 
         if (!FileKinds::isFile(url, Kind::movie)) continue;
         const auto heroSection = [](SectionKind k) { return k == SectionKind::hero || k == SectionKind::cover; };
         const bool asHero = target && sectionIndex(*target, section, heroSection);
-        return startVideo(url.toLocalFile(), board, std::nullopt, asHero ? std::optional<bool>(true) : std::nullopt);
+        return videos_->startVideo(url.toLocalFile(), board, std::nullopt,
+                                   asHero ? std::optional<bool>(true) : std::nullopt);
     }
 
     QStringList documents, photos;

@@ -60,7 +60,7 @@ bool WendleModel::pasteFromOthers(const QUuid& board, Pasteboard& pasteboard) {
     if (!files.isEmpty()) {
         for (const QUrl& url : files)
             if (FileKinds::isFile(url, FileKinds::Kind::movie)) {
-                startVideo(url.toLocalFile(), board, std::nullopt, std::nullopt);
+                videos_->startVideo(url.toLocalFile(), board, std::nullopt, std::nullopt);
                 return true;
             }
         const bool document = std::any_of(files.begin(), files.end(),

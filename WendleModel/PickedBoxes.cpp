@@ -1,5 +1,5 @@
 #include "WendleCore/Layout/BoxLayout.h"
-#include "WendleModel/VideoControl.h"
+#include "WendleModel/Videos/VideoControl.h"
 #include "WendleModel/WendleModel.h"
 
 #include <algorithm>

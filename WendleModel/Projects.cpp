@@ -13,11 +13,11 @@ WendleModel::Boards WendleModel::projects() const {
 QUuid WendleModel::createBoard(const QString& title, const QString& client, LayoutKind layout) {
     onModelThread();
     const QUuid id = QUuid::createUuid();
-    openNewProject(std::make_shared<const Board>(id, title, client, layout, now()));
+    addProject(std::make_shared<const Board>(id, title, client, layout, now()));
     return id;
 }
 
-void WendleModel::openNewProject(BoardHandle board) {
+void WendleModel::addProject(BoardHandle board) {
     const QUuid id = board->id;
     // Taken before the board exists, so undo on the home screen removes it.
     recordUndo(UndoScope::home(), std::nullopt);

@@ -148,7 +148,7 @@ std::set<QString> WendleModel::mediaInUse() const {
     std::set<QString> used;
     for (const BoardHandle& b : boards_) used.merge(b->mediaFiles());
     if (settings_.logo) used.insert(settings_.logo->file);
-    for (const SavedLayout& layout : layouts_) addMediaOf(layout, used);
+    for (const SavedLayout& layout : layouts_->all()) addMediaOf(layout, used);
     return used;
 }
 
@@ -182,7 +182,7 @@ void WendleModel::flushRemovals() {
     if (!mayDropVideoCopies()) return;
     std::set<QString> usedVideos;
     for (const BoardHandle& b : boards_) usedVideos.merge(b->videoCopies());
-    for (const SavedLayout& layout : layouts_)
+    for (const SavedLayout& layout : layouts_->all())
         for (const FreeCard& card : layout.free)
             if (card.video && card.video->copy) usedVideos.insert(*card.video->copy);
     for (const QString& path : storage_->videoCopies()) {

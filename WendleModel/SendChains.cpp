@@ -1,49 +1,21 @@
 #include "WendleModel/WendleModel.h"
 
-// Send chains: work on one shared link (a client send, a phone send, a
-// switch-off) runs only after the work queued before it under the same key
-// has ended, so no two of them reach the share service in an undefined order.
+// Send chains: each document keeps the chain of its boards' links; the model
+// hands work on a link to the document of the board's project, carrying the
+// link's place in line along when the board has changed documents since (a
+// board deleted, or standing on its own once its board card went), so work on
+// one link never overlaps however the boards move.
 namespace wendle {
-
-QString WendleModel::clientKey(const QUuid& board) {
-    return QStringLiteral("b:") + board.toString(QUuid::WithoutBraces).toUpper();
-}
-
-QString WendleModel::phoneKey(const QUuid& board) {
-    return QStringLiteral("s:") + board.toString(QUuid::WithoutBraces).toUpper();
-}
 
 WendleModel::Task WendleModel::chained(const QString& key, std::function<Task()> work) {
     onModelThread();
-    const auto previous = sendChains_.find(key);
-    const Task before = previous == sendChains_.end() ? Tasks::done() : previous->second;
-
-    // A: the work, once the one before has ended; it ends as the work does.
-    Tasks::Promise a = Tasks::startedPromise();
-    Tasks::afterDone(this, before, [this, a, work = std::move(work)] {
-        Task running;
-        try {
-            running = work();
-        } catch (...) {
-            a->setException(std::current_exception());
-            a->finish();
-            return;
-        }
-        Tasks::afterDone(this, running, [a, running]() mutable {
-            try {
-                running.waitForFinished();  // passes the work's error on
-            } catch (...) {
-                a->setException(std::current_exception());
-            }
-            a->finish();
-        });
-    });
-    // B: what the next work under the key waits for; it never fails.
-    Tasks::Promise b = Tasks::startedPromise();
-    const Task workDone = a->future();
-    Tasks::afterDone(this, workDone, [b] { b->finish(); });
-    sendChains_[key] = b->future();
-    return workDone;
+    const std::optional<QUuid> board = SendChain::boardOf(key);
+    ProjectDocument& owner = documentFor(board ? scopeOf(*board) : UndoScope::home());
+    for (const auto& [scope, document] : documents_) {
+        if (document.get() == &owner) continue;
+        if (std::optional<Task> last = document->sendChain().release(key)) owner.sendChain().adopt(key, *last);
+    }
+    return owner.sendChain().chained(key, std::move(work));
 }
 
 SwitchOffs& WendleModel::switchOffs() {

@@ -37,8 +37,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     : parts_(setup.parts ? std::move(setup.parts) : std::make_unique<WendleParts>()),
       clock_(std::move(setup.clock)),
       shareServer_(std::move(setup.shareServer)),
-      storage_(std::move(storage)),
-      frames_(std::move(setup.frames)) {
+      storage_(std::move(storage)) {
     if (!clock_.now) clock_.now = [] { return Date::now(); };
     if (!clock_.after)
         clock_.after = [this](double seconds, std::function<void()> wake) {
@@ -47,18 +46,19 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     if (!shareServer_) shareServer_ = [] { return WendleSync::shareServer(QSettings()); };
     isTyping_ = [] { return false; };
     trash_ = std::make_unique<BoardTrash>(static_cast<FeatureHost&>(*this));
-    pictures_ = std::make_unique<BoardPictures>(static_cast<FeatureHost&>(*this), std::move(setup.pictureWords));
+    pictures_ = std::make_unique<BoardPictures>(static_cast<FeatureHost&>(*this));
+    videos_ = std::make_unique<BoardVideos>(static_cast<FeatureHost&>(*this), std::move(setup.frames));
+    search_ = std::make_unique<BoardSearch>(static_cast<FeatureHost&>(*this), std::move(setup.pictureWords));
     saves_ = std::make_unique<SaveQueue>([this](const SaveQueue::Ended& ended) { saveEnded(ended); }, this);
     macID_ = makeMacID();
     load();
+    layouts_ = std::make_unique<SavedLayouts>(static_cast<FeatureHost&>(*this));
     makeSwitchOffs(live);
     fixUpShotLists();
     trash_->emptyOldTrash();
 }
 
-WendleModel::~WendleModel() {
-    videoStop_->store(true);  // a frame search or loop still going ends its helper at once
-}
+WendleModel::~WendleModel() = default;
 
 void WendleModel::onModelThread() const {
     Q_ASSERT_X(QThread::currentThread() == thread(), "WendleModel", "used off the thread that owns the model");
@@ -78,7 +78,6 @@ void WendleModel::load() {
         problem_ = WendleWords::boardsUnread();
     }
     settings_ = storage_->loadSettings();
-    layouts_ = storage_->loadLayouts();
     if (const auto loadProblem = storage_->loadProblem()) problem_ = WendleWords::loadProblem(*loadProblem);
 }
 

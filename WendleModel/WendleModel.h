@@ -4,7 +4,6 @@
 #include "WendleCore/Board/Board.h"
 #include "WendleCore/Board/CardClip.h"
 #include "WendleCore/Board/RichEdit.h"
-#include "WendleCore/Board/SavedLayout.h"
 #include "WendleCore/Layout/CardSnap.h"
 #include "WendleCore/Layout/Geometry.h"
 #include "WendleCore/Production/StudioSettings.h"
@@ -15,15 +14,16 @@
 #include "WendleModel/Documents/ProjectDocument.h"
 #include "WendleModel/Documents/SaveQueue.h"
 #include "WendleModel/FeatureHost.h"
+#include "WendleModel/Layouts/SavedLayouts.h"
 #include "WendleModel/NewProjectDraft.h"
 #include "WendleModel/Pasteboard.h"
 #include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/Pictures/PictureWordReader.h"
-#include "WendleModel/SearchHit.h"
+#include "WendleModel/Search/BoardSearch.h"
 #include "WendleModel/Trash/BoardTrash.h"
 #include "WendleModel/UndoHistory.h"
-#include "WendleModel/VideoJob.h"
+#include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/Viewport.h"
 #include "WendleModel/WendleParts.h"
 #include "WendleSync/ShareServer.h"
@@ -67,10 +67,11 @@ namespace wendle {
 //
 // Feature objects: a feature that owns its state and jobs is an object in a
 // folder of its own (Trash/: BoardTrash, reached as trash(); Pictures/:
-// BoardPictures, reached as pictures()), made and owned by
-// the model and reaching the rest only through FeatureHost, which the model
-// is; it says its own changes with its own `changed` signal. Members of the
-// model still written as features of the model itself live in source files of
+// BoardPictures, as pictures(); Search/: BoardSearch, as search(); Layouts/:
+// SavedLayouts, as layouts(); Videos/: BoardVideos, as videos()), made and
+// owned by the model and reaching the rest only through FeatureHost, which the
+// model is; each says its own changes with its own `changed` signal. The
+// model's own members live in source files of
 // their own (StartUp.cpp, Changes.cpp, Saving.cpp, SendChains.cpp ...).
 // Members owned by features not built yet forward to WendleParts, which does
 // nothing unless a test installs a recorder.
@@ -121,10 +122,9 @@ public:
 
     // The published fields.
     enum class Field {
-        boards, screen, tab, problem, selection, editing, settings, layouts, switchingOff, fitZoom,
+        boards, screen, tab, problem, selection, editing, settings, switchingOff, fitZoom,
         activeBox, pickedShot, pickedSection, marked, newProject,
-        askDeleteSection, askDeleteRow, askDeleteShot, lineMode, searching,
-        video, videoPosters, saveState,
+        askDeleteSection, askDeleteRow, askDeleteShot, lineMode, saveState,
     };
     Q_ENUM(Field)
 
@@ -154,6 +154,9 @@ public:
     // through the model as its FeatureHost, and says its changes itself ----
     BoardTrash& trash() const { return *trash_; }
     BoardPictures& pictures() const { return *pictures_; }
+    BoardSearch& search() const { return *search_; }
+    SavedLayouts& layouts() const { return *layouts_; }
+    BoardVideos& videos() const { return *videos_; }
 
     // ---- Fields ----
     const Boards& boards() const override;
@@ -168,7 +171,6 @@ public:
     const std::optional<QString>& problem() const;
     void setProblem(std::optional<QString> value) override;
     const StudioSettings& settings() const;
-    const std::vector<SavedLayout>& layouts() const;
     const std::vector<PendingSwitchOff>& switchingOff() const;
     double fitZoom() const;
     Point boardMiddle() const;
@@ -181,7 +183,7 @@ public:
     // the kinds it excludes (each cleared field announced, fields already
     // empty left alone). Assigning none has no further effect.
     const std::optional<QUuid>& selection() const;
-    void setSelection(std::optional<QUuid> value);  // clears box, section, shot
+    void setSelection(std::optional<QUuid> value) override;  // clears box, section, shot
     const std::optional<QUuid>& editing() const;
     void setEditing(std::optional<QUuid> value);  // clears box, section, shot
     const std::optional<ActiveBox>& activeBox() const;
@@ -198,14 +200,14 @@ public:
     static constexpr double kZoomMin = 0.15;
     static constexpr double kZoomMax = 2.0;
     // Board y at which free cards begin once a board has sections.
-    static constexpr double kSectionsBottom = 1106;
+    static constexpr double kSectionsBottom = FeatureHost::kSectionsBottom;
     // The canvas camera, made with the model and never replaced.
     Viewport& viewport() const;
-    double zoom() const;
-    void setZoom(double value);
+    double zoom() const override;
+    void setZoom(double value) override;
     // The board point at the middle of the canvas (also named viewCentre).
     Point camera() const override;
-    void setCamera(Point value);
+    void setCamera(Point value) override;
     Point viewCentre() const { return camera(); }
     void setViewCentre(Point value) { setCamera(value); }
     // Zoom times 1.2 rounded to hundredths, at most 2; divided likewise, at least 0.15.
@@ -229,18 +231,6 @@ public:
     // The new-project sheet, shown while it holds a draft.
     const std::optional<NewProjectDraft>& newProject() const;
     void setNewProject(std::optional<NewProjectDraft> value);
-
-    // ---- Saved layouts (SavedLayouts.cpp) ----
-    // Each change of the list is written at once; a failed write is said in
-    // `problem` and the list in memory keeps the change.
-    // Makes a project from the saved layout as createBoard does from a built-in
-    // one; none, with nothing changed, when no saved layout has the id.
-    std::optional<QUuid> createBoard(const QString& title, const QString& client, const QUuid& saved);
-    // Keeps the board's arrangement as a new layout at the end of the list;
-    // none for an unknown board. Any board may be saved, a sub-board too.
-    std::optional<QUuid> saveLayout(const QUuid& board, const QString& name);
-    // Removes every layout with the id; the list is written also when none had it.
-    void deleteLayout(const QUuid& layout);
 
     // ---- Studio settings (StudioSettingsChanges.cpp) ----
     // Each change that alters a field is published and written at once; a
@@ -348,29 +338,14 @@ public:
     void addPendingRemoval(const QString& name);
 
     // ---- Send chains (SendChains.cpp) ----
-    // Runs `work` once the work queued earlier under `key` has ended (however
-    // it ended); the future ends as `work`'s does, with its error. Keys: "b:"
-    // (client link) or "s:" (phone link) and the board's id in upper case.
+    // Runs `work` once the work queued earlier on the link `key` names (see
+    // SendChain) has ended, however it ended; the future ends as `work`'s
+    // does, with its error. The chain is the document's of the board's
+    // project; a board that changed documents keeps its link's order.
     Task chained(const QString& key, std::function<Task()> work);
-    static QString clientKey(const QUuid& board);
-    static QString phoneKey(const QUuid& board);
     SwitchOffs& switchOffs();
     void queueSwitchOff(const PendingSwitchOff& entry);
     void retrySwitchOffs();
-
-    // ---- Board search (Searching.cpp, BoardSearch.cpp) ----
-    // The search panel is up over the board in front.
-    bool searching() const;
-    void setSearching(bool value);
-    // Hits for the query (trimmed; fewer than 2 characters: none) on the board;
-    // repeated calls with nothing changed give the kept hits.
-    std::vector<SearchHit> search(const QString& query, const QUuid& board);
-    // Every hit of the trimmed query on the board and on the other boards, in
-    // board order: sections, free cards, lines, shots, other boards.
-    std::vector<SearchHit> findHits(const QString& query, const Board& board) const;
-    // Brings the hit into view: picks it and moves the camera to it (a zoom
-    // below 0.5 becomes 0.75), switches to the shot list, or opens the board.
-    void goTo(const SearchHit& hit);
 
     // ---- Card and box colours (Colours.cpp) ----
     // Each a fresh undo step; `lastFill` takes the fill even when nothing changed.
@@ -488,49 +463,6 @@ public:
     // The shot asked about goes from the board's shot list, one undo step; the
     // pick lets go of it and the question is cleared (ShotQuestion.cpp).
     void deleteAskedShot(const QUuid& board);
-    // A movie the user chose for the board's hero video: a video job that makes
-    // it the hero (HeroVideoStart.cpp). The file is only read.
-    void startHeroVideo(const QString& movie, const QUuid& board);
-
-    // ---- Hero-video jobs (VideoJobs.cpp, VideoAdding.cpp) ----
-    // The movie the user brought to a board, shown by the video sheet while it
-    // holds a job; none closes it, and the late results of a closed job are
-    // dropped.
-    const std::optional<VideoJob>& video() const;
-    void setVideo(std::optional<VideoJob> value);
-    // The sheet's choice of place for the current job.
-    void setVideoPlace(VideoPlace place);
-    // A new current job for the movie: only its frames when `findFrames`,
-    // else hero when asked, a card when asked not to be, else hero on a board
-    // without a hero video (or no such board). Its facts and poster are read
-    // off the GUI thread; the task ends when they have landed (and, with
-    // `findFrames`, the frame search has ended too).
-    Task startVideo(const QString& movie, const QUuid& board, std::optional<Point> at, std::optional<bool> asHero,
-                    bool findFrames = false);
-    // The frame search of the current job (VideoFrames.cpp): the sharpest frame
-    // of each scene found off the GUI thread by the media reader, its progress
-    // said meanwhile, the best twelve picked when it lands. Nothing without a
-    // job or while a search runs or has succeeded.
-    Task findBestFrames();
-    // The sheet's ticks: the report's frames to add as stills, and those around
-    // which loops are made. Nothing without a job or while adding runs.
-    void setVideoPicked(std::set<int> picked);
-    void setVideoLoopPicked(std::set<int> picked);
-    // The user's confirmation: a movie that lies outside the store's videos
-    // folder is copied there off the GUI thread (unless only its frames are
-    // wanted), the ticked stills and the loops are made and stored off it
-    // too, then the video, stills and loops go on the board in one undo step
-    // and the job closes. Nothing without facts or a report, or while adding
-    // already runs.
-    Task addVideo();
-    // A file is there and lies outside the store's videos folder.
-    bool videoNeedsCopy(const QString& movie) const;
-    // Takes the board's hero video at this index off the board, one undo step.
-    void removeHero(std::size_t index, const QUuid& board);
-    // The poster of a video shown on a board, read off the GUI thread the first
-    // time it is asked (announced with videoPosters); none until then, and
-    // none for a movie without a picture.
-    std::optional<QImage> videoPoster(const HeroVideo& video);
 
     // ---- Picked video and call-sheet row (PickedBoxes.cpp) ----
     // The focused hero video's index and value, when its box is picked and not typed in.
@@ -715,13 +647,15 @@ private:
     void setShotFrame(const QUuid& shot, const QString& photo, const QUuid& board) override;
     void putShotFrame(const QUuid& shot, const MediaItem& media, const QUuid& board) override;
     void setShotFrameEdits(const std::optional<PictureEdits>& edits, const CropJob& job) override;
+    // What the search moves to show a hit (Focus.cpp).
+    void openBoard(const QUuid& board) override;
+    void showShot(const QUuid& shot) override;
+    void pickOnly(const std::optional<QUuid>& thing) override;
     void after(double seconds, std::function<void()> wake);
     // Studio settings (StudioSettingsChanges.cpp): publishes and writes them unless equal.
     void saveSettings(StudioSettings value);
-    // Saved layouts (SavedLayouts.cpp): writes the list; false when that failed.
-    bool writeLayouts();
-    // Adds a made board as the first project, one undo step, and opens it.
-    void openNewProject(BoardHandle board);
+    // Adds a made board as the first project, one undo step, and opens it (Projects.cpp).
+    void addProject(BoardHandle board) override;
 
     // Start-up (StartUp.cpp).
     void load();
@@ -783,25 +717,8 @@ private:
     std::function<QStringList(const QString&, const QString&)> choosePhotos_;
     std::optional<QString> lastFill_;
     ColourHooks colourHooks_;
-    bool searching_ = false;
-    std::optional<VideoJob> video_;
-
-    // Movie facts and posters.
-    std::shared_ptr<FrameExtractor> frames_;
-    std::map<QString, std::optional<QImage>> posters_;  // by file; none: it has no picture
-    // Adding (VideoAdding.cpp): the stills and loops made off the GUI thread,
-    // then the board changed, unless the job closed meanwhile.
-    void addVideoPictures(const VideoJob& taken, std::optional<QString> copy, const Tasks::Promise& done);
-    void removeVideoCopyOf(const QString& copy);
-    // Asks the current job's search, loops and copies to stop; a new flag for each new job.
-    std::shared_ptr<std::atomic<bool>> videoStop_ = std::make_shared<std::atomic<bool>>(false);
-    std::set<QString> postersReading_;
-
-    // Search.
-    std::optional<SearchMemo> searchMemo_;
 
     StudioSettings settings_;
-    std::vector<SavedLayout> layouts_;
     double fitZoom_ = 0.55;
 
     // Plain.
@@ -814,12 +731,14 @@ private:
     std::unique_ptr<SaveQueue> saves_;
     std::unique_ptr<BoardTrash> trash_;
     std::unique_ptr<BoardPictures> pictures_;
+    std::unique_ptr<BoardSearch> search_;
+    std::unique_ptr<SavedLayouts> layouts_;
+    std::unique_ptr<BoardVideos> videos_;
     std::optional<LastRecord> lastRecord_;
     std::optional<Date> lastNudge_;
     std::function<bool()> isTyping_;
     std::function<bool(const RichEdit&)> formatHook_;
     std::set<QString> pendingRemoval_;
-    std::map<QString, Task> sendChains_;
     double saveDelay_ = 0;
     bool saveDue_ = false;  // a delayed save is scheduled
     SaveState announcedSaveState_ = SaveState::saved;

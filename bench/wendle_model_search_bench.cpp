@@ -84,11 +84,11 @@ int main(int argc, char** argv) {
     });
     std::size_t hits = 0;
     const double search = best(20, [&] {
-        hits = model.findHits(query, stored).size();
+        hits = model.search().findHits(query, stored).size();
         sink = sink + hits;
     });
-    model.search(query, big);
-    const double memo = best(20, [&] { sink = sink + model.search(query, big).size(); });
+    model.search().search(query, big);
+    const double memo = best(20, [&] { sink = sink + model.search().search(query, big).size(); });
     std::printf("two-letter search over a 5,000-card board beside 200 boards (%zu hits, %zu texts): %.2f ms; "
                 "case-folded QString::contains over the same texts %.2f ms; ratio %.2f (goal <= 3, under 30 ms); "
                 "again from the memo %.3f ms\n",

@@ -1,4 +1,5 @@
 #pragma once
+#include "WendleModel/Documents/SendChain.h"
 #include "WendleModel/UndoHistory.h"
 
 #include <QObject>
@@ -11,8 +12,8 @@
 namespace wendle {
 
 // One undo scope of the planning boards (a project with every board below it,
-// or the home screen's list of projects): its undo and redo steps, and how the
-// boards file stands against them.
+// or the home screen's list of projects): its undo and redo steps, how the
+// boards file stands against them, and the send chain of its boards' links.
 //
 // Steps: every state the scope's boards take gets a step number of its own; a
 // new undo step and a change made in place (merged typing, a change that is no
@@ -61,6 +62,10 @@ public:
     // A save that wrote (or failed to write) the boards as they stood at `written`.
     void saveEnded(Step written, const std::optional<QString>& failure);
 
+    // ---- Sharing ----
+    // The share-service work on its boards' links, one link at a time.
+    SendChain& sendChain() { return sendChain_; }
+
 signals:
     void changed();
 
@@ -80,6 +85,7 @@ private:
     Step step_ = 1;
     Step clean_ = 1;  // 0: the file holds no step of this scope's history
     std::optional<QString> failure_;
+    SendChain sendChain_;
 };
 
 }  // namespace wendle

@@ -27,10 +27,9 @@ QString keptKey(const QString& media, const std::optional<PictureEdits>& real) {
 
 }  // namespace
 
-BoardPictures::BoardPictures(FeatureHost& host, std::shared_ptr<PictureWordReader> words, QObject* parent)
-    : QObject(parent), host_(host), wordReader_(std::move(words)) {}
+BoardPictures::BoardPictures(FeatureHost& host, QObject* parent) : QObject(parent), host_(host) {}
 
-BoardPictures::~BoardPictures() { wordsStop_->store(true); }
+BoardPictures::~BoardPictures() = default;
 
 void BoardPictures::onThread() const {
     Q_ASSERT_X(QThread::currentThread() == thread(), "BoardPictures", "used off the thread that owns the model");

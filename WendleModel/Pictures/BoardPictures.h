@@ -7,7 +7,6 @@
 #include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/Pictures/PictureCopies.h"
 #include "WendleModel/Pictures/PictureCopy.h"
-#include "WendleModel/Pictures/PictureWordReader.h"
 
 #include <QCache>
 #include <QFuture>
@@ -32,7 +31,7 @@ namespace wendle {
 // for display (read off the GUI thread, a miss answered at once and the
 // picture said with `changed` once it is there), the pictures of pasted cards
 // while they are written, the crop-and-turn request and the edits it stores,
-// the words read from pictures, and the board edits that move, replace or set
+// and the board edits that move, replace or set
 // a picture. Model thread only; jobs still going when it goes land nowhere.
 class BoardPictures final : public QObject {
     Q_OBJECT
@@ -43,10 +42,8 @@ public:
     // Holds a whole-picture read before it starts, on the pool's thread (tests).
     using ReadHold = std::function<void(const QString& file)>;
 
-    // `words`: none, the picture-words helper beside the program.
-    BoardPictures(FeatureHost& host, std::shared_ptr<PictureWordReader> words, QObject* parent = nullptr);
-    // Word runs still going end at their next picture; quitting waits for
-    // none. The pasted pictures' writes are waited for.
+    explicit BoardPictures(FeatureHost& host, QObject* parent = nullptr);
+    // The pasted pictures' writes are waited for.
     ~BoardPictures() override;
 
     // ---- Kept pictures and scaled copies (BoardPictures.cpp) ----
@@ -105,19 +102,6 @@ public:
     // A shot-frame request confirmed: the shot list stores the edits.
     void setShotFrameEdits(const std::optional<PictureEdits>& edits, const CropJob& job);
 
-    // ---- Words in pictures (BoardPicturesWords.cpp) ----
-    // Words read from media files, by file name; empty when nothing was read.
-    // Never written to disk; an entry is never replaced.
-    const std::map<QString, QString>& pictureWords() const { return pictureWords_; }
-    // Reads, in the background, the board's pictures (loops left out) that
-    // have no entry and are not being read already; all their words land in
-    // one step, said with `changed`. Returns at once.
-    void readPictureWords(const QUuid& board);
-    // Words read from a picture are kept to this many characters.
-    static constexpr qsizetype kMostPictureWords = 20'000;
-    // Pictures bigger than this are not read.
-    static constexpr qint64 kMostPictureBytes = 64LL * 1024 * 1024;
-
     // ---- Moving and replacing pictures (BoardPicturesMoves.cpp) ----
     // The first item with this id, over sections in order: (section, item).
     static std::optional<std::pair<std::size_t, std::size_t>> locatePicture(const QUuid& picture, const Board& board);
@@ -152,7 +136,7 @@ public:
     std::optional<Task> pastePhoto(const QUuid& card, const QUuid& board, Pasteboard& pasteboard);
 
 signals:
-    // The crop request was set, words landed, or a picture read on a miss is kept.
+    // The crop request was set, or a picture read on a miss is kept.
     void changed();
 
 private:
@@ -171,10 +155,6 @@ private:
     ReadHold readHold_;
     PastedPictures pasted_;
     std::optional<CropJob> cropJob_;
-    std::map<QString, QString> pictureWords_;
-    std::shared_ptr<PictureWordReader> wordReader_;
-    std::set<QString> wordsReading_;  // names a run is reading now
-    std::shared_ptr<std::atomic<bool>> wordsStop_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace wendle

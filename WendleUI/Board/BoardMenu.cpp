@@ -59,7 +59,7 @@ QMenu* build(WendleModel& model, const QUuid& board, const Reach& reach, QWidget
              model, board, reach.tools);
     menu->addSeparator();
     QObject::connect(menu->addAction(StylingWords::search()), &QAction::triggered, menu,
-                     [&model] { model.setSearching(true); });
+                     [&model] { model.search().setSearching(true); });
     QObject::connect(menu->addAction(StylingWords::trash()), &QAction::triggered, menu,
                      [&model, board] { model.trash().setTrashFor(board); });
     menu->addSeparator();

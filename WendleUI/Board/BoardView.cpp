@@ -100,7 +100,8 @@ BoardView::BoardView(WendleModel& model, QWidget* parent)
     canvas_->installEventFilter(this);
     // The board, its tab and the search; the top bar's undo follows the screen's scope and the saves.
     using F = WendleModel::Field;
-    ModelFields::follow(model_, this, {F::boards, F::tab, F::searching, F::screen, F::saveState}, [this] { follow(); });
+    ModelFields::follow(model_, this, {F::boards, F::tab, F::screen, F::saveState}, [this] { follow(); });
+    connect(&model_.search(), &BoardSearch::changed, this, &BoardView::followSearch);
 }
 
 BoardView::~BoardView() = default;
@@ -198,7 +199,7 @@ void BoardView::follow() {
 }
 
 void BoardView::followSearch() {
-    const bool wanted = model_.searching() && model_.tab() == Tab::board && !board_.isNull();
+    const bool wanted = model_.search().searching() && model_.tab() == Tab::board && !board_.isNull();
     if (search_ && (!wanted || search_->board() != board_)) {
         // It may be the panel's own key or click that closed it: it goes once that is over.
         SearchPanel* going = search_;
@@ -308,7 +309,7 @@ bool BoardView::run(int which) {
     case Command::search:
         // Only over the board itself; pressed again, the open panel's field takes the keyboard.
         if (model_.boardInFront() != board_) return false;
-        model_.setSearching(true);
+        model_.search().setSearching(true);
         if (search_) search_->focusField();
         return true;
     default:

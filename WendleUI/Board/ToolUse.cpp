@@ -13,7 +13,7 @@ void startVideo(std::optional<Point> at, WendleModel& model, const QUuid& board,
     if (movie.isEmpty()) return;
     // Placed at a point, the movie is dropped there; chosen from a click it has none.
     if (!at) {
-        model.startVideo(movie, board, std::nullopt, std::nullopt);
+        model.videos().startVideo(movie, board, std::nullopt, std::nullopt);
         return;
     }
     model.dropOnCanvas({QUrl::fromLocalFile(movie)}, {}, *at, board);

@@ -67,7 +67,7 @@ bool BoardCanvas::pressHeroCard(QMouseEvent* event) {
     event->accept();
     const QUuid boardId = board();
     const QString movie = askForMovie(CanvasWords::chooseHeroVideo());
-    if (!movie.isEmpty()) model_.startHeroVideo(movie, boardId);
+    if (!movie.isEmpty()) model_.videos().startHeroVideo(movie, boardId);
     return true;
 }
 

@@ -96,6 +96,7 @@ BoardScene::BoardScene(WendleModel& model, QObject* parent)
     // A copy that came in, or a new sharpness, redraws the pictures.
     connect(covers_, &Covers::landed, this, &BoardScene::redrawPictures);
     connect(&model_.viewport().pictures(), &PictureSharpness::changed, this, &BoardScene::redrawPictures);
+    connect(&model_.videos(), &BoardVideos::postersRead, this, [this] { heroBoxes_->follow(); });
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
         using F = WendleModel::Field;
         // Another board's change leaves this one's handle as it was; only its
@@ -104,7 +105,6 @@ BoardScene::BoardScene(WendleModel& model, QObject* parent)
         if (field == F::boards || field == F::selection || field == F::marked || field == F::pickedSection ||
             field == F::editing || field == F::settings || field == F::activeBox)
             follow();
-        if (field == F::videoPosters) heroBoxes_->follow();
     });
 }
 

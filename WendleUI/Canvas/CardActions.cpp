@@ -143,7 +143,7 @@ bool CardActions::press(const FreeCard& card, const FacePiece& piece) {
             }
         });
     } else if (action == QLatin1String("findFrames") && card.video) {
-        model_.startVideo(card.video->file(), board_, std::nullopt, std::nullopt, true);
+        model_.videos().startVideo(card.video->file(), board_, std::nullopt, std::nullopt, true);
     } else if (action == QLatin1String("removeVideo")) {
         // The card leaves the board; the video file stays as it is.
         deleteCard(card.id);

@@ -56,7 +56,7 @@ void HeroVideoBoxes::follow() {
             if (const auto video = heroVideoOfBox(board, key)) {
                 s.video = video->first;
                 s.index = video->second;
-                s.poster = model_.videoPoster(video->first);
+                s.poster = model_.videos().videoPoster(video->first);
             }
             s.cover = stored.kind == SectionKind::cover;
             s.readOnly = readOnly;
@@ -104,15 +104,15 @@ bool HeroVideoBoxes::press(QPointF scenePoint, const std::function<QString()>& c
     const QUuid board = scene_.board();
     if (!box->isTile()) {
         const QString movie = chooseMovie ? chooseMovie() : QString();
-        if (!movie.isEmpty()) model_.startHeroVideo(movie, board);
+        if (!movie.isEmpty()) model_.videos().startHeroVideo(movie, board);
         return true;
     }
     if (box->removeRect().contains(box->mapFromScene(scenePoint))) {
-        model_.removeHero(box->shown().index, board);
+        model_.videos().removeHero(box->shown().index, board);
         return true;
     }
     if (box->findFramesRect().contains(box->mapFromScene(scenePoint))) {
-        model_.startVideo(box->shown().video->file(), board, std::nullopt, std::nullopt, true);
+        model_.videos().startVideo(box->shown().video->file(), board, std::nullopt, std::nullopt, true);
         return true;
     }
     model_.setActiveBox(ActiveBox{section->section().id, box->shown().key, false});

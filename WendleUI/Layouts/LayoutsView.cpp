@@ -70,17 +70,15 @@ LayoutsView::LayoutsView(WendleModel& model, QWidget* parent) : QScrollArea(pare
     column->addStretch(1);
     setWidget(content);
 
-    connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
-        if (field == WendleModel::Field::layouts) showSaved();
-    });
+    connect(&model_.layouts(), &SavedLayouts::changed, this, &LayoutsView::showSaved);
     showSaved();
 }
 
 QString LayoutsView::savedHint() const { return hint_->text(); }
 
 void LayoutsView::showSaved() {
-    if (shown_ == model_.layouts() && !hint_->text().isEmpty()) return;
-    shown_ = model_.layouts();
+    if (shown_ == model_.layouts().all() && !hint_->text().isEmpty()) return;
+    shown_ = model_.layouts().all();
     hint_->setText(shown_.empty() ? LayoutWords::yourLayoutsEmpty() : LayoutWords::yourLayoutsHint());
     std::vector<QWidget*> cards;
     for (const SavedLayout& layout : shown_) {
@@ -127,7 +125,7 @@ void LayoutsView::askDelete(const SavedLayout& layout) {
     connect(box, &QMessageBox::finished, this, [this, box, remove] {
         const bool confirmed = box->clickedButton() == remove;
         const std::optional<SavedLayout> going = std::exchange(deleting_, std::nullopt);
-        if (confirmed && going) model_.deleteLayout(going->id);
+        if (confirmed && going) model_.layouts().deleteLayout(going->id);
     });
     box->open();
 }

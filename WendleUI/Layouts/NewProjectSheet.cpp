@@ -78,7 +78,7 @@ NewProjectSheet::NewProjectSheet(WendleModel& model, QWidget* parent) : QDialog(
         });
         selected_.push_back([this, kind] { return !draft_.saved && draft_.layout == kind; });
     }
-    for (const SavedLayout& saved : model_.layouts()) {
+    for (const SavedLayout& saved : model_.layouts().all()) {
         const QUuid id = saved.id;
         addChip(new LayoutChip(saved.name, LayoutDiagram::plansOf(saved), strip), [this, id] { draft_.saved = id; });
         selected_.push_back([this, id] { return pickedSaved() && draft_.saved == id; });
@@ -122,7 +122,7 @@ void NewProjectSheet::addChip(LayoutChip* chip, std::function<void()> pick) {
 
 const SavedLayout* NewProjectSheet::pickedSaved() const {
     if (!draft_.saved) return nullptr;
-    for (const SavedLayout& layout : model_.layouts())
+    for (const SavedLayout& layout : model_.layouts().all())
         if (layout.id == *draft_.saved) return &layout;
     return nullptr;
 }
@@ -148,7 +148,7 @@ void NewProjectSheet::refresh() {
 void NewProjectSheet::createProject() {
     const QString title = draft_.name.trimmed();
     std::optional<QUuid> made;
-    if (draft_.saved) made = model_.createBoard(title, QString(), *draft_.saved);
+    if (draft_.saved) made = model_.layouts().createBoard(title, QString(), *draft_.saved);
     if (!made) model_.createBoard(title, QString(), draft_.layout);
     model_.setNewProject(std::nullopt);
     accept();

@@ -55,7 +55,7 @@ QString SaveLayoutPrompt::savedName(const QString& typed) {
 }
 
 void SaveLayoutPrompt::save() {
-    model_.saveLayout(board_, savedName(name_->text()));
+    model_.layouts().saveLayout(board_, savedName(name_->text()));
     accept();
 }
 

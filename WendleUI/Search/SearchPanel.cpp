@@ -124,12 +124,12 @@ SearchPanel::SearchPanel(WendleModel& model, const QUuid& board, QWidget* parent
 
     connect(field_, &QLineEdit::textChanged, this, &SearchPanel::follow);
     connect(field_, &QLineEdit::returnPressed, this, &SearchPanel::chooseFirst);
-    connect(close_, &QToolButton::clicked, this, [this] { model_.setSearching(false); });
+    connect(close_, &QToolButton::clicked, this, [this] { model_.search().setSearching(false); });
     // Escape from anywhere in the panel; Space and Return on the focused close
     // button, which the board would otherwise take.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, [this] { model_.setSearching(false); });
+    connect(escape, &QShortcut::activated, this, [this] { model_.search().setSearching(false); });
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
         auto* press = new QShortcut(QKeySequence(key), close_);
         press->setContext(Qt::WidgetShortcut);
@@ -137,7 +137,7 @@ SearchPanel::SearchPanel(WendleModel& model, const QUuid& board, QWidget* parent
     }
     // The hits come from the board's text and the words read in its pictures.
     ModelFields::follow(model_, this, {WendleModel::Field::boards}, [this] { follow(); });
-    connect(&model_.pictures(), &BoardPictures::changed, this, &SearchPanel::follow);
+    connect(&model_.search(), &BoardSearch::changed, this, &SearchPanel::follow);
     applyColours();
     follow();
 }
@@ -154,12 +154,13 @@ void SearchPanel::showEvent(QShowEvent* event) {
     if (started_) return;
     started_ = true;
     focusField();
-    model_.pictures().readPictureWords(board_);
+    model_.search().readPictureWords(board_);
 }
 
 void SearchPanel::follow() {
     const bool asked = Text::characterCount(counted(field_->text())) >= kShortestQuery;
-    const std::vector<SearchHit> hits = asked ? model_.search(field_->text(), board_) : std::vector<SearchHit>{};
+    const std::vector<SearchHit> hits =
+        asked ? model_.search().search(field_->text(), board_) : std::vector<SearchHit>{};
     showRows(hits);
     list_->setVisible(asked && !hits.empty());
     nothing_->setVisible(asked && hits.empty());
@@ -209,12 +210,12 @@ void SearchPanel::fitList() {
 }
 
 void SearchPanel::chooseFirst() {
-    const std::vector<SearchHit> hits = model_.search(field_->text(), board_);
-    if (!hits.empty()) model_.goTo(hits.front());
+    const std::vector<SearchHit> hits = model_.search().search(field_->text(), board_);
+    if (!hits.empty()) model_.search().goTo(hits.front());
 }
 
 void SearchPanel::choose(std::size_t index) {
-    if (index < hits_.size()) model_.goTo(SearchHit(hits_[index]));
+    if (index < hits_.size()) model_.search().goTo(SearchHit(hits_[index]));
 }
 
 void SearchPanel::applyColours() {

@@ -1,5 +1,5 @@
 #pragma once
-#include "WendleModel/SearchHit.h"
+#include "WendleModel/Search/SearchHit.h"
 
 #include <QFrame>
 #include <QUuid>

@@ -68,15 +68,15 @@ FrameResults::FrameResults(WendleModel& model, QWidget* parent) : QWidget(parent
     column->addLayout(header);
     column->addLayout(keys);
     connect(tickAll_, &QPushButton::clicked, this, [this] {
-        const std::optional<VideoJob>& job = model_.video();
+        const std::optional<VideoJob>& job = model_.videos().video();
         if (!job || !job->report) return;
         const int n = static_cast<int>(job->report->frames.size());
         std::set<int> all;
         if (static_cast<int>(job->picked.size()) != n)
             for (int i = 0; i < n; ++i) all.insert(i);
-        model_.setVideoPicked(std::move(all));
+        model_.videos().setVideoPicked(std::move(all));
     });
-    connect(noGifs_, &QPushButton::clicked, this, [this] { model_.setVideoLoopPicked({}); });
+    connect(noGifs_, &QPushButton::clicked, this, [this] { model_.videos().setVideoLoopPicked({}); });
 
     scroll_ = new QScrollArea(this);
     scroll_->setWidgetResizable(true);
@@ -119,10 +119,12 @@ void FrameResults::build(const FrameExtractor::Report& report) {
         auto* tile = new FrameTile(frame.image, report.aspect, static_cast<int>(i), frame.time, cells_->parentWidget());
         const int position = static_cast<int>(i);
         connect(tile, &FrameTile::tickPressed, this, [this, position] {
-            if (const auto& job = model_.video()) model_.setVideoPicked(toggledPick(job->picked, position));
+            if (const auto& job = model_.videos().video())
+                model_.videos().setVideoPicked(toggledPick(job->picked, position));
         });
         connect(tile, &FrameTile::gifPressed, this, [this, position] {
-            if (const auto& job = model_.video()) model_.setVideoLoopPicked(toggledPick(job->loopPicked, position));
+            if (const auto& job = model_.videos().video())
+                model_.videos().setVideoLoopPicked(toggledPick(job->loopPicked, position));
         });
         cells_->addWidget(tile, position / columns, position % columns, Qt::AlignTop);
         tiles_.push_back(tile);

@@ -66,8 +66,8 @@ VideoSheet::VideoSheet(WendleModel& model, QWidget* parent) : QDialog(parent), m
     places->addWidget(board_, 1);
     column->addWidget(places_);
     buildFramesArea(*column);
-    connect(hero_, &QAbstractButton::clicked, this, [this] { model_.setVideoPlace(VideoPlace::hero); });
-    connect(board_, &QAbstractButton::clicked, this, [this] { model_.setVideoPlace(VideoPlace::board); });
+    connect(hero_, &QAbstractButton::clicked, this, [this] { model_.videos().setVideoPlace(VideoPlace::hero); });
+    connect(board_, &QAbstractButton::clicked, this, [this] { model_.videos().setVideoPlace(VideoPlace::board); });
 
     auto* bottom = new QHBoxLayout;
     copying_ = new PlanningLabel(VideoSheetWords::keepingCopy(), planningFont(12), Planning::inkSoft(), this);
@@ -81,14 +81,12 @@ VideoSheet::VideoSheet(WendleModel& model, QWidget* parent) : QDialog(parent), m
     column->addLayout(bottom);
     // Escape rejects the dialog, which the presenter hands on as closing the job.
     connect(cancel_, &QPushButton::clicked, this, [this] {
-        model_.setVideo(std::nullopt);
+        model_.videos().setVideo(std::nullopt);
         reject();
     });
-    connect(add_, &QPushButton::clicked, this, [this] { model_.addVideo(); });
+    connect(add_, &QPushButton::clicked, this, [this] { model_.videos().addVideo(); });
 
-    connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
-        if (field == WendleModel::Field::video) follow();
-    });
+    connect(&model_.videos(), &BoardVideos::changed, this, &VideoSheet::follow);
     follow();
     add_->setFocus();
 }
@@ -107,7 +105,7 @@ void VideoSheet::buildFramesArea(QVBoxLayout& column) {
     offer->addWidget(findFrames_, 0, Qt::AlignVCenter);
     offer->addWidget(note, 1, Qt::AlignVCenter);
     column.addWidget(offer_);
-    connect(findFrames_, &QPushButton::clicked, this, [this] { model_.findBestFrames(); });
+    connect(findFrames_, &QPushButton::clicked, this, [this] { model_.videos().findBestFrames(); });
 
     searching_ = new QWidget(this);
     auto* searching = new QVBoxLayout(searching_);
@@ -127,7 +125,7 @@ void VideoSheet::buildFramesArea(QVBoxLayout& column) {
 }
 
 void VideoSheet::follow() {
-    const std::optional<VideoJob>& job = model_.video();
+    const std::optional<VideoJob>& job = model_.videos().video();
     if (!job) return;
     const std::optional<double> length = job->info     ? std::optional<double>(job->info->duration)
                                          : job->report ? std::optional<double>(job->report->duration)
@@ -181,11 +179,13 @@ void VideoSheet::registerWith(SheetPresenter& presenter) {
     SheetPresenter::Row row;
     row.order = 8;
     row.name = QStringLiteral("video");
-    row.wanted = [](WendleModel& m) { return m.video().has_value(); };
-    row.key = [](WendleModel& m) { return m.video() ? m.video()->id.toString() : QString(); };
+    row.wanted = [](WendleModel& m) { return m.videos().video().has_value(); };
+    row.key = [](WendleModel& m) { return m.videos().video() ? m.videos().video()->id.toString() : QString(); };
     row.make = [](WendleModel& m, QWidget* parent) -> QDialog* { return new VideoSheet(m, parent); };
-    row.dismissed = [](WendleModel& m) { m.setVideo(std::nullopt); };
-    row.watch = SheetPresenter::Row::onFields({WendleModel::Field::video});
+    row.dismissed = [](WendleModel& m) { m.videos().setVideo(std::nullopt); };
+    row.watch = [](WendleModel& m, QObject* context, std::function<void()> asked) {
+        QObject::connect(&m.videos(), &BoardVideos::changed, context, std::move(asked));
+    };
     presenter.add(std::move(row));
 }
 

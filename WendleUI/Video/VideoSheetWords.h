@@ -1,5 +1,5 @@
 #pragma once
-#include "WendleModel/VideoJob.h"
+#include "WendleModel/Videos/VideoJob.h"
 
 #include <QString>
 #include <optional>

@@ -86,7 +86,7 @@ void heroVideoStates(const QString& suffix, const std::function<void(QWidget&, c
         if (QDialog* dialog = root.presenter().presented()) save(*dialog, name + suffix);
     };
     frames->hold();
-    m.startVideo(movie("Harbour.mov"), full.id, Point{600, 500}, std::nullopt);
+    m.videos().startVideo(movie("Harbour.mov"), full.id, Point{600, 500}, std::nullopt);
     sheet(QStringLiteral("video-sheet-reading"));
     frames->open();
     sheet(QStringLiteral("video-sheet"));
@@ -105,14 +105,14 @@ void heroVideoStates(const QString& suffix, const std::function<void(QWidget&, c
     }
     frames->scriptReport("Harbour.mov", report);
     frames->hold();
-    m.findBestFrames();
+    m.videos().findBestFrames();
     sheet(QStringLiteral("video-sheet-searching"));
     frames->open();
     for (int i = 0; i < 20; ++i) settle();
-    m.setVideoLoopPicked({3});
+    m.videos().setVideoLoopPicked({3});
     sheet(QStringLiteral("video-sheet-frames"));
-    m.startVideo(movie("Broken.mov"), empty.id, std::nullopt, true);
+    m.videos().startVideo(movie("Broken.mov"), empty.id, std::nullopt, true);
     sheet(QStringLiteral("video-sheet-unreadable"));
-    m.setVideo(std::nullopt);
+    m.videos().setVideo(std::nullopt);
     settle();
 }

@@ -171,8 +171,8 @@ void planningStates(const QString& suffix, const QString& folder,
         settle();
         save(root, "planning-layouts-empty" + suffix);
         const auto projects = scene.model->projects();
-        const auto launch = scene.model->saveLayout(projects[0]->id, QStringLiteral("Launch look"));
-        scene.model->saveLayout(projects[1]->id, QStringLiteral("Interview day with a long name"));
+        const auto launch = scene.model->layouts().saveLayout(projects[0]->id, QStringLiteral("Launch look"));
+        scene.model->layouts().saveLayout(projects[1]->id, QStringLiteral("Interview day with a long name"));
         settle();
         save(root, "planning-layouts" + suffix);
         NewProjectDraft draft;

@@ -40,7 +40,7 @@ void searchStates(const QString& suffix, const std::function<void(QWidget&, cons
     settle();
     m.setZoom(0.8);
     m.setCamera({520, 1300});
-    m.setSearching(true);
+    m.search().setSearching(true);
     settle();
     SearchPanel* panel = root->boardView()->searchPanel();
     if (!panel) return;
@@ -50,6 +50,6 @@ void searchStates(const QString& suffix, const std::function<void(QWidget&, cons
     panel->field()->setText(QStringLiteral("zebra"));
     settle();
     save(*root, "search-nothing" + suffix);
-    m.setSearching(false);
+    m.search().setSearching(false);
     settle();
 }

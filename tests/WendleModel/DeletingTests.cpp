@@ -1,7 +1,7 @@
 #include "Harness.h"
 #include "WendleCore/Layout/Mosaic.h"
 #include "WendleCore/Layout/SectionFrames.h"
-#include "WendleModel/VideoControl.h"
+#include "WendleModel/Videos/VideoControl.h"
 
 using namespace wendle;
 using namespace WendleHarness;

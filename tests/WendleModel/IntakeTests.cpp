@@ -135,10 +135,10 @@ TEST_F(IntakeTest, WhatADropIsTakenAs) {
         const std::size_t before = documents(1).size();
         EXPECT_EQ(drop(c.urls, 1, c.section), c.taken);
         for (std::size_t i = before; i < documents(1).size(); ++i) *calls << "document " + documents(1)[i].title;
-        if (const auto& job = model->video()) {
+        if (const auto& job = model->videos().video()) {
             *calls << QStringLiteral("video %1 %2").arg(QFileInfo(job->url).fileName(),
                                                        job->place == VideoPlace::hero ? "hero" : "board");
-            model->setVideo(std::nullopt);
+            model->videos().setVideo(std::nullopt);
         }
         EXPECT_EQ(calls->join(u','), QString::fromLatin1(c.calls));
         EXPECT_EQ(model->problem(), c.problem);

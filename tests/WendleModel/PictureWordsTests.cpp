@@ -142,10 +142,10 @@ TEST_F(PictureWordsTest, TheHelperReadsWordsAndNothingFromBadPictures) {
                                    {QStringLiteral("bomb.png"), wordsDecompressionBomb()}},
                                   {QStringLiteral("gone.jpg")});
     WendleModel& m = modelReadingWith(std::make_shared<HelperWordReader>(HelperWordReader::programPath(), 60));
-    m.pictures().readPictureWords(id(1));
-    ASSERT_TRUE(waitUpTo(120, [&] { return m.pictures().pictureWords().size() == 4; }));
+    m.search().readPictureWords(id(1));
+    ASSERT_TRUE(waitUpTo(120, [&] { return m.search().pictureWords().size() == 4; }));
 
-    const auto& words = m.pictures().pictureWords();
+    const auto& words = m.search().pictureWords();
     EXPECT_TRUE(words.at(names.at(QStringLiteral("invoice.png"))).contains(QLatin1String("INVOICE")))
         << words.at(names.at(QStringLiteral("invoice.png"))).toStdString();
     EXPECT_FALSE(words.contains(names.at(QStringLiteral("loop.gif"))));
@@ -162,13 +162,13 @@ TEST_F(PictureWordsTest, ACrashOrAHangGivesNoWordsAndTheNextPictureIsRead) {
                                    {QStringLiteral("d.png"), "fine words"}});
     auto reader = std::make_shared<HelperWordReader>(standIn.program, 1.0, 1);
     WendleModel& m = modelReadingWith(reader);
-    m.pictures().readPictureWords(id(1));
-    ASSERT_TRUE(waitUpTo(30, [&] { return m.pictures().pictureWords().size() == 4; }));
+    m.search().readPictureWords(id(1));
+    ASSERT_TRUE(waitUpTo(30, [&] { return m.search().pictureWords().size() == 4; }));
 
-    const auto& words = m.pictures().pictureWords();
+    const auto& words = m.search().pictureWords();
     EXPECT_EQ(words.at(names.at(QStringLiteral("a.png"))), QString());
     EXPECT_EQ(words.at(names.at(QStringLiteral("b.png"))), QString());
-    EXPECT_EQ(words.at(names.at(QStringLiteral("c.png"))), QString(BoardPictures::kMostPictureWords, u'a'));
+    EXPECT_EQ(words.at(names.at(QStringLiteral("c.png"))), QString(BoardSearch::kMostPictureWords, u'a'));
     EXPECT_EQ(words.at(names.at(QStringLiteral("d.png"))), QStringLiteral("fine words"));
     // The crash and the hang each cost a copy; the pictures after them were read by fresh ones.
     EXPECT_GE(reader->started(), 2);
@@ -179,11 +179,11 @@ TEST_F(PictureWordsTest, OverlappingOpeningsReadEachPictureOnce) {
     storeBoard({{QStringLiteral("a.png"), "one"}, {QStringLiteral("b.png"), "two"}, {QStringLiteral("c.png"), "three"}});
     WendleModel& m = modelReadingWith(std::make_shared<HelperWordReader>(standIn.program, 5.0, 2));
     int announced = 0;
-    QObject::connect(&m.pictures(), &BoardPictures::changed, [&] { ++announced; });
-    m.pictures().readPictureWords(id(1));
-    m.pictures().readPictureWords(id(1));
-    ASSERT_TRUE(waitUpTo(30, [&] { return m.pictures().pictureWords().size() == 3; }));
-    m.pictures().readPictureWords(id(1));  // every picture has its entry: nothing to read
+    QObject::connect(&m.search(), &BoardSearch::changed, [&] { ++announced; });
+    m.search().readPictureWords(id(1));
+    m.search().readPictureWords(id(1));
+    ASSERT_TRUE(waitUpTo(30, [&] { return m.search().pictureWords().size() == 3; }));
+    m.search().readPictureWords(id(1));  // every picture has its entry: nothing to read
     for (QDeadlineTimer pause(300); !pause.hasExpired();) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QStringList read = standIn.pictures();
     read.sort();
@@ -199,7 +199,7 @@ TEST_F(PictureWordsTest, ARunEndsWhenTheModelGoes) {
                 {QStringLiteral("d.png"), "four"},
                 {QStringLiteral("e.png"), "five"}});
     auto reader = std::make_shared<HelperWordReader>(standIn.program, 5.0, 1);
-    modelReadingWith(reader).pictures().readPictureWords(id(1));
+    modelReadingWith(reader).search().readPictureWords(id(1));
     QDeadlineTimer quitting(200);
     model.reset();  // waits for no picture
     EXPECT_FALSE(quitting.hasExpired());

@@ -81,10 +81,10 @@ protected:
 };
 
 TEST_F(SavedLayoutTest, ABoardIsKeptAsItsArrangementWithoutItsContent) {
-    const auto saved = model->saveLayout(id(1), "Launch look");
+    const auto saved = model->layouts().saveLayout(id(1), "Launch look");
     ASSERT_TRUE(saved);
-    ASSERT_EQ(model->layouts().size(), 1u);
-    const SavedLayout& layout = model->layouts().front();
+    ASSERT_EQ(model->layouts().all().size(), 1u);
+    const SavedLayout& layout = model->layouts().all().front();
     EXPECT_EQ(layout.id, *saved);
     EXPECT_EQ(layout.name, "Launch look");
     EXPECT_EQ(layout.created, time.now);
@@ -118,19 +118,19 @@ TEST_F(SavedLayoutTest, ABoardIsKeptAsItsArrangementWithoutItsContent) {
     EXPECT_EQ(lines, (std::vector<QUuid>{uid(31), uid(32)}));
 
     // Written at once, and a second save under the same name is a second layout.
-    const auto again = model->saveLayout(id(1), "Launch look");
+    const auto again = model->layouts().saveLayout(id(1), "Launch look");
     ASSERT_TRUE(again);
     EXPECT_NE(*again, *saved);
-    EXPECT_EQ(openStore()->loadLayouts(), model->layouts());
+    EXPECT_EQ(openStore()->loadLayouts(), model->layouts().all());
 }
 
 TEST_F(SavedLayoutTest, BoardsFromALayoutShareNoIdAndStartTheirShotListByItsSections) {
-    const QUuid withShots = *model->saveLayout(id(1), "With shots");
+    const QUuid withShots = *model->layouts().saveLayout(id(1), "With shots");
     model->update(id(1), [](Board& b) { b.sections.pop_back(); });
-    const QUuid withoutShots = *model->saveLayout(id(1), "No shots");
+    const QUuid withoutShots = *model->layouts().saveLayout(id(1), "No shots");
 
-    const auto first = model->createBoard("Apples", "Acme", withShots);
-    const auto second = model->createBoard("Pears", "", withShots);
+    const auto first = model->layouts().createBoard("Apples", "Acme", withShots);
+    const auto second = model->layouts().createBoard("Pears", "", withShots);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(model->screen(), WendleModel::Screen::board(*second));
     EXPECT_EQ(model->projects().front()->id, *second);
@@ -150,7 +150,7 @@ TEST_F(SavedLayoutTest, BoardsFromALayoutShareNoIdAndStartTheirShotListByItsSect
     EXPECT_EQ(a.lines[0].to, std::optional(a.free[2].id));
 
     std::set<QUuid> layoutIds;
-    for (const SavedLayout& l : model->layouts()) {
+    for (const SavedLayout& l : model->layouts().all()) {
         for (const auto& s : l.sections) layoutIds.insert(s.id);
         for (const auto& c : l.free) layoutIds.insert(c.id);
         for (const auto& line : l.lines) layoutIds.insert(line.id);
@@ -161,7 +161,7 @@ TEST_F(SavedLayoutTest, BoardsFromALayoutShareNoIdAndStartTheirShotListByItsSect
     }
 
     // Without a shot list section a production layout starts a blank board.
-    const Board c = *model->board(*model->createBoard("", "", withoutShots));
+    const Board c = *model->board(*model->layouts().createBoard("", "", withoutShots));
     EXPECT_EQ(c.layout, LayoutKind::blank);
     ASSERT_EQ(c.scenes.size(), 1u);
     EXPECT_TRUE(c.scenes[0].shots.empty());
@@ -173,14 +173,14 @@ TEST_F(SavedLayoutTest, BoardsFromALayoutShareNoIdAndStartTheirShotListByItsSect
 
 TEST_F(SavedLayoutTest, UnknownIdsChangeNothing) {
     const std::size_t boards = model->boards().size();
-    EXPECT_FALSE(model->saveLayout(id(99), "Nothing"));
+    EXPECT_FALSE(model->layouts().saveLayout(id(99), "Nothing"));
     EXPECT_FALSE(QFile::exists(folder() + "/layouts.json"));
-    EXPECT_FALSE(model->createBoard("x", "", uid(99)));
+    EXPECT_FALSE(model->layouts().createBoard("x", "", uid(99)));
     EXPECT_EQ(model->boards().size(), boards);
     EXPECT_EQ(model->screen(), WendleModel::Screen::home());
 
     // Deleting an unknown layout writes the list again all the same.
-    model->deleteLayout(uid(99));
+    model->layouts().deleteLayout(uid(99));
     EXPECT_TRUE(QFile::exists(folder() + "/layouts.json"));
     EXPECT_FALSE(model->problem());
 }
@@ -196,26 +196,26 @@ TEST_F(SavedLayoutTest, AFullDiskIsSaidAndNothingIsLost) {
     model.reset();
     store = std::make_shared<Storage>(root, volume.mountPoint());
     model = std::make_unique<WendleModel>(store, setup());
-    const QUuid first = *model->saveLayout(id(1), "First");
+    const QUuid first = *model->layouts().saveLayout(id(1), "First");
 
     QFile filler(volume.mountPoint() + "/filler");
     ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
     const QByteArray block(64 * 1024, 'x');
     while (filler.write(block) == block.size() && filler.flush()) {
     }
-    const QUuid second = *model->saveLayout(id(1), "Second");
+    const QUuid second = *model->layouts().saveLayout(id(1), "Second");
     EXPECT_EQ(model->problem(), std::optional<QString>("That layout couldn't be saved."));
-    model->deleteLayout(first);
+    model->layouts().deleteLayout(first);
     EXPECT_EQ(model->problem(), std::optional<QString>("That layout couldn't be removed."));
-    ASSERT_EQ(model->layouts().size(), 1u);
-    EXPECT_EQ(model->layouts().front().id, second);
+    ASSERT_EQ(model->layouts().all().size(), 1u);
+    EXPECT_EQ(model->layouts().all().front().id, second);
     ASSERT_EQ(Storage(root, volume.mountPoint()).loadLayouts().size(), 1u);
     EXPECT_EQ(Storage(root, volume.mountPoint()).loadLayouts().front().id, first);
 
     filler.resize(0);
     filler.close();
     model->setProblem(std::nullopt);
-    const QUuid third = *model->saveLayout(id(1), "Third");
+    const QUuid third = *model->layouts().saveLayout(id(1), "Third");
     EXPECT_FALSE(model->problem());
     std::vector<QUuid> stored;
     for (const SavedLayout& l : Storage(root, volume.mountPoint()).loadLayouts()) stored.push_back(l.id);

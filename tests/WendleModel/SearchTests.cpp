@@ -107,8 +107,8 @@ protected:
             {"receipt", QStringLiteral("cafe words too")},
             {"poster", QStringLiteral("cafe poster")}});
         model = std::make_unique<WendleModel>(store, std::move(s));
-        model->pictures().readPictureWords(id(1));
-        EXPECT_TRUE(waitFor([&] { return model->pictures().pictureWords().size() == 3; }));
+        model->search().readPictureWords(id(1));
+        EXPECT_TRUE(waitFor([&] { return model->search().pictureWords().size() == 3; }));
         return *model;
     }
 };
@@ -132,7 +132,7 @@ TEST_F(SearchTest, HitsComeInBoardOrder) {
         "shot 32|Shot " + two + "|Café owner",
         "board 2|Untitled board|Cafe Ltd",
     };
-    QStringList found = shown(m.search(QStringLiteral("CAFE"), id(1)));
+    QStringList found = shown(m.search().search(QStringLiteral("CAFE"), id(1)));
     // The pictures' points follow the mosaic; only their order and texts are checked.
     for (QString& line : found)
         if (line.startsWith(QLatin1String("picture"))) line = line.section(u'|', 0, 2);
@@ -143,10 +143,11 @@ TEST_F(SearchTest, HitsComeInBoardOrder) {
         int hits;
     };
     for (const Case c : {Case{"", 0}, Case{"   \n ", 0}, Case{" c ", 0}, Case{"zq", 0}})
-        EXPECT_EQ(m.search(QString::fromUtf8(c.query), id(1)).size(), std::size_t(c.hits)) << c.query;
-    EXPECT_EQ(shown(m.search(QStringLiteral("  ow  "), id(1))), shown(m.search(QStringLiteral("ow"), id(1))));
-    EXPECT_FALSE(m.search(QStringLiteral("ow"), id(1)).empty());
-    EXPECT_TRUE(m.search(QStringLiteral("cafe"), id(77)).empty());
+        EXPECT_EQ(m.search().search(QString::fromUtf8(c.query), id(1)).size(), std::size_t(c.hits)) << c.query;
+    EXPECT_EQ(shown(m.search().search(QStringLiteral("  ow  "), id(1))),
+              shown(m.search().search(QStringLiteral("ow"), id(1))));
+    EXPECT_FALSE(m.search().search(QStringLiteral("ow"), id(1)).empty());
+    EXPECT_TRUE(m.search().search(QStringLiteral("cafe"), id(77)).empty());
 }
 
 // The two-character rule counts what the user sees: one emoji, however many
@@ -161,7 +162,7 @@ TEST_F(SearchTest, AQueryCountsCharactersAsTheUserSeesThem) {
     const Case cases[] = {{"🎬", false},   {" 👍🏽 ", false}, {"e\xcc\x81", false},
                           {"🎬🎬", true}, {"👍🏽👍🏽", true}, {"ok", true}};
     for (const Case& c : cases) {
-        const std::vector<SearchHit> hits = m.search(QString::fromUtf8(c.query), id(1));
+        const std::vector<SearchHit> hits = m.search().search(QString::fromUtf8(c.query), id(1));
         EXPECT_EQ(!hits.empty(), c.searched) << c.query;
         if (c.searched) {
             EXPECT_EQ(shown(hits), QStringList{"card 21|Note|🎬🎬 👍🏽👍🏽 ok|1000,100"}) << c.query;
@@ -171,15 +172,16 @@ TEST_F(SearchTest, AQueryCountsCharactersAsTheUserSeesThem) {
 
 TEST_F(SearchTest, AnEditOfTheBoardIsFoundAtOnce) {
     WendleModel& m = modelWithWords();
-    EXPECT_TRUE(m.search(QStringLiteral("zebra"), id(1)).empty());
+    EXPECT_TRUE(m.search().search(QStringLiteral("zebra"), id(1)).empty());
     m.updateCard(id(21), id(1), [](FreeCard& c) { c.text = QStringLiteral("a zebra"); });
-    EXPECT_EQ(shown(m.search(QStringLiteral("zebra"), id(1))), QStringList{"card 21|Note|a zebra|1000,100"});
+    EXPECT_EQ(shown(m.search().search(QStringLiteral("zebra"), id(1))),
+              QStringList{"card 21|Note|a zebra|1000,100"});
 }
 
 TEST_F(SearchTest, GoingToAHitBringsItIntoView) {
     WendleModel& m = makeModel();
     m.setScreen(WendleModel::Screen::board(id(1)));
-    const auto hits = m.search(QStringLiteral("cafe"), id(1));
+    const auto hits = m.search().search(QStringLiteral("cafe"), id(1));
     const auto hit = [&](Kind kind) {
         return *std::find_if(hits.begin(), hits.end(), [&](const SearchHit& h) { return h.place.kind == kind; });
     };
@@ -200,29 +202,29 @@ TEST_F(SearchTest, GoingToAHitBringsItIntoView) {
     };
     for (const Case& c : cases) {
         m.setTab(WendleModel::BoardTab::board);
-        m.setSearching(true);
+        m.search().setSearching(true);
         m.setSelection(id(24));
         m.setMarked({id(21), id(23)});
         m.setZoom(c.zoomBefore);
         m.setCamera({5, 5});
         const SearchHit chosen = hit(c.kind);
-        m.goTo(chosen);
+        m.search().goTo(chosen);
         EXPECT_EQ(m.zoom(), c.zoomAfter) << c.name;
         EXPECT_EQ(m.selection(), c.selection) << c.name;
         const Point unmoved{5, 5};
         EXPECT_EQ(m.camera(), c.camera ? *chosen.at : unmoved) << c.name;
-        EXPECT_EQ(m.searching(), c.searching) << c.name;
+        EXPECT_EQ(m.search().searching(), c.searching) << c.name;
         EXPECT_EQ(m.tab(), c.tab) << c.name;
         if (c.kind != Kind::shot) {
             EXPECT_TRUE(m.marked().empty()) << c.name;
         }
     }
 
-    m.setSearching(true);
-    m.goTo(hit(Kind::board));
+    m.search().setSearching(true);
+    m.search().goTo(hit(Kind::board));
     EXPECT_EQ(m.screen(), WendleModel::Screen::board(id(2)));
     EXPECT_EQ(m.tab(), WendleModel::BoardTab::board);
-    EXPECT_FALSE(m.searching());
+    EXPECT_FALSE(m.search().searching());
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ protected:
 // other keys run meanwhile.
 TEST_F(SendChainTest, OneKeyRunsInOrderAndOtherKeysAlongside) {
     makeModel();
-    const QString client = WendleModel::clientKey(id(1));
-    const QString phone = WendleModel::phoneKey(id(1));
+    const QString client = SendChain::clientKey(id(1));
+    const QString phone = SendChain::phoneKey(id(1));
     EXPECT_EQ(client, "b:00000000-0000-4000-8000-000000000001");
     EXPECT_EQ(phone, "s:00000000-0000-4000-8000-000000000001");
 
@@ -95,7 +95,7 @@ TEST_F(SendChainTest, ASwitchOffWaitsForTheSendBeforeIt) {
         return requests->size();
     };
 
-    queue(WendleModel::clientKey(id(1)), "send");
+    queue(SendChain::clientKey(id(1)), "send");
     settle();
     model->queueSwitchOff(PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(77), id(1), time.now));
     EXPECT_EQ(model->switchingOff().size(), 1u);
@@ -110,4 +110,26 @@ TEST_F(SendChainTest, ASwitchOffWaitsForTheSendBeforeIt) {
     ASSERT_TRUE(waitFor([&] { return model->switchingOff().empty(); }));
     EXPECT_EQ(asked(), 1);
     EXPECT_TRUE(store->loadSwitchOffs().empty());
+}
+
+// A sub-board's link keeps its place in line when the board changes
+// documents: work queued after the board went waits for the send queued while
+// it was still part of its project.
+TEST_F(SendChainTest, ALinkKeepsItsOrderWhenItsBoardLeavesItsProject) {
+    storeBoards({board(1), board(2, 1)});
+    makeModel();
+    const QString key = SendChain::clientKey(id(2));
+    Tasks::Task send = queue(key, "send");
+    settle();
+    model->deleteBoard(id(2));
+    ASSERT_FALSE(model->board(id(2)));
+    Tasks::Task after = queue(key, "after");
+    for (int i = 0; i < 10; ++i) settle();
+    EXPECT_EQ(started, (QStringList{"send"}));
+
+    running["send"]->finish();
+    ASSERT_TRUE(waitFor([&] { return started.size() == 2; }));
+    EXPECT_EQ(started.last(), "after");
+    running["after"]->finish();
+    ASSERT_TRUE(waitFor([&] { return send.isFinished() && after.isFinished(); }));
 }

@@ -46,15 +46,15 @@ protected:
         return f.fileName();
     }
     void start(const QString& name, bool findFrames = false) {
-        const auto read = model->startVideo(movie(name), id(1), std::nullopt, std::nullopt, findFrames);
+        const auto read = model->videos().startVideo(movie(name), id(1), std::nullopt, std::nullopt, findFrames);
         ASSERT_TRUE(waitFor([&] { return read.isFinished(); }));
     }
     void find() {
-        const auto search = model->findBestFrames();
+        const auto search = model->videos().findBestFrames();
         ASSERT_TRUE(waitFor([&] { return search.isFinished(); }));
     }
     void add() {
-        const auto adding = model->addVideo();
+        const auto adding = model->videos().addVideo();
         ASSERT_TRUE(waitFor([&] { return adding.isFinished(); }));
     }
     Board one() const { return *model->board(id(1)); }
@@ -65,14 +65,15 @@ protected:
 TEST_F(VideoFramesTest, ASearchSaysItsProgressAndTicksTheBestTwelve) {
     start("take.mov");
     frames->hold();
-    const auto search = model->findBestFrames();
-    EXPECT_TRUE(model->video()->extracting);
-    EXPECT_EQ(model->video()->progress, 0);
-    ASSERT_TRUE(waitFor([&] { return model->video()->progress == 0.35; })) << "progress lands while the search runs";
-    EXPECT_FALSE(model->video()->report);
+    const auto search = model->videos().findBestFrames();
+    EXPECT_TRUE(model->videos().video()->extracting);
+    EXPECT_EQ(model->videos().video()->progress, 0);
+    ASSERT_TRUE(waitFor([&] { return model->videos().video()->progress == 0.35; }))
+        << "progress lands while the search runs";
+    EXPECT_FALSE(model->videos().video()->report);
     frames->open();
     ASSERT_TRUE(waitFor([&] { return search.isFinished(); }));
-    const VideoJob& job = *model->video();
+    const VideoJob& job = *model->videos().video();
     ASSERT_TRUE(job.report);
     EXPECT_EQ(job.report->frames.size(), 30u);
     // Equal sharpness: the first frame of each of twelve runs.
@@ -84,55 +85,55 @@ TEST_F(VideoFramesTest, ASearchSaysItsProgressAndTicksTheBestTwelve) {
 
     // A frames job searches by itself once its facts are read; 200 s asks for 60.
     start("long.mov", true);
-    EXPECT_EQ(model->video()->place, VideoPlace::frames);
-    ASSERT_TRUE(model->video()->report);
-    EXPECT_EQ(model->video()->picked, (std::set<int>{0, 1, 2, 3, 4, 5, 6})) << "seven frames: all ticked";
+    EXPECT_EQ(model->videos().video()->place, VideoPlace::frames);
+    ASSERT_TRUE(model->videos().video()->report);
+    EXPECT_EQ(model->videos().video()->picked, (std::set<int>{0, 1, 2, 3, 4, 5, 6})) << "seven frames: all ticked";
     EXPECT_EQ(frames->searches().back(), 60);
 }
 
 TEST_F(VideoFramesTest, AFailedSearchIsSaidAndCanBeTriedAgain) {
     start("flat.mov");  // no report scripted: unreadable
     find();
-    ASSERT_TRUE(model->video());
-    EXPECT_FALSE(model->video()->extracting);
-    EXPECT_FALSE(model->video()->report);
-    EXPECT_EQ(model->video()->failed, "Stills and GIFs can't be made from this video.");
-    EXPECT_EQ(model->video()->failedNote, "This may be due to the video's file type or this computer.");
+    ASSERT_TRUE(model->videos().video());
+    EXPECT_FALSE(model->videos().video()->extracting);
+    EXPECT_FALSE(model->videos().video()->report);
+    EXPECT_EQ(model->videos().video()->failed, "Stills and GIFs can't be made from this video.");
+    EXPECT_EQ(model->videos().video()->failedNote, "This may be due to the video's file type or this computer.");
     frames->scriptReport("flat.mov", ScriptedFrames::report({3, 1}));
     find();
-    EXPECT_FALSE(model->video()->failed) << "a new search clears the failure";
-    ASSERT_TRUE(model->video()->report);
-    EXPECT_EQ(model->video()->report->frames.size(), 2u);
+    EXPECT_FALSE(model->videos().video()->failed) << "a new search clears the failure";
+    ASSERT_TRUE(model->videos().video()->report);
+    EXPECT_EQ(model->videos().video()->report->frames.size(), 2u);
 }
 
 // A search still running when its job is replaced is stopped; nothing of it lands.
 TEST_F(VideoFramesTest, ASearchOfAReplacedJobIsStoppedAndDropped) {
     start("take.mov");
     frames->hold();
-    const auto search = model->findBestFrames();
-    const auto second = model->startVideo(movie("flat.mov"), id(1), std::nullopt, std::nullopt);
+    const auto search = model->videos().findBestFrames();
+    const auto second = model->videos().startVideo(movie("flat.mov"), id(1), std::nullopt, std::nullopt);
     ASSERT_TRUE(waitFor([&] { return frames->stopped() == 1; })) << "the first job's search was told to stop";
     frames->open();
     ASSERT_TRUE(waitFor([&] { return search.isFinished() && second.isFinished(); }));
-    ASSERT_TRUE(model->video());
-    EXPECT_EQ(QFileInfo(model->video()->url).fileName(), "flat.mov");
-    EXPECT_FALSE(model->video()->report);
-    EXPECT_FALSE(model->video()->extracting);
-    EXPECT_FALSE(model->video()->failed);
+    ASSERT_TRUE(model->videos().video());
+    EXPECT_EQ(QFileInfo(model->videos().video()->url).fileName(), "flat.mov");
+    EXPECT_FALSE(model->videos().video()->report);
+    EXPECT_FALSE(model->videos().video()->extracting);
+    EXPECT_FALSE(model->videos().video()->failed);
 }
 
 TEST_F(VideoFramesTest, TicksAndLoopsBecomeStillsAndGifsInTheReferencesInOneStep) {
     model->setScreen(WendleModel::Screen::board(id(1)));
     start("long.mov", true);  // seven frames at 0.5, 1.5 … 6.5 s of a 7 s report, 200 s facts
-    model->setVideoPicked({4, 1, 99});
-    model->setVideoLoopPicked({0, 6});
+    model->videos().setVideoPicked({4, 1, 99});
+    model->videos().setVideoLoopPicked({0, 6});
     const Board before = one();
-    const auto adding = model->addVideo();
-    EXPECT_TRUE(model->video()->adding);
-    EXPECT_FALSE(model->video()->copying) << "only frames: the movie is not copied";
-    model->setVideoPicked({});  // the sheet is frozen while adding
+    const auto adding = model->videos().addVideo();
+    EXPECT_TRUE(model->videos().video()->adding);
+    EXPECT_FALSE(model->videos().video()->copying) << "only frames: the movie is not copied";
+    model->videos().setVideoPicked({});  // the sheet is frozen while adding
     ASSERT_TRUE(waitFor([&] { return adding.isFinished(); }));
-    EXPECT_FALSE(model->video());
+    EXPECT_FALSE(model->videos().video());
     EXPECT_TRUE(QDir(store->videosFolder()).entryList(QDir::Files).isEmpty());
 
     const Board after = one();
@@ -170,7 +171,7 @@ TEST_F(VideoFramesTest, TicksAndLoopsBecomeStillsAndGifsInTheReferencesInOneStep
 TEST_F(VideoFramesTest, AHeroWithFramesIsCopiedAndClosingWhileLoopsAreMadeKeepsNothing) {
     start("take.mov");
     find();
-    model->setVideoLoopPicked({3});
+    model->videos().setVideoLoopPicked({3});
     add();
     const Board added = one();
     ASSERT_EQ(added.heroVideos().size(), 1u);
@@ -184,12 +185,12 @@ TEST_F(VideoFramesTest, AHeroWithFramesIsCopiedAndClosingWhileLoopsAreMadeKeepsN
 
     // Closed while its loop is being made: the loop stops, its stills go at quit.
     start("long.mov", true);
-    model->setVideoLoopPicked({2});
+    model->videos().setVideoLoopPicked({2});
     const Board before = one();
     frames->hold();
-    const auto adding = model->addVideo();
+    const auto adding = model->videos().addVideo();
     ASSERT_TRUE(waitFor([&] { return frames->loopStarts().size() == 2; }));
-    model->setVideo(std::nullopt);
+    model->videos().setVideo(std::nullopt);
     ASSERT_TRUE(waitFor([&] { return adding.isFinished(); }));
     frames->open();
     EXPECT_EQ(frames->stopped(), 1);

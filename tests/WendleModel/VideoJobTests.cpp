@@ -53,11 +53,11 @@ protected:
     }
     // Starts a job and waits for its facts.
     void start(const QString& file, int board, std::optional<Point> at = {}, std::optional<bool> asHero = {}) {
-        const auto read = model->startVideo(file, id(board), at, asHero);
+        const auto read = model->videos().startVideo(file, id(board), at, asHero);
         ASSERT_TRUE(waitFor([&] { return read.isFinished(); }));
     }
     void add() {
-        const auto adding = model->addVideo();
+        const auto adding = model->videos().addVideo();
         ASSERT_TRUE(waitFor([&] { return adding.isFinished(); }));
     }
     QStringList copies() const { return QDir(store->videosFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot); }
@@ -82,9 +82,9 @@ TEST_F(VideoJobTest, WhereAJobPutsItsMovie) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         start(movie("take.mov"), c.board, {}, c.asHero);
-        ASSERT_TRUE(model->video());
-        EXPECT_EQ(model->video()->place, c.place);
-        EXPECT_EQ(model->video()->boardID, id(c.board));
+        ASSERT_TRUE(model->videos().video());
+        EXPECT_EQ(model->videos().video()->place, c.place);
+        EXPECT_EQ(model->videos().video()->boardID, id(c.board));
     }
 }
 
@@ -92,34 +92,34 @@ TEST_F(VideoJobTest, WhereAJobPutsItsMovie) {
 TEST_F(VideoJobTest, DropsAndPastesOfMoviesStartTheJob) {
     const QString take = movie("take.mov");
     model->dropOnCanvas({QUrl::fromLocalFile(take)}, {}, Point{640, 480}, id(2));
-    ASSERT_TRUE(model->video());
-    EXPECT_EQ(model->video()->at, (Point{640, 480}));
-    EXPECT_EQ(model->video()->place, VideoPlace::board);
+    ASSERT_TRUE(model->videos().video());
+    EXPECT_EQ(model->videos().video()->at, (Point{640, 480}));
+    EXPECT_EQ(model->videos().video()->place, VideoPlace::board);
 
     FakePasteboard clipboard;
     clipboard.files = {QUrl::fromLocalFile(dir.filePath("in/note.txt")), QUrl::fromLocalFile(take)};
     model->setScreen(WendleModel::Screen::board(id(1)));
     ASSERT_TRUE(model->boardCommand(WendleModel::BoardCommand::paste, std::make_shared<FakePasteboard>(clipboard)));
-    ASSERT_TRUE(model->video());
-    EXPECT_EQ(model->video()->url, take);
-    EXPECT_EQ(model->video()->boardID, id(1));
-    EXPECT_FALSE(model->video()->at);
-    EXPECT_TRUE(waitFor([&] { return model->video()->info.has_value(); }));
+    ASSERT_TRUE(model->videos().video());
+    EXPECT_EQ(model->videos().video()->url, take);
+    EXPECT_EQ(model->videos().video()->boardID, id(1));
+    EXPECT_FALSE(model->videos().video()->at);
+    EXPECT_TRUE(waitFor([&] { return model->videos().video()->info.has_value(); }));
 }
 
 TEST_F(VideoJobTest, FactsLandOnTheirOwnJobOnlyAndFailuresAreSaid) {
     frames->hold();
-    model->startVideo(movie("tall.mp4"), id(1), {}, {});
-    const QUuid first = model->video()->id;
-    const auto second = model->startVideo(movie("take.mov"), id(1), {}, {});
-    EXPECT_NE(model->video()->id, first);
+    model->videos().startVideo(movie("tall.mp4"), id(1), {}, {});
+    const QUuid first = model->videos().video()->id;
+    const auto second = model->videos().startVideo(movie("take.mov"), id(1), {}, {});
+    EXPECT_NE(model->videos().video()->id, first);
     frames->open();
     ASSERT_TRUE(waitFor([&] { return second.isFinished(); }));
     EXPECT_TRUE(waitFor([&] { return frames->reads() == 2; }));
     QCoreApplication::processEvents();
-    ASSERT_TRUE(model->video()->info);
-    EXPECT_DOUBLE_EQ(model->video()->info->aspect, 16.0 / 9) << "the first job's late facts fell on the floor";
-    EXPECT_FALSE(model->video()->failed);
+    ASSERT_TRUE(model->videos().video()->info);
+    EXPECT_DOUBLE_EQ(model->videos().video()->info->aspect, 16.0 / 9) << "the first job's late facts fell on the floor";
+    EXPECT_FALSE(model->videos().video()->failed);
 
     const struct {
         const char* file;
@@ -131,13 +131,13 @@ TEST_F(VideoJobTest, FactsLandOnTheirOwnJobOnlyAndFailuresAreSaid) {
     for (const auto& f : failures) {
         SCOPED_TRACE(f.file);
         start(movie(f.file), 1);
-        EXPECT_EQ(model->video()->failed, f.said.failed);
-        EXPECT_EQ(model->video()->failedNote, f.said.note);
+        EXPECT_EQ(model->videos().video()->failed, f.said.failed);
+        EXPECT_EQ(model->videos().video()->failedNote, f.said.note);
     }
     EXPECT_EQ(WendleWords::videoUnopened().note,
               "This may be due to the video's file type or this computer. MP4 or MOV works best.");
     add();
-    EXPECT_FALSE(model->video()) << "a movie without a picture still goes on the board";
+    EXPECT_FALSE(model->videos().video()) << "a movie without a picture still goes on the board";
     EXPECT_EQ(one().heroVideos().size(), 1u);
 }
 
@@ -150,7 +150,7 @@ TEST_F(VideoJobTest, TheFirstHeroIsCopiedAndMakesRoomInOneStep) {
     start(take, 1);
     const Board before = one();
     add();
-    EXPECT_FALSE(model->video());
+    EXPECT_FALSE(model->videos().video());
     const Board after = one();
     ASSERT_EQ(after.heroVideos().size(), 1u);
     const HeroVideo hero = after.heroVideos()[0];
@@ -172,8 +172,8 @@ TEST_F(VideoJobTest, TheFirstHeroIsCopiedAndMakesRoomInOneStep) {
 
     model->undo();
     EXPECT_EQ(one(), before);
-    EXPECT_TRUE(model->videoNeedsCopy(take));
-    EXPECT_FALSE(model->videoNeedsCopy(*hero.copy)) << "a copy is used as it is";
+    EXPECT_TRUE(model->videos().videoNeedsCopy(take));
+    EXPECT_FALSE(model->videos().videoNeedsCopy(*hero.copy)) << "a copy is used as it is";
 }
 
 TEST_F(VideoJobTest, VideoCardsLandAtTheDropOrCascadeFromTheCamera) {
@@ -194,7 +194,7 @@ TEST_F(VideoJobTest, VideoCardsLandAtTheDropOrCascadeFromTheCamera) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         start(movie(c.file), 2, c.at);
-        ASSERT_EQ(model->video()->place, VideoPlace::board);
+        ASSERT_EQ(model->videos().video()->place, VideoPlace::board);
         add();
         const Board two = *model->board(id(2));
         const FreeCard& card = two.free.back();
@@ -213,10 +213,10 @@ TEST_F(VideoJobTest, VideoCardsLandAtTheDropOrCascadeFromTheCamera) {
 
 TEST_F(VideoJobTest, ClosingDuringTheCopyDeletesItAndAddingTwiceAddsOnce) {
     start(movie("take.mov"), 1);
-    const auto adding = model->addVideo();
-    EXPECT_TRUE(model->video()->adding && model->video()->copying);
-    model->addVideo();  // pressed again while adding: nothing
-    model->setVideo(std::nullopt);
+    const auto adding = model->videos().addVideo();
+    EXPECT_TRUE(model->videos().video()->adding && model->videos().video()->copying);
+    model->videos().addVideo();  // pressed again while adding: nothing
+    model->videos().setVideo(std::nullopt);
     ASSERT_TRUE(waitFor([&] { return adding.isFinished(); }));
     EXPECT_TRUE(copies().isEmpty());
     EXPECT_TRUE(one().heroVideos().empty());
@@ -242,16 +242,16 @@ TEST_F(VideoJobTest, NoRoomForTheCopyIsSaidAndAddCanBePressedAgain) {
     openModel(std::make_shared<Storage>(root, volume.mountPoint()));
     start(movie("take.mov"), 1);
     add();
-    ASSERT_TRUE(model->video());
-    EXPECT_EQ(model->video()->failed, "There isn't room on this computer for a copy of this video.");
-    EXPECT_EQ(model->video()->failedNote,
+    ASSERT_TRUE(model->videos().video());
+    EXPECT_EQ(model->videos().video()->failed, "There isn't room on this computer for a copy of this video.");
+    EXPECT_EQ(model->videos().video()->failedNote,
               "Veskar Wendle keeps its own copy of every video, so it plays even if the original is moved or "
               "deleted. It needs about 1 GB free.");
-    EXPECT_FALSE(model->video()->adding);
-    EXPECT_FALSE(model->video()->copying);
+    EXPECT_FALSE(model->videos().video()->adding);
+    EXPECT_FALSE(model->videos().video()->copying);
     EXPECT_TRUE(one().heroVideos().empty());
-    const auto again = model->addVideo();
-    EXPECT_TRUE(model->video()->adding);
+    const auto again = model->videos().addVideo();
+    EXPECT_TRUE(model->videos().video()->adding);
     ASSERT_TRUE(waitFor([&] { return again.isFinished(); }));
 }
 
@@ -259,15 +259,15 @@ TEST_F(VideoJobTest, RemovingAHeroIsOneStepAndPostersAreReadOnce) {
     const HeroVideo hero = model->board(id(2))->heroVideos()[0];
     model->setScreen(WendleModel::Screen::board(id(2)));
     frames->script("first.mov", ScriptedFrames::facts(12, 16.0 / 9, QColor(Qt::red)));
-    EXPECT_FALSE(model->videoPoster(hero));
-    EXPECT_FALSE(model->videoPoster(hero));
-    ASSERT_TRUE(waitFor([&] { return model->videoPoster(hero).has_value(); }));
-    EXPECT_EQ(model->videoPoster(hero)->pixelColor(4, 4), QColor(Qt::red));
+    EXPECT_FALSE(model->videos().videoPoster(hero));
+    EXPECT_FALSE(model->videos().videoPoster(hero));
+    ASSERT_TRUE(waitFor([&] { return model->videos().videoPoster(hero).has_value(); }));
+    EXPECT_EQ(model->videos().videoPoster(hero)->pixelColor(4, 4), QColor(Qt::red));
     EXPECT_EQ(frames->reads(), 1);
 
-    model->removeHero(5, id(2));
+    model->videos().removeHero(5, id(2));
     EXPECT_EQ(model->board(id(2))->heroVideos().size(), 1u);
-    model->removeHero(0, id(2));
+    model->videos().removeHero(0, id(2));
     EXPECT_TRUE(model->board(id(2))->heroVideos().empty());
     model->undo();
     EXPECT_EQ(model->board(id(2))->heroVideos(), std::vector<HeroVideo>{hero});

@@ -137,14 +137,14 @@ TEST_F(AddBarTest, ClicksAddWhereTheModelPlacesAndDropsAddAtThePoint) {
     // Chosen: from a click the movie has no point; dropped, the job keeps the drop point.
     movie = dir.filePath(QStringLiteral("clip.mov"));
     QTest::mouseClick(bar().tool(QStringLiteral("video")), Qt::LeftButton);
-    ASSERT_TRUE(model->video());
-    EXPECT_EQ(model->video()->url, movie);
-    EXPECT_FALSE(model->video()->at);
-    model->setVideo(std::nullopt);
+    ASSERT_TRUE(model->videos().video());
+    EXPECT_EQ(model->videos().video()->url, movie);
+    EXPECT_FALSE(model->videos().video()->at);
+    model->videos().setVideo(std::nullopt);
     drop(QStringLiteral("veskar-wendle-tool:video"), at);
-    ASSERT_TRUE(model->video());
-    EXPECT_EQ(model->video()->at, point);
-    model->setVideo(std::nullopt);
+    ASSERT_TRUE(model->videos().video());
+    EXPECT_EQ(model->videos().video()->at, point);
+    model->videos().setVideo(std::nullopt);
 }
 
 TEST_F(AddBarTest, ThePresetsPanelDimsWhatTheBoardHoldsOnce) {

@@ -105,10 +105,10 @@ TEST_F(BoardMenuTest, TheMenuGathersTheBoardCommandsInOrder) {
     model->trash().setTrashFor(std::nullopt);
     settle();
     choose(*rightClick({400, 300}), {"Search…"});
-    EXPECT_TRUE(model->searching());
+    EXPECT_TRUE(model->search().searching());
     ASSERT_NE(view->searchPanel(), nullptr);
     EXPECT_TRUE(view->searchPanel()->isVisible());
-    model->setSearching(false);
+    model->search().setSearching(false);
     settle();
 
     // After one change Undo can be chosen, and it undoes.

@@ -84,13 +84,13 @@ TEST_F(FrameSheetTest, FindFramesOnAHeroTileTicksPicksAndAddsFrames) {
     EXPECT_LT(find.right(), tile->removeRect().left() + 0.01);
     const QPointF scene = tile->mapToScene(find.center());
     QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, canvas.viewportPoint(Point{scene.x(), scene.y()}).toPoint());
-    ASSERT_TRUE(model->video());
-    EXPECT_EQ(model->video()->place, VideoPlace::frames);
+    ASSERT_TRUE(model->videos().video());
+    EXPECT_EQ(model->videos().video()->place, VideoPlace::frames);
     EXPECT_EQ(model->board(id(1))->heroVideos().size(), 1u) << "the strip's other button was not pressed";
 
     VideoSheet* shown = sheet();
     ASSERT_NE(shown, nullptr);
-    ASSERT_TRUE(waitFor([&] { return model->video()->report.has_value(); })) << "the search starts by itself";
+    ASSERT_TRUE(waitFor([&] { return model->videos().video()->report.has_value(); })) << "the search starts by itself";
     settle();
     EXPECT_EQ(shown->titleLabel()->text(), "Find the best frames");
     EXPECT_FALSE(shown->placesRow()->isVisible());
@@ -106,10 +106,10 @@ TEST_F(FrameSheetTest, FindFramesOnAHeroTileTicksPicksAndAddsFrames) {
     // Tick a frame, pick another for a GIF.
     EXPECT_FALSE(results.tiles()[1]->ticked());
     clickIn(results, results.tiles()[1]->pictureButton());
-    EXPECT_TRUE(model->video()->picked.contains(1));
+    EXPECT_TRUE(model->videos().video()->picked.contains(1));
     EXPECT_EQ(results.tiles()[1]->pictureButton()->toolTip(), "Leave this frame out");
     clickIn(results, results.tiles()[29]->gifButton());
-    EXPECT_EQ(model->video()->loopPicked, std::set<int>{29});
+    EXPECT_EQ(model->videos().video()->loopPicked, std::set<int>{29});
     EXPECT_TRUE(results.tiles()[29]->gifButton()->on());
     EXPECT_EQ(shown->addButton()->text(), "Add 13 frames + 1 GIF");
     EXPECT_TRUE(results.noGifsButton()->isVisible());
@@ -117,21 +117,21 @@ TEST_F(FrameSheetTest, FindFramesOnAHeroTileTicksPicksAndAddsFrames) {
     // Tick all, untick all: only the GIF is left, and Add still works.
     EXPECT_EQ(results.tickAllButton()->text(), "Tick all");
     QTest::mouseClick(results.tickAllButton(), Qt::LeftButton);
-    EXPECT_EQ(model->video()->picked.size(), 30u);
+    EXPECT_EQ(model->videos().video()->picked.size(), 30u);
     EXPECT_EQ(results.tickAllButton()->text(), "Untick all");
     QTest::mouseClick(results.tickAllButton(), Qt::LeftButton);
-    EXPECT_TRUE(model->video()->picked.empty());
+    EXPECT_TRUE(model->videos().video()->picked.empty());
     EXPECT_EQ(shown->addButton()->text(), "Add 1 GIF");
     EXPECT_TRUE(shown->addButton()->isEnabled());
     QTest::mouseClick(results.noGifsButton(), Qt::LeftButton);
-    EXPECT_TRUE(model->video()->loopPicked.empty());
+    EXPECT_TRUE(model->videos().video()->loopPicked.empty());
     EXPECT_EQ(shown->addButton()->text(), "Add frames");
     EXPECT_FALSE(shown->addButton()->isEnabled()) << "frames only, nothing picked";
 
     clickIn(results, results.tiles()[4]->pictureButton());
     ASSERT_TRUE(shown->addButton()->isEnabled());
     QTest::mouseClick(shown->addButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return !model->video(); }));
+    ASSERT_TRUE(waitFor([&] { return !model->videos().video(); }));
     const Board after = *model->board(id(1));
     const auto refs = std::find_if(after.sections.begin(), after.sections.end(),
                                    [](const BoardSection& s) { return s.kind == SectionKind::references; });
@@ -145,7 +145,7 @@ TEST_F(FrameSheetTest, TheOfferSearchesWithProgressAndTheResultsFollowTheShape) 
     Board empty = board(1, QStringLiteral("Blank"), LayoutKind::blank);
     empty.sections.clear();
     open(empty);
-    model->startVideo(movie("first.mov"), id(1), std::nullopt, std::nullopt);
+    model->videos().startVideo(movie("first.mov"), id(1), std::nullopt, std::nullopt);
     VideoSheet* shown = sheet();
     ASSERT_NE(shown, nullptr);
     ASSERT_TRUE(waitFor([&] { return shown->findFramesButton()->isEnabled(); }));
@@ -155,7 +155,7 @@ TEST_F(FrameSheetTest, TheOfferSearchesWithProgressAndTheResultsFollowTheShape) 
 
     frames->hold();
     QTest::mouseClick(shown->findFramesButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return model->video()->progress == 0.35; }));
+    ASSERT_TRUE(waitFor([&] { return model->videos().video()->progress == 0.35; }));
     settle();
     EXPECT_TRUE(shown->searchingRow()->isVisible());
     EXPECT_FALSE(shown->offerRow()->isVisible());
@@ -176,9 +176,9 @@ TEST_F(FrameSheetTest, TheOfferSearchesWithProgressAndTheResultsFollowTheShape) 
 
     // While adding, every pick control is frozen.
     frames->hold();
-    model->setVideoLoopPicked({0});
+    model->videos().setVideoLoopPicked({0});
     QTest::mouseClick(shown->addButton(), Qt::LeftButton);
-    ASSERT_TRUE(model->video() && model->video()->adding);
+    ASSERT_TRUE(model->videos().video() && model->videos().video()->adding);
     settle();
     EXPECT_FALSE(shown->results()->tiles()[0]->pictureButton()->isEnabled());
     EXPECT_FALSE(shown->results()->tickAllButton()->isEnabled());
@@ -186,7 +186,7 @@ TEST_F(FrameSheetTest, TheOfferSearchesWithProgressAndTheResultsFollowTheShape) 
     EXPECT_EQ(shown->results()->makingLabel()->text(), "Making 1 GIF loop on this computer…");
     QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
     settle();
-    EXPECT_FALSE(model->video());
+    EXPECT_FALSE(model->videos().video());
     frames->open();
 }
 
@@ -208,11 +208,11 @@ TEST_F(FrameSheetTest, APickedVideoCardFindsItsFrames) {
     EXPECT_EQ(item->helpAt(find->rect.center()), "Pull the best frame from each scene onto the board");
     const QPoint at = canvas.mapFromScene(item->mapToScene(find->rect.center()));
     QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, at);
-    ASSERT_TRUE(model->video());
-    EXPECT_EQ(model->video()->place, VideoPlace::frames);
-    EXPECT_EQ(model->video()->url, video.video->path);
+    ASSERT_TRUE(model->videos().video());
+    EXPECT_EQ(model->videos().video()->place, VideoPlace::frames);
+    EXPECT_EQ(model->videos().video()->url, video.video->path);
     EXPECT_TRUE(model->board(id(1))->free.size() == 1) << "the card stays";
-    EXPECT_TRUE(waitFor([&] { return model->video()->report.has_value(); }));
+    EXPECT_TRUE(waitFor([&] { return model->videos().video()->report.has_value(); }));
 }
 
 }  // namespace

@@ -93,11 +93,11 @@ TEST_F(HeroVideoTest, TheSheetShowsTheJobAndAddsTheVideo) {
     EXPECT_EQ(shown->addButton()->text(), "Add as hero");
 
     QTest::mouseClick(shown->boardTile(), Qt::LeftButton);
-    EXPECT_EQ(model->video()->place, VideoPlace::board);
+    EXPECT_EQ(model->videos().video()->place, VideoPlace::board);
     EXPECT_EQ(shown->addButton()->text(), "Add to board");
     QTest::mouseClick(shown->heroTile(), Qt::LeftButton);
     QTest::mouseClick(shown->addButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return !model->video(); }));
+    ASSERT_TRUE(waitFor([&] { return !model->videos().video(); }));
     settle();
     EXPECT_EQ(root->presenter().presented(), nullptr);
     const Board after = *model->board(id(1));
@@ -105,23 +105,23 @@ TEST_F(HeroVideoTest, TheSheetShowsTheJobAndAddsTheVideo) {
     EXPECT_TRUE(after.heroVideos()[0].copy) << "kept in the store";
 
     // A second movie, closed with Escape: nothing more on the board.
-    model->startVideo(movie("take.mov"), id(1), std::nullopt, std::nullopt);
+    model->videos().startVideo(movie("take.mov"), id(1), std::nullopt, std::nullopt);
     shown = sheet();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->heroTile()->shown().line, "Goes in the Hero section, next to the hero that's already there.");
     QTest::keyClick(shown, Qt::Key_Escape);
     settle();
-    EXPECT_FALSE(model->video());
+    EXPECT_FALSE(model->videos().video());
     EXPECT_EQ(model->board(id(1))->heroVideos().size(), 1u);
     (void)view;
 }
 
 TEST_F(HeroVideoTest, AMovieThatCannotBeOpenedIsSaidAndCannotBeAdded) {
     BoardView& view = open({heroBoard(2, {})}, id(2));
-    model->startVideo(movie("broken.mov"), id(2), std::nullopt, true);
+    model->videos().startVideo(movie("broken.mov"), id(2), std::nullopt, true);
     VideoSheet* shown = sheet();
     ASSERT_NE(shown, nullptr);
-    ASSERT_TRUE(waitFor([&] { return model->video()->failed.has_value(); }));
+    ASSERT_TRUE(waitFor([&] { return model->videos().video()->failed.has_value(); }));
     settle();
     EXPECT_TRUE(shown->failureLabel()->isVisible());
     EXPECT_EQ(shown->failureLabel()->text(), "This video can't be opened.");
@@ -131,7 +131,7 @@ TEST_F(HeroVideoTest, AMovieThatCannotBeOpenedIsSaidAndCannotBeAdded) {
     EXPECT_FALSE(shown->heroTile()->shown().reading);
     QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
     settle();
-    EXPECT_FALSE(model->video());
+    EXPECT_FALSE(model->videos().video());
     (void)view;
 }
 
@@ -187,12 +187,12 @@ TEST_F(HeroVideoTest, TheEmptyDropAreaChoosesAHeroVideo) {
     const QPoint middle = onBoard(canvas, *area, QPointF(area->shown().size.width() / 2, area->shown().size.height() / 2));
     QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, middle);
     settle();
-    EXPECT_FALSE(model->video());
+    EXPECT_FALSE(model->videos().video());
     QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, middle);
-    ASSERT_TRUE(model->video());
-    EXPECT_EQ(model->video()->place, VideoPlace::hero);
-    EXPECT_EQ(QFileInfo(model->video()->url).fileName(), "take.mov");
-    model->setVideo(std::nullopt);
+    ASSERT_TRUE(model->videos().video());
+    EXPECT_EQ(model->videos().video()->place, VideoPlace::hero);
+    EXPECT_EQ(QFileInfo(model->videos().video()->url).fileName(), "take.mov");
+    model->videos().setVideo(std::nullopt);
 
     // Files dragged over the area light it until they leave; a movie dropped
     // on a hero box is asked as the hero even on a board that has one.
@@ -214,8 +214,8 @@ TEST_F(HeroVideoTest, TheEmptyDropAreaChoosesAHeroVideo) {
     QApplication::sendEvent(canvas.viewport(), &enter);
     QDropEvent drop(onTile, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(canvas.viewport(), &drop);
-    ASSERT_TRUE(model->video());
-    EXPECT_EQ(model->video()->place, VideoPlace::hero);
+    ASSERT_TRUE(model->videos().video());
+    EXPECT_EQ(model->videos().video()->place, VideoPlace::hero);
     EXPECT_EQ(HeroBoxWords::dropTitle(false), "Drop your hero video");
     EXPECT_EQ(HeroBoxWords::dropTitle(true), "Drop a cover video or image");
 }

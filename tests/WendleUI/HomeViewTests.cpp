@@ -142,13 +142,13 @@ TEST_F(HomeViewTest, AMovieDroppedStartsAProductionBoardThatOneUndoRemoves) {
         EXPECT_EQ(made.title, QString());
         EXPECT_EQ(m.screen(), WendleModel::Screen::board(made.id));
         // The movie's own video job, its facts read off the GUI thread by the scripted extractor.
-        ASSERT_TRUE(m.video());
-        EXPECT_EQ(m.video()->url, movie);
-        EXPECT_EQ(m.video()->boardID, made.id);
-        EXPECT_EQ(m.video()->place, VideoPlace::hero);
-        ASSERT_TRUE(waitFor([&] { return m.video()->info.has_value(); }));
-        EXPECT_DOUBLE_EQ(m.video()->info->duration, 0.5);
-        m.setVideo(std::nullopt);
+        ASSERT_TRUE(m.videos().video());
+        EXPECT_EQ(m.videos().video()->url, movie);
+        EXPECT_EQ(m.videos().video()->boardID, made.id);
+        EXPECT_EQ(m.videos().video()->place, VideoPlace::hero);
+        ASSERT_TRUE(waitFor([&] { return m.videos().video()->info.has_value(); }));
+        EXPECT_DOUBLE_EQ(m.videos().video()->info->duration, 0.5);
+        m.videos().setVideo(std::nullopt);
         m.setScreen(WendleModel::Screen::home());
         m.undo();
         EXPECT_EQ(m.projects().size(), before);

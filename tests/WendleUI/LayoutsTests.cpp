@@ -189,17 +189,17 @@ TEST_F(LayoutsTest, TheLayoutsScreenStartsProjectsAndDeletesSavedLayoutsAfterAsk
     EXPECT_FALSE(m.newProject()->saved);
 
     // Saved elsewhere: shown at once.
-    m.saveLayout(id(1), "Launch look");
+    m.layouts().saveLayout(id(1), "Launch look");
     settle();
     ASSERT_EQ(view.savedGrid()->cards().size(), 1u);
     EXPECT_TRUE(view.savedGrid()->isVisible());
     EXPECT_EQ(view.savedHint(), "Boards you've saved as layouts. Right-click one to delete it.");
     auto* card = qobject_cast<LayoutCard*>(view.savedGrid()->cards()[0]);
     ASSERT_NE(card, nullptr);
-    const QString day = QLocale().toString(m.layouts()[0].created.toQDateTime().toLocalTime().date(), "MMM d, yyyy");
+    const QString day = QLocale().toString(m.layouts().all()[0].created.toQDateTime().toLocalTime().date(), "MMM d, yyyy");
     EXPECT_EQ(card->subtitle(), "Saved " + day + " \u00B7 5 sections");
     QTest::mouseClick(card, Qt::LeftButton);
-    EXPECT_EQ(m.newProject()->saved, std::optional(m.layouts()[0].id));
+    EXPECT_EQ(m.newProject()->saved, std::optional(m.layouts().all()[0].id));
 
     const auto rightClick = [&] {
         QContextMenuEvent event(QContextMenuEvent::Mouse, card->rect().center(), card->mapToGlobal(card->rect().center()));
@@ -224,10 +224,10 @@ TEST_F(LayoutsTest, TheLayoutsScreenStartsProjectsAndDeletesSavedLayoutsAfterAsk
     };
     ASSERT_TRUE(rightClick());
     answer("Cancel");
-    EXPECT_EQ(m.layouts().size(), 1u);
+    EXPECT_EQ(m.layouts().all().size(), 1u);
     ASSERT_TRUE(rightClick());
     answer("Delete layout");
-    EXPECT_TRUE(m.layouts().empty());
+    EXPECT_TRUE(m.layouts().all().empty());
     settle();
     EXPECT_FALSE(view.savedGrid()->isVisible());
     EXPECT_EQ(view.savedHint().left(18), "Set a board up the");
@@ -263,7 +263,7 @@ TEST_F(LayoutsTest, ThePromptSavesOnReturnAndNothingOnEscape) {
         showAt(prompt, prompt.sizeHint());
         EXPECT_EQ(prompt.nameField()->text(), "Old");
         QTest::keyClick(prompt.nameField(), Qt::Key_Escape);
-        EXPECT_TRUE(m.layouts().empty());
+        EXPECT_TRUE(m.layouts().all().empty());
         EXPECT_EQ(prompt.result(), QDialog::Rejected);
     }
     SaveLayoutPrompt prompt(m, id(1), "Old");
@@ -271,8 +271,8 @@ TEST_F(LayoutsTest, ThePromptSavesOnReturnAndNothingOnEscape) {
     prompt.nameField()->selectAll();
     QTest::keyClicks(prompt.nameField(), QStringLiteral("  Launch look "));
     QTest::keyClick(prompt.nameField(), Qt::Key_Return);
-    ASSERT_EQ(m.layouts().size(), 1u);
-    EXPECT_EQ(m.layouts()[0].name, "Launch look");
+    ASSERT_EQ(m.layouts().all().size(), 1u);
+    EXPECT_EQ(m.layouts().all()[0].name, "Launch look");
     EXPECT_FALSE(prompt.isVisible());
 }
 

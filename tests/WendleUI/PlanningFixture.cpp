@@ -74,12 +74,12 @@ WendleModel& PlanningTest::makeModel(const std::vector<Board>& boards) {
     setup.frames = frames;
     model = std::make_unique<WendleModel>(store, std::move(setup));
     auto seen = std::make_shared<QUuid>();
-    QObject::connect(model.get(), &WendleModel::changed, model.get(),
-                     [m = model.get(), c = calls, seen](WendleModel::Field field) {
-                         if (field != WendleModel::Field::video || !m->video() || m->video()->id == *seen) return;
-                         *seen = m->video()->id;
-                         c->names << QStringLiteral("startVideo ") + QFileInfo(m->video()->url).fileName() +
-                                         (m->video()->place == VideoPlace::hero ? QStringLiteral(" hero")
+    QObject::connect(&model->videos(), &BoardVideos::changed, model.get(),
+                     [m = model.get(), c = calls, seen] {
+                         if (!m->videos().video() || m->videos().video()->id == *seen) return;
+                         *seen = m->videos().video()->id;
+                         c->names << QStringLiteral("startVideo ") + QFileInfo(m->videos().video()->url).fileName() +
+                                         (m->videos().video()->place == VideoPlace::hero ? QStringLiteral(" hero")
                                                                                 : QStringLiteral(" board"));
                      });
     return *model;

@@ -126,17 +126,17 @@ TEST_F(PlanningMenusTest, SearchThisBoardOpensThePanelOnlyOverABoard) {
     ASSERT_NE(search, nullptr);
     EXPECT_EQ(search->shortcut(), QKeySequence("Ctrl+F"));
     search->trigger();
-    EXPECT_FALSE(model->searching()) << "the home screen has nothing to search";
+    EXPECT_FALSE(model->search().searching()) << "the home screen has nothing to search";
     openBoard();
     model->setTab(WendleModel::BoardTab::shots);
     search->trigger();
-    EXPECT_FALSE(model->searching()) << "nor has the shot list";
+    EXPECT_FALSE(model->search().searching()) << "nor has the shot list";
     model->setTab(WendleModel::BoardTab::board);
     settle();
     boardView().canvas()->setFocus();
     press(QKeyCombination(Qt::ControlModifier, Qt::Key_F));
     settle();
-    EXPECT_TRUE(model->searching());
+    EXPECT_TRUE(model->search().searching());
     ASSERT_NE(boardView().searchPanel(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(boardView().searchPanel()->field()));
 }

@@ -65,7 +65,7 @@ protected:
         view->canvas()->setFocus();
         QTest::keyClick(view->canvas(), Qt::Key_F, Qt::ControlModifier);
         settle();
-        EXPECT_TRUE(model->searching());
+        EXPECT_TRUE(model->search().searching());
         EXPECT_NE(panel(), nullptr);
         return *panel();
     }
@@ -84,7 +84,7 @@ protected:
     }
     // Waits until the panel is gone and the model's search is off.
     bool closed() const {
-        return waitFor([&] { return !model->searching() && !panel() && !view->findChild<SearchPanel*>(); });
+        return waitFor([&] { return !model->search().searching() && !panel() && !view->findChild<SearchPanel*>(); });
     }
 
     std::unique_ptr<BoardView> view;
@@ -146,7 +146,7 @@ TEST_F(SearchPanelTest, FortyOfFiftySevenHitsScrollAndReturnGoesToTheFirst) {
     EXPECT_EQ(model->selection(), std::optional<QUuid>(id(101)));
     EXPECT_EQ(model->camera(), (Point{101 + 120, 40 + 60}));
     EXPECT_DOUBLE_EQ(model->zoom(), 0.75);
-    EXPECT_TRUE(model->searching()) << "a card hit leaves the panel open";
+    EXPECT_TRUE(model->search().searching()) << "a card hit leaves the panel open";
     ASSERT_EQ(view->searchPanel(), &shown);
     EXPECT_EQ(shown.field()->text(), "HARBOUR");
 

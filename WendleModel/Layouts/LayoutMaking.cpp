@@ -1,4 +1,4 @@
-#include "WendleModel/LayoutMaking.h"
+#include "WendleModel/Layouts/LayoutMaking.h"
 
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleCore/Production/ShotList.h"

@@ -1,7 +1,7 @@
 #include "WendleModel/Landing.h"
-#include "WendleModel/VideoWork.h"
+#include "WendleModel/Videos/BoardVideos.h"
+#include "WendleModel/Videos/VideoWork.h"
 #include "WendleModel/WendleLog.h"
-#include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleWords.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -32,32 +32,32 @@ std::optional<FrameExtractor::Info> movieFactsOf(const QFuture<FrameExtractor::I
 
 }  // namespace
 
-const std::optional<VideoJob>& WendleModel::video() const {
-    onModelThread();
-    return video_;
+BoardVideos::BoardVideos(FeatureHost& host, std::shared_ptr<FrameExtractor> frames, QObject* parent)
+    : QObject(parent), host_(host), frames_(std::move(frames)) {}
+
+BoardVideos::~BoardVideos() {
+    videoStop_->store(true);  // a frame search or loop still going ends its helper at once
 }
 
-void WendleModel::setVideo(std::optional<VideoJob> value) {
-    onModelThread();
+void BoardVideos::setVideo(std::optional<VideoJob> value) {
     if (video_ && (!value || value->id != video_->id)) {
         // The job closes or another takes its place: its work still going stops.
         videoStop_->store(true);
         videoStop_ = std::make_shared<std::atomic<bool>>(false);
     }
-    publish(video_, std::move(value), Field::video);
+    video_ = std::move(value);
+    emit changed();
 }
 
-void WendleModel::setVideoPlace(VideoPlace place) {
-    onModelThread();
+void BoardVideos::setVideoPlace(VideoPlace place) {
     if (!video_ || video_->adding) return;
     VideoJob job = *video_;
     job.place = place;
     setVideo(std::move(job));
 }
 
-WendleModel::Task WendleModel::startVideo(const QString& movie, const QUuid& board, std::optional<Point> at,
+BoardVideos::Task BoardVideos::startVideo(const QString& movie, const QUuid& board, std::optional<Point> at,
                                           std::optional<bool> asHero, bool findFrames) {
-    onModelThread();
     VideoJob job;
     job.id = QUuid::createUuid();
     job.boardID = board;
@@ -68,7 +68,7 @@ WendleModel::Task WendleModel::startVideo(const QString& movie, const QUuid& boa
     } else if (asHero) {
         job.place = *asHero ? VideoPlace::hero : VideoPlace::board;
     } else {
-        const BoardHandle shown = boardHandle(board);
+        const FeatureHost::BoardHandle shown = host_.boardHandle(board);
         job.place = !shown || shown->heroVideos().empty() ? VideoPlace::hero : VideoPlace::board;
     }
     const QUuid id = job.id;
@@ -96,10 +96,14 @@ WendleModel::Task WendleModel::startVideo(const QString& movie, const QUuid& boa
     return done->future();
 }
 
-void WendleModel::removeHero(std::size_t index, const QUuid& board) {
-    onModelThread();
-    clearLastRecord();
-    update(board, [&](Board& b) {
+void BoardVideos::startHeroVideo(const QString& movie, const QUuid& board) {
+    if (movie.isEmpty() || !host_.boardHandle(board)) return;
+    startVideo(movie, board, std::nullopt, true);
+}
+
+void BoardVideos::removeHero(std::size_t index, const QUuid& board) {
+    host_.clearLastRecord();
+    host_.update(board, [&](Board& b) {
         std::vector<HeroVideo> videos = b.heroVideos();
         if (index >= videos.size()) return;
         videos.erase(videos.begin() + static_cast<std::ptrdiff_t>(index));
@@ -107,8 +111,7 @@ void WendleModel::removeHero(std::size_t index, const QUuid& board) {
     });
 }
 
-std::optional<QImage> WendleModel::videoPoster(const HeroVideo& video) {
-    onModelThread();
+std::optional<QImage> BoardVideos::videoPoster(const HeroVideo& video) {
     const QString file = video.file();
     if (const auto kept = posters_.find(file); kept != posters_.end()) return kept->second;
     if (file.isEmpty() || postersReading_.contains(file)) return std::nullopt;
@@ -120,7 +123,7 @@ std::optional<QImage> WendleModel::videoPoster(const HeroVideo& video) {
         const std::optional<FrameExtractor::Info> facts = movieFactsOf(f, file);
         postersReading_.erase(file);
         posters_[file] = facts ? facts->poster : std::nullopt;
-        announce(Field::videoPosters);
+        emit postersRead();
     });
     return std::nullopt;
 }

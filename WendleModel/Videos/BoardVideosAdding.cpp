@@ -1,7 +1,7 @@
 #include "WendleModel/Landing.h"
-#include "WendleModel/VideoWork.h"
+#include "WendleModel/Videos/BoardVideos.h"
+#include "WendleModel/Videos/VideoWork.h"
 #include "WendleModel/WendleLog.h"
-#include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleWords.h"
 
 #include <QCoreApplication>
@@ -131,7 +131,7 @@ std::optional<QUuid> placeVideo(Board& board, const VideoJob& job, const HeroVid
     for (const FreeCard& c : board.free)
         if (!c.parent && c.id != card) top = top ? std::min(*top, c.y) : c.y;
     if (!top) return card;
-    const double shift = WendleModel::kSectionsBottom - *top;
+    const double shift = FeatureHost::kSectionsBottom - *top;
     if (shift <= 0) return card;
     for (FreeCard& c : board.free)
         if (!c.parent) c.y += shift;
@@ -144,14 +144,14 @@ std::optional<QUuid> placeVideo(Board& board, const VideoJob& job, const HeroVid
 
 }  // namespace
 
-bool WendleModel::videoNeedsCopy(const QString& movie) const {
+bool BoardVideos::videoNeedsCopy(const QString& movie) const {
     const QFileInfo file(movie);
-    if (!storage_ || !file.isFile()) return false;
-    return QDir::cleanPath(file.absolutePath()) != QDir::cleanPath(QFileInfo(storage_->videosFolder()).absoluteFilePath());
+    if (!host_.storage() || !file.isFile()) return false;
+    const QString videos = QFileInfo(host_.storage()->videosFolder()).absoluteFilePath();
+    return QDir::cleanPath(file.absolutePath()) != QDir::cleanPath(videos);
 }
 
-WendleModel::Task WendleModel::addVideo() {
-    onModelThread();
+BoardVideos::Task BoardVideos::addVideo() {
     if (!video_ || (!video_->info && !video_->report) || video_->adding) return Tasks::done();
     VideoJob job = *video_;
     job.adding = true;
@@ -166,7 +166,7 @@ WendleModel::Task WendleModel::addVideo() {
     }
 
     const QFuture<VideoCopyResult> copying =
-        QtConcurrent::run(&VideoWork::pool(), [storage = storage_, movie = taken.url]() -> VideoCopyResult {
+        QtConcurrent::run(&VideoWork::pool(), [storage = host_.storage(), movie = taken.url]() -> VideoCopyResult {
             try {
                 return {storage->copyVideo(movie), nullptr};
             } catch (...) {
@@ -207,36 +207,36 @@ WendleModel::Task WendleModel::addVideo() {
     return done->future();
 }
 
-void WendleModel::removeVideoCopyOf(const QString& copy) {
+void BoardVideos::removeVideoCopyOf(const QString& copy) {
     try {
-        storage_->removeVideoCopy(copy);
+        host_.storage()->removeVideoCopy(copy);
     } catch (const std::exception& error) {
         qCWarning(lcModel).noquote() << "Video job: the copy of a closed job could not be removed -" << error.what();
     }
 }
 
-void WendleModel::addVideoPictures(const VideoJob& taken, std::optional<QString> copy, const Tasks::Promise& done) {
+void BoardVideos::addVideoPictures(const VideoJob& taken, std::optional<QString> copy, const Tasks::Promise& done) {
     const auto finish = [this, done](const VideoJob& j, const std::optional<QString>& copy, const VideoPictures& pictures) {
         const double duration = j.info ? j.info->duration : j.report->duration;
         const double aspect = j.info ? j.info->aspect : j.report->aspect;
         const HeroVideo hero{j.url, QFileInfo(j.url).fileName(), duration, aspect, copy};
         if (copy && j.info && j.info->poster) posters_[*copy] = j.info->poster;
-        clearLastRecord();
+        host_.clearLastRecord();
         std::optional<QUuid> card;
-        const Point at = camera();
-        update(j.boardID, [&](Board& b) { card = placeVideo(b, j, hero, at, pictures); });
-        const BoardHandle shown = boardHandle(j.boardID);
+        const Point at = host_.camera();
+        host_.update(j.boardID, [&](Board& b) { card = placeVideo(b, j, hero, at, pictures); });
+        const FeatureHost::BoardHandle shown = host_.boardHandle(j.boardID);
         const bool landed = card && shown && std::any_of(shown->free.begin(), shown->free.end(),
                                                          [&](const FreeCard& c) { return c.id == *card; });
-        if (landed) setSelection(*card);
+        if (landed) host_.setSelection(*card);
         setVideo(std::nullopt);
         done->finish();
     };
     const bool anyPictures = taken.report && (!taken.picked.empty() || !taken.loopPicked.empty());
-    if (!anyPictures || !storage_) return finish(taken, copy, {});
+    if (!anyPictures || !host_.storage()) return finish(taken, copy, {});
 
     if (!frames_) frames_ = VideoWork::extractorOr(nullptr);
-    const QPointer<WendleModel> self(this);
+    const QPointer<BoardVideos> self(this);
     const QUuid id = taken.id;
     const std::function<void(double)> loopDone = [self, id](double fraction) {
         QMetaObject::invokeMethod(
@@ -251,8 +251,8 @@ void WendleModel::addVideoPictures(const VideoJob& taken, std::optional<QString>
     };
     const QString source = copy.value_or(taken.url);
     const QFuture<VideoPictures> making =
-        QtConcurrent::run(&VideoWork::pool(), [taken, source, storage = storage_, frames = frames_, stop = videoStop_,
-                                               loopDone] {
+        QtConcurrent::run(&VideoWork::pool(), [taken, source, storage = host_.storage(), frames = frames_,
+                                               stop = videoStop_, loopDone] {
             return makeVideoPictures(taken, source, *storage, *frames, stop, loopDone);
         });
     Tasks::whenFinished<VideoPictures>(this, making, [this, taken, copy, done, finish](const QFuture<VideoPictures>& f) {
@@ -260,7 +260,7 @@ void WendleModel::addVideoPictures(const VideoJob& taken, std::optional<QString>
         if (video_ && video_->id == taken.id) return finish(taken, copy, pictures);
         // Closed or replaced meanwhile: what was made for it goes at quit, its copy at once.
         for (const auto* list : {&pictures.stills, &pictures.loops})
-            for (const MediaItem& item : *list) addPendingRemoval(item.file);
+            for (const MediaItem& item : *list) host_.giveUpFile(item.file);
         if (copy) removeVideoCopyOf(*copy);
         done->finish();
     });

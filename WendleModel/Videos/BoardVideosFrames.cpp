@@ -1,7 +1,7 @@
 #include "WendleModel/Landing.h"
-#include "WendleModel/VideoWork.h"
+#include "WendleModel/Videos/BoardVideos.h"
+#include "WendleModel/Videos/VideoWork.h"
 #include "WendleModel/WendleLog.h"
-#include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleWords.h"
 
 #include <QCoreApplication>
@@ -33,8 +33,7 @@ std::optional<FrameExtractor::Report> reportOf(const QFuture<FrameExtractor::Rep
 
 }  // namespace
 
-WendleModel::Task WendleModel::findBestFrames() {
-    onModelThread();
+BoardVideos::Task BoardVideos::findBestFrames() {
     if (!video_ || video_->extracting) return Tasks::done();
     VideoJob job = *video_;
     job.extracting = true;
@@ -48,7 +47,7 @@ WendleModel::Task WendleModel::findBestFrames() {
 
     if (!frames_) frames_ = VideoWork::extractorOr(nullptr);
     // Said on the working thread; lands on the GUI thread while the model lives.
-    const QPointer<WendleModel> self(this);
+    const QPointer<BoardVideos> self(this);
     const FrameExtractor::Progress progress = [self, id](double fraction) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
@@ -82,16 +81,14 @@ WendleModel::Task WendleModel::findBestFrames() {
     });
 }
 
-void WendleModel::setVideoPicked(std::set<int> picked) {
-    onModelThread();
+void BoardVideos::setVideoPicked(std::set<int> picked) {
     if (!video_ || video_->adding) return;
     VideoJob job = *video_;
     job.picked = std::move(picked);
     setVideo(std::move(job));
 }
 
-void WendleModel::setVideoLoopPicked(std::set<int> picked) {
-    onModelThread();
+void BoardVideos::setVideoLoopPicked(std::set<int> picked) {
     if (!video_ || video_->adding) return;
     VideoJob job = *video_;
     job.loopPicked = std::move(picked);

@@ -1,7 +1,7 @@
 #include "WendleCore/Board/TextSearch.h"
 #include "WendleCore/Layout/Mosaic.h"
 #include "WendleCore/Layout/SectionFrames.h"
-#include "WendleModel/WendleModel.h"
+#include "WendleModel/Search/BoardSearch.h"
 #include "WendleModel/WendleWords.h"
 
 #include <algorithm>
@@ -141,13 +141,13 @@ private:
 
 }  // namespace
 
-std::vector<SearchHit> WendleModel::findHits(const QString& query, const Board& board) const {
-    Collector collect(query, board, pictures_->pictureWords());
+std::vector<SearchHit> BoardSearch::findHits(const QString& query, const Board& board) const {
+    Collector collect(query, board, pictureWords_);
     collect.sections();
     collect.cards();
     collect.lines();
     collect.shots();
-    for (const BoardHandle& other : boards_)
+    for (const FeatureHost::BoardHandle& other : host_.boards())
         if (other && other->id != board.id) collect.otherBoard(*other);
     return std::move(collect.hits);
 }

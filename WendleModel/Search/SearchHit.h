@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QUuid>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,15 +29,6 @@ struct SearchHit {
     QString id() const;
     // Same place and same text; the label and the point take no part.
     bool operator==(const SearchHit& o) const { return place == o.place && text == o.text; }
-};
-
-// The last search, kept so that drawing the panel again costs only comparisons.
-struct SearchMemo {
-    QString query;
-    std::shared_ptr<const Board> board;
-    std::size_t pictureWords = 0;
-    std::size_t boards = 0;
-    std::vector<SearchHit> hits;
 };
 
 }  // namespace wendle

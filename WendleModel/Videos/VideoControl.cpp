@@ -1,4 +1,4 @@
-#include "WendleModel/VideoControl.h"
+#include "WendleModel/Videos/VideoControl.h"
 
 #include <map>
 

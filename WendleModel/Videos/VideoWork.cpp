@@ -1,4 +1,4 @@
-#include "WendleModel/VideoWork.h"
+#include "WendleModel/Videos/VideoWork.h"
 
 #include "WendleModel/HelperFrameExtractor.h"
 

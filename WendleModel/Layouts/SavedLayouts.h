@@ -1,0 +1,48 @@
+#pragma once
+#include "WendleCore/Board/SavedLayout.h"
+#include "WendleModel/FeatureHost.h"
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <optional>
+#include <vector>
+
+namespace wendle {
+
+// The saved layouts: the list read from the store when the model starts,
+// keeping a board's arrangement as a new layout, removing one, and starting a
+// project from one. Each change of the list is written at once; a failed
+// write is said in the model's problem and the list in memory keeps the change.
+class SavedLayouts final : public QObject {
+    Q_OBJECT
+
+public:
+    // Reads the list from the host's store (none: an empty list).
+    explicit SavedLayouts(FeatureHost& host, QObject* parent = nullptr);
+
+    // In the order they were saved.
+    const std::vector<SavedLayout>& all() const { return layouts_; }
+    // Makes a project from the saved layout as the model's createBoard does
+    // from a built-in one; none, with nothing changed, when no saved layout
+    // has the id.
+    std::optional<QUuid> createBoard(const QString& title, const QString& client, const QUuid& saved);
+    // Keeps the board's arrangement as a new layout at the end of the list;
+    // none for an unknown board. Any board may be saved, a sub-board too.
+    std::optional<QUuid> saveLayout(const QUuid& board, const QString& name);
+    // Removes every layout with the id; the list is written also when none had it.
+    void deleteLayout(const QUuid& layout);
+
+signals:
+    // The list changed (also by a removal that found nothing).
+    void changed();
+
+private:
+    // Writes the list; false when that failed.
+    bool write();
+
+    FeatureHost& host_;
+    std::vector<SavedLayout> layouts_;
+};
+
+}  // namespace wendle

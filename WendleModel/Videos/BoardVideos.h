@@ -1,0 +1,97 @@
+#pragma once
+#include "Common/Tasks.h"
+#include "WendleModel/FeatureHost.h"
+#include "WendleModel/FrameExtractor.h"
+#include "WendleModel/Videos/VideoJob.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+namespace wendle {
+
+// The hero-video jobs: the one movie the user brought to a board with its
+// facts, frame search, ticks and adding, the hero videos taken off a board,
+// and the posters of the videos boards show. Movie work runs off the GUI
+// thread through the frame extractor; late results of a closed job are
+// dropped, and whatever is still going stops when the videos go.
+class BoardVideos final : public QObject {
+    Q_OBJECT
+
+public:
+    using Task = Tasks::Task;
+
+    // `frames`: none: the media reader beside the program, made the first time it is needed.
+    BoardVideos(FeatureHost& host, std::shared_ptr<FrameExtractor> frames, QObject* parent = nullptr);
+    ~BoardVideos() override;
+
+    // The movie the user brought to a board, shown by the video sheet while it
+    // holds a job; none closes it, and the late results of a closed job are
+    // dropped.
+    const std::optional<VideoJob>& video() const { return video_; }
+    void setVideo(std::optional<VideoJob> value);
+    // The sheet's choice of place for the current job.
+    void setVideoPlace(VideoPlace place);
+    // A new current job for the movie: only its frames when `findFrames`,
+    // else hero when asked, a card when asked not to be, else hero on a board
+    // without a hero video (or no such board). Its facts and poster are read
+    // off the GUI thread; the task ends when they have landed (and, with
+    // `findFrames`, the frame search has ended too).
+    Task startVideo(const QString& movie, const QUuid& board, std::optional<Point> at, std::optional<bool> asHero,
+                    bool findFrames = false);
+    // A movie the user chose for the board's hero video: a job that makes it
+    // the hero. The file is only read. Nothing for no movie or an unknown board.
+    void startHeroVideo(const QString& movie, const QUuid& board);
+    // The frame search of the current job: the sharpest frame of each scene
+    // found off the GUI thread by the media reader, its progress said
+    // meanwhile, the best twelve picked when it lands. Nothing without a job
+    // or while a search runs or has succeeded.
+    Task findBestFrames();
+    // The sheet's ticks: the report's frames to add as stills, and those around
+    // which loops are made. Nothing without a job or while adding runs.
+    void setVideoPicked(std::set<int> picked);
+    void setVideoLoopPicked(std::set<int> picked);
+    // The user's confirmation: a movie that lies outside the store's videos
+    // folder is copied there off the GUI thread (unless only its frames are
+    // wanted), the ticked stills and the loops are made and stored off it
+    // too, then the video, stills and loops go on the board in one undo step
+    // and the job closes. Nothing without facts or a report, or while adding
+    // already runs.
+    Task addVideo();
+    // A file is there and lies outside the store's videos folder.
+    bool videoNeedsCopy(const QString& movie) const;
+    // Takes the board's hero video at this index off the board, one undo step.
+    void removeHero(std::size_t index, const QUuid& board);
+    // The poster of a video shown on a board, read off the GUI thread the first
+    // time it is asked (said with postersRead); none until then, and none for
+    // a movie without a picture.
+    std::optional<QImage> videoPoster(const HeroVideo& video);
+
+signals:
+    // The current job was set (also to an equal value).
+    void changed();
+    // A poster asked for has been read.
+    void postersRead();
+
+private:
+    // Adding (BoardVideosAdding.cpp): the stills and loops made off the GUI
+    // thread, then the board changed, unless the job closed meanwhile.
+    void addVideoPictures(const VideoJob& taken, std::optional<QString> copy, const Tasks::Promise& done);
+    void removeVideoCopyOf(const QString& copy);
+
+    FeatureHost& host_;
+    std::optional<VideoJob> video_;
+    std::shared_ptr<FrameExtractor> frames_;
+    std::map<QString, std::optional<QImage>> posters_;  // by file; none: it has no picture
+    std::set<QString> postersReading_;
+    // Asks the current job's search, loops and copies to stop; a new flag for each new job.
+    std::shared_ptr<std::atomic<bool>> videoStop_ = std::make_shared<std::atomic<bool>>(false);
+};
+
+}  // namespace wendle
