@@ -375,8 +375,8 @@ TEST_F(BackupDrives, BackupDriveReadiness) {
         if (t.mounted) ModelProbe::mounts(m)["BACK"] = "/back";
         ModelProbe::busy(m).clear();
         if (t.busy) ModelProbe::busy(m)["BACK"] = "Reading";
-        ModelProbe::clearDrives(m, &DriveSession::fingerprinting);
-        if (t.fingerprinting) ModelProbe::driveSession(m, "BACK").fingerprinting = AppModel::KnowProgress{250, 1000};
+        ModelProbe::clearProgress(m, DriveSession::Job::fingerprinting);
+        if (t.fingerprinting) ModelProbe::driveSession(m, "BACK").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{250, 1000});
         EXPECT_EQ(m.backupDriveReadiness(d), (AppModel::Readiness{t.text, t.ready}));
     }
     m.setShowBackupSetup(true);
@@ -393,7 +393,7 @@ TEST_F(BackupDrives, SettleProgressIsThrottledOnTheModelClock) {
     AppModel& m = start([&] { return now; });
     ASSERT_TRUE(finished(m.backupsSettled()));
     HeldJob settling;
-    ModelProbe::driveSession(m, "W").settleJob = settling.future();
+    ModelProbe::driveSession(m, "W").holdJob(DriveSession::Job::settling, settling.future());
     const struct {
         double at;
         int64_t done;
@@ -408,7 +408,7 @@ TEST_F(BackupDrives, SettleProgressIsThrottledOnTheModelClock) {
         EXPECT_EQ(m.settlingBackups().at("W").doneBytes, r.shown ? r.done : before.at("W").doneBytes);
     }
     // A report for a job that has ended is dropped.
-    ModelProbe::clearDrives(m, &DriveSession::settleJob);
+    ModelProbe::clearJobs(m, DriveSession::Job::settling);
     ModelProbe::settleProgress(m, "X", 1, 2);
     EXPECT_FALSE(m.settlingBackups().contains("X"));
     settling.release();

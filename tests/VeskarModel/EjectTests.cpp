@@ -43,7 +43,7 @@ TEST_F(Eject, HeldFilesDelayNothingAndAVolumeThatStaysIsTakenBack) {
     AppModel& m = start();
     HeldJob settling, fingerprints;
     ModelProbe::cards(m).slot(id, &CardSession::verifyJob) = settling.future();
-    ModelProbe::driveSession(m, id).fingerprintJob = fingerprints.future();
+    ModelProbe::driveSession(m, id).holdJob(DriveSession::Job::fingerprinting, fingerprints.future());
 
     auto reader = std::make_unique<ReadOnlyFile::Reader>(file);
     int ticks = 0;
@@ -113,7 +113,7 @@ TEST_F(Eject, EjectingADrive) {
     ASSERT_TRUE(finished(m.idle()));
     m.watchDrive(id, work.mountPoint());
     HeldJob knowing;
-    ModelProbe::driveSession(m, id).fingerprintJob = knowing.future();
+    ModelProbe::driveSession(m, id).holdJob(DriveSession::Job::fingerprinting, knowing.future());
 
     {
         QFile busy(work.mountPoint() + "/open.MOV");

@@ -260,7 +260,7 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
     ASSERT_TRUE(finished(m.refreshOffThread()));
     const DriveRecord w = *m.drive("W");
     HeldJob job;
-    ModelProbe::driveSession(m, "W").knowJob = job.future();
+    ModelProbe::driveSession(m, "W").holdJob(DriveSession::Job::knowing, job.future());
 
     const struct {
         const char* name;
@@ -282,13 +282,13 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
         SCOPED_TRACE(s.name);
         if (s.whole) m.getToKnowWholeDrive(w);
         ASSERT_EQ(m.knowsWholeDrive("W"), s.whole);
-        ModelProbe::clearDrives(m, &DriveSession::gettingToKnow);
-        if (s.progress) ModelProbe::driveSession(m, "W").gettingToKnow = *s.progress;
+        ModelProbe::clearProgress(m, DriveSession::Job::knowing);
+        if (s.progress) ModelProbe::driveSession(m, "W").showProgress(DriveSession::Job::knowing, *s.progress);
         if (s.paused) m.pauseGettingToKnow(w); else m.resumeGettingToKnow(w);
         EXPECT_EQ(m.knowState(w), s.state);
     }
     m.resumeGettingToKnow(w);
-    ModelProbe::clearDrives(m, &DriveSession::gettingToKnow);
+    ModelProbe::clearProgress(m, DriveSession::Job::knowing);
 
     // Samples: none until they span 15 s with a gain; only the last 120 s count.
     const double t0 = now.sinceReference;
@@ -316,8 +316,8 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
     ModelProbe::setCardWork(m, false);
 
     // A report after the job's end publishes nothing.
-    ModelProbe::clearDrives(m, &DriveSession::knowJob);
-    ModelProbe::clearDrives(m, &DriveSession::gettingToKnow);
+    ModelProbe::clearJobs(m, DriveSession::Job::knowing);
+    ModelProbe::clearProgress(m, DriveSession::Job::knowing);
     ModelProbe::knowProgress(m, "W", 1, 2);
     EXPECT_FALSE(m.gettingToKnow().contains("W"));
     job.release();

@@ -239,7 +239,7 @@ TEST_F(VolumeSeen, ChecksOffStopsEverythingOnAgainSeesEveryVolumeQuietly) {
     m.watchDrive(id, work.mountPoint());
     HeldJob settling, knowing;
     ModelProbe::cards(m).slot("CARD", &CardSession::verifyJob) = settling.future();
-    ModelProbe::driveSession(m, id).fingerprintJob = knowing.future();
+    ModelProbe::driveSession(m, id).holdJob(DriveSession::Job::fingerprinting, knowing.future());
     ModelProbe::cards(m).slot("CARD", &CardSession::reading) = {1, 3};
 
     m.stopAllDriveJobs();
