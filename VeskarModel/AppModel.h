@@ -112,9 +112,11 @@ struct SortPromptText;
 // Features: each feature adds its members in a source file of its own
 // (StartUp.cpp, Refresh.cpp, JobChain.cpp, BackupCheck.cpp, DriveLists.cpp,
 // …). The backup runner (Backups/), the downloads watch and the sort
-// (Sorting/) are objects the model owns, each with its own fields; the switch
-// that turns checks off is ChecksOff (ChecksOff.cpp). ModelParts is only the
-// tests' seam on that switch.
+// (Sorting/) and the switch that turns checks off (ChecksOff) are objects the
+// model owns, each with its own fields; each reaches the model only through a
+// host interface the model implements privately (DownloadsHost, SortHost,
+// ChecksOffHost), never through this header. ModelParts is only the tests'
+// seam on that switch.
 //
 // Failures: a caught error is logged once under "veskar.model" with its kind
 // (ModelFailure), and either passed over with the reason said beside the catch
@@ -344,7 +346,7 @@ public:
     double sortPromptSeconds() const override;
     void setSortPromptSeconds(double value);
     // The open sort window's state, and the result of the last sort copy
-    // (SortSession, in Sorting/; these forward to it: Sorting/SortForwards.cpp).
+    // (SortSession, in Sorting/; these forward to it: SortForwards.cpp).
     const std::optional<SortState>& sort() const override;
     const std::optional<SortDone>& sortDone() const override;
     void sortReload(bool keepPicks) override;
@@ -381,7 +383,7 @@ public:
     // The sort flow itself, for waiting on its work (tests, the program's quit).
     SortSession& sorting() override;
     void sortOpenSideBySide();
-    // ---- Watching Downloads and the new-downloads prompt (Sorting/DownloadsForwards.cpp) ----
+    // ---- Watching Downloads and the new-downloads prompt (DownloadsForwards.cpp) ----
     void stopDownloadsWatch();
     bool watchingDownloads() const;
     // Lists Downloads as at `now` and offers the downloads finished since the last look.
@@ -1117,7 +1119,7 @@ signals:
 private:
     friend struct ModelProbe;  // tests read private fields through it (tests/VeskarModel)
 
-    // ---- What the sort reaches of the model (Sorting/SortHost.h; Sorting/SortForwards.cpp) ----
+    // ---- What the sort reaches of the model (Sorting/SortHost.h; SortForwards.cpp) ----
     void sortChanged(SortPart part) override;
 
     // ---- What switching checks off reaches of the model (ChecksOffHost.h; ChecksOffServing.cpp) ----
@@ -1128,7 +1130,7 @@ private:
     // every open form. Nothing pops up for it.
     void quietDown();
 
-    // ---- What the Downloads watch reaches of the model (Sorting/DownloadsHost.h; Sorting/DownloadsForwards.cpp) ----
+    // ---- What the Downloads watch reaches of the model (Sorting/DownloadsHost.h; DownloadsForwards.cpp) ----
     int downloadsRecheckMs() const override;
     void promptChanged() override;
 
