@@ -661,8 +661,6 @@ public:
     // what the model held for drives that are no longer plugged in, once the
     // drives and mounts have been read again off this thread; the task ends then.
     Task drivesGone();
-    // Watches a working drive's files (at most one watcher per drive).
-    void watchDrive(const QString& drive, const QString& mountPoint);
     // Folder trees of catalogued drives, built off this thread and rebuilt when the catalog's counters move.
     KnownValues<DriveTree> trees() const;
     void wantTree(const QString& drive, bool alsoOn);
@@ -753,23 +751,16 @@ public:
     std::optional<DriveRecord> popoverCard();
 
     // ---- Backup drives, settling, getting to know drives ----
-    // Reads a plugged-in backup drive into the catalog (or, while it is read,
-    // once more after), then fingerprints it; every read ends in a backup check.
-    void readBackupDrive(const QString& drive, const QString& mountPoint);
     // Works out again whether checked cards are only in folders on this computer.
     void refreshOnlyOnComputer();
     // Starts the settle jobs of the plugged-in working drives that have none.
     void settleBackups();
     // "Checking against backups · <done> of <total>" while the drive is settled.
     std::optional<QString> settleLine(const DriveRecord& drive) const;
-    // Fingerprints a backup drive's files, the copies the backup check waits on first.
-    void startBackupFingerprint(const QString& drive, const QString& mountPoint);
     std::optional<QString> backupKnowLine(const DriveRecord& drive) const;
     std::optional<double> backupKnowTimeLeft(const QString& drive) const;
-    // Getting to know a working drive: its recent footage (or all of it, once
-    // asked) fingerprinted in the background. A start while a job runs gives one
-    // more run after it.
-    void startGettingToKnow(const QString& drive, const QString& mountPoint);
+    // Getting to know a working drive, its backup read and fingerprinting
+    // are its session's (DriveSession::getToKnow, readBackup, fingerprint).
     // Stops and starts again the jobs of the plugged-in working drives (one, or all).
     void restartGettingToKnow(const std::optional<QString>& drive);
     void getToKnowWholeDrive(const DriveRecord& drive);

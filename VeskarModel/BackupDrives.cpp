@@ -88,13 +88,6 @@ void AppModel::keepGateInStep() {
     if (!gateWatch_->isActive()) gateWatch_->start();
 }
 
-// ---- Reading a backup drive ----
-
-void AppModel::readBackupDrive(const QString& id, const QString& mountPoint) {
-    onModelThread();
-    driveSession(id).readBackup(mountPoint);
-}
-
 // ---- Only on this computer ----
 
 void AppModel::refreshOnlyOnComputer() {

@@ -321,9 +321,10 @@ void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool
         .now([this, drive, mountPoint](WorkingReadRun& run) {
             requestCheck2();
             if (const auto mount = mounts().find(drive); mount != mounts().end() && mount->second == mountPoint) {
-                driveSession(drive).markRead(now());
-                watchDrive(drive, mountPoint);
-                startGettingToKnow(drive, mountPoint);
+                DriveSession& session = driveSession(drive);
+                session.markRead(now());
+                session.watch(mountPoint);
+                session.getToKnow(mountPoint);
             }
             setBusy(drive, std::nullopt);
             run.refreshAfter = true;

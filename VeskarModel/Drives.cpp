@@ -98,14 +98,10 @@ void AppModel::takeBackAfterEject(const QString& mountPoint, const QStringList& 
         if (record->role == DriveRole::card)
             startSettling(id);
         else if (record->role == DriveRole::working)
-            watchDrive(id, mountPoint);
+            driveSession(id).watch(mountPoint);
     }
 }
 
-void AppModel::watchDrive(const QString& drive, const QString& mountPoint) {
-    onModelThread();
-    driveSession(drive).watch(mountPoint);
-}
 
 QStringList AppModel::targetKey(const QString& card) const {
     QStringList key;

@@ -21,14 +21,6 @@ QString knowWholeKey(const QString& drive) { return QStringLiteral("know.whole."
 
 // ---- Backup drives ----
 
-void AppModel::startBackupFingerprint(const QString& id, const QString& mountPoint) {
-    onModelThread();
-    if (const DriveSession* running = findDriveSession(id); running && running->fingerprintJob()) return;
-    const std::optional<DriveRecord> record = drive(id);
-    if (!record || record->filesHashed >= record->filesTotal) return;
-    driveSession(id).fingerprint(mountPoint);
-}
-
 std::optional<double> AppModel::backupKnowTimeLeft(const QString& id) const {
     onModelThread();
     const DriveSession* session = findDriveSession(id);
@@ -126,11 +118,6 @@ bool AppModel::isGettingToKnow(const DriveRecord& d) const {
     return session && session->knowJob();
 }
 
-void AppModel::startGettingToKnow(const QString& id, const QString& mountPoint) {
-    onModelThread();
-    driveSession(id).getToKnow(mountPoint);
-}
-
 Date AppModel::knowToday() const { return knowToday_(); }
 
 std::shared_ptr<BackgroundGate> AppModel::gate() const { return gate_; }
@@ -155,10 +142,10 @@ void AppModel::restartGettingToKnow(const std::optional<QString>& only) {
             // pulled meanwhile ended its session, and its job with it.
             Tasks::afterDone(this, running, [this, id, mountPoint] {
                 if (const auto now = mounts().find(id); now != mounts().end() && now->second == mountPoint)
-                    startGettingToKnow(id, mountPoint);
+                    driveSession(id).getToKnow(mountPoint);
             });
         } else {
-            startGettingToKnow(id, mountPoint);
+            driveSession(id).getToKnow(mountPoint);
         }
     }
 }

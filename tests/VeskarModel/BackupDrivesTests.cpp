@@ -73,7 +73,7 @@ protected:
         ModelProbe::setCardWork(m, true);
         EXPECT_TRUE(runUntil([&] { return m.fingerprinting().contains(backId); }, 30000));
         EXPECT_TRUE(runUntil([&] { return m.settlingBackups().contains(workId); }, 30000));
-        m.startGettingToKnow(workId, work->mountPoint());
+        ModelProbe::driveSession(m, workId).getToKnow(work->mountPoint());
         EXPECT_TRUE(runUntil([&] { return m.gettingToKnow().contains(workId); }));
         return m;
     }
@@ -215,16 +215,16 @@ TEST_F(BackupDrives, ReadRequestsCollapseAndARoleChangeEndsTheChain) {
         if (now && !shown && text->second == "Reading FAKE-BACK\u2026") ++reads;
         shown = now;
     });
-    m.readBackupDrive(backId, back->mountPoint());
-    m.readBackupDrive(backId, back->mountPoint());
-    m.readBackupDrive(backId, back->mountPoint());
+    ModelProbe::driveSession(m, backId).readBackup(back->mountPoint());
+    ModelProbe::driveSession(m, backId).readBackup(back->mountPoint());
+    ModelProbe::driveSession(m, backId).readBackup(back->mountPoint());
     EXPECT_TRUE(ModelProbe::driveFlag(m, backId, &DriveSession::backupReadAgain));
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     EXPECT_EQ(reads, 2);
 
     reads = 0;
-    m.readBackupDrive(backId, back->mountPoint());
-    m.readBackupDrive(backId, back->mountPoint());
+    ModelProbe::driveSession(m, backId).readBackup(back->mountPoint());
+    ModelProbe::driveSession(m, backId).readBackup(back->mountPoint());
     m.setRole(*m.drive(backId), DriveRole::ignore);
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     EXPECT_EQ(reads, 1);

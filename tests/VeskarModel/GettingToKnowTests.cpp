@@ -117,7 +117,7 @@ TEST_F(GettingToKnow, WhichFilesAreRead) {
         if (f.kind != MediaKind::sidecar && f.kind != MediaKind::other) { ASSERT_EQ(row(m, f.name)->counts, f.counts); }
     }
 
-    m.startGettingToKnow(id, work->mountPoint());
+    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
     for (const auto& f : files) EXPECT_EQ(row(m, f.name)->hash.has_value(), f.inWindow) << f.name.toStdString();
     EXPECT_EQ(m.knowState(record(m)),
@@ -149,7 +149,7 @@ TEST_F(GettingToKnow, AWholeDriveRequestOutlivesAStoppedJob) {
     EXPECT_EQ(m.knowState(record(m)), "Whole drive: carries on next time it's plugged in");
 
     ModelProbe::setCardWork(m, false);
-    m.startGettingToKnow(id, work->mountPoint());
+    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
     EXPECT_TRUE(row(m, "old.mov")->hash);
     EXPECT_FALSE(m.knowsWholeDrive(id));
@@ -167,7 +167,7 @@ TEST_F(GettingToKnow, PauseAndResume) {
     REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"clip.mov", today.addDays(-1)}}));
     AppModel& m = startQuiet();
     m.pauseGettingToKnow(record(m));
-    m.startGettingToKnow(id, work->mountPoint());
+    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(runUntil([&] { return m.gettingToKnow().contains(id); }));
     runFor(700);
     EXPECT_FALSE(row(m, "clip.mov")->hash);
@@ -189,13 +189,13 @@ TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
     REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"first.mov", today.addDays(-1)}}));
     AppModel& m = startQuiet();
     ModelProbe::setCardWork(m, true);
-    m.startGettingToKnow(id, work->mountPoint());
+    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(runUntil([&] { return m.gettingToKnow().contains(id); }));
     // A file the running job did not select: only a second run reads it.
     put(work->mountPoint(), "second.mov", bytes("s", 3000));
     catalogueVolume(m.catalog(), work->mountPoint(), DriveRole::working);
-    m.startGettingToKnow(id, work->mountPoint());
-    m.startGettingToKnow(id, work->mountPoint());
+    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
+    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
     EXPECT_TRUE(ModelProbe::driveFlag(m, id, &DriveSession::knowAgain));
 
     int runsEnded = 0;
@@ -213,7 +213,7 @@ TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
     put(work->mountPoint(), "third.mov", bytes("t", 3000));
     catalogueVolume(m.catalog(), work->mountPoint(), DriveRole::working);
     ModelProbe::setCardWork(m, true);
-    m.startGettingToKnow(id, work->mountPoint());
+    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(ModelProbe::driveValue(m, id, &DriveSession::knowJob).has_value());
     AppModel::Task before = *ModelProbe::driveValue(m, id, &DriveSession::knowJob);
     m.setKnowDays(30);
