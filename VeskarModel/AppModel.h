@@ -29,10 +29,13 @@
 #include "VeskarModel/BackgroundGate.h"
 #include "VeskarModel/Backups/BackupChoices.h"
 #include "VeskarModel/Backups/BackupRunner.h"
+#include "VeskarModel/ChecksOff.h"
+#include "VeskarModel/ChecksOffHost.h"
 #include "VeskarModel/KeptSettings.h"
 #include "VeskarModel/Cards/CardGroupFacts.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Drives/DriveServices.h"
 #include "VeskarModel/Drives/DriveSessions.h"
 #include "VeskarModel/Drives/KnownDrives.h"
 #include "VeskarModel/Hooks.h"
@@ -43,6 +46,8 @@
 #include "VeskarModel/Setup/ModelSetup.h"
 #include "VeskarModel/Setup/AddToFacts.h"
 #include "VeskarModel/Setup/SetupStart.h"
+#include "VeskarModel/Sorting/DownloadsHost.h"
+#include "VeskarModel/Sorting/SortHost.h"
 #include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarModel/StopFlags.h"
 #include "Common/Tasks.h"
@@ -98,20 +103,27 @@ struct SortPromptText;
 // check, copy and settling (Cards/) reach the model only through
 // CardServices, which the model implements privately (CardServing.cpp), never
 // through this header. A plugged-in drive's session (Drives/DriveSession)
-// holds that drive's work.
+// owns that drive's work: its watching, getting to know, fingerprinting, the
+// backup read and settling are its own verbs, and it says what of it changed
+// (DriveSession::changed); they reach the model only through DriveServices,
+// implemented privately too (DriveServing.cpp). plugged(id) hands it out and
+// driveOpened says when one is made.
 //
 // Features: each feature adds its members in a source file of its own
 // (StartUp.cpp, Refresh.cpp, JobChain.cpp, BackupCheck.cpp, DriveLists.cpp,
 // …). The backup runner (Backups/), the downloads watch and the sort
-// (Sorting/) are objects the model owns, each with its own fields; the switch
-// that turns checks off is ChecksOff (ChecksOff.cpp). ModelParts is only the
-// tests' seam on that switch.
+// (Sorting/) and the switch that turns checks off (ChecksOff) are objects the
+// model owns, each with its own fields; each reaches the model only through a
+// host interface the model implements privately (DownloadsHost, SortHost,
+// ChecksOffHost), never through this header. ModelParts is only the tests'
+// seam on that switch.
 //
 // Failures: a caught error is logged once under "veskar.model" with its kind
 // (ModelFailure), and either passed over with the reason said beside the catch
 // or told to the user as the message (tellFailure), a ModelMessage with its
 // kind, subject and sentence (MessageWords).
-class AppModel final : public QObject, private CardServices {
+class AppModel final : public QObject, private CardServices, private DriveServices, private DownloadsHost,
+                       private ChecksOffHost, private SortHost {
     Q_OBJECT
 
 public:
@@ -213,7 +225,7 @@ public:
     // ---- Links to the program and the engine ----
     Hooks& hooks() override;
     void setHooks(Hooks hooks);
-    Scope scope() const;
+    Scope scope() const override;
     bool testMode() const;
     Catalog& catalog() const override;
     DriveScanner& scanner();
@@ -224,7 +236,7 @@ public:
     // The wait before each copied file (start-up's copyPace; none: 0).
     std::function<double(int file)> copyPace() const override;
     // Whether checks can be switched off at all (start-up's canSleep).
-    bool canSleep() const;
+    bool canSleep() const override;
     // Where the model reads a mount's volume and hardware facts (the computer's
     // own unless start-up was given others).
     const VolumeFacts& volumeFacts() const;
@@ -247,6 +259,11 @@ public:
     KnownValues<QString> browseFolder() const;
     const std::vector<Place>& backStack() const;
     const std::vector<Place>& forwardStack() const;
+
+    // ---- The plugged-in drives ----
+    // The drive's session (what its latest read found, its work, and its
+    // changed signal), or null while it has none; driveOpened tells when one is made.
+    const DriveSession* plugged(const QString& id) const;
 
     // ---- The cards ----
     // The card's session (what the model holds about it, and its changed
@@ -320,23 +337,23 @@ public:
     void setMessage(std::optional<QString> sentence);
     // A step failed: the error is logged once with its kind (what was being
     // done), and `message` (ModelMessage::failed or notMade) is shown.
-    void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message);
+    void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message) override;
 
     // ---- Sorting downloads ----
-    const std::optional<VerifiedCopy::Progress>& sortProgress() const;
-    const std::optional<QString>& sortHome() const;
+    const std::optional<VerifiedCopy::Progress>& sortProgress() const override;
+    const std::optional<QString>& sortHome() const override;
     void setSortHome(std::optional<QString> value);
-    double sortPromptSeconds() const;
+    double sortPromptSeconds() const override;
     void setSortPromptSeconds(double value);
     // The open sort window's state, and the result of the last sort copy
-    // (SortSession, in Sorting/; these forward to it: Sorting/SortForwards.cpp).
-    const std::optional<SortState>& sort() const;
-    const std::optional<SortDone>& sortDone() const;
-    void sortReload(bool keepPicks);
+    // (SortSession, in Sorting/; these forward to it: SortForwards.cpp).
+    const std::optional<SortState>& sort() const override;
+    const std::optional<SortDone>& sortDone() const override;
+    void sortReload(bool keepPicks) override;
     void closeSort();
     void sortWindowClosed();
-    std::optional<QString> sortFolder(SortDownloads::Source source) const;
-    std::vector<DriveRecord> sortDrives() const;
+    std::optional<QString> sortFolder(SortDownloads::Source source) const override;
+    std::vector<DriveRecord> sortDrives() const override;
     std::vector<SortDownloads::Shoot> sortShoots(const QString& drive) const;
     std::optional<SortTarget> sortTarget() const;
     // The folder holding the project last worked on that drive ("Last used for <name>").
@@ -344,7 +361,7 @@ public:
     // Makes a project just made or filled by the shoot forms the open sort's destination.
     void sortFollowShoot(const QString& shoot, const QString& drive);
     void sortSetSource(SortDownloads::Source source);
-    void sortShowEverything(bool on);
+    void sortShowEverything(bool on) override;
     void sortToggle(const QString& path);
     void sortSelectAll();
     void sortUnselectAll();
@@ -364,9 +381,9 @@ public:
     bool sortBinEmptiesItself() const;
     int sortBinDays() const;
     // The sort flow itself, for waiting on its work (tests, the program's quit).
-    SortSession& sorting();
+    SortSession& sorting() override;
     void sortOpenSideBySide();
-    // ---- Watching Downloads and the new-downloads prompt (Sorting/DownloadsForwards.cpp) ----
+    // ---- Watching Downloads and the new-downloads prompt (DownloadsForwards.cpp) ----
     void stopDownloadsWatch();
     bool watchingDownloads() const;
     // Lists Downloads as at `now` and offers the downloads finished since the last look.
@@ -375,7 +392,7 @@ public:
     const std::optional<std::vector<SortDownloads::Download>>& sortPrompt() const;
     std::optional<SortPromptText> sortPromptText() const;
     // Kept in memory (Field::settings); a change is written off this thread.
-    bool sortPopsUp() const;
+    bool sortPopsUp() const override;
     void setSortPopsUp(bool on);
     bool sortPromptHovering() const;
     void sortPromptYes();
@@ -565,7 +582,7 @@ public:
     void refreshSoon();
     // The same, then runs `then` on this thread with the drives and mounts of
     // now published; never once the model is gone. The task ends after `then`.
-    Task refreshThen(std::function<void()> then);
+    Task refreshThen(std::function<void()> then) override;
     // Sets the folders on this computer that serve as working drives to work.
     void startComputerFolderWork();
 
@@ -584,10 +601,10 @@ public:
     void requestCheck2() override;
     // The same once the drives have been read again off this thread; it counts
     // as the check running until then (backupsSettled() waits for it).
-    void requestCheck2AfterRefresh();
+    void requestCheck2AfterRefresh() override;
     // The same, asked by the progress of background work: only when no check
     // runs and the last ended longer ago than max(30 s, 10 × its duration).
-    void requestCheck2IfDue();
+    void requestCheck2IfDue() override;
     // Runs a job as a tracked task (idle() waits for it); a task that ends with it.
     Task trackJob(std::function<Task()> job) override;
     // Ends once the chain, the card checks, the tracked jobs, the backup reads
@@ -598,7 +615,7 @@ public:
     Task backupsSettled();
 
     // ---- Drive lists and lookups (computed on every read) ----
-    std::vector<DriveRecord> workingDrives() const;
+    std::vector<DriveRecord> workingDrives() const override;
     std::vector<DriveRecord> connectedWorking() const override;
     std::vector<DriveRecord> unpluggedWorking() const;
     std::vector<DriveRecord> backups() const;
@@ -644,10 +661,6 @@ public:
     // what the model held for drives that are no longer plugged in, once the
     // drives and mounts have been read again off this thread; the task ends then.
     Task drivesGone();
-    // Watches a working drive's files (at most one watcher per drive).
-    void watchDrive(const QString& drive, const QString& mountPoint);
-    // The end of a drive's fingerprint job.
-    void fingerprintingEnded(const QString& drive);
     // Folder trees of catalogued drives, built off this thread and rebuilt when the catalog's counters move.
     KnownValues<DriveTree> trees() const;
     void wantTree(const QString& drive, bool alsoOn);
@@ -738,30 +751,23 @@ public:
     std::optional<DriveRecord> popoverCard();
 
     // ---- Backup drives, settling, getting to know drives ----
-    // Reads a plugged-in backup drive into the catalog (or, while it is read,
-    // once more after), then fingerprints it; every read ends in a backup check.
-    void readBackupDrive(const QString& drive, const QString& mountPoint);
     // Works out again whether checked cards are only in folders on this computer.
     void refreshOnlyOnComputer();
     // Starts the settle jobs of the plugged-in working drives that have none.
     void settleBackups();
     // "Checking against backups · <done> of <total>" while the drive is settled.
     std::optional<QString> settleLine(const DriveRecord& drive) const;
-    // Fingerprints a backup drive's files, the copies the backup check waits on first.
-    void startBackupFingerprint(const QString& drive, const QString& mountPoint);
     std::optional<QString> backupKnowLine(const DriveRecord& drive) const;
     std::optional<double> backupKnowTimeLeft(const QString& drive) const;
-    // Getting to know a working drive: its recent footage (or all of it, once
-    // asked) fingerprinted in the background. A start while a job runs gives one
-    // more run after it.
-    void startGettingToKnow(const QString& drive, const QString& mountPoint);
+    // Getting to know a working drive, its backup read and fingerprinting
+    // are its session's (DriveSession::getToKnow, readBackup, fingerprint).
     // Stops and starts again the jobs of the plugged-in working drives (one, or all).
     void restartGettingToKnow(const std::optional<QString>& drive);
     void getToKnowWholeDrive(const DriveRecord& drive);
     // Both kept in memory (Field::settings); changes are written off this thread.
-    bool knowsWholeDrive(const QString& drive) const;
+    bool knowsWholeDrive(const QString& drive) const override;
     // How many days back getting to know reaches ("know.days", 14 when unset).
-    int knowDays() const;
+    int knowDays() const override;
     void setKnowDays(int days);
     void pauseGettingToKnow(const DriveRecord& drive);
     void resumeGettingToKnow(const DriveRecord& drive);
@@ -836,6 +842,8 @@ public:
     // Checks are switched off (ChecksOff): the mode read at start-up, then as
     // switched; never while checks cannot be switched off at all.
     bool asleep() const override;
+    // The switch itself: switching checks off and on.
+    ChecksOff& checksOff();
 
     // ---- A card's chosen folders and its copy plan (ChosenFolders.cpp) ----
     // Makes the card's copy plan again off this thread, for the target plugged
@@ -890,7 +898,7 @@ public:
     // on it). Whether it had background jobs.
     bool endDriveSession(const QString& drive);
     // A drive's files changed (the watcher's report, on this thread).
-    void watchEventArrived(const QString& drive);
+    void watchEventArrived(const QString& drive) override;
     void driveChanged(const QString& drive);
     // The drives and mounts a card's groups are finished with, as the model has them now.
     CardGroupFacts groupFactsNow() const override;
@@ -1010,7 +1018,7 @@ public:
     // empty: the screen of the program's window.
     void openBoth(const DriveRecord& card, const std::optional<Check1Result::Group>& group,
                   const QString& screen = {});
-    void openSideBySide(const OpenBoth::Plan& plan, const QString& screen = {});
+    void openSideBySide(const OpenBoth::Plan& plan, const QString& screen = {}) override;
     // The same with the plan made off this thread (it looks at which folders
     // are there); opens once it lands (idle() waits for it).
     void planSideBySide(std::function<OpenBoth::Plan()> plan, const QString& screen = {});
@@ -1053,7 +1061,7 @@ public:
     // changes; the task ends once the read has landed.
     Task readSheetFacts(const std::optional<QString>& drive);
     // The folder layout of a drive as last read or saved; none before a read landed.
-    std::optional<FolderTemplate> driveLayout(const QString& drive) const;
+    std::optional<FolderTemplate> driveLayout(const QString& drive) const override;
     // The camera folder names the user chose; none before a read landed.
     const std::optional<QHash<QString, QString>>& cameraNames() const;
     // Reads what the add-to sheet plans with for `shoot` on `drive`, and the
@@ -1093,15 +1101,40 @@ signals:
     void changed(AppModel::Field field);
     // A session was made for the card (its first, or one in place of the last).
     void cardOpened(const QString& card);
+    // A session was made for the drive (or the volume listed as another drive).
+    void driveOpened(const QString& drive);
     void modelChanged();
     // The catalog's rows of a drive changed, as its watch told the model (on this thread).
     void catalogChanged(const QString& drive, CatalogChanges what);
 
 private:
     friend struct ModelProbe;  // tests read private fields through it (tests/VeskarModel)
-    friend class SortSession;  // the sort flow publishes its fields and runs its copy here
-    friend class DownloadsWatch;  // the downloads watch publishes the prompt
-    friend class ChecksOff;       // switching checks off keeps and publishes the mode here
+
+    // ---- What the sort reaches of the model (Sorting/SortHost.h; SortForwards.cpp) ----
+    void sortChanged(SortPart part) override;
+
+    // ---- What switching checks off reaches of the model (ChecksOffHost.h; ChecksOffServing.cpp) ----
+    bool somethingWrites() override;
+    void checksSwitched(bool on) override;
+    // Stops everything checks-on runs: drive work, the Downloads watch, the
+    // new-downloads prompt, the sort window, the intro and folder set-up, and
+    // every open form. Nothing pops up for it.
+    void quietDown();
+
+    // ---- What the Downloads watch reaches of the model (Sorting/DownloadsHost.h; DownloadsForwards.cpp) ----
+    int downloadsRecheckMs() const override;
+    void promptChanged() override;
+
+    // ---- What a drive's work reaches of the model (Drives/DriveServices.h; DriveServing.cpp) ----
+    QThreadPool& backgroundPool() override;
+    QThreadPool& readPool() override;
+    Date knowToday() const override;
+    std::shared_ptr<BackgroundGate> gate() const override;
+    void drivePartChanged(const QString& drive, DrivePart part) override;
+    void wholeDriveKnown(const QString& drive) override;
+    bool cardsSettling() const override;
+    double watchMinInterval() const override;
+    void rescanWatched(const QString& drive) override;
 
     // ---- What a card's work reaches of the model (Cards/CardServices.h; CardServing.cpp) ----
     QObject* landing() override;
@@ -1149,7 +1182,7 @@ private:
     void keepFacts(const QString& card, int64_t generation, CardFacts facts);
     // Writes settings off this thread, one at a time in the order asked for;
     // idle() waits for it, and so may the caller, for what must read the write.
-    Task writeSettingsLater(std::function<void(Catalog&)> write);
+    Task writeSettingsLater(std::function<void(Catalog&)> write) override;
     // Keeps each card's new finished check as its last check (in the catalog).
     void keepLastChecks();
     // Keeps the rule added or taken away, stores it, then reads the cards again.
@@ -1184,16 +1217,8 @@ private:
     // The drive's session, or null while it has none.
     DriveSession* findDriveSession(const QString& drive);
     const DriveSession* findDriveSession(const QString& drive) const;
-    void syncGate();
-    void keepGateInStep();
-    Task finishBackupRead(const QString& drive, const std::exception_ptr& error, bool cancelled);
-    void settleProgress(const QString& drive, int64_t done, int64_t total);
-    // `listing`: the drive's listing changes the pass read, which what it tried is kept under (none: not read).
-    void finishSettle(const QString& drive, std::optional<int64_t> listing, const QSet<QString>& failed, bool asked);
-    void knowProgress(const QString& drive, int64_t done, int64_t total);
-    void backupProgress(const QString& drive, int64_t done, int64_t total);
-    void gettingToKnowEnded(const QString& drive, bool done, bool whole);
-    int readersFor(const QString& drive) const;
+    void syncGate() override;
+    void keepGateInStep() override;
     QStringList targetKey(const QString& card) const;
     // The drives the volume filter lets through, and where each is mounted now.
     struct DrivesNow {
@@ -1223,7 +1248,6 @@ private:
     void roleSet(const DriveRecord& d, DriveRole role, const std::optional<FolderTemplate>& setUpFrom);
     // A drive's work, with the drives and mounts just read.
     void startDriveWorkNow(const DriveRecord& drive, const QString& mountPoint);
-    void backupReadLanded(const QString& drive, bool cancelled);
     // A newly mounted volume as read off this thread (VolumeSeen.cpp), and
     // what is made of it here. The looks land in the order they were asked for.
     struct VolumeSighting;
@@ -1241,7 +1265,7 @@ private:
     // What the drives' sessions say of a volume's latest read.
     bool isTwin(const QString& id) const override;
     bool isFreshMount(const QString& id) const;
-    bool dropFreshMount(const QString& id);  // whether it was
+    bool dropFreshMount(const QString& id) override;  // whether it was
     bool dropOtherDrive(const QString& key);  // whether it was listed
     std::optional<Task> volumesSeen_;  // the last look asked for
     int64_t drivesRead_ = 0;  // counts the refreshes, so a read off this thread overtaken by one is dropped
@@ -1326,7 +1350,6 @@ private:
     QFuture<Check1Result> previewOffThread(const QString& card) override;
     // A card's targets went: its preview is read again, and taken while it still has none.
     Task previewAgain(const QString& card);
-    void rescanAfterWatch(const QString& drive, double delay);
     std::vector<CopyResult> laterCopyResults_;
 
     // Links, in the order they are made.
@@ -1420,10 +1443,9 @@ private:
     std::vector<ModelMessage> laterMessages_;
 
     // Sorting downloads.
-    std::optional<VerifiedCopy::Progress> sortProgress_;
     double sortPromptSeconds_ = 5;
     std::optional<QString> sortHome_;
-    std::unique_ptr<SortSession> sorting_ = std::make_unique<SortSession>(*this);
+    std::unique_ptr<SortSession> sorting_ = std::make_unique<SortSession>(static_cast<SortHost&>(*this));
     std::unique_ptr<DownloadsWatch> downloadsWatch_;  // made at start-up
 
     // Folder set-up.
@@ -1449,7 +1471,7 @@ private:
     bool showSettingsHelp_ = false;
     std::optional<bool> backupChecksOn_;
     std::optional<QSet<QString>> foldedKnown_;
-    bool asleepSaved_ = false;  // checks are off: read at start-up, then kept as switched
+    ChecksOff checksOff_{static_cast<ChecksOffHost&>(*this)};  // the mode: read at start-up, then kept as switched
     KeptSettings kept_;         // read at start-up, then kept as changed
     BackupChoices backupChoices_;
     // The free space of each plugged-in drive is kept in its session.

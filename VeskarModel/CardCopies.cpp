@@ -35,7 +35,7 @@ void AppModel::rescanAfterCopies(const QString& id) {
     const auto mount = mounts().find(id);
     const std::optional<DriveRecord> record = drive(id);
     if (mount == mounts().end() || !record || record->role != DriveRole::working) return;
-    driveSession(id).lastWatchScan = now();
+    driveSession(id).markRead(now());
     addToChain([this, id, path = mount->second] { return scanVolume(id, path, DriveRole::working, true); });
 }
 
@@ -51,10 +51,10 @@ void AppModel::stopAllCopies() {
     QStringList cards;
     for (const auto& [card, progress] : cards_.values(&CardSession::copying)) cards << card;
     for (const QString& card : cards) stopCopy(card);
-    if (sortProgress_) sorting_->stopCopy();
+    if (sorting_->progress()) sorting_->stopCopy();
 }
 
 bool AppModel::copyRunning() {
     onModelThread();
-    return cards_.any(&CardSession::copying) || sortProgress_.has_value();
+    return cards_.any(&CardSession::copying) || sorting_->progress().has_value();
 }

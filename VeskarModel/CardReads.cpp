@@ -82,7 +82,7 @@ void AppModel::setBusy(const QString& drive, const std::optional<QString>& text)
         DriveSession* session = findDriveSession(drive);
         if (!session || !std::exchange(session->busy, std::nullopt)) return;
     }
-    announce(Field::busy);
+    drivePartChanged(drive, DrivePart::busy);
 }
 
 void AppModel::lookAtVolume(const QString& mountPoint, bool withDrives, std::function<void(VolumeLook)> land) {
@@ -321,9 +321,10 @@ void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool
         .now([this, drive, mountPoint](WorkingReadRun& run) {
             requestCheck2();
             if (const auto mount = mounts().find(drive); mount != mounts().end() && mount->second == mountPoint) {
-                driveSession(drive).lastWatchScan = now();
-                watchDrive(drive, mountPoint);
-                startGettingToKnow(drive, mountPoint);
+                DriveSession& session = driveSession(drive);
+                session.markRead(now());
+                session.watch(mountPoint);
+                session.getToKnow(mountPoint);
             }
             setBusy(drive, std::nullopt);
             run.refreshAfter = true;

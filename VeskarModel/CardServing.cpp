@@ -48,7 +48,7 @@ std::optional<QString> AppModel::mountOf(const QString& id) const {
 void AppModel::settlingEnded() {
     QStringList deferred;
     for (const auto& [id, session] : driveSessions_) {
-        if (std::exchange(session->watchDeferred, false)) deferred << id;
+        if (session->takeDeferredChange()) deferred << id;
     }
     for (const QString& drive : deferred) driveChanged(drive);
 }

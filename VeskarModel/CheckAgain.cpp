@@ -12,7 +12,7 @@ void AppModel::checkAgain(const DriveRecord& d) {
     const auto mount = mounts().find(d.uuid);
     if (mount == mounts().end()) return;
     if (d.role == DriveRole::backup) {
-        readBackupDrive(d.uuid, mount->second);
+        driveSession(d.uuid).readBackup(mount->second);
         return;
     }
     auto read = [this](const QString& id, const QString& point, bool working) {

@@ -23,26 +23,17 @@ void AppModel::driveChanged(const QString& id) {
         return;
     }
     if (!mounts().contains(id) || copiesWriteTo(id)) return;
-    DriveSession& session = driveSession(id);
-    if (session.watchPending) return;
-    if (cards_.any(&CardSession::verifyJob)) {
-        session.watchDeferred = true;
-        return;
-    }
-    session.watchPending = true;
-    const Date since = session.lastWatchScan.value_or(distantPast());
-    const double delay = std::max(0.0, watchMinInterval_ - (now().sinceReference - since.sinceReference));
-    rescanAfterWatch(id, delay);
+    driveSession(id).rescanSoon();
 }
 
-void AppModel::rescanAfterWatch(const QString& id, double delay) {
-    QTimer::singleShot(qRound(delay * 1000), this, [this, id] {
-        if (DriveSession* session = findDriveSession(id)) session->watchPending = false;
-        const auto mount = mounts().find(id);
-        const std::optional<DriveRecord> record = drive(id);
-        if (mount == mounts().end() || !record || record->role != DriveRole::working || copiesWriteTo(id))
-            return;
-        driveSession(id).lastWatchScan = now();
-        addToChain([this, id, path = mount->second] { return scanVolume(id, path, DriveRole::working, true); });
-    });
+bool AppModel::cardsSettling() const { return cards_.any(&CardSession::verifyJob); }
+
+double AppModel::watchMinInterval() const { return watchMinInterval_; }
+
+void AppModel::rescanWatched(const QString& id) {
+    const auto mount = mounts().find(id);
+    const std::optional<DriveRecord> record = drive(id);
+    if (mount == mounts().end() || !record || record->role != DriveRole::working || copiesWriteTo(id)) return;
+    driveSession(id).markRead(now());
+    addToChain([this, id, path = mount->second] { return scanVolume(id, path, DriveRole::working, true); });
 }

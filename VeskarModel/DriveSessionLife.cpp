@@ -6,8 +6,16 @@
 
 DriveSession& AppModel::driveSession(const QString& id) {
     std::unique_ptr<DriveSession>& session = driveSessions_[id];
-    if (!session) session = std::make_unique<DriveSession>(id);
+    if (!session) {
+        session = std::make_unique<DriveSession>(id, static_cast<DriveServices&>(*this));
+        emit driveOpened(id);
+    }
     return *session;
+}
+
+const DriveSession* AppModel::plugged(const QString& id) const {
+    onModelThread();
+    return findDriveSession(id);
 }
 
 DriveSession* AppModel::findDriveSession(const QString& id) {
@@ -25,10 +33,10 @@ bool AppModel::endDriveSession(const QString& id) {
     const auto at = driveSessions_.find(id);
     if (at == driveSessions_.end()) return false;
     DriveSession& session = *at->second;
-    const bool hadJobs = session.knowJob || session.fingerprintJob || session.settleJob;
-    const bool settling = session.settling.has_value();
-    const bool knowing = session.gettingToKnow.has_value();
-    const bool fingerprinting = session.fingerprinting.has_value();
+    const bool hadJobs = session.backgroundJobs();
+    const bool settling = session.settling().has_value();
+    const bool knowing = session.gettingToKnow().has_value();
+    const bool fingerprinting = session.fingerprinting().has_value();
     const bool listed = session.other.has_value();
     session.endWork();
     // Its busy line goes with it: the work that set it no longer finds it to clear.

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Checks/Check1Preview.h"
@@ -12,23 +13,12 @@
 #include <memory>
 
 // Drives coming and going: a volume about to leave, the clean-up after drives
-// went away, the follow-up of an eject that did not happen, watching a working
-// drive, and the end of a drive's fingerprinting.
+// went away, the follow-up of an eject that did not happen, and watching a
+// working drive.
 
 namespace {
 
 bool stillThere(const QString& path) { return ReadOnlyFile::info(path).has_value(); }
-
-// Runs `run` for each card in turn, each after the one before has ended.
-void runInTurn(QObject* owner, QStringList cards, std::shared_ptr<QPromise<void>> done,
-               std::function<Tasks::Task(const QString&)> run) {
-    if (cards.isEmpty()) {
-        done->finish();
-        return;
-    }
-    const QString card = cards.takeFirst();
-    Tasks::afterDone(owner, run(card), [owner, cards, done, run] { runInTurn(owner, cards, done, run); });
-}
 
 }  // namespace
 
@@ -108,26 +98,10 @@ void AppModel::takeBackAfterEject(const QString& mountPoint, const QStringList& 
         if (record->role == DriveRole::card)
             startSettling(id);
         else if (record->role == DriveRole::working)
-            watchDrive(id, mountPoint);
+            driveSession(id).watch(mountPoint);
     }
 }
 
-void AppModel::watchDrive(const QString& drive, const QString& mountPoint) {
-    onModelThread();
-    DriveSession& session = driveSession(drive);
-    if (session.watcher) return;
-    QPointer<AppModel> self(this);
-    // The watcher's thread only posts the drive id; the model's thread handles it.
-    std::unique_ptr<DriveWatcher> watcher = DriveWatcher::start(mountPoint, 3.0, false, [self, drive] {
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, drive] {
-                if (self) self->watchEventArrived(drive);
-            },
-            Qt::QueuedConnection);
-    });
-    if (watcher) session.watcher = std::move(watcher);
-}
 
 QStringList AppModel::targetKey(const QString& card) const {
     QStringList key;
@@ -237,7 +211,7 @@ AppModel::Task AppModel::drivesGoneSince(const QStringList& before) {
     // from `mounts` already: a session that works on a drive not mounted ends too.
     QStringList ended = gone;
     for (const auto& [id, session] : driveSessions_) {
-        const bool working = session->watcher || session->knowJob || session->fingerprintJob || session->settleJob;
+        const bool working = session->watched() || session->backgroundJobs();
         if (working && !mounts().contains(id) && !ended.contains(id)) ended << id;
     }
     bool jobsEnded = false;
@@ -269,11 +243,12 @@ AppModel::Task AppModel::drivesGoneSince(const QStringList& before) {
         trackJob([this, card = card] { return previewAgain(card); });
     }
     if (!again.isEmpty()) {
+        // One card at a time, each after the one before has ended, however it ended.
         trackJob([this, again] {
-            auto done = std::make_shared<QPromise<void>>();
-            done->start();
-            runInTurn(this, again, done, [this](const QString& card) { return refreshCardCheck(card); });
-            return done->future();
+            struct ChecksInTurn {};
+            Flow<ChecksInTurn> checks(this, userInitiated_, QStringLiteral("checking again the cards whose targets changed"));
+            for (const QString& card : again) checks.await([this, card](ChecksInTurn&) { return refreshCardCheck(card); });
+            return checks.start();
         });
     }
     return vanished;
@@ -316,17 +291,6 @@ void AppModel::stampLastSeen(const QStringList& drives, Date seen) {
     });
 }
 
-void AppModel::fingerprintingEnded(const QString& drive) {
-    onModelThread();
-    if (DriveSession* session = findDriveSession(drive)) {
-        session->fingerprintJob.reset();
-        session->fingerprinting.reset();
-        session->backupSamples.reset();
-        session->backupShownAt.reset();
-    }
-    announce(Field::fingerprinting);
-    requestCheck2AfterRefresh();
-}
 
 AppModel::Task AppModel::previewAgain(const QString& card) {
     onModelThread();

@@ -6,10 +6,10 @@ namespace {
 
 // The drives whose sessions publish a progress of this kind, with the progress.
 std::map<QString, DriveScanner::KnowProgress> driveProgressOf(
-    const DriveSessions& sessions, std::optional<DriveScanner::KnowProgress> DriveSession::*field) {
+    const DriveSessions& sessions, const std::optional<DriveScanner::KnowProgress>& (DriveSession::*field)() const) {
     std::map<QString, DriveScanner::KnowProgress> out;
     for (const auto& [id, session] : sessions) {
-        if ((*session).*field) out.emplace(id, *((*session).*field));
+        if (const auto& progress = ((*session).*field)()) out.emplace(id, *progress);
     }
     return out;
 }
@@ -284,7 +284,7 @@ void AppModel::setPopoverForm(std::optional<AppModel::PopoverForm> value) {
 
 auto AppModel::sortProgress() const -> const std::optional<VerifiedCopy::Progress>& {
     onModelThread();
-    return sortProgress_;
+    return sorting_->progress();
 }
 
 auto AppModel::sortHome() const -> const std::optional<QString>& {

@@ -121,7 +121,7 @@ AppModel::Task AppModel::idle() {
         for (const auto& [id, task] : cards_.values(&CardSession::verifyJob)) tasks.push_back(task);
         tasks.insert(tasks.end(), tracked_.begin(), tracked_.end());
         for (const auto& [id, session] : driveSessions_) {
-            if (session->backupRead) tasks.push_back(*session->backupRead);
+            if (const std::optional<Task> read = session->backupRead()) tasks.push_back(*read);
         }
         return tasks;
     });
@@ -135,8 +135,8 @@ AppModel::Task AppModel::backupsSettled() {
         if (volumesSeen_) tasks.push_back(*volumesSeen_);
         if (check2Job_) tasks.push_back(*check2Job_);
         for (const auto& [id, session] : driveSessions_) {
-            for (const std::optional<Task>* job : {&session->backupRead, &session->fingerprintJob, &session->settleJob}) {
-                if (*job) tasks.push_back(**job);
+            for (const std::optional<Task>& job : {session->backupRead(), session->fingerprintJob(), session->settleJob()}) {
+                if (job) tasks.push_back(*job);
             }
         }
         return tasks;

@@ -229,7 +229,7 @@ void AppModel::startDriveWorkNow(const DriveRecord& given, const QString& givenM
                    record.uuid);
         break;
     }
-    case DriveRole::backup: readBackupDrive(record.uuid, mountPoint); break;
+    case DriveRole::backup: driveSession(record.uuid).readBackup(mountPoint); break;
     case DriveRole::ignore:
     case DriveRole::unassigned:
         driveSession(record.uuid).other = OtherDrive{record.name, mountPoint, QStringLiteral("Ignored"), std::nullopt};

@@ -291,9 +291,9 @@ void AppModel::previewNoAnswer(const QString& card) {
 
 void AppModel::previewFingerprinting(const QString& drive, const std::optional<KnowProgress>& progress) {
     onModelThread();
-    if (progress) driveSession(drive).fingerprinting = *progress;
-    else if (DriveSession* session = findDriveSession(drive)) session->fingerprinting.reset();
-    announce(Field::fingerprinting);
+    if (progress) driveSession(drive).showProgress(DriveSession::Job::fingerprinting, progress);
+    else if (DriveSession* session = findDriveSession(drive)) session->showProgress(DriveSession::Job::fingerprinting, std::nullopt);
+    else announce(Field::fingerprinting);
 }
 
 AppModel::Task AppModel::previewCheck(const QString& card, const Check1Result& result) {

@@ -294,7 +294,7 @@ void AppModel::openBothShortcut() {
     // Assets folder, while its copy runs or once that folder is there.
     if (sort()) {
         const std::optional<SortTarget> target = sortTarget();
-        if (target && (sortProgress_ || target->assetsExists)) {
+        if (target && (sorting_->progress() || target->assetsExists)) {
             sortOpenSideBySide();
             return;
         }

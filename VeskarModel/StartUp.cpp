@@ -46,7 +46,7 @@ AppModel::AppModel(Setup setup, QObject* parent)
     downloadsRecheckMs_ = setup.downloadsRecheckMs;
     backupGateSeconds_ = setup.backupGateSeconds;
     backupPace_ = std::move(setup.backupPace);
-    downloadsWatch_ = std::make_unique<DownloadsWatch>(*this);
+    downloadsWatch_ = std::make_unique<DownloadsWatch>(static_cast<DownloadsHost&>(*this));
     utility_.setThreadPriority(QThread::LowPriority);
     background_.setThreadPriority(QThread::LowestPriority);
     background_.setMaxThreadCount(1024);
@@ -125,7 +125,7 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     listenToCatalog();
     ComputerFolders::load(*catalog_);
     // Whether checks are off decides what the rest of start-up may do.
-    asleepSaved_ = ChecksOff::readStored(*this);
+    checksOff_.readStored();
     // The backup settings are kept in memory from here on; the runner reads them.
     backupChoices_ = BackupChoices::read(*catalog_);
     // So are the backup-checks switch and the sidebar's folds, which every redraw asks for.

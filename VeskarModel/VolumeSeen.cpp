@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Checks/Mounts.h"
@@ -168,20 +169,18 @@ void AppModel::volumesSeenAtStartUp() {
 }
 
 AppModel::Task AppModel::landVolumeLook(const QFuture<void>& read, std::function<void()> land) {
-    // Each look lands after the one asked before it.
+    // Each look lands after the one asked before it, however that one ended.
     const Task before = volumesSeen_.value_or(Tasks::done());
-    const Tasks::Promise done = Tasks::startedPromise();
-    volumesSeen_ = done->future();
-    trackJob([this, before, read, land = std::move(land), done] {
-        Tasks::afterDone(this, before, [this, read, land, done] {
-            Tasks::afterDone(this, read, [land, done] {
-                land();
-                done->finish();
-            });
-        });
-        return done->future();
+    struct VolumeLookTurn {};
+    const Task looked = trackJob([this, before, read, land = std::move(land)] {
+        return Flow<VolumeLookTurn>(this, userInitiated_, QStringLiteral("landing a look at the volumes"))
+            .await([before](VolumeLookTurn&) { return before; })
+            .await([read](VolumeLookTurn&) { return read; })
+            .now([land](VolumeLookTurn&) { land(); })
+            .start();
     });
-    return done->future();
+    volumesSeen_ = looked;
+    return looked;
 }
 
 void AppModel::volumeSighted(const QString& path, bool alreadyMounted, const VolumeSighting& seen, bool drivesFresh) {
@@ -347,20 +346,15 @@ void AppModel::recheckTwins() {
     onModelThread();
     // Where each is mounted now is read off this thread.
     const IdSet known = twins();
-    const WorkContext settings;
-    const QFuture<ByDrive<QStringList>> read = QtConcurrent::run(&userInitiated_, [known, settings] {
-        const WorkContext::Binding bound(settings);
-        ByDrive<QStringList> mountsOf;
-        for (const QString& id : known) mountsOf[id] = Mounts::allMounts(id);
-        return mountsOf;
-    });
-    trackJob([this, read] {
-        const Tasks::Promise done = Tasks::startedPromise();
-        Tasks::whenFinished<ByDrive<QStringList>>(this, read, [this, done](const auto& f) {
-            if (f.resultCount() > 0) twinsLanded(f.result());
-            done->finish();
-        });
-        return done->future();
+    using TwinMounts = ByDrive<QStringList>;
+    trackJob([this, known] {
+        return Flow<TwinMounts>(this, userInitiated_, QStringLiteral("looking again at the volumes sharing an id"))
+            .step(
+                [known](TwinMounts& mountsOf, const WorkContext&) {
+                    for (const QString& id : known) mountsOf[id] = Mounts::allMounts(id);
+                },
+                [this](TwinMounts& mountsOf) { twinsLanded(mountsOf); })
+            .start();
     });
 }
 

@@ -5,33 +5,47 @@
 #include "VeskarCore/Drives/DriveWatcher.h"
 #include "VeskarCore/Drives/VolumeClassification.h"
 #include "VeskarModel/AppModelRecords.h"
+#include "VeskarModel/Drives/DrivePart.h"
 #include "VeskarModel/HeldWork.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
 
 // Everything the model holds about one plugged-in drive: what the latest read
 // of it found (where it is mounted, how the volume was judged, how it is
-// listed when it is no drive to work with), and its own work: its watcher, the
-// backup read, getting to know it, fingerprinting it, settling what the backup
-// check asks of it, and the copies that write to it. The model keeps one per
-// drive id (AppModel::driveSessions_) and reads its fields from them; one goes
-// with its drive when the drive is plugged out.
+// listed when it is no drive to work with), and its own work: watching its
+// files (DriveSessionWatch.cpp), getting to know it and fingerprinting it
+// (DriveSessionKnow.cpp), the backup read and settling what the backup check
+// asks of it (DriveSessionBackup.cpp), and the copies that write to it. It
+// reaches the rest of the program only through the DriveServices it is made
+// with. The model keeps one per drive id and hands it out
+// (AppModel::driveSession); one goes with its drive when the drive is plugged
+// out.
+//
+// What of the drive its work changed is told by its changed(DrivePart)
+// signal, for views that show this drive alone; the model also announces the
+// field it publishes.
 //
 // The background jobs the session starts are owned by it: once it is
 // destroyed none of their steps lands on the GUI thread. Destroying it ends
 // its work (endWork), so nothing of the drive is touched after it.
+class DriveServices;
+
 class DriveSession final : public QObject {
+    Q_OBJECT
+
 public:
     using Task = Tasks::Task;
     using KnowProgress = DriveScanner::KnowProgress;
     using Samples = std::vector<ModelRecords::Sample>;
 
-    explicit DriveSession(QString id);
+    DriveSession(QString id, DriveServices& services);
     ~DriveSession() override;
     DriveSession(const DriveSession&) = delete;
     DriveSession& operator=(const DriveSession&) = delete;
@@ -82,35 +96,66 @@ public:
     // the views show it; it goes with the session when the drive is plugged out.
     std::optional<QString> busy;
 
-    // ---- Watching its files ----
-    std::unique_ptr<DriveWatcher> watcher;
-    std::optional<Date> lastWatchScan;
-    bool watchDeferred = false;  // a change came while a card of it was busy
-    bool watchPending = false;   // a re-read after a change is on its way
+    // ---- Its work (DriveSessionWatch.cpp, DriveSessionKnow.cpp, DriveSessionBackup.cpp) ----
+    // Watches its files (one watcher at most); the watcher's reports reach
+    // DriveServices::watchEventArrived on the GUI thread.
+    void watch(const QString& mountPoint);
+    bool watched() const { return watcher_ != nullptr; }
+    // Its files changed: it is read again (DriveServices::rescanWatched),
+    // spaced by the least interval between reads; while a card settles the
+    // change waits (takeDeferredChange).
+    void rescanSoon();
+    // Whether a change waited for the cards' settling (it no longer does).
+    bool takeDeferredChange();
+    // It was read now: the next re-read after a change waits the least interval from here.
+    void markRead(Date at);
 
-    // ---- Reading a backup drive ----
-    std::optional<Task> backupRead;
-    bool backupReadAgain = false;
+    // Getting to know a working drive: its recent footage (or all of it, once
+    // asked) fingerprinted in the background, giving way to card work through
+    // the gate. A start while a job runs gives one more run after it, once the
+    // drives were read again after the first.
+    void getToKnow(const QString& mountPoint);
+    // Fingerprints a backup drive's files, the copies the backup check waits on first.
+    void fingerprint(const QString& mountPoint);
+    // Reads a backup drive into the catalog (or, while it is read, once more
+    // after), then fingerprints it; every read ends in a backup check.
+    void readBackup(const QString& mountPoint);
+    // Fingerprints the files the backup check asks of a working drive, but
+    // those the last pass tried in vain while the listing has not moved.
+    void settle(const QString& mountPoint);
+    // What the jobs report on the GUI thread: published as progress at most every 2 s.
+    void knowProgressed(int64_t done, int64_t total);
+    void fingerprintProgressed(int64_t done, int64_t total);
+    void settleProgressed(int64_t done, int64_t total);
 
-    // ---- Settling what the backup check asks of a working drive ----
-    std::optional<KnowProgress> settling;
-    std::optional<Task> settleJob;
-    std::optional<Date> settleShownAt;
-    std::optional<ModelRecords::SettleTry> settleTried;
+    // ---- What its work shows ----
+    const std::optional<KnowProgress>& gettingToKnow() const { return gettingToKnow_; }
+    const std::optional<KnowProgress>& fingerprinting() const { return fingerprinting_; }
+    const std::optional<KnowProgress>& settling() const { return settling_; }
+    // Seconds left by the samples of the last two minutes; none without enough of them.
+    std::optional<double> knowTimeLeft() const;
+    std::optional<double> fingerprintTimeLeft() const;
 
-    // ---- Getting to know a working drive ----
-    std::optional<KnowProgress> gettingToKnow;
-    std::optional<Task> knowJob;
-    std::optional<Samples> knowSamples;
-    std::optional<Date> knowShownAt;
-    bool knowAgain = false;
-    std::optional<Task> knowLanding;  // the refresh after a run, before a run asked meanwhile starts
+    // ---- Its jobs ----
+    std::optional<Task> knowJob() const { return knowJob_; }
+    std::optional<Task> fingerprintJob() const { return fingerprintJob_; }
+    std::optional<Task> settleJob() const { return settleJob_; }
+    std::optional<Task> backupRead() const { return backupRead_; }
+    // The refresh after a run of getting to know, before a run asked meanwhile starts.
+    std::optional<Task> knowLanding() const { return knowLanding_; }
+    bool knowAgain() const { return knowAgain_; }
+    bool backupReadAgain() const { return backupReadAgain_; }
+    // What the last settle pass tried in vain, while the drive's listing has not moved.
+    const std::optional<ModelRecords::SettleTry>& settleTried() const { return settleTried_; }
+    // Getting to know, fingerprinting or settling runs.
+    bool backgroundJobs() const { return knowJob_ || fingerprintJob_ || settleJob_; }
 
-    // ---- Fingerprinting a backup drive ----
-    std::optional<KnowProgress> fingerprinting;
-    std::optional<Task> fingerprintJob;
-    std::optional<Samples> backupSamples;
-    std::optional<Date> backupShownAt;
+    // ---- Stand-ins, for previews and tests ----
+    enum class Job { knowing, fingerprinting, settling, backupRead };
+    // A task standing for the job under way (none: none runs).
+    void holdJob(Job job, std::optional<Task> task);
+    // Progress shown for the job (none: none shows), announced as its part.
+    void showProgress(Job job, std::optional<KnowProgress> progress);
 
     // ---- Room on it, read off the GUI thread after each refresh ----
     struct FreeSpace {
@@ -125,7 +170,50 @@ public:
     std::optional<int64_t> copyTurnId;  // which copy task holds copyTurn
     std::optional<int64_t> copyingTo;   // copies writing to it now
 
+signals:
+    void changed(DrivePart part);
+
 private:
+    struct KnowEnd;
+    void knowEnded(bool done, bool whole);
+    void fingerprintEnded();
+    Task finishBackupRead(const std::exception_ptr& error, bool cancelled);
+    void backupReadLanded(bool cancelled);
+    void settleEnded(std::optional<int64_t> listing, const QSet<QString>& failed, bool asked, bool cancelled);
+    int readers() const;
+
     QString id_;
+    DriveServices& services_;
+
+    // Watching its files.
+    std::unique_ptr<DriveWatcher> watcher_;
+    std::optional<Date> lastWatchScan_;
+    bool watchDeferred_ = false;  // a change came while a card settled
+    bool watchPending_ = false;   // a re-read after a change is on its way
+
+    // Reading a backup drive.
+    std::optional<Task> backupRead_;
+    bool backupReadAgain_ = false;
+
+    // Settling what the backup check asks of a working drive.
+    std::optional<KnowProgress> settling_;
+    std::optional<Task> settleJob_;
+    std::optional<Date> settleShownAt_;
+    std::optional<ModelRecords::SettleTry> settleTried_;
+
+    // Getting to know a working drive.
+    std::optional<KnowProgress> gettingToKnow_;
+    std::optional<Task> knowJob_;
+    std::optional<Samples> knowSamples_;
+    std::optional<Date> knowShownAt_;
+    bool knowAgain_ = false;
+    std::optional<Task> knowLanding_;
+
+    // Fingerprinting a backup drive.
+    std::optional<KnowProgress> fingerprinting_;
+    std::optional<Task> fingerprintJob_;
+    std::optional<Samples> backupSamples_;
+    std::optional<Date> backupShownAt_;
+
     HeldWork work_;
 };

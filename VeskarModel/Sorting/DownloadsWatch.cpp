@@ -2,7 +2,8 @@
 
 #include "VeskarCore/Drives/DriveWatcher.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/Sorting/DownloadsHost.h"
+#include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarModel/BackgroundJob.h"
 
 #include <QPointer>
@@ -23,7 +24,7 @@ struct DownloadsWatch::Look {
     QSet<QString> underWay;
 };
 
-DownloadsWatch::DownloadsWatch(AppModel& model)
+DownloadsWatch::DownloadsWatch(DownloadsHost& model)
     : model_(model), recheck_(new QTimer(this)), promptTimer_(new QTimer(this)) {
     recheck_->setSingleShot(true);
     promptTimer_->setSingleShot(true);
@@ -54,7 +55,7 @@ void DownloadsWatch::start() {
     const QString path = *folder;
     const int64_t generation = generation_;
     looking_ = BackgroundJob::start<std::optional<Look>>(
-        this, model_.pool(AppModel::Pool::utility), QStringLiteral("reading the Downloads folder's baseline"),
+        this, model_.readPool(), QStringLiteral("reading the Downloads folder's baseline"),
         [path, now](const std::function<bool()>&) -> std::optional<Look> {
             // A Downloads folder that is a link is not watched.
             const std::optional<ReadOnlyFile::Info> info = ReadOnlyFile::info(path);
@@ -104,7 +105,7 @@ Tasks::Task DownloadsWatch::look(Date now) {
     if (!folder) return Tasks::done();
     const QString path = *folder;
     looking_ = BackgroundJob::start<Look>(
-        this, model_.pool(AppModel::Pool::utility), QStringLiteral("looking for new downloads"),
+        this, model_.readPool(), QStringLiteral("looking for new downloads"),
         [path, now](const std::function<bool()>&) {
             return Look{SortDownloads::recent(path, recentDays, true, now), SortDownloads::inProgress(path)};
         },
@@ -132,7 +133,7 @@ void DownloadsWatch::landLook(const Look& found, Date now) {
     for (const QString& name : underWay_)
         if (!readyNames.contains(name)) stillUnderWay.insert(name);
     underWay_ = stillUnderWay;
-    if (pending) recheck_->start(model_.downloadsRecheckMs_);
+    if (pending) recheck_->start(model_.downloadsRecheckMs());
     if (ready.empty()) return;
     for (const SortDownloads::Download& d : ready) seen_.insert(d.path);
     offer(ready);
@@ -170,7 +171,7 @@ void DownloadsWatch::offer(const std::vector<SortDownloads::Download>& ready) {
 
 void DownloadsWatch::setPrompt(std::optional<std::vector<SortDownloads::Download>> value) {
     prompt_ = std::move(value);
-    model_.announce(AppModel::Field::sortPrompt);
+    model_.promptChanged();
 }
 
 void DownloadsWatch::hidePrompt(bool opened) {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-class AppModel;
+class DownloadsHost;
 class DriveWatcher;
 class QTimer;
 
@@ -29,7 +29,8 @@ struct SortPromptText {
 // written (young, or beside a browser's unfinished companion) waits for the
 // folder's next change or for one second look a little later.
 //
-// It lives on the model's thread. The folder is listed off that thread and
+// It reaches the rest of the program only through DownloadsHost, and lives on
+// the model's thread. The folder is listed off that thread and
 // lands back here; the second look and the prompt's hide timer are timers of
 // this object, a new one replacing the old.
 class DownloadsWatch final : public QObject {
@@ -38,7 +39,7 @@ public:
     // the model's downloadsRecheckMs later (AppModel::Setup).
     static constexpr double settledSeconds = 0.5;
 
-    explicit DownloadsWatch(AppModel& model);
+    explicit DownloadsWatch(DownloadsHost& model);
     ~DownloadsWatch() override;
 
     void start();
@@ -69,7 +70,7 @@ private:
     void setPrompt(std::optional<std::vector<SortDownloads::Download>> value);
     void hidePrompt(bool opened);
 
-    AppModel& model_;
+    DownloadsHost& model_;
     std::unique_ptr<DriveWatcher> watcher_;
     QSet<QString> seen_;      // full paths known: there at the start, or handled once finished
     QSet<QString> underWay_;  // names seen still arriving, not yet handled

@@ -1,7 +1,7 @@
 #include "VeskarModel/Sorting/SortSession.h"
 
 #include "VeskarCore/Copy/Tidy.h"
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/Sorting/SortHost.h"
 #include "VeskarModel/BackgroundJob.h"
 
 // Moving a finished sort's originals to the Bin: every copy is checked again
@@ -21,7 +21,7 @@ void SortSession::binOriginals() {
     Tidy::Bin bin = model_.hooks().desktop.bin ? model_.hooks().desktop.bin : Tidy::realBin();
     Catalog* catalog = &model_.catalog();
     binning_ = BackgroundJob::start<std::vector<Tidy::Outcome>>(
-        this, model_.pool(AppModel::Pool::userInitiated), QStringLiteral("moving sorted originals to the Bin"),
+        this, model_.checkPool(), QStringLiteral("moving sorted originals to the Bin"),
         [marked, downloads = *downloads, catalog, bin](const std::function<bool()>&) {
             return Tidy::binOriginals(marked.report, marked.plan, downloads, true, *catalog, bin);
         },

@@ -6,7 +6,7 @@
 #include "VeskarCore/Folders/ShootError.h"
 #include "VeskarCore/Shoots/AssetsFolder.h"
 #include "VeskarCore/Shoots/ShootDays.h"
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/Sorting/SortHost.h"
 #include "VeskarModel/BackgroundJob.h"
 #include "VeskarModel/CopyWork.h"
 #include "VeskarModel/RunReport.h"
@@ -45,7 +45,7 @@ std::vector<SortDownloads::Download> SortSession::pickedDownloads() const {
 }
 
 void SortSession::copy(bool skipClashes) {
-    if (model_.asleep() || model_.sortProgress() || preparing_) return;
+    if (model_.asleep() || progress_ || preparing_) return;
     const std::optional<SortRoute> route = sortRoute(*this, model_);
     if (!route) return;
     const std::optional<SortTarget> to = route->target;
@@ -66,7 +66,7 @@ void SortSession::copy(bool skipClashes) {
     const SortDownloads::Source source = state_->source;
     preparing_ = true;
     copying_ = BackgroundJob::start<Prepared>(
-        this, model_.pool(AppModel::Pool::userInitiated), QStringLiteral("planning the sort copy"),
+        this, model_.checkPool(), QStringLiteral("planning the sort copy"),
         [=](const std::function<bool()>&) {
             Prepared out;
             QString assets;
@@ -113,10 +113,8 @@ void SortSession::runCopy(const VerifiedCopy::Plan& plan, bool skipClashes, cons
                           SortDownloads::Source source) {
     // A fresh context: a stop asked before this copy was accepted is not for it.
     copyWork_ = WorkContext();
-    model_.publish(model_.sortProgress_,
-                   std::optional<VerifiedCopy::Progress>(VerifiedCopy::Progress{0, static_cast<int>(plan.items.size()),
-                                                                                 {}, 0, plan.bytes}),
-                   AppModel::Field::sortProgress);
+    progress_ = VerifiedCopy::Progress{0, static_cast<int>(plan.items.size()), {}, 0, plan.bytes};
+    model_.sortChanged(SortHost::SortPart::progress);
     model_.copyStartedTo(plan.target.uuid);
 
     QPointer<SortSession> self(this);
@@ -124,19 +122,21 @@ void SortSession::runCopy(const VerifiedCopy::Plan& plan, bool skipClashes, cons
     CopyWork::attach(work, model_.copyPace(), [self](const VerifiedCopy::Progress& p) {
         BackgroundJob::post<SortSession>(self, [p](SortSession& session) {
             // A report after the copy ended brings nothing back.
-            AppModel& m = session.model_;
-            if (m.sortProgress_) m.publish(m.sortProgress_, std::optional(p), AppModel::Field::sortProgress);
+            if (!session.progress_) return;
+            session.progress_ = p;
+            session.model_.sortChanged(SortHost::SortPart::progress);
         });
     });
     Catalog* catalog = &model_.catalog();
-    const QFuture<VerifiedCopy::Report> ran = QtConcurrent::run(&model_.copyThreads_, [plan, skipClashes, catalog, work] {
+    const QFuture<VerifiedCopy::Report> ran = QtConcurrent::run(&model_.copyPool(), [plan, skipClashes, catalog, work] {
         return VerifiedCopy::run(plan, true, skipClashes, *catalog, work);
     });
     const Tasks::Promise finished = Tasks::startedPromise();
     copying_ = finished->future();
     Tasks::whenFinished<VerifiedCopy::Report>(this, ran, [this, plan, target, source, finished](const QFuture<VerifiedCopy::Report>& f) {
         const VerifiedCopy::Report report = runReport(f, QStringLiteral("copying downloads into ") + target.shoot.path);
-        model_.publish(model_.sortProgress_, std::optional<VerifiedCopy::Progress>(), AppModel::Field::sortProgress);
+        progress_.reset();
+        model_.sortChanged(SortHost::SortPart::progress);
         publishDone(SortDone{++doneIds_, plan, report, target.shoot, target.drive.name, source, false, std::nullopt});
         Tasks::afterDone(this, finishCopy(plan, report), [finished] { finished->finish(); });
     });
@@ -149,29 +149,29 @@ Tasks::Task SortSession::finishCopy(const VerifiedCopy::Plan& plan, const Verifi
     QPointer<SortSession> self(this);
     return model_.addToChain([self, plan, report]() -> Tasks::Task {
         if (!self) return Tasks::done();
-        AppModel& m = self->model_;
+        SortHost& m = self->model_;
         const QString working = plan.target.uuid;
         const Tasks::Promise done = Tasks::startedPromise();
         // The drives are read again off the model's thread; the drive is read
         // again once they have landed.
         auto rest = [self, working, done] {
             if (!self) return done->finish();
-            AppModel& model = self->model_;
+            SortHost& model = self->model_;
             model.copyEnded(working);
             Tasks::afterDone(self, model.refreshOffThread(), [self, working, done] {
                 if (self) self->model_.rescanAfterCopies(working);
                 done->finish();
             });
         };
-        const auto mount = m.mounts().find(working);
-        if (mount == m.mounts().end()) {
+        const std::optional<QString> mount = m.mountOf(working);
+        if (!mount) {
             rest();
             return done->future();
         }
         m.setBusy(working, QStringLiteral("Adding the files just copied from ") + plan.sourceName() + u'\u2026');
         Catalog* catalog = &m.catalog();
         const QFuture<void> written =
-            QtConcurrent::run(&m.pool(AppModel::Pool::userInitiated), [report, working, path = mount->second, catalog] {
+            QtConcurrent::run(&m.checkPool(), [report, working, path = *mount, catalog] {
                 VerifiedCopy::catalogueCopies(report, working, path, *catalog, std::nullopt);
             });
         Tasks::afterDone(self, written, [self, working, rest] {
@@ -191,12 +191,12 @@ void SortSession::cancelClashes() {
 void SortSession::showAssets() {
     if (!done_) return;
     const VerifiedCopy::Plan& plan = done_->plan;
-    const auto mount = model_.mounts().find(plan.target.uuid);
-    if (mount == model_.mounts().end()) return;
+    const std::optional<QString> mount = model_.mountOf(plan.target.uuid);
+    if (!mount) return;
     const QString relative = plan.items.empty()
                                  ? done_->shoot.path + u'/' + assetsName(plan.target.uuid)
                                  : plan.items.front().folder;
-    model_.hooks().desktop.openInFileManager(QUrl::fromLocalFile(mount->second + u'/' + relative));
+    model_.hooks().desktop.openInFileManager(QUrl::fromLocalFile(*mount + u'/' + relative));
 }
 
 void SortSession::again() {

@@ -1,7 +1,7 @@
 #include "VeskarModel/Sorting/SortSession.h"
 
 #include "VeskarCore/Folders/FolderTemplate.h"
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/Sorting/SortHost.h"
 
 // The controls of the sort window's two columns: which folder is listed and
 // how much of it, the ticks, and the destination drive and project.

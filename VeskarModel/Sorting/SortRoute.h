@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+class SortHost;
+
 // Where a sort's files come from and go to right now: the chosen destination,
 // the mount point of its drive and the folder the window lists. Nothing while
 // the window is closed, no destination is chosen, its drive is unplugged or
@@ -13,4 +15,4 @@ struct SortRoute {
     QString mount;
     QString from;
 };
-std::optional<SortRoute> sortRoute(const SortSession& session, const AppModel& model);
+std::optional<SortRoute> sortRoute(const SortSession& session, const SortHost& model);

@@ -6,7 +6,7 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarCore/Shoots/ShootListing.h"
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/Sorting/SortHost.h"
 #include "VeskarModel/BackgroundJob.h"
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/StoredDateStyle.h"
@@ -57,19 +57,19 @@ SortState freshState(const std::vector<DriveRecord>& plugged) {
 
 }  // namespace
 
-SortSession::SortSession(AppModel& model) : model_(model) {}
+SortSession::SortSession(SortHost& model) : model_(model) {}
 
 // A copy still running stops at its next report; the model waits for it.
 SortSession::~SortSession() { copyWork_.requestStop(); }
 
 void SortSession::publishState(std::optional<SortState> value) {
     state_ = std::move(value);
-    model_.announce(AppModel::Field::sort);
+    model_.sortChanged(SortHost::SortPart::state);
 }
 
 void SortSession::publishDone(std::optional<SortDone> value) {
     done_ = std::move(value);
-    model_.announce(AppModel::Field::sortDone);
+    model_.sortChanged(SortHost::SortPart::done);
 }
 
 std::optional<QString> SortSession::folder(SortDownloads::Source source) const {
@@ -87,7 +87,7 @@ std::optional<QString> SortSession::folder(SortDownloads::Source source) const {
 std::vector<DriveRecord> SortSession::drives() const {
     std::vector<DriveRecord> out;
     for (const DriveRecord& d : model_.workingDrives())
-        if (model_.mounts().contains(d.uuid)) out.push_back(d);
+        if (model_.mountOf(d.uuid)) out.push_back(d);
     return out;
 }
 
@@ -104,7 +104,7 @@ std::optional<SortTarget> SortSession::target() const {
     const auto shoot = std::find_if(offered.begin(), offered.end(),
                                     [&](const SortDownloads::Shoot& s) { return s.path == *state_->shoot; });
     if (shoot == offered.end()) return std::nullopt;
-    const bool mounted = model_.mounts().contains(record->uuid);
+    const bool mounted = model_.mountOf(record->uuid).has_value();
     return SortTarget{*record, *shoot, mounted && state_->assetsExists};
 }
 
@@ -157,8 +157,7 @@ void SortSession::load(bool keepPicks, std::optional<QString> drive, std::option
     in.everything = state_->everything;
     in.drive = drive;
     if (drive) {
-        const auto mount = model_.mounts().find(*drive);
-        if (mount != model_.mounts().end()) in.mount = mount->second;
+        if (const std::optional<QString> mount = model_.mountOf(*drive)) in.mount = *mount;
     }
     in.shoot = shoot;
     in.settle = settle;
@@ -168,7 +167,7 @@ void SortSession::load(bool keepPicks, std::optional<QString> drive, std::option
     const int64_t generation = ++loadGeneration_;
     Catalog* catalog = &model_.catalog();
     loading_ = BackgroundJob::start<Loaded>(
-        this, model_.pool(AppModel::Pool::userInitiated), QStringLiteral("listing the downloads to sort"),
+        this, model_.checkPool(), QStringLiteral("listing the downloads to sort"),
         [in, keepPicks, catalog](const std::function<bool()>&) {
             Loaded out;
             out.keepPicks = keepPicks;
@@ -234,7 +233,7 @@ void SortSession::close() {
 }
 
 void SortSession::windowClosed() {
-    if (!model_.sortProgress()) publishDone(std::nullopt);
+    if (!progress_) publishDone(std::nullopt);
     ++loadGeneration_;  // a reload still running lands nowhere
     publishState(std::nullopt);
 }

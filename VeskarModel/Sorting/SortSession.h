@@ -14,14 +14,15 @@
 #include <optional>
 #include <vector>
 
-class AppModel;
+class SortHost;
 
 // Sorting downloads as the app model runs it: the sort window's state, the
 // picks and the destination, the verified copy into the project's Assets
 // folder, and moving the originals to the Bin once their copies check out.
 //
-// It lives on the model's thread and publishes through the model (its fields
-// sort, sortDone and sortProgress). Everything that reads a folder or walks a
+// It reaches the rest of the program only through SortHost, lives on the
+// model's thread and is announced through the model (its fields sort,
+// sortDone and sortProgress). Everything that reads a folder or walks a
 // drive runs off that thread and lands back here: the listing and the projects
 // (a reload; only the latest asked for lands), the Assets folder and the plan,
 // the copy itself (on one of the model's copy threads), the catalogue after it
@@ -29,13 +30,15 @@ class AppModel;
 // session exists; a binning lands only on the result it was started from.
 class SortSession final : public QObject {
 public:
-    explicit SortSession(AppModel& model);
+    explicit SortSession(SortHost& model);
     ~SortSession() override;
     SortSession(const SortSession&) = delete;
     SortSession& operator=(const SortSession&) = delete;
 
     const std::optional<SortState>& state() const { return state_; }
     const std::optional<SortDone>& done() const { return done_; }
+    // The running copy's progress; none while no copy runs.
+    const std::optional<VerifiedCopy::Progress>& progress() const { return progress_; }
 
     // ---- The window and its data (SortSession.cpp) ----
     void open();
@@ -115,7 +118,8 @@ private:
                  SortDownloads::Source source);
     Tasks::Task finishCopy(const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report);
 
-    AppModel& model_;
+    SortHost& model_;
+    std::optional<VerifiedCopy::Progress> progress_;
     std::optional<SortState> state_;
     std::optional<SortDone> done_;
     int64_t loadGeneration_ = 0;

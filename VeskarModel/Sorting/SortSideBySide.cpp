@@ -4,7 +4,7 @@
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Shoots/AssetsFolder.h"
 #include "VeskarCore/Shoots/ShootDays.h"
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/Sorting/SortHost.h"
 #include "VeskarModel/BackgroundJob.h"
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/Sorting/SortRoute.h"
@@ -33,7 +33,7 @@ void SortSession::openSideBySide() {
     const QString shoot = route->target.shoot.path;
     const Date now = model_.now();
     sideBySide_ = BackgroundJob::start<Made>(
-        this, model_.pool(AppModel::Pool::userInitiated), QStringLiteral("making the Assets folder to open"),
+        this, model_.checkPool(), QStringLiteral("making the Assets folder to open"),
         [=](const std::function<bool()>&) {
             Made out;
             try {

@@ -45,7 +45,7 @@ AsleepView::AsleepView(AppModel& model, QWidget* parent) : QWidget(parent) {
     button_->setObjectName(QStringLiteral("switchOnChecks"));
     button_->setMinimumHeight(30);
     button_->setDefault(true);
-    connect(button_, &QPushButton::clicked, this, [&model] { ChecksOff::setChecks(model, true); });
+    connect(button_, &QPushButton::clicked, this, [&model] { model.checksOff().setChecks(true); });
     column->addWidget(button_, 0, Qt::AlignHCenter);
     column->addStretch(1);
 }

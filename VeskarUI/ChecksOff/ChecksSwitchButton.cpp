@@ -14,7 +14,7 @@ ChecksSwitchButton::ChecksSwitchButton(AppModel& model, QWidget* parent) : QAbst
     setFont(Look::font(12));
     setCursor(Qt::PointingHandCursor);
     setCheckable(false);
-    connect(this, &QAbstractButton::clicked, this, [this] { ChecksOff::setChecks(model_, model_.asleep()); });
+    connect(this, &QAbstractButton::clicked, this, [this] { model_.checksOff().setChecks(model_.asleep()); });
     // Copies and backups start and end without a field of the header changing.
     connect(&model_, &AppModel::modelChanged, this, &ChecksSwitchButton::apply);
     connect(&model_.backupRunner(), &BackupRunner::changed, this, &ChecksSwitchButton::apply);
@@ -23,7 +23,7 @@ ChecksSwitchButton::ChecksSwitchButton(AppModel& model, QWidget* parent) : QAbst
 
 void ChecksSwitchButton::apply() {
     const bool off = model_.asleep();
-    const bool free = off || ChecksOff::canSwitchChecksOff(model_);
+    const bool free = off || model_.checksOff().canSwitchChecksOff();
     const QString tip = off ? offTip : free ? onTip : copyingTip;
     if (toolTip() != Look::plainTip(tip)) setToolTip(Look::plainTip(tip));
     setAccessibleDescription(off ? QStringLiteral("Off") : QStringLiteral("On"));

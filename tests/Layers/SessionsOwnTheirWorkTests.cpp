@@ -2,6 +2,9 @@
 // narrow services its session is handed, and its long work is written as
 // Flows: no file under VeskarModel/Cards/ or VeskarModel/Drives/ includes the
 // model's own header or chains a landing by hand (whenFinished, afterDone).
+// The other objects the model owns (the sort and the Downloads watch under
+// VeskarModel/Sorting/, the switch that turns checks off) reach it through
+// their hosts too, never its header.
 #include <QDir>
 #include <QRegularExpression>
 #include <QStringList>
@@ -18,11 +21,15 @@
 namespace {
 
 const QStringList kSessionFolders{QStringLiteral("VeskarModel/Cards"), QStringLiteral("VeskarModel/Drives")};
+// Where the header rule alone holds: folders, and single files of the model's own folder.
+const QStringList kHostedFolders{QStringLiteral("VeskarModel/Sorting")};
+const QStringList kHostedFiles{QStringLiteral("VeskarModel/ChecksOff.cpp"), QStringLiteral("VeskarModel/ChecksOff.h")};
 
 // What session code never does, and why it is named.
 struct SessionWallRule {
     QRegularExpression code;
     QString why;
+    bool sessionsOnly = false;  // holds in the sessions' folders, not in the hosted objects'
 };
 
 const std::vector<SessionWallRule>& sessionWallRules() {
@@ -30,7 +37,7 @@ const std::vector<SessionWallRule>& sessionWallRules() {
         {QRegularExpression(QString::fromLatin1(R"re(^\s*#\s*include\s*"VeskarModel/AppModel\.h")re")),
          QStringLiteral("includes the model's header")},
         {QRegularExpression(QString::fromLatin1(R"re(\b(whenFinished|afterDone)\s*[<(])re")),
-         QStringLiteral("chains a landing by hand; a Flow runs it")},
+         QStringLiteral("chains a landing by hand; a Flow runs it"), true},
     };
     return rules;
 }
@@ -39,14 +46,19 @@ const std::vector<SessionWallRule>& sessionWallRules() {
 // "file:line: why"; comments are not code.
 QStringList sessionWallProblems(const QString& root) {
     QStringList problems;
-    for (const QString& folder : kSessionFolders) {
+    const auto check = [&](const QString& folder, bool session, const QStringList& only) {
         forEachSourceLine(QDir(root), folder, problems, [&](const QString& file, int number, const QString& line) {
+            if (!only.isEmpty() && !only.contains(file)) return;
             const QString code = line.section(QStringLiteral("//"), 0, 0);
             for (const SessionWallRule& rule : sessionWallRules()) {
+                if (rule.sessionsOnly && !session) continue;
                 if (rule.code.match(code).hasMatch()) problems << QStringLiteral("%1:%2: %3").arg(file).arg(number).arg(rule.why);
             }
         });
-    }
+    };
+    for (const QString& folder : kSessionFolders) check(folder, true, {});
+    for (const QString& folder : kHostedFolders) check(folder, false, {});
+    check(QStringLiteral("VeskarModel"), false, kHostedFiles);
     return problems;
 }
 
@@ -76,9 +88,14 @@ TEST(SessionsOwnTheirWork, NamesEachLineThatBreaksTheWall) {
     writeSourceFile(tree.path() + "/VeskarModel/Refresh.cpp",
                     "#include \"VeskarModel/AppModel.h\"\nTasks::afterDone(this, job, [] {});\n");
     writeSourceFile(tree.path() + "/VeskarModel/Cards/Other.h", "#include \"Other/AppModel.h\"\n");
+    writeSourceFile(tree.path() + "/VeskarModel/Sorting/SortCopy.cpp",
+                    "#include \"VeskarModel/AppModel.h\"\nTasks::afterDone(this, job, [] {});\n");
+    writeSourceFile(tree.path() + "/VeskarModel/ChecksOff.cpp", "#include \"VeskarModel/AppModel.h\"\n");
     EXPECT_EQ(sessionWallProblems(tree.path()),
               (QStringList{"VeskarModel/Cards/CardCheck.cpp:3: includes the model's header",
                            "VeskarModel/Drives/Watch.cpp:1: includes the model's header",
                            "VeskarModel/Drives/Watch.cpp:3: chains a landing by hand; a Flow runs it",
-                           "VeskarModel/Drives/Watch.cpp:4: chains a landing by hand; a Flow runs it"}));
+                           "VeskarModel/Drives/Watch.cpp:4: chains a landing by hand; a Flow runs it",
+                           "VeskarModel/Sorting/SortCopy.cpp:1: includes the model's header",
+                           "VeskarModel/ChecksOff.cpp:1: includes the model's header"}));
 }

@@ -60,6 +60,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <type_traits>
 #include <vector>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -161,10 +162,9 @@ template <class T>
 struct SessionEdit {
     DriveSessions& sessions;
     std::optional<T> DriveSession::*field;
+    std::function<DriveSession&(const QString&)> open;
     T& operator[](const QString& drive) {
-        std::unique_ptr<DriveSession>& session = sessions[drive];
-        if (!session) session = std::make_unique<DriveSession>(drive);
-        std::optional<T>& value = (*session).*field;
+        std::optional<T>& value = open(drive).*field;
         if (!value) value.emplace();
         return *value;
     }
@@ -184,40 +184,38 @@ struct ModelProbe {
     static CardSessions& cards(AppModel& m) { return m.cards_; }
     // A drive's session, opened when it has none; tests set its fields to stand for work under way.
     static DriveSession& driveSession(AppModel& m, const QString& id) { return m.driveSession(id); }
-    // A field of the drive's session (none while it has no session).
-    template <class T>
-    static std::optional<T> driveValue(AppModel& m, const QString& id, std::optional<T> DriveSession::*field) {
+    // A field or getter of the drive's session (none, or false, while it has no session).
+    template <class Get>
+    static auto driveValue(AppModel& m, const QString& id, Get get) {
         const DriveSession* session = m.findDriveSession(id);
-        return session ? (*session).*field : std::nullopt;
+        using Value = std::decay_t<std::invoke_result_t<Get, const DriveSession&>>;
+        return session ? Value(std::invoke(get, *session)) : Value{};
     }
-    static bool driveFlag(AppModel& m, const QString& id, bool DriveSession::*flag) {
-        const DriveSession* session = m.findDriveSession(id);
-        return session && (*session).*flag;
+    template <class Get>
+    static bool driveFlag(AppModel& m, const QString& id, Get get) {
+        return bool(driveValue(m, id, get));
     }
-    // Whether any drive's session holds a value in the field.
-    template <class T>
-    static bool anyDrive(AppModel& m, std::optional<T> DriveSession::*field) {
+    // Whether any drive's session holds a value in the field or getter.
+    template <class Get>
+    static bool anyDrive(AppModel& m, Get get) {
         return std::any_of(m.driveSessions_.begin(), m.driveSessions_.end(),
-                           [&](const auto& entry) { return ((*entry.second).*field).has_value(); });
-    }
-    static bool anyDrive(AppModel& m, bool DriveSession::*flag) {
-        return std::any_of(m.driveSessions_.begin(), m.driveSessions_.end(),
-                           [&](const auto& entry) { return (*entry.second).*flag; });
+                           [&](const auto& entry) { return bool(std::invoke(get, *entry.second)); });
     }
     // Empties the field in every drive's session.
     template <class T>
     static void clearDrives(AppModel& m, std::optional<T> DriveSession::*field) {
         for (auto& [id, session] : m.driveSessions_) ((*session).*field).reset();
     }
+    // Takes the job's stand-in, or its progress, from every drive's session.
+    static void clearJobs(AppModel& m, DriveSession::Job job) {
+        for (auto& [id, session] : m.driveSessions_) session->holdJob(job, std::nullopt);
+    }
+    static void clearProgress(AppModel& m, DriveSession::Job job) {
+        for (auto& [id, session] : m.driveSessions_) session->showProgress(job, std::nullopt);
+    }
     // Whether the drive's files are watched, and ending that as if the watcher had never started.
-    static bool watched(AppModel& m, const QString& id) {
-        const DriveSession* session = m.findDriveSession(id);
-        return session && session->watcher;
-    }
-    static bool anyWatched(AppModel& m) {
-        return std::any_of(m.driveSessions_.begin(), m.driveSessions_.end(),
-                           [](const auto& entry) { return entry.second->watcher != nullptr; });
-    }
+    static bool watched(AppModel& m, const QString& id) { return driveFlag(m, id, &DriveSession::watched); }
+    static bool anyWatched(AppModel& m) { return anyDrive(m, &DriveSession::watched); }
     static void stopWatching(AppModel& m, const QString& id) {
         if (DriveSession* session = m.findDriveSession(id)) session->stopWatching();
     }
@@ -290,7 +288,9 @@ struct ModelProbe {
         const KnownDrive* known = m.knownDrives_.find(drive);
         return known && known->treeUpkeep.building;
     }
-    static SessionEdit<QString> busy(AppModel& m) { return {m.driveSessions_, &DriveSession::busy}; }
+    static SessionEdit<QString> busy(AppModel& m) {
+        return {m.driveSessions_, &DriveSession::busy, [&m](const QString& id) -> DriveSession& { return m.driveSession(id); }};
+    }
     // Puts a write on the model's queue of setting writes (a test holds the queue with one that waits).
     static AppModel::Task writeSettingsLater(AppModel& m, std::function<void(Catalog&)> write) {
         return m.writeSettingsLater(std::move(write));
@@ -338,8 +338,12 @@ struct ModelProbe {
         return known ? known->treeUpkeep.wanted : std::nullopt;
     }
     static KnownEdit<BackupMarks> backupMarks(AppModel& m) { return {m.knownDrives_, &KnownDrive::backupMarks}; }
-    static void knowProgress(AppModel& m, const QString& d, int64_t done, int64_t total) { m.knowProgress(d, done, total); }
-    static void settleProgress(AppModel& m, const QString& d, int64_t done, int64_t total) { m.settleProgress(d, done, total); }
+    static void knowProgress(AppModel& m, const QString& d, int64_t done, int64_t total) {
+        m.driveSession(d).knowProgressed(done, total);
+    }
+    static void settleProgress(AppModel& m, const QString& d, int64_t done, int64_t total) {
+        m.driveSession(d).settleProgressed(done, total);
+    }
 };
 
 // A real ext4 volume mounted at `root`/`name`, labelled `name`.

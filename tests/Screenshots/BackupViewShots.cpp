@@ -55,7 +55,7 @@ void setupSheetStates(const QString& suffix, const std::function<void(QWidget&, 
     AppModel& m = drives.m();
     ModelProbe::mounts(m)["B2"] = "/media/Archive 4TB";
     ModelProbe::mounts(m)["B4"] = "/media/New Drive";
-    ModelProbe::driveSession(m, "B2").fingerprinting = AppModel::KnowProgress{1'200'000'000, 3'000'000'000};
+    ModelProbe::driveSession(m, "B2").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{1'200'000'000, 3'000'000'000});
     ModelProbe::busy(m)["B4"] = "Reading New Drive";
     ModelProbe::announce(m, AppModel::Field::mounts);
     BackupSetupSheet sheet(m, nullptr);

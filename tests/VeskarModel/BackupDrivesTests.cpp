@@ -73,7 +73,7 @@ protected:
         ModelProbe::setCardWork(m, true);
         EXPECT_TRUE(runUntil([&] { return m.fingerprinting().contains(backId); }, 30000));
         EXPECT_TRUE(runUntil([&] { return m.settlingBackups().contains(workId); }, 30000));
-        m.startGettingToKnow(workId, work->mountPoint());
+        ModelProbe::driveSession(m, workId).getToKnow(work->mountPoint());
         EXPECT_TRUE(runUntil([&] { return m.gettingToKnow().contains(workId); }));
         return m;
     }
@@ -215,16 +215,16 @@ TEST_F(BackupDrives, ReadRequestsCollapseAndARoleChangeEndsTheChain) {
         if (now && !shown && text->second == "Reading FAKE-BACK\u2026") ++reads;
         shown = now;
     });
-    m.readBackupDrive(backId, back->mountPoint());
-    m.readBackupDrive(backId, back->mountPoint());
-    m.readBackupDrive(backId, back->mountPoint());
+    ModelProbe::driveSession(m, backId).readBackup(back->mountPoint());
+    ModelProbe::driveSession(m, backId).readBackup(back->mountPoint());
+    ModelProbe::driveSession(m, backId).readBackup(back->mountPoint());
     EXPECT_TRUE(ModelProbe::driveFlag(m, backId, &DriveSession::backupReadAgain));
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     EXPECT_EQ(reads, 2);
 
     reads = 0;
-    m.readBackupDrive(backId, back->mountPoint());
-    m.readBackupDrive(backId, back->mountPoint());
+    ModelProbe::driveSession(m, backId).readBackup(back->mountPoint());
+    ModelProbe::driveSession(m, backId).readBackup(back->mountPoint());
     m.setRole(*m.drive(backId), DriveRole::ignore);
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     EXPECT_EQ(reads, 1);
@@ -375,8 +375,8 @@ TEST_F(BackupDrives, BackupDriveReadiness) {
         if (t.mounted) ModelProbe::mounts(m)["BACK"] = "/back";
         ModelProbe::busy(m).clear();
         if (t.busy) ModelProbe::busy(m)["BACK"] = "Reading";
-        ModelProbe::clearDrives(m, &DriveSession::fingerprinting);
-        if (t.fingerprinting) ModelProbe::driveSession(m, "BACK").fingerprinting = AppModel::KnowProgress{250, 1000};
+        ModelProbe::clearProgress(m, DriveSession::Job::fingerprinting);
+        if (t.fingerprinting) ModelProbe::driveSession(m, "BACK").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{250, 1000});
         EXPECT_EQ(m.backupDriveReadiness(d), (AppModel::Readiness{t.text, t.ready}));
     }
     m.setShowBackupSetup(true);
@@ -393,7 +393,7 @@ TEST_F(BackupDrives, SettleProgressIsThrottledOnTheModelClock) {
     AppModel& m = start([&] { return now; });
     ASSERT_TRUE(finished(m.backupsSettled()));
     HeldJob settling;
-    ModelProbe::driveSession(m, "W").settleJob = settling.future();
+    ModelProbe::driveSession(m, "W").holdJob(DriveSession::Job::settling, settling.future());
     const struct {
         double at;
         int64_t done;
@@ -408,7 +408,7 @@ TEST_F(BackupDrives, SettleProgressIsThrottledOnTheModelClock) {
         EXPECT_EQ(m.settlingBackups().at("W").doneBytes, r.shown ? r.done : before.at("W").doneBytes);
     }
     // A report for a job that has ended is dropped.
-    ModelProbe::clearDrives(m, &DriveSession::settleJob);
+    ModelProbe::clearJobs(m, DriveSession::Job::settling);
     ModelProbe::settleProgress(m, "X", 1, 2);
     EXPECT_FALSE(m.settlingBackups().contains("X"));
     settling.release();

@@ -545,7 +545,7 @@ TEST_F(BackupRunning, NothingRunsWhileChecksAreOff) {
 
     // On again: the first job starts, and a pause holds it mid-copy.
     r.togglePause();
-    ChecksOff::setChecks(m, true);
+    m.checksOff().setChecks(true);
     ASSERT_TRUE(waitingReads(m, vaultId, BackupRunner::pausedText));
     // Off while it copies (switching checks off is refused while a backup
     // runs, so the recorder says they are off).

@@ -40,8 +40,8 @@ TEST_F(SwitchingChecks, NothingWithoutCanSleep) {
     AppModel& m = start();
     countHooks(m);
     EXPECT_FALSE(m.asleep());
-    ChecksOff::setChecks(m, false);
-    ChecksOff::setChecks(m, true);
+    m.checksOff().setChecks(false);
+    m.checksOff().setChecks(true);
     EXPECT_FALSE(m.asleep());
     EXPECT_EQ(stored(), "on");
     EXPECT_TRUE(calls.isEmpty());
@@ -71,7 +71,7 @@ TEST_F(SwitchingChecks, AReadErrorReadsOnAndAWriteErrorStillSwitches) {
     AppModel& m = start();
     countHooks(m);
     EXPECT_FALSE(m.asleep());
-    ChecksOff::setChecks(m, false);
+    m.checksOff().setChecks(false);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_TRUE(m.asleep());
     EXPECT_EQ(calls, QStringList{"asleepChanged 1"});
@@ -93,10 +93,10 @@ TEST_F(SwitchingChecks, RefusedWhileACopyOrABackupRuns) {
         AppModel& m = start();
         countHooks(m);
         calls.clear();
-        EXPECT_TRUE(ChecksOff::canSwitchChecksOff(m));
+        EXPECT_TRUE(m.checksOff().canSwitchChecksOff());
         c.busy(m);
-        EXPECT_FALSE(ChecksOff::canSwitchChecksOff(m));
-        ChecksOff::setChecks(m, false);
+        EXPECT_FALSE(m.checksOff().canSwitchChecksOff());
+        m.checksOff().setChecks(false);
         EXPECT_FALSE(m.asleep());
         EXPECT_EQ(stored(), "(none)");
         EXPECT_TRUE(calls.isEmpty());
@@ -115,18 +115,18 @@ TEST_F(SwitchingChecks, SwitchingTwiceChangesOnce) {
     QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
         if (f == AppModel::Field::asleep) ++announced;
     });
-    ChecksOff::setChecks(m, false);
+    m.checksOff().setChecks(false);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(stored(), "on");
     m.catalog().setSetting("checks.asleep", std::nullopt);  // a second write would put it back
-    ChecksOff::setChecks(m, false);
+    m.checksOff().setChecks(false);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(stored(), "(none)");
-    ChecksOff::setChecks(m, true);
-    ChecksOff::setChecks(m, true);
+    m.checksOff().setChecks(true);
+    m.checksOff().setChecks(true);
     EXPECT_EQ(calls, (QStringList{"asleepChanged 1", "asleepChanged 0"}));
     EXPECT_EQ(announced, 2);
-    for (int i = 0; i < 20; ++i) ChecksOff::setChecks(m, i % 2 == 0);  // ends off
+    for (int i = 0; i < 20; ++i) m.checksOff().setChecks(i % 2 == 0);  // ends off
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(stored(), "on");
     EXPECT_TRUE(m.asleep());
@@ -150,7 +150,7 @@ TEST_F(SwitchingChecks, SwitchingOffQuietsEverythingDown) {
     // lets nothing pop up.
     m.setRolePrompt(AppModel::PendingDrive{"D1", "Drive", "/nowhere/D1"});
     m.popUpOrHold("D1");
-    ChecksOff::setChecks(m, false);
+    m.checksOff().setChecks(false);
     EXPECT_EQ(ModelProbe::heldPopup(m), std::nullopt);
     EXPECT_FALSE(m.rolePrompt().has_value());
     EXPECT_TRUE(m.asleep());
@@ -181,7 +181,7 @@ TEST_F(SwitchingChecks, SwitchingOnBringsBackDriveWorkAndTheWatchAfterTheIntro) 
         }
         AppModel& m = start(withHome());
         ASSERT_TRUE(runUntil([&] { return ModelProbe::watched(m, work.uuid); }));
-        ChecksOff::setChecks(m, false);
+        m.checksOff().setChecks(false);
         EXPECT_FALSE(ModelProbe::anyWatched(m));
 
         MountedVolume late(space.volumeRoot(), introDone ? "FAKE-LATE2" : "FAKE-LATE1");
@@ -191,7 +191,7 @@ TEST_F(SwitchingChecks, SwitchingOnBringsBackDriveWorkAndTheWatchAfterTheIntro) 
         EXPECT_FALSE(m.rolePrompt().has_value());
         EXPECT_TRUE(PlugInNotes::all(m.catalog()).last().contains("not looked at"));
 
-        ChecksOff::setChecks(m, true);
+        m.checksOff().setChecks(true);
         EXPECT_TRUE(runUntil([&] { return ModelProbe::watched(m, work.uuid); }));
         EXPECT_EQ(m.watchingDownloads(), introDone);
         ASSERT_TRUE(finished(m.idle()));

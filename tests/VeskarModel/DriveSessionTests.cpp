@@ -3,37 +3,77 @@
 #include "Harness.h"
 
 #include "VeskarModel/BackgroundJob.h"
+#include "VeskarModel/Drives/DriveServices.h"
 #include "VeskarModel/Drives/DriveSession.h"
 
 #include <QThreadPool>
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
 
+// What a drive's session reaches of the program, standing alone: nothing
+// the session's work is asked to do here reaches it.
+class NoDriveServices final : public DriveServices {
+public:
+    Catalog& catalog() const override { throw std::logic_error("no catalog"); }
+    QThreadPool& backgroundPool() override { return pool_; }
+    QThreadPool& readPool() override { return pool_; }
+    Date now() const override { return Date::now(); }
+    Date knowToday() const override { return Date::now(); }
+    std::shared_ptr<BackgroundGate> gate() const override { return gate_; }
+    void keepGateInStep() override {}
+    void syncGate() override {}
+    std::optional<DriveRecord> drive(const std::optional<QString>&) const override { return std::nullopt; }
+    std::vector<DriveRecord> workingDrives() const override { return {}; }
+    std::optional<QString> mountOf(const QString&) const override { return std::nullopt; }
+    void setBusy(const QString&, const std::optional<QString>&) override {}
+    bool dropFreshMount(const QString&) override { return false; }
+    Task refreshThen(std::function<void()>) override { return Tasks::done(); }
+    void drivePartChanged(const QString&, DrivePart part) override { told.push_back(part); }
+    bool knowsWholeDrive(const QString&) const override { return false; }
+    int knowDays() const override { return 14; }
+    void wholeDriveKnown(const QString&) override {}
+    bool cardsSettling() const override { return false; }
+    double watchMinInterval() const override { return 30; }
+    void watchEventArrived(const QString&) override {}
+    void rescanWatched(const QString&) override {}
+    void requestCheck2() override {}
+    void requestCheck2IfDue() override {}
+    void requestCheck2AfterRefresh() override {}
+    void tellFailure(const std::exception_ptr&, const QString&, ModelMessage) override {}
+
+    std::vector<DrivePart> told;
+
+private:
+    QThreadPool pool_;
+    std::shared_ptr<BackgroundGate> gate_ = std::make_shared<BackgroundGate>();
+};
+
 TEST(DriveSessionEnd, NoJobOutlivesItsSessionAndNothingLandsAfterIt) {
-    using Slot = std::optional<Tasks::Task> DriveSession::*;
     const struct {
-        const char* job;
-        Slot slot;
+        const char* name;
+        DriveSession::Job job;
     } cases[] = {
-        {"getting to know", &DriveSession::knowJob},
-        {"fingerprinting", &DriveSession::fingerprintJob},
-        {"settling", &DriveSession::settleJob},
+        {"getting to know", DriveSession::Job::knowing},
+        {"fingerprinting", DriveSession::Job::fingerprinting},
+        {"settling", DriveSession::Job::settling},
     };
+    NoDriveServices services;
     QThreadPool pool;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.job);
+        SCOPED_TRACE(c.name);
         auto started = std::make_shared<std::atomic<bool>>(false);
         auto ended = std::make_shared<std::atomic<bool>>(false);
         bool landed = false;
         Tasks::Task task;
         {
-            DriveSession session(QStringLiteral("D1"));
+            DriveSession session(QStringLiteral("D1"), services);
             task = BackgroundJob::start<bool>(
                 &session, pool, QStringLiteral("a test job"),
                 [started, ended](const std::function<bool()>& stopped) {
@@ -44,7 +84,7 @@ TEST(DriveSessionEnd, NoJobOutlivesItsSessionAndNothingLandsAfterIt) {
                     return true;
                 },
                 [&landed](bool) { landed = true; }, session.held());
-            session.*c.slot = task;
+            session.holdJob(c.job, task);
             while (!started->load()) std::this_thread::sleep_for(1ms);
         }
         EXPECT_TRUE(ended->load()) << "the session waited for its job's work";
@@ -58,19 +98,49 @@ TEST(DriveSessionEnd, NoJobOutlivesItsSessionAndNothingLandsAfterIt) {
 // Work that ends by itself (a backup read, a copy to the drive) keeps the
 // session once its own jobs have ended.
 TEST(DriveSessionEnd, EndingWorkKeepsWhatEndsByItself) {
-    DriveSession session(QStringLiteral("D1"));
-    session.gettingToKnow = DriveSession::KnowProgress{1, 2};
-    session.knowAgain = true;
-    session.settleTried = ModelRecords::SettleTry{3, {QStringLiteral("a")}};
+    NoDriveServices services;
+    DriveSession session(QStringLiteral("D1"), services);
+    session.showProgress(DriveSession::Job::knowing, DriveSession::KnowProgress{1, 2});
+    session.holdJob(DriveSession::Job::fingerprinting, Tasks::done());
     session.copyingTo = 1;
     session.endWork();
-    EXPECT_FALSE(session.gettingToKnow);
-    EXPECT_FALSE(session.knowAgain);
-    EXPECT_FALSE(session.settleTried);
+    EXPECT_FALSE(session.gettingToKnow());
+    EXPECT_FALSE(session.fingerprintJob());
     EXPECT_EQ(session.copyingTo, 1);
     EXPECT_TRUE(session.endsByItself());
     session.copyingTo.reset();
     EXPECT_FALSE(session.endsByItself());
+}
+
+}  // namespace
+
+namespace {
+
+class DriveSessionSignals : public ModelFixture {};
+
+// What a drive's work changes is told by that drive's session alone, naming the part.
+TEST_F(DriveSessionSignals, AChangeIsToldByItsOwnDriveAlone) {
+    AppModel& m = start();
+    std::vector<QString> opened;
+    QObject::connect(&m, &AppModel::driveOpened, [&](const QString& id) { opened.push_back(id); });
+    ModelProbe::driveSession(m, "W1").holdJob(DriveSession::Job::knowing, Tasks::done());
+    ModelProbe::driveSession(m, "W2");
+    EXPECT_EQ(opened, (std::vector<QString>{"W1", "W2"}));
+    ASSERT_TRUE(m.plugged("W1") && m.plugged("W2"));
+    EXPECT_FALSE(m.plugged("W3"));
+    std::vector<DrivePart> one, two;
+    QObject::connect(m.plugged("W1"), &DriveSession::changed, [&](DrivePart p) { one.push_back(p); });
+    QObject::connect(m.plugged("W2"), &DriveSession::changed, [&](DrivePart p) { two.push_back(p); });
+
+    ModelProbe::knowProgress(m, "W1", 1, 10);
+    EXPECT_EQ(one, std::vector<DrivePart>{DrivePart::gettingToKnow});
+    EXPECT_TRUE(two.empty());
+    ASSERT_TRUE(m.plugged("W1")->gettingToKnow());
+    EXPECT_EQ(m.plugged("W1")->gettingToKnow()->doneBytes, 1);
+
+    m.previewBusy("W2", QStringLiteral("Reading W2\u2026"));
+    EXPECT_EQ(two, std::vector<DrivePart>{DrivePart::busy});
+    EXPECT_EQ(one.size(), 1u);
 }
 
 }  // namespace

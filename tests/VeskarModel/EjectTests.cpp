@@ -43,7 +43,7 @@ TEST_F(Eject, HeldFilesDelayNothingAndAVolumeThatStaysIsTakenBack) {
     AppModel& m = start();
     HeldJob settling, fingerprints;
     ModelProbe::cards(m).slot(id, &CardSession::verifyJob) = settling.future();
-    ModelProbe::driveSession(m, id).fingerprintJob = fingerprints.future();
+    ModelProbe::driveSession(m, id).holdJob(DriveSession::Job::fingerprinting, fingerprints.future());
 
     auto reader = std::make_unique<ReadOnlyFile::Reader>(file);
     int ticks = 0;
@@ -78,7 +78,7 @@ TEST_F(Eject, TheFollowUpByWhatHappened) {
     }
     beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 1; };
     AppModel& m = start();
-    m.watchDrive(id, work.mountPoint());
+    ModelProbe::driveSession(m, id).watch(work.mountPoint());
     ASSERT_TRUE(watched(m, id));
 
     ASSERT_TRUE(finished(m.volumeWillUnmount(work.mountPoint())));
@@ -111,9 +111,9 @@ TEST_F(Eject, EjectingADrive) {
     beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
-    m.watchDrive(id, work.mountPoint());
+    ModelProbe::driveSession(m, id).watch(work.mountPoint());
     HeldJob knowing;
-    ModelProbe::driveSession(m, id).fingerprintJob = knowing.future();
+    ModelProbe::driveSession(m, id).holdJob(DriveSession::Job::fingerprinting, knowing.future());
 
     {
         QFile busy(work.mountPoint() + "/open.MOV");

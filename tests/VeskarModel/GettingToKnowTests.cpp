@@ -117,7 +117,7 @@ TEST_F(GettingToKnow, WhichFilesAreRead) {
         if (f.kind != MediaKind::sidecar && f.kind != MediaKind::other) { ASSERT_EQ(row(m, f.name)->counts, f.counts); }
     }
 
-    m.startGettingToKnow(id, work->mountPoint());
+    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
     for (const auto& f : files) EXPECT_EQ(row(m, f.name)->hash.has_value(), f.inWindow) << f.name.toStdString();
     EXPECT_EQ(m.knowState(record(m)),
@@ -149,7 +149,7 @@ TEST_F(GettingToKnow, AWholeDriveRequestOutlivesAStoppedJob) {
     EXPECT_EQ(m.knowState(record(m)), "Whole drive: carries on next time it's plugged in");
 
     ModelProbe::setCardWork(m, false);
-    m.startGettingToKnow(id, work->mountPoint());
+    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
     EXPECT_TRUE(row(m, "old.mov")->hash);
     EXPECT_FALSE(m.knowsWholeDrive(id));
@@ -167,7 +167,7 @@ TEST_F(GettingToKnow, PauseAndResume) {
     REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"clip.mov", today.addDays(-1)}}));
     AppModel& m = startQuiet();
     m.pauseGettingToKnow(record(m));
-    m.startGettingToKnow(id, work->mountPoint());
+    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(runUntil([&] { return m.gettingToKnow().contains(id); }));
     runFor(700);
     EXPECT_FALSE(row(m, "clip.mov")->hash);
@@ -189,13 +189,13 @@ TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
     REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"first.mov", today.addDays(-1)}}));
     AppModel& m = startQuiet();
     ModelProbe::setCardWork(m, true);
-    m.startGettingToKnow(id, work->mountPoint());
+    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(runUntil([&] { return m.gettingToKnow().contains(id); }));
     // A file the running job did not select: only a second run reads it.
     put(work->mountPoint(), "second.mov", bytes("s", 3000));
     catalogueVolume(m.catalog(), work->mountPoint(), DriveRole::working);
-    m.startGettingToKnow(id, work->mountPoint());
-    m.startGettingToKnow(id, work->mountPoint());
+    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
+    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
     EXPECT_TRUE(ModelProbe::driveFlag(m, id, &DriveSession::knowAgain));
 
     int runsEnded = 0;
@@ -213,7 +213,7 @@ TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
     put(work->mountPoint(), "third.mov", bytes("t", 3000));
     catalogueVolume(m.catalog(), work->mountPoint(), DriveRole::working);
     ModelProbe::setCardWork(m, true);
-    m.startGettingToKnow(id, work->mountPoint());
+    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(ModelProbe::driveValue(m, id, &DriveSession::knowJob).has_value());
     AppModel::Task before = *ModelProbe::driveValue(m, id, &DriveSession::knowJob);
     m.setKnowDays(30);
@@ -260,7 +260,7 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
     ASSERT_TRUE(finished(m.refreshOffThread()));
     const DriveRecord w = *m.drive("W");
     HeldJob job;
-    ModelProbe::driveSession(m, "W").knowJob = job.future();
+    ModelProbe::driveSession(m, "W").holdJob(DriveSession::Job::knowing, job.future());
 
     const struct {
         const char* name;
@@ -282,13 +282,13 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
         SCOPED_TRACE(s.name);
         if (s.whole) m.getToKnowWholeDrive(w);
         ASSERT_EQ(m.knowsWholeDrive("W"), s.whole);
-        ModelProbe::clearDrives(m, &DriveSession::gettingToKnow);
-        if (s.progress) ModelProbe::driveSession(m, "W").gettingToKnow = *s.progress;
+        ModelProbe::clearProgress(m, DriveSession::Job::knowing);
+        if (s.progress) ModelProbe::driveSession(m, "W").showProgress(DriveSession::Job::knowing, *s.progress);
         if (s.paused) m.pauseGettingToKnow(w); else m.resumeGettingToKnow(w);
         EXPECT_EQ(m.knowState(w), s.state);
     }
     m.resumeGettingToKnow(w);
-    ModelProbe::clearDrives(m, &DriveSession::gettingToKnow);
+    ModelProbe::clearProgress(m, DriveSession::Job::knowing);
 
     // Samples: none until they span 15 s with a gain; only the last 120 s count.
     const double t0 = now.sinceReference;
@@ -316,8 +316,8 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
     ModelProbe::setCardWork(m, false);
 
     // A report after the job's end publishes nothing.
-    ModelProbe::clearDrives(m, &DriveSession::knowJob);
-    ModelProbe::clearDrives(m, &DriveSession::gettingToKnow);
+    ModelProbe::clearJobs(m, DriveSession::Job::knowing);
+    ModelProbe::clearProgress(m, DriveSession::Job::knowing);
     ModelProbe::knowProgress(m, "W", 1, 2);
     EXPECT_FALSE(m.gettingToKnow().contains("W"));
     job.release();

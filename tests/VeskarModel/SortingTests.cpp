@@ -412,8 +412,8 @@ TEST_F(SortingToAProject, ChecksStayOnWhileASortCopyRuns) {
     copyPace = 0.05;
     m.sortCopy(false);
     ASSERT_TRUE(runUntil([&] { return m.sortProgress() && m.sortProgress()->file >= 1; }, 30000));
-    EXPECT_FALSE(ChecksOff::canSwitchChecksOff(m));
-    ChecksOff::setChecks(m, false);
+    EXPECT_FALSE(m.checksOff().canSwitchChecksOff());
+    m.checksOff().setChecks(false);
     EXPECT_FALSE(m.asleep());
     EXPECT_EQ(told, 0);
     EXPECT_TRUE(m.sort().has_value());

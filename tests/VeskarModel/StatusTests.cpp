@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include <QFile>
+
 namespace {
 
 class Colours : public ModelFixture {};
@@ -172,25 +174,38 @@ TEST_F(Colours, TheSecondCopyNoteAsksAgainWhenABackupDriveComes) {
 
 // The end of a drive's fingerprinting clears its progress alone, refreshes and
 // asks for the backup check.
+// The end of a backup drive's fingerprinting takes only its own progress
+// away, reads the drives again and asks for the backup check.
 TEST_F(Colours, FingerprintingEnded) {
     MountedVolume backup(space.volumeRoot(), "FAKE-BACKUP");
     REQUIRE_VOLUME(backup);
     {
+        QFile clip(backup.mountPoint() + "/clip.mov");
+        ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+        ASSERT_EQ(clip.write(QByteArray(4096, 'x')), 4096);
+    }
+    QString id;
+    {
         Catalog c(space.catalogPath());
-        catalogueVolume(c, backup.mountPoint(), DriveRole::backup);
+        id = catalogueVolume(c, backup.mountPoint(), DriveRole::backup).uuid;
     }
     AppModel& m = start();
-    ASSERT_TRUE(finished(m.idle()));
+    // The job waits at the gate until the check after the drive's read has ended.
+    ModelProbe::setCardWork(m, true);
+    ModelProbe::driveSession(m, "B").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{});
+    ASSERT_TRUE(runUntil([&] {
+        return ModelProbe::driveValue(m, id, &DriveSession::fingerprintJob).has_value() && !ModelProbe::check2Job(m);
+    }, 30000));
     HeldJob check2;
     ModelProbe::check2Job(m) = check2.future();
-    ModelProbe::driveSession(m, "A").fingerprinting = AppModel::KnowProgress{};
-    ModelProbe::driveSession(m, "B").fingerprinting = AppModel::KnowProgress{};
-    ModelProbe::drives(m).clear();
-    m.fingerprintingEnded("A");
-    ASSERT_TRUE(runUntil([&] { return !m.drives().empty(); }));  // read again off the GUI thread
+    ModelProbe::setCardWork(m, false);
+    ASSERT_TRUE(runUntil([&] {
+        const std::optional<DriveRecord> d = m.drive(id);
+        return d && d->filesTotal > 0 && d->filesHashed == d->filesTotal;  // read again after the job
+    }, 30000));
+    EXPECT_FALSE(ModelProbe::driveValue(m, id, &DriveSession::fingerprintJob));
     EXPECT_EQ(m.fingerprinting().size(), 1u);
     EXPECT_TRUE(m.fingerprinting().contains("B"));
-    EXPECT_EQ(m.drives().size(), 1u);  // refreshed
     EXPECT_TRUE(ModelProbe::check2Again(m));
     check2.release();
 }

@@ -159,9 +159,9 @@ TEST_F(UpdateNotesAndLogin, AutoUpdateNowDescribesTheModel) {
         {"a busy line", [&] { ModelProbe::busy(m)["D1"] = "Waiting…"; }, [](AutoUpdate::Now& n) { n.checking = true; }},
         {"a card read", [&] { ModelProbe::cards(m).slot("C1", &CardSession::reading) = {1, 10}; },
          [](AutoUpdate::Now& n) { n.checking = true; }},
-        {"fingerprinting", [&] { ModelProbe::driveSession(m, "D1").fingerprinting = AppModel::KnowProgress{}; },
+        {"fingerprinting", [&] { ModelProbe::driveSession(m, "D1").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{}); },
          [](AutoUpdate::Now& n) { n.checking = true; }},
-        {"getting to know", [&] { ModelProbe::driveSession(m, "D1").gettingToKnow = AppModel::KnowProgress{}; },
+        {"getting to know", [&] { ModelProbe::driveSession(m, "D1").showProgress(DriveSession::Job::knowing, AppModel::KnowProgress{}); },
          [](AutoUpdate::Now& n) { n.checking = true; }},
         {"a mounted volume classified as a card, no card connected",
          [&] {
@@ -191,8 +191,8 @@ TEST_F(UpdateNotesAndLogin, AutoUpdateNowDescribesTheModel) {
         ModelProbe::busy(m).clear();
         ModelProbe::cards(m).clear(&CardSession::copying);
         ModelProbe::cards(m).clear(&CardSession::reading);
-        ModelProbe::clearDrives(m, &DriveSession::fingerprinting);
-        ModelProbe::clearDrives(m, &DriveSession::gettingToKnow);
+        ModelProbe::clearProgress(m, DriveSession::Job::fingerprinting);
+        ModelProbe::clearProgress(m, DriveSession::Job::knowing);
         BackupRunnerProbe::progress(m.backupRunner()).clear();
         ModelProbe::mounts(m).clear();
         ModelProbe::classifications(m).clear();

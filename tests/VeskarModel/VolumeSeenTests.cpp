@@ -236,10 +236,10 @@ TEST_F(VolumeSeen, ChecksOffStopsEverythingOnAgainSeesEveryVolumeQuietly) {
     }
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
-    m.watchDrive(id, work.mountPoint());
+    ModelProbe::driveSession(m, id).watch(work.mountPoint());
     HeldJob settling, knowing;
     ModelProbe::cards(m).slot("CARD", &CardSession::verifyJob) = settling.future();
-    ModelProbe::driveSession(m, id).fingerprintJob = knowing.future();
+    ModelProbe::driveSession(m, id).holdJob(DriveSession::Job::fingerprinting, knowing.future());
     ModelProbe::cards(m).slot("CARD", &CardSession::reading) = {1, 3};
 
     m.stopAllDriveJobs();

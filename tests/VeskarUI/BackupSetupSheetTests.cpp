@@ -107,8 +107,8 @@ TEST_F(BackupSetup, RowsAndButtonFollowTheModel) {
         for (const QString& id : t.plugged) ModelProbe::mounts(m)[id] = space.volumeRoot() + "/" + id;
         ModelProbe::busy(m).clear();
         for (const QString& id : t.busy) ModelProbe::busy(m)[id] = "Reading";
-        ModelProbe::clearDrives(m, &DriveSession::fingerprinting);
-        for (const QString& id : t.fingerprinting) ModelProbe::driveSession(m, id).fingerprinting = AppModel::KnowProgress{0, 0};
+        ModelProbe::clearProgress(m, DriveSession::Job::fingerprinting);
+        for (const QString& id : t.fingerprinting) ModelProbe::driveSession(m, id).showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{0, 0});
         ModelProbe::announce(m, AppModel::Field::drives);
         settle();
         ASSERT_EQ(sheetIn(view), &sheet) << "the sheet stays open while the model changes";

@@ -33,7 +33,7 @@ TEST_F(ChecksOffViews, TheSwitchFollowsTheModeAndRefusesWhileWriting) {
         bool enabled;
     } cases[] = {
         {"on, idle", [](AppModel&) {}, ChecksSwitchButton::onTip, "On", true},
-        {"off", [](AppModel& m) { ChecksOff::setChecks(m, false); }, ChecksSwitchButton::offTip, "Off", true},
+        {"off", [](AppModel& m) { m.checksOff().setChecks(false); }, ChecksSwitchButton::offTip, "Off", true},
         {"on, card copy", [](AppModel& m) { ModelProbe::cards(m).slot("C1", &CardSession::copying) = {}; ModelProbe::copyingEdited(m); },
          ChecksSwitchButton::copyingTip, "On", false},
         {"on, backup",

@@ -242,7 +242,7 @@ TEST_F(DrivePagesTest, WorkingHeaderAcrossBackupCheckStates) {
 
     // Getting to know the drive: the progress line ends the sub-detail and the note says why.
     plug("W1");
-    ModelProbe::driveSession(m, "W1").gettingToKnow = AppModel::KnowProgress{3, 10};
+    ModelProbe::driveSession(m, "W1").showProgress(DriveSession::Job::knowing, AppModel::KnowProgress{3, 10});
     ModelProbe::announce(m, AppModel::Field::gettingToKnow);
     const auto line = m.gettingToKnowLine(record("W1"));
     ASSERT_TRUE(line.has_value());

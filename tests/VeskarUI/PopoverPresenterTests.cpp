@@ -344,9 +344,9 @@ TEST_F(PopoverModel, StatusSlotsAndTheRowsListed) {
     waiting.waiting = Check1Result::Waiting::workingDrive;
     ModelProbe::setCheck(m, "C2", waiting);
     EXPECT_EQ(statusSlot(m, other), (Slot{"Not checked yet", std::nullopt}));
-    ModelProbe::driveSession(m, "B1").fingerprinting = AppModel::KnowProgress{0, 0};
+    ModelProbe::driveSession(m, "B1").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{0, 0});
     EXPECT_EQ(statusSlot(m, backup), (Slot{"Fingerprinting 100%", std::nullopt}));  // nothing to do is all done
-    ModelProbe::driveSession(m, "B1").fingerprinting = AppModel::KnowProgress{333, 1000};
+    ModelProbe::driveSession(m, "B1").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{333, 1000});
     EXPECT_EQ(statusSlot(m, backup), (Slot{"Fingerprinting 33%", std::nullopt}));
     ModelProbe::busy(m)["B1"] = "Reading";
     EXPECT_EQ(statusSlot(m, backup), (Slot{"Checking…", std::nullopt}));  // busy wins

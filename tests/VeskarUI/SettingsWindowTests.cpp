@@ -404,12 +404,12 @@ TEST_F(Settings, KnowRowStatesAndButtons) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ModelProbe::clearDrives(m, &DriveSession::knowJob);
-        if (c.job) ModelProbe::driveSession(m, "W1").knowJob = job.future();
+        ModelProbe::clearJobs(m, DriveSession::Job::knowing);
+        if (c.job) ModelProbe::driveSession(m, "W1").holdJob(DriveSession::Job::knowing, job.future());
         if (c.whole) m.getToKnowWholeDrive(w);  // the whole-drive cases come last: nothing takes it back
         ASSERT_EQ(m.knowsWholeDrive("W1"), c.whole);
-        ModelProbe::clearDrives(m, &DriveSession::gettingToKnow);
-        if (c.progress) ModelProbe::driveSession(m, "W1").gettingToKnow = *c.progress;
+        ModelProbe::clearProgress(m, DriveSession::Job::knowing);
+        if (c.progress) ModelProbe::driveSession(m, "W1").showProgress(DriveSession::Job::knowing, *c.progress);
         if (c.paused) m.pauseGettingToKnow(w); else m.resumeGettingToKnow(w);
         auto* row = find<KnowRow>("knowRow");
         ASSERT_NE(row, nullptr);
@@ -428,14 +428,14 @@ TEST_F(Settings, KnowRowStatesAndButtons) {
     // Clicked, over a running job of the last days, with a model that starts
     // without the whole-drive wish the cases above stored.
     view.reset();
-    ModelProbe::clearDrives(m, &DriveSession::knowJob);
+    ModelProbe::clearJobs(m, DriveSession::Job::knowing);
     release();
     Catalog(space.catalogPath()).setSetting("know.whole.W1", std::nullopt);
     AppModel& again = start();
     open(again, SettingsPage::drive("W1"));
     again.resumeGettingToKnow(w);
-    ModelProbe::driveSession(again, "W1").knowJob = job.future();
-    ModelProbe::driveSession(again, "W1").gettingToKnow = DriveScanner::KnowProgress{500, 1000};
+    ModelProbe::driveSession(again, "W1").holdJob(DriveSession::Job::knowing, job.future());
+    ModelProbe::driveSession(again, "W1").showProgress(DriveSession::Job::knowing, DriveScanner::KnowProgress{500, 1000});
     click(find<KnowRow>("knowRow")->pauseButton());
     EXPECT_TRUE(again.knowPausedByUser().contains("W1"));
     EXPECT_EQ(find<KnowRow>("knowRow")->pauseButton()->text(), "Resume");
@@ -454,8 +454,8 @@ TEST_F(Settings, KnowRowStatesAndButtons) {
     EXPECT_TRUE(row->status().startsWith("Getting to know the whole drive")) << s(row->status());
 
     view.reset();
-    ModelProbe::clearDrives(again, &DriveSession::knowJob);
-    ModelProbe::clearDrives(again, &DriveSession::gettingToKnow);
+    ModelProbe::clearJobs(again, DriveSession::Job::knowing);
+    ModelProbe::clearProgress(again, DriveSession::Job::knowing);
     job.release();
 }
 

@@ -164,3 +164,11 @@ int AppModel::sortBinDays() const {
     onModelThread();
     return Tidy::binEmptiesAfterDays();
 }
+
+void AppModel::sortChanged(SortPart part) {
+    switch (part) {
+    case SortPart::state: return announce(Field::sort);
+    case SortPart::done: return announce(Field::sortDone);
+    case SortPart::progress: return announce(Field::sortProgress);
+    }
+}

@@ -31,6 +31,10 @@ auto AppModel::downloadsChanged(Date now) -> Task {
 
 DownloadsWatch& AppModel::downloadsWatch() { return *downloadsWatch_; }
 
+int AppModel::downloadsRecheckMs() const { return downloadsRecheckMs_; }
+
+void AppModel::promptChanged() { announce(Field::sortPrompt); }
+
 auto AppModel::sortPrompt() const -> const std::optional<std::vector<SortDownloads::Download>>& {
     onModelThread();
     return downloadsWatch_->prompt();

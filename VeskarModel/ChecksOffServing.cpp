@@ -1,0 +1,59 @@
+#include "VeskarModel/AppModel.h"
+
+// What switching checks off reaches of the model (ChecksOffHost.h), and the
+// model's answer to whether checks are off.
+
+bool AppModel::asleep() const {
+    onModelThread();
+    // A recorder of the tests may still say so on its own.
+    if (parts_->asleep()) return true;
+    return canSleep_ && checksOff_.off();
+}
+
+bool AppModel::canSleep() const {
+    onModelThread();
+    return canSleep_;
+}
+
+ChecksOff& AppModel::checksOff() {
+    onModelThread();
+    return checksOff_;
+}
+
+bool AppModel::somethingWrites() { return copyRunning() || backupRunner().backingUp(); }
+
+void AppModel::checksSwitched(bool on) {
+    if (on) {
+        rescanVolumes();
+        if (introDone()) startDownloadsWatch();
+    } else {
+        quietDown();
+        setSelection(std::nullopt);
+    }
+    announce(Field::asleep);
+    hooks().windows.asleepChanged(!on);
+}
+
+void AppModel::quietDown() {
+    stopAllDriveJobs();
+    stopDownloadsWatch();
+    if (sortPrompt()) sortPromptNotNow();
+    if (sort()) {
+        sortWindowClosed();
+        hooks().windows.closeSort();
+    }
+    if (intro() || folderSetup()) {
+        cancelSetupScan();
+        hooks().windows.closeSetup();
+        // A card held back for the set-up is looked at afresh when checks come on.
+        setupWindowClosed(false);
+    }
+    setPopoverForm(std::nullopt);
+    setNewShootFor(std::nullopt);
+    setAddToShootFor(std::nullopt);
+    setAddFolders(std::nullopt);
+    setRolePrompt(std::nullopt);
+    setCopyClashes(std::nullopt);
+    setIgnoreCandidate(std::nullopt);
+    setShowBackupSetup(false);
+}

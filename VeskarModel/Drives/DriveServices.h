@@ -1,0 +1,88 @@
+#pragma once
+#include "Common/Date.h"
+#include "Common/Tasks.h"
+#include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Catalog/Records.h"
+#include "VeskarModel/BackgroundGate.h"
+#include "VeskarModel/Drives/DrivePart.h"
+#include "VeskarModel/ModelMessage.h"
+
+#include <QString>
+#include <QThreadPool>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// What a plugged-in drive's work needs of the rest of the program, and nothing
+// more: the catalog for use off the GUI thread, the pools, the clock, the gate
+// the background readers ask before each file, the drives as the latest reads
+// found them, the settings getting to know reads by, and the model's own steps
+// a drive's work hands on to (reading the drives again, the backup check, a
+// re-read after its files changed). The model implements it; a drive's
+// watching, getting to know, fingerprinting, backup read and settling reach
+// the program only through it.
+//
+// Everything here is called on the GUI thread; what a work off it may use is
+// what it captured: the catalog and the gate, never this object.
+class DriveServices {
+public:
+    using Task = Tasks::Task;
+
+    // ---- Where the work runs ----
+    virtual Catalog& catalog() const = 0;
+    // Fingerprinting that runs for hours (a low-priority thread per job), and reads of a whole drive.
+    virtual QThreadPool& backgroundPool() = 0;
+    virtual QThreadPool& readPool() = 0;
+    virtual Date now() const = 0;
+    // The day getting to know counts back from.
+    virtual Date knowToday() const = 0;
+    // What the background readers ask before each file.
+    virtual std::shared_ptr<BackgroundGate> gate() const = 0;
+    // A background job started: the gate is kept in step while jobs run; one ended: at once.
+    virtual void keepGateInStep() = 0;
+    virtual void syncGate() = 0;
+
+    // ---- The drives as the latest reads found them ----
+    virtual std::optional<DriveRecord> drive(const std::optional<QString>& id) const = 0;
+    virtual std::vector<DriveRecord> workingDrives() const = 0;
+    // Where the volume is mounted; none while it is not.
+    virtual std::optional<QString> mountOf(const QString& id) const = 0;
+    // The line of a drive's work under way (none: it goes).
+    virtual void setBusy(const QString& drive, const std::optional<QString>& text) = 0;
+    // Whether the drive was mounted while the model runs and its first read had not ended (it has now).
+    virtual bool dropFreshMount(const QString& id) = 0;
+    // Reads the drives and mounts again off the GUI thread, then runs `then` with them published.
+    virtual Task refreshThen(std::function<void()> then) = 0;
+    // Tells the drive's listeners what of it changed.
+    virtual void drivePartChanged(const QString& drive, DrivePart part) = 0;
+
+    // ---- Getting to know ----
+    virtual bool knowsWholeDrive(const QString& drive) const = 0;
+    virtual int knowDays() const = 0;
+    // The whole drive is known now: asking for it is forgotten.
+    virtual void wholeDriveKnown(const QString& drive) = 0;
+
+    // ---- Watching ----
+    // A card settles: a change waits until the last settle ended.
+    virtual bool cardsSettling() const = 0;
+    // The least seconds between two reads of a watched drive.
+    virtual double watchMinInterval() const = 0;
+    // The watcher reported a change (on the GUI thread).
+    virtual void watchEventArrived(const QString& drive) = 0;
+    // The drive is due to be read again after its files changed.
+    virtual void rescanWatched(const QString& drive) = 0;
+
+    // ---- The backup check, and what the user is told ----
+    virtual void requestCheck2() = 0;
+    virtual void requestCheck2IfDue() = 0;
+    virtual void requestCheck2AfterRefresh() = 0;
+    virtual void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message) = 0;
+
+protected:
+    DriveServices() = default;
+    ~DriveServices() = default;
+    DriveServices(const DriveServices&) = delete;
+    DriveServices& operator=(const DriveServices&) = delete;
+};

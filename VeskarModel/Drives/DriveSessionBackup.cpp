@@ -1,0 +1,211 @@
+#include "VeskarModel/Drives/DriveSession.h"
+
+#include "VeskarCore/Checks/Check2.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarModel/BackgroundJob.h"
+#include "VeskarModel/Drives/DriveReadOptions.h"
+#include "VeskarModel/Drives/DriveServices.h"
+#include "VeskarModel/Drives/FingerprintWork.h"
+#include "VeskarModel/Flow.h"
+#include "VeskarModel/ModelFailure.h"
+
+#include <QPointer>
+#include <QPromise>
+#include <exception>
+#include <memory>
+#include <utility>
+
+// A backup drive's read into the catalog, and settling: fingerprinting the
+// working drive's files the backup check needs before it can say they are
+// backed up.
+
+namespace {
+
+// What a pass of settling carries to its end.
+struct DriveSettleEnd {
+    std::optional<int64_t> listing;  // the drive's listing changes the pass read (-1: unknown); none: it failed first
+    bool asked = false;              // the scanner was asked for paths
+    QSet<QString> failed;            // asked, and still without a fingerprint
+};
+
+// The drive's listing changes, -1 when they cannot be read (then nothing tried before counts).
+int64_t driveSettleListing(const Catalog& catalog, const QString& id) {
+    try {
+        return catalog.listingChanges(id);
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the listing changes of ") + id);
+        return -1;
+    }
+}
+
+// What a backup read carries from its scan to what follows it.
+struct BackupReadRun {
+    QString mountPoint;
+    std::exception_ptr error;
+};
+
+}  // namespace
+
+// ---- Reading a backup drive ----
+
+void DriveSession::readBackup(const QString& mountPoint) {
+    if (backupRead_) {
+        backupReadAgain_ = true;
+        return;
+    }
+    const std::optional<DriveRecord> record = services_.drive(id_);
+    services_.setBusy(id_, QStringLiteral("Reading ") + (record ? record->name : QStringLiteral("the drive")) + u'\u2026');
+
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    backupRead_ = promise->future();
+
+    // One flow: the scan off the GUI thread, then what follows it here; the
+    // read counts as running until the drives read after it have landed. The
+    // scan is not stopped by stopping the read: it ends by itself, and a
+    // stopped read only does nothing afterwards (the session is kept until
+    // then, so the scan is not held here). Its error is told or logged once
+    // by finishBackupRead.
+    QPointer<DriveSession> self(this);
+    Catalog* catalog = &services_.catalog();
+    WorkContext work;
+    work.onStatus([self](const QString& text) {
+        BackgroundJob::post<DriveSession>(self, [text](DriveSession& s) {
+            if (s.backupRead_) s.services_.setBusy(s.id_, text);
+        });
+    });
+    Flow<BackupReadRun>(this, services_.readPool(), QStringLiteral("reading the backup drive ") + id_,
+                        BackupReadRun{mountPoint, nullptr})
+        .stopWith(work)
+        .step(
+            [catalog](BackupReadRun& run, const WorkContext& context) {
+                DriveScanner scanner(*catalog);
+                try {
+                    scanner.scan(run.mountPoint, driveReadOptions(DriveRole::backup), context);
+                    return std::exception_ptr();
+                } catch (...) {
+                    return std::current_exception();  // told or logged once the scan has landed
+                }
+            },
+            [](BackupReadRun& run, std::exception_ptr error) { run.error = std::move(error); })
+        .await([this, promise](BackupReadRun& run) { return finishBackupRead(run.error, promise->isCanceled()); })
+        .start([promise](BackupReadRun&, const FlowResult&) { promise->finish(); });
+}
+
+DriveSession::Task DriveSession::finishBackupRead(const std::exception_ptr& error, bool cancelled) {
+    const QString doing = QStringLiteral("reading the backup drive ") + id_;
+    if (error && services_.mountOf(id_)) {
+        const std::optional<DriveRecord> record = services_.drive(id_);
+        services_.tellFailure(error, doing,
+                              ModelMessage::failed(error, record ? record->name : QStringLiteral("Backup drive")));
+    } else if (error) {
+        ModelFailure::passedOver(error, doing);  // the drive went meanwhile: nobody to tell
+    }
+    services_.setBusy(id_, std::nullopt);
+    services_.dropFreshMount(id_);
+    QPointer<DriveSession> self(this);
+    DriveServices* services = &services_;
+    return services_.refreshThen([self, services, cancelled] {
+        if (!self) return services->requestCheck2();
+        self->backupReadLanded(cancelled);
+    });
+}
+
+void DriveSession::backupReadLanded(bool cancelled) {
+    backupRead_.reset();
+    services_.requestCheck2();
+    const std::optional<DriveRecord> record = services_.drive(id_);
+    const bool again = std::exchange(backupReadAgain_, false);
+    if (cancelled || !record || record->role != DriveRole::backup) return;
+    const std::optional<QString> mountPoint = services_.mountOf(id_);
+    if (!mountPoint) return;
+    if (again)
+        readBackup(*mountPoint);
+    else
+        fingerprint(*mountPoint);
+}
+
+// ---- Settling backup copies ----
+
+void DriveSession::settle(const QString& mountPoint) {
+    if (settleJob_) return;
+    const int readers = this->readers();
+    // What the last pass tried counts only while the drive's listing has not
+    // moved since; the listing is read with the rest, off the GUI thread.
+    const std::optional<ModelRecords::SettleTry> tried = settleTried_;
+
+    QPointer<DriveSession> self(this);
+    Catalog* catalog = &services_.catalog();
+    const std::shared_ptr<BackgroundGate> gate = services_.gate();
+    const QString id = id_;
+    const auto work = [catalog, gate, self, id, mountPoint, readers, tried](DriveSettleEnd&,
+                                                                            const WorkContext& context) {
+        const std::function<bool()> stopped = [&context] { return context.stopRequested(); };
+        DriveSettleEnd end;
+        end.listing = driveSettleListing(*catalog, id);
+        // A failure to read what is asked ends the pass with nothing asked,
+        // logged by the flow: the next pass asks again.
+        QSet<QString> asked = Check2::toSettle(*catalog, id).working;
+        if (tried && tried->listing == *end.listing) asked.subtract(tried->paths);
+        if (asked.isEmpty() || stopped()) return end;
+        end.asked = true;
+        DriveScanner scanner(*catalog);
+        try {
+            scanner.fingerprintRemaining(
+                id, mountPoint, std::nullopt, std::nullopt, asked, std::nullopt, readers,
+                FingerprintWork::make(stopped, [gate, id] { return gate->settleWaits(id); },
+                                      [self](int64_t done, int64_t total) {
+                                          BackgroundJob::post<DriveSession>(self, [done, total](DriveSession& s) {
+                                              s.settleProgressed(done, total);
+                                          });
+                                      }));
+        } catch (const std::exception&) {
+            // What could not be fingerprinted counts as failed below.
+            ModelFailure::passedOver(QStringLiteral("fingerprinting the files asked of ") + id);
+        }
+        if (stopped()) return end;
+        const std::optional<ReadOnlyFile::Info> top = ReadOnlyFile::info(mountPoint);
+        if (!top || top->kind != ReadOnlyFile::Info::Kind::directory) return end;  // the drive went away
+        try {
+            for (const FileRecord& f : catalog->files(id)) {
+                if (asked.contains(f.path) && !f.hash) end.failed.insert(f.path);
+            }
+        } catch (const std::exception&) {
+            // None is marked failed: the next pass asks for them again.
+            ModelFailure::passedOver(QStringLiteral("reading which files of ") + id +
+                                     QStringLiteral(" are still without fingerprints"));
+        }
+        return end;
+    };
+    settleJob_ = Flow<DriveSettleEnd>(this, services_.backgroundPool(),
+                                      QStringLiteral("fingerprinting what the backup check asks of ") + id)
+                     .holdIn(work_)
+                     .step(work, [](DriveSettleEnd& end, DriveSettleEnd read) { end = std::move(read); })
+                     .start([this](DriveSettleEnd& end, const FlowResult& result) {
+                         settleEnded(end.listing, end.failed, end.asked, result.cancelled());
+                     });
+    services_.keepGateInStep();
+}
+
+void DriveSession::settleProgressed(int64_t done, int64_t total) {
+    if (!settleJob_) return;
+    const Date now = services_.now();
+    if (!settling_ || done >= total || !settleShownAt_ || now.secondsSince(*settleShownAt_) >= 2) {
+        settleShownAt_ = now;
+        settling_ = KnowProgress{done, total};
+        services_.drivePartChanged(id_, DrivePart::settling);
+    }
+    services_.requestCheck2IfDue();
+}
+
+void DriveSession::settleEnded(std::optional<int64_t> listing, const QSet<QString>& failed, bool asked,
+                               bool cancelled) {
+    settleJob_.reset();
+    if (std::exchange(settling_, std::nullopt)) services_.drivePartChanged(id_, DrivePart::settling);
+    settleShownAt_.reset();
+    // What was tried before a move of the listing no longer counts.
+    if (listing && (!settleTried_ || settleTried_->listing != *listing)) settleTried_ = ModelRecords::SettleTry{*listing, {}};
+    if (!asked || cancelled) return;
+    if (settleTried_) settleTried_->paths.unite(failed);
+    services_.requestCheck2AfterRefresh();
+}

@@ -1,0 +1,52 @@
+#include "VeskarModel/Drives/DriveSession.h"
+
+#include "VeskarModel/Drives/DriveServices.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <utility>
+
+// Watching a working drive's files: the watcher's thread only posts that
+// something changed; on the GUI thread the drive is read again, spaced by the
+// least interval between reads, and a change that came while a card settled
+// waits until the last settle ended.
+
+void DriveSession::watch(const QString& mountPoint) {
+    if (watcher_) return;
+    QPointer<DriveSession> self(this);
+    std::unique_ptr<DriveWatcher> started = DriveWatcher::start(mountPoint, 3.0, false, [self] {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self] {
+                if (self) self->services_.watchEventArrived(self->id_);
+            },
+            Qt::QueuedConnection);
+    });
+    if (started) watcher_ = std::move(started);
+}
+
+void DriveSession::stopWatching() {
+    if (watcher_) watcher_->stop();
+    watcher_.reset();
+}
+
+void DriveSession::rescanSoon() {
+    if (watchPending_) return;
+    if (services_.cardsSettling()) {
+        watchDeferred_ = true;
+        return;
+    }
+    watchPending_ = true;
+    const double since = lastWatchScan_ ? services_.now().secondsSince(*lastWatchScan_) : services_.watchMinInterval();
+    const double delay = std::max(0.0, services_.watchMinInterval() - since);
+    QTimer::singleShot(qRound(delay * 1000), this, [this] {
+        watchPending_ = false;
+        services_.rescanWatched(id_);
+    });
+}
+
+bool DriveSession::takeDeferredChange() { return std::exchange(watchDeferred_, false); }
+
+void DriveSession::markRead(Date at) { lastWatchScan_ = at; }
