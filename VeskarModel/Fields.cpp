@@ -215,8 +215,8 @@ auto AppModel::waitingShoots() const -> CardValues<WaitingShoot> {
 
 void AppModel::setWaitingShoots(AppModel::ByDrive<AppModel::WaitingShoot> value) {
     onModelThread();
-    for (auto& [card, session] : cards_) session->waitingShoot.reset();
-    for (auto& [card, waiting] : value) cards_.open(card).waitingShoot = std::move(waiting);
+    for (auto& [card, session] : cards_) session->dropWaitingShoot();
+    for (auto& [card, waiting] : value) cards_.open(card).setWaitingShoot(std::move(waiting));
     announce(Field::waitingShoots);
 }
 

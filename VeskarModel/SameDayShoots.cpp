@@ -48,9 +48,9 @@ AppModel::Task AppModel::findSameDayShoots(const QString& card) {
     onModelThread();
     const CatalogThreadGuard::Forbid noCatalog;
     // Every search overtakes the ones still under way for the card.
-    const int64_t generation = ++cards_.slot(card, &CardSession::sameDayGeneration);
+    const int64_t generation = cards_.open(card).newSameDayGeneration();
     auto none = [this, &card] {
-        cards_.open(card).sameDayShoots.emplace();
+        cards_.open(card).setSameDayShoots({});
         edited(Field::sameDayShoots);
         return Tasks::done();
     };
@@ -110,7 +110,7 @@ AppModel::Task AppModel::findSameDayShoots(const QString& card) {
     auto done = Tasks::startedPromise();
     Tasks::whenFinished<Found>(this, task, [this, card, generation, done, made](const QFuture<Found>& f) {
         // An earlier search landing after a later one changes nothing.
-        if (cards_.slot(card, &CardSession::sameDayGeneration) == generation) {
+        if (cards_.has(card, &CardSession::sameDayGeneration) && *cards_.value(card, &CardSession::sameDayGeneration) == generation) {
             Found found;
             try {
                 found = f.result();
@@ -122,8 +122,8 @@ AppModel::Task AppModel::findSameDayShoots(const QString& card) {
             if (made)
                 std::stable_partition(found.shoots.begin(), found.shoots.end(),
                                       [&](const AddToShoot::Shoot& s) { return s.path == *made; });
-            cards_.open(card).carriedOnShoots = found.carried;
-            cards_.open(card).sameDayShoots = std::move(found.shoots);
+            cards_.open(card).setCarriedOnShoots(found.carried);
+            cards_.open(card).setSameDayShoots(std::move(found.shoots));
             edited(Field::sameDayShoots);
         }
         done->finish();

@@ -89,12 +89,12 @@ QFuture<std::optional<QString>> AppModel::decideCopyTarget(const QString& card, 
     const std::vector<DriveRecord> working = connectedWorking();
     IdSet plugged;
     for (const DriveRecord& d : working) plugged.insert(d.uuid);
-    cards_.open(card).decidedWith = plugged;
+    cards_.open(card).setDecidedWith(plugged);
     // Every decision overtakes the ones still under way for the card.
-    const int64_t generation = ++cards_.slot(card, &CardSession::decideGeneration);
+    const int64_t generation = cards_.open(card).newDecideGeneration();
 
     auto stopAsking = [this, &card] {
-        if (cards_.drop(card, &CardSession::askingTarget)) announce(Field::askingTarget);
+        if (cards_.drop(card, &CardSession::dropAskingTarget)) announce(Field::askingTarget);
     };
     auto pickStands = [this](const QString& card) {
         const auto chosen = cards_.value(card, &CardSession::cardTarget);
@@ -148,20 +148,20 @@ QFuture<std::optional<QString>> AppModel::decideCopyTarget(const QString& card, 
                 decision.reset();
             }
             // A later decision for the card, or the user's pick made meanwhile, wins.
-            if (cards_.slot(card, &CardSession::decideGeneration) != generation || pickStands(card) || !decision) {
+            if (!cards_.has(card, &CardSession::decideGeneration) || *cards_.value(card, &CardSession::decideGeneration) != generation || pickStands(card) || !decision) {
                 finish(std::nullopt);
                 return;
             }
             if (decision->ask) {
-                if (cards_.drop(card, &CardSession::cardTarget)) announce(Field::cardTargets);
-                cards_.open(card).askingTarget = true;
+                if (cards_.drop(card, &CardSession::dropCardTarget)) announce(Field::cardTargets);
+                cards_.open(card).setAskingTarget(true);
                 announce(Field::askingTarget);
                 finish(std::nullopt);
                 return;
             }
-            cards_.open(card).cardTarget = CardTarget{decision->uuid, decision->reason};
+            cards_.open(card).setCardTarget(CardTarget{decision->uuid, decision->reason});
             announce(Field::cardTargets);
-            if (cards_.drop(card, &CardSession::askingTarget)) announce(Field::askingTarget);
+            if (cards_.drop(card, &CardSession::dropAskingTarget)) announce(Field::askingTarget);
             finish(decision->uuid);
         });
     return answer->future();

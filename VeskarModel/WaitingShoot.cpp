@@ -53,7 +53,7 @@ AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
     const std::optional<DriveRecord> target = this->target(card);
     if (!target || !mounts().contains(target->uuid)) return Tasks::done();  // it keeps waiting
     // Taken before the media read: a second check meanwhile leaves it alone.
-    cards_.open(card).waitingInFlight = true;
+    cards_.open(card).setWaitingInFlight(true);
     const QString day = cards_.value(card, &CardSession::waitingShoot)->day;
     auto done = Tasks::startedPromise();
     Tasks::whenFinished<std::optional<CardMedia>>(
@@ -69,7 +69,7 @@ AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
             }
             const auto found = cards_.value(card, &CardSession::waitingShoot);
             if (!found) {  // cancelled meanwhile
-                cards_.drop(card, &CardSession::waitingInFlight);
+                cards_.drop(card, &CardSession::dropWaitingInFlight);
                 if (failure) ModelFailure::passedOver(failure, QStringLiteral("reading the files of the card ") + card);
                 done->finish();
                 return;
@@ -77,8 +77,8 @@ AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
             const WaitingShoot w = *found;
             const std::optional<DriveRecord> target = this->target(card);
             if (!media) {
-                cards_.drop(card, &CardSession::waitingInFlight);
-                cards_.drop(card, &CardSession::waitingShoot);
+                cards_.drop(card, &CardSession::dropWaitingInFlight);
+                cards_.drop(card, &CardSession::dropWaitingShoot);
                 announce(Field::waitingShoots);
                 const std::optional<DriveRecord> cardDrive = drive(card);
                 if (failure) {
@@ -99,7 +99,7 @@ AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
             }
             const auto mount = target ? mounts().find(target->uuid) : mounts().end();
             if (mount == mounts().end()) {  // the drive left during the read: it keeps waiting
-                cards_.drop(card, &CardSession::waitingInFlight);
+                cards_.drop(card, &CardSession::dropWaitingInFlight);
                 done->finish();
                 return;
             }
@@ -109,7 +109,7 @@ AppModel::Task AppModel::resumeWaitingShoot(const QString& card) {
                     return planWaitingShoot(*catalog, media, w, drive, at);
                 });
             Tasks::whenFinished<PlannedShoot>(this, planned, [this, card, media, done](const QFuture<PlannedShoot>& p) {
-                cards_.drop(card, &CardSession::waitingInFlight);
+                cards_.drop(card, &CardSession::dropWaitingInFlight);
                 Task made = Tasks::done();
                 try {
                     const PlannedShoot shoot = p.result();
@@ -132,7 +132,7 @@ AppModel::Task AppModel::makeWaitingShoot(const QString& card, const std::option
     const std::optional<DriveRecord> target = this->target(card);
     if (!target || !mounts().contains(target->uuid)) return Tasks::done();
     if (plan.canCreate()) {
-        if (cards_.drop(card, &CardSession::waitingShoot)) announce(Field::waitingShoots);
+        if (cards_.drop(card, &CardSession::dropWaitingShoot)) announce(Field::waitingShoots);
         // The window asks for attention once the project was made (or its failure told).
         const Tasks::Promise attended = Tasks::startedPromise();
         Tasks::afterDone(this, createShoot(request, plan, card, media), [this, card, attended] {

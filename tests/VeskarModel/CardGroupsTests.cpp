@@ -226,7 +226,9 @@ TEST_F(CardGroups, TheLaterOfTwoQuickReplansWins) {
         published << (plan == m.copyPlans().end() ? QString("none") : plan->second.folders().join(u','));
     });
     auto suggest = [&](const QString& folder) {
-        for (Check1Result::Group& g : ModelProbe::cards(m).value(cardId, &CardSession::check1)->groups) g.suggest = folder;
+        ModelProbe::editCheck(m, cardId, [&folder](Check1Result& c) {
+            for (Check1Result::Group& g : c.groups) g.suggest = folder;
+        });
     };
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
@@ -240,7 +242,7 @@ TEST_F(CardGroups, TheLaterOfTwoQuickReplansWins) {
         ASSERT_TRUE(m.copyPlans().contains(cardId));
         EXPECT_EQ(m.copyPlans().at(cardId).folders(), QStringList{second});
         EXPECT_EQ(published, QStringList{second}) << "only the later plan is published";
-        ModelProbe::cards(m).drop(cardId, &CardSession::copyPlan);
+        ModelProbe::cards(m).drop(cardId, &CardSession::dropCopyPlan);
     }
 }
 

@@ -196,7 +196,7 @@ TEST_F(Cards, AWaitingCopyThatIsStoppedNeverStartsAndTheNextOneRuns) {
     ASSERT_TRUE(runUntil([&] { return m.copying().size() == 3u; }));
     const CardSession* third = ModelProbe::cards(m).session(cards[2]);
     ASSERT_NE(third, nullptr);
-    EXPECT_EQ(third->copyGeneration, third->firstGeneration() + 1) << "asked twice, accepted twice";
+    EXPECT_EQ(third->copyGeneration(), third->firstGeneration() + 1) << "asked twice, accepted twice";
     EXPECT_FALSE(m.stopFlags().shouldStop(cards[1]));
     EXPECT_FALSE(m.copyWaiting().contains(cards[0]));
     EXPECT_EQ(m.copyWaiting().at(cards[1]), QString("FAKE-WORK"));

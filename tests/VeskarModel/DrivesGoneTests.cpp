@@ -171,10 +171,10 @@ TEST_F(DrivesGone, LosingTheWorkingDriveRerunsTheCardsChecks) {
     ASSERT_TRUE(finished(m.idle()));
     ASSERT_EQ(m.checkTargets(cardId), (std::vector<Check1::Target>{{workId, work.mountPoint()}}));
     ModelProbe::setCheck(m, cardId, checked(cardId));
-    ModelProbe::cards(m).slot(cardId, &CardSession::checkedAgainst) = {workId};
+    ModelProbe::cards(m).open(cardId).setCheckedAgainst({workId});
     HeldJob settling;
-    ModelProbe::cards(m).slot(cardId, &CardSession::verifyJob) = settling.future();
-    ModelProbe::cards(m).slot(cardId, &CardSession::reading) = {1, 2};
+    ModelProbe::cards(m).open(cardId).setVerifyJob(settling.future());
+    ModelProbe::cards(m).open(cardId).setReading({1, 2});
 
     ASSERT_TRUE(finished(m.drivesGone()));  // nothing went: the card's check stands
     EXPECT_TRUE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(cardId));
@@ -212,8 +212,8 @@ TEST_F(DrivesGone, ACardWithNoTargetsLeftShowsItsPreview) {
     ASSERT_TRUE(finished(m.refreshOffThread()));
     ASSERT_EQ(m.checkTargets(cardId).size(), 1u);
     ModelProbe::setCheck(m, cardId, checked(cardId));
-    ModelProbe::cards(m).slot(cardId, &CardSession::checkedAgainst) = {root.id};
-    ModelProbe::cards(m).slot(cardId, &CardSession::copyPlan) = {};
+    ModelProbe::cards(m).open(cardId).setCheckedAgainst({root.id});
+    ModelProbe::cards(m).open(cardId).setCopyPlan({});
 
     ASSERT_TRUE(QDir().rename(folder, AppStorage::testHome() + "/Footage-away"));
     ASSERT_TRUE(finished(m.drivesGone()));

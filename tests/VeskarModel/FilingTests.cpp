@@ -43,8 +43,8 @@ TEST_F(Filing, FilingDayReadsWhatTheModelKnowsOfTheCard) {
     const AddToShoot::Shoot tonight{"Acme", "2024-05-02 Launch", "Clients/Acme/2024-05-02 Launch"};
     const AddToShoot::Shoot carried{"Acme", "2024-05-01 Gala", "Clients/Acme/2024-05-01 Gala"};
     const AddToShoot::Shoot other{"Bolt", "2024-05-01 Party", "Clients/Bolt/2024-05-01 Party"};
-    ModelProbe::cards(m).slot("C1", &CardSession::sameDayShoots) = {tonight, carried};
-    ModelProbe::cards(m).slot("C1", &CardSession::carriedOnShoots) = {carried.path};
+    ModelProbe::cards(m).open("C1").setSameDayShoots({tonight, carried});
+    ModelProbe::cards(m).open("C1").setCarriedOnShoots({carried.path});
     Check1Result check;
     Check1Result::File late;
     late.path = "DCIM/A001.MP4";
@@ -144,8 +144,8 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     ModelProbe::drives(m).push_back(working);
     ModelProbe::mounts(m)["W1"] = "/volumes/FAKE-WORK";
     const AddToShoot::Shoot shoot{"Acme", "Launch", "Clients/Acme/Launch"};
-    ModelProbe::cards(m).slot("C1", &CardSession::sameDayShoots) = {shoot};
-    ModelProbe::cards(m).slot("C2", &CardSession::sameDayShoots) = {shoot};
+    ModelProbe::cards(m).open("C1").setSameDayShoots({shoot});
+    ModelProbe::cards(m).open("C2").setSameDayShoots({shoot});
     Check1Result check;
     check.groups = {filingGroup("FX3", "2024-05-01", {"b.mp4", "a.mp4"}), filingGroup("FX3", "2024-05-02", {"c.mp4"}),
                     filingGroup("A7", "2024-05-02", {"d.jpg"})};

@@ -87,9 +87,9 @@ TEST_F(JobChain, CheckingACardAgainCancelsItsCheckAndQueuesANewOne) {
     AppModel& m = start();
     ModelProbe::mounts(m)["CARD"] = "/nowhere/FAKE-CARD";
     HeldJob running, ahead;
-    ModelProbe::cards(m).slot("CARD", &CardSession::verifyJob) = running.future();
-    ModelProbe::cards(m).slot("CARD", &CardSession::reading) = {3, 10};
-    ModelProbe::cards(m).slot("CARD", &CardSession::readingBytes) = {300, 1000, Date::now()};
+    ModelProbe::cards(m).open("CARD").setVerifyJob(running.future());
+    ModelProbe::cards(m).open("CARD").setReading({3, 10});
+    ModelProbe::cards(m).open("CARD").setReadingBytes({300, 1000, Date::now()});
     m.addToChain([&] { return ahead.future(); });
 
     m.recheckCard("CARD");
@@ -115,7 +115,7 @@ TEST_F(JobChain, IdleWaitsForEveryKindOfJob) {
     HeldJob chained, tracked, check, later;
     m.addToChain([&] { return chained.future(); });
     m.trackJob([&] { return tracked.future(); });
-    ModelProbe::cards(m).slot("CARD", &CardSession::verifyJob) = check.future();
+    ModelProbe::cards(m).open("CARD").setVerifyJob(check.future());
     const QFuture<void> idle = m.idle();
 
     for (HeldJob* job : {&chained, &tracked}) {

@@ -198,7 +198,7 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     record->calls.clear();
 
     HeldJob checking;
-    ModelProbe::cards(m).slot(id, &CardSession::verifyJob) = checking.future();
+    ModelProbe::cards(m).open(id).setVerifyJob(checking.future());
     ModelProbe::setCheck(m, id, Check1Result{});
     m.volumeSeen(b.mountPoint(), false);
     ASSERT_TRUE(finished(m.volumeSeen(a.mountPoint(), false)));
@@ -238,9 +238,9 @@ TEST_F(VolumeSeen, ChecksOffStopsEverythingOnAgainSeesEveryVolumeQuietly) {
     ASSERT_TRUE(finished(m.idle()));
     m.watchDrive(id, work.mountPoint());
     HeldJob settling, knowing;
-    ModelProbe::cards(m).slot("CARD", &CardSession::verifyJob) = settling.future();
+    ModelProbe::cards(m).open("CARD").setVerifyJob(settling.future());
     ModelProbe::driveSession(m, id).fingerprintJob = knowing.future();
-    ModelProbe::cards(m).slot("CARD", &CardSession::reading) = {1, 3};
+    ModelProbe::cards(m).open("CARD").setReading({1, 3});
 
     m.stopAllDriveJobs();
     EXPECT_FALSE(ModelProbe::anyWatched(m));

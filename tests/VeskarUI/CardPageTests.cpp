@@ -148,7 +148,7 @@ protected:
         plan.bytes = 1000;
         plan.free = free;
         plan.problems = std::move(problems);
-        ModelProbe::cards(model()).slot("C1", &CardSession::copyPlan) = plan;
+        ModelProbe::cards(model()).open("C1").setCopyPlan(plan);
         ModelProbe::announce(model(), AppModel::Field::copyPlans);
     }
     static KitButton* button(QWidget* in, const char* name) { return in->findChild<KitButton*>(name); }
@@ -274,9 +274,9 @@ TEST_F(CardPageTest, CopyingCountsFilesFromTheFirstStartedAndFillsFromTheSafeSha
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
-        if (c.waitingFor) ModelProbe::cards(m).slot("C1", &CardSession::copyWaiting) = *c.waitingFor;
-        else ModelProbe::cards(m).drop("C1", &CardSession::copyWaiting);
-        ModelProbe::cards(m).drop("C1", &CardSession::copyClock);
+        if (c.waitingFor) ModelProbe::cards(m).open("C1").setCopyWaiting(*c.waitingFor);
+        else ModelProbe::cards(m).drop("C1", &CardSession::dropCopyWaiting);
+        ModelProbe::cards(m).drop("C1", &CardSession::dropCopyClock);
         m.previewCopyProgress("C1", VerifiedCopy::Progress{c.file, 3, "A/1.MOV", c.done, 2000}, c.left);
         const CardHeader::Header h = header();
         EXPECT_EQ(h.state, State::copying);
@@ -302,15 +302,15 @@ TEST_F(CardPageTest, CheckingShowsItsProgressBeforeTheCardDetail) {
     Check1Result r = halfCopied();
     r.files[0].checking = true;
     check(r);
-    ModelProbe::cards(m).slot("C1", &CardSession::reading) = {1, 4};
-    ModelProbe::cards(m).slot("C1", &CardSession::readingBytes) = {300, 1200, m.now()};
+    ModelProbe::cards(m).open("C1").setReading({1, 4});
+    ModelProbe::cards(m).open("C1").setReadingBytes({300, 1200, m.now()});
     const CardHeader::Header h = header();
     EXPECT_EQ(h.content.detail, "Checked " + Summary::checkingProgress(1, 4, 300, 1200, m.now(), m.now()) + ". " +
                                     Summary::cardDetail(CardVerdicts::of(r), r, FolderTemplate::forDrive("W1", m.catalog())));
     ASSERT_EQ(h.pieces.size(), 2u);
     EXPECT_EQ(h.pieces[0].kind, K::progress);
     EXPECT_DOUBLE_EQ(h.pieces[0].value, 0.25) << "bytes, when known";
-    ModelProbe::cards(m).drop("C1", &CardSession::readingBytes);
+    ModelProbe::cards(m).drop("C1", &CardSession::dropReadingBytes);
     EXPECT_DOUBLE_EQ(header().pieces[0].value, 0.25) << "else files";
 }
 
@@ -349,7 +349,7 @@ TEST_F(CardPageTest, OneCardsCopyProgressRedrawsOnlyThatCardsPage) {
     ASSERT_EQ(bar(one), 100);
     ASSERT_EQ(bar(two), 100);
 
-    ModelProbe::cards(m).open("C2").copying = VerifiedCopy::Progress{1, 1, "A/1.MOV", 600, 1000};
+    ModelProbe::cards(m).open("C2").setCopying(VerifiedCopy::Progress{1, 1, "A/1.MOV", 600, 1000});
     for (const int64_t done : {300, 500}) {
         tick("C1", done);
         EXPECT_EQ(bar(one), int(done));
@@ -444,7 +444,7 @@ TEST_F(CardPageTest, HeaderReadsWholeAtTheDefaultWidthAndWider) {
     plan.items = {item};
     plan.bytes = item.size;
     plan.free = 4'000'000'000'000;
-    ModelProbe::cards(m).slot("C1", &CardSession::copyPlan) = plan;
+    ModelProbe::cards(m).open("C1").setCopyPlan(plan);
     ModelProbe::announce(m, AppModel::Field::copyPlans);
     CardPage::install(m);
     m.setSelection(QString("C1"));
@@ -502,19 +502,19 @@ TEST_F(CardPageTest, CopyTargetBlockCaseByCaseAndWhatEachButtonDoes) {
 
     // Asking for the target: a caption and nothing to press.
     check(halfCopied());
-    ModelProbe::cards(m).open("C1").askingTarget = true;
+    ModelProbe::cards(m).open("C1").setAskingTarget(true);
     ModelProbe::announce(m, AppModel::Field::askingTarget);
     EXPECT_EQ(pieceNames(header().pieces), QStringList{"caption:Pick a drive below"});
-    ModelProbe::cards(m).clear(&CardSession::askingTarget);
+    ModelProbe::cards(m).clear(&CardSession::dropAskingTarget);
 
     // No suggestion, a project of that day: the menu and "Add to".
-    ModelProbe::cards(m).slot("C1", &CardSession::sameDayShoots) = {AddToShoot::Shoot{"Acme", "Launch", project}};
+    ModelProbe::cards(m).open("C1").setSameDayShoots({AddToShoot::Shoot{"Acme", "Launch", project}});
     auto h = header();
     EXPECT_EQ(pieceNames(h.pieces), QStringList({"menu:otherFolders", "primary:Add to Launch…"}));
     EXPECT_EQ(h.content.detail.left(33), "Acme has a project that day: Laun");
     h.pieces[1].act();
     EXPECT_EQ(m.addToShootFor(), std::optional<QString>("C1")) << "the add-to form opens";
-    ModelProbe::cards(m).slot("C1", &CardSession::sameDayShoots) = {};
+    ModelProbe::cards(m).open("C1").setSameDayShoots({});
 
     // No suggestion: "Choose folder…" asks the folder question; "New project…" opens the form.
     std::optional<QString> asked;
@@ -890,7 +890,7 @@ TEST_F(CardPageTest, NotesStandUnderTheHeaderOnlyWhenTheirConditionsHold) {
     m.previewBusy("C1", std::nullopt);
 
     check(halfCopied());
-    ModelProbe::cards(m).open("C1").askingTarget = true;
+    ModelProbe::cards(m).open("C1").setAskingTarget(true);
     ModelProbe::announce(m, AppModel::Field::askingTarget);
     CardView page(m, card());
     EXPECT_NE(page.findChild<TargetQuestion*>(), nullptr);
@@ -922,7 +922,7 @@ TEST_F(CardPageTest, TargetLineFollowsTheGroupInFocus) {
                                   {group({file("A/1.MOV", Status::red)}, QString("Clients/Acme/Launch/Video")),
                                    group({copied}), group({unmatched})});
     check(r);
-    ModelProbe::cards(m).slot("C1", &CardSession::sameDayShoots) = {AddToShoot::Shoot{"Acme", "Launch", "Clients/Acme/Launch"}};
+    ModelProbe::cards(m).open("C1").setSameDayShoots({AddToShoot::Shoot{"Acme", "Launch", "Clients/Acme/Launch"}});
     struct Case {
         const char* what;
         std::optional<Check1Result::Group> focus;
@@ -942,7 +942,7 @@ TEST_F(CardPageTest, TargetLineFollowsTheGroupInFocus) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(CardPage::targetLine(m, "C1", r, c.focus), c.line);
     }
-    ModelProbe::cards(m).slot("C1", &CardSession::sameDayShoots) = {};
+    ModelProbe::cards(m).open("C1").setSameDayShoots({});
     EXPECT_EQ(CardPage::targetLine(m, "C1", r, r.groups[0])->emptyText,
               "No match yet. Create a new project or choose a folder.");
 
