@@ -92,9 +92,10 @@ struct SortPromptText;
 //
 // What it holds: the registry holds what is application-wide (the drives and
 // mounts, the selection, navigation, messages, the popover, the job chain and
-// the backup check) and hands out the cards' sessions (card(id); cardOpened
-// says when one is made). A card's session (Cards/CardSession) owns what is
-// known of that card and says what of it changed (CardSession::changed); its
+// the backup check) and hands out the cards' sessions (card(id), cards();
+// cardOpened and cardClosed say when one is made and when it went); it keeps
+// no column of a card's values. A card's session (Cards/CardSession) owns what
+// is known of that card and says what of it changed (CardSession::changed); its
 // check, copy and settling (Cards/) reach the model only through
 // CardServices, which the model implements privately (CardServing.cpp), never
 // through this header. A plugged-in drive's session (Drives/DriveSession)
@@ -250,11 +251,13 @@ public:
 
     // ---- The cards ----
     // The card's session (what the model holds about it, and its changed
-    // signal), or null while it has none; cardOpened tells when one is made.
+    // signal), or null while it has none; cardOpened tells when one is made,
+    // cardClosed when it went. A view that shows one card reads its session.
     const CardSession* card(const QString& id) const;
+    // Every card's session, for what sums the cards up (the tray, the lists).
+    const CardSessions& cards() const;
 
     // ---- Card checks ----
-    CardValues<Check1Result> check1() const;
     // Where the card stands, judged once from its check when the check was
     // published (Field::check1); none while it has no check.
     std::optional<CardVerdict> cardVerdict(const QString& card) const override;
@@ -262,8 +265,6 @@ public:
     std::optional<LastCheck> lastCheck(const QString& card) const;
     // The line of every drive and card at work (its session's).
     DriveValues<QString, DriveSession> busy() const;
-    CardValues<FileCount> reading() const;
-    CardValues<ByteCount> readingBytes() const;
     const std::optional<QString>& lastCard() const;
 
     // ---- Backup check and backup marks ----
@@ -277,18 +278,12 @@ public:
     ByDrive<KnowProgress> fingerprinting() const;
 
     // ---- Copying ----
-    CardValues<VerifiedCopy::Progress> copying() const;
-    CardValues<QString> copyWaiting() const;
-    CardValues<VerifiedCopy::Plan> copyPlans() const;
     const std::optional<CopyAsk>& copyClashes() const;
     void setCopyClashes(std::optional<CopyAsk> value) override;
     const std::optional<CopyResult>& copyResult() const;
     void setCopyResult(std::optional<CopyResult> value) override;
-    CardValues<IdSet> uncopyable() const;
     const std::optional<IgnoreCandidate>& ignoreCandidate() const;
     void setIgnoreCandidate(std::optional<IgnoreCandidate> value);
-    // The cards whose user is asked which working drive they copy to.
-    IdSet askingTarget() const;
     const std::optional<QString>& copyTargetChoice() const;
 
     // ---- Shoot forms ----
@@ -296,12 +291,8 @@ public:
     void setNewShootFor(std::optional<QString> value);
     const std::optional<QString>& addToShootFor() const;
     void setAddToShootFor(std::optional<QString> value);
-    CardValues<WaitingShoot> waitingShoots() const;
-    void setWaitingShoots(ByDrive<WaitingShoot> value);
     const std::optional<AddFolders>& addFolders() const;
     void setAddFolders(std::optional<AddFolders> value);
-    CardValues<std::vector<AddToShoot::Shoot>> sameDayShoots() const;
-    CardValues<QString> formDay() const;
     const std::optional<AddToShoot::Shoot>& preferredShoot() const;
     void setPreferredShoot(std::optional<AddToShoot::Shoot> value);
 
@@ -655,7 +646,6 @@ public:
     void buildTree(const QString& drive);
     static int64_t nodeCount(const std::vector<BrowseNode>& nodes);
     // Copy targets.
-    CardValues<CardTarget> cardTargets() const;
     std::optional<DriveRecord> workingDrive() const;
     std::optional<QString> workingMount() const;
     std::optional<DriveRecord> target(const std::optional<QString>& card) const override;
@@ -796,7 +786,6 @@ public:
     // Finds the projects of the card's day on its working drive (and, after
     // midnight, the evening's projects the card carries on).
     Task findSameDayShoots(const QString& card) override;
-    CardValues<IdSet> carriedOnShoots() const;
     // Opens a form in the main window, or in the popover while it shows one.
     void showNewShoot(const QString& card);
     void showAddTo(const QString& card, const AddToShoot::Shoot& shoot);
@@ -1093,6 +1082,8 @@ signals:
     void changed(AppModel::Field field);
     // A session was made for the card (its first, or one in place of the last).
     void cardOpened(const QString& card);
+    // The card's session went (the card left; one that came back gets a new one).
+    void cardClosed(const QString& card);
     void modelChanged();
     // The catalog's rows of a drive changed, as its watch told the model (on this thread).
     void catalogChanged(const QString& drive, CatalogChanges what);
@@ -1322,6 +1313,10 @@ private:
     // Ends a read's job (`done`), once the drives were read again off this thread when asked to.
     void endAfterRefresh(bool refreshFirst, std::shared_ptr<QPromise<void>> done);
     void popUpAfterGrace(const QString& card);
+    // Resuming a waiting shoot (WaitingShoot.cpp): the card's media of its day,
+    // as read, is judged here; whether the shoot is planned next.
+    struct ResumedShoot;
+    bool waitingMediaRead(const QString& card, ResumedShoot& run, const QFuture<std::optional<CardMedia>>& f);
     // The check of a card with no target to check against, read off this thread.
     QFuture<Check1Result> previewOffThread(const QString& card) override;
     // A card's targets went: its preview is read again, and taken while it still has none.
@@ -1356,7 +1351,8 @@ private:
     std::shared_ptr<const VolumeFacts> facts_;  // shared with the jobs that read it off this thread
 
     // The cards' sessions by card id: everything the model holds about each card.
-    CardSessions cards_{*this, [this](CardSession& session) { emit cardOpened(session.id()); }};
+    CardSessions cards_{*this, [this](CardSession& session) { emit cardOpened(session.id()); },
+                        [this](const QString& card) { emit cardClosed(card); }};
     // The plugged-in drives' sessions by drive id: what each drive's own work holds.
     DriveSessions driveSessions_;
 

@@ -31,11 +31,6 @@ std::optional<DriveRecord> withId(const std::vector<DriveRecord>& list, const st
 
 }  // namespace
 
-auto AppModel::cardTargets() const -> CardValues<CardTarget> {
-    onModelThread();
-    return cards_.values(&CardSession::cardTarget);
-}
-
 std::optional<DriveRecord> AppModel::workingDrive() const {
     onModelThread();
     const std::vector<DriveRecord> plugged = connectedWorking();

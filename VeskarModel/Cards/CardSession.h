@@ -247,6 +247,7 @@ public:
     bool dropAskingTarget() { return std::exchange(askingTarget_, false); }
 
 signals:
+    // What of the card changed, once the step that changed it is done.
     void changed(CardPart part);
 
 private:
@@ -297,3 +298,10 @@ private:
     bool askingTarget_ = false;
     HeldWork work_;
 };
+
+// The value a card's session holds, read through its getter: null while the
+// card has no session or its session holds none.
+template <class T>
+const T* cardValue(const CardSession* session, const std::optional<T>& (CardSession::*getter)() const) {
+    return session && (session->*getter)() ? &*(session->*getter)() : nullptr;
+}

@@ -42,7 +42,9 @@ CardSessions::Ended CardSessions::endSession(const QString& card, bool keepVerdi
         session.dropReadingBytes();
         session.forgetCheck();
     } else {
+        // Its jobs are asked to stop and are waited for.
         sessions_.erase(found);
+        if (closed_) closed_(card);
     }
     if (verdict) {
         CardSession& kept = open(card);

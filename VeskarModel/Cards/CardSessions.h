@@ -22,17 +22,17 @@ public:
     using Field = const std::optional<T>& (CardSession::*)() const;
     using Flag = bool (CardSession::*)() const;
 
-    // Each session is made with `services`; `opened` hears of it once it is made.
-    explicit CardSessions(CardServices& services, std::function<void(CardSession&)> opened = {})
-        : services_(services), opened_(std::move(opened)) {}
+    // Each session is made with `services`; `opened` hears of it once it is
+    // made, `closed` once it has gone.
+    explicit CardSessions(CardServices& services, std::function<void(CardSession&)> opened = {},
+                          std::function<void(const QString&)> closed = {})
+        : services_(services), opened_(std::move(opened)), closed_(std::move(closed)) {}
 
     // The card's session, opened when it has none.
     CardSession& open(const QString& card);
     // The card's session, or null while it has none.
     CardSession* session(const QString& card);
     const CardSession* session(const QString& card) const;
-    // Ends the card's session: its jobs are asked to stop and are waited for.
-    void close(Map::iterator at) { sessions_.erase(at); }
     // What ending a card's session took away, for the model to announce.
     struct Ended {
         bool check = false;
@@ -99,5 +99,6 @@ public:
 private:
     CardServices& services_;
     std::function<void(CardSession&)> opened_;
+    std::function<void(const QString&)> closed_;
     Map sessions_;
 };

@@ -311,6 +311,14 @@ struct ModelProbe {
         m.cards_.open(card).setCheck1(std::move(result));
         m.announce(AppModel::Field::check1);
     }
+    // Gives the card a shoot waiting for its working drive (none: takes it away), and announces it.
+    static void setWaitingShoot(AppModel& m, const QString& card, std::optional<AppModel::WaitingShoot> shoot) {
+        if (shoot)
+            m.cards_.open(card).setWaitingShoot(std::move(*shoot));
+        else
+            m.cards_.drop(card, &CardSession::dropWaitingShoot);
+        m.announce(AppModel::Field::waitingShoots);
+    }
     // Gives the card a copy plan, as planning the card's copy does.
     static void setCopyPlan(AppModel& m, const QString& card, VerifiedCopy::Plan plan) {
         m.cards_.open(card).setCopyPlan(std::move(plan));

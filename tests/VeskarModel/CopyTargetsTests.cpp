@@ -109,13 +109,13 @@ TEST_F(CopyTargets, PickingATarget) {
     ModelProbe::cards(m).open(cardId).setAskingTarget(true);
 
     m.chooseCopyTarget("C", cardId);
-    EXPECT_EQ(m.cardTargets().at(cardId), (AppModel::CardTarget{"A", Reason::footage(2)}));
+    EXPECT_EQ(m.cards().values(&CardSession::cardTarget).at(cardId), (AppModel::CardTarget{"A", Reason::footage(2)}));
     EXPECT_FALSE(WorkingDrive::lastCopyTarget(m.catalog()));
     EXPECT_FALSE(m.copyTargetChoice());
 
     m.chooseCopyTarget("A", cardId);
-    EXPECT_EQ(m.cardTargets().at(cardId), (AppModel::CardTarget{"A", Reason::of(Reason::Case::picked)}));
-    EXPECT_TRUE(m.askingTarget().isEmpty());
+    EXPECT_EQ(m.cards().values(&CardSession::cardTarget).at(cardId), (AppModel::CardTarget{"A", Reason::of(Reason::Case::picked)}));
+    EXPECT_TRUE(m.cards().flagged(&CardSession::askingTarget).isEmpty());
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(WorkingDrive::lastCopyTarget(m.catalog()), QString("A"));
     EXPECT_EQ(checks, 0);

@@ -66,7 +66,7 @@ TEST_F(Filing, FilingDayReadsWhatTheModelKnowsOfTheCard) {
     EXPECT_EQ(m.filingDay("C1", media, carried, days), "2024-05-01") << "carried on from the day before";
     EXPECT_EQ(m.filingDay("C1", media, other, days), "2024-05-01") << "the late end of yesterday's shoot";
     EXPECT_EQ(m.filingDay("C2", media, other, days), "2024-05-02") << "a card the model has no check of";
-    EXPECT_EQ(m.sameDayShoots().size(), 1u);
+    EXPECT_EQ(m.cards().values(&CardSession::sameDayShoots).size(), 1u);
 }
 
 TEST(GroupsByDay, EachDayKeepsTheInputOrder) {
@@ -167,7 +167,7 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     EXPECT_EQ(kept(check.groups[1]), QString("Clients/Acme/Launch/C"));
     EXPECT_EQ(kept(check.groups[2]), std::nullopt) << "no folder was chosen for its files";
     EXPECT_GE(ModelProbe::copyPlanGeneration(m, "C1"), 1) << "the card is planned again";
-    EXPECT_TRUE(m.sameDayShoots().at("C1").empty());
+    EXPECT_TRUE(m.cards().values(&CardSession::sameDayShoots).at("C1").empty());
     runFor(100);
     EXPECT_TRUE(record->of("volumeInfo").isEmpty()) << "the read waits for the job before it";
     earlier.release();
@@ -179,7 +179,7 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     m.rememberDestinations(std::nullopt, chosen);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(record->calls, QStringList{"volumeInfo /volumes/FAKE-WORK"});
-    EXPECT_EQ(m.sameDayShoots().at("C2"), std::vector{shoot});
+    EXPECT_EQ(m.cards().values(&CardSession::sameDayShoots).at("C2"), std::vector{shoot});
 
     // A target that is not plugged in is not read.
     ModelProbe::mounts(m).erase("W1");
@@ -188,5 +188,5 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_TRUE(record->of("volumeInfo").isEmpty());
     EXPECT_GE(ModelProbe::copyPlanGeneration(m, "C2"), 1);
-    EXPECT_TRUE(m.sameDayShoots().at("C2").empty());
+    EXPECT_TRUE(m.cards().values(&CardSession::sameDayShoots).at("C2").empty());
 }

@@ -95,17 +95,17 @@ TEST_F(JobChain, CheckingACardAgainCancelsItsCheckAndQueuesANewOne) {
     m.recheckCard("CARD");
     EXPECT_TRUE(running.future().isCanceled());
     EXPECT_FALSE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains("CARD"));
-    EXPECT_FALSE(m.reading().contains("CARD"));
-    EXPECT_FALSE(m.readingBytes().contains("CARD"));
+    EXPECT_FALSE(m.cards().values(&CardSession::reading).contains("CARD"));
+    EXPECT_FALSE(m.cards().values(&CardSession::readingBytes).contains("CARD"));
     runFor(50);
-    EXPECT_FALSE(m.check1().contains("CARD")) << "the check waits for the job ahead";
+    EXPECT_FALSE(m.cards().values(&CardSession::check1).contains("CARD")) << "the check waits for the job ahead";
 
     ahead.release();
     running.release();
     ASSERT_TRUE(finished(m.idle()));
     // No working drive: the check publishes the card's preview.
-    ASSERT_TRUE(m.check1().contains("CARD"));
-    EXPECT_EQ(m.check1().at("CARD").waiting, Check1Result::Waiting::noWorkingDrive);
+    ASSERT_TRUE(m.cards().values(&CardSession::check1).contains("CARD"));
+    EXPECT_EQ(m.cards().values(&CardSession::check1).at("CARD").waiting, Check1Result::Waiting::noWorkingDrive);
 }
 
 // idle() waits for the chain, the tracked jobs, the card checks and the backup reads,

@@ -53,7 +53,7 @@ TEST_F(Observers, OpeningThePopoverLooksAtFoldersOnThisComputer) {
     m.setPopoverShown(true);  // nothing catalogued on this computer: only the flag
     EXPECT_TRUE(m.popoverShown());
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_FALSE(m.check1().contains(cardId));
+    EXPECT_FALSE(m.cards().values(&CardSession::check1).contains(cardId));
 
     const QString folder = AppStorage::testHome() + "/Pictures/Footage";
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -81,8 +81,8 @@ TEST_F(Observers, OpeningThePopoverLooksAtFoldersOnThisComputer) {
     ASSERT_TRUE(finished(m.idle()));
     // The folder was read as a working drive to its end, and the card checked against it.
     EXPECT_TRUE(ModelProbe::watched(m, root.id));
-    ASSERT_TRUE(m.check1().contains(cardId));
-    EXPECT_EQ(m.check1().at(cardId).targetUUID, root.id);
+    ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cardId));
+    EXPECT_EQ(m.cards().values(&CardSession::check1).at(cardId).targetUUID, root.id);
 }
 
 }  // namespace

@@ -204,13 +204,13 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     ASSERT_TRUE(finished(m.volumeSeen(a.mountPoint(), false)));
     EXPECT_TRUE(checking.future().isCanceled());
     EXPECT_FALSE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(id));
-    EXPECT_FALSE(m.check1().contains(id)) << "the card's check is forgotten";
+    EXPECT_FALSE(m.cards().values(&CardSession::check1).contains(id)) << "the card's check is forgotten";
     EXPECT_EQ(record->of("needsAttention"), QStringList{"needsAttention twin:" + id});
     ASSERT_TRUE(m.otherDrives().contains("twin:" + id));
     EXPECT_EQ(m.otherDrives().at("twin:" + id).note, "Can't be checked");
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(m.lastCard()) << "no twin is read";
-    EXPECT_FALSE(m.check1().contains(id));
+    EXPECT_FALSE(m.cards().values(&CardSession::check1).contains(id));
 
     const QString gone = b.mountPoint();
     ASSERT_TRUE(b.volume->unmount());
@@ -220,7 +220,7 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     ASSERT_TRUE(finished(m.idle()));
     // Read and announced as a fresh card.
     EXPECT_EQ(m.lastCard(), id);
-    EXPECT_TRUE(m.check1().contains(id));
+    EXPECT_TRUE(m.cards().values(&CardSession::check1).contains(id));
     EXPECT_EQ(record->of("needsAttention").last(), "needsAttention " + id);
 }
 
@@ -246,7 +246,7 @@ TEST_F(VolumeSeen, ChecksOffStopsEverythingOnAgainSeesEveryVolumeQuietly) {
     EXPECT_FALSE(ModelProbe::anyWatched(m));
     EXPECT_TRUE(settling.future().isCanceled());
     EXPECT_TRUE(knowing.future().isCanceled());
-    EXPECT_TRUE(m.reading().empty());
+    EXPECT_TRUE(m.cards().values(&CardSession::reading).empty());
 
     auto fresh = mount("FAKE-NEW");
     ASSERT_TRUE(fresh->ok());

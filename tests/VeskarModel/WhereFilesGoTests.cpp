@@ -319,8 +319,8 @@ TEST_F(WhereFilesGo, CopiesXMLReplansOnlyCardsNotCopying) {
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(m.catalog().setting(VerifiedCopy::xmlSetting), "off");
     // Without a check the waiting card's re-plan finds nothing to copy; the copying card keeps its plan.
-    EXPECT_EQ(m.copyPlans().size(), 1u);
-    EXPECT_TRUE(m.copyPlans().contains("COPYING"));
+    EXPECT_EQ(m.cards().values(&CardSession::copyPlan).size(), 1u);
+    EXPECT_TRUE(m.cards().values(&CardSession::copyPlan).contains("COPYING"));
 }
 
 TEST_F(WhereFilesGo, DateStyleReadsOnlyTheSixExactTexts) {
@@ -404,10 +404,10 @@ TEST_F(WhereFilesGo, SetAsideWritesTheKeysOfRedSuggestedGroups) {
             EXPECT_EQ(catalog.setting(DestinationKeys::legacyDestinationKey("C1", g)),
                       setAside && !c.legacyKept ? std::nullopt : g.suggest);
             // The published result offers nothing for a group set aside; the others keep theirs.
-            EXPECT_EQ(m.check1().at("C1").groups[i].suggest, setAside ? std::nullopt : g.suggest);
+            EXPECT_EQ(m.cards().values(&CardSession::check1).at("C1").groups[i].suggest, setAside ? std::nullopt : g.suggest);
         }
-        const auto day = m.formDay().find("C1");
-        EXPECT_EQ(day == m.formDay().end() ? std::nullopt : std::optional(day->second), c.day);
+        const auto day = m.cards().values(&CardSession::formDay).find("C1");
+        EXPECT_EQ(day == m.cards().values(&CardSession::formDay).end() ? std::nullopt : std::optional(day->second), c.day);
         EXPECT_FALSE(m.addFolders().has_value());
         ASSERT_TRUE(finished(m.idle()));
         release();
@@ -744,12 +744,12 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
             EXPECT_EQ(asked[2], c.question);
         }
         EXPECT_EQ(m.message(), c.message);
-        EXPECT_FALSE(m.formDay().contains("C1"));
+        EXPECT_FALSE(m.cards().values(&CardSession::formDay).contains("C1"));
         const auto kept = m.catalog().setting(
             DestinationKeys::destinationKey(DestinationKeys::destination, "C1", drive.uuid, check.groups[0]));
         EXPECT_EQ(kept, c.remembered);
         // The published result follows the folder chosen.
-        EXPECT_EQ(m.check1().at("C1").groups[0].suggest, c.remembered);
+        EXPECT_EQ(m.cards().values(&CardSession::check1).at("C1").groups[0].suggest, c.remembered);
     }
 
     ModelProbe::mounts(m).erase(drive.uuid);

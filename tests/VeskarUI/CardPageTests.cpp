@@ -135,7 +135,7 @@ protected:
     }
     void check(const Check1Result& r) { ASSERT_TRUE(finished(model().previewCheck("C1", r))); }
     DriveRecord card() { return *model().drive(QString("C1")); }
-    CardHeader::Header header() { return CardHeader::make(model(), card(), model().check1().at("C1"), model().now()); }
+    CardHeader::Header header() { return CardHeader::make(model(), card(), model().cards().values(&CardSession::check1).at("C1"), model().now()); }
     void setPlan(std::vector<VerifiedCopy::PlanProblem> problems = {}, int64_t free = 1'000'000'000) {
         VerifiedCopy::Plan plan;
         plan.target = {"FAKE Work", "W1", mountOf("W1")};
@@ -605,14 +605,14 @@ TEST_F(CardPageTest, RememberedCardsOfferTheWaitingProjectOrThePlugIn) {
     r.fromMemory = Date::fromReference(700000000);
     r.groups[0].suggest = QString("Somewhere/Else");
     check(r);
-    m.setWaitingShoots({{"C1", AppModel::WaitingShoot{"Acme", "Launch", {}, "2024-05-03", {}, false}}});
+    ModelProbe::setWaitingShoot(m, "C1", AppModel::WaitingShoot{"Acme", "Launch", {}, "2024-05-03", {}, false});
     auto h = header();
     EXPECT_EQ(h.content.detail, Summary::cardDetail(CardVerdicts::of(r), r, FolderTemplate::forDrive("W1", m.catalog())))
         << "a remembered result shows the card detail alone";
     EXPECT_EQ(pieceNames(h.pieces), QStringList({"caption:New project Acme is ready for FAKE Work",
                                                  "secondary:Cancel new project"}));
     h.pieces[1].act();
-    EXPECT_TRUE(m.waitingShoots().empty()) << "the waiting project is cancelled";
+    EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).empty()) << "the waiting project is cancelled";
     EXPECT_EQ(pieceNames(header().pieces), QStringList{"caption:Plug in FAKE Work to copy"});
     r.groups[0].suggest.reset();
     check(r);
@@ -652,10 +652,10 @@ TEST_F(CardPageTest, NewProjectIsOfferedOnlyForAPluggedInCardWithFilesAndAKnownD
     r.waiting = Check1Result::Waiting::workingDrive;
     check(r);
     EXPECT_EQ(pieceNames(header().pieces), QStringList{"primary:New project…"});
-    m.setWaitingShoots({{"C1", AppModel::WaitingShoot{"Acme", "Launch", {}, "2024-05-03", {}, false}}});
+    ModelProbe::setWaitingShoot(m, "C1", AppModel::WaitingShoot{"Acme", "Launch", {}, "2024-05-03", {}, false});
     EXPECT_EQ(pieceNames(header().pieces), QStringList{"secondary:Cancel new project"});
     EXPECT_TRUE(header().content.detail.startsWith("New project Acme › Launch is ready"));
-    m.setWaitingShoots({});
+    ModelProbe::setWaitingShoot(m, "C1", std::nullopt);
     r.waiting = Check1Result::Waiting::reading;
     check(r);
     EXPECT_TRUE(header().pieces.empty()) << "not while the card is read";
@@ -1030,7 +1030,7 @@ TEST_F(CardPageCopy, ChooseAFolderCopyUntilSafeAndEjectWithReturn) {
     ASSERT_EQ(rows[0].children.size(), 3u);
     for (const CardRows::Row& r : rows[0].children) EXPECT_EQ(r.status, std::optional<Status>(Status::red));
     EXPECT_EQ(page->findChild<StatusBar*>("cardStatusBar")->text(),
-              Summary::cardStatusBar(m.cardVerdict(s.card).value(), m.check1().at(s.card), int64_t(m.catalog().files(s.card).size())));
+              Summary::cardStatusBar(m.cardVerdict(s.card).value(), m.cards().values(&CardSession::check1).at(s.card), int64_t(m.catalog().files(s.card).size())));
 
     KitButton* copy = chooseFolder(*page, work.mountPoint() + "/" + s.dest);
     ASSERT_NE(copy, nullptr) << "the chosen folder brings the plan's copy button";
@@ -1039,8 +1039,8 @@ TEST_F(CardPageCopy, ChooseAFolderCopyUntilSafeAndEjectWithReturn) {
 
     copyPace = 0.05;
     QTest::mouseClick(copy, Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return m.copying().contains(s.card); }, 30000));
-    ASSERT_TRUE(runUntil([&] { return !m.copying().contains(s.card); }, 60000));
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).contains(s.card); }, 30000));
+    ASSERT_TRUE(runUntil([&] { return !m.cards().values(&CardSession::copying).contains(s.card); }, 60000));
     ASSERT_TRUE(finished(m.idle(), 60000));
     EXPECT_TRUE(titles.contains("Copying 1 of 3")) << titles.join(" | ").toStdString();
     EXPECT_TRUE(titles.contains("Copying 3 of 3")) << titles.join(" | ").toStdString();
@@ -1103,7 +1103,7 @@ TEST_F(CardPageCopy, ReturnFromTheSidebarCopiesThenEjects) {
 
     ASSERT_TRUE(tabUntil([&](QWidget* w) { return w == sidebar; })) << "Tab never reaches the sidebar";
     QTest::keyClick(sidebar, Qt::Key_Return);
-    ASSERT_TRUE(runUntil([&] { return !m.copying().empty() || page->header()->shown().state == State::safe; }, 30000))
+    ASSERT_TRUE(runUntil([&] { return !m.cards().values(&CardSession::copying).empty() || page->header()->shown().state == State::safe; }, 30000))
         << "Return in the sidebar copies";
     ASSERT_TRUE(runUntil([&] { return page->header()->shown().state == State::safe; }, 60000));
     ASSERT_TRUE(finished(m.idle(), 60000));
@@ -1152,12 +1152,12 @@ TEST_F(CardPageCopy, ACardPulledOutMidCopyIsNeverSafeToFormat) {
 
     copyPace = 0.05;
     QTest::mouseClick(copy, Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return m.copying().contains(s.card) && m.copying().at(s.card).file >= 2; }, 30000));
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).contains(s.card) && m.cards().values(&CardSession::copying).at(s.card).file >= 2; }, 30000));
     QProcess umount;
     umount.start("umount", {"-l", card.mountPoint()});
     ASSERT_TRUE(umount.waitForFinished(10000) && umount.exitCode() == 0);
     emit events().unmounted(card.mountPoint());
-    ASSERT_TRUE(runUntil([&] { return m.copying().empty(); }, 60000));
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 60000));
     ASSERT_TRUE(finished(m.idle(), 60000));
     runFor(500);
     EXPECT_FALSE(titles.contains("Safe to format")) << titles.join(" | ").toStdString();

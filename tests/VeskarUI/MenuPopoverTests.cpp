@@ -230,7 +230,7 @@ TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
     // "Stop" stops the waiting copy at once.
     QTest::mouseClick(actions->findChild<KitButton*>("stop"), Qt::LeftButton);
     settle();
-    EXPECT_FALSE(m.copying().contains("C1"));
+    EXPECT_FALSE(m.cards().values(&CardSession::copying).contains("C1"));
 
     // Back to safe, opened again: Return closes it, then ejects the card.
     ModelProbe::setCheck(m, "C1", safeResult());
