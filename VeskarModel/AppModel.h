@@ -856,17 +856,6 @@ public:
     Task scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly);
     // A fresh card's files are listed: it is selected, and popped up after the grace time.
     void cardListed(const QString& card);
-    // The full check of one card; the task carries the check's error, if any.
-    Task checkCard(const QString& card, bool quietly) override;
-    // The quiet re-run: publishes only while the card, its settle job and its targets are unchanged.
-    Task refreshCardCheck(const QString& card) override;
-    // Starts the card's settle job when look-alike files need their fingerprints
-    // compared; which files they are is read off this thread. The answer: whether
-    // the card has a settle job once that is known.
-    QFuture<bool> startSettling(const QString& card) override;
-    // Cancels the card's running settle, if any, and withdraws its progress;
-    // the run's end step then changes nothing.
-    void stopSettling(const QString& card);
     // After a fresh card's first check: select it, pop it up, notify now or once settled.
     void announceCard(const QString& card);
     // The card has left: its settle job stops and its session goes (a copy
@@ -1104,6 +1093,13 @@ private:
     // The card's session tells its listeners what of it changed (the model's field is not announced).
     void tellCard(const QString& card, CardPart part);
     std::optional<QString> mountOf(const QString& id) const override;
+    // A card's check, its quiet re-run, its settling started and stopped: its
+    // session's verbs (CardSession::check, checkQuietly, settle, stopSettling),
+    // on the session it has when asked (opened when the work can start).
+    Task checkCard(const QString& card, bool quietly) override;
+    Task refreshCardCheck(const QString& card) override;
+    QFuture<bool> startSettling(const QString& card) override;
+    void stopSettling(const QString& card);
     void settlingEnded() override;
     std::optional<Task> copyTurn(const QString& drive) const override;
     void takeCopyTurn(const QString& drive, const Task& copy) override;

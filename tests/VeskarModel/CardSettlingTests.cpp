@@ -119,7 +119,7 @@ TEST_F(CardSettling, ASettleStoppedWhileItsFilesAreListedPublishesNothing) {
         bool settles;
     } cases[] = {
         {"left alone", [] {}, true},
-        {"stopped", [&] { m.stopSettling(cardId); }, false},
+        {"stopped", [&] { ModelProbe::cards(m).session(cardId)->stopSettling(); }, false},
         {"the card's session ended", [&] { m.endCardSession(cardId); }, false},
     };
     for (const auto& c : cases) {
@@ -130,7 +130,7 @@ TEST_F(CardSettling, ASettleStoppedWhileItsFilesAreListedPublishesNothing) {
         const QMetaObject::Connection watch = QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
             if (f == AppModel::Field::reading && m.cards().values(&CardSession::reading).contains(cardId)) ++progress;
         });
-        const QFuture<bool> started = m.startSettling(cardId);
+        const QFuture<bool> started = ModelProbe::cards(m).open(cardId).settle();
         EXPECT_FALSE(started.isFinished()) << "the files are listed off this thread";
         EXPECT_TRUE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(cardId)) << "the settle is the card's job while listed";
         c.meanwhile();
