@@ -97,9 +97,10 @@ struct SortPromptText;
 //
 // What it holds: the registry holds what is application-wide (the drives and
 // mounts, the selection, navigation, messages, the popover, the job chain and
-// the backup check) and hands out the cards' sessions (card(id); cardOpened
-// says when one is made). A card's session (Cards/CardSession) owns what is
-// known of that card and says what of it changed (CardSession::changed); its
+// the backup check) and hands out the cards' sessions (card(id), cards();
+// cardOpened and cardClosed say when one is made and when it went); it keeps
+// no column of a card's values. A card's session (Cards/CardSession) owns what
+// is known of that card and says what of it changed (CardSession::changed); its
 // check, copy and settling (Cards/) reach the model only through
 // CardServices, which the model implements privately (CardServing.cpp), never
 // through this header. A plugged-in drive's session (Drives/DriveSession)
@@ -267,11 +268,13 @@ public:
 
     // ---- The cards ----
     // The card's session (what the model holds about it, and its changed
-    // signal), or null while it has none; cardOpened tells when one is made.
+    // signal), or null while it has none; cardOpened tells when one is made,
+    // cardClosed when it went. A view that shows one card reads its session.
     const CardSession* card(const QString& id) const;
+    // Every card's session, for what sums the cards up (the tray, the lists).
+    const CardSessions& cards() const;
 
     // ---- Card checks ----
-    CardValues<Check1Result> check1() const;
     // Where the card stands, judged once from its check when the check was
     // published (Field::check1); none while it has no check.
     std::optional<CardVerdict> cardVerdict(const QString& card) const override;
@@ -279,8 +282,6 @@ public:
     std::optional<LastCheck> lastCheck(const QString& card) const;
     // The line of every drive and card at work (its session's).
     DriveValues<QString, DriveSession> busy() const;
-    CardValues<FileCount> reading() const;
-    CardValues<ByteCount> readingBytes() const;
     const std::optional<QString>& lastCard() const;
 
     // ---- Backup check and backup marks ----
@@ -294,18 +295,12 @@ public:
     ByDrive<KnowProgress> fingerprinting() const;
 
     // ---- Copying ----
-    CardValues<VerifiedCopy::Progress> copying() const;
-    CardValues<QString> copyWaiting() const;
-    CardValues<VerifiedCopy::Plan> copyPlans() const;
     const std::optional<CopyAsk>& copyClashes() const;
     void setCopyClashes(std::optional<CopyAsk> value) override;
     const std::optional<CopyResult>& copyResult() const;
     void setCopyResult(std::optional<CopyResult> value) override;
-    CardValues<IdSet> uncopyable() const;
     const std::optional<IgnoreCandidate>& ignoreCandidate() const;
     void setIgnoreCandidate(std::optional<IgnoreCandidate> value);
-    // The cards whose user is asked which working drive they copy to.
-    IdSet askingTarget() const;
     const std::optional<QString>& copyTargetChoice() const;
 
     // ---- Shoot forms ----
@@ -313,12 +308,8 @@ public:
     void setNewShootFor(std::optional<QString> value);
     const std::optional<QString>& addToShootFor() const;
     void setAddToShootFor(std::optional<QString> value);
-    CardValues<WaitingShoot> waitingShoots() const;
-    void setWaitingShoots(ByDrive<WaitingShoot> value);
     const std::optional<AddFolders>& addFolders() const;
     void setAddFolders(std::optional<AddFolders> value);
-    CardValues<std::vector<AddToShoot::Shoot>> sameDayShoots() const;
-    CardValues<QString> formDay() const;
     const std::optional<AddToShoot::Shoot>& preferredShoot() const;
     void setPreferredShoot(std::optional<AddToShoot::Shoot> value);
 
@@ -668,7 +659,6 @@ public:
     void buildTree(const QString& drive);
     static int64_t nodeCount(const std::vector<BrowseNode>& nodes);
     // Copy targets.
-    CardValues<CardTarget> cardTargets() const;
     std::optional<DriveRecord> workingDrive() const;
     std::optional<QString> workingMount() const;
     std::optional<DriveRecord> target(const std::optional<QString>& card) const override;
@@ -802,7 +792,6 @@ public:
     // Finds the projects of the card's day on its working drive (and, after
     // midnight, the evening's projects the card carries on).
     Task findSameDayShoots(const QString& card) override;
-    CardValues<IdSet> carriedOnShoots() const;
     // Opens a form in the main window, or in the popover while it shows one.
     void showNewShoot(const QString& card);
     void showAddTo(const QString& card, const AddToShoot::Shoot& shoot);
@@ -875,17 +864,6 @@ public:
     Task scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly);
     // A fresh card's files are listed: it is selected, and popped up after the grace time.
     void cardListed(const QString& card);
-    // The full check of one card; the task carries the check's error, if any.
-    Task checkCard(const QString& card, bool quietly) override;
-    // The quiet re-run: publishes only while the card, its settle job and its targets are unchanged.
-    Task refreshCardCheck(const QString& card) override;
-    // Starts the card's settle job when look-alike files need their fingerprints
-    // compared; which files they are is read off this thread. The answer: whether
-    // the card has a settle job once that is known.
-    QFuture<bool> startSettling(const QString& card) override;
-    // Cancels the card's running settle, if any, and withdraws its progress;
-    // the run's end step then changes nothing.
-    void stopSettling(const QString& card);
     // After a fresh card's first check: select it, pop it up, notify now or once settled.
     void announceCard(const QString& card);
     // The card has left: its settle job stops and its session goes (a copy
@@ -1103,6 +1081,8 @@ signals:
     void cardOpened(const QString& card);
     // A session was made for the drive (or the volume listed as another drive).
     void driveOpened(const QString& drive);
+    // The card's session went (the card left; one that came back gets a new one).
+    void cardClosed(const QString& card);
     void modelChanged();
     // The catalog's rows of a drive changed, as its watch told the model (on this thread).
     void catalogChanged(const QString& drive, CatalogChanges what);
@@ -1146,6 +1126,13 @@ private:
     // The card's session tells its listeners what of it changed (the model's field is not announced).
     void tellCard(const QString& card, CardPart part);
     std::optional<QString> mountOf(const QString& id) const override;
+    // A card's check, its quiet re-run, its settling started and stopped: its
+    // session's verbs (CardSession::check, checkQuietly, settle, stopSettling),
+    // on the session it has when asked (opened when the work can start).
+    Task checkCard(const QString& card, bool quietly) override;
+    Task refreshCardCheck(const QString& card) override;
+    QFuture<bool> startSettling(const QString& card) override;
+    void stopSettling(const QString& card);
     void settlingEnded() override;
     std::optional<Task> copyTurn(const QString& drive) const override;
     void takeCopyTurn(const QString& drive, const Task& copy) override;
@@ -1346,6 +1333,10 @@ private:
     // Ends a read's job (`done`), once the drives were read again off this thread when asked to.
     void endAfterRefresh(bool refreshFirst, std::shared_ptr<QPromise<void>> done);
     void popUpAfterGrace(const QString& card);
+    // Resuming a waiting shoot (WaitingShoot.cpp): the card's media of its day,
+    // as read, is judged here; whether the shoot is planned next.
+    struct ResumedShoot;
+    bool waitingMediaRead(const QString& card, ResumedShoot& run, const QFuture<std::optional<CardMedia>>& f);
     // The check of a card with no target to check against, read off this thread.
     QFuture<Check1Result> previewOffThread(const QString& card) override;
     // A card's targets went: its preview is read again, and taken while it still has none.
@@ -1379,7 +1370,8 @@ private:
     std::shared_ptr<const VolumeFacts> facts_;  // shared with the jobs that read it off this thread
 
     // The cards' sessions by card id: everything the model holds about each card.
-    CardSessions cards_{*this, [this](CardSession& session) { emit cardOpened(session.id()); }};
+    CardSessions cards_{*this, [this](CardSession& session) { emit cardOpened(session.id()); },
+                        [this](const QString& card) { emit cardClosed(card); }};
     // The plugged-in drives' sessions by drive id: what each drive's own work holds.
     DriveSessions driveSessions_;
 

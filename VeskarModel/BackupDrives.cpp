@@ -128,7 +128,7 @@ void AppModel::refreshOnlyOnComputer() {
         bool changedAny = false;
         for (OnlyHereCard& c : s.worked) {
             if (!stillFrom(c)) continue;
-            cards_.open(c.card).check1 = std::move(c.again);
+            cards_.open(c.card).setCheck1(std::move(c.again));
             changedAny = true;
         }
         if (changedAny) announce(Field::check1);

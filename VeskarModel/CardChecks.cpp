@@ -39,9 +39,9 @@ void AppModel::announceCard(const QString& card) {
     const Check1Result& result = *cards_.value(card, &CardSession::check1);
     const CardVerdict verdict = cardVerdict(card).value_or(CardVerdict::reading);
     if (!result.waiting && result.checkingCount() > 0) {
-        cards_.open(card).announceWhenChecked = true;
+        cards_.open(card).setAnnounceWhenChecked(true);
         // Every missing file is being checked: the card page opens again once it is done.
-        if (verdict == CardVerdict::checking) cards_.open(card).reopenWhenChecked = true;
+        if (verdict == CardVerdict::checking) cards_.open(card).setReopenWhenChecked(true);
         return;
     }
     const Summary::Notification note = Summary::cardNotification(verdict, result);
@@ -63,8 +63,8 @@ void AppModel::endCardSession(const QString& card, bool keepVerdict) {
     if (ended.askingTarget) announce(Field::askingTarget);
     if (!cards_.has(card, &CardSession::copying)) setBusy(card, std::nullopt);
     dropFreshMount(card);
-    cards_.drop(card, &CardSession::announceWhenChecked);
-    cards_.drop(card, &CardSession::reopenWhenChecked);
+    cards_.drop(card, &CardSession::dropAnnounceWhenChecked);
+    cards_.drop(card, &CardSession::dropReopenWhenChecked);
     if (popoverFocus_ == card) setPopoverFocus(std::nullopt);
     hooks_.notifications.withdraw(card);
 }

@@ -13,7 +13,7 @@
 
 AppModel::Task AppModel::readCardFacts(const QString& card) {
     onModelThread();
-    const int64_t generation = ++cards_.slot(card, &CardSession::factsGeneration);
+    const int64_t generation = cards_.open(card).newFactsGeneration();
     Catalog* catalog = catalog_.get();
     QFuture<CardFacts> read = QtConcurrent::run(&userInitiated_, [catalog, inputs = factsInputsNow(card)] {
         return CardFacts::read(inputs, *catalog);
@@ -63,7 +63,7 @@ void AppModel::keepFacts(const QString& card, int64_t generation, CardFacts fact
     if (!latest || *latest != generation) return;
     const auto kept = cards_.value(card, &CardSession::facts);
     if (kept && *kept == facts) return;
-    cards_.open(card).facts = std::move(facts);
+    cards_.open(card).setFacts(std::move(facts));
     announce(Field::cardFacts);
 }
 

@@ -53,8 +53,8 @@ std::optional<VerifiedCopy::Plan> AppModel::heldPlan(const QString& card, const 
 }
 
 void AppModel::holdPlan(const QString& card, const VerifiedCopy::Plan& plan, const PlanInputs& inputs) {
-    cards_.open(card).copyPlan = plan;
-    cards_.open(card).planMadeFrom = inputs;
+    cards_.open(card).setCopyPlan(plan);
+    cards_.open(card).setPlanMadeFrom(inputs);
     announce(Field::copyPlans);
 }
 
@@ -69,12 +69,12 @@ QFuture<std::optional<VerifiedCopy::Plan>> AppModel::planOffThread(const PlanInp
 
 AppModel::Task AppModel::refreshCopyPlanInBackground(const QString& card) {
     onModelThread();
-    const int64_t generation = ++cards_.slot(card, &CardSession::copyPlanGeneration);
+    const int64_t generation = cards_.open(card).newCopyPlanGeneration();
     // What the catalog and the target say about the card is read beside the plan.
     const Task facts = readCardFacts(card);
     std::optional<PlanInputs> inputs = planInputsNow(card);
     if (!inputs) {
-        if (cards_.drop(card, &CardSession::copyPlan)) announce(Field::copyPlans);
+        if (cards_.drop(card, &CardSession::dropCopyPlan)) announce(Field::copyPlans);
         return facts;
     }
     Catalog* catalog = catalog_.get();
@@ -91,7 +91,7 @@ AppModel::Task AppModel::refreshCopyPlanInBackground(const QString& card) {
             [this, card, generation, shared](Planning&, const QFuture<SuggestedPlan>& f) {
                 // A plan that could not be made leaves the one held; the facts are still waited for.
                 try {
-                    if (f.resultCount() > 0 && cards_.slot(card, &CardSession::copyPlanGeneration) == generation) {
+                    if (f.resultCount() > 0 && cards_.has(card, &CardSession::copyPlanGeneration) && *cards_.value(card, &CardSession::copyPlanGeneration) == generation) {
                         const SuggestedPlan made = f.result();  // one copy of the result, not one per field
                         keepPlan(card, made.plan, made.unusable, *shared);
                     }
@@ -108,14 +108,14 @@ void AppModel::keepPlan(const QString& card, const std::optional<VerifiedCopy::P
     onModelThread();
     if (plan && (!plan->items.empty() || !plan->clashes.empty())) {
         holdPlan(card, *plan, inputs);
-    } else if (cards_.drop(card, &CardSession::copyPlan)) {
+    } else if (cards_.drop(card, &CardSession::dropCopyPlan)) {
         announce(Field::copyPlans);
     }
     const IdSet before = cards_.has(card, &CardSession::uncopyable) ? *cards_.value(card, &CardSession::uncopyable) : IdSet{};
     if (before == unusable) return;
     if (unusable.isEmpty())
-        cards_.drop(card, &CardSession::uncopyable);
+        cards_.drop(card, &CardSession::dropUncopyable);
     else
-        cards_.open(card).uncopyable = unusable;
+        cards_.open(card).setUncopyable(unusable);
     announce(Field::uncopyable);
 }

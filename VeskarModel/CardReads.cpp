@@ -192,7 +192,7 @@ struct WorkingReadRun {
 }  // namespace
 
 void AppModel::cardRead(const QString& card, const QString& mountPoint, const WorkContext& work, Promise done) {
-    cards_.open(card).beingRead = true;
+    cards_.open(card).setBeingRead(true);
     QPointer<AppModel> self(this);
     DriveScanner::Options options;
     options.role = DriveRole::card;
@@ -201,7 +201,7 @@ void AppModel::cardRead(const QString& card, const QString& mountPoint, const Wo
     options.parallelReads = 6;
     options.listed = [self, card](int) { post(self, [card](AppModel& m) { m.cardListed(card); }); };
     const auto fail = [this, card](CardReadRun& run, const std::exception_ptr& error, const QString& doing) {
-        cards_.drop(card, &CardSession::beingRead);
+        cards_.drop(card, &CardSession::dropBeingRead);
         tellFailure(error, doing + card, ModelMessage::failed(error, nameForMessages(card)));
         setBusy(card, std::nullopt);
         run.refreshAfter = true;
@@ -226,15 +226,15 @@ void AppModel::cardRead(const QString& card, const QString& mountPoint, const Wo
                    if (looked.drives) refreshWith(std::move(*looked.drives));
                    if (!looked.there || *looked.there != card) {
                        endCardSession(card);
-                       cards_.drop(card, &CardSession::beingRead);
+                       cards_.drop(card, &CardSession::dropBeingRead);
                        setBusy(card, std::nullopt);
                        run.refreshAfter = true;
                        return FlowNext::end;
                    }
                    publish(lastCard_, std::optional(card), Field::lastCard);
-                   cards_.drop(card, &CardSession::unreadable);
-                   cards_.drop(card, &CardSession::uncheckable);
-                   cards_.drop(card, &CardSession::verifyRetried);
+                   cards_.drop(card, &CardSession::dropUnreadable);
+                   cards_.drop(card, &CardSession::dropUncheckable);
+                   cards_.drop(card, &CardSession::dropVerifyRetried);
                    return FlowNext::go;
                })
         .await([this, card](CardReadRun&) { return checkCard(card, false); },
@@ -259,7 +259,7 @@ void AppModel::cardRead(const QString& card, const QString& mountPoint, const Wo
                        else
                            refreshThen([this, card] { announceCard(card); });
                    }
-                   cards_.drop(card, &CardSession::beingRead);
+                   cards_.drop(card, &CardSession::dropBeingRead);
                    setBusy(card, std::nullopt);
                })
         .start([this, done](CardReadRun& run, const FlowResult&) { endAfterRefresh(run.refreshAfter, done); });
@@ -290,8 +290,8 @@ void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool
         .await([this](WorkingReadRun&) { return refreshOffThread(); },
                [this, drive](WorkingReadRun& run, const QFuture<void>&) {
                    dropFreshMount(drive);
-                   cards_.clear(&CardSession::uncheckable);
-                   cards_.clear(&CardSession::verifyRetried);
+                   cards_.clear(&CardSession::dropUncheckable);
+                   cards_.clear(&CardSession::dropVerifyRetried);
                    for (const DriveRecord& d : drives_) {
                        if (d.role == DriveRole::card && mounts().contains(d.uuid) &&
                            !cards_.has(d.uuid, &CardSession::copyInFlight))

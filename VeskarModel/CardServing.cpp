@@ -22,6 +22,11 @@ const CardSession* AppModel::card(const QString& id) const {
     return cards_.session(id);
 }
 
+const CardSessions& AppModel::cards() const {
+    onModelThread();
+    return cards_;
+}
+
 void AppModel::tellCard(const QString& card, CardPart part) {
     if (CardSession* session = cards_.session(card)) emit session->changed(part);
 }

@@ -69,7 +69,7 @@ bool AppModel::keepChosenFolders(const QString& card, std::vector<ChosenFolder> 
         } else {
             s.from.reset();
             try {
-                cards_.open(card).check1 = f.result();
+                cards_.open(card).setCheck1(f.result());
                 announce(Field::check1);
             } catch (const std::exception&) {
                 ModelFailure::passedOver(QStringLiteral("working the groups of the card ") + card + QStringLiteral(" again"));

@@ -31,11 +31,6 @@ std::optional<DriveRecord> withId(const std::vector<DriveRecord>& list, const st
 
 }  // namespace
 
-auto AppModel::cardTargets() const -> CardValues<CardTarget> {
-    onModelThread();
-    return cards_.values(&CardSession::cardTarget);
-}
-
 std::optional<DriveRecord> AppModel::workingDrive() const {
     onModelThread();
     const std::vector<DriveRecord> plugged = connectedWorking();
@@ -97,9 +92,9 @@ void AppModel::chooseCopyTarget(const QString& driveId, const std::optional<QStr
     }
     const std::optional<DriveRecord> before = target(card);
     const bool same = before && before->uuid == driveId;
-    cards_.open(*card).cardTarget = CardTarget{driveId, CopyTarget::Reason::of(CopyTarget::Reason::Case::picked)};
+    cards_.open(*card).setCardTarget(CardTarget{driveId, CopyTarget::Reason::of(CopyTarget::Reason::Case::picked)});
     announce(Field::cardTargets);
-    if (cards_.drop(*card, &CardSession::askingTarget)) announce(Field::askingTarget);
+    if (cards_.drop(*card, &CardSession::dropAskingTarget)) announce(Field::askingTarget);
     emit modelChanged();
     if (!same) recheckCard(*card);
 }

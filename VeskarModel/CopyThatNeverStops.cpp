@@ -6,7 +6,7 @@
 
 void AppModel::startCopyThatNeverStops(const QString& card) {
     onModelThread();
-    cards_.open(card).copying = VerifiedCopy::Progress{};
+    cards_.open(card).setCopying(VerifiedCopy::Progress{});
     cardChanged(card, CardPart::copying);
     // Like a copy stuck in a read that never returns: the thread looks at no
     // stop flag, so the pool's destructor would wait for it for ever.

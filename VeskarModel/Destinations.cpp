@@ -45,7 +45,7 @@ void AppModel::rememberDestinations(const std::optional<QString>& card, const st
                 break;
             }
         }
-        cards_.open(*card).sameDayShoots.emplace();
+        cards_.open(*card).setSameDayShoots({});
         edited(Field::sameDayShoots);
         // Keeping the folders plans the card again once its groups are worked again.
         if (kept.empty() || !keepChosenFolders(*card, std::move(kept))) refreshCopyPlan(*card);

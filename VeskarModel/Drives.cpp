@@ -29,7 +29,7 @@ AppModel::Task AppModel::volumeWillUnmount(const QString& mountPoint) {
         if (mount == mountPoint) ids << id;
     }
     for (const QString& id : ids) {
-        if (Task* job = cards_.value(id, &CardSession::verifyJob)) job->cancel();
+        if (CardSession* card = cards_.session(id)) card->cancelVerifyJob();
         if (DriveSession* session = findDriveSession(id)) {
             session->cancelJobs();
             session->stopWatching();
@@ -92,7 +92,7 @@ void AppModel::takeBackAfterEject(const QString& mountPoint, const QStringList& 
         if (mount == mounts().end() || mount->second != mountPoint) continue;
         stopFlags_.clear(id);
         // A copy of the card still waiting for its turn runs after all.
-        if (cards_.has(id, &CardSession::copyWaiting)) cards_.open(id).copyWork = WorkContext();
+        if (cards_.has(id, &CardSession::copyWaiting)) cards_.open(id).setCopyWork(WorkContext());
         const std::optional<DriveRecord> record = drive(id);
         if (!record) continue;
         if (record->role == DriveRole::card)
@@ -192,7 +192,7 @@ AppModel::Task AppModel::drivesGoneSince(const QStringList& before) {
     for (const QString& id : gone) {
         if (roleOf(id) != DriveRole::card) continue;
         const auto session = cards_.find(id);
-        endCardSession(id, session != cards_.end() && session->second->ejecting);
+        endCardSession(id, session != cards_.end() && session->second->ejecting());
     }
     QStringList stamped;
     for (const QString& id : gone) {
@@ -302,14 +302,14 @@ AppModel::Task AppModel::previewAgain(const QString& card) {
             return;
         }
         try {
-            cards_.open(card).check1 = f.result();
+            cards_.open(card).setCheck1(f.result());
         } catch (...) {
             ModelFailure::passedOver(QStringLiteral("previewing the card ") + card);
-            cards_.drop(card, &CardSession::check1);
+            cards_.drop(card, &CardSession::dropCheck1);
         }
         announce(Field::check1);
-        cards_.open(card).checkedAgainst.emplace();
-        if (cards_.drop(card, &CardSession::copyPlan)) announce(Field::copyPlans);
+        cards_.open(card).setCheckedAgainst({});
+        if (cards_.drop(card, &CardSession::dropCopyPlan)) announce(Field::copyPlans);
         trackJob([this, card] { return readCardFacts(card); });
         done->finish();
     });

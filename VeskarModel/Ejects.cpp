@@ -16,7 +16,7 @@ AppModel::Task AppModel::eject(const QString& driveId) {
     const QString name = drive(driveId) ? drive(driveId)->name : QFileInfo(mountPoint).fileName();
     // A card ejected from here keeps its finished check once it has gone.
     const auto card = cards_.find(driveId);
-    if (card != cards_.end()) card->second->ejecting = true;
+    if (card != cards_.end()) card->second->setEjecting(true);
     // Nothing on Linux announces an unmount beforehand: the backups to the
     // drive and from it stop and end first (their jobs stay queued), then the
     // volume's work and reads, then it is unmounted off this thread, then what
@@ -32,7 +32,7 @@ AppModel::Task AppModel::eject(const QString& driveId) {
     const auto refusedWith = [this](const Run& run, const std::optional<QString>& refused) {
         if (!refused) return;
         setMessage(ModelMessage::notice(QStringLiteral("Couldn't eject %1: %2").arg(run.name, *refused), run.name));
-        if (const auto ejected = cards_.find(run.drive); ejected != cards_.end()) ejected->second->ejecting = false;
+        if (const auto ejected = cards_.find(run.drive); ejected != cards_.end()) ejected->second->setEjecting(false);
     };
     return Flow<Run>(this, userInitiated_, QStringLiteral("ejecting ") + name, Run{driveId, mountPoint, name})
         .await([this](Run& run) { return backupRunner_->letGoOf(run.drive); })
@@ -54,13 +54,13 @@ void AppModel::stopAllDriveJobs() {
     onModelThread();
     for (auto& [id, session] : driveSessions_) session->stopWatching();
     for (auto& [id, session] : cards_) {
-        if (session->verifyJob) session->verifyJob->cancel();
+        session->cancelVerifyJob();
+        session->dropVerifyJob();
     }
-    cards_.clear(&CardSession::verifyJob);
     QStringList settled;
     for (const auto& [card, count] : cards_.values(&CardSession::reading)) settled << card;
-    cards_.clear(&CardSession::reading);
-    cards_.clear(&CardSession::readingBytes);
+    cards_.clear(&CardSession::dropReading);
+    cards_.clear(&CardSession::dropReadingBytes);
     for (const QString& card : settled) tellCard(card, CardPart::reading);
     announce(Field::reading);
     announce(Field::readingBytes);

@@ -62,24 +62,9 @@ auto AppModel::forwardStack() const -> const std::vector<Place>& {
     return forwardStack_;
 }
 
-auto AppModel::check1() const -> CardValues<Check1Result> {
-    onModelThread();
-    return cards_.values(&CardSession::check1);
-}
-
 auto AppModel::busy() const -> DriveValues<QString, DriveSession> {
     onModelThread();
     return {driveSessions_, &DriveSession::busy};
-}
-
-auto AppModel::reading() const -> CardValues<FileCount> {
-    onModelThread();
-    return cards_.values(&CardSession::reading);
-}
-
-auto AppModel::readingBytes() const -> CardValues<ByteCount> {
-    onModelThread();
-    return cards_.values(&CardSession::readingBytes);
 }
 
 auto AppModel::lastCard() const -> const std::optional<QString>& {
@@ -117,21 +102,6 @@ auto AppModel::fingerprinting() const -> ByDrive<KnowProgress> {
     return driveProgressOf(driveSessions_, &DriveSession::fingerprinting);
 }
 
-auto AppModel::copying() const -> CardValues<VerifiedCopy::Progress> {
-    onModelThread();
-    return cards_.values(&CardSession::copying);
-}
-
-auto AppModel::copyWaiting() const -> CardValues<QString> {
-    onModelThread();
-    return cards_.values(&CardSession::copyWaiting);
-}
-
-auto AppModel::copyPlans() const -> CardValues<VerifiedCopy::Plan> {
-    onModelThread();
-    return cards_.values(&CardSession::copyPlan);
-}
-
 auto AppModel::copyClashes() const -> const std::optional<CopyAsk>& {
     onModelThread();
     return copyClashes_;
@@ -162,11 +132,6 @@ void AppModel::setCopyResult(std::optional<AppModel::CopyResult> value) {
     publish(copyResult_, std::move(value), Field::copyResult);
 }
 
-auto AppModel::uncopyable() const -> CardValues<IdSet> {
-    onModelThread();
-    return cards_.values(&CardSession::uncopyable);
-}
-
 auto AppModel::ignoreCandidate() const -> const std::optional<IgnoreCandidate>& {
     onModelThread();
     return ignoreCandidate_;
@@ -175,12 +140,6 @@ auto AppModel::ignoreCandidate() const -> const std::optional<IgnoreCandidate>& 
 void AppModel::setIgnoreCandidate(std::optional<AppModel::IgnoreCandidate> value) {
     onModelThread();
     publish(ignoreCandidate_, std::move(value), Field::ignoreCandidate);
-}
-
-auto AppModel::askingTarget() const -> IdSet {
-    onModelThread();
-    const QStringList asking = cards_.flagged(&CardSession::askingTarget);
-    return IdSet(asking.begin(), asking.end());
 }
 
 auto AppModel::copyTargetChoice() const -> const std::optional<QString>& {
@@ -208,18 +167,6 @@ void AppModel::setAddToShootFor(std::optional<QString> value) {
     publish(addToShootFor_, std::move(value), Field::addToShootFor);
 }
 
-auto AppModel::waitingShoots() const -> CardValues<WaitingShoot> {
-    onModelThread();
-    return cards_.values(&CardSession::waitingShoot);
-}
-
-void AppModel::setWaitingShoots(AppModel::ByDrive<AppModel::WaitingShoot> value) {
-    onModelThread();
-    for (auto& [card, session] : cards_) session->waitingShoot.reset();
-    for (auto& [card, waiting] : value) cards_.open(card).waitingShoot = std::move(waiting);
-    announce(Field::waitingShoots);
-}
-
 auto AppModel::addFolders() const -> const std::optional<AddFolders>& {
     onModelThread();
     return addFolders_;
@@ -228,16 +175,6 @@ auto AppModel::addFolders() const -> const std::optional<AddFolders>& {
 void AppModel::setAddFolders(std::optional<AppModel::AddFolders> value) {
     onModelThread();
     publish(addFolders_, std::move(value), Field::addFolders);
-}
-
-auto AppModel::sameDayShoots() const -> CardValues<std::vector<AddToShoot::Shoot>> {
-    onModelThread();
-    return cards_.values(&CardSession::sameDayShoots);
-}
-
-auto AppModel::formDay() const -> CardValues<QString> {
-    onModelThread();
-    return cards_.values(&CardSession::formDay);
 }
 
 auto AppModel::preferredShoot() const -> const std::optional<AddToShoot::Shoot>& {

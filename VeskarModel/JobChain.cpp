@@ -46,9 +46,9 @@ AppModel::Task AppModel::addToChain(std::function<Task()> work, const std::optio
 void AppModel::recheckCard(const QString& card) {
     onModelThread();
     stopSettling(card);
-    cards_.drop(card, &CardSession::reading);
+    cards_.drop(card, &CardSession::dropReading);
     cardChanged(card, CardPart::reading);
-    cards_.drop(card, &CardSession::readingBytes);
+    cards_.drop(card, &CardSession::dropReadingBytes);
     cardChanged(card, CardPart::readingBytes);
     // A check that fails leaves the card as it was last checked; its error is
     // logged once with its kind and the chain goes on.

@@ -11,8 +11,8 @@
 void AppModel::keepLastChecks() {
     const Date at = now();
     for (const auto& [card, session] : cards_) {
-        if (!session->check1) continue;
-        const std::optional<LastCheck> next = LastCheck::of(*session->check1, at);
+        if (!session->check1()) continue;
+        const std::optional<LastCheck> next = LastCheck::of(*session->check1(), at);
         if (!next) continue;
         const auto kept = kept_.lastChecks.find(card);
         if (kept != kept_.lastChecks.end() && kept->second.verdict == next->verdict &&

@@ -8,7 +8,7 @@
 
 void AppModel::copyingChanged() {
     for (auto& [card, session] : cards_) {
-        if (!session->copying) session->copyClock.reset();
+        if (!session->copying()) session->dropCopyClock();
     }
 }
 

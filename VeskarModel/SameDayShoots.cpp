@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/StoredDateStyle.h"
 
@@ -10,7 +11,6 @@
 #include "VeskarCore/Media/Metadata.h"
 #include "VeskarCore/Shoots/AddToShootDays.h"
 
-#include <QtConcurrent>
 #include <algorithm>
 #include <exception>
 
@@ -37,20 +37,43 @@ std::vector<AddToShoot::Shoot> listed(const QString& mount, const QString& day, 
     }
 }
 
-}  // namespace
+// Where the search looks: the working drive at its mount, the card's day and
+// the evening before it that the card may carry on, from its first capture.
+struct SameDayRun {
+    QString drive;
+    QString mount;
+    QString day;
+    std::optional<QString> dayBefore;
+    std::optional<Date> earliest;
+};
 
-auto AppModel::carriedOnShoots() const -> CardValues<IdSet> {
-    onModelThread();
-    return cards_.values(&CardSession::carriedOnShoots);
+// The shoots of the day, then the evening's it carries on. Runs off the GUI thread.
+Found sameDayFound(Catalog& catalog, const SameDayRun& run) {
+    const NewShoot::DateStyle style = storedDateStyle(catalog, QStringLiteral("reading the date style"));
+    const FolderTemplate layout = FolderTemplate::forDrive(run.drive, catalog);
+    Found found;
+    found.shoots = listed(run.mount, run.day, style, layout, catalog, run.drive);
+    if (!run.dayBefore) return found;
+    for (const AddToShoot::Shoot& evening : listed(run.mount, *run.dayBefore, style, layout, catalog, run.drive)) {
+        const bool listedAlready = std::any_of(found.shoots.begin(), found.shoots.end(),
+                                               [&](const AddToShoot::Shoot& s) { return s.path == evening.path; });
+        if (listedAlready) continue;
+        if (run.earliest && !Check1::carriesOn(evening, *run.earliest, catalog, run.drive)) continue;
+        found.shoots.push_back(evening);
+        found.carried.insert(evening.path);
+    }
+    return found;
 }
+
+}  // namespace
 
 AppModel::Task AppModel::findSameDayShoots(const QString& card) {
     onModelThread();
     const CatalogThreadGuard::Forbid noCatalog;
     // Every search overtakes the ones still under way for the card.
-    const int64_t generation = ++cards_.slot(card, &CardSession::sameDayGeneration);
+    const int64_t generation = cards_.open(card).newSameDayGeneration();
     auto none = [this, &card] {
-        cards_.open(card).sameDayShoots.emplace();
+        cards_.open(card).setSameDayShoots({});
         edited(Field::sameDayShoots);
         return Tasks::done();
     };
@@ -85,48 +108,33 @@ AppModel::Task AppModel::findSameDayShoots(const QString& card) {
         }
     }
 
-    Catalog* catalog = catalog_.get();
-    const QFuture<Found> task = QtConcurrent::run(
-        &userInitiated_, [catalog, drive = target->uuid, mount = mount->second, day, dayBefore, earliest] {
-            const NewShoot::DateStyle style = storedDateStyle(*catalog, QStringLiteral("reading the date style"));
-            const FolderTemplate layout = FolderTemplate::forDrive(drive, *catalog);
-            Found found;
-            found.shoots = listed(mount, day, style, layout, *catalog, drive);
-            if (!dayBefore) return found;
-            for (const AddToShoot::Shoot& evening : listed(mount, *dayBefore, style, layout, *catalog, drive)) {
-                const bool listedAlready = std::any_of(found.shoots.begin(), found.shoots.end(),
-                                                       [&](const AddToShoot::Shoot& s) { return s.path == evening.path; });
-                if (listedAlready) continue;
-                if (earliest && !Check1::carriesOn(evening, *earliest, *catalog, drive)) continue;
-                found.shoots.push_back(evening);
-                found.carried.insert(evening.path);
-            }
-            return found;
-        });
     const std::optional<QString> made = [&]() -> std::optional<QString> {
         const auto m = cards_.value(card, &CardSession::madeShoot);
         return m && m->first == target->uuid ? std::optional(m->second) : std::nullopt;
     }();
-    auto done = Tasks::startedPromise();
-    Tasks::whenFinished<Found>(this, task, [this, card, generation, done, made](const QFuture<Found>& f) {
-        // An earlier search landing after a later one changes nothing.
-        if (cards_.slot(card, &CardSession::sameDayGeneration) == generation) {
-            Found found;
-            try {
-                found = f.result();
-            } catch (...) {
-                ModelFailure::passedOver(QStringLiteral("looking for shoots on the day of the card ") + card);
-                found = {};
-            }
-            // The project just made for this card comes first: the rest of its day goes to it.
-            if (made)
-                std::stable_partition(found.shoots.begin(), found.shoots.end(),
-                                      [&](const AddToShoot::Shoot& s) { return s.path == *made; });
-            cards_.open(card).carriedOnShoots = found.carried;
-            cards_.open(card).sameDayShoots = std::move(found.shoots);
-            edited(Field::sameDayShoots);
-        }
-        done->finish();
-    });
-    return done->future();
+    SameDayRun run{target->uuid, mount->second, day, dayBefore, earliest};
+    return Flow<SameDayRun>(this, userInitiated_, QStringLiteral("looking for shoots on the day of the card ") + card,
+                            std::move(run))
+        .step([catalog = catalog_.get(), card](SameDayRun& run, const WorkContext&) {
+                  try {
+                      return sameDayFound(*catalog, run);
+                  } catch (...) {
+                      ModelFailure::passedOver(QStringLiteral("looking for shoots on the day of the card ") + card);
+                      return Found{};
+                  }
+              },
+              [this, card, generation, made](SameDayRun&, Found found) {
+                  // An earlier search landing after a later one changes nothing.
+                  const auto latest = cards_.value(card, &CardSession::sameDayGeneration);
+                  if (!latest || *latest != generation) return;
+                  // The project just made for this card comes first: the rest of its day goes to it.
+                  if (made)
+                      std::stable_partition(found.shoots.begin(), found.shoots.end(),
+                                            [&](const AddToShoot::Shoot& s) { return s.path == *made; });
+                  CardSession& session = cards_.open(card);
+                  session.setCarriedOnShoots(found.carried);
+                  session.setSameDayShoots(std::move(found.shoots));
+                  edited(Field::sameDayShoots);
+              })
+        .start();
 }

@@ -61,9 +61,9 @@ void AppModel::setAsideSuggestions(const QString& card, const std::optional<QStr
     if (!found) return;
     const Check1Result before = *found;
     if (day)
-        cards_.open(card).formDay = *day;
+        cards_.open(card).setFormDay(*day);
     else
-        cards_.drop(card, &CardSession::formDay);
+        cards_.drop(card, &CardSession::dropFormDay);
     Check1Result copy = before;
     const std::vector<SetAsideGroup> taken = takeSuggestions(copy, day);
     if (addFolders_ && addFolders_->card == card) setAddFolders(std::nullopt);
@@ -112,7 +112,7 @@ void AppModel::setAsideSuggestions(const QString& card, const std::optional<QStr
             // the suggestions set aside stay off it.
             takeSuggestions(result, day);
         }
-        cards_.open(card).check1 = std::move(result);
+        cards_.open(card).setCheck1(std::move(result));
         edited(Field::check1);
         trackJob([this, card] { return refreshCopyPlanInBackground(card); });
         // Not awaited: the same-day search publishes its own result.

@@ -120,7 +120,7 @@ void AppModel::closeShootForms() {
     publish(addFolders_, std::optional<AddFolders>(), Field::addFolders);
     setPopoverForm(std::nullopt);
     publish(preferredShoot_, std::optional<AddToShoot::Shoot>(), Field::preferredShoot);
-    cards_.clear(&CardSession::formDay);
+    cards_.clear(&CardSession::dropFormDay);
 }
 
 std::vector<std::pair<QString, int64_t>> AppModel::headedDays(const QString& card) const {
@@ -171,14 +171,14 @@ void AppModel::waitForWorkingDrive(const QString& card, const NewShoot::Request&
     onModelThread();
     WaitingShoot waiting{trimmedOfSpaces(request.client), request.shootName, request.date, day,
                          request.cameraFolders,          request.multiDay};
-    cards_.open(card).waitingShoot = std::move(waiting);
+    cards_.open(card).setWaitingShoot(std::move(waiting));
     edited(Field::waitingShoots);
     closeShootForms();
 }
 
 void AppModel::cancelWaitingShoot(const QString& card) {
     onModelThread();
-    if (cards_.drop(card, &CardSession::waitingShoot)) announce(Field::waitingShoots);
+    if (cards_.drop(card, &CardSession::dropWaitingShoot)) announce(Field::waitingShoots);
 }
 
 AppModel::Task AppModel::createShoot(const NewShoot::Request& request, const NewShoot::Plan& plan,
@@ -215,8 +215,8 @@ AppModel::Task AppModel::createShoot(const NewShoot::Request& request, const New
                     }
                     sortFollowShoot(plan.shootFolder, plan.driveUUID);
                     closeShootForms();
-                    if (card) cards_.open(*card).madeShoot = std::pair(plan.driveUUID, plan.shootFolder);
-                    if (card && cards_.drop(*card, &CardSession::waitingShoot)) announce(Field::waitingShoots);
+                    if (card) cards_.open(*card).setMadeShoot(std::pair(plan.driveUUID, plan.shootFolder));
+                    if (card && cards_.drop(*card, &CardSession::dropWaitingShoot)) announce(Field::waitingShoots);
                     rememberDestinations(card, s.places.files);
                 })
             .start([this, making](Making&, const FlowResult&) { makingFolders_.erase(making); });
@@ -273,10 +273,10 @@ bool AppModel::makingFolders() const {
 void AppModel::previewCopyProgress(const QString& card, const std::optional<VerifiedCopy::Progress>& progress,
                                    std::optional<double> secondsLeft) {
     onModelThread();
-    if (progress) cards_.open(card).copying = *progress;
-    else cards_.drop(card, &CardSession::copying);
+    if (progress) cards_.open(card).setCopying(*progress);
+    else cards_.drop(card, &CardSession::dropCopying);
     cardChanged(card, CardPart::copying);
-    if (progress && secondsLeft) cards_.open(card).copyClock = CopyClock::preview(*secondsLeft);
+    if (progress && secondsLeft) cards_.open(card).setCopyClock(CopyClock::preview(*secondsLeft));
 }
 
 void AppModel::previewBusy(const QString& drive, const std::optional<QString>& text) {
@@ -286,7 +286,7 @@ void AppModel::previewBusy(const QString& drive, const std::optional<QString>& t
 
 void AppModel::previewNoAnswer(const QString& card) {
     onModelThread();
-    if (cards_.drop(card, &CardSession::check1)) announce(Field::check1);
+    if (cards_.drop(card, &CardSession::dropCheck1)) announce(Field::check1);
 }
 
 void AppModel::previewFingerprinting(const QString& drive, const std::optional<KnowProgress>& progress) {
@@ -298,7 +298,7 @@ void AppModel::previewFingerprinting(const QString& drive, const std::optional<K
 
 AppModel::Task AppModel::previewCheck(const QString& card, const Check1Result& result) {
     onModelThread();
-    cards_.open(card).check1 = result;
+    cards_.open(card).setCheck1(result);
     announce(Field::check1);
     const Task facts = readCardFacts(card);
     const Task sameDay = findSameDayShoots(card);

@@ -88,7 +88,7 @@ void AppModel::chooseFolder(const DriveRecord& card, bool inPopover) {
             if (g.day == *day) ofDay.push_back(g);
         }
         if (!ofDay.empty()) kept = std::move(ofDay);
-        cards_.drop(card.uuid, &CardSession::formDay);
+        cards_.drop(card.uuid, &CardSession::dropFormDay);
     }
 
     std::optional<int> year;

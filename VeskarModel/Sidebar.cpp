@@ -111,7 +111,7 @@ bool AppModel::showsSecondCopyNote(const Check1Result& result) {
     // Until the catalog has answered, off this thread, the note shows: the
     // answer hides it when the card is on a backup drive after all.
     const QString card = result.cardUUID;
-    cards_.open(card).secondCopyKnown = SecondCopy{key, false};
+    cards_.open(card).setSecondCopyKnown(SecondCopy{key, false});
     Catalog* catalog = catalog_.get();
     const QFuture<bool> asked = QtConcurrent::run(&utility_, [catalog, card, paths, ids, plugged = backupMounts()] {
         try {
@@ -122,10 +122,12 @@ bool AppModel::showsSecondCopyNote(const Check1Result& result) {
         }
     });
     Tasks::whenFinished<bool>(this, asked, [this, card, key](const QFuture<bool>& f) {
-        const auto known = cards_.value(card, &CardSession::secondCopyKnown);
+        CardSession* session = cards_.session(card);
+        std::optional<SecondCopy> known = session ? session->secondCopyKnown() : std::nullopt;
         if (!known || known->key != key || f.resultCount() == 0) return;
         if (known->onBackup == f.result()) return;
         known->onBackup = f.result();
+        session->setSecondCopyKnown(*known);
         announce(Field::secondCopy);
     });
     return true;

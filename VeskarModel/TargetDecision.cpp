@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/StoredDateStyle.h"
 
@@ -15,7 +16,8 @@
 // Which working drive a checked card copies to when more than one is plugged
 // in: the engine weighs the drives (files already there, a project of the
 // card's day, room, the last pick), this side gathers what it needs off this
-// thread and records the answer in cardTargets / askingTarget.
+// thread and records the answer in the card's session (its target, or that the
+// user is asked) when the decision lands.
 
 namespace {
 
@@ -76,25 +78,30 @@ std::optional<CopyTarget::Decision> decideOffThread(Catalog& catalog, const QStr
     return CopyTarget::decide(std::move(candidates), needs, std::nullopt, lastPick);
 }
 
+// What the decision carries from its start to its landing.
+struct TargetRun {
+    std::vector<Candidate> drives;
+    QStringList days;
+    int64_t needs = 0;
+    std::optional<QString> lastPick;
+    std::optional<QString> decided;  // the drive it decided to use
+};
+
 }  // namespace
 
 QFuture<std::optional<QString>> AppModel::decideCopyTarget(const QString& card, const Check1Result& result) {
     onModelThread();
-    auto answer = std::make_shared<QPromise<std::optional<QString>>>();
-    answer->start();
-    auto finish = [answer](std::optional<QString> uuid) {
-        answer->addResult(std::move(uuid));
-        answer->finish();
-    };
+    const auto undecided = [] { return QtFuture::makeReadyFuture(std::optional<QString>()); };
     const std::vector<DriveRecord> working = connectedWorking();
     IdSet plugged;
     for (const DriveRecord& d : working) plugged.insert(d.uuid);
-    cards_.open(card).decidedWith = plugged;
+    CardSession& session = cards_.open(card);
+    session.setDecidedWith(plugged);
     // Every decision overtakes the ones still under way for the card.
-    const int64_t generation = ++cards_.slot(card, &CardSession::decideGeneration);
+    const int64_t generation = session.newDecideGeneration();
 
     auto stopAsking = [this, &card] {
-        if (cards_.drop(card, &CardSession::askingTarget)) announce(Field::askingTarget);
+        if (cards_.drop(card, &CardSession::dropAskingTarget)) announce(Field::askingTarget);
     };
     auto pickStands = [this](const QString& card) {
         const auto chosen = cards_.value(card, &CardSession::cardTarget);
@@ -104,8 +111,7 @@ QFuture<std::optional<QString>> AppModel::decideCopyTarget(const QString& card, 
     };
     if (pickStands(card)) {
         stopAsking();
-        finish(std::nullopt);
-        return answer->future();
+        return undecided();
     }
     std::vector<const Check1Result::File*> red;
     for (const Check1Result::File& f : result.files) {
@@ -113,56 +119,55 @@ QFuture<std::optional<QString>> AppModel::decideCopyTarget(const QString& card, 
     }
     if (working.size() < 2 || !result.targetPluggedIn || red.empty()) {
         stopAsking();
-        finish(std::nullopt);
-        return answer->future();
+        return undecided();
     }
-    int64_t needs = 0;
-    QStringList days;
+    TargetRun run;
     for (const Check1Result::File* f : red) {
-        needs += f->size;
-        if (!days.contains(f->day)) days << f->day;
+        run.needs += f->size;
+        if (!run.days.contains(f->day)) run.days << f->day;
     }
-    std::sort(days.begin(), days.end());
-    std::vector<Candidate> drives;
+    std::sort(run.days.begin(), run.days.end());
     for (const DriveRecord& d : working) {
         const auto mount = mounts().find(d.uuid);
         if (mount == mounts().end()) continue;
-        drives.push_back({d.uuid, d.name, mount->second, {}});
+        run.drives.push_back({d.uuid, d.name, mount->second, {}});
     }
-    Catalog* catalog = catalog_.get();
-    const QFuture<std::optional<CopyTarget::Decision>> task =
-        QtConcurrent::run(&userInitiated_, [catalog, card, drives, days, needs, last = copyTargetChoice_,
-                                            facts = facts_]() mutable {
-            // The drives' layouts and the date style are read here, with the rest of the decision.
-            for (Candidate& d : drives) d.layout = FolderTemplate::forDrive(d.uuid, *catalog);
-            const NewShoot::DateStyle style = storedDateStyle(*catalog, QStringLiteral("reading the date style"));
-            return decideOffThread(*catalog, card, drives, days, style, needs, last, *facts);
-        });
-    Tasks::whenFinished<std::optional<CopyTarget::Decision>>(
-        this, task, [this, card, generation, finish, pickStands](const auto& f) {
-            std::optional<CopyTarget::Decision> decision;
-            try {
-                decision = f.result();
-            } catch (const std::exception&) {
-                ModelFailure::passedOver(QStringLiteral("deciding where the card ") + card + QStringLiteral(" is copied to"));
-                decision.reset();
-            }
-            // A later decision for the card, or the user's pick made meanwhile, wins.
-            if (cards_.slot(card, &CardSession::decideGeneration) != generation || pickStands(card) || !decision) {
-                finish(std::nullopt);
-                return;
-            }
-            if (decision->ask) {
-                if (cards_.drop(card, &CardSession::cardTarget)) announce(Field::cardTargets);
-                cards_.open(card).askingTarget = true;
-                announce(Field::askingTarget);
-                finish(std::nullopt);
-                return;
-            }
-            cards_.open(card).cardTarget = CardTarget{decision->uuid, decision->reason};
-            announce(Field::cardTargets);
-            if (cards_.drop(card, &CardSession::askingTarget)) announce(Field::askingTarget);
-            finish(decision->uuid);
+    run.lastPick = copyTargetChoice_;
+    // The answer: the drive it decided to use, or none (asked, overtaken, failed).
+    auto answer = std::make_shared<QPromise<std::optional<QString>>>();
+    answer->start();
+    Flow<TargetRun>(this, userInitiated_, QStringLiteral("deciding where the card ") + card + QStringLiteral(" is copied to"),
+                    std::move(run))
+        .step([catalog = catalog_.get(), card, facts = facts_](TargetRun& run, const WorkContext&) {
+                  try {
+                      // The drives' layouts and the date style are read here, with the rest of the decision.
+                      for (Candidate& d : run.drives) d.layout = FolderTemplate::forDrive(d.uuid, *catalog);
+                      const NewShoot::DateStyle style = storedDateStyle(*catalog, QStringLiteral("reading the date style"));
+                      return decideOffThread(*catalog, card, run.drives, run.days, style, run.needs, run.lastPick, *facts);
+                  } catch (const std::exception&) {
+                      ModelFailure::passedOver(QStringLiteral("deciding where the card ") + card +
+                                               QStringLiteral(" is copied to"));
+                      return std::optional<CopyTarget::Decision>();  // undecided: the card keeps what it had
+                  }
+              },
+              [this, card, generation, pickStands](TargetRun& run, std::optional<CopyTarget::Decision> decision) {
+                  // A later decision for the card, or the user's pick made meanwhile, wins.
+                  const auto latest = cards_.value(card, &CardSession::decideGeneration);
+                  if (!latest || *latest != generation || pickStands(card) || !decision) return;
+                  if (decision->ask) {
+                      if (cards_.drop(card, &CardSession::dropCardTarget)) announce(Field::cardTargets);
+                      cards_.open(card).setAskingTarget(true);
+                      announce(Field::askingTarget);
+                      return;
+                  }
+                  cards_.open(card).setCardTarget(CardTarget{decision->uuid, decision->reason});
+                  announce(Field::cardTargets);
+                  if (cards_.drop(card, &CardSession::dropAskingTarget)) announce(Field::askingTarget);
+                  run.decided = decision->uuid;
+              })
+        .start([answer](TargetRun& run, const FlowResult&) {
+            answer->addResult(run.decided);
+            answer->finish();
         });
     return answer->future();
 }

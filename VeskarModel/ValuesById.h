@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -13,11 +14,12 @@
 // entries are the objects holding a value, in id order. It reads them in place
 // (never a copy) and cannot change them; the model hands it out by value, and
 // iterators of two such values over the same field compare as one.
-template <class T, class Owner>
+// The field is a data member or a getter (std::invoke reads either).
+template <class T, class Owner, class Field = std::optional<T> Owner::*>
 class ValuesById {
 public:
     using Owners = std::map<QString, std::unique_ptr<Owner>>;
-    using Member = std::optional<T> Owner::*;
+    using Member = Field;
 
     // An entry: the id and its value (a reference into its owner).
     struct Entry {
@@ -38,7 +40,7 @@ public:
 
         const_iterator() = default;
         const_iterator(Base at, Base end, Member member) : at_(at), end_(end), member_(member) { skip(); }
-        Entry operator*() const { return {at_->first, *((*at_->second).*member_)}; }
+        Entry operator*() const { return {at_->first, *std::invoke(member_, *at_->second)}; }
         Arrow operator->() const { return {**this}; }
         const_iterator& operator++() {
             ++at_;
@@ -54,11 +56,11 @@ public:
 
     private:
         void skip() {
-            while (at_ != end_ && !((*at_->second).*member_)) ++at_;
+            while (at_ != end_ && !std::invoke(member_, *at_->second)) ++at_;
         }
         Base at_{};
         Base end_{};
-        Member member_ = nullptr;
+        Member member_{};
     };
     using iterator = const_iterator;
 
@@ -68,7 +70,7 @@ public:
     const_iterator end() const { return {owners_->end(), owners_->end(), member_}; }
     const_iterator find(const QString& id) const {
         const auto at = owners_->find(id);
-        return at != owners_->end() && (*at->second).*member_ ? const_iterator(at, owners_->end(), member_) : end();
+        return at != owners_->end() && std::invoke(member_, *at->second) ? const_iterator(at, owners_->end(), member_) : end();
     }
     bool contains(const QString& id) const { return find(id) != end(); }
     std::size_t count(const QString& id) const { return contains(id) ? 1 : 0; }

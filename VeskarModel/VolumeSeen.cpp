@@ -222,7 +222,7 @@ void AppModel::volumeSighted(const QString& path, bool alreadyMounted, const Vol
     const std::optional<DriveRecord>& record = seen.record;
 
     auto startCardCheck = [&] {
-        if (!alreadyMounted && cards_.drop(id, &CardSession::check1)) announce(Field::check1);
+        if (!alreadyMounted && cards_.drop(id, &CardSession::dropCheck1)) announce(Field::check1);
         setBusy(id, waitingText);
         addToChain([this, id, mount = info.mountPoint] { return scanVolume(id, mount, DriveRole::card, false); }, id);
     };
@@ -325,13 +325,13 @@ void AppModel::noteTwinCard(const QString& id, const QString& name, const QStrin
     onModelThread();
     const bool isNew = !isTwin(id);
     driveSession(id).twin = true;
-    if (const auto job = cards_.value(id, &CardSession::verifyJob); job) {
-        job->cancel();
-        cards_.drop(id, &CardSession::verifyJob);
-        if (cards_.drop(id, &CardSession::reading)) cardChanged(id, CardPart::reading);
-        if (cards_.drop(id, &CardSession::readingBytes)) cardChanged(id, CardPart::readingBytes);
+    if (CardSession* session = cards_.session(id); session && session->verifyJob()) {
+        session->cancelVerifyJob();
+        session->dropVerifyJob();
+        if (cards_.drop(id, &CardSession::dropReading)) cardChanged(id, CardPart::reading);
+        if (cards_.drop(id, &CardSession::dropReadingBytes)) cardChanged(id, CardPart::readingBytes);
     }
-    cards_.slot(id, &CardSession::verifyGeneration) += 1;
+    cards_.open(id).newVerifyGeneration();
     endCardSession(id);
     driveSession(QStringLiteral("twin:") + id).other =
         OtherDrive{name, mounts.isEmpty() ? QString() : mounts.last(), QStringLiteral("Can't be checked"),

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Everything the model holds about one card, from its first read to its last
@@ -102,58 +103,151 @@ public:
     const std::optional<CardVerdict>& verdict() const { return verdict_; }
     void judge();
 
-    // ---- The check and the settle job ----
-    std::optional<Check1Result> check1;
-    std::optional<ModelRecords::FileCount> reading;
-    std::optional<ModelRecords::ByteCount> readingBytes;
-    std::optional<Task> verifyJob;
-    std::optional<int64_t> verifyGeneration;
-    std::optional<IdSet> unreadable;
-    std::optional<IdSet> uncheckable;
-    std::optional<QStringList> verifyingAgainst;  // the targets the settle job compares against
-    std::optional<QStringList> checkedAgainst;    // the targets of the last finished check
-    std::optional<IdSet> decidedWith;
-    bool verifyRetried = false;
-    bool announceWhenChecked = false;
-    bool reopenWhenChecked = false;
-    bool beingRead = false;
-    bool ejecting = false;  // the user ejected it from the app: its verdict outlasts it
+    // ---- What the session holds ----
+    // Each value is read through its getter and changed by the session's own
+    // work or the model's steps about this card; a setter stores, a drop
+    // empties (whether it held a value), and a generation counter starts where
+    // no earlier session reached, so work of a card that was pulled and
+    // plugged in again never passes for the new session's. Changing a value
+    // announces nothing: the step that changed it says what with
+    // CardServices::cardChanged, once, when it is done.
 
-    // ---- The copy plan and the copy ----
-    std::optional<VerifiedCopy::Progress> copying;
-    // The copy's work context, from the moment the copy is accepted until it
-    // ended: stopping the copy, even while it waits for its turn, goes through it.
-    std::optional<WorkContext> copyWork;
-    std::optional<CopyClock> copyClock;
-    std::optional<QString> copyWaiting;  // the drive whose earlier copy it waits for
-    std::optional<int64_t> copyGeneration;
-    std::optional<VerifiedCopy::Plan> copyPlan;
-    std::optional<PlanInputs> planMadeFrom;
-    std::optional<int64_t> copyPlanGeneration;
-    std::optional<IdSet> uncopyable;
-    bool copyInFlight = false;
-    bool copyPlanning = false;  // Copy was clicked and waits for its plan
-    // What the catalog and the copy target said when last read, and the latest read asked for.
-    std::optional<CardFacts> facts;
-    std::optional<int64_t> factsGeneration;
+    // The check and the settle job.
+    const std::optional<Check1Result>& check1() const { return check1_; }
+    void setCheck1(Check1Result value) { check1_ = std::move(value); }
+    bool dropCheck1() { return std::exchange(check1_, std::nullopt).has_value(); }
+    const std::optional<ModelRecords::FileCount>& reading() const { return reading_; }
+    void setReading(ModelRecords::FileCount value) { reading_ = std::move(value); }
+    bool dropReading() { return std::exchange(reading_, std::nullopt).has_value(); }
+    const std::optional<ModelRecords::ByteCount>& readingBytes() const { return readingBytes_; }
+    void setReadingBytes(ModelRecords::ByteCount value) { readingBytes_ = std::move(value); }
+    bool dropReadingBytes() { return std::exchange(readingBytes_, std::nullopt).has_value(); }
+    const std::optional<Task>& verifyJob() const { return verifyJob_; }
+    void setVerifyJob(Task value) { verifyJob_ = std::move(value); }
+    bool dropVerifyJob() { return std::exchange(verifyJob_, std::nullopt).has_value(); }
+    const std::optional<int64_t>& verifyGeneration() const { return verifyGeneration_; }
+    int64_t newVerifyGeneration() { return *(verifyGeneration_ = verifyGeneration_.value_or(firstGeneration_) + 1); }
+    const std::optional<IdSet>& unreadable() const { return unreadable_; }
+    void setUnreadable(IdSet value) { unreadable_ = std::move(value); }
+    bool dropUnreadable() { return std::exchange(unreadable_, std::nullopt).has_value(); }
+    const std::optional<IdSet>& uncheckable() const { return uncheckable_; }
+    void setUncheckable(IdSet value) { uncheckable_ = std::move(value); }
+    bool dropUncheckable() { return std::exchange(uncheckable_, std::nullopt).has_value(); }
+    // The targets the settle job compares against.
+    const std::optional<QStringList>& verifyingAgainst() const { return verifyingAgainst_; }
+    void setVerifyingAgainst(QStringList value) { verifyingAgainst_ = std::move(value); }
+    bool dropVerifyingAgainst() { return std::exchange(verifyingAgainst_, std::nullopt).has_value(); }
+    // The targets of the last finished check.
+    const std::optional<QStringList>& checkedAgainst() const { return checkedAgainst_; }
+    void setCheckedAgainst(QStringList value) { checkedAgainst_ = std::move(value); }
+    bool dropCheckedAgainst() { return std::exchange(checkedAgainst_, std::nullopt).has_value(); }
+    const std::optional<IdSet>& decidedWith() const { return decidedWith_; }
+    void setDecidedWith(IdSet value) { decidedWith_ = std::move(value); }
+    bool dropDecidedWith() { return std::exchange(decidedWith_, std::nullopt).has_value(); }
+    bool verifyRetried() const { return verifyRetried_; }
+    void setVerifyRetried(bool on) { verifyRetried_ = on; }
+    bool dropVerifyRetried() { return std::exchange(verifyRetried_, false); }
+    bool announceWhenChecked() const { return announceWhenChecked_; }
+    void setAnnounceWhenChecked(bool on) { announceWhenChecked_ = on; }
+    bool dropAnnounceWhenChecked() { return std::exchange(announceWhenChecked_, false); }
+    bool reopenWhenChecked() const { return reopenWhenChecked_; }
+    void setReopenWhenChecked(bool on) { reopenWhenChecked_ = on; }
+    bool dropReopenWhenChecked() { return std::exchange(reopenWhenChecked_, false); }
+    bool beingRead() const { return beingRead_; }
+    void setBeingRead(bool on) { beingRead_ = on; }
+    bool dropBeingRead() { return std::exchange(beingRead_, false); }
+    // The user ejected it from the app: its verdict outlasts it.
+    bool ejecting() const { return ejecting_; }
+    void setEjecting(bool on) { ejecting_ = on; }
+    bool dropEjecting() { return std::exchange(ejecting_, false); }
 
-    // ---- Where it goes: the copy target and the shoot forms ----
-    std::optional<CardTarget> cardTarget;
-    std::optional<ModelRecords::SecondCopy> secondCopyKnown;
-    std::optional<ModelRecords::WaitingShoot> waitingShoot;
-    std::optional<std::vector<AddToShoot::Shoot>> sameDayShoots;
-    std::optional<QString> formDay;
-    std::optional<IdSet> carriedOnShoots;
+    // The copy plan and the copy.
+    const std::optional<VerifiedCopy::Progress>& copying() const { return copying_; }
+    void setCopying(VerifiedCopy::Progress value) { copying_ = std::move(value); }
+    bool dropCopying() { return std::exchange(copying_, std::nullopt).has_value(); }
+    // The copy's work context, from the moment the copy is accepted until it ended: stopping the copy, even while it waits for its turn, goes through it.
+    const std::optional<WorkContext>& copyWork() const { return copyWork_; }
+    void setCopyWork(WorkContext value) { copyWork_ = std::move(value); }
+    bool dropCopyWork() { return std::exchange(copyWork_, std::nullopt).has_value(); }
+    const std::optional<CopyClock>& copyClock() const { return copyClock_; }
+    void setCopyClock(CopyClock value) { copyClock_ = std::move(value); }
+    bool dropCopyClock() { return std::exchange(copyClock_, std::nullopt).has_value(); }
+    // The drive whose earlier copy it waits for.
+    const std::optional<QString>& copyWaiting() const { return copyWaiting_; }
+    void setCopyWaiting(QString value) { copyWaiting_ = std::move(value); }
+    bool dropCopyWaiting() { return std::exchange(copyWaiting_, std::nullopt).has_value(); }
+    const std::optional<int64_t>& copyGeneration() const { return copyGeneration_; }
+    int64_t newCopyGeneration() { return *(copyGeneration_ = copyGeneration_.value_or(firstGeneration_) + 1); }
+    const std::optional<VerifiedCopy::Plan>& copyPlan() const { return copyPlan_; }
+    void setCopyPlan(VerifiedCopy::Plan value) { copyPlan_ = std::move(value); }
+    bool dropCopyPlan() { return std::exchange(copyPlan_, std::nullopt).has_value(); }
+    const std::optional<PlanInputs>& planMadeFrom() const { return planMadeFrom_; }
+    void setPlanMadeFrom(PlanInputs value) { planMadeFrom_ = std::move(value); }
+    bool dropPlanMadeFrom() { return std::exchange(planMadeFrom_, std::nullopt).has_value(); }
+    const std::optional<int64_t>& copyPlanGeneration() const { return copyPlanGeneration_; }
+    int64_t newCopyPlanGeneration() { return *(copyPlanGeneration_ = copyPlanGeneration_.value_or(firstGeneration_) + 1); }
+    const std::optional<IdSet>& uncopyable() const { return uncopyable_; }
+    void setUncopyable(IdSet value) { uncopyable_ = std::move(value); }
+    bool dropUncopyable() { return std::exchange(uncopyable_, std::nullopt).has_value(); }
+    bool copyInFlight() const { return copyInFlight_; }
+    void setCopyInFlight(bool on) { copyInFlight_ = on; }
+    bool dropCopyInFlight() { return std::exchange(copyInFlight_, false); }
+    // Copy was clicked and waits for its plan.
+    bool copyPlanning() const { return copyPlanning_; }
+    void setCopyPlanning(bool on) { copyPlanning_ = on; }
+    bool dropCopyPlanning() { return std::exchange(copyPlanning_, false); }
+    // What the catalog and the copy target said when last read.
+    const std::optional<CardFacts>& facts() const { return facts_; }
+    void setFacts(CardFacts value) { facts_ = std::move(value); }
+    bool dropFacts() { return std::exchange(facts_, std::nullopt).has_value(); }
+    // The latest read asked for.
+    const std::optional<int64_t>& factsGeneration() const { return factsGeneration_; }
+    int64_t newFactsGeneration() { return *(factsGeneration_ = factsGeneration_.value_or(firstGeneration_) + 1); }
+    // Cancels the settle job, if any; it stays the card's until dropped.
+    void cancelVerifyJob();
+    // A progress report of the running copy, noted at `at` on its clock.
+    void noteCopyProgress(const VerifiedCopy::Progress& progress, CopyClock::Time at);
+
+    // Where it goes: the copy target and the shoot forms.
+    const std::optional<CardTarget>& cardTarget() const { return cardTarget_; }
+    void setCardTarget(CardTarget value) { cardTarget_ = std::move(value); }
+    bool dropCardTarget() { return std::exchange(cardTarget_, std::nullopt).has_value(); }
+    const std::optional<ModelRecords::SecondCopy>& secondCopyKnown() const { return secondCopyKnown_; }
+    void setSecondCopyKnown(ModelRecords::SecondCopy value) { secondCopyKnown_ = std::move(value); }
+    bool dropSecondCopyKnown() { return std::exchange(secondCopyKnown_, std::nullopt).has_value(); }
+    const std::optional<ModelRecords::WaitingShoot>& waitingShoot() const { return waitingShoot_; }
+    void setWaitingShoot(ModelRecords::WaitingShoot value) { waitingShoot_ = std::move(value); }
+    bool dropWaitingShoot() { return std::exchange(waitingShoot_, std::nullopt).has_value(); }
+    const std::optional<std::vector<AddToShoot::Shoot>>& sameDayShoots() const { return sameDayShoots_; }
+    void setSameDayShoots(std::vector<AddToShoot::Shoot> value) { sameDayShoots_ = std::move(value); }
+    bool dropSameDayShoots() { return std::exchange(sameDayShoots_, std::nullopt).has_value(); }
+    const std::optional<QString>& formDay() const { return formDay_; }
+    void setFormDay(QString value) { formDay_ = std::move(value); }
+    bool dropFormDay() { return std::exchange(formDay_, std::nullopt).has_value(); }
+    const std::optional<IdSet>& carriedOnShoots() const { return carriedOnShoots_; }
+    void setCarriedOnShoots(IdSet value) { carriedOnShoots_ = std::move(value); }
+    bool dropCarriedOnShoots() { return std::exchange(carriedOnShoots_, std::nullopt).has_value(); }
     // The project last made for it (drive, path): the rest of its day is offered to it first.
-    std::optional<std::pair<QString, QString>> madeShoot;
-    // The latest copy-target decision and same-day search started: an earlier
-    // one landing later is dropped.
-    std::optional<int64_t> decideGeneration;
-    std::optional<int64_t> sameDayGeneration;
-    bool waitingInFlight = false;  // its waiting shoot is being made
-    bool askingTarget = false;     // the user is asked which working drive it copies to
+    const std::optional<std::pair<QString, QString>>& madeShoot() const { return madeShoot_; }
+    void setMadeShoot(std::pair<QString, QString> value) { madeShoot_ = std::move(value); }
+    bool dropMadeShoot() { return std::exchange(madeShoot_, std::nullopt).has_value(); }
+    // The latest copy-target decision started: an earlier one landing later is dropped.
+    const std::optional<int64_t>& decideGeneration() const { return decideGeneration_; }
+    int64_t newDecideGeneration() { return *(decideGeneration_ = decideGeneration_.value_or(firstGeneration_) + 1); }
+    // The latest same-day search started.
+    const std::optional<int64_t>& sameDayGeneration() const { return sameDayGeneration_; }
+    int64_t newSameDayGeneration() { return *(sameDayGeneration_ = sameDayGeneration_.value_or(firstGeneration_) + 1); }
+    // Its waiting shoot is being made.
+    bool waitingInFlight() const { return waitingInFlight_; }
+    void setWaitingInFlight(bool on) { waitingInFlight_ = on; }
+    bool dropWaitingInFlight() { return std::exchange(waitingInFlight_, false); }
+    // The user is asked which working drive it copies to.
+    bool askingTarget() const { return askingTarget_; }
+    void setAskingTarget(bool on) { askingTarget_ = on; }
+    bool dropAskingTarget() { return std::exchange(askingTarget_, false); }
 
 signals:
+    // What of the card changed, once the step that changed it is done.
     void changed(CardPart part);
 
 private:
@@ -161,5 +255,53 @@ private:
     CardServices& services_;
     int64_t firstGeneration_;
     std::optional<CardVerdict> verdict_;
+    std::optional<Check1Result> check1_;
+    std::optional<ModelRecords::FileCount> reading_;
+    std::optional<ModelRecords::ByteCount> readingBytes_;
+    std::optional<Task> verifyJob_;
+    std::optional<int64_t> verifyGeneration_;
+    std::optional<IdSet> unreadable_;
+    std::optional<IdSet> uncheckable_;
+    std::optional<QStringList> verifyingAgainst_;
+    std::optional<QStringList> checkedAgainst_;
+    std::optional<IdSet> decidedWith_;
+    bool verifyRetried_ = false;
+    bool announceWhenChecked_ = false;
+    bool reopenWhenChecked_ = false;
+    bool beingRead_ = false;
+    bool ejecting_ = false;
+
+    std::optional<VerifiedCopy::Progress> copying_;
+    std::optional<WorkContext> copyWork_;
+    std::optional<CopyClock> copyClock_;
+    std::optional<QString> copyWaiting_;
+    std::optional<int64_t> copyGeneration_;
+    std::optional<VerifiedCopy::Plan> copyPlan_;
+    std::optional<PlanInputs> planMadeFrom_;
+    std::optional<int64_t> copyPlanGeneration_;
+    std::optional<IdSet> uncopyable_;
+    bool copyInFlight_ = false;
+    bool copyPlanning_ = false;
+    std::optional<CardFacts> facts_;
+    std::optional<int64_t> factsGeneration_;
+
+    std::optional<CardTarget> cardTarget_;
+    std::optional<ModelRecords::SecondCopy> secondCopyKnown_;
+    std::optional<ModelRecords::WaitingShoot> waitingShoot_;
+    std::optional<std::vector<AddToShoot::Shoot>> sameDayShoots_;
+    std::optional<QString> formDay_;
+    std::optional<IdSet> carriedOnShoots_;
+    std::optional<std::pair<QString, QString>> madeShoot_;
+    std::optional<int64_t> decideGeneration_;
+    std::optional<int64_t> sameDayGeneration_;
+    bool waitingInFlight_ = false;
+    bool askingTarget_ = false;
     HeldWork work_;
 };
+
+// The value a card's session holds, read through its getter: null while the
+// card has no session or its session holds none.
+template <class T>
+const T* cardValue(const CardSession* session, const std::optional<T>& (CardSession::*getter)() const) {
+    return session && (session->*getter)() ? &*(session->*getter)() : nullptr;
+}

@@ -73,13 +73,13 @@ CardSession::Task CardSession::check(bool quietly) {
                        // targets came meanwhile is checked against them by the next run.
                        if (m->isTwin(card) || !m->mountOf(card) || (m->target(card) && !m->checkTargets(card).empty()))
                            return;
-                       m->cardSessions().open(card).check1 = std::move(result);
+                       m->cardSessions().open(card).setCheck1(std::move(result));
                        m->cardChanged(card, CardPart::check);
-                       m->cardSessions().open(card).checkedAgainst.emplace();
-                       m->cardSessions().open(card).sameDayShoots.emplace();
+                       m->cardSessions().open(card).setCheckedAgainst({});
+                       m->cardSessions().open(card).setSameDayShoots({});
                        m->cardChanged(card, CardPart::sameDayShoots);
-                       if (m->cardSessions().drop(card, &CardSession::copyPlan)) m->cardChanged(card, CardPart::copyPlan);
-                       if (m->cardSessions().drop(card, &CardSession::askingTarget)) m->cardChanged(card, CardPart::askingTarget);
+                       if (m->cardSessions().drop(card, &CardSession::dropCopyPlan)) m->cardChanged(card, CardPart::copyPlan);
+                       if (m->cardSessions().drop(card, &CardSession::dropAskingTarget)) m->cardChanged(card, CardPart::askingTarget);
                        m->trackJob([m, card] { return m->readCardFacts(card); });
                    })
             .start();
@@ -127,9 +127,9 @@ CardSession::Task CardSession::check(bool quietly) {
                [](CheckRun& run, const QFuture<Check1Result>& f) { run.result = f.result(); })
         .now(stillHere)
         .now([m, card](CheckRun& run) {
-            m->cardSessions().open(card).check1 = std::move(run.result);
+            m->cardSessions().open(card).setCheck1(std::move(run.result));
             m->cardChanged(card, CardPart::check);
-            m->cardSessions().open(card).checkedAgainst = checkTargetKey(run.targets);
+            m->cardSessions().open(card).setCheckedAgainst(checkTargetKey(run.targets));
         })
         // The background plan and the same-day shoots read different things.
         .together([m, card](CheckRun&) { return m->refreshCopyPlanInBackground(card); },
@@ -185,9 +185,9 @@ CardSession::Task CardSession::checkQuietly() {
                 if (nowGeneration != run.generation || !m->mountOf(card) || m->isTwin(card) ||
                     checkTargetKey(m->checkTargets(card)) != run.key)
                     return FlowNext::end;
-                m->cardSessions().open(card).check1 = std::move(run.result);
+                m->cardSessions().open(card).setCheck1(std::move(run.result));
                 m->cardChanged(card, CardPart::check);
-                m->cardSessions().open(card).checkedAgainst = run.key;
+                m->cardSessions().open(card).setCheckedAgainst(run.key);
                 return FlowNext::go;
             })
         .await([m, card](QuietRun&) { return m->refreshCopyPlanInBackground(card); })

@@ -67,7 +67,7 @@ void CardSession::copy(bool skipClashes) {
     // changed since its plan was made, or the drive filled up) the plan is made
     // again off this thread. The copy is accepted once that lands, if nothing
     // it was made from changed meanwhile, and after the copies asked for before it.
-    m->cardSessions().open(card).copyPlanning = true;
+    m->cardSessions().open(card).setCopyPlanning(true);
     const std::optional<Task> before = m->lastCopyAsk();
     m->copyAsked(m->trackJob([m, card, skipClashes, inputs = *inputs, before,
                               held = m->heldPlan(card, *inputs)]() -> Task {
@@ -96,26 +96,26 @@ void CardSession::copy(bool skipClashes) {
                   })
             .await([before](Planned&) { return before.value_or(Tasks::done()); })
             .now([m, card, skipClashes, inputs](Planned& planned) {
-                m->cardSessions().drop(card, &CardSession::copyPlanning);
+                m->cardSessions().drop(card, &CardSession::dropCopyPlanning);
                 if (!planned.plan || m->planInputsNow(card) != inputs) return;
                 if (planned.made) m->holdPlan(card, *planned.plan, inputs);
                 if (!m->asleep() && !m->cardSessions().has(card, &CardSession::copying) &&
                     !m->cardSessions().has(card, &CardSession::askingTarget))
                     acceptCardCopy(m, card, *planned.plan, skipClashes);
             })
-            .start([m, card](Planned&, const FlowResult&) { m->cardSessions().drop(card, &CardSession::copyPlanning); });
+            .start([m, card](Planned&, const FlowResult&) { m->cardSessions().drop(card, &CardSession::dropCopyPlanning); });
     }));
 }
 
 void CardSession::stopCopy() {
-    if (copyWork) copyWork->requestStop();
-    if (!copyWaiting) return;
-    copyWaiting.reset();
+    if (copyWork_) copyWork_->requestStop();
+    if (!copyWaiting_) return;
+    copyWaiting_.reset();
     services_.cardChanged(id_, CardPart::copyWaiting);
-    copyGeneration = copyGeneration.value_or(firstGeneration_) + 1;
-    copying.reset();
+    newCopyGeneration();
+    copying_.reset();
     services_.cardChanged(id_, CardPart::copying);
-    copyInFlight = false;
+    copyInFlight_ = false;
 }
 
 namespace {
@@ -134,16 +134,16 @@ void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Pl
     // The stop flag goes when the copy is accepted, never at its turn: a stop
     // asked while it waits must still hold.
     m->stopFlags().clear(card);
-    m->cardSessions().open(card).copyWork = WorkContext();
-    m->cardSessions().open(card).copyInFlight = true;
-    m->cardSessions().open(card).copying = copyStartOf(plan);
+    m->cardSessions().open(card).setCopyWork(WorkContext());
+    m->cardSessions().open(card).setCopyInFlight(true);
+    m->cardSessions().open(card).setCopying(copyStartOf(plan));
     m->cardChanged(card, CardPart::copying);
-    const int64_t generation = ++m->cardSessions().slot(card, &CardSession::copyGeneration);
+    const int64_t generation = m->cardSessions().open(card).newCopyGeneration();
     const QString working = plan.target.uuid;
     const std::optional<Tasks::Task> previous = m->copyTurn(working);
     if (previous) {
         const std::optional<DriveRecord> record = m->drive(working);
-        m->cardSessions().open(card).copyWaiting = record ? record->name : plan.target.name;
+        m->cardSessions().open(card).setCopyWaiting(record ? record->name : plan.target.name);
         m->cardChanged(card, CardPart::copyWaiting);
     }
     m->takeCopyTurn(working, runCardCopy(m, card, plan, skipClashes, generation, previous));
@@ -158,10 +158,10 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
         // The copy before this one changed the drive: what clashes and what fits
         // is judged again, off this thread.
         const auto abandon = [m, card] {
-            m->cardSessions().drop(card, &CardSession::copyWork);
-            m->cardSessions().drop(card, &CardSession::copying);
+            m->cardSessions().drop(card, &CardSession::dropCopyWork);
+            m->cardSessions().drop(card, &CardSession::dropCopying);
             m->cardChanged(card, CardPart::copying);
-            m->cardSessions().drop(card, &CardSession::copyInFlight);
+            m->cardSessions().drop(card, &CardSession::dropCopyInFlight);
             m->trackJob([m, card] { return m->refreshCopyPlanInBackground(card); });
             return FlowNext::end;
         };
@@ -169,7 +169,7 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
                 if (!m->cardSessions().has(card, &CardSession::copyGeneration) ||
                     *m->cardSessions().value(card, &CardSession::copyGeneration) != generation)
                     return FlowNext::end;
-                if (m->cardSessions().drop(card, &CardSession::copyWaiting)) m->cardChanged(card, CardPart::copyWaiting);
+                if (m->cardSessions().drop(card, &CardSession::dropCopyWaiting)) m->cardChanged(card, CardPart::copyWaiting);
                 run.inputs = m->planInputsNow(card);
                 return run.inputs ? FlowNext::go : abandon();
             })
@@ -187,7 +187,7 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
                 if (again && again->problems.empty() && (again->clashes.empty() || skipClashes) &&
                     m->planInputsNow(card) == run.inputs) {
                     m->holdPlan(card, *again, *run.inputs);
-                    m->cardSessions().open(card).copying = copyStartOf(*again);
+                    m->cardSessions().open(card).setCopying(copyStartOf(*again));
                     m->cardChanged(card, CardPart::copying);
                     run.plan = *again;
                     return FlowNext::go;
@@ -207,8 +207,8 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
                    run.report = runReport(f, QStringLiteral("copying the card ") + card);
                })
         .now([m, card](CardCopyRun& run) {
-            m->cardSessions().drop(card, &CardSession::copyWork);
-            m->cardSessions().drop(card, &CardSession::copying);
+            m->cardSessions().drop(card, &CardSession::dropCopyWork);
+            m->cardSessions().drop(card, &CardSession::dropCopying);
             m->cardChanged(card, CardPart::copying);
             const VerifiedCopy::Report& report = run.report;
             const bool skipped =
@@ -235,7 +235,9 @@ QFuture<VerifiedCopy::Report> startCardVerifiedCopy(CardServices* model, const Q
                                                     const VerifiedCopy::Plan& plan, bool skipClashes) {
     model->copyStartedTo(plan.target.uuid);
     // Accepted with the copy: a stop asked while it waited for its turn holds.
-    const WorkContext work = model->cardSessions().slot(card, &CardSession::copyWork);
+    CardSession& session = model->cardSessions().open(card);
+    if (!session.copyWork()) session.setCopyWork(WorkContext());
+    const WorkContext work = *session.copyWork();
     CopyWork::attach(work, model->copyPace(), [model, card](const VerifiedCopy::Progress& p) {
         const CopyClock::Time at = std::chrono::steady_clock::now();
         // The services live as long as the object the steps land on.
@@ -244,8 +246,7 @@ QFuture<VerifiedCopy::Report> startCardVerifiedCopy(CardServices* model, const Q
             landing,
             [landing, model, card, p, at] {
                 if (!landing || !model->cardSessions().has(card, &CardSession::copying)) return;
-                model->cardSessions().slot(card, &CardSession::copyClock).note(p.bytesDone, p.bytesTotal, at);
-                model->cardSessions().open(card).copying = p;
+                model->cardSessions().open(card).noteCopyProgress(p, at);
                 model->cardChanged(card, CardPart::copying);
             },
             Qt::QueuedConnection);
@@ -307,7 +308,7 @@ Tasks::Task afterCardCopy(CardServices* m, const QString& card, std::shared_ptr<
         .await([m](AfterCopy&) { return m->refreshOffThread(); })
         .now([m, card](AfterCopy&) {
             m->requestCheck2();
-            m->cardSessions().drop(card, &CardSession::copyInFlight);
+            m->cardSessions().drop(card, &CardSession::dropCopyInFlight);
         })
         // The card is checked again while it is still plugged in.
         .when([m, card](const AfterCopy&) { return m->mountOf(card).has_value(); },

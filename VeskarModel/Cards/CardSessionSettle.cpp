@@ -114,18 +114,18 @@ QFuture<bool> CardSession::settle() {
     }
     const std::optional<QString> mount = m.mountOf(card);
     if (targets.empty() || !mount) return QtFuture::makeReadyFuture(false);
-    m.cardSessions().open(card).verifyingAgainst = sorted;
-    const int64_t generation = ++m.cardSessions().slot(card, &CardSession::verifyGeneration);
+    m.cardSessions().open(card).setVerifyingAgainst(sorted);
+    const int64_t generation = m.cardSessions().open(card).newVerifyGeneration();
     return settleStartRun(&m, card, *mount, targets, generation);
 }
 
 void CardSession::stopSettling() {
-    if (!verifyJob) return;
-    verifyJob->cancel();
-    verifyJob.reset();
-    verifyGeneration = verifyGeneration.value_or(firstGeneration_) + 1;
-    if (std::exchange(reading, std::nullopt)) services_.cardChanged(id_, CardPart::reading);
-    if (std::exchange(readingBytes, std::nullopt)) services_.cardChanged(id_, CardPart::readingBytes);
+    if (!verifyJob_) return;
+    cancelVerifyJob();
+    dropVerifyJob();
+    newVerifyGeneration();
+    if (dropReading()) services_.cardChanged(id_, CardPart::reading);
+    if (dropReadingBytes()) services_.cardChanged(id_, CardPart::readingBytes);
 }
 
 namespace {
@@ -143,7 +143,7 @@ QFuture<bool> settleStartRun(CardServices* services, const QString& card, const 
     run->done = std::make_shared<QPromise<void>>();
     run->done->start();
     // The run is the card's settle job from here on, while its files are listed too.
-    m.cardSessions().open(card).verifyJob = run->done->future();
+    m.cardSessions().open(card).setVerifyJob(run->done->future());
     auto begun = std::make_shared<QPromise<bool>>();
     begun->start();
     Catalog* catalog = &m.catalog();
@@ -159,7 +159,7 @@ QFuture<bool> settleStartRun(CardServices* services, const QString& card, const 
             const bool current = g && *g == run->generation && !run->cancelled();
             if (current && listed.paths.isEmpty()) {
                 // Nothing only looks copied: the card has no settle job after all.
-                m.cardSessions().drop(run->card, &CardSession::verifyJob);
+                m.cardSessions().drop(run->card, &CardSession::dropVerifyJob);
                 run->done->finish();
                 settleNoneLeft(services);
             } else if (!current) {
@@ -183,9 +183,9 @@ void settleListed(CardServices* services, std::shared_ptr<SettleRun> run, QStrin
     run->paths = std::move(paths);
     run->sizes = std::move(sizes);
     run->lastRecheck = m.now();
-    m.cardSessions().open(run->card).reading = ModelRecords::FileCount{0, run->paths.size()};
+    m.cardSessions().open(run->card).setReading(ModelRecords::FileCount{0, run->paths.size()});
     m.cardChanged(run->card, CardPart::reading);
-    m.cardSessions().open(run->card).readingBytes = ModelRecords::ByteCount{0, total, m.now()};
+    m.cardSessions().open(run->card).setReadingBytes(ModelRecords::ByteCount{0, total, m.now()});
     m.cardChanged(run->card, CardPart::readingBytes);
     settleStep(services, run);
 }
@@ -268,14 +268,16 @@ bool settleCounted(CardServices* services, const std::shared_ptr<SettleRun>& run
     if (recheck) run->lastRecheck = at;
     const auto g = m.cardSessions().value(run->card, &CardSession::verifyGeneration);
     if (!g || *g != run->generation) return false;
-    m.cardSessions().open(run->card).reading = ModelRecords::FileCount{run->index, run->paths.size()};
+    m.cardSessions().open(run->card).setReading(ModelRecords::FileCount{run->index, run->paths.size()});
     m.cardChanged(run->card, CardPart::reading);
-    if (const auto bytes = m.cardSessions().value(run->card, &CardSession::readingBytes); bytes) {
+    CardSession& session = m.cardSessions().open(run->card);
+    if (std::optional<ModelRecords::ByteCount> bytes = session.readingBytes()) {
         bytes->done = run->doneBytes;
+        session.setReadingBytes(*bytes);
         m.cardChanged(run->card, CardPart::readingBytes);
     }
-    m.cardSessions().slot(run->card, &CardSession::unreadable).unite(run->cardBad);
-    m.cardSessions().slot(run->card, &CardSession::uncheckable).unite(run->copyBad);
+    session.setUnreadable(session.unreadable().value_or(QSet<QString>{}).unite(run->cardBad));
+    session.setUncheckable(session.uncheckable().value_or(QSet<QString>{}).unite(run->copyBad));
     return recheck;
 }
 
@@ -298,8 +300,8 @@ Tasks::Task settleFinished(CardServices* services, const QString& card, int64_t 
         settleNoneLeft(services);
         return Tasks::done();
     }
-    if (m.cardSessions().drop(card, &CardSession::reading)) m.cardChanged(card, CardPart::reading);
-    if (m.cardSessions().drop(card, &CardSession::readingBytes)) m.cardChanged(card, CardPart::readingBytes);
+    if (m.cardSessions().drop(card, &CardSession::dropReading)) m.cardChanged(card, CardPart::reading);
+    if (m.cardSessions().drop(card, &CardSession::dropReadingBytes)) m.cardChanged(card, CardPart::readingBytes);
     const bool wasSafe = m.cardVerdict(card) == CardVerdict::safe;
     struct SettleEnd {
         Check1Result result;
@@ -313,18 +315,18 @@ Tasks::Task settleFinished(CardServices* services, const QString& card, int64_t 
         .now([services, card, generation, wasSafe](SettleEnd& end) {
             CardServices& m = *services;
             if (const auto g = m.cardSessions().value(card, &CardSession::verifyGeneration); g && *g == generation)
-                m.cardSessions().drop(card, &CardSession::verifyJob);
+                m.cardSessions().drop(card, &CardSession::dropVerifyJob);
             settleNoneLeft(services);
             const auto found = m.cardSessions().value(card, &CardSession::check1);
             if (!m.mountOf(card) || m.checkTargets(card).empty() || !found) {
-                m.cardSessions().drop(card, &CardSession::announceWhenChecked);
+                m.cardSessions().drop(card, &CardSession::dropAnnounceWhenChecked);
                 return FlowNext::end;
             }
             end.result = *found;
             end.verdict = m.cardVerdict(card).value_or(CardVerdict::reading);
             if (end.result.checkingCount() > 0 && !m.cardSessions().has(card, &CardSession::verifyJob)) {
                 const bool first = !m.cardSessions().has(card, &CardSession::verifyRetried);
-                m.cardSessions().open(card).verifyRetried = true;
+                m.cardSessions().open(card).setVerifyRetried(true);
                 // Retried once; the verdict is told when no run came of it.
                 if (first) return FlowNext::go;
             }
@@ -342,14 +344,14 @@ Tasks::Task settleFinished(CardServices* services, const QString& card, int64_t 
 void settleTellVerdict(CardServices* services, const QString& card, const Check1Result& result, CardVerdict verdict,
                        bool wasSafe) {
     CardServices& m = *services;
-    const bool announced = m.cardSessions().drop(card, &CardSession::announceWhenChecked);
+    const bool announced = m.cardSessions().drop(card, &CardSession::dropAnnounceWhenChecked);
     const bool nowSafe = verdict == CardVerdict::safe;
     auto notify = [&] {
         const Summary::Notification note = Summary::cardNotification(verdict, result);
         m.hooks().notifications.notify(note.title, note.body, card);
     };
     if (announced && result.checkingCount() == 0) {
-        if (m.cardSessions().drop(card, &CardSession::reopenWhenChecked)) m.popUpOrHold(card);
+        if (m.cardSessions().drop(card, &CardSession::dropReopenWhenChecked)) m.popUpOrHold(card);
         notify();
     } else if (!wasSafe && nowSafe) {
         notify();

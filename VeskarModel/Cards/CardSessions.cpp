@@ -24,30 +24,32 @@ CardSessions::Ended CardSessions::endSession(const QString& card, bool keepVerdi
     const auto found = sessions_.find(card);
     if (found == sessions_.end()) return ended;
     CardSession& session = *found->second;
-    ended.check = session.check1.has_value();
+    const std::optional<Check1Result>& check = session.check1();
+    ended.check = check.has_value();
     // A finished check's verdict stays with a card that left; a check that
     // still waited or compared files has none to keep.
     std::optional<Check1Result> verdict;
-    if (keepVerdict && ended.check && !session.check1->waiting && session.check1->checkingCount() == 0)
-        verdict = session.check1;
-    ended.plan = session.copyPlan.has_value();
-    ended.uncopyable = session.uncopyable.has_value();
-    ended.reading = session.reading.has_value();
-    ended.readingBytes = session.readingBytes.has_value();
-    const bool asking = session.askingTarget;
-    if (session.copyUnderWay() || session.waitingShoot || session.waitingInFlight) {
-        if (session.verifyJob) session.verifyJob->cancel();
-        session.verifyJob.reset();
-        session.reading.reset();
-        session.readingBytes.reset();
+    if (keepVerdict && check && !check->waiting && check->checkingCount() == 0) verdict = check;
+    ended.plan = session.copyPlan().has_value();
+    ended.uncopyable = session.uncopyable().has_value();
+    ended.reading = session.reading().has_value();
+    ended.readingBytes = session.readingBytes().has_value();
+    const bool asking = session.askingTarget();
+    if (session.copyUnderWay() || session.waitingShoot() || session.waitingInFlight()) {
+        session.cancelVerifyJob();
+        session.dropVerifyJob();
+        session.dropReading();
+        session.dropReadingBytes();
         session.forgetCheck();
     } else {
+        // Its jobs are asked to stop and are waited for.
         sessions_.erase(found);
+        if (closed_) closed_(card);
     }
     if (verdict) {
         CardSession& kept = open(card);
-        kept.check1 = std::move(*verdict);
-        kept.askingTarget = asking;
+        kept.setCheck1(std::move(*verdict));
+        kept.setAskingTarget(asking);
         ended.keptVerdict = true;
     }
     ended.askingTarget = asking && !has(card, &CardSession::askingTarget);
@@ -57,13 +59,9 @@ CardSessions::Ended CardSessions::endSession(const QString& card, bool keepVerdi
 QStringList CardSessions::flagged(Flag flag) const {
     QStringList out;
     for (const auto& [id, s] : sessions_) {
-        if ((*s).*flag) out << id;
+        if (((*s).*flag)()) out << id;
     }
     return out;
-}
-
-void CardSessions::clear(Flag flag) {
-    for (auto& [id, s] : sessions_) (*s).*flag = false;
 }
 
 void CardSessions::judge() {

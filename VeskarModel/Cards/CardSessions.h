@@ -9,30 +9,30 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <type_traits>
 #include <utility>
 
 // The card sessions by card id: the model's one container about cards. Code
 // reaches a card's state through its session (`session`, or `open` to make
-// it); the field helpers read or change one field of one card's session.
+// it); the field helpers read one value of one card's session, or of all.
 class CardSessions {
 public:
     using Map = std::map<QString, std::unique_ptr<CardSession>>;
+    // A session's getter of one value, and of one flag.
     template <class T>
-    using Field = std::optional<T> CardSession::*;
-    using Flag = bool CardSession::*;
+    using Field = const std::optional<T>& (CardSession::*)() const;
+    using Flag = bool (CardSession::*)() const;
 
-    // Each session is made with `services`; `opened` hears of it once it is made.
-    explicit CardSessions(CardServices& services, std::function<void(CardSession&)> opened = {})
-        : services_(services), opened_(std::move(opened)) {}
+    // Each session is made with `services`; `opened` hears of it once it is
+    // made, `closed` once it has gone.
+    explicit CardSessions(CardServices& services, std::function<void(CardSession&)> opened = {},
+                          std::function<void(const QString&)> closed = {})
+        : services_(services), opened_(std::move(opened)), closed_(std::move(closed)) {}
 
     // The card's session, opened when it has none.
     CardSession& open(const QString& card);
     // The card's session, or null while it has none.
     CardSession* session(const QString& card);
     const CardSession* session(const QString& card) const;
-    // Ends the card's session: its jobs are asked to stop and are waited for.
-    void close(Map::iterator at) { sessions_.erase(at); }
     // What ending a card's session took away, for the model to announce.
     struct Ended {
         bool check = false;
@@ -56,16 +56,11 @@ public:
     Map::const_iterator begin() const { return sessions_.begin(); }
     Map::const_iterator end() const { return sessions_.end(); }
 
-    // The card's value of the field, or null while it holds none.
-    template <class T>
-    T* value(const QString& card, Field<T> field) {
-        CardSession* s = session(card);
-        return s && (*s).*field ? &*((*s).*field) : nullptr;
-    }
+    // The card's value of the field (read through its getter), or null while it holds none.
     template <class T>
     const T* value(const QString& card, Field<T> field) const {
         const CardSession* s = session(card);
-        return s && (*s).*field ? &*((*s).*field) : nullptr;
+        return s && (s->*field)() ? &*(s->*field)() : nullptr;
     }
     template <class T>
     bool has(const QString& card, Field<T> field) const {
@@ -73,37 +68,7 @@ public:
     }
     bool has(const QString& card, Flag flag) const {
         const CardSession* s = session(card);
-        return s && (*s).*flag;
-    }
-    // The card's value of the field, made (value-initialised) when it has none.
-    // A generation counter starts where no earlier session reached, so work of
-    // a card that was pulled and plugged in again never passes for the new
-    // session's.
-    template <class T>
-    T& slot(const QString& card, Field<T> field) {
-        CardSession& s = open(card);
-        std::optional<T>& held = s.*field;
-        if (!held) {
-            if constexpr (std::is_same_v<T, int64_t>)
-                held.emplace(s.firstGeneration());
-            else
-                held.emplace();
-        }
-        return *held;
-    }
-    // Empties the card's field; whether it held a value.
-    template <class T>
-    bool drop(const QString& card, Field<T> field) {
-        CardSession* s = session(card);
-        if (!s || !((*s).*field)) return false;
-        ((*s).*field).reset();
-        return true;
-    }
-    bool drop(const QString& card, Flag flag) {
-        CardSession* s = session(card);
-        if (!s || !((*s).*flag)) return false;
-        (*s).*flag = false;
-        return true;
+        return s && (s->*flag)();
     }
     // The field of every card, as a map from card id to value (read in place).
     template <class T>
@@ -117,17 +82,23 @@ public:
         return !values(field).empty();
     }
     bool any(Flag flag) const { return !flagged(flag).isEmpty(); }
-    // Empties the field (clears the flag) of every card.
-    template <class T>
-    void clear(Field<T> field) {
-        for (auto& [id, s] : sessions_) ((*s).*field).reset();
+    // The card's session drops a value with its own verb (CardSession::dropX):
+    // whether it held one; false while the card has no session.
+    using Drop = bool (CardSession::*)();
+    bool drop(const QString& card, Drop drop) {
+        CardSession* s = session(card);
+        return s && (s->*drop)();
     }
-    void clear(Flag flag);
+    // Every card's session drops the value.
+    void clear(Drop drop) {
+        for (auto& [id, s] : sessions_) ((*s).*drop)();
+    }
     // Judges every card's verdict again from its check (CardSession::judge).
     void judge();
 
 private:
     CardServices& services_;
     std::function<void(CardSession&)> opened_;
+    std::function<void(const QString&)> closed_;
     Map sessions_;
 };

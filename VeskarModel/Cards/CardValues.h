@@ -1,8 +1,10 @@
 #pragma once
 #include "VeskarModel/ValuesById.h"
 
+#include <optional>
+
 class CardSession;
 
-// One field of the card sessions, as the views read it.
+// One value of the card sessions (read through the session's getter), as the views read it.
 template <class T>
-using CardValues = ValuesById<T, CardSession>;
+using CardValues = ValuesById<T, CardSession, const std::optional<T>& (CardSession::*)() const>;

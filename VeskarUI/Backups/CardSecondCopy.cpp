@@ -30,11 +30,11 @@ void CardSecondCopy::clear() {
 }
 
 void CardSecondCopy::refresh() {
-    const auto result = model_.check1().find(card_);
+    const auto* result = cardValue(model_.card(card_), &CardSession::check1);
     // Only a card whose every file has a checked copy on a drive, and that is
     // neither being copied nor read, has a second copy to speak of.
-    const bool copied = result != model_.check1().end() && model_.cardVerdict(card_) == CardVerdict::safe &&
-                        !model_.copying().contains(card_) && !model_.busy().contains(card_);
+    const bool copied = result && model_.cardVerdict(card_) == CardVerdict::safe &&
+                        !cardValue(model_.card(card_), &CardSession::copying) && !model_.busy().contains(card_);
     const std::optional<BackupRunner::CardState> state =
         copied ? model_.backupRunner().cardState(card_) : std::nullopt;
     if (state) {
@@ -43,10 +43,10 @@ void CardSecondCopy::refresh() {
             note_ = new CardBackupNote(model_.backupRunner(), this);
             slot_->addWidget(note_);
         }
-        note_->present(*state, result->second.onWhat());
+        note_->present(*state, result->onWhat());
         shows_ = Shows::backupNote;
-    } else if (copied && model_.showsSecondCopyNote(result->second)) {
-        const QString drive = result->second.onWhat();
+    } else if (copied && model_.showsSecondCopyNote(*result)) {
+        const QString drive = result->onWhat();
         if (!reminder_ || reminderFor_ != drive) {
             clear();
             reminder_ = new SecondCopyNote(drive, false, this);

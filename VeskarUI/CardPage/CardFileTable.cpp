@@ -357,10 +357,8 @@ QMenu* CardFileTable::menuFor(const std::optional<QString>& selected, QWidget* p
 }
 
 void CardFileTable::refresh() {
-    const auto& checks = model_.check1();
-    const auto found = checks.find(card_.uuid);
-    std::optional<Check1Result> now;
-    if (found != checks.end()) now = found->second;
+    const CardSession* session = model_.card(card_.uuid);
+    std::optional<Check1Result> now = session ? session->check1() : std::nullopt;
     if (now == shown_ && rebuilds_ > 0) return;
     shown_ = std::move(now);
     rebuild();
@@ -378,15 +376,11 @@ void CardFileTable::rebuild() {
 }
 
 std::optional<CardRows::CopyAlong> CardFileTable::copyAlong() const {
-    const auto copying = model_.copying();
-    const auto progress = copying.find(card_.uuid);
-    if (progress == copying.end()) return std::nullopt;
-    const auto plans = model_.copyPlans();
-    const auto plan = plans.find(card_.uuid);
-    if (plan == plans.end()) return std::nullopt;
+    const CardSession* session = model_.card(card_.uuid);
+    if (!session || !session->copying() || !session->copyPlan()) return std::nullopt;
     CardRows::CopyAlong along;
-    for (const VerifiedCopy::Item& item : plan->second.items) along.order << item.source;
-    along.passed = std::max(progress->second.file - 1, 0);
+    for (const VerifiedCopy::Item& item : session->copyPlan()->items) along.order << item.source;
+    along.passed = std::max(session->copying()->file - 1, 0);
     return along;
 }
 

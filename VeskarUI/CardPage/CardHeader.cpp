@@ -35,7 +35,7 @@ QString stateName(State state) {
 }
 
 State chooseState(AppModel& model, const QString& card) {
-    if (model.copying().contains(card)) return State::copying;
+    if (cardValue(model.card(card), &CardSession::copying)) return State::copying;
     // Judged by the model when the check was published; a check not judged yet waits.
     const std::optional<CardVerdict> judged = model.cardVerdict(card);
     const CardVerdict verdict = judged.value_or(CardVerdict::reading);
@@ -75,9 +75,9 @@ int64_t homelessRedOf(AppModel& model, const QString& card) {
 }
 
 std::optional<QString> firstUncopyable(AppModel& model, const QString& card) {
-    const auto found = model.uncopyable().find(card);
-    if (found == model.uncopyable().end() || found->second.isEmpty()) return std::nullopt;
-    QStringList paths(found->second.begin(), found->second.end());
+    const auto* found = cardValue(model.card(card), &CardSession::uncopyable);
+    if (!found || found->isEmpty()) return std::nullopt;
+    QStringList paths(found->begin(), found->end());
     paths.sort();
     return paths.first().section(u'/', -1, -1, QString::SectionSkipEmpty);
 }
@@ -93,8 +93,8 @@ QString toCopyDetail(AppModel& model, const QString& card, const Check1Result& r
     in.noSuggestion = noSuggestionIn(r);
     in.homelessRed = homelessRedOf(model, card);
     if (in.noSuggestion || in.homelessRed > 0) {
-        const auto shoots = model.sameDayShoots().find(card);
-        if (shoots != model.sameDayShoots().end() && !shoots->second.empty()) in.sameDayShoot = shoots->second.front();
+        const auto* shoots = cardValue(model.card(card), &CardSession::sameDayShoots);
+        if (shoots && !shoots->empty()) in.sameDayShoot = shoots->front();
     }
     if (r.fromMemory) return cardDetail;
     const auto notAProject = [&](const QString& folder) {
@@ -106,9 +106,9 @@ QString toCopyDetail(AppModel& model, const QString& card, const Check1Result& r
     const std::optional<QString> uncopyable = firstUncopyable(model, card);
     if (in.noSuggestion) {
         if (uncopyable) return notAProject(*uncopyable);
-        const auto shoots = model.sameDayShoots().find(card);
-        if (shoots != model.sameDayShoots().end() && !shoots->second.empty()) {
-            const AddToShoot::Shoot& first = shoots->second.front();
+        const auto* shoots = cardValue(model.card(card), &CardSession::sameDayShoots);
+        if (shoots && !shoots->empty()) {
+            const AddToShoot::Shoot& first = shoots->front();
             return first.client + QStringLiteral(" has a project that day: ") + first.name + QStringLiteral(". ") +
                    cardDetail;
         }
@@ -183,15 +183,15 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
 
     switch (h.state) {
     case State::copying: {
-        const VerifiedCopy::Progress& p = model.copying().at(u);
+        const VerifiedCopy::Progress& p = *cardValue(model.card(u), &CardSession::copying);
         const double share = doneShare(r);
         const double bytes = p.bytesTotal == 0 ? 0.0 : double(p.bytesDone) / double(p.bytesTotal);
         c.ring = HeaderRing::ToCopy{std::max<int64_t>(r.redCount() - std::max(p.file - 1, 0), 0),
                                     share + (1.0 - share) * bytes};
         if (p.file < 1) {
-            const auto waiting = model.copyWaiting().find(u);
-            c.title = waiting != model.copyWaiting().end()
-                          ? QStringLiteral("Waiting for the copy to ") + waiting->second +
+            const auto* waiting = cardValue(model.card(u), &CardSession::copyWaiting);
+            c.title = waiting
+                          ? QStringLiteral("Waiting for the copy to ") + *waiting +
                                 QStringLiteral(" to finish") + Summary::ellipsis
                           : QStringLiteral("Getting ready to copy") + Summary::ellipsis;
         } else {
@@ -210,7 +210,7 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
         c.ring = HeaderRing::Waiting{r.waiting == Check1Result::Waiting::reading};
         c.title = headline;
         std::optional<AppModel::WaitingShoot> shoot;
-        if (const auto w = model.waitingShoots().find(u); w != model.waitingShoots().end()) shoot = w->second;
+        if (const auto* w = cardValue(model.card(u), &CardSession::waitingShoot); w) shoot = *w;
         c.detail = shoot ? CardTargets::newProjectDetail(*shoot, r) : Summary::cardLines(r, 3).join(QLatin1Char('\n'));
         h.pieces = CardTargets::newProjectButtons(model, card, shoot, r);
         break;
@@ -231,20 +231,20 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
         c.ring = HeaderRing::Waiting{true};
         c.title = headline;
         QString prefix;
-        const auto reading = model.reading().find(u);
-        if (reading != model.reading().end()) {
-            const auto bytes = model.readingBytes().find(u);
+        const auto* reading = cardValue(model.card(u), &CardSession::reading);
+        if (reading) {
+            const auto* bytes = cardValue(model.card(u), &CardSession::readingBytes);
             const AppModel::ByteCount b =
-                bytes != model.readingBytes().end() ? bytes->second : AppModel::ByteCount{0, 0, now};
+                bytes ? *bytes : AppModel::ByteCount{0, 0, now};
             prefix = QStringLiteral("Checked ") +
-                     Summary::checkingProgress(reading->second.done, reading->second.total, b.done, b.total, b.started,
+                     Summary::checkingProgress(reading->done, reading->total, b.done, b.total, b.started,
                                                now) +
                      QStringLiteral(". ");
             double value = 0;
-            if (bytes != model.readingBytes().end() && bytes->second.total >= 1)
-                value = double(bytes->second.done) / double(bytes->second.total);
+            if (bytes && bytes->total >= 1)
+                value = double(bytes->done) / double(bytes->total);
             else
-                value = double(reading->second.done) / double(std::max<int64_t>(reading->second.total, 1));
+                value = double(reading->done) / double(std::max<int64_t>(reading->total, 1));
             h.pieces.push_back(progress(value));
         }
         c.detail = prefix + cardDetail();

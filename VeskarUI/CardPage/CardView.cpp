@@ -17,7 +17,7 @@
 namespace CardPage {
 
 Fallback fallback(AppModel& model, const DriveRecord& card) {
-    if (model.check1().contains(card.uuid)) return {Fallback::Kind::checked, {}};
+    if (cardValue(model.card(card.uuid), &CardSession::check1)) return {Fallback::Kind::checked, {}};
     if (const auto busy = model.busy().find(card.uuid); busy != model.busy().end())
         return {Fallback::Kind::busy, busy->second};
     if (model.mounts().contains(card.uuid)) return {Fallback::Kind::placeholder, QStringLiteral("Not checked yet.")};
@@ -29,13 +29,13 @@ Fallback fallback(AppModel& model, const DriveRecord& card) {
 }
 
 Notes notes(AppModel& model, const QString& card, const Check1Result& r) {
-    const bool copying = model.copying().contains(card);
+    const bool copying = cardValue(model.card(card), &CardSession::copying) != nullptr;
     const bool busy = model.busy().contains(card);
     Notes n;
     n.onlyOnComputer = model.cardVerdict(card) == CardVerdict::onlyHere && !copying && !busy;
     // The second-copy note's place, under this one, is the backups' to fill.
     n.targetQuestion =
-        model.askingTarget().contains(card) && !r.waiting && !r.fromMemory && r.redCount() >= 1 && !copying;
+        (model.card(card) && model.card(card)->askingTarget()) && !r.waiting && !r.fromMemory && r.redCount() >= 1 && !copying;
     n.clock = model.clockLooksWrong(card, std::nullopt);
     return n;
 }
@@ -58,9 +58,9 @@ std::optional<TargetLine> targetLine(AppModel& model, const QString& card, const
         line.drive = target->name;
         line.driveId = target->uuid;
         if (group) line.path = group->suggest;
-        const auto shoots = model.sameDayShoots().find(card);
-        line.emptyText = shoots != model.sameDayShoots().end() && !shoots->second.empty()
-                             ? QStringLiteral("No folder yet. Add to ") + shoots->second.front().name +
+        const auto* shoots = cardValue(model.card(card), &CardSession::sameDayShoots);
+        line.emptyText = shoots && !shoots->empty()
+                             ? QStringLiteral("No folder yet. Add to ") + shoots->front().name +
                                    QStringLiteral(", or choose a folder.")
                              : QStringLiteral("No match yet. Create a new project or choose a folder.");
         line.picker = true;
@@ -180,8 +180,8 @@ CardView::CardView(AppModel& model, const DriveRecord& drive, QWidget* parent)
     table_ = new CardFileTable(model_, drive_, checked_);
     column->addWidget(table_, 1);
     connect(table_, &CardFileTable::selectedChanged, this, [this] {
-        const auto r = model_.check1().find(drive_.uuid);
-        if (r != model_.check1().end()) showTargetLine(r->second);
+        const auto* r = cardValue(model_.card(drive_.uuid), &CardSession::check1);
+        if (r) showTargetLine(*r);
     });
     column->addWidget(divider(checked_));
     auto* lineHost = new QWidget(checked_);
@@ -233,7 +233,8 @@ void CardView::followCard(CardPart part) {
 
 void CardView::followProgress() {
     // A copy that starts or ends changes the notes too.
-    if (model_.copying().contains(drive_.uuid) == copyingShown_)
+    const CardSession* session = model_.card(drive_.uuid);
+    if ((session && session->copying()) == copyingShown_)
         refreshHeader();
     else
         refresh();
@@ -255,9 +256,9 @@ void CardView::follow(AppModel::Field field) {
 
 void CardView::refreshHeader() {
     if (fallbackShown_ && fallbackShown_->kind != CardPage::Fallback::Kind::checked) return;
-    const auto r = model_.check1().find(drive_.uuid);
-    if (r == model_.check1().end()) return;
-    header_->present(model_, drive_, CardHeader::make(model_, drive_, r->second, model_.now()));
+    const auto* r = cardValue(model_.card(drive_.uuid), &CardSession::check1);
+    if (!r) return;
+    header_->present(model_, drive_, CardHeader::make(model_, drive_, *r, model_.now()));
 }
 
 void CardView::setCard(const DriveRecord& drive) {
@@ -281,12 +282,12 @@ void CardView::clear(QVBoxLayout* slot) {
 }
 
 void CardView::refresh() {
-    copyingShown_ = model_.copying().contains(drive_.uuid);
+    copyingShown_ = cardValue(model_.card(drive_.uuid), &CardSession::copying) != nullptr;
     if (const std::optional<DriveRecord> fresh = model_.drive(drive_.uuid)) drive_ = *fresh;
     const CardPage::Fallback f = CardPage::fallback(model_, drive_);
     showFallback(f);
     if (f.kind != CardPage::Fallback::Kind::checked) return;
-    refreshChecked(model_.check1().at(drive_.uuid));
+    refreshChecked(*cardValue(model_.card(drive_.uuid), &CardSession::check1));
 }
 
 void CardView::showFallback(const CardPage::Fallback& f) {

@@ -57,7 +57,7 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
     };
     const auto newProject = [&](K kind) { return newProjectPiece(m, id, kind); };
 
-    if (live && model.askingTarget().contains(id)) {
+    if (live && model.card(id) && model.card(id)->askingTarget()) {
         out.push_back(caption(QStringLiteral("pickDrive"), QStringLiteral("Pick a drive below")));
         return out;
     }
@@ -122,9 +122,9 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
         return out;
     }
     // A remembered result.
-    const auto waiting = model.waitingShoots().find(id);
-    if (waiting != model.waitingShoots().end()) {
-        out.push_back(caption(QStringLiteral("readyCaption"), QStringLiteral("New project ") + waiting->second.client +
+    const auto* waiting = cardValue(model.card(id), &CardSession::waitingShoot);
+    if (waiting) {
+        out.push_back(caption(QStringLiteral("readyCaption"), QStringLiteral("New project ") + waiting->client +
                                                                   QStringLiteral(" is ready for ") + in.check.target));
         out.push_back(cancelNewProjectPiece(m, id));
         return out;

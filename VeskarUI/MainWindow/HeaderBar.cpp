@@ -30,8 +30,8 @@ QString driveDescription(AppModel& model, const DriveRecord& drive) {
     }
     case DriveRole::card: {
         std::set<QString> cameras;
-        if (const auto it = model.check1().find(drive.uuid); it != model.check1().end()) {
-            for (const Check1Result::File& f : it->second.files) {
+        if (const auto* it = cardValue(model.card(drive.uuid), &CardSession::check1); it) {
+            for (const Check1Result::File& f : it->files) {
                 if (f.camera != Metadata::unknownCamera) cameras.insert(f.camera);
             }
         }

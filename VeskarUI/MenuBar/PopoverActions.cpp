@@ -36,13 +36,13 @@ void PopoverActions::present(const DriveRecord& card, const Check1Result& result
 QString PopoverActions::signature(const DriveRecord& card, const Check1Result& result) const {
     const QString id = card.uuid;
     const bool homeless = !model_.homelessGroups(id).empty();
-    const auto sameDay = model_.sameDayShoots().find(id);
+    const auto* sameDay = cardValue(model_.card(id), &CardSession::sameDayShoots);
     const QString firstSameDay =
-        sameDay != model_.sameDayShoots().end() && !sameDay->second.empty() ? sameDay->second.front().name : QString();
+        sameDay && !sameDay->empty() ? sameDay->front().name : QString();
     switch (block_) {
     case Block::waitingProject: {
-        const auto shoot = model_.waitingShoots().find(id);
-        return shoot != model_.waitingShoots().end() ? PopoverPresenter::waitingProjectText(shoot->second, result.target)
+        const auto* shoot = cardValue(model_.card(id), &CardSession::waitingShoot);
+        return shoot ? PopoverPresenter::waitingProjectText(*shoot, result.target)
                                                     : QString();
     }
     case Block::plugIn:
@@ -101,21 +101,21 @@ void PopoverActions::build(const DriveRecord& card, const Check1Result& result) 
 void PopoverActions::ticks(const DriveRecord& card) {
     const QString id = card.uuid;
     if (block_ == Block::copyProgress && line_ && bar_) {
-        const VerifiedCopy::Progress& p = model_.copying().at(id);
-        const auto waiting = model_.copyWaiting().find(id);
+        const VerifiedCopy::Progress& p = *cardValue(model_.card(id), &CardSession::copying);
+        const auto* waiting = cardValue(model_.card(id), &CardSession::copyWaiting);
         line_->setText(PopoverPresenter::progressLine(
-            p, waiting != model_.copyWaiting().end() ? std::optional<QString>(waiting->second) : std::nullopt));
+            p, waiting ? std::optional<QString>(*waiting) : std::nullopt));
         bar_->setValue(int(PopoverPresenter::progressValue(p) * 1000));
         const std::optional<double> left = model_.copyTimeLeft(id);
         if (left_) {
             left_->setVisible(left.has_value());
             if (left) left_->setText(Summary::left(*left));
         }
-    } else if (block_ == Block::readingProgress && line_ && bar_ && model_.reading().contains(id)) {
-        const AppModel::FileCount files = model_.reading().at(id);
-        const auto found = model_.readingBytes().find(id);
+    } else if (block_ == Block::readingProgress && line_ && bar_ && cardValue(model_.card(id), &CardSession::reading)) {
+        const AppModel::FileCount files = *cardValue(model_.card(id), &CardSession::reading);
+        const auto* found = cardValue(model_.card(id), &CardSession::readingBytes);
         const std::optional<AppModel::ByteCount> bytes =
-            found != model_.readingBytes().end() ? std::optional<AppModel::ByteCount>(found->second) : std::nullopt;
+            found ? std::optional<AppModel::ByteCount>(*found) : std::nullopt;
         bar_->setValue(int(PopoverPresenter::readingValue(files, bytes) * 1000));
         const Date now = model_.now();
         line_->setText(Summary::checkingProgress(files.done, files.total, bytes ? bytes->done : 0,

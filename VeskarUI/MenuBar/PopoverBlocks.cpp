@@ -36,9 +36,9 @@ QProgressBar* bar(QWidget* parent) {
 }  // namespace
 
 void PopoverActions::waitingProject(const DriveRecord& card, const Check1Result& result) {
-    const auto shoot = model_.waitingShoots().find(card.uuid);
-    if (shoot == model_.waitingShoots().end()) return;
-    column_->addWidget(blockWrapping(PopoverPresenter::waitingProjectText(shoot->second, result.target), Look::font(11), 1, this));
+    const auto* shoot = cardValue(model_.card(card.uuid), &CardSession::waitingShoot);
+    if (!shoot) return;
+    column_->addWidget(blockWrapping(PopoverPresenter::waitingProjectText(*shoot, result.target), Look::font(11), 1, this));
     AppModel* m = &model_;
     const QString id = card.uuid;
     trailingRow()->addWidget(button(false, QStringLiteral("Cancel new project"), QStringLiteral("cancelNewProject"),
@@ -231,10 +231,10 @@ void PopoverActions::copy(const DriveRecord& card) {
 }
 
 bool PopoverActions::sameDayChoice(const DriveRecord& card, QHBoxLayout* row, bool primary) {
-    const auto sameDay = model_.sameDayShoots().find(card.uuid);
-    if (sameDay == model_.sameDayShoots().end() || sameDay->second.empty()) return false;
+    const auto* sameDay = cardValue(model_.card(card.uuid), &CardSession::sameDayShoots);
+    if (!sameDay || sameDay->empty()) return false;
     row->addWidget(new OtherFolderMenu(model_, card, true, false, close_, this));
-    row->addWidget(addToButton(card.uuid, sameDay->second.front().name, primary));
+    row->addWidget(addToButton(card.uuid, sameDay->front().name, primary));
     return true;
 }
 

@@ -75,9 +75,9 @@ void PopoverCard::present(const DriveRecord& card) {
     shown_ = true;
     card_ = card.uuid;
     header_ = h;
-    const auto result = model_.check1().find(card.uuid);
-    if (h.actions && result != model_.check1().end()) {
-        actions_->present(card, result->second);
+    const auto* result = cardValue(model_.card(card.uuid), &CardSession::check1);
+    if (h.actions && result) {
+        actions_->present(card, *result);
     } else {
         actions_->setVisible(false);
     }

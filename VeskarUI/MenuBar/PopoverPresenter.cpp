@@ -58,10 +58,10 @@ QString orbLabel(bool spinning, bool notChecked, int percent) {
 Header header(AppModel& model, const DriveRecord& card) {
     Header h;
     const QString id = card.uuid;
-    const auto found = model.check1().find(id);
-    const Check1Result* result = found != model.check1().end() ? &found->second : nullptr;
+    const auto* found = cardValue(model.card(id), &CardSession::check1);
+    const Check1Result* result = found;
     const bool busy = model.busy().contains(id);
-    const bool copying = model.copying().contains(id);
+    const bool copying = cardValue(model.card(id), &CardSession::copying) != nullptr;
     const bool beingChecked = busy && !copying;
     const CardVerdict verdict = model.cardVerdict(id).value_or(CardVerdict::reading);
     // Spinning while the card is read (or not checked at all yet), its copies
@@ -89,16 +89,16 @@ BlockFacts blockFacts(AppModel& model, const DriveRecord& card, const Check1Resu
     const QString id = card.uuid;
     BlockFacts f;
     f.verdict = model.cardVerdict(id).value_or(CardVerdict::reading);
-    f.waitingShoot = model.waitingShoots().contains(id);
+    f.waitingShoot = cardValue(model.card(id), &CardSession::waitingShoot) != nullptr;
     f.workingDrive = model.workingDrive().has_value();
     f.homeless = !model.homelessGroups(id).empty();
     f.fromMemory = result.fromMemory.has_value();
-    f.copying = model.copying().contains(id);
+    f.copying = cardValue(model.card(id), &CardSession::copying) != nullptr;
     f.allMissingChecking = f.verdict == CardVerdict::checking;
-    f.reading = model.reading().contains(id);
+    f.reading = cardValue(model.card(id), &CardSession::reading) != nullptr;
     f.copyResult = model.copyResult() && model.copyResult()->card == id;
     f.clashes = model.copyClashes() && model.copyClashes()->card == id;
-    f.askingTarget = model.askingTarget().contains(id);
+    f.askingTarget = (model.card(id) && model.card(id)->askingTarget());
     f.redCount = result.redCount();
     f.missingFolders = model.missingDestination(id, std::nullopt).has_value();
     f.plan = model.copyPlan(id).has_value();
@@ -220,8 +220,8 @@ QString detailLine(AppModel& model, const DriveRecord& drive, Status status) {
         return Summary::counted(n, QStringLiteral("project")) + QStringLiteral(" not backed up");
     }
     case DriveRole::card: {
-        const auto found = model.check1().find(drive.uuid);
-        const Check1Result* result = found != model.check1().end() ? &found->second : nullptr;
+        const auto* found = cardValue(model.card(drive.uuid), &CardSession::check1);
+        const Check1Result* result = found;
         if (!green) return Summary::number(result ? result->redCount() : 0) + QStringLiteral(" not backed up");
         if (result && model.cardVerdict(drive.uuid) == CardVerdict::safe) return safeText;
         return QStringLiteral("Backed up") + Summary::dot +
@@ -243,8 +243,8 @@ Slot statusSlot(AppModel& model, const DriveRecord& drive) {
         return {drive.isComputerFolder() ? QStringLiteral("Working folder") : QStringLiteral("Working drive"),
                 std::nullopt};
     case DriveRole::card: {
-        const auto found = model.check1().find(drive.uuid);
-        if (found != model.check1().end() && found->second.waiting) return {QStringLiteral("Not checked yet"), std::nullopt};
+        const auto* found = cardValue(model.card(drive.uuid), &CardSession::check1);
+        if (found && found->waiting) return {QStringLiteral("Not checked yet"), std::nullopt};
         return {};
     }
     default: return {};

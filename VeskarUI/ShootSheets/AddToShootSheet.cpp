@@ -128,11 +128,14 @@ AddToShootSheet::AddToShootSheet(AppModel& model, const QString& card, const std
     }
 }
 
+std::vector<AddToShoot::Shoot> AddToShootSheet::sameDayShoots() const {
+    const CardSession* session = model_.card(card_);
+    return session ? session->sameDayShoots().value_or(std::vector<AddToShoot::Shoot>{}) : std::vector<AddToShoot::Shoot>{};
+}
+
 void AddToShootSheet::plan() {
     const std::vector<AddToShoot::Shoot> list =
-        AddToShootLines::shoots(model_.preferredShoot(), model_.sameDayShoots().contains(card_)
-                                                              ? model_.sameDayShoots().at(card_)
-                                                              : std::vector<AddToShoot::Shoot>{});
+        AddToShootLines::shoots(model_.preferredShoot(), sameDayShoots());
     Inputs in;
     in.shoot = AddToShootLines::chosen(list, shootIndex_);
     if (const std::optional<DriveRecord> t = model_.target(card_)) {
@@ -166,9 +169,7 @@ void AddToShootSheet::plan() {
 void AddToShootSheet::refresh() {
     plan();
     const std::vector<AddToShoot::Shoot> list =
-        AddToShootLines::shoots(model_.preferredShoot(), model_.sameDayShoots().contains(card_)
-                                                              ? model_.sameDayShoots().at(card_)
-                                                              : std::vector<AddToShoot::Shoot>{});
+        AddToShootLines::shoots(model_.preferredShoot(), sameDayShoots());
     refreshHeader(list, AddToShootLines::chosen(list, shootIndex_));
     refreshRows();
     refreshFolders();

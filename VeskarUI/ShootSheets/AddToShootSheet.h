@@ -48,6 +48,8 @@ private:
         bool operator==(const Inputs&) const = default;
     };
     void plan();
+    // The projects of the card's day on its working drive, as its session last found them.
+    std::vector<AddToShoot::Shoot> sameDayShoots() const;
     void refresh();
     void refreshHeader(const std::vector<AddToShoot::Shoot>& shoots, const std::optional<AddToShoot::Shoot>& chosen);
     void refreshRows();

@@ -184,7 +184,7 @@ void NewShootSheet::appear() {
         return;
     }
     std::optional<QString> day;
-    if (const auto w = model_.waitingShoots().find(*card_); w != model_.waitingShoots().end()) day = w->second.day;
+    if (const auto* w = cardValue(model_.card(*card_), &CardSession::waitingShoot); w) day = w->day;
     QPointer<NewShootSheet> self(this);
     Tasks::whenFinished<std::optional<CardMedia>>(
         this, model_.cardMedia(*card_, day), [self](const QFuture<std::optional<CardMedia>>& f) {
@@ -197,11 +197,11 @@ void NewShootSheet::appear() {
 
 void NewShootSheet::restoreAndDate() {
     if (card_ && draft_.client.isEmpty()) {
-        if (const auto w = model_.waitingShoots().find(*card_); w != model_.waitingShoots().end()) {
-            draft_.client = w->second.client;
-            draft_.shootName = w->second.shootName;
-            draft_.multiDay = w->second.multiDay;
-            if (!w->second.cameraFolders.isEmpty()) draft_.names = w->second.cameraFolders;
+        if (const auto* w = cardValue(model_.card(*card_), &CardSession::waitingShoot); w) {
+            draft_.client = w->client;
+            draft_.shootName = w->shootName;
+            draft_.multiDay = w->multiDay;
+            if (!w->cameraFolders.isEmpty()) draft_.names = w->cameraFolders;
             clientField_->setText(draft_.client);
             projectField_->setText(draft_.shootName);
         }

@@ -87,7 +87,7 @@ protected:
 
     // Remembers `folder` for every group of the card's published result.
     static void rememberFolder(AppModel& m, const QString& card, const QString& drive, const QString& folder) {
-        for (const Check1Result::Group& g : m.check1().at(card).groups)
+        for (const Check1Result::Group& g : m.cards().values(&CardSession::check1).at(card).groups)
             m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, card, drive, g),
                                    folder);
     }

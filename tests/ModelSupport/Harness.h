@@ -179,9 +179,17 @@ struct SessionEdit {
 // The model's private fields, for tests.
 struct ModelProbe {
     static std::vector<DriveRecord>& drives(AppModel& m) { return m.drives_; }
-    // The card sessions; tests read and set a card's fields through them
-    // (cards(m).slot(id, &CardSession::check1) = ...) where no public getter shows them.
+    // The card sessions; tests set a card's values through them
+    // (cards(m).open(id).setCheck1(...)) where no public action reaches them.
     static CardSessions& cards(AppModel& m) { return m.cards_; }
+    // Edits the card's check (an empty one when it has none), announcing nothing.
+    template <class F>
+    static void editCheck(AppModel& m, const QString& card, F&& edit) {
+        CardSession& session = m.cards_.open(card);
+        Check1Result check = session.check1().value_or(Check1Result{});
+        edit(check);
+        session.setCheck1(std::move(check));
+    }
     // A drive's session, opened when it has none; tests set its fields to stand for work under way.
     static DriveSession& driveSession(AppModel& m, const QString& id) { return m.driveSession(id); }
     // A field or getter of the drive's session (none, or false, while it has no session).
@@ -300,12 +308,20 @@ struct ModelProbe {
     static void announce(AppModel& m, AppModel::Field f) { m.announce(f); }
     // Gives the card a check as the model's own landings do: published, so it is judged (cardVerdict).
     static void setCheck(AppModel& m, const QString& card, Check1Result result) {
-        m.cards_.slot(card, &CardSession::check1) = std::move(result);
+        m.cards_.open(card).setCheck1(std::move(result));
         m.announce(AppModel::Field::check1);
+    }
+    // Gives the card a shoot waiting for its working drive (none: takes it away), and announces it.
+    static void setWaitingShoot(AppModel& m, const QString& card, std::optional<AppModel::WaitingShoot> shoot) {
+        if (shoot)
+            m.cards_.open(card).setWaitingShoot(std::move(*shoot));
+        else
+            m.cards_.drop(card, &CardSession::dropWaitingShoot);
+        m.announce(AppModel::Field::waitingShoots);
     }
     // Gives the card a copy plan, as planning the card's copy does.
     static void setCopyPlan(AppModel& m, const QString& card, VerifiedCopy::Plan plan) {
-        m.cards_.slot(card, &CardSession::copyPlan) = std::move(plan);
+        m.cards_.open(card).setCopyPlan(std::move(plan));
         m.announce(AppModel::Field::copyPlans);
     }
     // The settings the model keeps from start-up, as a test that writes the catalog behind its back reads them again.
@@ -321,13 +337,16 @@ struct ModelProbe {
     // How often a card's copy plan was asked for again (0 when never).
     static int64_t copyPlanGeneration(AppModel& m, const QString& card) {
         const CardSession* session = m.cards_.session(card);
-        if (!session || !session->copyPlanGeneration) return 0;
-        return *session->copyPlanGeneration - session->firstGeneration();
+        if (!session || !session->copyPlanGeneration()) return 0;
+        return *session->copyPlanGeneration() - session->firstGeneration();
     }
     // Backup reads, settling, getting to know. Card work set here reaches the
     // background jobs' gate at once.
     static void setCardWork(AppModel& m, bool reading) {
-        if (reading) m.cards_.open("CARD-AT-WORK").beingRead = true; else m.cards_.drop("CARD-AT-WORK", &CardSession::beingRead);
+        if (reading)
+            m.cards_.open("CARD-AT-WORK").setBeingRead(true);
+        else
+            m.cards_.drop("CARD-AT-WORK", &CardSession::dropBeingRead);
         m.syncGate();
     }
     // Drive trees and what the browsers read beside them.

@@ -117,7 +117,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         plan.target = {"Work", "W1", "/media/W1"};
         plan.items = {item("C0.MP4"), item("C1.MP4"), item("C2.MP4")};
         plan.bytes = 6'000'000;
-        ModelProbe::cards(s.m()).slot("C1", &CardSession::copyPlan) = plan;
+        ModelProbe::cards(s.m()).open("C1").setCopyPlan(plan);
     });
     shoot("target-question", [](PopoverScene& s) {
         // Two working drives plugged in: which one the card's project is for.
@@ -125,7 +125,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
             catalogueDrive(s.m().catalog(), "W2", "Studio SSD", DriveRole::working, Date::fromReference(1003)));
         s.plug({"C1", "W1", "W2"});
         ModelProbe::setCheck(s.m(), "C1", result(3, 0));
-        ModelProbe::cards(s.m()).open("C1").askingTarget = true;
+        ModelProbe::cards(s.m()).open("C1").setAskingTarget(true);
     });
     shoot("missing-folders", [](PopoverScene& s) {
         // The project is on the working drive, but its Video folder is gone.
@@ -142,7 +142,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         missing.destination = *g.suggest;
         missing.create = {missing.destination};
         facts.missing = {CardFacts::Missing{*g.suggest, missing}};
-        ModelProbe::cards(s.m()).slot("C1", &CardSession::facts) = facts;
+        ModelProbe::cards(s.m()).open("C1").setFacts(facts);
         ModelProbe::announce(s.m(), AppModel::Field::cardFacts);
     });
     shoot("copy-progress", [](PopoverScene& s) {
@@ -153,7 +153,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         p.files = 3;
         p.bytesDone = 3'000'000;
         p.bytesTotal = 6'000'000;
-        ModelProbe::cards(s.m()).slot("C1", &CardSession::copying) = p;
+        ModelProbe::cards(s.m()).open("C1").setCopying(p);
     });
     shoot("waiting-project", [](PopoverScene& s) {
         // A new project made on the card's page, waiting for its drive.
@@ -168,7 +168,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         shoot.shootName = "Launch";
         shoot.day = "2024-05-03";
         shoot.date = Date::fromQDateTime(QDateTime(QDate(2024, 5, 3), QTime(12, 0)));
-        ModelProbe::cards(s.m()).slot("C1", &CardSession::waitingShoot) = shoot;
+        ModelProbe::cards(s.m()).open("C1").setWaitingShoot(shoot);
         ModelProbe::announce(s.m(), AppModel::Field::waitingShoots);
     });
     shoot("new-project", [](PopoverScene& s) {
@@ -196,7 +196,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         Check1Result r = result(3, 0);
         for (Check1Result::File& f : r.files) f.checking = true;
         ModelProbe::setCheck(s.m(), "C1", r);
-        ModelProbe::cards(s.m()).slot("C1", &CardSession::reading) = {1, 3};
+        ModelProbe::cards(s.m()).open("C1").setReading({1, 3});
         ModelProbe::announce(s.m(), AppModel::Field::reading);
     });
     shoot("open-both", [](PopoverScene& s) {

@@ -182,7 +182,7 @@ void addSheets(const QString& suffix, const std::function<void(QWidget&, const Q
     SheetModel live(true);
     const AddToShoot::Shoot party{"Acme", "2024-05-03 Party", "Clients/Acme/2024-05-03 Party"};
     const AddToShoot::Shoot gala{"Acme", "2024-05-03 Gala", "Clients/Acme/2024-05-03 Gala"};
-    ModelProbe::cards(live.m()).slot("CARD", &CardSession::sameDayShoots) = {party, gala};
+    ModelProbe::cards(live.m()).open("CARD").setSameDayShoots({party, gala});
     live.m().setPreferredShoot(party);
     {
         AddToShootSheet sheet(live.m(), "CARD", media());

@@ -541,11 +541,11 @@ void shellStates(const QString& suffix) {
     o.endNow = [] {};
     AppDelegate shell(std::move(o));
     shell.launch();
-    ModelProbe::cards(shell.model()).slot("C1", &CardSession::copying) = {};
+    ModelProbe::cards(shell.model()).open("C1").setCopying({});
     shell.requestQuit();
     if (shell.quitAlert()) save(*shell.quitAlert(), "quit-alert" + suffix);
     shell.quitAlert()->close();
-    ModelProbe::cards(shell.model()).clear(&CardSession::copying);
+    ModelProbe::cards(shell.model()).clear(&CardSession::dropCopying);
     shell.showUpdateNotesWindow("1.2", {{"star", "Faster card checks", "Cards with thousands of files are checked in half the time."},
                                         {"bolt", "Quit safely", "Quitting during a copy now asks first."}});
     if (shell.notesWindow()) save(*shell.notesWindow(), "update-notes" + suffix);
@@ -672,12 +672,12 @@ void cardPageStates(const QString& suffix) {
             plan.bytes += f.size;
         }
         plan.free = 740'000'000'000;
-        ModelProbe::cards(m).slot("C1", &CardSession::copyPlan) = plan;
+        ModelProbe::cards(m).open("C1").setCopyPlan(plan);
         ModelProbe::announce(m, AppModel::Field::copyPlans);
         view.resize(1100, 700);
         show(suggested, "plan-ready");
         view.resize(1000, 700);
-        ModelProbe::cards(m).drop("C1", &CardSession::copyPlan);
+        ModelProbe::cards(m).drop("C1", &CardSession::dropCopyPlan);
         ModelProbe::announce(m, AppModel::Field::copyPlans);
     }
     Check1Result offClock = fresh;

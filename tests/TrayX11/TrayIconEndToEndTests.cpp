@@ -115,7 +115,7 @@ TEST_F(TrayIconEndToEnd, TheIconFollowsACardFromPlugInThroughCopyToSafeAndBackWh
     // Read and checked: its files are not on the working drive yet, so once
     // the reading is done the icon wears the red ring.
     plugIn(card, 6, 3'000'000);
-    ASSERT_TRUE(watchUntil([&] { return m.check1().contains(card.uuid) && showing(missing); }, 30000))
+    ASSERT_TRUE(watchUntil([&] { return m.cards().values(&CardSession::check1).contains(card.uuid) && showing(missing); }, 30000))
         << toolTipsSeen().join(" / ").toStdString();
     EXPECT_GT(coloursOf(seen.back().icon).red, 0);
     EXPECT_EQ(coloursOf(seen.back().icon).green, 0);

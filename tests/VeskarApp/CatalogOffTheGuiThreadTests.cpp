@@ -136,9 +136,9 @@ TEST_F(CatalogOffTheGuiThread, ACardFromPlugInToEject) {
         }, 30000));
         copyPace = 0.02;
         QTest::mouseClick(copy, Qt::LeftButton);
-        ASSERT_TRUE(runUntil([&] { return m.copying().contains(cardId); }, 30000));
+        ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).contains(cardId); }, 30000));
         ASSERT_TRUE(runUntil([&] { return popoverBlock() == PopoverPresenter::Block::safe; }, 60000));
-        ASSERT_TRUE(m.check1().at(cardId).copiedAndChecked());
+        ASSERT_TRUE(m.cards().values(&CardSession::check1).at(cardId).copiedAndChecked());
 
         // The popover opened from the tray; Return ejects the card.
         if (d->trayPopover()->isShown()) d->menuBar()->item()->activated();

@@ -82,15 +82,15 @@ TEST_F(EndToEnd, CardNotificationClickCopyAndQuit) {
     ASSERT_TRUE(runUntil([&] { return d.mainWindow()->isVisible(); }));
     EXPECT_EQ(m.selection(), std::optional<QString>(cardId));
 
-    for (const Check1Result::Group& g : m.check1().at(cardId).groups)
+    for (const Check1Result::Group& g : m.cards().values(&CardSession::check1).at(cardId).groups)
         m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, cardId, workId, g), dest);
     m.recheckCard(cardId);
     ASSERT_TRUE(finished(m.idle(), 30000));
-    ASSERT_TRUE(m.copyPlans().contains(cardId));
+    ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(cardId));
 
     copyPace = 0.05;
     m.copy(cardId, false);
-    ASSERT_TRUE(runUntil([&] { return m.copying().contains(cardId) && m.copying().at(cardId).file >= 1; }, 30000));
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).contains(cardId) && m.cards().values(&CardSession::copying).at(cardId).file >= 1; }, 30000));
     d.action("quit")->trigger();
     ASSERT_NE(d.quitAlert(), nullptr);
     EXPECT_EQ(quits, 0);

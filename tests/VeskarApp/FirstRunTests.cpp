@@ -101,7 +101,7 @@ protected:
 
     // The card is checked and its pop-up waits.
     static bool held(AppModel& m, const QString& card) {
-        return m.check1().contains(card) && ModelProbe::heldPopup(m) == std::optional<QString>(card);
+        return m.cards().values(&CardSession::check1).contains(card) && ModelProbe::heldPopup(m) == std::optional<QString>(card);
     }
 
     static IntroView* intro(const AppDelegate& d) {

@@ -75,12 +75,12 @@ TEST_F(PlanningShell, EveryQuitWritesTheBoardsAtOnce) {
             EXPECT_EQ(quits, 1);
             break;
         case Way::sigtermDuringCopy:
-            ModelProbe::cards(d.model()).slot("FAKE-C1", &CardSession::copying) = {};
+            ModelProbe::cards(d.model()).open("FAKE-C1").setCopying({});
             d.requestQuit(false);
             EXPECT_EQ(quits, 0) << "the copy is still stopping";
             break;
         case Way::forcedEnd: {
-            ModelProbe::cards(d.model()).slot("FAKE-C1", &CardSession::copying) = {};
+            ModelProbe::cards(d.model()).open("FAKE-C1").setCopying({});
             const Date start = clock;
             d.requestQuit(false);
             change(d, "Changed while the copy stops");

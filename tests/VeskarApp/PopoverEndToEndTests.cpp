@@ -220,7 +220,7 @@ TEST_F(PopoverEndToEnd, StopHalfwayLeavesOnlyCheckedCopies) {
     runFor(300);
     EXPECT_NE(block(), PopoverPresenter::Block::safe);
     EXPECT_FALSE(shownTexts(popover()).contains(PopoverPresenter::safeText));
-    EXPECT_FALSE(m.check1().at(cardId).copiedAndChecked());
+    EXPECT_FALSE(m.cards().values(&CardSession::check1).at(cardId).copiedAndChecked());
 
     const QStringList there = everyFileUnder(work.mountPoint() + u'/' + drive.videoFolder);
     EXPECT_LT(there.size(), 5);

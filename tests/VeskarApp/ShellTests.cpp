@@ -286,7 +286,7 @@ TEST_F(Shell, QuitDuringACopyAsksAndWaitsForTheCopyToStop) {
     introDone(true);
     AppDelegate& d = launch();
     AppModel& m = d.model();
-    ModelProbe::cards(m).slot("FAKE-C1", &CardSession::copying) = {};
+    ModelProbe::cards(m).open("FAKE-C1").setCopying({});
 
     d.requestQuit();
     QMessageBox* alert = d.quitAlert();
@@ -311,7 +311,7 @@ TEST_F(Shell, QuitDuringACopyAsksAndWaitsForTheCopyToStop) {
     EXPECT_TRUE(m.stopFlags().shouldStop("FAKE-C1"));
     runFor(500);
     EXPECT_EQ(quits, 0);
-    ModelProbe::cards(m).drop("FAKE-C1", &CardSession::copying);
+    ModelProbe::cards(m).drop("FAKE-C1", &CardSession::dropCopying);
     QElapsedTimer stopped;
     stopped.start();
     ASSERT_TRUE(runUntil([&] { return quits == 1; }, 2000));
@@ -324,7 +324,7 @@ TEST_F(Shell, QuitDuringACopyAsksAndWaitsForTheCopyToStop) {
 TEST_F(Shell, ACopyThatNeverStopsEndsTheProcessAfterTwentySeconds) {
     introDone(true);
     AppDelegate& d = launch();
-    ModelProbe::cards(d.model()).slot("FAKE-C1", &CardSession::copying) = {};
+    ModelProbe::cards(d.model()).open("FAKE-C1").setCopying({});
     const Date start = clock;
     d.requestQuit(false);
     EXPECT_EQ(d.quitAlert(), nullptr);
@@ -352,11 +352,11 @@ TEST_F(Shell, UpdatesWaitForAQuietMoment) {
 
     int relaunched = 0;
     EXPECT_FALSE(u.postponeRelaunch([&] { ++relaunched; }));
-    ModelProbe::cards(m).slot("FAKE-C1", &CardSession::copying) = {};
+    ModelProbe::cards(m).open("FAKE-C1").setCopying({});
     EXPECT_TRUE(u.postponeRelaunch([&] { ++relaunched; }));
     runFor(200);
     EXPECT_EQ(relaunched, 0);
-    ModelProbe::cards(m).drop("FAKE-C1", &CardSession::copying);
+    ModelProbe::cards(m).drop("FAKE-C1", &CardSession::dropCopying);
     EXPECT_TRUE(runUntil([&] { return relaunched == 1; }, 2000));
 
     EnvironmentValue testMode("VeskarTestMode", "true");

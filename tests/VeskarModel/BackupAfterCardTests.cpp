@@ -34,7 +34,7 @@ TEST_F(Cards, ACopiedCardIsBackedUpByItselfAndReadsDone) {
     rememberFolder(m, s.card, s.work, s.dest);
     m.recheckCard(s.card);
     ASSERT_TRUE(finished(m.idle(), 30000));
-    ASSERT_TRUE(m.copyPlans().contains(s.card));
+    ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(s.card));
 
     m.copy(s.card, false);
     BackupRunner& r = m.backupRunner();

@@ -132,13 +132,13 @@ TEST_F(BackupCheck, OnlyOnThisComputerIsWorkedOutOffTheGuiThread) {
     {
         const CatalogThreadGuard::Forbid noCatalog;
         m.refreshOnlyOnComputer();
-        EXPECT_FALSE(m.check1().at("C1").onlyOnComputer) << "nothing lands in the caller's turn";
+        EXPECT_FALSE(m.cards().values(&CardSession::check1).at("C1").onlyOnComputer) << "nothing lands in the caller's turn";
         ASSERT_TRUE(finished(m.idle()));
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the catalog was read on the GUI thread";
-    EXPECT_TRUE(m.check1().at("C1").onlyOnComputer);
-    EXPECT_TRUE(m.check1().at("C2").onlyOnComputer);
-    EXPECT_EQ(m.check1().at("C3"), notCopied);
+    EXPECT_TRUE(m.cards().values(&CardSession::check1).at("C1").onlyOnComputer);
+    EXPECT_TRUE(m.cards().values(&CardSession::check1).at("C2").onlyOnComputer);
+    EXPECT_EQ(m.cards().values(&CardSession::check1).at("C3"), notCopied);
     EXPECT_EQ(announced(AppModel::Field::check1), 1) << "told once for both cards";
 
     // Both cards checked again while the first work is under way.
@@ -148,10 +148,10 @@ TEST_F(BackupCheck, OnlyOnThisComputerIsWorkedOutOffTheGuiThread) {
     ModelProbe::setCheck(m, "C1", replaced);
     ModelProbe::setCheck(m, "C2", checking);
     ASSERT_TRUE(finished(m.idle()));
-    const Check1Result now = m.check1().at("C1");
+    const Check1Result now = m.cards().values(&CardSession::check1).at("C1");
     EXPECT_EQ(now.files.size(), 2u) << "the check worked before landed over the new one";
     EXPECT_TRUE(now.onlyOnComputer) << "the new check is worked too";
-    EXPECT_EQ(m.check1().at("C2"), checking);
+    EXPECT_EQ(m.cards().values(&CardSession::check1).at("C2"), checking);
 }
 
 // Progress asks for a check only when none runs and the last ended more than

@@ -73,7 +73,7 @@ protected:
         rememberFolder(m, s.card, s.work, s.dest);
         m.recheckCard(s.card);
         EXPECT_TRUE(finished(m.idle(), 30000));
-        EXPECT_TRUE(m.copyPlans().contains(s.card));
+        EXPECT_TRUE(m.cards().values(&CardSession::copyPlan).contains(s.card));
         return s;
     }
 
@@ -81,13 +81,13 @@ protected:
     bool copyUntilSecondClip(const QString& card) {
         copyPace = 0.05;
         model().copy(card, false);
-        return runUntil([&] { return model().copying().contains(card) && model().copying().at(card).file >= 2; },
+        return runUntil([&] { return model().cards().values(&CardSession::copying).contains(card) && model().cards().values(&CardSession::copying).at(card).file >= 2; },
                         30000);
     }
 
     // The copy asked for is accepted or refused once the drive's room was looked at off the GUI thread.
     bool copyEnds() {
-        return finished(model().idle(), 60000) && runUntil([&] { return model().copying().empty(); }, 60000) &&
+        return finished(model().idle(), 60000) && runUntil([&] { return model().cards().values(&CardSession::copying).empty(); }, 60000) &&
                finished(model().idle(), 60000);
     }
 
@@ -135,16 +135,16 @@ public:
         t.copyPace = 0;
         ASSERT_TRUE(card.volume->remount());
         emit t.events().mounted(card.mountPoint());
-        ASSERT_TRUE(runUntil([&] { return m.check1().contains(s.card); }, 30000));
+        ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::check1).contains(s.card); }, 30000));
         ASSERT_TRUE(finished(m.idle(), 30000));
-        EXPECT_EQ(m.check1().at(s.card).redCount(), 3 - copied.size()) << "only what was not copied is red";
-        ASSERT_TRUE(m.copyPlans().contains(s.card));
-        EXPECT_EQ(m.copyPlans().at(s.card).items.size(), static_cast<size_t>(3 - copied.size()));
+        EXPECT_EQ(m.cards().values(&CardSession::check1).at(s.card).redCount(), 3 - copied.size()) << "only what was not copied is red";
+        ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(s.card));
+        EXPECT_EQ(m.cards().values(&CardSession::copyPlan).at(s.card).items.size(), static_cast<size_t>(3 - copied.size()));
 
         m.copy(s.card, false);
         ASSERT_TRUE(t.copyEnds());
         EXPECT_FALSE(m.copyResult());
-        EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(s.card).value(), m.check1().at(s.card)), QString("Safe to format"));
+        EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(s.card).value(), m.cards().values(&CardSession::check1).at(s.card)), QString("Safe to format"));
         EXPECT_EQ(onlyWholeClips(folder), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
     }
 
@@ -153,9 +153,9 @@ public:
     static void cardStaysUnsafe(PulledOut& t, MountedVolume&, MountedVolume& work) {
         const Setup& s = t.setup;
         AppModel& m = t.m();
-        ASSERT_TRUE(m.check1().contains(s.card)) << "the card is checked again";
-        EXPECT_NE(Summary::cardHeadline(m.cardVerdict(s.card).value(), m.check1().at(s.card)), QString("Safe to format"));
-        EXPECT_GT(m.check1().at(s.card).redCount(), 0);
+        ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(s.card)) << "the card is checked again";
+        EXPECT_NE(Summary::cardHeadline(m.cardVerdict(s.card).value(), m.cards().values(&CardSession::check1).at(s.card)), QString("Safe to format"));
+        EXPECT_GT(m.cards().values(&CardSession::check1).at(s.card).redCount(), 0);
         EXPECT_FALSE(m.busy().contains(s.card));
 
         ASSERT_TRUE(work.volume->remount());
@@ -186,7 +186,7 @@ public:
 
         ASSERT_TRUE(card.volume->remount());
         emit t.events().mounted(card.mountPoint());
-        ASSERT_TRUE(runUntil([&] { return t.m().check1().contains(s.card); }, 30000));
+        ASSERT_TRUE(runUntil([&] { return t.m().cards().values(&CardSession::check1).contains(s.card); }, 30000));
         ASSERT_TRUE(finished(t.m().idle(), 30000));
         t.m().copy(s.card, false);
         ASSERT_TRUE(t.copyEnds());
@@ -217,7 +217,7 @@ TEST_P(PulledOut, MidCopy) {
     REQUIRE_VOLUME(work);
     setup = ready(card, work);
     const Setup& s = setup;
-    ASSERT_TRUE(m().copyPlans().contains(s.card));
+    ASSERT_TRUE(m().cards().values(&CardSession::copyPlan).contains(s.card));
     ASSERT_TRUE(copyUntilSecondClip(s.card));
     const QString gone = (c.card ? card : work).mountPoint();
     ASSERT_TRUE(pullOut(gone));
@@ -251,17 +251,17 @@ TEST_F(CardFaults, ADriveTooFullForTheCopyStartsNothing) {
     REQUIRE_VOLUME(card);
     REQUIRE_VOLUME(work);
     const Setup s = ready(card, work);
-    ASSERT_TRUE(m().copyPlans().contains(s.card));
+    ASSERT_TRUE(m().cards().values(&CardSession::copyPlan).contains(s.card));
     fillUp(work.mountPoint());
     m().copy(s.card, false);
     EXPECT_FALSE(m().copyRunning());
     ASSERT_TRUE(copyEnds());
     ASSERT_TRUE(m().message());
     EXPECT_FALSE(m().message()->isEmpty());
-    ASSERT_TRUE(m().copyPlans().contains(s.card));
-    EXPECT_FALSE(m().copyPlans().at(s.card).problems.empty()) << "the plan was made again, for the full drive";
+    ASSERT_TRUE(m().cards().values(&CardSession::copyPlan).contains(s.card));
+    EXPECT_FALSE(m().cards().values(&CardSession::copyPlan).at(s.card).problems.empty()) << "the plan was made again, for the full drive";
     EXPECT_FALSE(m().copyResult());
-    EXPECT_NE(Summary::cardHeadline(m().cardVerdict(s.card).value(), m().check1().at(s.card)), QString("Safe to format"));
+    EXPECT_NE(Summary::cardHeadline(m().cardVerdict(s.card).value(), m().cards().values(&CardSession::check1).at(s.card)), QString("Safe to format"));
     EXPECT_TRUE(onlyWholeClips(work.mountPoint() + u'/' + s.dest).isEmpty());
 }
 
@@ -275,7 +275,7 @@ TEST_F(CardFaults, ADriveThatFillsUpMidCopyStopsItAndKeepsWhatWasVerified) {
     REQUIRE_VOLUME(card);
     REQUIRE_VOLUME(work);
     const Setup s = ready(card, work);
-    ASSERT_TRUE(m().copyPlans().contains(s.card));
+    ASSERT_TRUE(m().cards().values(&CardSession::copyPlan).contains(s.card));
     // The drive is filled the moment the last clip is about to start, once the
     // two before it are settled: however busy the machine, the fill lands
     // between the clips and not after the copy.
@@ -306,7 +306,7 @@ TEST_F(CardFaults, ADriveThatFillsUpMidCopyStopsItAndKeepsWhatWasVerified) {
         ASSERT_TRUE(row) << name.toStdString();
         EXPECT_TRUE(row->hash && !row->hash->isEmpty()) << name.toStdString();
     }
-    const Check1Result& result = m().check1().at(s.card);
+    const Check1Result& result = m().cards().values(&CardSession::check1).at(s.card);
     EXPECT_NE(Summary::cardHeadline(m().cardVerdict(s.card).value(), result), QString("Safe to format"));
     EXPECT_EQ(result.redCount(), 3 - there.size()) << "only what did not fit is red";
     EXPECT_NE(m().status(*m().drive(s.card)), Status::green);
@@ -341,19 +341,19 @@ TEST_F(CardFaults, TwoCardsCopyToTwoDrivesSideBySide) {
     for (int i = 0; i < 2; ++i) {
         m.chooseCopyTarget(works[i], cards[i]);
         ASSERT_TRUE(finished(m.idle(), 30000));
-        ASSERT_TRUE(m.check1().contains(cards[i]));
+        ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cards[i]));
         rememberFolder(m, cards[i], works[i], dests[i]);
         m.recheckCard(cards[i]);
         ASSERT_TRUE(finished(m.idle(), 30000));
-        ASSERT_TRUE(m.copyPlans().contains(cards[i]));
-        EXPECT_EQ(m.copyPlans().at(cards[i]).target.uuid, works[i]);
+        ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(cards[i]));
+        EXPECT_EQ(m.cards().values(&CardSession::copyPlan).at(cards[i]).target.uuid, works[i]);
     }
 
     copyPace = 0.05;
     m.copy(cards[0], false);
     m.copy(cards[1], false);
-    ASSERT_TRUE(runUntil([&] { return m.copying().size() == 2u; })) << "both accepted";
-    EXPECT_TRUE(m.copyWaiting().empty()) << "neither waits for the other";
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).size() == 2u; })) << "both accepted";
+    EXPECT_TRUE(m.cards().values(&CardSession::copyWaiting).empty()) << "neither waits for the other";
     ASSERT_TRUE(runUntil([&] {
         return ModelProbe::driveValue(m, works[0], &DriveSession::copyingTo) &&
                ModelProbe::driveValue(m, works[1], &DriveSession::copyingTo);
@@ -361,7 +361,7 @@ TEST_F(CardFaults, TwoCardsCopyToTwoDrivesSideBySide) {
     ASSERT_TRUE(copyEnds());
     EXPECT_FALSE(m.copyResult());
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(cards[i]).value(), m.check1().at(cards[i])), QString("Safe to format"));
+        EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(cards[i]).value(), m.cards().values(&CardSession::check1).at(cards[i])), QString("Safe to format"));
         const QString folder = workVolumes[i]->mountPoint() + u'/' + dests[i];
         EXPECT_EQ(filesUnder(folder), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
         for (int n = 1; n <= 3; ++n) {

@@ -150,12 +150,12 @@ TEST_F(CardGroups, ChosenFoldersLandOnTheCheckTheyWereWorkedFrom) {
         {
             const CatalogThreadGuard::Forbid noCatalog;
             m.rememberDestination(groupsLaunch, "C1", {first.groups[0]});
-            EXPECT_EQ(m.check1().at("C1"), first) << "nothing lands in the caller's turn";
+            EXPECT_EQ(m.cards().values(&CardSession::check1).at("C1"), first) << "nothing lands in the caller's turn";
             ASSERT_TRUE(finished(m.idle()));
         }
         EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "keeping the folder read the catalog on the GUI thread";
         EXPECT_EQ(chosenFor(first.groups[0]), groupsLaunch);
-        const Check1Result now = m.check1().at("C1");
+        const Check1Result now = m.cards().values(&CardSession::check1).at("C1");
         ASSERT_EQ(now.groups.size(), 2u);
         EXPECT_EQ(now.groups[0].suggest, groupsLaunch);
         EXPECT_EQ(now.groups[1], first.groups[1]);
@@ -176,7 +176,7 @@ TEST_F(CardGroups, ChosenFoldersLandOnTheCheckTheyWereWorkedFrom) {
         replaced.groups.push_back(extra);
         ModelProbe::setCheck(m, "C1", replaced);
         ASSERT_TRUE(finished(m.idle()));
-        const Check1Result now = m.check1().at("C1");
+        const Check1Result now = m.cards().values(&CardSession::check1).at("C1");
         ASSERT_EQ(now.groups.size(), 3u) << "the old check's groups landed over the new check";
         EXPECT_EQ(now.groups[0].suggest, groupsLaunch) << "the new check shows the choice";
         EXPECT_EQ(now.groups[2], extra);
@@ -190,7 +190,7 @@ TEST_F(CardGroups, ChosenFoldersLandOnTheCheckTheyWereWorkedFrom) {
         m.rememberDestination(groupsLaunch, "C1", {first.groups[0]});
         m.rememberDestination(other, "C1", {first.groups[1]});
         ASSERT_TRUE(finished(m.idle()));
-        const Check1Result now = m.check1().at("C1");
+        const Check1Result now = m.cards().values(&CardSession::check1).at("C1");
         ASSERT_EQ(now.groups.size(), 2u);
         EXPECT_EQ(now.groups[0].suggest, groupsLaunch);
         EXPECT_EQ(now.groups[1].suggest, other) << "the second choice's landing was dropped";
@@ -217,16 +217,18 @@ TEST_F(CardGroups, TheLaterOfTwoQuickReplansWins) {
     }
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle(), 30000));
-    ASSERT_TRUE(m.check1().contains(cardId));
+    ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cardId));
 
     QStringList published;
     QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
         if (f != AppModel::Field::copyPlans) return;
-        const auto plan = m.copyPlans().find(cardId);
-        published << (plan == m.copyPlans().end() ? QString("none") : plan->second.folders().join(u','));
+        const auto plan = m.cards().values(&CardSession::copyPlan).find(cardId);
+        published << (plan == m.cards().values(&CardSession::copyPlan).end() ? QString("none") : plan->second.folders().join(u','));
     });
     auto suggest = [&](const QString& folder) {
-        for (Check1Result::Group& g : ModelProbe::cards(m).value(cardId, &CardSession::check1)->groups) g.suggest = folder;
+        ModelProbe::editCheck(m, cardId, [&folder](Check1Result& c) {
+            for (Check1Result::Group& g : c.groups) g.suggest = folder;
+        });
     };
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
@@ -237,10 +239,10 @@ TEST_F(CardGroups, TheLaterOfTwoQuickReplansWins) {
         const QFuture<void> b = m.refreshCopyPlanInBackground(cardId);
         ASSERT_TRUE(finished(a, 30000));
         ASSERT_TRUE(finished(b, 30000));
-        ASSERT_TRUE(m.copyPlans().contains(cardId));
-        EXPECT_EQ(m.copyPlans().at(cardId).folders(), QStringList{second});
+        ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(cardId));
+        EXPECT_EQ(m.cards().values(&CardSession::copyPlan).at(cardId).folders(), QStringList{second});
         EXPECT_EQ(published, QStringList{second}) << "only the later plan is published";
-        ModelProbe::cards(m).drop(cardId, &CardSession::copyPlan);
+        ModelProbe::cards(m).drop(cardId, &CardSession::dropCopyPlan);
     }
 }
 

@@ -65,8 +65,8 @@ TEST_F(CardSettling, ProgressAndRechecksFollowTheModelClock) {
     REQUIRE_VOLUME(*card);
     REQUIRE_VOLUME(*work);
     AppModel& m = startQuiet();
-    ASSERT_TRUE(m.check1().contains(cardId));
-    ASSERT_EQ(m.check1().at(cardId).checkingCount(), 0) << "the first settle confirmed every look-alike";
+    ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cardId));
+    ASSERT_EQ(m.cards().values(&CardSession::check1).at(cardId).checkingCount(), 0) << "the first settle confirmed every look-alike";
 
     const struct {
         double step;
@@ -84,8 +84,8 @@ TEST_F(CardSettling, ProgressAndRechecksFollowTheModelClock) {
         bool settling = false;
         const QMetaObject::Connection watch = QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
             if (f == AppModel::Field::reading) {
-                const auto reading = m.reading().find(cardId);
-                if (reading == m.reading().end()) {
+                const auto reading = m.cards().values(&CardSession::reading).find(cardId);
+                if (reading == m.cards().values(&CardSession::reading).end()) {
                     if (settling) seen << "end";
                     settling = false;
                     return;
@@ -102,7 +102,7 @@ TEST_F(CardSettling, ProgressAndRechecksFollowTheModelClock) {
         ASSERT_TRUE(finished(m.idle(), 30000));
         QObject::disconnect(watch);
         EXPECT_EQ(seen, c.steps);
-        EXPECT_EQ(m.check1().at(cardId).checkingCount(), 0);
+        EXPECT_EQ(m.cards().values(&CardSession::check1).at(cardId).checkingCount(), 0);
     }
 }
 
@@ -119,7 +119,7 @@ TEST_F(CardSettling, ASettleStoppedWhileItsFilesAreListedPublishesNothing) {
         bool settles;
     } cases[] = {
         {"left alone", [] {}, true},
-        {"stopped", [&] { m.stopSettling(cardId); }, false},
+        {"stopped", [&] { ModelProbe::cards(m).session(cardId)->stopSettling(); }, false},
         {"the card's session ended", [&] { m.endCardSession(cardId); }, false},
     };
     for (const auto& c : cases) {
@@ -128,9 +128,9 @@ TEST_F(CardSettling, ASettleStoppedWhileItsFilesAreListedPublishesNothing) {
         forgetFingerprints(m);
         int progress = 0;
         const QMetaObject::Connection watch = QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
-            if (f == AppModel::Field::reading && m.reading().contains(cardId)) ++progress;
+            if (f == AppModel::Field::reading && m.cards().values(&CardSession::reading).contains(cardId)) ++progress;
         });
-        const QFuture<bool> started = m.startSettling(cardId);
+        const QFuture<bool> started = ModelProbe::cards(m).open(cardId).settle();
         EXPECT_FALSE(started.isFinished()) << "the files are listed off this thread";
         EXPECT_TRUE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(cardId)) << "the settle is the card's job while listed";
         c.meanwhile();
@@ -139,9 +139,9 @@ TEST_F(CardSettling, ASettleStoppedWhileItsFilesAreListedPublishesNothing) {
         ASSERT_TRUE(finished(m.idle(), 30000));
         QObject::disconnect(watch);
         EXPECT_EQ(progress > 0, c.settles);
-        EXPECT_FALSE(m.reading().contains(cardId));
+        EXPECT_FALSE(m.cards().values(&CardSession::reading).contains(cardId));
         EXPECT_TRUE(ModelProbe::cards(m).values(&CardSession::verifyJob).empty());
-        if (!m.check1().contains(cardId)) {
+        if (!m.cards().values(&CardSession::check1).contains(cardId)) {
             m.recheckCard(cardId);  // the next case starts from a checked card
             ASSERT_TRUE(finished(m.idle(), 30000));
         }
@@ -164,8 +164,8 @@ TEST_F(CardSettling, TheLargestFilesSettleFirst) {
     QList<QStringList> seen;
     QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
         if (f != AppModel::Field::reading) return;
-        const auto reading = m.reading().find(cardId);
-        if (reading == m.reading().end() || reading->second.done == 0) return;
+        const auto reading = m.cards().values(&CardSession::reading).find(cardId);
+        if (reading == m.cards().values(&CardSession::reading).end() || reading->second.done == 0) return;
         seen << hashedClips();
         clock = Date::fromReference(clock.sinceReference + 0.6);  // every file publishes its progress
     });
@@ -208,8 +208,8 @@ TEST_F(CardSettling, AnUndecidedSettleIsRetriedOnce) {
         int runs = 0;
         QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
             if (f != AppModel::Field::reading) return;
-            const auto reading = m.reading().find(cardId);
-            if (reading == m.reading().end()) return;
+            const auto reading = m.cards().values(&CardSession::reading).find(cardId);
+            if (reading == m.cards().values(&CardSession::reading).end()) return;
             if (reading->second.done == 0) ++runs;
             if (reading->second.done == 1 && runs <= c.forgetInRuns) forgetLargest();
         });
@@ -219,7 +219,7 @@ TEST_F(CardSettling, AnUndecidedSettleIsRetriedOnce) {
         runFor(200);
         ASSERT_TRUE(finished(m.idle(), 30000));
         EXPECT_EQ(runs, c.runs);
-        EXPECT_EQ(m.check1().at(cardId).checkingCount(), c.undecided);
+        EXPECT_EQ(m.cards().values(&CardSession::check1).at(cardId).checkingCount(), c.undecided);
         release();
     }
 }
@@ -240,11 +240,11 @@ TEST_F(CardSettling, DriveChangesWaitForTheSettle) {
     bool settling = false;
     QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
         if (f != AppModel::Field::reading) return;
-        if (m.reading().contains(cardId)) settling = true;
+        if (m.cards().values(&CardSession::reading).contains(cardId)) settling = true;
         else if (settling && readsWhenSettled < 0) readsWhenSettled = readsOfWork();
     });
     m.recheckCard(cardId);
-    ASSERT_TRUE(runUntil([&] { return m.reading().contains(cardId) && m.reading().at(cardId).done >= 1; }, 30000));
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::reading).contains(cardId) && m.cards().values(&CardSession::reading).at(cardId).done >= 1; }, 30000));
     const int before = readsOfWork();
     m.watchEventArrived(workId);
     m.watchEventArrived(workId);

@@ -73,14 +73,14 @@ protected:
         rememberFolder(m, s.card, s.work, s.dest);
         m.recheckCard(s.card);
         ASSERT_TRUE(finished(m.idle(), 30000));
-        ASSERT_TRUE(m.copyPlans().contains(s.card));
+        ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(s.card));
     }
 
     // Starts the card's copy, slowed, and waits until it copies its second clip.
     void copyUntilSecondClip() {
         copyPace = 0.05;
         m().copy(s.card, false);
-        ASSERT_TRUE(runUntil([&] { return m().copying().contains(s.card) && m().copying().at(s.card).file >= 2; },
+        ASSERT_TRUE(runUntil([&] { return m().cards().values(&CardSession::copying).contains(s.card) && m().cards().values(&CardSession::copying).at(s.card).file >= 2; },
                              30000));
     }
 
@@ -90,9 +90,9 @@ protected:
     void checkHeldHalfWay() {
         m().copy(s.card, false);
         ASSERT_TRUE(finished(m().idle(), 60000));  // accepted once the drive's room was looked at
-        ASSERT_TRUE(runUntil([&] { return m().copying().empty(); }, 60000));
+        ASSERT_TRUE(runUntil([&] { return m().cards().values(&CardSession::copying).empty(); }, 60000));
         ASSERT_TRUE(finished(m().idle(), 60000));
-        ASSERT_EQ(Summary::cardHeadline(m().cardVerdict(s.card).value(), m().check1().at(s.card)), QString("Safe to format"));
+        ASSERT_EQ(Summary::cardHeadline(m().cardVerdict(s.card).value(), m().cards().values(&CardSession::check1).at(s.card)), QString("Safe to format"));
         QThreadPool& pool = m().pool(AppModel::Pool::userInitiated);
         held = pool.maxThreadCount();
         QSemaphore holding;
@@ -106,7 +106,7 @@ protected:
         m().recheckCard(s.card);
         ASSERT_TRUE(runUntil([&] { return m().busy().contains(s.card) && m().busy().at(s.card).startsWith("Checking against"); },
                              30000));
-        ASSERT_FALSE(m().reading().contains(s.card));
+        ASSERT_FALSE(m().cards().values(&CardSession::reading).contains(s.card));
     }
     // Lets the held threads go (the check's read runs then).
     void letThePoolGo() { gate.release(std::exchange(held, 0)); }
@@ -121,14 +121,14 @@ protected:
     void settleUntilFirstClip() {
         m().copy(s.card, false);
         ASSERT_TRUE(finished(m().idle(), 60000));  // accepted once the drive's room was looked at
-        ASSERT_TRUE(runUntil([&] { return m().copying().empty(); }, 60000));
+        ASSERT_TRUE(runUntil([&] { return m().cards().values(&CardSession::copying).empty(); }, 60000));
         ASSERT_TRUE(finished(m().idle(), 60000));
-        ASSERT_EQ(Summary::cardHeadline(m().cardVerdict(s.card).value(), m().check1().at(s.card)), QString("Safe to format"));
+        ASSERT_EQ(Summary::cardHeadline(m().cardVerdict(s.card).value(), m().cards().values(&CardSession::check1).at(s.card)), QString("Safe to format"));
         for (const QString& drive : {s.card, s.work})
             for (const FileRecord& f : m().catalog().files(drive)) m().catalog().clearHash(drive, f.path);
         settlePace = 0.4;
         m().recheckCard(s.card);
-        ASSERT_TRUE(runUntil([&] { return m().reading().contains(s.card) && m().reading().at(s.card).done >= 1; },
+        ASSERT_TRUE(runUntil([&] { return m().cards().values(&CardSession::reading).contains(s.card) && m().cards().values(&CardSession::reading).at(s.card).done >= 1; },
                              30000));
     }
 
@@ -148,9 +148,9 @@ protected:
     // What the model publishes about the card: its check, progress and busy text.
     QStringList aboutTheCard() {
         QStringList out;
-        if (m().check1().contains(s.card)) out << "check: " + Summary::cardHeadline(m().cardVerdict(s.card).value(), m().check1().at(s.card));
-        if (m().copying().contains(s.card)) out << "copying";
-        if (m().reading().contains(s.card)) out << "settling";
+        if (m().cards().values(&CardSession::check1).contains(s.card)) out << "check: " + Summary::cardHeadline(m().cardVerdict(s.card).value(), m().cards().values(&CardSession::check1).at(s.card));
+        if (m().cards().values(&CardSession::copying).contains(s.card)) out << "copying";
+        if (m().cards().values(&CardSession::reading).contains(s.card)) out << "settling";
         if (m().busy().contains(s.card)) out << "busy: " + m().busy().at(s.card);
         return out;
     }
@@ -202,7 +202,7 @@ TEST_P(CardWorkEnds, NothingOutlivesItAndNoFileIsLeftHalfNamed) {
     ASSERT_TRUE(pullVolumeOut(gone));
     emit events().unmounted(gone);
     letThePoolGo();
-    ASSERT_TRUE(runUntil([&] { return m().copying().empty() && !m().reading().contains(s.card); }, 60000));
+    ASSERT_TRUE(runUntil([&] { return m().cards().values(&CardSession::copying).empty() && !m().cards().values(&CardSession::reading).contains(s.card); }, 60000));
     ASSERT_TRUE(finished(m().idle(), 60000));
     EXPECT_EQ(openOn(cardPulled ? cardDevice : workDevice), QStringList()) << "the work let go of the volume that went";
     if (cardPulled) {

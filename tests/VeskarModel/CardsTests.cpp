@@ -52,7 +52,7 @@ TEST_F(Cards, ACardReachesSafeToFormatThroughTheModel) {
             const QString text = line == m.busy().end() ? QString("-") : line->second;
             if (busyLines.isEmpty() || busyLines.last() != text) busyLines << text;
         }
-        if (f == AppModel::Field::copying && m.copying().contains(cardId) && m.copying().at(cardId).bytesDone > 0)
+        if (f == AppModel::Field::copying && m.cards().values(&CardSession::copying).contains(cardId) && m.cards().values(&CardSession::copying).at(cardId).bytesDone > 0)
             progressed = true;
     });
     record->calls.clear();
@@ -70,19 +70,19 @@ TEST_F(Cards, ACardReachesSafeToFormatThroughTheModel) {
     EXPECT_EQ(record->of("needsAttention"), (QStringList{"needsAttention " + cardId, "needsAttention " + cardId}));
     EXPECT_EQ(notes, 1);
     EXPECT_FALSE(ModelProbe::freshMounts(m).contains(cardId));
-    ASSERT_TRUE(m.check1().contains(cardId));
-    EXPECT_EQ(m.check1().at(cardId).redCount(), 3);
-    EXPECT_FALSE(m.copyPlans().contains(cardId)) << "no folder for the clips yet";
+    ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cardId));
+    EXPECT_EQ(m.cards().values(&CardSession::check1).at(cardId).redCount(), 3);
+    EXPECT_FALSE(m.cards().values(&CardSession::copyPlan).contains(cardId)) << "no folder for the clips yet";
 
     rememberFolder(m, cardId, workId, dest);
     m.recheckCard(cardId);
     ASSERT_TRUE(finished(m.idle()));
-    for (const Check1Result::Group& g : m.check1().at(cardId).groups) {
+    for (const Check1Result::Group& g : m.cards().values(&CardSession::check1).at(cardId).groups) {
         EXPECT_EQ(g.suggest, QString(dest));
         EXPECT_EQ(g.suggestWhy, QString("the folder you chose"));
     }
-    ASSERT_TRUE(m.copyPlans().contains(cardId));
-    EXPECT_EQ(m.copyPlans().at(cardId).items.size(), 3u);
+    ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(cardId));
+    EXPECT_EQ(m.cards().values(&CardSession::copyPlan).at(cardId).items.size(), 3u);
 
     const int64_t before = CatalogThreadGuard::forbiddenUses();
     {
@@ -90,7 +90,7 @@ TEST_F(Cards, ACardReachesSafeToFormatThroughTheModel) {
         m.copy(cardId, false);
         // Accepted once the drive's room was looked at off the GUI thread.
         EXPECT_TRUE(runUntil([&] { return m.copyRunning(); }));
-        ASSERT_TRUE(runUntil([&] { return m.copying().empty(); }, 30000));
+        ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 30000));
         ASSERT_TRUE(finished(m.idle(), 30000));
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the copy read the catalog on the GUI thread";
@@ -99,7 +99,7 @@ TEST_F(Cards, ACardReachesSafeToFormatThroughTheModel) {
     EXPECT_FALSE(m.copyRunning());
     EXPECT_TRUE(m.backupRunner().jobs().empty()) << "no backup drive takes the card's files";
 
-    const Check1Result& result = m.check1().at(cardId);
+    const Check1Result& result = m.cards().values(&CardSession::check1).at(cardId);
     EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(cardId).value(), result), QString("Safe to format"));
     EXPECT_EQ(m.status(*m.drive(cardId)), Status::green);
     EXPECT_EQ(filesUnder(work.mountPoint() + u'/' + dest),
@@ -137,14 +137,14 @@ TEST_F(Cards, LookAlikesAreSettledByTheirBytes) {
     }
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle(), 30000));
-    ASSERT_TRUE(m.check1().contains(cardId));
-    const Check1Result& result = m.check1().at(cardId);
+    ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cardId));
+    const Check1Result& result = m.cards().values(&CardSession::check1).at(cardId);
     EXPECT_EQ(result.checkingCount(), 0) << "settling has ended";
     EXPECT_EQ(result.redCount(), 1);
     for (const Check1Result::File& f : result.files)
         EXPECT_EQ(f.status == Status::red, f.path.endsWith("CLIP2.MOV")) << f.path.toStdString();
     EXPECT_NE(Summary::cardHeadline(m.cardVerdict(cardId).value(), result), QString("Safe to format"));
-    EXPECT_FALSE(m.reading().contains(cardId));
+    EXPECT_FALSE(m.cards().values(&CardSession::reading).contains(cardId));
     EXPECT_TRUE(ModelProbe::cards(m).values(&CardSession::verifyJob).empty());
 }
 
@@ -179,12 +179,12 @@ TEST_F(Cards, AWaitingCopyThatIsStoppedNeverStartsAndTheNextOneRuns) {
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle(), 30000));
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(m.check1().contains(cards[i]));
+        ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cards[i]));
         rememberFolder(m, cards[i], workId, dest + QStringLiteral("/Card %1").arg(i));
     }
     m.recheckCards();
     ASSERT_TRUE(finished(m.idle(), 30000));
-    for (const QString& card : cards) ASSERT_TRUE(m.copyPlans().contains(card)) << card.toStdString();
+    for (const QString& card : cards) ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(card)) << card.toStdString();
 
     copyPace = 0.05;  // slow enough to see the turns
     m.stopCopy(cards[1]);  // a stop left over from before: cleared when the copy is accepted
@@ -193,32 +193,32 @@ TEST_F(Cards, AWaitingCopyThatIsStoppedNeverStartsAndTheNextOneRuns) {
     m.copy(cards[2], false);
     m.copy(cards[2], false);  // asked again before it is accepted: still one copy
     // Accepted in the order asked for, once the drive's room was looked at off the GUI thread.
-    ASSERT_TRUE(runUntil([&] { return m.copying().size() == 3u; }));
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).size() == 3u; }));
     const CardSession* third = ModelProbe::cards(m).session(cards[2]);
     ASSERT_NE(third, nullptr);
-    EXPECT_EQ(third->copyGeneration, third->firstGeneration() + 1) << "asked twice, accepted twice";
+    EXPECT_EQ(third->copyGeneration(), third->firstGeneration() + 1) << "asked twice, accepted twice";
     EXPECT_FALSE(m.stopFlags().shouldStop(cards[1]));
-    EXPECT_FALSE(m.copyWaiting().contains(cards[0]));
-    EXPECT_EQ(m.copyWaiting().at(cards[1]), QString("FAKE-WORK"));
-    EXPECT_EQ(m.copyWaiting().at(cards[2]), QString("FAKE-WORK"));
+    EXPECT_FALSE(m.cards().values(&CardSession::copyWaiting).contains(cards[0]));
+    EXPECT_EQ(m.cards().values(&CardSession::copyWaiting).at(cards[1]), QString("FAKE-WORK"));
+    EXPECT_EQ(m.cards().values(&CardSession::copyWaiting).at(cards[2]), QString("FAKE-WORK"));
     m.copy(cards[1], false);  // already accepted: nothing
-    EXPECT_EQ(m.copying().size(), 3u);
+    EXPECT_EQ(m.cards().values(&CardSession::copying).size(), 3u);
     ASSERT_TRUE(runUntil([&] { return ModelProbe::driveValue(m, workId, &DriveSession::copyingTo).has_value(); }));
     EXPECT_EQ(ModelProbe::driveValue(m, workId, &DriveSession::copyingTo), 1) << "only the first writes";
 
     m.stopCopy(cards[1]);
-    EXPECT_FALSE(m.copying().contains(cards[1]));
-    EXPECT_FALSE(m.copyWaiting().contains(cards[1]));
+    EXPECT_FALSE(m.cards().values(&CardSession::copying).contains(cards[1]));
+    EXPECT_FALSE(m.cards().values(&CardSession::copyWaiting).contains(cards[1]));
     EXPECT_TRUE(m.copyRunning());
 
     // The third starts only once the first has ended, its after-copy job included.
-    ASSERT_TRUE(runUntil([&] { return !m.copyWaiting().contains(cards[2]); }, 30000));
-    EXPECT_FALSE(m.copying().contains(cards[0]));
-    ASSERT_TRUE(runUntil([&] { return m.copying().empty(); }, 30000));
+    ASSERT_TRUE(runUntil([&] { return !m.cards().values(&CardSession::copyWaiting).contains(cards[2]); }, 30000));
+    EXPECT_FALSE(m.cards().values(&CardSession::copying).contains(cards[0]));
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
-    EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(cards[0]).value(), m.check1().at(cards[0])), QString("Safe to format"));
-    EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(cards[2]).value(), m.check1().at(cards[2])), QString("Safe to format"));
-    EXPECT_NE(Summary::cardHeadline(m.cardVerdict(cards[1]).value(), m.check1().at(cards[1])), QString("Safe to format"));
+    EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(cards[0]).value(), m.cards().values(&CardSession::check1).at(cards[0])), QString("Safe to format"));
+    EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(cards[2]).value(), m.cards().values(&CardSession::check1).at(cards[2])), QString("Safe to format"));
+    EXPECT_NE(Summary::cardHeadline(m.cardVerdict(cards[1]).value(), m.cards().values(&CardSession::check1).at(cards[1])), QString("Safe to format"));
     EXPECT_TRUE(filesUnder(work.mountPoint() + u'/' + dest + "/Card 1").isEmpty()) << "the stopped copy never ran";
     EXPECT_TRUE(m.stopFlags().shouldStop(cards[1])) << "the flag stays until its next copy";
     EXPECT_FALSE(m.copyResult());
@@ -247,14 +247,14 @@ TEST_F(Cards, StoppingARunningCopyShowsItsResult) {
     rememberFolder(m, cardId, workId, dest);
     m.recheckCard(cardId);
     ASSERT_TRUE(finished(m.idle(), 30000));
-    ASSERT_TRUE(m.copyPlans().contains(cardId));
+    ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(cardId));
 
     copyPace = 0.05;
     m.copy(cardId, false);
-    ASSERT_TRUE(runUntil([&] { return m.copying().contains(cardId) && m.copying().at(cardId).file >= 2; }, 30000));
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).contains(cardId) && m.cards().values(&CardSession::copying).at(cardId).file >= 2; }, 30000));
     m.stopCopy(cardId);
-    EXPECT_TRUE(m.copying().contains(cardId)) << "a running copy stays until the engine returns";
-    ASSERT_TRUE(runUntil([&] { return m.copying().empty(); }, 30000));
+    EXPECT_TRUE(m.cards().values(&CardSession::copying).contains(cardId)) << "a running copy stays until the engine returns";
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
     ASSERT_TRUE(m.copyResult());
     EXPECT_EQ(m.copyResult()->card, cardId);
@@ -265,7 +265,7 @@ TEST_F(Cards, StoppingARunningCopyShowsItsResult) {
         EXPECT_FALSE(name.startsWith(u'.')) << "no hidden temporary file: " << name.toStdString();
         EXPECT_EQ(read(work.mountPoint() + u'/' + dest + u'/' + name), read(card.mountPoint() + "/DCIM/100TEST/" + name));
     }
-    EXPECT_NE(Summary::cardHeadline(m.cardVerdict(cardId).value(), m.check1().at(cardId)), QString("Safe to format"));
+    EXPECT_NE(Summary::cardHeadline(m.cardVerdict(cardId).value(), m.cards().values(&CardSession::check1).at(cardId)), QString("Safe to format"));
 }
 
 // Results queue: a second card's result waits behind the one shown, so no

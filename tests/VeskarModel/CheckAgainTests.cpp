@@ -77,7 +77,7 @@ TEST_F(CheckAgain, PopoverCard) {
     ModelProbe::mounts(m) = {{"A", "/a"}, {"B", "/b"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ModelProbe::cards(m).clear(&CardSession::check1);
+        ModelProbe::cards(m).clear(&CardSession::dropCheck1);
         ModelProbe::setCheck(m, "A", result(c.a));
         ModelProbe::setCheck(m, "B", result(c.b));
         ModelProbe::popoverFocus(m) = c.focus;
@@ -116,7 +116,7 @@ TEST_F(CheckAgain, HomelessGroupsAndTheCameraClock) {
     group("2026-01-04", Status::grey, std::nullopt, "d", tomorrowAndMore);
     group("2026-01-05", Status::green, std::nullopt, "e", tomorrowAndMore);
     ModelProbe::setCheck(m, "C", r);
-    ModelProbe::cards(m).slot("C", &CardSession::uncopyable) = {"used"};
+    ModelProbe::cards(m).open("C").setUncopyable({"used"});
 
     QStringList days;
     for (const auto& g : m.homelessGroups("C")) days << g.day;

@@ -73,8 +73,8 @@ TEST_F(CopyTargets, ChoicesOverPluggedAndUnpluggedDrives) {
         SCOPED_TRACE(c.name);
         give(m, c.drives);
         ModelProbe::copyTargetChoice(m) = c.choice;
-        ModelProbe::cards(m).clear(&CardSession::cardTarget);
-        if (c.cardTarget) ModelProbe::cards(m).slot("CARD", &CardSession::cardTarget) = *c.cardTarget;
+        ModelProbe::cards(m).clear(&CardSession::dropCardTarget);
+        if (c.cardTarget) ModelProbe::cards(m).open("CARD").setCardTarget(*c.cardTarget);
         EXPECT_EQ(m.workingDrive() ? m.workingDrive()->uuid : "", c.working);
         EXPECT_EQ(m.target("CARD") ? m.target("CARD")->uuid : "", c.target);
         EXPECT_EQ(m.targetBecause("CARD").value_or(""), c.because);
@@ -105,17 +105,17 @@ TEST_F(CopyTargets, PickingATarget) {
     give(m, {"A a*", "B b*", "C c"});
     ModelProbe::drives(m).push_back(*m.catalog().drive(cardId));
     ModelProbe::mounts(m)[cardId] = card.mountPoint();
-    ModelProbe::cards(m).slot(cardId, &CardSession::cardTarget) = {"A", Reason::footage(2)};
-    ModelProbe::cards(m).open(cardId).askingTarget = true;
+    ModelProbe::cards(m).open(cardId).setCardTarget({"A", Reason::footage(2)});
+    ModelProbe::cards(m).open(cardId).setAskingTarget(true);
 
     m.chooseCopyTarget("C", cardId);
-    EXPECT_EQ(m.cardTargets().at(cardId), (AppModel::CardTarget{"A", Reason::footage(2)}));
+    EXPECT_EQ(m.cards().values(&CardSession::cardTarget).at(cardId), (AppModel::CardTarget{"A", Reason::footage(2)}));
     EXPECT_FALSE(WorkingDrive::lastCopyTarget(m.catalog()));
     EXPECT_FALSE(m.copyTargetChoice());
 
     m.chooseCopyTarget("A", cardId);
-    EXPECT_EQ(m.cardTargets().at(cardId), (AppModel::CardTarget{"A", Reason::of(Reason::Case::picked)}));
-    EXPECT_TRUE(m.askingTarget().isEmpty());
+    EXPECT_EQ(m.cards().values(&CardSession::cardTarget).at(cardId), (AppModel::CardTarget{"A", Reason::of(Reason::Case::picked)}));
+    EXPECT_TRUE(m.cards().flagged(&CardSession::askingTarget).isEmpty());
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(WorkingDrive::lastCopyTarget(m.catalog()), QString("A"));
     EXPECT_EQ(checks, 0);
@@ -184,7 +184,7 @@ TEST_F(CopyTargets, RoomElsewhereAtItsBoundary) {
     };
     for (const auto& c : cases) {
         plan.bytes = c.bytes;
-        ModelProbe::cards(m).slot("CARD", &CardSession::copyPlan) = plan;
+        ModelProbe::cards(m).open("CARD").setCopyPlan(plan);
         const std::optional<DriveRecord> found = m.roomElsewhere("CARD");
         EXPECT_EQ(found ? std::optional(found->uuid) : std::nullopt, c.answer) << c.bytes;
     }

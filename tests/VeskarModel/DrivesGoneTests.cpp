@@ -88,7 +88,7 @@ TEST_F(DrivesGone, UnpluggingStampsForgetsAndAsksForTheBackupCheck) {
         EXPECT_EQ(m.drive(s.id)->lastSeen, s.stamped ? clock : seenBefore);
         EXPECT_EQ(ModelProbe::check2Again(m), s.asksCheck);
     }
-    EXPECT_FALSE(m.check1().contains(ids[0])) << "the card's check is forgotten";
+    EXPECT_FALSE(m.cards().values(&CardSession::check1).contains(ids[0])) << "the card's check is forgotten";
     check2.release();
 }
 
@@ -171,28 +171,28 @@ TEST_F(DrivesGone, LosingTheWorkingDriveRerunsTheCardsChecks) {
     ASSERT_TRUE(finished(m.idle()));
     ASSERT_EQ(m.checkTargets(cardId), (std::vector<Check1::Target>{{workId, work.mountPoint()}}));
     ModelProbe::setCheck(m, cardId, checked(cardId));
-    ModelProbe::cards(m).slot(cardId, &CardSession::checkedAgainst) = {workId};
+    ModelProbe::cards(m).open(cardId).setCheckedAgainst({workId});
     HeldJob settling;
-    ModelProbe::cards(m).slot(cardId, &CardSession::verifyJob) = settling.future();
-    ModelProbe::cards(m).slot(cardId, &CardSession::reading) = {1, 2};
+    ModelProbe::cards(m).open(cardId).setVerifyJob(settling.future());
+    ModelProbe::cards(m).open(cardId).setReading({1, 2});
 
     ASSERT_TRUE(finished(m.drivesGone()));  // nothing went: the card's check stands
     EXPECT_TRUE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(cardId));
-    EXPECT_EQ(m.check1().at(cardId), checked(cardId));
+    EXPECT_EQ(m.cards().values(&CardSession::check1).at(cardId), checked(cardId));
 
     const QString point = work.mountPoint();
     ASSERT_TRUE(work.volume->unmount());
     emit events().unmounted(point);
     ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(workId); }));
     EXPECT_TRUE(settling.future().isCanceled());
-    EXPECT_FALSE(m.reading().contains(cardId));
+    EXPECT_FALSE(m.cards().values(&CardSession::reading).contains(cardId));
     EXPECT_EQ(m.checkTargets(cardId), (std::vector<Check1::Target>{{workId, std::nullopt}}));
     ASSERT_TRUE(finished(m.idle()));
     // The settle run again lists its files off the GUI thread first: none settle against a drive that went.
     EXPECT_FALSE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(cardId));
     // Checked again against what was on the drive.
     EXPECT_EQ(ModelProbe::cards(m).values(&CardSession::checkedAgainst).at(cardId), QStringList{workId + "~"});
-    EXPECT_FALSE(m.check1().at(cardId).targetPluggedIn);
+    EXPECT_FALSE(m.cards().values(&CardSession::check1).at(cardId).targetPluggedIn);
 }
 
 // A card left with nothing to be checked against (its only working drive, a
@@ -212,16 +212,16 @@ TEST_F(DrivesGone, ACardWithNoTargetsLeftShowsItsPreview) {
     ASSERT_TRUE(finished(m.refreshOffThread()));
     ASSERT_EQ(m.checkTargets(cardId).size(), 1u);
     ModelProbe::setCheck(m, cardId, checked(cardId));
-    ModelProbe::cards(m).slot(cardId, &CardSession::checkedAgainst) = {root.id};
-    ModelProbe::cards(m).slot(cardId, &CardSession::copyPlan) = {};
+    ModelProbe::cards(m).open(cardId).setCheckedAgainst({root.id});
+    ModelProbe::cards(m).open(cardId).setCopyPlan({});
 
     ASSERT_TRUE(QDir().rename(folder, AppStorage::testHome() + "/Footage-away"));
     ASSERT_TRUE(finished(m.drivesGone()));
     ASSERT_TRUE(finished(m.idle()));  // the preview is read off the GUI thread
-    ASSERT_TRUE(m.check1().contains(cardId));
-    EXPECT_EQ(m.check1().at(cardId).waiting, Check1Result::Waiting::computerFolderMissing);
+    ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cardId));
+    EXPECT_EQ(m.cards().values(&CardSession::check1).at(cardId).waiting, Check1Result::Waiting::computerFolderMissing);
     EXPECT_EQ(ModelProbe::cards(m).values(&CardSession::checkedAgainst).at(cardId), QStringList{});
-    EXPECT_FALSE(m.copyPlans().contains(cardId));
+    EXPECT_FALSE(m.cards().values(&CardSession::copyPlan).contains(cardId));
     EXPECT_FALSE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(cardId));
 }
 

@@ -42,7 +42,7 @@ TEST_F(Eject, HeldFilesDelayNothingAndAVolumeThatStaysIsTakenBack) {
     beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
     AppModel& m = start();
     HeldJob settling, fingerprints;
-    ModelProbe::cards(m).slot(id, &CardSession::verifyJob) = settling.future();
+    ModelProbe::cards(m).open(id).setVerifyJob(settling.future());
     ModelProbe::driveSession(m, id).holdJob(DriveSession::Job::fingerprinting, fingerprints.future());
 
     auto reader = std::make_unique<ReadOnlyFile::Reader>(file);
@@ -157,8 +157,8 @@ TEST_F(Eject, ACardEjectedHereKeepsItsVerdict) {
     }
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle(), 30000));
-    ASSERT_TRUE(m.check1().contains(cardId));
-    const Check1Result verdict = m.check1().at(cardId);
+    ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cardId));
+    const Check1Result verdict = m.cards().values(&CardSession::check1).at(cardId);
     ASSERT_FALSE(verdict.waiting);
     ASSERT_EQ(verdict.checkingCount(), 0);
     ASSERT_EQ(m.status(*m.drive(cardId)), Status::red);
@@ -167,12 +167,12 @@ TEST_F(Eject, ACardEjectedHereKeepsItsVerdict) {
     ASSERT_FALSE(m.message());
     ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(cardId); }));
     runFor(200);
-    ASSERT_TRUE(m.check1().contains(cardId)) << "the verdict stays";
-    EXPECT_EQ(m.check1().at(cardId), verdict);
+    ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cardId)) << "the verdict stays";
+    EXPECT_EQ(m.cards().values(&CardSession::check1).at(cardId), verdict);
     EXPECT_EQ(m.status(*m.drive(cardId)), Status::red);
     const std::vector<DriveRecord> recent = m.recentCards();
     EXPECT_TRUE(std::any_of(recent.begin(), recent.end(), [&](const DriveRecord& d) { return d.uuid == cardId; }));
-    EXPECT_FALSE(m.copyPlans().contains(cardId));
+    EXPECT_FALSE(m.cards().values(&CardSession::copyPlan).contains(cardId));
     EXPECT_FALSE(m.busy().contains(cardId));
     EXPECT_FALSE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(cardId));
 }

@@ -43,8 +43,8 @@ TEST_F(Filing, FilingDayReadsWhatTheModelKnowsOfTheCard) {
     const AddToShoot::Shoot tonight{"Acme", "2024-05-02 Launch", "Clients/Acme/2024-05-02 Launch"};
     const AddToShoot::Shoot carried{"Acme", "2024-05-01 Gala", "Clients/Acme/2024-05-01 Gala"};
     const AddToShoot::Shoot other{"Bolt", "2024-05-01 Party", "Clients/Bolt/2024-05-01 Party"};
-    ModelProbe::cards(m).slot("C1", &CardSession::sameDayShoots) = {tonight, carried};
-    ModelProbe::cards(m).slot("C1", &CardSession::carriedOnShoots) = {carried.path};
+    ModelProbe::cards(m).open("C1").setSameDayShoots({tonight, carried});
+    ModelProbe::cards(m).open("C1").setCarriedOnShoots({carried.path});
     Check1Result check;
     Check1Result::File late;
     late.path = "DCIM/A001.MP4";
@@ -66,7 +66,7 @@ TEST_F(Filing, FilingDayReadsWhatTheModelKnowsOfTheCard) {
     EXPECT_EQ(m.filingDay("C1", media, carried, days), "2024-05-01") << "carried on from the day before";
     EXPECT_EQ(m.filingDay("C1", media, other, days), "2024-05-01") << "the late end of yesterday's shoot";
     EXPECT_EQ(m.filingDay("C2", media, other, days), "2024-05-02") << "a card the model has no check of";
-    EXPECT_EQ(m.sameDayShoots().size(), 1u);
+    EXPECT_EQ(m.cards().values(&CardSession::sameDayShoots).size(), 1u);
 }
 
 TEST(GroupsByDay, EachDayKeepsTheInputOrder) {
@@ -144,8 +144,8 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     ModelProbe::drives(m).push_back(working);
     ModelProbe::mounts(m)["W1"] = "/volumes/FAKE-WORK";
     const AddToShoot::Shoot shoot{"Acme", "Launch", "Clients/Acme/Launch"};
-    ModelProbe::cards(m).slot("C1", &CardSession::sameDayShoots) = {shoot};
-    ModelProbe::cards(m).slot("C2", &CardSession::sameDayShoots) = {shoot};
+    ModelProbe::cards(m).open("C1").setSameDayShoots({shoot});
+    ModelProbe::cards(m).open("C2").setSameDayShoots({shoot});
     Check1Result check;
     check.groups = {filingGroup("FX3", "2024-05-01", {"b.mp4", "a.mp4"}), filingGroup("FX3", "2024-05-02", {"c.mp4"}),
                     filingGroup("A7", "2024-05-02", {"d.jpg"})};
@@ -167,7 +167,7 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     EXPECT_EQ(kept(check.groups[1]), QString("Clients/Acme/Launch/C"));
     EXPECT_EQ(kept(check.groups[2]), std::nullopt) << "no folder was chosen for its files";
     EXPECT_GE(ModelProbe::copyPlanGeneration(m, "C1"), 1) << "the card is planned again";
-    EXPECT_TRUE(m.sameDayShoots().at("C1").empty());
+    EXPECT_TRUE(m.cards().values(&CardSession::sameDayShoots).at("C1").empty());
     runFor(100);
     EXPECT_TRUE(record->of("volumeInfo").isEmpty()) << "the read waits for the job before it";
     earlier.release();
@@ -179,7 +179,7 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     m.rememberDestinations(std::nullopt, chosen);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(record->calls, QStringList{"volumeInfo /volumes/FAKE-WORK"});
-    EXPECT_EQ(m.sameDayShoots().at("C2"), std::vector{shoot});
+    EXPECT_EQ(m.cards().values(&CardSession::sameDayShoots).at("C2"), std::vector{shoot});
 
     // A target that is not plugged in is not read.
     ModelProbe::mounts(m).erase("W1");
@@ -188,5 +188,5 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_TRUE(record->of("volumeInfo").isEmpty());
     EXPECT_GE(ModelProbe::copyPlanGeneration(m, "C2"), 1);
-    EXPECT_TRUE(m.sameDayShoots().at("C2").empty());
+    EXPECT_TRUE(m.cards().values(&CardSession::sameDayShoots).at("C2").empty());
 }

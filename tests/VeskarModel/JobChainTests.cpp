@@ -87,25 +87,25 @@ TEST_F(JobChain, CheckingACardAgainCancelsItsCheckAndQueuesANewOne) {
     AppModel& m = start();
     ModelProbe::mounts(m)["CARD"] = "/nowhere/FAKE-CARD";
     HeldJob running, ahead;
-    ModelProbe::cards(m).slot("CARD", &CardSession::verifyJob) = running.future();
-    ModelProbe::cards(m).slot("CARD", &CardSession::reading) = {3, 10};
-    ModelProbe::cards(m).slot("CARD", &CardSession::readingBytes) = {300, 1000, Date::now()};
+    ModelProbe::cards(m).open("CARD").setVerifyJob(running.future());
+    ModelProbe::cards(m).open("CARD").setReading({3, 10});
+    ModelProbe::cards(m).open("CARD").setReadingBytes({300, 1000, Date::now()});
     m.addToChain([&] { return ahead.future(); });
 
     m.recheckCard("CARD");
     EXPECT_TRUE(running.future().isCanceled());
     EXPECT_FALSE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains("CARD"));
-    EXPECT_FALSE(m.reading().contains("CARD"));
-    EXPECT_FALSE(m.readingBytes().contains("CARD"));
+    EXPECT_FALSE(m.cards().values(&CardSession::reading).contains("CARD"));
+    EXPECT_FALSE(m.cards().values(&CardSession::readingBytes).contains("CARD"));
     runFor(50);
-    EXPECT_FALSE(m.check1().contains("CARD")) << "the check waits for the job ahead";
+    EXPECT_FALSE(m.cards().values(&CardSession::check1).contains("CARD")) << "the check waits for the job ahead";
 
     ahead.release();
     running.release();
     ASSERT_TRUE(finished(m.idle()));
     // No working drive: the check publishes the card's preview.
-    ASSERT_TRUE(m.check1().contains("CARD"));
-    EXPECT_EQ(m.check1().at("CARD").waiting, Check1Result::Waiting::noWorkingDrive);
+    ASSERT_TRUE(m.cards().values(&CardSession::check1).contains("CARD"));
+    EXPECT_EQ(m.cards().values(&CardSession::check1).at("CARD").waiting, Check1Result::Waiting::noWorkingDrive);
 }
 
 // idle() waits for the chain, the tracked jobs, the card checks and the backup reads,
@@ -115,7 +115,7 @@ TEST_F(JobChain, IdleWaitsForEveryKindOfJob) {
     HeldJob chained, tracked, check, later;
     m.addToChain([&] { return chained.future(); });
     m.trackJob([&] { return tracked.future(); });
-    ModelProbe::cards(m).slot("CARD", &CardSession::verifyJob) = check.future();
+    ModelProbe::cards(m).open("CARD").setVerifyJob(check.future());
     const QFuture<void> idle = m.idle();
 
     for (HeldJob* job : {&chained, &tracked}) {

@@ -12,14 +12,14 @@ class Observers : public ModelFixture {};
 // keeps the others.
 TEST_F(Observers, CopyClocksFollowCopying) {
     AppModel& m = start();
-    ModelProbe::cards(m).slot("A", &CardSession::copyClock) = CopyClock::preview(12);
-    ModelProbe::cards(m).slot("B", &CardSession::copyClock) = CopyClock::preview(30);
-    ModelProbe::cards(m).slot("A", &CardSession::copying) = {};
-    ModelProbe::cards(m).slot("B", &CardSession::copying) = {};
+    ModelProbe::cards(m).open("A").setCopyClock(CopyClock::preview(12));
+    ModelProbe::cards(m).open("B").setCopyClock(CopyClock::preview(30));
+    ModelProbe::cards(m).open("A").setCopying({});
+    ModelProbe::cards(m).open("B").setCopying({});
     ModelProbe::copyingEdited(m);
     EXPECT_EQ(ModelProbe::cards(m).values(&CardSession::copyClock).size(), 2u);
 
-    ModelProbe::cards(m).drop("B", &CardSession::copying);
+    ModelProbe::cards(m).drop("B", &CardSession::dropCopying);
     ModelProbe::copyingEdited(m);
     EXPECT_EQ(m.copyTimeLeft("A"), 12.0);
     EXPECT_EQ(m.copyTimeLeft("B"), std::nullopt);
@@ -49,11 +49,11 @@ TEST_F(Observers, OpeningThePopoverLooksAtFoldersOnThisComputer) {
     Date clock = Date::fromReference(1000);
     AppModel& m = start([&] { return clock; });
     ASSERT_TRUE(finished(m.idle()));
-    ModelProbe::cards(m).drop(cardId, &CardSession::check1);
+    ModelProbe::cards(m).drop(cardId, &CardSession::dropCheck1);
     m.setPopoverShown(true);  // nothing catalogued on this computer: only the flag
     EXPECT_TRUE(m.popoverShown());
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_FALSE(m.check1().contains(cardId));
+    EXPECT_FALSE(m.cards().values(&CardSession::check1).contains(cardId));
 
     const QString folder = AppStorage::testHome() + "/Pictures/Footage";
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -81,8 +81,8 @@ TEST_F(Observers, OpeningThePopoverLooksAtFoldersOnThisComputer) {
     ASSERT_TRUE(finished(m.idle()));
     // The folder was read as a working drive to its end, and the card checked against it.
     EXPECT_TRUE(ModelProbe::watched(m, root.id));
-    ASSERT_TRUE(m.check1().contains(cardId));
-    EXPECT_EQ(m.check1().at(cardId).targetUUID, root.id);
+    ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cardId));
+    EXPECT_EQ(m.cards().values(&CardSession::check1).at(cardId).targetUUID, root.id);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ protected:
     // Plugs the card in and waits until it is checked.
     QString plugCard(AppModel& m, MountedVolume& card) {
         emit events().mounted(card.mountPoint());
-        EXPECT_TRUE(runUntil([&] { return m.check1().contains(card.uuid); }));
+        EXPECT_TRUE(runUntil([&] { return m.cards().values(&CardSession::check1).contains(card.uuid); }));
         EXPECT_TRUE(finished(m.idle(), 30000));
         return card.uuid;
     }
@@ -130,8 +130,8 @@ TEST_F(Shoots, ANewProjectFromTheFormTakesTheCardToSafeToFormat) {
     fillCard(card.mountPoint(), cardDay);
     const QString cardId = plugCard(m, card);
     ASSERT_EQ(m.homelessGroups(cardId).size(), 1u);
-    EXPECT_FALSE(m.copyPlans().contains(cardId));
-    EXPECT_EQ(m.sameDayShoots().at(cardId), std::vector<AddToShoot::Shoot>{});
+    EXPECT_FALSE(m.cards().values(&CardSession::copyPlan).contains(cardId));
+    EXPECT_EQ(m.cards().values(&CardSession::sameDayShoots).at(cardId), std::vector<AddToShoot::Shoot>{});
 
     m.showNewShoot(cardId);
     EXPECT_EQ(m.newShootFor(), cardId);
@@ -155,15 +155,15 @@ TEST_F(Shoots, ANewProjectFromTheFormTakesTheCardToSafeToFormat) {
                                ? plan.cameraDestinations.at(request.cameraFolders.value(0))
                                : plan.footageFolder.value_or(QString());
     ASSERT_FALSE(folder.isEmpty());
-    for (const Check1Result::Group& g : m.check1().at(cardId).groups) EXPECT_EQ(g.suggest, folder);
+    for (const Check1Result::Group& g : m.cards().values(&CardSession::check1).at(cardId).groups) EXPECT_EQ(g.suggest, folder);
     EXPECT_TRUE(m.homelessGroups(cardId).empty());
-    ASSERT_TRUE(m.copyPlans().contains(cardId));
+    ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(cardId));
 
     m.copy(cardId, false);
     ASSERT_TRUE(finished(m.idle(), 30000));  // accepted once the drive's room was looked at
-    ASSERT_TRUE(runUntil([&] { return m.copying().empty(); }, 30000));
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
-    EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(cardId).value(), m.check1().at(cardId)), QString("Safe to format"));
+    EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(cardId).value(), m.cards().values(&CardSession::check1).at(cardId)), QString("Safe to format"));
     EXPECT_EQ(shootFilesUnder(work.mountPoint() + u'/' + folder), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
 }
 
@@ -206,7 +206,7 @@ protected:
         });
     }
 
-    QFuture<std::optional<QString>> decide(AppModel& m) { return m.decideCopyTarget(card, m.check1().at(card)); }
+    QFuture<std::optional<QString>> decide(AppModel& m) { return m.decideCopyTarget(card, m.cards().values(&CardSession::check1).at(card)); }
 
     std::vector<std::unique_ptr<MountedVolume>> drives;
     QStringList ids;
@@ -251,15 +251,15 @@ TEST_F(Targets, TheDecisionFollowsWhatTheDrivesHold) {
         ASSERT_TRUE(landed(answer));
         if (!row.drive) {
             EXPECT_EQ(answerOf(answer), std::nullopt);
-            EXPECT_TRUE(m.askingTarget().contains(card));
-            EXPECT_FALSE(m.cardTargets().contains(card));
+            EXPECT_TRUE(m.cards().flagged(&CardSession::askingTarget).contains(card));
+            EXPECT_FALSE(m.cards().values(&CardSession::cardTarget).contains(card));
             continue;
         }
         EXPECT_EQ(answerOf(answer), ids[*row.drive]);
-        ASSERT_TRUE(m.cardTargets().contains(card));
-        EXPECT_EQ(m.cardTargets().at(card).uuid, ids[*row.drive]);
-        EXPECT_EQ(m.cardTargets().at(card).reason.kind, row.reason);
-        EXPECT_FALSE(m.askingTarget().contains(card));
+        ASSERT_TRUE(m.cards().values(&CardSession::cardTarget).contains(card));
+        EXPECT_EQ(m.cards().values(&CardSession::cardTarget).at(card).uuid, ids[*row.drive]);
+        EXPECT_EQ(m.cards().values(&CardSession::cardTarget).at(card).reason.kind, row.reason);
+        EXPECT_FALSE(m.cards().flagged(&CardSession::askingTarget).contains(card));
     }
 }
 
@@ -279,10 +279,10 @@ TEST_F(Targets, TheDriveHoldingTheCardsFilesWinsAndTheCardIsCheckedAgainstIt) {
         catalogueVolume(c, drives[1]->mountPoint(), DriveRole::working);
     }
     AppModel& m = startAndPlug();
-    ASSERT_TRUE(m.cardTargets().contains(card));
-    EXPECT_EQ(m.cardTargets().at(card).uuid, ids[1]);
-    EXPECT_EQ(m.cardTargets().at(card).reason, CopyTarget::Reason::footage(3));
-    EXPECT_EQ(m.check1().at(card).targetUUID, ids[1]);
+    ASSERT_TRUE(m.cards().values(&CardSession::cardTarget).contains(card));
+    EXPECT_EQ(m.cards().values(&CardSession::cardTarget).at(card).uuid, ids[1]);
+    EXPECT_EQ(m.cards().values(&CardSession::cardTarget).at(card).reason, CopyTarget::Reason::footage(3));
+    EXPECT_EQ(m.cards().values(&CardSession::check1).at(card).targetUUID, ids[1]);
     EXPECT_EQ(m.targetBecause(card), QString("3 of this card's files are already there"));
 }
 
@@ -291,34 +291,34 @@ TEST_F(Targets, TheDriveHoldingTheCardsFilesWinsAndTheCardIsCheckedAgainstIt) {
 TEST_F(Targets, NoDecisionIsMadeWhereNoneIsNeededAndThePickStands) {
     AppModel& m = startAndPlug();
     const auto ask = [&] {
-        ModelProbe::cards(m).open(card).askingTarget = true;
-        ModelProbe::cards(m).drop(card, &CardSession::cardTarget);
+        ModelProbe::cards(m).open(card).setAskingTarget(true);
+        ModelProbe::cards(m).drop(card, &CardSession::dropCardTarget);
     };
 
     ask();
-    Check1Result notPlugged = m.check1().at(card);
+    Check1Result notPlugged = m.cards().values(&CardSession::check1).at(card);
     notPlugged.targetPluggedIn = false;
     auto answer = m.decideCopyTarget(card, notPlugged);
     ASSERT_TRUE(landed(answer));
     EXPECT_EQ(answerOf(answer), std::nullopt);
-    EXPECT_FALSE(m.askingTarget().contains(card));
-    EXPECT_FALSE(m.cardTargets().contains(card));
+    EXPECT_FALSE(m.cards().flagged(&CardSession::askingTarget).contains(card));
+    EXPECT_FALSE(m.cards().values(&CardSession::cardTarget).contains(card));
 
     ask();
-    Check1Result allGreen = m.check1().at(card);
+    Check1Result allGreen = m.cards().values(&CardSession::check1).at(card);
     for (Check1Result::File& f : allGreen.files) f.status = Status::green;
     answer = m.decideCopyTarget(card, allGreen);
     ASSERT_TRUE(landed(answer));
     EXPECT_EQ(answerOf(answer), std::nullopt);
-    EXPECT_FALSE(m.askingTarget().contains(card));
+    EXPECT_FALSE(m.cards().flagged(&CardSession::askingTarget).contains(card));
 
     // Picked B; B plugged in: B stays whatever the engine would say.
     project(drives[2]->mountPoint(), cardDay, "Launch");
-    ModelProbe::cards(m).slot(card, &CardSession::cardTarget) = {ids[1], CopyTarget::Reason::of(CopyTarget::Reason::Case::picked)};
+    ModelProbe::cards(m).open(card).setCardTarget({ids[1], CopyTarget::Reason::of(CopyTarget::Reason::Case::picked)});
     answer = decide(m);
     ASSERT_TRUE(landed(answer));
     EXPECT_EQ(answerOf(answer), std::nullopt);
-    EXPECT_EQ(m.cardTargets().at(card).uuid, ids[1]);
+    EXPECT_EQ(m.cards().values(&CardSession::cardTarget).at(card).uuid, ids[1]);
 
     // Only one working drive left plugged in.
     drives[1].reset();
@@ -328,7 +328,7 @@ TEST_F(Targets, NoDecisionIsMadeWhereNoneIsNeededAndThePickStands) {
     answer = decide(m);
     ASSERT_TRUE(landed(answer));
     EXPECT_EQ(answerOf(answer), std::nullopt);
-    EXPECT_FALSE(m.askingTarget().contains(card));
+    EXPECT_FALSE(m.cards().flagged(&CardSession::askingTarget).contains(card));
 }
 
 // A decision made for an earlier state that lands after a later one changes
@@ -357,7 +357,7 @@ TEST_F(Targets, AStaleDecisionIsDropped) {
     held->release(3);
     ASSERT_TRUE(landed(earlier));
     EXPECT_EQ(answerOf(earlier), std::nullopt);
-    EXPECT_EQ(m.cardTargets().at(card).uuid, ids[0]);
+    EXPECT_EQ(m.cards().values(&CardSession::cardTarget).at(card).uuid, ids[0]);
 
     roomOn(1, true);
     const auto beforePick = decide(m);
@@ -366,8 +366,8 @@ TEST_F(Targets, AStaleDecisionIsDropped) {
     held->release(3);
     ASSERT_TRUE(landed(beforePick));
     EXPECT_EQ(answerOf(beforePick), std::nullopt);
-    EXPECT_EQ(m.cardTargets().at(card).uuid, ids[2]);
-    EXPECT_EQ(m.cardTargets().at(card).reason.kind, CopyTarget::Reason::Case::picked);
+    EXPECT_EQ(m.cards().values(&CardSession::cardTarget).at(card).uuid, ids[2]);
+    EXPECT_EQ(m.cards().values(&CardSession::cardTarget).at(card).reason.kind, CopyTarget::Reason::Case::picked);
     facts->answerVolumes({});
     ASSERT_TRUE(finished(m.idle(), 30000));
 }
@@ -397,17 +397,17 @@ TEST_F(Shoots, AfterMidnightTheEveningsProjectFollowsTheDaysOwn) {
     ASSERT_EQ(m.homelessGroups(cardId).front().day, QString("2024-05-02"));
 
     std::vector<QString> offered;
-    for (const AddToShoot::Shoot& s : m.sameDayShoots().at(cardId)) offered.push_back(s.path);
+    for (const AddToShoot::Shoot& s : m.cards().values(&CardSession::sameDayShoots).at(cardId)) offered.push_back(s.path);
     EXPECT_EQ(offered, (std::vector<QString>{morning, evening}));
-    EXPECT_EQ(m.carriedOnShoots().at(cardId), AppModel::IdSet{evening});
+    EXPECT_EQ(m.cards().values(&CardSession::carriedOnShoots).at(cardId), AppModel::IdSet{evening});
 
     QDir().mkpath(work.mountPoint() + u'/' + morning + "/Video");
-    for (const Check1Result::Group& g : m.check1().at(cardId).groups)
+    for (const Check1Result::Group& g : m.cards().values(&CardSession::check1).at(cardId).groups)
         m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, cardId, workId, g),
                                morning + "/Video");
     m.recheckCard(cardId);
     ASSERT_TRUE(finished(m.idle(), 30000));
-    EXPECT_TRUE(m.sameDayShoots().at(cardId).empty());
+    EXPECT_TRUE(m.cards().values(&CardSession::sameDayShoots).at(cardId).empty());
 }
 
 // A camera clock a year behind: the projects of the day the card is offloaded
@@ -427,10 +427,10 @@ TEST_F(Shoots, AWrongClockMatchesToday) {
     fillCard(card.mountPoint(), at(2024, 6, 10, 1, 0));
     const QString cardId = plugCard(m, card);
     ASSERT_TRUE(m.clockLooksWrong(cardId, QString("2024-06-10")));
-    const std::vector<AddToShoot::Shoot> offered = m.sameDayShoots().at(cardId);
+    const std::vector<AddToShoot::Shoot> offered = m.cards().values(&CardSession::sameDayShoots).at(cardId);
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_EQ(offered.front().path, todays);
-    EXPECT_TRUE(m.carriedOnShoots().at(cardId).isEmpty());
+    EXPECT_TRUE(m.cards().values(&CardSession::carriedOnShoots).at(cardId).isEmpty());
 }
 
 // ---- Shoot forms ----
@@ -515,7 +515,7 @@ TEST_F(Shoots, HeadedDaysAndTheDayOfAFormsMedia) {
     group("D", "2024-05-02", 5, QString("Clients/Acme/Z"), {}, Status::green);
     group("E", "2024-05-03", 1, std::nullopt, {"A/1.MOV"});
     ASSERT_TRUE(finished(m.previewCheck("C1", r)));
-    EXPECT_EQ(m.sameDayShoots().at("C1"), std::vector<AddToShoot::Shoot>{}) << "no working drive";
+    EXPECT_EQ(m.cards().values(&CardSession::sameDayShoots).at("C1"), std::vector<AddToShoot::Shoot>{}) << "no working drive";
 
     const std::vector<std::pair<QString, int64_t>> days = m.headedDays("C1");
     EXPECT_EQ(days, (std::vector<std::pair<QString, int64_t>>{{"2024-05-01", 4}, {"2024-05-03", 3}}));
@@ -556,8 +556,8 @@ TEST_F(Shoots, ACardOfTwoDaysFilesItsMainDayAndTheRestGoesToTheNewProject) {
     EXPECT_EQ(media->day, QString("2024-05-02"));
     ASSERT_EQ(media->cameras.size(), 1u);
     EXPECT_EQ(media->cameras[0].files.size(), 3u);
-    ASSERT_TRUE(runUntil([&] { return m.sameDayShoots().contains(cardId) && !m.sameDayShoots().at(cardId).empty(); }));
-    EXPECT_EQ(m.sameDayShoots().at(cardId).front().path, older) << "the shoot's day's projects are offered";
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::sameDayShoots).contains(cardId) && !m.cards().values(&CardSession::sameDayShoots).at(cardId).empty(); }));
+    EXPECT_EQ(m.cards().values(&CardSession::sameDayShoots).at(cardId).front().path, older) << "the shoot's day's projects are offered";
 
     const auto [request, plan] = newShoot(m, *media, work.mountPoint(), workId, "Acme", "Launch");
     ASSERT_TRUE(plan.canCreate()) << sentences(plan.problems).join(u' ').toStdString();
@@ -568,12 +568,12 @@ TEST_F(Shoots, ACardOfTwoDaysFilesItsMainDayAndTheRestGoesToTheNewProject) {
     EXPECT_EQ(left.front().day, QString("2008-03-01")) << "the shoot's three clips have their place";
 
     // More of that day turns up without a place: the project just made comes first.
-    Check1Result more = m.check1().at(cardId);
+    Check1Result more = m.cards().values(&CardSession::check1).at(cardId);
     for (Check1Result::Group& g : more.groups) {
         if (g.day == "2024-05-02") g.suggest.reset();
     }
     ASSERT_TRUE(finished(m.previewCheck(cardId, more)));
-    const std::vector<AddToShoot::Shoot> offered = m.sameDayShoots().at(cardId);
+    const std::vector<AddToShoot::Shoot> offered = m.cards().values(&CardSession::sameDayShoots).at(cardId);
     ASSERT_EQ(offered.size(), 2u);
     EXPECT_EQ(offered.front().path, plan.shootFolder);
     EXPECT_EQ(offered.back().path, older);
@@ -633,7 +633,7 @@ TEST_F(Shoots, ARefusedCreateKeepsTheFormsAndAddingToAProjectFilesTheCard) {
     EXPECT_EQ(cameras.at(add.cameras.front().key), add.cameras.front().folder);
     ASSERT_TRUE(finished(m.idle(), 30000));
     const QString folder = add.destinations.begin()->second;
-    for (const Check1Result::Group& g : m.check1().at(cardId).groups) EXPECT_EQ(g.suggest, folder);
+    for (const Check1Result::Group& g : m.cards().values(&CardSession::check1).at(cardId).groups) EXPECT_EQ(g.suggest, folder);
 }
 
 // The camera folder names a new shoot remembers pair the card's cameras with
@@ -805,20 +805,20 @@ protected:
 TEST_F(Waiting, TheShootIsMadeOnceItsDriveIsPluggedIn) {
     work->volume.reset();
     AppModel& m = startWaiting(" \tAcme  ", {"Main cam"});
-    ASSERT_TRUE(m.waitingShoots().contains(card));
-    EXPECT_EQ(m.waitingShoots().at(card).client, QString("Acme"));
-    EXPECT_EQ(m.waitingShoots().at(card).shootName, QString("Launch"));
+    ASSERT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card));
+    EXPECT_EQ(m.cards().values(&CardSession::waitingShoot).at(card).client, QString("Acme"));
+    EXPECT_EQ(m.cards().values(&CardSession::waitingShoot).at(card).shootName, QString("Launch"));
     EXPECT_EQ(m.newShootFor(), std::nullopt);
     m.recheckCard(card);
     ASSERT_TRUE(finished(m.idle(), 30000));
-    EXPECT_TRUE(m.waitingShoots().contains(card)) << "no drive: it keeps waiting";
+    EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card)) << "no drive: it keeps waiting";
 
     work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK", workId, 64);
     ASSERT_TRUE(work->volume->ok());
     QDir().mkpath(work->mountPoint() + "/Clients");
     record->calls.clear();
     emit events().mounted(work->mountPoint());
-    ASSERT_TRUE(runUntil([&] { return !m.waitingShoots().contains(card); }, 30000));
+    ASSERT_TRUE(runUntil([&] { return !m.cards().values(&CardSession::waitingShoot).contains(card); }, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_EQ(m.message(), std::nullopt);
     EXPECT_TRUE(record->of("needsAttention").contains("needsAttention " + card));
@@ -840,16 +840,16 @@ TEST_F(Waiting, NothingLeftDropsItAndAProblemReopensTheForm) {
     ASSERT_TRUE(m.message());
     EXPECT_FALSE(m.message()->isEmpty());
     EXPECT_EQ(m.newShootFor(), card) << "the form opens again with the problem";
-    EXPECT_TRUE(m.waitingShoots().contains(card));
+    EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card));
     m.dismissMessage();
 
     const QString folder = project(work->mountPoint(), cardDay, "Launch") + "/Video";
     QDir().mkpath(work->mountPoint() + u'/' + folder);
-    for (const Check1Result::Group& g : m.check1().at(card).groups)
+    for (const Check1Result::Group& g : m.cards().values(&CardSession::check1).at(card).groups)
         m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, card, workId, g), folder);
     m.recheckCard(card);
     ASSERT_TRUE(finished(m.idle(), 30000));
-    EXPECT_FALSE(m.waitingShoots().contains(card));
+    EXPECT_FALSE(m.cards().values(&CardSession::waitingShoot).contains(card));
     EXPECT_EQ(m.message(), QString("Everything from 2 May on FAKE-CARD already has a place on FAKE-WORK, so no new "
                                    "project was made."));
 }
@@ -863,7 +863,7 @@ TEST_F(Waiting, TwoOverlappingRunsMakeItOnce) {
     ASSERT_TRUE(finished(first, 30000));
     ASSERT_TRUE(finished(second, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
-    EXPECT_FALSE(m.waitingShoots().contains(card));
+    EXPECT_FALSE(m.cards().values(&CardSession::waitingShoot).contains(card));
     EXPECT_EQ(m.message(), std::nullopt);
     EXPECT_EQ(QDir(work->mountPoint() + "/Clients/Acme").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }

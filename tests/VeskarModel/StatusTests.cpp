@@ -66,7 +66,7 @@ TEST_F(Colours, ColoursByRoleAndResult) {
         SCOPED_TRACE((DriveRoles::text(c.role) + " " + c.result).toStdString());
         const DriveRecord d = CatalogRows::drive("C", {}, c.role);
         m.setShowBackups(c.switchOn);
-        ModelProbe::cards(m).clear(&CardSession::check1);
+        ModelProbe::cards(m).clear(&CardSession::dropCheck1);
         ModelProbe::check2(m).clear();
         if (!c.result.isEmpty()) {
             if (c.role == DriveRole::working)
@@ -93,7 +93,7 @@ TEST_F(Colours, CardsOnAPageAndTheMenuBar) {
     Check1Result red = cardResult("red");
     red.cardUUID = "B";
     ModelProbe::setCheck(m, "B", red);
-    ModelProbe::cards(m).slot("A", &CardSession::reading) = {3, 9};
+    ModelProbe::cards(m).open("A").setReading({3, 9});
     const std::vector<AppModel::CardOnPage> page = m.cardsOnPage(work);
     ASSERT_EQ(page.size(), 2u);
     EXPECT_EQ(page[0].id, "A");
@@ -164,7 +164,13 @@ TEST_F(Colours, TheSecondCopyNoteAsksAgainWhenABackupDriveComes) {
     EXPECT_TRUE(m.showsSecondCopyNote(result));  // nothing of the card is on the backup drive
     EXPECT_TRUE(m.backupKeyPart(*m.drive(backupId)).endsWith(":"));
 
-    ModelProbe::cards(m).slot("C", &CardSession::secondCopyKnown).onBackup = true;  // the answer cached under the same key
+    {
+        // The answer cached under the same key.
+        CardSession& session = ModelProbe::cards(m).open("C");
+        AppModel::SecondCopy known = session.secondCopyKnown().value_or(AppModel::SecondCopy{});
+        known.onBackup = true;
+        session.setSecondCopyKnown(known);
+    }
     EXPECT_FALSE(m.showsSecondCopyNote(result));
 
     ModelProbe::mounts(m)[backupId] = backup.mountPoint();  // plugged in

@@ -77,9 +77,9 @@ TEST_F(TrayState, StateOverThePluggedInCards) {
         SCOPED_TRACE(c.name);
         std::vector<DriveRecord> drives;
         ModelProbe::mounts(m).clear();
-        ModelProbe::cards(m).clear(&CardSession::check1);
-        ModelProbe::cards(m).clear(&CardSession::copying);
-        ModelProbe::cards(m).clear(&CardSession::reading);
+        ModelProbe::cards(m).clear(&CardSession::dropCheck1);
+        ModelProbe::cards(m).clear(&CardSession::dropCopying);
+        ModelProbe::cards(m).clear(&CardSession::dropReading);
         ModelProbe::busy(m).clear();
         for (size_t i = 0; i < c.cards.size(); ++i) {
             const TrayCard& card = c.cards[i];
@@ -91,9 +91,9 @@ TEST_F(TrayState, StateOverThePluggedInCards) {
                 VerifiedCopy::Progress p;
                 p.bytesDone = card.copy->first;
                 p.bytesTotal = card.copy->second;
-                ModelProbe::cards(m).slot(id, &CardSession::copying) = p;
+                ModelProbe::cards(m).open(id).setCopying(p);
             }
-            if (card.reading) ModelProbe::cards(m).slot(id, &CardSession::reading) = {card.reading->first, card.reading->second};
+            if (card.reading) ModelProbe::cards(m).open(id).setReading({card.reading->first, card.reading->second});
             if (card.busy) ModelProbe::busy(m)[id] = *card.busy;
         }
         // An unplugged card never counts.

@@ -198,19 +198,19 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     record->calls.clear();
 
     HeldJob checking;
-    ModelProbe::cards(m).slot(id, &CardSession::verifyJob) = checking.future();
+    ModelProbe::cards(m).open(id).setVerifyJob(checking.future());
     ModelProbe::setCheck(m, id, Check1Result{});
     m.volumeSeen(b.mountPoint(), false);
     ASSERT_TRUE(finished(m.volumeSeen(a.mountPoint(), false)));
     EXPECT_TRUE(checking.future().isCanceled());
     EXPECT_FALSE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(id));
-    EXPECT_FALSE(m.check1().contains(id)) << "the card's check is forgotten";
+    EXPECT_FALSE(m.cards().values(&CardSession::check1).contains(id)) << "the card's check is forgotten";
     EXPECT_EQ(record->of("needsAttention"), QStringList{"needsAttention twin:" + id});
     ASSERT_TRUE(m.otherDrives().contains("twin:" + id));
     EXPECT_EQ(m.otherDrives().at("twin:" + id).note, "Can't be checked");
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(m.lastCard()) << "no twin is read";
-    EXPECT_FALSE(m.check1().contains(id));
+    EXPECT_FALSE(m.cards().values(&CardSession::check1).contains(id));
 
     const QString gone = b.mountPoint();
     ASSERT_TRUE(b.volume->unmount());
@@ -220,7 +220,7 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     ASSERT_TRUE(finished(m.idle()));
     // Read and announced as a fresh card.
     EXPECT_EQ(m.lastCard(), id);
-    EXPECT_TRUE(m.check1().contains(id));
+    EXPECT_TRUE(m.cards().values(&CardSession::check1).contains(id));
     EXPECT_EQ(record->of("needsAttention").last(), "needsAttention " + id);
 }
 
@@ -238,15 +238,15 @@ TEST_F(VolumeSeen, ChecksOffStopsEverythingOnAgainSeesEveryVolumeQuietly) {
     ASSERT_TRUE(finished(m.idle()));
     ModelProbe::driveSession(m, id).watch(work.mountPoint());
     HeldJob settling, knowing;
-    ModelProbe::cards(m).slot("CARD", &CardSession::verifyJob) = settling.future();
+    ModelProbe::cards(m).open("CARD").setVerifyJob(settling.future());
     ModelProbe::driveSession(m, id).holdJob(DriveSession::Job::fingerprinting, knowing.future());
-    ModelProbe::cards(m).slot("CARD", &CardSession::reading) = {1, 3};
+    ModelProbe::cards(m).open("CARD").setReading({1, 3});
 
     m.stopAllDriveJobs();
     EXPECT_FALSE(ModelProbe::anyWatched(m));
     EXPECT_TRUE(settling.future().isCanceled());
     EXPECT_TRUE(knowing.future().isCanceled());
-    EXPECT_TRUE(m.reading().empty());
+    EXPECT_TRUE(m.cards().values(&CardSession::reading).empty());
 
     auto fresh = mount("FAKE-NEW");
     ASSERT_TRUE(fresh->ok());

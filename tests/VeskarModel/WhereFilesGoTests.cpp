@@ -111,9 +111,9 @@ TEST_F(WhereFilesGo, MissingDestinationOffersTheFirstMissingFolder) {
         EXPECT_EQ(offer->files, c.files);
     }
 
-    ModelProbe::cards(m).slot("C1", &CardSession::check1).waiting = Check1Result::Waiting::reading;
+    ModelProbe::editCheck(m, "C1", [](Check1Result& c) { c.waiting = Check1Result::Waiting::reading; });
     EXPECT_FALSE(m.missingDestination("C1", std::nullopt)) << "a check that still waits";
-    ModelProbe::cards(m).slot("C1", &CardSession::check1).waiting.reset();
+    ModelProbe::editCheck(m, "C1", [](Check1Result& c) { c.waiting.reset(); });
     ModelProbe::mounts(m).erase(working.uuid);
     EXPECT_FALSE(m.missingDestination("C1", std::nullopt)) << "target not mounted";
 }
@@ -210,7 +210,7 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     f.size = 4;
     f.status = Status::red;
     f.day = "2024-05-02";
-    ModelProbe::cards(m).slot("C1", &CardSession::check1).files = {f};
+    ModelProbe::editCheck(m, "C1", [&f](Check1Result& c) { c.files = {f}; });
     ModelProbe::mounts(m)["C1"] = card;
     auto offer = [&] {
         ASSERT_TRUE(finished(m.readCardFacts("C1")));
@@ -235,7 +235,7 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     offer();
     VerifiedCopy::Plan stale;
     stale.items.resize(3);
-    ModelProbe::cards(m).slot("C1", &CardSession::copyPlan) = stale;
+    ModelProbe::cards(m).open("C1").setCopyPlan(stale);
     m.setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addFolders, "C1"});
     record->calls.clear();
     ASSERT_TRUE(finished(m.confirmAddFolders()));
@@ -310,17 +310,17 @@ TEST_F(WhereFilesGo, CopiesXMLReplansOnlyCardsNotCopying) {
     EXPECT_TRUE(m.copiesXML()) << "on unless switched off";
     VerifiedCopy::Plan plan;
     plan.items.resize(1);
-    ModelProbe::cards(m).clear(&CardSession::copyPlan);
-    ModelProbe::cards(m).open("COPYING").copyPlan = plan;
-    ModelProbe::cards(m).open("WAITING").copyPlan = plan;
-    ModelProbe::cards(m).slot("COPYING", &CardSession::copying) = VerifiedCopy::Progress{};
+    ModelProbe::cards(m).clear(&CardSession::dropCopyPlan);
+    ModelProbe::cards(m).open("COPYING").setCopyPlan(plan);
+    ModelProbe::cards(m).open("WAITING").setCopyPlan(plan);
+    ModelProbe::cards(m).open("COPYING").setCopying(VerifiedCopy::Progress{});
     m.setCopiesXML(false);
     EXPECT_FALSE(m.copiesXML());
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(m.catalog().setting(VerifiedCopy::xmlSetting), "off");
     // Without a check the waiting card's re-plan finds nothing to copy; the copying card keeps its plan.
-    EXPECT_EQ(m.copyPlans().size(), 1u);
-    EXPECT_TRUE(m.copyPlans().contains("COPYING"));
+    EXPECT_EQ(m.cards().values(&CardSession::copyPlan).size(), 1u);
+    EXPECT_TRUE(m.cards().values(&CardSession::copyPlan).contains("COPYING"));
 }
 
 TEST_F(WhereFilesGo, DateStyleReadsOnlyTheSixExactTexts) {
@@ -404,10 +404,10 @@ TEST_F(WhereFilesGo, SetAsideWritesTheKeysOfRedSuggestedGroups) {
             EXPECT_EQ(catalog.setting(DestinationKeys::legacyDestinationKey("C1", g)),
                       setAside && !c.legacyKept ? std::nullopt : g.suggest);
             // The published result offers nothing for a group set aside; the others keep theirs.
-            EXPECT_EQ(m.check1().at("C1").groups[i].suggest, setAside ? std::nullopt : g.suggest);
+            EXPECT_EQ(m.cards().values(&CardSession::check1).at("C1").groups[i].suggest, setAside ? std::nullopt : g.suggest);
         }
-        const auto day = m.formDay().find("C1");
-        EXPECT_EQ(day == m.formDay().end() ? std::nullopt : std::optional(day->second), c.day);
+        const auto day = m.cards().values(&CardSession::formDay).find("C1");
+        EXPECT_EQ(day == m.cards().values(&CardSession::formDay).end() ? std::nullopt : std::optional(day->second), c.day);
         EXPECT_FALSE(m.addFolders().has_value());
         ASSERT_TRUE(finished(m.idle()));
         release();
@@ -449,7 +449,7 @@ TEST_F(WhereFilesGo, NeedsFolderSetupWithoutTheYearsBaseFolder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ModelProbe::cards(m).clear(&CardSession::check1);
+        ModelProbe::cards(m).clear(&CardSession::dropCheck1);
         if (c.firstDay) {
             Check1Result check;
             check.groups = {whereGroup("FX3", *c.firstDay, {"A001.MOV"}, Status::red, std::nullopt)};
@@ -469,7 +469,9 @@ TEST_F(WhereFilesGo, NeedsFolderSetupWithoutTheYearsBaseFolder) {
             EXPECT_EQ(needs->uuid, drive.uuid);
         }
     }
-    ModelProbe::cards(m).slot("C1", &CardSession::check1).groups = {whereGroup("FX3", "2023-05-02", {}, Status::red, std::nullopt)};
+    ModelProbe::editCheck(m, "C1", [](Check1Result& c) {
+        c.groups = {whereGroup("FX3", "2023-05-02", {}, Status::red, std::nullopt)};
+    });
     FolderTemplate::presets().front().template_.save(drive.uuid, m.catalog());
     ASSERT_TRUE(finished(m.readCardFacts("C1")));
     EXPECT_FALSE(m.needsFolderSetup("C1")) << "a saved layout";
@@ -573,16 +575,16 @@ TEST_F(WhereFilesGo, OpenBothCardPlansOrOffersTheMissingFolders) {
     ModelProbe::mounts(m)["C1"] = "/card";
     const QString a7 = whereLaunch + "/Video/A7";
     const QString fx3 = whereLaunch + "/Video/FX3";
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = checkOf({whereGroup("A7", "2024-05-02", {"DCIM/A.MP4"}, Status::red, a7),
-                                           whereGroup("FX3", "2024-05-02", {"DCIM/F.MP4"}, Status::red, fx3)});
+    ModelProbe::cards(m).open("C1").setCheck1(checkOf({whereGroup("A7", "2024-05-02", {"DCIM/A.MP4"}, Status::red, a7),
+                                                      whereGroup("FX3", "2024-05-02", {"DCIM/F.MP4"}, Status::red, fx3)}));
     for (const char* path : {"DCIM/A.MP4", "DCIM/F.MP4"}) {
         Check1Result::File f;
         f.path = QString::fromLatin1(path);
         f.status = Status::red;
-        ModelProbe::cards(m).slot("C1", &CardSession::check1).files.push_back(f);
+        ModelProbe::editCheck(m, "C1", [&f](Check1Result& c) { c.files.push_back(f); });
     }
     ASSERT_TRUE(finished(m.readCardFacts("C1")));
-    const Check1Result::Group first = ModelProbe::cards(m).slot("C1", &CardSession::check1).groups[0];
+    const Check1Result::Group first = ModelProbe::cards(m).session("C1")->check1()->groups[0];
     Openings seen;
     seen.install(m, false);
     std::vector<OpenBoth::Plan> handed;
@@ -632,16 +634,18 @@ TEST_F(WhereFilesGo, ShortcutCardChoice) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ModelProbe::cards(m).clear(&CardSession::check1);
-        ModelProbe::cards(m).clear(&CardSession::copyPlan);
-        ModelProbe::cards(m).clear(&CardSession::copying);
+        ModelProbe::cards(m).clear(&CardSession::dropCheck1);
+        ModelProbe::cards(m).clear(&CardSession::dropCopyPlan);
+        ModelProbe::cards(m).clear(&CardSession::dropCopying);
         for (const QString& id : c.ready) {
             ModelProbe::setCheck(m, id, Check1Result{});
-            ModelProbe::cards(m).slot(id, &CardSession::copyPlan) = plan;
+            ModelProbe::cards(m).open(id).setCopyPlan(plan);
         }
-        ModelProbe::cards(m).slot("A", &CardSession::check1);  // a check still waiting is not ready
-        if (!c.ready.contains("A")) ModelProbe::cards(m).slot("A", &CardSession::check1).waiting = Check1Result::Waiting::reading;
-        if (c.copying) ModelProbe::cards(m).slot(*c.copying, &CardSession::copying) = VerifiedCopy::Progress{};
+        ModelProbe::editCheck(m, "A", [&c](Check1Result& check) {
+            // A check still waiting is not ready.
+            if (!c.ready.contains("A")) check.waiting = Check1Result::Waiting::reading;
+        });
+        if (c.copying) ModelProbe::cards(m).open(*c.copying).setCopying(VerifiedCopy::Progress{});
         m.setCopyResult(c.copyResult ? std::optional(AppModel::CopyResult{*c.copyResult}) : std::nullopt);
         ModelProbe::popoverFocus(m) = c.focus;
         m.setPopoverShown(c.popover);
@@ -740,12 +744,12 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
             EXPECT_EQ(asked[2], c.question);
         }
         EXPECT_EQ(m.message(), c.message);
-        EXPECT_FALSE(m.formDay().contains("C1"));
+        EXPECT_FALSE(m.cards().values(&CardSession::formDay).contains("C1"));
         const auto kept = m.catalog().setting(
             DestinationKeys::destinationKey(DestinationKeys::destination, "C1", drive.uuid, check.groups[0]));
         EXPECT_EQ(kept, c.remembered);
         // The published result follows the folder chosen.
-        EXPECT_EQ(m.check1().at("C1").groups[0].suggest, c.remembered);
+        EXPECT_EQ(m.cards().values(&CardSession::check1).at("C1").groups[0].suggest, c.remembered);
     }
 
     ModelProbe::mounts(m).erase(drive.uuid);
@@ -785,7 +789,7 @@ TEST_F(WhereFilesGo, HotKeyOpensTheReadyCardElseTheProjectsBesideACard) {
         << "no card is ready: the projects beside the card's main folder";
 
     seen.lines.clear();
-    ModelProbe::cards(m).slot("C1", &CardSession::copying) = VerifiedCopy::Progress{};
+    ModelProbe::cards(m).open("C1").setCopying(VerifiedCopy::Progress{});
     m.openBothShortcut();
     ASSERT_TRUE(finished(m.idle()));
     ASSERT_EQ(seen.lines.size(), 1);
@@ -793,7 +797,7 @@ TEST_F(WhereFilesGo, HotKeyOpensTheReadyCardElseTheProjectsBesideACard) {
     EXPECT_TRUE(seen.lines[0].endsWith(" on 'eDP-1'"));
 
     seen.lines.clear();
-    ModelProbe::cards(m).clear(&CardSession::copying);
+    ModelProbe::cards(m).clear(&CardSession::dropCopying);
     ModelProbe::mounts(m).erase(working.uuid);
     m.openBothShortcut();
     EXPECT_TRUE(seen.lines.isEmpty());

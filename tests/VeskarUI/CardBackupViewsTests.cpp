@@ -161,7 +161,7 @@ TEST_F(CardBackupViews, UntickedCardQueuesNothing) {
     EXPECT_FALSE(m.backupRunner().ticked(s.card));
     EXPECT_TRUE(BackupTo::afterCard(m.catalog())) << "the setting itself is left alone";
     m.copy(s.card, false);
-    ASSERT_TRUE(runUntil([&] { return m.check1().at(s.card).safeToFormat() && m.copying().empty(); }, 30000));
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::check1).at(s.card).safeToFormat() && m.cards().values(&CardSession::copying).empty(); }, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
     runFor(300);
     EXPECT_TRUE(m.backupRunner().jobs().empty());
@@ -183,7 +183,7 @@ TEST_F(CardBackupViews, BackupToAFullDriveNeverReadsDone) {
     });
     m.copy(s.card, false);
     BackupRunner& r = m.backupRunner();
-    ASSERT_TRUE(runUntil([&] { return m.check1().at(s.card).safeToFormat() && !r.isRunning(vaultId) && r.result(); },
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::check1).at(s.card).safeToFormat() && !r.isRunning(vaultId) && r.result(); },
                          60000));
     runFor(300);
     EXPECT_FALSE(done);

@@ -402,7 +402,7 @@ TEST_F(CardFileTableTest, OpenGroupsAndTheSelectionOutlastProgressAndNewChecks) 
     EXPECT_EQ(table.selected(), QString("DCIM/100/IMG_0002.jpg"));
     ASSERT_EQ(picks.size(), 1);
     EXPECT_EQ(picks.at(0).at(0).value<std::optional<QString>>(), QString("DCIM/100/IMG_0002.jpg"));
-    EXPECT_EQ(table.focusGroup(), m.check1().at("C1").groups[0]);
+    EXPECT_EQ(table.focusGroup(), m.cards().values(&CardSession::check1).at("C1").groups[0]);
 
     // A copy's progress, ten times: nothing is built again.
     const int built = table.rebuilds();
@@ -860,7 +860,7 @@ TEST_F(CardFileTableTest, ARealRecheckKeepsTheOpenGroupAndTheClip) {
     REQUIRE_VOLUME(card);
     fillCard(card.mountPoint());
     emit events().mounted(card.mountPoint());
-    ASSERT_TRUE(runUntil([&] { return m.check1().contains(card.uuid); }));
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::check1).contains(card.uuid); }));
     ASSERT_TRUE(finished(m.idle()));
 
     CardFileTable table(m, record(card.uuid));

@@ -135,7 +135,7 @@ protected:
     }
     void check(const Check1Result& r) { ASSERT_TRUE(finished(model().previewCheck("C1", r))); }
     DriveRecord card() { return *model().drive(QString("C1")); }
-    CardHeader::Header header() { return CardHeader::make(model(), card(), model().check1().at("C1"), model().now()); }
+    CardHeader::Header header() { return CardHeader::make(model(), card(), model().cards().values(&CardSession::check1).at("C1"), model().now()); }
     void setPlan(std::vector<VerifiedCopy::PlanProblem> problems = {}, int64_t free = 1'000'000'000) {
         VerifiedCopy::Plan plan;
         plan.target = {"FAKE Work", "W1", mountOf("W1")};
@@ -148,7 +148,7 @@ protected:
         plan.bytes = 1000;
         plan.free = free;
         plan.problems = std::move(problems);
-        ModelProbe::cards(model()).slot("C1", &CardSession::copyPlan) = plan;
+        ModelProbe::cards(model()).open("C1").setCopyPlan(plan);
         ModelProbe::announce(model(), AppModel::Field::copyPlans);
     }
     static KitButton* button(QWidget* in, const char* name) { return in->findChild<KitButton*>(name); }
@@ -274,9 +274,9 @@ TEST_F(CardPageTest, CopyingCountsFilesFromTheFirstStartedAndFillsFromTheSafeSha
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
-        if (c.waitingFor) ModelProbe::cards(m).slot("C1", &CardSession::copyWaiting) = *c.waitingFor;
-        else ModelProbe::cards(m).drop("C1", &CardSession::copyWaiting);
-        ModelProbe::cards(m).drop("C1", &CardSession::copyClock);
+        if (c.waitingFor) ModelProbe::cards(m).open("C1").setCopyWaiting(*c.waitingFor);
+        else ModelProbe::cards(m).drop("C1", &CardSession::dropCopyWaiting);
+        ModelProbe::cards(m).drop("C1", &CardSession::dropCopyClock);
         m.previewCopyProgress("C1", VerifiedCopy::Progress{c.file, 3, "A/1.MOV", c.done, 2000}, c.left);
         const CardHeader::Header h = header();
         EXPECT_EQ(h.state, State::copying);
@@ -302,15 +302,15 @@ TEST_F(CardPageTest, CheckingShowsItsProgressBeforeTheCardDetail) {
     Check1Result r = halfCopied();
     r.files[0].checking = true;
     check(r);
-    ModelProbe::cards(m).slot("C1", &CardSession::reading) = {1, 4};
-    ModelProbe::cards(m).slot("C1", &CardSession::readingBytes) = {300, 1200, m.now()};
+    ModelProbe::cards(m).open("C1").setReading({1, 4});
+    ModelProbe::cards(m).open("C1").setReadingBytes({300, 1200, m.now()});
     const CardHeader::Header h = header();
     EXPECT_EQ(h.content.detail, "Checked " + Summary::checkingProgress(1, 4, 300, 1200, m.now(), m.now()) + ". " +
                                     Summary::cardDetail(CardVerdicts::of(r), r, FolderTemplate::forDrive("W1", m.catalog())));
     ASSERT_EQ(h.pieces.size(), 2u);
     EXPECT_EQ(h.pieces[0].kind, K::progress);
     EXPECT_DOUBLE_EQ(h.pieces[0].value, 0.25) << "bytes, when known";
-    ModelProbe::cards(m).drop("C1", &CardSession::readingBytes);
+    ModelProbe::cards(m).drop("C1", &CardSession::dropReadingBytes);
     EXPECT_DOUBLE_EQ(header().pieces[0].value, 0.25) << "else files";
 }
 
@@ -349,7 +349,7 @@ TEST_F(CardPageTest, OneCardsCopyProgressRedrawsOnlyThatCardsPage) {
     ASSERT_EQ(bar(one), 100);
     ASSERT_EQ(bar(two), 100);
 
-    ModelProbe::cards(m).open("C2").copying = VerifiedCopy::Progress{1, 1, "A/1.MOV", 600, 1000};
+    ModelProbe::cards(m).open("C2").setCopying(VerifiedCopy::Progress{1, 1, "A/1.MOV", 600, 1000});
     for (const int64_t done : {300, 500}) {
         tick("C1", done);
         EXPECT_EQ(bar(one), int(done));
@@ -444,7 +444,7 @@ TEST_F(CardPageTest, HeaderReadsWholeAtTheDefaultWidthAndWider) {
     plan.items = {item};
     plan.bytes = item.size;
     plan.free = 4'000'000'000'000;
-    ModelProbe::cards(m).slot("C1", &CardSession::copyPlan) = plan;
+    ModelProbe::cards(m).open("C1").setCopyPlan(plan);
     ModelProbe::announce(m, AppModel::Field::copyPlans);
     CardPage::install(m);
     m.setSelection(QString("C1"));
@@ -502,19 +502,19 @@ TEST_F(CardPageTest, CopyTargetBlockCaseByCaseAndWhatEachButtonDoes) {
 
     // Asking for the target: a caption and nothing to press.
     check(halfCopied());
-    ModelProbe::cards(m).open("C1").askingTarget = true;
+    ModelProbe::cards(m).open("C1").setAskingTarget(true);
     ModelProbe::announce(m, AppModel::Field::askingTarget);
     EXPECT_EQ(pieceNames(header().pieces), QStringList{"caption:Pick a drive below"});
-    ModelProbe::cards(m).clear(&CardSession::askingTarget);
+    ModelProbe::cards(m).clear(&CardSession::dropAskingTarget);
 
     // No suggestion, a project of that day: the menu and "Add to".
-    ModelProbe::cards(m).slot("C1", &CardSession::sameDayShoots) = {AddToShoot::Shoot{"Acme", "Launch", project}};
+    ModelProbe::cards(m).open("C1").setSameDayShoots({AddToShoot::Shoot{"Acme", "Launch", project}});
     auto h = header();
     EXPECT_EQ(pieceNames(h.pieces), QStringList({"menu:otherFolders", "primary:Add to Launch…"}));
     EXPECT_EQ(h.content.detail.left(33), "Acme has a project that day: Laun");
     h.pieces[1].act();
     EXPECT_EQ(m.addToShootFor(), std::optional<QString>("C1")) << "the add-to form opens";
-    ModelProbe::cards(m).slot("C1", &CardSession::sameDayShoots) = {};
+    ModelProbe::cards(m).open("C1").setSameDayShoots({});
 
     // No suggestion: "Choose folder…" asks the folder question; "New project…" opens the form.
     std::optional<QString> asked;
@@ -605,14 +605,14 @@ TEST_F(CardPageTest, RememberedCardsOfferTheWaitingProjectOrThePlugIn) {
     r.fromMemory = Date::fromReference(700000000);
     r.groups[0].suggest = QString("Somewhere/Else");
     check(r);
-    m.setWaitingShoots({{"C1", AppModel::WaitingShoot{"Acme", "Launch", {}, "2024-05-03", {}, false}}});
+    ModelProbe::setWaitingShoot(m, "C1", AppModel::WaitingShoot{"Acme", "Launch", {}, "2024-05-03", {}, false});
     auto h = header();
     EXPECT_EQ(h.content.detail, Summary::cardDetail(CardVerdicts::of(r), r, FolderTemplate::forDrive("W1", m.catalog())))
         << "a remembered result shows the card detail alone";
     EXPECT_EQ(pieceNames(h.pieces), QStringList({"caption:New project Acme is ready for FAKE Work",
                                                  "secondary:Cancel new project"}));
     h.pieces[1].act();
-    EXPECT_TRUE(m.waitingShoots().empty()) << "the waiting project is cancelled";
+    EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).empty()) << "the waiting project is cancelled";
     EXPECT_EQ(pieceNames(header().pieces), QStringList{"caption:Plug in FAKE Work to copy"});
     r.groups[0].suggest.reset();
     check(r);
@@ -652,10 +652,10 @@ TEST_F(CardPageTest, NewProjectIsOfferedOnlyForAPluggedInCardWithFilesAndAKnownD
     r.waiting = Check1Result::Waiting::workingDrive;
     check(r);
     EXPECT_EQ(pieceNames(header().pieces), QStringList{"primary:New project…"});
-    m.setWaitingShoots({{"C1", AppModel::WaitingShoot{"Acme", "Launch", {}, "2024-05-03", {}, false}}});
+    ModelProbe::setWaitingShoot(m, "C1", AppModel::WaitingShoot{"Acme", "Launch", {}, "2024-05-03", {}, false});
     EXPECT_EQ(pieceNames(header().pieces), QStringList{"secondary:Cancel new project"});
     EXPECT_TRUE(header().content.detail.startsWith("New project Acme › Launch is ready"));
-    m.setWaitingShoots({});
+    ModelProbe::setWaitingShoot(m, "C1", std::nullopt);
     r.waiting = Check1Result::Waiting::reading;
     check(r);
     EXPECT_TRUE(header().pieces.empty()) << "not while the card is read";
@@ -890,7 +890,7 @@ TEST_F(CardPageTest, NotesStandUnderTheHeaderOnlyWhenTheirConditionsHold) {
     m.previewBusy("C1", std::nullopt);
 
     check(halfCopied());
-    ModelProbe::cards(m).open("C1").askingTarget = true;
+    ModelProbe::cards(m).open("C1").setAskingTarget(true);
     ModelProbe::announce(m, AppModel::Field::askingTarget);
     CardView page(m, card());
     EXPECT_NE(page.findChild<TargetQuestion*>(), nullptr);
@@ -922,7 +922,7 @@ TEST_F(CardPageTest, TargetLineFollowsTheGroupInFocus) {
                                   {group({file("A/1.MOV", Status::red)}, QString("Clients/Acme/Launch/Video")),
                                    group({copied}), group({unmatched})});
     check(r);
-    ModelProbe::cards(m).slot("C1", &CardSession::sameDayShoots) = {AddToShoot::Shoot{"Acme", "Launch", "Clients/Acme/Launch"}};
+    ModelProbe::cards(m).open("C1").setSameDayShoots({AddToShoot::Shoot{"Acme", "Launch", "Clients/Acme/Launch"}});
     struct Case {
         const char* what;
         std::optional<Check1Result::Group> focus;
@@ -942,7 +942,7 @@ TEST_F(CardPageTest, TargetLineFollowsTheGroupInFocus) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(CardPage::targetLine(m, "C1", r, c.focus), c.line);
     }
-    ModelProbe::cards(m).slot("C1", &CardSession::sameDayShoots) = {};
+    ModelProbe::cards(m).open("C1").setSameDayShoots({});
     EXPECT_EQ(CardPage::targetLine(m, "C1", r, r.groups[0])->emptyText,
               "No match yet. Create a new project or choose a folder.");
 
@@ -1030,7 +1030,7 @@ TEST_F(CardPageCopy, ChooseAFolderCopyUntilSafeAndEjectWithReturn) {
     ASSERT_EQ(rows[0].children.size(), 3u);
     for (const CardRows::Row& r : rows[0].children) EXPECT_EQ(r.status, std::optional<Status>(Status::red));
     EXPECT_EQ(page->findChild<StatusBar*>("cardStatusBar")->text(),
-              Summary::cardStatusBar(m.cardVerdict(s.card).value(), m.check1().at(s.card), int64_t(m.catalog().files(s.card).size())));
+              Summary::cardStatusBar(m.cardVerdict(s.card).value(), m.cards().values(&CardSession::check1).at(s.card), int64_t(m.catalog().files(s.card).size())));
 
     KitButton* copy = chooseFolder(*page, work.mountPoint() + "/" + s.dest);
     ASSERT_NE(copy, nullptr) << "the chosen folder brings the plan's copy button";
@@ -1039,8 +1039,8 @@ TEST_F(CardPageCopy, ChooseAFolderCopyUntilSafeAndEjectWithReturn) {
 
     copyPace = 0.05;
     QTest::mouseClick(copy, Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return m.copying().contains(s.card); }, 30000));
-    ASSERT_TRUE(runUntil([&] { return !m.copying().contains(s.card); }, 60000));
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).contains(s.card); }, 30000));
+    ASSERT_TRUE(runUntil([&] { return !m.cards().values(&CardSession::copying).contains(s.card); }, 60000));
     ASSERT_TRUE(finished(m.idle(), 60000));
     EXPECT_TRUE(titles.contains("Copying 1 of 3")) << titles.join(" | ").toStdString();
     EXPECT_TRUE(titles.contains("Copying 3 of 3")) << titles.join(" | ").toStdString();
@@ -1103,7 +1103,7 @@ TEST_F(CardPageCopy, ReturnFromTheSidebarCopiesThenEjects) {
 
     ASSERT_TRUE(tabUntil([&](QWidget* w) { return w == sidebar; })) << "Tab never reaches the sidebar";
     QTest::keyClick(sidebar, Qt::Key_Return);
-    ASSERT_TRUE(runUntil([&] { return !m.copying().empty() || page->header()->shown().state == State::safe; }, 30000))
+    ASSERT_TRUE(runUntil([&] { return !m.cards().values(&CardSession::copying).empty() || page->header()->shown().state == State::safe; }, 30000))
         << "Return in the sidebar copies";
     ASSERT_TRUE(runUntil([&] { return page->header()->shown().state == State::safe; }, 60000));
     ASSERT_TRUE(finished(m.idle(), 60000));
@@ -1152,12 +1152,12 @@ TEST_F(CardPageCopy, ACardPulledOutMidCopyIsNeverSafeToFormat) {
 
     copyPace = 0.05;
     QTest::mouseClick(copy, Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return m.copying().contains(s.card) && m.copying().at(s.card).file >= 2; }, 30000));
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).contains(s.card) && m.cards().values(&CardSession::copying).at(s.card).file >= 2; }, 30000));
     QProcess umount;
     umount.start("umount", {"-l", card.mountPoint()});
     ASSERT_TRUE(umount.waitForFinished(10000) && umount.exitCode() == 0);
     emit events().unmounted(card.mountPoint());
-    ASSERT_TRUE(runUntil([&] { return m.copying().empty(); }, 60000));
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 60000));
     ASSERT_TRUE(finished(m.idle(), 60000));
     runFor(500);
     EXPECT_FALSE(titles.contains("Safe to format")) << titles.join(" | ").toStdString();

@@ -34,7 +34,7 @@ TEST_F(ChecksOffViews, TheSwitchFollowsTheModeAndRefusesWhileWriting) {
     } cases[] = {
         {"on, idle", [](AppModel&) {}, ChecksSwitchButton::onTip, "On", true},
         {"off", [](AppModel& m) { m.checksOff().setChecks(false); }, ChecksSwitchButton::offTip, "Off", true},
-        {"on, card copy", [](AppModel& m) { ModelProbe::cards(m).slot("C1", &CardSession::copying) = {}; ModelProbe::copyingEdited(m); },
+        {"on, card copy", [](AppModel& m) { ModelProbe::cards(m).open("C1").setCopying({}); ModelProbe::copyingEdited(m); },
          ChecksSwitchButton::copyingTip, "On", false},
         {"on, backup",
          [](AppModel& m) {
@@ -55,7 +55,7 @@ TEST_F(ChecksOffViews, TheSwitchFollowsTheModeAndRefusesWhileWriting) {
         const bool wasOff = m.asleep();
         QTest::mouseClick(&button, Qt::LeftButton);
         EXPECT_EQ(m.asleep(), c.enabled ? !wasOff : wasOff);
-        ModelProbe::cards(m).clear(&CardSession::copying);
+        ModelProbe::cards(m).clear(&CardSession::dropCopying);
         BackupRunnerProbe::progress(m.backupRunner()).clear();
         release();
     }

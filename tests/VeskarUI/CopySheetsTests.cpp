@@ -165,7 +165,7 @@ TEST_F(CopySheets, CopyingTheOthersLeavesTheClashingFileUntouched) {
     auto* dialog = qobject_cast<SheetDialog*>(view.presented());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->content()->findChild<QLabel*>("heading")->text(), "1 file is already in the folder");
-    EXPECT_TRUE(m.copying().empty()) << "nothing copies before the answer";
+    EXPECT_TRUE(m.cards().values(&CardSession::copying).empty()) << "nothing copies before the answer";
     auto* copy = dialog->content()->findChild<KitButton*>("mainButton");
     EXPECT_EQ(copy->text(), "Copy the other 2");
     QTest::mouseClick(copy, Qt::LeftButton);

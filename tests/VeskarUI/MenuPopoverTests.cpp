@@ -192,17 +192,17 @@ TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
     EXPECT_FALSE(m.popoverShown());
 
     // The copy of another state: its line and bar are updated in place.
-    ModelProbe::cards(m).slot("C1", &CardSession::check1) = [] {
+    ModelProbe::cards(m).open("C1").setCheck1([] {
         Check1Result r = safeResult();
         r.files = {popoverFile("A.MOV", Status::red), popoverFile("B.MOV", Status::red)};
         return r;
-    }();
+    }());
     // Behind another copy on the same drive, then under way.
     VerifiedCopy::Progress p;
     p.files = 2;
     p.bytesTotal = 2'000'000;
-    ModelProbe::cards(m).slot("C1", &CardSession::copyWaiting) = "Work";
-    ModelProbe::cards(m).slot("C1", &CardSession::copying) = p;
+    ModelProbe::cards(m).open("C1").setCopyWaiting("Work");
+    ModelProbe::cards(m).open("C1").setCopying(p);
     ModelProbe::copyingEdited(m);
     settle();
     ASSERT_EQ(actions->block(), PopoverPresenter::Block::copyProgress);
@@ -214,14 +214,14 @@ TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
     EXPECT_EQ(bar->value(), 0);
     p.file = 1;
     p.bytesDone = 500'000;
-    ModelProbe::cards(m).slot("C1", &CardSession::copying) = p;
+    ModelProbe::cards(m).open("C1").setCopying(p);
     ModelProbe::copyingEdited(m);
     settle();
     EXPECT_EQ(line->text(), "Copying 1 of 2 · 500 kB of 2 MB");
     EXPECT_EQ(bar->value(), 250);
     p.file = 2;
     p.bytesDone = 1'500'000;
-    ModelProbe::cards(m).slot("C1", &CardSession::copying) = p;
+    ModelProbe::cards(m).open("C1").setCopying(p);
     ModelProbe::copyingEdited(m);
     settle();
     EXPECT_EQ(actions->findChild<QLabel*>("copyLine"), line);
@@ -230,7 +230,7 @@ TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
     // "Stop" stops the waiting copy at once.
     QTest::mouseClick(actions->findChild<KitButton*>("stop"), Qt::LeftButton);
     settle();
-    EXPECT_FALSE(m.copying().contains("C1"));
+    EXPECT_FALSE(m.cards().values(&CardSession::copying).contains("C1"));
 
     // Back to safe, opened again: Return closes it, then ejects the card.
     ModelProbe::setCheck(m, "C1", safeResult());
@@ -256,7 +256,7 @@ TEST_F(MenuPopover, ACopyKeepsTheOrbAndItsNoteAtFullWidth) {
     p.files = 2;
     p.bytesDone = 500;
     p.bytesTotal = 2000;
-    ModelProbe::cards(m).slot("C1", &CardSession::copying) = p;
+    ModelProbe::cards(m).open("C1").setCopying(p);
     ModelProbe::copyingEdited(m);
     MenuPopoverView view(m, [] {});
     view.show();

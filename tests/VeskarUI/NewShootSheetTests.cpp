@@ -236,10 +236,10 @@ TEST_F(NewShootSheets, OfflineKeepsTheRequestAndPluggingInReplansWithoutThePlace
     ASSERT_TRUE(finished(m.refreshOffThread()));
     ASSERT_TRUE(runUntil([&] { return keep->isEnabled(); }, 20000));
     QTest::mouseClick(keep, Qt::LeftButton);
-    ASSERT_TRUE(m.waitingShoots().contains(cardId));
-    EXPECT_EQ(m.waitingShoots().at(cardId).client, "Acme");
-    EXPECT_EQ(m.waitingShoots().at(cardId).shootName, "Party");
-    EXPECT_EQ(m.waitingShoots().at(cardId).day, "2024-05-03");
+    ASSERT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(cardId));
+    EXPECT_EQ(m.cards().values(&CardSession::waitingShoot).at(cardId).client, "Acme");
+    EXPECT_EQ(m.cards().values(&CardSession::waitingShoot).at(cardId).shootName, "Party");
+    EXPECT_EQ(m.cards().values(&CardSession::waitingShoot).at(cardId).day, "2024-05-03");
 
     // The next sheet for the card brings the kept request back.
     NewShootSheet again(m, cardId, {}, {}, cardMedia());

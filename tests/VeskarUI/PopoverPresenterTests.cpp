@@ -202,13 +202,13 @@ TEST_F(PopoverModel, HeaderFollowsTheCard) {
     EXPECT_TRUE(h.actions);
 
     ModelProbe::busy(m)["C1"] = "Copying";
-    ModelProbe::cards(m).slot("C1", &CardSession::copying) = VerifiedCopy::Progress{};
+    ModelProbe::cards(m).open("C1").setCopying(VerifiedCopy::Progress{});
     h = header(m, card);
     EXPECT_TRUE(h.spinning);
     EXPECT_EQ(s(h.statusLine), s(Summary::cardPopoverLine(CardVerdicts::of(r), r)));  // not being checked: the check's line
     EXPECT_TRUE(h.actions);
     ModelProbe::busy(m).erase("C1");
-    ModelProbe::cards(m).drop("C1", &CardSession::copying);
+    ModelProbe::cards(m).drop("C1", &CardSession::dropCopying);
 
     r.waiting = Check1Result::Waiting::workingDrive;
     ModelProbe::setCheck(m, "C1", r);

@@ -36,7 +36,7 @@ protected:
         VerifiedCopy::Progress p;
         p.bytesDone = done;
         p.bytesTotal = 100;
-        ModelProbe::cards(m).slot("CARD", &CardSession::copying) = p;
+        ModelProbe::cards(m).open("CARD").setCopying(p);
         ModelProbe::copyingEdited(m);
     }
 
@@ -46,7 +46,7 @@ protected:
     }
 
     void greenCard(AppModel& m) {
-        ModelProbe::cards(m).drop("CARD", &CardSession::copying);
+        ModelProbe::cards(m).drop("CARD", &CardSession::dropCopying);
         Check1Result r;
         r.cardUUID = "CARD";
         r.targetPluggedIn = true;

@@ -1,0 +1,261 @@
+#include "Harness.h"
+
+#include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Cards/CardSession.h"
+#include "VeskarModel/Cards/CardSessions.h"
+
+#include <QPromise>
+#include <QTemporaryDir>
+#include <QtConcurrent>
+
+// One card's session driven alone, through services that stand in for the
+// rest of the program: what its own verbs change, what they tell, and what its
+// going away stops. The model's own card tests show the same trip end to end.
+
+namespace {
+
+// Every service a card's work may ask for, answering as a program with no
+// drives would, and noting what the session told it. A test sets the few
+// answers its case needs.
+class StandInCardServices final : public CardServices {
+public:
+    StandInCardServices() : catalog_(dir_.filePath(QStringLiteral("catalog.sqlite"))) {}
+    ~StandInCardServices() {
+        checks_.waitForDone();
+        copies_.waitForDone();
+    }
+
+    // What the session told, in order: "check", "copying", … one per cardChanged.
+    QStringList told;
+    int tracked = 0;
+    // Where the card is mounted (none: it is not plugged in) and its preview.
+    std::optional<QString> cardMount = QStringLiteral("/card");
+    Check1Result preview;
+
+    QObject* landing() override { return &landing_; }
+    Catalog& catalog() const override { return catalog_; }
+    QThreadPool& checkPool() override { return checks_; }
+    QThreadPool& copyPool() override { return copies_; }
+    Date now() const override { return Date::fromReference(700000000); }
+    std::function<double(int file)> copyPace() const override { return {}; }
+    double settlePace() const override { return 0; }
+    ModelHooks& hooks() override { return hooks_; }
+    StopFlags& stopFlags() override { return stopFlags_; }
+    bool asleep() const override { return false; }
+    Task trackJob(std::function<Task()> job) override {
+        ++tracked;
+        return job();
+    }
+    Task addToChain(std::function<Task()> work, const std::optional<QString>&) override { return work(); }
+
+    CardSessions& cardSessions() override { return sessions_; }
+    void cardChanged(const QString& card, CardPart part) override {
+        told << partName(part);
+        if (CardSession* session = sessions_.session(card)) emit session->changed(part);
+    }
+    std::optional<CardVerdict> cardVerdict(const QString&) const override { return std::nullopt; }
+    QString nameForMessages(const QString& drive) const override { return drive; }
+
+    bool isTwin(const QString&) const override { return false; }
+    std::optional<QString> mountOf(const QString&) const override { return cardMount; }
+    std::optional<DriveRecord> drive(const std::optional<QString>&) const override { return std::nullopt; }
+    std::vector<DriveRecord> connectedWorking() const override { return {}; }
+    void setBusy(const QString&, const std::optional<QString>&) override {}
+    Task refreshOffThread(std::function<void()> then) override {
+        if (then) then();
+        return Tasks::done();
+    }
+    void settlingEnded() override {}
+
+    std::vector<Check1::Target> checkTargets(const QString&) const override { return {}; }
+    std::optional<DriveRecord> target(const std::optional<QString>&) const override { return std::nullopt; }
+    QFuture<std::optional<QString>> decideCopyTarget(const QString&, const Check1Result&) override {
+        return QtFuture::makeReadyFuture(std::optional<QString>());
+    }
+    std::optional<Task> copyTurn(const QString&) const override { return std::nullopt; }
+    void takeCopyTurn(const QString&, const Task&) override {}
+    void copyStartedTo(const QString&) override {}
+    std::optional<Task> lastCopyAsk() const override { return std::nullopt; }
+    void copyAsked(const Task&) override {}
+    void copyEnded(const QString&) override {}
+
+    QFuture<Check1Result> previewOffThread(const QString&) override {
+        return QtConcurrent::run(&checks_, [result = preview] { return result; });
+    }
+    CardGroupFacts groupFactsNow() const override { return {}; }
+    QFuture<Check1Result> finishGroupsOffThread(Check1Result result) override {
+        return QtFuture::makeReadyFuture(std::move(result));
+    }
+    Task readCardFacts(const QString&) override { return Tasks::done(); }
+    Task findSameDayShoots(const QString&) override { return Tasks::done(); }
+    Task resumeWaitingShoot(const QString&) override { return Tasks::done(); }
+    Task refreshCopyPlanInBackground(const QString&) override { return Tasks::done(); }
+    QFuture<bool> startSettling(const QString&) override { return QtFuture::makeReadyFuture(false); }
+    Task checkCard(const QString&, bool) override { return Tasks::done(); }
+    Task refreshCardCheck(const QString&) override { return Tasks::done(); }
+
+    std::optional<PlanInputs> planInputsNow(const QString&) const override { return std::nullopt; }
+    std::optional<VerifiedCopy::Plan> heldPlan(const QString&, const PlanInputs&) const override { return std::nullopt; }
+    void holdPlan(const QString&, const VerifiedCopy::Plan&, const PlanInputs&) override {}
+    QFuture<std::optional<VerifiedCopy::Plan>> planOffThread(const PlanInputs&) override {
+        return QtFuture::makeReadyFuture(std::optional<VerifiedCopy::Plan>());
+    }
+    void cardCopied(const QString&, const VerifiedCopy::Plan&, const VerifiedCopy::Report&) override {}
+    void requestCheck2() override {}
+    void rescanAfterCopies(const QString&) override {}
+
+    void setPopoverFocus(std::optional<QString>) override {}
+    void setCopyClashes(std::optional<CopyAsk>) override {}
+    void setCopyResult(std::optional<CopyResult>) override {}
+    void setMessage(ModelMessage) override {}
+    void popUpOrHold(const QString&) override {}
+
+private:
+    static QString partName(CardPart part) {
+        switch (part) {
+        case CardPart::check: return QStringLiteral("check");
+        case CardPart::reading: return QStringLiteral("reading");
+        case CardPart::readingBytes: return QStringLiteral("readingBytes");
+        case CardPart::copying: return QStringLiteral("copying");
+        case CardPart::copyWaiting: return QStringLiteral("copyWaiting");
+        case CardPart::copyPlan: return QStringLiteral("copyPlan");
+        case CardPart::askingTarget: return QStringLiteral("askingTarget");
+        case CardPart::sameDayShoots: return QStringLiteral("sameDayShoots");
+        }
+        return {};
+    }
+
+    QTemporaryDir dir_;
+    mutable Catalog catalog_;
+    QObject landing_;
+    QThreadPool checks_;
+    QThreadPool copies_;
+    ModelHooks hooks_;
+    StopFlags stopFlags_;
+    // Last: its sessions go before what their work reaches.
+    CardSessions sessions_{*this};
+};
+
+// A copy stopped while it waits for its turn on the drive never starts: its
+// progress and its wait go at once (told, wait first), its work is asked to
+// stop and its turn is spent. A copy that runs only gets the stop request:
+// its progress goes with its next report.
+TEST(CardSessionAlone, StoppingACopyThatWaitsWithdrawsItAtOnceAndARunningOneAtItsNextReport) {
+    StandInCardServices services;
+    CardSession& card = services.cardSessions().open(QStringLiteral("C1"));
+    const WorkContext waitingWork;
+    card.setCopyWork(waitingWork);
+    card.setCopying(VerifiedCopy::Progress{});
+    card.setCopyWaiting(QStringLiteral("Work"));
+    card.setCopyInFlight(true);
+    const int64_t turn = card.newCopyGeneration();
+    ASSERT_TRUE(card.copyUnderWay());
+
+    card.stopCopy();
+    EXPECT_TRUE(waitingWork.stopRequested());
+    EXPECT_FALSE(card.copying());
+    EXPECT_FALSE(card.copyWaiting());
+    EXPECT_FALSE(card.copyUnderWay()) << "nothing is left of a copy that never started";
+    EXPECT_NE(card.copyGeneration(), turn) << "its turn, when it comes, finds the copy stopped";
+    EXPECT_EQ(services.told, QStringList({"copyWaiting", "copying"}));
+
+    services.told.clear();
+    const WorkContext runningWork;
+    card.setCopyWork(runningWork);
+    card.setCopying(VerifiedCopy::Progress{});
+    card.setCopyInFlight(true);
+    card.stopCopy();
+    EXPECT_TRUE(runningWork.stopRequested());
+    EXPECT_TRUE(card.copying()) << "a running copy says where it stopped at its next report";
+    EXPECT_TRUE(services.told.isEmpty());
+}
+
+// Stopping settling cancels its job, withdraws its progress (told once each)
+// and spends its run, so the run's own end changes nothing; a second stop
+// finds nothing to do.
+TEST(CardSessionAlone, StoppingSettlingCancelsTheJobAndWithdrawsItsProgressOnce) {
+    StandInCardServices services;
+    CardSession& card = services.cardSessions().open(QStringLiteral("C1"));
+    QPromise<void> job;
+    job.start();
+    card.setVerifyJob(job.future());
+    const int64_t run = card.newVerifyGeneration();
+    card.setReading({1, 4});
+    card.setReadingBytes({100, 400, services.now()});
+
+    card.stopSettling();
+    EXPECT_TRUE(job.future().isCanceled());
+    EXPECT_FALSE(card.verifyJob());
+    EXPECT_FALSE(card.reading());
+    EXPECT_FALSE(card.readingBytes());
+    EXPECT_NE(card.verifyGeneration(), run);
+    EXPECT_EQ(services.told, QStringList({"reading", "readingBytes"}));
+
+    card.stopSettling();
+    EXPECT_EQ(services.told, QStringList({"reading", "readingBytes"})) << "nothing more to withdraw";
+    job.finish();
+}
+
+// A session that goes asks its copy to stop and cancels its settle job, and
+// its going is told; a session made for the card later counts its
+// generations beyond the old one's, so work of the card that left never
+// passes for the new one's.
+TEST(CardSessionAlone, GoingAwayStopsItsWorkAndANewSessionNeverTakesTheOldOnesWork) {
+    StandInCardServices services;
+    QStringList heard;
+    CardSessions sessions(
+        services, [&](CardSession& opened) { heard << QStringLiteral("opened ") + opened.id(); },
+        [&](const QString& closed) { heard << QStringLiteral("closed ") + closed; });
+    const WorkContext copy;
+    QPromise<void> settle;
+    settle.start();
+    int64_t oldCopy = 0;
+    {
+        CardSession& card = sessions.open(QStringLiteral("C1"));
+        card.setCopyWork(copy);
+        card.setVerifyJob(settle.future());
+        for (int i = 0; i < 3; ++i) oldCopy = card.newCopyGeneration();
+    }
+    sessions.endSession(QStringLiteral("C1"), false);
+    EXPECT_EQ(sessions.session(QStringLiteral("C1")), nullptr);
+    EXPECT_TRUE(copy.stopRequested());
+    EXPECT_TRUE(settle.future().isCanceled());
+    settle.finish();
+
+    CardSession& again = sessions.open(QStringLiteral("C1"));
+    EXPECT_GT(again.newCopyGeneration(), oldCopy);
+    EXPECT_EQ(heard, QStringList({"opened C1", "closed C1", "opened C1"}));
+}
+
+// A card with no copy target is previewed off the GUI thread and the preview
+// is published on its session as it is when the preview lands: its check, no
+// targets, no same-day shoots and no plan; a card that left meanwhile keeps no
+// preview.
+TEST(CardSessionAlone, ACardWithoutATargetIsPreviewedAndOneThatLeftMeanwhileKeepsNone) {
+    StandInCardServices services;
+    services.preview.cardUUID = QStringLiteral("C1");
+    services.preview.waiting = Check1Result::Waiting::workingDrive;
+    CardSession& card = services.cardSessions().open(QStringLiteral("C1"));
+    card.setCopyPlan(VerifiedCopy::Plan{});
+    QStringList heard;
+    QObject::connect(&card, &CardSession::changed, [&](CardPart part) { heard << QString::number(int(part)); });
+
+    ASSERT_TRUE(finished(card.check(false)));
+    ASSERT_TRUE(card.check1());
+    EXPECT_EQ(*card.check1(), services.preview);
+    EXPECT_EQ(card.checkedAgainst(), QStringList());
+    EXPECT_EQ(card.sameDayShoots(), std::vector<AddToShoot::Shoot>());
+    EXPECT_FALSE(card.copyPlan());
+    EXPECT_EQ(services.told, QStringList({"check", "sameDayShoots", "copyPlan"}));
+    EXPECT_EQ(heard.size(), services.told.size()) << "the session's listeners hear each part";
+    EXPECT_EQ(services.tracked, 1) << "its facts are read again";
+
+    CardSession& gone = services.cardSessions().open(QStringLiteral("C2"));
+    services.told.clear();
+    services.cardMount.reset();
+    ASSERT_TRUE(finished(gone.check(false)));
+    EXPECT_FALSE(gone.check1());
+    EXPECT_TRUE(services.told.isEmpty());
+}
+
+}  // namespace
