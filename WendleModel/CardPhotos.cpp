@@ -13,7 +13,7 @@ namespace wendle {
 
 namespace {
 
-using Slot = std::optional<MediaItem>;
+using Taken = PhotoIntake::Taken;
 
 // The first free card with the id as the board holds it now.
 std::optional<FreeCard> findCard(const WendleModel& model, const QUuid& card, const QUuid& board) {
@@ -56,7 +56,7 @@ void putOnCard(WendleModel& model, const QUuid& card, const MediaItem& item, con
     }
 }
 
-Slot firstSlot(const QFuture<Slot>& f) { return f.resultCount() ? f.resultAt(0) : std::nullopt; }
+Taken firstTaken(const QFuture<Taken>& f) { return f.resultCount() ? f.resultAt(0) : Taken{}; }
 
 }  // namespace
 
@@ -70,14 +70,14 @@ WendleModel::Task WendleModel::setCardPhoto(const QUuid& card, const QUrl& photo
         setProblem(WendleWords::photoUnreadable());
         return Tasks::done();
     }
-    const QFuture<Slot> work = PhotoIntake::importPhotos({PhotoIntake::Input{photo.toLocalFile(), {}}}, storage_);
-    return landing<Slot>(this, work, [this, card, board](const QFuture<Slot>& f) {
-        const Slot stored = firstSlot(f);
-        if (!stored) {
-            setProblem(WendleWords::photoUnreadable());
+    const QFuture<Taken> work = PhotoIntake::importPhotos({PhotoIntake::Input{photo.toLocalFile(), {}}}, storage_);
+    return landing<Taken>(this, work, [this, card, board](const QFuture<Taken>& f) {
+        const Taken taken = firstTaken(f);
+        if (!taken.item) {
+            setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure) : WendleWords::photoUnreadable());
             return;
         }
-        putOnCard(*this, card, *stored, board, false);
+        putOnCard(*this, card, *taken.item, board, false);
     });
 }
 
@@ -95,18 +95,20 @@ std::optional<WendleModel::Task> WendleModel::pastePhoto(const QUuid& card, cons
         setProblem(WendleWords::noPhotoOnClipboard());
         return std::nullopt;
     }
-    const QFuture<Slot> work = PhotoIntake::importPhotos({PhotoIntake::Input{{}, *bytes}}, storage_);
-    return landing<Slot>(this, work, [this, card, board](const QFuture<Slot>& f) {
-        const Slot stored = firstSlot(f);
-        if (!stored) {
-            setProblem(WendleWords::noPhotoOnClipboard());
+    const QFuture<Taken> work = PhotoIntake::importPhotos({PhotoIntake::Input{{}, *bytes}}, storage_);
+    return landing<Taken>(this, work, [this, card, board](const QFuture<Taken>& f) {
+        const Taken taken = firstTaken(f);
+        if (!taken.item) {
+            setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure)
+                                          : WendleWords::noPhotoOnClipboard());
             return;
         }
+        const MediaItem& stored = *taken.item;
         if (const auto shot = linkedShot(*this, card, board)) {
-            parts_->putShotFrame(*this, *shot, *stored, board);
+            parts_->putShotFrame(*this, *shot, stored, board);
             return;
         }
-        putOnCard(*this, card, *stored, board, true);
+        putOnCard(*this, card, stored, board, true);
     });
 }
 

@@ -84,14 +84,13 @@ WendleModel::Task WendleModel::addPhotos(const QStringList& paths, const QList<Q
 
 WendleModel::Task WendleModel::takePhotos(std::vector<PhotoIntake::Input> inputs, const QUuid& board,
                                           std::function<std::size_t(Board&)> target) {
-    using Slot = std::optional<MediaItem>;
-    const QFuture<Slot> work = PhotoIntake::importPhotos(std::move(inputs), storage_);
-    return landing<Slot>(this, work, [this, board, target = std::move(target)](const QFuture<Slot>& f) {
-        std::vector<MediaItem> taken;
-        for (const Slot& slot : f.results())
-            if (slot) taken.push_back(*slot);
+    using Taken = PhotoIntake::Taken;
+    const QFuture<Taken> work = PhotoIntake::importPhotos(std::move(inputs), storage_);
+    return landing<Taken>(this, work, [this, board, target = std::move(target)](const QFuture<Taken>& f) {
+        const PhotoIntake::Landed landed = PhotoIntake::landed(f);
+        const std::vector<MediaItem>& taken = landed.items;
         if (taken.empty()) {
-            setProblem(WendleWords::photosUnreadable());
+            setProblem(WendleWords::photosNotTaken(landed.storeFailure));
             return;
         }
         clearLastRecord();

@@ -3,6 +3,7 @@
 
 #include "WendleMedia/PictureLook.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -104,7 +105,17 @@ std::optional<QSize> WendleModel::pixelSize(const QString& file, bool upright) {
     const QString key = upright ? file + QStringLiteral("|up") : file;
     if (const auto known = pictureSizes_.find(key); known != pictureSizes_.end()) return known->second;
     if (uncopied_.count(file) || !storage_) return std::nullopt;
-    QImageReader reader(storage_->url(file));
+    // A pasted picture still being written: its size from its bytes, so that
+    // its card is drawn at once (its copies wait for the file).
+    QBuffer pending;
+    QImageReader reader;
+    if (const std::optional<QByteArray> bytes = pasted_.bytes(file)) {
+        pending.setData(*bytes);
+        pending.open(QIODevice::ReadOnly);
+        reader.setDevice(&pending);
+    } else {
+        reader.setFileName(storage_->url(file));
+    }
     reader.setAutoTransform(false);
     QSize size = reader.size();
     if (!size.isValid() || size.isEmpty()) return std::nullopt;
