@@ -79,6 +79,14 @@ struct PopoverScene {
         model = shotModel(space, record);
     }
     AppModel& m() { return *model; }
+    // A copy of the card's three clips to Work, planned.
+    void planCopy() {
+        VerifiedCopy::Plan plan;
+        plan.target = {"Work", "W1", "/media/W1"};
+        plan.items = {item("C0.MP4"), item("C1.MP4"), item("C2.MP4")};
+        plan.bytes = 6'000'000;
+        ModelProbe::cards(m()).slot("C1", &CardSession::copyPlan) = plan;
+    }
     void plug(const QStringList& ids) {
         for (const QString& id : ids) ModelProbe::mounts(m())[id] = "/media/" + id;
         ModelProbe::announce(m(), AppModel::Field::mounts);
@@ -118,11 +126,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
     shoot("copy", [](PopoverScene& s) {
         s.plug({"C1", "W1"});
         ModelProbe::setCheck(s.m(), "C1", result(3, 0));
-        VerifiedCopy::Plan plan;
-        plan.target = {"Work", "W1", "/media/W1"};
-        plan.items = {item("C0.MP4"), item("C1.MP4"), item("C2.MP4")};
-        plan.bytes = 6'000'000;
-        ModelProbe::cards(s.m()).slot("C1", &CardSession::copyPlan) = plan;
+        s.planCopy();
     });
     shoot("target-question", [](PopoverScene& s) {
         // Two working drives plugged in: which one the card's project is for.
@@ -260,11 +264,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         g.day = ahead.toString("yyyy-MM-dd");
         r.groups = {g};
         ModelProbe::setCheck(s.m(), "C1", r);
-        VerifiedCopy::Plan plan;
-        plan.target = {"Work", "W1", "/media/W1"};
-        plan.items = {item("C0.MP4"), item("C1.MP4"), item("C2.MP4")};
-        plan.bytes = 6'000'000;
-        ModelProbe::cards(s.m()).slot("C1", &CardSession::copyPlan) = plan;
+        s.planCopy();
     });
     // The longest names a user makes: the card's, the drive's, the client's and the project's.
     shoot("long-names", [](PopoverScene& s) {
