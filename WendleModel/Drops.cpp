@@ -72,20 +72,19 @@ WendleModel::Task WendleModel::pickImages(const QUuid& board) {
 }
 
 WendleModel::Task WendleModel::photoStep(std::vector<PhotoIntake::Input> inputs, const QUuid& board, Point top) {
-    using Slot = std::optional<MediaItem>;
-    return landing<Slot>(this, PhotoIntake::importPhotos(std::move(inputs), storage_),
-                         [this, board, top](const QFuture<Slot>& f) {
-                             std::vector<MediaItem> taken;
-                             for (const Slot& s : f.results())
-                                 if (s) taken.push_back(*s);
-                             placeImageCards(taken, board, top);
-                         });
+    using Taken = PhotoIntake::Taken;
+    return landing<Taken>(this, PhotoIntake::importPhotos(std::move(inputs), storage_),
+                          [this, board, top](const QFuture<Taken>& f) {
+                              const PhotoIntake::Landed taken = PhotoIntake::landed(f);
+                              placeImageCards(taken.items, board, top, taken.storeFailure);
+                          });
 }
 
-void WendleModel::placeImageCards(const std::vector<MediaItem>& items, const QUuid& board, Point top) {
+void WendleModel::placeImageCards(const std::vector<MediaItem>& items, const QUuid& board, Point top,
+                                  const std::optional<QString>& storeFailure) {
     onModelThread();
     if (items.empty()) {
-        setProblem(WendleWords::photosUnreadable());
+        setProblem(WendleWords::photosNotTaken(storeFailure));
         return;
     }
     std::vector<double> aspects;

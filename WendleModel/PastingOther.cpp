@@ -72,15 +72,17 @@ bool WendleModel::pasteFromOthers(const QUuid& board, Pasteboard& pasteboard) {
             dropFiles(files, {}, std::nullopt, board);
             return true;
         }
-        using Slot = std::optional<MediaItem>;
-        landing<Slot>(this, PhotoIntake::importPhotos(std::move(photos), storage_),
-                      [this, board, pick, files](const QFuture<Slot>& f) {
-                          std::vector<MediaItem> taken;
-                          for (const Slot& s : f.results())
-                              if (s) taken.push_back(*s);
-                          if (taken.empty()) dropFiles(files, {}, std::nullopt, board);
-                          else insertSectionPictures(taken, pick->first, pick->second, board);
-                      });
+        using Taken = PhotoIntake::Taken;
+        landing<Taken>(this, PhotoIntake::importPhotos(std::move(photos), storage_),
+                       [this, board, pick, files](const QFuture<Taken>& f) {
+                           const PhotoIntake::Landed taken = PhotoIntake::landed(f);
+                           if (taken.storeFailure && taken.items.empty())
+                               setProblem(WendleWords::photosNotTaken(taken.storeFailure));
+                           else if (taken.items.empty())
+                               dropFiles(files, {}, std::nullopt, board);
+                           else
+                               insertSectionPictures(taken.items, pick->first, pick->second, board);
+                       });
         return true;
     }
 
@@ -89,15 +91,15 @@ bool WendleModel::pasteFromOthers(const QUuid& board, Pasteboard& pasteboard) {
     if (text.isEmpty() || host)
         if (const std::optional<QByteArray> image = pasteboard.image()) {
             const Point top{viewport_->camera().x, viewport_->camera().y - 120};
-            using Slot = std::optional<MediaItem>;
-            landing<Slot>(this, PhotoIntake::importPhotos({{{}, *image}}, storage_),
-                          [this, board, pick, top](const QFuture<Slot>& f) {
-                              std::vector<MediaItem> taken;
-                              for (const Slot& s : f.results())
-                                  if (s) taken.push_back(*s);
-                              if (pick && !taken.empty()) insertSectionPictures(taken, pick->first, pick->second, board);
-                              else placeImageCards(taken, board, top);
-                          });
+            using Taken = PhotoIntake::Taken;
+            landing<Taken>(this, PhotoIntake::importPhotos({{{}, *image}}, storage_),
+                           [this, board, pick, top](const QFuture<Taken>& f) {
+                               const PhotoIntake::Landed taken = PhotoIntake::landed(f);
+                               if (pick && !taken.items.empty())
+                                   insertSectionPictures(taken.items, pick->first, pick->second, board);
+                               else
+                                   placeImageCards(taken.items, board, top, taken.storeFailure);
+                           });
             return true;
         }
     if (text.isEmpty()) return false;

@@ -576,7 +576,9 @@ public:
     // Filled by the views: the photo files the user chose, from a start folder, with a message.
     void setChoosePhotos(std::function<QStringList(const QString& startFolder, const QString& message)> choose);
     // One image card per picture in a grid centred under `top`, one undo step.
-    void placeImageCards(const std::vector<MediaItem>& items, const QUuid& board, Point top);
+    // Nothing taken: says why (the store's reason when a photo could not be stored).
+    void placeImageCards(const std::vector<MediaItem>& items, const QUuid& board, Point top,
+                         const std::optional<QString>& storeFailure = std::nullopt);
     // The section holding the picture.
     std::optional<QUuid> sectionHolding(const QUuid& picture, const QUuid& board) const;
 

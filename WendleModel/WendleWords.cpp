@@ -82,6 +82,10 @@ QString documentNotKept() {
 
 QString photosUnreadable() { return QStringLiteral("Those files aren't photos Veskar Wendle can read."); }
 
+QString photosNotTaken(const std::optional<QString>& storeFailure) {
+    return storeFailure ? couldNotSave(*storeFailure) : photosUnreadable();
+}
+
 QString photoUnreadable() { return QStringLiteral("That file isn't a photo Veskar Wendle can read."); }
 QString noPhotoOnClipboard() {
     return QStringLiteral("There's no photo on the clipboard. Copy one (or take a screenshot with Ctrl+Shift+Print) and "

@@ -3,6 +3,7 @@
 #include "WendleCore/Store/Storage.h"
 
 #include <QString>
+#include <optional>
 #include <exception>
 
 namespace wendle {
@@ -31,6 +32,9 @@ QString reason(const std::exception& error);
 // Taking files into a board.
 QString documentNotKept();
 QString photosUnreadable();
+// No photo was taken in: the store's reason when one could not be stored (a
+// full disk says so), else that none could be read.
+QString photosNotTaken(const std::optional<QString>& storeFailure);
 QString photoUnreadable();
 // A photo pasted into a card, with no picture on the clipboard.
 QString noPhotoOnClipboard();

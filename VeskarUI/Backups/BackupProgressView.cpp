@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 BackupProgressView::BackupProgressView(BackupRunner& runner, QWidget* parent) : QWidget(parent), runner_(runner) {
@@ -30,6 +31,9 @@ BackupProgressView::BackupProgressView(BackupRunner& runner, QWidget* parent) : 
     list_ = new QVBoxLayout;
     list_->setSpacing(0);
     outer->addLayout(list_);
+    // The layout fixes the window to its content: this strut keeps the content
+    // at its full width whatever rows it shows (else a row's texts are cut).
+    outer->addSpacerItem(new QSpacerItem(contentWidth, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
     connect(&runner_, &BackupRunner::changed, this, [this](BackupRunner::Field f) {
         using F = BackupRunner::Field;
         if (f == F::progress || f == F::jobs || f == F::needsFolders || f == F::paused) refresh();

@@ -38,7 +38,9 @@ AsleepView::AsleepView(AppModel& model, QWidget* parent) : QWidget(parent) {
     what->setObjectName(QStringLiteral("asleepDetail"));
     what->setWordWrap(true);
     what->setAlignment(Qt::AlignHCenter);
-    what->setMaximumWidth(380);
+    // Centred in the column, a wrapping text takes its hint's width; a fixed one lets it wrap to its full height.
+    what->setFixedWidth(380);
+    what->setMinimumHeight(what->heightForWidth(380));
     column->addWidget(what, 0, Qt::AlignHCenter);
     column->addSpacing(8);
     button_ = new QPushButton(switchOn, this);

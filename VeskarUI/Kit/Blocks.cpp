@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <algorithm>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QShortcut>
@@ -238,6 +239,22 @@ QSize KitButton::sizeHint() const {
     return QSize(m.horizontalAdvance(text()) + 22, m.height() + 8);
 }
 
+QSize KitButton::minimumSizeHint() const {
+    const QSize whole = sizeHint();
+    if (!shrinks_) return whole;
+    return {std::min(whole.width(), QFontMetrics(font()).averageCharWidth() * 12 + 22), whole.height()};
+}
+
+void KitButton::setShrinks(bool shrinks) {
+    shrinks_ = shrinks;
+    updateGeometry();
+}
+
+QString KitButton::shownTitle() const {
+    if (sizeHint().width() <= width()) return text();
+    return QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width() - 22, Qt::TextShowMnemonic);
+}
+
 void KitButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -261,7 +278,14 @@ void KitButton::paintEvent(QPaintEvent*) {
     }
     p.setFont(font());
     // A title's "&&" is one ampersand (a name with "&" in it is written doubled).
-    p.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    const QString title = shownTitle();
+    const bool cut = title != text();
+    if (toolTip().isEmpty() || tipIsTitle_) {
+        if (cut && toolTip() != text()) setToolTip(text());
+        if (!cut && tipIsTitle_) setToolTip({});
+        tipIsTitle_ = cut;
+    }
+    p.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, title);
     if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         p.setBrush(Qt::NoBrush);
         if (kind_ == Kind::primary) {

@@ -109,14 +109,21 @@ public:
     KitButton(Kind kind, const QString& text, QWidget* parent = nullptr);
     Kind kind() const { return kind_; }
     QSize sizeHint() const override;
-    // A button is never narrower than its text: it reads whole or not at all.
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // A button is never narrower than its text, unless it may shrink: then a
+    // title longer than the room ends in "…" and is given whole as its tip (a
+    // title made of names a user chose, which may be of any length).
+    QSize minimumSizeHint() const override;
+    void setShrinks(bool shrinks);
+    // The title as drawn at the button's width.
+    QString shownTitle() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     Kind kind_;
+    bool shrinks_ = false;
+    bool tipIsTitle_ = false;
 };
 
 // A coloured one-line band with an icon, a title, a detail and buttons.

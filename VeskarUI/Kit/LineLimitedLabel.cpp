@@ -80,9 +80,18 @@ void LineLimitedLabel::paintEvent(QPaintEvent*) {
     const QRect area = contentsRect();
     const int spacing = QFontMetrics(font()).lineSpacing();
     int y = area.top();
-    for (const QString& line : shownLines(area.width())) {
+    const QStringList shown = shownLines(area.width());
+    followTip(!shown.isEmpty() && shown.last().endsWith(QChar(0x2026)) && !text().endsWith(QChar(0x2026)));
+    for (const QString& line : shown) {
         painter.drawText(QRect(area.left(), y, area.width(), spacing), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          line);
         y += spacing;
     }
+}
+
+void LineLimitedLabel::followTip(bool cut) {
+    if (!toolTip().isEmpty() && !tipIsText_) return;
+    if (cut && toolTip() != text()) setToolTip(text());
+    if (!cut && tipIsText_) setToolTip({});
+    tipIsText_ = cut;
 }

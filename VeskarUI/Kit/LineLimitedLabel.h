@@ -3,7 +3,8 @@
 
 // Plain text that wraps at words onto at most `lines` lines; a longer text
 // loses its end, never its start, and its last line ends in "…". The whole
-// text stays the label's text (and what a screen reader reads).
+// text stays the label's text (and what a screen reader reads), and a cut
+// text is given whole as the label's tip unless the label has a tip of its own.
 class LineLimitedLabel : public QLabel {
     Q_OBJECT
 public:
@@ -22,5 +23,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The tip follows the drawn lines: the whole text while it is cut.
+    void followTip(bool cut);
+
     int lines_;
+    bool tipIsText_ = false;
 };

@@ -114,11 +114,17 @@ ClockNote::ClockNote(const CameraClock::Wrong& wrong, QWidget* parent) : NoteSur
     QLabel* t = plainLabel(title, Look::font(11, QFont::DemiBold), 1.0, this);
     t->setObjectName(QStringLiteral("clockTitle"));
     column->addWidget(t);
-    QLabel* m = plainLabel(message(wrong), Look::font(11), Look::secondary, this);
-    m->setObjectName(QStringLiteral("clockMessage"));
-    m->setWordWrap(true);
-    column->addWidget(m);
+    message_ = plainLabel(message(wrong), Look::font(11), Look::secondary, this);
+    message_->setObjectName(QStringLiteral("clockMessage"));
+    message_->setWordWrap(true);
+    column->addWidget(message_);
     row->addLayout(column, 1);
+}
+
+void ClockNote::resizeEvent(QResizeEvent* event) {
+    // The note's layout has placed the message at its new width by now.
+    NoteSurface::resizeEvent(event);
+    message_->setMinimumHeight(message_->heightForWidth(message_->width()));
 }
 
 QString SecondCopyNote::text(const QString& drive) {

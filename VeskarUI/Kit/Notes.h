@@ -48,6 +48,14 @@ class ClockNote : public NoteSurface {
 public:
     explicit ClockNote(const CameraClock::Wrong& wrong, QWidget* parent = nullptr);
     static QString message(const CameraClock::Wrong& wrong);
+
+protected:
+    // The message keeps the height of its lines at the width it is given, so
+    // a window fixed to its content's hint never squeezes it.
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLabel* message_ = nullptr;
 };
 
 // Every file has one checked copy on a drive; keep a second before formatting.

@@ -122,6 +122,8 @@ RolePromptSheet::RolePromptSheet(AppModel& model, const AppModel::PendingDrive& 
     layout->setContentsMargins(18, 18, 18, 18);
     layout->addWidget(prompt_);
     setFixedWidth(400);
+    // A window is sized by its hint, which leaves out wrapped lines: its height is the one its width needs.
+    setFixedHeight(heightForWidth(400));
     // Return belongs to the prompt's own shortcut; no button is a dialog default.
     for (KitButton* b : prompt_->answers()) b->setFocusPolicy(Qt::TabFocus);
 }

@@ -3,10 +3,12 @@
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/WrappingColumn.h"
 #include "VeskarUI/MainWindow/RolePrompt.h"
 #include "VeskarUI/MenuBar/PopoverActions.h"
 #include "VeskarUI/MenuBar/PopoverCard.h"
 #include "VeskarUI/MenuBar/PopoverDrives.h"
+#include "VeskarUI/MenuBar/PopoverFormScroll.h"
 #include "VeskarUI/MenuBar/PopoverMessage.h"
 #include "VeskarUI/ShootSheets/AddFoldersSheet.h"
 #include "VeskarUI/ShootSheets/AddToShootSheet.h"
@@ -34,8 +36,7 @@ MenuPopoverView::MenuPopoverView(AppModel& model, std::function<void()> close, Q
     formSlot_ = new QVBoxLayout;
     stack->addLayout(formSlot_);
 
-    column_ = new QWidget(this);
-    column_->setFixedWidth(columnWidth);
+    column_ = new WrappingColumn(columnWidth, this);
     auto* main = new QVBoxLayout(column_);
     main->setContentsMargins(0, 0, 0, 0);
     main->setSpacing(0);
@@ -118,7 +119,7 @@ void MenuPopoverView::showMessage() {
 }
 
 void MenuPopoverView::showForm() {
-    delete form_;
+    delete formScroll_;
     const QString card = layout_.formCard;
     switch (layout_.column) {
     case PopoverColumn::main: break;
@@ -128,7 +129,8 @@ void MenuPopoverView::showForm() {
     }
     column_->setVisible(layout_.column == PopoverColumn::main);
     if (form_) {
-        formSlot_->addWidget(form_);
+        formScroll_ = new PopoverFormScroll(form_, this);
+        formSlot_->addWidget(formScroll_);
         emit formOpened();
     }
 }

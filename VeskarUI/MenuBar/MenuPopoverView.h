@@ -61,4 +61,6 @@ private:
     QFrame* drivesDivider_;
     PopoverDrives* drives_;
     QPointer<QWidget> form_;
+    // The frame the form scrolls in (it owns the form).
+    QPointer<QWidget> formScroll_;
 };

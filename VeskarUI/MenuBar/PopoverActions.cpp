@@ -152,8 +152,11 @@ QAbstractButton* PopoverActions::newProjectButton(const QString& card, bool prim
 
 QAbstractButton* PopoverActions::addToButton(const QString& card, const QString& project, bool primary) {
     AppModel* m = &model_;
-    return button(primary, PopoverPresenter::addToTitle(project), QStringLiteral("addTo"), [m, card] {
+    QAbstractButton* b = button(primary, PopoverPresenter::addToTitle(project), QStringLiteral("addTo"), [m, card] {
         m->setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, card});
         if (m->popoverForm()) m->setPopoverFocus(card);
     }, primary);
+    // Its title names the user's project, of any length: it gives way rather than the popover's edge.
+    static_cast<KitButton*>(b)->setShrinks(true);
+    return b;
 }

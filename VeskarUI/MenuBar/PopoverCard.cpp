@@ -1,6 +1,7 @@
 #include "VeskarUI/MenuBar/PopoverCard.h"
 
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Notes.h"
 #include "VeskarUI/MenuBar/PopoverActions.h"
@@ -35,7 +36,9 @@ PopoverCard::PopoverCard(AppModel& model, std::function<void()> close, QWidget* 
     auto* symbol = new QLabel(this);
     symbol->setPixmap(Look::tinted(QStringLiteral("sdcard"), Look::ink(palette(), Look::secondary), 11, devicePixelRatioF()));
     title->addWidget(symbol);
-    name_ = plainLabel(QString(), Look::font(13, QFont::DemiBold), 1, this);
+    // A card's name as long as its owner made it: cut with "…" and read whole from its tip.
+    name_ = new LineLimitedLabel(1, this);
+    name_->setFont(Look::font(13, QFont::DemiBold));
     name_->setObjectName(QStringLiteral("cardName"));
     title->addWidget(name_, 1);
     texts->addLayout(title);

@@ -21,13 +21,6 @@
 
 namespace {
 
-void clear(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        if (QLayout* l = item->layout()) clear(l);
-        delete item;
-    }
-}
 
 // Model changes after which the drive's folders, days or remembered choices may differ.
 bool noticed(AppModel::Field f) {
@@ -214,7 +207,7 @@ void AddToShootSheet::refreshRows() {
                 focusName = f->objectName();
                 break;
             }
-    clear(rows_);
+    emptyLayout(rows_);
     dayNote_->hide();
     if (!current_) return;
     const auto chooser = [self = QPointer<AddToShootSheet>(this)](const QString& key, const QString& folder) {
@@ -281,7 +274,7 @@ void AddToShootSheet::refreshFolders() {
     const QStringList want = current_ ? sentences(current_->problems) : QStringList();
     if (problemsShown_ == want) return;
     problemsShown_ = want;
-    clear(problems_);
+    emptyLayout(problems_);
     for (const QString& p : want) problems_->addWidget(SheetParts::problemRow(p, this));
 }
 

@@ -50,10 +50,7 @@ void FolderTree::setLines(const QString& base, const std::vector<Line>& lines) {
     drawn_ = true;
     base_ = base;
     lines_ = lines;
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    emptyLayout(column_);
     for (const Line& l : lines) column_->addWidget(row(base, l));
 }
 

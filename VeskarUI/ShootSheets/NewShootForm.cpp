@@ -296,10 +296,7 @@ void NewShootSheet::refreshCameras() {
     camerasShownFor_ = media;
     cameraNamesShown_ = draft_.names;
     auto* column = static_cast<QVBoxLayout*>(cameras_->layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    emptyLayout(column);
     cameras_->setVisible(media && !media->cameras.empty());
     if (!media || media->cameras.empty()) return;
     column->addWidget(SheetParts::sectionHeading(ShootTexts::camerasHeading(media->cameras.size()), cameras_));
@@ -347,10 +344,7 @@ void NewShootSheet::refreshTail() {
         if (!NewShootDraft::emptyName(p)) problems << p.sentence;
     if (problems != problemsShown_) {
         problemsShown_ = problems;
-        while (QLayoutItem* item = problems_->takeAt(0)) {
-            if (QWidget* w = item->widget()) w->deleteLater();
-            delete item;
-        }
+        emptyLayout(problems_);
         for (const QString& p : problems) problems_->addWidget(SheetParts::problemRow(p, this));
     }
     const Planned* p = shownPlan();

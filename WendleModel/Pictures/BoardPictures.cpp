@@ -3,6 +3,7 @@
 #include "WendleMedia/PictureLook.h"
 #include "WendleModel/Pictures/PictureReading.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
@@ -154,7 +155,17 @@ std::optional<QSize> BoardPictures::pixelSize(const QString& file, bool upright)
     if (const auto known = pictureSizes_.find(key); known != pictureSizes_.end()) return known->second;
     const std::shared_ptr<Storage>& storage = host_.storage();
     if (uncopied_.count(file) || !storage) return std::nullopt;
-    QImageReader reader(storage->url(file));
+    // A pasted picture still being written: its size from its bytes, so that
+    // its card is drawn at once (its copies wait for the file).
+    QBuffer pending;
+    QImageReader reader;
+    if (const std::optional<QByteArray> bytes = pasted_.bytes(file)) {
+        pending.setData(*bytes);
+        pending.open(QIODevice::ReadOnly);
+        reader.setDevice(&pending);
+    } else {
+        reader.setFileName(storage->url(file));
+    }
     reader.setAutoTransform(false);
     QSize size = reader.size();
     if (!size.isValid() || size.isEmpty()) return std::nullopt;

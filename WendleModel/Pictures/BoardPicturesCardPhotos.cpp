@@ -14,9 +14,9 @@ namespace wendle {
 
 namespace {
 
-using PhotoSlot = std::optional<MediaItem>;
+using TakenPhoto = PhotoIntake::Taken;
 
-PhotoSlot firstPhotoSlot(const QFuture<PhotoSlot>& f) { return f.resultCount() ? f.resultAt(0) : std::nullopt; }
+TakenPhoto firstTakenPhoto(const QFuture<TakenPhoto>& f) { return f.resultCount() ? f.resultAt(0) : TakenPhoto{}; }
 
 }  // namespace
 
@@ -63,14 +63,15 @@ BoardPictures::Task BoardPictures::setCardPhoto(const QUuid& card, const QUrl& p
         host_.setProblem(WendleWords::photoUnreadable());
         return Tasks::done();
     }
-    const QFuture<PhotoSlot> work = PhotoIntake::importPhotos({PhotoIntake::Input{photo.toLocalFile(), {}}}, host_.storage());
-    return landing<PhotoSlot>(this, work, [this, card, board](const QFuture<PhotoSlot>& f) {
-        const PhotoSlot stored = firstPhotoSlot(f);
-        if (!stored) {
-            host_.setProblem(WendleWords::photoUnreadable());
+    const QFuture<TakenPhoto> work = PhotoIntake::importPhotos({PhotoIntake::Input{photo.toLocalFile(), {}}}, host_.storage());
+    return landing<TakenPhoto>(this, work, [this, card, board](const QFuture<TakenPhoto>& f) {
+        const TakenPhoto taken = firstTakenPhoto(f);
+        if (!taken.item) {
+            host_.setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure)
+                                                : WendleWords::photoUnreadable());
             return;
         }
-        putOnCard(card, *stored, board, false);
+        putOnCard(card, *taken.item, board, false);
     });
 }
 
@@ -88,18 +89,20 @@ std::optional<BoardPictures::Task> BoardPictures::pastePhoto(const QUuid& card, 
         host_.setProblem(WendleWords::noPhotoOnClipboard());
         return std::nullopt;
     }
-    const QFuture<PhotoSlot> work = PhotoIntake::importPhotos({PhotoIntake::Input{{}, *bytes}}, host_.storage());
-    return landing<PhotoSlot>(this, work, [this, card, board](const QFuture<PhotoSlot>& f) {
-        const PhotoSlot stored = firstPhotoSlot(f);
-        if (!stored) {
-            host_.setProblem(WendleWords::noPhotoOnClipboard());
+    const QFuture<TakenPhoto> work = PhotoIntake::importPhotos({PhotoIntake::Input{{}, *bytes}}, host_.storage());
+    return landing<TakenPhoto>(this, work, [this, card, board](const QFuture<TakenPhoto>& f) {
+        const TakenPhoto taken = firstTakenPhoto(f);
+        if (!taken.item) {
+            host_.setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure)
+                                                : WendleWords::noPhotoOnClipboard());
             return;
         }
+        const MediaItem& stored = *taken.item;
         if (const auto found = cardOn(card, board); found && found->shot) {
-            host_.putShotFrame(*found->shot, *stored, board);
+            host_.putShotFrame(*found->shot, stored, board);
             return;
         }
-        putOnCard(card, *stored, board, true);
+        putOnCard(card, stored, board, true);
     });
 }
 

@@ -23,14 +23,13 @@ BoardPictures::Task BoardPictures::addPhotos(const QStringList& paths, const QLi
 BoardPictures::Task BoardPictures::takePhotos(std::vector<PhotoIntake::Input> inputs, const QUuid& board,
                                               std::function<std::size_t(Board&)> target) {
     onThread();
-    using Slot = std::optional<MediaItem>;
-    const QFuture<Slot> work = PhotoIntake::importPhotos(std::move(inputs), host_.storage());
-    return landing<Slot>(this, work, [this, board, target = std::move(target)](const QFuture<Slot>& f) {
-        std::vector<MediaItem> taken;
-        for (const Slot& slot : f.results())
-            if (slot) taken.push_back(*slot);
+    using Taken = PhotoIntake::Taken;
+    const QFuture<Taken> work = PhotoIntake::importPhotos(std::move(inputs), host_.storage());
+    return landing<Taken>(this, work, [this, board, target = std::move(target)](const QFuture<Taken>& f) {
+        const PhotoIntake::Landed landed = PhotoIntake::landed(f);
+        const std::vector<MediaItem>& taken = landed.items;
         if (taken.empty()) {
-            host_.setProblem(WendleWords::photosUnreadable());
+            host_.setProblem(WendleWords::photosNotTaken(landed.storeFailure));
             return;
         }
         host_.clearLastRecord();

@@ -4,6 +4,7 @@
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/Pictures/RawPreviews.h"
 #include "WendleModel/WendleLog.h"
+#include "WendleModel/WendleWords.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -61,21 +62,28 @@ std::optional<Photo> photoJPEG(const Input& input) {
     return photoJPEG(reader);
 }
 
-QFuture<std::optional<MediaItem>> importPhotos(std::vector<Input> inputs, std::shared_ptr<Storage> storage) {
-    return QtConcurrent::mapped(&PictureReading::pool(), std::move(inputs),
-                                [storage](const Input& input) -> std::optional<MediaItem> {
-                                    const auto photo = photoJPEG(input);
-                                    if (!photo || !storage) return std::nullopt;
-                                    try {
-                                        const QString name = storage->saveMedia(photo->jpeg, QStringLiteral("jpg"));
-                                        const double aspect = double(photo->image.width()) /
-                                                              std::max(photo->image.height(), 1);
-                                        return MediaItem(QUuid::createUuid(), name, aspect, std::nullopt, false);
-                                    } catch (const std::exception&) {
-                                        Log::passedOver(lcModel(), QStringLiteral("storing a photo taken in"));
-                                        return std::nullopt;
-                                    }
-                                });
+QFuture<Taken> importPhotos(std::vector<Input> inputs, std::shared_ptr<Storage> storage) {
+    return QtConcurrent::mapped(&PictureReading::pool(), std::move(inputs), [storage](const Input& input) -> Taken {
+        const auto photo = photoJPEG(input);
+        if (!photo || !storage) return {};
+        try {
+            const QString name = storage->saveMedia(photo->jpeg, QStringLiteral("jpg"));
+            const double aspect = double(photo->image.width()) / std::max(photo->image.height(), 1);
+            return {MediaItem(QUuid::createUuid(), name, aspect, std::nullopt, false), std::nullopt};
+        } catch (const std::exception& e) {
+            qCWarning(lcModel) << "storing a photo taken in failed:" << e.what();
+            return {std::nullopt, WendleWords::reason(e)};
+        }
+    });
+}
+
+Landed landed(const QFuture<Taken>& taken) {
+    Landed out;
+    for (const Taken& t : taken.results()) {
+        if (t.item) out.items.push_back(*t.item);
+        if (t.storeFailure && !out.storeFailure) out.storeFailure = t.storeFailure;
+    }
+    return out;
 }
 
 std::optional<QByteArray> readDocument(const QString& path) {

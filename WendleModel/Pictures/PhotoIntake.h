@@ -41,9 +41,24 @@ struct Input {
 std::optional<Photo> photoJPEG(QImageReader& reader);
 std::optional<Photo> photoJPEG(const Input& input);
 
+// One input taken in: the stored photo, or none, with the store's reason
+// (for the user) when it was read but could not be stored (a full disk).
+struct Taken {
+    std::optional<MediaItem> item;
+    std::optional<QString> storeFailure;
+};
+
 // Every input converted and stored on the picture pool; one result per input,
-// in input order, none where it could not be read or stored.
-QFuture<std::optional<MediaItem>> importPhotos(std::vector<Input> inputs, std::shared_ptr<Storage> storage);
+// in input order.
+QFuture<Taken> importPhotos(std::vector<Input> inputs, std::shared_ptr<Storage> storage);
+
+// What a run of importPhotos came to: the stored photos in input order, and
+// the first reason a photo that was read could not be stored.
+struct Landed {
+    std::vector<MediaItem> items;
+    std::optional<QString> storeFailure;
+};
+Landed landed(const QFuture<Taken>& taken);
 
 // The document's bytes when it has at most kDocumentLimit of them: the size is
 // taken from the file first and at most the limit plus one byte is ever read.

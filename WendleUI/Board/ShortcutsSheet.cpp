@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kKeysWidth = 160;
 
-QWidget* groupView(const KeyBindings::Group& group, QWidget* parent) {
+QWidget* groupView(const KeyBindings::SheetGroup& group, QWidget* parent) {
     auto* box = new QWidget(parent);
     box->setObjectName(group.title);
     auto* lines = new QGridLayout(box);
@@ -28,14 +28,14 @@ QWidget* groupView(const KeyBindings::Group& group, QWidget* parent) {
     lines->addWidget(title, 0, 0, 1, 2);
     int row = 1;
     const QFont keyFont = planningFont(12.5, QFont::DemiBold);
-    for (const KeyBindings::Binding& binding : group.rows) {
-        auto* keys = new PlanningLabel(KeyBindings::keysText(binding), keyFont, Planning::ink(), box);
+    for (const KeyBindings::SheetRow& line : group.rows) {
+        auto* keys = new PlanningLabel(line.keys, keyFont, Planning::ink(), box);
         keys->setObjectName(QStringLiteral("keys"));
         keys->setFixedWidth(kKeysWidth);
         // Two keys, or a long gesture, go on to a second line rather than being cut.
         keys->setWordWrap(true);
         keys->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        auto* meaning = new PlanningLabel(binding.meaning, planningFont(12.5), Planning::inkSoft(), box);
+        auto* meaning = new PlanningLabel(line.meaning, planningFont(12.5), Planning::inkSoft(), box);
         meaning->setWordWrap(true);
         meaning->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         lines->addWidget(keys, row, 0);
@@ -75,7 +75,7 @@ ShortcutsSheet::ShortcutsSheet(QWidget* parent) : QDialog(parent) {
     groups->setHorizontalSpacing(32);
     groups->setVerticalSpacing(22);
     int at = 0;
-    for (const KeyBindings::Group& group : KeyBindings::groups()) {
+    for (const KeyBindings::SheetGroup& group : KeyBindings::sheet()) {
         groups->addWidget(groupView(group, grid), at / 2, at % 2, Qt::AlignTop);
         ++at;
     }

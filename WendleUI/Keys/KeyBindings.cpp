@@ -14,9 +14,10 @@ QKeySequence shiftCtrl(Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::SHIFT |
 QKeySequence altCtrl(Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::ALT | key); }
 QKeySequence altShift(Qt::Key key) { return QKeySequence(Qt::ALT | Qt::SHIFT | key); }
 
-// Desktops often keep Ctrl+Alt+arrows for workspaces: Alt+Shift+arrows align too.
+// Window managers take Ctrl+Alt+arrows (workspaces, openbox's desktops):
+// align is Alt+Shift+arrows, which desktops leave alone; the other is taken too.
 Binding align(Command command, Qt::Key arrow, const QString& meaning) {
-    return {command, {altCtrl(arrow)}, {altShift(arrow)}, {}, meaning};
+    return {command, {altShift(arrow)}, {altCtrl(arrow)}, {}, meaning};
 }
 
 Binding gesture(const QString& words, const QString& meaning) { return {Command::gesture, {}, {}, words, meaning}; }
@@ -55,7 +56,7 @@ std::vector<Group> makeGroups() {
              {Command::deletePicked, {QKeySequence(Qt::Key_Delete)}, {QKeySequence(Qt::Key_Backspace)}, {},
               QStringLiteral("Delete (cards and pictures wait in the Trash for 30 days)")},
              {Command::undo, {ctrl(Qt::Key_Z)}, {}, {}, QStringLiteral("Undo")},
-             {Command::redo, {shiftCtrl(Qt::Key_Z), ctrl(Qt::Key_Y)}, {}, {}, QStringLiteral("Redo")},
+             {Command::redo, {shiftCtrl(Qt::Key_Z)}, {ctrl(Qt::Key_Y)}, {}, QStringLiteral("Redo")},
          }},
         {QStringLiteral("Text in notes"),
          {
@@ -104,9 +105,99 @@ const Binding& binding(Command command) {
 
 QString keysText(const Binding& binding) {
     if (binding.keys.isEmpty()) return binding.gesture;
+    return keysText(binding.keys);
+}
+
+QString keysText(const QList<QKeySequence>& keys) {
+    const QList<Qt::Key> arrows{Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+    bool fourArrows = keys.size() == 4;
+    for (int i = 0; fourArrows && i < 4; ++i)
+        fourArrows = keys[i][0].key() == arrows[i] && keys[i][0].keyboardModifiers() == keys[0][0].keyboardModifiers();
+    if (fourArrows) {
+        const QString arrowsText = QStringLiteral("\u2190 \u2192 \u2191 \u2193");
+        const Qt::KeyboardModifiers mods = keys[0][0].keyboardModifiers();
+        if (mods == Qt::NoModifier) return arrowsText;
+        // The modifiers' own words: the sequence's text without its key.
+        QString held = QKeySequence(QKeyCombination(mods, Qt::Key_Left)).toString(QKeySequence::NativeText);
+        held.chop(QKeySequence(Qt::Key_Left).toString(QKeySequence::NativeText).size() + 1);
+        return held + u' ' + arrowsText;
+    }
     QStringList shown;
-    for (const QKeySequence& key : binding.keys) shown << key.toString(QKeySequence::NativeText);
+    for (const QKeySequence& key : keys) {
+        QString text = key.toString(QKeySequence::NativeText);
+        if (text.endsWith(QStringLiteral("+-"))) text.replace(text.size() - 1, 1, QChar(0x2212));
+        shown << text;
+    }
     return shown.join(QStringLiteral("  "));
+}
+
+namespace {
+
+SheetRow keysRow(std::initializer_list<Command> commands, const QString& meaning) {
+    QList<QKeySequence> keys;
+    for (const Command c : commands) keys += binding(c).keys;
+    return {keysText(keys), meaning};
+}
+
+SheetRow gestureRow(const QString& words, const QString& meaning) { return {words, meaning}; }
+
+// A modifier in the words the keys of the sheet name it with ("Ctrl", as in "Ctrl+C").
+QString heldText(Qt::KeyboardModifier held) {
+    return QKeySequence(QKeyCombination(held, Qt::Key_A)).toString(QKeySequence::NativeText).chopped(2);
+}
+
+std::vector<SheetGroup> makeSheet() {
+    const QString ctrlText = heldText(Qt::ControlModifier);
+    const QString altText = heldText(Qt::AltModifier);
+    return {
+        {QStringLiteral("On the board"),
+         {
+             gestureRow(QStringLiteral("Click a card"), QStringLiteral("Pick it (the left strip shows its colours and styles)")),
+             gestureRow(QStringLiteral("Double-click a note"), QStringLiteral("Type, with the word you clicked picked")),
+             gestureRow(QStringLiteral("Space + drag"), QStringLiteral("Move around the board")),
+             gestureRow(QStringLiteral("Pinch, or %1 + scroll").arg(ctrlText), QStringLiteral("Zoom")),
+             gestureRow(QStringLiteral("%1 + drag").arg(altText), QStringLiteral("Leave the card and drag a copy")),
+             gestureRow(QStringLiteral("%1 + drag").arg(ctrlText), QStringLiteral("Place freely, without lining up")),
+             keysRow({Command::nudge}, QStringLiteral("Nudge what's picked (Shift for further)")),
+             gestureRow(QStringLiteral("Drag the corner"), QStringLiteral("Make a card wider or taller")),
+             keysRow({Command::escape}, QStringLiteral("Stop typing, then let go of what's picked")),
+             keysRow({Command::shortcuts}, QStringLiteral("These shortcuts")),
+         }},
+        {QStringLiteral("Cards"),
+         {
+             keysRow({Command::addNext}, QStringLiteral("Another card like this one, underneath")),
+             keysRow({Command::copy, Command::cut, Command::paste}, QStringLiteral("Copy, cut, paste (screenshots and links too)")),
+             keysRow({Command::duplicate}, QStringLiteral("Duplicate")),
+             keysRow({Command::selectAll}, QStringLiteral("Pick everything")),
+             keysRow({Command::deletePicked}, QStringLiteral("Delete (it waits in the Trash for 30 days)")),
+             keysRow({Command::undo, Command::redo}, QStringLiteral("Undo, redo")),
+         }},
+        {QStringLiteral("Words"),
+         {
+             keysRow({Command::bold, Command::italic, Command::underline}, QStringLiteral("Bold, italic, underline")),
+             keysRow({Command::strike}, QStringLiteral("Strike")),
+             keysRow({Command::highlight}, QStringLiteral("Highlight")),
+             keysRow({Command::title, Command::heading, Command::body, Command::small},
+                     QStringLiteral("Title, heading, normal, small")),
+             keysRow({Command::bullets, Command::numbers}, QStringLiteral("Bullets, numbers")),
+             gestureRow(QStringLiteral("# ,  ## ,  - ,  [] "),
+                        QStringLiteral("Typed at the start of a line: title, heading, bullet, tick box")),
+         }},
+        {QStringLiteral("Arrange and view"),
+         {
+             keysRow({Command::alignLeft, Command::alignRight, Command::alignTop, Command::alignBottom},
+                     QStringLiteral("Line up picked cards by their edges")),
+             keysRow({Command::search}, SearchWords::searchThisBoard()),
+             keysRow({Command::zoomIn, Command::zoomOut, Command::zoomToFit}, QStringLiteral("Zoom in, out, whole board")),
+         }},
+    };
+}
+
+}  // namespace
+
+const std::vector<SheetGroup>& sheet() {
+    static const std::vector<SheetGroup> groups = makeSheet();
+    return groups;
 }
 
 QList<QKeySequence> sequences(Command command) {

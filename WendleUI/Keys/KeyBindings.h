@@ -9,7 +9,7 @@ class QKeyEvent;
 
 // The board's keys and gestures, in one table: the canvas and the board screen
 // take their keys from it, its menus show their keys from it, and the
-// shortcuts sheet lists it, so no key is named that does nothing.
+// shortcuts sheet names its keys from it, so no key is named that does nothing.
 namespace wendle::KeyBindings {
 
 enum class Command {
@@ -40,6 +40,24 @@ const Binding& binding(Command command);
 // What the sheet shows in the keys column: the gesture, or the keys in the
 // desktop's own words, two spaces apart.
 QString keysText(const Binding& binding);
+// What the sheet shows for a set of keys: the four arrows under one set of
+// modifiers as the modifiers and "← → ↑ ↓", else each key in the desktop's own
+// words (a minus as "−"), two spaces apart.
+QString keysText(const QList<QKeySequence>& keys);
+
+// One line of the keyboard shortcuts sheet: the shown keys of its commands (or
+// a pointer gesture's words) and what they do.
+struct SheetRow {
+    QString keys;
+    QString meaning;
+};
+struct SheetGroup {
+    QString title;
+    std::vector<SheetRow> rows;
+};
+// The sheet's groups and lines in order, their keys taken from the table.
+const std::vector<SheetGroup>& sheet();
+
 // The command a key press stands for; none for a key of no binding.
 std::optional<Command> commandFor(const QKeyEvent& event);
 // Every key sequence that has a command, shown or not.

@@ -2,7 +2,9 @@
 
 #include "WendleUI/HomeView/HomeWords.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QTimer>
 #include <algorithm>
 
@@ -31,6 +33,11 @@ Presenter::Row Presenter::problemRow() {
         box->setText(HomeWords::alertTitle());
         box->setInformativeText(m.problem().value_or(QString()));
         box->setStandardButtons(QMessageBox::Ok);
+        // Wide enough for its title beside a window manager's buttons (a box as
+        // narrow as its words shows "Ve…le"), and for a sentence on one or two lines.
+        if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+            grid->addItem(new QSpacerItem(kAlertWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                          1, grid->columnCount());
         return box;
     };
     row.dismissed = [](WendleModel& m) { m.setProblem(std::nullopt); };

@@ -28,8 +28,10 @@ Board fullBoard() {
                             QStringLiteral("Wardrobe in muted blues and greys")};
     const QStringList fills{QString(), QStringLiteral("butter"), QStringLiteral("mist"), QString(), QStringLiteral("sage")};
     for (int i = 0; i < 15; ++i) {
-        FreeCard card(QUuid::createUuid(), i % 5 == 0 ? FreeKind::heading : FreeKind::note, 160 + (i % 5) * 260,
-                      1180 + (i / 5) * 200, 220, words[i % words.size()]);
+        // A heading is as tall as its lines: one short enough for the rows 200 points apart.
+        const bool heading = i % 5 == 0;
+        FreeCard card(QUuid::createUuid(), heading ? FreeKind::heading : FreeKind::note, 160 + (i % 5) * 260,
+                      1180 + (i / 5) * 200, 220, heading ? QStringLiteral("Quay, day %1").arg(i / 5 + 1) : words[i % words.size()]);
         if (!fills[i % fills.size()].isEmpty()) card.fill = fills[i % fills.size()];
         b.free.push_back(card);
     }

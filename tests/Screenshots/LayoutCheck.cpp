@@ -1,10 +1,13 @@
 #include "LayoutCheck.h"
 
+#include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
+#include "VeskarUI/Kit/LinkButton.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLayout>
+#include <QRegularExpression>
 #include <QStackedLayout>
 #include <QTextDocument>
 #include <QWidget>
@@ -27,6 +30,8 @@ bool richText(const QLabel& label) {
 
 // The text as a person reads it: rich text as its plain words.
 QString plainOf(const QLabel& label) {
+    // A label with a buddy shows its "&" as the underline of the next letter.
+    if (!richText(label) && label.buddy()) return QString(label.text()).replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
     if (!richText(label)) return label.text();
     QTextDocument doc;
     doc.setHtml(label.text());
@@ -67,6 +72,13 @@ void checkLabel(const QLabel& label, QStringList& out) {
 
 void checkButton(const QAbstractButton& button, QStringList& out) {
     if (button.text().trimmed().isEmpty()) return;
+    // The kit's buttons that give way end their title in "…" and are read whole from their tip.
+    const bool givesWay = qobject_cast<const KitButton*>(&button) || qobject_cast<const LinkButton*>(&button);
+    if (givesWay && button.sizeHint().width() > button.width()) {
+        if (button.toolTip() != button.text())
+            out << described(button, button.text()) + QStringLiteral(": cut with \u2026 but no tip");
+        return;
+    }
     // The button's own wish for its title, icon and padding.
     const int needed = button.sizeHint().width();
     if (needed > button.width() + 1)

@@ -58,6 +58,11 @@ VerifiedCopy::Item item(const QString& name) {
     return i;
 }
 
+// Names as long as the fields let a user make them.
+const QString longCardName = QStringLiteral("CANON_EOS_R5_CARD_A_WEDDING_DAY_ONE");
+const QString longClient = QStringLiteral("Harbourside Hospitality and Events Group");
+const QString longProject = QStringLiteral("2026-12-28 Harbour Wedding Reception and Evening Party");
+
 // One model with a card, a working drive and a backup drive plugged in.
 struct PopoverScene {
     ModelSpace space;
@@ -74,6 +79,14 @@ struct PopoverScene {
         model = shotModel(space, record);
     }
     AppModel& m() { return *model; }
+    // A copy of the card's three clips to Work, planned.
+    void planCopy() {
+        VerifiedCopy::Plan plan;
+        plan.target = {"Work", "W1", "/media/W1"};
+        plan.items = {item("C0.MP4"), item("C1.MP4"), item("C2.MP4")};
+        plan.bytes = 6'000'000;
+        ModelProbe::cards(m()).open("C1").setCopyPlan(plan);
+    }
     void plug(const QStringList& ids) {
         for (const QString& id : ids) ModelProbe::mounts(m())[id] = "/media/" + id;
         ModelProbe::announce(m(), AppModel::Field::mounts);
@@ -113,11 +126,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
     shoot("copy", [](PopoverScene& s) {
         s.plug({"C1", "W1"});
         ModelProbe::setCheck(s.m(), "C1", result(3, 0));
-        VerifiedCopy::Plan plan;
-        plan.target = {"Work", "W1", "/media/W1"};
-        plan.items = {item("C0.MP4"), item("C1.MP4"), item("C2.MP4")};
-        plan.bytes = 6'000'000;
-        ModelProbe::cards(s.m()).open("C1").setCopyPlan(plan);
+        s.planCopy();
     });
     shoot("target-question", [](PopoverScene& s) {
         // Two working drives plugged in: which one the card's project is for.
@@ -241,6 +250,47 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         ModelProbe::setCheck(s.m(), "C1", result(0, 3));
         ModelProbe::otherDrives(s.m())["V1"] = {"USB Stick", "/media/stick", "Not a camera card",
                                                QString("Veskar leaves it alone.")};
+    });
+    shoot("clock-note", [](PopoverScene& s) {
+        // A camera clock weeks ahead, with a copy planned for the card's other files.
+        s.plug({"C1", "W1"});
+        Check1Result r = result(3, 0);
+        const QDate ahead = QDate::currentDate().addDays(40);
+        for (Check1Result::File& f : r.files) {
+            f.day = ahead.toString("yyyy-MM-dd");
+            f.capture = Date::fromQDateTime(QDateTime(ahead, QTime(14, 30)));
+        }
+        Check1Result::Group g = videoGroup(r, std::nullopt);
+        g.day = ahead.toString("yyyy-MM-dd");
+        r.groups = {g};
+        ModelProbe::setCheck(s.m(), "C1", r);
+        s.planCopy();
+    });
+    // The longest names a user makes: the card's, the drive's, the client's and the project's.
+    shoot("long-names", [](PopoverScene& s) {
+        s.plug({"C1", "W1"});
+        ModelProbe::drives(s.m()).push_back(catalogueDrive(s.m().catalog(), "C9", longCardName, DriveRole::card,
+                                                           Date::fromReference(1004)));
+        s.plug({"C9"});
+        Check1Result r = result(3, 0);
+        r.card = longCardName;
+        r.cardUUID = "C9";
+        r.groups = {videoGroup(r, std::nullopt)};
+        ModelProbe::setCheck(s.m(), "C9", r);
+        s.m().setPopoverFocus(QString("C9"));
+        ModelProbe::cards(s.m()).open("C9").setSameDayShoots({
+            AddToShoot::Shoot{longClient, longProject, "Clients/" + longClient + "/" + longProject}});
+        ModelProbe::announce(s.m(), AppModel::Field::sameDayShoots);
+    });
+    shoot("add-to-form", [](PopoverScene& s) {
+        s.plug({"C1", "W1"});
+        Check1Result r = result(3, 0);
+        r.groups = {videoGroup(r, std::nullopt)};
+        ModelProbe::setCheck(s.m(), "C1", r);
+        ModelProbe::cards(s.m()).open("C1").setSameDayShoots({
+            AddToShoot::Shoot{longClient, longProject, "Clients/" + longClient + "/" + longProject}});
+        ModelProbe::announce(s.m(), AppModel::Field::sameDayShoots);
+        s.m().setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, "C1"});
     });
     shoot("message", [](PopoverScene& s) {
         s.m().setMessage(QString("Couldn't eject Card A: a file on it is still open in another program."));

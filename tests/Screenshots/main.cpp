@@ -235,6 +235,8 @@ void dialogStates(const QString& suffix) {
         RolePrompt compact(m, p, true);
         compact.setContentsMargins(14, 14, 14, 14);
         compact.setFixedWidth(340);
+        // As the popover holds it: as tall as its wrapped lines at that width.
+        compact.setFixedHeight(compact.heightForWidth(340));
         compact.show();
         save(compact, "role-prompt-compact" + suffix);
     }
@@ -907,8 +909,38 @@ void backupStates(const QString& suffix) {
     save(alert, "backup-result-alert" + suffix);
 }
 
+// The main window at its smallest and its default size, with the longest names a
+// user gives: the drives', the card's and the project folders'.
+void longNameStates(const QString& suffix) {
+    const QString card = "CANON_EOS_R5_CARD_A_WEDDING_DAY_ONE";
+    const QString working = "Studio Working Drive Samsung T9 4TB";
+    const QString backup = "Offsite Backup Drive Western Digital 8TB";
+    MainScene scene({{"C1", card, DriveRole::card, true},
+                     {"W1", working, DriveRole::working, true},
+                     {"B1", backup, DriveRole::backup, true},
+                     {"B2", backup + " Second Copy", DriveRole::backup, false, 1200}});
+    AppModel& m = scene.m();
+    Check1Result check = cameras("C1", {"Canon EOS R5 Mark II", "DJI Mavic 3 Pro Cine"});
+    check.card = card;
+    check.target = working;
+    ModelProbe::setCheck(m, "C1", check);
+    MainView view(m);
+    for (const QSize size : {QSize(900, 540), QSize(1100, 680)}) {
+        view.resize(size);
+        view.show();
+        const QString at = QString("-%1").arg(size.width());
+        m.setSelection(QString("C1"));
+        save(view, "long-names-card" + at + suffix);
+        m.setSelection(QString("W1"));
+        giveTree(m, "W1", studioTree());
+        save(view, "long-names-working" + at + suffix);
+        m.setSelection(QString("B1"));
+        save(view, "long-names-backup" + at + suffix);
+    }
+}
+
 // The one main window with both areas: the offload area with its footer, then the planning area.
-void twoAreaStates(const QString& suffix) {
+void twoAreaStates(const QString& suffix, QSize size = QSize(1100, 680), const QString& at = {}) {
     qputenv("VeskarDriveScope", "fake");
     MainScene scene({{"C1", "FAKE_CARD", DriveRole::card, true}});
     QTemporaryDir planningDir;
@@ -916,11 +948,11 @@ void twoAreaStates(const QString& suffix) {
     wendle::WendleModel planning(std::make_shared<wendle::Storage>(planningDir.path() + "/store", planningDir.path()));
     QSettings().setValue(QString::fromLatin1(TwoAreas::kSetting), false);
     TwoAreas areas(scene.m(), planning, [] {});
-    areas.resize(1100, 680);
+    areas.resize(size);
     areas.show();
-    save(areas, "two-areas-offload" + suffix);
+    save(areas, "two-areas-offload" + at + suffix);
     areas.showArea(TwoAreas::Area::wendle);
-    save(areas, "two-areas-planning" + suffix);
+    save(areas, "two-areas-planning" + at + suffix);
     QSettings().remove(QString::fromLatin1(TwoAreas::kSetting));
     qputenv("VeskarDriveScope", "all");
 }
@@ -979,6 +1011,8 @@ int main(int argc, char** argv) {
     stripAndMenuStates("", save);
     searchStates("", save);
     twoAreaStates("");
+    twoAreaStates("", QSize(900, 540), "-smallest");
+    longNameStates("");
     trayStates("", save);
     popoverStates("", save);
     introStates("", save);
@@ -1013,6 +1047,8 @@ int main(int argc, char** argv) {
     stripAndMenuStates("-dark", save);
     searchStates("-dark", save);
     twoAreaStates("-dark");
+    twoAreaStates("-dark", QSize(900, 540), "-smallest");
+    longNameStates("-dark");
     trayStates("-dark", save);
     popoverStates("-dark", save);
     introStates("-dark", save);
@@ -1029,9 +1065,7 @@ int main(int argc, char** argv) {
         save(view, "main-test-mode");
     }
     QTextStream(stdout) << written << " screenshots in " << folder << "\n";
-    // The layout faults fail the run where VESKAR_LAYOUT_STRICT is set; until
-    // the views' known ones are mended they are listed only.
-    const bool strict = qEnvironmentVariableIsSet("VESKAR_LAYOUT_STRICT");
+    // A layout fault fails the run; every picture is still written, to look at.
     if (layoutFaults > 0) QTextStream(stderr) << layoutFaults << " layout faults\n";
-    return failed == 0 && (!strict || layoutFaults == 0) && written > 0 ? 0 : 1;
+    return failed == 0 && layoutFaults == 0 && written > 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "BackupRunnerProbe.h"
 #include "Harness.h"
+#include "Screenshots/LayoutCheck.h"
 
 #include "VeskarModel/Backups/BackupRunner.h"
 #include "VeskarUI/Backups/BackupProgressRowView.h"
@@ -62,6 +63,24 @@ TEST_F(BackupWindowTest, NothingToShowIsOneLine) {
     EXPECT_TRUE(view.progressRows().empty());
     EXPECT_TRUE(view.waitingRows().empty());
     EXPECT_EQ(view.width(), 440);
+}
+
+// A running backup and a job waiting for folders keep the window's whole width:
+// the drive's name, the amount and the time left read whole.
+TEST_F(BackupWindowTest, RowsKeepTheWholeWidth) {
+    AppModel& m = startWithDrives();
+    BackupRunner& r = m.backupRunner();
+    BackupProgressView view(r);
+    view.show();
+    const BackupJob waiting = job("B2", "31.05.25 Wedding");
+    BackupRunnerProbe::jobs(r) = {job("B1", "A001 Sony"), job("B1", "A002 Sony"), waiting};
+    BackupRunnerProbe::progress(r)["B1"] = {.label = "A001 Sony", .file = 14, .files = 212, .bytesDone = 18'400'000'000,
+                                            .bytesTotal = 61'000'000'000, .secondsLeft = 1260};
+    BackupRunnerProbe::needsFolders(r)[waiting.id] = {"2025", "2025/Client work"};
+    announceAll(r);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.width(), BackupProgressView::contentWidth);
+    EXPECT_EQ(LayoutCheck::problems(view), QStringList());
 }
 
 // Running rows first, then waiting ones with their dividers and words; rows

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "BackupRunnerProbe.h"
 #include "Harness.h"
+#include "Screenshots/LayoutCheck.h"
 
 #include "VeskarModel/ChecksOff.h"
 #include "VeskarUI/ChecksOff/AsleepView.h"
@@ -87,6 +88,10 @@ TEST_F(ChecksOffViews, TheNoticeReplacesThePageAndSwitchesOn) {
     EXPECT_EQ(notice->findChild<QLabel*>("asleepDetail")->text(),
               "Veskar isn't checking cards or drives, copying footage or sorting downloads, and its system tray icon "
               "is hidden. Nothing on your drives has changed.");
+    // The whole sentence shows at the window's smallest size.
+    view.resize(900, 540);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(LayoutCheck::problems(*notice), QStringList());
     QTest::mouseClick(notice->switchOnButton(), Qt::LeftButton);
     EXPECT_FALSE(m.asleep());
     EXPECT_EQ(qobject_cast<AsleepView*>(view.page()), nullptr);

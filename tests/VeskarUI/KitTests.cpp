@@ -379,6 +379,40 @@ TEST_F(Kit, DetailWrapsToTwoLinesThenEndsInAnEllipsis) {
     EXPECT_TRUE(label.shownLines(width).first().startsWith("Every file")) << "the start is never lost";
 }
 
+// A text cut with "…" is given whole as the tip, drawn at the width it has; a
+// tip of the label's own stays. A button that may shrink does the same.
+TEST_F(Kit, ACutTextOrTitleIsGivenWholeAsItsTip) {
+    const QString longText = QStringLiteral("Offsite Backup Drive Western Digital 8TB Second Copy");
+    LineLimitedLabel label(1);
+    label.setText(longText);
+    label.resize(label.sizeHint().width() / 2, label.sizeHint().height());
+    label.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&label));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label.toolTip() == longText; }, 2000));
+    label.resize(label.sizeHint());
+    label.repaint();
+    EXPECT_EQ(label.toolTip(), QString()) << "whole again: no tip";
+    label.setToolTip("Its own tip");
+    label.resize(label.sizeHint().width() / 2, label.sizeHint().height());
+    label.repaint();
+    EXPECT_EQ(label.toolTip(), "Its own tip");
+
+    KitButton button(KitButton::Kind::primary, "Create " + longText);
+    button.setShrinks(true);
+    EXPECT_LT(button.minimumSizeHint().width(), button.sizeHint().width());
+    button.resize(button.sizeHint().width() / 2, button.sizeHint().height());
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    button.repaint();
+    EXPECT_TRUE(button.shownTitle().endsWith(u'…'));
+    EXPECT_EQ(button.toolTip(), button.text());
+    EXPECT_EQ(button.accessibleName(), button.text());
+    button.resize(button.sizeHint());
+    button.repaint();
+    EXPECT_EQ(button.shownTitle(), button.text());
+    EXPECT_EQ(button.toolTip(), QString());
+}
+
 // Buttons in a row go on in a second row where the width runs out, each whole.
 TEST_F(Kit, FlowRowWrapsAndKeepsEveryButtonWhole) {
     QWidget host;

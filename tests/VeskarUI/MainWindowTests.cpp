@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "VeskarUI/StdText.h"
 #include "Harness.h"
+#include "Screenshots/LayoutCheck.h"
 
 #include "VeskarUI/Backups/BackupSetupSheetRow.h"
 #include "VeskarUI/Kit/Blocks.h"
@@ -173,6 +174,7 @@ TEST_F(Window, TwoNewDrivesAreAnsweredInTurn) {
     auto* sheet = qobject_cast<RolePromptSheet*>(view.presented());
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(labelText(sheet, "roleTitle"), "New card? FAKE Cam");
+    EXPECT_EQ(LayoutCheck::problems(*sheet), QStringList()) << "the sheet is as tall as its wrapped lines";
     EXPECT_EQ(labelText(sheet, "roleQuestion"), "Is it a camera card or a drive?");
     EXPECT_EQ(sheet->findChild<QLabel*>("roleIcon")->property("symbol").toString(), "sdcard");
     QStringList order;

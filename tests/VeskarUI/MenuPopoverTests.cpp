@@ -22,8 +22,11 @@
 #include "VeskarUI/Orb/OrbWidget.h"
 #include "VeskarUI/ShootSheets/AddToShootSheet.h"
 #include "RecordingStatusItem.h"
+#include "Screenshots/LayoutCheck.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScreen>
 #include <QProgressBar>
 #include <QTest>
 #include <cmath>
@@ -304,6 +307,61 @@ TEST_F(MenuPopover, TheOnlyOnComputerAnswerAndNoteShowWhole) {
             EXPECT_TRUE(popover.rect().contains(QRect(label->mapTo(&popover, QPoint(0, 0)), label->size())));
         }
     }
+}
+
+// The longest names a user gives, a camera clock that is off and a planned
+// copy: every text in the popover reads whole or is cut with "…" and given
+// whole as its tip, nothing overlaps, and the clock note's lines are not
+// squeezed. An "Add to …" form opened in the popover keeps on the screen.
+TEST_F(MenuPopover, LongNamesAndTheClockNoteFitAndAFormKeepsOnTheScreen) {
+    AppModel& m = start();
+    const QString name = "CANON_EOS_R5_CARD_A_WEDDING_DAY_ONE_OF_THREE";
+    plugCard(m, "C1", name);
+    Check1Result r = safeResult();
+    r.files = {popoverFile("A.MOV", Status::red), popoverFile("B.MOV", Status::red)};
+    Check1Result::Group g;
+    g.camera = "Sony FX3";
+    g.day = "2024-05-03";
+    g.kind = MediaKind::video;
+    g.total = g.red = 2;
+    g.files = {"A.MOV", "B.MOV"};
+    r.groups = {g};
+    for (Check1Result::File& f : r.files) f.capture = Date::fromQDateTime(QDateTime(QDate(2024, 5, 3), QTime(12, 0)));
+    ModelProbe::setCheck(m, "C1", r);
+    const QString client = "Harbourside Hospitality and Events Group";
+    const QString project = "2026-12-28 Harbour Wedding Reception and Evening Party";
+    ModelProbe::cards(m).open("C1").setSameDayShoots({
+        AddToShoot::Shoot{client, project, "Clients/" + client + "/" + project}});
+    ModelProbe::announce(m, AppModel::Field::sameDayShoots);
+    TrayPopover popover(m);
+    popover.open(QPoint(0, 0), false, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+    settle();
+    ASSERT_NE(popover.findChild<QWidget*>("clockMessage"), nullptr);
+    EXPECT_EQ(LayoutCheck::problems(popover), QStringList());
+    auto* shownName = popover.findChild<QLabel*>("cardName");
+    EXPECT_EQ(shownName->text(), name);
+    EXPECT_EQ(shownName->toolTip(), name) << "the cut name is read whole from its tip";
+    auto* addTo = popover.findChild<KitButton*>("addTo");
+    ASSERT_NE(addTo, nullptr);
+    EXPECT_TRUE(popover.rect().contains(QRect(addTo->mapTo(&popover, QPoint(0, 0)), addTo->size())));
+
+    // The form, on a screen too short for it: it scrolls, and its buttons stay reachable.
+    m.setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, "C1"});
+    settle();
+    auto* sheet = popover.findChild<AddToShootSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popover.height() > 100; }));
+    EXPECT_LE(popover.height(), popover.screen()->availableGeometry().height());
+    auto* main = sheet->findChild<QWidget*>("mainButton");
+    ASSERT_NE(main, nullptr);
+    auto* scroll = popover.findChild<QScrollArea*>("popoverFormScroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_LE(sheet->width(), scroll->viewport()->width()) << "the form shows its whole width";
+    scroll->ensureWidgetVisible(main);
+    settle();
+    const QRect shown(main->mapTo(&popover, QPoint(0, 0)), main->size());
+    EXPECT_TRUE(popover.rect().contains(shown));
 }
 
 // Shown so that the window manager neither activates nor focuses it (the

@@ -4,6 +4,7 @@
 // a kept request restored; the camera clock's warning; creating exactly the
 // previewed folders.
 #include "ShootFixture.h"
+#include "Screenshots/LayoutCheck.h"
 
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LinkButton.h"
@@ -301,6 +302,14 @@ TEST_F(NewShootSheets, AWrongCameraClockDatesTheProjectTodayUntilTheCardsDateIsC
     // Dated once the camera names the sheet waits for have landed.
     ASSERT_TRUE(runUntil([&] { return sheet.draft().clock.has_value(); }, 20000));
     EXPECT_EQ(NewShootDraft::localDay(sheet.draft().date), QDate::currentDate());
+    // The camera rows made again with the names: once laid out, the old ones
+    // are gone, not drawn on top of the new.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    int rows = 0;
+    for (QWidget* row : sheet.findChildren<QWidget*>("cameraRow")) rows += row->isVisibleTo(&sheet);
+    EXPECT_EQ(rows, int(sheet.draft().media->cameras.size()));
+    EXPECT_EQ(LayoutCheck::problems(sheet), QStringList());
     EXPECT_EQ(text(sheet, "clockText"), "The FX3's clock says " + QLocale().toString(ahead, "d MMM yyyy") +
                                             ", so the date is today's. Check it's the day you shot.");
     EXPECT_EQ(text(sheet, "dateNote"), "· today");

@@ -1,6 +1,7 @@
 #include "FakePasteboard.h"
 #include "Harness.h"
 #include "Support/HostileJson.h"
+#include "Support/TestVolumes.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/SystemPasteboard.h"
 
@@ -276,6 +277,31 @@ TEST_F(ClipboardTest, PicturesFromOtherPrograms) {
     EXPECT_EQ(one().free.back().kind, FreeKind::note);
 }
 
+// On a real full disk a pasted picture, and one added to the board's pictures,
+// say that the disk is full, not that they are no photos; no card is made.
+TEST_F(ClipboardTest, APictureOnAFullDiskSaysTheDiskIsFull) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    makeModelOn(volume.mountPoint());
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    QFile filler(volume.mountPoint() + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    fillUp(filler);
+    const QString full = "Couldn't save: No space left on device.";
+    pasteboard->picture = pngBytes(300, 200);
+    ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return model->problem().has_value(); }));
+    EXPECT_EQ(model->problem(), full);
+    model->setProblem(std::nullopt);
+    const WendleModel::Task added = model->addPhotos({}, {pngBytes(300, 200)}, id(1), std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return added.isFinished() && model->problem().has_value(); }));
+    EXPECT_EQ(model->problem(), full);
+    EXPECT_TRUE(model->board(id(1))->free.empty());
+    filler.close();
+    model.reset();
+    store.reset();
+}
+
 // Clips are outside input: a damaged clip is no clip, media names reach only
 // the store, pasted board links and videos of files that are no movie here
 // are dropped.
@@ -519,6 +545,30 @@ TEST_F(ClipboardTest, EachPlacedPictureGetsItsOwnCopyOnItsOwnCard) {
 // has not yet written a byte of their pictures. Nothing is lost when the
 // board is closed meanwhile or the program quits before the pool gets to
 // them; a picture that cannot be written takes its image card off quietly.
+// A pasted copy of a picture card is drawn at once: its size is read from the
+// bytes still being written, and its small copy is made as soon as they are.
+TEST_F(ClipboardTest, APastedPictureIsShownWhileItsFileIsStillBeingWritten) {
+    Board b = board(1);
+    FreeCard picture(id(640), FreeKind::image, 100, 100);
+    picture.media = stored(pngBytes(1200, 800));
+    b.free = {picture};
+    start(b);
+    model->setSelection(picture.id);
+    ASSERT_TRUE(model->boardCommand(Command::copy, pasteboard));
+    auto held = std::make_unique<HeldPicturePool>();
+    ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    const FreeCard copy = one().free.back();
+    ASSERT_NE(copy.id, picture.id);
+    ASSERT_TRUE(copy.media);
+    ASSERT_FALSE(QFileInfo::exists(openStore()->url(copy.media->file))) << "still being written";
+    const std::optional<PictureCopy> small = model->pictureCopy(*copy.media, QSizeF(120, 80));
+    ASSERT_TRUE(small) << "no size known: the card would stay grey until the zoom changed";
+    const WendleModel::Task made = model->makeCopy(*small);
+    held->release();
+    ASSERT_TRUE(waitFor([&] { return made.isFinished(); }));
+    EXPECT_TRUE(model->copies().lookup(small->key()));
+}
+
 TEST_F(ClipboardTest, APasteLandsAtOnceAndItsPicturesAreWrittenAfter) {
     enum class Then { closeBoard, quit, folderGone };
     struct Case {

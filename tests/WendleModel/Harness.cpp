@@ -110,6 +110,26 @@ WendleModel& ModelTest::makeModel() {
     return *model;
 }
 
+WendleModel& ModelTest::makeModelOn(const QString& mountPoint) {
+    const QString root = mountPoint + QStringLiteral("/veskar wendle");
+    QDir().mkdir(root);
+    Storage(root, mountPoint).saveBoards({board(1)});
+    store = std::make_shared<Storage>(root, mountPoint);
+    model = std::make_unique<WendleModel>(store, setup());
+    return *model;
+}
+
+void ModelTest::fillUp(QFile& filler) {
+    // Written through, unbuffered: big blocks first, then single bytes for the
+    // last room a block left.
+    EXPECT_TRUE(filler.openMode() & QIODevice::Unbuffered);
+    for (const int size : {64 * 1024, 1}) {
+        const QByteArray block(size, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+}
+
 bool ModelTest::waitFor(const std::function<bool()>& done) {
     QDeadlineTimer deadline(5000);
     while (!done()) {

@@ -3,6 +3,7 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleParts.h"
 
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -72,6 +73,11 @@ protected:
     // The boards the file holds now, read by a fresh store.
     std::vector<wendle::Board> storedBoards() const;
     wendle::WendleModel& makeModel();
+    // A store in a folder of `mountPoint` (a small real file system) holding
+    // board 1, and a model over it.
+    wendle::WendleModel& makeModelOn(const QString& mountPoint);
+    // Writes to `filler` (opened unbuffered) until its file system has no room left.
+    static void fillUp(QFile& filler);
     wendle::WendleModel::Setup setup();
     // Spins the event loop until `done` or 5 s passed.
     static bool waitFor(const std::function<bool()>& done);

@@ -160,18 +160,13 @@ TEST_F(SavingTest, QuittingWritesAtOnceAndTheLateSaveDoesNothing) {
 TEST_F(SavingTest, AFullDiskIsSaidOnceAndNothingIsDeletedAtQuit) {
     TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
     if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    makeModelOn(volume.mountPoint());
     const QString root = volume.mountPoint() + "/veskar wendle";
-    QDir().mkdir(root);
-    Storage(root, volume.mountPoint()).saveBoards({board(1)});
-    store = std::make_shared<Storage>(root, volume.mountPoint());
-    model = std::make_unique<WendleModel>(store, setup());
     const QString unused = store->saveMedia("picture", "jpg");
 
     QFile filler(volume.mountPoint() + "/filler");
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-    const QByteArray block(64 * 1024, 'x');
-    while (filler.write(block) == block.size() && filler.flush()) {
-    }
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    fillUp(filler);
     retitle(1, "first");
     const std::optional<QString> full = QStringLiteral("Couldn't save: No space left on device.");
     EXPECT_EQ(model->problem(), full);
@@ -186,8 +181,7 @@ TEST_F(SavingTest, AFullDiskIsSaidOnceAndNothingIsDeletedAtQuit) {
     EXPECT_EQ(Storage(root, volume.mountPoint()).loadBoards().front().title, "third");
     EXPECT_EQ(model->saveState(), WendleModel::SaveState::saved);
     filler.seek(0);
-    while (filler.write(block) == block.size() && filler.flush()) {
-    }
+    fillUp(filler);
     retitle(1, "fourth");
     EXPECT_EQ(model->problem(), full);
 

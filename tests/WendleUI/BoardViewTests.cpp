@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QGridLayout>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -292,19 +293,49 @@ TEST_F(BoardViewTest, SlashOpensTheShortcutsSheetFromTheBindingTable) {
         EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
         QStringList shown;
         for (auto* keys : sheet->findChildren<PlanningLabel*>(QStringLiteral("keys"))) {
-            shown << keys->text();
+            // Each line: its keys, then what they do (the label beside them).
+            const auto* lines = qobject_cast<QGridLayout*>(keys->parentWidget()->layout());
+            int row = 0, column = 0, span = 0;
+            lines->getItemPosition(lines->indexOf(keys), &row, &column, &span, &span);
+            shown << keys->text() + " | " + qobject_cast<PlanningLabel*>(lines->itemAtPosition(row, 1)->widget())->text();
             // Nothing is cut: the keys, wrapped at their spaces, lie inside the label.
             const QRect needs = keys->fontMetrics().boundingRect(QRect(0, 0, keys->width(), 10000),
                                                                  Qt::TextWordWrap | Qt::AlignLeft, keys->text());
             EXPECT_LE(needs.width(), keys->width()) << keys->text().toStdString();
             EXPECT_LE(needs.height(), keys->height()) << keys->text().toStdString();
         }
-        QStringList table;
-        for (const KeyBindings::Group& group : KeyBindings::groups()) {
-            EXPECT_NE(sheet->findChild<QWidget*>(group.title), nullptr) << group.title.toStdString();
-            for (const KeyBindings::Binding& row : group.rows) table << KeyBindings::keysText(row);
-        }
-        EXPECT_EQ(shown, table);
+        for (const QString title : {"On the board", "Cards", "Words", "Arrange and view"})
+            EXPECT_NE(sheet->findChild<QWidget*>(title), nullptr) << title.toStdString();
+        // The sheet's lines as the planning area lists them, in this desktop's
+        // words; Bullets has a second key, since IBus takes Ctrl+Shift+U.
+        const QStringList listed{
+            "Click a card | Pick it (the left strip shows its colours and styles)",
+            "Double-click a note | Type, with the word you clicked picked",
+            "Space + drag | Move around the board",
+            "Pinch, or Ctrl + scroll | Zoom",
+            "Alt + drag | Leave the card and drag a copy",
+            "Ctrl + drag | Place freely, without lining up",
+            "\u2190 \u2192 \u2191 \u2193 | Nudge what's picked (Shift for further)",
+            "Drag the corner | Make a card wider or taller",
+            "Esc | Stop typing, then let go of what's picked",
+            "/ | These shortcuts",
+            "Ctrl+Return | Another card like this one, underneath",
+            "Ctrl+C  Ctrl+X  Ctrl+V | Copy, cut, paste (screenshots and links too)",
+            "Ctrl+D | Duplicate",
+            "Ctrl+A | Pick everything",
+            "Del | Delete (it waits in the Trash for 30 days)",
+            "Ctrl+Z  Ctrl+Shift+Z | Undo, redo",
+            "Ctrl+B  Ctrl+I  Ctrl+U | Bold, italic, underline",
+            "Ctrl+Shift+X | Strike",
+            "Ctrl+Shift+H | Highlight",
+            "Ctrl+Shift+1  Ctrl+Shift+2  Ctrl+Shift+0  Ctrl+Shift+9 | Title, heading, normal, small",
+            "Ctrl+Shift+U  Ctrl+Shift+8  Ctrl+Shift+O | Bullets, numbers",
+            "# ,  ## ,  - ,  []  | Typed at the start of a line: title, heading, bullet, tick box",
+            "Alt+Shift \u2190 \u2192 \u2191 \u2193 | Line up picked cards by their edges",
+            "Ctrl+F | Search this board",
+            "Ctrl++  Ctrl+\u2212  Ctrl+0 | Zoom in, out, whole board",
+        };
+        EXPECT_EQ(shown.join(u'\n').toStdString(), listed.join(u'\n').toStdString());
         QPointer<ShortcutsSheet> guard(sheet);
         if (byDone) QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
         else QTest::keyClick(sheet, Qt::Key_Escape);

@@ -287,3 +287,24 @@ TEST(CardFaces, WellsDrawTheirPicturesFromThePictureSource) {
 }
 
 }  // namespace
+
+// A heading's frame follows its text: a long heading is as tall as all its
+// lines (never the 60 points a heading is first taken to be), its last line is
+// drawn inside the frame, and nothing is drawn below it.
+TEST(CardFaces, AHeadingIsAsTallAsItsLines) {
+    FreeCard heading = card(FreeKind::heading, QStringLiteral("Opening on the quay at first light, long lens, fog if we get it"));
+    heading.width = 220;
+    const CardFace face = CardFaces::layOut(heading, {});
+    QImage image(220, int(face.height) + 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    CardFaces::paint(painter, heading, face, CanvasLook::forAppearance(false));
+    painter.end();
+    int lowest = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0) lowest = y;
+    ASSERT_GT(face.height, 3 * 60) << "several lines";
+    EXPECT_LT(lowest, face.height) << "nothing below the frame";
+    EXPECT_GT(lowest, face.height - 60) << "the last line is drawn, not cut";
+}

@@ -99,7 +99,9 @@ TEST_F(PlanningMenusTest, TheMenusAreInTheBarOnlyWhileThePlanningAreaIsInFront) 
     EXPECT_EQ(help->actions().last()->text(), "Veskar Wendle Keyboard Shortcuts");
     EXPECT_EQ(item("Redo")->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
     EXPECT_EQ(item("Paste and Match Style")->shortcut(), QKeySequence("Ctrl+Shift+V"));
-    EXPECT_EQ(item("Align Left Edges")->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Alt+Left"), QKeySequence("Alt+Shift+Left")}));
+    // Align shows Alt+Shift+arrows, which window managers leave alone (they take Ctrl+Alt+arrows).
+    EXPECT_EQ(item("Align Left Edges")->shortcuts(), (QList<QKeySequence>{QKeySequence("Alt+Shift+Left"), QKeySequence("Ctrl+Alt+Left")}));
+    EXPECT_EQ(item("Align Left Edges")->shortcut(), QKeySequence("Alt+Shift+Left")) << "the key the menu shows";
     EXPECT_EQ(item("Bullets")->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Shift+U"), QKeySequence("Ctrl+Shift+8")}));
     EXPECT_EQ(KeyBindings::keysText(KeyBindings::binding(KeyBindings::Command::bullets)), "Ctrl+Shift+U  Ctrl+Shift+8")
         << "the shortcuts sheet names both";

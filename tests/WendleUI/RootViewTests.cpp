@@ -110,6 +110,9 @@ TEST_F(RootViewTest, OneDialogAtATimeInOrderAndNoneLost) {
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->windowTitle(), QStringLiteral("Veskar Wendle"));
     EXPECT_EQ(alert->informativeText(), QStringLiteral("That layout couldn't be saved."));
+    // Its title reads whole in a title bar beside the window manager's buttons.
+    ASSERT_TRUE(waitFor([&] { return alert->isVisible(); }));
+    EXPECT_GE(alert->width(), QFontMetrics(alert->font()).horizontalAdvance(alert->windowTitle()) + 200);
     QTest::mouseClick(alert->button(QMessageBox::Ok), Qt::LeftButton);
     EXPECT_FALSE(m.problem());
     settle();

@@ -1,0 +1,45 @@
+#include "VeskarUI/MenuBar/PopoverFormScroll.h"
+
+#include <QEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace {
+// Room left above and below the popover on its screen.
+constexpr int popoverFormScreenRoom = 24;
+}  // namespace
+
+PopoverFormScroll::PopoverFormScroll(QWidget* form, QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("popoverFormScroll"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    setBackgroundRole(QPalette::Window);
+    viewport()->setAutoFillBackground(false);
+    setWidget(form);
+    form->installEventFilter(this);
+}
+
+int PopoverFormScroll::tallest() const {
+    const QScreen* on = screen();
+    if (!on) return QWIDGETSIZE_MAX;
+    return std::max(on->availableGeometry().height() - 2 * popoverFormScreenRoom, 200);
+}
+
+QSize PopoverFormScroll::sizeHint() const {
+    if (!widget()) return {};
+    const QSize form = widget()->sizeHint();
+    // Never narrower than the form can be: the frame scrolls up and down only.
+    const int width = std::max({form.width(), widget()->minimumSizeHint().width(), widget()->minimumWidth()});
+    const int height = widget()->hasHeightForWidth() ? widget()->heightForWidth(width) : form.height();
+    // The bar's room is kept beside the form whether it shows or not: a form
+    // whose lines wrap anew may come to need it, and it never covers the form.
+    return {width + verticalScrollBar()->sizeHint().width(), std::min(height, tallest())};
+}
+
+bool PopoverFormScroll::eventFilter(QObject* watched, QEvent* event) {
+    // The form grew or shrank: so does the frame, up to the screen.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+}
