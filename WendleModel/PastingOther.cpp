@@ -2,6 +2,7 @@
 #include "WendleModel/Landing.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleParts.h"
+#include "WendleModel/WendleWords.h"
 
 #include <QFileInfo>
 #include <algorithm>

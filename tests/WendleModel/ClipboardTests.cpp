@@ -293,7 +293,7 @@ TEST_F(ClipboardTest, APictureOnAFullDiskSaysTheDiskIsFull) {
     ASSERT_TRUE(waitFor([&] { return model->problem().has_value(); }));
     EXPECT_EQ(model->problem(), full);
     model->setProblem(std::nullopt);
-    const WendleModel::Task added = model->addPhotos({}, {pngBytes(300, 200)}, id(1), std::nullopt);
+    const WendleModel::Task added = model->pictures().addPhotos({}, {pngBytes(300, 200)}, id(1), std::nullopt);
     ASSERT_TRUE(waitFor([&] { return added.isFinished() && model->problem().has_value(); }));
     EXPECT_EQ(model->problem(), full);
     EXPECT_TRUE(model->board(id(1))->free.empty());
@@ -561,12 +561,12 @@ TEST_F(ClipboardTest, APastedPictureIsShownWhileItsFileIsStillBeingWritten) {
     ASSERT_NE(copy.id, picture.id);
     ASSERT_TRUE(copy.media);
     ASSERT_FALSE(QFileInfo::exists(openStore()->url(copy.media->file))) << "still being written";
-    const std::optional<PictureCopy> small = model->pictureCopy(*copy.media, QSizeF(120, 80));
+    const std::optional<PictureCopy> small = model->pictures().pictureCopy(*copy.media, QSizeF(120, 80));
     ASSERT_TRUE(small) << "no size known: the card would stay grey until the zoom changed";
-    const WendleModel::Task made = model->makeCopy(*small);
+    const WendleModel::Task made = model->pictures().makeCopy(*small);
     held->release();
     ASSERT_TRUE(waitFor([&] { return made.isFinished(); }));
-    EXPECT_TRUE(model->copies().lookup(small->key()));
+    EXPECT_TRUE(model->pictures().copies().lookup(small->key()));
 }
 
 TEST_F(ClipboardTest, APasteLandsAtOnceAndItsPicturesAreWrittenAfter) {
