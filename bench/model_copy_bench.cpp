@@ -23,6 +23,7 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Cards/CardSessions.h"
 #include "ModelBenchVolumes.h"
 
 #include <QCoreApplication>
@@ -160,11 +161,11 @@ int main(int argc, char** argv) {
     setup.catalogPath = catalogPath;
     auto model = std::make_unique<AppModel>(std::move(setup));
     AppModel& m = *model;
-    if (!idle(m) || !m.check1().contains(cardId)) {
+    if (!idle(m) || !m.cards().has(cardId, &CardSession::check1)) {
         std::fprintf(stderr, "the model did not check the card\n");
         return 1;
     }
-    for (const Check1Result::Group& g : m.check1().at(cardId).groups)
+    for (const Check1Result::Group& g : m.cards().value(cardId, &CardSession::check1)->groups)
         m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, cardId, workId, g), dest);
 
     // Takes every copy away again and waits until the model has read the
@@ -178,8 +179,8 @@ int main(int argc, char** argv) {
         if (!record) return false;
         m.checkAgain(*record);
         if (!idle(m)) return false;
-        const auto plan = m.copyPlans().find(cardId);
-        if (plan == m.copyPlans().end() || plan->second.items.size() != size_t(kClips)) return false;
+        const VerifiedCopy::Plan* plan = m.cards().value(cardId, &CardSession::copyPlan);
+        if (!plan || plan->items.size() != size_t(kClips)) return false;
         dropCard(card);
         return true;
     };
@@ -195,7 +196,7 @@ int main(int argc, char** argv) {
 
     // The engine alone, with the model's plan.
     auto engineCopy = [&]() -> double {
-        const VerifiedCopy::Plan plan = m.copyPlans().at(cardId);
+        const VerifiedCopy::Plan plan = *m.cards().value(cardId, &CardSession::copyPlan);
         const double cpu0 = cpuSeconds();
         const auto t0 = Clock::now();
         const VerifiedCopy::Report alone =
@@ -216,13 +217,13 @@ int main(int argc, char** argv) {
         // thread: its report has landed when it is no longer copying after that.
         bool started = false, landed = false;
         const bool safe = waitFor([&] {
-            if (!started && !m.copying().empty()) started = true;
-            if (started && !landed && m.copying().empty()) {
+            if (!started && m.cards().any(&CardSession::copying)) started = true;
+            if (started && !landed && !m.cards().any(&CardSession::copying)) {
                 landed = true;
                 landedIn = seconds(t0);
             }
-            return landed && m.check1().contains(cardId) &&
-                   CardVerdicts::of(m.check1().at(cardId)) == CardVerdict::safe;
+            return landed && m.cards().has(cardId, &CardSession::check1) &&
+                   CardVerdicts::of(*m.cards().value(cardId, &CardSession::check1)) == CardVerdict::safe;
         });
         const double took = seconds(t0);
         modelCpu.push_back(cpuSeconds() - cpu0);

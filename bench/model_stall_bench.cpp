@@ -27,6 +27,7 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Cards/CardSessions.h"
 #include "ModelBenchVolumes.h"
 #include "StallProbe.h"
 
@@ -279,11 +280,11 @@ int main(int argc, char** argv) {
     AppModel& m = *model;
     QObject::connect(&m, &AppModel::changed, [&app](AppModel::Field f) { app.announced(f); });
     // First pass, untimed: the card's groups are given their destination.
-    if (!idle(m) || !m.check1().contains(cardId)) {
+    if (!idle(m) || !m.cards().has(cardId, &CardSession::check1)) {
         std::fprintf(stderr, "the model did not check the card\n");
         return 1;
     }
-    for (const Check1Result::Group& g : m.check1().at(cardId).groups)
+    for (const Check1Result::Group& g : m.cards().value(cardId, &CardSession::check1)->groups)
         m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, cardId, workId, g), dest);
     if (!card.unmount() || !waitFor([&] { return !m.mounts().contains(cardId); }, 60000) || !idle(m)) {
         std::fprintf(stderr, "the model did not see the card go\n");
@@ -297,8 +298,8 @@ int main(int argc, char** argv) {
     const auto t0 = Clock::now();
     if (!card.mount()) return 1;
     const bool planned = waitFor([&] {
-        const auto plan = m.copyPlans().find(cardId);
-        return plan != m.copyPlans().end() && plan->second.items.size() == size_t(files) && m.busy().empty();
+        const VerifiedCopy::Plan* plan = m.cards().value(cardId, &CardSession::copyPlan);
+        return plan && plan->items.size() == size_t(files) && m.busy().empty();
     });
     const double checkedIn = seconds(t0);
     if (!planned) {
@@ -309,10 +310,10 @@ int main(int argc, char** argv) {
     // When the copy was seen to run and to end, to place the steps in the trip.
     std::optional<double> copyFrom, copyTo;
     const bool safe = waitFor([&] {
-        if (!copyFrom && !m.copying().empty()) copyFrom = app.now();
-        if (copyFrom && !copyTo && m.copying().empty()) copyTo = app.now();
-        return m.copying().empty() && !m.copyResult() && m.check1().contains(cardId) &&
-               CardVerdicts::of(m.check1().at(cardId)) == CardVerdict::safe;
+        if (!copyFrom && m.cards().any(&CardSession::copying)) copyFrom = app.now();
+        if (copyFrom && !copyTo && !m.cards().any(&CardSession::copying)) copyTo = app.now();
+        return !m.cards().any(&CardSession::copying) && !m.copyResult() && m.cards().has(cardId, &CardSession::check1) &&
+               CardVerdicts::of(*m.cards().value(cardId, &CardSession::check1)) == CardVerdict::safe;
     });
     const double withCard = probe.stop();
     app.stop();
