@@ -10,15 +10,6 @@
 
 namespace wendle {
 
-namespace {
-std::vector<Presenter::Row>& registered() {
-    static std::vector<Presenter::Row> rows;
-    return rows;
-}
-}  // namespace
-
-void Presenter::addRow(Row row) { registered().push_back(std::move(row)); }
-
 Presenter::Row Presenter::problemRow() {
     Row row;
     row.order = kProblemOrder;
@@ -46,7 +37,6 @@ Presenter::Row Presenter::problemRow() {
 }
 
 Presenter::Presenter(WendleModel& model, QWidget* host) : QObject(host), model_(model), host_(host) {
-    for (const Row& row : registered()) add(row);
     add(problemRow());
     QTimer::singleShot(0, this, &Presenter::present);
 }

@@ -24,8 +24,6 @@ public:
     static constexpr int kProblemOrder = 14;
     // The least width of the alert that says what went wrong.
     static constexpr int kAlertWidth = 360;
-    // Adds a row for every root view made afterwards (a feature's sheet).
-    static void addRow(Row row);
     // The alert for `problem`: titled "Veskar Wendle", the text as given, "OK".
     static Row problemRow();
 
