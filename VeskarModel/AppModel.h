@@ -45,6 +45,8 @@
 #include "VeskarModel/SetupRecords.h"
 #include "VeskarModel/Setup/ModelSetup.h"
 #include "VeskarModel/Setup/AddToFacts.h"
+#include "VeskarModel/Setup/FolderSetupSession.h"
+#include "VeskarModel/Setup/SetupServices.h"
 #include "VeskarModel/Setup/SetupStart.h"
 #include "VeskarModel/Sorting/DownloadsHost.h"
 #include "VeskarModel/Sorting/SortHost.h"
@@ -108,7 +110,11 @@ struct SortPromptText;
 // backup read and settling are its own verbs, and it says what of it changed
 // (DriveSession::changed); they reach the model only through DriveServices,
 // implemented privately too (DriveServing.cpp). plugged(id) hands it out and
-// driveOpened says when one is made.
+// driveOpened says when one is made. The folder set-up of a drive
+// (Setup/FolderSetupSession: its draft, pages, reads of the drive and saving)
+// is an object of its own too, handed out by setup(); it reaches the model
+// only through SetupServices (SetupServing.cpp) and says what changed
+// (FolderSetupSession::changed), which the model announces as its fields.
 //
 // Features: each feature adds its members in a source file of its own
 // (StartUp.cpp, Refresh.cpp, JobChain.cpp, BackupCheck.cpp, DriveLists.cpp,
@@ -124,7 +130,7 @@ struct SortPromptText;
 // or told to the user as the message (tellFailure), a ModelMessage with its
 // kind, subject and sentence (MessageWords).
 class AppModel final : public QObject, private CardServices, private DriveServices, private DownloadsHost,
-                       private ChecksOffHost, private SortHost {
+                       private ChecksOffHost, private SortHost, private SetupServices {
     Q_OBJECT
 
 public:
@@ -394,7 +400,6 @@ public:
     void sortPromptExpired();
 
     // ---- Folder set-up, intro, folders on this computer ----
-    int64_t setupScansRunning() const;
     int64_t introMorePage() const;
     void setIntroMorePage(int64_t value);
     bool introComputerPicked() const;
@@ -418,55 +423,16 @@ public:
     using IntroDrive = ModelRecords::IntroDrive;
     using IntroLastPage = ModelRecords::IntroLastPage;
     using Levels = std::vector<FolderTemplate::Level>;
-    // The starting layout of a new folder set-up, and the four groupings offered.
-    static inline const QString firstStart = QStringLiteral("Simple");
-    static const std::vector<std::pair<QString, Levels>>& groupings();
     // Extra last pages of the intro, as start-up was given them.
     const std::vector<IntroLastPage>& introLastPages() const;
 
-    // Opening a folder set-up, its starting points and the choices (FolderSetup.cpp).
-    const std::optional<FolderSetup>& folderSetup() const;
-    // Opens at once with the drive's layout as held (driveLayout); one not
-    // held yet is read off this thread first, and the set-up opens once it
-    // landed, unless another set-up was asked for or the window closed meanwhile.
-    void startFolderSetup(const DriveRecord& drive, bool edit);
-    // The "same as" start answers from the other drive's held layout; it shows
-    // once that is read (Field::folderSetup).
-    std::vector<SetupStart> setupStarts() const;
-    void setupStart(const QString& name);
-    void setupUseRead();
-    void setupBackToBuilding();
-    void setupPlace(const FolderSetup::Place& place);
-    void setupPick(const QStringList& path);
-    void setupYearFolders(bool on);
-    void setupGrouping(const Levels& grouping, bool custom);
-    void setupMatch();
-    void setupOwnWay();
-    void setupChange(const FolderTemplate& edited);
-    // Pages, problems and finishing (FolderSetupPages.cpp).
-    std::optional<QString> setupPlaceProblem() const;
-    QStringList setupProblems(FolderSetup::Page page) const;
-    FolderSetup::Page setupReachable() const;
-    void setupGo(FolderSetup::Page page);
-    void setupNext();
-    void setupBack();
-    // Using, making the top folder and saving write off this thread, one write
-    // at a time (a click while one runs does nothing); each ends once it landed.
-    Task setupUse();
-    Task setupCreateTop();
-    void setupCancelTop();
-    Task setupSave();
-    void finishFolderSetup();
     // The set-up window closed: the intro and the folder set-up end, and a
     // pop-up held back for them is let go (with `popUpHeld`) or forgotten.
     void setupWindowClosed(bool popUpHeld = true);
     void releaseHeldPopup();
-    // Reading the drive's folders off this thread (SetupReading.cpp).
-    void setupRead();
-    void cancelSetupScan();
-    void setupBrowse(const QStringList& path);
-    void setupLook(const QStringList& path);
-    std::optional<FolderTemplate> setupFound() const;
+    // The folder set-up of one drive: its draft, pages, reads and saving are its
+    // own (Setup/FolderSetupSession); the model hands it out.
+    FolderSetupSession& setup() const { return *setup_; }
     // The first-run intro and held pop-ups (Intro.cpp).
     const std::optional<IntroStep>& intro() const;
     // Read with start-up and kept (Field::settings), never the catalog.
@@ -1116,6 +1082,18 @@ private:
     double watchMinInterval() const override;
     void rescanWatched(const QString& drive) override;
 
+    // ---- What the folder set-up reaches of the model (Setup/SetupServices.h; SetupServing.cpp) ----
+    QThreadPool& setupPool() override;
+    const FolderTemplate* heldLayout(const QString& drive) const override;
+    // Reads the layouts of `drives` (saved, else the default) off this thread
+    // and holds them (KnownDrive::layout), but for a drive's layout saved since
+    // the read began; `then` runs on this thread once they landed.
+    Task readLayouts(const QStringList& drives, std::function<void()> then) override;
+    void layoutSaved(const QString& drive, const FolderTemplate& layout) override;
+    void showSetupWindow() override;
+    void setupFinished() override;
+    void setupChanged(FolderSetupSession::Part part);
+
     // ---- What a card's work reaches of the model (Cards/CardServices.h; CardServing.cpp) ----
     QObject* landing() override;
     QThreadPool& checkPool() override;
@@ -1279,25 +1257,6 @@ private:
     void treeWatchPass();
 
     // The set-up window (private half).
-    // startFolderSetup with the drive's layout (saved, else the default) read already.
-    void openFolderSetup(const DriveRecord& drive, bool edit, FolderTemplate draft);
-    // startFolderSetup; `opened` runs once the set-up opened (at once, given a held layout).
-    void startFolderSetupThen(const DriveRecord& drive, bool edit, std::function<void()> opened);
-    // Reads the layouts of `drives` (saved, else the default) off this thread
-    // and holds them (KnownDrive::layout), but for a drive's layout saved since
-    // the read began; `then` runs on this thread once they landed.
-    Task readLayouts(const QStringList& drives, std::function<void()> then);
-    // The working drive the "same as" start offers for a set-up of `drive`.
-    std::optional<DriveRecord> sameAsDrive(const QString& drive) const;
-    int64_t setupsAsked_ = 0;  // a set-up waiting for its layout opens only while no later one was asked for
-    void publishSetup(FolderSetup value);
-    void setupFromDraft();
-    void setupKeepBefore();
-    void setupRedraft();
-    // Makes the draft's top folder (with `makeTop`), then saves the draft, off this thread.
-    Task writeSetup(bool makeTop);
-    void setupSaved(const QString& drive, const FolderTemplate& layout);
-    bool setupWriting_ = false;  // a write of the set-up runs
     void completeIntro(bool firstTime);
     // The intro's drive taken up: on to its folder set-up, else the all-set page.
     void introTookUp();
@@ -1308,7 +1267,6 @@ private:
     Task writeComputerFolder(const QString& doing, bool makesHome,
                              std::function<ComputerFolders::Root(Catalog&)> write);
     bool computerWriting_ = false;  // a computer folder is being made or taken up
-    std::optional<FolderSetup> folderSetup_;
     std::optional<IntroStep> intro_;
 
     // Cards: reads and previews (private half); a card's checks, copies and settling are its session's.
@@ -1440,10 +1398,6 @@ private:
     std::unique_ptr<SortSession> sorting_ = std::make_unique<SortSession>(static_cast<SortHost&>(*this));
     std::unique_ptr<DownloadsWatch> downloadsWatch_;  // made at start-up
 
-    // Folder set-up.
-    std::optional<Task> setupScan_;
-    int64_t setupGeneration_ = 0;
-    int64_t setupScansRunning_ = 0;
     std::optional<QString> heldPopup_;
 
     // First-run intro, folders on this computer, notifications, release notes.
@@ -1491,6 +1445,8 @@ private:
     QThreadPool background_;
     // Card copies block a thread each for the whole copy: a pool of their own, never short of threads.
     QThreadPool copyThreads_;
+    // Made after the pools and the stop flags it reaches, gone before them.
+    std::unique_ptr<FolderSetupSession> setup_ = std::make_unique<FolderSetupSession>(static_cast<SetupServices&>(*this));
     // Settings written off this thread, one at a time in the order asked for.
     QThreadPool settingWrites_;
     // The backup runner; the destructor lets it go first, so its copies end before the pools and the catalog.

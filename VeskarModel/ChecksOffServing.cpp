@@ -42,8 +42,8 @@ void AppModel::quietDown() {
         sortWindowClosed();
         hooks().windows.closeSort();
     }
-    if (intro() || folderSetup()) {
-        cancelSetupScan();
+    if (intro() || setup().folderSetup()) {
+        setup().cancelSetupScan();
         hooks().windows.closeSetup();
         // A card held back for the set-up is looked at afresh when checks come on.
         setupWindowClosed(false);

@@ -41,7 +41,7 @@ void AppModel::startComputerFolderSetup() {
 void AppModel::cancelComputerFolderSetup() {
     onModelThread();
     setComputerSetup(false);
-    if (!intro_ && !folderSetup_) hooks_.windows.closeSetup();
+    if (!intro_ && !setup_->folderSetup()) hooks_.windows.closeSetup();
 }
 
 AppModel::Task AppModel::createComputerFolder() {
@@ -155,11 +155,10 @@ void AppModel::computerFolderListed(const QString& id) {
     const bool duringIntro = intro_.has_value();
     setComputerSetup(false);
     // The intro shows until the folder's set-up opens.
-    startFolderSetupThen(*record, false, [this, duringIntro, id] {
+    setup_->startFolderSetupThen(*record, false, [this, duringIntro, id] {
         if (!duringIntro) return;
         publish(introChosen_, std::optional(id), Field::introChosen);
-        folderSetup_->fromIntro = true;
-        announce(Field::folderSetup);
+        setup_->markFromIntro();
         completeIntro(false);
         setIntro(std::nullopt);
     });

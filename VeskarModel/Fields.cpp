@@ -244,11 +244,6 @@ void AppModel::setSortPromptSeconds(double value) {
     sortPromptSeconds_ = std::move(value);
 }
 
-auto AppModel::setupScansRunning() const -> int64_t {
-    onModelThread();
-    return setupScansRunning_;
-}
-
 auto AppModel::introMorePage() const -> int64_t {
     onModelThread();
     return introMorePage_;

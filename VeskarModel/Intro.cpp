@@ -237,9 +237,9 @@ void AppModel::introUse(const IntroDrive& given) {
     pending.name = chosen.name;
     takeUp(DriveRole::working, pending, true, [this, id = chosen.id] {
         // A drive that the assignment refused (it looks like a card) gets no folder set-up.
-        if (!folderSetup_) {
+        if (!setup_->folderSetup()) {
             if (const std::optional<DriveRecord> stored = drive(id); stored && stored->role == DriveRole::working)
-                startFolderSetup(*stored, false);
+                setup_->startFolderSetup(*stored, false);
         }
         introTookUp();
     });
@@ -272,7 +272,7 @@ void AppModel::introUseWorking(const DriveRecord& known) {
                     setIntro(IntroStep::allSet);
                     return;
                 }
-                openFolderSetup(l.drive, false, l.draft);
+                setup_->openFolderSetup(l.drive, false, l.draft);
                 introTookUp();
             })
             .start();
@@ -280,9 +280,8 @@ void AppModel::introUseWorking(const DriveRecord& known) {
 }
 
 void AppModel::introTookUp() {
-    if (folderSetup_) {
-        folderSetup_->fromIntro = true;
-        announce(Field::folderSetup);
+    if (setup_->folderSetup()) {
+        setup_->markFromIntro();
         completeIntro(false);
         setIntro(std::nullopt);
     } else {
@@ -321,7 +320,7 @@ void AppModel::allSetChangeFolders() {
     const std::optional<DriveRecord> d = allSetDrive();
     if (!d) return;
     setIntro(std::nullopt);
-    startFolderSetup(*d, true);
+    setup_->startFolderSetup(*d, true);
 }
 
 void AppModel::introShowLastPage() {
@@ -330,10 +329,7 @@ void AppModel::introShowLastPage() {
         finishIntro();
         return;
     }
-    if (folderSetup_) {
-        cancelSetupScan();
-        publish(folderSetup_, std::optional<FolderSetup>(), Field::folderSetup);
-    }
+    setup_->close();
     completeIntro(true);
     setIntroMorePage(0);
     setIntro(IntroStep::more);
@@ -359,13 +355,13 @@ void AppModel::finishIntro() {
     onModelThread();
     completeIntro(true);
     setIntro(std::nullopt);
-    if (!folderSetup_) hooks_.windows.closeSetup();
+    if (!setup_->folderSetup()) hooks_.windows.closeSetup();
     releaseHeldPopup();
 }
 
 void AppModel::popUpOrHold(const QString& key) {
     onModelThread();
-    if (!intro_ && !folderSetup_) {
+    if (!intro_ && !setup_->folderSetup()) {
         hooks_.windows.needsAttention(key);
         return;
     }

@@ -201,9 +201,9 @@ void AppModel::assigned(const QString& id, DriveRole role, const std::optional<D
         const bool wasWorking = existing && existing->role == DriveRole::working;
         if (!wasWorking && stored && !hasLayout) {
             if (layout)
-                openFolderSetup(*stored, false, *layout);
+                setup_->openFolderSetup(*stored, false, *layout);
             else
-                startFolderSetup(*stored, false);
+                setup_->startFolderSetup(*stored, false);
         }
     } else if (role == DriveRole::backup) {
         if (!existing || existing->role != DriveRole::backup) offerBackupSetup(id);
@@ -338,7 +338,7 @@ void AppModel::roleSet(const DriveRecord& d, DriveRole role, const std::optional
     } else if (role == DriveRole::working || d.role == DriveRole::working || d.role == DriveRole::backup) {
         requestCheck2();
         if (role == DriveRole::working && mounts().contains(d.uuid) && stored && setUpFrom)
-            openFolderSetup(*stored, false, *setUpFrom);
+            setup_->openFolderSetup(*stored, false, *setUpFrom);
     }
 }
 

@@ -47,6 +47,7 @@ AppModel::AppModel(Setup setup, QObject* parent)
     backupGateSeconds_ = setup.backupGateSeconds;
     backupPace_ = std::move(setup.backupPace);
     downloadsWatch_ = std::make_unique<DownloadsWatch>(static_cast<DownloadsHost&>(*this));
+    connect(setup_.get(), &FolderSetupSession::changed, this, &AppModel::setupChanged);
     utility_.setThreadPriority(QThread::LowPriority);
     background_.setThreadPriority(QThread::LowestPriority);
     background_.setMaxThreadCount(1024);
@@ -57,7 +58,7 @@ AppModel::~AppModel() {
     // Backups stop (their jobs stay queued) and are waited for while the catalog is open.
     backupRunner_.reset();
     // A folder set-up's scan stops at its next folder rather than walking the whole drive first.
-    if (setupScan_) stopFlags_.stop(StopFlags::folderSetupKey(setupGeneration_));
+    setup_->cancelSetupScan();
     // Background fingerprinting stops at its next file (or its next look at the gate).
     for (auto& [id, session] : driveSessions_) session->cancelBackgroundJobs();
     background_.waitForDone();

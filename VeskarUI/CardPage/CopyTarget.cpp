@@ -69,7 +69,7 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
             const DriveRecord drive = *setup;
             out.push_back(Piece::make(K::primary, QStringLiteral("setUpFolders"),
                                       QStringLiteral("Set up ") + drive.name + QStringLiteral("'s folders") + Summary::ellipsis,
-                                      [m, drive] { m->startFolderSetup(drive, false); }));
+                                      [m, drive] { m->setup().startFolderSetup(drive, false); }));
         } else {
             out.push_back(Piece::make(K::secondary, QStringLiteral("chooseFolder"),
                                       QStringLiteral("Choose folder") + Summary::ellipsis,

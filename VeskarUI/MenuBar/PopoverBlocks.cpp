@@ -275,7 +275,7 @@ void PopoverActions::target(const DriveRecord& card) {
         const DriveRecord d = *drive;
         row->addWidget(button(true, PopoverPresenter::setUpTitle(d.name), QStringLiteral("setUp"), [m, d, close] {
             close();
-            m->startFolderSetup(d, false);
+            m->setup().startFolderSetup(d, false);
         }, true));
         return;
     }

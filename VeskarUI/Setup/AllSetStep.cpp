@@ -13,6 +13,6 @@ AllSetStep::AllSetStep(AppModel& model, QWidget* parent) : SetupPage(parent), mo
 void AllSetStep::present(const AppModel::FolderSetup& f) {
     // The page reads what it shows when it is made; the drive is the set-up's.
     if (page_) return;
-    page_ = new AllSetView(model_, model_.drive(f.drive), [this] { model_.finishFolderSetup(); }, this);
+    page_ = new AllSetView(model_, model_.drive(f.drive), [this] { model_.setup().finishFolderSetup(); }, this);
     layout()->addWidget(page_);
 }

@@ -59,8 +59,8 @@ CreateTopStep::CreateTopStep(AppModel& model, QWidget* parent) : SetupPage(paren
     create_ = new SetupButton(true, QStringLiteral("Create"), this);
     create_->setObjectName(QStringLiteral("create"));
     create_->setDefault(true);
-    connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.setupCancelTop(); });
-    connect(create_, &QAbstractButton::clicked, this, [this] { model_.setupCreateTop(); });
+    connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.setup().setupCancelTop(); });
+    connect(create_, &QAbstractButton::clicked, this, [this] { model_.setup().setupCreateTop(); });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

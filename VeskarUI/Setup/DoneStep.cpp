@@ -40,7 +40,7 @@ DoneStep::DoneStep(AppModel& model, QWidget* parent) : SetupPage(parent), model_
     done_ = new SetupButton(true, QStringLiteral("Done"), this);
     done_->setObjectName(QStringLiteral("done"));
     done_->setDefault(true);
-    connect(done_, &QAbstractButton::clicked, this, [this] { model_.finishFolderSetup(); });
+    connect(done_, &QAbstractButton::clicked, this, [this] { model_.setup().finishFolderSetup(); });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

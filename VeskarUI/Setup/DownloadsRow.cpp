@@ -27,7 +27,7 @@ DownloadsRow::DownloadsRow(AppModel& model, const FolderTemplate& t, QWidget* pa
         editDraft(model_, [&](const FolderTemplate& d) { return InsideEdits::renameDownloads(d, text); });
     }, content());
     connect(name_, &QLineEdit::editingFinished, this, [this] {
-        const auto& f = model_.folderSetup();
+        const auto& f = model_.setup().folderSetup();
         if (f && name_->text().isEmpty()) name_->setValue(shownName(f->draft));
     });
     line->addWidget(name_);

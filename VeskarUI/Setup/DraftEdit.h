@@ -5,7 +5,7 @@
 // (not on the copy a row was drawn from), and hands the result to the model.
 template <class Edit>
 void editDraft(AppModel& model, Edit edit) {
-    const auto& f = model.folderSetup();
+    const auto& f = model.setup().folderSetup();
     if (!f) return;
-    model.setupChange(edit(f->draft));
+    model.setup().setupChange(edit(f->draft));
 }

@@ -88,7 +88,7 @@ FolderPicker::FolderPicker(AppModel& model, QWidget* parent) : QWidget(parent), 
     year_ = new QCheckBox(footerBar_);
     year_->setObjectName(QStringLiteral("yearToggle"));
     year_->setFont(Look::font(12));
-    connect(year_, &QCheckBox::clicked, this, [this](bool on) { model_.setupYearFolders(on); });
+    connect(year_, &QCheckBox::clicked, this, [this](bool on) { model_.setup().setupYearFolders(on); });
     // A long path is cut at the right rather than widening the page.
     footerBold_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     where->addWidget(footerLead_);
@@ -131,7 +131,7 @@ void FolderPicker::presentPath(const AppModel::FolderSetup& f) {
     const auto link = [&](const QString& title, const QStringList& path) {
         auto* button = new LinkButton(title, 12, pathBar_);
         button->setObjectName(QStringLiteral("crumb"));
-        connect(button, &QAbstractButton::clicked, this, [this, path] { model_.setupBrowse(path); });
+        connect(button, &QAbstractButton::clicked, this, [this, path] { model_.setup().setupBrowse(path); });
         pathRow_->insertWidget(at++, button);
         crumbs_.push_back(button);
     };
@@ -172,7 +172,7 @@ void FolderPicker::presentList(const AppModel::FolderSetup& f, bool plugged) {
                 connect(row, &PickerRow::pick, this, [this, row] { pickRow(row, false); });
                 connect(row, &PickerRow::pickAndOpen, this, [this, row] { pickRow(row, true); });
                 connect(row, &PickerRow::open, this, [this, row] {
-                    model_.setupBrowse(QStringList(browse_) << row->entry().name);
+                    model_.setup().setupBrowse(QStringList(browse_) << row->entry().name);
                 });
                 add(row);
                 rows_.push_back(row);
@@ -229,13 +229,13 @@ void FolderPicker::pickRow(PickerRow* row, bool open) {
     const QStringList path = QStringList(browse_) << row->entry().name;
     const auto at = std::find(rows_.begin(), rows_.end(), row);
     if (at != rows_.end()) setRing(static_cast<int>(at - rows_.begin()));
-    model_.setupPick(path);
-    if (open) model_.setupBrowse(path);
+    model_.setup().setupPick(path);
+    if (open) model_.setup().setupBrowse(path);
 }
 
 void FolderPicker::up() {
     if (crumbsFor_.isEmpty()) return;
-    model_.setupBrowse(crumbsFor_.mid(0, crumbsFor_.size() - 1));
+    model_.setup().setupBrowse(crumbsFor_.mid(0, crumbsFor_.size() - 1));
 }
 
 void FolderPicker::setRing(int index) {
@@ -272,7 +272,7 @@ bool FolderPicker::key(int key, Qt::KeyboardModifiers mods) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (ring_ >= 0 && ring_ < n && rows_[static_cast<size_t>(ring_)]->opens())
-            model_.setupBrowse(QStringList(browse_) << rows_[static_cast<size_t>(ring_)]->entry().name);
+            model_.setup().setupBrowse(QStringList(browse_) << rows_[static_cast<size_t>(ring_)]->entry().name);
         return true;
     default: return false;
     }

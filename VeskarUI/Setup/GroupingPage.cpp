@@ -47,10 +47,10 @@ void GroupingPage::build() {
     column_ = scrollingColumn(this, heading_, QStringLiteral("groupingColumn"), 10);
     QWidget* inner = column_->parentWidget();
 
-    for (const auto& [title, levels] : AppModel::groupings()) {
+    for (const auto& [title, levels] : FolderSetupSession::groupings()) {
         auto* card = new ChoiceCard(title, std::nullopt, std::nullopt, inner);
         card->setObjectName(QStringLiteral("groupingCard"));
-        connect(card, &QAbstractButton::clicked, this, [this, levels = levels] { model_.setupGrouping(levels, false); });
+        connect(card, &QAbstractButton::clicked, this, [this, levels = levels] { model_.setup().setupGrouping(levels, false); });
         card->extra()->addSpacing(5);
         column_->addWidget(card);
         ready_.push_back(card);
@@ -64,7 +64,7 @@ void GroupingPage::build() {
     custom_->extra()->addSpacing(8);
     custom_->extra()->addWidget(editor_);
     connect(custom_, &QAbstractButton::clicked, this, [this] {
-        if (const auto& f = model_.folderSetup()) model_.setupGrouping(f->grouping, true);
+        if (const auto& f = model_.setup().folderSetup()) model_.setup().setupGrouping(f->grouping, true);
     });
     column_->addWidget(custom_);
     words_ = wordBox(inner);
@@ -121,11 +121,11 @@ QWidget* GroupingPage::wordBox(QWidget* parent) {
 }
 
 void GroupingPage::setClientWord(const std::optional<QString>& word) {
-    const auto& f = model_.folderSetup();
+    const auto& f = model_.setup().folderSetup();
     if (!f) return;
     FolderTemplate t = f->draft;
     t.clientLabel = word;
-    model_.setupChange(t);
+    model_.setup().setupChange(t);
 }
 
 void GroupingPage::present(const AppModel::FolderSetup& f) {
@@ -133,7 +133,7 @@ void GroupingPage::present(const AppModel::FolderSetup& f) {
     const QString place = WizardTexts::placeName(f, today);
     heading_->setTexts(WizardTexts::groupingTitle(place), WizardTexts::groupingDetail());
     presentSummary(f, place);
-    const auto& offered = AppModel::groupings();
+    const auto& offered = FolderSetupSession::groupings();
     for (size_t i = 0; i < ready_.size(); ++i) {
         ready_[i]->setOn(WizardTexts::groupingCardOn(f, offered[i].second));
         ready_[i]->setBadge(WizardTexts::groupingBadge(f, offered[i].second, place));
@@ -148,7 +148,7 @@ void GroupingPage::present(const AppModel::FolderSetup& f) {
     presentNote(yearNote_, WizardTexts::yearNote(f, WizardTexts::yearOf(today)), "yearNote",
                 topNote_ ? static_cast<QWidget*>(topNote_) : problems_);
     presentNote(topNote_, WizardTexts::topNote(f), "topNote", problems_);
-    problems_->setProblems(model_.setupProblems(Page::grouping));
+    problems_->setProblems(model_.setup().setupProblems(Page::grouping));
 }
 
 void GroupingPage::presentSummary(const AppModel::FolderSetup& f, const QString& place) {
@@ -171,7 +171,7 @@ void GroupingPage::presentSummary(const AppModel::FolderSetup& f, const QString&
     case SummaryNote::Offer::matchInstead: {
         auto* link = new LinkButton(WizardTexts::matchInsteadTitle(place), 12.5, summary_);
         link->setObjectName(QStringLiteral("matchInstead"));
-        connect(link, &QAbstractButton::clicked, this, [this] { model_.setupMatch(); });
+        connect(link, &QAbstractButton::clicked, this, [this] { model_.setup().setupMatch(); });
         offers->addWidget(link);
         break;
     }
@@ -180,12 +180,12 @@ void GroupingPage::presentSummary(const AppModel::FolderSetup& f, const QString&
         if (note->offer == SummaryNote::Offer::matchOrOwn) {
             auto* match = new SmallButton(QStringLiteral("Match this"), true, summary_);
             match->setObjectName(QStringLiteral("matchThis"));
-            connect(match, &QAbstractButton::clicked, this, [this] { model_.setupMatch(); });
+            connect(match, &QAbstractButton::clicked, this, [this] { model_.setup().setupMatch(); });
             offers->addWidget(match);
         }
         auto* own = new SmallButton(QStringLiteral("Set it up my own way"), false, summary_);
         own->setObjectName(QStringLiteral("ownWay"));
-        connect(own, &QAbstractButton::clicked, this, [this] { model_.setupOwnWay(); });
+        connect(own, &QAbstractButton::clicked, this, [this] { model_.setup().setupOwnWay(); });
         offers->addWidget(own);
         break;
     }
@@ -197,7 +197,7 @@ void GroupingPage::presentSummary(const AppModel::FolderSetup& f, const QString&
 }
 
 void GroupingPage::presentExamples(const AppModel::FolderSetup& f, const QString& place) {
-    const auto& offered = AppModel::groupings();
+    const auto& offered = FolderSetupSession::groupings();
     const QString label = WizardTexts::clientWord(f);
     const std::vector<NamePiece> project = NamePieces::projectPieces(f.draft, model_.now());
     QString pieces;

@@ -53,7 +53,7 @@ void InsidePage::present(const AppModel::FolderSetup& f) {
     presentRows(f.draft);
     for (const auto& [c, button] : chips_) button->setEnabled(InsideEdits::chipEnabled(f.draft, c));
     presentNotes(f.draft);
-    problems_->setProblems(model_.setupProblems(AppModel::FolderSetup::Page::inside));
+    problems_->setProblems(model_.setup().setupProblems(AppModel::FolderSetup::Page::inside));
 }
 
 void InsidePage::presentRows(const FolderTemplate& t) {

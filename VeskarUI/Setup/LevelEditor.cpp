@@ -103,11 +103,11 @@ LevelEditor::LevelEditor(AppModel& model, QWidget* parent) : QWidget(parent), mo
 }
 
 void LevelEditor::edit(const std::function<void(Levels&)>& change) {
-    const auto& f = model_.folderSetup();
+    const auto& f = model_.setup().folderSetup();
     if (!f) return;
     Levels levels = f->grouping;
     change(levels);
-    model_.setupGrouping(levels, true);
+    model_.setup().setupGrouping(levels, true);
 }
 
 void LevelEditor::present(const AppModel::FolderSetup& f, const QString& placeName, Date today) {

@@ -128,11 +128,11 @@ QWidget* NamePage::choices(QWidget* parent) {
 }
 
 void NamePage::change(const std::function<void(FolderTemplate&)>& edit) {
-    const auto& f = model_.folderSetup();
+    const auto& f = model_.setup().folderSetup();
     if (!f) return;
     FolderTemplate t = f->draft;
     edit(t);
-    model_.setupChange(t);
+    model_.setup().setupChange(t);
 }
 
 void NamePage::present(const AppModel::FolderSetup& f) {
@@ -166,7 +166,7 @@ void NamePage::present(const AppModel::FolderSetup& f) {
     dim(orderLabel_, c.bothIn);
     dim(betweenLabel_, c.bothIn);
     withoutDate_->setVisible(c.withoutDateNote);
-    problems_->setProblems(model_.setupProblems(Page::name));
+    problems_->setProblems(model_.setup().setupProblems(Page::name));
 }
 
 void NamePage::presentPreview(const AppModel::FolderSetup& f) {

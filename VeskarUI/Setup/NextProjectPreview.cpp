@@ -93,7 +93,7 @@ NextProjectPreview::NextProjectPreview(AppModel& model, PreviewCard& card, QWidg
 }
 
 void NextProjectPreview::cardChanged() {
-    if (const auto& f = model_.folderSetup()) present(*f);
+    if (const auto& f = model_.setup().folderSetup()) present(*f);
 }
 
 void NextProjectPreview::present(const AppModel::FolderSetup& f) {

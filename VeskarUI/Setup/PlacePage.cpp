@@ -43,7 +43,7 @@ void PlacePage::build(const AppModel::FolderSetup& f) {
         existing_->extra()->addSpacing(8);
         existing_->extra()->addWidget(picker_);
         connect(existing_, &QAbstractButton::clicked, this, [this] {
-            if (const auto& s = model_.folderSetup()) model_.setupPlace(Place::existing(WizardTexts::existingCardPath(*s)));
+            if (const auto& s = model_.setup().folderSetup()) model_.setup().setupPlace(Place::existing(WizardTexts::existingCardPath(*s)));
         });
         column_->addWidget(existing_);
     }
@@ -54,8 +54,8 @@ void PlacePage::build(const AppModel::FolderSetup& f) {
     block_ = nameBlock(new_);
     new_->extra()->addSpacing(8);
     new_->extra()->addWidget(block_);
-    connect(new_, &QAbstractButton::clicked, this, [this] { model_.setupPlace(Place::newFolder(newName_)); });
-    connect(top_, &QAbstractButton::clicked, this, [this] { model_.setupPlace(Place::top()); });
+    connect(new_, &QAbstractButton::clicked, this, [this] { model_.setup().setupPlace(Place::newFolder(newName_)); });
+    connect(top_, &QAbstractButton::clicked, this, [this] { model_.setup().setupPlace(Place::top()); });
     column_->addWidget(new_);
     column_->addWidget(top_);
     column_->addStretch(1);
@@ -75,7 +75,7 @@ QWidget* PlacePage::nameBlock(QWidget* parent) {
     field_->setFixedWidth(200);
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& typed) {
         newName_ = typed;
-        model_.setupPlace(Place::newFolder(newName_));
+        model_.setup().setupPlace(Place::newFolder(newName_));
     });
     problem_ = inkLabel(QString(), Look::font(11.5), Look::statusRed(), block);
     problem_->setObjectName(QStringLiteral("placeProblem"));
@@ -92,7 +92,7 @@ void PlacePage::present(const AppModel::FolderSetup& f) {
     top_->setOn(f.place.kind == Place::Kind::top);
     // On a drive the name field belongs to the chosen new folder; on a computer folder it always shows.
     block_->setVisible(f.isComputer || isNew);
-    const std::optional<QString> problem = model_.setupPlaceProblem();
+    const std::optional<QString> problem = model_.setup().setupPlaceProblem();
     problem_->setText(problem.value_or(QString()));
     problem_->setVisible(problem && isNew);
     if (picker_) {
@@ -106,8 +106,8 @@ void PlacePage::present(const AppModel::FolderSetup& f) {
 }
 
 void PlacePage::presentScan(const AppModel::FolderSetup& f) {
-    const std::optional<FolderTemplate> found = model_.setupFound();
-    const ScanBlock block = WizardTexts::scanBlock(f, found.has_value(), model_.setupScansRunning());
+    const std::optional<FolderTemplate> found = model_.setup().setupFound();
+    const ScanBlock block = WizardTexts::scanBlock(f, found.has_value(), model_.setup().setupScansRunning());
     QString key = QString::number(static_cast<int>(block));
     if (block == ScanBlock::found) key += found->encoded() + WizardTexts::foundCount(*f.result);
     if (scan_ && key == scanShown_) return;
@@ -124,7 +124,7 @@ void PlacePage::presentScan(const AppModel::FolderSetup& f) {
     case ScanBlock::found: {
         auto* box = new FoundLayoutBox(WizardTexts::foundLead(f), WizardTexts::foundCount(*f.result), found->chips(),
                                        parent);
-        connect(box, &FoundLayoutBox::useThis, this, [this] { model_.setupUseRead(); });
+        connect(box, &FoundLayoutBox::useThis, this, [this] { model_.setup().setupUseRead(); });
         scan_ = box;
         break;
     }
@@ -153,7 +153,7 @@ void PlacePage::presentScan(const AppModel::FolderSetup& f) {
 
 void PlacePage::presentSameLayout() {
     std::optional<FolderTemplate::Preset> same;
-    for (const SetupStart& p : model_.setupStarts()) {
+    for (const SetupStart& p : model_.setup().setupStarts()) {
         if (p.kind == SetupStart::Kind::sameAsDrive) {
             same = p;
             break;
@@ -181,7 +181,7 @@ void PlacePage::presentSameLayout() {
     link->setObjectName(QStringLiteral("sameLayoutLink"));
     // A long layout summary is cut rather than widening the page past its column.
     link->setMinimumWidth(80);
-    connect(link, &QAbstractButton::clicked, this, [this, name = same->name] { model_.setupStart(name); });
+    connect(link, &QAbstractButton::clicked, this, [this, name = same->name] { model_.setup().setupStart(name); });
     row->addWidget(lead);
     row->addWidget(link);
     row->addStretch(1);

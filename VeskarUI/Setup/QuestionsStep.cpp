@@ -57,14 +57,14 @@ QuestionsStep::QuestionsStep(AppModel& model, QWidget* parent) : SetupPage(paren
     bar->addWidget(next_);
     left->addLayout(bar);
 
-    connect(back_, &QAbstractButton::clicked, this, [this] { model_.setupBack(); });
-    connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.finishFolderSetup(); });
+    connect(back_, &QAbstractButton::clicked, this, [this] { model_.setup().setupBack(); });
+    connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.setup().finishFolderSetup(); });
     connect(next_, &QAbstractButton::clicked, this, [this] {
-        const auto& f = model_.folderSetup();
+        const auto& f = model_.setup().folderSetup();
         if (f && f->page == Page::review) {
-            model_.setupUse();
+            model_.setup().setupUse();
         } else {
-            model_.setupNext();
+            model_.setup().setupNext();
         }
     });
 
@@ -115,7 +115,7 @@ void QuestionsStep::present(const AppModel::FolderSetup& f) {
         next_->setAccessibleName(title);
         next_->updateGeometry();
     }
-    next_->setEnabled(model_.setupProblems(f.page).isEmpty());
+    next_->setEnabled(model_.setup().setupProblems(f.page).isEmpty());
     const QString safety = WizardTexts::safetyText(f);
     if (safety_->text() != safety) safety_->setText(safety);
     orderFocus();

@@ -37,7 +37,7 @@ void ReviewPage::present(const AppModel::FolderSetup& f) {
         note_->setObjectName(QStringLiteral("filledInNote"));
         auto* undo = new LinkButton(QStringLiteral("Undo"), 12.5, note_);
         undo->setObjectName(QStringLiteral("undo"));
-        connect(undo, &QAbstractButton::clicked, this, [this] { model_.setupBackToBuilding(); });
+        connect(undo, &QAbstractButton::clicked, this, [this] { model_.setup().setupBackToBuilding(); });
         note_->extra()->addWidget(undo, 0, Qt::AlignLeft);
         column_->insertWidget(0, note_);
         note_->show();
@@ -47,7 +47,7 @@ void ReviewPage::present(const AppModel::FolderSetup& f) {
     if (cards_.empty()) {
         for (const ReviewCards::Card& card : cards) {
             auto* view = new SummaryCard(card, inner);
-            connect(view, &SummaryCard::changeClicked, this, [this](ReviewCards::Page page) { model_.setupGo(page); });
+            connect(view, &SummaryCard::changeClicked, this, [this](ReviewCards::Page page) { model_.setup().setupGo(page); });
             column_->insertWidget(column_->indexOf(problems_), view);
             view->show();
             cards_.push_back(view);
@@ -56,7 +56,7 @@ void ReviewPage::present(const AppModel::FolderSetup& f) {
         for (size_t i = 0; i < cards.size() && i < cards_.size(); ++i) cards_[i]->setCard(cards[i]);
     }
 
-    const QStringList problems = model_.setupProblems(AppModel::FolderSetup::Page::review);
+    const QStringList problems = model_.setup().setupProblems(AppModel::FolderSetup::Page::review);
     problems_->setProblems(problems);
     // The problems already say what a failed save would; its error shows once they are gone.
     error_->setText(problems.isEmpty() ? f.error : std::nullopt);

@@ -54,7 +54,7 @@ SetupWindowView::SetupWindowView(AppModel& model, QWidget* parent) : QWidget(par
 
 auto SetupWindowView::contentFor(const AppModel& model) -> Content {
     if (model.intro()) return Content::intro;
-    if (model.folderSetup()) return Content::folderSetup;
+    if (model.setup().folderSetup()) return Content::folderSetup;
     if (model.computerSetup()) return Content::computerFolder;
     return Content::nothing;
 }
@@ -89,5 +89,5 @@ void SetupWindowView::follow() {
         shown_ = content;
         setFixedSize(next->size());
     }
-    if (FolderSetupView* view = folderSetupView()) view->present(*model_.folderSetup());
+    if (FolderSetupView* view = folderSetupView()) view->present(*model_.setup().folderSetup());
 }

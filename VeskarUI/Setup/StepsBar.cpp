@@ -26,7 +26,7 @@ StepsBar::StepsBar(AppModel& model, QWidget* parent) : QWidget(parent), model_(m
         auto* button = new StepButton(page, this);
         button->setObjectName(QStringLiteral("step%1").arg(static_cast<int>(page) + 1));
         button->installEventFilter(this);
-        connect(button, &QAbstractButton::clicked, this, [this, page] { model_.setupGo(page); });
+        connect(button, &QAbstractButton::clicked, this, [this, page] { model_.setup().setupGo(page); });
         buttons_.push_back(button);
         row->addWidget(button);
     }
@@ -34,7 +34,7 @@ StepsBar::StepsBar(AppModel& model, QWidget* parent) : QWidget(parent), model_(m
 }
 
 void StepsBar::present(const AppModel::FolderSetup& f) {
-    const WizardTexts::Page reachable = model_.setupReachable();
+    const WizardTexts::Page reachable = model_.setup().setupReachable();
     for (StepButton* b : buttons_) b->setItem(WizardTexts::stepItem(b->page(), f.page, f.visited, reachable));
 }
 

@@ -43,9 +43,9 @@ bool openSetup(AppModel& m, const DriveRecord& drive, bool edit) {
     bool opened = false;
     const QString id = drive.uuid;  // `drive` may be an entry of the model's list
     const QMetaObject::Connection seen = QObject::connect(&m, &AppModel::changed, [&](AppModel::Field field) {
-        if (field == AppModel::Field::folderSetup && m.folderSetup() && m.folderSetup()->drive == id) opened = true;
+        if (field == AppModel::Field::folderSetup && m.setup().folderSetup() && m.setup().folderSetup()->drive == id) opened = true;
     });
-    m.startFolderSetup(drive, edit);
+    m.setup().startFolderSetup(drive, edit);
     const bool ok = runUntil([&] { return opened; });
     QObject::disconnect(seen);
     return ok;

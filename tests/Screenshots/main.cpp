@@ -343,8 +343,8 @@ void setupStates(const QString& suffix) {
         save(view, state + suffix);
     };
     openSetup(m, *m.drive("W1"), false);
-    m.setupPlace(AppModel::FolderSetup::Place::newFolder("Clients"));
-    for (Page p : {Page::grouping, Page::name, Page::inside, Page::review}) m.setupGo(p);
+    m.setup().setupPlace(AppModel::FolderSetup::Place::newFolder("Clients"));
+    for (Page p : {Page::grouping, Page::name, Page::inside, Page::review}) m.setup().setupGo(p);
     shot("setup-review-new", [](AppModel::FolderSetup&) {});
     shot("setup-review-save-error", [](AppModel::FolderSetup& f) {
         f.error = QStringLiteral("Not saved: the catalog couldn't be written (disk I/O error).");
@@ -368,7 +368,7 @@ void setupStates(const QString& suffix) {
     });
     openSetup(m, *m.drive("W1"), true);
     save(view, "setup-review-edit" + suffix);
-    m.finishFolderSetup();
+    m.setup().finishFolderSetup();
 }
 
 // The inside page (the simple layout, no folders, each note, problems) and the
@@ -383,18 +383,18 @@ void insideStates(const QString& suffix) {
     SetupWindowView view(m);
     view.show();
     openSetup(m, *m.drive("W1"), false);
-    m.setupPlace(AppModel::FolderSetup::Place::newFolder("Clients"));
+    m.setup().setupPlace(AppModel::FolderSetup::Place::newFolder("Clients"));
     for (Page p : AppModel::FolderSetup::pages) {
-        m.setupGo(p);
+        m.setup().setupGo(p);
         save(view, "setup-preview-" + QString::number(static_cast<int>(p) + 1) + suffix);
     }
-    m.setupGo(Page::inside);
-    const FolderTemplate start = m.folderSetup()->draft;
+    m.setup().setupGo(Page::inside);
+    const FolderTemplate start = m.setup().folderSetup()->draft;
     const auto inside = [&](const QString& state, std::vector<Folder> folders, std::optional<QString> downloads) {
         FolderTemplate t = start;
         t.inside = std::move(folders);
         t.downloads = std::move(downloads);
-        m.setupChange(t);
+        m.setup().setupChange(t);
         save(view, "setup-inside-" + state + suffix);
     };
     const Folder video("Video", When::video, Role::cameras), photo("Photo", When::photo, Role::photos, {}, "RAWs"),
@@ -409,7 +409,7 @@ void insideStates(const QString& suffix) {
     inside("both-note", {audio, Folder("Exports", When::always, Role::plain)}, std::nullopt);
     inside("problems", {video, Folder("Clips", When::video, Role::footage), photo, Folder("video", When::always, Role::plain)},
            QString("Assets/x"));
-    m.finishFolderSetup();
+    m.setup().finishFolderSetup();
 }
 
 // The set-up's first three pages: the place page while scanning, with the
@@ -438,7 +438,7 @@ void setupPageStates(const QString& suffix) {
         save(view, state + suffix);
     };
     openSetup(m, *m.drive("W1"), false);
-    runUntil([&] { return m.folderSetup()->folders && m.setupScansRunning() == 0; });
+    runUntil([&] { return m.setup().folderSetup()->folders && m.setup().setupScansRunning() == 0; });
     ModelProbe::setupScansRunning(m) = 1;
     shot("setup-place-scanning", [](AppModel::FolderSetup& f) { f.result.reset(); });
     ModelProbe::setupScansRunning(m) = 0;
@@ -454,15 +454,15 @@ void setupPageStates(const QString& suffix) {
         f.result->unreadable = true;
     });
     shot("setup-place-no-pattern", [](AppModel::FolderSetup& f) { f.result->unreadable = false; f.result->folders = 6; });
-    m.setupPlace(Place::newFolder("clients"));
+    m.setup().setupPlace(Place::newFolder("clients"));
     save(view, "setup-place-new-clash" + suffix);
-    m.setupPick({"2025", "Acme"});
-    m.setupBrowse({"2025"});
-    runUntil([&] { return m.folderSetup()->folders.has_value(); });
+    m.setup().setupPick({"2025", "Acme"});
+    m.setup().setupBrowse({"2025"});
+    runUntil([&] { return m.setup().folderSetup()->folders.has_value(); });
     save(view, "setup-picker-year" + suffix);
-    m.setupPick({"Clients"});
-    m.setupBrowse({});
-    runUntil([&] { return m.folderSetup()->folders.has_value() && m.folderSetup()->look.has_value(); });
+    m.setup().setupPick({"Clients"});
+    m.setup().setupBrowse({});
+    runUntil([&] { return m.setup().folderSetup()->folders.has_value() && m.setup().folderSetup()->look.has_value(); });
     save(view, "setup-picker-top" + suffix);
     shot("setup-picker-loading", [](AppModel::FolderSetup& f) { f.folders.reset(); });
     ModelProbe::mounts(m).erase("W1");
@@ -471,10 +471,10 @@ void setupPageStates(const QString& suffix) {
         f.folders = std::vector<SetupFolders::Entry>{};
     });
     ModelProbe::mounts(m)["W1"] = top;
-    m.setupBrowse({});
-    runUntil([&] { return m.folderSetup()->folders.has_value(); });
+    m.setup().setupBrowse({});
+    runUntil([&] { return m.setup().folderSetup()->folders.has_value(); });
 
-    m.setupGo(Page::grouping);
+    m.setup().setupGo(Page::grouping);
     SetupFolders::Look clients;
     clients.kind = SetupFolders::Look::Kind::clients;
     clients.folders = 3;
@@ -482,31 +482,31 @@ void setupPageStates(const QString& suffix) {
     clients.sample = QStringLiteral("2026-05-01 Launch");
     clients.date = NewShoot::DateStyle::iso;
     shot("setup-grouping-look", [&](AppModel::FolderSetup& f) { f.look = clients; });
-    m.setupMatch();
+    m.setup().setupMatch();
     save(view, "setup-grouping-matched" + suffix);
-    m.setupOwnWay();
+    m.setup().setupOwnWay();
     save(view, "setup-grouping-own-way" + suffix);
-    m.setupPlace(Place::top());
-    m.setupGrouping({Level::year(), Level::client(), Level::fixed("Edits")}, true);
+    m.setup().setupPlace(Place::top());
+    m.setup().setupGrouping({Level::year(), Level::client(), Level::fixed("Edits")}, true);
     save(view, "setup-grouping-custom" + suffix);
-    FolderTemplate artist = m.folderSetup()->draft;
+    FolderTemplate artist = m.setup().folderSetup()->draft;
     artist.clientLabel = QStringLiteral("Artist");
-    m.setupChange(artist);
-    m.setupGrouping({Level::client()}, false);
+    m.setup().setupChange(artist);
+    m.setup().setupGrouping({Level::client()}, false);
     save(view, "setup-grouping-other-word" + suffix);
 
-    m.setupPick({"Clients"});
-    m.setupMatch();
-    m.setupGo(Page::name);
+    m.setup().setupPick({"Clients"});
+    m.setup().setupMatch();
+    m.setup().setupGo(Page::name);
     save(view, "setup-name-matched" + suffix);
-    FolderTemplate out = m.folderSetup()->draft;
+    FolderTemplate out = m.setup().folderSetup()->draft;
     out.withoutDate = true;
-    m.setupChange(out);
+    m.setup().setupChange(out);
     save(view, "setup-name-date-out" + suffix);
     out.shootName = false;
-    m.setupChange(out);
+    m.setup().setupChange(out);
     save(view, "setup-name-neither" + suffix);
-    m.finishFolderSetup();
+    m.setup().finishFolderSetup();
 }
 
 QPalette darkPalette() {

@@ -41,19 +41,19 @@ TEST_F(ComputerFolderSetup, AFolderMadeInTheTestHomeOpensItsSetupWithoutReading)
     EXPECT_EQ(m.mounts().at(root->id), root->path);
     EXPECT_EQ(m.selection(), root->id);
     EXPECT_FALSE(m.computerSetup());
-    ASSERT_TRUE(m.folderSetup());
-    const AppModel::FolderSetup& s = *m.folderSetup();
+    ASSERT_TRUE(m.setup().folderSetup());
+    const AppModel::FolderSetup& s = *m.setup().folderSetup();
     EXPECT_EQ(s.drive, root->id);
     EXPECT_TRUE(s.isComputer);
     EXPECT_FALSE(s.fromIntro);
     EXPECT_EQ(s.place, AppModel::FolderSetup::Place::newFolder("Clients"));
-    EXPECT_EQ(m.setupScansRunning(), 0);
+    EXPECT_EQ(m.setup().setupScansRunning(), 0);
     runFor(100);
     EXPECT_FALSE(s.folders);
     EXPECT_FALSE(s.lookPath);
     EXPECT_FALSE(s.result);
     QStringList starts;
-    for (const auto& p : m.setupStarts()) starts << p.name;
+    for (const auto& p : m.setup().setupStarts()) starts << p.name;
     EXPECT_EQ(starts, QStringList{"Simple"});
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_TRUE(ModelProbe::watched(m, root->id)) << "read as a working drive";
@@ -62,8 +62,8 @@ TEST_F(ComputerFolderSetup, AFolderMadeInTheTestHomeOpensItsSetupWithoutReading)
     EXPECT_TRUE(record->of("setOpenAtLogin").isEmpty());
 
     // Using it saves the layout and makes no folder: "Clients" is only made on a drive.
-    ASSERT_TRUE(finished(m.setupUse()));
-    EXPECT_EQ(m.folderSetup()->step, AppModel::FolderSetup::Step::done);
+    ASSERT_TRUE(finished(m.setup().setupUse()));
+    EXPECT_EQ(m.setup().folderSetup()->step, AppModel::FolderSetup::Step::done);
     EXPECT_TRUE(QDir(path).isEmpty());
 }
 
@@ -86,8 +86,8 @@ TEST_F(ComputerFolderSetup, MakingOneDuringTheIntroCompletesIt) {
     ASSERT_TRUE(root);
     EXPECT_FALSE(m.intro());
     EXPECT_EQ(m.introChosen(), root->id);
-    ASSERT_TRUE(m.folderSetup());
-    EXPECT_TRUE(m.folderSetup()->fromIntro);
+    ASSERT_TRUE(m.setup().folderSetup());
+    EXPECT_TRUE(m.setup().folderSetup()->fromIntro);
     EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_EQ(m.catalog().setting("intro.done"), "yes");
     EXPECT_EQ(record->of("setOpenAtLogin"), QStringList{"setOpenAtLogin on"});
@@ -121,7 +121,7 @@ TEST_F(ComputerFolderSetup, FailuresShowInTheForm) {
             EXPECT_EQ(m.computerError(), c.error);
         }
         EXPECT_TRUE(m.drives().empty());
-        EXPECT_FALSE(m.folderSetup());
+        EXPECT_FALSE(m.setup().folderSetup());
     }
     ASSERT_TRUE(finished(m.useExistingComputerFolder(AppStorage::testHome() + "/Pictures/Nowhere")));
     ASSERT_TRUE(m.computerError());
@@ -174,8 +174,8 @@ TEST_F(ComputerFolderSetup, AnExistingFolderIsChosenThroughThePicker) {
     ASSERT_FALSE(m.computerError());
     const std::optional<ComputerFolders::Root> root = ComputerFolders::rootAt(folder);
     ASSERT_TRUE(root);
-    ASSERT_TRUE(m.folderSetup());
-    EXPECT_EQ(m.folderSetup()->drive, root->id);
+    ASSERT_TRUE(m.setup().folderSetup());
+    EXPECT_EQ(m.setup().folderSetup()->drive, root->id);
     EXPECT_EQ(m.selection(), root->id);
 }
 

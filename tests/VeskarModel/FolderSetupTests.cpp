@@ -39,9 +39,9 @@ protected:
         EXPECT_TRUE(openSetup(m, d, edit));
         return m;
     }
-    const AppModel::FolderSetup& setup() { return *model().folderSetup(); }
+    const AppModel::FolderSetup& setup() { return *model().setup().folderSetup(); }
     bool scansEnded() {
-        return runUntil([&] { return model().setupScansRunning() == 0; });
+        return runUntil([&] { return model().setup().setupScansRunning() == 0; });
     }
     QStringList setupKeys() { return model().stopFlags().keys().values().filter("folder-setup."); }
 };
@@ -73,7 +73,7 @@ TEST_F(FolderSetup, ANewSetupTakesItsPlaceGroupingAndLookFromTheDrivesTop) {
     for (const SetupFolders::Entry& e : *setup().folders) top << e.name;
     EXPECT_EQ(top, (QStringList{"2023", "2024", "Clients"}));
     EXPECT_EQ(setup().result->total(), 3);
-    ASSERT_TRUE(m.setupFound());
+    ASSERT_TRUE(m.setup().setupFound());
     EXPECT_TRUE(scansEnded());
 
     open(b, false);
@@ -102,7 +102,7 @@ TEST_F(FolderSetup, EditingOpensOnTheCheckPageAndDoesNotScan) {
     EXPECT_EQ(setup().place, SetupPlace::existing({"2024", "Client work"}));
     EXPECT_EQ(setup().grouping, std::vector<Level>{Level::client()});
     EXPECT_FALSE(setup().customGrouping);
-    EXPECT_EQ(m.setupScansRunning(), 0);
+    EXPECT_EQ(m.setup().setupScansRunning(), 0);
     EXPECT_FALSE(ModelProbe::setupScan(m));
     runFor(100);
     EXPECT_FALSE(setup().progress);
@@ -163,24 +163,24 @@ TEST_F(FolderSetup, StartingPointsKeepAndRestoreTheUsersChoices) {
     AppModel& m = start(&june2024);
     open(w, false);
     QStringList names;
-    for (const auto& p : m.setupStarts()) names << p.name;
+    for (const auto& p : m.setup().setupStarts()) names << p.name;
     EXPECT_EQ(names, (QStringList{"Same as FAKE-A", "Simple"}));
-    EXPECT_EQ(m.setupStarts().front().template_.source, "Same as FAKE-A");
+    EXPECT_EQ(m.setup().setupStarts().front().template_.source, "Same as FAKE-A");
     // The model says which start is another drive's layout, and whose.
-    EXPECT_EQ(m.setupStarts().front().kind, SetupStart::Kind::sameAsDrive);
-    EXPECT_EQ(m.setupStarts().front().drive, "FAKE-A");
-    EXPECT_EQ(m.setupStarts().back().kind, SetupStart::Kind::preset);
+    EXPECT_EQ(m.setup().setupStarts().front().kind, SetupStart::Kind::sameAsDrive);
+    EXPECT_EQ(m.setup().setupStarts().front().drive, "FAKE-A");
+    EXPECT_EQ(m.setup().setupStarts().back().kind, SetupStart::Kind::preset);
     const NewShoot::DateStyle ownStyle = setup().draft.date;
     ASSERT_NE(ownStyle, NewShoot::DateStyle::iso);
 
-    m.setupGrouping({Level::year(), Level::client()}, false);
-    m.setupGo(Page::grouping);
+    m.setup().setupGrouping({Level::year(), Level::client()}, false);
+    m.setup().setupGo(Page::grouping);
     const AppModel::FolderSetup mine = setup();
     EXPECT_TRUE(mine.edited);
     EXPECT_EQ(mine.draft.source, "Built by you");
 
-    m.setupStart("Same as FAKE-A");
-    m.setupStart("Same as FAKE-A");
+    m.setup().setupStart("Same as FAKE-A");
+    m.setup().setupStart("Same as FAKE-A");
     EXPECT_EQ(setup().page, Page::review);
     EXPECT_EQ(setup().visited, allPages);
     EXPECT_EQ(setup().draft.date, NewShoot::DateStyle::iso);
@@ -189,7 +189,7 @@ TEST_F(FolderSetup, StartingPointsKeepAndRestoreTheUsersChoices) {
     EXPECT_EQ(setup().before->draft, mine.draft);
     EXPECT_EQ(setup().startDrive, "FAKE-A");
 
-    m.setupBackToBuilding();
+    m.setup().setupBackToBuilding();
     EXPECT_FALSE(setup().before);
     EXPECT_EQ(setup().draft, mine.draft);
     EXPECT_EQ(setup().grouping, mine.grouping);
@@ -198,18 +198,18 @@ TEST_F(FolderSetup, StartingPointsKeepAndRestoreTheUsersChoices) {
     EXPECT_EQ(setup().startDrive, mine.startDrive);
     EXPECT_EQ(setup().edited, mine.edited);
 
-    m.setupStart("Same as FAKE-A");
-    m.setupStart("Simple");
+    m.setup().setupStart("Same as FAKE-A");
+    m.setup().setupStart("Simple");
     EXPECT_FALSE(setup().before);
     EXPECT_EQ(setup().draft.date, NewShoot::DateStyle::iso);
     EXPECT_EQ(setup().start, "Simple");
     EXPECT_FALSE(setup().startDrive);
     const AppModel::FolderSetup afterPreset = setup();
-    m.setupBackToBuilding();
+    m.setup().setupBackToBuilding();
     EXPECT_EQ(setup().draft, afterPreset.draft);
     EXPECT_EQ(setup().step, Step::build);
 
-    m.setupStart("Same as FAKE-B");  // not offered
+    m.setup().setupStart("Same as FAKE-B");  // not offered
     EXPECT_EQ(setup(), afterPreset);
     EXPECT_TRUE(scansEnded());
 }
@@ -223,17 +223,17 @@ TEST_F(FolderSetup, ChoicesRewriteTheLevels) {
     AppModel& m = start(&june2024);
     open(w, false);
     const AppModel::FolderSetup opened = setup();
-    m.setupGrouping({Level::client()}, false);
+    m.setup().setupGrouping({Level::client()}, false);
     EXPECT_EQ(setup().draft, opened.draft);
     EXPECT_FALSE(setup().edited);
 
-    m.setupPick({"Work", "2024"});
+    m.setup().setupPick({"Work", "2024"});
     EXPECT_EQ(setup().draft.levels, (std::vector<Level>{Level::fixed("Work"), Level::year(), Level::client()}));
     EXPECT_TRUE(setup().edited);
-    m.setupYearFolders(false);
+    m.setup().setupYearFolders(false);
     EXPECT_EQ(setup().draft.levels,
               (std::vector<Level>{Level::fixed("Work"), Level::fixed("2024"), Level::client()}));
-    m.setupPlace(SetupPlace::top());
+    m.setup().setupPlace(SetupPlace::top());
     EXPECT_EQ(setup().draft.levels, std::vector<Level>{Level::client()});
     EXPECT_TRUE(scansEnded());
 }
@@ -264,8 +264,8 @@ TEST_F(FolderSetup, AScanOfAnotherDriveNeverReachesTheSetup) {
     EXPECT_EQ(setup().progress->shoots, 0);
 
     // Cancelled on its own: no result, and its key goes with it.
-    m.setupRead();
-    m.cancelSetupScan();
+    m.setup().setupRead();
+    m.setup().cancelSetupScan();
     ASSERT_TRUE(scansEnded());
     EXPECT_FALSE(setup().result);
     EXPECT_TRUE(setupKeys().isEmpty());
@@ -285,31 +285,31 @@ TEST_F(FolderSetup, ListingsAndLooksKeepOnlyWhatIsStillAskedFor) {
         return names;
     };
 
-    m.setupBrowse({"Clients"});
-    m.setupBrowse({"Clients", "Acme"});
+    m.setup().setupBrowse({"Clients"});
+    m.setup().setupBrowse({"Clients", "Acme"});
     EXPECT_FALSE(setup().folders);
     ASSERT_TRUE(runUntil([&] { return setup().folders.has_value(); }));
     runFor(100);
     EXPECT_EQ(setup().browse, (QStringList{"Clients", "Acme"}));
     EXPECT_EQ(listed(), (QStringList{"2024-03-12 Teaser", "2024-05-01 Launch"}));
 
-    m.setupBrowse({"Clients", "Gone", "Deeper"});
+    m.setup().setupBrowse({"Clients", "Gone", "Deeper"});
     ASSERT_TRUE(runUntil([&] { return setup().folders.has_value(); }));
     EXPECT_EQ(setup().browse, QStringList{"Clients"});
     EXPECT_EQ(listed(), (QStringList{"Acme", "Bolt"}));
 
     ASSERT_TRUE(runUntil([&] { return setup().look.has_value(); }));  // "Clients", read on opening
-    m.setupMatch();
+    m.setup().setupMatch();
     ASSERT_TRUE(setup().matched);
     const SetupFolders::Look first = *setup().look;
     ASSERT_TRUE(QDir(work.mountPoint() + "/Clients").removeRecursively());
-    m.setupLook({"Clients"});
+    m.setup().setupLook({"Clients"});
     runFor(100);
     EXPECT_TRUE(setup().matched);
     ASSERT_TRUE(setup().look);
     EXPECT_EQ(*setup().look, first);
 
-    m.setupPick({"2024"});
+    m.setup().setupPick({"2024"});
     EXPECT_FALSE(setup().look);
     EXPECT_FALSE(setup().matched);
     EXPECT_TRUE(scansEnded());
@@ -346,11 +346,11 @@ TEST_F(FolderSetup, PlaceProblemsAreTheUsersWords) {
     };
     for (const Case& c : cases) {
         ModelProbe::folderSetup(m)->isComputer = c.computer;
-        m.setupPlace(c.place);
-        EXPECT_EQ(m.setupPlaceProblem(), c.problem) << c.place.name.toStdString() << c.computer;
-        EXPECT_EQ(m.setupProblems(Page::place), c.problem ? QStringList{*c.problem} : QStringList{});
+        m.setup().setupPlace(c.place);
+        EXPECT_EQ(m.setup().setupPlaceProblem(), c.problem) << c.place.name.toStdString() << c.computer;
+        EXPECT_EQ(m.setup().setupProblems(Page::place), c.problem ? QStringList{*c.problem} : QStringList{});
     }
-    m.setupPlace(SetupPlace::newFolder("  Jobs  "));
+    m.setup().setupPlace(SetupPlace::newFolder("  Jobs  "));
     EXPECT_EQ(setup().draft.levels, (std::vector<Level>{Level::fixed("Jobs"), Level::client()}));
     EXPECT_TRUE(scansEnded());
 }
@@ -364,33 +364,33 @@ TEST_F(FolderSetup, PagesStopAtTheFirstProblem) {
     const DriveRecord w = workingVolume(work, clientsTree);
     AppModel& m = start(&june2024);
     open(w, false);
-    EXPECT_EQ(m.setupReachable(), Page::review);
-    m.setupBack();
+    EXPECT_EQ(m.setup().setupReachable(), Page::review);
+    m.setup().setupBack();
     EXPECT_EQ(setup().page, Page::place);
 
     FolderTemplate nameless = setup().draft;
     nameless.withoutDate = true;
     nameless.shootName = false;
-    m.setupChange(nameless);
+    m.setup().setupChange(nameless);
     const QString needsName = "The project folder needs a date, a project name, or both.";
-    EXPECT_EQ(m.setupProblems(Page::name), QStringList{needsName});
-    EXPECT_EQ(m.setupReachable(), Page::name);
-    m.setupGo(Page::review);
+    EXPECT_EQ(m.setup().setupProblems(Page::name), QStringList{needsName});
+    EXPECT_EQ(m.setup().setupReachable(), Page::name);
+    m.setup().setupGo(Page::review);
     EXPECT_EQ(setup().page, Page::place);
-    m.setupGo(Page::name);
+    m.setup().setupGo(Page::name);
     EXPECT_EQ(setup().page, Page::name);
     EXPECT_EQ(setup().visited, QSet<Page>{Page::place});
-    m.setupNext();
+    m.setup().setupNext();
     EXPECT_EQ(setup().page, Page::name);
 
-    ASSERT_TRUE(finished(m.setupUse()));
+    ASSERT_TRUE(finished(m.setup().setupUse()));
     ASSERT_TRUE(setup().error);
     EXPECT_TRUE(setup().error->contains(needsName));
     EXPECT_EQ(setup().step, Step::build);
-    m.setupBack();
+    m.setup().setupBack();
     EXPECT_FALSE(setup().error);
 
-    ASSERT_TRUE(finished(m.setupSave()));
+    ASSERT_TRUE(finished(m.setup().setupSave()));
     ASSERT_TRUE(setup().error);
     EXPECT_TRUE(setup().error->startsWith("Not saved: "));
     EXPECT_EQ(setup().step, Step::build);
@@ -416,41 +416,41 @@ TEST_F(FolderSetup, OpensWithTheHeldLayoutOnceRead) {
     AppModel& m = start(&june2024);
     ASSERT_FALSE(m.driveLayout(w.uuid));
 
-    m.startFolderSetup(w, false);
-    m.startFolderSetup(a, true);
-    EXPECT_FALSE(m.folderSetup()) << "opens once the layouts are read";
+    m.setup().startFolderSetup(w, false);
+    m.setup().startFolderSetup(a, true);
+    EXPECT_FALSE(m.setup().folderSetup()) << "opens once the layouts are read";
     ASSERT_TRUE(finished(m.idle()));
-    ASSERT_TRUE(m.folderSetup());
+    ASSERT_TRUE(m.setup().folderSetup());
     EXPECT_EQ(setup().drive, "A-ID");
     EXPECT_TRUE(setup().fromSettings);
     EXPECT_TRUE(m.driveLayout(w.uuid)) << "read for the set-up given way to";
-    m.finishFolderSetup();
-    m.startFolderSetup(x, true);
+    m.setup().finishFolderSetup();
+    m.setup().startFolderSetup(x, true);
     m.setupWindowClosed();
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_FALSE(m.folderSetup());
+    EXPECT_FALSE(m.setup().folderSetup());
     EXPECT_TRUE(m.driveLayout(x.uuid));
 
-    m.startFolderSetup(w, false);
-    ASSERT_TRUE(m.folderSetup()) << "its layout is held";
-    m.setupPlace(SetupPlace::top());
-    m.setupGrouping({Level::year(), Level::client()}, false);
-    ASSERT_TRUE(finished(m.setupUse()));
+    m.setup().startFolderSetup(w, false);
+    ASSERT_TRUE(m.setup().folderSetup()) << "its layout is held";
+    m.setup().setupPlace(SetupPlace::top());
+    m.setup().setupGrouping({Level::year(), Level::client()}, false);
+    ASSERT_TRUE(finished(m.setup().setupUse()));
     ASSERT_EQ(setup().step, Step::done);
     const FolderTemplate saved = setup().draft;
     ASSERT_EQ(FolderTemplate::saved(w.uuid, m.catalog()), saved);
-    m.finishFolderSetup();
+    m.setup().finishFolderSetup();
 
-    m.startFolderSetup(w, true);
-    ASSERT_TRUE(m.folderSetup());
+    m.setup().startFolderSetup(w, true);
+    ASSERT_TRUE(m.setup().folderSetup());
     EXPECT_EQ(setup().draft, saved);
-    m.finishFolderSetup();
-    m.startFolderSetup(a, false);
-    ASSERT_TRUE(m.folderSetup());
-    ASSERT_FALSE(m.setupStarts().empty());
+    m.setup().finishFolderSetup();
+    m.setup().startFolderSetup(a, false);
+    ASSERT_TRUE(m.setup().folderSetup());
+    ASSERT_FALSE(m.setup().setupStarts().empty());
     FolderTemplate same = saved;
     same.source = "Same as " + w.name;
-    EXPECT_EQ(m.setupStarts().front().template_, same);
+    EXPECT_EQ(m.setup().setupStarts().front().template_, same);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(m.driveLayout(w.uuid), saved) << "the read after the save keeps it";
 }
@@ -467,16 +467,16 @@ TEST_F(FolderSetup, CreatingTheTopFolderMakesExactlyOneFolder) {
     ASSERT_EQ(setup().place, SetupPlace::newFolder("Clients"));
     const QStringList before = topNames(work.mountPoint());
 
-    ASSERT_TRUE(finished(m.setupUse()));
+    ASSERT_TRUE(finished(m.setup().setupUse()));
     EXPECT_EQ(setup().step, Step::createTop);
     EXPECT_EQ(topNames(work.mountPoint()), before);
-    m.setupCancelTop();
+    m.setup().setupCancelTop();
     EXPECT_EQ(setup().step, Step::build);
-    ASSERT_TRUE(finished(m.setupUse()));
+    ASSERT_TRUE(finished(m.setup().setupUse()));
     ASSERT_EQ(setup().step, Step::createTop);
 
     ASSERT_TRUE(QDir().mkdir(work.mountPoint() + "/Clients"));  // made behind the wizard's back
-    ASSERT_TRUE(finished(m.setupCreateTop()));
+    ASSERT_TRUE(finished(m.setup().setupCreateTop()));
     EXPECT_EQ(setup().step, Step::createTop);
     EXPECT_EQ(setup().error, "\u201CClients\u201D is already on the drive.");
     EXPECT_FALSE(FolderTemplate::saved(w.uuid, m.catalog()));
@@ -487,9 +487,9 @@ TEST_F(FolderSetup, CreatingTheTopFolderMakesExactlyOneFolder) {
     AppModel::Task made;
     {
         const CatalogThreadGuard::Forbid noCatalog;
-        made = m.setupCreateTop();
-        m.setupCreateTop();
-        m.setupUse();
+        made = m.setup().setupCreateTop();
+        m.setup().setupCreateTop();
+        m.setup().setupUse();
         EXPECT_EQ(setup().step, Step::createTop) << "nothing is published before the write lands";
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), catalogUses) << "the set-up wrote the catalog on the GUI thread";
@@ -505,8 +505,8 @@ TEST_F(FolderSetup, CreatingTheTopFolderMakesExactlyOneFolder) {
     EXPECT_EQ(FolderTemplate::saved(w.uuid, m.catalog()), setup().draft);
     EXPECT_TRUE(scansEnded());
 
-    m.finishFolderSetup();
-    EXPECT_FALSE(m.folderSetup());
+    m.setup().finishFolderSetup();
+    EXPECT_FALSE(m.setup().folderSetup());
     EXPECT_EQ(record->of("closeSetup").size(), 1);
 }
 

@@ -143,21 +143,21 @@ TEST_F(Intro, DrivesAreOfferedFromTheMountedVolumes) {
     EXPECT_TRUE(record->calls.isEmpty());
 
     m.introUse(expected[1]);
-    ASSERT_TRUE(runUntil([&] { return m.folderSetup().has_value(); }));  // once the drives are read again
+    ASSERT_TRUE(runUntil([&] { return m.setup().folderSetup().has_value(); }));  // once the drives are read again
     const std::optional<DriveRecord> taken = m.catalog().drive(fresh.uuid);
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->role, DriveRole::working);
     EXPECT_EQ(taken->name, "FAKE-NEW");
     EXPECT_EQ(m.introChosen(), fresh.uuid);
-    ASSERT_TRUE(m.folderSetup());
-    EXPECT_EQ(m.folderSetup()->drive, fresh.uuid);
-    EXPECT_TRUE(m.folderSetup()->fromIntro);
+    ASSERT_TRUE(m.setup().folderSetup());
+    EXPECT_EQ(m.setup().folderSetup()->drive, fresh.uuid);
+    EXPECT_TRUE(m.setup().folderSetup()->fromIntro);
     EXPECT_FALSE(m.intro());
     EXPECT_EQ(introSetting(), "yes");
     EXPECT_EQ(record->of("setOpenAtLogin"), QStringList{"setOpenAtLogin on"});
     EXPECT_TRUE(m.watchingDownloads());
-    EXPECT_TRUE(runUntil([&] { return m.setupScansRunning() == 0; }));
-    m.finishFolderSetup();
+    EXPECT_TRUE(runUntil([&] { return m.setup().setupScansRunning() == 0; }));
+    m.setup().finishFolderSetup();
 
     // A working drive that already has a layout: all set once it is read,
     // off the GUI thread.
@@ -174,12 +174,12 @@ TEST_F(Intro, DrivesAreOfferedFromTheMountedVolumes) {
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(m.intro(), IntroStage::allSet);
     EXPECT_EQ(m.driveLayout(work.uuid), FolderTemplate::classic(NewShoot::DateStyle::iso));
-    EXPECT_FALSE(m.folderSetup());
+    EXPECT_FALSE(m.setup().folderSetup());
     EXPECT_EQ(m.allSetDrive()->uuid, work.uuid);
     m.allSetChangeFolders();
     EXPECT_FALSE(m.intro());
-    ASSERT_TRUE(m.folderSetup());
-    EXPECT_TRUE(m.folderSetup()->fromSettings);
+    ASSERT_TRUE(m.setup().folderSetup());
+    EXPECT_TRUE(m.setup().folderSetup()->fromSettings);
 }
 
 // A drive taken from a list shown before it turned out to be a card is
@@ -196,7 +196,7 @@ TEST_F(Intro, ACardTakenFromAStaleListGetsNoFolderSetup) {
     EXPECT_EQ(m.catalog().drive(cam.uuid)->role, DriveRole::card);
     ASSERT_TRUE(m.message());
     EXPECT_TRUE(m.message()->endsWith("it can't be a working drive."));
-    EXPECT_FALSE(m.folderSetup());
+    EXPECT_FALSE(m.setup().folderSetup());
     EXPECT_EQ(m.intro(), IntroStage::allSet);
     ASSERT_TRUE(finished(m.idle()));
 }
@@ -310,7 +310,7 @@ TEST_F(Intro, OnlyTheLatestPopUpIsHeldAndReleasedWhenItStillMatters) {
         m.finishIntro();  // the folder set-up still covers it
         EXPECT_TRUE(record->of("closeSetup").isEmpty());
         EXPECT_TRUE(record->of("needsAttention").isEmpty());
-        m.finishFolderSetup();
+        m.setup().finishFolderSetup();
         EXPECT_EQ(record->of("needsAttention"), c.shown ? QStringList{"needsAttention " + c.key} : QStringList{})
             << c.key.toStdString();
         EXPECT_FALSE(ModelProbe::heldPopup(m));

@@ -123,8 +123,8 @@ TEST_F(Roles, ACardAnsweredAsAWorkingDriveIsTakenUpOffTheGuiThread) {
     EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::working);
     EXPECT_FALSE(m.catalog().setting(AppModel::cardAnswerKey(id)));
     for (const FileRecord& f : m.catalog().files(id)) EXPECT_NE(f.hash, cardHash) << "the card's rows were forgotten";
-    ASSERT_TRUE(m.folderSetup());
-    EXPECT_EQ(m.folderSetup()->drive, id);
+    ASSERT_TRUE(m.setup().folderSetup());
+    EXPECT_EQ(m.setup().folderSetup()->drive, id);
     EXPECT_EQ(m.selection(), id);
 }
 
@@ -160,9 +160,9 @@ TEST_F(Roles, RoleChanges) {
     EXPECT_EQ(m.drive(id)->role, DriveRole::working);
     EXPECT_FALSE(m.catalog().setting(AppModel::cardAnswerKey(id)));
     EXPECT_TRUE(ModelProbe::watched(m, id)) << "read as a working drive to the end";
-    ASSERT_TRUE(m.folderSetup());
-    EXPECT_EQ(m.folderSetup()->drive, id);
-    EXPECT_FALSE(m.folderSetup()->fromSettings);
+    ASSERT_TRUE(m.setup().folderSetup());
+    EXPECT_EQ(m.setup().folderSetup()->drive, id);
+    EXPECT_FALSE(m.setup().folderSetup()->fromSettings);
 
     // In a card reader it cannot be a backup drive: it becomes a card, read again.
     facts->answerHardware([](const QString&) -> std::optional<VolumeHardware> {

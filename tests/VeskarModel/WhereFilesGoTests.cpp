@@ -186,8 +186,8 @@ TEST_F(WhereFilesGo, CardFactsFollowTheModelsOwnChanges) {
     ASSERT_TRUE(finished(m.readCardFacts("C1")));
     ASSERT_TRUE(m.needsFolderSetup("C1").has_value()) << "no layout saved, this year's folders missing";
     EXPECT_TRUE(openSetup(m, working, false));
-    ASSERT_TRUE(m.folderSetup().has_value());
-    m.setupSave();
+    ASSERT_TRUE(m.setup().folderSetup().has_value());
+    m.setup().setupSave();
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(m.needsFolderSetup("C1")) << "a layout saved";
 }

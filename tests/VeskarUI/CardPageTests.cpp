@@ -594,7 +594,7 @@ TEST_F(CardPageTest, FolderSetUpComesFirstWhileTheDriveHasNoLayout) {
     const CardHeader::Header h = header();
     EXPECT_EQ(pieceNames(h.pieces), QStringList{"primary:Set up FAKE Work's folders…"});
     h.pieces[0].act();
-    ASSERT_TRUE(runUntil([&] { return m.folderSetup().has_value(); })) << "the folder set-up opens for the drive";
+    ASSERT_TRUE(runUntil([&] { return m.setup().folderSetup().has_value(); })) << "the folder set-up opens for the drive";
 }
 
 TEST_F(CardPageTest, RememberedCardsOfferTheWaitingProjectOrThePlugIn) {

@@ -73,16 +73,16 @@ protected:
         }
         AppModel& m = start(&june2026);
         EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
-        m.setupPlace(AppModel::FolderSetup::Place::top());
-        m.setupGo(Page::inside);
+        m.setup().setupPlace(AppModel::FolderSetup::Place::top());
+        m.setup().setupGo(Page::inside);
         return m;
     }
-    const FolderTemplate& draft() { return model().folderSetup()->draft; }
+    const FolderTemplate& draft() { return model().setup().folderSetup()->draft; }
     void setDraft(std::vector<Folder> inside, std::optional<QString> downloads = std::nullopt) {
         FolderTemplate t = draft();
         t.inside = std::move(inside);
         t.downloads = std::move(downloads);
-        model().setupChange(t);
+        model().setup().setupChange(t);
     }
 };
 

@@ -548,7 +548,7 @@ TEST_F(FolderPage, CreatingAndFailing) {
     EXPECT_TRUE(m.computerError());
     EXPECT_EQ(folder->errorLine()->text(), m.computerError());
     EXPECT_EQ(m.intro(), TourStep::computerFolder);
-    EXPECT_FALSE(m.folderSetup());
+    EXPECT_FALSE(m.setup().folderSetup());
     ASSERT_TRUE(QFile::remove(pictures));
     ASSERT_TRUE(QDir().mkpath(pictures));
     folder->nameField()->setFocus();
@@ -560,9 +560,9 @@ TEST_F(FolderPage, CreatingAndFailing) {
     EXPECT_TRUE(QDir(made).isEmpty());
     EXPECT_EQ(QDir(AppStorage::testHome() + "/Pictures").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList{"Footage"});
-    ASSERT_TRUE(runUntil([&] { return m.folderSetup().has_value(); }));  // once the drives are read again
-    ASSERT_TRUE(m.folderSetup());
-    EXPECT_TRUE(m.folderSetup()->fromIntro);
+    ASSERT_TRUE(runUntil([&] { return m.setup().folderSetup().has_value(); }));  // once the drives are read again
+    ASSERT_TRUE(m.setup().folderSetup());
+    EXPECT_TRUE(m.setup().folderSetup()->fromIntro);
     EXPECT_FALSE(m.intro());
     EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_EQ(m.catalog().setting("intro.done"), "yes");
@@ -741,9 +741,9 @@ TEST_F(FolderPage, ARunThroughTheComputerFolder) {
     ASSERT_TRUE(page<ComputerFolderStep>(w));
     click(page<ComputerFolderStep>(w)->create());
     settle();
-    ASSERT_TRUE(runUntil([&] { return m.folderSetup().has_value(); }));  // once the drives are read again
+    ASSERT_TRUE(runUntil([&] { return m.setup().folderSetup().has_value(); }));  // once the drives are read again
     settle();
-    ASSERT_TRUE(m.folderSetup());
+    ASSERT_TRUE(m.setup().folderSetup());
     ASSERT_TRUE(w.wizard());
     m.finishIntro();
     ModelProbe::folderSetup(m)->step = AppModel::FolderSetup::Step::done;
@@ -755,7 +755,7 @@ TEST_F(FolderPage, ARunThroughTheComputerFolder) {
     ASSERT_TRUE(end->page()->drivePanel());
     EXPECT_TRUE(texts(end->page()->drivePanel()).contains("New projects on Footage"));
     click(end->page()->forward());
-    EXPECT_FALSE(m.folderSetup());
+    EXPECT_FALSE(m.setup().folderSetup());
 }
 
 }  // namespace intro_view_tests

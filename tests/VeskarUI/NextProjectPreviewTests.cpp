@@ -208,11 +208,11 @@ TEST_F(PreviewPanel, TheHighlightFollowsThePageAndTheSampleCardOutlivesIt) {
     }
     AppModel& m = start(&previewJune2026);
     EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
-    m.setupPlace(Place::newFolder("Clients"));
-    FolderTemplate t = m.folderSetup()->draft;
+    m.setup().setupPlace(Place::newFolder("Clients"));
+    FolderTemplate t = m.setup().folderSetup()->draft;
     t.inside.push_back(Folder("Audio", When::audio, Role::audio));
-    m.setupChange(t);
-    const FolderTemplate settled = m.folderSetup()->draft;
+    m.setup().setupChange(t);
+    const FolderTemplate settled = m.setup().folderSetup()->draft;
     PreviewWindow w(m);
     NextProjectPreview* preview = w.preview();
     EXPECT_EQ(s(preview->findChild<QLabel*>("previewHeading")->text()), "Your next project on FAKE-SSD");
@@ -227,11 +227,11 @@ TEST_F(PreviewPanel, TheHighlightFollowsThePageAndTheSampleCardOutlivesIt) {
     preview->videoBox()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(preview->videoBox(), Qt::Key_Space);
     EXPECT_FALSE(w.line("Video")->line().made);
-    EXPECT_EQ(m.folderSetup()->draft, settled) << "the preview changes nothing in the set-up";
+    EXPECT_EQ(m.setup().folderSetup()->draft, settled) << "the preview changes nothing in the set-up";
 
     // Another page: its lines are highlighted; the card is as the user left it.
     QTest::mouseClick(w.questions()->stepsBar()->buttons()[3], Qt::LeftButton);
-    ASSERT_EQ(m.folderSetup()->page, Page::inside);
+    ASSERT_EQ(m.setup().folderSetup()->page, Page::inside);
     EXPECT_EQ(w.highlighted(), QStringList({"Video", "A7 IV", "FX3", "Photo", "A7 IV RAWs", "Audio"}));
     EXPECT_TRUE(preview->audioBox()->isChecked());
     EXPECT_FALSE(preview->videoBox()->isChecked());
@@ -239,8 +239,8 @@ TEST_F(PreviewPanel, TheHighlightFollowsThePageAndTheSampleCardOutlivesIt) {
     EXPECT_FALSE(w.line("Video")->line().made);
 
     // Nothing picked yet: two lines and no path.
-    m.setupGo(Page::place);
-    m.setupPlace(Place::existing({}));
+    m.setup().setupGo(Page::place);
+    m.setup().setupPlace(Place::existing({}));
     EXPECT_EQ(preview->lineRows().size(), 2u);
     EXPECT_EQ(s(preview->footerText()), "\u2013");
 }
@@ -271,7 +271,7 @@ TEST_F(PreviewPanel, ANewSetupSavesTheFoldersThePreviewShowed) {
     }
     AppModel& m = start(&previewJune2026);
     EXPECT_TRUE(openSetup(m, d, false));
-    m.setupPick({"Clients"});
+    m.setup().setupPick({"Clients"});
     PreviewWindow w(m);
     const QStringList top = topNames(work.mountPoint());
     QTest::mouseClick(w.questions()->stepsBar()->buttons()[3], Qt::LeftButton);
@@ -299,11 +299,11 @@ TEST_F(PreviewPanel, ANewSetupSavesTheFoldersThePreviewShowed) {
     const QStringList shownPaths = insidePaths(*preview);
 
     QTest::mouseClick(w.questions()->nextButton(), Qt::LeftButton);
-    ASSERT_EQ(m.folderSetup()->page, Page::review);
+    ASSERT_EQ(m.setup().folderSetup()->page, Page::review);
     QTest::mouseClick(w.questions()->nextButton(), Qt::LeftButton);
     ASSERT_TRUE(finished(m.idle()));  // saved off the GUI thread
     auto* done = w.step<DoneStep>();
-    ASSERT_TRUE(done) << s(m.folderSetup()->error.value_or("no error"));
+    ASSERT_TRUE(done) << s(m.setup().folderSetup()->error.value_or("no error"));
 
     Catalog c(space.catalogPath());
     const std::optional<FolderTemplate> saved = FolderTemplate::saved(d.uuid, c);

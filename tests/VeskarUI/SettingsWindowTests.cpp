@@ -360,7 +360,7 @@ TEST_F(Settings, DrivePagesByKind) {
     // "Change…" opens the drive's folder set-up for editing.
     click(find<NavigationRow>("drive:W1"));
     click(find<QPushButton>("folderSetupChange"));
-    ASSERT_TRUE(runUntil([&] { return m.folderSetup().has_value(); }));  // once the drive's layout is read
+    ASSERT_TRUE(runUntil([&] { return m.setup().folderSetup().has_value(); }));  // once the drive's layout is read
 }
 
 // The Fingerprints row over the model's getting-to-know state: the text

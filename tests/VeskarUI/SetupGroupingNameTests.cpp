@@ -54,7 +54,7 @@ protected:
         EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
         return m;
     }
-    const AppModel::FolderSetup& setup() { return *model().folderSetup(); }
+    const AppModel::FolderSetup& setup() { return *model().setup().folderSetup(); }
     static SetupNote* note(QWidget* page, const char* name) {
         auto* n = page->findChild<SetupNote*>(name);
         return n && n->isVisibleTo(page) ? n : nullptr;
@@ -63,8 +63,8 @@ protected:
 
 TEST_F(WizardPages, ReadyCardsCustomWinsAndTheNotesFollowThePlace) {
     AppModel& m = openOnDrive();
-    m.setupPlace(Place::top());
-    m.setupGo(Page::grouping);
+    m.setup().setupPlace(Place::top());
+    m.setup().setupGo(Page::grouping);
     SetupWindow w(m);
     auto* page = w.page<GroupingPage>();
     ASSERT_TRUE(page);
@@ -106,7 +106,7 @@ TEST_F(WizardPages, ReadyCardsCustomWinsAndTheNotesFollowThePlace) {
     ASSERT_TRUE(year);
     EXPECT_EQ(s(year->text()), "Each new year, Veskar makes the year folder on FAKE-SSD for you.");
     // In a new folder: the place reads as that folder, the year note names it, no top note.
-    m.setupPlace(Place::newFolder("Jobs"));
+    m.setup().setupPlace(Place::newFolder("Jobs"));
     EXPECT_EQ(s(page->findChild<SetupHeading*>()->title()), "How should projects be grouped inside Jobs?");
     EXPECT_EQ(s(note(page, "yearNote")->text()), "Each new year, Veskar makes the year folder inside Jobs for you.");
     EXPECT_FALSE(note(page, "topNote"));
@@ -114,8 +114,8 @@ TEST_F(WizardPages, ReadyCardsCustomWinsAndTheNotesFollowThePlace) {
 
 TEST_F(WizardPages, TheClientWordChipsAndTheOtherField) {
     AppModel& m = openOnDrive();
-    m.setupPlace(Place::top());
-    m.setupGo(Page::grouping);
+    m.setup().setupPlace(Place::top());
+    m.setup().setupGo(Page::grouping);
     SetupWindow w(m);
     auto* page = w.page<GroupingPage>();
     ASSERT_TRUE(page);
@@ -183,9 +183,9 @@ TEST_F(WizardPages, TheClientWordChipsAndTheOtherField) {
 
 TEST_F(WizardPages, LevelEditorHandsEachEditToTheModel) {
     AppModel& m = openOnDrive();
-    m.setupPlace(Place::newFolder("Jobs"));
-    m.setupGo(Page::grouping);
-    m.setupGrouping({}, true);
+    m.setup().setupPlace(Place::newFolder("Jobs"));
+    m.setup().setupGo(Page::grouping);
+    m.setup().setupGrouping({}, true);
     SetupWindow w(m);
     auto* page = w.page<GroupingPage>();
     ASSERT_TRUE(page);
@@ -245,14 +245,14 @@ TEST_F(WizardPages, LevelEditorHandsEachEditToTheModel) {
     // An empty name is a problem that blocks Continue.
     name->selectAll();
     w.key(Qt::Key_Backspace);
-    EXPECT_FALSE(m.setupProblems(Page::grouping).isEmpty());
-    EXPECT_EQ(page->findChild<PageProblems*>()->problems(), m.setupProblems(Page::grouping));
+    EXPECT_FALSE(m.setup().setupProblems(Page::grouping).isEmpty());
+    EXPECT_EQ(page->findChild<PageProblems*>()->problems(), m.setup().setupProblems(Page::grouping));
     EXPECT_FALSE(w.questions()->nextButton()->isEnabled());
 
     // The client button carries the client word; removing every level shows the no-levels line.
     FolderTemplate t = setup().draft;
     t.clientLabel = QString("Couple");
-    m.setupChange(t);
+    m.setup().setupChange(t);
     EXPECT_EQ(s(editor->addClient()->text()), "+ Couple");
     while (!editor->rows().empty()) click(action(0, "remove"), Qt::LeftButton);
     EXPECT_TRUE(setup().grouping.empty());
@@ -265,11 +265,11 @@ TEST_F(WizardPages, LevelEditorHandsEachEditToTheModel) {
 
 TEST_F(WizardPages, NamePageStoresAbsentNeverFalseAndEnablesByTheRules) {
     AppModel& m = openOnDrive();
-    m.setupPlace(Place::top());
+    m.setup().setupPlace(Place::top());
     FolderTemplate start = setup().draft;
     start.date = NewShoot::DateStyle::iso;
-    m.setupChange(start);
-    m.setupGo(Page::name);
+    m.setup().setupChange(start);
+    m.setup().setupGo(Page::name);
     SetupWindow w(m);
     auto* page = w.page<NamePage>();
     ASSERT_TRUE(page);
@@ -333,7 +333,7 @@ TEST_F(WizardPages, NamePageStoresAbsentNeverFalseAndEnablesByTheRules) {
     FolderTemplate neither = setup().draft;
     neither.withoutDate = true;
     neither.shootName = false;
-    m.setupChange(neither);
+    m.setup().setupChange(neither);
     EXPECT_EQ(s(previewText()), "Pick at least one|");
     EXPECT_TRUE(page->dateBox()->isEnabled());
     EXPECT_TRUE(page->nameBox()->isEnabled());
@@ -373,7 +373,7 @@ TEST_F(WizardPages, MatchingARealDrivesFoldersIsSavedWithoutAWrite) {
     AppModel& m = start(&june2026);
     EXPECT_TRUE(openSetup(m, d, false));
     SetupWindow w(m);
-    ASSERT_TRUE(runUntil([&] { return setup().folders && m.setupScansRunning() == 0; }));
+    ASSERT_TRUE(runUntil([&] { return setup().folders && m.setup().setupScansRunning() == 0; }));
     auto* place = w.page<PlacePage>();
     ASSERT_TRUE(place);
 

@@ -54,12 +54,12 @@ protected:
         EXPECT_TRUE(openSetup(m, drive, false));
         return m;
     }
-    const AppModel::FolderSetup& setup() { return *model().folderSetup(); }
+    const AppModel::FolderSetup& setup() { return *model().setup().folderSetup(); }
     bool listed() {
         return runUntil([&] { return setup().folders.has_value(); });
     }
     bool scanned() {
-        return runUntil([&] { return setup().result.has_value() && model().setupScansRunning() == 0; });
+        return runUntil([&] { return setup().result.has_value() && model().setup().setupScansRunning() == 0; });
     }
     static PickerRow* row(FolderPicker* p, const QString& name) {
         for (PickerRow* r : p->rows()) {
@@ -127,7 +127,7 @@ TEST_F(PlacePageTest, CardsSetThePlaceAndTheNewFolderNameShowsItsProblemsOnlyWhi
         EXPECT_EQ(setup().place, Place::newFolder(t.name));
         EXPECT_EQ(problem->isVisible(), !t.problem.isEmpty()) << s(t.name);
         if (!t.problem.isEmpty()) {
-            EXPECT_EQ(s(problem->text()), s(m.setupPlaceProblem().value_or("")));
+            EXPECT_EQ(s(problem->text()), s(m.setup().setupPlaceProblem().value_or("")));
         }
         EXPECT_EQ(q->nextButton()->isEnabled(), t.problem.isEmpty()) << s(t.name);
     }
@@ -147,7 +147,7 @@ TEST_F(PlacePageTest, CardsSetThePlaceAndTheNewFolderNameShowsItsProblemsOnlyWhi
     EXPECT_FALSE(problem->isVisible());
     EXPECT_TRUE(q->nextButton()->isEnabled());
     // None picked: Continue waits, and the problem shows only under the name field.
-    m.setupPlace(Place::existing({}));
+    m.setup().setupPlace(Place::existing({}));
     EXPECT_FALSE(problem->isVisible());
     EXPECT_FALSE(q->nextButton()->isEnabled());
 }
@@ -160,7 +160,7 @@ TEST_F(PlacePageTest, AComputerFolderAlwaysShowsItsFieldAndTypingChoosesIt) {
     AppModel& m = start(&june2026);
     EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
     ModelProbe::folderSetup(m)->isComputer = true;
-    m.setupPlace(Place::top());
+    m.setup().setupPlace(Place::top());
     SetupWindow w(m);
     auto* page = w.page<PlacePage>();
     ASSERT_TRUE(page);
@@ -188,7 +188,7 @@ TEST_F(PlacePageTest, TheScanBlockInEachStateAndUseThisReachesReview) {
     const auto block = [&]() { return page->findChild<QWidget*>("scanBlock"); };
     ASSERT_TRUE(scanned());
     // The scan runs off the model's thread: until its result lands, the scanning row.
-    m.setupRead();
+    m.setup().setupRead();
     ASSERT_TRUE(block());
     ASSERT_TRUE(block()->findChild<QLabel*>());
     EXPECT_EQ(s(block()->findChild<QLabel*>()->text()), "Looking at FAKE-WORK's folder names\u2026");
@@ -247,7 +247,7 @@ TEST_F(PlacePageTest, TheScanBlockInEachStateAndUseThisReachesReview) {
     EXPECT_TRUE(w.page<ReviewPage>());
 
     // Back on the first page, the layout taken: no block.
-    m.setupGo(Page::place);
+    m.setup().setupGo(Page::place);
     page = w.page<PlacePage>();
     ASSERT_TRUE(page);
     EXPECT_FALSE(page->findChild<QWidget*>("scanBlock"));
@@ -292,7 +292,7 @@ TEST_F(PlacePageTest, PickerWalksTheRealDriveByMouse) {
     REQUIRE_VOLUME(work);
     AppModel& m = openOn(work);
     // The preset's "Clients" is on the drive, so the set-up starts with it picked; start with none.
-    m.setupPlace(Place::existing({}));
+    m.setup().setupPlace(Place::existing({}));
     SetupWindow w(m);
     auto* page = w.page<PlacePage>();
     ASSERT_TRUE(page);
@@ -374,7 +374,7 @@ TEST_F(PlacePageTest, PickerByKeyboardAndTheYearToggle) {
     REQUIRE_VOLUME(work);
     AppModel& m = openOn(work);
     // The preset's "Clients" is on the drive, so the set-up starts with it picked; start with none.
-    m.setupPlace(Place::existing({}));
+    m.setup().setupPlace(Place::existing({}));
     SetupWindow w(m);
     auto* page = w.page<PlacePage>();
     ASSERT_TRUE(page);
@@ -436,7 +436,7 @@ TEST_F(PlacePageTest, PickerOfAnUnpluggedDrive) {
     REQUIRE_VOLUME(work);
     AppModel& m = openOn(work);
     // The preset's "Clients" is on the drive, so the set-up starts with it picked; start with none.
-    m.setupPlace(Place::existing({}));
+    m.setup().setupPlace(Place::existing({}));
     SetupWindow w(m);
     auto* page = w.page<PlacePage>();
     ASSERT_TRUE(page);

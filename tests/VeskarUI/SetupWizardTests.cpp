@@ -52,7 +52,7 @@ protected:
         }
         return start(&june2026);
     }
-    const AppModel::FolderSetup& setup() { return *model().folderSetup(); }
+    const AppModel::FolderSetup& setup() { return *model().setup().folderSetup(); }
 };
 
 TEST_F(SetupWizard, TheWindowShowsTheFirstThatHolds) {
@@ -72,10 +72,10 @@ TEST_F(SetupWizard, TheWindowShowsTheFirstThatHolds) {
         {false, true, false, Content::folderSetup, {980, 740}, "Set up FAKE-SSD"},
     };
     for (const Case& c : cases) {
-        if (c.folderSetup && !m.folderSetup()) {
+        if (c.folderSetup && !m.setup().folderSetup()) {
             EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
         }
-        if (!c.folderSetup && m.folderSetup()) ModelProbe::folderSetup(m).reset();
+        if (!c.folderSetup && m.setup().folderSetup()) ModelProbe::folderSetup(m).reset();
         ModelProbe::intro(m) = c.intro ? std::optional(AppModel::IntroStep::welcome) : std::nullopt;
         m.setComputerSetup(c.computer);
         ModelProbe::announce(m, AppModel::Field::intro);
@@ -108,8 +108,8 @@ TEST_F(SetupWizard, StepsBarItemsAreDisabledExactlyWhereTheModelRefuses) {
     ASSERT_EQ(items.size(), 5u);
 
     // "Pick a folder.": nothing after the first page is open.
-    m.setupPlace(AppModel::FolderSetup::Place::existing({}));
-    ASSERT_EQ(m.setupReachable(), Page::place);
+    m.setup().setupPlace(AppModel::FolderSetup::Place::existing({}));
+    ASSERT_EQ(m.setup().setupReachable(), Page::place);
     for (StepButton* item : items) {
         EXPECT_EQ(item->isEnabled(), item->page() == Page::place) << s(item->text());
         QTest::mouseClick(item, Qt::LeftButton);
@@ -122,7 +122,7 @@ TEST_F(SetupWizard, StepsBarItemsAreDisabledExactlyWhereTheModelRefuses) {
     EXPECT_EQ(setup().page, Page::place) << "Return never presses a disabled button";
 
     // With the place settled every step opens, and a click reaches its page.
-    m.setupPlace(AppModel::FolderSetup::Place::top());
+    m.setup().setupPlace(AppModel::FolderSetup::Place::top());
     for (StepButton* item : items) EXPECT_TRUE(item->isEnabled()) << s(item->text());
     QTest::mouseClick(items[3], Qt::LeftButton);
     EXPECT_EQ(setup().page, Page::inside);
@@ -153,8 +153,8 @@ TEST_F(SetupWizard, ButtonsPerPageAndEditFlag) {
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(openSetup(m, *m.drive("W1"), c.edit));
-        m.setupPlace(AppModel::FolderSetup::Place::top());
-        m.setupGo(c.page);
+        m.setup().setupPlace(AppModel::FolderSetup::Place::top());
+        m.setup().setupGo(c.page);
         SetupWindow w(m);
         QuestionsStep* q = w.questions();
         ASSERT_TRUE(q);
@@ -175,21 +175,21 @@ TEST_F(SetupWizard, ButtonsPerPageAndEditFlag) {
 
     // Continue and Back move through the model; Escape cancels only an edit's first page.
     EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
-    m.setupPlace(AppModel::FolderSetup::Place::top());
+    m.setup().setupPlace(AppModel::FolderSetup::Place::top());
     SetupWindow w(m);
     w.key(Qt::Key_Escape);
-    ASSERT_TRUE(m.folderSetup()) << "a new set-up has no Cancel";
+    ASSERT_TRUE(m.setup().folderSetup()) << "a new set-up has no Cancel";
     w.key(Qt::Key_Return);
     EXPECT_EQ(setup().page, Page::grouping);
     QTest::mouseClick(w.questions()->backButton(), Qt::LeftButton);
     EXPECT_EQ(setup().page, Page::place);
 
     EXPECT_TRUE(openSetup(m, *m.drive("W1"), true));
-    m.setupGo(Page::place);
+    m.setup().setupGo(Page::place);
     QCoreApplication::processEvents();
     record->calls.clear();
     w.key(Qt::Key_Escape);
-    EXPECT_FALSE(m.folderSetup());
+    EXPECT_FALSE(m.setup().folderSetup());
     EXPECT_EQ(record->of("closeSetup").size(), 1);
 }
 
@@ -204,10 +204,10 @@ TEST_F(SetupWizard, ReviewShowsProblemsBeforeTheSaveErrorAndUndoes) {
     }
     AppModel& m = startWithDrive();
     EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
-    m.setupPlace(AppModel::FolderSetup::Place::top());
+    m.setup().setupPlace(AppModel::FolderSetup::Place::top());
     const FolderTemplate before = setup().draft;
     SetupWindow w(m);
-    m.setupStart("Same as FAKE Archive");
+    m.setup().setupStart("Same as FAKE Archive");
     ASSERT_EQ(setup().page, Page::review);
     auto* review = qobject_cast<ReviewPage*>(w.questions()->page());
     ASSERT_TRUE(review);
@@ -223,19 +223,19 @@ TEST_F(SetupWizard, ReviewShowsProblemsBeforeTheSaveErrorAndUndoes) {
     FolderTemplate bad = setup().draft;
     bad.inside.clear();
     bad.downloads = QString("");
-    m.setupChange(bad);
+    m.setup().setupChange(bad);
     ModelProbe::folderSetup(m)->error = QString("Not saved: the drive said no.");
     ModelProbe::announce(m, AppModel::Field::folderSetup);
     auto* problems = review->findChild<PageProblems*>();
     ASSERT_TRUE(problems);
-    EXPECT_EQ(problems->problems(), m.setupProblems(Page::review));
+    EXPECT_EQ(problems->problems(), m.setup().setupProblems(Page::review));
     EXPECT_FALSE(problems->problems().isEmpty());
     EXPECT_FALSE(w.questions()->nextButton()->isEnabled());
     auto* error = review->findChild<SetupError*>();
     EXPECT_FALSE(error->text());
     FolderTemplate good = setup().draft;
     good.inside = FolderTemplate::classic(NewShoot::DateStyle::iso).inside;
-    m.setupChange(good);
+    m.setup().setupChange(good);
     ModelProbe::folderSetup(m)->error = QString("Not saved: the drive said no.");
     ModelProbe::announce(m, AppModel::Field::folderSetup);
     EXPECT_TRUE(problems->problems().isEmpty());
@@ -248,7 +248,7 @@ TEST_F(SetupWizard, ReviewShowsProblemsBeforeTheSaveErrorAndUndoes) {
     EXPECT_FALSE(setup().before);
 
     // "Change" goes to the card's page.
-    m.setupGo(Page::review);
+    m.setup().setupGo(Page::review);
     review = qobject_cast<ReviewPage*>(w.questions()->page());
     ASSERT_TRUE(review);
     const auto links = review->findChildren<LinkButton*>();
@@ -289,7 +289,7 @@ TEST_F(TopFolder, CancelTouchesNothingAndAFailureStays) {
     EXPECT_TRUE(openSetup(m, d, true));
     FolderTemplate changed = setup().draft;
     changed.clientLabel = QString("Brand");
-    m.setupChange(changed);
+    m.setup().setupChange(changed);
     SetupWindow w(m);
     const QStringList top = topNames(work.mountPoint());
 
@@ -366,7 +366,7 @@ TEST_F(TopFolder, ByKeyboardAloneTheDriveGetsOneFolderAndTheCatalogTheLayout) {
 
     record->calls.clear();
     w.key(Qt::Key_Return);
-    EXPECT_FALSE(m.folderSetup());
+    EXPECT_FALSE(m.setup().folderSetup());
     EXPECT_EQ(record->of("closeSetup").size(), 1);
     EXPECT_FALSE(ModelProbe::heldPopup(m)) << "the held pop-up is let through";
     EXPECT_EQ(w.view->content(), Content::nothing);

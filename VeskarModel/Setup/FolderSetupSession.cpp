@@ -1,9 +1,13 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/Setup/FolderSetupSession.h"
+
+#include "VeskarCore/Shoots/NewShootCreate.h"
+#include "VeskarModel/Setup/SetupServices.h"
 
 #include "VeskarCore/Folders/DateStyle.h"
 #include "VeskarModel/Flow.h"
 
 #include <QDateTime>
+#include <QThread>
 #include <algorithm>
 #include <exception>
 
@@ -30,7 +34,7 @@ bool sameNaming(const FolderTemplate& a, const FolderTemplate& b) {
 
 }  // namespace
 
-auto AppModel::groupings() -> const std::vector<std::pair<QString, Levels>>& {
+auto FolderSetupSession::groupings() -> const std::vector<std::pair<QString, Levels>>& {
     static const std::vector<std::pair<QString, Levels>> offered{
         {QStringLiteral("By client"), {Level::client()}},
         {QStringLiteral("By year, then client"), {Level::year(), Level::client()}},
@@ -40,67 +44,53 @@ auto AppModel::groupings() -> const std::vector<std::pair<QString, Levels>>& {
     return offered;
 }
 
-auto AppModel::folderSetup() const -> const std::optional<FolderSetup>& {
-    onModelThread();
-    return folderSetup_;
+FolderSetupSession::FolderSetupSession(SetupServices& services) : services_(services) {}
+
+// A read still running lands nowhere once this is gone; the model waits for its pools before it goes.
+FolderSetupSession::~FolderSetupSession() = default;
+
+void FolderSetupSession::onThread() const {
+    Q_ASSERT_X(QThread::currentThread() == thread(), "FolderSetupSession", "used off the thread that owns it");
 }
 
-void AppModel::publishSetup(FolderSetup value) { publish(folderSetup_, std::optional(std::move(value)), Field::folderSetup); }
+void FolderSetupSession::publish(std::optional<FolderSetup> value) {
+    setup_ = std::move(value);
+    tell();
+}
 
-void AppModel::startFolderSetup(const DriveRecord& given, bool edit) {
-    onModelThread();
+void FolderSetupSession::markFromIntro() {
+    if (!setup_) return;
+    setup_->fromIntro = true;
+    tell();
+}
+
+void FolderSetupSession::startFolderSetup(const DriveRecord& given, bool edit) {
+    onThread();
     startFolderSetupThen(given, edit, {});
 }
 
-void AppModel::startFolderSetupThen(const DriveRecord& given, bool edit, std::function<void()> opened) {
+void FolderSetupSession::startFolderSetupThen(const DriveRecord& given, bool edit, std::function<void()> opened) {
     const DriveRecord d = given;  // may be an entry of `drives`
-    const int64_t asked = ++setupsAsked_;
+    const int64_t asked = ++asked_;
     const auto open = [this, d, edit, asked, opened = std::move(opened)] {
-        const FolderTemplate* layout = knownDrives_.value(d.uuid, &KnownDrive::layout);
+        const FolderTemplate* layout = services_.heldLayout(d.uuid);
         // Another set-up asked for since, or the window closed: that stands.
-        if (!layout || asked != setupsAsked_) return;
+        if (!layout || asked != asked_) return;
         openFolderSetup(d, edit, *layout);
         if (opened) opened();
     };
-    if (knownDrives_.value(d.uuid, &KnownDrive::layout)) return open();
+    if (services_.heldLayout(d.uuid)) return open();
     // The layout its "same as" start offers is read with it, when not held either.
     QStringList unread{d.uuid};
     if (const std::optional<DriveRecord> other = d.isComputerFolder() ? std::nullopt : sameAsDrive(d.uuid);
-        other && !knownDrives_.value(other->uuid, &KnownDrive::layout))
+        other && !services_.heldLayout(other->uuid))
         unread << other->uuid;
-    trackJob([this, unread, open] { return readLayouts(unread, open); });
+    services_.trackJob([this, unread, open] { return services_.readLayouts(unread, open); });
 }
 
-AppModel::Task AppModel::readLayouts(const QStringList& drives, std::function<void()> then) {
-    struct LayoutsRead {
-        QStringList drives;
-        int64_t saved = 0;
-        std::vector<FolderTemplate> layouts;
-    };
-    Catalog* catalog = catalog_.get();
-    return Flow<LayoutsRead>(this, userInitiated_, QStringLiteral("reading the folder layouts of ") + drives.join(u' '),
-                             LayoutsRead{drives, layoutsSaved_, {}})
-        .step([catalog](LayoutsRead& r, const WorkContext&) {
-            for (const QString& drive : r.drives) r.layouts.push_back(FolderTemplate::forDrive(drive, *catalog));
-        })
-        .now([this, then = std::move(then)](LayoutsRead& r) {
-            bool news = false;
-            for (qsizetype i = 0; i < r.drives.size(); ++i) {
-                const FolderTemplate* known = knownDrives_.value(r.drives[i], &KnownDrive::layout);
-                // A layout saved since the read began is newer than what it read.
-                if (known && (r.saved != layoutsSaved_ || *known == r.layouts[i])) continue;
-                knownDrives_.open(r.drives[i]).layout = r.layouts[i];
-                news = true;
-            }
-            if (news) announce(Field::sheetFacts);
-            if (then) then();
-        })
-        .start();
-}
-
-std::optional<DriveRecord> AppModel::sameAsDrive(const QString& drive) const {
+std::optional<DriveRecord> FolderSetupSession::sameAsDrive(const QString& drive) const {
     std::vector<DriveRecord> others;
-    for (const DriveRecord& d : workingDrives()) {
+    for (const DriveRecord& d : services_.workingDrives()) {
         if (d.uuid != drive) others.push_back(d);
     }
     std::stable_sort(others.begin(), others.end(),
@@ -109,9 +99,9 @@ std::optional<DriveRecord> AppModel::sameAsDrive(const QString& drive) const {
     return others.front();
 }
 
-void AppModel::openFolderSetup(const DriveRecord& given, bool edit, FolderTemplate draft) {
+void FolderSetupSession::openFolderSetup(const DriveRecord& given, bool edit, FolderTemplate draft) {
     const DriveRecord d = given;  // may be an entry of `drives`
-    ++setupsAsked_;  // a set-up still waiting for its layout gives way to this one
+    ++asked_;  // a set-up still waiting for its layout gives way to this one
     cancelSetupScan();
     FolderSetup setup;
     setup.drive = d.uuid;
@@ -123,10 +113,10 @@ void AppModel::openFolderSetup(const DriveRecord& given, bool edit, FolderTempla
         setup.page = Page::review;
         setup.visited = allPages();
     }
-    publishSetup(std::move(setup));
+    publish(std::move(setup));
     if (edit) {
         setupFromDraft();
-        announce(Field::folderSetup);
+        tell();
     } else {
         setupStart(firstStart);
     }
@@ -135,29 +125,29 @@ void AppModel::openFolderSetup(const DriveRecord& given, bool edit, FolderTempla
         if (!edit) setupRead();
         // The "same as" start shows once the other drive's layout is read.
         if (const std::optional<DriveRecord> other = sameAsDrive(d.uuid);
-            other && !knownDrives_.value(other->uuid, &KnownDrive::layout)) {
-            trackJob([this, other = other->uuid] {
-                return readLayouts({other}, [this] {
-                    if (folderSetup_) announce(Field::folderSetup);
+            other && !services_.heldLayout(other->uuid)) {
+            services_.trackJob([this, other = other->uuid] {
+                return services_.readLayouts({other}, [this] {
+                    if (setup_) tell();
                 });
             });
         }
     }
-    hooks_.windows.showSetup();
+    services_.showSetupWindow();
 }
 
-std::vector<SetupStart> AppModel::setupStarts() const {
-    onModelThread();
+std::vector<SetupStart> FolderSetupSession::setupStarts() const {
+    onThread();
     std::vector<SetupStart> starts;
     const auto addPresets = [&starts] {
         for (const FolderTemplate::Preset& p : FolderTemplate::presets()) starts.push_back({p, SetupStart::Kind::preset, {}});
     };
-    if (folderSetup_ && folderSetup_->isComputer) {
+    if (setup_ && setup_->isComputer) {
         addPresets();
         return starts;
     }
-    const std::optional<DriveRecord> other = sameAsDrive(folderSetup_ ? folderSetup_->drive : QString());
-    if (const FolderTemplate* held = other ? knownDrives_.value(other->uuid, &KnownDrive::layout) : nullptr) {
+    const std::optional<DriveRecord> other = sameAsDrive(setup_ ? setup_->drive : QString());
+    if (const FolderTemplate* held = other ? services_.heldLayout(other->uuid) : nullptr) {
         FolderTemplate t = *held;
         t.source = sameAs + other->name;
         starts.push_back({{t.source, t.summary(), t}, SetupStart::Kind::sameAsDrive, other->name});
@@ -166,9 +156,9 @@ std::vector<SetupStart> AppModel::setupStarts() const {
     return starts;
 }
 
-void AppModel::setupStart(const QString& name) {
-    onModelThread();
-    if (!folderSetup_) return;
+void FolderSetupSession::setupStart(const QString& name) {
+    onThread();
+    if (!setup_) return;
     const std::vector<SetupStart> starts = setupStarts();
     const auto found = std::find_if(starts.begin(), starts.end(), [&](const auto& p) { return p.name == name; });
     if (found == starts.end()) return;
@@ -176,11 +166,11 @@ void AppModel::setupStart(const QString& name) {
     if (whole) {
         setupKeepBefore();
     } else {
-        folderSetup_->before.reset();
+        setup_->before.reset();
     }
     FolderTemplate t = found->template_;
-    if (!whole) t.date = folderSetup_->draft.date;
-    FolderSetup& s = *folderSetup_;
+    if (!whole) t.date = setup_->draft.date;
+    FolderSetup& s = *setup_;
     s.draft = std::move(t);
     s.start = name;
     s.startDrive = whole ? std::optional(found->drive) : std::nullopt;
@@ -192,15 +182,15 @@ void AppModel::setupStart(const QString& name) {
         s.page = Page::review;
         s.visited = allPages();
     }
-    announce(Field::folderSetup);
+    tell();
 }
 
-void AppModel::setupUseRead() {
-    onModelThread();
+void FolderSetupSession::setupUseRead() {
+    onThread();
     const std::optional<FolderTemplate> found = setupFound();
     if (!found) return;
     setupKeepBefore();
-    FolderSetup& s = *folderSetup_;
+    FolderSetup& s = *setup_;
     s.draft = *found;
     s.start = QStringLiteral("From ") + s.name;
     s.startDrive.reset();
@@ -209,20 +199,20 @@ void AppModel::setupUseRead() {
     setupFromDraft();
     s.page = Page::review;
     s.visited = allPages();
-    announce(Field::folderSetup);
+    tell();
 }
 
-void AppModel::setupKeepBefore() {
-    FolderSetup& s = *folderSetup_;
+void FolderSetupSession::setupKeepBefore() {
+    FolderSetup& s = *setup_;
     if (s.before) return;
     s.before = FolderSetup::Before{s.draft, s.start, s.edited, s.place, s.grouping, s.yearFolders, s.page,
                                    s.customGrouping, s.startDrive};
 }
 
-void AppModel::setupBackToBuilding() {
-    onModelThread();
-    if (!folderSetup_) return;
-    FolderSetup& s = *folderSetup_;
+void FolderSetupSession::setupBackToBuilding() {
+    onThread();
+    if (!setup_) return;
+    FolderSetup& s = *setup_;
     if (s.before) {
         const FolderSetup::Before& b = *s.before;
         s.draft = b.draft;
@@ -239,11 +229,11 @@ void AppModel::setupBackToBuilding() {
     s.learned = false;
     s.step = FolderSetup::Step::build;
     s.error.reset();
-    announce(Field::folderSetup);
+    tell();
 }
 
-void AppModel::setupFromDraft() {
-    FolderSetup& s = *folderSetup_;
+void FolderSetupSession::setupFromDraft() {
+    FolderSetup& s = *setup_;
     const Levels& levels = s.draft.levels;
     const auto n = static_cast<qsizetype>(levels.size());
     qsizetype c = n;
@@ -262,7 +252,7 @@ void AppModel::setupFromDraft() {
         if (!fixedAbove) break;
         --k;
     }
-    const QString thisYear = QString::number(now().toQDateTime().toLocalTime().date().year());
+    const QString thisYear = QString::number(services_.now().toQDateTime().toLocalTime().date().year());
     QStringList names;
     for (qsizetype i = 0; i < k; ++i) names << (levels[i].kind == Level::Kind::year ? thisYear : levels[i].name);
 
@@ -270,8 +260,8 @@ void AppModel::setupFromDraft() {
         s.place = SetupPlace::top();
     } else if (k == 1 && levels[0].kind == Level::Kind::fixed) {
         const QString& name = levels[0].name;
-        const auto mount = mounts().find(s.drive);
-        if (s.isComputer || (mount != mounts().end() && !NewShoot::existingName(name, mount->second))) {
+        const std::optional<QString> mount = services_.mountOf(s.drive);
+        if (s.isComputer || (mount && !NewShoot::existingName(name, *mount))) {
             s.place = SetupPlace::newFolder(name);
         } else {
             s.place = SetupPlace::existing({name});
@@ -287,8 +277,8 @@ void AppModel::setupFromDraft() {
     if (s.place.kind == SetupPlace::Kind::existing) setupLook(s.place.path);
 }
 
-void AppModel::setupRedraft() {
-    FolderSetup& s = *folderSetup_;
+void FolderSetupSession::setupRedraft() {
+    FolderSetup& s = *setup_;
     Levels levels = s.placeLevels();
     levels.insert(levels.end(), s.grouping.begin(), s.grouping.end());
     if (levels == s.draft.levels) return;
@@ -298,60 +288,60 @@ void AppModel::setupRedraft() {
     s.error.reset();
 }
 
-void AppModel::setupPlace(const FolderSetup::Place& place) {
-    onModelThread();
-    if (!folderSetup_) return;
+void FolderSetupSession::setupPlace(const FolderSetup::Place& place) {
+    onThread();
+    if (!setup_) return;
     const FolderSetup::Place given = place;
-    folderSetup_->place = given;
+    setup_->place = given;
     if (given.kind == SetupPlace::Kind::existing) {
         setupLook(given.path);
     } else {
-        folderSetup_->matched = false;
+        setup_->matched = false;
     }
     setupRedraft();
-    announce(Field::folderSetup);
+    tell();
 }
 
-void AppModel::setupPick(const QStringList& path) {
-    onModelThread();
-    if (!folderSetup_) return;
+void FolderSetupSession::setupPick(const QStringList& path) {
+    onThread();
+    if (!setup_) return;
     const QStringList given = path;
-    folderSetup_->place = SetupPlace::existing(given);
+    setup_->place = SetupPlace::existing(given);
     setupLook(given);
     setupRedraft();
-    announce(Field::folderSetup);
+    tell();
 }
 
-void AppModel::setupYearFolders(bool on) {
-    onModelThread();
-    if (!folderSetup_) return;
-    folderSetup_->yearFolders = on;
+void FolderSetupSession::setupYearFolders(bool on) {
+    onThread();
+    if (!setup_) return;
+    setup_->yearFolders = on;
     setupRedraft();
-    announce(Field::folderSetup);
+    tell();
 }
 
-void AppModel::setupGrouping(const Levels& grouping, bool custom) {
-    onModelThread();
-    if (!folderSetup_) return;
-    folderSetup_->grouping = grouping;
-    folderSetup_->customGrouping = custom;
-    folderSetup_->matched = false;
+void FolderSetupSession::setupGrouping(const Levels& grouping, bool custom) {
+    onThread();
+    if (!setup_) return;
+    setup_->grouping = grouping;
+    setup_->customGrouping = custom;
+    setup_->matched = false;
     setupRedraft();
-    announce(Field::folderSetup);
+    tell();
 }
 
-void AppModel::setupOwnWay() {
-    onModelThread();
-    if (!folderSetup_) return;
-    folderSetup_->ownWay = true;
-    folderSetup_->matched = false;
-    announce(Field::folderSetup);
+void FolderSetupSession::setupOwnWay() {
+    onThread();
+    if (!setup_) return;
+    setup_->ownWay = true;
+    setup_->matched = false;
+    tell();
 }
 
-void AppModel::setupMatch() {
-    onModelThread();
-    if (!folderSetup_ || !folderSetup_->look) return;
-    FolderSetup& s = *folderSetup_;
+void FolderSetupSession::setupMatch() {
+    onThread();
+    if (!setup_ || !setup_->look) return;
+    FolderSetup& s = *setup_;
     const SetupFolders::Look look = *s.look;
     s.grouping = look.kind == SetupFolders::Look::Kind::years ? Levels{Level::year(), Level::client()}
                                                               : Levels{Level::client()};
@@ -370,13 +360,13 @@ void AppModel::setupMatch() {
     setupChange(t);
     setupRedraft();
     s.matched = true;
-    announce(Field::folderSetup);
+    tell();
 }
 
-void AppModel::setupChange(const FolderTemplate& edited) {
-    onModelThread();
-    if (!folderSetup_) return;
-    FolderSetup& s = *folderSetup_;
+void FolderSetupSession::setupChange(const FolderTemplate& edited) {
+    onThread();
+    if (!setup_) return;
+    FolderSetup& s = *setup_;
     FolderTemplate t = edited;
     if (t == s.draft) return;
     if (!t.source.startsWith(QStringLiteral("Built"))) t.source = builtByYou;
@@ -384,5 +374,5 @@ void AppModel::setupChange(const FolderTemplate& edited) {
     s.draft = std::move(t);
     s.edited = true;
     s.error.reset();
-    announce(Field::folderSetup);
+    tell();
 }

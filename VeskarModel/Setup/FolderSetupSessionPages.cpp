@@ -1,0 +1,237 @@
+#include "VeskarModel/Setup/FolderSetupSession.h"
+
+#include "Common/Problem.h"
+#include "VeskarModel/AppModelRecords.h"
+#include "VeskarModel/Setup/SetupServices.h"
+#include "VeskarModel/Flow.h"
+#include "VeskarModel/ModelFailure.h"
+
+#include "VeskarCore/Folders/DateStyle.h"
+#include "VeskarCore/Shoots/NewShootCreate.h"
+
+#include <algorithm>
+#include <exception>
+
+// The folder set-up's pages: what keeps each from going on, which pages the
+// user may move to, saving the layout, making its top folder on the drive,
+// closing, and the card pop-up held back while the set-up window showed.
+
+namespace {
+
+using Page = ModelRecords::FolderSetup::Page;
+using SetupPlace = ModelRecords::FolderSetup::Place;
+
+QString quoted(const QString& name) { return QStringLiteral("\u201C") + name + QStringLiteral("\u201D"); }
+
+}  // namespace
+
+std::optional<QString> FolderSetupSession::setupPlaceProblem() const {
+    onThread();
+    if (!setup_) return std::nullopt;
+    const FolderSetup& s = *setup_;
+    switch (s.place.kind) {
+    case SetupPlace::Kind::existing:
+        if (s.place.path.isEmpty()) return QStringLiteral("Pick a folder.");
+        return std::nullopt;
+    case SetupPlace::Kind::top: return std::nullopt;
+    case SetupPlace::Kind::newFolder: break;
+    }
+    const QString name = ModelRecords::trimSpacesAndTabs(s.place.name);
+    if (name.isEmpty()) return QStringLiteral("Type a name for the folder.");
+    if (const std::optional<QString> problem = NewShoot::nameProblem(name))
+        return QStringLiteral("The name ") + *problem + u'.';
+    if (s.isComputer) return std::nullopt;
+    if (FolderTemplate::reservedAtTop(name))
+        return quoted(name) + QStringLiteral(" is a camera's or the drive's own folder name. Pick another.");
+    if (const std::optional<QString> mount = services_.mountOf(s.drive)) {
+        if (const std::optional<QString> there = NewShoot::existingName(name, *mount)) {
+            return QStringLiteral("There's already a ") + quoted(*there) + QStringLiteral(" folder on ") + s.name +
+                   QStringLiteral(". Pick it in \u201CA folder already on ") + s.name + QStringLiteral("\u201D instead.");
+        }
+    }
+    return std::nullopt;
+}
+
+QStringList FolderSetupSession::setupProblems(FolderSetup::Page page) const {
+    onThread();
+    if (!setup_) return {};
+    const FolderTemplate& draft = setup_->draft;
+    QStringList problems;
+    switch (page) {
+    case Page::place:
+        if (const auto p = setupPlaceProblem()) problems << *p;
+        break;
+    case Page::grouping: {
+        FolderTemplate t = draft;
+        t.inside = FolderTemplate::presets().front().template_.inside;
+        t.shootName = true;
+        t.withoutDate.reset();
+        problems = sentences(t.problems());
+        break;
+    }
+    case Page::name:
+        if (draft.withoutDate == true && !draft.shootName)
+            problems << QStringLiteral("The project folder needs a date, a project name, or both.");
+        break;
+    case Page::inside: {
+        FolderTemplate t = draft;
+        t.levels.clear();
+        t.withoutDate.reset();
+        problems = sentences(t.problems());
+        break;
+    }
+    case Page::review:
+        if (const auto p = setupPlaceProblem()) problems << *p;
+        problems << sentences(draft.problems());
+        break;
+    }
+    return problems;
+}
+
+auto FolderSetupSession::setupReachable() const -> FolderSetup::Page {
+    onThread();
+    for (Page p : {Page::place, Page::grouping, Page::name, Page::inside}) {
+        if (!setupProblems(p).isEmpty()) return p;
+    }
+    return Page::review;
+}
+
+void FolderSetupSession::setupGo(FolderSetup::Page page) {
+    onThread();
+    if (!setup_) return;
+    if (page > setupReachable() && page > setup_->page) return;
+    setup_->visited.insert(setup_->page);
+    setup_->page = page;
+    setup_->error.reset();
+    tell();
+}
+
+void FolderSetupSession::setupNext() {
+    onThread();
+    if (!setup_) return;
+    const Page current = setup_->page;
+    if (current == Page::review || !setupProblems(current).isEmpty()) return;
+    setupGo(static_cast<Page>(static_cast<int>(current) + 1));
+}
+
+void FolderSetupSession::setupBack() {
+    onThread();
+    if (!setup_ || setup_->page == Page::place) return;
+    setupGo(static_cast<Page>(static_cast<int>(setup_->page) - 1));
+}
+
+FolderSetupSession::Task FolderSetupSession::setupUse() {
+    onThread();
+    if (!setup_ || writing_) return Tasks::done();
+    if (const QStringList problems = setupProblems(Page::review); !problems.isEmpty()) {
+        setup_->error = problems.join(u' ');
+        tell();
+        return Tasks::done();
+    }
+    if (!setup_->isComputer) {
+        const std::optional<QString> mount = services_.mountOf(setup_->drive);
+        if (const std::optional<QString> top = setup_->draft.topFolder();
+            top && mount && !NewShoot::existingName(*top, *mount)) {
+            setup_->step = FolderSetup::Step::createTop;
+            tell();
+            return Tasks::done();
+        }
+    }
+    return writeSetup(false);
+}
+
+FolderSetupSession::Task FolderSetupSession::setupSave() {
+    onThread();
+    return writeSetup(false);
+}
+
+FolderSetupSession::Task FolderSetupSession::setupCreateTop() {
+    onThread();
+    return writeSetup(true);
+}
+
+FolderSetupSession::Task FolderSetupSession::writeSetup(bool makeTop) {
+    if (!setup_ || writing_) return Tasks::done();
+    struct SetupWrite {
+        QString drive;
+        FolderTemplate layout;
+        std::optional<QString> mount;  // where the top folder is made
+        std::exception_ptr refused;
+        QString refusedDoing;
+    };
+    SetupWrite write{setup_->drive, setup_->draft, std::nullopt, nullptr, {}};
+    if (makeTop) {
+        write.mount = services_.mountOf(write.drive);
+        if (!write.mount) return Tasks::done();
+    }
+    writing_ = true;
+    Catalog* catalog = &services_.catalog();
+    const QString drive = write.drive;
+    const Task written =
+        Flow<SetupWrite>(this, services_.setupPool(), QStringLiteral("keeping the folder setup of ") + drive, std::move(write))
+            .step(
+                [catalog](SetupWrite& w, const WorkContext&) {
+                    try {
+                        if (w.mount) NewShoot::createTopFolder(w.layout, *w.mount, w.drive, *catalog, true);
+                    } catch (const std::exception&) {
+                        w.refused = std::current_exception();
+                        w.refusedDoing = QStringLiteral("making the top folder on ") + w.drive;
+                        return;  // nor is the layout saved
+                    }
+                    try {
+                        w.layout.save(w.drive, *catalog);
+                    } catch (const std::exception&) {
+                        w.refused = std::current_exception();
+                        w.refusedDoing = QStringLiteral("keeping the folder setup of ") + w.drive;
+                    }
+                },
+                [this](SetupWrite& w) {
+                    if (!w.refused) return setupSaved(w.drive, w.layout);
+                    QString told;
+                    try {
+                        std::rethrow_exception(w.refused);
+                    } catch (const std::exception&) {
+                        told = ModelFailure::toldNotMade(w.refusedDoing);
+                    }
+                    // A set-up closed meanwhile is not told.
+                    if (!setup_ || setup_->drive != w.drive) return;
+                    setup_->error = told;
+                    tell();
+                })
+            .start([this](SetupWrite&, const FlowResult&) { writing_ = false; });
+    return services_.trackJob([written] { return written; });
+}
+
+void FolderSetupSession::setupSaved(const QString& drive, const FolderTemplate& layout) {
+    if (setup_ && setup_->drive == drive) {
+        setup_->error.reset();
+        setup_->step = FolderSetup::Step::done;
+        tell();
+    }
+    services_.layoutSaved(drive, layout);
+}
+
+void FolderSetupSession::setupCancelTop() {
+    onThread();
+    if (!setup_) return;
+    setup_->step = FolderSetup::Step::build;
+    setup_->error.reset();
+    tell();
+}
+
+void FolderSetupSession::finishFolderSetup() {
+    onThread();
+    ++asked_;  // nor does one still waiting for its layout open
+    cancelSetupScan();
+    publish(std::nullopt);
+    services_.setupFinished();
+}
+
+void FolderSetupSession::close() {
+    onThread();
+    ++asked_;  // nor does one still waiting for its layout open
+    if (!setup_) return;
+    cancelSetupScan();
+    publish(std::nullopt);
+}
+

@@ -1,0 +1,91 @@
+#include "VeskarModel/AppModel.h"
+
+#include "VeskarModel/Flow.h"
+
+#include <algorithm>
+
+// What the folder set-up reaches of the model (Setup/SetupServices.h): the
+// layouts held for each drive and their reads, a saved layout told to every
+// view that shows it, and the set-up window it shares with the intro and the
+// folders on this computer.
+
+QThreadPool& AppModel::setupPool() { return userInitiated_; }
+
+const FolderTemplate* AppModel::heldLayout(const QString& drive) const {
+    return knownDrives_.value(drive, &KnownDrive::layout);
+}
+
+AppModel::Task AppModel::readLayouts(const QStringList& drives, std::function<void()> then) {
+    struct LayoutsRead {
+        QStringList drives;
+        int64_t saved = 0;
+        std::vector<FolderTemplate> layouts;
+    };
+    Catalog* catalog = catalog_.get();
+    return Flow<LayoutsRead>(this, userInitiated_, QStringLiteral("reading the folder layouts of ") + drives.join(u' '),
+                             LayoutsRead{drives, layoutsSaved_, {}})
+        .step([catalog](LayoutsRead& r, const WorkContext&) {
+            for (const QString& drive : r.drives) r.layouts.push_back(FolderTemplate::forDrive(drive, *catalog));
+        })
+        .now([this, then = std::move(then)](LayoutsRead& r) {
+            bool news = false;
+            for (qsizetype i = 0; i < r.drives.size(); ++i) {
+                const FolderTemplate* known = knownDrives_.value(r.drives[i], &KnownDrive::layout);
+                // A layout saved since the read began is newer than what it read.
+                if (known && (r.saved != layoutsSaved_ || *known == r.layouts[i])) continue;
+                knownDrives_.open(r.drives[i]).layout = r.layouts[i];
+                news = true;
+            }
+            if (news) announce(Field::sheetFacts);
+            if (then) then();
+        })
+        .start();
+}
+
+void AppModel::layoutSaved(const QString& drive, const FolderTemplate& layout) {
+    // The sheets show the saved layout at once, and as read back once that lands.
+    ++layoutsSaved_;
+    knownDrives_.open(drive).layout = layout;
+    announce(Field::sheetFacts);
+    readSheetFacts(drive);
+    // The cards going to the drive learn its layout, and that it is set up.
+    for (const auto& [card, result] : cards_.values(&CardSession::check1)) trackJob([this, card = card] { return readCardFacts(card); });
+    // Views that read layouts from the catalog read them again.
+    emit modelChanged();
+}
+
+void AppModel::showSetupWindow() { hooks_.windows.showSetup(); }
+
+void AppModel::setupFinished() {
+    hooks_.windows.closeSetup();
+    releaseHeldPopup();
+}
+
+void AppModel::setupChanged(FolderSetupSession::Part part) {
+    switch (part) {
+    case FolderSetupSession::Part::setup: announce(Field::folderSetup); return;
+    case FolderSetupSession::Part::scans: announce(Field::setupScansRunning); return;
+    }
+}
+
+void AppModel::setupWindowClosed(bool popUpHeld) {
+    onModelThread();
+    setup_->close();
+    if (intro_) setIntro(std::nullopt);
+    setComputerSetup(false);
+    if (popUpHeld)
+        releaseHeldPopup();
+    else
+        heldPopup_.reset();
+}
+
+void AppModel::releaseHeldPopup() {
+    onModelThread();
+    if (intro_ || setup_->folderSetup() || !heldPopup_) return;
+    const QString card = *heldPopup_;
+    heldPopup_.reset();
+    const std::vector<DriveRecord> cards = connectedCards();
+    const bool connected =
+        std::any_of(cards.begin(), cards.end(), [&](const DriveRecord& d) { return d.uuid == card; });
+    if ((cards_.has(card, &CardSession::check1) && connected) || rolePrompt_) hooks_.windows.needsAttention(card);
+}
