@@ -1,6 +1,7 @@
 #include "WendleCore/Writing/HouseStyleChecks.h"
 
 #include "Common/Text.h"
+#include "WendleCore/Writing/WritingChars.h"
 #include "WendleCore/Writing/WritingRegex.h"
 
 #include <array>
@@ -110,7 +111,9 @@ QStringList unsupported(const QString& text, const QString& source) {
     static const WritingRegex token(QStringLiteral(R"(\d{1,2}[:.]\d{1,2}\s?(?:am|pm)?|\d+)"), true);
     const std::set<QString> known = numbers(source);
     QStringList out;
-    for (const QString& t : token.allIn(text)) {
+    for (const QString& found : token.allIn(text)) {
+        // "9:30 and" matches with the blank that could have led to an "am".
+        const QString t = WritingChars::trimSpace(found);
         const QStringList runs = digitRun().allIn(t);
         if (runs.isEmpty()) continue;
         bool missing = known.empty();

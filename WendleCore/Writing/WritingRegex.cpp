@@ -16,6 +16,15 @@ icu::UnicodeString ownedByIcu(const QString& s) {
     return icu::UnicodeString(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<int32_t>(s.size()));
 }
 
+// A matcher of its own for one search; none when the pattern did not compile.
+std::unique_ptr<icu::RegexMatcher> matcherOf(const icu::RegexPattern* pattern, const icu::UnicodeString& input) {
+    if (!pattern) return nullptr;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> m(pattern->matcher(input, status));
+    if (U_FAILURE(status)) return nullptr;
+    return m;
+}
+
 }  // namespace
 
 WritingRegex::WritingRegex(const QString& pattern, bool ignoringCase) {
@@ -38,22 +47,20 @@ QString WritingRegex::wholePhrase(const QString& phrase) {
 }
 
 bool WritingRegex::foundIn(const QString& text) const {
-    if (!pattern_) return false;
     const icu::UnicodeString input = lentToIcu(text);
+    const std::unique_ptr<icu::RegexMatcher> m = matcherOf(pattern_.get(), input);
+    if (!m) return false;
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> m(pattern_->matcher(input, status));
-    if (U_FAILURE(status)) return false;
     const bool found = m->find(status);
     return U_SUCCESS(status) && found;
 }
 
 QStringList WritingRegex::allIn(const QString& text) const {
     QStringList out;
-    if (!pattern_) return out;
     const icu::UnicodeString input = lentToIcu(text);
+    const std::unique_ptr<icu::RegexMatcher> m = matcherOf(pattern_.get(), input);
+    if (!m) return out;
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> m(pattern_->matcher(input, status));
-    if (U_FAILURE(status)) return out;
     while (m->find(status) && U_SUCCESS(status)) {
         const int32_t start = m->start(status), end = m->end(status);
         if (U_FAILURE(status)) break;
@@ -63,11 +70,10 @@ QStringList WritingRegex::allIn(const QString& text) const {
 }
 
 QString WritingRegex::replacingAll(const QString& text, const QString& with) const {
-    if (!pattern_) return text;
     const icu::UnicodeString input = lentToIcu(text);
+    const std::unique_ptr<icu::RegexMatcher> m = matcherOf(pattern_.get(), input);
+    if (!m) return text;
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> m(pattern_->matcher(input, status));
-    if (U_FAILURE(status)) return text;
     QString out;
     int32_t last = 0;
     bool any = false;
@@ -87,11 +93,10 @@ QString WritingRegex::replacingAll(const QString& text, const QString& with) con
 }
 
 QString WritingRegex::droppingLeading(const QString& text) const {
-    if (!pattern_) return text;
     const icu::UnicodeString input = lentToIcu(text);
+    const std::unique_ptr<icu::RegexMatcher> m = matcherOf(pattern_.get(), input);
+    if (!m) return text;
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> m(pattern_->matcher(input, status));
-    if (U_FAILURE(status)) return text;
     if (!m->lookingAt(status) || U_FAILURE(status)) return text;
     const int32_t end = m->end(status);
     return U_FAILURE(status) ? text : text.mid(end);
