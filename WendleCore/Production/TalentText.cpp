@@ -24,21 +24,31 @@ bool isSize(const QString& part) {
     return size.match(part.trimmed()).hasMatch();
 }
 
+// The name without the "@" signs and blanks around it.
+QString withoutAtSigns(const QString& name) {
+    qsizetype start = 0, end = name.size();
+    while (start < end && (name[start] == QLatin1Char('@') || name[start].isSpace())) ++start;
+    while (end > start && (name[end - 1] == QLatin1Char('@') || name[end - 1].isSpace())) --end;
+    return name.mid(start, end - start);
+}
+
 }  // namespace
 
 std::optional<QString> handle(const QString& text) {
     const QString t = text.trimmed();
-    if (t.startsWith(QLatin1Char('@'))) {
-        const QString name = t.mid(1);
-        return isHandle(name) ? std::optional<QString>(QLatin1Char('@') + name) : std::nullopt;
-    }
+    // A bare handle, with or without its "@" ("studio_one", "@@studio").
+    const QString name = withoutAtSigns(t);
+    if (isHandle(name)) return QLatin1Char('@') + name;
+    if (t.startsWith(QLatin1Char('@'))) return std::nullopt;
     QUrl url = QUrl::fromUserInput(t);
     if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) return std::nullopt;
     const QString host = url.host().toLower();
     if (host != kSite && host != kSite.mid(4)) return std::nullopt;
     const QStringList path = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (path.size() != 1 || !isHandle(path.front())) return std::nullopt;
-    return QLatin1Char('@') + path.front();
+    if (path.size() != 1) return std::nullopt;
+    const QString profile = withoutAtSigns(path.front());
+    if (!isHandle(profile)) return std::nullopt;
+    return QLatin1Char('@') + profile;
 }
 
 std::optional<QUrl> profileUrl(const QString& text) {

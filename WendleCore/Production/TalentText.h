@@ -10,7 +10,8 @@ namespace wendle {
 namespace TalentText {
 
 // The profile handle the text holds, an "@name" or a link to a profile on the
-// profile site, with a leading "@"; none when it holds none. A handle is 1 to
+// profile site, with one leading "@" (however many it was written with); none
+// when it holds none. A bare name counts as a handle. A handle is 1 to
 // 30 letters, digits, dots and underscores.
 std::optional<QString> handle(const QString& text);
 // The https address of that handle's profile, the handle percent-encoded;

@@ -30,6 +30,21 @@ TEST(TalentText, OnlyAHandleOnTheProfileSiteMakesAnHttpsAddress) {
     }
 }
 
+TEST(TalentText, BareAndDoubledHandlesAreHandles) {
+    const std::vector<std::pair<QString, std::optional<QString>>> cases{
+        {QStringLiteral("@studio_one"), QStringLiteral("@studio_one")},
+        {QStringLiteral("studio_one"), QStringLiteral("@studio_one")},
+        {QStringLiteral("@@studio"), QStringLiteral("@studio")},
+        {QStringLiteral("https://www.instagram.com/@studio_one/#top"), QStringLiteral("@studio_one")},
+        {QStringLiteral("https://instagram.com/studio_one/?hl=en"), QStringLiteral("@studio_one")},
+        {QStringLiteral("studio one"), std::nullopt},
+        {QStringLiteral("studio-one"), std::nullopt},
+        {QStringLiteral("@@"), std::nullopt},
+    };
+    for (const auto& [text, handle] : cases) EXPECT_EQ(TalentText::handle(text), handle) << text.toStdString();
+    EXPECT_EQ(TalentText::profileUrl(QStringLiteral("@@studio"))->toString(), QStringLiteral("https://www.instagram.com/studio/"));
+}
+
 TEST(TalentText, SizesLeaveTheDetail) {
     EXPECT_EQ(TalentText::withoutSizes(QStringLiteral("Lead · Size 10 · EU 42 · Fisherman")), QStringLiteral("Lead · Fisherman"));
     EXPECT_EQ(TalentText::withoutSizes(QStringLiteral("Child · M · 32/34")), QStringLiteral("Child"));

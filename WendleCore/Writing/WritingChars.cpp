@@ -1,0 +1,47 @@
+#include "WendleCore/Writing/WritingChars.h"
+
+namespace wendle::WritingChars {
+
+bool isWhitespace(char32_t c) { return c == U'\t' || QChar::category(c) == QChar::Separator_Space; }
+
+bool isLineBreak(char32_t c) {
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+bool isWhitespaceOrBreak(char32_t c) { return isWhitespace(c) || isLineBreak(c); }
+
+QString trimWhere(const QString& s, bool (*strip)(char32_t)) {
+    qsizetype start = 0, end = s.size();
+    while (start < end) {
+        const bool pair = s[start].isHighSurrogate() && start + 1 < end && s[start + 1].isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(s[start], s[start + 1]) : s[start].unicode();
+        if (!strip(c)) break;
+        start += pair ? 2 : 1;
+    }
+    while (end > start) {
+        const bool pair = s[end - 1].isLowSurrogate() && end - 2 >= start && s[end - 2].isHighSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(s[end - 2], s[end - 1]) : s[end - 1].unicode();
+        if (!strip(c)) break;
+        end -= pair ? 2 : 1;
+    }
+    return s.mid(start, end - start);
+}
+
+QString trimSpace(const QString& s) { return trimWhere(s, isWhitespace); }
+
+QString trimSpaceAndBreaks(const QString& s) { return trimWhere(s, isWhitespaceOrBreak); }
+
+QStringList splitAtAny(const QString& s, const QString& at) {
+    QStringList out;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (at.contains(s[i])) {
+            out.push_back(s.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    out.push_back(s.mid(start));
+    return out;
+}
+
+}  // namespace wendle::WritingChars
