@@ -45,6 +45,8 @@
 #include "VeskarModel/SetupRecords.h"
 #include "VeskarModel/Setup/ModelSetup.h"
 #include "VeskarModel/Setup/AddToFacts.h"
+#include "VeskarModel/Setup/ComputerFolderForm.h"
+#include "VeskarModel/Setup/ComputerFolderServices.h"
 #include "VeskarModel/Setup/FolderSetupSession.h"
 #include "VeskarModel/Setup/SetupServices.h"
 #include "VeskarModel/Setup/SetupStart.h"
@@ -130,7 +132,8 @@ struct SortPromptText;
 // or told to the user as the message (tellFailure), a ModelMessage with its
 // kind, subject and sentence (MessageWords).
 class AppModel final : public QObject, private CardServices, private DriveServices, private DownloadsHost,
-                       private ChecksOffHost, private SortHost, private SetupServices {
+                       private ChecksOffHost, private SortHost, private SetupServices,
+                       private ComputerFolderServices {
     Q_OBJECT
 
 public:
@@ -408,14 +411,6 @@ public:
     void setIntroPick(std::optional<QString> value);
     const std::optional<QString>& introChosen() const;
     const std::optional<bool>& notificationsOK() const;
-    bool computerSetup() const;
-    void setComputerSetup(bool value);
-    const QString& computerName() const;
-    void setComputerName(QString value);
-    ComputerFolders::Place computerPlace() const;
-    void setComputerPlace(ComputerFolders::Place value);
-    const std::optional<QString>& computerError() const;
-    void setComputerError(std::optional<QString> value);
 
     // ---- The set-up window: folder set-up, first-run intro, folders on this computer ----
     using FolderSetup = ModelRecords::FolderSetup;
@@ -461,28 +456,10 @@ public:
     // Brings the popover up about a card (or any pop-up key) now, or holds the
     // latest request while the intro or a folder set-up shows.
     void popUpOrHold(const QString& key) override;
-    // Folders on this computer as working drives (ComputerFolderSetup.cpp).
-    static inline const QString chooseFolderButton = QStringLiteral("Use This Folder");
-    static inline const QString chooseFolderMessage = QStringLiteral(
-        "Choose the folder your footage goes in. Veskar adds a folder for each client and project inside it, and "
-        "never moves or changes what's already there.");
-    void startComputerFolderSetup();
-    void cancelComputerFolderSetup();
-    // Making or taking up the folder writes off this thread, one at a time (a
-    // click while one runs does nothing); each ends once it landed.
-    Task createComputerFolder();
-    void chooseExistingComputerFolder();
-    Task useExistingComputerFolder(const QString& path);
-    std::optional<QString> computerNameProblem() const;
-    QString computerPathWords() const;
-    // Free and total bytes of the disk that holds the home of these folders,
-    // as last read; none before a read landed or when it could not be read.
-    std::optional<std::pair<int64_t, int64_t>> computerSpace() const;
-    // Reads them off this thread and publishes them (Field::introOffered, as
-    // the intro offers this computer beside the volumes); only the latest read
-    // asked for lands. The pages that show the room ask when they open.
-    Task readComputerSpace();
-    void computerFolderMade(const QString& id);
+    // The form that makes a folder on this computer a working drive is an
+    // object of its own (Setup/ComputerFolderForm); the model hands it out.
+    ComputerFolderForm& computerFolders() const;
+    void computerFolderMade(const QString& id) override;
 
     // ---- Backups, settings ----
     bool showBackupSetup() const;
@@ -1094,6 +1071,10 @@ private:
     void setupFinished() override;
     void setupChanged(FolderSetupSession::Part part);
 
+    // ---- What the computer-folder form reaches of the model (Setup/ComputerFolderServices.h; ComputerFolderSetup.cpp) ----
+    void computerFormClosed() override;
+    void computerFormChanged(ComputerFolderForm::Part part);
+
     // ---- What a card's work reaches of the model (Cards/CardServices.h; CardServing.cpp) ----
     QObject* landing() override;
     QThreadPool& checkPool() override;
@@ -1262,11 +1243,6 @@ private:
     void introTookUp();
     void introUseWorking(const DriveRecord& known);
     void setIntro(std::optional<IntroStep> value);
-    void ensureTestHomeIfUsed();
-    // A computer folder made or taken up by `write` off this thread (`doing` names it in failures).
-    Task writeComputerFolder(const QString& doing, bool makesHome,
-                             std::function<ComputerFolders::Root(Catalog&)> write);
-    bool computerWriting_ = false;  // a computer folder is being made or taken up
     std::optional<IntroStep> intro_;
 
     // Cards: reads and previews (private half); a card's checks, copies and settling are its session's.
@@ -1406,10 +1382,6 @@ private:
     std::optional<QString> introPick_;
     std::optional<QString> introChosen_;
     std::optional<bool> notificationsOK_;
-    bool computerSetup_ = false;
-    QString computerName_ = QStringLiteral("Footage");
-    ComputerFolders::Place computerPlace_ = ComputerFolders::Place::pictures;
-    std::optional<QString> computerError_;
     bool updateNotesHeld_ = false;
 
     // Backups, sidebar and settings.
@@ -1428,8 +1400,6 @@ private:
     std::optional<std::vector<IntroDrive>> introOffered_;
     int64_t introDrivesRead_ = 0;
     bool introPickDue_ = false;  // the drive page's first pick waits for the volumes read
-    std::optional<std::pair<int64_t, int64_t>> computerSpace_;
-    int64_t computerSpaceRead_ = 0;
     std::vector<Tasks::Promise> spaceAsked_;  // the tasks of the reads not landed yet
 
     // Drive trees: each catalogued drive's tree and its upkeep are kept with
@@ -1447,6 +1417,8 @@ private:
     QThreadPool copyThreads_;
     // Made after the pools and the stop flags it reaches, gone before them.
     std::unique_ptr<FolderSetupSession> setup_ = std::make_unique<FolderSetupSession>(static_cast<SetupServices&>(*this));
+    std::unique_ptr<ComputerFolderForm> computerForm_ =
+        std::make_unique<ComputerFolderForm>(static_cast<ComputerFolderServices&>(*this));
     // Settings written off this thread, one at a time in the order asked for.
     QThreadPool settingWrites_;
     // The backup runner; the destructor lets it go first, so its copies end before the pools and the catalog.

@@ -284,46 +284,6 @@ auto AppModel::notificationsOK() const -> const std::optional<bool>& {
     return notificationsOK_;
 }
 
-auto AppModel::computerSetup() const -> bool {
-    onModelThread();
-    return computerSetup_;
-}
-
-void AppModel::setComputerSetup(bool value) {
-    onModelThread();
-    publish(computerSetup_, std::move(value), Field::computerSetup);
-}
-
-auto AppModel::computerName() const -> const QString& {
-    onModelThread();
-    return computerName_;
-}
-
-void AppModel::setComputerName(QString value) {
-    onModelThread();
-    publish(computerName_, std::move(value), Field::computerName);
-}
-
-auto AppModel::computerPlace() const -> ComputerFolders::Place {
-    onModelThread();
-    return computerPlace_;
-}
-
-void AppModel::setComputerPlace(ComputerFolders::Place value) {
-    onModelThread();
-    publish(computerPlace_, std::move(value), Field::computerPlace);
-}
-
-auto AppModel::computerError() const -> const std::optional<QString>& {
-    onModelThread();
-    return computerError_;
-}
-
-void AppModel::setComputerError(std::optional<QString> value) {
-    onModelThread();
-    publish(computerError_, std::move(value), Field::computerError);
-}
-
 auto AppModel::showBackupSetup() const -> bool {
     onModelThread();
     return showBackupSetup_;

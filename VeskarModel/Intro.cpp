@@ -299,7 +299,7 @@ void AppModel::introNotNow() {
 
 void AppModel::introUseComputer() {
     onModelThread();
-    setComputerError(std::nullopt);
+    computerForm_->setComputerError(std::nullopt);
     setIntro(IntroStep::computerFolder);
 }
 

@@ -72,7 +72,7 @@ void AppModel::setupWindowClosed(bool popUpHeld) {
     onModelThread();
     setup_->close();
     if (intro_) setIntro(std::nullopt);
-    setComputerSetup(false);
+    computerForm_->setComputerSetup(false);
     if (popUpHeld)
         releaseHeldPopup();
     else

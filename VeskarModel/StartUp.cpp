@@ -48,6 +48,7 @@ AppModel::AppModel(Setup setup, QObject* parent)
     backupPace_ = std::move(setup.backupPace);
     downloadsWatch_ = std::make_unique<DownloadsWatch>(static_cast<DownloadsHost&>(*this));
     connect(setup_.get(), &FolderSetupSession::changed, this, &AppModel::setupChanged);
+    connect(computerForm_.get(), &ComputerFolderForm::changed, this, &AppModel::computerFormChanged);
     utility_.setThreadPriority(QThread::LowPriority);
     background_.setThreadPriority(QThread::LowestPriority);
     background_.setMaxThreadCount(1024);

@@ -69,7 +69,7 @@ ComputerFolderStep::ComputerFolderStep(AppModel& model, bool fromIntro, QWidget*
 
     auto* nameBlock = new QVBoxLayout;
     nameBlock->setSpacing(6);
-    name_ = new NameField(model_.computerName(), 520, [this](const QString& typed) { model_.setComputerName(typed); }, this);
+    name_ = new NameField(model_.computerFolders().computerName(), 520, [this](const QString& typed) { model_.computerFolders().setComputerName(typed); }, this);
     name_->setObjectName(QStringLiteral("folderName"));
     name_->setFont(Look::font(20, QFont::DemiBold));
     name_->setFixedHeight(48);
@@ -94,8 +94,8 @@ ComputerFolderStep::ComputerFolderStep(AppModel& model, bool fromIntro, QWidget*
     pictures_->setObjectName(QStringLiteral("picturesCard"));
     desktop_ = makePlaceCard(QStringLiteral("Desktop"), QStringLiteral(" "), QStringLiteral("Easy to find."), this);
     desktop_->setObjectName(QStringLiteral("desktopCard"));
-    connect(pictures_, &QAbstractButton::clicked, this, [this] { model_.setComputerPlace(ComputerPlace::pictures); });
-    connect(desktop_, &QAbstractButton::clicked, this, [this] { model_.setComputerPlace(ComputerPlace::desktop); });
+    connect(pictures_, &QAbstractButton::clicked, this, [this] { model_.computerFolders().setComputerPlace(ComputerPlace::pictures); });
+    connect(desktop_, &QAbstractButton::clicked, this, [this] { model_.computerFolders().setComputerPlace(ComputerPlace::desktop); });
     places->addWidget(pictures_, 1);
     places->addWidget(desktop_, 1);
     column->addLayout(places);
@@ -121,14 +121,14 @@ ComputerFolderStep::ComputerFolderStep(AppModel& model, bool fromIntro, QWidget*
     panel->rows()->addStretch(1);
     column->addWidget(panel);
     showSpace();
-    model_.readComputerSpace();
+    model_.computerFolders().readComputerSpace();
 
     auto* existing = new QHBoxLayout;
     existing->setSpacing(4);
     existing->addWidget(plainLabel(QStringLiteral("Already have a folder for your footage?"), Look::font(12.5), Look::secondary, this));
     choose_ = new LinkButton(QStringLiteral("Choose it\u2026"), 12.5, this);
     choose_->setObjectName(QStringLiteral("chooseIt"));
-    connect(choose_, &QAbstractButton::clicked, this, [this] { model_.chooseExistingComputerFolder(); });
+    connect(choose_, &QAbstractButton::clicked, this, [this] { model_.computerFolders().chooseExistingComputerFolder(); });
     existing->addWidget(choose_);
     existing->addStretch(1);
     column->addLayout(existing);
@@ -144,11 +144,11 @@ ComputerFolderStep::ComputerFolderStep(AppModel& model, bool fromIntro, QWidget*
         leave_ = introButton(false, QStringLiteral("Back"), 92, false, [this] { model_.introBack(); }, this);
         leave_->setObjectName(QStringLiteral("back"));
     } else {
-        leave_ = introButton(false, QStringLiteral("Cancel"), 92, false, [this] { model_.cancelComputerFolderSetup(); }, this);
+        leave_ = introButton(false, QStringLiteral("Cancel"), 92, false, [this] { model_.computerFolders().cancelComputerFolderSetup(); }, this);
         leave_->setObjectName(QStringLiteral("cancel"));
         leave_->setCancel(true);
     }
-    create_ = introButton(true, QStringLiteral("Create folder"), 132, true, [this] { model_.createComputerFolder(); }, this);
+    create_ = introButton(true, QStringLiteral("Create folder"), 132, true, [this] { model_.computerFolders().createComputerFolder(); }, this);
     create_->setObjectName(QStringLiteral("createFolder"));
     buttons->addWidget(leave_);
     buttons->addWidget(create_);
@@ -156,7 +156,7 @@ ComputerFolderStep::ComputerFolderStep(AppModel& model, bool fromIntro, QWidget*
 
     showName();
     showPlace();
-    error_->setText(model_.computerError());
+    error_->setText(model_.computerFolders().computerError());
 }
 
 QWidget* ComputerFolderStep::firstFocus() const { return name_; }
@@ -172,13 +172,13 @@ void ComputerFolderStep::refresh(AppModel::Field field) {
         showPlace();
         showName();
     }
-    if (field == F::computerError) error_->setText(model_.computerError());
+    if (field == F::computerError) error_->setText(model_.computerFolders().computerError());
     if (field == F::introOffered) showSpace();
 }
 
 void ComputerFolderStep::showSpace() {
     // Read off this thread: until it lands (or when it cannot be read) the line is empty and the bar hidden.
-    if (const std::optional<std::pair<int64_t, int64_t>> room = model_.computerSpace()) {
+    if (const std::optional<std::pair<int64_t, int64_t>> room = model_.computerFolders().computerSpace()) {
         space_->setText(IntroTexts::freeOf(room->first, room->second));
         if (room->second >= 1)
             bar_->setValue(static_cast<int>(1000.0 * static_cast<double>(room->second - room->first) /
@@ -196,20 +196,20 @@ bool ComputerFolderStep::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ComputerFolderStep::showName() {
-    name_->setValue(model_.computerName());
-    const std::optional<QString> problem = model_.computerNameProblem();
+    name_->setValue(model_.computerFolders().computerName());
+    const std::optional<QString> problem = model_.computerFolders().computerNameProblem();
     const QPalette& pal = palette();
     QString line;
     if (problem) {
         line = QStringLiteral("<span style=\"color:%1\">%2</span>").arg(Look::statusRed().name(), problem->toHtmlEscaped());
     } else {
-        const QString words = model_.computerPathWords();
+        const QString words = model_.computerFolders().computerPathWords();
         const QString lead = IntroTexts::willBeMadeAt(QString()).toHtmlEscaped();
         line = QStringLiteral("<span style=\"color:%1\">%2</span><b>%3</b>")
                    .arg(cssColour(Look::ink(pal, Look::secondary)), lead, words.toHtmlEscaped());
     }
     if (under_->text() != line) under_->setText(line);
-    under_->setAccessibleName(problem ? *problem : IntroTexts::willBeMadeAt(model_.computerPathWords()));
+    under_->setAccessibleName(problem ? *problem : IntroTexts::willBeMadeAt(model_.computerFolders().computerPathWords()));
     create_->setEnabled(!problem);
     const QColor edge = problem ? Look::statusRed() : name_->hasFocus() ? Look::systemBlue(pal) : Look::ink(pal, 0.15);
     const QString sheet = QStringLiteral("QLineEdit { border: 1.5px solid %1; border-radius: 10px; padding: 0 14px; "
@@ -219,11 +219,11 @@ void ComputerFolderStep::showName() {
 }
 
 void ComputerFolderStep::showPlace() {
-    pictures_->setPicked(model_.computerPlace() == ComputerPlace::pictures);
-    desktop_->setPicked(model_.computerPlace() == ComputerPlace::desktop);
+    pictures_->setPicked(model_.computerFolders().computerPlace() == ComputerPlace::pictures);
+    desktop_->setPicked(model_.computerFolders().computerPlace() == ComputerPlace::desktop);
 }
 
 void ComputerFolderStep::tryCreate() {
     // Return in the field checks the name again: nothing is made while it has a problem.
-    if (!model_.computerNameProblem()) model_.createComputerFolder();
+    if (!model_.computerFolders().computerNameProblem()) model_.computerFolders().createComputerFolder();
 }

@@ -112,7 +112,7 @@ DriveStep::DriveStep(AppModel& model, QWidget* parent) : IntroPage(parent), mode
 
     rebuildList();
     model_.readIntroDrives();
-    model_.readComputerSpace();
+    model_.computerFolders().readComputerSpace();
 }
 
 auto DriveStep::forwardFor(bool computerPicked, const std::optional<IntroDrive>& chosenDrive) -> Forward {
@@ -230,7 +230,7 @@ void DriveStep::rebuildList() {
 
 void DriveStep::showComputerSpace() {
     if (!computerDetail_) return;
-    const std::optional<std::pair<int64_t, int64_t>> space = model_.computerSpace();
+    const std::optional<std::pair<int64_t, int64_t>> space = model_.computerFolders().computerSpace();
     computerDetail_->setText(IntroTexts::computerOptionDetail(space ? std::optional(space->first) : std::nullopt));
     // The room on this computer lands after the list was laid out, and its
     // line may take two lines then.

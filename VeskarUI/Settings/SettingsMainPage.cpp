@@ -125,7 +125,7 @@ void SettingsView::addDrives(QVBoxLayout* page) {
     computer->setObjectName(QStringLiteral("useComputerFolder"));
     computer->setFocusPolicy(Qt::StrongFocus);
     computer->setToolTip(Look::plainTip(QStringLiteral("No external drive? Keep your footage in a folder on this computer.")));
-    connect(computer, &LinkButton::clicked, this, [this] { model_.startComputerFolderSetup(); });
+    connect(computer, &LinkButton::clicked, this, [this] { model_.computerFolders().startComputerFolderSetup(); });
     buttons->addWidget(computer);
     buttons->addStretch(1);
     if (model_.hasBackupDrives()) {

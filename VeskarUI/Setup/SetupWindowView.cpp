@@ -55,7 +55,7 @@ SetupWindowView::SetupWindowView(AppModel& model, QWidget* parent) : QWidget(par
 auto SetupWindowView::contentFor(const AppModel& model) -> Content {
     if (model.intro()) return Content::intro;
     if (model.setup().folderSetup()) return Content::folderSetup;
-    if (model.computerSetup()) return Content::computerFolder;
+    if (model.computerFolders().computerSetup()) return Content::computerFolder;
     return Content::nothing;
 }
 

@@ -83,20 +83,20 @@ void introStates(const QString& suffix, const std::function<void(QWidget&, const
         shot(view, "intro-access");
         m.introNext();
         finished(m.readIntroDrives());  // the volumes the page offers, read off the GUI thread
-        finished(m.readComputerSpace());  // and the room on this computer
+        finished(m.computerFolders().readComputerSpace());  // and the room on this computer
         shot(view, "intro-drive");
         m.setIntroComputerPicked(true);
         shot(view, "intro-drive-computer");
         m.introUseComputer();
         shot(view, "intro-folder");
-        m.setComputerName("a/b");
+        m.computerFolders().setComputerName("a/b");
         shot(view, "intro-folder-problem");
-        m.setComputerName("Footage");
+        m.computerFolders().setComputerName("Footage");
         m.introNotNow();
         if (const std::optional<DriveRecord> d = m.allSetDrive()) finished(m.readSheetFacts(d->uuid));
         shot(view, "intro-allset");
         m.finishIntro();
-        m.startComputerFolderSetup();
+        m.computerFolders().startComputerFolderSetup();
         shot(view, "intro-folder-outside");
     }
     {
@@ -111,7 +111,7 @@ void introStates(const QString& suffix, const std::function<void(QWidget&, const
         m.introNext();
         m.setIntroComputerPicked(true);
         m.introUseComputer();
-        m.setComputerName("Footage");
+        m.computerFolders().setComputerName("Footage");
         m.introNotNow();
         m.introShowLastPage();
         shot(view, "intro-last");

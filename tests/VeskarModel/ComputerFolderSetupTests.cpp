@@ -25,13 +25,13 @@ TEST_F(ComputerFolderSetup, AFolderMadeInTheTestHomeOpensItsSetupWithoutReading)
     AppModel& m = started();
     ASSERT_EQ(ComputerFolders::home(), AppStorage::testHome());
     ASSERT_FALSE(QDir(AppStorage::testHome()).exists());
-    m.startComputerFolderSetup();
-    EXPECT_TRUE(m.computerSetup());
+    m.computerFolders().startComputerFolderSetup();
+    EXPECT_TRUE(m.computerFolders().computerSetup());
     EXPECT_EQ(record->of("showSetup").size(), 1);
 
-    ASSERT_TRUE(finished(m.createComputerFolder()));
+    ASSERT_TRUE(finished(m.computerFolders().createComputerFolder()));
     ASSERT_TRUE(finished(m.idle()));  // the drives are read again off the GUI thread
-    EXPECT_FALSE(m.computerError());
+    EXPECT_FALSE(m.computerFolders().computerError());
     const QString path = AppStorage::testHome() + "/Pictures/Footage";
     ASSERT_TRUE(QDir(path).exists());
     const std::optional<ComputerFolders::Root> root = ComputerFolders::rootAt(path);
@@ -40,7 +40,7 @@ TEST_F(ComputerFolderSetup, AFolderMadeInTheTestHomeOpensItsSetupWithoutReading)
     EXPECT_EQ(m.drive(root->id)->role, DriveRole::working);
     EXPECT_EQ(m.mounts().at(root->id), root->path);
     EXPECT_EQ(m.selection(), root->id);
-    EXPECT_FALSE(m.computerSetup());
+    EXPECT_FALSE(m.computerFolders().computerSetup());
     ASSERT_TRUE(m.setup().folderSetup());
     const AppModel::FolderSetup& s = *m.setup().folderSetup();
     EXPECT_EQ(s.drive, root->id);
@@ -73,15 +73,15 @@ TEST_F(ComputerFolderSetup, MakingOneDuringTheIntroCompletesIt) {
     AppModel& m = started();
     m.catalog().setSetting("intro.done", QString("no"));
     m.startIntro(false);
-    m.setComputerError(QString("left over"));
+    m.computerFolders().setComputerError(QString("left over"));
     m.introUseComputer();
     EXPECT_EQ(m.intro(), AppModel::IntroStep::computerFolder);
-    EXPECT_FALSE(m.computerError());
-    m.setComputerPlace(ComputerFolders::Place::desktop);
-    m.setComputerName("Shoots");
-    ASSERT_TRUE(finished(m.createComputerFolder()));
+    EXPECT_FALSE(m.computerFolders().computerError());
+    m.computerFolders().setComputerPlace(ComputerFolders::Place::desktop);
+    m.computerFolders().setComputerName("Shoots");
+    ASSERT_TRUE(finished(m.computerFolders().createComputerFolder()));
     ASSERT_TRUE(finished(m.idle()));
-    ASSERT_FALSE(m.computerError());
+    ASSERT_FALSE(m.computerFolders().computerError());
     const std::optional<ComputerFolders::Root> root = ComputerFolders::rootAt(AppStorage::testHome() + "/Desktop/Shoots");
     ASSERT_TRUE(root);
     EXPECT_FALSE(m.intro());
@@ -94,7 +94,7 @@ TEST_F(ComputerFolderSetup, MakingOneDuringTheIntroCompletesIt) {
     EXPECT_TRUE(m.watchingDownloads());
 
     // Cancelling the form while the set-up window still has something to show keeps it.
-    m.cancelComputerFolderSetup();
+    m.computerFolders().cancelComputerFolderSetup();
     EXPECT_TRUE(record->of("closeSetup").isEmpty());
 }
 
@@ -112,41 +112,41 @@ TEST_F(ComputerFolderSetup, FailuresShowInTheForm) {
         {ComputerFolders::Place::pictures, "a/b", std::nullopt},
     };
     for (const Case& c : cases) {
-        m.setComputerPlace(c.place);
-        m.setComputerName(c.name);
-        ASSERT_TRUE(finished(m.createComputerFolder()));
-        ASSERT_TRUE(m.computerError()) << c.name.toStdString();
-        EXPECT_FALSE(m.computerError()->isEmpty());
+        m.computerFolders().setComputerPlace(c.place);
+        m.computerFolders().setComputerName(c.name);
+        ASSERT_TRUE(finished(m.computerFolders().createComputerFolder()));
+        ASSERT_TRUE(m.computerFolders().computerError()) << c.name.toStdString();
+        EXPECT_FALSE(m.computerFolders().computerError()->isEmpty());
         if (c.error) {
-            EXPECT_EQ(m.computerError(), c.error);
+            EXPECT_EQ(m.computerFolders().computerError(), c.error);
         }
         EXPECT_TRUE(m.drives().empty());
         EXPECT_FALSE(m.setup().folderSetup());
     }
-    ASSERT_TRUE(finished(m.useExistingComputerFolder(AppStorage::testHome() + "/Pictures/Nowhere")));
-    ASSERT_TRUE(m.computerError());
+    ASSERT_TRUE(finished(m.computerFolders().useExistingComputerFolder(AppStorage::testHome() + "/Pictures/Nowhere")));
+    ASSERT_TRUE(m.computerFolders().computerError());
     EXPECT_TRUE(m.drives().empty());
 
-    m.setComputerPlace(ComputerFolders::Place::pictures);
-    m.setComputerName("Footage");
-    EXPECT_FALSE(m.computerNameProblem());
+    m.computerFolders().setComputerPlace(ComputerFolders::Place::pictures);
+    m.computerFolders().setComputerName("Footage");
+    EXPECT_FALSE(m.computerFolders().computerNameProblem());
     // Made off the GUI thread, once however often it is clicked meanwhile.
     const int64_t before = CatalogThreadGuard::forbiddenUses();
     AppModel::Task made;
     {
         const CatalogThreadGuard::Forbid noCatalog;
-        made = m.createComputerFolder();
-        m.createComputerFolder();
-        m.useExistingComputerFolder(AppStorage::testHome() + "/Pictures/Nowhere");
-        EXPECT_TRUE(m.computerError()) << "nothing is published before the write lands";
+        made = m.computerFolders().createComputerFolder();
+        m.computerFolders().createComputerFolder();
+        m.computerFolders().useExistingComputerFolder(AppStorage::testHome() + "/Pictures/Nowhere");
+        EXPECT_TRUE(m.computerFolders().computerError()) << "nothing is published before the write lands";
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the folder was catalogued on the GUI thread";
     ASSERT_TRUE(finished(made));
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_FALSE(m.computerError());
+    EXPECT_FALSE(m.computerFolders().computerError());
     EXPECT_EQ(m.drives().size(), 1u);
-    m.setComputerName("Footage");
-    ASSERT_TRUE(m.computerNameProblem());  // taken now
+    m.computerFolders().setComputerName("Footage");
+    ASSERT_TRUE(m.computerFolders().computerNameProblem());  // taken now
 }
 
 // Choosing an existing folder goes through the shell's folder picker, which
@@ -160,18 +160,18 @@ TEST_F(ComputerFolderSetup, AnExistingFolderIsChosenThroughThePicker) {
         asked = {from, button, message};
         return answer;
     };
-    m.chooseExistingComputerFolder();
+    m.computerFolders().chooseExistingComputerFolder();
     EXPECT_EQ(asked, (QStringList{ComputerFolders::home(), "Use This Folder",
                                   "Choose the folder your footage goes in. Veskar adds a folder for each client and "
                                   "project inside it, and never moves or changes what's already there."}));
     EXPECT_TRUE(m.drives().empty());
-    EXPECT_FALSE(m.computerError());
+    EXPECT_FALSE(m.computerFolders().computerError());
 
     ASSERT_TRUE(QDir().mkpath(folder));  // the test home was made before the picker showed
     answer = folder;
-    m.chooseExistingComputerFolder();
+    m.computerFolders().chooseExistingComputerFolder();
     ASSERT_TRUE(finished(m.idle()));
-    ASSERT_FALSE(m.computerError());
+    ASSERT_FALSE(m.computerFolders().computerError());
     const std::optional<ComputerFolders::Root> root = ComputerFolders::rootAt(folder);
     ASSERT_TRUE(root);
     ASSERT_TRUE(m.setup().folderSetup());
@@ -192,23 +192,23 @@ TEST_F(ComputerFolderSetup, PathWordsAndSpace) {
         {ComputerFolders::Place::chosen, "", "Chosen \u203A "},
     };
     for (const Case& c : cases) {
-        m.setComputerPlace(c.place);
-        m.setComputerName(c.name);
-        EXPECT_EQ(m.computerPathWords(), c.words);
+        m.computerFolders().setComputerPlace(c.place);
+        m.computerFolders().setComputerName(c.name);
+        EXPECT_EQ(m.computerFolders().computerPathWords(), c.words);
     }
     AppStorage::ensureTestHome();
     // Read off the GUI thread: none until a read has landed, then the last read.
-    EXPECT_FALSE(m.computerSpace());
-    ASSERT_TRUE(finished(m.readComputerSpace()));
-    const auto space = m.computerSpace();
+    EXPECT_FALSE(m.computerFolders().computerSpace());
+    ASSERT_TRUE(finished(m.computerFolders().readComputerSpace()));
+    const auto space = m.computerFolders().computerSpace();
     ASSERT_TRUE(space);
     EXPECT_GT(space->second, 0);
     EXPECT_GE(space->first, 0);
     EXPECT_LE(space->first, space->second);
     ComputerFolders::setHome(this->space.path() + "/no such home");
-    EXPECT_EQ(m.computerSpace(), space) << "the getter answers from the read, never the disk";
-    ASSERT_TRUE(finished(m.readComputerSpace()));
-    EXPECT_FALSE(m.computerSpace());
+    EXPECT_EQ(m.computerFolders().computerSpace(), space) << "the getter answers from the read, never the disk";
+    ASSERT_TRUE(finished(m.computerFolders().readComputerSpace()));
+    EXPECT_FALSE(m.computerFolders().computerSpace());
 }
 
 }  // namespace

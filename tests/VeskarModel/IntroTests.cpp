@@ -240,11 +240,11 @@ TEST_F(Intro, CompletionFormsAndClosingTheWindow) {
     Catalog(space.catalogPath()).setSetting("intro.done", std::nullopt);
     AppModel& m = started();
     m.startIntro(false);
-    m.setComputerSetup(true);
+    m.computerFolders().setComputerSetup(true);
     record->calls.clear();
     m.setupWindowClosed();
     EXPECT_FALSE(m.intro());
-    EXPECT_FALSE(m.computerSetup());
+    EXPECT_FALSE(m.computerFolders().computerSetup());
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(introSetting());
     EXPECT_TRUE(record->calls.isEmpty());

@@ -36,26 +36,26 @@ TEST(FolderChooser, AnswersThePickedFolderOrNone) {
     bool seen = false;
     whenShown([&](QFileDialog& d) {
         seen = true;
-        EXPECT_EQ(d.labelText(QFileDialog::Accept), AppModel::chooseFolderButton);
+        EXPECT_EQ(d.labelText(QFileDialog::Accept), ComputerFolderForm::chooseFolderButton);
         EXPECT_EQ(d.fileMode(), QFileDialog::Directory);
         EXPECT_TRUE(d.testOption(QFileDialog::ShowDirsOnly));
         EXPECT_TRUE(d.testOption(QFileDialog::ReadOnly)) << "a read-only list offers no new folder";
         EXPECT_EQ(QDir(d.directory()).canonicalPath(), QDir(tmp.path()).canonicalPath());
         auto* text = d.findChild<QLabel*>("folderChooserMessage");
         ASSERT_TRUE(text);
-        EXPECT_EQ(text->text(), AppModel::chooseFolderMessage);
+        EXPECT_EQ(text->text(), ComputerFolderForm::chooseFolderMessage);
         d.selectFile(footage);
         static_cast<QDialog&>(d).accept();
     });
     const auto chosen =
-        FolderChooser::choose(nullptr, tmp.path(), AppModel::chooseFolderButton, AppModel::chooseFolderMessage);
+        FolderChooser::choose(nullptr, tmp.path(), ComputerFolderForm::chooseFolderButton, ComputerFolderForm::chooseFolderMessage);
     EXPECT_TRUE(seen);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(QDir(*chosen).canonicalPath(), QDir(footage).canonicalPath());
     EXPECT_EQ(QDir(footage).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Clients"});
 
     whenShown([](QFileDialog& d) { d.reject(); });
-    EXPECT_FALSE(FolderChooser::choose(nullptr, tmp.path(), AppModel::chooseFolderButton, QString()));
+    EXPECT_FALSE(FolderChooser::choose(nullptr, tmp.path(), ComputerFolderForm::chooseFolderButton, QString()));
 }
 
 }  // namespace

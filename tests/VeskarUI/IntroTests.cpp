@@ -420,7 +420,7 @@ TEST_F(DrivePage, ADriveAndACardFitWithoutAScrollBar) {
     SetupWindow w(m);
     DriveStep* drives = openDrivePage(m, w);
     ASSERT_TRUE(drives);
-    ASSERT_TRUE(runUntil([&] { return m.computerSpace().has_value(); }));
+    ASSERT_TRUE(runUntil([&] { return m.computerFolders().computerSpace().has_value(); }));
     settle();
     EXPECT_TRUE(drives->computerDetail()->text().endsWith(" free"));
     click(drives->computerRow());
@@ -477,13 +477,13 @@ TEST_F(FolderPage, NamesDecideTheLineAndTheButton) {
     for (const Case& c : cases) {
         folder->nameField()->selectAll();
         w.type(c.typed);
-        EXPECT_EQ(m.computerName(), c.typed);
+        EXPECT_EQ(m.computerFolders().computerName(), c.typed);
         EXPECT_EQ(folder->create()->isEnabled(), c.canCreate) << s(c.typed);
         if (!c.line.isEmpty()) {
             EXPECT_EQ(folder->underLine()->accessibleName(), c.line) << s(c.typed);
         }
         if (!c.canCreate) {
-            EXPECT_NE(folder->underLine()->accessibleName(), m.computerPathWords()) << s(c.typed);
+            EXPECT_NE(folder->underLine()->accessibleName(), m.computerFolders().computerPathWords()) << s(c.typed);
             w.key(Qt::Key_Return);
             EXPECT_EQ(QDir(AppStorage::testHome() + "/Pictures").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
                       QStringList{"Taken"})
@@ -492,7 +492,7 @@ TEST_F(FolderPage, NamesDecideTheLineAndTheButton) {
         }
     }
     click(folder->placeCard(TourPlace::desktop));
-    EXPECT_EQ(m.computerPlace(), TourPlace::desktop);
+    EXPECT_EQ(m.computerFolders().computerPlace(), TourPlace::desktop);
     EXPECT_TRUE(folder->placeCard(TourPlace::desktop)->picked());
     EXPECT_FALSE(folder->placeCard(TourPlace::pictures)->picked());
     click(folder->leave());
@@ -511,16 +511,16 @@ TEST_F(FolderPage, TheRoomOnThisComputerShowsOnceRead) {
     settle();
     DriveStep* drives = page<DriveStep>(w);
     ASSERT_TRUE(drives);
-    ASSERT_TRUE(runUntil([&] { return m.computerSpace().has_value(); }));
+    ASSERT_TRUE(runUntil([&] { return m.computerFolders().computerSpace().has_value(); }));
     settle();
-    EXPECT_EQ(drives->computerDetail()->text(), IntroTexts::computerOptionDetail(m.computerSpace()->first));
+    EXPECT_EQ(drives->computerDetail()->text(), IntroTexts::computerOptionDetail(m.computerFolders().computerSpace()->first));
     m.setIntroComputerPicked(true);
     settle();
     click(drives->forward());
     settle();
     ComputerFolderStep* folder = page<ComputerFolderStep>(w);
     ASSERT_TRUE(folder);
-    EXPECT_EQ(folder->spaceLine()->text(), IntroTexts::freeOf(m.computerSpace()->first, m.computerSpace()->second));
+    EXPECT_EQ(folder->spaceLine()->text(), IntroTexts::freeOf(m.computerFolders().computerSpace()->first, m.computerFolders().computerSpace()->second));
     EXPECT_TRUE(folder->spaceBar()->isVisibleTo(folder));
 }
 
@@ -545,8 +545,8 @@ TEST_F(FolderPage, CreatingAndFailing) {
     ASSERT_TRUE(finished(m.idle()));  // tried off the GUI thread
     settle();
     ASSERT_EQ(page<ComputerFolderStep>(w), folder);
-    EXPECT_TRUE(m.computerError());
-    EXPECT_EQ(folder->errorLine()->text(), m.computerError());
+    EXPECT_TRUE(m.computerFolders().computerError());
+    EXPECT_EQ(folder->errorLine()->text(), m.computerFolders().computerError());
     EXPECT_EQ(m.intro(), TourStep::computerFolder);
     EXPECT_FALSE(m.setup().folderSetup());
     ASSERT_TRUE(QFile::remove(pictures));
@@ -572,7 +572,7 @@ TEST_F(FolderPage, CreatingAndFailing) {
 // Outside the intro: no dots, "Cancel", which Escape presses.
 TEST_F(FolderPage, OutsideTheIntroCancelAndEscape) {
     AppModel& m = started();
-    m.startComputerFolderSetup();
+    m.computerFolders().startComputerFolderSetup();
     SetupWindow w(m);
     auto* frame = qobject_cast<SetupFrame*>(w.view->shownWidget());
     ASSERT_TRUE(frame);
@@ -583,7 +583,7 @@ TEST_F(FolderPage, OutsideTheIntroCancelAndEscape) {
     EXPECT_EQ(folder->leave()->text(), "Cancel");
     EXPECT_TRUE(folder->leave()->isCancel());
     w.key(Qt::Key_Escape);
-    EXPECT_FALSE(m.computerSetup());
+    EXPECT_FALSE(m.computerFolders().computerSetup());
     EXPECT_EQ(record->of("closeSetup").size(), 1);
 
     m.startIntro(false);

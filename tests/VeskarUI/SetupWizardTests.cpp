@@ -77,7 +77,7 @@ TEST_F(SetupWizard, TheWindowShowsTheFirstThatHolds) {
         }
         if (!c.folderSetup && m.setup().folderSetup()) ModelProbe::folderSetup(m).reset();
         ModelProbe::intro(m) = c.intro ? std::optional(AppModel::IntroStep::welcome) : std::nullopt;
-        m.setComputerSetup(c.computer);
+        m.computerFolders().setComputerSetup(c.computer);
         ModelProbe::announce(m, AppModel::Field::intro);
         ModelProbe::announce(m, AppModel::Field::folderSetup);
         QCoreApplication::processEvents();
@@ -91,7 +91,7 @@ TEST_F(SetupWizard, TheWindowShowsTheFirstThatHolds) {
     }
     ModelProbe::folderSetup(m).reset();
     ModelProbe::intro(m).reset();
-    m.setComputerSetup(false);
+    m.computerFolders().setComputerSetup(false);
     ModelProbe::announce(m, AppModel::Field::folderSetup);
     auto* line = w.view->shownWidget()->findChild<QLabel*>("frameLine");
     ASSERT_TRUE(line);
