@@ -176,6 +176,8 @@ TEST_F(SettingsTest, TheLastLogoChosenWins) {
     const QString small = picture("small.png", {40, 20}, "PNG");
     const Tasks::Task first = model->studio().setLogo(big);
     const Tasks::Task second = model->studio().setLogo(small);
+    // Made off the GUI thread: nothing has landed while the calls return.
+    EXPECT_FALSE(model->settings().logo);
     ASSERT_TRUE(waitFor([&] { return first.isFinished() && second.isFinished(); }));
     EXPECT_FALSE(model->problem());
     ASSERT_TRUE(model->settings().logo);
