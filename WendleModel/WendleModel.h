@@ -241,7 +241,7 @@ public:
     // Each change that alters a field is published and written at once; a
     // failed write is said in `problem` and the change stays in force.
     void updateSettings(const std::function<void(StudioSettings&)>& change);
-    // No logo, and none still being made lands (studio().setLogo makes one).
+    // The logo goes (its file waits for quit); one still being made by studio() is dropped.
     void removeLogo();
 
     // ---- Media intake (Intake.cpp) ----
