@@ -77,6 +77,25 @@ public:
     // The card becomes the selection (box, section and shot let go).
     virtual void setSelection(std::optional<QUuid> value) = 0;
 
+    // ---- What the sub-boards reach (SubBoards/) ----
+    // The board or its project is on the user's other computer.
+    virtual bool isAway(const QUuid& board) const = 0;
+    // One undo step of the board's project (none: of the screen in front),
+    // taken before the whole list is replaced.
+    virtual void recordUndo(const std::optional<QUuid>& board) = 0;
+    // Replaces the whole list; recordUndo first, boardsChanged after.
+    virtual void setBoards(Boards value) = 0;
+    // The boards changed: saved and shown to live links.
+    virtual void boardsChanged() = 0;
+    virtual void setEditing(std::optional<QUuid> value) = 0;
+    // The board tab, then the screen of the board (none: the home screen).
+    virtual void showBoard(const std::optional<QUuid>& board) = 0;
+
+    // ---- What the studio logo reaches (Studio/) ----
+    // The stored PNG as the studio logo, written with the settings; the
+    // earlier logo's file given up.
+    virtual void putLogo(const MediaItem& logo) = 0;
+
 protected:
     ~FeatureHost() = default;
 };

@@ -98,6 +98,11 @@ void WendleModel::openBoard(const QUuid& board) {
     setTab(BoardTab::board);
 }
 
+void WendleModel::showBoard(const std::optional<QUuid>& board) {
+    setTab(BoardTab::board);
+    setScreen(board ? Screen::board(*board) : Screen::home());
+}
+
 void WendleModel::showShot(const QUuid& shot) {
     setTab(BoardTab::shots);
     setSelection(shot);

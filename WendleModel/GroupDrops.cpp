@@ -36,10 +36,4 @@ void WendleModel::dropGroup(const QUuid& boardId, double dx, double dy, Point at
     setSelection(std::nullopt);
 }
 
-void WendleModel::cardsToSection(const std::vector<QUuid>& cards, const QUuid& section, const QUuid& board) {
-    onModelThread();
-    lastRecord_.reset();
-    update(board, [&](Board& b) { GroupSteps::regroup(b, section, {}, cards); });
-}
-
 }  // namespace wendle

@@ -108,12 +108,12 @@ void PictureDrops::setCover(WendleModel& model, const QUuid& picture, const QUui
 }
 
 void PictureDrops::removePicture(WendleModel& model, const QUuid& picture, const QUuid& board) {
-    const auto current = model.board(board);
-    if (!current || !BoardPictures::locatePicture(picture, *current)) return;
-    // The trash takes the pick; this picture alone is the pick for it.
+    if (!model.boardHandle(board)) return;
+    model.pictures().removePicture(picture, board);
+    // The pick lets go of what left the board.
+    model.setSelection(std::nullopt);
+    model.setEditing(std::nullopt);
     model.setMarked({});
-    model.setSelection(picture);
-    model.deleteSelection(board);
 }
 
 }  // namespace wendle

@@ -33,7 +33,7 @@ public:
     static void setCaption(WendleModel& model, const QString& text, const QUuid& picture, const QUuid& board);
     // The picture as the board's cover on Home.
     static void setCover(WendleModel& model, const QUuid& picture, const QUuid& board);
-    // The picture into the board's trash; the pick lets go of it.
+    // The picture off the board (pictures().removePicture); the pick lets go of it.
     static void removePicture(WendleModel& model, const QUuid& picture, const QUuid& board);
     // A landscape or square picture makes a 300-point card, a portrait one 200.
     static double cardWidth(double aspect) { return aspect < 1 ? 200 : 300; }

@@ -1,5 +1,7 @@
 #include "Common/Log.h"
 #include "WendleCore/Board/MissingShotList.h"
+#include "WendleModel/Studio/StudioChanges.h"
+#include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleParts.h"
@@ -49,6 +51,8 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     pictures_ = std::make_unique<BoardPictures>(static_cast<FeatureHost&>(*this));
     videos_ = std::make_unique<BoardVideos>(static_cast<FeatureHost&>(*this), std::move(setup.frames));
     search_ = std::make_unique<BoardSearch>(static_cast<FeatureHost&>(*this), std::move(setup.pictureWords));
+    subBoards_ = std::make_unique<SubBoards>(static_cast<FeatureHost&>(*this));
+    studio_ = std::make_unique<StudioChanges>(static_cast<FeatureHost&>(*this));
     saves_ = std::make_unique<SaveQueue>([this](const SaveQueue::Ended& ended) { saveEnded(ended); }, this);
     macID_ = makeMacID();
     load();

@@ -1,4 +1,4 @@
-#include "WendleModel/LogoMaking.h"
+#include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleWords.h"
@@ -24,34 +24,18 @@ void WendleModel::updateSettings(const std::function<void(StudioSettings&)>& cha
     saveSettings(std::move(copy));
 }
 
-void WendleModel::setLogo(const QString& file) {
+void WendleModel::putLogo(const MediaItem& logo) {
     onModelThread();
-    const std::optional<LogoMaking::Logo> logo = LogoMaking::make(file);
-    QString stored;
-    if (logo && storage_) {
-        try {
-            stored = storage_->saveMedia(logo->png, QStringLiteral("png"));
-        } catch (const std::exception& e) {
-            qCWarning(lcModel) << "storing the logo failed:" << e.what();
-        }
-    }
-    if (stored.isEmpty()) {
-        setProblem(WendleWords::notALogo());
-        return;
-    }
     const std::optional<QString> old = settings_.logo ? std::optional(settings_.logo->file) : std::nullopt;
-    MediaItem item;
-    item.id = QUuid::createUuid();
-    item.file = stored;
-    item.aspect = double(logo->pixels.width()) / std::max(1, logo->pixels.height());
     StudioSettings copy = settings_;
-    copy.logo = item;
+    copy.logo = logo;
     saveSettings(std::move(copy));
     if (old) giveUpFile(*old);
 }
 
 void WendleModel::removeLogo() {
     onModelThread();
+    studio_->dropLogoJob();
     if (!settings_.logo) return;
     const QString old = settings_.logo->file;
     StudioSettings copy = settings_;

@@ -45,6 +45,9 @@
 
 namespace wendle {
 
+class StudioChanges;
+class SubBoards;
+
 // The planning area's one model object. Every planning view reads it and
 // calls its operations. It lives on the GUI thread (the thread that makes it)
 // and every public member asserts that thread in debug builds.
@@ -157,6 +160,8 @@ public:
     BoardSearch& search() const { return *search_; }
     SavedLayouts& layouts() const { return *layouts_; }
     BoardVideos& videos() const { return *videos_; }
+    SubBoards& subBoards() const { return *subBoards_; }
+    StudioChanges& studio() const { return *studio_; }
 
     // ---- Fields ----
     const Boards& boards() const override;
@@ -185,7 +190,7 @@ public:
     const std::optional<QUuid>& selection() const;
     void setSelection(std::optional<QUuid> value) override;  // clears box, section, shot
     const std::optional<QUuid>& editing() const;
-    void setEditing(std::optional<QUuid> value);  // clears box, section, shot
+    void setEditing(std::optional<QUuid> value) override;  // clears box, section, shot
     const std::optional<ActiveBox>& activeBox() const;
     void setActiveBox(std::optional<ActiveBox> value);  // clears section, shot
     const std::optional<QUuid>& pickedShot() const;
@@ -236,11 +241,7 @@ public:
     // Each change that alters a field is published and written at once; a
     // failed write is said in `problem` and the change stays in force.
     void updateSettings(const std::function<void(StudioSettings&)>& change);
-    // The image file (PNG, JPEG, SVG or another picture) as the studio logo:
-    // drawn 400 pixels high, or 1600 wide when wider than four to one, its
-    // see-through margins trimmed, stored as a PNG. The earlier logo's file
-    // waits for quit. A file that cannot be used changes nothing and is said.
-    void setLogo(const QString& file);
+    // The logo goes (its file waits for quit); one still being made by studio() is dropped.
     void removeLogo();
 
     // ---- Media intake (Intake.cpp) ----
@@ -271,8 +272,8 @@ public:
     void updateQuietly(const QUuid& id, const std::function<void(Board&)>& change) override;
     // Replaces the whole list (adding, removing, ordering boards); the caller
     // records undo first and calls boardsChanged() after.
-    void setBoards(Boards value);
-    void recordUndo(const std::optional<QUuid>& board);
+    void setBoards(Boards value) override;
+    void recordUndo(const std::optional<QUuid>& board) override;
     void recordUndo(const UndoScope& scope, const std::optional<QUuid>& board);
     UndoScope currentScope() const;
     Boards boardsIn(const UndoScope& scope) const;
@@ -282,7 +283,7 @@ public:
     void undo();
     void redo();
     // The board or its project is on the user's other computer.
-    bool isAway(const QUuid& id) const;
+    bool isAway(const QUuid& id) const override;
     // The scope's undo history and save state; none for a scope nothing has changed yet.
     const ProjectDocument* document(const UndoScope& scope) const;
     const std::optional<LastRecord>& lastRecord() const;
@@ -311,7 +312,7 @@ public:
     SaveState saveState() const;
     // Why the failed save failed, in the user's words; none unless saveState is failed.
     std::optional<QString> saveFailure() const;
-    void boardsChanged();
+    void boardsChanged() override;
     // Writes the boards on the spot (the model that saves at every change).
     void save();
     // The live model: drops a scheduled save, queues the write and waits for
@@ -515,8 +516,6 @@ public:
     // become image cards where their tiles stood. One undo step, none when
     // nothing changes; the pick is emptied either way.
     void dropGroup(const QUuid& board, double dx, double dy, Point at);
-    // Image cards into a picture section, after its pictures, one undo step.
-    void cardsToSection(const std::vector<QUuid>& cards, const QUuid& section, const QUuid& board);
 
     // ---- Board commands and the cards clipboard (BoardCommands.cpp, PastingOther.cpp) ----
     enum class BoardCommand { copy, cut, paste, duplicate, selectAll };
@@ -653,6 +652,9 @@ private:
     void openBoard(const QUuid& board) override;
     void showShot(const QUuid& shot) override;
     void pickOnly(const std::optional<QUuid>& thing) override;
+    void showBoard(const std::optional<QUuid>& board) override;
+    // The studio logo made (StudioSettingsChanges.cpp).
+    void putLogo(const MediaItem& logo) override;
     void after(double seconds, std::function<void()> wake);
     // Studio settings (StudioSettingsChanges.cpp): publishes and writes them unless equal.
     void saveSettings(StudioSettings value);
@@ -736,6 +738,8 @@ private:
     std::unique_ptr<BoardSearch> search_;
     std::unique_ptr<SavedLayouts> layouts_;
     std::unique_ptr<BoardVideos> videos_;
+    std::unique_ptr<SubBoards> subBoards_;
+    std::unique_ptr<StudioChanges> studio_;
     std::optional<LastRecord> lastRecord_;
     std::optional<Date> lastNudge_;
     std::function<bool()> isTyping_;

@@ -10,12 +10,17 @@
 // - 500 copies at step 384 made through the model (makeCopy, kept in its
 //   copies) against bare QImageReader scaled reads of the same files on as
 //   many threads; goal: at most 1.2 times the bare reads.
+// - the studio logo made from a 12,000 x 8,000 PNG through studio().setLogo
+//   (read, drawn, trimmed, encoded and stored on the picture pool): the GUI
+//   thread's longest stall meanwhile against that of an idle run of the same
+//   length; goal: at most 16 ms and at most twice the idle stall.
 // Release build; prints the figures, the ratios and whether each goal is met.
-// Options: --photos N (default 200), --copies N (default 500).
+// Options: --photos N (default 200), --copies N (default 500), --logo-only.
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/Pictures/PictureCopy.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/Pictures/PictureWordReader.h"
+#include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/WendleModel.h"
 #include "StallProbe.h"
 
@@ -90,10 +95,71 @@ int option(int argc, char** argv, const char* name, int fallback) {
     return fallback;
 }
 
+bool flag(int argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return true;
+    return false;
+}
+
+// A large PNG that is slow to decode: gradients under noise, lightly compressed.
+bool writeLogoSource(const QString& path, int width, int height) {
+    QImage picture(width, height, QImage::Format_ARGB32);
+    QRandomGenerator random(11);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int n = static_cast<int>(random.bounded(16));
+            line[x] = qRgba((x * 220 / width + n) & 0xFF, (y * 160 / height + n) & 0xFF, 90 + n, 255);
+        }
+    }
+    QImageWriter writer(path, "png");
+    writer.setCompression(1);
+    return writer.write(picture);
+}
+
+// setLogo of a 12,000 x 8,000 PNG with the GUI thread probed, then an idle run as long.
+int logoBench(QTemporaryDir& dir) {
+    std::printf("making a logo source of 12000 x 8000 pixels...\n");
+    const QString source = dir.filePath("logo-source.png");
+    if (!writeLogoSource(source, 12000, 8000)) return 1;
+    const QString folder = dir.filePath("logo store");
+    QDir().mkpath(folder);
+    auto store = std::make_shared<Storage>(folder, dir.path());
+    WendleModel::Setup setup;
+    setup.clock = {[] { return Date::now(); }, [](double, std::function<void()>) {}};
+    setup.pictureWords = std::make_shared<NoWords>();
+    WendleModel model(store, std::move(setup));
+    StallProbe probe;
+    probe.start();
+    waitFor([] { return false; }, 200);  // the probe settles
+    probe.start();
+    const auto t0 = Clock::now();
+    const Tasks::Task making = model.studio().setLogo(source);
+    if (!waitFor([&] { return making.isFinished(); })) return 1;
+    const double took = secondsSince(t0);
+    const double stall = probe.stop() * 1e3;
+    if (!model.settings().logo) {
+        std::printf("the logo was not made: %s\n", qPrintable(model.problem().value_or(QString())));
+        return 1;
+    }
+    probe.start();
+    waitFor([] { return false; }, std::max(1, int(took * 1000)));
+    const double idle = probe.stop() * 1e3;
+    const bool met = stall <= 16 && stall <= 2 * std::max(idle, 0.0);
+    std::printf("setLogo of a 12000 x 8000 PNG: %.2f s; longest GUI stall %.1f ms, idle run of the same length %.1f ms "
+                "(goal <= 16 ms and <= 2x idle): %s\n",
+                took, stall, idle, met ? "met" : "NOT met");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
+    if (flag(argc, argv, "--logo-only")) {
+        QTemporaryDir logoDir;
+        return logoBench(logoDir);
+    }
     const int photos = option(argc, argv, "--photos", 200);
     const int copiesWanted = option(argc, argv, "--copies", 500);
     const int cores = QThread::idealThreadCount();
@@ -201,5 +267,5 @@ int main(int argc, char** argv) {
     std::printf("%d copies at step 384: through the model %.2f s, bare scaled reads %.2f s (%d threads each); ratio "
                 "%.2f (goal <= 1.2): %s\n",
                 copiesWanted, copyTime, bareTime, threads, copyRatio, copyRatio <= 1.2 ? "met" : "NOT met");
-    return 0;
+    return logoBench(dir);
 }

@@ -23,6 +23,8 @@ bool startsEditing(FreeKind kind) {
     }
 }
 
+QString newBoardTitle() { return QStringLiteral("New board"); }
+
 namespace {
 
 void giveKindContent(Board& board, FreeCard& card, const std::optional<QString>& lastFill) {
@@ -37,7 +39,7 @@ void giveKindContent(Board& board, FreeCard& card, const std::optional<QString>&
         card.title = QStringLiteral("Column");
         break;
     case FreeKind::board:
-        card.title = QStringLiteral("New board");
+        card.title = newBoardTitle();
         break;
     case FreeKind::list:
         card.title = QStringLiteral("To do");

@@ -16,6 +16,8 @@ namespace CardMaking {
 
 // The kinds whose new card opens for typing.
 bool startsEditing(FreeKind kind);
+// The title a new board card starts with; its board, once opened, starts untitled.
+QString newBoardTitle();
 
 // Appends a new card of the kind: centred on `at` (30 points above it), or
 // without a point near `camera`, cascading 26 points for every top-level card

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace wendle {
 
@@ -113,6 +114,17 @@ public:
     // it in one undo step, keeping its id, caption and edits; the old file is
     // given up.
     Task replacePicture(const QUuid& picture, const QString& photo, const QUuid& board);
+    // Takes the picture off the board, one undo step: a section picture, or an
+    // image card with the lines touching it, into the board's trash; the
+    // picture of any other card cleared and its file given up; the cover let
+    // go of when it is this picture.
+    void removePicture(const QUuid& picture, const QUuid& board);
+    // The image cards' pictures (others ignored) appended to the picture
+    // section in reading order (by y, then x), the cards and their lines gone,
+    // one undo step; nothing for a section that is not a mosaic. The pick is
+    // let go of in every case.
+    void cardsToSection(const std::vector<QUuid>& cards, const QUuid& section, const QUuid& board);
+    void cardToSection(const QUuid& card, const QUuid& section, const QUuid& board);
 
     // ---- Photos taken into a section (BoardPicturesIntake.cpp) ----
     // Photos read and stored on the picture pool; when all are done, one undo

@@ -1,4 +1,5 @@
 #include "Common/Log.h"
+#include "WendleCore/Layout/GroupSteps.h"
 #include "WendleModel/Landing.h"
 #include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
@@ -8,6 +9,7 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <iterator>
 
 namespace wendle {
 
@@ -86,6 +88,62 @@ BoardPictures::Task BoardPictures::replacePicture(const QUuid& picture, const QS
         });
         if (old) host_.giveUpFile(*old);
     });
+}
+
+void BoardPictures::removePicture(const QUuid& picture, const QUuid& board) {
+    onThread();
+    std::optional<QString> cleared;
+    const Date at = host_.now();
+    host_.clearLastRecord();
+    host_.update(board, [&](Board& b) {
+        std::vector<TrashItem> trash = b.trash.value_or(std::vector<TrashItem>{});
+        TrashItem item;
+        item.id = QUuid::createUuid();
+        item.deleted = at;
+        if (const auto place = locatePicture(picture, b)) {
+            auto& items = b.sections[place->first].items;
+            item.picture = items[place->second];
+            item.section = b.sections[place->first].id;
+            item.index = static_cast<std::int64_t>(place->second);
+            items.erase(items.begin() + std::ptrdiff_t(place->second));
+            trash.push_back(item);
+        } else if (const auto index =
+                       std::as_const(b.free).indexWhere([&](const FreeCard& c) { return c.media && c.media->id == picture; })) {
+            const FreeCard card = std::as_const(b.free)[*index];
+            if (card.kind == FreeKind::image) {
+                b.free.erase(std::as_const(b.free).begin() + std::ptrdiff_t(*index));
+                const auto touches = [&](const Line& l) { return l.from == card.id || l.to == card.id; };
+                std::copy_if(std::as_const(b.lines).begin(), std::as_const(b.lines).end(), std::back_inserter(item.lines), touches);
+                b.lines.removeIf(touches);
+                item.card = card;
+                trash.push_back(item);
+            } else {
+                // The card stays without its picture; nothing of it goes to the trash.
+                cleared = card.media->file;
+                b.free.editWhere([&](const FreeCard& c) { return c.id == card.id; }, [](FreeCard& c) { c.media.reset(); });
+            }
+        }
+        if (b.cover == picture) b.cover.reset();
+        if (item.picture || item.card) b.trash = std::move(trash);
+    });
+    // Undo brings the picture back: the file waits for quit, kept while a board uses it.
+    if (cleared) host_.giveUpFile(*cleared);
+}
+
+void BoardPictures::cardsToSection(const std::vector<QUuid>& cards, const QUuid& section, const QUuid& board) {
+    onThread();
+    host_.clearLastRecord();
+    host_.update(board, [&](Board& b) {
+        const auto target = std::find_if(b.sections.begin(), b.sections.end(), [&](const BoardSection& s) { return s.id == section; });
+        if (target == b.sections.end() || !isMosaic(target->kind)) return;
+        // Image cards with a picture only, in reading order whatever the order given.
+        GroupSteps::regroup(b, section, {}, GroupSteps::markedImageCards(b, std::set<QUuid>(cards.begin(), cards.end())));
+    });
+    host_.pickOnly(std::nullopt);
+}
+
+void BoardPictures::cardToSection(const QUuid& card, const QUuid& section, const QUuid& board) {
+    cardsToSection({card}, section, board);
 }
 
 }  // namespace wendle

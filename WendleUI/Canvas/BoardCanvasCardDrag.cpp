@@ -128,7 +128,7 @@ void BoardCanvas::endCardMove(const CardDrag& drag, Qt::KeyboardModifiers modifi
     // A picture let go over a picture section joins it.
     if (card.kind == FreeKind::image && card.media)
         if (const std::optional<QUuid> section = GroupSteps::sectionAt(*board, at))
-            return model_.cardsToSection({card.id}, *section, boardId);
+            return model_.pictures().cardToSection(card.id, *section, boardId);
     const std::optional<QUuid> column =
         card.kind == FreeKind::column ? std::nullopt
                                       : FreeLayout::cardAt(at, board->free, scene_->heights(), card.id, std::set{FreeKind::column});

@@ -1,5 +1,6 @@
 #include "WendleUI/SettingsView/StudioPage.h"
 
+#include "WendleModel/Studio/StudioChanges.h"
 #include "WendleUI/SettingsView/LogoTile.h"
 #include "WendleUI/SettingsView/PageHeader.h"
 #include "WendleUI/SettingsView/SettingsForm.h"
@@ -54,7 +55,7 @@ StudioPage::StudioPage(WendleModel& model, std::function<void()> back, QWidget* 
     logoLine->addWidget(remove_);
     connect(choose_, &QPushButton::clicked, this, [this] {
         const QString file = chooser_ ? chooser_(window()) : QString();
-        if (!file.isEmpty()) model_.setLogo(file);
+        if (!file.isEmpty()) model_.studio().setLogo(file);
     });
     connect(remove_, &QPushButton::clicked, this, [this] { model_.removeLogo(); });
 

@@ -1,7 +1,8 @@
 #include "Harness.h"
 #include "Support/TestVolumes.h"
 
-#include "WendleModel/LogoMaking.h"
+#include "WendleModel/Studio/LogoMaking.h"
+#include "WendleModel/Studio/StudioChanges.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QtEndian>
+#include <sys/stat.h>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -39,6 +41,16 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         return path;
+    }
+    QString fifo(const QString& name) const {
+        const QString path = dir.path() + "/" + name;
+        EXPECT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        return path;
+    }
+    // The logo made on the picture pool and landed.
+    void setLogo(const QString& file) {
+        const Tasks::Task made = model->studio().setLogo(file);
+        ASSERT_TRUE(waitFor([&] { return made.isFinished(); }));
     }
     // The stored logo's pixel size.
     QSize storedLogo() const {
@@ -80,7 +92,7 @@ TEST_F(SettingsTest, PicturesBecomeTrimmedLogosAndTheOldOneWaitsForQuit) {
     std::optional<QString> previous;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model->setLogo(c.file);
+        setLogo(c.file);
         EXPECT_FALSE(model->problem());
         ASSERT_TRUE(model->settings().logo);
         EXPECT_EQ(storedLogo(), c.stored);
@@ -118,7 +130,7 @@ QByteArray bombPng() {
 }
 
 TEST_F(SettingsTest, FilesThatAreNoLogoChangeNothing) {
-    model->setLogo(picture("first.png", {300, 100}, "PNG"));
+    setLogo(picture("first.png", {300, 100}, "PNG"));
     const auto logo = model->settings().logo;
     ASSERT_TRUE(logo);
     QByteArray truncated;
@@ -137,11 +149,12 @@ TEST_F(SettingsTest, FilesThatAreNoLogoChangeNothing) {
         {"not a picture", file("notes.png", "just some words")},
         {"a decompression bomb", file("bomb.png", bombPng())},
         {"a missing file", dir.path() + "/none.png"},
+        {"a FIFO, never waited on", fifo("pipe.png")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         model->setProblem(std::nullopt);
-        model->setLogo(c.file);
+        setLogo(c.file);
         EXPECT_EQ(model->problem(),
                   std::optional<QString>("That file isn't a logo Veskar Wendle can read. Try a PNG, JPG or SVG."));
         EXPECT_EQ(model->settings().logo, logo);
@@ -154,6 +167,32 @@ TEST_F(SettingsTest, FilesThatAreNoLogoChangeNothing) {
     edge.setPixelColor(1, 0, QColor(0, 0, 0, 8));
     edge.setPixelColor(2, 0, QColor(0, 0, 0, 9));
     EXPECT_EQ(LogoMaking::visibleRect(edge), QRect(2, 0, 1, 1));
+}
+
+// The last logo chosen wins whichever is made first; the one it replaced, or
+// one still being made when the logo is removed, waits for quit.
+TEST_F(SettingsTest, TheLastLogoChosenWins) {
+    const QString big = picture("big.png", {3000, 2000}, "PNG");
+    const QString small = picture("small.png", {40, 20}, "PNG");
+    const Tasks::Task first = model->studio().setLogo(big);
+    const Tasks::Task second = model->studio().setLogo(small);
+    // Made off the GUI thread: nothing has landed while the calls return.
+    EXPECT_FALSE(model->settings().logo);
+    ASSERT_TRUE(waitFor([&] { return first.isFinished() && second.isFinished(); }));
+    EXPECT_FALSE(model->problem());
+    ASSERT_TRUE(model->settings().logo);
+    EXPECT_EQ(storedLogo(), QSize(800, 400));
+    EXPECT_EQ(openStore()->loadSettings().logo, model->settings().logo);
+    const QString kept = model->settings().logo->file;
+    ASSERT_EQ(model->pendingRemoval().size(), 1u);
+    EXPECT_NE(*model->pendingRemoval().begin(), kept);
+
+    const Tasks::Task third = model->studio().setLogo(big);
+    model->removeLogo();
+    ASSERT_TRUE(waitFor([&] { return third.isFinished(); }));
+    EXPECT_FALSE(model->settings().logo);
+    EXPECT_EQ(model->pendingRemoval().size(), 3u);
+    EXPECT_TRUE(model->pendingRemoval().count(kept));
 }
 
 // On a real full disk: the reason is said, the value stays, and the next

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
@@ -134,6 +135,35 @@ TEST_F(BoardViewTest, TheBreadcrumbLeadsUpThroughTheAncestorsAndHome) {
     EXPECT_EQ(bar().titleLabel()->text(), QStringLiteral("Untitled board"));
     QTest::mouseClick(bar().homeButton(), Qt::LeftButton);
     EXPECT_EQ(model->screen(), WendleModel::Screen::home());
+}
+
+// A board card's double click makes its board the first time and opens it;
+// the breadcrumb then leads back to the project.
+TEST_F(BoardViewTest, DoubleClickingABoardCardOpensItsBoardBelowTheProject) {
+    Board project = board(1, QStringLiteral("Acme launch"), LayoutKind::blank);
+    FreeCard opener(id(60), FreeKind::board, 300, 300, 240.0);
+    opener.title = QStringLiteral("New board");
+    project.free.push_back(opener);
+    BoardView& view = open({project}, id(1));
+    QWidget* port = view.canvas()->viewport();
+    const QPoint at = view.canvas()->viewportPoint({330, 320}).toPoint();
+    ASSERT_TRUE(port->rect().contains(at));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), port->mapToGlobal(QPointF(at)), Qt::LeftButton, held, {});
+        QApplication::sendEvent(port, &event);
+        settle();
+    }
+    ASSERT_EQ(model->boards().size(), 2u);
+    const Board made = *model->boards().back();
+    EXPECT_EQ(made.parent, id(1));
+    EXPECT_EQ(model->screen(), WendleModel::Screen::board(made.id));
+    EXPECT_FALSE(model->selection());
+    settle();
+    ASSERT_EQ(bar().crumbs().size(), 1);
+    EXPECT_EQ(bar().crumbs()[0]->accessibleName(), QStringLiteral("Acme launch"));
+    EXPECT_EQ(bar().titleLabel()->text(), QStringLiteral("Untitled board"));
 }
 
 TEST_F(BoardViewTest, UndoRedoTabsAndTheZoomLabelFollowTheModel) {

@@ -138,7 +138,8 @@ TEST_F(SettingsViewTest, TheStudioPageChoosesChangesAndRemovesTheLogo) {
     EXPECT_EQ(stored().studioName, "Kin");
     QTest::mouseClick(studio->chooseButton(), Qt::LeftButton);
     EXPECT_EQ(asked.size(), 1);
-    ASSERT_TRUE(m.settings().logo);
+    // The logo is made on the picture pool; the page follows once it lands.
+    ASSERT_TRUE(waitFor([&] { return m.settings().logo.has_value(); }));
     EXPECT_EQ(stored().logo, m.settings().logo);
     EXPECT_TRUE(waitFor([&] { return drewLogo; }));
     EXPECT_EQ(studio->chooseButton()->text(), QStringLiteral("Change\u2026"));

@@ -19,7 +19,8 @@ QSize pixelSize(double aspect);
 QRect visibleRect(const QImage& image);
 // The logo's PNG and its pixel size: the file drawn at pixelSize(), its
 // see-through margins trimmed. None when the file is no readable picture,
-// has no size, or is see-through all over.
+// has no size, or is see-through all over; a name that is not a regular file
+// (a link to one is followed) is never opened. Any thread.
 struct Logo {
     QByteArray png;
     QSize pixels;

@@ -1,0 +1,96 @@
+#include "WendleModel/Studio/LogoMaking.h"
+
+#include "Common/SafeFiles.h"
+#include "WendleModel/Pictures/PictureReading.h"
+#include "WendleModel/WendleLog.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+
+namespace wendle::LogoMaking {
+
+namespace {
+constexpr int kVisibleAlpha = 9;
+}  // namespace
+
+QSize pixelSize(double aspect) {
+    const auto round = [](double v) { return std::max(1, int(std::lround(v))); };
+    if (400 * aspect > 1600) return {1600, round(1600 / aspect)};
+    return {round(400 * aspect), 400};
+}
+
+QRect visibleRect(const QImage& image) {
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    int left = rgba.width(), right = -1, top = rgba.height(), bottom = -1;
+    for (int y = 0; y < rgba.height(); ++y) {
+        const uchar* row = rgba.constScanLine(y);
+        for (int x = 0; x < rgba.width(); ++x) {
+            if (row[4 * x + 3] < kVisibleAlpha) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+std::optional<Logo> make(const QString& file) {
+    // A regular file only (a link to one is followed): a FIFO or a device in
+    // its place is refused before anything waits on it.
+    SafeFiles::Opened opened =
+        SafeFiles::openForReading(AT_FDCWD, QFile::encodeName(file).constData(), {.links = SafeFiles::Links::follow});
+    if (!opened.fd.ok()) {
+        qCWarning(lcModel) << "a logo file could not be opened:" << std::strerror(opened.error);
+        return std::nullopt;
+    }
+    QFile device;
+    if (!device.open(opened.fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        qCWarning(lcModel) << "a logo file could not be opened:" << device.errorString();
+        return std::nullopt;
+    }
+    // The same limit as every other picture read of the pool: the limit is the process's own.
+    QImageReader::setAllocationLimit(PictureReading::kAllocationLimitMB);
+    QImageReader reader(&device);
+    reader.setAutoTransform(true);
+    QSize source = reader.size();
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90) source.transpose();
+    if (!source.isValid() || source.width() <= 0 || source.height() <= 0) {
+        qCWarning(lcModel) << "a logo file has no picture size:" << reader.errorString();
+        return std::nullopt;
+    }
+    const QSize target = pixelSize(double(source.width()) / source.height());
+    reader.setScaledSize(reader.transformation() & QImageIOHandler::TransformationRotate90 ? target.transposed() : target);
+    const QImage read = reader.read();
+    if (read.isNull()) {
+        qCWarning(lcModel) << "a logo file could not be read:" << reader.errorString();
+        return std::nullopt;
+    }
+    // Copied, not blended, into a bitmap of exactly the target size.
+    QImage bitmap(target, QImage::Format_RGBA8888);
+    bitmap.fill(Qt::transparent);
+    QPainter painter(&bitmap);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(bitmap.rect(), read);
+    painter.end();
+    const QRect visible = visibleRect(bitmap);
+    if (visible.isEmpty()) return std::nullopt;
+    if (visible != bitmap.rect()) bitmap = bitmap.copy(visible);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, "png").write(bitmap)) return std::nullopt;
+    return Logo{png, bitmap.size()};
+}
+
+}  // namespace wendle::LogoMaking

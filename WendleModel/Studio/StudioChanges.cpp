@@ -1,0 +1,75 @@
+#include "WendleModel/Studio/StudioChanges.h"
+
+#include "WendleModel/Landing.h"
+#include "WendleModel/Pictures/PictureReading.h"
+#include "WendleModel/Studio/LogoMaking.h"
+#include "WendleModel/WendleLog.h"
+#include "WendleModel/WendleWords.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+
+namespace wendle {
+
+namespace {
+
+// A logo drawn and stored: its file in the store and its pixel aspect.
+struct StoredLogo {
+    QString file;
+    double aspect = 1;
+};
+
+std::optional<StoredLogo> makeAndStoreLogo(const QString& file, const std::shared_ptr<Storage>& storage,
+                                           const std::atomic<bool>& gone) {
+    const std::optional<LogoMaking::Logo> logo = LogoMaking::make(file);
+    if (!logo || !storage || gone) return std::nullopt;
+    try {
+        return StoredLogo{storage->saveMedia(logo->png, QStringLiteral("png")),
+                          double(logo->pixels.width()) / std::max(1, logo->pixels.height())};
+    } catch (const std::exception& e) {
+        qCWarning(lcModel) << "storing the logo failed:" << e.what();
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+StudioChanges::StudioChanges(FeatureHost& host, QObject* parent) : QObject(parent), host_(host) {}
+
+StudioChanges::~StudioChanges() { *gone_ = true; }
+
+StudioChanges::Task StudioChanges::setLogo(const QString& file) {
+    const std::uint64_t mine = ++lastLogo_;
+    const QFuture<std::optional<StoredLogo>> work = QtConcurrent::run(
+        &PictureReading::pool(), [file, storage = host_.storage(), gone = gone_] { return makeAndStoreLogo(file, storage, *gone); });
+    using Made = std::optional<StoredLogo>;
+    return landing<Made>(this, work, [this, mine](const QFuture<Made>& f) {
+        const Made made = f.resultCount() ? f.result() : std::nullopt;
+        if (mine != lastLogo_) {
+            // A later choice stands: this one is neither shown nor said.
+            if (made) host_.giveUpFile(made->file);
+            return;
+        }
+        if (!made) {
+            host_.setProblem(WendleWords::notALogo());
+            return;
+        }
+        MediaItem item;
+        item.id = QUuid::createUuid();
+        item.file = made->file;
+        item.aspect = made->aspect;
+        host_.putLogo(item);
+    });
+}
+
+void StudioChanges::dropLogoJob() { ++lastLogo_; }
+
+void StudioChanges::setShowShotList(bool show, const QUuid& board) {
+    host_.clearLastRecord();
+    host_.update(board, [show](Board& b) {
+        if (show) b.showShotList = true;
+        else b.showShotList.reset();
+    });
+}
+
+}  // namespace wendle

@@ -1,0 +1,49 @@
+#pragma once
+#include "Common/Tasks.h"
+#include "WendleModel/FeatureHost.h"
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace wendle {
+
+// What the studio shows its clients beside the settings pages: the studio
+// logo, made from the user's picture file on the picture pool, and each
+// board's switch for showing the client its shot list. The logo lands on the
+// model's thread; a logo chosen later wins over one still being made, and a
+// logo still being made when the studio goes is never stored.
+class StudioChanges final : public QObject {
+    Q_OBJECT
+
+public:
+    using Task = Tasks::Task;
+
+    explicit StudioChanges(FeatureHost& host, QObject* parent = nullptr);
+    ~StudioChanges() override;
+
+    // The image file (PNG, JPEG, SVG or another picture) as the studio logo:
+    // drawn 400 pixels high, or 1600 wide when wider than four to one, its
+    // see-through margins trimmed, stored as a PNG, all on the picture pool;
+    // then the settings take it and the earlier logo's file waits for quit. A
+    // file that cannot be used changes nothing and is said. The task ends once
+    // the result has landed (or been dropped for a later choice).
+    Task setLogo(const QString& file);
+    // A logo still being made is dropped when it lands (its stored file waits for quit).
+    void dropLogoJob();
+    // Whether the client sees the board's shot list: stored as true, or as
+    // nothing when hidden. A command of its own, one undo step.
+    void setShowShotList(bool show, const QUuid& board);
+
+private:
+    FeatureHost& host_;
+    // The number of the last logo asked for; a landing logo of another number is stale.
+    std::uint64_t lastLogo_ = 0;
+    // Raised when the studio goes: a logo being made is not stored.
+    std::shared_ptr<std::atomic<bool>> gone_ = std::make_shared<std::atomic<bool>>(false);
+};
+
+}  // namespace wendle

@@ -1,0 +1,53 @@
+#include "WendleModel/SubBoards/SubBoards.h"
+
+#include "WendleCore/Board/CardMaking.h"
+
+#include <algorithm>
+
+namespace wendle {
+
+SubBoards::SubBoards(FeatureHost& host) : host_(host) {}
+
+void SubBoards::openSubBoard(const QUuid& cardId, const QUuid& boardId) {
+    const FeatureHost::BoardHandle holder = host_.boardHandle(boardId);
+    if (!holder) return;
+    const FreeCard* card = holder->free.firstWhere([&](const FreeCard& c) { return c.id == cardId; });
+    if (!card) return;
+    if (card->link && host_.boardHandle(*card->link)) {
+        host_.showBoard(*card->link);
+        return;
+    }
+    if (host_.isAway(boardId)) return;
+
+    const QString title = card->title == CardMaking::newBoardTitle() ? QString() : card->title;
+    auto made = std::make_shared<Board>(QUuid::createUuid(), title, holder->client, LayoutKind::blank, host_.now());
+    made->parent = boardId;
+    const QUuid madeId = made->id;
+    // A command of its own: never folded into typing just before.
+    host_.clearLastRecord();
+    host_.recordUndo(boardId);
+    FeatureHost::Boards boards = host_.boards();
+    boards.push_back(std::move(made));
+    // Linked without stamping the holder's edited date: the board itself is what is new.
+    const auto at = std::find_if(boards.begin(), boards.end(), [&](const FeatureHost::BoardHandle& b) { return b->id == boardId; });
+    if (at != boards.end()) {
+        auto linked = std::make_shared<Board>(**at);
+        if (FreeCard* opener = linked->free.firstWhere([&](const FreeCard& c) { return c.id == cardId; })) opener->link = madeId;
+        *at = std::move(linked);
+    }
+    host_.setBoards(std::move(boards));
+    host_.boardsChanged();
+    host_.setSelection(std::nullopt);
+    host_.setEditing(std::nullopt);
+    host_.showBoard(madeId);
+}
+
+void SubBoards::goBack(const QUuid& from) {
+    host_.setSelection(std::nullopt);
+    host_.setEditing(std::nullopt);
+    const FeatureHost::BoardHandle board = host_.boardHandle(from);
+    if (board && board->parent && host_.boardHandle(*board->parent)) return host_.showBoard(*board->parent);
+    host_.showBoard(std::nullopt);
+}
+
+}  // namespace wendle

@@ -1,0 +1,29 @@
+#pragma once
+#include "WendleModel/FeatureHost.h"
+
+#include <QUuid>
+
+namespace wendle {
+
+// The tree of boards: a board card opens the board below it (made, blank, the
+// first time), and a board is left for the board above it. Going down follows
+// the card's `link`, going up the board's `parent`; nothing keeps the two in
+// step afterwards, so a link to a board that is gone makes a fresh one.
+class SubBoards final {
+public:
+    explicit SubBoards(FeatureHost& host);
+
+    // Shows the card's board. A card without one, or whose board is gone,
+    // gets a new blank board below the holder (its client, untitled for a card
+    // still called "New board"), linked in one undo step with nothing picked;
+    // a holder that is away refuses that. Unknown board or card: nothing.
+    void openSubBoard(const QUuid& card, const QUuid& board);
+    // Nothing picked, then the board tab of the board above, or the home
+    // screen when there is none (or it is gone, or the board is unknown).
+    void goBack(const QUuid& from);
+
+private:
+    FeatureHost& host_;
+};
+
+}  // namespace wendle

@@ -1,0 +1,167 @@
+#include "Harness.h"
+
+#include "WendleModel/SubBoards/SubBoards.h"
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+using Screen = WendleModel::Screen;
+
+FreeCard boardCard(int n, const QString& title, std::optional<QUuid> link = std::nullopt) {
+    FreeCard c(id(600 + n), FreeKind::board, 40, 60);
+    c.title = title;
+    c.link = link;
+    return c;
+}
+
+class SubBoardTest : public ModelTest {
+protected:
+    // Board 1 (client "Harbour Films") holds the board cards; board 2 stands beside it.
+    WendleModel& start(std::vector<FreeCard> cards, bool away = false) {
+        Board holder = board(1);
+        holder.client = QStringLiteral("Harbour Films");
+        if (away) holder.away = BoardAway{time.now};
+        for (FreeCard& c : cards) holder.free.push_back(c);
+        storeBoards({holder, board(2)});
+        return makeModel();
+    }
+    std::optional<QUuid> linkOf(int card) const {
+        const auto holder = model->boardHandle(id(1));
+        const FreeCard* c = holder->free.firstWhere([&](const FreeCard& f) { return f.id == id(600 + card); });
+        return c ? c->link : std::nullopt;
+    }
+};
+
+}  // namespace
+
+// A fresh card makes a blank board below the holder, linked in one undo step,
+// saved, and shown on its board tab with nothing picked.
+TEST_F(SubBoardTest, AFreshCardMakesALinkedBlankBoardUndoneInOneStep) {
+    struct Case {
+        const char* what;
+        QString cardTitle;
+        QString boardTitle;
+    };
+    const Case cases[] = {
+        {"the new card's title", "New board", ""},
+        {"a title of its own", "Location recce", "Location recce"},
+        {"no title", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.reset();
+        start({boardCard(1, c.cardTitle)});
+        const Date edited = model->boardHandle(id(1))->edited;
+        model->setTab(WendleModel::BoardTab::shots);
+        model->setScreen(Screen::board(id(1)));
+        model->setSelection(id(601));
+        model->setEditing(id(601));
+
+        model->subBoards().openSubBoard(id(601), id(1));
+        ASSERT_EQ(model->boards().size(), 3u);
+        const Board made = *model->boards().back();
+        EXPECT_EQ(made.title, c.boardTitle);
+        EXPECT_EQ(made.client, "Harbour Films");
+        EXPECT_EQ(made.parent, id(1));
+        EXPECT_TRUE(made.sections.empty());
+        EXPECT_TRUE(made.scenes.empty());
+        EXPECT_EQ(linkOf(1), made.id);
+        EXPECT_EQ(model->boardHandle(id(1))->edited, edited);
+        EXPECT_EQ(model->screen(), Screen::board(made.id));
+        EXPECT_EQ(model->tab(), WendleModel::BoardTab::board);
+        EXPECT_FALSE(model->selection());
+        EXPECT_FALSE(model->editing());
+        model->saveAndWait();
+        const std::vector<Board> stored = storedBoards();
+        ASSERT_EQ(stored.size(), 3u);
+        EXPECT_EQ(stored.back().parent, id(1));
+        EXPECT_EQ(model->ancestors(made.id), std::vector<QUuid>{id(1)});
+
+        ASSERT_TRUE(model->canUndo());
+        model->undo();
+        EXPECT_EQ(model->boards().size(), 2u);
+        EXPECT_FALSE(linkOf(1));
+        EXPECT_FALSE(model->canUndo());
+    }
+}
+
+TEST_F(SubBoardTest, ASecondOpeningOnlyShowsTheBoard) {
+    start({boardCard(1, "Casting")});
+    model->subBoards().openSubBoard(id(601), id(1));
+    const QUuid made = *linkOf(1);
+    const std::size_t steps = undoSteps(*model, model->currentScope());
+    model->setScreen(Screen::board(id(1)));
+    model->setSelection(id(601));
+
+    model->subBoards().openSubBoard(id(601), id(1));
+    EXPECT_EQ(model->boards().size(), 3u);
+    EXPECT_EQ(model->screen(), Screen::board(made));
+    EXPECT_EQ(model->selection(), id(601));  // navigation alone leaves the pick as it was
+    EXPECT_EQ(undoSteps(*model, model->currentScope()), steps);
+}
+
+// A link to a board that is gone makes a fresh board and relinks the card.
+TEST_F(SubBoardTest, ACardWhoseBoardIsGoneMakesANewOne) {
+    start({boardCard(1, "Recce", id(99))});
+    model->subBoards().openSubBoard(id(601), id(1));
+    ASSERT_EQ(model->boards().size(), 3u);
+    const QUuid made = model->boards().back()->id;
+    EXPECT_NE(made, id(99));
+    EXPECT_EQ(linkOf(1), made);
+    EXPECT_EQ(model->screen(), Screen::board(made));
+}
+
+// A holder on the other computer makes nothing, but a linked board still opens.
+TEST_F(SubBoardTest, AnAwayHolderRefusesCreationButOpensALinkedBoard) {
+    start({boardCard(1, "Fresh"), boardCard(2, "Linked", id(2))}, true);
+    model->setScreen(Screen::home());
+    model->subBoards().openSubBoard(id(601), id(1));
+    EXPECT_EQ(model->boards().size(), 2u);
+    EXPECT_FALSE(linkOf(1));
+    EXPECT_EQ(model->screen(), Screen::home());
+
+    model->subBoards().openSubBoard(id(602), id(1));
+    EXPECT_EQ(model->screen(), Screen::board(id(2)));
+    // Unknown cards and boards change nothing.
+    model->subBoards().openSubBoard(id(699), id(1));
+    model->subBoards().openSubBoard(id(601), id(98));
+    EXPECT_EQ(model->screen(), Screen::board(id(2)));
+    EXPECT_EQ(model->boards().size(), 2u);
+}
+
+// Going back shows the board tab of the board above, else home; the pick ends
+// either way. The ancestors stop at a missing board and after a loop.
+TEST_F(SubBoardTest, GoingBackAndTheAncestorsWalkTheParents) {
+    Board top = board(1), child = board(2, 1), grandchild = board(3, 2), orphan = board(4, 50);
+    Board loopA = board(5, 6), loopB = board(6, 5);
+    storeBoards({top, child, grandchild, orphan, loopA, loopB});
+    makeModel();
+    struct Case {
+        const char* what;
+        int from;
+        Screen back;
+        std::vector<QUuid> ancestors;
+    };
+    const Case cases[] = {
+        {"a top-level board", 1, Screen::home(), {}},
+        {"a grandchild", 3, Screen::board(id(2)), {id(1), id(2)}},
+        {"a deleted parent", 4, Screen::home(), {}},
+        {"a loop of parents", 5, Screen::board(id(6)), {id(6)}},
+        {"an unknown board", 77, Screen::home(), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->setScreen(Screen::board(id(c.from)));
+        model->setTab(WendleModel::BoardTab::shots);
+        model->setSelection(id(601));
+        model->setEditing(id(602));
+        EXPECT_EQ(model->ancestors(id(c.from)), c.ancestors);
+        model->subBoards().goBack(id(c.from));
+        EXPECT_EQ(model->screen(), c.back);
+        EXPECT_EQ(model->tab(), WendleModel::BoardTab::board);
+        EXPECT_FALSE(model->selection());
+        EXPECT_FALSE(model->editing());
+    }
+}
