@@ -375,7 +375,10 @@ TEST_F(ShotListTest, FramesFromFilesAreStoredAndFitted) {
     }
     EXPECT_EQ(steps(), before);
     model->setProblem(std::nullopt);
-    finish(shots.pickShotImage(MediaItem(id(767), "gone.png", 1, std::nullopt, false), ShotImagePick(id(1), id(905), 1)));
+    const ShotImagePick pick(id(1), id(905), 1);
+    shots.setShotImagePick(pick);
+    finish(shots.pickShotImage(MediaItem(id(767), "gone.png", 1, std::nullopt, false), pick));
+    EXPECT_FALSE(shots.shotImagePick()) << "the sheet closes even when the copy fails";
     EXPECT_EQ(model->problem(), QString("That picture couldn't be read."));
     EXPECT_FALSE(shot(5)->frame);
 }
@@ -427,6 +430,25 @@ TEST_F(ShotListTest, TheFocusedFrameIsReadFromTheActiveBox) {
         model->setActiveBox(f.box);
         EXPECT_EQ(model->focusedShotFrame(), f.focused ? std::optional<QUuid>(id(909)) : std::nullopt);
     }
+}
+
+// The requests the views show sheets for are said when set; a viewer keeps
+// its identity (the board) from picture to picture.
+TEST_F(ShotListTest, RequestsAreSaidAndTheViewerKeepsItsBoard) {
+    BoardShots& shots = model->shots();
+    int said = 0;
+    QObject::connect(&shots, &BoardShots::changed, [&] { ++said; });
+    shots.setAddShot(AddShotDraft(id(1), 0));
+    shots.setShotImagePick(ShotImagePick(id(1), id(901), 0.8));
+    shots.setViewer(Viewer(id(1), id(760)));
+    EXPECT_EQ(said, 3);
+    EXPECT_NE(ShotImagePick(id(1), id(901), 0.8).id, shots.shotImagePick()->id) << "each request is new";
+    const Viewer other(id(1), id(761));
+    EXPECT_NE(other, *shots.viewer());
+    EXPECT_EQ(other.id(), shots.viewer()->id());
+    shots.setViewer(std::nullopt);
+    EXPECT_EQ(said, 4);
+    EXPECT_FALSE(shots.viewer());
 }
 
 // The crop sheet on a frame, and the crop it hands back: none at all for
