@@ -40,7 +40,7 @@ void WendleModel::setAskDeleteShot(std::optional<QUuid> value) {
 std::optional<QUuid> WendleModel::focusedShotFrame() const {
     onModelThread();
     static const QString prefix = QStringLiteral("frame:");
-    if (!activeBox_ || !activeBox_->key.startsWith(prefix)) return std::nullopt;
+    if (!activeBox_ || activeBox_->typing || !activeBox_->key.startsWith(prefix)) return std::nullopt;
     const QUuid shot(activeBox_->key.mid(prefix.size()));
     if (shot.isNull()) return std::nullopt;
     return shot;
@@ -56,13 +56,13 @@ void WendleModel::deletePicked(const QUuid& boardId) {
     if (pickedSection_) return deleteSection(*pickedSection_, boardId);
     if (const auto row = pickedLogisticsRow(boardId)) return deleteRow(row->second, row->first, boardId);
     if (const auto shot = focusedShotFrame()) {
-        parts_->removeShotFrame(*this, *shot, boardId);
+        shots_->removeShotFrame(*shot, boardId);
         setActiveBox(std::nullopt);
         setPickedShot(*shot);
         return;
     }
     if (!pickedShot_) return deleteSelection(boardId);
-    parts_->deleteShot(*this, *pickedShot_, boardId);
+    shots_->deleteShot(*pickedShot_, boardId);
 }
 
 void WendleModel::deleteSelection(const QUuid& boardId) {

@@ -3,6 +3,7 @@
 #include "WendleCore/Board/Board.h"
 #include "WendleCore/Layout/Geometry.h"
 #include "WendleCore/Store/Storage.h"
+#include "WendleModel/ActiveBox.h"
 
 #include <QString>
 #include <QUuid>
@@ -46,15 +47,6 @@ public:
     // quit when nothing uses it.
     virtual void giveUpFile(const QString& file) = 0;
 
-    // ---- What the pictures (Pictures/BoardPictures) reach besides: the shot
-    // list's frames, until the shot list is a feature of its own ----
-    // A photo file as the shot's frame picture (read, stored and put on the shot).
-    virtual void setShotFrame(const QUuid& shot, const QString& photo, const QUuid& board) = 0;
-    // A picture already stored as the shot's frame picture.
-    virtual void putShotFrame(const QUuid& shot, const MediaItem& media, const QUuid& board) = 0;
-    // A confirmed shot-frame crop stored.
-    virtual void setShotFrameEdits(const std::optional<PictureEdits>& edits, const CropJob& job) = 0;
-
     // ---- What the board search moves to show a hit (Search/) ----
     // The board opens on its board tab.
     virtual void openBoard(const QUuid& board) = 0;
@@ -95,6 +87,21 @@ public:
     // The stored PNG as the studio logo, written with the settings; the
     // earlier logo's file given up.
     virtual void putLogo(const MediaItem& logo) = 0;
+
+    // ---- What the shot list reaches (Shots/) ----
+    // The shot picked on the board or in the Shots tab.
+    virtual const std::optional<QUuid>& pickedShot() const = 0;
+    virtual void setPickedShot(std::optional<QUuid> value) = 0;
+    // The shot whose delete question is showing.
+    virtual const std::optional<QUuid>& askDeleteShot() const = 0;
+    virtual void setAskDeleteShot(std::optional<QUuid> value) = 0;
+    // The shot whose frame well has the keyboard focus, not typing.
+    virtual std::optional<QUuid> focusedShotFrame() const = 0;
+    virtual void setActiveBox(std::optional<ActiveBox> value) = 0;
+    // The crop sheet opens for the job.
+    virtual void openCropJob(const CropJob& job) = 0;
+    // Ticks of shots changed since `before`, noted for the crew's phones.
+    virtual void noteLocalTicks(const Boards& before) = 0;
 
 protected:
     ~FeatureHost() = default;

@@ -127,19 +127,11 @@ void WendleModel::noteLocalTicks(const Boards& before) {
     parts_->noteLocalTicks(*this, before);
 }
 
-void WendleModel::setShotFrame(const QUuid& shot, const QString& photo, const QUuid& board) {
-    onModelThread();
-    parts_->setShotFrame(*this, shot, photo, board);
-}
+// ---- What the shot list reaches ----
 
-void WendleModel::putShotFrame(const QUuid& shot, const MediaItem& media, const QUuid& board) {
+void WendleModel::openCropJob(const CropJob& job) {
     onModelThread();
-    parts_->putShotFrame(*this, shot, media, board);
-}
-
-void WendleModel::setShotFrameEdits(const std::optional<PictureEdits>& edits, const CropJob& job) {
-    onModelThread();
-    parts_->setShotFrameEdits(*this, edits, job);
+    pictures_->setCropJob(job);
 }
 
 }  // namespace wendle

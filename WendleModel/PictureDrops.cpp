@@ -40,6 +40,7 @@ void PictureDrops::dropPicture(WendleModel& model, const QUuid& picture, Point a
     if (!board) return;
     const auto place = BoardPictures::locatePicture(picture, *board);
     if (!place) return;
+    if (model.shots().pictureToShot(board->sections[place->first].items[place->second], at, boardId)) return;
     const BoardSection* target = mosaicAt(*board, at);
     if (!target) return pictureToCard(model, picture, at, boardId);
     if (target->id != board->sections[place->first].id) return model.pictures().movePicture(picture, target->id, boardId);

@@ -15,7 +15,8 @@ class WendleModel;
 // the meantime makes each of them do nothing.
 class PictureDrops {
 public:
-    // A picture let go at a board point: into another picture section (at its
+    // A picture let go at a board point: on a shot tile (a copy becomes the
+    // shot's frame, the picture stays), into another picture section (at its
     // end), onto another picture of its own section (the two swap), out onto
     // the board (an image card centred on the point, 200 wide for a portrait
     // picture and 300 otherwise). A gap or the title strip of its own section,

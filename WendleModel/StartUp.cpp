@@ -48,7 +48,8 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     if (!shareServer_) shareServer_ = [] { return WendleSync::shareServer(QSettings()); };
     isTyping_ = [] { return false; };
     trash_ = std::make_unique<BoardTrash>(static_cast<FeatureHost&>(*this));
-    pictures_ = std::make_unique<BoardPictures>(static_cast<FeatureHost&>(*this));
+    shots_ = std::make_unique<BoardShots>(static_cast<FeatureHost&>(*this));
+    pictures_ = std::make_unique<BoardPictures>(static_cast<FeatureHost&>(*this), *shots_);
     videos_ = std::make_unique<BoardVideos>(static_cast<FeatureHost&>(*this), std::move(setup.frames));
     search_ = std::make_unique<BoardSearch>(static_cast<FeatureHost&>(*this), std::move(setup.pictureWords));
     subBoards_ = std::make_unique<SubBoards>(static_cast<FeatureHost&>(*this));

@@ -21,6 +21,7 @@
 #include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/Pictures/PictureWordReader.h"
 #include "WendleModel/Search/BoardSearch.h"
+#include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/Trash/BoardTrash.h"
 #include "WendleModel/UndoHistory.h"
 #include "WendleModel/Videos/BoardVideos.h"
@@ -71,7 +72,8 @@ class SubBoards;
 // Feature objects: a feature that owns its state and jobs is an object in a
 // folder of its own (Trash/: BoardTrash, reached as trash(); Pictures/:
 // BoardPictures, as pictures(); Search/: BoardSearch, as search(); Layouts/:
-// SavedLayouts, as layouts(); Videos/: BoardVideos, as videos()), made and
+// SavedLayouts, as layouts(); Videos/: BoardVideos, as videos(); Shots/:
+// BoardShots, as shots()), made and
 // owned by the model and reaching the rest only through FeatureHost, which the
 // model is; each says its own changes with its own `changed` signal. The
 // model's own members live in source files of
@@ -162,6 +164,7 @@ public:
     BoardVideos& videos() const { return *videos_; }
     SubBoards& subBoards() const { return *subBoards_; }
     StudioChanges& studio() const { return *studio_; }
+    BoardShots& shots() const { return *shots_; }
 
     // ---- Fields ----
     const Boards& boards() const override;
@@ -192,10 +195,10 @@ public:
     const std::optional<QUuid>& editing() const;
     void setEditing(std::optional<QUuid> value) override;  // clears box, section, shot
     const std::optional<ActiveBox>& activeBox() const;
-    void setActiveBox(std::optional<ActiveBox> value);  // clears section, shot
-    const std::optional<QUuid>& pickedShot() const;
+    void setActiveBox(std::optional<ActiveBox> value) override;  // clears section, shot
+    const std::optional<QUuid>& pickedShot() const override;
     // Clears selection and editing, empties `marked` (always announced), then box and section.
-    void setPickedShot(std::optional<QUuid> value);
+    void setPickedShot(std::optional<QUuid> value) override;
     const std::optional<QUuid>& pickedSection() const;
     void setPickedSection(std::optional<QUuid> value);  // clears shot
     const std::set<QUuid>& marked() const;
@@ -417,8 +420,8 @@ public:
     void setAskDeleteSection(std::optional<QUuid> value);
     const std::optional<ActiveBox>& askDeleteRow() const;
     void setAskDeleteRow(std::optional<ActiveBox> value);
-    const std::optional<QUuid>& askDeleteShot() const;
-    void setAskDeleteShot(std::optional<QUuid> value);
+    const std::optional<QUuid>& askDeleteShot() const override;
+    void setAskDeleteShot(std::optional<QUuid> value) override;
     // The pick becomes what the rectangle meets: top-level cards (measured
     // heights, else their kind's), free lines with both ends inside, and the
     // pictures of mosaic sections. Nothing for an unknown board.
@@ -433,8 +436,8 @@ public:
     // The marked and selected cards, lines and section pictures into the trash
     // in one undo step; the boards their board cards opened stand on their own.
     void deleteSelection(const QUuid& board);
-    // The shot whose frame well is focused ("frame:" and the shot's id).
-    std::optional<QUuid> focusedShotFrame() const;
+    // The shot whose frame well is focused ("frame:" and the shot's id), not typing.
+    std::optional<QUuid> focusedShotFrame() const override;
 
     // ---- Sections and call-sheet rows (SectionDeleting.cpp) ----
     // Asks first when the section holds something, else removes it.
@@ -461,9 +464,6 @@ public:
     // the board has no shots, or no budget section.
     bool copyShotListCSV(const QUuid& board, Pasteboard& pasteboard) const;
     bool copyBudgetCSV(const QUuid& board, Pasteboard& pasteboard) const;
-    // The shot asked about goes from the board's shot list, one undo step; the
-    // pick lets go of it and the question is cleared (ShotQuestion.cpp).
-    void deleteAskedShot(const QUuid& board);
 
     // ---- Picked video and call-sheet row (PickedBoxes.cpp) ----
     // The focused hero video's index and value, when its box is picked and not typed in.
@@ -601,7 +601,7 @@ public:
     void copyVideosIn(const std::optional<std::vector<QUuid>>& boards);
     void checkOtherMac();
     void forgetSharesIfServerChanged();
-    void noteLocalTicks(const Boards& before);
+    void noteLocalTicks(const Boards& before) override;
 
 signals:
     void changed(WendleModel::Field field);
@@ -644,10 +644,8 @@ private:
     // The rest of what features reach (FeatureHost).
     void setBoardParent(const QUuid& board, const std::optional<QUuid>& parent) override;
     void giveUpFile(const QString& file) override;
-    // The shot list's frames, forwarded to WendleParts (FeatureHost).
-    void setShotFrame(const QUuid& shot, const QString& photo, const QUuid& board) override;
-    void putShotFrame(const QUuid& shot, const MediaItem& media, const QUuid& board) override;
-    void setShotFrameEdits(const std::optional<PictureEdits>& edits, const CropJob& job) override;
+    // The crop sheet opens for a shot's frame (FeatureHost).
+    void openCropJob(const CropJob& job) override;
     // What the search moves to show a hit (Focus.cpp).
     void openBoard(const QUuid& board) override;
     void showShot(const QUuid& shot) override;
@@ -734,6 +732,7 @@ private:
     std::map<UndoScope, std::unique_ptr<ProjectDocument>> documents_;
     std::unique_ptr<SaveQueue> saves_;
     std::unique_ptr<BoardTrash> trash_;
+    std::unique_ptr<BoardShots> shots_;  // before the pictures, which hand it frames
     std::unique_ptr<BoardPictures> pictures_;
     std::unique_ptr<BoardSearch> search_;
     std::unique_ptr<SavedLayouts> layouts_;

@@ -87,6 +87,11 @@ QString photosNotTaken(const std::optional<QString>& storeFailure) {
 }
 
 QString photoUnreadable() { return QStringLiteral("That file isn't a photo Veskar Wendle can read."); }
+QString pictureUnreadable() { return QStringLiteral("That picture couldn't be read."); }
+QString pictureNotCopied() { return QStringLiteral("That picture couldn't be copied."); }
+QString deleteShotTitle(const std::optional<QString>& number) {
+    return number ? QStringLiteral("Delete shot %1?").arg(*number) : QStringLiteral("Delete this shot?");
+}
 QString noPhotoOnClipboard() {
     return QStringLiteral("There's no photo on the clipboard. Copy one (or take a screenshot with Ctrl+Shift+Print) and "
                           "try again.");

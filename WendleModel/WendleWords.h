@@ -36,6 +36,11 @@ QString photosUnreadable();
 // full disk says so), else that none could be read.
 QString photosNotTaken(const std::optional<QString>& storeFailure);
 QString photoUnreadable();
+// A board picture for a shot's frame whose file could not be read, or copied.
+QString pictureUnreadable();
+QString pictureNotCopied();
+// The delete question about a shot, by its number as shown (none: it has none).
+QString deleteShotTitle(const std::optional<QString>& number);
 // A photo pasted into a card, with no picture on the clipboard.
 QString noPhotoOnClipboard();
 QString webLinkDropped();

@@ -4,11 +4,16 @@
 //   undo record (goal: under 2 ms and at most 3 times the copy; boards share
 //   their unchanged cards, so it should cost far less than the copy);
 // - the memory the undo history holds after 100 such updates, against the
-//   memory of one plain copy.
+//   memory of one plain copy;
+// - a shot ticked (toggleDone) and a shot removed (removeShot, its shot cards
+//   and their lines with it) on a board of 1,000 shots in 20 scenes and 2,000
+//   cards, against one plain copy of that board (its scenes, cards and lines
+//   copied) (goal: each under 2 ms and at most 3 times the copy).
 // The store is a temporary folder; the save after each change waits on a clock
 // that never fires, so only the change path is timed (the write itself runs on
 // the save queue, off the GUI thread). Release build; prints
 // the times, the memory and the ratios.
+#include "WendleCore/Production/ShotList.h"
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/WendleModel.h"
 
@@ -33,6 +38,36 @@ Board bigBoard() {
         card.z = i;
         b.free.push_back(std::move(card));
     }
+    return b;
+}
+
+// 1,000 shots in 20 scenes; 2,000 cards, every fourth a shot card, with a line
+// from each shot card to the card after it.
+Board shotBoard() {
+    Board b(QUuid::createUuid(), QStringLiteral("Shots"), QStringLiteral("Client"), LayoutKind::production, Date::now());
+    b.scenes.clear();
+    for (int s = 0; s < 20; ++s) {
+        ShotScene scene;
+        scene.id = QUuid::createUuid();
+        scene.title = QStringLiteral("Scene %1").arg(s + 1);
+        for (int i = 0; i < 50; ++i) {
+            Shot shot = Board::blankShot();
+            shot.summary = QStringLiteral("Shot %1 of scene %2, a line of direction").arg(i).arg(s);
+            scene.shots.push_back(std::move(shot));
+        }
+        b.scenes.push_back(std::move(scene));
+    }
+    ShotList::renumber(b.scenes);
+    const std::vector<Shot> shots = b.shots();
+    for (int i = 0; i < 2000; ++i) {
+        FreeCard card(QUuid::createUuid(), i % 4 == 0 ? FreeKind::shot : FreeKind::note, (i % 50) * 220.0, (i / 50) * 160.0);
+        if (i % 4 == 0) card.shot = shots[std::size_t(i / 4)].id;
+        else card.text = QStringLiteral("Card %1").arg(i);
+        card.z = i;
+        b.free.push_back(std::move(card));
+    }
+    for (int i = 0; i + 1 < 2000; i += 4)
+        b.lines.push_back(Line(QUuid::createUuid(), b.free[std::size_t(i)].id, b.free[std::size_t(i) + 1].id, 0, 0, 1, 1));
     return b;
 }
 
@@ -93,5 +128,31 @@ int main(int argc, char** argv) {
     const std::size_t history = heapInUse() - start;
     std::printf("undo history of 100 keystrokes: %.1f MB; one plain copy %.1f MB; ratio %.1f\n", history / 1e6,
                 copyBytes / 1e6, static_cast<double>(history) / static_cast<double>(copyBytes));
+
+    // The shot list's tick and removal.
+    model.reset();
+    WendleModel::waitForSaveQueue();
+    const Board planned = shotBoard();
+    Storage(folder, dir.path()).saveBoards({planned});
+    double shotCopy = 0, tick = 0, removal = 0;
+    {
+        auto shots = makeModel();
+        shots->setScreen(WendleModel::Screen::board(planned.id));
+        shotCopy = best(50, [&] {
+            const WendleModel::BoardHandle b = shots->boardHandle(planned.id);
+            const std::vector<ShotScene> scenes = b->scenes;
+            const std::vector<FreeCard> cards = b->free.values();
+            const std::vector<Line> lines = b->lines.values();
+            sink = sink + scenes.size() + cards.size() + lines.size();
+        });
+        const QUuid ticked = planned.scenes[10].shots[25].id;
+        tick = best(50, [&] { shots->shots().toggleDone(ticked, planned.id); });
+        std::size_t next = 0;
+        const std::vector<Shot> all = planned.shots();
+        removal = best(50, [&] { shots->shots().removeShot(all[next++ * 4].id, planned.id); });
+    }
+    std::printf("a shot ticked on a board of 1,000 shots and 2,000 cards: %.3f ms; a shot removed with its cards and "
+                "lines: %.3f ms; one plain copy %.3f ms; ratios %.2f and %.2f (goal <= 3, under 2 ms)\n",
+                tick * 1e3, removal * 1e3, shotCopy * 1e3, tick / shotCopy, removal / shotCopy);
     return sink == 0 ? 1 : 0;
 }

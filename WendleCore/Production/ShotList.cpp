@@ -40,6 +40,8 @@ bool sameOptional(const std::optional<QString>& a, const std::optional<QString>&
 
 }  // namespace
 
+bool Shot::isBlank() const { return !frame && summary.trimmed().isEmpty(); }
+
 bool Shot::operator==(const Shot& o) const {
     return id == o.id && Text::same(number, o.number) && Text::same(summary, o.summary) && framing == o.framing &&
            Text::same(angle, o.angle) && movement == o.movement && Text::same(lens, o.lens) && Text::same(fps, o.fps) &&

@@ -64,6 +64,9 @@ struct Shot {
     bool done = false;
     std::optional<QString> setup;  // the camera or lighting setup (A, B ...)
 
+    // No words (white space only) and no frame: read-only views leave it out,
+    // and Delete takes it without asking.
+    bool isBlank() const;
     bool operator==(const Shot& other) const;
     JsonKit::Json toJson() const;
     static Shot fromJson(const JsonKit::Json& j);

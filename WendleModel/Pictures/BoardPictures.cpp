@@ -28,7 +28,8 @@ QString keptKey(const QString& media, const std::optional<PictureEdits>& real) {
 
 }  // namespace
 
-BoardPictures::BoardPictures(FeatureHost& host, QObject* parent) : QObject(parent), host_(host) {}
+BoardPictures::BoardPictures(FeatureHost& host, ShotFrameTaker& shots, QObject* parent)
+    : QObject(parent), host_(host), shots_(shots) {}
 
 BoardPictures::~BoardPictures() = default;
 
@@ -147,6 +148,7 @@ void BoardPictures::forget(const QString& file) {
         if (ofFile(key)) cache_.remove(key);
     std::erase_if(reading_, ofFile);
     std::erase_if(unreadable_, ofFile);
+    copies_.forget(file);
 }
 
 std::optional<QSize> BoardPictures::pixelSize(const QString& file, bool upright) {

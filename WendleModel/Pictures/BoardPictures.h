@@ -7,6 +7,7 @@
 #include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/Pictures/PictureCopies.h"
 #include "WendleModel/Pictures/PictureCopy.h"
+#include "WendleModel/Shots/ShotFrameTaker.h"
 
 #include <QCache>
 #include <QFuture>
@@ -43,7 +44,8 @@ public:
     // Holds a whole-picture read before it starts, on the pool's thread (tests).
     using ReadHold = std::function<void(const QString& file)>;
 
-    explicit BoardPictures(FeatureHost& host, QObject* parent = nullptr);
+    // `shots`: the shot list, which takes the pictures that become shots' frames.
+    BoardPictures(FeatureHost& host, ShotFrameTaker& shots, QObject* parent = nullptr);
     // The pasted pictures' writes are waited for.
     ~BoardPictures() override;
 
@@ -76,7 +78,7 @@ public:
     const std::set<QString>& uncopied() const { return uncopied_; }
     bool isMaking(const QString& key) const { return making_.count(key) != 0; }
     bool isReading(const QString& media, const std::optional<PictureEdits>& edits) const;
-    // A file given up: its kept pictures go, and it may be read again.
+    // A file given up: its kept pictures and scaled copies go, and it may be read again.
     void forget(const QString& file);
     // The pasted pictures still being written.
     PastedPictures& pasted() { return pasted_; }
@@ -101,7 +103,7 @@ public:
     // picture is gone.
     Task setEdits(std::optional<PictureEdits> edits, const QUuid& picture, const QUuid& board);
     // A shot-frame request confirmed: the shot list stores the edits.
-    void setShotFrameEdits(const std::optional<PictureEdits>& edits, const CropJob& job);
+    Task setShotFrameEdits(const std::optional<PictureEdits>& edits, const CropJob& job);
 
     // ---- Moving and replacing pictures (BoardPicturesMoves.cpp) ----
     // The first item with this id, over sections in order: (section, item).
@@ -157,6 +159,7 @@ private:
     void putOnCard(const QUuid& card, const MediaItem& item, const QUuid& board, bool widen);
 
     FeatureHost& host_;
+    ShotFrameTaker& shots_;
     QCache<QString, QImage> cache_{kCacheLimit};
     std::map<QString, QSize> pictureSizes_;
     PictureCopies copies_;

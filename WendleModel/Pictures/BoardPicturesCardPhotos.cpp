@@ -56,8 +56,11 @@ void BoardPictures::putOnCard(const QUuid& card, const MediaItem& item, const QU
 BoardPictures::Task BoardPictures::setCardPhoto(const QUuid& card, const QUrl& photo, const QUuid& board) {
     onThread();
     if (const auto found = cardOn(card, board); found && found->shot) {
-        host_.setShotFrame(*found->shot, photo.toLocalFile(), board);
-        return Tasks::done();
+        if (!photo.isLocalFile()) {
+            host_.setProblem(WendleWords::photoUnreadable());
+            return Tasks::done();
+        }
+        return shots_.setShotFrame(*found->shot, photo.toLocalFile(), board);
     }
     if (!photo.isLocalFile()) {
         host_.setProblem(WendleWords::photoUnreadable());
@@ -99,7 +102,7 @@ std::optional<BoardPictures::Task> BoardPictures::pastePhoto(const QUuid& card, 
         }
         const MediaItem& stored = *taken.item;
         if (const auto found = cardOn(card, board); found && found->shot) {
-            host_.putShotFrame(*found->shot, stored, board);
+            shots_.putShotFrame(*found->shot, stored, board);
             return;
         }
         putOnCard(card, stored, board, true);

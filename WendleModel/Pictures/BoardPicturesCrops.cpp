@@ -84,9 +84,9 @@ BoardPictures::Task BoardPictures::setEdits(std::optional<PictureEdits> edits, c
     });
 }
 
-void BoardPictures::setShotFrameEdits(const std::optional<PictureEdits>& edits, const CropJob& job) {
+BoardPictures::Task BoardPictures::setShotFrameEdits(const std::optional<PictureEdits>& edits, const CropJob& job) {
     onThread();
-    host_.setShotFrameEdits(edits, job);
+    return shots_.setShotFrameEdits(edits, job);
 }
 
 }  // namespace wendle

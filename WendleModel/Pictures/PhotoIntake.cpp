@@ -1,6 +1,7 @@
 #include "WendleModel/Pictures/PhotoIntake.h"
 
 #include "Common/Log.h"
+#include "Common/SafeFiles.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/Pictures/RawPreviews.h"
 #include "WendleModel/WendleLog.h"
@@ -13,6 +14,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <fcntl.h>
 
 namespace wendle::PhotoIntake {
 
@@ -45,15 +47,24 @@ std::optional<Photo> photoJPEG(QImageReader& reader) {
 }
 
 std::optional<Photo> photoJPEG(const Input& input) {
+    if (!input.path.isEmpty()) {
+        // Only a regular file (links followed) is read: a FIFO or a device
+        // under a photo's name would hold the pool's thread for ever.
+        SafeFiles::Opened opened =
+            SafeFiles::openForReading(AT_FDCWD, QFile::encodeName(input.path).constData(), {.links = SafeFiles::Links::follow});
+        if (opened.error) return std::nullopt;
+        if (!RawPreviews::isRaw(input.path)) {
+            QFile file;
+            if (!file.open(opened.fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return std::nullopt;
+            QImageReader reader(&file);
+            return photoJPEG(reader);
+        }
+    }
     if (!input.path.isEmpty() && RawPreviews::isRaw(input.path)) {
         // A camera raw: its preview, or the raw decoded whole, read by the media reader.
         std::optional<QImage> picture = RawPreviews::read(input.path, kLongestSide);
         if (!picture) return std::nullopt;
         return keptPhoto(std::move(*picture));
-    }
-    if (!input.path.isEmpty()) {
-        QImageReader reader(input.path);
-        return photoJPEG(reader);
     }
     QByteArray data = input.data;
     QBuffer buffer(&data);

@@ -29,4 +29,12 @@ void PictureCopies::keep(const QImage& image, const QString& key, qint64 cost) {
     }
 }
 
+void PictureCopies::forget(const QString& file) {
+    const QString prefix = file + u'|';
+    for (auto it = kept_.lower_bound(prefix); it != kept_.end() && it->first.startsWith(prefix);) {
+        total_ -= it->second.cost;
+        it = kept_.erase(it);
+    }
+}
+
 }  // namespace wendle

@@ -24,6 +24,8 @@ public:
     // while the total is over the limit. The new copy is never evicted.
     void keep(const QImage& image, const QString& key, qint64 cost);
 
+    // Lets go of every copy of the stored file (keys "file|...").
+    void forget(const QString& file);
     bool contains(const QString& key) const { return kept_.count(key) != 0; }
     qint64 total() const { return total_; }
     qint64 clock() const { return clock_; }

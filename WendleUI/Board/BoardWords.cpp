@@ -36,9 +36,6 @@ QString noShots() { return QStringLiteral("No shots yet"); }
 
 QString deleteButton() { return QStringLiteral("Delete"); }
 QString cancelButton() { return QStringLiteral("Cancel"); }
-QString deleteShotTitle(const QString& number) {
-    return number.isEmpty() ? QStringLiteral("Delete this shot?") : QStringLiteral("Delete shot %1?").arg(number);
-}
 QString deleteShotMessage() {
     return QStringLiteral("Its words and photo go too, here and in the Shot list tab. Undo (%1) brings it back.")
         .arg(keys(QKeySequence(Qt::CTRL | Qt::Key_Z)));

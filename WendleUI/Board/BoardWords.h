@@ -29,7 +29,6 @@ QString noShots();
 // The delete questions.
 QString deleteButton();
 QString cancelButton();
-QString deleteShotTitle(const QString& number);
 QString deleteShotMessage();
 QString deleteSectionTitle(const std::optional<QString>& title);
 QString deleteRowTitle(const QString& key);

@@ -41,14 +41,10 @@ QString idKey(const std::optional<QUuid>& id) { return id ? id->toString() : QSt
 QMessageBox* shotQuestion(WendleModel& model, QWidget* parent) {
     const std::optional<QUuid> asked = model.askDeleteShot();
     if (!asked) return nullptr;
-    QString number;
-    if (const auto board = model.boardHandle(openBoard(model)))
-        for (const Shot& shot : board->shots())
-            if (shot.id == *asked && !shot.number.isEmpty())
-                number = shot.number.size() < 2 ? shot.number.rightJustified(2, QLatin1Char('0')) : shot.number;
     const QUuid board = openBoard(model);
-    return question(BoardWords::deleteShotTitle(number), BoardWords::deleteShotMessage(),
-                    [&model, board] { model.deleteAskedShot(board); }, parent);
+    const QUuid shot = *asked;
+    return question(model.shots().deleteShotTitle(board), BoardWords::deleteShotMessage(),
+                    [&model, board, shot] { model.shots().confirmDeleteShot(shot, board); }, parent);
 }
 
 QMessageBox* sectionQuestion(WendleModel& model, QWidget* parent) {

@@ -125,6 +125,8 @@ void BoardCanvas::endCardMove(const CardDrag& drag, Qt::KeyboardModifiers modifi
     if (found == board->free.end()) return;
     const FreeCard card = *found;
     model_.clearLastRecord();
+    // A picture let go over a shot tile frames that shot and stays where it was.
+    if (model_.shots().cardToShot(card.id, at, boardId)) return;
     // A picture let go over a picture section joins it.
     if (card.kind == FreeKind::image && card.media)
         if (const std::optional<QUuid> section = GroupSteps::sectionAt(*board, at))

@@ -134,14 +134,7 @@ bool CardActions::press(const FreeCard& card, const FacePiece& piece) {
         model_.setSelection(std::nullopt);
         model_.setTab(WendleModel::BoardTab::shots);
     } else if (action == QLatin1String("toggleShot") && card.shot) {
-        const QUuid shot = *card.shot;
-        model_.clearLastRecord();
-        model_.update(board_, [&](Board& board) {
-            if (const auto at = ShotList::locate(shot, board.scenes)) {
-                Shot& found = board.scenes[std::size_t(at->scene)].shots[std::size_t(at->shot)];
-                found.done = !found.done;
-            }
-        });
+        model_.shots().toggleDone(*card.shot, board_);
     } else if (action == QLatin1String("findFrames") && card.video) {
         model_.videos().startVideo(card.video->file(), board_, std::nullopt, std::nullopt, true);
     } else if (action == QLatin1String("removeVideo")) {

@@ -26,6 +26,9 @@ protected:
         FreeCard shot(id(702), FreeKind::shot, 700, 100);
         shot.shot = id(900);
         b.free = {held, empty, shot};
+        Shot planned = Board::blankShot();
+        planned.id = id(900);
+        b.scenes = {ShotScene{id(950), "Scene 1", {}, {}, {planned}}};
         storeBoards({b});
         makeModel();
         model->setScreen(WendleModel::Screen::board(id(1)));
@@ -151,20 +154,26 @@ TEST_F(CardPhotoTest, PastingWithoutAPictureAnswersNone) {
     EXPECT_EQ(undoSteps(), 0u);
 }
 
-// A card linked to a shot gives the shot its frame and stays as it is.
+// A card linked to a shot gives the shot its frame, uncropped, and stays as
+// it is; the frame a second picture replaces waits for quit.
 TEST_F(CardPhotoTest, AShotCardGivesItsShotTheFrame) {
-    const QUrl file = photoFile("frame.png", 300, 200);
-    calls->clear();
-    finish(model->pictures().setCardPhoto(id(702), file, id(1)));
-    pasteboard.picture = PictureFiles::encoded(PictureFiles::flat(300, 200), "PNG");
+    const auto frame = [&] { return model->board(id(1))->shots().at(0).frame; };
+    finish(model->pictures().setCardPhoto(id(702), photoFile("frame.png", 300, 200), id(1)));
+    ASSERT_TRUE(frame());
+    EXPECT_DOUBLE_EQ(frame()->aspect, 1.5);
+    EXPECT_FALSE(frame()->edits) << "a shot card's photo is not cropped";
+    const QString first = frame()->file;
+    EXPECT_TRUE(openStore()->mediaData(first));
+    pasteboard.picture = PictureFiles::encoded(PictureFiles::flat(200, 300), "PNG");
     const auto task = model->pictures().pastePhoto(id(702), id(1), pasteboard);
     ASSERT_TRUE(task);
     finish(*task);
-    ASSERT_EQ(calls->size(), 2);
-    EXPECT_EQ((*calls)[0], "setShotFrame " + id(900).toString(QUuid::WithoutBraces) + ' ' + file.toLocalFile());
-    EXPECT_TRUE((*calls)[1].startsWith("putShotFrame " + id(900).toString(QUuid::WithoutBraces) + ' '));
+    ASSERT_TRUE(frame());
+    EXPECT_NE(frame()->file, first);
+    EXPECT_NEAR(frame()->aspect, 2.0 / 3, 1e-9);
+    EXPECT_EQ(model->pendingRemoval(), std::set<QString>{first});
     EXPECT_FALSE(card(702).media);
-    EXPECT_EQ(undoSteps(), 0u);
+    EXPECT_EQ(undoSteps(), 2u);
 }
 
 // A picture another program put on the system clipboard is pasted.

@@ -49,6 +49,7 @@ TEST_F(DeletingTest, DeleteActsOnTheFirstKindOfPickThatApplies) {
     b.sections.push_back(logistics);
     b.free.push_back(deletingNote(1));
     b.scenes.push_back(ShotScene{id(950), "Scene 1", {}, {}, {deletingShot(1, "Wide")}});
+    b.scenes[0].shots[0].frame = MediaItem(id(960), "frame.jpg", 1.25, std::nullopt, false);
     struct Case {
         const char* what;
         std::function<void(WendleModel&)> pick;
@@ -89,12 +90,20 @@ TEST_F(DeletingTest, DeleteActsOnTheFirstKindOfPickThatApplies) {
          {}},
         {"shot frame",
          [](WendleModel& m) { m.setActiveBox(ActiveBox{id(700), "frame:" + id(901).toString(QUuid::WithoutBraces), false}); },
-         [](const Board& after) { EXPECT_EQ(after.free.size(), 1u); },
-         {"removeShotFrame " + id(901).toString(QUuid::WithoutBraces)}},
-        {"picked shot",
+         [](const Board& after) {
+             EXPECT_EQ(after.free.size(), 1u);
+             ASSERT_EQ(after.shots().size(), 1u);
+             EXPECT_FALSE(after.shots()[0].frame);
+         },
+         {}},
+        {"picked shot: one with words and a frame is asked about",
          [](WendleModel& m) { m.setPickedShot(id(901)); },
-         [](const Board& after) { EXPECT_EQ(after.free.size(), 1u); },
-         {"deleteShot " + id(901).toString(QUuid::WithoutBraces)}},
+         [](const Board& after) {
+             EXPECT_EQ(after.free.size(), 1u);
+             ASSERT_EQ(after.shots().size(), 1u);
+             EXPECT_TRUE(after.shots()[0].frame);
+         },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -41,23 +41,6 @@ void Recorder::forgetSharesIfServerChanged(WendleModel&) { *calls_ << QStringLit
 void Recorder::noteLocalTicks(WendleModel&, const std::vector<std::shared_ptr<const Board>>&) {
     *calls_ << QStringLiteral("noteLocalTicks");
 }
-void Recorder::deleteShot(WendleModel&, const QUuid& shot, const QUuid&) {
-    *calls_ << QStringLiteral("deleteShot ") + shot.toString(QUuid::WithoutBraces);
-}
-void Recorder::removeShotFrame(WendleModel&, const QUuid& shot, const QUuid&) {
-    *calls_ << QStringLiteral("removeShotFrame ") + shot.toString(QUuid::WithoutBraces);
-}
-void Recorder::setShotFrameEdits(WendleModel&, const std::optional<PictureEdits>& edits, const CropJob& job) {
-    *calls_ << QStringLiteral("setShotFrameEdits ") + job.picture.toString(QUuid::WithoutBraces) + u' ' +
-                   (edits ? edits->key() : QStringLiteral("none"));
-}
-void Recorder::setShotFrame(WendleModel&, const QUuid& shot, const QString& photo, const QUuid&) {
-    *calls_ << QStringLiteral("setShotFrame ") + shot.toString(QUuid::WithoutBraces) + u' ' + photo;
-}
-void Recorder::putShotFrame(WendleModel&, const QUuid& shot, const MediaItem& media, const QUuid&) {
-    *calls_ << QStringLiteral("putShotFrame ") + shot.toString(QUuid::WithoutBraces) + u' ' + media.file;
-}
-
 QUuid id(int n) { return QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }
 
 std::size_t undoSteps(const wendle::WendleModel& model, const wendle::WendleModel::UndoScope& scope) {

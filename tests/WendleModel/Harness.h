@@ -40,13 +40,6 @@ public:
     void checkOtherMac(wendle::WendleModel&) override;
     void forgetSharesIfServerChanged(wendle::WendleModel&) override;
     void noteLocalTicks(wendle::WendleModel&, const std::vector<std::shared_ptr<const wendle::Board>>&) override;
-    void deleteShot(wendle::WendleModel&, const QUuid& shot, const QUuid& board) override;
-    void removeShotFrame(wendle::WendleModel&, const QUuid& shot, const QUuid& board) override;
-    void setShotFrame(wendle::WendleModel&, const QUuid& shot, const QString& photo, const QUuid& board) override;
-    void putShotFrame(wendle::WendleModel&, const QUuid& shot, const wendle::MediaItem& media,
-                      const QUuid& board) override;
-    void setShotFrameEdits(wendle::WendleModel&, const std::optional<wendle::PictureEdits>& edits,
-                           const wendle::CropJob& job) override;
 
 private:
     std::shared_ptr<QStringList> calls_;

@@ -2,6 +2,7 @@
 
 #include "Common/JsonKit.h"
 #include "Common/StatusWords.h"
+#include "WendleCore/Board/MissingShotList.h"
 #include "Platform/Folders.h"
 
 #include <QCoreApplication>
@@ -153,6 +154,19 @@ TEST_F(StartUpTest, FixesShotListsAndPurgesOldTrashBeforeReturning) {
     for (int n : {1, 2, 3}) EXPECT_EQ(undoSteps(m, WendleModel::UndoScope::of(id(n))), 0u);
     EXPECT_EQ(undoSteps(m, WendleModel::UndoScope::home()), 0u);
     EXPECT_EQ(m.pendingRemoval(), std::set<QString>{"P1.jpg"});
+}
+
+// A start-up with nothing to fix writes nothing: the boards file stays as it
+// was written, byte for byte.
+TEST_F(StartUpTest, AStartUpThatFixesNothingSavesNothing) {
+    Board done = productionWithoutShotList(1);
+    ASSERT_TRUE(addMissingShotList(done));
+    storeBoards({done, board(2)});
+    const QByteArray before = readFile("boards.json");
+    makeModel();
+    WendleModel::waitForSaveQueue();
+    EXPECT_EQ(readFile("boards.json"), before);
+    EXPECT_EQ(model->boards().size(), 2u);
 }
 
 // The program's model: on a folder of the data home it saves after a delay

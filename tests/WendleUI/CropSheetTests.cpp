@@ -148,7 +148,7 @@ TEST_F(CropSheetTest, HandlesAndKeysMoveTheBoxAndEscapeStoresNothing) {
 }
 
 // A shot frame with a new picture: its own words and choices, a centred 5:4
-// box for a wide picture, and the edits handed to the shot list.
+// box for a wide picture, and the picture with its edits put on the shot.
 TEST_F(CropSheetTest, AShotFrameOffersFrameChoicesAndUsesTheFrame) {
     CropSheet& s = open([this] {
         CropJob job = boardJob();
@@ -161,14 +161,20 @@ TEST_F(CropSheetTest, AShotFrameOffersFrameChoicesAndUsesTheFrame) {
     EXPECT_EQ(s.choiceButton(6)->text(), QStringLiteral("Free"));
     EXPECT_TRUE(s.choiceButton(1)->isChecked());
     expectBox(s, {0.03125, 0, 0.9375, 1});
+    Shot shot = Board::blankShot();
+    shot.id = id(950);
+    model->shots().addShot(shot, 0, id(1));
 
     QTest::mouseClick(s.doneButton(), Qt::LeftButton);
     EXPECT_FALSE(model->pictures().cropJob());
-    ASSERT_FALSE(calls->names.isEmpty());
-    EXPECT_TRUE(calls->names.last().startsWith(QStringLiteral("setShotFrameEdits ") + id(900).toString(QUuid::WithoutBraces) +
-                                               QStringLiteral(" t0f0:0.03")))
-        << calls->names.last().toStdString();
-    EXPECT_TRUE(calls->names.last().endsWith(QStringLiteral(",0.0000,0.9375,1.0000")));
+    const auto frame = [&] { return model->board(id(1))->shots().at(0).frame; };
+    ASSERT_TRUE(waitFor([&] { return frame().has_value(); }));
+    ASSERT_TRUE(frame()->edits);
+    const QString key = frame()->edits->key();
+    EXPECT_TRUE(key.startsWith(QStringLiteral("t0f0:0.03")) && key.endsWith(QStringLiteral(",0.0000,0.9375,1.0000")))
+        << key.toStdString();
+    EXPECT_EQ(frame()->id, id(900));
+    EXPECT_NEAR(frame()->aspect, 4.0 / 3 * 0.9375, 1e-3) << "the aspect follows the crop of the 400 × 300 file";
     EXPECT_FALSE(stored().edits) << "the board picture itself is left alone";
 }
 

@@ -15,10 +15,6 @@ using namespace wendle;
 
 namespace PlanningFixture {
 
-void Parts::setShotFrameEdits(WendleModel&, const std::optional<PictureEdits>& edits, const CropJob& job) {
-    calls_->names << QStringLiteral("setShotFrameEdits ") + job.picture.toString(QUuid::WithoutBraces) + u' ' +
-                         (edits ? edits->key() : QStringLiteral("none"));
-}
 void Parts::checkOtherMac(WendleModel&) { calls_->names << QStringLiteral("checkOtherMac"); }
 
 int unlikeAFreshDrawing(QAbstractScrollArea& view) {

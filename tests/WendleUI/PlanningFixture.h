@@ -25,8 +25,6 @@ class Parts : public wendle::WendleParts {
 public:
     explicit Parts(std::shared_ptr<Calls> calls) : calls_(std::move(calls)) {}
     void checkOtherMac(wendle::WendleModel&) override;
-    void setShotFrameEdits(wendle::WendleModel&, const std::optional<wendle::PictureEdits>& edits,
-                           const wendle::CropJob& job) override;
 
 private:
     std::shared_ptr<Calls> calls_;

@@ -1,0 +1,168 @@
+#include "Common/Log.h"
+#include "WendleCore/Production/ShotList.h"
+#include "WendleModel/Landing.h"
+#include "WendleModel/Pictures/CropJob.h"
+#include "WendleModel/Pictures/PhotoIntake.h"
+#include "WendleModel/Pictures/PictureReading.h"
+#include "WendleModel/Shots/BoardShots.h"
+#include "WendleModel/WendleLog.h"
+#include "WendleModel/WendleWords.h"
+
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+// A shot's frame: always a file of its own, made on the picture pool (a photo
+// stored anew, a board picture's bytes copied), put on the shot once it has
+// landed. The frame it replaces is given up; so is a new file no shot took.
+namespace wendle {
+
+namespace {
+
+std::optional<MediaItem> currentFrame(const FeatureHost& host, const QUuid& shot, const QUuid& board) {
+    const FeatureHost::BoardHandle b = host.boardHandle(board);
+    if (!b) return std::nullopt;
+    const auto at = ShotList::locate(shot, b->scenes);
+    if (!at) return std::nullopt;
+    return b->scenes[std::size_t(at->scene)].shots[std::size_t(at->shot)].frame;
+}
+
+PhotoIntake::Taken firstTakenFrame(const QFuture<PhotoIntake::Taken>& f) {
+    return f.resultCount() ? f.resultAt(0) : PhotoIntake::Taken{};
+}
+
+}  // namespace
+
+MediaItem BoardShots::fittedShotFrame(const MediaItem& item, double fileAspect) {
+    if (item.edits && item.edits->crop) return item;
+    const std::int64_t turns = item.edits ? item.edits->turns : 0;
+    const bool flipped = item.edits && item.edits->flipped;
+    const double a = PictureEdits(turns, flipped, std::nullopt).aspect(fileAspect);
+    const double target = a < 1 ? 0.8 : 1.25;
+    double w = 1, h = 1;
+    if (a / target > 1)
+        w = target / a;
+    else
+        h = a / target;
+    MediaItem fitted = item;
+    fitted.edits = PictureEdits(turns, flipped, std::vector<double>{(1 - w) * 0.5, (1 - h) * 0.5, w, h});
+    fitted.aspect = fitted.edits->aspect(fileAspect);
+    return fitted;
+}
+
+QFuture<PhotoIntake::Taken> BoardShots::photoMedia(const QString& photo) const {
+    return PhotoIntake::importPhotos({PhotoIntake::Input{photo, {}}}, host_.storage());
+}
+
+QFuture<BoardShots::Landed> BoardShots::copyPicture(const MediaItem& picture) const {
+    return QtConcurrent::run(&PictureReading::pool(), [picture, storage = host_.storage()]() -> Landed {
+        if (!storage) return {};
+        const std::optional<QByteArray> bytes = storage->mediaData(picture.file);
+        if (!bytes) return {};
+        try {
+            MediaItem copy = picture;
+            copy.id = QUuid::createUuid();
+            copy.file = storage->saveMedia(*bytes, QFileInfo(picture.file).suffix());
+            return {copy, PictureReading::naturalAspect(picture, storage->url(picture.file))};
+        } catch (const std::exception& e) {
+            qCWarning(lcModel) << "copying a picture for a shot's frame failed:" << e.what();
+            return {};
+        }
+    });
+}
+
+void BoardShots::putShotFrame(const QUuid& shot, const MediaItem& media, const QUuid& board) {
+    std::optional<QString> old;
+    bool taken = false;
+    host_.update(board, [&](Board& b) {
+        Shot* found = shotIn(b, shot);
+        if (!found) return;
+        old = found->frame ? std::optional<QString>(found->frame->file) : std::nullopt;
+        found->frame = media;
+        taken = true;
+    });
+    // The change runs only on a board there to take it: else the new file is
+    // used by nothing.
+    if (!taken) return host_.giveUpFile(media.file);
+    if (old && *old != media.file) host_.giveUpFile(*old);
+}
+
+BoardShots::Task BoardShots::setShotFrame(const QUuid& shot, const QString& photo, const QUuid& board) {
+    return landing<PhotoIntake::Taken>(this, photoMedia(photo), [this, shot, board](const QFuture<PhotoIntake::Taken>& f) {
+        const PhotoIntake::Taken taken = firstTakenFrame(f);
+        if (!taken.item)
+            return host_.setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure)
+                                                       : WendleWords::photoUnreadable());
+        putShotFrame(shot, *taken.item, board);
+    });
+}
+
+BoardShots::Task BoardShots::dropShotFrame(const QUuid& shot, const QString& photo, double, const QUuid& board) {
+    return landing<PhotoIntake::Taken>(this, photoMedia(photo), [this, shot, board](const QFuture<PhotoIntake::Taken>& f) {
+        const PhotoIntake::Taken taken = firstTakenFrame(f);
+        if (!taken.item)
+            return host_.setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure)
+                                                       : WendleWords::photoUnreadable());
+        // A photo stored anew has no edits: its aspect is its file's.
+        putShotFrame(shot, fittedShotFrame(*taken.item, taken.item->aspect), board);
+    });
+}
+
+BoardShots::Task BoardShots::pickShotImage(const MediaItem& chosen, const ShotImagePick& pick) {
+    setShotImagePick(std::nullopt);
+    return landing<Landed>(this, copyPicture(chosen), [this, pick](const QFuture<Landed>& f) {
+        const Landed copy = f.resultCount() ? f.result() : Landed{};
+        if (!copy.item) return host_.setProblem(WendleWords::pictureUnreadable());
+        putShotFrame(pick.shotID, fittedShotFrame(*copy.item, copy.fileAspect), pick.boardID);
+    });
+}
+
+void BoardShots::removeShotFrame(const QUuid& shot, const QUuid& board) {
+    std::optional<QString> old;
+    host_.update(board, [&](Board& b) {
+        Shot* found = shotIn(b, shot);
+        if (!found || !found->frame) return;
+        old = found->frame->file;
+        found->frame.reset();
+    });
+    if (old) host_.giveUpFile(*old);
+    if (host_.focusedShotFrame() == shot) host_.setActiveBox(std::nullopt);
+}
+
+void BoardShots::reframeShot(const QUuid& shot, double shape, const QUuid& board) {
+    const std::optional<MediaItem> frame = currentFrame(host_, shot, board);
+    if (!frame) return;
+    CropJob job;
+    job.boardID = board;
+    job.picture = frame->id;
+    job.shot = shot;
+    job.shape = shape;
+    host_.openCropJob(job);
+}
+
+BoardShots::Task BoardShots::setShotFrameEdits(const std::optional<PictureEdits>& edits, const CropJob& job) {
+    if (!job.shot) return Tasks::done();
+    const std::optional<MediaItem> picture = job.newFrame ? job.newFrame : currentFrame(host_, *job.shot, job.boardID);
+    const std::shared_ptr<Storage>& storage = host_.storage();
+    if (!picture || !storage) return Tasks::done();
+    std::optional<PictureEdits> kept = edits;
+    if (kept && kept->isNone()) kept.reset();
+    const MediaItem item = *picture;
+    const QString path = storage->url(item.file);
+    const QFuture<double> own =
+        QtConcurrent::run(&PictureReading::pool(), [item, path] { return PictureReading::naturalAspect(item, path); });
+    return landing<double>(this, own, [this, kept, item, job](const QFuture<double>& f) {
+        const double fileAspect = f.resultCount() ? f.result() : item.aspect;
+        MediaItem framed = item;
+        framed.edits = kept;
+        framed.aspect = kept ? kept->aspect(fileAspect) : fileAspect;
+        host_.clearLastRecord();
+        // A new frame replaces the shot's; the same picture re-cropped keeps its file.
+        if (job.newFrame) return putShotFrame(*job.shot, framed, job.boardID);
+        host_.update(job.boardID, [&](Board& b) {
+            Shot* found = shotIn(b, *job.shot);
+            if (found && found->frame && found->frame->id == item.id) found->frame = framed;
+        });
+    });
+}
+
+}  // namespace wendle
