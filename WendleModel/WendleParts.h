@@ -13,7 +13,7 @@ class WendleModel;
 struct CropJob;
 
 // The members of WendleModel that features still to be built own: live links,
-// copying outside videos into the store, boards waiting from the other
+// boards waiting from the other
 // computer, forgetting links of a changed share service, local ticks for
 // phones, and the shot list's deleting and frames. WendleModel declares each
 // of them and forwards the call here; this default does nothing.
@@ -27,8 +27,6 @@ public:
 
     // Restarts the live-link job (a quick pass 4 s and a full pass 60 s after the last change).
     virtual void startLiveLinks(WendleModel& model);
-    // Copies the outside videos of these boards (none: every board) into the store.
-    virtual void copyVideosIn(WendleModel& model, const std::optional<std::vector<QUuid>>& boards);
     // Looks for boards waiting on the share service for this computer.
     virtual void checkOtherMac(WendleModel& model);
     // Forgets the links made on another share service than the one configured now.
