@@ -331,7 +331,9 @@ TEST(HelperFrames, WebPostersThroughTheMediaReader) {
                   0);
         return path;
     };
-    const QString three = make("three.mp4", {"testsrc2=size=2560x1440:rate=25:duration=3", "-pix_fmt", "yuv420p"});
+    // Red, green only from 0.9 s to 1.1 s.
+    const QString three = make("three.mp4", {"color=c=red:size=2560x1440:rate=25:duration=3", "-vf",
+                                             "drawbox=c=green:t=fill:enable='between(t,0.9,1.1)'", "-pix_fmt", "yuv420p"});
     const QString sideways = dir.filePath("sideways.mp4");
     ASSERT_EQ(QProcess::execute("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-i", three, "-c", "copy",
                                            "-metadata:s:v:0", "rotate=90", sideways}),
@@ -362,6 +364,8 @@ TEST(HelperFrames, WebPostersThroughTheMediaReader) {
         const QByteArray jpeg = WebCopy::poster(p.movie, frameAt);
         const QImage poster = QImage::fromData(jpeg, "JPEG");
         EXPECT_EQ(poster.size(), p.size);
+        EXPECT_GT(poster.pixelColor(poster.width() / 2, poster.height() / 2).green(), 100) << "the frame at 1 s";
+        EXPECT_LT(poster.pixelColor(poster.width() / 2, poster.height() / 2).red(), 100);
     }
     for (const QString& none : {sound, cut.fileName(), text.fileName(), dir.filePath("missing.mp4")})
         EXPECT_TRUE(WebCopy::poster(none, frameAt).isEmpty()) << none.toStdString();
