@@ -167,9 +167,10 @@ BoardVideos::Task BoardVideos::addVideo() {
     }
 
     const QFuture<VideoCopyResult> copying =
-        QtConcurrent::run(&VideoWork::pool(), [storage = host_.storage(), movie = taken.url]() -> VideoCopyResult {
+        QtConcurrent::run(&VideoWork::pool(), [storage = host_.storage(), movie = taken.url,
+                                               stop = videoStop_]() -> VideoCopyResult {
             try {
-                return {storage->copyVideo(movie), nullptr};
+                return {storage->copyVideo(movie, std::nullopt, stop.get()), nullptr};
             } catch (...) {
                 return {std::nullopt, std::current_exception()};
             }
