@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(FrameSheetTest, FindFramesOnAHeroTileTicksPicksAndAddsFrames) {
-    const HeroVideo first{movie("first.mov"), "first.mov", 75, 16.0 / 9, std::nullopt};
+    const HeroVideo first{movie("first.mov", true), "first.mov", 75, 16.0 / 9, std::nullopt};
     BoardView& view = open(heroBoard(first));
     BoardCanvas& canvas = *view.canvas();
     HeroVideoBox* tile = canvas.boardScene().heroBoxes().box("video:" + first.path);
