@@ -21,7 +21,7 @@ FrameGrabber::FrameGrabber(OpenedMovie& movie)
     if (!packet_ || !incoming_ || !kept_) decoder_.reset();
     if (stream_->avg_frame_rate.num > 0 && stream_->avg_frame_rate.den > 0)
         frameTime_ = 1.0 / av_q2d(stream_->avg_frame_rate);
-    start_ = startOf(stream_);
+    start_ = movieStartOf(movie.demuxer->format, stream_);
 }
 
 bool FrameGrabber::seekTo(double at) {

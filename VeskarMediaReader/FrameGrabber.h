@@ -19,7 +19,7 @@ public:
 
     struct Grab {
         const AVFrame* frame = nullptr;  // valid until the next grab
-        double time = 0;                 // the frame's own time, seconds from the stream's start
+        double time = 0;                 // the frame's own time, seconds from the movie's start
     };
     // The first frame no more than `tolerance` seconds before `at` (and not
     // before half a frame ahead of it), else the movie's last frame when it

@@ -32,6 +32,7 @@ QByteArray requestLine(const Request& request) {
     j["path"] = request.path.toStdString();
     j["side"] = request.side;
     if (request.at) j["at"] = *request.at;
+    if (request.quality) j["quality"] = *request.quality;
     return jsonLine(j);
 }
 
@@ -48,6 +49,7 @@ QByteArray answerLine(const std::optional<Answer>& answer) {
     f["duration"] = std::isfinite(answer->duration) ? answer->duration : 0.0;
     f["time"] = std::isfinite(answer->time) ? answer->time : 0.0;
     if (!answer->jpeg.isEmpty()) f["jpeg"] = answer->jpeg.toBase64().toStdString();
+    if (answer->noVideo) f["noVideo"] = true;
     j["frame"] = std::move(f);
     return jsonLine(j);
 }
@@ -67,6 +69,10 @@ std::optional<Request> parseRequest(const QByteArray& line) {
     if (const auto at = j.find("at"); at != j.end() && !at->is_null()) {
         if (!isSeconds(*at)) return std::nullopt;
         r.at = at->get<double>();
+    }
+    if (const auto quality = j.find("quality"); quality != j.end() && !quality->is_null()) {
+        if (!isSeconds(*quality) || quality->get<double>() > 1) return std::nullopt;
+        r.quality = quality->get<double>();
     }
     return r;
 }
@@ -97,6 +103,10 @@ std::optional<std::optional<Answer>> parseAnswer(const QByteArray& line) {
         const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded) return std::nullopt;
         a.jpeg = *decoded;
+    }
+    if (const auto noVideo = member("noVideo"); noVideo != f->end()) {
+        if (!noVideo->is_boolean()) return std::nullopt;
+        a.noVideo = noVideo->get<bool>();
     }
     return std::optional<Answer>(std::move(a));
 }

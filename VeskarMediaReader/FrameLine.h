@@ -9,8 +9,12 @@
 // pipe and ready line (MediaReading), beside its requests for card facts:
 //   {"read":"frame","path":"/home/…/take.mov","side":960}            the poster
 //   {"read":"frame","path":"/home/…/take.mov","side":96,"at":12.5}   the frame at 12.5 s
+//   {"read":"frame","path":"/home/…/take.mov","side":2048,"at":1,"quality":0.82}
+//                                                                    upright, JPEG at that quality
 //   {"frame":{"width":1920,"height":1080,"turn":90,"duration":31.2,"time":2.0,"jpeg":"/9j/…"}}
 //   {"frame":null}                                                    no movie the reader can open
+//   {"frame":{"width":0,"height":0,"turn":0,"duration":2.0,"time":0,"noVideo":true}}
+//                                                                     a file with sound only
 // An answer without "jpeg" is a movie whose picture could not be decoded.
 namespace FrameLine {
 
@@ -26,6 +30,9 @@ struct Request {
     QString path;
     int side = 960;                 // the frame fits within side × side pixels
     std::optional<double> at;       // seconds; none: the poster's moment
+    // 0 to 1: the picture comes turned upright and encoded at this JPEG
+    // quality, ready to send on as it is; none: as coded, at the reader's own quality.
+    std::optional<double> quality;
     bool operator==(const Request&) const = default;
 };
 
@@ -36,6 +43,7 @@ struct Answer {
     double duration = 0;            // seconds; 0 when the file gives none
     double time = 0;                // the decoded frame's own time, seconds
     QByteArray jpeg;                // empty: no picture could be decoded
+    bool noVideo = false;           // the file opened as a movie but holds no video (sound only)
     bool operator==(const Answer&) const = default;
 };
 

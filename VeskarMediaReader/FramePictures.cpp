@@ -23,6 +23,15 @@ double startOf(const AVStream* stream) {
     return stream->start_time == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(stream->start_time) * av_q2d(stream->time_base);
 }
 
+double movieStartOf(const AVFormatContext* format, const AVStream* video) {
+    if (format->start_time != AV_NOPTS_VALUE) return static_cast<double>(format->start_time) / AV_TIME_BASE;
+    // Not worked out yet (the header alone was read): the earliest stream's start.
+    double earliest = startOf(video);
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        if (format->streams[i]->start_time != AV_NOPTS_VALUE) earliest = std::min(earliest, startOf(format->streams[i]));
+    return earliest;
+}
+
 CodecPtr openDecoder(const AVStream* stream) {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) return nullptr;
@@ -33,7 +42,46 @@ CodecPtr openDecoder(const AVStream* stream) {
     return context;
 }
 
-QByteArray jpegOf(const AVFrame* frame, int side, int quantiser) {
+namespace {
+
+// A planar 8-bit picture (each of three planes on its own) turned clockwise.
+FramePtr turnedPlanes(const AVFrame* from, int turn) {
+    const bool sideways = turn == 90 || turn == 270;
+    FramePtr to(av_frame_alloc());
+    if (!to) return nullptr;
+    to->format = from->format;
+    to->width = sideways ? from->height : from->width;
+    to->height = sideways ? from->width : from->height;
+    if (av_frame_get_buffer(to.get(), 0) != 0) return nullptr;
+    for (int plane = 0; plane < 3; ++plane) {
+        const int w = plane == 0 ? from->width : from->width / 2;  // 4:2:0: chroma halved both ways
+        const int h = plane == 0 ? from->height : from->height / 2;
+        const uint8_t* in = from->data[plane];
+        uint8_t* out = to->data[plane];
+        const int inStride = from->linesize[plane], outStride = to->linesize[plane];
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                int tx = x, ty = y;
+                if (turn == 90) tx = h - 1 - y, ty = x;
+                else if (turn == 180) tx = w - 1 - x, ty = h - 1 - y;
+                else if (turn == 270) tx = y, ty = w - 1 - x;
+                out[ty * outStride + tx] = in[y * inStride + x];
+            }
+    }
+    return to;
+}
+
+}  // namespace
+
+int quantiserOf(double quality) {
+    // The usual JPEG scale of its base tables (quality 50 = the tables as they
+    // are); the encoder's tables at quantiser 8 are about 1.9 times smaller.
+    const double q = std::clamp(std::isfinite(quality) ? quality : 0.0, 0.01, 1.0) * 100;
+    const double scale = (q < 50 ? 5000 / q : 200 - 2 * q) / 100;
+    return std::clamp(static_cast<int>(std::lround(scale * 15.2)), 2, 31);
+}
+
+QByteArray jpegOf(const AVFrame* frame, int side, int quantiser, int turn) {
     if (frame->width <= 0 || frame->height <= 0) return {};
     const double scale = std::min(1.0, static_cast<double>(side) / std::max(frame->width, frame->height));
     const int width = std::max(2, static_cast<int>(std::lround(frame->width * scale)) & ~1);
@@ -52,13 +100,17 @@ QByteArray jpegOf(const AVFrame* frame, int side, int quantiser) {
     }
     sws_freeContext(scaler);
     if (!ok) return {};
+    if (turn == 90 || turn == 180 || turn == 270) {
+        small = turnedPlanes(small.get(), turn);
+        if (!small) return {};
+    }
 
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
     if (!codec) return {};
     CodecPtr encoder(avcodec_alloc_context3(codec));
     if (!encoder) return {};
-    encoder->width = width;
-    encoder->height = height;
+    encoder->width = small->width;
+    encoder->height = small->height;
     encoder->pix_fmt = AV_PIX_FMT_YUVJ420P;
     encoder->time_base = AVRational{1, 25};
     encoder->flags |= AV_CODEC_FLAG_QSCALE;

@@ -29,16 +29,22 @@ using CodecPtr = std::unique_ptr<AVCodecContext, CodecFree>;
 
 // Clockwise quarter turns that show the stream upright, from its display matrix.
 int turnOf(const AVStream* stream);
-// The stream's first moment, seconds; the times of its frames count from there.
+// The stream's first moment, seconds on the container's clock.
 double startOf(const AVStream* stream);
+// The movie's first moment (its earliest stream's), seconds on the container's
+// clock: the times of frames count from there, so a video that starts later
+// than the movie's sound has its frames at their true place in the movie.
+double movieStartOf(const AVFormatContext* format, const AVStream* video);
 // A decoder for the stream, opened; none when there is none for its codec.
 CodecPtr openDecoder(const AVStream* stream);
 
 // The JPEG quantiser of posters and found frames (2 best, 31 worst).
 inline constexpr int kFrameQuantiser = 3;
-// The frame shrunk to fit side × side (as coded, before turning), as JPEG
-// bytes; empty when it cannot be made.
-QByteArray jpegOf(const AVFrame* frame, int side, int quantiser = kFrameQuantiser);
+// The frame shrunk to fit side × side, then turned clockwise by `turn` (0, 90,
+// 180 or 270), as JPEG bytes; empty when it cannot be made.
+QByteArray jpegOf(const AVFrame* frame, int side, int quantiser = kFrameQuantiser, int turn = 0);
+// The quantiser that gives about the detail of a JPEG quality of 0 to 1.
+int quantiserOf(double quality);
 // The frame as it is shown (turned by `turn`), first shrunk to fit fit × fit,
 // then drawn `width` wide at most in grey.
 FrameMath::Grey greyOf(const AVFrame* frame, int turn, int fit, int width);

@@ -9,8 +9,14 @@ namespace MediaProbe {
 
 std::optional<FrameLine::Answer> frame(const FrameLine::Request& request, double timeLimitSeconds) {
     setUp();
-    std::optional<OpenedMovie> opened = openMovie(request.path, timeLimitSeconds);
-    if (!opened) return std::nullopt;
+    bool noVideo = false;
+    std::optional<OpenedMovie> opened = openMovie(request.path, timeLimitSeconds, &noVideo);
+    if (!opened) {
+        if (!noVideo) return std::nullopt;
+        FrameLine::Answer soundOnly;
+        soundOnly.noVideo = true;
+        return soundOnly;
+    }
     const AVStream* video = opened->video;
 
     FrameLine::Answer answer;
@@ -21,7 +27,8 @@ std::optional<FrameLine::Answer> frame(const FrameLine::Request& request, double
     answer.time = request.at.value_or(FrameLine::posterTime(answer.duration));
     FrameGrabber grabber(*opened);
     if (const auto grab = grabber.grab(answer.time, 0)) {
-        answer.jpeg = jpegOf(grab->frame, request.side);
+        answer.jpeg = request.quality ? jpegOf(grab->frame, request.side, quantiserOf(*request.quality), answer.turn)
+                                      : jpegOf(grab->frame, request.side);
         if (!answer.jpeg.isEmpty()) answer.time = grab->time;
     }
     return answer;

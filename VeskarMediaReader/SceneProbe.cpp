@@ -45,11 +45,14 @@ SceneLine::ScenesEnd scenes(const SceneLine::ScenesRequest& request, double time
     result.duration = durationOf(opened->demuxer->format, video);
     if (!std::isfinite(result.duration) || result.duration <= 0) return Problem::unreadable;
 
-    // The window: the video's own length where the stream says it, within the movie's.
+    // The window: the video's own stretch of the movie where the stream says
+    // it (it may start after the sound), within the movie's length.
+    const double start = std::max(0.0, startOf(video) - movieStartOf(opened->demuxer->format, video));
     double end = result.duration;
     if (video->duration != AV_NOPTS_VALUE && video->duration > 0)
-        end = std::min(end, static_cast<double>(video->duration) * av_q2d(video->time_base));
-    const std::vector<double> wanted = FrameMath::sampleTimes(0, end);
+        end = std::min(end, start + static_cast<double>(video->duration) * av_q2d(video->time_base));
+    if (!std::isfinite(start) || end <= start) return Problem::unreadable;
+    const std::vector<double> wanted = FrameMath::sampleTimes(start, end);
     if (wanted.empty()) return Problem::unreadable;
 
     FrameGrabber grabber(*opened);
@@ -67,7 +70,7 @@ SceneLine::ScenesEnd scenes(const SceneLine::ScenesRequest& request, double time
     if (histograms.empty()) return Problem::unreadable;
 
     for (const auto& [low, high] : FrameMath::splitScenes(times, histograms, request.scenes, end, kCutThreshold)) {
-        const double lower = std::max(low, 0.0);
+        const double lower = std::max(low, start);
         const double upper = std::min({high, end, result.duration});
         if (upper > lower) result.ranges.emplace_back(lower, upper);
     }

@@ -1,5 +1,9 @@
 #include "WendleMedia/PictureLook.h"
 
+#include "WendleMedia/JpegData.h"
+
+#include <QBuffer>
+#include <QImageReader>
 #include <QRect>
 #include <QTransform>
 #include <algorithm>
@@ -35,6 +39,22 @@ QImage apply(const QImage& picture, const std::optional<PictureEdits>& edits) {
     if (cut.isEmpty()) return out;
     QImage cropped = out.copy(cut);
     return cropped.isNull() ? out : cropped;
+}
+
+QByteArray jpeg(const QByteArray& bytes, const std::optional<PictureEdits>& edits, int longest) {
+    if (bytes.isEmpty() || longest <= 0) return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) return {};
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize coded = reader.size();
+    if (!coded.isValid() || coded.isEmpty()) return {};
+    if (std::max(coded.width(), coded.height()) > longest)
+        reader.setScaledSize(coded.scaled(longest, longest, Qt::KeepAspectRatio));
+    const QImage picture = reader.read();
+    if (picture.isNull()) return {};
+    return jpegData(apply(picture, edits), kJpegQuality);
 }
 
 }  // namespace wendle::PictureLook

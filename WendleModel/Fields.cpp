@@ -107,11 +107,6 @@ void WendleModel::startLiveLinks() {
     if (liveLinks_) parts_->startLiveLinks(*this);
 }
 
-void WendleModel::copyVideosIn(const std::optional<std::vector<QUuid>>& boards) {
-    onModelThread();
-    parts_->copyVideosIn(*this, boards);
-}
-
 void WendleModel::checkOtherMac() {
     onModelThread();
     parts_->checkOtherMac(*this);

@@ -10,7 +10,7 @@ void WendleModel::setScreen(Screen value) {
     const Screen before = screen_;
     publish(screen_, value, Field::screen);
     if (screen_.kind == Screen::Kind::board && !(screen_ == before))
-        copyVideosIn(std::vector<QUuid>{screen_.id});
+        videos_->copyVideosIn(std::vector<QUuid>{screen_.id});
 }
 
 const std::optional<QUuid>& WendleModel::selection() const {

@@ -81,8 +81,6 @@ public:
     // The best `count` frames: all of them when there are no more, else the
     // sharpest of each of `count` equal runs (the earliest on ties).
     static std::set<int> bestPicks(const std::vector<Frame>& frames, int count);
-    // JPEG bytes at quality 0 to 1; empty when none can be made.
-    static QByteArray jpeg(const QImage& picture, double quality);
     // An animated GIF of the pictures that loops for ever, each shown for
     // `delay` seconds; empty without pictures.
     static QByteArray gif(const std::vector<QImage>& pictures, double delay);

@@ -5,8 +5,6 @@
 #include "WendleMedia/GifWriter.h"
 #include "WendleModel/WendleLog.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -100,17 +98,6 @@ std::set<int> FrameExtractor::bestPicks(const std::vector<Frame>& frames, int co
     return picks;
 }
 
-QByteArray FrameExtractor::jpeg(const QImage& picture, double quality) {
-    if (picture.isNull()) return {};
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly)) return {};
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100)));
-    if (!writer.write(picture.convertToFormat(QImage::Format_RGB32))) return {};
-    return bytes;
-}
-
 QByteArray FrameExtractor::gif(const std::vector<QImage>& pictures, double delay) {
     return GifWriter::write(pictures, delay);
 }
@@ -131,6 +118,7 @@ FrameExtractor::Info HelperFrameExtractor::info(const QString& movie) {
         qCWarning(lcModel) << "Movie facts: the media reader gave an answer that is not one.";
         throw Problem(ProblemKind::unreadable);
     }
+    if (*answer && (*answer)->noVideo) throw Problem(ProblemKind::noVideoTrack);
     if (!*answer || !std::isfinite((*answer)->duration) || (*answer)->duration <= 0) throw Problem(ProblemKind::unreadable);
     const FrameLine::Answer& a = **answer;
     Info info;
@@ -179,6 +167,24 @@ FrameExtractor::Report HelperFrameExtractor::analyse(const QString& movie, int m
     }
     if (report.frames.empty()) throw Problem(ProblemKind::unreadable);
     return report;
+}
+
+QByteArray HelperFrameExtractor::frameAt(const QString& movie, double seconds, int side, double quality) {
+    if (movie.isEmpty() || !std::isfinite(seconds) || !std::isfinite(quality)) return {};
+    const FrameLine::Request request{movie, std::clamp(side, 16, FrameLine::kLargestSide), std::max(0.0, seconds),
+                                     std::clamp(quality, 0.0, 1.0)};
+    try {
+        const HelperPool::Reply reply = helpers_.ask(FrameLine::requestLine(request));
+        const auto answer = FrameLine::parseAnswer(answeredLine(helpers_, reply, nullptr, "Movie frame"));
+        if (!answer) {
+            qCWarning(lcModel) << "Movie frame: the media reader gave an answer that is not one.";
+            return {};
+        }
+        return *answer ? (*answer)->jpeg : QByteArray();
+    } catch (const Problem& problem) {
+        qCInfo(lcModel).noquote() << "Movie frame: none of" << movie << "-" << problem.what();
+        return {};
+    }
 }
 
 std::vector<QImage> HelperFrameExtractor::loopFrames(const QString& movie, double start, double seconds, double fps,

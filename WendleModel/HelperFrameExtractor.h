@@ -23,6 +23,11 @@ public:
                    const Stop& stop) override;
     std::vector<QImage> loopFrames(const QString& movie, double start, double seconds, double fps, int width,
                                    const Stop& stop) override;
+    // The frame at `seconds` within side × side, turned upright and made a JPEG
+    // at `quality` (0 to 1) by the reader itself, so the bytes can go on as they
+    // are; empty when the file gives none (no movie, no video, no frame, the
+    // reader ended). Blocks: called off the GUI thread.
+    QByteArray frameAt(const QString& movie, double seconds, int side, double quality);
     int started() const { return helpers_.started() + searches_.started(); }
 
 private:

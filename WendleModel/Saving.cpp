@@ -138,6 +138,7 @@ void WendleModel::appDidBecomeActive() { checkOtherMac(); }
 void WendleModel::appWillResignActive() { saveNow(); }
 
 void WendleModel::appWillTerminate() {
+    videos_->stopCopies();  // a large video copy never holds up quitting
     // Pasted cards name picture files that may still be being written.
     pictures_->pasted().finishAll();
     saveAndWait();

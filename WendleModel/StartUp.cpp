@@ -153,7 +153,7 @@ std::unique_ptr<WendleModel> WendleModel::live(const QString& folder, Setup setu
     QTimer::singleShot(0, model.get(), [self] {
         if (self) self->retrySwitchOffs();
     });
-    model->copyVideosIn(std::nullopt);
+    model->videos().copyVideosIn(std::nullopt);
     QTimer::singleShot(0, model.get(), [self] {
         if (self) self->checkOtherMac();
     });

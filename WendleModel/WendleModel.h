@@ -598,7 +598,6 @@ public:
 
     // ---- Owned by features still to come (forwarded to WendleParts) ----
     void startLiveLinks();
-    void copyVideosIn(const std::optional<std::vector<QUuid>>& boards);
     void checkOtherMac();
     void forgetSharesIfServerChanged();
     void noteLocalTicks(const Boards& before) override;

@@ -3,7 +3,6 @@
 namespace wendle {
 
 void WendleParts::startLiveLinks(WendleModel&) {}
-void WendleParts::copyVideosIn(WendleModel&, const std::optional<std::vector<QUuid>>&) {}
 void WendleParts::checkOtherMac(WendleModel&) {}
 void WendleParts::forgetSharesIfServerChanged(WendleModel&) {}
 void WendleParts::noteLocalTicks(WendleModel&, const std::vector<std::shared_ptr<const Board>>&) {}

@@ -12,10 +12,9 @@ namespace wendle {
 class WendleModel;
 
 // The members of WendleModel that features still to be built own: live links,
-// copying outside videos into the store, boards waiting from the other
-// computer, forgetting links of a changed share service and local ticks for
-// phones. WendleModel declares each of them and forwards the call here; this
-// default does nothing.
+// boards waiting from the other computer, forgetting links of a changed share
+// service and local ticks for phones. WendleModel declares each of them and
+// forwards the call here; this default does nothing.
 //
 // Tests install a subclass that records the calls (tests/WendleModel). A
 // feature that builds one of these members gives WendleModel the real body and
@@ -26,8 +25,6 @@ public:
 
     // Restarts the live-link job (a quick pass 4 s and a full pass 60 s after the last change).
     virtual void startLiveLinks(WendleModel& model);
-    // Copies the outside videos of these boards (none: every board) into the store.
-    virtual void copyVideosIn(WendleModel& model, const std::optional<std::vector<QUuid>>& boards);
     // Looks for boards waiting on the share service for this computer.
     virtual void checkOtherMac(WendleModel& model);
     // Forgets the links made on another share service than the one configured now.

@@ -22,6 +22,7 @@
 #include "WendleModel/Pictures/PictureWordReader.h"
 #include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/WendleModel.h"
+#include "CameraJpeg.h"
 #include "StallProbe.h"
 
 #include <QBuffer>
@@ -56,27 +57,6 @@ public:
 };
 
 double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-// A photo-like picture: soft gradients under fine noise, so the JPEG is as
-// large and as slow to decode as a camera's.
-QByteArray cameraJpeg(int width, int height) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(7);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int n = static_cast<int>(random.bounded(24));
-            line[x] = qRgb((x * 200 / width + n) & 0xFF, (y * 180 / height + n) & 0xFF, ((x + y) * 90 / (width + height) + 60 + n) & 0xFF);
-        }
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(92);
-    writer.write(picture);
-    return bytes;
-}
 
 bool waitFor(const std::function<bool()>& done, int ms = 1'800'000) {
     QEventLoop loop;

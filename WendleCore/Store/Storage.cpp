@@ -71,7 +71,12 @@ const char* Storage::Problem::what() const noexcept {
 }
 
 const char* Storage::VideoCopyProblem::what() const noexcept {
-    return kind == Kind::noSpace ? "not enough free space for the video copy" : "the video could not be copied";
+    switch (kind) {
+    case Kind::noSpace: return "not enough free space for the video copy";
+    case Kind::stopped: return "the video copy was stopped";
+    case Kind::unreadable: break;
+    }
+    return "the video could not be copied";
 }
 
 // ---- making the store ----

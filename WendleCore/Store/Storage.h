@@ -100,7 +100,11 @@ public:
     };
 
     struct VideoCopyProblem : std::exception {
-        enum class Kind { noSpace, unreadable };
+        enum class Kind {
+            noSpace,     // the volume has too little free space for it
+            unreadable,  // the file could not be read or the copy written
+            stopped,     // the caller's stop flag was set: nothing is left behind
+        };
         Kind kind;
         std::int64_t bytes = 0;  // noSpace: the bytes needed (the size plus videoSpare)
 
@@ -219,7 +223,12 @@ public:
     std::set<QString> savedThisSession() const;
 
     // ---- video copies in videos ----
-    QString copyVideo(const QString& from, std::optional<std::int64_t> freeSpace = std::nullopt);
+    // A new copy of the file in videos, written under a hidden part name and
+    // given its final name once complete and synced; throws VideoCopyProblem.
+    // `stop`, when given, is read between chunks of 8 MiB: once set, the part
+    // file goes and the copy throws `stopped`.
+    QString copyVideo(const QString& from, std::optional<std::int64_t> freeSpace = std::nullopt,
+                      const std::atomic<bool>* stop = nullptr);
     QStringList videoCopies() const;
     std::optional<std::int64_t> videoCopySize(const QString& path) const;
     void removeVideoCopy(const QString& path);

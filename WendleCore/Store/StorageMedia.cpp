@@ -106,7 +106,7 @@ std::set<QString> Storage::savedThisSession() const {
 
 // ---- video copies ----
 
-QString Storage::copyVideo(const QString& from, std::optional<std::int64_t> freeSpace) {
+QString Storage::copyVideo(const QString& from, std::optional<std::int64_t> freeSpace, const std::atomic<bool>* stop) {
     using Kind = VideoCopyProblem::Kind;
     const QByteArray source = mediaEncoded(from);
     struct stat st {};
@@ -138,10 +138,16 @@ QString Storage::copyVideo(const QString& from, std::optional<std::int64_t> free
 
     constexpr std::size_t chunk = 8'388'608;
     bool ok = true;
+    bool stopped = false;
     {
         std::vector<char> buffer(chunk);
         std::int64_t count = 0;
         for (;;) {
+            if (stop && stop->load(std::memory_order_relaxed)) {
+                stopped = true;
+                ok = false;
+                break;
+            }
             const ssize_t n = ::read(in.fd.get(), buffer.data(), chunk);
             if (n < 0) {
                 if (errno == EINTR) continue;
@@ -161,7 +167,7 @@ QString Storage::copyVideo(const QString& from, std::optional<std::int64_t> free
     ok = ok && SafeFiles::renameNoReplace(folder.get(), temp.constData(), folder.get(), finalName.constData()) == 0;
     if (!ok) {
         ::unlinkat(folder.get(), temp.constData(), 0);
-        throw VideoCopyProblem(Kind::unreadable);
+        throw VideoCopyProblem(stopped ? Kind::stopped : Kind::unreadable);
     }
     SafeFiles::syncFolder(folder.get());
     return target;

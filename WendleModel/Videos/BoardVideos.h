@@ -2,6 +2,7 @@
 #include "Common/Tasks.h"
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/FrameExtractor.h"
+#include "WendleModel/Videos/VideoCopier.h"
 #include "WendleModel/Videos/VideoJob.h"
 
 #include <QImage>
@@ -92,6 +93,29 @@ private:
     std::set<QString> postersReading_;
     // Asks the current job's search, loops and copies to stop; a new flag for each new job.
     std::shared_ptr<std::atomic<bool>> videoStop_ = std::make_shared<std::atomic<bool>>(false);
+
+    // ---- Copies of the boards' videos in the store (BoardVideosCopies.cpp) ----
+public:
+    // Makes sure every video of these boards (none: every board) has its own
+    // copy in the store, so it plays when the user's file is moved or gone. Only
+    // the paths are taken here and claimed in videosBeingCopied; what exists and
+    // the copies are looked at and made on the copier's thread, and each copy
+    // made is recorded on every board with that path, without an undo step or
+    // edited stamp. Nothing is shown; a failure is logged once per path and kind.
+    void copyVideosIn(const std::optional<std::vector<QUuid>>& boards);
+    // Source paths whose copy is claimed or under way (in memory only).
+    const std::set<QString>& videosBeingCopied() const { return videosBeingCopied_; }
+    // Quitting: the copy under way ends at once, leaving nothing half-written,
+    // and nothing more is copied.
+    void stopCopies();
+
+private:
+    void landVideoCopy(const VideoCopier::Ended& ended);
+
+    std::set<QString> videosBeingCopied_;
+    std::set<std::pair<QString, int>> copyFailuresLogged_;  // path and problem kind
+    bool copiesStopped_ = false;
+    std::unique_ptr<VideoCopier> copier_;  // made with the first copy asked for
 };
 
 }  // namespace wendle

@@ -1,3 +1,4 @@
+#include "WendleMedia/JpegData.h"
 #include "WendleModel/Landing.h"
 #include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/Videos/VideoWork.h"
@@ -61,7 +62,7 @@ VideoPictures makeVideoPictures(const VideoJob& job, const QString& source, Stor
     VideoPictures made;
     if (!job.report) return made;
     for (const FrameExtractor::Frame* frame : framesAt(*job.report, job.picked)) {
-        const QByteArray jpeg = FrameExtractor::jpeg(frame->image, kStillQuality);
+        const QByteArray jpeg = jpegData(frame->image, kStillQuality);
         if (jpeg.isEmpty()) continue;
         try {
             made.stills.emplace_back(QUuid::createUuid(), storage.saveMedia(jpeg, QStringLiteral("jpg")),
@@ -166,9 +167,10 @@ BoardVideos::Task BoardVideos::addVideo() {
     }
 
     const QFuture<VideoCopyResult> copying =
-        QtConcurrent::run(&VideoWork::pool(), [storage = host_.storage(), movie = taken.url]() -> VideoCopyResult {
+        QtConcurrent::run(&VideoWork::pool(), [storage = host_.storage(), movie = taken.url,
+                                               stop = videoStop_]() -> VideoCopyResult {
             try {
-                return {storage->copyVideo(movie), nullptr};
+                return {storage->copyVideo(movie, std::nullopt, stop.get()), nullptr};
             } catch (...) {
                 return {std::nullopt, std::current_exception()};
             }

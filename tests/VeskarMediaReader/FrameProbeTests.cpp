@@ -1,6 +1,7 @@
 // Frames of movies read in the media reader: the poster's moment, the frame
 // asked for, the turn of a movie filmed sideways, and what is no movie.
 #include "VeskarMediaReader/FrameLine.h"
+#include "VeskarMediaReader/FramePictures.h"
 #include "VeskarMediaReader/MediaProbe.h"
 
 #include <QFile>
@@ -75,6 +76,12 @@ TEST(FrameProbe, PostersAndFramesOfRealMovies) {
         EXPECT_EQ(jpegSize(answer->jpeg), c.picture);
     }
     EXPECT_NEAR(MediaProbe::frame({wide, 96, std::nullopt}, 10)->duration, 30, 0.05);
+    // With a quality: turned upright by the reader, ready to send on.
+    const auto upright = MediaProbe::frame({sideways, 96, 1.0, 0.82}, 10);
+    ASSERT_TRUE(upright);
+    EXPECT_EQ(jpegSize(upright->jpeg), QSize(54, 96));
+    EXPECT_EQ(MediaProbe::quantiserOf(1.0), 2);
+    EXPECT_GT(MediaProbe::quantiserOf(0.5), MediaProbe::quantiserOf(0.82));
 }
 
 TEST(FrameProbe, WhatIsNoMovieGivesNoFrame) {
@@ -91,6 +98,14 @@ TEST(FrameProbe, WhatIsNoMovieGivesNoFrame) {
     const QByteArray bytes = whole.readAll();
     for (const QString& path : {put("text.mov", "not a movie at all"), dir.filePath("missing.mov"), dir.path()})
         EXPECT_FALSE(MediaProbe::frame({path, 96, std::nullopt}, 5)) << path.toStdString();
+    const QString sound = dir.filePath("sound.m4a");
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                           "sine=frequency=440:duration=2", sound}),
+              0);
+    const auto soundOnly = MediaProbe::frame({sound, 96, std::nullopt}, 5);
+    ASSERT_TRUE(soundOnly) << "a movie file, but without video";
+    EXPECT_TRUE(soundOnly->noVideo);
+    EXPECT_TRUE(soundOnly->jpeg.isEmpty());
     // A movie cut short keeps what its header says, read without harm.
     if (const auto cut = MediaProbe::frame({put("cut.mp4", bytes.left(bytes.size() / 3)), 96, std::nullopt}, 5)) {
         EXPECT_EQ(QSize(cut->width, cut->height), QSize(320, 240));
@@ -102,19 +117,29 @@ TEST(FrameLine, RequestsAndAnswersBothWaysAndNothingElse) {
     const FrameLine::Request at{"/tmp/b.mp4", 96, 12.5};
     EXPECT_EQ(FrameLine::parseRequest(FrameLine::requestLine(poster)), poster);
     EXPECT_EQ(FrameLine::parseRequest(FrameLine::requestLine(at)), at);
+    const FrameLine::Request forTheWeb{"/tmp/c.mp4", 2048, 1.0, 0.82};
+    EXPECT_EQ(FrameLine::parseRequest(FrameLine::requestLine(forTheWeb)), forTheWeb);
+    FrameLine::Answer soundOnly;
+    soundOnly.duration = 2;
+    soundOnly.noVideo = true;
+    EXPECT_EQ(FrameLine::parseAnswer(FrameLine::answerLine(soundOnly)),
+              std::optional<std::optional<FrameLine::Answer>>(soundOnly));
     const FrameLine::Answer answer{1920, 1080, 90, 31.2, 2.0, QByteArray("\xFF\xD8jpeg\x00bytes", 12)};
     EXPECT_EQ(FrameLine::parseAnswer(FrameLine::answerLine(answer)), std::optional<std::optional<FrameLine::Answer>>(answer));
     EXPECT_EQ(FrameLine::parseAnswer(FrameLine::answerLine(std::nullopt)),
               std::optional<std::optional<FrameLine::Answer>>(std::optional<FrameLine::Answer>()));
     for (const char* line : {R"({"read":"movie","path":"/a.mov"})", R"({"read":"frame","path":"","side":96})",
                              R"({"read":"frame","path":"/a","side":0})", R"({"read":"frame","path":"/a","side":99999})",
-                             R"({"read":"frame","path":"/a","side":96,"at":-1})", R"({"read":"frame","path":7,"side":96})",
+                             R"({"read":"frame","path":"/a","side":96,"at":-1})",
+                             R"({"read":"frame","path":"/a","side":96,"quality":1.5})",
+                             R"({"read":"frame","path":"/a","side":96,"quality":"fine"})", R"({"read":"frame","path":7,"side":96})",
                              "not json", "[]"})
         EXPECT_FALSE(FrameLine::parseRequest(line)) << line;
     for (const char* line : {R"({"facts":null})", R"({"frame":{"width":1,"height":1,"turn":45,"duration":1,"time":0}})",
                              R"({"frame":{"width":-1,"height":1,"turn":0,"duration":1,"time":0}})",
                              R"({"frame":{"width":1,"height":1,"turn":0,"duration":1,"time":0,"jpeg":"*not base64*"}})",
-                             R"({"frame":{"width":1,"height":1,"turn":0,"time":0}})", "{"})
+                             R"({"frame":{"width":1,"height":1,"turn":0,"time":0}})",
+                             R"({"frame":{"width":0,"height":0,"turn":0,"duration":1,"time":0,"noVideo":1}})", "{"})
         EXPECT_FALSE(FrameLine::parseAnswer(line)) << line;
     EXPECT_EQ(FrameLine::posterTime(30), 2.0);
     EXPECT_EQ(FrameLine::posterTime(5), 0.5);

@@ -190,6 +190,54 @@ TEST(SceneProbe, LoopsAreTheFramesAtTheirRateAndWhatIsNoVideoSaysWhy) {
     EXPECT_EQ(MediaProbe::loop({text.fileName(), 0, 1.6, 8, 480}, 20, quiet), SceneLine::LoopEnd{});
 }
 
+// The progress of a 10 s movie's 80 samples: at samples 0, 8, … 72, then once per scene.
+TEST(SceneProbe, ProgressIsSaidEveryEighthSampleThenOncePerScene) {
+    QTemporaryDir dir;
+    const QString ten = ffmpegMakes(dir, "ten.mp4", {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=10",
+                                                     "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(ten.isEmpty());
+    std::vector<double> progress;
+    const SceneLine::ScenesEnd end = MediaProbe::scenes({ten, 24, 96}, 60, [&](const QByteArray& line) {
+        const auto h = SceneLine::parse(line.chopped(1));
+        if (h && std::holds_alternative<SceneLine::Progress>(*h)) progress.push_back(std::get<SceneLine::Progress>(*h).fraction);
+    });
+    ASSERT_TRUE(std::holds_alternative<SceneLine::Scenes>(end));
+    const std::size_t scenes = std::get<SceneLine::Scenes>(end).ranges.size();
+    ASSERT_EQ(progress.size(), 10 + scenes);
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_DOUBLE_EQ(progress[i], i * 8 * 0.7 / 80) << i;
+    for (std::size_t k = 1; k <= scenes; ++k) EXPECT_NEAR(progress[9 + k], 0.7 + 0.3 * k / scenes, 1e-12) << k;
+}
+
+// Sound from 0 s, its video only from 2 s to 12 s: the samples and scenes lie
+// within the video's own stretch, on the movie's clock.
+TEST(SceneProbe, AVideoThatStartsLateKeepsNoSceneBeforeIt) {
+    QTemporaryDir dir;
+    const QString video = ffmpegMakes(dir, "video.mp4", {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=10",
+                                                         "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(video.isEmpty());
+    const QString late = ffmpegMakes(dir, "late.mp4", {"-f", "lavfi", "-i", "sine=frequency=440:duration=12", "-itsoffset",
+                                                       "2", "-i", video, "-map", "0:a", "-map", "1:v", "-c:v", "copy"});
+    ASSERT_FALSE(late.isEmpty());
+    std::vector<SceneLine::Found> found;
+    const SceneLine::ScenesEnd end = MediaProbe::scenes({late, 24, 96}, 60, [&](const QByteArray& line) {
+        const auto h = SceneLine::parse(line.chopped(1));
+        if (h && std::holds_alternative<SceneLine::Found>(*h)) found.push_back(std::get<SceneLine::Found>(*h));
+    });
+    ASSERT_TRUE(std::holds_alternative<SceneLine::Scenes>(end));
+    const SceneLine::Scenes& scenes = std::get<SceneLine::Scenes>(end);
+    EXPECT_NEAR(scenes.duration, 12, 0.05);
+    ASSERT_FALSE(scenes.ranges.empty());
+    EXPECT_DOUBLE_EQ(scenes.ranges.front().first, 2.0);
+    EXPECT_NEAR(scenes.ranges.back().second, 12, 0.05);
+    for (const auto& [low, high] : scenes.ranges) EXPECT_GT(high, low);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front().scene, 0) << "scenes count only from the video's start";
+    for (const SceneLine::Found& f : found) {
+        EXPECT_GE(f.time, 2.0);
+        EXPECT_GE(f.time, scenes.ranges[static_cast<std::size_t>(f.scene)].first - 0.021);
+    }
+}
+
 TEST(SceneLine, LinesBothWaysAndNothingElse) {
     const SceneLine::ScenesRequest search{"/tmp/a take.mov", 40, 960};
     const SceneLine::LoopRequest loop{"/tmp/b.mp4", 3.25, 1.6, 8, 480};

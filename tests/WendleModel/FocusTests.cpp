@@ -103,46 +103,4 @@ TEST_F(FocusTest, OneKindOfPickAtATime) {
     }
 }
 
-// Records which boards the page rule asks to copy videos in for.
-class VideoCopies : public WendleParts {
-public:
-    explicit VideoCopies(std::shared_ptr<QStringList> calls) : calls_(std::move(calls)) {}
-    void copyVideosIn(WendleModel&, const std::optional<std::vector<QUuid>>& boards) override {
-        QStringList ids;
-        for (const QUuid& b : boards.value_or(std::vector<QUuid>{})) ids << b.toString(QUuid::WithoutBraces).right(2);
-        *calls_ << (boards ? ids.join(u',') : QStringLiteral("all"));
-    }
-
-private:
-    std::shared_ptr<QStringList> calls_;
-};
-
-TEST_F(FocusTest, OpeningABoardCopiesItsVideosInOncePerNewBoard) {
-    using Screen = WendleModel::Screen;
-    auto screen = [](Screen::Kind kind) { return Screen{kind, {}}; };
-    WendleModel::Setup s = setup();
-    s.parts = std::make_unique<VideoCopies>(calls);
-    WendleModel m(nullptr, std::move(s));
-    m.setSelection(id(20));
-
-    const std::vector<std::pair<Screen, const char*>> steps{
-        {Screen::board(id(1)), "01"},  // from home
-        {Screen::board(id(1)), ""},    // the same board again
-        {Screen::board(id(2)), "02"},  // another board
-        {Screen::home(), ""},
-        {screen(Screen::Kind::layouts), ""},
-        {screen(Screen::Kind::shared), ""},
-        {screen(Screen::Kind::settings), ""},
-        {Screen::board(id(2)), "02"},  // back from settings
-    };
-    for (const auto& [page, copied] : steps) {
-        calls->clear();
-        m.setScreen(page);
-        EXPECT_EQ(calls->join(u' '), QString::fromLatin1(copied));
-    }
-    // The page rule leaves focus and tab alone.
-    EXPECT_EQ(m.selection(), id(20));
-    EXPECT_EQ(m.tab(), WendleModel::BoardTab::board);
-}
-
 }  // namespace

@@ -33,9 +33,6 @@ void FakeClock::advance(double seconds) {
 }
 
 void Recorder::startLiveLinks(WendleModel&) { *calls_ << QStringLiteral("startLiveLinks"); }
-void Recorder::copyVideosIn(WendleModel&, const std::optional<std::vector<QUuid>>& boards) {
-    *calls_ << (boards ? QStringLiteral("copyVideosIn(some)") : QStringLiteral("copyVideosIn(all)"));
-}
 void Recorder::checkOtherMac(WendleModel&) { *calls_ << QStringLiteral("checkOtherMac"); }
 void Recorder::forgetSharesIfServerChanged(WendleModel&) { *calls_ << QStringLiteral("forgetSharesIfServerChanged"); }
 void Recorder::noteLocalTicks(WendleModel&, const std::vector<std::shared_ptr<const Board>>&) {

@@ -6,6 +6,8 @@
 #include "Harness.h"
 #include "Support/ScriptedFrames.h"
 
+#include "WendleMedia/JpegData.h"
+#include "WendleMedia/WebCopy.h"
 #include "WendleModel/HelperFrameExtractor.h"
 
 #include <QBuffer>
@@ -216,7 +218,7 @@ TEST(FramePicks, BestPicksJpegAndGif) {
 
     QImage red(64, 36, QImage::Format_RGB32);
     red.fill(Qt::red);
-    const QImage back = QImage::fromData(FrameExtractor::jpeg(red, 0.85), "JPEG");
+    const QImage back = QImage::fromData(jpegData(red, 0.85), "JPEG");
     EXPECT_EQ(back.size(), red.size());
     EXPECT_GT(back.pixelColor(32, 18).red(), 230);
 
@@ -275,6 +277,16 @@ TEST(HelperFrames, SearchesAndLoopsOfARealMovieThroughTheMediaReader) {
     const std::vector<QImage> loop = frames.loopFrames(two, 4.0, 1.6, 8, 160, nullptr);
     ASSERT_EQ(loop.size(), 12u);
     EXPECT_EQ(loop[0].size(), QSize(160, 90));
+    // The loop as a GIF: twelve pictures, played again for ever, each for 0.125 s.
+    QByteArray gif = FrameExtractor::gif(loop, 0.125);
+    QBuffer gifBuffer(&gif);
+    QImageReader gifReader(&gifBuffer, "gif");
+    EXPECT_EQ(gifReader.imageCount(), 12);
+    EXPECT_EQ(gifReader.loopCount(), -1);
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_FALSE(gifReader.read().isNull()) << i;
+        EXPECT_NEAR(gifReader.nextImageDelay(), 125, 10) << i;
+    }
 
     const auto kindOf = [&](const QString& path, const FrameExtractor::Stop& stop) {
         try {
@@ -294,12 +306,70 @@ TEST(HelperFrames, SearchesAndLoopsOfARealMovieThroughTheMediaReader) {
               0);
     EXPECT_EQ(kindOf(text.fileName(), nullptr), FrameExtractor::Problem::Kind::unreadable);
     EXPECT_EQ(kindOf(sound, nullptr), FrameExtractor::Problem::Kind::noVideoTrack);
+    try {
+        frames.info(sound);
+        ADD_FAILURE() << "a sound file has no facts";
+    } catch (const FrameExtractor::Problem& problem) {
+        EXPECT_EQ(problem.kind, FrameExtractor::Problem::Kind::noVideoTrack);
+    }
     EXPECT_THROW(frames.loopFrames(text.fileName(), 0, 1.6, 8, 160, nullptr), FrameExtractor::Problem);
     auto stop = std::make_shared<std::atomic<bool>>(true);
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(kindOf(two, stop), FrameExtractor::Problem::Kind::stopped);
     EXPECT_LT(clock.elapsed(), 2000);
+}
+
+// A web poster: the frame near 1 s, upright and at most 2048 long, as the
+// reader's own JPEG; nothing for what has no picture there, the reader unharmed.
+TEST(HelperFrames, WebPostersThroughTheMediaReader) {
+    QTemporaryDir dir;
+    const auto make = [&](const QString& name, const QStringList& input) {
+        const QString path = dir.filePath(name);
+        EXPECT_EQ(QProcess::execute("ffmpeg", QStringList{"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i"} +
+                                                  input + QStringList{path}),
+                  0);
+        return path;
+    };
+    // Red, green only from 0.9 s to 1.1 s.
+    const QString three = make("three.mp4", {"color=c=red:size=2560x1440:rate=25:duration=3", "-vf",
+                                             "drawbox=c=green:t=fill:enable='between(t,0.9,1.1)'", "-pix_fmt", "yuv420p"});
+    const QString sideways = dir.filePath("sideways.mp4");
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-i", three, "-c", "copy",
+                                           "-metadata:s:v:0", "rotate=90", sideways}),
+              0);
+    const QString sound = make("sound.m4a", {"sine=frequency=440:duration=2"});
+    QFile whole(three);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QFile cut(dir.filePath("cut.mp4"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() / 5));
+    cut.close();
+    QFile text(dir.filePath("notes.mov"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a movie");
+    text.close();
+
+    HelperFrameExtractor frames(HelperFrameExtractor::programPath());
+    const WebCopy::FrameAt frameAt = [&](const QString& movie, double seconds, int side, double quality) {
+        return frames.frameAt(movie, seconds, side, quality);
+    };
+    const struct {
+        QString movie;
+        QSize size;
+    } posters[] = {{three, {2048, 1152}}, {sideways, {1152, 2048}}};
+    for (const auto& p : posters) {
+        SCOPED_TRACE(p.movie.toStdString());
+        const QByteArray jpeg = WebCopy::poster(p.movie, frameAt);
+        const QImage poster = QImage::fromData(jpeg, "JPEG");
+        EXPECT_EQ(poster.size(), p.size);
+        EXPECT_GT(poster.pixelColor(poster.width() / 2, poster.height() / 2).green(), 100) << "the frame at 1 s";
+        EXPECT_LT(poster.pixelColor(poster.width() / 2, poster.height() / 2).red(), 100);
+    }
+    for (const QString& none : {sound, cut.fileName(), text.fileName(), dir.filePath("missing.mp4")})
+        EXPECT_TRUE(WebCopy::poster(none, frameAt).isEmpty()) << none.toStdString();
+    EXPECT_FALSE(WebCopy::poster(three, frameAt).isEmpty()) << "the reader still answers";
 }
 
 }  // namespace

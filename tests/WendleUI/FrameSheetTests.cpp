@@ -18,6 +18,7 @@
 #include "WendleUI/Video/GifTag.h"
 #include "WendleUI/Video/VideoSheet.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -39,8 +40,11 @@ protected:
         frames->script("first.mov", ScriptedFrames::facts(75, 16.0 / 9, QColor(Qt::red)));
         frames->scriptReport("first.mov", ScriptedFrames::report(std::vector<double>(30, 2.0)));
     }
-    QString movie(const QString& name) const {
-        const QString path = dir.filePath(name);
+    // `inStore`: in the store's videos folder, as a video added through the
+    // sheet is, so opening its board copies nothing.
+    QString movie(const QString& name, bool inStore = false) const {
+        if (inStore) QDir().mkpath(dir.filePath("store/videos"));
+        const QString path = dir.filePath(inStore ? "store/videos/" + name : name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(2048, 'v'));
@@ -74,7 +78,7 @@ protected:
 };
 
 TEST_F(FrameSheetTest, FindFramesOnAHeroTileTicksPicksAndAddsFrames) {
-    const HeroVideo first{movie("first.mov"), "first.mov", 75, 16.0 / 9, std::nullopt};
+    const HeroVideo first{movie("first.mov", true), "first.mov", 75, 16.0 / 9, std::nullopt};
     BoardView& view = open(heroBoard(first));
     BoardCanvas& canvas = *view.canvas();
     HeroVideoBox* tile = canvas.boardScene().heroBoxes().box("video:" + first.path);
@@ -195,7 +199,7 @@ TEST_F(FrameSheetTest, APickedVideoCardFindsItsFrames) {
     Board b = board(1, QStringLiteral("Cards"), LayoutKind::blank);
     b.sections.clear();
     FreeCard video(id(5), FreeKind::video, 100, 100, 420);
-    video.video = HeroVideo{movie("first.mov"), "first.mov", 75, 16.0 / 9, std::nullopt};
+    video.video = HeroVideo{movie("first.mov", true), "first.mov", 75, 16.0 / 9, std::nullopt};
     b.free = {video};
     BoardView& view = open(b);
     BoardCanvas& canvas = *view.canvas();

@@ -13,6 +13,7 @@
 #include "WendleUI/Video/VideoSheet.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMimeData>
 #include <QLabel>
@@ -33,8 +34,11 @@ protected:
         frames->script("first.mov", ScriptedFrames::facts(12, 16.0 / 9, QColor(Qt::red)));
         frames->script("second.mov", ScriptedFrames::facts(125.7, 16.0 / 9, QColor(Qt::green)));
     }
-    QString movie(const QString& name) const {
-        const QString path = dir.filePath(name);
+    // `inStore`: in the store's videos folder, as a video added through the
+    // sheet is, so opening its board copies nothing.
+    QString movie(const QString& name, bool inStore = false) const {
+        if (inStore) QDir().mkpath(dir.filePath("store/videos"));
+        const QString path = dir.filePath(inStore ? "store/videos/" + name : name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(2048, 'v'));
@@ -138,8 +142,8 @@ TEST_F(HeroVideoTest, AMovieThatCannotBeOpenedIsSaidAndCannotBeAdded) {
 // Two hero videos: their posters, badges and lengths; the strip's button takes
 // off only its own video; a tile clicked is picked and Delete takes it off.
 TEST_F(HeroVideoTest, HeroBoxesShowTheirVideosAndTakeThemOff) {
-    const HeroVideo first{movie("first.mov"), "first.mov", 12, 16.0 / 9, std::nullopt};
-    const HeroVideo second{movie("second.mov"), "second.mov", 125.7, 16.0 / 9, std::nullopt};
+    const HeroVideo first{movie("first.mov", true), "first.mov", 12, 16.0 / 9, std::nullopt};
+    const HeroVideo second{movie("second.mov", true), "second.mov", 125.7, 16.0 / 9, std::nullopt};
     BoardView& view = open({heroBoard(3, {first, second})}, id(3));
     BoardCanvas& canvas = *view.canvas();
     HeroVideoBoxes& boxes = canvas.boardScene().heroBoxes();

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <atomic>
 #include <sys/stat.h>
 
 using namespace wendle;
@@ -95,6 +97,27 @@ TEST_F(StoreTest, VideoCopyKeepsTheSpareRoomAndTheExtension) {
     EXPECT_EQ(mediaProblemOf([&] { store->removeVideoCopy(store->mediaFolder() + "/x.mov"); }),
               Storage::Problem(StorageProblemKind::outsideFolder, store->mediaFolder() + "/x.mov"));
     EXPECT_EQ(store->videoCopySize(store->mediaFolder() + "/x.mov"), std::nullopt);
+}
+
+// A stop asked for between two chunks: the part written so far goes, and the
+// copy says it was stopped; a flag left unset copies as before.
+TEST_F(StoreTest, AStoppedVideoCopyLeavesNothing) {
+    QTemporaryDir src;
+    const QString big = src.path() + "/big.mov";
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(std::int64_t(40) << 20));  // five chunks, sparse
+    }
+    auto store = open();
+    std::atomic<bool> stop{true};
+    EXPECT_EQ(videoProblemOf([&] { store->copyVideo(big, 1LL << 60, &stop); }),
+              Storage::VideoCopyProblem(Storage::VideoCopyProblem::Kind::stopped));
+    EXPECT_TRUE(names(store->videosFolder()).isEmpty()) << "no part file is left";
+    stop = false;
+    const QString copy = store->copyVideo(big, 1LL << 60, &stop);
+    EXPECT_EQ(store->videoCopySize(copy), std::int64_t(40) << 20);
+    EXPECT_EQ(names(store->videosFolder()), QStringList{QFileInfo(copy).fileName()});
 }
 
 TEST_F(StoreTest, UnreadableVideoLeavesNothing) {

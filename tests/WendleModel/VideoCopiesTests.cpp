@@ -1,0 +1,245 @@
+// The boards' videos copied into a real store in the background: one copy for
+// a path however many videos have it, recorded without an undo step, a copy
+// that does not count made again, files of the store and missing files left
+// alone, a full volume refused and tried again, an edit made meanwhile kept,
+// and quitting during a large copy ending it at once with nothing left behind.
+#include "Harness.h"
+#include "Support/TestVolumes.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+HeroVideo heroAt(const QString& path, std::optional<QString> copy = std::nullopt) {
+    return HeroVideo{path, QFileInfo(path).fileName(), 12, 16.0 / 9, std::move(copy)};
+}
+
+class VideoCopiesTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        QDir().mkpath(dir.filePath("in"));
+    }
+    QString userFile(const QString& name, const QByteArray& bytes = QByteArray(4096, 'v')) const {
+        QFile f(dir.filePath("in/" + name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+    void open(const std::vector<Board>& boards) {
+        storeBoards(boards);
+        store = openStore();
+        model = std::make_unique<WendleModel>(store, setup());
+    }
+    // Waits until no copy is claimed or under way.
+    bool copiesEnded() const {
+        return waitFor([&] { return model->videos().videosBeingCopied().empty(); });
+    }
+    // Every name in the videos folder, hidden part files too.
+    QStringList inVideos() const {
+        return QDir(store->videosFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+    std::vector<HeroVideo> videosOf(int n) const { return model->board(id(n))->allVideos(); }
+};
+
+TEST_F(VideoCopiesTest, OnePathOnTwoBoardsIsCopiedOnceAndRecordedQuietlyOnEvery) {
+    const QString take = userFile("take.mov");
+    Board one = board(1);
+    one.setHeroVideos({heroAt(take), heroAt(take)});
+    Board two = board(2);
+    FreeCard card(id(21), FreeKind::video, 100, 300);
+    card.video = heroAt(take);
+    two.free = {card};
+    open({one, two});
+    const Date editedBefore = model->board(id(1))->edited;
+
+    model->videos().copyVideosIn(std::nullopt);
+    EXPECT_EQ(model->videos().videosBeingCopied(), std::set<QString>{take}) << "claimed at once, on the GUI thread";
+    ASSERT_TRUE(copiesEnded());
+    ASSERT_EQ(inVideos().size(), 1u) << "copied once";
+    const QString copy = store->videosFolder() + u'/' + inVideos()[0];
+    for (int n : {1, 2})
+        for (const HeroVideo& v : videosOf(n)) EXPECT_EQ(v.copy, copy) << n;
+    QFile copied(copy);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), QByteArray(4096, 'v'));
+    for (int n : {1, 2}) EXPECT_EQ(undoSteps(*model, WendleModel::UndoScope::of(id(n))), 0u);
+    EXPECT_EQ(model->board(id(1))->edited, editedBefore);
+}
+
+// A board opened while the start-up copy still runs claims nothing again; each
+// new board page asks for its own videos, the same page again does not.
+TEST_F(VideoCopiesTest, ABoardOpenedWhileItsVideoIsCopiedStartsNoSecondCopy) {
+    const QString take = userFile("take.mov");
+    const QString other = userFile("other.mov");
+    Board one = board(1);
+    one.setHeroVideos({heroAt(take)});
+    Board two = board(2);
+    two.setHeroVideos({heroAt(take), heroAt(other)});
+    open({one, two});
+
+    model->videos().copyVideosIn(std::nullopt);
+    ASSERT_EQ(model->videos().videosBeingCopied().size(), 2u);
+    // Nothing can land before the event loop runs: both copies are still going.
+    model->setScreen(WendleModel::Screen::board(id(2)));
+    EXPECT_EQ(model->videos().videosBeingCopied().size(), 2u);
+    ASSERT_TRUE(copiesEnded());
+    EXPECT_EQ(inVideos().size(), 2u) << "one copy of each file";
+
+    using Screen = WendleModel::Screen;
+    const struct {
+        Screen page;
+        bool claims;
+    } steps[] = {
+        {Screen::board(id(2)), false},  // the same board again
+        {Screen::home(), false},
+        {Screen{Screen::Kind::settings, {}}, false},
+        {Screen::board(id(2)), true},  // back from settings
+        {Screen::board(id(1)), true},
+    };
+    model->setSelection(id(20));
+    for (const auto& step : steps) {
+        model->setScreen(step.page);
+        EXPECT_EQ(!model->videos().videosBeingCopied().empty(), step.claims);
+        ASSERT_TRUE(copiesEnded());
+    }
+    EXPECT_EQ(inVideos().size(), 2u) << "copies that count are kept, never made again";
+    // The page rule leaves focus and tab alone.
+    EXPECT_EQ(model->selection(), id(20));
+    EXPECT_EQ(model->tab(), WendleModel::BoardTab::board);
+}
+
+TEST_F(VideoCopiesTest, OnlyACopyInsideTheVideosFolderCountsAndTheStoresOwnFilesAreNeverCopied) {
+    store = openStore();
+    QDir().mkpath(store->videosFolder());
+    const QString inside = store->videosFolder() + "/kept.mov";
+    QFile keptFile(inside);
+    ASSERT_TRUE(keptFile.open(QIODevice::WriteOnly));
+    keptFile.write("kept");
+    keptFile.close();
+    const QString outsideCopy = userFile("elsewhere.mov");
+    const QString linked = store->videosFolder() + "/linked.mov";
+    ASSERT_TRUE(QFile::link(outsideCopy, linked));
+
+    const struct {
+        const char* what;
+        HeroVideo video;
+        bool copiedAgain;
+    } cases[] = {
+        {"a copy that was deleted", heroAt(userFile("a.mov"), store->videosFolder() + "/gone.mov"), true},
+        {"a copy outside the videos folder", heroAt(userFile("b.mov"), outsideCopy), true},
+        {"a copy that links out of the videos folder", heroAt(userFile("c.mov"), linked), true},
+        {"a copy that counts", heroAt(userFile("d.mov"), inside), false},
+        {"a file inside the videos folder", heroAt(inside), false},
+        {"a missing file", heroAt(dir.filePath("in/missing.mov")), false},
+    };
+    Board one = board(1);
+    std::vector<HeroVideo> heroes;
+    for (const auto& c : cases) heroes.push_back(c.video);
+    one.setHeroVideos(heroes);
+    open({one});
+    const QStringList before = inVideos();
+
+    model->videos().copyVideosIn(std::vector<QUuid>{id(1)});
+    ASSERT_TRUE(copiesEnded());
+    const std::vector<HeroVideo> after = videosOf(1);
+    ASSERT_EQ(after.size(), std::size(cases));
+    int made = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        if (cases[i].copiedAgain) {
+            ++made;
+            ASSERT_TRUE(after[i].copy);
+            EXPECT_NE(after[i].copy, cases[i].video.copy);
+            EXPECT_EQ(QFileInfo(*after[i].copy).absolutePath(), store->videosFolder());
+            EXPECT_TRUE(QFileInfo(*after[i].copy).isFile());
+        } else {
+            EXPECT_EQ(after[i].copy, cases[i].video.copy) << "nothing recorded";
+        }
+    }
+    EXPECT_EQ(inVideos().size(), static_cast<std::size_t>(before.size() + made));
+    EXPECT_TRUE(QFileInfo(outsideCopy).isFile()) << "the user's file is only read";
+}
+
+// The copy needs the file and a gigabyte spare: a 64 MiB store refuses every
+// copy, and the next visit to the board tries again.
+TEST_F(VideoCopiesTest, ACopyRefusedForSpaceIsTriedAgainOnTheNextVisit) {
+    TestVolumes::Volume::Options small;
+    small.sizeMiB = 64;
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs, small);
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    const QString root = volume.mountPoint() + "/veskar wendle";
+    QDir().mkdir(root);
+    const QString take = userFile("take.mov");
+    Board one = board(1);
+    one.setHeroVideos({heroAt(take)});
+    Storage(root, volume.mountPoint()).saveBoards({one});
+    store = std::make_shared<Storage>(root, volume.mountPoint());
+    model = std::make_unique<WendleModel>(store, setup());
+
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        model->setScreen(WendleModel::Screen::home());
+        model->setScreen(WendleModel::Screen::board(id(1)));
+        EXPECT_EQ(model->videos().videosBeingCopied(), std::set<QString>{take});
+        ASSERT_TRUE(copiesEnded());
+        EXPECT_FALSE(videosOf(1)[0].copy);
+        EXPECT_TRUE(inVideos().isEmpty());
+    }
+}
+
+TEST_F(VideoCopiesTest, ABoardEditedWhileItsCopyRunsKeepsTheEdit) {
+    const QString take = userFile("take.mov");
+    Board one = board(1);
+    one.setHeroVideos({heroAt(take)});
+    open({one});
+    model->setScreen(WendleModel::Screen::board(id(1)));  // starts its copy
+    ASSERT_FALSE(model->videos().videosBeingCopied().empty());
+    model->update(id(1), [](Board& b) { b.title = "Renamed while copying"; });
+    ASSERT_TRUE(copiesEnded());
+    EXPECT_EQ(model->board(id(1))->title, "Renamed while copying");
+    ASSERT_TRUE(videosOf(1)[0].copy);
+    model->undo();
+    EXPECT_NE(model->board(id(1))->title, "Renamed while copying");
+    EXPECT_TRUE(videosOf(1)[0].copy) << "the copy is recorded in the undo history too";
+}
+
+// Quitting, either way, during the copy of a 2 GiB file: it ends between two
+// chunks, without waiting for the rest, and its part file goes.
+TEST_F(VideoCopiesTest, QuittingDuringALargeCopyEndsItAtOnceAndLeavesNoPartFile) {
+    const QString large = userFile("large.mov", {});
+    {
+        QFile f(large);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(std::int64_t(2) << 30));  // sparse: nothing is written
+    }
+    Board one = board(1);
+    one.setHeroVideos({heroAt(large)});
+    open({one});
+    for (const bool destroyed : {true, false}) {
+        SCOPED_TRACE(destroyed ? "the model destroyed" : "the program quits");
+        if (!model) model = std::make_unique<WendleModel>(store, setup());
+        model->videos().copyVideosIn(std::nullopt);
+        ASSERT_TRUE(waitFor([&] { return !inVideos().isEmpty(); })) << "the part file is being written";
+        QElapsedTimer clock;
+        clock.start();
+        if (destroyed) {
+            model.reset();
+        } else {
+            model->appWillTerminate();
+            ASSERT_TRUE(copiesEnded());
+            EXPECT_FALSE(videosOf(1)[0].copy);
+            model.reset();
+        }
+        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_TRUE(inVideos().isEmpty()) << inVideos().join(", ").toStdString();
+    }
+}
+
+}  // namespace
