@@ -1,5 +1,6 @@
 #include "Common/Log.h"
 #include "WendleCore/Board/MissingShotList.h"
+#include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleParts.h"
@@ -48,6 +49,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     trash_ = std::make_unique<BoardTrash>(static_cast<FeatureHost&>(*this));
     pictures_ = std::make_unique<BoardPictures>(static_cast<FeatureHost&>(*this));
     videos_ = std::make_unique<BoardVideos>(static_cast<FeatureHost&>(*this), std::move(setup.frames));
+    documentCards_ = std::make_unique<BoardDocuments>(static_cast<FeatureHost&>(*this));
     search_ = std::make_unique<BoardSearch>(static_cast<FeatureHost&>(*this), std::move(setup.pictureWords));
     saves_ = std::make_unique<SaveQueue>([this](const SaveQueue::Ended& ended) { saveEnded(ended); }, this);
     macID_ = makeMacID();

@@ -45,6 +45,8 @@
 
 namespace wendle {
 
+class BoardDocuments;
+
 // The planning area's one model object. Every planning view reads it and
 // calls its operations. It lives on the GUI thread (the thread that makes it)
 // and every public member asserts that thread in debug builds.
@@ -157,6 +159,7 @@ public:
     BoardSearch& search() const { return *search_; }
     SavedLayouts& layouts() const { return *layouts_; }
     BoardVideos& videos() const { return *videos_; }
+    BoardDocuments& documents() const { return *documentCards_; }
 
     // ---- Fields ----
     const Boards& boards() const override;
@@ -736,6 +739,7 @@ private:
     std::unique_ptr<BoardSearch> search_;
     std::unique_ptr<SavedLayouts> layouts_;
     std::unique_ptr<BoardVideos> videos_;
+    std::unique_ptr<BoardDocuments> documentCards_;
     std::optional<LastRecord> lastRecord_;
     std::optional<Date> lastNudge_;
     std::function<bool()> isTyping_;

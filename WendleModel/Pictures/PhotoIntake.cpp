@@ -1,6 +1,7 @@
 #include "WendleModel/Pictures/PhotoIntake.h"
 
 #include "Common/Log.h"
+#include "Common/SafeFiles.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/Pictures/RawPreviews.h"
 #include "WendleModel/WendleLog.h"
@@ -13,6 +14,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <fcntl.h>
 
 namespace wendle::PhotoIntake {
 
@@ -87,8 +89,13 @@ Landed landed(const QFuture<Taken>& taken) {
 }
 
 std::optional<QByteArray> readDocument(const QString& path) {
-    QFile file(path);
-    if (QFileInfo(path).size() > kDocumentLimit || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    // Only a regular file (a link followed): a FIFO named "x.pdf" never holds a pool thread.
+    const QByteArray name = QFile::encodeName(path);
+    SafeFiles::Opened opened = SafeFiles::openForReading(AT_FDCWD, name.constData(), {SafeFiles::Links::follow});
+    if (!opened.fd.ok()) return std::nullopt;
+    QFile file;
+    if (!file.open(opened.fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || file.size() > kDocumentLimit)
+        return std::nullopt;
     QByteArray bytes = file.read(kDocumentLimit + 1);
     if (bytes.size() > kDocumentLimit || file.error() != QFileDevice::NoError) return std::nullopt;
     return bytes;

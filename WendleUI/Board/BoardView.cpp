@@ -1,5 +1,6 @@
 #include "WendleUI/Board/BoardView.h"
 
+#include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleModel/SystemPasteboard.h"
 #include "WendleUI/Board/AddBar.h"
 #include "WendleUI/Board/AddBarWords.h"
@@ -120,6 +121,8 @@ void BoardView::connectTools() {
     hooks.takeColours = [this](const QUuid& card, const QUuid& board) {
         if (const auto shown = pictureCard(card, board)) model_.takeColours(*shown->media, shown, board);
     };
+    // A document card opens the document viewer.
+    hooks.openFile = [this](const QUuid& card, const QUuid& board) { model_.documents().setOpenFile(OpenFile{board, card}); };
     canvas_->setCardHooks(hooks);
     // A section's pictures: the crop sheet, and colours taken from one set at the view's middle.
     TileHooks tiles;
