@@ -12,7 +12,9 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPlainTextEdit>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -79,23 +81,32 @@ void FileViewer::showDocument(const QString& file) {
         body_->addWidget(pages_, 1);
         return;
     }
-    text_ = new QPlainTextEdit(this);
+    text_ = new QTextEdit(this);
     text_->setObjectName(QStringLiteral("documentText"));
     text_->setReadOnly(true);
+    text_->setAcceptRichText(false);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text_->setFrameShape(QFrame::NoFrame);
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text_->setFont(planningFont(13.5));
-    text_->setMaximumWidth(kTextWidth + 2 * 28);
+    // At most 680 wide inside its 28 points of padding, from the leading edge.
     text_->document()->setDocumentMargin(28);
+    text_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    text_->setLineWrapColumnOrWidth(kTextWidth + 2 * 28);
     text_->viewport()->setAutoFillBackground(false);
     text_->setFocusPolicy(Qt::StrongFocus);
     shown_ = text_;
-    body_->addWidget(text_, 1, Qt::AlignLeft);
+    body_->addWidget(text_, 1);
     using Read = std::optional<QString>;
     Tasks::whenFinished<Read>(this, model_.documents().readBrief(QUrl::fromLocalFile(file)), [this](const QFuture<Read>& f) {
         const Read text = f.resultCount() ? f.result() : std::nullopt;
         text_->setPlainText(text ? *text : DocumentWords::unreadable());
+        // 3 points between lines.
+        QTextCursor all(text_->document());
+        all.select(QTextCursor::Document);
+        QTextBlockFormat spaced;
+        spaced.setLineHeight(3, QTextBlockFormat::LineDistanceHeight);
+        all.mergeBlockFormat(spaced);
     });
 }
 

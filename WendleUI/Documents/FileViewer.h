@@ -5,7 +5,7 @@
 #include <QDialog>
 
 class QLabel;
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 class QVBoxLayout;
 
@@ -35,7 +35,7 @@ public:
     QPushButton* doneButton() const { return done_; }
     // What shows the document: none until it is known, or when there is none.
     PdfPagesView* pagesView() const { return pages_; }
-    QPlainTextEdit* textView() const { return text_; }
+    QTextEdit* textView() const { return text_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -51,7 +51,7 @@ private:
     QPushButton* done_ = nullptr;
     QWidget* shown_ = nullptr;  // the document's view, once made
     PdfPagesView* pages_ = nullptr;
-    QPlainTextEdit* text_ = nullptr;
+    QTextEdit* text_ = nullptr;
 };
 
 }  // namespace wendle

@@ -13,7 +13,7 @@
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QFile>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -117,7 +117,7 @@ TEST_F(FileViewerTest, OtherDocumentsShowTheirTextOrSayTheyCannotBeRead) {
     ASSERT_TRUE(waitFor([&] { return !viewer->textView()->toPlainText().isEmpty(); }));
     EXPECT_EQ(viewer->textView()->toPlainText(), QString::fromUtf8(markdown));
     EXPECT_TRUE(viewer->textView()->isReadOnly());
-    EXPECT_LE(viewer->textView()->width(), FileViewer::kTextWidth + 56);
+    EXPECT_EQ(viewer->textView()->lineWrapColumnOrWidth(), FileViewer::kTextWidth + 56);
     // Return closes it, as "Done" does.
     QTest::keyClick(viewer, Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
