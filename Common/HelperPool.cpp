@@ -165,8 +165,9 @@ HelperPool::Wait HelperPool::nextLine(Helper& h, double seconds, const std::func
                                       QByteArray& line) {
     const auto deadline =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    qsizetype scanned = 0;  // what of `pending` holds no line feed: a long line is searched once
     for (;;) {
-        if (const qsizetype newline = h.pending.indexOf('\n'); newline >= 0) {
+        if (const qsizetype newline = h.pending.indexOf('\n', scanned); newline >= 0) {
             line = h.pending.left(newline);
             h.pending.remove(0, newline + 1);
             return Wait::line;
@@ -178,7 +179,8 @@ HelperPool::Wait HelperPool::nextLine(Helper& h, double seconds, const std::func
         const int ready = ::poll(&p, 1, int(std::min<long long>(left, kAbandonCheckMs)));
         if (ready < 0 && errno != EINTR) return Wait::ended;
         if (ready <= 0) continue;
-        char buffer[4096];
+        char buffer[65536];
+        scanned = h.pending.size();
         const ssize_t n = ::recv(h.fd, buffer, sizeof buffer, 0);
         if (n > 0) h.pending.append(buffer, n);
         else if (n == 0 || (errno != EINTR && errno != EAGAIN)) return Wait::ended;  // its end closed

@@ -48,6 +48,7 @@ namespace wendle {
 
 class StudioChanges;
 class SubBoards;
+class BoardDocuments;
 
 // The planning area's one model object. Every planning view reads it and
 // calls its operations. It lives on the GUI thread (the thread that makes it)
@@ -165,6 +166,7 @@ public:
     SubBoards& subBoards() const { return *subBoards_; }
     StudioChanges& studio() const { return *studio_; }
     BoardShots& shots() const { return *shots_; }
+    BoardDocuments& documents() const { return *documentCards_; }
 
     // ---- Fields ----
     const Boards& boards() const override;
@@ -738,6 +740,7 @@ private:
     std::unique_ptr<BoardVideos> videos_;
     std::unique_ptr<SubBoards> subBoards_;
     std::unique_ptr<StudioChanges> studio_;
+    std::unique_ptr<BoardDocuments> documentCards_;
     std::optional<LastRecord> lastRecord_;
     std::optional<Date> lastNudge_;
     std::function<bool()> isTyping_;

@@ -98,8 +98,13 @@ Landed landed(const QFuture<Taken>& taken) {
 }
 
 std::optional<QByteArray> readDocument(const QString& path) {
-    QFile file(path);
-    if (QFileInfo(path).size() > kDocumentLimit || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    // Only a regular file (a link followed): a FIFO named "x.pdf" never holds a pool thread.
+    const QByteArray name = QFile::encodeName(path);
+    SafeFiles::Opened opened = SafeFiles::openForReading(AT_FDCWD, name.constData(), {SafeFiles::Links::follow});
+    if (!opened.fd.ok()) return std::nullopt;
+    QFile file;
+    if (!file.open(opened.fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || file.size() > kDocumentLimit)
+        return std::nullopt;
     QByteArray bytes = file.read(kDocumentLimit + 1);
     if (bytes.size() > kDocumentLimit || file.error() != QFileDevice::NoError) return std::nullopt;
     return bytes;

@@ -1,6 +1,7 @@
 #include "WendleUI/Board/BoardView.h"
 
 #include "WendleModel/SubBoards/SubBoards.h"
+#include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleModel/SystemPasteboard.h"
 #include "WendleUI/Board/AddBar.h"
 #include "WendleUI/Board/AddBarWords.h"
@@ -123,6 +124,8 @@ void BoardView::connectTools() {
     };
     // A board card's board, made the first time it is opened.
     hooks.openSubBoard = [this](const QUuid& card, const QUuid& board) { model_.subBoards().openSubBoard(card, board); };
+    // A document card opens the document viewer.
+    hooks.openFile = [this](const QUuid& card, const QUuid& board) { model_.documents().setOpenFile(OpenFile{board, card}); };
     canvas_->setCardHooks(hooks);
     // A section's pictures: the crop sheet, and colours taken from one set at the view's middle.
     TileHooks tiles;

@@ -7,6 +7,7 @@
 #include "WendleUI/Board/TrashSheet.h"
 #include "WendleUI/Colours/DesktopColours.h"
 #include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Documents/FileViewer.h"
 #include "WendleUI/HomeView/HomeView.h"
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/Layouts/LayoutsView.h"
@@ -93,6 +94,7 @@ WendleRootView::WendleRootView(WendleModel& model, PlanningHost host, QWidget* p
     presenter_ = new Presenter(model, this);
     NewProjectSheet::registerWith(*presenter_);
     VideoSheet::registerWith(*presenter_);
+    FileViewer::registerWith(*presenter_);
     CropSheet::registerWith(*presenter_);
     TrashSheet::registerWith(*presenter_);
     DeleteQuestions::registerWith(*presenter_);

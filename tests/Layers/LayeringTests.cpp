@@ -38,6 +38,7 @@ const QStringList layers{
     "WendleSync",
     "WendleMedia",
     "WendlePictureWords",
+    "WendleDocumentReader",
     "VeskarModel",
     "WendleModel",
     "VeskarUI",

@@ -13,6 +13,7 @@
 #include "BoardShots.h"
 #include "HeroVideoShots.h"
 #include "TrashShots.h"
+#include "DocumentShots.h"
 #include "CropShots.h"
 #include "StripShots.h"
 #include "SearchShots.h"
@@ -1007,6 +1008,7 @@ int main(int argc, char** argv) {
     boardScreenStates("", folder, save);
     heroVideoStates("", save);
     trashAndColourStates("", save);
+    documentViewerStates("", save);
     cropAndColourStates("", save);
     stripAndMenuStates("", save);
     searchStates("", save);
@@ -1043,6 +1045,7 @@ int main(int argc, char** argv) {
     boardScreenStates("-dark", folder, save);
     heroVideoStates("-dark", save);
     trashAndColourStates("-dark", save);
+    documentViewerStates("-dark", save);
     cropAndColourStates("-dark", save);
     stripAndMenuStates("-dark", save);
     searchStates("-dark", save);

@@ -1,0 +1,101 @@
+#include "WendleDocumentReader/AntiwordText.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace AntiwordText {
+
+namespace {
+
+// Ends the program's whole process group and reaps it.
+int endAntiword(pid_t pid, bool kill) {
+    if (kill) ::kill(-pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+}  // namespace
+
+QString program() {
+    const QByteArray given = qgetenv("VESKAR_ANTIWORD");
+    return given.isEmpty() ? QStringLiteral("/usr/bin/antiword") : QFile::decodeName(given);
+}
+
+std::optional<QString> read(const QString& path) {
+    const QByteArray exe = QFile::encodeName(program());
+    const QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0) return std::nullopt;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    // UTF-8 out, whatever the locale.
+    const char* argv[] = {exe.constData(), "-m", "UTF-8.txt", file.constData(), nullptr};
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, exe.constData(), &actions, &attributes, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(pipe[1]);
+    if (spawned != 0) {
+        ::close(pipe[0]);
+        return std::nullopt;
+    }
+
+    QByteArray out;
+    QElapsedTimer clock;
+    clock.start();
+    bool late = false;
+    bool full = false;
+    for (;;) {
+        const qint64 left = qint64(kTimeLimitSeconds) * 1000 - clock.elapsed();
+        if (left <= 0) {
+            late = true;
+            break;
+        }
+        pollfd p{pipe[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;
+        char chunk[64 * 1024];
+        const ssize_t n = ::read(pipe[0], chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        out.append(chunk, qsizetype(std::min<qint64>(n, kLongestOutput - out.size())));
+        if (out.size() >= kLongestOutput) {
+            full = true;
+            break;
+        }
+    }
+    ::close(pipe[0]);
+    const int status = endAntiword(pid, late || full);
+    if (late) return std::nullopt;
+    if (!full && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) return std::nullopt;
+    QString text = QString::fromUtf8(out);
+    if (full && text.endsWith(QChar::ReplacementCharacter)) text.chop(1);  // a character cut in two
+    while (text.endsWith(u'\n')) text.chop(1);
+    if (text.trimmed().isEmpty()) return std::nullopt;
+    return text;
+}
+
+}  // namespace AntiwordText

@@ -1,0 +1,80 @@
+#pragma once
+#include <QByteArray>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// What veskar and veskar-document-reader say to each other. The helper says
+// readyLine() once; then each request is one line of JSON naming a file by its
+// path. Each answer is its payload (the text in UTF-8, the pages' JSON, the
+// PNG bytes) as lines of "+" and base64, none when there is none, then one
+// line of JSON saying whether there was an answer: {"text": true} or
+// {"text": null}, and so on.
+namespace DocumentReaderLine {
+
+// Files longer than this are never read by the helper.
+constexpr qint64 kLongestFile = 256LL * 1024 * 1024;
+// Text answers stop at this many characters.
+constexpr qsizetype kMostCharacters = 4'000'000;
+// The widest page picture a request may ask for, in pixels.
+constexpr int kWidestPage = 4096;
+
+// A link on a page: its rectangle in points from the page's top left corner, and its address.
+struct PageLink {
+    QRectF area;
+    QString address;
+    bool operator==(const PageLink&) const = default;
+};
+// A page: its size in points and its links.
+struct PageFacts {
+    QSizeF size;
+    std::vector<PageLink> links;
+    bool operator==(const PageFacts&) const = default;
+};
+using Pages = std::vector<PageFacts>;
+
+struct Request {
+    enum class Kind { text, pages, page };
+    Kind kind = Kind::text;
+    QString path;
+    int index = 0;  // page: which page, from 0
+    int width = 0;  // page: its width in pixels, 1 to kWidestPage
+};
+
+QByteArray readyLine();
+QByteArray request(const Request& request);
+// None when the line is not a request the helper takes.
+std::optional<Request> parseRequest(const QByteArray& line);
+
+// The answer's lines (one, or its pieces), each ending in "\n".
+QByteArray textAnswer(const std::optional<QString>& text);
+QByteArray pagesAnswer(const std::optional<Pages>& pages);
+QByteArray pageAnswer(const std::optional<QByteArray>& png);
+
+// Gathers the payload of one answer: `take` each line as it comes; true for a
+// piece of the payload, false for the last line, which the parse functions read.
+class Answer {
+public:
+    bool take(const QByteArray& line);
+    const QByteArray& payload() const { return payload_; }
+    // A piece was not well formed, or the payload grew past any answer's size.
+    bool broken() const { return broken_; }
+
+private:
+    QByteArray payload_;
+    bool broken_ = false;
+};
+
+// An answer's value, when the whole answer is well formed.
+template <class T>
+struct Parsed {
+    bool wellFormed = false;
+    std::optional<T> value;
+};
+Parsed<QString> parseText(const QByteArray& lastLine, const Answer& answer);
+Parsed<Pages> parsePages(const QByteArray& lastLine, const Answer& answer);
+Parsed<QByteArray> parsePage(const QByteArray& lastLine, const Answer& answer);
+
+}  // namespace DocumentReaderLine

@@ -1,0 +1,43 @@
+// veskar-document-reader: reads documents for veskar, one request per line on
+// its input, one answer per line on its output (WendleDocumentReader/
+// DocumentReaderLine.h): the text of PDF, Word, OpenDocument and RTF files,
+// a PDF's pages and their links, one page drawn. veskar keeps a few of these
+// and ends one that crashes or overruns the time limit; the limits below keep
+// a hostile document from taking more than this one process.
+#include "Common/HelperSide.h"
+#include "WendleDocumentReader/DocumentProbe.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
+namespace {
+
+// Address space of the whole helper: room for a large document and a page
+// drawn 4096 pixels wide, far below what would starve the computer.
+// (AddressSanitizer reserves terabytes of address space; its own limits below
+// stand in for it.)
+constexpr rlim_t kAddressSpaceLimit = rlim_t(2) << 30;
+// The stack: bounded, so that runaway recursion in a parser ends this helper.
+constexpr rlim_t kStackLimit = rlim_t(8) << 20;
+
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __asan_default_options() {
+    return "allocator_may_return_null=1:max_allocation_size_mb=1024:hard_rss_limit_mb=2048";
+}
+#endif
+
+int main() {
+    HelperSide::limit(RLIMIT_CORE, 0);
+    HelperSide::limit(RLIMIT_STACK, kStackLimit);
+    // Nothing here writes a file; a write that is tried fails instead of ending the helper.
+    HelperSide::limit(RLIMIT_FSIZE, 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+#if !defined(__SANITIZE_ADDRESS__)
+    HelperSide::limit(RLIMIT_AS, kAddressSpaceLimit);
+#endif
+    return DocumentProbe::serve(STDIN_FILENO, STDOUT_FILENO);
+}

@@ -1,0 +1,68 @@
+#include "WendleModel/DocumentCards/HelperDocumentReader.h"
+
+#include "WendleModel/WendleLog.h"
+
+namespace wendle {
+
+QString HelperDocumentReader::programPath() {
+    return HelperPool::besideProgram("VESKAR_DOCUMENT_READER", QStringLiteral("veskar-document-reader"));
+}
+
+HelperDocumentReader::HelperDocumentReader(QString program, double timeLimitSeconds, int copies)
+    : helpers_(std::move(program), DocumentReaderLine::readyLine(), timeLimitSeconds, copies) {}
+
+std::optional<QByteArray> HelperDocumentReader::answer(const DocumentReaderLine::Request& request,
+                                                       DocumentReaderLine::Answer& pieces, const Abandon& abandon) {
+    const HelperPool::Reply reply = helpers_.ask(DocumentReaderLine::request(request), abandon,
+                                                 [&pieces](const QByteArray& line) { return pieces.take(line); });
+    switch (reply.outcome) {
+    case HelperPool::Outcome::answered:
+        return reply.line;
+    case HelperPool::Outcome::tooLong:
+        qCWarning(lcModel) << "Documents: reading a document took longer than" << helpers_.timeLimit()
+                           << "s; the reader was stopped and the document gives none.";
+        return std::nullopt;
+    case HelperPool::Outcome::stopped:
+        qCWarning(lcModel).noquote() << "Documents: the reader stopped (" + reply.detail
+                                            + ") while reading a document; it gives none, a new reader takes the next.";
+        return std::nullopt;
+    case HelperPool::Outcome::abandoned:
+        return std::nullopt;
+    case HelperPool::Outcome::unavailable:
+        break;
+    }
+    if (reply.firstRefusal || reply.notReady)
+        qCWarning(lcModel).noquote() << "Documents: the reader" << helpers_.program()
+                                     << "could not be started (" + reply.detail + "); documents are not read.";
+    return std::nullopt;
+}
+
+std::optional<QString> HelperDocumentReader::text(const QString& path, const Abandon& abandon) {
+    DocumentReaderLine::Answer pieces;
+    const auto last = answer({DocumentReaderLine::Request::Kind::text, path}, pieces, abandon);
+    if (!last) return std::nullopt;
+    const auto parsed = DocumentReaderLine::parseText(*last, pieces);
+    if (!parsed.wellFormed) qCWarning(lcModel) << "Documents: the reader's text answer is not well formed.";
+    return parsed.value;
+}
+
+std::optional<DocumentReaderLine::Pages> HelperDocumentReader::pages(const QString& path, const Abandon& abandon) {
+    DocumentReaderLine::Answer pieces;
+    const auto last = answer({DocumentReaderLine::Request::Kind::pages, path}, pieces, abandon);
+    if (!last) return std::nullopt;
+    const auto parsed = DocumentReaderLine::parsePages(*last, pieces);
+    if (!parsed.wellFormed) qCWarning(lcModel) << "Documents: the reader's pages answer is not well formed.";
+    return parsed.value;
+}
+
+std::optional<QByteArray> HelperDocumentReader::page(const QString& path, int index, int width, const Abandon& abandon) {
+    const int w = std::clamp(width, 1, DocumentReaderLine::kWidestPage);
+    DocumentReaderLine::Answer pieces;
+    const auto last = answer({DocumentReaderLine::Request::Kind::page, path, index, w}, pieces, abandon);
+    if (!last) return std::nullopt;
+    const auto parsed = DocumentReaderLine::parsePage(*last, pieces);
+    if (!parsed.wellFormed) qCWarning(lcModel) << "Documents: the reader's page answer is not well formed.";
+    return parsed.value;
+}
+
+}  // namespace wendle

@@ -1,0 +1,136 @@
+#include "WendleUI/Documents/FileViewer.h"
+
+#include "Common/Tasks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "WendleModel/DocumentCards/BoardDocuments.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Documents/DocumentWords.h"
+#include "WendleUI/Documents/PdfPagesView.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace wendle {
+
+FileViewer::FileViewer(WendleModel& model, OpenFile open, QWidget* parent)
+    : QDialog(parent), model_(model), open_(std::move(open)) {
+    setObjectName(QStringLiteral("fileViewer"));
+    setWindowModality(Qt::WindowModal);
+    setFixedSize(kWidth, kHeight);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(14, 14, 14, 14);
+    header->setSpacing(8);
+    auto* mark = new QLabel(this);
+    mark->setPixmap(Look::tinted(QStringLiteral("doc.text"), Planning::inkSoft().in(this), 16, devicePixelRatioF()));
+    title_ = new PlanningLabel(DocumentWords::document(), planningFont(14, QFont::DemiBold), Planning::ink(), this);
+    done_ = new QPushButton(DocumentWords::done(), this);
+    done_->setDefault(true);
+    done_->setAutoDefault(true);
+    header->addWidget(mark);
+    header->addWidget(title_, 1);
+    header->addWidget(done_);
+    column->addLayout(header);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFixedHeight(1);
+    column->addWidget(divider);
+    body_ = new QVBoxLayout;
+    body_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(body_, 1);
+    // Keeps the column's top when nothing follows the divider.
+    column->addStretch(0);
+
+    connect(done_, &QPushButton::clicked, this, [this] { model_.documents().setOpenFile(std::nullopt); });
+    connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
+        if (field == WendleModel::Field::boards) follow();
+    });
+    follow();
+}
+
+void FileViewer::follow() {
+    open_ = model_.documents().openFile().value_or(open_);
+    const std::optional<FreeCard> card = model_.documents().openCard();
+    setWindowTitle(card ? card->title : DocumentWords::document());
+    title_->setText(card ? card->title : DocumentWords::document());
+    const std::optional<QString> file = card ? model_.documents().fileOf(*card) : std::nullopt;
+    if (!file) {
+        // The card or its document is gone: only the header and the divider.
+        if (shown_) shown_->hide();
+        return;
+    }
+    if (!shown_) showDocument(*file);
+    shown_->show();
+}
+
+void FileViewer::showDocument(const QString& file) {
+    if (QFileInfo(file).suffix().toLower() == u"pdf") {
+        pages_ = new PdfPagesView(model_.documents(), file, this);
+        shown_ = pages_;
+        body_->addWidget(pages_, 1);
+        return;
+    }
+    text_ = new QTextEdit(this);
+    text_->setObjectName(QStringLiteral("documentText"));
+    text_->setReadOnly(true);
+    text_->setAcceptRichText(false);
+    text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    text_->setFrameShape(QFrame::NoFrame);
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text_->setFont(planningFont(13.5));
+    // At most 680 wide inside its 28 points of padding, from the leading edge.
+    text_->document()->setDocumentMargin(28);
+    text_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    text_->setLineWrapColumnOrWidth(kTextWidth + 2 * 28);
+    text_->viewport()->setAutoFillBackground(false);
+    text_->setFocusPolicy(Qt::StrongFocus);
+    shown_ = text_;
+    body_->addWidget(text_, 1);
+    using Read = std::optional<QString>;
+    Tasks::whenFinished<Read>(this, model_.documents().readBrief(QUrl::fromLocalFile(file)), [this](const QFuture<Read>& f) {
+        const Read text = f.resultCount() ? f.result() : std::nullopt;
+        text_->setPlainText(text ? *text : DocumentWords::unreadable());
+        // 3 points between lines.
+        QTextCursor all(text_->document());
+        all.select(QTextCursor::Document);
+        QTextBlockFormat spaced;
+        spaced.setLineHeight(3, QTextBlockFormat::LineDistanceHeight);
+        all.mergeBlockFormat(spaced);
+    });
+}
+
+void FileViewer::registerWith(SheetPresenter& presenter) {
+    SheetPresenter::Row row;
+    row.order = 11;
+    row.name = QStringLiteral("document");
+    row.wanted = [](WendleModel& m) { return m.documents().openFile().has_value(); };
+    row.key = [](WendleModel& m) {
+        return m.documents().openFile() ? m.documents().openFile()->card.toString() : QString();
+    };
+    row.make = [](WendleModel& m, QWidget* parent) -> QDialog* {
+        return new FileViewer(m, m.documents().openFile().value_or(OpenFile{}), parent);
+    };
+    row.dismissed = [](WendleModel& m) { m.documents().setOpenFile(std::nullopt); };
+    row.watch = [](WendleModel& m, QObject* context, std::function<void()> asked) {
+        QObject::connect(&m.documents(), &BoardDocuments::changed, context, std::move(asked));
+    };
+    presenter.add(std::move(row));
+}
+
+void FileViewer::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Planning::surface().in(this));
+}
+
+}  // namespace wendle

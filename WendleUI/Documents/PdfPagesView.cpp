@@ -1,0 +1,195 @@
+#include "WendleUI/Documents/PdfPagesView.h"
+
+#include "Common/Tasks.h"
+#include "WendleModel/DocumentCards/BoardDocuments.h"
+#include "WendleUI/Colours/PlanningPalette.h"
+
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace wendle {
+
+namespace {
+
+// Drawings further than this many view heights from the view are let go.
+constexpr int kPagesKeptViews = 4;
+
+}  // namespace
+
+PdfPagesView::PdfPagesView(BoardDocuments& documents, QString file, QWidget* parent)
+    : QAbstractScrollArea(parent), documents_(documents), file_(std::move(file)),
+      opener_([](const QUrl& address) { QDesktopServices::openUrl(address); }) {
+    setObjectName(QStringLiteral("pdfPages"));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setMouseTracking(true);
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMs);
+    connect(&settle_, &QTimer::timeout, this, [this] {
+        settledWidth_ = pixelWidth();
+        askNearPages();
+    });
+    using Read = std::optional<DocumentReaderLine::Pages>;
+    Tasks::whenFinished<Read>(this, documents_.pages(file_), [this](const QFuture<Read>& read) {
+        pages_ = read.resultCount() ? read.result() : std::nullopt;
+        settledWidth_ = pixelWidth();
+        relayout();
+        emit pagesRead();
+        askNearPages();
+    });
+}
+
+PdfPagesView::~PdfPagesView() = default;
+
+bool PdfPagesView::opensAddress(const QUrl& address) {
+    const QString scheme = address.scheme().toLower();
+    return address.isValid() && (scheme == u"http" || scheme == u"https") && !address.host().isEmpty();
+}
+
+int PdfPagesView::columnWidth() const { return std::max(1, viewport()->width() - 2 * kGap); }
+
+int PdfPagesView::pixelWidth() const {
+    return std::clamp(int(std::lround(columnWidth() * viewport()->devicePixelRatioF())), 1, DocumentReaderLine::kWidestPage);
+}
+
+std::vector<int> PdfPagesView::pageTops() const {
+    std::vector<int> tops;
+    if (!pages_) return tops;
+    int y = kGap;
+    for (const DocumentReaderLine::PageFacts& page : *pages_) {
+        tops.push_back(y);
+        const double aspect = page.size.width() > 0 ? page.size.height() / page.size.width() : 1.0;
+        y += int(std::lround(columnWidth() * aspect)) + kGap;
+    }
+    tops.push_back(y);
+    return tops;
+}
+
+QRect PdfPagesView::pageRect(int index) const {
+    const std::vector<int> tops = pageTops();
+    if (index < 0 || index + 1 >= int(tops.size())) return {};
+    const int scroll = verticalScrollBar()->value();
+    return QRect(kGap, tops[std::size_t(index)] - scroll, columnWidth(), tops[std::size_t(index) + 1] - tops[std::size_t(index)] - kGap);
+}
+
+std::set<int> PdfPagesView::drawnPages() const {
+    std::set<int> out;
+    for (const auto& [index, drawn] : drawn_)
+        if (!drawn.image.isNull() && drawn.width == settledWidth_) out.insert(index);
+    return out;
+}
+
+void PdfPagesView::scrollToPage(int index) {
+    const std::vector<int> tops = pageTops();
+    if (index < 0 || index + 1 >= int(tops.size())) return;
+    verticalScrollBar()->setValue(tops[std::size_t(index)] - kGap);
+}
+
+void PdfPagesView::relayout() {
+    const std::vector<int> tops = pageTops();
+    const int total = tops.empty() ? 0 : tops.back();
+    verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setSingleStep(40);
+    viewport()->update();
+}
+
+void PdfPagesView::askNearPages() {
+    if (!pages_ || settledWidth_ <= 0) return;
+    const int height = viewport()->height();
+    const QRect near(0, -height, viewport()->width(), 3 * height);
+    const QRect kept(0, -kPagesKeptViews * height, viewport()->width(), (2 * kPagesKeptViews + 1) * height);
+    std::vector<std::pair<int, int>> wanted;  // distance from the view's middle, page
+    for (int i = 0; i < int(pages_->size()); ++i) {
+        const QRect rect = pageRect(i);
+        if (!rect.intersects(kept)) drawn_.erase(i);
+        if (!rect.intersects(near) || inFlight_.contains(i)) continue;
+        const auto drawn = drawn_.find(i);
+        if (drawn != drawn_.end() && drawn->second.width == settledWidth_) continue;
+        wanted.emplace_back(std::abs(rect.center().y() - height / 2), i);
+    }
+    std::sort(wanted.begin(), wanted.end());
+    for (const auto& [distance, index] : wanted) {
+        if (int(inFlight_.size()) >= kInFlight) break;
+        const int page = index;
+        const int width = settledWidth_;
+        inFlight_.insert(page);
+        asked_.push_back(page);
+        using Drawing = std::optional<QImage>;
+        Tasks::whenFinished<Drawing>(this, documents_.page(file_, page, width), [this, page, width](const QFuture<Drawing>& f) {
+            inFlight_.erase(page);
+            const Drawing image = f.resultCount() ? f.result() : std::nullopt;
+            // A page that cannot be drawn stays blank at this width rather than being asked again.
+            drawn_[page] = Drawn{image.value_or(QImage()), width};
+            viewport()->update();
+            if (image && width == settledWidth_) emit pageDrawn(page);
+            askNearPages();
+        });
+    }
+}
+
+void PdfPagesView::paintEvent(QPaintEvent*) {
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), Planning::well().in(this));
+    if (!pages_) return;
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (int i = 0; i < int(pages_->size()); ++i) {
+        const QRect rect = pageRect(i);
+        if (rect.bottom() < 0) continue;
+        if (rect.top() > viewport()->height()) break;
+        const auto drawn = drawn_.find(i);
+        if (drawn != drawn_.end() && !drawn->second.image.isNull()) {
+            p.drawImage(rect, drawn->second.image);
+        } else {
+            p.fillRect(rect, Qt::white);
+        }
+        p.setPen(QPen(Planning::edge().in(this), 1));
+        p.drawRect(QRectF(rect).adjusted(-0.5, -0.5, 0.5, 0.5));
+    }
+}
+
+void PdfPagesView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    relayout();
+    if (pages_) settle_.start();
+}
+
+void PdfPagesView::scrollContentsBy(int, int) {
+    viewport()->update();
+    askNearPages();
+}
+
+std::optional<QUrl> PdfPagesView::linkAt(QPoint at) const {
+    if (!pages_) return std::nullopt;
+    for (int i = 0; i < int(pages_->size()); ++i) {
+        const QRect rect = pageRect(i);
+        if (!rect.contains(at)) continue;
+        const DocumentReaderLine::PageFacts& page = (*pages_)[std::size_t(i)];
+        const double scale = page.size.width() > 0 ? rect.width() / page.size.width() : 1.0;
+        const QPointF point = QPointF(at - rect.topLeft()) / scale;
+        for (const DocumentReaderLine::PageLink& link : page.links)
+            if (link.area.contains(point)) return QUrl(link.address);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void PdfPagesView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
+    const auto link = linkAt(event->position().toPoint());
+    if (link && opensAddress(*link) && opener_) opener_(*link);
+    event->accept();
+}
+
+void PdfPagesView::mouseMoveEvent(QMouseEvent* event) {
+    const auto link = linkAt(event->position().toPoint());
+    viewport()->setCursor(link && opensAddress(*link) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+}  // namespace wendle

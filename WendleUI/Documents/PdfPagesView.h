@@ -1,0 +1,84 @@
+#pragma once
+#include "WendleDocumentReader/DocumentReaderLine.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+#include <map>
+#include <set>
+
+namespace wendle {
+
+class BoardDocuments;
+
+// A PDF as one scrolling column of its pages at the view's width. The pages
+// are read and drawn by the document reader: a page is asked for when it
+// comes near the view, the nearest first, two at a time, and again at the new
+// width once a resize has settled (the old drawing scaled meanwhile). A click
+// on a link opens its address through the opener only when it is an http or
+// https address with a host; any other link does nothing.
+class PdfPagesView final : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    using Opener = std::function<void(const QUrl&)>;
+    static constexpr int kGap = 12;
+    static constexpr int kSettleMs = 200;
+    static constexpr int kInFlight = 2;
+
+    PdfPagesView(BoardDocuments& documents, QString file, QWidget* parent = nullptr);
+    ~PdfPagesView() override;
+
+    // Where clicked web links go: the desktop's opener unless a test gives another.
+    void setOpener(Opener opener) { opener_ = std::move(opener); }
+    // Whether an address is one the view opens.
+    static bool opensAddress(const QUrl& address);
+
+    // What it shows: none until the pages are read (and when they cannot be).
+    const std::optional<DocumentReaderLine::Pages>& pages() const { return pages_; }
+    // The page's place in the column, in the viewport's coordinates.
+    QRect pageRect(int index) const;
+    // The pages drawn at the view's present width.
+    std::set<int> drawnPages() const;
+    // Every page asked of the reader so far, in the order asked.
+    const std::vector<int>& asked() const { return asked_; }
+    void scrollToPage(int index);
+
+signals:
+    void pagesRead();
+    // A page's drawing at the present width has come and is shown.
+    void pageDrawn(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    struct Drawn {
+        QImage image;
+        int width = 0;  // the width in device pixels it was drawn at
+    };
+    int columnWidth() const;
+    int pixelWidth() const;
+    std::vector<int> pageTops() const;
+    void relayout();
+    void askNearPages();
+    std::optional<QUrl> linkAt(QPoint at) const;
+
+    BoardDocuments& documents_;
+    QString file_;
+    std::optional<DocumentReaderLine::Pages> pages_;
+    std::map<int, Drawn> drawn_;
+    std::set<int> inFlight_;
+    std::vector<int> asked_;
+    int settledWidth_ = 0;
+    QTimer settle_;
+    Opener opener_;
+};
+
+}  // namespace wendle

@@ -1,0 +1,104 @@
+#include "DocumentShots.h"
+#include "Settle.h"
+#include "ShotStore.h"
+
+#include "WendleCore/Board/CardMaking.h"
+#include "WendleModel/DocumentCards/BoardDocuments.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Documents/FileViewer.h"
+#include "WendleUI/Documents/PdfPagesView.h"
+#include "WendleUI/RootView/Presenter.h"
+#include "WendleUI/RootView/WendleRootView.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextEdit>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+namespace document_shots {
+
+using namespace wendle;
+
+// Spins until `done` or 20 s passed.
+void settleDocumentUntil(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(20'000);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+}
+
+QByteArray callSheetPdf(const QString& path) {
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter p(&writer);
+        for (int page = 0; page < 2; ++page) {
+            if (page > 0) writer.newPage();
+            p.fillRect(QRectF(48, 48, 499, 64), QColor(0x2F, 0x5D, 0x8A));
+            p.setPen(Qt::white);
+            p.setFont(QFont(QStringLiteral("DejaVu Sans"), 22, QFont::Bold));
+            p.drawText(QPointF(66, 92), page == 0 ? QStringLiteral("Call sheet: harbour launch") : QStringLiteral("Crew and kit"));
+            p.setPen(Qt::black);
+            p.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+            const QStringList lines{"06:30  Crew call at the north quay", "07:15  First light, drone up",
+                                    "09:00  Interviews in the boat shed", "12:30  Lunch on location",
+                                    "14:00  Product shots on the pontoon", "17:45  Golden hour, long lens"};
+            for (int i = 0; i < lines.size(); ++i) p.drawText(QPointF(66, 160 + i * 28), lines[i]);
+        }
+    }
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+}  // namespace document_shots
+}  // namespace
+
+void documentViewerStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    using namespace wendle;
+    using namespace document_shots;
+    QTemporaryDir dir;
+    auto store = shotStore(dir);
+    Board board(QUuid::createUuid(), QStringLiteral("Harbour launch film"), QString(), LayoutKind::blank, Date::now());
+    const QString pdf = store->saveMedia(callSheetPdf(dir.filePath(QStringLiteral("call.pdf"))), QStringLiteral("pdf"));
+    const QUuid pdfCard = CardMaking::addFileCard(board, pdf, QStringLiteral("Call sheet.pdf"), Point{80, 80});
+    const QString text = store->saveMedia(
+        "# Brief: harbour launch film\n\nClient: North Quay Boats\nLength: 90 seconds, and a 15 second cut-down\n\n"
+        "- Open on the harbour at first light\n- **Hero**: the new launch, under way\n- Close on the crew, laughing\n",
+        QStringLiteral("md"));
+    const QUuid textCard = CardMaking::addFileCard(board, text, QStringLiteral("Brief.md"), Point{360, 80});
+    store->saveBoards({board});
+    WendleModel m(store);
+    WendleRootView root(m);
+    root.resize(1280, 900);
+    root.show();
+    m.setScreen(WendleModel::Screen::board(board.id));
+    settle();
+
+    m.documents().setOpenFile(OpenFile{board.id, pdfCard});
+    settleDocumentUntil([&] {
+        auto* viewer = qobject_cast<FileViewer*>(root.presenter().presented());
+        return viewer && viewer->pagesView() && viewer->pagesView()->drawnPages().contains(0);
+    });
+    if (QDialog* viewer = root.presenter().presented()) save(*viewer, "document-viewer-pdf" + suffix);
+    m.documents().setOpenFile(std::nullopt);
+    settle();
+
+    m.documents().setOpenFile(OpenFile{board.id, textCard});
+    settleDocumentUntil([&] {
+        auto* viewer = qobject_cast<FileViewer*>(root.presenter().presented());
+        return viewer && viewer->textView() && !viewer->textView()->toPlainText().isEmpty();
+    });
+    if (QDialog* viewer = root.presenter().presented()) save(*viewer, "document-viewer-text" + suffix);
+    m.documents().setOpenFile(std::nullopt);
+    settle();
+}

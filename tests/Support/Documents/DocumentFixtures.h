@@ -1,0 +1,23 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Documents the document reader's tests make: each written to `path`.
+namespace DocumentFixtures {
+
+// Three pages written by QPdfWriter (A4, A5 landscape, Letter), each with one line of text.
+void writeThreePagePdf(const QString& path);
+// The texts and sizes in points of those pages.
+extern const char* const kPdfPageTexts[3];
+// A one-page PDF written byte by byte, 300 × 400 points, with an http link at
+// (10, 20, 100 × 30) from the top left and a mailto link at (10, 100, 80 × 20).
+QByteArray pdfWithTwoLinks();
+// A PDF of `pages` pages, each with its number as text, written byte by byte.
+QByteArray pdfOfPages(int pages);
+// A zip holding one member.
+void writeZip(const QString& path, const char* member, const QByteArray& bytes);
+// A docx whose word/document.xml inflates to 10 GiB (written by hand, zip64).
+void writeInflatingDocx(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
+
+}  // namespace DocumentFixtures

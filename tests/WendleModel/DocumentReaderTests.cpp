@@ -1,0 +1,90 @@
+// The document reader program over its pool: hostile documents each give
+// none within the limits, and the next request is answered (by a fresh copy
+// when one was ended); no copy ever crashes on them.
+#include "Support/Documents/DocumentFixtures.h"
+#include "WendleModel/DocumentCards/HelperDocumentReader.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace wendle;
+
+namespace {
+
+TEST(DocumentReaderProgram, HostileDocumentsGiveNoneAndTheNextIsRead) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto path = [&](const char* name) { return folder.filePath(QString::fromLatin1(name)); };
+    DocumentFixtures::writeThreePagePdf(path("good.pdf"));
+    QFile good(path("good.pdf"));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray pdf = good.readAll();
+    DocumentFixtures::writeFile(path("cut.pdf"), pdf.left(pdf.size() / 3));
+    QByteArray nested = DocumentFixtures::pdfOfPages(1);
+    nested.replace("/Type /Pages", "/Type /Pages /Deep " + QByteArray(10'000, '[') + QByteArray(10'000, ']'));
+    DocumentFixtures::writeFile(path("nested.pdf"), nested);
+    DocumentFixtures::writeInflatingDocx(path("inflating.docx"));
+    DocumentFixtures::writeZip(path("entities.docx"), "word/document.xml",
+                               "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\">"
+                               "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+                               "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]>"
+                               "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                               "<w:body><w:p><w:r><w:t>&e;&e;&e;&e;&e;&e;&e;&e;</w:t></w:r></w:p></w:body></w:document>");
+    DocumentFixtures::writeFile(path("groups.rtf"), "{\\rtf1 " + QByteArray(100'000, '{') + "deep" + QByteArray(100'000, '}') + "}");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.pdf")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.pdf"));
+
+    HelperDocumentReader reader;
+    const QString goodText = QStringLiteral("%1\n%2\n%3").arg(DocumentFixtures::kPdfPageTexts[0],
+                                                             DocumentFixtures::kPdfPageTexts[1],
+                                                             DocumentFixtures::kPdfPageTexts[2]);
+    ASSERT_EQ(reader.text(path("good.pdf")), goodText) << "the reader program answers";
+    // A PDF cut short may still give what its whole pages hold; the deeply nested one its one page.
+    const struct {
+        const char* name;
+        QString mayGive;
+    } hostile[] = {{"cut.pdf", goodText}, {"nested.pdf", QStringLiteral("Page 1")}, {"inflating.docx", {}},
+                   {"entities.docx", {}}, {"groups.rtf", {}}, {"fifo.pdf", {}}, {"folder.pdf", {}}};
+    for (const auto& c : hostile) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer clock;
+        clock.start();
+        const auto text = reader.text(path(c.name));
+        if (text) {
+            EXPECT_TRUE(!text->isEmpty() && c.mayGive.startsWith(*text)) << text->toStdString();
+        }
+        EXPECT_LT(clock.elapsed(), HelperDocumentReader::kTimeLimit * 1000);
+        const bool aPdf = QString::fromLatin1(c.name).startsWith(u"cut") || QString::fromLatin1(c.name).startsWith(u"nested");
+        EXPECT_TRUE(!reader.pages(path(c.name)) || aPdf);
+        EXPECT_TRUE(!reader.page(path(c.name), 0, 200) || aPdf);
+        const auto pages = reader.pages(path("good.pdf"));
+        ASSERT_TRUE(pages) << "the next request is answered";
+        EXPECT_EQ(pages->size(), 3u);
+    }
+    EXPECT_LE(reader.started(), HelperDocumentReader::kCopies) << "no copy ended on a hostile document";
+}
+
+TEST(DocumentReaderProgram, LongTextsAndPagesComeInPieces) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString rtf = folder.filePath(QStringLiteral("long.rtf"));
+    DocumentFixtures::writeFile(rtf, "{\\rtf1 " + QByteArray(5'000'000, 'x') + "}");
+    HelperDocumentReader reader;
+    const auto text = reader.text(rtf);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, QString(DocumentReaderLine::kMostCharacters, u'x'));
+
+    const QString pdf = folder.filePath(QStringLiteral("long.pdf"));
+    DocumentFixtures::writeFile(pdf, DocumentFixtures::pdfOfPages(2));
+    const auto png = reader.page(pdf, 1, DocumentReaderLine::kWidestPage);
+    ASSERT_TRUE(png);
+    EXPECT_GT(png->size(), 1000);
+    EXPECT_FALSE(reader.page(pdf, 2, 100)) << "no third page";
+}
+
+}  // namespace

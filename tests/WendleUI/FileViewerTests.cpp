@@ -1,0 +1,147 @@
+// The document viewer over a real model and store, offscreen: opened from a
+// document card by the root view, a PDF as its pages (drawn by the real
+// document reader) with its web links, any other document as its text.
+#include "PlanningFixture.h"
+
+#include "Support/Documents/DocumentFixtures.h"
+#include "WendleModel/DocumentCards/BoardDocuments.h"
+#include "WendleUI/Documents/DocumentWords.h"
+#include "WendleUI/Documents/FileViewer.h"
+#include "WendleUI/Documents/PdfPagesView.h"
+#include "WendleUI/RootView/Presenter.h"
+#include "WendleUI/RootView/WendleRootView.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QFile>
+#include <QTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+class FileViewerTest : public PlanningTest {
+protected:
+    void SetUp() override {
+        PlanningTest::SetUp();
+        WendleModel& m = makeModel({board(1, "Shoot", LayoutKind::blank)});
+        root = std::make_unique<WendleRootView>(m);
+        showAt(*root, {1200, 860});
+        m.setScreen(WendleModel::Screen::board(id(1)));
+    }
+    // The file written by `write` as a document card on board 1.
+    QUuid cardOf(const QString& name, const std::function<void(const QString&)>& write) {
+        const QString path = dir.filePath(name);
+        write(path);
+        const auto job = model->documents().attachFile(QUrl::fromLocalFile(path), id(1), Point{100, 100}, 0);
+        EXPECT_TRUE(waitFor([&] { return job.isFinished(); }));
+        EXPECT_TRUE(job.resultCount() && job.result());
+        return job.resultCount() && job.result() ? *job.result() : QUuid();
+    }
+    QUuid cardOf(const QString& name, const QByteArray& bytes) {
+        return cardOf(name, [&](const QString& path) { DocumentFixtures::writeFile(path, bytes); });
+    }
+    FileViewer* open(const QUuid& card) {
+        model->documents().setOpenFile(OpenFile{id(1), card});
+        EXPECT_TRUE(waitFor([&] { return qobject_cast<FileViewer*>(root->presenter().presented()) != nullptr; }));
+        auto* viewer = qobject_cast<FileViewer*>(root->presenter().presented());
+        if (viewer) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(viewer));
+        }
+        return viewer;
+    }
+    void close(FileViewer* viewer) {
+        QTest::mouseClick(viewer->doneButton(), Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+    }
+
+    std::unique_ptr<WendleRootView> root;
+};
+
+TEST_F(FileViewerTest, APdfShowsItsPagesInOneColumnAndOnlyItsWebLinkOpens) {
+    const QUuid brief = cardOf("brief.pdf", [](const QString& path) { DocumentFixtures::writeThreePagePdf(path); });
+    const QUuid linked = cardOf("links.pdf", DocumentFixtures::pdfWithTwoLinks());
+
+    FileViewer* viewer = open(brief);
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->size(), QSize(FileViewer::kWidth, FileViewer::kHeight));
+    EXPECT_EQ(viewer->titleLabel()->text(), "brief.pdf");
+    PdfPagesView* pages = viewer->pagesView();
+    ASSERT_TRUE(pages);
+    ASSERT_TRUE(waitFor([&] { return pages->pages() && pages->drawnPages().contains(0); }));
+    ASSERT_EQ(pages->pages()->size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const QRect rect = pages->pageRect(i);
+        EXPECT_EQ(rect.left(), PdfPagesView::kGap);
+        EXPECT_EQ(rect.width(), pages->viewport()->width() - 2 * PdfPagesView::kGap);
+        if (i > 0) {
+            EXPECT_EQ(rect.top(), pages->pageRect(i - 1).bottom() + 1 + PdfPagesView::kGap);
+        }
+        const QSizeF size = (*pages->pages())[std::size_t(i)].size;
+        EXPECT_NEAR(rect.height(), rect.width() * size.height() / size.width(), 1.0);
+    }
+    // The last page drawn once it is scrolled to; only pages near the view were asked for.
+    pages->scrollToPage(2);
+    ASSERT_TRUE(waitFor([&] { return pages->drawnPages().contains(2); }));
+    close(viewer);
+
+    viewer = open(linked);
+    ASSERT_TRUE(viewer);
+    pages = viewer->pagesView();
+    ASSERT_TRUE(pages);
+    QList<QUrl> opened;
+    pages->setOpener([&](const QUrl& address) { opened << address; });
+    ASSERT_TRUE(waitFor([&] { return pages->pages() && pages->drawnPages().contains(0); }));
+    const QRect page = pages->pageRect(0);
+    const double scale = page.width() / 300.0;
+    const auto at = [&](QPointF point) { return page.topLeft() + (point * scale).toPoint(); };
+    QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, at({50, 100 + 10}));  // the mail link
+    QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, at({200, 200}));     // no link
+    EXPECT_TRUE(opened.isEmpty());
+    QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, at({60, 35}));  // the web link
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.com/brief"))});
+    EXPECT_FALSE(PdfPagesView::opensAddress(QUrl(QStringLiteral("http:///nohost"))));
+    EXPECT_FALSE(PdfPagesView::opensAddress(QUrl(QStringLiteral("file:///etc/passwd"))));
+    EXPECT_TRUE(PdfPagesView::opensAddress(QUrl(QStringLiteral("HTTP://example.com"))));
+}
+
+TEST_F(FileViewerTest, OtherDocumentsShowTheirTextOrSayTheyCannotBeRead) {
+    const QByteArray markdown = "# Brief\n\n- **Kit**: _two_ bodies\n";
+    const QUuid notes = cardOf("plan.md", markdown);
+    FileViewer* viewer = open(notes);
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->pagesView(), nullptr);
+    ASSERT_TRUE(viewer->textView());
+    ASSERT_TRUE(waitFor([&] { return !viewer->textView()->toPlainText().isEmpty(); }));
+    EXPECT_EQ(viewer->textView()->toPlainText(), QString::fromUtf8(markdown));
+    EXPECT_TRUE(viewer->textView()->isReadOnly());
+    EXPECT_EQ(viewer->textView()->lineWrapColumnOrWidth(), FileViewer::kTextWidth + 56);
+    // Return closes it, as "Done" does.
+    QTest::keyClick(viewer, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+    EXPECT_FALSE(model->documents().openFile());
+
+    // Its kept file gone: it says so.
+    const QUuid gone = cardOf("gone.txt", "soon gone");
+    const auto card = model->board(id(1))->free.back();
+    ASSERT_TRUE(card.media);
+    ASSERT_TRUE(QFile::remove(model->documents().fileOf(card).value()));
+    viewer = open(gone);
+    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(waitFor([&] { return !viewer->textView()->toPlainText().isEmpty(); }));
+    EXPECT_EQ(viewer->textView()->toPlainText(), DocumentWords::unreadable());
+    close(viewer);
+
+    // The card deleted while it is open: "Document" and nothing below the divider.
+    viewer = open(notes);
+    ASSERT_TRUE(viewer);
+    model->setSelection(notes);
+    model->deleteSelection(id(1));
+    ASSERT_TRUE(waitFor([&] { return viewer->titleLabel()->text() == DocumentWords::document(); }));
+    EXPECT_FALSE(viewer->textView()->isVisible());
+    close(viewer);
+}
+
+}  // namespace
