@@ -1,6 +1,5 @@
 #include "WendleSync/LinkPreview/PageHead.h"
 
-#include <QHash>
 #include <QTextBoundaryFinder>
 
 #include <array>
@@ -13,12 +12,25 @@ namespace wendle::LinkPreview {
 
 namespace {
 
-using HeadAttributes = std::vector<std::pair<QByteArray, QString>>;
+// One attribute of a tag, as written: its name (any case) and its raw value.
+struct HeadAttribute {
+    QByteArrayView name;
+    QByteArrayView value;
+};
+using HeadAttributes = std::vector<HeadAttribute>;
 
-// What the scan keeps of a head: the metas by key (the first of a key wins),
-// the first `image_src` link's address and the first title's text.
+// The meta keys a preview reads, each field's in the order they are tried.
+constexpr std::array<const char*, 13> kHeadMetaKeys = {
+    "og:image:secure_url", "og:image", "og:image:url", "twitter:image", "twitter:image:src", "image",  // picture
+    "og:title", "twitter:title",                                                                    // title
+    "og:description", "twitter:description", "description",                                         // description
+    "og:site_name", "application-name"};                                                            // site
+constexpr std::size_t kHeadPictureKeys = 0, kHeadTitleKeys = 6, kHeadDescriptionKeys = 8, kHeadSiteKeys = 11;
+
+// What the scan keeps of a head: the content of the first meta of each key
+// read, the first `image_src` link's address and the first title's text.
 struct HeadScan {
-    QHash<QString, QString> metas;
+    std::array<std::optional<QByteArrayView>, kHeadMetaKeys.size()> metas;
     std::optional<QString> imageSource;
     std::optional<QString> titleText;
 };
@@ -67,8 +79,14 @@ qsizetype headFindWord(const char* bytes, qsizetype n, qsizetype from, const cha
     return -1;
 }
 
-HeadAttributes headParseAttributes(const char* p, qsizetype n) {
-    HeadAttributes attributes;
+bool headSameWord(QByteArrayView written, const char* word) {
+    const auto length = qsizetype(std::strlen(word));
+    return written.size() == length && headWordAt(written.data(), length, 0, word);
+}
+
+// The attributes of one tag into `attributes`; the first of a name wins.
+void headParseAttributes(const char* p, qsizetype n, HeadAttributes& attributes) {
+    attributes.clear();
     qsizetype i = 0;
     const auto skipSpace = [&](qsizetype& at) {
         while (at < n && headIsSpace(p[at])) ++at;
@@ -82,35 +100,34 @@ HeadAttributes headParseAttributes(const char* p, qsizetype n) {
             ++i;
             continue;
         }
-        QByteArray name(p + nameStart, i - nameStart);
-        for (char& c : name) c = headLower(c);
+        const QByteArrayView name(p + nameStart, i - nameStart);
         qsizetype at = i;
         skipSpace(at);
         if (at >= n || p[at] != '=') continue;  // no value: not recorded
         ++at;
         skipSpace(at);
-        QString value;
+        QByteArrayView value;
         if (at < n && (p[at] == '"' || p[at] == '\'')) {
             const char* close = static_cast<const char*>(std::memchr(p + at + 1, p[at], size_t(n - at - 1)));
             const qsizetype end = close ? close - p : n;
-            value = QString::fromUtf8(p + at + 1, end - at - 1);
+            value = QByteArrayView(p + at + 1, end - at - 1);
             i = close ? end + 1 : n;
         } else {
             qsizetype end = at;
             while (end < n && !headIsSpace(p[end]) && p[end] != '"' && p[end] != '\'' && p[end] != '>') ++end;
-            value = QString::fromUtf8(p + at, end - at);
+            value = QByteArrayView(p + at, end - at);
             i = end;
         }
         bool known = false;
-        for (const auto& [existing, _] : attributes) known = known || existing == name;
-        if (!known) attributes.emplace_back(std::move(name), std::move(value));
+        for (const HeadAttribute& existing : attributes)
+            known = known || existing.name.compare(name, Qt::CaseInsensitive) == 0;
+        if (!known) attributes.push_back({name, value});
     }
-    return attributes;
 }
 
-const QString* headAttribute(const HeadAttributes& attributes, const char* name) {
-    for (const auto& [key, value] : attributes)
-        if (key == name) return &value;
+const QByteArrayView* headAttribute(const HeadAttributes& attributes, const char* name) {
+    for (const HeadAttribute& attribute : attributes)
+        if (headSameWord(attribute.name, name)) return &attribute.value;
     return nullptr;
 }
 
@@ -130,22 +147,24 @@ QString headTitleText(const char* p, qsizetype n) {
 void headTakeTag(HeadScan& scan, bool isMeta, const HeadAttributes& attributes) {
     if (attributes.empty()) return;
     if (isMeta) {
-        const QString* key = headAttribute(attributes, "property");
+        const QByteArrayView* key = headAttribute(attributes, "property");
         if (!key) key = headAttribute(attributes, "name");
         if (!key) key = headAttribute(attributes, "itemprop");
-        const QString* content = headAttribute(attributes, "content");
+        const QByteArrayView* content = headAttribute(attributes, "content");
         if (!key || !content) return;
-        const QString lowered = key->toLower();
-        if (!scan.metas.contains(lowered)) scan.metas.insert(lowered, *content);
+        for (std::size_t i = 0; i < kHeadMetaKeys.size(); ++i)
+            if (headSameWord(*key, kHeadMetaKeys[i]) && !scan.metas[i]) scan.metas[i] = *content;
         return;
     }
-    const QString* rel = headAttribute(attributes, "rel");
-    const QString* href = headAttribute(attributes, "href");
-    if (rel && href && !scan.imageSource && rel->toLower() == QStringLiteral("image_src")) scan.imageSource = *href;
+    const QByteArrayView* rel = headAttribute(attributes, "rel");
+    const QByteArrayView* href = headAttribute(attributes, "href");
+    if (rel && href && !scan.imageSource && headSameWord(*rel, "image_src"))
+        scan.imageSource = QString::fromUtf8(*href);
 }
 
 HeadScan headScan(const char* bytes, qsizetype n) {
     HeadScan scan;
+    HeadAttributes attributes;
     bool titleMet = false;
     qsizetype pos = 0;
     while (pos < n) {
@@ -171,7 +190,8 @@ HeadScan headScan(const char* bytes, qsizetype n) {
         const qsizetype gt = static_cast<const char*>(close) - bytes;
         pos = gt + 1;
         if (!isTitle) {
-            headTakeTag(scan, isMeta, headParseAttributes(bytes + nameEnd, gt - nameEnd));
+            headParseAttributes(bytes + nameEnd, gt - nameEnd, attributes);
+            headTakeTag(scan, isMeta, attributes);
             continue;
         }
         if (titleMet) continue;
@@ -182,12 +202,11 @@ HeadScan headScan(const char* bytes, qsizetype n) {
     return scan;
 }
 
-// The first of the keys whose cleaned content is not empty.
-std::optional<QString> headPick(const HeadScan& scan, std::initializer_list<const char*> keys) {
-    for (const char* key : keys) {
-        const auto found = scan.metas.constFind(QLatin1String(key));
-        if (found == scan.metas.cend()) continue;
-        QString value = PageHead::cleanValue(*found);
+// The first of the keys `first` to `end` whose cleaned content is not empty.
+std::optional<QString> headPick(const HeadScan& scan, std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) {
+        if (!scan.metas[i]) continue;
+        QString value = PageHead::cleanValue(QString::fromUtf8(*scan.metas[i]));
         if (!value.isEmpty()) return value;
     }
     return std::nullopt;
@@ -262,19 +281,18 @@ Found PageHead::read(QByteArrayView utf8, const QUrl& page) {
     const HeadScan scan = headScan(bytes, n);
 
     Found found;
-    found.title = headPick(scan, {"og:title", "twitter:title"});
+    found.title = headPick(scan, kHeadTitleKeys, kHeadDescriptionKeys);
     if (!found.title && scan.titleText) {
         QString title = cleanValue(*scan.titleText);
         if (!title.isEmpty()) found.title = std::move(title);
     }
-    found.description = headPick(scan, {"og:description", "twitter:description", "description"});
-    found.site = headPick(scan, {"og:site_name", "application-name"});
+    found.description = headPick(scan, kHeadDescriptionKeys, kHeadSiteKeys);
+    found.site = headPick(scan, kHeadSiteKeys, kHeadMetaKeys.size());
     found.title = headCut(found.title, kTitleLength);
     found.description = headCut(found.description, kDescriptionLength);
     found.site = headCut(found.site, kSiteLength);
 
-    std::optional<QString> picture = headPick(
-        scan, {"og:image:secure_url", "og:image", "og:image:url", "twitter:image", "twitter:image:src", "image"});
+    std::optional<QString> picture = headPick(scan, kHeadPictureKeys, kHeadTitleKeys);
     if (!picture) picture = scan.imageSource;
     if (picture) found.imageURL = headPictureAddress(*picture, page);
     return found;

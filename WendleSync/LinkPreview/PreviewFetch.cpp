@@ -56,7 +56,7 @@ QByteArray previewPageText(const QByteArray& bytes) {
         const qsizetype expected = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
         if (expected > continuation + 1) kept = kept.first(kept.size() - 1 - continuation);
     }
-    if (kept.isValidUtf8()) return kept.toByteArray();
+    if (kept.isValidUtf8()) return kept.size() == bytes.size() ? bytes : kept.toByteArray();
     return QString::fromLatin1(bytes).toUtf8();
 }
 
@@ -73,12 +73,16 @@ PreviewFetch::PreviewFetch(PreviewConfig config) : config_(std::move(config)) {}
 
 PreviewFetch::Landed PreviewFetch::follow(PreviewTransfer& transfer, const QUrl& address, qsizetype limit,
                                           bool untilHeadEnd) const {
-    const PublicAddress::Resolver resolver = config_.resolver ? config_.resolver : PublicAddress::systemResolver();
     const std::atomic<bool>& stop = transfer.stop();
     QUrl current = address;
     for (int redirects = 0;; ++redirects) {
         if (!PublicAddress::isPublicWeb(current)) return {};
-        switch (previewJudgeInTime(current.host(QUrl::FullyEncoded), resolver, stop, transfer.deadline())) {
+        const QString host = current.host(QUrl::FullyEncoded);
+        // A resolver given by a test answers at once, on this thread.
+        const PublicAddress::HostAnswer answer =
+            config_.resolver ? PublicAddress::judgeHost(host, config_.resolver)
+                             : previewJudgeInTime(host, PublicAddress::systemResolver(), stop, transfer.deadline());
+        switch (answer) {
         case PublicAddress::HostAnswer::isPublic: break;
         case PublicAddress::HostAnswer::notPublic: return {};
         case PublicAddress::HostAnswer::noAnswer: return {Outcome::Kind::failed, {}, {}};

@@ -116,6 +116,7 @@ struct PreviewTransfer::Impl {
         }
         QByteArray& bytes = self.reply.bytes;
         const qsizetype before = bytes.size();
+        if (before == 0) bytes.reserve(std::min<qsizetype>(self.limit, 64 * 1024));
         const qsizetype take = std::min<qsizetype>(qsizetype(length), self.limit - before);
         bytes.append(data, take);
         if (self.untilHeadEnd) {

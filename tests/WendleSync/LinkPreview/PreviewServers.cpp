@@ -21,6 +21,8 @@ PageServer::PageServer(const std::string& address, const std::function<void(http
     port_ = server_.bind_to_any_port(address);
     if (port_ <= 0) throw std::runtime_error("the page server could not listen on " + address);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // Until its loop runs, a stop would be lost and the loop would run on.
+    while (!server_.is_running()) std::this_thread::yield();
 }
 
 PageServer::~PageServer() {
