@@ -2,23 +2,19 @@
 // - reading a 256,000-byte head (PageHead) against only decoding its bytes
 //   (QString::fromUtf8) and finding "</head>" once (goal: at most 10 times);
 // - a preview fetch of a page on a loopback server against a bare libcurl
-//   GET of it (goal: at most 1.5 times). The server is a plain blocking loop
-//   that answers at once, so the time is the clients' own.
+//   GET of it (goal: at most 1.5 times). The server gives its canned answer
+//   at once, so the time is the clients' own.
 // Release build; prints the times and the ratios.
 #include "WendleSync/LinkPreview/PageHead.h"
 #include "WendleSync/LinkPreview/PreviewFetch.h"
 
 #include "BestTime.h"
+#include "PreviewServers.h"
 
-#include <arpa/inet.h>
 #include <curl/curl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
-#include <thread>
 
 using namespace wendle::LinkPreview;
 
@@ -70,32 +66,8 @@ void benchFetch(qsizetype headBytes, std::size_t bodyBytes) {
     const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
                               std::to_string(pageWithoutPicture.size()) + "\r\nConnection: close\r\n\r\n" +
                               pageWithoutPicture;
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in where{};
-    where.sin_family = AF_INET;
-    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof where;
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&where), size) != 0 || ::listen(listener, 64) != 0 ||
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&where), &size) != 0) {
-        std::printf("no loopback port to listen on\n");
-        return;
-    }
-    const int port = ntohs(where.sin_port);
-    std::thread serving([&] {
-        for (;;) {
-            const int client = ::accept(listener, nullptr, nullptr);
-            if (client < 0) break;
-            std::string request;
-            char chunk[4096];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                const ssize_t got = ::recv(client, chunk, sizeof chunk, 0);
-                if (got <= 0) break;
-                request.append(chunk, size_t(got));
-            }
-            ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
-            ::close(client);
-        }
-    });
+    const previewServers::CannedServer server("127.0.0.1", reply);
+    const int port = server.port();
 
     PreviewConfig config;
     config.resolver = [](const QString&) { return PublicAddress::Addresses(std::vector{QByteArray("\x5d\xb8\xd8\x22", 4)}); };
@@ -120,9 +92,6 @@ void benchFetch(qsizetype headBytes, std::size_t bodyBytes) {
             curl_easy_cleanup(curl);
         }
     });
-    ::shutdown(listener, SHUT_RDWR);
-    serving.join();
-    ::close(listener);
     std::printf("fetch of a loopback page, %lld bytes of head and %zu of body: preview %.3f ms; bare GET %.3f ms; "
                 "ratio %.2f (goal <= 1.5)\n",
                 static_cast<long long>(headBytes), bodyBytes, fetched * 1e3 / kFetches, bare * 1e3 / kFetches,
