@@ -50,6 +50,9 @@ void publicRoutes(httplib::Server& server) {
     server.Get("/typed", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content(ogPage(), req.get_param_value("type"));
     });
+    server.Get("/picture-at", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(ogPage(req.get_param_value("to")), "text/html");
+    });
     server.Get("/status", [](const httplib::Request& req, httplib::Response& res) {
         res.status = std::stoi(req.get_param_value("code"));
         res.set_content(ogPage(), "text/html");
@@ -191,6 +194,20 @@ TEST_F(PreviewFetchTest, aNameThatResolvesPublicButConnectsPrivateReachesNothing
     EXPECT_EQ(fetch(QStringLiteral("http://site.example/away?to=http%3A%2F%2Frebind.example%2Fx")).kind, FetchKind::nothing);
     const auto picture = fetch(QStringLiteral("http://site.example/typed?type=text%2Fhtml"));
     ASSERT_EQ(picture.kind, FetchKind::found);  // its picture is on the public side
+    EXPECT_EQ(inside.connections(), 0);
+}
+
+TEST_F(PreviewFetchTest, aPictureAtAPrivateAddressIsLeftOutAndReachesNothing) {
+    for (const char* picture : {"http://rebind.example/x.png", "http://inside.example/x.png", "http://10.0.0.1/x.png",
+                                "http://site.example/away?to=http%3A%2F%2Frebind.example%2Fx.png"}) {
+        const QString address = QStringLiteral("http://site.example/picture-at?to=") +
+                                QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(picture)));
+        const auto outcome = fetch(address);
+        ASSERT_EQ(outcome.kind, FetchKind::found) << picture;
+        EXPECT_EQ(outcome.preview.title, QStringLiteral("Location & Light")) << picture;
+        EXPECT_FALSE(outcome.preview.image) << picture;
+        EXPECT_EQ(outcome.preview.imageURL, QUrl(QString::fromLatin1(picture))) << picture;
+    }
     EXPECT_EQ(inside.connections(), 0);
 }
 
