@@ -304,6 +304,15 @@ TEST_F(PreviewFetchTest, aSilentServerFailsAtTheDeadline) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
 }
 
+TEST_F(PreviewFetchTest, aPictureThatOutlastsTheDeadlineLeavesThePreviewWithoutOne) {
+    const auto outcome = PreviewFetch(config(std::chrono::milliseconds(1500)))
+                             .fetch(QUrl(QStringLiteral("http://site.example/picture-at?to=http%3A%2F%2Fsilent.example%2Fx.png")), stop);
+    ASSERT_EQ(outcome.kind, FetchKind::found);
+    EXPECT_EQ(outcome.preview.title, QStringLiteral("Location & Light"));
+    EXPECT_FALSE(outcome.preview.image);
+    EXPECT_GE(silent.connections(), 1);
+}
+
 TEST_F(PreviewFetchTest, aStoppedFetchFailsWithoutAConnection) {
     stop = true;
     EXPECT_EQ(fetch(QStringLiteral("http://site.example/og")).kind, FetchKind::failed);
