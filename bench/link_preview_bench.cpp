@@ -44,7 +44,8 @@ void benchHeads() {
     const QByteArray head = benchHead(PreviewFetch::kPageLimit);
     const QUrl page(QStringLiteral("https://example.com/locations/barn"));
     const double read = best(30, [&] {
-        for (int i = 0; i < 10; ++i) sink = sink + std::size_t(PageHead::read(QByteArrayView(head), page).title->size());
+        for (int i = 0; i < 10; ++i)
+            sink = sink + std::size_t(PageHead::read(QByteArrayView(head), page).title->size());
     });
     const double plain = best(30, [&] {
         for (int i = 0; i < 10; ++i)
@@ -70,7 +71,9 @@ void benchFetch(qsizetype headBytes, std::size_t bodyBytes) {
     const int port = server.port();
 
     PreviewConfig config;
-    config.resolver = [](const QString&) { return PublicAddress::Addresses(std::vector{QByteArray("\x5d\xb8\xd8\x22", 4)}); };
+    config.resolver = [](const QString&) {
+        return PublicAddress::Addresses(std::vector{QByteArray("\x5d\xb8\xd8\x22", 4)});
+    };
     config.mayConnect = [](QByteArrayView address) { return address == QByteArrayView("\x7f\x00\x00\x01", 4); };
     config.connectTo.insert(QStringLiteral("barn.example:80"), QStringLiteral("127.0.0.1:%1").arg(port));
     const PreviewFetch fetcher(config);

@@ -38,7 +38,8 @@ TEST(PageHead, readsTheHeadsEdgeCases) {
          QStringLiteral("<HEAD><TITLE>Foo <b>bar</b></TITLE><title>Second</title></HEAD>"), QStringLiteral("Foo bar")},
         {"a blank title element is no title", QStringLiteral("<title>  \n </title>"), std::nullopt},
         {"the first meta of a key wins whatever its case",
-         QStringLiteral("<meta property='OG:Description' content='First'><meta property=og:description content=Second>"),
+         QStringLiteral("<meta property='OG:Description' content='First'>"
+                        "<meta property=og:description content=Second>"),
          std::nullopt, QStringLiteral("First")},
         {"property over name",
          QStringLiteral("<meta name=\"description\" property=\"og:site_name\" content=\"Site\">"), std::nullopt,

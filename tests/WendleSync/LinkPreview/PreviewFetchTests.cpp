@@ -159,7 +159,8 @@ TEST_F(PreviewFetchTest, requestsLookLikeABrowsersAndCarryNoCookies) {
     ASSERT_EQ(page.size(), 1u);
     ASSERT_EQ(picture.size(), 1u);
     for (const auto& request : {page[0], picture[0]}) {
-        EXPECT_EQ(request.header("User-Agent"), "Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0");
+        EXPECT_EQ(request.header("User-Agent"),
+                  "Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0");
         EXPECT_EQ(request.header("Accept-Language"), "en");
         EXPECT_FALSE(request.has("Authorization"));
     }
@@ -191,7 +192,8 @@ TEST_F(PreviewFetchTest, aRedirectToAPrivateAddressGivesNothingAndReachesNothing
 TEST_F(PreviewFetchTest, aNameThatResolvesPublicButConnectsPrivateReachesNothing) {
     // The checks hear a public address; the connection would go to 127.0.0.2.
     EXPECT_EQ(fetch(QStringLiteral("http://rebind.example/")).kind, FetchKind::nothing);
-    EXPECT_EQ(fetch(QStringLiteral("http://site.example/away?to=http%3A%2F%2Frebind.example%2Fx")).kind, FetchKind::nothing);
+    EXPECT_EQ(fetch(QStringLiteral("http://site.example/away?to=http%3A%2F%2Frebind.example%2Fx")).kind,
+              FetchKind::nothing);
     const auto picture = fetch(QStringLiteral("http://site.example/typed?type=text%2Fhtml"));
     ASSERT_EQ(picture.kind, FetchKind::found);  // its picture is on the public side
     EXPECT_EQ(inside.connections(), 0);
@@ -278,7 +280,8 @@ TEST_F(PreviewFetchTest, aLongHeadIsReadToItsLimit) {
     // The limit counts the bytes as decoded (the stand-in compresses its pages).
     const PreviewConfig c = config();
     PreviewTransfer transfer(c, stop, PreviewTransfer::Clock::now() + std::chrono::seconds(20));
-    const auto reply = transfer.load(QUrl(QStringLiteral("http://site.example/long-head")), PreviewFetch::kPageLimit, true);
+    const auto reply =
+        transfer.load(QUrl(QStringLiteral("http://site.example/long-head")), PreviewFetch::kPageLimit, true);
     ASSERT_EQ(reply.kind, PreviewTransfer::Reply::Kind::answered);
     EXPECT_EQ(reply.bytes.size(), PreviewFetch::kPageLimit);
     EXPECT_TRUE(seenAt("/long-head").back().header("Accept-Encoding").find("gzip") != std::string::npos);
@@ -296,8 +299,8 @@ TEST_F(PreviewFetchTest, aHeadEndInCapitalsDoesNotEndTheRead) {
 
 TEST_F(PreviewFetchTest, aSilentServerFailsAtTheDeadline) {
     const auto started = std::chrono::steady_clock::now();
-    const auto outcome =
-        PreviewFetch(config(std::chrono::milliseconds(1500))).fetch(QUrl(QStringLiteral("http://silent.example/")), stop);
+    const QUrl silentPage(QStringLiteral("http://silent.example/"));
+    const auto outcome = PreviewFetch(config(std::chrono::milliseconds(1500))).fetch(silentPage, stop);
     EXPECT_EQ(outcome.kind, FetchKind::failed);
     EXPECT_GE(silent.connections(), 1);
     // The fetch's own deadline ended it, long before the 10-second idle limit.
@@ -305,8 +308,8 @@ TEST_F(PreviewFetchTest, aSilentServerFailsAtTheDeadline) {
 }
 
 TEST_F(PreviewFetchTest, aPictureThatOutlastsTheDeadlineLeavesThePreviewWithoutOne) {
-    const auto outcome = PreviewFetch(config(std::chrono::milliseconds(1500)))
-                             .fetch(QUrl(QStringLiteral("http://site.example/picture-at?to=http%3A%2F%2Fsilent.example%2Fx.png")), stop);
+    const QUrl page(QStringLiteral("http://site.example/picture-at?to=http%3A%2F%2Fsilent.example%2Fx.png"));
+    const auto outcome = PreviewFetch(config(std::chrono::milliseconds(1500))).fetch(page, stop);
     ASSERT_EQ(outcome.kind, FetchKind::found);
     EXPECT_EQ(outcome.preview.title, QStringLiteral("Location & Light"));
     EXPECT_FALSE(outcome.preview.image);
@@ -340,8 +343,9 @@ TEST(LinkPreviewFetch, refusesPrivateAddressesBeforeAnyRequest) {
     previewServers::SilentListener local("127.0.0.1");
     const std::atomic<bool> stop{false};
     const QString port = QString::number(local.port());
-    for (const QString& address : {QStringLiteral("http://127.0.0.1:") + port + u'/', QStringLiteral("http://localhost/"),
-                                   QStringLiteral("http://127.0.0.1/"), QStringLiteral("http://[::1]/")})
+    const QString addresses[] = {QStringLiteral("http://127.0.0.1:") + port + u'/', QStringLiteral("http://localhost/"),
+                                 QStringLiteral("http://127.0.0.1/"), QStringLiteral("http://[::1]/")};
+    for (const QString& address : addresses)
         EXPECT_EQ(wendle::LinkPreview::fetch(QUrl(address), stop).kind, FetchKind::nothing) << address.toStdString();
     EXPECT_EQ(local.connections(), 0);
 }

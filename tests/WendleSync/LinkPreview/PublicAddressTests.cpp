@@ -109,7 +109,8 @@ TEST(PublicAddress, addressesByValue) {
     EXPECT_FALSE(PublicAddress::isPublicIPv4(addressBytes({198, 19, 0, 1})));
     EXPECT_FALSE(PublicAddress::isPublicIPv4(addressBytes({224, 0, 0, 1})));
     EXPECT_FALSE(PublicAddress::isPublicIPv4(addressBytes({8, 8, 8})));
-    EXPECT_FALSE(PublicAddress::isPublicIPv6(addressBytes({0x00, 0x64, 0xff, 0x9b, 0, 0, 0, 0, 0, 0, 0, 0, 8, 8, 8, 8})));
+    EXPECT_FALSE(
+        PublicAddress::isPublicIPv6(addressBytes({0x00, 0x64, 0xff, 0x9b, 0, 0, 0, 0, 0, 0, 0, 0, 8, 8, 8, 8})));
     EXPECT_FALSE(PublicAddress::isPublicIPv6(addressBytes({0x01, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8})));
     EXPECT_FALSE(PublicAddress::isPublicIPv6(addressBytes({0xfd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1})));
     EXPECT_FALSE(PublicAddress::isPublicIPv6(addressBytes({0x20, 0x02, 10, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1})));
