@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 namespace wendle::LinkPreview {
@@ -13,6 +14,21 @@ namespace {
 
 constexpr const char* kPreviewUserAgent = "Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0";
 constexpr QByteArrayView kPreviewHeadEnd = "</head>";
+
+// The first "</head>" (lower case, byte for byte) from `from` on; -1 if none.
+qsizetype previewHeadEndFrom(const QByteArray& bytes, qsizetype from) {
+    const char* base = bytes.constData();
+    const qsizetype n = bytes.size();
+    while (from < n) {
+        const void* hit = std::memchr(base + from, '<', size_t(n - from));
+        if (!hit) return -1;
+        const qsizetype at = static_cast<const char*>(hit) - base;
+        const auto length = kPreviewHeadEnd.size();
+        if (n - at >= length && std::memcmp(base + at, kPreviewHeadEnd.data(), size_t(length)) == 0) return at;
+        from = at + 1;
+    }
+    return -1;
+}
 
 void previewCurlStartOnce() {
     static std::once_flag once;
@@ -120,7 +136,7 @@ struct PreviewTransfer::Impl {
         const qsizetype take = std::min<qsizetype>(qsizetype(length), self.limit - before);
         bytes.append(data, take);
         if (self.untilHeadEnd) {
-            const qsizetype end = bytes.indexOf(kPreviewHeadEnd, std::max<qsizetype>(0, before - 6));
+            const qsizetype end = previewHeadEndFrom(bytes, std::max<qsizetype>(0, before - 6));
             if (end >= 0) bytes.truncate(end + kPreviewHeadEnd.size());
             if (end >= 0 || bytes.size() >= self.limit) {
                 self.wholeRead = true;
