@@ -90,7 +90,8 @@ PreviewFetch::Landed PreviewFetch::follow(PreviewTransfer& transfer, const QUrl&
         PreviewReply reply = transfer.load(current, limit, untilHeadEnd, untilHeadEnd ? kPictureLimit : 0);
         switch (reply.kind) {
         case PreviewReply::Kind::answered: break;
-        case PreviewReply::Kind::refused: return {};
+        case PreviewReply::Kind::refused:
+        case PreviewReply::Kind::unusable: return {};
         case PreviewReply::Kind::failed:
         case PreviewReply::Kind::stopped: return {Outcome::Kind::failed, {}, {}};
         }

@@ -218,6 +218,9 @@ struct PreviewTransfer::Impl {
         reply.mediaType = mediaTypeNow();
         if (reply.tooLarge) reply.bytes.clear();
         if (refusedAddress) reply.kind = Reply::Kind::refused;
+        else if (code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_URL_MALFORMAT ||
+                 code == CURLE_UNSUPPORTED_PROTOCOL)
+            reply.kind = Reply::Kind::unusable;
         else if (interrupted || stop.load() || (code != CURLE_OK && pastDeadline())) reply.kind = Reply::Kind::stopped;
         else if (code == CURLE_OK || (code == CURLE_WRITE_ERROR && wholeRead)) reply.kind = Reply::Kind::answered;
         // A transfer broken part-way still gives what it read of a good answer.

@@ -25,6 +25,7 @@ public:
         enum class Kind {
             answered,  // an HTTP answer came (any status)
             refused,   // a connection would have gone to an address that is not public
+            unusable,  // no preview will come from there: a certificate not trusted, a malformed address
             failed,    // no answer: no connection, a time-out, a broken transfer
             stopped,   // the caller's stop, or the fetch's deadline passed
         };

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 using wendle::LinkPreview::Found;
 using wendle::LinkPreview::PreviewConfig;
@@ -336,6 +337,29 @@ TEST_F(PreviewFetchTest, aProxyFromTheEnvironmentIsNeverUsed) {
     ASSERT_EQ(outcome.kind, FetchKind::found);
     EXPECT_EQ(outcome.preview.title, QStringLiteral("Location & Light"));
     EXPECT_TRUE(proxy.seen().empty());
+}
+
+TEST_F(PreviewFetchTest, aSiteWhoseCertificateIsNotTrustedGivesNothing) {
+    // The share tests' self-signed certificate: no authority of this computer vouches for it.
+    const std::string tls = VESKAR_SHARE_TLS;
+    httplib::SSLServer secure((tls + "/self.pem").c_str(), (tls + "/self.key").c_str());
+    ASSERT_TRUE(secure.is_valid());
+    std::atomic<int> answered{0};
+    secure.Get("/og", [&](const httplib::Request&, httplib::Response& res) {
+        ++answered;
+        res.set_content(ogPage(), "text/html");
+    });
+    const int port = secure.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { secure.listen_after_bind(); });
+    while (!secure.is_running()) std::this_thread::yield();
+
+    PreviewConfig c = config();
+    c.connectTo.insert(QStringLiteral("secure.example:443"), QStringLiteral("127.0.0.1:%1").arg(port));
+    const auto outcome = PreviewFetch(c).fetch(QUrl(QStringLiteral("https://secure.example/og")), stop);
+    secure.stop();
+    serving.join();
+    EXPECT_EQ(outcome.kind, FetchKind::nothing);
+    EXPECT_EQ(answered, 0);
 }
 
 TEST(LinkPreviewFetch, refusesPrivateAddressesBeforeAnyRequest) {
