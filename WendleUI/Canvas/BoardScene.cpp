@@ -139,7 +139,7 @@ void BoardScene::follow() {
     const Board& board = *handle;
     followBackdrop(board);
     // A sheet and paper show nothing picked.
-    const std::set<QUuid> picked = readOnly() && (sheet_ || printing_) ? std::set<QUuid>() : pickedIds(model_);
+    const std::set<QUuid> picked = forClients() ? std::set<QUuid>() : pickedIds(model_);
     followSections(board);
     writing_->follow();
     heroBoxes_->follow();
@@ -295,7 +295,7 @@ void BoardScene::followSections(const Board& board) {
     std::vector<const BoardSection*> shown;
     for (const BoardSection& section : board.sections)
         if (frames.contains(section.id)) shown.push_back(&section);
-    const std::optional<QUuid>& pickedSection = model_.pickedSection();
+    const std::optional<QUuid> pickedSection = forClients() ? std::nullopt : model_.pickedSection();
     const bool readOnly = this->readOnly();
     sync(*this, sections_, shown, [&](SectionItem* item, const BoardSection& section, std::size_t i) {
         const Rect frame = frames.value(section.id);

@@ -127,6 +127,8 @@ public:
     std::shared_ptr<const Board> shownBoard() const;
     // Nothing on the board takes an edit: it is away, a sheet or printed.
     bool readOnly() const;
+    // Drawn as a client sees it (a sheet, or printed): nothing shows as picked.
+    bool forClients() const { return sheet_ || printing_; }
 
 signals:
     // The measured card heights, once per change, all at once.

@@ -61,7 +61,7 @@ void HeroVideoBoxes::follow() {
             s.cover = stored.kind == SectionKind::cover;
             s.readOnly = readOnly;
             s.printing = scene_.printing();
-            s.picked = active && !active->typing && active->section == stored.id && active->key == key;
+            s.picked = !scene_.forClients() && active && !active->typing && active->section == stored.id && active->key == key;
             s.look = scene_.look();
             s.lit = !readOnly && !lit_.isEmpty() && key == lit_;
             shown->setPos(frame.minX(), frame.minY() + SectionItem::kStrip);
