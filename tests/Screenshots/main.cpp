@@ -12,6 +12,7 @@
 #include "VeskarUI/Backups/BackupResultAlert.h"
 #include "BoardShots.h"
 #include "HeroVideoShots.h"
+#include "PaperShots.h"
 #include "TrashShots.h"
 #include "CropShots.h"
 #include "StripShots.h"
@@ -1006,6 +1007,7 @@ int main(int argc, char** argv) {
     noteStates("", save);
     boardScreenStates("", folder, save);
     heroVideoStates("", save);
+    paperStates("", save);
     trashAndColourStates("", save);
     cropAndColourStates("", save);
     stripAndMenuStates("", save);
