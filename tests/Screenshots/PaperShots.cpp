@@ -70,16 +70,11 @@ void paperShotWait(Done done) {
     }
 }
 
-}  // namespace paper_shots
-}  // namespace
-
-void paperStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
-    using namespace wendle;
-    using namespace paper_shots;
-    QTemporaryDir dir;
-    auto store = shotStore(dir);
+// A full board: a written idea, an empty words section, a moodboard of three
+// photos, a heading, a note, a list, a video card and an empty note.
+Board paperShotBoard(Storage& store, const QTemporaryDir& dir) {
     const auto photo = [&](QColor top, QColor bottom) {
-        return MediaItem(QUuid::createUuid(), store->saveMedia(paperShotPhoto(top, bottom), QStringLiteral("jpg")), 1.5,
+        return MediaItem(QUuid::createUuid(), store.saveMedia(paperShotPhoto(top, bottom), QStringLiteral("jpg")), 1.5,
                          std::nullopt, false);
     };
     Board b(QUuid::createUuid(), QStringLiteral("Harbour launch film"), QStringLiteral("Northwind"), LayoutKind::blank,
@@ -110,8 +105,11 @@ void paperStates(const QString& suffix, const std::function<void(QWidget&, const
     video.video = HeroVideo{movie.fileName(), QStringLiteral("Quay walk.mov"), 18, 16.0 / 9, std::nullopt};
     FreeCard blank(QUuid::createUuid(), FreeKind::note, 40, 40, 200);
     b.free = {heading, note, list, video, blank};
-    store->saveBoards({b});
+    return b;
+}
 
+// The video card's poster, as the media reader would read it.
+std::shared_ptr<TestFrames::ScriptedFrames> paperShotFrames() {
     auto frames = std::make_shared<TestFrames::ScriptedFrames>();
     FrameExtractor::Info facts;
     facts.duration = 18;
@@ -126,6 +124,21 @@ void paperStates(const QString& suffix, const std::function<void(QWidget&, const
     }
     facts.poster = poster;
     frames->script(QStringLiteral("Quay walk.mov"), facts);
+    return frames;
+}
+
+}  // namespace paper_shots
+}  // namespace
+
+void paperStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    using namespace wendle;
+    using namespace paper_shots;
+    QTemporaryDir dir;
+    auto store = shotStore(dir);
+    const Board b = paperShotBoard(*store, dir);
+    store->saveBoards({b});
+
+    auto frames = paperShotFrames();
     WendleModel::Setup setup;
     setup.frames = frames;
     WendleModel m(store, std::move(setup));
