@@ -130,7 +130,8 @@ protected:
         };
 
         Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
-        BoardSection mood(id(51), SectionKind::moodboard, QStringLiteral("Moodboard"), {still, loop});
+        const MediaItem lost(id(63), QStringLiteral("gone.jpg"), 1.5, {}, false);
+        BoardSection mood(id(51), SectionKind::moodboard, QStringLiteral("Moodboard"), {still, loop, lost});
         mood.width = 600;
         mood.height = 400;
         b.sections = {mood};
@@ -211,6 +212,10 @@ TEST_F(BoardPaperTest, APrintedBoardHoldsItsTextsPhotosAndStills) {
     EXPECT_TRUE(near(at(photo->sceneBoundingRect().center()), QColor(200, 40, 40))) << at(photo->sceneBoundingRect().center()).name().toStdString();
     EXPECT_TRUE(near(at(gif->sceneBoundingRect().center()), QColor(20, 200, 20)))
         << "the GIF's first frame: " << at(gif->sceneBoundingRect().center()).name().toStdString();
+    PictureTile* lost = shown.scene().pictureTile(id(63));
+    ASSERT_TRUE(lost);
+    EXPECT_TRUE(near(at(lost->sceneBoundingRect().center()), QColor(0xED, 0xED, 0xF0)))
+        << "an unreadable picture: a muted tile, " << at(lost->sceneBoundingRect().center()).name().toStdString();
     CardItem* played = shown.scene().cardItem(id(72));
     CardItem* broken = shown.scene().cardItem(id(73));
     CardItem* note = shown.scene().cardItem(id(71));
