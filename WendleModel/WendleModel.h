@@ -13,6 +13,7 @@
 #include "WendleModel/ColourHooks.h"
 #include "WendleModel/Documents/ProjectDocument.h"
 #include "WendleModel/Documents/SaveQueue.h"
+#include "WendleModel/Drawings.h"
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/Layouts/SavedLayouts.h"
 #include "WendleModel/NewProjectDraft.h"
@@ -167,6 +168,8 @@ public:
     StudioChanges& studio() const { return *studio_; }
     BoardShots& shots() const { return *shots_; }
     BoardDocuments& documents() const { return *documentCards_; }
+    // Boards drawn for clients and paper, as the root view installs them.
+    Drawings& drawings() { return drawings_; }
 
     // ---- Fields ----
     const Boards& boards() const override;
@@ -720,6 +723,7 @@ private:
     std::function<QStringList(const QString&, const QString&)> choosePhotos_;
     std::optional<QString> lastFill_;
     ColourHooks colourHooks_;
+    Drawings drawings_;
 
     StudioSettings settings_;
     double fitZoom_ = 0.55;

@@ -4,6 +4,7 @@
 #include "WendleModel/FrameExtractor.h"
 #include "WendleModel/Videos/VideoCopier.h"
 #include "WendleModel/Videos/VideoJob.h"
+#include "WendleModel/Videos/VideoStills.h"
 
 #include <QImage>
 #include <QObject>
@@ -73,6 +74,10 @@ public:
     // time it is asked (said with postersRead); none until then, and none for
     // a movie without a picture.
     std::optional<QImage> videoPoster(const HeroVideo& video);
+    // A still of every video the board holds (Board::allVideos), by path,
+    // through the posters: lands once each has been read; a movie the reader
+    // gives up on, or without a picture, has none. An unknown board: none.
+    QFuture<VideoStills> videoStills(const QUuid& board);
 
 signals:
     // The current job was set (also to an equal value).

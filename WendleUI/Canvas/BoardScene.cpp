@@ -125,7 +125,7 @@ void BoardScene::setWindowDark(bool dark) {
 }
 
 void BoardScene::follow() {
-    const WendleModel::BoardHandle handle = model_.boardHandle(board_);
+    const WendleModel::BoardHandle handle = shownBoard();
     if (!handle) return;
     ++reads_;
     const Followed now = followedNow();
@@ -138,7 +138,8 @@ void BoardScene::follow() {
     followed_ = now;
     const Board& board = *handle;
     followBackdrop(board);
-    const std::set<QUuid> picked = pickedIds(model_);
+    // A sheet and paper show nothing picked.
+    const std::set<QUuid> picked = forClients() ? std::set<QUuid>() : pickedIds(model_);
     followSections(board);
     writing_->follow();
     heroBoxes_->follow();
@@ -151,8 +152,9 @@ void BoardScene::follow() {
     followPill(board);
     title_->show(board.title, QPointF(board.titlePoint().x, board.titlePoint().y), look_);
     hint_->setLook(look_);
-    hint_->setVisible(board.sections.empty() && board.free.empty());
+    hint_->setVisible(board.sections.empty() && board.free.empty() && !sheet_ && !printing_);
     followExtent(board);
+    if (printing_) followPaperCaching();
 }
 
 std::map<QUuid, std::shared_ptr<const Board>> BoardScene::linkedNow() const {
@@ -174,13 +176,15 @@ void BoardScene::followExtent(const Board& board) {
 
 void BoardScene::setPillTools(std::function<std::vector<CardActions::Tool>(const FreeCard&)> tools) {
     pillTools_ = std::move(tools);
-    if (const WendleModel::BoardHandle board = model_.boardHandle(board_)) followPill(*board);
+    if (const WendleModel::BoardHandle board = shownBoard()) followPill(*board);
 }
 
 CardFaces::PictureSource BoardScene::pictures() const {
     Covers* covers = covers_;
     const PictureSharpness* sharpness = &model_.viewport().pictures();
-    return [covers, sharpness](const MediaItem& item, const QRectF& spot, double dpr) {
+    const BoardScene* scene = this;
+    return [covers, sharpness, scene](const MediaItem& item, const QRectF& spot, double dpr) {
+        if (scene->printing_) return scene->printedPicture(item, spot);
         return covers->image(item, spot.size() * sharpness->zoomFor(spot) * dpr);
     };
 }
@@ -199,10 +203,10 @@ void BoardScene::setCanSample(bool can) {
     follow();
 }
 
-void BoardScene::followPill(const Board& board) {
+void BoardScene::followPill(const Board&) {
     const std::optional<QUuid>& picked = model_.selection();
     const CardItem* item = picked ? cardItem(*picked) : nullptr;
-    const bool shown = item && pillTools_ && model_.editing() != picked && !model_.isAway(board.id);
+    const bool shown = item && pillTools_ && model_.editing() != picked && !readOnly();
     pill_->show(shown ? &item->card() : nullptr, shown ? pillTools_(item->card()) : std::vector<CardActions::Tool>{},
                 shown ? item->mapRectToScene(QRectF(0, 0, item->card().width, item->laidOutHeight())) : QRectF(), look_);
 }
@@ -217,9 +221,9 @@ void BoardScene::dropEditors() {
     editedCard_ = QUuid();
 }
 
-void BoardScene::followEditors(const Board& board) {
+void BoardScene::followEditors(const Board&) {
     const std::optional<QUuid>& editing = model_.editing();
-    const CardItem* item = editing && !model_.isAway(board.id) ? cardItem(*editing) : nullptr;
+    const CardItem* item = editing && !readOnly() ? cardItem(*editing) : nullptr;
     // A note is written in its own editor.
     if (item && item->card().kind == FreeKind::note) item = nullptr;
     if (!item || item->card().id != editedCard_) dropEditors();
@@ -291,8 +295,8 @@ void BoardScene::followSections(const Board& board) {
     std::vector<const BoardSection*> shown;
     for (const BoardSection& section : board.sections)
         if (frames.contains(section.id)) shown.push_back(&section);
-    const std::optional<QUuid>& pickedSection = model_.pickedSection();
-    const bool readOnly = model_.isAway(board.id);
+    const std::optional<QUuid> pickedSection = forClients() ? std::nullopt : model_.pickedSection();
+    const bool readOnly = this->readOnly();
     sync(*this, sections_, shown, [&](SectionItem* item, const BoardSection& section, std::size_t i) {
         const Rect frame = frames.value(section.id);
         if (!item) item = new SectionItem(section, frame, i, look_);
@@ -312,7 +316,7 @@ void BoardScene::followCards(const Board& board, const std::set<QUuid>& picked) 
         }
     FaceContext base;
     base.board = shown_;
-    base.readOnly = model_.isAway(board.id);
+    base.readOnly = readOnly();
     base.showTalentSizes = model_.settings().showTalentSizes;
     base.canSample = canSample_;
     const QHash<QUuid, CardHeights> childHeights = followChildren(board, base, picked);
@@ -351,7 +355,7 @@ void BoardScene::followLines(const Board& board, const std::set<QUuid>& picked) 
         if (!item) return std::nullopt;
         return Rect(item->card().x, item->card().y, item->card().width, item->laidOutHeight());
     };
-    const bool handles = !model_.isAway(board.id);
+    const bool handles = !readOnly();
     std::vector<const Line*> shown;
     for (const Line& line : board.lines) shown.push_back(&line);
     sync(*this, lines_, shown, [&](LineItem* item, const Line& line, std::size_t i) {
@@ -368,7 +372,7 @@ void BoardScene::followLinesLive() {
 
 std::vector<QGraphicsItem*> BoardScene::readingOrder() const {
     std::vector<QGraphicsItem*> order;
-    const WendleModel::BoardHandle board = model_.boardHandle(board_);
+    const WendleModel::BoardHandle board = shownBoard();
     if (!board) return order;
     for (const BoardSection& section : board->sections)
         if (SectionItem* item = sections_.value(section.id)) order.push_back(item);

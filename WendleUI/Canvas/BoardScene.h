@@ -5,6 +5,7 @@
 #include "WendleUI/Canvas/CanvasLook.h"
 #include "WendleUI/Canvas/CardActions.h"
 #include "WendleUI/Canvas/CardFace.h"
+#include "WendleModel/Videos/VideoStills.h"
 
 #include <QGraphicsScene>
 #include <QHash>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 class QGraphicsRectItem;
@@ -106,6 +108,28 @@ public:
     // a change elsewhere reads nothing).
     int reads() const { return reads_; }
 
+    // ---- Drawing for clients and paper ----
+    // Printing on: every item draws as on paper: the whole stored picture
+    // with its edits, a GIF's first frame, a video as black with its still
+    // over it (these stills, by path), and nothing to hover, pick, size, edit
+    // or guide. None: the screen's drawing again.
+    void setPrinting(std::optional<VideoStills> stills);
+    bool printing() const { return printing_.has_value(); }
+    // The still of a video while printing; none when there is none.
+    std::optional<QImage> still(const QString& path) const;
+    // Where printed pictures come from; none set: the model's whole pictures,
+    // at most 300 dpi of their printed size.
+    void setPrintedPictures(CardFaces::PictureSource source);
+    // Follows this board value (a sheet's) read-only in place of the model's
+    // board; none: the model's board again.
+    void showSheet(std::shared_ptr<const Board> handle);
+    // The board the items show: the sheet's, else the model's.
+    std::shared_ptr<const Board> shownBoard() const;
+    // Nothing on the board takes an edit: it is away, a sheet or printed.
+    bool readOnly() const;
+    // Drawn as a client sees it (a sheet, or printed): nothing shows as picked.
+    bool forClients() const { return sheet_ || printing_; }
+
 signals:
     // The measured card heights, once per change, all at once.
     void heightsChanged();
@@ -148,6 +172,10 @@ private:
     // The boards the shown board's board cards show, as the model has them now.
     std::map<QUuid, std::shared_ptr<const Board>> linkedNow() const;
     void followPill(const Board& board);
+    // A picture drawn on paper at `spot` (BoardScenePrinting.cpp).
+    QImage printedPicture(const MediaItem& item, const QRectF& spot) const;
+    // Every item drawn without a cache while printing, the sections cached again after.
+    void followPaperCaching();
     void followEditors(const Board& board);
     void dropEditors();
 
@@ -184,6 +212,9 @@ private:
     std::unique_ptr<NoteEditing> notes_;
     std::unique_ptr<SectionWriting> writing_;
     std::unique_ptr<HeroVideoBoxes> heroBoxes_;
+    std::optional<VideoStills> printing_;
+    std::shared_ptr<const Board> sheet_;
+    CardFaces::PictureSource printedPictures_;
 };
 
 }  // namespace wendle

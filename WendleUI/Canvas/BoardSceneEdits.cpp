@@ -42,7 +42,7 @@ BoardScene::Followed BoardScene::followedNow() const {
     now.pickedSection = model_.pickedSection();
     now.showTalentSizes = model_.settings().showTalentSizes;
     now.canSample = canSample_;
-    now.readOnly = model_.isAway(board_);
+    now.readOnly = readOnly();
     return now;
 }
 

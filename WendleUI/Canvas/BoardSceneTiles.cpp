@@ -51,7 +51,7 @@ void BoardScene::makeGhost() {
 void BoardScene::followTiles(const Board& board, const std::set<QUuid>& picked) {
     ghost_->setLook(look_);
     const PictureTile::Pictures pictures = this->pictures();
-    const bool readOnly = model_.isAway(board.id);
+    const bool readOnly = this->readOnly();
     tiles_.clear();
     for (SectionItem* section : std::as_const(sections_)) {
         QHash<QUuid, PictureTile*> old;

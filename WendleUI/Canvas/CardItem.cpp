@@ -1,6 +1,7 @@
 #include "WendleUI/Canvas/CardItem.h"
 
 #include "WendleCore/Board/RichEdit.h"
+#include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CardSizing.h"
 #include "WendleUI/Canvas/CardWords.h"
 #include "WendleUI/Canvas/DragLift.h"
@@ -252,11 +253,14 @@ bool CardItem::redrawStandIn() {
 void CardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget) {
     const double dpr = widget ? widget->devicePixelRatioF() : painter->device()->devicePixelRatioF();
     const double devicePerPoint = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform()) * dpr;
-    const bool bars = devicePerPoint < kLodLimit;
+    // Paper gets every text as text, at any scale.
+    const auto* board = dynamic_cast<const BoardScene*>(scene());
+    const bool printing = board && board->printing();
+    const bool bars = devicePerPoint < kLodLimit && !printing;
     CardFaces::Pictures pictures;
     if (pictures_)
         pictures = [this, dpr](const MediaItem& item, const QRectF& frame) { return pictures_(item, mapRectToScene(frame), dpr); };
-    if (cacheMode() == NoCache && pictured()) {
+    if (cacheMode() == NoCache && pictured() && !printing) {
         // The zoom moves: a picture scaled into place; until one is made, the bars alone.
         const auto face = [this](QPainter& p, bool barsOnly) { paintFace(p, barsOnly, {}); };
         const FaceCache::Drawn drawn = faces_.draw(*painter, faceArea(), devicePerPoint, face);
@@ -266,6 +270,7 @@ void CardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     } else {
         paintFace(*painter, bars, pictures);
     }
+    if (printing && card_.kind == FreeKind::video && card_.video) paintPrintedVideo(*painter, *board);
     if (picked_) {
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QPen(CanvasLook::pick(), 2));
@@ -279,6 +284,20 @@ void CardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
         const double half = kHandle / 2;
         painter->drawRect(QRectF(card_.width - half, face_.height - half, kHandle, kHandle).adjusted(0.75, 0.75, -0.75, -0.75));
     }
+}
+
+void CardItem::paintPrintedVideo(QPainter& painter, const BoardScene& board) const {
+    // Black, and the still over it, filling the frame with its aspect kept.
+    const QRectF frame(0, 0, card_.width, card_.width / std::max(card_.video->aspect, 0.05));
+    painter.save();
+    painter.setClipRect(frame, Qt::IntersectClip);
+    painter.fillRect(frame, Qt::black);
+    if (const std::optional<QImage> still = board.still(card_.video->path)) {
+        const QSizeF size = QSizeF(still->size()).scaled(frame.size(), Qt::KeepAspectRatioByExpanding);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(frame.center() - QPointF(size.width() / 2, size.height() / 2), size), *still);
+    }
+    painter.restore();
 }
 
 void CardItem::paintFace(QPainter& painter, bool bars, const CardFaces::Pictures& pictures) const {

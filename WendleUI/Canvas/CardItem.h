@@ -13,6 +13,7 @@
 
 namespace wendle {
 
+class BoardScene;
 class LiftEase;
 
 // One free card on the canvas, drawn with the face of its kind and the pick's
@@ -133,6 +134,8 @@ private:
     std::unique_ptr<LiftEase> ease_;
     // The face, the note's text included, without the pick's ring and the handle.
     void paintFace(QPainter& painter, bool bars, const CardFaces::Pictures& pictures) const;
+    // A video on paper: black, its still over it.
+    void paintPrintedVideo(QPainter& painter, const BoardScene& board) const;
     // Whether the face may be drawn from pictures: it shows no stored
     // picture (those sharpen as they arrive) and no field is being typed in.
     bool pictured() const;

@@ -25,7 +25,7 @@ constexpr double kStripSymbol = 13;
 bool HeroVideoBox::Shown::operator==(const Shown& o) const {
     const bool samePoster = poster.has_value() == o.poster.has_value() && (!poster || poster->cacheKey() == o.poster->cacheKey());
     return key == o.key && size == o.size && video == o.video && index == o.index && samePoster && cover == o.cover &&
-           readOnly == o.readOnly && picked == o.picked && lit == o.lit && look == o.look;
+           readOnly == o.readOnly && printing == o.printing && picked == o.picked && lit == o.lit && look == o.look;
 }
 
 HeroVideoBox::HeroVideoBox(QGraphicsItem* parent) : QGraphicsItem(parent) { setAcceptHoverEvents(true); }
@@ -77,13 +77,13 @@ void HeroVideoBox::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
 void HeroVideoBox::paintTile(QPainter& p) {
     const QRectF box = boundingRect();
     p.setClipRect(box);
-    p.fillRect(box, QColor(0x1D, 0x1D, 0x1F));
+    p.fillRect(box, shown_.printing ? QColor(Qt::black) : QColor(0x1D, 0x1D, 0x1F));
     const qreal scale = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     if (shown_.poster && !shown_.poster->isNull()) {
         // Filling the box, cut to it.
         const QSizeF picture = QSizeF(shown_.poster->size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
         p.drawImage(QRectF(box.center() - QPointF(picture.width() / 2, picture.height() / 2), picture), *shown_.poster);
-    } else {
+    } else if (!shown_.printing) {
         p.drawPixmap(box.center() - QPointF(14, 14), Look::tinted(QStringLiteral("film"), QColor(255, 255, 255, 110), 28, scale));
     }
 

@@ -25,6 +25,7 @@ public:
         bool readOnly = false;
         bool picked = false;
         bool lit = false;               // files are dragged over this box
+        bool printing = false;          // black under the still, no symbol
         CanvasLook look;
         bool operator==(const Shown&) const;
     };

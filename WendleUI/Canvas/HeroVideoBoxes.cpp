@@ -28,10 +28,10 @@ const SectionItem* heroBoxSection(const HeroVideoBox& box) { return dynamic_cast
 HeroVideoBoxes::HeroVideoBoxes(WendleModel& model, BoardScene& scene) : model_(model), scene_(scene) {}
 
 void HeroVideoBoxes::follow() {
-    const WendleModel::BoardHandle handle = model_.boardHandle(scene_.board());
+    const WendleModel::BoardHandle handle = scene_.shownBoard();
     if (!handle) return;
     const Board& board = *handle;
-    const bool readOnly = model_.isAway(board.id);
+    const bool readOnly = scene_.readOnly();
     const std::optional<ActiveBox>& active = model_.activeBox();
     for (const BoardSection& stored : board.sections) {
         SectionItem* item = scene_.sectionItem(stored.id);
@@ -56,11 +56,12 @@ void HeroVideoBoxes::follow() {
             if (const auto video = heroVideoOfBox(board, key)) {
                 s.video = video->first;
                 s.index = video->second;
-                s.poster = model_.videos().videoPoster(video->first);
+                s.poster = scene_.printing() ? scene_.still(video->first.path) : model_.videos().videoPoster(video->first);
             }
             s.cover = stored.kind == SectionKind::cover;
             s.readOnly = readOnly;
-            s.picked = active && !active->typing && active->section == stored.id && active->key == key;
+            s.printing = scene_.printing();
+            s.picked = !scene_.forClients() && active && !active->typing && active->section == stored.id && active->key == key;
             s.look = scene_.look();
             s.lit = !readOnly && !lit_.isEmpty() && key == lit_;
             shown->setPos(frame.minX(), frame.minY() + SectionItem::kStrip);

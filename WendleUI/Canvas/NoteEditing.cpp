@@ -57,7 +57,7 @@ NoteEditing::~NoteEditing() = default;
 void NoteEditing::follow() {
     const std::optional<QUuid>& editing = model_.editing();
     CardItem* item = editing ? scene_.cardItem(*editing) : nullptr;
-    const bool writable = item && item->card().kind == FreeKind::note && !model_.isAway(scene_.board());
+    const bool writable = item && item->card().kind == FreeKind::note && !scene_.readOnly();
     if (!writable || (editor_ && (card_ != *editing || board_ != scene_.board()))) close();
     if (!writable) return;
     const bool opening = !editor_;

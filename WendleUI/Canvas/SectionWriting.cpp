@@ -33,13 +33,13 @@ bool onEditor(const SectionTextItem& place, QPointF scenePoint) {
 SectionWriting::SectionWriting(WendleModel& model, BoardScene& scene) : model_(model), scene_(scene) {}
 
 void SectionWriting::follow() {
-    const WendleModel::BoardHandle handle = model_.boardHandle(scene_.board());
+    const WendleModel::BoardHandle handle = scene_.shownBoard();
     if (!handle) return;
     for (const BoardSection& stored : handle->sections) followSection(*handle, stored.id);
 }
 
 void SectionWriting::follow(const QUuid& section) {
-    if (const WendleModel::BoardHandle handle = model_.boardHandle(scene_.board())) followSection(*handle, section);
+    if (const WendleModel::BoardHandle handle = scene_.shownBoard()) followSection(*handle, section);
 }
 
 // The places laid out for the size the section's item shows, which is the
@@ -47,7 +47,7 @@ void SectionWriting::follow(const QUuid& section) {
 void SectionWriting::followSection(const Board& board, const QUuid& id) {
     SectionItem* item = scene_.sectionItem(id);
     if (!item) return;
-    const bool readOnly = model_.isAway(board.id);
+    const bool readOnly = scene_.readOnly();
     const std::optional<ActiveBox>& active = model_.activeBox();
     const std::vector<TextPlace> places = SectionPlaces::of(item->section(), board, item->frame().size(), readOnly);
     item->setStripWidth(SectionPlaces::stripWidth(item->section(), board, item->frame().size(), readOnly));

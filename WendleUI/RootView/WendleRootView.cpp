@@ -13,6 +13,7 @@
 #include "WendleUI/Layouts/LayoutsView.h"
 #include "WendleUI/Layouts/NewProjectSheet.h"
 #include "WendleUI/Pictures/CropSheet.h"
+#include "WendleUI/Printing/BoardPaper.h"
 #include "WendleUI/SettingsView/SettingsView.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/Sidebar.h"
@@ -101,6 +102,7 @@ WendleRootView::WendleRootView(WendleModel& model, PlanningHost host, QWidget* p
     // Words typed anywhere in the planning area and its sheets are checked.
     new SpellingWatcher(this, SpellChecker::shared());
     model_.setColourHooks(desktopColourHooks());
+    model_.drawings() = BoardPaper::drawings(model_);
     // The screen, and the boards for a shown board that goes.
     ModelFields::follow(model_, this, {WendleModel::Field::screen, WendleModel::Field::boards}, [this] { apply(); });
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {

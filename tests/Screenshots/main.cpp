@@ -12,6 +12,7 @@
 #include "VeskarUI/Backups/BackupResultAlert.h"
 #include "BoardShots.h"
 #include "HeroVideoShots.h"
+#include "PaperShots.h"
 #include "TrashShots.h"
 #include "DocumentShots.h"
 #include "CropShots.h"
@@ -1007,6 +1008,7 @@ int main(int argc, char** argv) {
     noteStates("", save);
     boardScreenStates("", folder, save);
     heroVideoStates("", save);
+    paperStates("", save);
     trashAndColourStates("", save);
     documentViewerStates("", save);
     cropAndColourStates("", save);

@@ -332,3 +332,33 @@ TEST(HelperFrames, FactsAndPostersOfRealMoviesThroughTheMediaReader) {
 }
 
 }  // namespace
+
+TEST_F(VideoJobTest, StillsForPaperLandOnceEveryPosterIsRead) {
+    // Board 2's hero, and on board 1 a video card of a movie the reader gives up on.
+    model->update(id(1), [](Board& b) {
+        FreeCard card(id(14), FreeKind::video, 0, 0, 320);
+        card.video = storedHero("broken.mov");
+        b.free.push_back(card);
+        b.setHeroVideos({storedHero("first.mov")});
+    });
+    frames->script("first.mov", ScriptedFrames::facts(12, 16.0 / 9, QColor(Qt::red)));
+    frames->hold();
+    const QFuture<VideoStills> stills = model->videos().videoStills(id(1));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(stills.isFinished()) << "drawing for paper waits for the posters";
+    frames->open();
+    ASSERT_TRUE(waitFor([&] { return stills.isFinished(); }));
+    ASSERT_EQ(stills.resultCount(), 1);
+    const VideoStills got = stills.result();
+    ASSERT_EQ(got.size(), 1u) << "the movie the reader gave up on has no still";
+    EXPECT_EQ(got.at(QStringLiteral("/v/first.mov")).pixelColor(4, 4), QColor(Qt::red));
+    EXPECT_EQ(frames->reads(), 2);
+
+    // Read already: at once, and nothing read again.
+    const QFuture<VideoStills> again = model->videos().videoStills(id(1));
+    EXPECT_TRUE(again.isFinished());
+    EXPECT_EQ(frames->reads(), 2);
+    const QFuture<VideoStills> none = model->videos().videoStills(id(99));
+    ASSERT_TRUE(none.isFinished());
+    EXPECT_TRUE(none.result().empty());
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "WendleCore/Layout/CardSnap.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QUuid>
+#include <functional>
+#include <optional>
+
+namespace wendle {
+
+// Boards drawn for clients and paper, filled by the views (the model links no
+// widgets). Each waits for the board's video stills and pictures, draws on the
+// GUI thread, and lands the file's bytes; none when the board is unknown or
+// the drawing fails. `heights`: the cards' laid-out heights on screen.
+struct Drawings {
+    using Bytes = QFuture<std::optional<QByteArray>>;
+    // One PDF page the size of the board's sheet, printed, light.
+    std::function<Bytes(const QUuid& board, const CardHeights& heights)> boardPDF;
+    // The sheet fitted into 1200 × 630 on the paper colour, opaque, light, as JPEG.
+    std::function<Bytes(const QUuid& board, const CardHeights& heights)> boardPreviewJPEG;
+};
+
+}  // namespace wendle

@@ -1,0 +1,39 @@
+// The stills a board is drawn with on paper: the posters of its videos, read
+// by the media reader off the GUI thread, landed as one map.
+#include "WendleModel/Videos/BoardVideos.h"
+
+#include <QPromise>
+
+namespace wendle {
+
+QFuture<VideoStills> BoardVideos::videoStills(const QUuid& board) {
+    auto promise = std::make_shared<QPromise<VideoStills>>();
+    promise->start();
+    QFuture<VideoStills> future = promise->future();
+    const FeatureHost::BoardHandle handle = host_.boardHandle(board);
+    std::vector<HeroVideo> videos;
+    if (handle)
+        for (const HeroVideo& video : handle->allVideos())
+            if (!video.file().isEmpty()) videos.push_back(video);
+    for (const HeroVideo& video : videos) (void)videoPoster(video);
+    // Every poster known: the map lands; false while some are still read.
+    const auto land = [this, videos, promise] {
+        for (const HeroVideo& video : videos)
+            if (!posters_.count(video.file())) return false;
+        VideoStills stills;
+        for (const HeroVideo& video : videos)
+            if (const std::optional<QImage>& poster = posters_.at(video.file()); poster && !poster->isNull())
+                stills.emplace(video.path, *poster);
+        promise->addResult(std::move(stills));
+        promise->finish();
+        return true;
+    };
+    if (land()) return future;
+    auto waiting = std::make_shared<QMetaObject::Connection>();
+    *waiting = connect(this, &BoardVideos::postersRead, this, [land, waiting] {
+        if (land()) disconnect(*waiting);
+    });
+    return future;
+}
+
+}  // namespace wendle

@@ -1,0 +1,12 @@
+#pragma once
+#include <QImage>
+#include <QString>
+#include <map>
+
+namespace wendle {
+
+// A still of each video a board shows, by the video's path, for drawing the
+// board on paper; a video missing from it is drawn as a black box.
+using VideoStills = std::map<QString, QImage>;
+
+}  // namespace wendle

@@ -1,0 +1,69 @@
+// The scene drawn for clients and paper: a sheet's board followed read-only,
+// and the printing switch that every item reads through its scene.
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/PrintedSize.h"
+#include "WendleUI/Canvas/SectionItem.h"
+#include "WendleUI/Canvas/SectionTextItem.h"
+#include "WendleUI/Canvas/SnapGuides.h"
+
+#include <QGraphicsRectItem>
+#include <QImageReader>
+
+namespace wendle {
+
+void BoardScene::setPrinting(std::optional<VideoStills> stills) {
+    printing_ = std::move(stills);
+    marquee_->setVisible(false);
+    guides_->setVisible(!printing_);
+    // Faces drawn anew for paper, never from pictures of them.
+    setCaching(!printing_);
+    shown_.reset();
+    follow();
+    followPaperCaching();
+    redrawPictures();
+}
+
+void BoardScene::followPaperCaching() {
+    // Paper keeps every text a text: nothing is drawn from a picture of itself.
+    for (QGraphicsItem* item : items()) {
+        if (printing_) item->setCacheMode(QGraphicsItem::NoCache);
+        else if (dynamic_cast<SectionItem*>(item) || dynamic_cast<SectionTextItem*>(item))
+            item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    }
+}
+
+std::optional<QImage> BoardScene::still(const QString& path) const {
+    if (!printing_) return std::nullopt;
+    const auto found = printing_->find(path);
+    if (found == printing_->end() || found->second.isNull()) return std::nullopt;
+    return found->second;
+}
+
+void BoardScene::setPrintedPictures(CardFaces::PictureSource source) {
+    printedPictures_ = std::move(source);
+    if (printing_) redrawPictures();
+}
+
+void BoardScene::showSheet(std::shared_ptr<const Board> handle) {
+    sheet_ = std::move(handle);
+    if (sheet_) board_ = sheet_->id;
+    shown_.reset();
+    follow();
+}
+
+std::shared_ptr<const Board> BoardScene::shownBoard() const { return sheet_ ? sheet_ : model_.boardHandle(board_); }
+
+bool BoardScene::readOnly() const { return sheet_ || printing_ || model_.isAway(board_); }
+
+QImage BoardScene::printedPicture(const MediaItem& item, const QRectF& spot) const {
+    if (printedPictures_) return printedPictures_(item, spot, 1);
+    // A moving picture prints its first frame; the whole stored picture otherwise.
+    QImage picture;
+    if (item.isLoop)
+        if (const std::shared_ptr<Storage>& storage = model_.storage()) picture = QImageReader(storage->url(item.file)).read();
+    if (picture.isNull()) picture = model_.pictures().fullImage(item);
+    return PrintedSize::capped(picture, spot.size());
+}
+
+}  // namespace wendle

@@ -1,0 +1,102 @@
+#include "WendleUI/Printing/BoardPaper.h"
+
+#include "Common/Tasks.h"
+#include "WendleCore/Layout/SheetLayout.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Printing/PaperPictures.h"
+#include "WendleUI/Printing/PdfPages.h"
+#include "WendleUI/Printing/PrintingLog.h"
+#include "WendleUI/Printing/ReadOnlyBoard.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPicture>
+#include <QPromise>
+
+namespace wendle {
+namespace BoardPaper {
+
+namespace {
+
+using Finish = std::function<std::optional<QByteArray>(const ReadOnlyBoard&)>;
+
+// The sheet printed: stills in, a first drawing notes the pictures, they are
+// read, then `finish` draws the file.
+Drawings::Bytes drawnOnPaper(WendleModel& model, const QUuid& board, const CardHeights& heights, Finish finish) {
+    auto promise = std::make_shared<QPromise<std::optional<QByteArray>>>();
+    promise->start();
+    Drawings::Bytes bytes = promise->future();
+    const WendleModel::BoardHandle handle = model.boardHandle(board);
+    if (!handle) {
+        promise->addResult(std::nullopt);
+        promise->finish();
+        return bytes;
+    }
+    auto sheet = std::make_shared<ReadOnlyBoard>(model, SheetLayout::of(*handle, model.settings(), heights));
+    auto pictures = std::make_shared<PaperPictures>();
+    sheet->scene().setPrintedPictures(pictures->source());
+    WendleModel* owner = &model;
+    Tasks::whenFinished<VideoStills>(owner, model.videos().videoStills(board), [=](const QFuture<VideoStills>& stills) {
+        sheet->scene().setPrinting(stills.resultCount() ? stills.result() : VideoStills());
+        QPicture noted;
+        {
+            QPainter painter(&noted);
+            sheet->draw(painter, sheet->page());
+        }
+        Tasks::whenFinished<PaperPictures::Read>(owner, pictures->read(owner->storage()),
+                                                 [=](const QFuture<PaperPictures::Read>& read) {
+            pictures->land(read.resultCount() ? read.result() : PaperPictures::Read());
+            promise->addResult(finish(*sheet));
+            promise->finish();
+        });
+    });
+    return bytes;
+}
+
+}  // namespace
+
+Drawings::Bytes boardPDF(WendleModel& model, const QUuid& board, const CardHeights& heights) {
+    return drawnOnPaper(model, board, heights, [](const ReadOnlyBoard& sheet) {
+        const QRectF page = sheet.page();
+        std::optional<QByteArray> pdf = PdfPages::renderPDF(
+            {[&sheet, page](QPainter& painter) { sheet.draw(painter, page); }}, page.width(), page.height());
+        if (!pdf) qCWarning(lcPrinting) << "the board's PDF could not be written";
+        return pdf;
+    });
+}
+
+Drawings::Bytes boardPreviewJPEG(WendleModel& model, const QUuid& board, const CardHeights& heights) {
+    return drawnOnPaper(model, board, heights, [](const ReadOnlyBoard& sheet) -> std::optional<QByteArray> {
+        QImage preview(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
+        preview.fill(Planning::page().light);
+        {
+            QPainter painter(&preview);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.fillRect(preview.rect(), Planning::page().light);
+            sheet.draw(painter, sheet.fitted(QRectF(preview.rect())));
+        }
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpg");
+        writer.setQuality(kPreviewQuality);
+        if (!writer.write(preview)) {
+            qCWarning(lcPrinting) << "the board's preview picture could not be written:" << writer.errorString();
+            return std::nullopt;
+        }
+        return jpeg;
+    });
+}
+
+Drawings drawings(WendleModel& model) {
+    WendleModel* shown = &model;
+    return Drawings{[shown](const QUuid& board, const CardHeights& heights) { return boardPDF(*shown, board, heights); },
+                    [shown](const QUuid& board, const CardHeights& heights) { return boardPreviewJPEG(*shown, board, heights); }};
+}
+
+}  // namespace BoardPaper
+}  // namespace wendle

@@ -1,0 +1,30 @@
+#include "WendleUI/Printing/ReadOnlyBoard.h"
+
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Colours/PlanningPalette.h"
+
+#include <QPainter>
+
+namespace wendle {
+
+ReadOnlyBoard::ReadOnlyBoard(WendleModel& model, Sheet sheet)
+    : sheet_(std::move(sheet)), scene_(std::make_unique<BoardScene>(model)) {
+    scene_->setWindowDark(false);
+    scene_->showSheet(sheet_.board);
+}
+
+ReadOnlyBoard::~ReadOnlyBoard() = default;
+
+QRectF ReadOnlyBoard::fitted(const QRectF& target) const {
+    const QSizeF size = page().size().scaled(target.size(), Qt::KeepAspectRatio);
+    return QRectF(target.center() - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
+void ReadOnlyBoard::draw(QPainter& painter, const QRectF& target) const {
+    const std::optional<QColor>& backdrop = scene_->backdrop();
+    painter.fillRect(target, backdrop ? *backdrop : Planning::page().light);
+    if (page().isEmpty()) return;
+    scene_->render(&painter, fitted(target), page(), Qt::KeepAspectRatio);
+}
+
+}  // namespace wendle

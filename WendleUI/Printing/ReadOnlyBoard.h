@@ -1,0 +1,38 @@
+#pragma once
+#include "WendleCore/Layout/SheetLayout.h"
+
+#include <QRectF>
+#include <memory>
+
+class QPainter;
+
+namespace wendle {
+
+class BoardScene;
+class WendleModel;
+
+// The board a client sees: a sheet drawn read-only by a scene of its own, in
+// the light appearance, over the board's backdrop or the paper colour. The
+// preview, the shared page's picture and every printed board draw it.
+class ReadOnlyBoard final {
+public:
+    ReadOnlyBoard(WendleModel& model, Sheet sheet);
+    ~ReadOnlyBoard();
+    ReadOnlyBoard(const ReadOnlyBoard&) = delete;
+    ReadOnlyBoard& operator=(const ReadOnlyBoard&) = delete;
+
+    BoardScene& scene() const { return *scene_; }
+    const Sheet& sheet() const { return sheet_; }
+    QRectF page() const { return QRectF(0, 0, sheet_.width, sheet_.height); }
+    // The backdrop and the sheet's page over `target`, fitted with its aspect
+    // kept and centred.
+    void draw(QPainter& painter, const QRectF& target) const;
+    // Where the page lands in `target`.
+    QRectF fitted(const QRectF& target) const;
+
+private:
+    Sheet sheet_;
+    std::unique_ptr<BoardScene> scene_;
+};
+
+}  // namespace wendle

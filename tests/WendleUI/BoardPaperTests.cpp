@@ -1,0 +1,241 @@
+#include "PlanningFixture.h"
+
+#include "WendleCore/Layout/SheetLayout.h"
+#include "WendleModel/FrameExtractor.h"
+#include "WendleModel/HelperFrameExtractor.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CanvasLook.h"
+#include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/PictureTile.h"
+#include "WendleUI/Printing/BoardPaper.h"
+#include "WendleUI/Printing/PdfPages.h"
+#include "WendleUI/Printing/ReadOnlyBoard.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+// What a poppler tool says of a file; fails the test when it cannot run.
+QString paperTool(const QString& tool, const QStringList& args) {
+    QProcess run;
+    run.start(tool, args);
+    if (!run.waitForFinished(60000) || run.exitCode() != 0) {
+        ADD_FAILURE() << tool.toStdString() << " failed: " << run.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+QString writtenPdf(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+// "Pages:" and "Page size:" as pdfinfo gives them.
+std::pair<int, QSizeF> pagesOf(const QString& pdf) {
+    const QString info = paperTool(QStringLiteral("pdfinfo"), {pdf});
+    const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+    if (!pages.hasMatch() || !size.hasMatch()) return {0, {}};
+    return {pages.captured(1).toInt(), QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble())};
+}
+
+QByteArray jpegOf(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 90);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(PdfPages, NoPagesNoFileAndAWidgetBesideAScene) {
+    EXPECT_EQ(PdfPages::renderPDF({}, 595, 842), std::nullopt);
+    QLabel label(QStringLiteral("Budget for the launch shoot"));
+    QGraphicsScene scene;
+    scene.addSimpleText(QStringLiteral("Shot list of the launch shoot"))->setPos(40, 40);
+    const auto pdf = PdfPages::renderPDF({PdfPages::widgetPage(label, 595, 842),
+                                          PdfPages::scenePage(scene, QRectF(0, 0, 595, 842), 595, 842)},
+                                         595, 842);
+    ASSERT_TRUE(pdf);
+    QTemporaryDir dir;
+    const QString path = writtenPdf(dir, QStringLiteral("two.pdf"), *pdf);
+    const auto [pages, size] = pagesOf(path);
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(size, QSizeF(595, 842));
+    const QString first = paperTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                                  QStringLiteral("-l"), QStringLiteral("1"), path,
+                                                                  QStringLiteral("-")});
+    const QString second = paperTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"),
+                                                                   QStringLiteral("-l"), QStringLiteral("2"), path,
+                                                                   QStringLiteral("-")});
+    EXPECT_TRUE(first.contains(QStringLiteral("Budget for the launch shoot"))) << first.toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("Shot list of the launch shoot"))) << second.toStdString();
+}
+
+namespace {
+
+// A board in a real store, its movies read by the real media reader: a
+// moodboard with a big photo and a GIF, a picked note, a video card of a
+// movie ffmpeg made and one of a movie cut short.
+class BoardPaperTest : public PlanningTest {
+protected:
+    void SetUp() override {
+        PlanningTest::SetUp();
+        Storage store(dir.path() + QStringLiteral("/store"), dir.path());
+        QImage photo(1800, 1200, QImage::Format_RGB32);
+        photo.fill(QColor(200, 40, 40));
+        photoBytes = jpegOf(photo);
+        QImage green(60, 40, QImage::Format_RGB32), blue(60, 40, QImage::Format_RGB32);
+        green.fill(QColor(20, 200, 20));
+        blue.fill(QColor(20, 20, 200));
+        const QByteArray gif = FrameExtractor::gif({green, blue}, 0.125);
+        ASSERT_FALSE(gif.isEmpty());
+        const MediaItem still(id(61), store.saveMedia(photoBytes, QStringLiteral("jpg")), 1.5, {}, false);
+        const MediaItem loop(id(62), store.saveMedia(gif, QStringLiteral("gif")), 1.5, {}, true);
+
+        movie = dir.filePath(QStringLiteral("yellow.mp4"));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("ffmpeg"),
+                                    {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                     "color=c=yellow:size=320x180:rate=25:duration=1", "-pix_fmt", "yuv420p", movie}),
+                  0);
+        const QString cut = dir.filePath(QStringLiteral("cut.mp4"));
+        {
+            QFile whole(movie);
+            ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+            QFile shortened(cut);
+            ASSERT_TRUE(shortened.open(QIODevice::WriteOnly));
+            shortened.write(whole.read(600));
+        }
+        const auto video = [](const QString& path) {
+            HeroVideo v;
+            v.path = path;
+            v.name = QFileInfo(path).fileName();
+            v.duration = 1;
+            v.aspect = 16.0 / 9;
+            return v;
+        };
+
+        Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+        const MediaItem lost(id(63), QStringLiteral("gone.jpg"), 1.5, {}, false);
+        BoardSection mood(id(51), SectionKind::moodboard, QStringLiteral("Moodboard"), {still, loop, lost});
+        mood.width = 600;
+        mood.height = 400;
+        b.sections = {mood};
+        b.scenes.clear();
+        FreeCard note(id(71), FreeKind::note, 900, 900, 240);
+        note.text = QStringLiteral("Shoot at dawn");
+        FreeCard played(id(72), FreeKind::video, 0, 1200, 320);
+        played.video = video(movie);
+        FreeCard broken(id(73), FreeKind::video, 400, 1200, 320);
+        broken.video = video(cut);
+        FreeCard empty(id(74), FreeKind::note, 0, 0, 240);
+        b.free = {note, played, broken, empty};
+
+        auto stored = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+        stored->saveBoards({b});
+        WendleModel::Setup setup;
+        setup.parts = std::make_unique<Parts>(calls);
+        setup.frames = std::make_shared<HelperFrameExtractor>(HelperFrameExtractor::programPath());
+        model = std::make_unique<WendleModel>(stored, std::move(setup));
+        model->setSelection(id(71));
+    }
+
+    // The drawing's bytes once landed.
+    std::optional<QByteArray> landed(const Drawings::Bytes& drawing) {
+        if (!waitFor([&] { return drawing.isFinished(); })) return std::nullopt;
+        return drawing.resultCount() ? drawing.result() : std::nullopt;
+    }
+
+    QByteArray photoBytes;
+    QString movie;
+};
+
+}  // namespace
+
+TEST_F(BoardPaperTest, APrintedBoardHoldsItsTextsPhotosAndStills) {
+    const Sheet sheet = SheetLayout::of(*model->boardHandle(id(1)), model->settings(), {});
+    const std::optional<QByteArray> pdf = landed(BoardPaper::boardPDF(*model, id(1), {}));
+    ASSERT_TRUE(pdf);
+    const QString path = writtenPdf(dir, QStringLiteral("board.pdf"), *pdf);
+    const auto [pages, size] = pagesOf(path);
+    EXPECT_EQ(pages, 1);
+    EXPECT_NEAR(size.width(), sheet.width, 0.5);
+    EXPECT_NEAR(size.height(), sheet.height, 0.5);
+
+    const QString text = paperTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Launch film"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Shoot at dawn"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Moodboard"))) << text.toStdString();
+
+    // The photo as JPEG, at most 300 dpi of its tile; never the whole 1800 pixels.
+    const QStringList images = paperTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
+                                   .split(u'\n', Qt::SkipEmptyParts)
+                                   .mid(2);
+    bool jpeg = false;
+    for (const QString& line : images) {
+        const QStringList cells = line.simplified().split(u' ');
+        ASSERT_GE(cells.size(), 9) << line.toStdString();
+        EXPECT_LT(cells[3].toInt(), 1800) << line.toStdString();
+        if (cells[8] == QStringLiteral("jpeg")) jpeg = true;
+    }
+    EXPECT_TRUE(jpeg) << "photos go in as JPEG";
+    EXPECT_LT(pdf->size(), photoBytes.size() * 3);
+
+    // Drawn at 72 dpi, one pixel a point: the same places as the sheet's scene.
+    ReadOnlyBoard shown(*model, sheet);
+    const QString prefix = dir.filePath(QStringLiteral("raster"));
+    paperTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                           QStringLiteral("-singlefile"), path, prefix});
+    const QImage raster(prefix + QStringLiteral(".png"));
+    ASSERT_FALSE(raster.isNull());
+    const auto at = [&](QPointF p) { return raster.pixelColor(p.toPoint()); };
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40;
+    };
+    PictureTile* gif = shown.scene().pictureTile(id(62));
+    PictureTile* photo = shown.scene().pictureTile(id(61));
+    ASSERT_TRUE(gif && photo);
+    EXPECT_TRUE(near(at(photo->sceneBoundingRect().center()), QColor(200, 40, 40))) << at(photo->sceneBoundingRect().center()).name().toStdString();
+    EXPECT_TRUE(near(at(gif->sceneBoundingRect().center()), QColor(20, 200, 20)))
+        << "the GIF's first frame: " << at(gif->sceneBoundingRect().center()).name().toStdString();
+    PictureTile* lost = shown.scene().pictureTile(id(63));
+    ASSERT_TRUE(lost);
+    EXPECT_TRUE(near(at(lost->sceneBoundingRect().center()), QColor(0xED, 0xED, 0xF0)))
+        << "an unreadable picture: a muted tile, " << at(lost->sceneBoundingRect().center()).name().toStdString();
+    CardItem* played = shown.scene().cardItem(id(72));
+    CardItem* broken = shown.scene().cardItem(id(73));
+    CardItem* note = shown.scene().cardItem(id(71));
+    ASSERT_TRUE(played && broken && note);
+    EXPECT_EQ(shown.scene().cardItem(id(74)), nullptr) << "a card without content is left out";
+    const QPointF still = played->mapToScene(QPointF(160, 90 / 2.0));
+    EXPECT_TRUE(near(at(still), QColor(255, 255, 0))) << "the video's still: " << at(still).name().toStdString();
+    const QPointF black = broken->mapToScene(QPointF(160, 45));
+    EXPECT_LT(at(black).lightness(), 20) << "a movie cut short: a black box";
+    // The picked note shows no pick ring along its edge.
+    const QPointF edge = note->mapToScene(QPointF(120, 1));
+    EXPECT_FALSE(near(at(edge), CanvasLook::pick())) << at(edge).name().toStdString();
+}
+
+TEST_F(BoardPaperTest, ThePreviewPictureIsTheSheetFittedOnPaper) {
+    const std::optional<QByteArray> jpeg = landed(BoardPaper::boardPreviewJPEG(*model, id(1), {}));
+    ASSERT_TRUE(jpeg);
+    EXPECT_TRUE(jpeg->startsWith("\xFF\xD8"));
+    const QImage preview = QImage::fromData(*jpeg, "JPG");
+    ASSERT_EQ(preview.size(), QSize(1200, 630));
+    EXPECT_FALSE(preview.hasAlphaChannel());
+    EXPECT_EQ(landed(BoardPaper::boardPDF(*model, id(999), {})), std::nullopt) << "an unknown board draws nothing";
+}

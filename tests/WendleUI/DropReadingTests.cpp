@@ -1,0 +1,80 @@
+#include "WendleUI/Canvas/DropReader.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+using namespace wendle;
+
+// What a drop offers, as the drop reader hands it to the board.
+TEST(DropReading, OneTableOfRealOffers) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QList<QUrl> files;
+    for (const char* name : {"b.jpg", "a.mov", "c.pdf"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("bytes");
+        files << QUrl::fromLocalFile(f.fileName());
+    }
+    QImage red(4, 3, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QUuid picture = QUuid::createUuid();
+
+    struct Case {
+        const char* what;
+        std::function<void(QMimeData&)> offer;
+        QList<QUrl> urls;
+        std::optional<QUuid> picture;
+        std::optional<QString> tool;
+        int images;
+    };
+    const std::vector<Case> cases = {
+        {"three local files offered twice: three, in order",
+         [&](QMimeData& d) {
+             QList<QUrl> twice = files;
+             twice << QUrl::fromLocalFile(dir.filePath(QStringLiteral("x/../b.jpg"))) << files[1] << files[2];
+             d.setUrls(twice);
+         },
+         files, std::nullopt, std::nullopt, 0},
+        {"a web link: no files",
+         [](QMimeData& d) { d.setUrls({QUrl(QStringLiteral("https://example.com/still.jpg"))}); }, {}, std::nullopt,
+         std::nullopt, 0},
+        {"a picture's payload with a malformed id: nothing",
+         [](QMimeData& d) { d.setText(QStringLiteral("veskar-wendle-item:1234-not-an-id")); }, {}, std::nullopt,
+         std::nullopt, 0},
+        {"a picture's payload in braces: nothing",
+         [&](QMimeData& d) { d.setText(DropReader::kPicturePrefix + picture.toString()); }, {}, std::nullopt,
+         std::nullopt, 0},
+        {"a picture's payload",
+         [&](QMimeData& d) { d.setText(DropReader::kPicturePrefix + picture.toString(QUuid::WithoutBraces)); }, {},
+         picture, std::nullopt, 0},
+        {"an image without a file: its bytes", [&](QMimeData& d) { d.setImageData(red); }, {}, std::nullopt,
+         std::nullopt, 1},
+        {"a preset from the add bar: the tool",
+         [](QMimeData& d) { d.setText(QStringLiteral("veskar-wendle-tool:preset:moodboard")); }, {}, std::nullopt,
+         QStringLiteral("preset:moodboard"), 0},
+        {"other text: nothing", [](QMimeData& d) { d.setText(QStringLiteral("Shoot at dawn")); }, {}, std::nullopt,
+         std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMimeData data;
+        c.offer(data);
+        const DroppedItems read = DropReader::readDroppedFiles(data);
+        EXPECT_EQ(read.urls, c.urls);
+        EXPECT_EQ(read.picture, c.picture);
+        EXPECT_EQ(read.tool, c.tool);
+        ASSERT_EQ(read.images.size(), c.images);
+        if (c.images) {
+            const QImage back = QImage::fromData(read.images.front());
+            EXPECT_EQ(back.size(), red.size());
+            EXPECT_EQ(back.pixelColor(1, 1), QColor(Qt::red));
+        }
+    }
+}
