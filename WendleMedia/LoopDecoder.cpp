@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -128,6 +129,7 @@ private:
         if (sound_) avcodec_flush_buffers(sound_.get());
         seeking_ = target;
         held_.reset();
+        tail_.clear();
         passOffset_ = 0;
         lastTime_ = 0;
         picturesThisPass_ = 0;
@@ -169,9 +171,11 @@ private:
     // The end of the stream (or of what can be read of it): the pictures still
     // in the decoder come out, and the next pass starts where this one ends.
     bool endOfPass() {
+        endingPass_ = true;
         avcodec_send_packet(video_.get(), nullptr);
         drainPictures();
         if (seeking_ && held_) show(held_.get(), *seeking_, false);
+        endingPass_ = false;
         seeking_.reset();
         held_.reset();
         if (picturesThisPass_ == 0) {
@@ -189,6 +193,7 @@ private:
         picturesThisPass_ = 0;
         passStartNext_ = true;
         if (!seekToStart()) {
+            queueTail();
             fail(Unplayable::damaged);
             return false;
         }
@@ -248,7 +253,26 @@ private:
         return size;
     }
 
+    // A picture to queue; at the end of a pass the decoder's last pictures wait
+    // until the next pass's first is decoded, so the seek back to the start is
+    // done while every picture before the seam is still to be shown.
     void show(const AVFrame* frame, double due, bool passStart) {
+        if (endingPass_) {
+            tail_.push_back(TailPicture{LoopPicture(av_frame_clone(frame)), due, passStart});
+            return;
+        }
+        queueTail();
+        queue(frame, due, passStart);
+    }
+
+    void queueTail() {
+        for (const TailPicture& p : tail_) {
+            if (p.frame) queue(p.frame.get(), p.due, p.passStart);
+        }
+        tail_.clear();
+    }
+
+    void queue(const AVFrame* frame, double due, bool passStart) {
         const QSize size = drawnSize(frame);
         QImage image(size, QImage::Format_RGB32);
         scaler_.reset(sws_getCachedContext(scaler_.release(), frame->width, frame->height,
@@ -344,6 +368,13 @@ private:
     long picturesThisPass_ = 0;
     bool passStartNext_ = false;
     bool broken_ = false;
+    bool endingPass_ = false;
+    struct TailPicture {
+        LoopPicture frame;
+        double due;
+        bool passStart;
+    };
+    std::vector<TailPicture> tail_;
     std::optional<double> seeking_;
 };
 

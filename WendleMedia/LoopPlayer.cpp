@@ -15,6 +15,7 @@ namespace wendle {
 namespace {
 
 constexpr double kDueSlack = 1e-6;
+constexpr double kSlipAfter = 0.25;
 
 double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -198,9 +199,12 @@ const QImage& LoopPlayer::frame() {
     if (!anchored_) return shown_;
     const double now = runningTime();
     bool took = false;
+    double due = 0;
     while (!queue.empty() && queue.front().due <= now + kDueSlack) {
         LoopFrame& next = queue.front();
         if (next.passStart) latestSeam_ = std::max(latestSeam_, now - next.due);
+        latestAny_ = std::max(latestAny_, now - next.due);
+        due = next.due;
         shown_ = std::move(next.image);
         queue.pop_front();
         took = true;
@@ -208,6 +212,9 @@ const QImage& LoopPlayer::frame() {
     if (took) {
         ++framesShown_;
         shared_->wake.notify_all();
+        // A machine too busy to decode in time: a silent video's clock waits for its
+        // pictures rather than running ever further ahead of them.
+        if (!output_ && playing_ && now - due > kSlipAfter) anchorAt(due);
     }
     return shown_;
 }
@@ -234,7 +241,7 @@ bool LoopPlayer::waitUntilOpened(double seconds) {
 
 LoopPlayer::Stats LoopPlayer::stats() const {
     std::lock_guard hold(shared_->lock);
-    return Stats{shared_->mostQueued, shared_->framesMade, framesShown_, latestSeam_};
+    return Stats{shared_->mostQueued, shared_->framesMade, framesShown_, latestSeam_, latestAny_};
 }
 
 }  // namespace wendle

@@ -82,6 +82,7 @@ public:
         long framesMade = 0;
         long framesShown = 0;
         double latestSeam = 0;  // seconds the first picture of a pass was shown after it was due
+        double latestAny = 0;   // the same for any picture
     };
     Stats stats() const;
 
@@ -112,6 +113,7 @@ private:
     QImage shown_;
     long framesShown_ = 0;
     double latestSeam_ = 0;
+    double latestAny_ = 0;
 };
 
 }  // namespace wendle

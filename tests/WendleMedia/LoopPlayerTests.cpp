@@ -1,94 +1,17 @@
 #include "WendleMedia/LoopPlayer.h"
 
+#include "Support/LoopMovies.h"
 #include "Support/SpecialFiles.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 
 using namespace wendle;
+using namespace LoopMovies;
 
-namespace {
-
-// A movie made with the ffmpeg program: 50 pictures at 25 a second whose red
-// level is 5 × the picture's number (green 128, so a black picture names none).
-QString numberedMovie(const QTemporaryDir& dir, const QString& name, const QStringList& more = {}) {
-    const QString path = dir.filePath(name);
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 QStringList{"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                             "color=c=black:s=64x48:r=25:d=2,format=rgb24,geq=r='5*N':g=128:b=0"} +
-                     more + QStringList{"-c:v", "libx264", "-qp", "0", "-pix_fmt", "yuv420p", "-g", "12", path});
-    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0) {
-        ADD_FAILURE() << "ffmpeg could not make " << name.toStdString() << ": "
-                      << ffmpeg.readAllStandardError().toStdString();
-        return {};
-    }
-    return path;
-}
-
-// The picture's number by its red level; -1 for no picture or one not made by numberedMovie.
-int pictureNumber(const QImage& image) {
-    if (image.isNull()) return -1;
-    const QRgb pixel = image.pixel(image.width() / 2, image.height() / 2);
-    if (std::abs(qGreen(pixel) - 128) > 8) return -1;
-    return static_cast<int>(std::lround(qRed(pixel) / 5.0 + 0.3));  // the conversion reads a little low
-}
-
-// A clock the test moves by hand.
-struct HandClock {
-    double now = 0;
-    LoopPlayer::Clock clock() {
-        return [this] { return now; };
-    }
-};
-
-// The sound seam, recording what the player asks of it.
-struct SoundLog {
-    int opened = 0;
-    int closed = 0;
-    bool refuse = false;
-    std::shared_ptr<SoundRing> ring;
-};
-
-class RecordedSound final : public SoundOutput {
-public:
-    explicit RecordedSound(SoundLog& log) : log_(log) { ++log_.opened; }
-    ~RecordedSound() override { ++log_.closed; }
-    int rate() const override { return 48000; }
-    int channels() const override { return 2; }
-    bool start(std::shared_ptr<SoundRing> ring) override {
-        if (log_.refuse) return false;
-        log_.ring = std::move(ring);
-        return true;
-    }
-    double unplayedSeconds() const override { return 0; }
-
-private:
-    SoundLog& log_;
-};
-
-LoopPlayer::Options handOptions(HandClock& clock, SoundLog* sound = nullptr) {
-    LoopPlayer::Options options;
-    options.clock = clock.clock();
-    options.sound = [sound]() -> std::unique_ptr<SoundOutput> {
-        if (!sound) return nullptr;
-        return std::make_unique<RecordedSound>(*sound);
-    };
-    return options;
-}
-
-// The number shown once a picture is due at the clock's time.
-int shownAt(LoopPlayer& player, HandClock& clock, double time) {
-    clock.now = time;
-    EXPECT_TRUE(player.waitForDue(20)) << "no picture due at " << time;
-    return pictureNumber(player.frame());
-}
-
-}  // namespace
 
 // The loop's seam: stepping a picture at a time over two passes shows every
 // picture once, in order, and the first pass's last is followed by the first.
@@ -215,12 +138,8 @@ namespace {
 
 // An AVI of raw pictures whose header claims 100,000 × 100,000.
 QString hugeHeader(const QTemporaryDir& dir) {
-    const QString path = dir.filePath("huge.avi");
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                                            "color=c=red:s=16x16:r=5:d=1", "-c:v", "rawvideo", "-pix_fmt", "bgr24",
-                                            path});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) return {};
+    const QString path = ffmpegMovie(
+        dir, "huge.avi", {"-f", "lavfi", "-i", "color=c=red:s=16x16:r=5:d=1", "-c:v", "rawvideo", "-pix_fmt", "bgr24"});
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite)) return {};
     QByteArray bytes = f.readAll();
@@ -258,10 +177,7 @@ TEST(LoopPlayer, HostileFilesAreUnplayableWithTheirKind) {
     QByteArray noise(64 * 1024, Qt::Uninitialized);
     QRandomGenerator random(103);
     for (char& c : noise) c = static_cast<char>(random.bounded(256));
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                                            "sine=frequency=440:duration=1", dir.filePath("voice.m4a")});
-    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    const QString voice = ffmpegMovie(dir, "voice.m4a", {"-f", "lavfi", "-i", "sine=frequency=440:duration=1"});
     const QString fifo = dir.filePath("fifo.mp4");
     ASSERT_TRUE(SpecialFiles::make(fifo, SpecialFiles::Kind::fifo));
 
@@ -276,7 +192,7 @@ TEST(LoopPlayer, HostileFilesAreUnplayableWithTheirKind) {
         {"an empty file", writtenFile(dir, "empty.mp4", {}), Unplayable::notAMovie},
         {"a FIFO", fifo, Unplayable::unreadable},
         {"no such file", dir.filePath("gone.mp4"), Unplayable::unreadable},
-        {"sound only", dir.filePath("voice.m4a"), Unplayable::noVideo},
+        {"sound only", voice, Unplayable::noVideo},
         {"a header claiming 100,000 × 100,000", hugeHeader(dir), Unplayable::tooLarge},
     };
     for (const Case& c : cases) {
