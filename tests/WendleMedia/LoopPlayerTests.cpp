@@ -77,6 +77,23 @@ TEST(LoopPlayer, ASeekShowsTheExactPictureAndTheClockJumpsAtOnce) {
     EXPECT_EQ(shownAt(player, clock, clock.now + 0.08), 7);
 }
 
+// A machine too busy to decode in time: the silent player's clock waits for
+// the pictures it has rather than running ever further ahead of them.
+TEST(LoopPlayer, AClockThatRanAheadOfThePicturesWaitsForThem) {
+    QTemporaryDir dir;
+    const QString movie = numberedMovie(dir, "busy.mp4");
+    HandClock clock;
+    LoopPlayer player(movie, handOptions(clock));
+    player.open();
+    ASSERT_EQ(shownAt(player, clock, 0), 0);
+    clock.now = 1.0;                     // a second went by with no picture taken
+    ASSERT_TRUE(player.waitForDue(20));  // the queue is full: three pictures wait
+    EXPECT_EQ(pictureNumber(player.frame()), 3);
+    EXPECT_NEAR(player.position(), 0.12, 1e-9);
+    EXPECT_EQ(shownAt(player, clock, 1.04), 4);
+    EXPECT_EQ(shownAt(player, clock, 1.08), 5);
+}
+
 // Sound: a new player never opens the device; unmuting opens it once and
 // decodes sound into it; muting closes it; a device that refuses leaves the
 // video playing, muted.
