@@ -12,15 +12,30 @@
 using namespace wendle;
 using namespace LoopMovies;
 
+namespace {
+
+// A player of a numbered movie on a hand-moved clock, opened.
+struct NumberedLoop {
+    explicit NumberedLoop(const char* name, SoundLog* sound = nullptr)
+        : player(numberedMovie(dir, name), handOptions(clock, sound)) {
+        player.open();
+    }
+    int at(double time) { return shownAt(player, clock, time); }
+
+    QTemporaryDir dir;
+    HandClock clock;
+    LoopPlayer player;
+};
+
+}  // namespace
+
 
 // The loop's seam: stepping a picture at a time over two passes shows every
 // picture once, in order, and the first pass's last is followed by the first.
 TEST(LoopPlayer, ThePicturesRunOnOverTheSeamWithNoneRepeatedMissingOrBlack) {
-    QTemporaryDir dir;
-    const QString movie = numberedMovie(dir, "numbered.mp4");
-    HandClock clock;
-    LoopPlayer player(movie, handOptions(clock));
-    player.open();
+    NumberedLoop loop("numbered.mp4");
+    LoopPlayer& player = loop.player;
+    HandClock& clock = loop.clock;
     ASSERT_TRUE(player.waitUntilOpened(20));
     ASSERT_TRUE(player.isOpen());
     EXPECT_DOUBLE_EQ(player.duration(), 2.0);
@@ -38,11 +53,9 @@ TEST(LoopPlayer, ThePicturesRunOnOverTheSeamWithNoneRepeatedMissingOrBlack) {
 
 // Seeking lands on the picture on screen at the target, at once on the clock.
 TEST(LoopPlayer, ASeekShowsTheExactPictureAndTheClockJumpsAtOnce) {
-    QTemporaryDir dir;
-    const QString movie = numberedMovie(dir, "seek.mp4");
-    HandClock clock;
-    LoopPlayer player(movie, handOptions(clock));
-    player.open();
+    NumberedLoop loop("seek.mp4");
+    LoopPlayer& player = loop.player;
+    HandClock& clock = loop.clock;
     ASSERT_EQ(shownAt(player, clock, 0), 0);
 
     struct Case {
@@ -80,11 +93,9 @@ TEST(LoopPlayer, ASeekShowsTheExactPictureAndTheClockJumpsAtOnce) {
 // A machine too busy to decode in time: the silent player's clock waits for
 // the pictures it has rather than running ever further ahead of them.
 TEST(LoopPlayer, AClockThatRanAheadOfThePicturesWaitsForThem) {
-    QTemporaryDir dir;
-    const QString movie = numberedMovie(dir, "busy.mp4");
-    HandClock clock;
-    LoopPlayer player(movie, handOptions(clock));
-    player.open();
+    NumberedLoop loop("busy.mp4");
+    LoopPlayer& player = loop.player;
+    HandClock& clock = loop.clock;
     ASSERT_EQ(shownAt(player, clock, 0), 0);
     clock.now = 1.0;                     // a second went by with no picture taken
     ASSERT_TRUE(player.waitForDue(20));  // the queue is full: three pictures wait
@@ -141,14 +152,10 @@ TEST(LoopPlayer, SoundOpensOnlyWhenAskedForAndARefusalLeavesTheVideoPlayingMuted
 
 // A player with no sound device (no seam given one) plays silently.
 TEST(LoopPlayer, WithNoSoundDeviceUnmutingKeepsItMuted) {
-    QTemporaryDir dir;
-    const QString movie = numberedMovie(dir, "silent.mp4");
-    HandClock clock;
-    LoopPlayer player(movie, handOptions(clock, nullptr));
-    player.open();
-    EXPECT_TRUE(player.setMuted(false));
-    EXPECT_EQ(shownAt(player, clock, 0), 0);
-    EXPECT_EQ(shownAt(player, clock, 0.04), 1);
+    NumberedLoop loop("silent.mp4");
+    EXPECT_TRUE(loop.player.setMuted(false));
+    EXPECT_EQ(loop.at(0), 0);
+    EXPECT_EQ(loop.at(0.04), 1);
 }
 
 namespace {
