@@ -122,6 +122,7 @@ private:
             target = *shared_->seekTo;
             shared_->seekTo.reset();
         }
+        source_->allow(kReadLimit);
         const AVStream* v = source_->video();
         const auto at = static_cast<int64_t>(std::llround((target + origin_) / av_q2d(v->time_base)));
         if (av_seek_frame(source_->format(), v->index, at, AVSEEK_FLAG_BACKWARD) < 0) seekToStart();
@@ -174,7 +175,12 @@ private:
         endingPass_ = true;
         avcodec_send_packet(video_.get(), nullptr);
         drainPictures();
-        if (seeking_ && held_) show(held_.get(), *seeking_, false);
+        // A seek at (or past) the last picture shows that picture at the target.
+        std::optional<double> shownLast;
+        if (seeking_ && held_) {
+            show(held_.get(), *seeking_, false);
+            shownLast = *seeking_;
+        }
         endingPass_ = false;
         seeking_.reset();
         held_.reset();
@@ -189,9 +195,12 @@ private:
             shared_->passLength = length;
         }
         passOffset_ += length;
+        // The next pass starts a picture after it, never at the same time.
+        if (shownLast && passOffset_ <= *shownLast + kSameTime) passOffset_ = *shownLast + interval_;
         lastTime_ = 0;
         picturesThisPass_ = 0;
         passStartNext_ = true;
+        source_->allow(kReadLimit);
         if (!seekToStart()) {
             queueTail();
             fail(Unplayable::damaged);
@@ -253,26 +262,27 @@ private:
         return size;
     }
 
-    // A picture to queue; at the end of a pass the decoder's last pictures wait
-    // until the next pass's first is decoded, so the seek back to the start is
-    // done while every picture before the seam is still to be shown.
+    // A picture to queue, scaled to the size it is drawn at. At the end of a
+    // pass the decoder's last pictures, scaled already, wait until the next
+    // pass's first is decoded, so the seek back to the start is done while
+    // they and the queue still have pictures to show.
     void show(const AVFrame* frame, double due, bool passStart) {
+        QImage image = scaled(frame);
+        if (image.isNull()) return;
         if (endingPass_) {
-            tail_.push_back(TailPicture{LoopPicture(av_frame_clone(frame)), due, passStart});
+            tail_.push_back(LoopFrame{std::move(image), due, generation_, passStart});
             return;
         }
         queueTail();
-        queue(frame, due, passStart);
+        queue(LoopFrame{std::move(image), due, generation_, passStart});
     }
 
     void queueTail() {
-        for (const TailPicture& p : tail_) {
-            if (p.frame) queue(p.frame.get(), p.due, p.passStart);
-        }
+        for (LoopFrame& picture : tail_) queue(std::move(picture));
         tail_.clear();
     }
 
-    void queue(const AVFrame* frame, double due, bool passStart) {
+    QImage scaled(const AVFrame* frame) {
         const QSize size = drawnSize(frame);
         QImage image(size, QImage::Format_RGB32);
         scaler_.reset(sws_getCachedContext(scaler_.release(), frame->width, frame->height,
@@ -282,18 +292,21 @@ private:
         if (!scaler_ || image.isNull()) {
             fail(Unplayable::damaged);
             broken_ = true;
-            return;
+            return {};
         }
         uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
         int strides[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
         sws_scale(scaler_.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
+        return image;
+    }
 
+    void queue(LoopFrame picture) {
         std::unique_lock hold(shared_->lock);
         shared_->wake.wait(hold, [&] {
             return shared_->stop || shared_->generation != generation_ || shared_->queue.size() < shared_->room();
         });
         if (shared_->stop || shared_->generation != generation_) return;  // a newer seek drops it
-        shared_->queue.push_back(LoopFrame{std::move(image), due, generation_, passStart});
+        shared_->queue.push_back(std::move(picture));
         shared_->mostQueued = std::max(shared_->mostQueued, shared_->queue.size());
         ++shared_->framesMade;
         shared_->tell(false);
@@ -369,12 +382,7 @@ private:
     bool passStartNext_ = false;
     bool broken_ = false;
     bool endingPass_ = false;
-    struct TailPicture {
-        LoopPicture frame;
-        double due;
-        bool passStart;
-    };
-    std::vector<TailPicture> tail_;
+    std::vector<LoopFrame> tail_;
     std::optional<double> seeking_;
 };
 

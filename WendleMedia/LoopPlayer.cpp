@@ -41,7 +41,7 @@ LoopPlayer::~LoopPlayer() {
     if (!thread_.joinable()) return;
     // A read stuck on a dead mount cannot be ended from here: the thread is let
     // go with what it shares, and ends when the read does.
-    if (shared_->arrived.wait_for(hold, std::chrono::seconds(2), [&] { return shared_->finished; })) {
+    if (shared_->arrived.wait_for(hold, std::chrono::milliseconds(250), [&] { return shared_->finished; })) {
         hold.unlock();
         thread_.join();
     } else {
@@ -126,9 +126,11 @@ void LoopPlayer::pause() {
 }
 
 void LoopPlayer::seek(double seconds) {
-    const double target = std::isfinite(seconds) ? std::max(seconds, 0.0) : 0.0;
+    double target = std::isfinite(seconds) ? std::max(seconds, 0.0) : 0.0;
     {
         std::lock_guard hold(shared_->lock);
+        const double length = shared_->passLength > 0 ? shared_->passLength : shared_->duration;
+        if (length > 0) target = std::min(target, length);
         generation_ = ++shared_->generation;
         shared_->seekTo = target;
         shared_->queue.clear();

@@ -64,7 +64,7 @@ TEST(LoopPlayer, ASeekShowsTheExactPictureAndTheClockJumpsAtOnce) {
         double position;
     };
     for (const Case& c : std::vector<Case>{{1.0, 25, 1.0}, {0, 0, 0}, {-3, 0, 0}, {1.5, 37, 1.5}, {1.99, 49, 1.99},
-                                           {0.46, 11, 0.46}}) {
+                                           {2.0, 49, 0}, {99, 49, 0}, {0.46, 11, 0.46}}) {
         SCOPED_TRACE(c.to);
         player.seek(c.to);
         EXPECT_NEAR(player.position(), c.position, 1e-9);
