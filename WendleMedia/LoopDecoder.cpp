@@ -287,7 +287,7 @@ private:
         QImage image(size, QImage::Format_RGB32);
         scaler_.reset(sws_getCachedContext(scaler_.release(), frame->width, frame->height,
                                            static_cast<AVPixelFormat>(frame->format), size.width(),
-                                           size.height(), AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr,
+                                           size.height(), AV_PIX_FMT_RGB32, SWS_AREA, nullptr, nullptr,
                                            nullptr));
         if (!scaler_ || image.isNull()) {
             fail(Unplayable::damaged);
