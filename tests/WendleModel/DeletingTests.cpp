@@ -433,22 +433,23 @@ TEST_F(DeletingTest, SpaceTogglesTheLivePlayerOfThePickedVideo) {
     card.video = HeroVideo{"/v/card.mov", "c", 1, 1, {}};
     b.free = {card};
     start({b});
-    std::vector<QString> told;
-    auto hero = VideoControl::make("copy-h.mov", [&](bool play) { told.push_back(play ? "play hero" : "pause hero"); });
+    auto hero = VideoControl::make("copy-h.mov", 1);
 
     EXPECT_FALSE(model->togglePickedVideo(id(1)));  // nothing picked
     model->setSelection(card.id);
     EXPECT_FALSE(model->togglePickedVideo(id(1)));  // the card's player is not on screen
     {
-        auto cardControl = VideoControl::make("/v/card.mov", [&](bool play) { told.push_back(play ? "play card" : "pause card"); });
+        auto cardControl = VideoControl::make("/v/card.mov", 1);
         EXPECT_TRUE(model->togglePickedVideo(id(1)));
+        EXPECT_FALSE(cardControl->playing());  // a video starts playing: Space pauses it
         // Both a hero video box and a video card picked: the hero video wins.
         model->setActiveBox(ActiveBox{id(700), "video:/v/hero.mov", false});
         EXPECT_TRUE(model->togglePickedVideo(id(1)));
-        EXPECT_TRUE(model->togglePickedVideo(id(1)));
         EXPECT_FALSE(hero->playing());
+        EXPECT_FALSE(cardControl->playing());
+        EXPECT_TRUE(model->togglePickedVideo(id(1)));
+        EXPECT_TRUE(hero->playing());
     }
-    EXPECT_EQ(told, (std::vector<QString>{"play card", "play hero", "pause hero"}));
     EXPECT_FALSE(VideoControl::find("/v/card.mov"));
 
     // Rows are picked only in a logistics section, by a row key, not while typing.

@@ -1,0 +1,17 @@
+#pragma once
+#include "WendleMedia/LoopShared.h"
+
+#include <QString>
+#include <chrono>
+#include <memory>
+
+namespace wendle {
+
+// The body of a player's decoding thread: opens the movie, fills the queue
+// with pictures scaled to the size they are drawn at, loops at the end by
+// seeking back to the start while the last pictures still show, answers seeks
+// by decoding forward to the exact frame, and decodes sound only while it is
+// wanted. Ends when told to stop; never throws.
+void runLoopDecoder(const QString& path, std::chrono::milliseconds openLimit, std::shared_ptr<LoopShared> shared);
+
+}  // namespace wendle

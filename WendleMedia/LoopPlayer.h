@@ -1,0 +1,119 @@
+#pragma once
+#include "WendleMedia/LoopSound.h"
+#include "WendleMedia/Unplayable.h"
+
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace wendle {
+
+struct LoopShared;
+
+// A small player of a board's video: plays the file over and over without a
+// gap, silent until sound is asked for, and seeks to the exact frame. One
+// decoding thread per player keeps a queue of at most three pictures scaled to
+// the size they are drawn at; the player's own thread takes the newest one
+// due. Opening, decoding and their failures never reach past it: a file that
+// cannot be played gives `unplayable()` and the pictures shown stay. Used on
+// one thread (the GUI thread), except for the decoding it starts.
+class LoopPlayer : public QObject {
+    Q_OBJECT
+public:
+    // Monotonic seconds; the steady clock unless a test gives its own.
+    using Clock = std::function<double()>;
+    struct Options {
+        Clock clock;
+        // Where sound goes when it is asked for; the system's audio output unless given.
+        SoundOpener sound;
+        // How long opening may take (a file on a stalled mount costs one video, not the window).
+        std::chrono::milliseconds openLimit{5000};
+    };
+
+    explicit LoopPlayer(QString path);
+    LoopPlayer(QString path, Options options);
+    ~LoopPlayer() override;
+    LoopPlayer(const LoopPlayer&) = delete;
+    LoopPlayer& operator=(const LoopPlayer&) = delete;
+
+    // Starts the decoding thread, which opens the file; once only.
+    void open();
+    bool isOpen() const;
+    std::optional<Unplayable> unplayable() const;
+    // The file's own length in seconds; 0 while unknown or when the file does not say.
+    double duration() const;
+
+    void play();
+    void pause();
+    bool isPlaying() const { return playing_; }
+    // Jumps to the picture on screen at `seconds` (clamped at 0); seeks asked
+    // for while one is under way coalesce, the newest winning.
+    void seek(double seconds);
+    // Seconds into the current pass of the loop.
+    double position() const;
+
+    // Turning sound on opens the output and starts decoding sound; an output
+    // that cannot be opened leaves the player silent (logged), and the answer
+    // says whether sound is off. Turning it off closes the output at once.
+    bool setMuted(bool muted);
+    bool isMuted() const { return !output_; }
+
+    // The size pictures are drawn at, in device pixels (at most 1920 wide).
+    void setFrameSize(QSize devicePixels);
+    // The newest due picture, taken from the queue; the last one shown while
+    // none is due; a null image before the first.
+    const QImage& frame();
+
+    // For tests and measurements: blocks until a picture is due and the newest
+    // due one has been decoded (or the player gave up), at most `seconds`;
+    // whether one is due.
+    bool waitForDue(double seconds);
+    // Blocks until opening ended one way or the other, at most `seconds`.
+    bool waitUntilOpened(double seconds);
+
+    struct Stats {
+        std::size_t mostQueued = 0;  // the longest the queue ever was
+        long framesMade = 0;
+        long framesShown = 0;
+        double latestSeam = 0;  // seconds the first picture of a pass was shown after it was due
+        double latestAny = 0;   // the same for any picture
+    };
+    Stats stats() const;
+
+signals:
+    // Opened (the length learnt) or unplayable.
+    void changed();
+
+private:
+    double clockNow() const;
+    double runningTime() const;
+    void anchorAt(double runningTime);
+    void giveUpOpening();
+
+    QString path_;
+    Options options_;
+    std::shared_ptr<LoopShared> shared_;
+    std::jthread thread_;
+    std::unique_ptr<SoundOutput> output_;
+    std::shared_ptr<SoundRing> ring_;
+    bool started_ = false;
+    bool playing_ = true;
+    // The running timeline: at clock reading `anchorClock_` it stood at
+    // `anchorTime_`; it waits at the first picture of a seek until that shows.
+    double anchorClock_ = 0;
+    double anchorTime_ = 0;
+    bool anchored_ = false;
+    long generation_ = 0;
+    QImage shown_;
+    long framesShown_ = 0;
+    double latestSeam_ = 0;
+    double latestAny_ = 0;
+};
+
+}  // namespace wendle

@@ -1,0 +1,234 @@
+#include "WendleMedia/LoopPlayer.h"
+
+#include "Support/LoopMovies.h"
+#include "Support/SpecialFiles.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace wendle;
+using namespace LoopMovies;
+
+namespace {
+
+// A player of a numbered movie on a hand-moved clock, opened.
+struct NumberedLoop {
+    explicit NumberedLoop(const char* name, SoundLog* sound = nullptr)
+        : player(numberedMovie(dir, name), handOptions(clock, sound)) {
+        player.open();
+    }
+    int at(double time) { return shownAt(player, clock, time); }
+
+    QTemporaryDir dir;
+    HandClock clock;
+    LoopPlayer player;
+};
+
+}  // namespace
+
+
+// The loop's seam: stepping a picture at a time over two passes shows every
+// picture once, in order, and the first pass's last is followed by the first.
+TEST(LoopPlayer, ThePicturesRunOnOverTheSeamWithNoneRepeatedMissingOrBlack) {
+    NumberedLoop loop("numbered.mp4");
+    LoopPlayer& player = loop.player;
+    HandClock& clock = loop.clock;
+    ASSERT_TRUE(player.waitUntilOpened(20));
+    ASSERT_TRUE(player.isOpen());
+    EXPECT_DOUBLE_EQ(player.duration(), 2.0);
+
+    std::vector<int> shown, expected;
+    for (int step = 0; step < 100; ++step) {
+        shown.push_back(shownAt(player, clock, step * 0.04));
+        expected.push_back(step % 50);
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_NEAR(player.position(), 99 * 0.04 - 2.0, 1e-6);  // within the second pass
+    EXPECT_LE(player.stats().mostQueued, 3u);
+    EXPECT_FALSE(player.unplayable());
+}
+
+// Seeking lands on the picture on screen at the target, at once on the clock.
+TEST(LoopPlayer, ASeekShowsTheExactPictureAndTheClockJumpsAtOnce) {
+    NumberedLoop loop("seek.mp4");
+    LoopPlayer& player = loop.player;
+    HandClock& clock = loop.clock;
+    ASSERT_EQ(shownAt(player, clock, 0), 0);
+
+    struct Case {
+        double to;
+        int picture;
+        double position;
+    };
+    for (const Case& c : std::vector<Case>{{1.0, 25, 1.0}, {0, 0, 0}, {-3, 0, 0}, {1.5, 37, 1.5}, {1.99, 49, 1.99},
+                                           {2.0, 49, 0}, {99, 49, 0}, {0.46, 11, 0.46}}) {
+        SCOPED_TRACE(c.to);
+        player.seek(c.to);
+        EXPECT_NEAR(player.position(), c.position, 1e-9);
+        EXPECT_EQ(shownAt(player, clock, clock.now), c.picture);
+        // Playing on from there.
+        EXPECT_EQ(shownAt(player, clock, clock.now + 0.04), (c.picture + 1) % 50);
+    }
+
+    // Seeks while dragging coalesce: the newest wins, the others are never shown.
+    player.seek(0.4);
+    player.seek(0.8);
+    player.seek(1.2);
+    EXPECT_EQ(shownAt(player, clock, clock.now), 30);
+
+    // Paused, the clock stands still and so does the picture; a seek still shows its picture.
+    EXPECT_EQ(shownAt(player, clock, clock.now + 0.04), 31);
+    player.pause();
+    clock.now += 1;
+    EXPECT_EQ(pictureNumber(player.frame()), 31);
+    player.seek(0.2);
+    EXPECT_EQ(shownAt(player, clock, clock.now + 5), 5);
+    player.play();
+    EXPECT_EQ(shownAt(player, clock, clock.now + 0.08), 7);
+}
+
+// A machine too busy to decode in time: the silent player's clock waits for
+// the pictures it has rather than running ever further ahead of them.
+TEST(LoopPlayer, AClockThatRanAheadOfThePicturesWaitsForThem) {
+    NumberedLoop loop("busy.mp4");
+    LoopPlayer& player = loop.player;
+    HandClock& clock = loop.clock;
+    ASSERT_EQ(shownAt(player, clock, 0), 0);
+    clock.now = 1.0;                     // a second went by with no picture taken
+    ASSERT_TRUE(player.waitForDue(20));  // the queue is full: three pictures wait
+    EXPECT_EQ(pictureNumber(player.frame()), 3);
+    EXPECT_NEAR(player.position(), 0.12, 1e-9);
+    EXPECT_EQ(shownAt(player, clock, 1.04), 4);
+    EXPECT_EQ(shownAt(player, clock, 1.08), 5);
+}
+
+// Sound: a new player never opens the device; unmuting opens it once and
+// decodes sound into it; muting closes it; a device that refuses leaves the
+// video playing, muted.
+TEST(LoopPlayer, SoundOpensOnlyWhenAskedForAndARefusalLeavesTheVideoPlayingMuted) {
+    QTemporaryDir dir;
+    const QString movie =
+        numberedMovie(dir, "sound.mp4", {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=2",
+                                         "-c:a", "aac", "-shortest"});
+    HandClock clock;
+    SoundLog sound;
+    LoopPlayer player(movie, handOptions(clock, &sound));
+    player.open();
+    for (int step = 0; step < 10; ++step) shownAt(player, clock, step * 0.04);
+    EXPECT_TRUE(player.isMuted());
+    EXPECT_EQ(sound.opened, 0);
+
+    EXPECT_FALSE(player.setMuted(false));
+    EXPECT_FALSE(player.setMuted(false));
+    EXPECT_EQ(sound.opened, 1);
+    ASSERT_TRUE(sound.ring);
+    EXPECT_EQ(sound.ring->rate(), 48000);
+    // The sound arrives converted for the device, and what the device takes drives the clock.
+    ASSERT_TRUE(sound.ring->waitForBuffered(0.2, 20));
+    double next = 0;
+    ASSERT_TRUE(sound.ring->nextTime(next));
+    std::vector<char> taken(48000 * 4 / 10);  // a tenth of a second
+    EXPECT_EQ(sound.ring->take(taken.data(), static_cast<qsizetype>(taken.size())), qsizetype(taken.size()));
+    EXPECT_NEAR(player.position(), std::fmod(next + 0.1, 2.0), 1e-6);
+
+    const int heard = pictureNumber(player.frame());
+    EXPECT_NEAR(heard, std::lround(std::fmod(next + 0.1, 2.0) / 0.04 - 0.5), 1);
+
+    EXPECT_TRUE(player.setMuted(true));
+    EXPECT_EQ(sound.closed, 1);
+    EXPECT_EQ(sound.opened, 1);
+
+    sound.refuse = true;
+    EXPECT_TRUE(player.setMuted(false));
+    EXPECT_TRUE(player.isMuted());
+    EXPECT_EQ(sound.closed, 2);  // the refused output was dropped at once
+    const int before = pictureNumber(player.frame());
+    const int after = shownAt(player, clock, clock.now + 0.04);
+    EXPECT_EQ(after, (before + 1) % 50);
+}
+
+// A player with no sound device (no seam given one) plays silently.
+TEST(LoopPlayer, WithNoSoundDeviceUnmutingKeepsItMuted) {
+    NumberedLoop loop("silent.mp4");
+    EXPECT_TRUE(loop.player.setMuted(false));
+    EXPECT_EQ(loop.at(0), 0);
+    EXPECT_EQ(loop.at(0.04), 1);
+}
+
+namespace {
+
+// An AVI of raw pictures whose header claims 100,000 × 100,000.
+QString hugeHeader(const QTemporaryDir& dir) {
+    const QString path = ffmpegMovie(
+        dir, "huge.avi", {"-f", "lavfi", "-i", "color=c=red:s=16x16:r=5:d=1", "-c:v", "rawvideo", "-pix_fmt", "bgr24"});
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite)) return {};
+    QByteArray bytes = f.readAll();
+    const auto put = [&](qsizetype at, quint32 value) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    const qsizetype avih = bytes.indexOf("avih");
+    const qsizetype strf = bytes.indexOf("strf");
+    if (avih < 0 || strf < 0) return {};
+    put(avih + 8 + 32, 100000);  // the main header's width and height
+    put(avih + 8 + 36, 100000);
+    put(strf + 8 + 4, 100000);   // the picture format's
+    put(strf + 8 + 8, 100000);
+    f.seek(0);
+    f.write(bytes);
+    return path;
+}
+
+QString writtenFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    QFile f(dir.filePath(name));
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return {};
+    return f.fileName();
+}
+
+}  // namespace
+
+// Hostile files: each gives its kind of trouble, within its time, and nothing
+// reaches past the player.
+TEST(LoopPlayer, HostileFilesAreUnplayableWithTheirKind) {
+    QTemporaryDir dir;
+    const QString whole = numberedMovie(dir, "whole.mp4");
+    QFile wholeFile(whole);
+    ASSERT_TRUE(wholeFile.open(QIODevice::ReadOnly));
+    const QByteArray wholeBytes = wholeFile.readAll();
+    QByteArray noise(64 * 1024, Qt::Uninitialized);
+    QRandomGenerator random(103);
+    for (char& c : noise) c = static_cast<char>(random.bounded(256));
+    const QString voice = ffmpegMovie(dir, "voice.m4a", {"-f", "lavfi", "-i", "sine=frequency=440:duration=1"});
+    const QString fifo = dir.filePath("fifo.mp4");
+    ASSERT_TRUE(SpecialFiles::make(fifo, SpecialFiles::Kind::fifo));
+
+    struct Case {
+        const char* what;
+        QString path;
+        Unplayable kind;
+    };
+    const std::vector<Case> cases{
+        {"a movie cut in half", writtenFile(dir, "half.mp4", wholeBytes.left(wholeBytes.size() / 2)), Unplayable::damaged},
+        {"random bytes named .mp4", writtenFile(dir, "noise.mp4", noise), Unplayable::notAMovie},
+        {"an empty file", writtenFile(dir, "empty.mp4", {}), Unplayable::notAMovie},
+        {"a FIFO", fifo, Unplayable::unreadable},
+        {"no such file", dir.filePath("gone.mp4"), Unplayable::unreadable},
+        {"sound only", voice, Unplayable::noVideo},
+        {"a header claiming 100,000 × 100,000", hugeHeader(dir), Unplayable::tooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.path.isEmpty());
+        HandClock clock;
+        LoopPlayer player(c.path, handOptions(clock));
+        player.open();
+        ASSERT_TRUE(player.waitUntilOpened(10));
+        EXPECT_EQ(player.unplayable(), c.kind);
+        EXPECT_FALSE(player.isOpen());
+        EXPECT_FALSE(player.waitForDue(0.1));
+        EXPECT_TRUE(player.frame().isNull());
+    }
+}
