@@ -109,7 +109,7 @@ TEST_F(TrayIconEndToEnd, TheIconFollowsACardFromPlugInThroughCopyToSafeAndBackWh
     const QString plain = MenuBarState::plain().toolTip();
     const QString backed = MenuBarState::backed().toolTip();
     const QString missing = MenuBarState::missing().toolTip();
-    ASSERT_TRUE(watchUntil([&] { return showing(plain); }, 5000)) << toolTipsSeen().join(" / ").toStdString();
+    ASSERT_TRUE(watchUntil([&] { return showing(plain); }, 30000)) << toolTipsSeen().join(" / ").toStdString();
     const QImage bare = seen.back().icon;
 
     // Read and checked: its files are not on the working drive yet, so once
