@@ -135,6 +135,7 @@ int logoBench(QTemporaryDir& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (flag(argc, argv, "--logo-only")) {
         QTemporaryDir logoDir;
