@@ -23,6 +23,7 @@
 #include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/WendleModel.h"
 #include "CameraJpeg.h"
+#include "ModelBenchRunning.h"
 #include "StallProbe.h"
 
 #include <QBuffer>
@@ -48,6 +49,10 @@ using namespace wendle;
 
 namespace {
 
+using ModelBenchRunning::option;
+using ModelBenchRunning::secondsSince;
+using ModelBenchRunning::waitFor;
+
 using Clock = std::chrono::steady_clock;
 
 // Words in pictures are not what is measured here.
@@ -55,25 +60,6 @@ class NoWords final : public PictureWordReader {
 public:
     QString read(const QByteArray&) override { return {}; }
 };
-
-double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-bool waitFor(const std::function<bool()>& done, int ms = 1'800'000) {
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&] {
-        if (done()) loop.quit();
-    });
-    check.start(2);
-    QTimer::singleShot(ms, &loop, [&] { loop.exit(1); });
-    return done() || loop.exec() == 0;
-}
-
-int option(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return std::max(1, std::atoi(argv[i + 1]));
-    return fallback;
-}
 
 bool flag(int argc, char** argv, const char* name) {
     for (int i = 1; i < argc; ++i)

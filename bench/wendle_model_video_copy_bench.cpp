@@ -12,6 +12,7 @@
 // Options: --gib N (default 2), --runs N (default 3, the best run counts).
 #include "BestTime.h"
 #include "CameraJpeg.h"
+#include "ModelBenchRunning.h"
 #include "StallProbe.h"
 #include "WendleCore/Store/Storage.h"
 #include "WendleMedia/WebCopy.h"
@@ -39,26 +40,11 @@ using namespace wendle;
 
 namespace {
 
+using ModelBenchRunning::option;
+using ModelBenchRunning::secondsSince;
+using ModelBenchRunning::waitFor;
+
 using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-bool waitFor(const std::function<bool()>& done, int ms = 1'800'000) {
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&] {
-        if (done()) loop.quit();
-    });
-    check.start(2);
-    QTimer::singleShot(ms, &loop, [&] { loop.exit(1); });
-    return done() || loop.exec() == 0;
-}
-
-int option(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return std::max(1, std::atoi(argv[i + 1]));
-    return fallback;
-}
 
 // A file of `bytes` that does not compress or share pages: real data to read and write.
 bool writeMovieLike(const QString& path, std::int64_t bytes) {
