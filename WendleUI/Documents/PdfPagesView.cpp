@@ -3,6 +3,8 @@
 #include "Common/Tasks.h"
 #include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Documents/DocumentWords.h"
+#include "WendleUI/Small/PlanningLabel.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>
@@ -37,6 +39,7 @@ PdfPagesView::PdfPagesView(BoardDocuments& documents, QString file, QWidget* par
     using Read = std::optional<DocumentReaderLine::Pages>;
     Tasks::whenFinished<Read>(this, documents_.pages(file_), [this](const QFuture<Read>& read) {
         pages_ = read.resultCount() ? read.result() : std::nullopt;
+        read_ = true;
         settledWidth_ = pixelWidth();
         relayout();
         emit pagesRead();
@@ -136,6 +139,13 @@ void PdfPagesView::askNearPages() {
 void PdfPagesView::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     p.fillRect(viewport()->rect(), Planning::well().in(this));
+    if (unreadable()) {
+        p.setPen(Planning::inkSoft().in(this));
+        p.setFont(planningFont(13.5));
+        p.drawText(viewport()->rect().adjusted(kGap, kGap, -kGap, -kGap), Qt::AlignCenter | Qt::TextWordWrap,
+                   DocumentWords::unreadable());
+        return;
+    }
     if (!pages_) return;
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     for (int i = 0; i < int(pages_->size()); ++i) {

@@ -38,6 +38,8 @@ public:
 
     // What it shows: none until the pages are read (and when they cannot be).
     const std::optional<DocumentReaderLine::Pages>& pages() const { return pages_; }
+    // The reader answered and gave no page: the view says the document couldn't be read.
+    bool unreadable() const { return read_ && (!pages_ || pages_->empty()); }
     // The page's place in the column, in the viewport's coordinates.
     QRect pageRect(int index) const;
     // The pages drawn at the view's present width.
@@ -73,6 +75,7 @@ private:
     BoardDocuments& documents_;
     QString file_;
     std::optional<DocumentReaderLine::Pages> pages_;
+    bool read_ = false;  // the reader answered about the pages
     std::map<int, Drawn> drawn_;
     std::set<int> inFlight_;
     std::vector<int> asked_;

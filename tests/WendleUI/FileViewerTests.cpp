@@ -107,6 +107,22 @@ TEST_F(FileViewerTest, APdfShowsItsPagesInOneColumnAndOnlyItsWebLinkOpens) {
     EXPECT_TRUE(PdfPagesView::opensAddress(QUrl(QStringLiteral("HTTP://example.com"))));
 }
 
+// A PDF the reader cannot open says so where its pages would be, never an empty column.
+TEST_F(FileViewerTest, AnUnreadablePdfSaysSo) {
+    FileViewer* viewer = open(cardOf("broken.pdf", QByteArray("%PDF-1.4 cut short")));
+    ASSERT_TRUE(viewer);
+    PdfPagesView* pages = viewer->pagesView();
+    ASSERT_TRUE(pages);
+    ASSERT_TRUE(waitFor([&] { return pages->unreadable(); }));
+    const QImage shown = pages->viewport()->grab().toImage();
+    const QRgb well = shown.pixel(2, 2);
+    int inked = 0;
+    for (int y = 0; y < shown.height(); y += 2)
+        for (int x = 0; x < shown.width(); x += 2) inked += shown.pixel(x, y) != well;
+    EXPECT_GT(inked, 20) << "the sentence is drawn";
+    close(viewer);
+}
+
 TEST_F(FileViewerTest, OtherDocumentsShowTheirTextOrSayTheyCannotBeRead) {
     const QByteArray markdown = "# Brief\n\n- **Kit**: _two_ bodies\n";
     const QUuid notes = cardOf("plan.md", markdown);
