@@ -6,6 +6,7 @@
 #include "WendleUI/AddShot/AddShotPictureGrid.h"
 #include "WendleUI/AddShot/AddShotSheet.h"
 #include "WendleUI/AddShot/AddShotWell.h"
+#include "WendleUI/HomeView/Covers.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/WendleRootView.h"
 #include "WendleUI/Small/FlowChip.h"
