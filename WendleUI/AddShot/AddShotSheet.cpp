@@ -126,6 +126,8 @@ AddShotSheet::AddShotSheet(WendleModel& model, AddShotDraft draft, QWidget* pare
     // which the presenter answers the same way.
     connect(cancel_, &QPushButton::clicked, this, [this] { model_.shots().setAddShot(std::nullopt); });
     connect(add_, &QPushButton::clicked, this, &AddShotSheet::addShot);
+    // A thumbnail read after the well was shown makes the well taller.
+    connect(well_, &AddShotWell::thumbnailShown, this, &AddShotSheet::fitHeight);
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
         if (field == WendleModel::Field::boards) refreshBoard();
     });
@@ -220,6 +222,10 @@ void AddShotSheet::refresh() {
     well_->setPhoto(d_.photo);
     footer_->setText(AddShotWords::footer(d_.framing, d_.movement));
     orderTabs();
+    fitHeight();
+}
+
+void AddShotSheet::fitHeight() {
     // As tall as the rows shown need at the sheet's width (the chip rows wrap).
     layout()->invalidate();
     setFixedHeight(layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(kWidth)

@@ -62,6 +62,7 @@ private:
     void refreshBoard();
     // The field, the chips, the switch, the pictures or the well, the buttons.
     void orderTabs();
+    void fitHeight();
     void pickPicture(int row);
     void addShot();
 

@@ -78,6 +78,7 @@ void AddShotWell::setPhoto(const std::optional<QString>& photo) {
 void AddShotWell::showThumbnail(const QImage& image) {
     if (image.isNull()) {
         thumbnail_->hide();
+        emit thumbnailShown();
         return;
     }
     // Scaled to fill the frame and cut to it.
@@ -87,6 +88,7 @@ void AddShotWell::showThumbnail(const QImage& image) {
     filled.setDevicePixelRatio(devicePixelRatioF());
     thumbnail_->setPixmap(QPixmap::fromImage(filled));
     thumbnail_->show();
+    emit thumbnailShown();
 }
 
 void AddShotWell::choose() {

@@ -39,6 +39,8 @@ public:
 
 signals:
     void chosen(const QString& photo);
+    // The thumbnail came in, or went.
+    void thumbnailShown();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

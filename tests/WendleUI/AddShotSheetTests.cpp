@@ -239,6 +239,8 @@ TEST_F(AddShotSheetTest, TheWellTakesTheFirstDroppedPicture) {
     EXPECT_EQ(well.chooseButton()->text(), "Choose another…");
     ASSERT_TRUE(waitFor([&] { return well.thumbnail()->isVisible(); }));
     EXPECT_EQ(well.thumbnail()->size(), AddShotWell::kThumbnail);
+    settle();
+    EXPECT_GE(well.height(), AddShotWell::kThumbnail.height() + 24) << "the sheet grows to show the thumbnail whole";
     EXPECT_FALSE(drop(well, {QUrl::fromLocalFile(brief)}));
     EXPECT_EQ(sheet.draft().photo, still) << "a refused drop keeps the photo";
 }
