@@ -1,13 +1,11 @@
 // The add-shot sheet opened on a stored board of 2,000 pictures, from the
 // draft being set until the sheet's first paint, against the same on a board
 // without pictures in the same run. Goal: at most 1.5 times the bare board
-// and at most 150 ms; the thumbnails come in afterwards from the picture pool
-// (their time is printed too). Release build; offscreen.
+// and at most 150 ms; the thumbnails come in afterwards from the picture pool.
+// Release build; offscreen.
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/WendleModel.h"
-#include "WendleUI/AddShot/AddShotPictureGrid.h"
 #include "WendleUI/AddShot/AddShotSheet.h"
-#include "WendleUI/HomeView/Covers.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/WendleRootView.h"
 
@@ -50,6 +48,8 @@ double openOnce(WendleModel& model, WendleRootView& root, const QUuid& board) {
     while (!(sheet = qobject_cast<AddShotSheet*>(root.presenter().presented())) && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     if (!sheet) return -1;
+    // The grid lays its cells out once the events queued with the sheet have run.
+    QCoreApplication::processEvents();
     sheet->repaint();
     return clock.nsecsElapsed() / 1e6;
 }
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     root.resize(1280, 900);
     root.show();
     QCoreApplication::processEvents();
-    double bareMs = 1e300, largeMs = 1e300, thumbnailsMs = 0;
+    double bareMs = 1e300, largeMs = 1e300;
     for (int run = 0; run < kRuns; ++run) {
         model.setScreen(WendleModel::Screen::board(bare.id));
         QCoreApplication::processEvents();
@@ -94,21 +94,11 @@ int main(int argc, char** argv) {
         model.setScreen(WendleModel::Screen::board(large.id));
         QCoreApplication::processEvents();
         largeMs = std::min(largeMs, openOnce(model, root, large.id));
-        if (run == 0) {
-            QElapsedTimer thumbnails;
-            thumbnails.start();
-            auto* sheet = qobject_cast<AddShotSheet*>(root.presenter().presented());
-            QDeadlineTimer deadline(120000);
-            while (sheet && sheet->pictureGrid()->covers().pending() && !deadline.hasExpired())
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            thumbnailsMs = thumbnails.nsecsElapsed() / 1e6;
-        }
         closeSheet(model, root);
     }
     std::printf("add-shot sheet, best of %d:\n", kRuns);
     std::printf("  board of %d pictures %8.2f ms to the first paint\n", kPictures, largeMs);
     std::printf("  board without any    %8.2f ms, ratio %.2f\n", bareMs, bareMs > 0 ? largeMs / bareMs : 0.0);
-    std::printf("  thumbnails in view in %7.2f ms after\n", thumbnailsMs);
     const bool met = largeMs >= 0 && largeMs <= 150 && largeMs <= 1.5 * std::max(bareMs, 0.001);
     std::printf("goal (<= 150 ms and <= 1.5x the bare board): %s\n", met ? "met" : "NOT met");
     return 0;
