@@ -1,5 +1,6 @@
 #include "WendleModel/Landing.h"
 #include "WendleModel/Pictures/PictureReading.h"
+#include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/WendleModel.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -32,6 +33,8 @@ qint64 mediaBytes(const CardClip& clip) {
 std::optional<QUuid> WendleModel::boardInFront() const {
     onModelThread();
     if (screen_.kind != Screen::Kind::board || tab_ != BoardTab::board) return std::nullopt;
+    // The add-shot sheet is in front of the board: menu commands never reach behind it.
+    if (shots_->addShot()) return std::nullopt;
     return screen_.id;
 }
 

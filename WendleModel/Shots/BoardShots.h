@@ -9,6 +9,8 @@
 #include "WendleModel/Shots/Viewer.h"
 
 #include <QFuture>
+#include <QImage>
+#include <QSize>
 #include <QObject>
 #include <QString>
 #include <QUuid>
@@ -108,6 +110,12 @@ public:
     // The crop sheet on the shot's frame; nothing for a shot without one.
     void reframeShot(const QUuid& shot, double shape, const QUuid& board);
     Task setShotFrameEdits(const std::optional<PictureEdits>& edits, const CropJob& job) override;
+
+    // ---- The add-shot sheet's photo (BoardShotsDraftPhoto.cpp) ----
+    // The photo's picture at most `box` (upright, scaled while it is decoded,
+    // within the picture allocation limit) on the picture pool; a null image
+    // for anything but a regular file that reads as a picture.
+    static QFuture<QImage> draftPhotoThumbnail(const QString& photo, QSize box);
 
     // ---- Shots from pictures (BoardShotsFromPictures.cpp) ----
     // A new shot at the end of the last scene whose frame is a copy of the

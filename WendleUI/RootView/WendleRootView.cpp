@@ -2,6 +2,7 @@
 
 #include "WendleUI/Following/ModelFields.h"
 #include "WendleModel/WendleWords.h"
+#include "WendleUI/AddShot/AddShotSheet.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Board/DeleteQuestions.h"
 #include "WendleUI/Board/TrashSheet.h"
@@ -99,6 +100,7 @@ WendleRootView::WendleRootView(WendleModel& model, PlanningHost host, QWidget* p
     CropSheet::registerWith(*presenter_);
     TrashSheet::registerWith(*presenter_);
     DeleteQuestions::registerWith(*presenter_);
+    AddShotSheet::registerWith(*presenter_);
     // Words typed anywhere in the planning area and its sheets are checked.
     new SpellingWatcher(this, SpellChecker::shared());
     model_.setColourHooks(desktopColourHooks());

@@ -15,6 +15,7 @@
 #include "PaperShots.h"
 #include "TrashShots.h"
 #include "DocumentShots.h"
+#include "AddShotShots.h"
 #include "CropShots.h"
 #include "StripShots.h"
 #include "SearchShots.h"
@@ -1012,6 +1013,7 @@ int main(int argc, char** argv) {
     trashAndColourStates("", save);
     documentViewerStates("", save);
     cropAndColourStates("", save);
+    addShotStates("", save);
     stripAndMenuStates("", save);
     searchStates("", save);
     twoAreaStates("");
@@ -1049,6 +1051,7 @@ int main(int argc, char** argv) {
     trashAndColourStates("-dark", save);
     documentViewerStates("-dark", save);
     cropAndColourStates("-dark", save);
+    addShotStates("-dark", save);
     stripAndMenuStates("-dark", save);
     searchStates("-dark", save);
     twoAreaStates("-dark");
