@@ -130,6 +130,7 @@ void BoardCanvas::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     if (PictureTile* tile = tileAt(event->pos()); tile && openTileMenu(tile->item().id, event->globalPos())) return;
+    if (openShotGridMenu(event->pos(), event->globalPos())) return;
     if (!thing && openBoardMenu(event->pos())) return;
     SectionItem* item = thing ? scene_->sectionItem(*thing) : nullptr;
     // The title strip alone carries the section's menu.

@@ -1,0 +1,37 @@
+#include "WendleUI/ShotGrid/FrameButtonStyle.h"
+
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+namespace wendle::FrameButtonStyle {
+
+namespace {
+
+QFont frameButtonFont() { return planningFont(10.5, QFont::Bold); }
+
+}  // namespace
+
+QColor fill(bool pressed) { return QColor(0, 0, 0, pressed ? 191 : 140); }
+
+QRectF rect(QPointF at, const QString& label) {
+    const double text = QFontMetricsF(frameButtonFont()).horizontalAdvance(label);
+    return QRectF(at, QSizeF(std::max(kWidth, text + 12), kHeight));
+}
+
+void paint(QPainter& p, const QRectF& rect, const QString& label, bool pressed) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(rect, kRadius, kRadius);
+    p.fillPath(shape, fill(pressed));
+    p.setPen(Qt::white);
+    p.setFont(frameButtonFont());
+    p.drawText(rect, Qt::AlignCenter, label);
+    p.restore();
+}
+
+}  // namespace wendle::FrameButtonStyle

@@ -1,0 +1,26 @@
+#pragma once
+#include <QColor>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace wendle {
+
+// The small dark buttons laid over shot pictures: a white bold label centred
+// in a 24 by 22 rounded rectangle of black at 55 %, 75 % while pressed. The
+// whole rectangle takes clicks.
+namespace FrameButtonStyle {
+
+inline constexpr double kWidth = 24;
+inline constexpr double kHeight = 22;
+inline constexpr double kRadius = 5;
+
+// The button's fill, resting or pressed.
+QColor fill(bool pressed);
+// A button of at least kWidth wide (a longer label widens it) at `at`, its top-left corner.
+QRectF rect(QPointF at, const QString& label);
+void paint(QPainter& painter, const QRectF& rect, const QString& label, bool pressed);
+
+}  // namespace FrameButtonStyle
+}  // namespace wendle
