@@ -379,7 +379,11 @@ std::vector<QGraphicsItem*> BoardScene::readingOrder() const {
     const WendleModel::BoardHandle board = shownBoard();
     if (!board) return order;
     for (const BoardSection& section : board->sections)
-        if (SectionItem* item = sections_.value(section.id)) order.push_back(item);
+        if (SectionItem* item = sections_.value(section.id)) {
+            order.push_back(item);
+            const std::vector<QGraphicsItem*> shots = shotGrids_->readingOrder(section.id);
+            order.insert(order.end(), shots.begin(), shots.end());
+        }
     std::vector<CardItem*> cards;
     for (CardItem* item : cards_) cards.push_back(item);
     std::sort(cards.begin(), cards.end(), [](const CardItem* a, const CardItem* b) {

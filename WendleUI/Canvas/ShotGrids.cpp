@@ -116,6 +116,60 @@ void ShotGrids::redrawPictures() {
         if (ShotGridItem* g = grid(stored.id)) g->redrawPictures();
 }
 
+std::vector<QGraphicsItem*> ShotGrids::readingOrder(const QUuid& section) const {
+    std::vector<QGraphicsItem*> order;
+    const ShotGridItem* g = grid(section);
+    if (!g) return order;
+    // Each heading, then the tiles below it down to the next heading.
+    const std::vector<ShotTileItem*> tiles = g->tiles();
+    const std::vector<SceneHeadingItem*>& heads = g->headings();
+    std::size_t t = 0;
+    for (std::size_t h = 0; h < heads.size(); ++h) {
+        order.push_back(heads[h]);
+        const double until = h + 1 < heads.size() ? heads[h + 1]->pos().y() : 1e300;
+        for (; t < tiles.size() && tiles[t]->pos().y() < until; ++t) order.push_back(tiles[t]);
+    }
+    for (; t < tiles.size(); ++t) order.push_back(tiles[t]);
+    return order;
+}
+
+QGraphicsItem* ShotGrids::itemFor(const QUuid& id) const {
+    const WendleModel::BoardHandle handle = scene_.shownBoard();
+    if (!handle || id.isNull()) return nullptr;
+    for (const BoardSection& stored : handle->sections)
+        if (const ShotGridItem* g = grid(stored.id)) {
+            if (ShotTileItem* tile = g->tile(id)) return tile;
+            for (SceneHeadingItem* heading : g->headings())
+                if (heading->shown().scene.id == id) return heading;
+        }
+    return nullptr;
+}
+
+QUuid ShotGrids::idOf(const QGraphicsItem* item) {
+    if (auto* tile = dynamic_cast<const ShotTileItem*>(item)) return tile->shown().shot.id;
+    if (auto* heading = dynamic_cast<const SceneHeadingItem*>(item)) return heading->shown().scene.id;
+    return {};
+}
+
+QString ShotGrids::nameOf(const QGraphicsItem* item) {
+    if (auto* tile = dynamic_cast<const ShotTileItem*>(item)) return tile->accessibleName();
+    if (auto* heading = dynamic_cast<const SceneHeadingItem*>(item)) {
+        const QString& title = heading->shown().scene.title;
+        return ShotGridWords::sceneLabel(heading->shown().index) + QStringLiteral(": ") +
+               (title.isEmpty() ? ShotGridWords::nameScene() : title);
+    }
+    return {};
+}
+
+bool ShotGrids::pickedIn(const QGraphicsItem* item) {
+    auto* tile = dynamic_cast<const ShotTileItem*>(item);
+    return tile && tile->shown().picked;
+}
+
+void ShotGrids::press(const QUuid& id) {
+    if (dynamic_cast<ShotTileItem*>(itemFor(id))) pick(id);
+}
+
 bool ShotGrids::press(QPointF scenePoint) {
     if (scene_.readOnly()) return false;
     if (editor_ && editor_->contains(editor_->mapFromScene(scenePoint))) return false;  // the editor's own

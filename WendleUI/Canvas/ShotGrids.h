@@ -7,6 +7,9 @@
 #include <QUuid>
 #include <functional>
 #include <optional>
+#include <vector>
+
+class QGraphicsItem;
 
 class QMenu;
 class QWidget;
@@ -42,6 +45,15 @@ public:
     // The editor of the description or title being typed in, if any.
     FieldEditor* editor() const { return editor_; }
     void redrawPictures();
+    // For the canvas's accessible children: a section's headings and tiles in
+    // reading order, the tile or heading of a shot or scene id, its name, and
+    // its press (a tile's picks its shot).
+    std::vector<QGraphicsItem*> readingOrder(const QUuid& section) const;
+    QGraphicsItem* itemFor(const QUuid& id) const;
+    static QUuid idOf(const QGraphicsItem* item);
+    static QString nameOf(const QGraphicsItem* item);
+    static bool pickedIn(const QGraphicsItem* item);
+    void press(const QUuid& id);
 
     // A left press on an editable board: false when it hit nothing of a grid.
     bool press(QPointF scenePoint);

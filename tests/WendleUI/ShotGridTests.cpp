@@ -14,6 +14,7 @@
 #include "WendleUI/ShotGrid/ShotGridKeys.h"
 #include "WendleUI/ShotGrid/ShotTileItem.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDropEvent>
 #include <QFile>
@@ -335,4 +336,23 @@ TEST_F(ShotGridTest, TheTileMenusOfferThePictureChoicesAndDeleteShot) {
     settle();
     EXPECT_EQ(stored(82), nullptr);
     EXPECT_EQ(tile(82), nullptr);
+}
+
+TEST_F(ShotGridTest, TilesAndHeadingsAreTheCanvasAccessibleChildren) {
+    open({gridScene(80, "Kitchen", {gridShot(81, "Close on hands")}), gridScene(90, "Hall", {gridShot(91, "Door")})});
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(canvas.get());
+    ASSERT_NE(board, nullptr);
+    QStringList names;
+    QAccessibleInterface* tileChild = nullptr;
+    for (int i = 0; i < board->childCount(); ++i) {
+        QAccessibleInterface* child = board->child(i);
+        names << child->text(QAccessible::Name);
+        if (child->text(QAccessible::Name) == QStringLiteral("Shot 02: Door")) tileChild = child;
+    }
+    EXPECT_EQ(names, QStringList({"Shot list", "SCENE 1: Kitchen", "Shot 01: Close on hands", "SCENE 2: Hall", "Shot 02: Door"}));
+    ASSERT_NE(tileChild, nullptr);
+    tileChild->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    EXPECT_EQ(model->pickedShot(), std::optional<QUuid>(id(91)));
+    EXPECT_TRUE(tileChild->state().selected);
 }
