@@ -2,6 +2,7 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/FieldEditor.h"
 #include "WendleUI/Canvas/ShotGrids.h"
 
 #include <QDropEvent>
@@ -28,7 +29,14 @@ void BoardCanvas::hookShotGrids() {
 bool BoardCanvas::pressShotGrid(QMouseEvent* event) {
     if (model_.isAway(board())) return false;
     hookShotGrids();
-    if (!scene_->shotGrids().press(mapToScene(event->position().toPoint()))) return false;
+    const QPointF at = mapToScene(event->position().toPoint());
+    // A press in the editor being typed in moves its cursor.
+    if (FieldEditor* editor = scene_->shotGrids().editor(); editor && editor->contains(editor->mapFromScene(at))) {
+        QGraphicsView::mousePressEvent(event);
+        event->accept();
+        return true;
+    }
+    if (!scene_->shotGrids().press(at)) return false;
     event->accept();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "WendleUI/Canvas/FieldEditor.h"
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/ShotGrid/SceneHeadingItem.h"
+#include "WendleUI/ShotGrid/ShotImageChange.h"
 #include "WendleUI/ShotGrid/ShotGridItem.h"
 #include "WendleUI/ShotGrid/ShotGridKeys.h"
 #include "WendleUI/ShotGrid/ShotGridTones.h"
@@ -221,9 +222,8 @@ void ShotGrids::pressTile(ShotTileItem& tile, QPointF scenePoint) {
     case ShotTileItem::Spot::none: return;
     case ShotTileItem::Spot::badge: return pick(shot.id);
     case ShotTileItem::Spot::change: {
-        auto* menu = new QMenu;
+        QMenu* menu = ShotImageChange::menu(model_, board, shot, kTileShape, ask_, nullptr);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        ShotImageMenu::fill(*menu, model_, board, shot, kTileShape, ask_);
         if (popUp_) return popUp_(menu, scenePoint);
         menu->popup(QCursor::pos());
         return;

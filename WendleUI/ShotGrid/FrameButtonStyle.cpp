@@ -2,10 +2,8 @@
 
 #include "WendleUI/Small/PlanningLabel.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <algorithm>
 
 namespace wendle::FrameButtonStyle {
 
@@ -16,11 +14,6 @@ QFont frameButtonFont() { return planningFont(10.5, QFont::Bold); }
 }  // namespace
 
 QColor fill(bool pressed) { return QColor(0, 0, 0, pressed ? 191 : 140); }
-
-QRectF rect(QPointF at, const QString& label) {
-    const double text = QFontMetricsF(frameButtonFont()).horizontalAdvance(label);
-    return QRectF(at, QSizeF(std::max(kWidth, text + 12), kHeight));
-}
 
 void paint(QPainter& p, const QRectF& rect, const QString& label, bool pressed) {
     p.save();

@@ -18,8 +18,6 @@ inline constexpr double kRadius = 5;
 
 // The button's fill, resting or pressed.
 QColor fill(bool pressed);
-// A button of at least kWidth wide (a longer label widens it) at `at`, its top-left corner.
-QRectF rect(QPointF at, const QString& label);
 void paint(QPainter& painter, const QRectF& rect, const QString& label, bool pressed);
 
 }  // namespace FrameButtonStyle

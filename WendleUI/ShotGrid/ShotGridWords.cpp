@@ -8,7 +8,6 @@ QString nameScene() { return QStringLiteral("Name this scene"); }
 QString sceneLabel(int index) { return QStringLiteral("SCENE %1").arg(index + 1); }
 QString addShot() { return QStringLiteral("Add a shot"); }
 QString addScene() { return QStringLiteral("Add a scene"); }
-QString change() { return QStringLiteral("Change"); }
 QString deleteShot() { return QStringLiteral("Delete Shot"); }
 QString removeScene(std::size_t shots) {
     if (shots == 0) return QStringLiteral("Remove Scene");
@@ -20,7 +19,6 @@ QString cropHelp() { return QStringLiteral("Crop: pick the part of the photo to 
 QString removeHelp() { return QStringLiteral("Remove this photo (Undo brings it back)"); }
 QString renameHelp() { return QStringLiteral("Click to rename this scene"); }
 QString addShotHelp() { return QStringLiteral("Add a shot to this scene"); }
-QString changeHelp() { return QStringLiteral("Change this shot's image"); }
 QString shotName(const QString& badge, const QString& summary) {
     return QStringLiteral("Shot %1: %2").arg(badge, summary);
 }

@@ -10,7 +10,6 @@ QString nameScene();         // "Name this scene"
 QString sceneLabel(int index);  // "SCENE 2" for index 1
 QString addShot();           // "Add a shot"
 QString addScene();          // "Add a scene"
-QString change();            // "Change"
 QString deleteShot();        // "Delete Shot"
 QString removeScene(std::size_t shots);
 QString badgeHelp();
@@ -18,7 +17,6 @@ QString cropHelp();
 QString removeHelp();
 QString renameHelp();
 QString addShotHelp();
-QString changeHelp();
 QString shotName(const QString& badge, const QString& summary);
 
 }  // namespace wendle::ShotGridWords

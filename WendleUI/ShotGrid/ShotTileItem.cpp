@@ -1,6 +1,7 @@
 #include "WendleUI/ShotGrid/ShotTileItem.h"
 
 #include "WendleUI/ShotGrid/FrameButtonStyle.h"
+#include "WendleUI/ShotGrid/ShotImageChange.h"
 #include "WendleUI/ShotGrid/ShotGridTones.h"
 #include "WendleUI/ShotGrid/ShotGridWords.h"
 #include "WendleUI/ShotGrid/ShotPicture.h"
@@ -122,7 +123,7 @@ QRectF ShotTileItem::cropRect() const {
 QRectF ShotTileItem::changeRect() const {
     const QRectF crop = cropRect();
     if (crop.isNull()) return {};
-    const QRectF change = FrameButtonStyle::rect(QPointF(0, crop.top()), ShotGridWords::change());
+    const QRectF change = ShotImageChange::rect(QPointF(0, crop.top()));
     return change.translated(crop.left() - 4 - change.width(), 0);
 }
 
@@ -160,7 +161,7 @@ QString ShotTileItem::help(Spot spot) {
     case Spot::badge: return ShotGridWords::badgeHelp();
     case Spot::crop: return ShotGridWords::cropHelp();
     case Spot::remove: return ShotGridWords::removeHelp();
-    case Spot::change: return ShotGridWords::changeHelp();
+    case Spot::change: return ShotImageChange::help();
     default: return {};
     }
 }
@@ -241,7 +242,7 @@ void ShotTileItem::paintPicture(QPainter& p) const {
 }
 
 void ShotTileItem::paintControls(QPainter& p) const {
-    FrameButtonStyle::paint(p, changeRect(), ShotGridWords::change(), false);
+    ShotImageChange::paint(p, changeRect());
     const QRectF crop = cropRect();
     FrameButtonStyle::paint(p, crop, QString(), false);
     FrameButtonStyle::paint(p, removeRect(), QString(), false);

@@ -9,9 +9,11 @@
 #include "WendleUI/Canvas/FieldEditor.h"
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/ShotGrids.h"
+#include "WendleUI/ShotGrid/FrameButtonStyle.h"
 #include "WendleUI/ShotGrid/SceneHeadingItem.h"
 #include "WendleUI/ShotGrid/ShotGridItem.h"
 #include "WendleUI/ShotGrid/ShotGridKeys.h"
+#include "WendleUI/ShotGrid/ShotPicture.h"
 #include "WendleUI/ShotGrid/ShotTileItem.h"
 
 #include <QAccessible>
@@ -133,6 +135,17 @@ TEST(ShotTileBadge, ReadsTheNumberAsAWholeNumber) {
     for (const auto& [number, badge] : cases) EXPECT_EQ(ShotTileItem::badge(number), badge) << number.toStdString();
 }
 
+TEST(ShotPictureLook, ACropShowsWholeAnUncroppedFrameFillsAndPressedButtonsAreDarker) {
+    const QRectF area(0, 0, 400, 300);
+    MediaItem frame(QUuid::createUuid(), QStringLiteral("f.jpg"), 1, std::nullopt, false);
+    EXPECT_EQ(ShotPicture::placed(area, QSizeF(100, 100), frame), QRectF(0, -50, 400, 400));
+    frame.edits = PictureEdits(0, false, std::vector<double>{0, 0, 0.5, 0.5});
+    EXPECT_EQ(ShotPicture::placed(area, QSizeF(100, 100), frame), QRectF(50, 0, 300, 300));
+    EXPECT_NEAR(FrameButtonStyle::fill(false).alphaF(), 0.55, 0.01);
+    EXPECT_NEAR(FrameButtonStyle::fill(true).alphaF(), 0.75, 0.01);
+    EXPECT_EQ(QSizeF(FrameButtonStyle::kWidth, FrameButtonStyle::kHeight), QSizeF(24, 22));
+}
+
 TEST_F(ShotGridTest, TheSummaryGivesWayToTilesPlacedByTheSharedGeometry) {
     open({gridScene(80, "Kitchen", {gridShot(81, "Close on hands"), gridShot(82, "")})});
     ASSERT_NE(grid(), nullptr);
@@ -186,6 +199,11 @@ TEST_F(ShotGridTest, ADescriptionClickOpensItsEditorAndTypingIsOneStep) {
     settle();
     EXPECT_EQ(stored(81)->summary, QStringLiteral("ab"));
     EXPECT_EQ(undoSteps(*model, 1), before + 1);
+    // A click inside the editor keeps the typing.
+    FieldEditor* editor = scene().shotGrids().editor();
+    clickAt(editor->mapToScene(editor->boundingRect().center()));
+    EXPECT_EQ(model->activeBox(), std::optional<ActiveBox>(ActiveBox{id(51), ShotGridKeys::shotKey(id(81)), true}));
+    EXPECT_EQ(scene().shotGrids().editor(), editor);
 
     // A heading's title typed in, then a tile picked: the typing ends.
     SceneHeadingItem* second = grid()->headings().at(1);
