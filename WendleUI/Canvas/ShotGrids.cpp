@@ -141,21 +141,21 @@ QGraphicsItem* ShotGrids::itemFor(const QUuid& id) const {
         if (const ShotGridItem* g = grid(stored.id)) {
             if (ShotTileItem* tile = g->tile(id)) return tile;
             for (SceneHeadingItem* heading : g->headings())
-                if (heading->shown().scene.id == id) return heading;
+                if (heading->shown().scene == id) return heading;
         }
     return nullptr;
 }
 
 QUuid ShotGrids::idOf(const QGraphicsItem* item) {
     if (auto* tile = dynamic_cast<const ShotTileItem*>(item)) return tile->shown().shot.id;
-    if (auto* heading = dynamic_cast<const SceneHeadingItem*>(item)) return heading->shown().scene.id;
+    if (auto* heading = dynamic_cast<const SceneHeadingItem*>(item)) return heading->shown().scene;
     return {};
 }
 
 QString ShotGrids::nameOf(const QGraphicsItem* item) {
     if (auto* tile = dynamic_cast<const ShotTileItem*>(item)) return tile->accessibleName();
     if (auto* heading = dynamic_cast<const SceneHeadingItem*>(item)) {
-        const QString& title = heading->shown().scene.title;
+        const QString& title = heading->shown().title;
         return ShotGridWords::sceneLabel(heading->shown().index) + QStringLiteral(": ") +
                (title.isEmpty() ? ShotGridWords::nameScene() : title);
     }
@@ -247,13 +247,13 @@ void ShotGrids::pressHeading(SceneHeadingItem& heading, QPointF scenePoint) {
         const WendleModel::BoardHandle board = model_.boardHandle(scene_.board());
         if (!board) return;
         const auto found = std::find_if(board->scenes.begin(), board->scenes.end(),
-                                        [&](const ShotScene& s) { return s.id == shown.scene.id; });
+                                        [&](const ShotScene& s) { return s.id == shown.scene; });
         if (found == board->scenes.end()) return;
         model_.shots().addShot(Board::blankShot(), std::int64_t(found - board->scenes.begin()), board->id);
         return;
     }
     if (heading.titleRect().contains(local) && !shown.typing)
-        focusBox(shown.section, ShotGridKeys::sceneKey(shown.scene.id), true);
+        focusBox(shown.section, ShotGridKeys::sceneKey(shown.scene), true);
 }
 
 void ShotGrids::addShotToGrid(const ShotGridItem& g) {
@@ -293,9 +293,9 @@ QMenu* ShotGrids::menuAt(QPointF scenePoint, QWidget* parent) {
     if (SceneHeadingItem* heading = headingAt(scenePoint); heading && !heading->shown().readOnly) {
         auto* menu = new QMenu(parent);
         WendleModel* m = &model_;
-        const ShotScene& scene = heading->shown().scene;
-        QObject::connect(menu->addAction(ShotGridWords::removeScene(scene.shots.size())), &QAction::triggered, menu,
-                         [m, board, id = scene.id] { m->shots().removeScene(id, board); });
+        const SceneHeadingItem::Shown& scene = heading->shown();
+        QObject::connect(menu->addAction(ShotGridWords::removeScene(scene.shots)), &QAction::triggered, menu,
+                         [m, board, id = scene.scene] { m->shots().removeScene(id, board); });
         return menu;
     }
     return nullptr;
@@ -345,7 +345,7 @@ void ShotGrids::followEditor() {
         for (ShotTileItem* t : g->tiles())
             if (ShotGridKeys::shotKey(t->shown().shot.id) == active->key) tile = t;
         for (SceneHeadingItem* h : g->headings())
-            if (ShotGridKeys::sceneKey(h->shown().scene.id) == active->key) heading = h;
+            if (ShotGridKeys::sceneKey(h->shown().scene) == active->key) heading = h;
     }
     if (!tile && !heading) return dropEditor();
     if (editor_ && (editorKey_ != active->key || editor_->parentItem() != g)) dropEditor();
@@ -362,7 +362,7 @@ void ShotGrids::followEditor() {
     } else {
         piece.rect = heading->titleRect();
         piece.font = SceneHeadingItem::titleFont();
-        value = heading->shown().scene.title;
+        value = heading->shown().title;
         at = heading->pos();
     }
     if (!editor_) {
@@ -374,7 +374,7 @@ void ShotGrids::followEditor() {
                 m->shots().updateShot(id, board, [&](Shot& s) { s.summary = text; });
             };
         else
-            write = [m, board, id = heading->shown().scene.id](const QString& text) {
+            write = [m, board, id = heading->shown().scene](const QString& text) {
                 m->shots().updateScene(id, board, [&](ShotScene& s) { s.title = text; });
             };
         const QString key = active->key;

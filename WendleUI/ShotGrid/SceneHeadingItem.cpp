@@ -72,11 +72,11 @@ void SceneHeadingItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*,
     p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, ShotGridWords::sceneLabel(shown_.index));
     if (!shown_.typing || shown_.readOnly) {
         // The editor stands over the title while it is typed in.
-        const bool empty = shown_.scene.title.isEmpty();
+        const bool empty = shown_.title.isEmpty();
         p.setFont(titleFont());
         p.setPen(shotGridTone(empty ? Planning::inkFaint() : Planning::ink(), look));
         const QRectF title = titleRect();
-        const QString words = empty ? ShotGridWords::nameScene() : shown_.scene.title;
+        const QString words = empty ? ShotGridWords::nameScene() : shown_.title;
         p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
                    QFontMetricsF(titleFont()).elidedText(words, Qt::ElideRight, title.width()));
     }

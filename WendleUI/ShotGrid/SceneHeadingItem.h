@@ -12,7 +12,9 @@ namespace wendle {
 class SceneHeadingItem final : public QGraphicsItem {
 public:
     struct Shown {
-        ShotScene scene;
+        QUuid scene;
+        QString title;
+        std::size_t shots = 0;  // the scene's shots as shown
         int index = 0;  // among the scenes shown
         QUuid section;
         QSizeF size;
@@ -20,7 +22,7 @@ public:
         bool readOnly = false;
         bool typing = false;  // the title is typed in
         bool operator==(const Shown& other) const {
-            return scene == other.scene && index == other.index && section == other.section && size == other.size &&
+            return scene == other.scene && title == other.title && shots == other.shots && index == other.index && section == other.section && size == other.size &&
                    dark == other.dark && readOnly == other.readOnly && typing == other.typing;
         }
     };

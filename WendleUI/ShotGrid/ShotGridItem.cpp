@@ -84,7 +84,9 @@ void ShotGridItem::follow(const Input& in) {
         if (i == headings_.size()) headings_.push_back(new SceneHeadingItem(this));
         const Rect frame = layout.headings[i];
         SceneHeadingItem::Shown shown;
-        shown.scene = scenes[i];
+        shown.scene = scenes[i].id;
+        shown.title = scenes[i].title;
+        shown.shots = scenes[i].shots.size();
         shown.index = int(i);
         shown.section = in.section;
         shown.size = QSizeF(frame.w(), frame.h());

@@ -52,8 +52,21 @@ QString twoLinesOf(const QString& text, const QFont& font, double width) {
 }  // namespace
 
 ShotTileItem::ShotTileItem(QGraphicsItem* parent) : QGraphicsItem(parent) {
+    // Drawn once until it changes, as the cards are; printing draws it anew.
+    setCacheMode(DeviceCoordinateCache);
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::NoButton);  // the canvas routes the presses
+}
+
+bool ShotTileItem::sameShot(const Shot& a, const Shot& b) {
+    const auto sameFrame = [](const std::optional<MediaItem>& x, const std::optional<MediaItem>& y) {
+        if (!x || !y) return !x && !y;
+        return x->id == y->id && x->file == y->file && x->aspect == y->aspect && x->edits == y->edits;
+    };
+    return a.id == b.id && a.number == b.number && a.summary == b.summary && a.framing == b.framing &&
+           a.angle == b.angle && a.movement == b.movement && a.lens == b.lens && a.fps == b.fps &&
+           a.length == b.length && a.audio == b.audio && a.talent == b.talent && a.mustHave == b.mustHave &&
+           a.done == b.done && a.setup == b.setup && sameFrame(a.frame, b.frame);
 }
 
 bool ShotTileItem::show(Shown shown) {

@@ -21,6 +21,9 @@ public:
     static constexpr double kDescription = 38;
     static constexpr double kDescriptionTyping = 70;
 
+    // Exactly the same values (a cheap test, run for every tile at each change
+    // of the board; canonically equal texts of other forms draw anew).
+    static bool sameShot(const Shot& a, const Shot& b);
     struct Shown {
         Shot shot;
         QUuid section;
@@ -31,7 +34,7 @@ public:
         bool frameFocus = false;  // the picture holds the focus (framed shots only)
         bool picked = false;
         bool operator==(const Shown& other) const {
-            return shot == other.shot && section == other.section && size == other.size && dark == other.dark &&
+            return sameShot(shot, other.shot) && section == other.section && size == other.size && dark == other.dark &&
                    readOnly == other.readOnly && typing == other.typing && frameFocus == other.frameFocus &&
                    picked == other.picked;
         }

@@ -284,7 +284,7 @@ TEST_F(ShotGridTest, ReadOnlyShowsWhatAClientSeesAndNothingReacts) {
     EXPECT_EQ(tile(81), nullptr);
     EXPECT_EQ(tile(85), nullptr);
     ASSERT_EQ(grid()->headings().size(), 2u);
-    EXPECT_EQ(grid()->headings().at(1)->shown().scene.id, id(86));
+    EXPECT_EQ(grid()->headings().at(1)->shown().scene, id(86));
     EXPECT_EQ(grid()->headings().at(1)->shown().index, 1);
     EXPECT_TRUE(grid()->addShotRect().isNull());
     EXPECT_TRUE(grid()->headings().at(0)->addRect().isNull());
