@@ -118,6 +118,15 @@ std::shared_ptr<Storage> storedAnew(const QTemporaryDir& dir, const Board& board
     QDir().mkpath(dir.path() + QStringLiteral("/store"));
     auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
     store->saveBoards({board});
+    // The shots' frames as real stored pictures.
+    QDir().mkpath(store->mediaFolder());
+    QImage frame(480, 360, QImage::Format_RGB32);
+    for (const ShotScene& scene : board.scenes)
+        for (const Shot& shot : scene.shots)
+            if (shot.frame) {
+                frame.fill(QColor::fromHsv(int(qHash(shot.frame->file) % 360), 120, 200));
+                frame.save(store->url(shot.frame->file), "JPEG");
+            }
     return store;
 }
 struct ShownBoard {

@@ -52,8 +52,6 @@ QString twoLinesOf(const QString& text, const QFont& font, double width) {
 }  // namespace
 
 ShotTileItem::ShotTileItem(QGraphicsItem* parent) : QGraphicsItem(parent) {
-    // Drawn once until it changes, as the cards are; printing draws it anew.
-    setCacheMode(DeviceCoordinateCache);
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::NoButton);  // the canvas routes the presses
 }

@@ -53,12 +53,12 @@ void shotGridStates(const QString& suffix, const std::function<void(QWidget&, co
     Board b(QUuid::createUuid(), QStringLiteral("Harbour film"), QString(), LayoutKind::blank, Date::now());
     BoardSection grid(QUuid::createUuid(), SectionKind::shots, QStringLiteral("Shot list"));
     grid.x = 40;
-    grid.y = 40;
+    grid.y = 260;  // below the board's title
     grid.width = 1100;
     grid.height = 760;
     BoardSection mood(QUuid::createUuid(), SectionKind::moodboard, QStringLiteral("Moodboard"));
     mood.x = 1180;
-    mood.y = 40;
+    mood.y = 260;
     mood.width = 520;
     mood.height = 400;
     mood.items = {storedFrame(*store, "mood-a.jpg", QColor(0x6C, 0x9B, 0xC2), QColor(0x35, 0x4F, 0x5E), {900, 600}),
@@ -88,7 +88,7 @@ void shotGridStates(const QString& suffix, const std::function<void(QWidget&, co
     auto* canvas = root.findChild<BoardCanvas*>();
     const auto shown = [&](double zoom) {
         m.setZoom(zoom);
-        m.setCamera({zoom < 1 ? 870.0 : 600.0, zoom < 1 ? 560.0 : 440.0});
+        m.setCamera({zoom < 1 ? 870.0 : 600.0, zoom < 1 ? 780.0 : 660.0});
         for (int i = 0; i < 30; ++i) settle();  // the pictures' copies are made off the GUI thread
     };
     shown(1);
