@@ -16,14 +16,18 @@ QFont frameButtonFont() { return planningFont(10.5, QFont::Bold); }
 QColor fill(bool pressed) { return QColor(0, 0, 0, pressed ? 191 : 140); }
 
 void paint(QPainter& p, const QRectF& rect, const QString& label, bool pressed) {
+    paintDarkLabel(p, rect, label, frameButtonFont(), fill(pressed));
+}
+
+void paintDarkLabel(QPainter& p, const QRectF& rect, const QString& words, const QFont& font, QColor fill) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(rect, kRadius, kRadius);
-    p.fillPath(shape, fill(pressed));
+    p.fillPath(shape, fill);
     p.setPen(Qt::white);
-    p.setFont(frameButtonFont());
-    p.drawText(rect, Qt::AlignCenter, label);
+    p.setFont(font);
+    p.drawText(rect, Qt::AlignCenter, words);
     p.restore();
 }
 

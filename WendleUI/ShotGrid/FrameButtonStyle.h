@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QRectF>
 #include <QString>
 
@@ -19,6 +20,9 @@ inline constexpr double kRadius = 5;
 // The button's fill, resting or pressed.
 QColor fill(bool pressed);
 void paint(QPainter& painter, const QRectF& rect, const QString& label, bool pressed);
+// White words centred on a dark rounded rectangle, the look every label over a
+// shot picture shares (the buttons, "Change", the number badge).
+void paintDarkLabel(QPainter& painter, const QRectF& rect, const QString& words, const QFont& font, QColor fill);
 
 }  // namespace FrameButtonStyle
 }  // namespace wendle

@@ -1,11 +1,11 @@
 #include "WendleUI/ShotGrid/ShotImageChange.h"
 
+#include "WendleUI/ShotGrid/FrameButtonStyle.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace wendle::ShotImageChange {
 
@@ -24,15 +24,7 @@ QRectF rect(QPointF at) {
 }
 
 void paint(QPainter& p, const QRectF& rect) {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(rect, 5, 5);
-    p.fillPath(shape, QColor(0, 0, 0, 158));
-    p.setPen(Qt::white);
-    p.setFont(changeFont());
-    p.drawText(rect, Qt::AlignCenter, label());
-    p.restore();
+    FrameButtonStyle::paintDarkLabel(p, rect, label(), changeFont(), QColor(0, 0, 0, 158));
 }
 
 QMenu* menu(WendleModel& model, const QUuid& board, const Shot& shot, double shape, ShotImageMenu::AskForPhoto ask,

@@ -10,7 +10,6 @@
 #include <QFontMetricsF>
 #include <QGraphicsSceneHoverEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRegularExpression>
 #include <QStyleOptionGraphicsItem>
 #include <QTextLayout>
@@ -235,14 +234,8 @@ void ShotTileItem::paintPicture(QPainter& p) const {
                    ShotGridWords::dropAFrame());
     }
     // The number badge.
-    const QRectF badgeAt = badgeRect();
+    FrameButtonStyle::paintDarkLabel(p, badgeRect(), badge(shown_.shot.number), tileBadgeFont(), QColor(0, 0, 0, 128));
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath badgeShape;
-    badgeShape.addRoundedRect(badgeAt, 5, 5);
-    p.fillPath(badgeShape, QColor(0, 0, 0, 128));
-    p.setPen(Qt::white);
-    p.setFont(tileBadgeFont());
-    p.drawText(badgeAt, Qt::AlignCenter, badge(shown_.shot.number));
     if (controlsShown()) paintControls(p);
     if (!shown_.readOnly && (dropOn_ || shown_.frameFocus)) {
         p.setBrush(Qt::NoBrush);
