@@ -11,7 +11,11 @@
 // the board of notes, each built anew in this run and drawn whole: the time to
 // make all card items and the pan's p95 (goals: p95 at most 16 ms, faces at
 // most 1.5 times the notes' time). CANVAS_BENCH_FRAMES=1 also prints each
-// frame. Release build; offscreen.
+// frame. Last, the board of notes with a shots section of 300 framed shots
+// beside the cards, against the same board without it: the pan's p95 over
+// cards and tiles (goals: at most 16 ms, at most 1.2 times the board without
+// the section) and a keystroke in a tile's description (the shot's update and
+// the scene's difference; goal: median at most 4 ms). Release build; offscreen.
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -109,6 +113,62 @@ void paintPlain(QPainter& p, const Board& board, double zoom, Point camera) {
 // The canvas draws its faces from pictures while the zoom moves and sharp
 // again once it has rested: a pan that follows a zoom waits for that, as a
 // user's pan does, by letting the event loop run past the rest.
+// A board stored anew in a folder of its own and shown whole on a canvas of its own.
+std::shared_ptr<Storage> storedAnew(const QTemporaryDir& dir, const Board& board) {
+    QDir().mkpath(dir.path() + QStringLiteral("/store"));
+    auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+    store->saveBoards({board});
+    // The shots' frames as real stored pictures.
+    QDir().mkpath(store->mediaFolder());
+    QImage frame(480, 360, QImage::Format_RGB32);
+    for (const ShotScene& scene : board.scenes)
+        for (const Shot& shot : scene.shots)
+            if (shot.frame) {
+                frame.fill(QColor::fromHsv(int(qHash(shot.frame->file) % 360), 120, 200));
+                frame.save(store->url(shot.frame->file), "JPEG");
+            }
+    return store;
+}
+struct ShownBoard {
+    explicit ShownBoard(const Board& stored) : store(storedAnew(dir, stored)), model(store), canvas(model) {
+        model.setScreen(WendleModel::Screen::board(stored.id));
+        canvas.resize(kView);
+        canvas.show();
+        QElapsedTimer built;
+        built.start();
+        canvas.showBoard(stored.id);
+        QCoreApplication::processEvents();
+        builtMs = double(built.nsecsElapsed()) / 1e6;
+    }
+    QTemporaryDir dir;
+    std::shared_ptr<Storage> store;
+    WendleModel model;
+    BoardCanvas canvas;
+    double builtMs = 0;
+};
+
+// The board of notes with, when asked, a shots section of 300 framed shots to the right of its cards.
+Board shotsBoard(bool withSection) {
+    Board b = bigBoard();
+    if (!withSection) return b;
+    BoardSection grid(QUuid::createUuid(), SectionKind::shots, QStringLiteral("Shot list"));
+    grid.x = 24400;
+    grid.y = 1200;
+    grid.width = 3000;
+    grid.height = 21000;
+    b.sections = {grid};
+    std::vector<Shot> shots;
+    for (int i = 0; i < 300; ++i) {
+        Shot shot = Board::blankShot();
+        shot.summary = QStringLiteral("Shot %1: hands pull the rope taut on the quay").arg(i);
+        shot.frame = MediaItem(QUuid::createUuid(), QStringLiteral("frame-%1.jpg").arg(i), 4.0 / 3.0, std::nullopt, false);
+        shots.push_back(shot);
+    }
+    b.scenes = {ShotScene{QUuid::createUuid(), QStringLiteral("Quay"), {}, {}, shots}};
+    ShotList::renumber(b.scenes);
+    return b;
+}
+
 void rest() {
     QEventLoop loop;
     QTimer::singleShot(400, &loop, &QEventLoop::quit);
@@ -272,20 +332,10 @@ int main(int argc, char** argv) {
     std::printf("the scene's walk over the whole board: median %.2f ms, p95 %.2f ms\n", diff.median, diff.p95);
     // Every kind's face against the notes, each board stored and shown anew.
     const auto facesRun = [&](const Board& stored) {
-        QTemporaryDir runDir;
-        QDir().mkpath(runDir.path() + QStringLiteral("/store"));
-        auto runStore = std::make_shared<Storage>(runDir.path() + QStringLiteral("/store"), runDir.path());
-        runStore->saveBoards({stored});
-        WendleModel runModel(runStore);
-        runModel.setScreen(WendleModel::Screen::board(stored.id));
-        BoardCanvas runCanvas(runModel);
-        runCanvas.resize(kView);
-        runCanvas.show();
-        QElapsedTimer built;
-        built.start();
-        runCanvas.showBoard(stored.id);
-        QCoreApplication::processEvents();
-        const double builtMs = double(built.nsecsElapsed()) / 1e6;
+        ShownBoard run(stored);
+        WendleModel& runModel = run.model;
+        BoardCanvas& runCanvas = run.canvas;
+        const double builtMs = run.builtMs;
         QImage image(kView, QImage::Format_ARGB32_Premultiplied);
         const auto move = [&](int i) {
             runModel.setZoom(1);
@@ -305,6 +355,50 @@ int main(int argc, char** argv) {
     std::printf("pan with every kind: median %.2f ms, p95 %.2f ms; notes median %.2f ms, p95 %.2f ms; ratio %.2f "
                 "(goal p95 <= 16 ms, median <= 1.5x the notes): %s\n",
                 facesPan.median, facesPan.p95, notesPan.median, notesPan.p95, facesRatio, facesMet ? "met" : "NOT MET");
-    std::printf("goal (all of the above): %s\n", allMet && editMet && facesMet ? "met" : "NOT met");
-    return allMet && editMet && facesMet ? 0 : 1;
+    // The shots section beside the cards, against the same board without it.
+    const auto shotsRun = [&](const Board& stored, bool typeInATile) {
+        ShownBoard run(stored);
+        WendleModel& runModel = run.model;
+        BoardCanvas& runCanvas = run.canvas;
+        QImage image(kView, QImage::Format_ARGB32_Premultiplied);
+        const auto move = [&](int i) {
+            runModel.setZoom(1);
+            runModel.setCamera({23000 + i * 40.0, 2000 + i * 60.0});
+        };
+        const auto render = [&](QPainter& p) { runCanvas.render(&p, QRectF(QPointF(0, 0), kView), runCanvas.viewport()->rect()); };
+        move(0);
+        rest();
+        frames(image, move, render);
+        const Stats panned = stats(frames(image, move, render));
+        Stats typed;
+        if (typeInATile) {
+            const QUuid section = stored.sections.front().id;
+            const QUuid shot = stored.scenes.front().shots[150].id;
+            runModel.setActiveBox(ActiveBox{section, QStringLiteral("shot:") + shot.toString(QUuid::WithoutBraces).toUpper(), true});
+            QCoreApplication::processEvents();
+            std::vector<double> keys;
+            QString words = stored.scenes.front().shots[150].summary;
+            for (int i = 0; i < kFrames; ++i) {
+                words += QLatin1Char('a' + i % 26);
+                QElapsedTimer key;
+                key.start();
+                runModel.shots().updateShot(shot, stored.id, [&](Shot& s) { s.summary = words; });
+                keys.push_back(double(key.nsecsElapsed()) / 1e6);
+            }
+            typed = stats(keys);
+        }
+        return std::pair(panned, typed);
+    };
+    const Stats withoutGrid = shotsRun(shotsBoard(false), false).first;
+    const auto [withGrid, keystroke] = shotsRun(shotsBoard(true), true);
+    const double gridRatio = withGrid.p95 / withoutGrid.p95;
+    const bool gridMet = withGrid.p95 <= 16 && gridRatio <= 1.2 && keystroke.median <= 4;
+    std::printf("pan with a shots section of 300 framed shots: median %.2f ms, p95 %.2f ms; without it median %.2f ms, "
+                "p95 %.2f ms; ratio %.2f; a keystroke in a tile median %.2f ms, p95 %.2f ms (goal p95 <= 16 ms, <= 1.2x "
+                "the board without it, keystroke <= 4 ms): %s\n",
+                withGrid.median, withGrid.p95, withoutGrid.median, withoutGrid.p95, gridRatio, keystroke.median,
+                keystroke.p95, gridMet ? "met" : "NOT MET");
+    const bool everyMet = allMet && editMet && facesMet && gridMet;
+    std::printf("goal (all of the above): %s\n", everyMet ? "met" : "NOT met");
+    return everyMet ? 0 : 1;
 }

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QTimer>
+#include "WendleUI/Canvas/ShotGrids.h"
 
 namespace wendle {
 
@@ -259,11 +260,13 @@ void BoardCanvas::dragMoveEvent(QDragMoveEvent* event) {
     const bool offered = event->mimeData()->hasUrls() || event->mimeData()->hasImage();
     targetMosaic(!dragged_ && !tile && offered ? mosaicAt(point) : nullptr);
     scene_->heroBoxes().setDragAt(event->mimeData()->hasUrls() ? std::optional<QPointF>(mapToScene(point)) : std::nullopt);
+    scene_->shotGrids().setDragAt(event->mimeData()->hasUrls() ? std::optional<QPointF>(mapToScene(point)) : std::nullopt);
 }
 
 void BoardCanvas::dragLeaveEvent(QDragLeaveEvent* event) {
     scene_->heroHint()->setLit(false);
     scene_->heroBoxes().setDragAt(std::nullopt);
+    scene_->shotGrids().setDragAt(std::nullopt);
     targetTile(nullptr);
     targetWell(nullptr);
     targetMosaic(nullptr);
@@ -278,6 +281,7 @@ void BoardCanvas::dropEvent(QDropEvent* event) {
     const DroppedItems items = DropReader::readDroppedFiles(*data);
     targetWell(nullptr);
     targetMosaic(nullptr);
+    if (dropOnShotGrid(items.urls, event)) return;
     event->acceptProposedAction();
     if (dropPictures(items, event->position().toPoint())) return;
     if (dropOnWell(items, event)) return;

@@ -61,6 +61,10 @@ public:
     void setMovieChooser(std::function<QString()> choose) { chooseMovie_ = std::move(choose); }
     // The movie file the user chooses, with the message as the dialog's title; empty: cancelled.
     QString askForMovie(const QString& message);
+    // Asks for a shot's photo file, with the message as the dialog's caption;
+    // empty: cancelled. A file dialog for images unless set.
+    void setPhotoChooser(std::function<QString(const QString&)> choose) { choosePhoto_ = std::move(choose); }
+    QString askForPhoto(const QString& message);
 
     // The menu of a section's title strip; none for an unknown section.
     QMenu* sectionMenu(const QUuid& section, QWidget* parent);
@@ -209,6 +213,7 @@ private:
     };
     std::optional<LineEndDrag> lineEnd_;
     std::function<QString()> chooseMovie_;
+    std::function<QString(const QString&)> choosePhoto_;
     CardHooks hooks_;
     CardActions actions_;
     std::function<void(const QString&, Point)> toolDrop_;
@@ -259,6 +264,11 @@ private:
     bool pressHeroCard(QMouseEvent* event);
     // A press on a hero-video box of a hero or cover section (BoardCanvasHeroBoxes.cpp).
     bool pressHeroBox(QMouseEvent* event);
+    // Presses, menus and file drops on the shots sections' grids (BoardCanvasShotGrid.cpp).
+    bool pressShotGrid(QMouseEvent* event);
+    bool openShotGridMenu(QPoint viewportPoint, QPoint globalPoint);
+    bool dropOnShotGrid(const QList<QUrl>& urls, QDropEvent* event);
+    void hookShotGrids();
 
     // The backdrop with its grid as last painted, for its colours, grid, size
     // and pixel ratio: fixed to the view, so each frame copies it in.

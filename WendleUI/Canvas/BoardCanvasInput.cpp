@@ -115,7 +115,8 @@ void BoardCanvas::mousePressEvent(QMouseEvent* event) {
     scene_->writing().pressElsewhere(mapToScene(event->position().toPoint()));
     // Handles reach past the edges of their card or line.
     if (!model_.isAway(board()) && (pressCardHandle(event) || pressLineHandle(event))) return;
-    if (pressCard(event, thing) || pressTile(event) || pressHeroBox(event) || pressSection(event, thing) ||
+    if (pressCard(event, thing) || pressTile(event) || pressHeroBox(event) || pressShotGrid(event) ||
+        pressSection(event, thing) ||
         pressHeroCard(event))
         return;
     if (!thing) {

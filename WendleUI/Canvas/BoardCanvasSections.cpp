@@ -13,6 +13,7 @@
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SectionTextItem.h"
 #include "WendleUI/Canvas/SectionWriting.h"
+#include "WendleUI/Canvas/ShotGrids.h"
 
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -80,7 +81,10 @@ bool BoardCanvas::dragSection(QMouseEvent* event) {
     const QSizeF before = item->frame().size();
     item->setLive(live, !sectionDrag_->resizing());
     // The words and boxes find their places at each size the corner gives.
-    if (item->frame().size() != before) scene_->writing().follow(sectionDrag_->section());
+    if (item->frame().size() != before) {
+        scene_->writing().follow(sectionDrag_->section());
+        scene_->shotGrids().follow();  // the tiles find their places too
+    }
     return true;
 }
 
@@ -92,7 +96,10 @@ bool BoardCanvas::releaseSection(QMouseEvent* event) {
     if (SectionItem* item = scene_->sectionItem(drag.section()); item && item->moving()) {
         const QSizeF before = item->frame().size();
         item->setLive(std::nullopt);
-        if (item->frame().size() != before) scene_->writing().follow(drag.section());
+        if (item->frame().size() != before) {
+            scene_->writing().follow(drag.section());
+            scene_->shotGrids().follow();
+        }
     }
     if (const std::optional<Rect> frame = drag.result())
         model_.placeSection(drag.section(), *frame, drag.resizing(), board());
@@ -130,6 +137,7 @@ void BoardCanvas::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     if (PictureTile* tile = tileAt(event->pos()); tile && openTileMenu(tile->item().id, event->globalPos())) return;
+    if (openShotGridMenu(event->pos(), event->globalPos())) return;
     if (!thing && openBoardMenu(event->pos())) return;
     SectionItem* item = thing ? scene_->sectionItem(*thing) : nullptr;
     // The title strip alone carries the section's menu.

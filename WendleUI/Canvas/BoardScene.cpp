@@ -19,6 +19,7 @@
 #include "WendleUI/Canvas/PanZoom.h"
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SectionWriting.h"
+#include "WendleUI/Canvas/ShotGrids.h"
 #include "WendleUI/Canvas/SnapGuides.h"
 
 #include <QGraphicsRectItem>
@@ -93,6 +94,7 @@ BoardScene::BoardScene(WendleModel& model, QObject* parent)
     notes_ = std::make_unique<NoteEditing>(model_, *this);
     writing_ = std::make_unique<SectionWriting>(model_, *this);
     heroBoxes_ = std::make_unique<HeroVideoBoxes>(model_, *this);
+    shotGrids_ = std::make_unique<ShotGrids>(model_, *this);
     // A copy that came in, or a new sharpness, redraws the pictures.
     connect(covers_, &Covers::landed, this, &BoardScene::redrawPictures);
     connect(&model_.viewport().pictures(), &PictureSharpness::changed, this, &BoardScene::redrawPictures);
@@ -143,6 +145,7 @@ void BoardScene::follow() {
     followSections(board);
     writing_->follow();
     heroBoxes_->follow();
+    shotGrids_->follow();
     followTiles(board, picked);
     followCards(board, picked);
     followLines(board, picked);
@@ -192,6 +195,7 @@ CardFaces::PictureSource BoardScene::pictures() const {
 void BoardScene::redrawPictures() {
     for (PictureTile* tile : std::as_const(tiles_)) tile->update();
     ghost_->redraw();
+    shotGrids_->redrawPictures();
     for (const auto* items : {&cards_, &children_})
         for (CardItem* item : *items)
             if (item->showsPictures()) item->update();
@@ -375,7 +379,11 @@ std::vector<QGraphicsItem*> BoardScene::readingOrder() const {
     const WendleModel::BoardHandle board = shownBoard();
     if (!board) return order;
     for (const BoardSection& section : board->sections)
-        if (SectionItem* item = sections_.value(section.id)) order.push_back(item);
+        if (SectionItem* item = sections_.value(section.id)) {
+            order.push_back(item);
+            const std::vector<QGraphicsItem*> shots = shotGrids_->readingOrder(section.id);
+            order.insert(order.end(), shots.begin(), shots.end());
+        }
     std::vector<CardItem*> cards;
     for (CardItem* item : cards_) cards.push_back(item);
     std::sort(cards.begin(), cards.end(), [](const CardItem* a, const CardItem* b) {

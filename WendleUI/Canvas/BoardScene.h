@@ -34,6 +34,7 @@ class PictureGhost;
 class PictureTile;
 class SectionItem;
 class SectionWriting;
+class ShotGrids;
 class SnapGuides;
 class WendleModel;
 
@@ -130,6 +131,11 @@ public:
     // Drawn as a client sees it (a sheet, or printed): nothing shows as picked.
     bool forClients() const { return sheet_ || printing_; }
 
+    // ---- The shots sections' grids ----
+    ShotGrids& shotGrids() const { return *shotGrids_; }
+    // The pictures of the shot tiles, at the sharpness of their place.
+    CardFaces::PictureSource shotPictures() const { return pictures(); }
+
 signals:
     // The measured card heights, once per change, all at once.
     void heightsChanged();
@@ -212,6 +218,7 @@ private:
     std::unique_ptr<NoteEditing> notes_;
     std::unique_ptr<SectionWriting> writing_;
     std::unique_ptr<HeroVideoBoxes> heroBoxes_;
+    std::unique_ptr<ShotGrids> shotGrids_;
     std::optional<VideoStills> printing_;
     std::shared_ptr<const Board> sheet_;
     CardFaces::PictureSource printedPictures_;

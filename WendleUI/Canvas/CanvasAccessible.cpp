@@ -5,6 +5,7 @@
 #include "WendleUI/Canvas/CanvasItemAccessible.h"
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/SectionItem.h"
+#include "WendleUI/Canvas/ShotGrids.h"
 
 namespace wendle {
 
@@ -13,7 +14,7 @@ namespace {
 QUuid idOf(QGraphicsItem* item) {
     if (auto* card = dynamic_cast<CardItem*>(item)) return card->card().id;
     if (auto* section = dynamic_cast<SectionItem*>(item)) return section->section().id;
-    return {};
+    return ShotGrids::idOf(item);
 }
 
 QAccessibleInterface* canvasFactory(const QString& className, QObject* object) {

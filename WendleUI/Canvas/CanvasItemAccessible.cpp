@@ -6,6 +6,7 @@
 #include "WendleUI/Canvas/CanvasWords.h"
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/SectionItem.h"
+#include "WendleUI/Canvas/ShotGrids.h"
 
 #include <QAccessible>
 
@@ -17,7 +18,8 @@ QGraphicsItem* CanvasItemAccessible::item() const {
     if (!canvas_) return nullptr;
     BoardScene& scene = canvas_->boardScene();
     if (CardItem* card = scene.cardItem(id_)) return card;
-    return scene.sectionItem(id_);
+    if (SectionItem* section = scene.sectionItem(id_)) return section;
+    return scene.shotGrids().itemFor(id_);
 }
 
 bool CanvasItemAccessible::isValid() const { return item() != nullptr; }
@@ -39,7 +41,7 @@ QString CanvasItemAccessible::text(QAccessible::Text t) const {
         const QString words = (c.title + QLatin1Char(' ') + c.text).simplified();
         return words.isEmpty() ? CanvasWords::untitledCard(QString::fromUtf8(JsonKit::nameOf(freeKindNames, c.kind))) : words;
     }
-    return {};
+    return ShotGrids::nameOf(scene.shotGrids().itemFor(id_));
 }
 
 QRect CanvasItemAccessible::rect() const {
@@ -64,6 +66,7 @@ QAccessible::State CanvasItemAccessible::state() const {
     BoardScene& scene = canvas_->boardScene();
     if (SectionItem* section = scene.sectionItem(id_)) s.selected = section->picked();
     if (CardItem* card = scene.cardItem(id_)) s.selected = card->picked();
+    if (QGraphicsItem* shot = scene.shotGrids().itemFor(id_)) s.selected = ShotGrids::pickedIn(shot);
     s.focused = s.selected && canvas_->hasFocus();
     const QRect seen = canvas_->viewport()->rect();
     s.offscreen = !seen.intersects(canvas_->mapFromScene(item()->sceneBoundingRect()).boundingRect());
@@ -83,6 +86,7 @@ void CanvasItemAccessible::doAction(const QString& actionName) {
         model.pickSection(id_);
         return;
     }
+    if (canvas_->boardScene().shotGrids().itemFor(id_)) return canvas_->boardScene().shotGrids().press(id_);
     model.setMarked({});
     model.setSelection(id_);
 }

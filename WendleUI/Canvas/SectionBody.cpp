@@ -75,7 +75,6 @@ QString emptySlot(SectionKind kind) {
 
 QString summary(const BoardSection& section) {
     switch (section.kind) {
-    case SectionKind::shots: return QStringLiteral("The shot list is in the Shot list tab.");
     case SectionKind::logistics: {
         QStringList lines;
         for (const auto& [key, text] : section.text)

@@ -19,7 +19,8 @@ namespace SectionBody {
 QString placeholder(SectionKind kind);
 // The label of a picture section's first empty slot.
 QString emptySlot(SectionKind kind);
-// The plain summary of a kind with a body of its own; empty for the others.
+// The plain summary of a kind with a body of its own; empty for the others
+// (a shots section draws its grid as items of its own).
 QString summary(const BoardSection& section);
 // The words the body shows: the first empty slot's label, the writing, its
 // prompt or the summary; empty when it shows none.

@@ -22,6 +22,7 @@
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Spelling/SpellChecker.h"
 #include "WendleUI/Spelling/SpellingWatcher.h"
+#include "WendleUI/ShotGrid/ShotImagePickSheet.h"
 #include "WendleUI/Video/VideoSheet.h"
 
 #include <QHBoxLayout>
@@ -96,6 +97,7 @@ WendleRootView::WendleRootView(WendleModel& model, PlanningHost host, QWidget* p
     presenter_ = new Presenter(model, this);
     NewProjectSheet::registerWith(*presenter_);
     VideoSheet::registerWith(*presenter_);
+    ShotImagePickSheet::registerWith(*presenter_);
     FileViewer::registerWith(*presenter_);
     CropSheet::registerWith(*presenter_);
     TrashSheet::registerWith(*presenter_);

@@ -12,6 +12,7 @@
 #include "VeskarUI/Backups/BackupResultAlert.h"
 #include "BoardShots.h"
 #include "HeroVideoShots.h"
+#include "ShotGridShots.h"
 #include "PaperShots.h"
 #include "TrashShots.h"
 #include "DocumentShots.h"
@@ -1009,6 +1010,7 @@ int main(int argc, char** argv) {
     noteStates("", save);
     boardScreenStates("", folder, save);
     heroVideoStates("", save);
+    shotGridStates("", save);
     paperStates("", save);
     trashAndColourStates("", save);
     documentViewerStates("", save);
@@ -1048,6 +1050,7 @@ int main(int argc, char** argv) {
     noteStates("-dark", save);
     boardScreenStates("-dark", folder, save);
     heroVideoStates("-dark", save);
+    shotGridStates("-dark", save);
     trashAndColourStates("-dark", save);
     documentViewerStates("-dark", save);
     cropAndColourStates("-dark", save);

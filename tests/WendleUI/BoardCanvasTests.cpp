@@ -3,6 +3,7 @@
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/ShotGrids.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/LineItem.h"
@@ -408,7 +409,9 @@ TEST_F(CanvasTest, AssistiveProgramsSeeSectionsAndCardsAndTabMovesThroughCards) 
     BoardCanvas& c = open(b);
     QAccessibleInterface* board = QAccessible::queryAccessibleInterface(&c);
     ASSERT_NE(board, nullptr);
-    const int sections = int(b.sections.size());
+    // Each section, the shots section followed by its shots' tiles.
+    int sections = int(b.sections.size());
+    for (const BoardSection& section : b.sections) sections += int(c.boardScene().shotGrids().readingOrder(section.id).size());
     ASSERT_EQ(board->childCount(), sections + 3);
     EXPECT_EQ(board->child(0)->role(), QAccessible::Grouping);
     EXPECT_EQ(board->child(0)->text(QAccessible::Name), b.sections.front().title);

@@ -1,0 +1,162 @@
+#include "WendleUI/ShotGrid/ShotGridItem.h"
+
+#include "WendleCore/Layout/ShotGrid.h"
+#include "WendleUI/ShotGrid/SceneHeadingItem.h"
+#include "WendleUI/ShotGrid/ShotGridKeys.h"
+#include "WendleUI/ShotGrid/ShotGridWords.h"
+#include "WendleUI/ShotGrid/ShotTileItem.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+
+namespace wendle {
+
+namespace {
+
+QFont gridAddFont() { return planningFont(12, QFont::Medium); }
+
+bool activeIs(const std::optional<ActiveBox>& active, const QUuid& section, const QString& key, bool typing) {
+    return active && *active == ActiveBox{section, key, typing};
+}
+
+}  // namespace
+
+ShotGridItem::ShotGridItem(QGraphicsItem* parent, ShotPictureSource pictures)
+    : QGraphicsItem(parent), pictures_(std::move(pictures)) {
+    setAcceptedMouseButtons(Qt::NoButton);  // the canvas routes the presses
+}
+
+void ShotGridItem::follow(const Input& in) {
+    if (in.content != content_) prepareGeometryChange();
+    section_ = in.section;
+    content_ = in.content;
+    dark_ = in.dark;
+    readOnly_ = in.readOnly;
+    const std::vector<ShotScene> scenes = in.board ? ShotGrid::visibleScenes(*in.board, in.readOnly) : std::vector<ShotScene>();
+    std::vector<std::int64_t> counts;
+    for (const ShotScene& scene : scenes) counts.push_back(std::int64_t(scene.shots.size()));
+    const ShotGrid::Layout layout =
+        ShotGrid::layout(counts, in.content.width(), std::max(0.0, in.content.height() - ShotGrid::kButtonRow));
+
+    // Tiles by shot id: new ones made, gone ones deleted, the rest shown anew.
+    std::vector<QUuid> order;
+    QHash<QUuid, ShotTileItem*> kept;
+    std::size_t k = 0;
+    for (const ShotScene& scene : scenes)
+        for (const Shot& shot : scene.shots) {
+            if (k >= layout.tiles.size() || kept.contains(shot.id)) continue;
+            const Rect frame = layout.tiles[k++];
+            ShotTileItem* tile = tiles_.take(shot.id);
+            if (!tile) {
+                tile = new ShotTileItem(this);
+                tile->setPictures(pictures_);
+            }
+            ShotTileItem::Shown shown;
+            shown.shot = shot;
+            shown.section = in.section;
+            shown.size = QSizeF(frame.w(), frame.h());
+            shown.dark = in.dark;
+            shown.readOnly = in.readOnly;
+            shown.typing = !in.readOnly && activeIs(in.active, in.section, ShotGridKeys::shotKey(shot.id), true);
+            shown.frameFocus = !in.readOnly && shot.frame &&
+                               activeIs(in.active, in.section, ShotGridKeys::frameKey(shot.id), false);
+            shown.picked = !in.readOnly && in.picked == shot.id;
+            if (tile->pos() != QPointF(frame.minX(), frame.minY())) tile->setPos(frame.minX(), frame.minY());
+            tile->show(std::move(shown));
+            kept.insert(shot.id, tile);
+            order.push_back(shot.id);
+        }
+    qDeleteAll(tiles_);
+    tiles_ = std::move(kept);
+    order_ = std::move(order);
+
+    // Headings by position among the scenes shown.
+    while (headings_.size() > layout.headings.size()) {
+        delete headings_.back();
+        headings_.pop_back();
+    }
+    sceneIDs_.clear();
+    if (in.board)
+        for (const ShotScene& scene : in.board->scenes) sceneIDs_.push_back(scene.id);
+    for (std::size_t i = 0; i < layout.headings.size() && i < scenes.size(); ++i) {
+        if (i == headings_.size()) headings_.push_back(new SceneHeadingItem(this));
+        const Rect frame = layout.headings[i];
+        SceneHeadingItem::Shown shown;
+        shown.scene = scenes[i].id;
+        shown.title = scenes[i].title;
+        shown.shots = scenes[i].shots.size();
+        shown.index = int(i);
+        shown.section = in.section;
+        shown.size = QSizeF(frame.w(), frame.h());
+        shown.dark = in.dark;
+        shown.readOnly = in.readOnly;
+        shown.typing = !in.readOnly && activeIs(in.active, in.section, ShotGridKeys::sceneKey(scenes[i].id), true);
+        headings_[i]->setPos(frame.minX(), frame.minY());
+        headings_[i]->show(std::move(shown));
+    }
+
+    double lowest = -1;
+    for (const Rect& r : layout.tiles) lowest = std::max(lowest, r.maxY());
+    for (const Rect& r : layout.headings) lowest = std::max(lowest, r.maxY());
+    const QPointF row(0, lowest < 0 ? ShotGrid::kGap : lowest + ShotGrid::kGap);
+    if (row != addRow_) {
+        addRow_ = row;
+        update();
+    }
+}
+
+std::vector<ShotTileItem*> ShotGridItem::tiles() const {
+    std::vector<ShotTileItem*> shown;
+    for (const QUuid& id : order_) shown.push_back(tiles_.value(id));
+    return shown;
+}
+
+std::int64_t ShotGridItem::sceneIndex(const QUuid& scene) const {
+    const auto found = std::find(sceneIDs_.begin(), sceneIDs_.end(), scene);
+    return found == sceneIDs_.end() ? -1 : std::int64_t(found - sceneIDs_.begin());
+}
+
+QRectF ShotGridItem::addShotRect() const {
+    if (readOnly_) return {};
+    const double w = QFontMetricsF(gridAddFont()).horizontalAdvance(ShotGridWords::addShot()) + 18;
+    return QRectF(addRow_, QSizeF(w, kAddRowHeight));
+}
+
+QRectF ShotGridItem::addSceneRect() const {
+    const QRectF shot = addShotRect();
+    if (shot.isNull()) return {};
+    const double w = QFontMetricsF(gridAddFont()).horizontalAdvance(ShotGridWords::addScene()) + 20;
+    return QRectF(shot.right() + 18, shot.top(), w, kAddRowHeight);
+}
+
+void ShotGridItem::redrawPictures() {
+    for (ShotTileItem* tile : std::as_const(tiles_))
+        if (tile->shown().shot.frame) tile->update();
+}
+
+QRectF ShotGridItem::boundingRect() const { return QRectF(QPointF(0, 0), content_); }
+
+void ShotGridItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    if (readOnly_) return;
+    QPainter& p = *painter;
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor blue = shotGridBlue();
+    p.setFont(gridAddFont());
+    const QRectF shot = addShotRect();
+    const QRectF scene = addSceneRect();
+    p.setPen(QPen(blue, 1.4));
+    const QPointF plus(shot.left() + 5, shot.center().y());
+    p.drawLine(plus + QPointF(-4.5, 0), plus + QPointF(4.5, 0));
+    p.drawLine(plus + QPointF(0, -4.5), plus + QPointF(0, 4.5));
+    p.drawText(shot.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, ShotGridWords::addShot());
+    // Lines of text with a small plus.
+    const QPointF lines(scene.left(), scene.center().y());
+    for (int i = -1; i <= 1; ++i) p.drawLine(lines + QPointF(0, i * 3.5), lines + QPointF(i == 1 ? 6 : 10, i * 3.5));
+    p.drawLine(lines + QPointF(10, 3.5), lines + QPointF(14, 3.5));
+    p.drawLine(lines + QPointF(12, 1.5), lines + QPointF(12, 5.5));
+    p.drawText(scene.adjusted(18, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, ShotGridWords::addScene());
+}
+
+}  // namespace wendle

@@ -1,0 +1,68 @@
+#pragma once
+#include "WendleCore/Board/Board.h"
+#include "WendleModel/ActiveBox.h"
+#include "WendleUI/ShotGrid/ShotTileItem.h"
+
+#include <QGraphicsItem>
+#include <QHash>
+#include <QUuid>
+#include <optional>
+#include <vector>
+
+namespace wendle {
+
+class SceneHeadingItem;
+class ShotTileItem;
+
+// The shot list drawn in a shots section below its title strip: a tile per
+// shot of the scenes shown, a heading over each scene from two scenes on, and
+// (editable) the row that adds a shot or a scene under the lowest of them.
+// It follows the board by difference: tiles are kept by shot id and drawn
+// again only when what they show changed.
+class ShotGridItem final : public QGraphicsItem {
+public:
+    static constexpr double kAddRowHeight = 20;
+
+    struct Input {
+        const Board* board = nullptr;
+        QUuid section;
+        QSizeF content;  // the section's frame less its title strip
+        bool dark = false;
+        bool readOnly = false;
+        std::optional<ActiveBox> active;
+        std::optional<QUuid> picked;
+    };
+
+    ShotGridItem(QGraphicsItem* parent, ShotPictureSource pictures);
+    void follow(const Input& input);
+    const QUuid& section() const { return section_; }
+    // The tiles in the order shown, and one by shot id.
+    std::vector<ShotTileItem*> tiles() const;
+    ShotTileItem* tile(const QUuid& shot) const { return tiles_.value(shot); }
+    const std::vector<SceneHeadingItem*>& headings() const { return headings_; }
+    // The index of the heading's scene among the board's scenes (all shown when editable).
+    std::int64_t sceneIndex(const QUuid& scene) const;
+    // The add row's two buttons in the grid's coordinates; empty read-only.
+    QRectF addShotRect() const;
+    QRectF addSceneRect() const;
+    QPointF addRowAt() const { return addRow_; }
+    // Redraws the tiles that show a picture.
+    void redrawPictures();
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    ShotPictureSource pictures_;
+    QUuid section_;
+    QSizeF content_;
+    bool dark_ = false;
+    bool readOnly_ = false;
+    QPointF addRow_;
+    std::vector<QUuid> order_;
+    QHash<QUuid, ShotTileItem*> tiles_;
+    std::vector<SceneHeadingItem*> headings_;
+    std::vector<QUuid> sceneIDs_;
+};
+
+}  // namespace wendle

@@ -1,0 +1,214 @@
+#include "WendleUI/ShotGrid/ShotImagePickSheet.h"
+
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Presenting/SheetPresenter.h"
+#include "WendleUI/ShotGrid/PickCellDelegate.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QFileDialog>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+namespace wendle {
+
+namespace {
+
+QString pickSheetWords(const char* words) { return QString::fromUtf8(words); }
+
+}  // namespace
+
+QString ShotImagePickSheet::title(const Board* board, const ShotImagePick& pick) {
+    const auto place = board ? ShotList::locate(pick.shotID, board->scenes) : std::nullopt;
+    if (!place) return pickSheetWords("Choose an image");
+    return pickSheetWords("Choose an image for shot ") +
+           board->scenes[std::size_t(place->scene)].shots[std::size_t(place->shot)].number;
+}
+
+QString ShotImagePickSheet::subtitle(const Board* board, const ShotImagePick& pick) {
+    const auto place = board ? ShotList::locate(pick.shotID, board->scenes) : std::nullopt;
+    if (!place) return {};
+    const ShotScene& scene = board->scenes[std::size_t(place->scene)];
+    QStringList parts;
+    parts << (scene.title.isEmpty() ? pickSheetWords("Scene") : scene.title);
+    const QString& summary = scene.shots[std::size_t(place->shot)].summary;
+    if (!summary.isEmpty()) parts << summary;
+    return parts.join(pickSheetWords(" · "));
+}
+
+ShotImagePickSheet::ShotImagePickSheet(WendleModel& model, ShotImagePick pick, QWidget* parent)
+    : QDialog(parent), model_(model), pick_(std::move(pick)) {
+    setObjectName(QStringLiteral("shotImagePick"));
+    setWindowModality(Qt::WindowModal);
+    setFixedWidth(kWidth);
+    const WendleModel::BoardHandle board = model_.boardHandle(pick_.boardID);
+    setWindowTitle(title(board.get(), pick_));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(22, 22, 22, 22);
+    column->setSpacing(16);
+
+    auto* heading = new QVBoxLayout;
+    heading->setSpacing(3);
+    auto* titleLabel = new QLabel(title(board.get(), pick_));
+    titleLabel->setObjectName(QStringLiteral("pickTitle"));
+    titleLabel->setFont(planningFont(22, QFont::Black, -0.8));
+    heading->addWidget(titleLabel);
+    if (const QString sub = subtitle(board.get(), pick_); !sub.isEmpty()) {
+        auto* subLabel = new QLabel(sub);
+        subLabel->setObjectName(QStringLiteral("pickSubtitle"));
+        subLabel->setFont(planningFont(12.5));
+        QPalette tone = subLabel->palette();
+        tone.setColor(QPalette::WindowText, Planning::inkSoft().in(this));
+        subLabel->setPalette(tone);
+        heading->addWidget(subLabel);
+    }
+    column->addLayout(heading);
+
+    if (board) listed_ = board->allMedia();
+    if (listed_.empty()) {
+        auto* none = new QLabel(pickSheetWords("No pictures on the board yet. Upload one instead."));
+        none->setObjectName(QStringLiteral("pickNone"));
+        none->setFont(planningFont(12));
+        none->setContentsMargins(0, 8, 0, 8);
+        QPalette tone = none->palette();
+        tone.setColor(QPalette::WindowText, Planning::inkFaint().in(this));
+        none->setPalette(tone);
+        column->addWidget(none);
+    } else {
+        list_ = new QListView;
+        list_->setObjectName(QStringLiteral("pickPictures"));
+        list_->setViewMode(QListView::IconMode);
+        list_->setResizeMode(QListView::Adjust);
+        list_->setMovement(QListView::Static);
+        list_->setUniformItemSizes(true);
+        list_->setSelectionMode(QAbstractItemView::SingleSelection);
+        list_->setFrameShape(QFrame::NoFrame);
+        list_->setFixedHeight(320);
+        list_->setItemDelegate(new PickCellDelegate(list_));
+        list_->setGridSize(QSize(PickCellDelegate::kCellWidth + PickCellDelegate::kSpacing,
+                                 PickCellDelegate::kCellHeight + PickCellDelegate::kSpacing));
+        cells_ = new QStandardItemModel(list_);
+        for (const MediaItem& item : listed_) {
+            auto* cell = new QStandardItem;
+            cell->setEditable(false);
+            cell->setToolTip(item.caption.value_or(QString()));
+            cells_->appendRow(cell);
+        }
+        list_->setModel(cells_);
+        column->addWidget(list_);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    upload_ = new QPushButton(pickSheetWords("Upload a new image instead…"));
+    upload_->setObjectName(QStringLiteral("pickUpload"));
+    upload_->setFlat(true);
+    upload_->setAutoDefault(false);
+    upload_->setCursor(Qt::PointingHandCursor);
+    QPalette link = upload_->palette();
+    link.setColor(QPalette::ButtonText, Planning::systemBlue(link));
+    upload_->setPalette(link);
+    auto* cancel = new QPushButton(pickSheetWords("Cancel"));
+    cancel->setObjectName(QStringLiteral("pickCancel"));
+    cancel->setAutoDefault(false);
+    use_ = new QPushButton(pickSheetWords("Use This Image"));
+    use_->setObjectName(QStringLiteral("pickUse"));
+    use_->setDefault(true);
+    use_->setEnabled(false);
+    buttons->addWidget(upload_);
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    buttons->addWidget(use_);
+    column->addLayout(buttons);
+
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(use_, &QPushButton::clicked, this, &ShotImagePickSheet::useChosen);
+    connect(upload_, &QPushButton::clicked, this, &ShotImagePickSheet::uploadInstead);
+    if (list_) {
+        connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this] { use_->setEnabled(list_->selectionModel()->hasSelection()); });
+        connect(list_, &QListView::doubleClicked, this, &ShotImagePickSheet::useChosen);
+        loadThumbnails();
+    }
+}
+
+ShotImagePickSheet::~ShotImagePickSheet() = default;
+
+void ShotImagePickSheet::loadThumbnails() {
+    // Each picture read on the picture pool, scaled to its cell there; a
+    // picture that cannot be read leaves its cell an empty well.
+    const QSize cell(PickCellDelegate::kCellWidth * 2, PickCellDelegate::kCellHeight * 2);
+    for (std::size_t i = 0; i < listed_.size(); ++i) {
+        QFuture<QImage> read = model_.pictures().readSheetPicture(listed_[i]).then([cell](const QImage& image) {
+            return image.isNull() ? image : image.scaled(cell, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        });
+        auto* watcher = new QFutureWatcher<QImage>(this);
+        const int row = int(i);
+        connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, row] {
+            watcher->deleteLater();
+            if (watcher->future().resultCount() == 0) return;
+            if (QStandardItem* cellItem = cells_->item(row)) cellItem->setData(watcher->future().result(), Qt::DecorationRole);
+        });
+        watcher->setFuture(read);
+    }
+}
+
+void ShotImagePickSheet::useChosen() {
+    if (!list_ || !list_->selectionModel()->hasSelection()) return;
+    const int row = list_->selectionModel()->selectedIndexes().value(0).row();
+    if (row < 0 || std::size_t(row) >= listed_.size()) return;
+    // Closes the sheet first; a picture that cannot be read is then said.
+    model_.shots().pickShotImage(listed_[std::size_t(row)], pick_);
+}
+
+void ShotImagePickSheet::uploadInstead() {
+    WendleModel& model = model_;
+    const ShotImagePick pick = pick_;
+    ShotImageMenu::AskForPhoto ask = ask_;
+    QPointer<QWidget> window = parentWidget();
+    if (!ask)
+        ask = [window](const QString& message) {
+            return QFileDialog::getOpenFileName(window, message, QString(),
+                                                QStringLiteral("Images (*.jpg *.jpeg *.png *.heic *.heif *.webp *.gif *.tif *.tiff *.bmp)"));
+        };
+    // The sheet closes before the file is asked for (this dialog may be gone by then).
+    model.shots().setShotImagePick(std::nullopt);
+    ShotImageMenu::uploadShotImage(model, pick.boardID, pick.shotID, pick.shape, ask);
+}
+
+void ShotImagePickSheet::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter) {
+        event->accept();
+        useChosen();  // nothing while nothing is chosen
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ShotImagePickSheet::registerWith(SheetPresenter& presenter) {
+    SheetPresenter::Row row;
+    row.order = 12;
+    row.name = QStringLiteral("shotImagePick");
+    row.wanted = [](WendleModel& m) { return m.shots().shotImagePick().has_value(); };
+    row.key = [](WendleModel& m) {
+        return m.shots().shotImagePick() ? m.shots().shotImagePick()->id.toString() : QString();
+    };
+    row.make = [](WendleModel& m, QWidget* parent) -> QDialog* {
+        return new ShotImagePickSheet(m, *m.shots().shotImagePick(), parent);
+    };
+    row.dismissed = [](WendleModel& m) { m.shots().setShotImagePick(std::nullopt); };
+    row.watch = [](WendleModel& m, QObject* context, std::function<void()> asked) {
+        QObject::connect(&m.shots(), &BoardShots::changed, context, std::move(asked));
+    };
+    presenter.add(std::move(row));
+}
+
+}  // namespace wendle

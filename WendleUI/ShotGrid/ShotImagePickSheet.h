@@ -1,0 +1,68 @@
+#pragma once
+#include "WendleCore/Board/MediaItem.h"
+#include "WendleModel/Shots/ShotImagePick.h"
+#include "WendleUI/ShotGrid/ShotImageMenu.h"
+
+#include <QDialog>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QListView;
+class QPushButton;
+class QStandardItemModel;
+
+namespace wendle {
+
+struct Board;
+class SheetPresenter;
+class WendleModel;
+
+// The sheet that chooses one of the board's pictures for a shot's frame: the
+// pictures of the sections, then those of the cards, in a grid of 16:9 cells
+// whose thumbnails are made on the picture pool. A cell whose picture cannot
+// be shown stays choosable (the model then says the picture couldn't be read).
+// Return uses the chosen picture, Escape cancels, and the link closes the
+// sheet before asking for a photo file instead.
+class ShotImagePickSheet final : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kWidth = 760;
+
+    ShotImagePickSheet(WendleModel& model, ShotImagePick pick, QWidget* parent);
+    ~ShotImagePickSheet() override;
+    static void registerWith(SheetPresenter& presenter);
+
+    // "Choose an image for shot 07", or "Choose an image" without the shot.
+    static QString title(const Board* board, const ShotImagePick& pick);
+    // The scene's title (or "Scene") and the shot's summary, the empty left
+    // out, joined by " · "; empty without the shot.
+    static QString subtitle(const Board* board, const ShotImagePick& pick);
+
+    QListView* pictures() const { return list_; }
+    QPushButton* useButton() const { return use_; }
+    QPushButton* uploadButton() const { return upload_; }
+    const std::vector<MediaItem>& listed() const { return listed_; }
+    // How the upload asks for its file; a file dialog for images unless set.
+    void setAskForPhoto(ShotImageMenu::AskForPhoto ask) { ask_ = std::move(ask); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void useChosen();
+    void uploadInstead();
+    void loadThumbnails();
+
+    WendleModel& model_;
+    ShotImagePick pick_;
+    std::vector<MediaItem> listed_;
+    QListView* list_ = nullptr;
+    QStandardItemModel* cells_ = nullptr;
+    QPushButton* use_;
+    QPushButton* upload_;
+    ShotImageMenu::AskForPhoto ask_;
+};
+
+}  // namespace wendle

@@ -1,0 +1,124 @@
+// The sheet that chooses one of the board's pictures for a shot's frame.
+#include "PlanningFixture.h"
+
+#include "WendleUI/RootView/WendleRootView.h"
+#include "WendleUI/ShotGrid/ShotImagePickSheet.h"
+
+#include <QApplication>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+MediaItem pickPicture(int n, const QString& file) { return MediaItem(id(n), file, 1.5, std::nullopt, false); }
+
+// A board (1) with a moodboard picture, an image card and a framed shot 07 in "Kitchen".
+class ShotImagePickSheetTest : public PlanningTest {
+protected:
+    Board pickBoard(const QString& sceneTitle, const QString& summary, bool pictures) {
+        Board b = board(1, QStringLiteral("Shoot"), LayoutKind::blank);
+        BoardSection mood(id(51), SectionKind::moodboard, QStringLiteral("Moodboard"));
+        if (pictures) mood.items = {pickPicture(61, QStringLiteral("missing-a.jpg")), pickPicture(62, QStringLiteral("missing-b.jpg"))};
+        b.sections = {mood};
+        if (pictures) {
+            FreeCard card(id(70), FreeKind::image, 700, 100, 220);
+            card.media = pickPicture(71, QStringLiteral("missing-c.jpg"));
+            b.free = {card};
+        }
+        ShotScene scene;
+        scene.id = id(80);
+        scene.title = sceneTitle;
+        Shot shot = Board::blankShot();
+        shot.id = id(81);
+        shot.summary = summary;
+        shot.frame = pickPicture(90, QStringLiteral("frame.jpg"));
+        scene.shots = {shot};
+        b.scenes = {scene};
+        for (int i = 0; i < 6; ++i) ShotList::add(Board::blankShot(), 0, b.scenes);  // shot 81 stays first
+        ShotList::renumber(b.scenes);
+        b.scenes[0].shots[0].number = QStringLiteral("07");
+        return b;
+    }
+    ShotImagePickSheet* openSheet(bool pictures = true) {
+        WendleModel& m = makeModel({pickBoard(QStringLiteral("Kitchen"), QStringLiteral("Close on hands"), pictures)});
+        root = std::make_unique<WendleRootView>(m);
+        showAt(*root, {1100, 760});
+        m.setScreen(WendleModel::Screen::board(id(1)));
+        settle();
+        m.shots().setShotImagePick(ShotImagePick(id(1), id(81), 4.0 / 3.0));
+        ShotImagePickSheet* sheet = nullptr;
+        EXPECT_TRUE(waitFor([&] {
+            sheet = root->findChild<ShotImagePickSheet*>();
+            return sheet && sheet->isVisible();
+        }));
+        return sheet;
+    }
+    std::unique_ptr<WendleRootView> root;
+};
+
+}  // namespace
+
+TEST_F(ShotImagePickSheetTest, TitlesNameTheShotAndItsScene) {
+    const ShotImagePick pick(id(1), id(81), 1);
+    const Board named = pickBoard(QStringLiteral("Kitchen"), QStringLiteral("Close on hands"), false);
+    EXPECT_EQ(ShotImagePickSheet::title(&named, pick), QStringLiteral("Choose an image for shot 07"));
+    EXPECT_EQ(ShotImagePickSheet::subtitle(&named, pick), QStringLiteral("Kitchen · Close on hands"));
+    const Board bare = pickBoard(QString(), QString(), false);
+    EXPECT_EQ(ShotImagePickSheet::subtitle(&bare, pick), QStringLiteral("Scene"));
+    const ShotImagePick gone(id(1), id(99), 1);
+    EXPECT_EQ(ShotImagePickSheet::title(&named, gone), QStringLiteral("Choose an image"));
+    EXPECT_EQ(ShotImagePickSheet::subtitle(&named, gone), QString());
+}
+
+TEST_F(ShotImagePickSheetTest, ListsSectionsThenCardsAndReturnWaitsForAChoice) {
+    ShotImagePickSheet* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->width(), ShotImagePickSheet::kWidth);
+    std::vector<QUuid> listed;
+    for (const MediaItem& item : sheet->listed()) listed.push_back(item.id);
+    EXPECT_EQ(listed, (std::vector<QUuid>{id(61), id(62), id(71)})) << "no shot frames";
+    EXPECT_FALSE(sheet->useButton()->isEnabled());
+    QTest::keyClick(sheet, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(model->shots().shotImagePick().has_value()) << "nothing chosen: Return does nothing";
+
+    // A cell whose picture cannot be shown is still chosen; the model then says so.
+    sheet->pictures()->setCurrentIndex(sheet->pictures()->model()->index(1, 0));
+    EXPECT_TRUE(sheet->useButton()->isEnabled());
+    QTest::keyClick(sheet, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return model->problem().has_value(); }));
+    EXPECT_EQ(*model->problem(), QStringLiteral("That picture couldn't be read."));
+    EXPECT_FALSE(model->shots().shotImagePick().has_value());
+}
+
+TEST_F(ShotImagePickSheetTest, UploadingInsteadClosesTheSheetBeforeAskingAndEscapeCancels) {
+    ShotImagePickSheet* sheet = openSheet(false);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->pictures(), nullptr);
+    EXPECT_NE(sheet->findChild<QWidget*>(QStringLiteral("pickNone")), nullptr);
+    bool closedFirst = false;
+    QString caption;
+    sheet->setAskForPhoto([&](const QString& message) {
+        closedFirst = !model->shots().shotImagePick().has_value();
+        caption = message;
+        return QString();
+    });
+    sheet->uploadButton()->click();
+    settle();
+    EXPECT_TRUE(closedFirst);
+    EXPECT_EQ(caption, QStringLiteral("Choose an image for this shot. It's copied into Veskar Wendle; the original isn't touched."));
+
+    model->shots().setShotImagePick(ShotImagePick(id(1), id(81), 1));
+    ShotImagePickSheet* again = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (ShotImagePickSheet* s : root->findChildren<ShotImagePickSheet*>())
+            if (s->isVisible()) again = s;
+        return again != nullptr;
+    }));
+    QTest::keyClick(again, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !model->shots().shotImagePick().has_value(); }));
+}
