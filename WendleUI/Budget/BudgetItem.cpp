@@ -25,7 +25,7 @@ std::optional<QString> sheetFill(const BoardSection& section) {
 }  // namespace
 
 BudgetItem* BudgetItem::follow(QGraphicsItem& section, double top, const BoardSection& shown,
-                               const std::optional<BudgetShare>& share, bool readOnly, const CanvasLook& look,
+                               const std::optional<BudgetShare>& share, bool readOnly, const BudgetLook& look,
                                double width, BoardBudgets* budgets, const QUuid& board) {
     BudgetItem* item = nullptr;
     for (QGraphicsItem* child : section.childItems())
@@ -43,15 +43,15 @@ BudgetItem* BudgetItem::follow(QGraphicsItem& section, double top, const BoardSe
 BudgetItem::BudgetItem(QGraphicsItem* parent) : QGraphicsItem(parent) {}
 
 void BudgetItem::show(const BoardSection& section, const std::optional<BudgetShare>& share, bool readOnly,
-                      const CanvasLook& given, double width, BoardBudgets* budgets, const QUuid& board) {
-    CanvasLook look = given;
+                      const BudgetLook& given, double width, BoardBudgets* budgets, const QUuid& board) {
+    BudgetLook look = given;
     Budget budget = section.budget.value_or(Budget::starting());
     const bool dark = Palette::isDarkFill(sheetFill(section));
     // The sheet in its fill, drawn in the dark look when the fill is dark.
     std::optional<QColor> sheet;
     if (const auto swatch = Palette::fill(sheetFill(section)))
         if (const auto rgb = Palette::rgb(swatch->hex)) sheet = QColor::fromRgbF(float(rgb->r), float(rgb->g), float(rgb->b));
-    if (dark) look = CanvasLook::forAppearance(true);
+    if (dark) look = BudgetLook::forAppearance(true);
     const bool same = budget == budget_ && share == share_ && readOnly == readOnly_ && look == look_ &&
                       width == width_ && budgets == budgets_ && section.id == section_ && board == board_ &&
                       dark == darkSheet_ && sheet == sheet_ && shownOnce_;
@@ -191,7 +191,7 @@ void BudgetItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
         p->setClipPath(capsule);
         p->fillRect(bar, darkSheet_ ? QColor(255, 255, 255, 31) : look_.hairline());
         p->fillRect(QRectF(bar.topLeft(), QSizeF(inner * summary_.bar->fraction, kBar)),
-                    summary_.bar->red ? CanvasLook::red() : CanvasLook::pick());
+                    summary_.bar->red ? BudgetLook::red() : BudgetLook::accent());
         p->restore();
     }
     if (at.table) paintTable(*p, *at.table);
@@ -211,14 +211,14 @@ void BudgetItem::paintBoxes(QPainter& p, double top) const {
     for (const BudgetSummary::Box& box : summary_.boxes) {
         const QRectF frame(x, top, boxWidth, kBoxes);
         p.setPen(Qt::NoPen);
-        p.setBrush(darkSheet_ ? QColor(255, 255, 255, 15) : look_.muted());
+        p.setBrush(darkSheet_ ? QColor(255, 255, 255, 15) : look_.well());
         p.drawRoundedRect(frame, 10, 10);
         p.setPen(look_.secondary());
         p.setFont(planningFont(10.5, QFont::DemiBold, 0.5));
         p.drawText(QRectF(x + 12, top + 10, boxWidth - 24, 16), Qt::AlignLeft | Qt::AlignVCenter, box.title);
         const bool field = box.box == BudgetBox::budget && total_;
         if (!field) {
-            p.setPen(box.red ? CanvasLook::red() : look_.ink());
+            p.setPen(box.red ? BudgetLook::red() : look_.ink());
             p.setFont(planningFont(22, QFont::DemiBold));
             p.drawText(QRectF(x + 12, top + 28, boxWidth - 24, 32), Qt::AlignLeft | Qt::AlignVCenter,
                        QFontMetricsF(p.font()).elidedText(box.value, Qt::ElideRight, boxWidth - 24));

@@ -2,7 +2,7 @@
 #include "WendleCore/Board/Section.h"
 #include "WendleUI/Budget/BudgetRowItem.h"
 #include "WendleUI/Budget/BudgetSummary.h"
-#include "WendleUI/Canvas/CanvasLook.h"
+#include "WendleUI/Budget/BudgetLook.h"
 
 #include <QColor>
 #include <QGraphicsItem>
@@ -27,12 +27,12 @@ public:
     // The block of a budget section (made, followed or taken away) on the
     // section item at `top`; `budgets` none: nothing is changed.
     static BudgetItem* follow(QGraphicsItem& section, double top, const BoardSection& shown,
-                              const std::optional<BudgetShare>& share, bool readOnly, const CanvasLook& look,
+                              const std::optional<BudgetShare>& share, bool readOnly, const BudgetLook& look,
                               double width, BoardBudgets* budgets, const QUuid& board);
 
     BudgetItem(QGraphicsItem* parent);
     void show(const BoardSection& section, const std::optional<BudgetShare>& share, bool readOnly,
-              const CanvasLook& look, double width, BoardBudgets* budgets, const QUuid& board);
+              const BudgetLook& look, double width, BoardBudgets* budgets, const QUuid& board);
 
     double height() const;
     const Budget& budget() const { return budget_; }
@@ -67,7 +67,7 @@ private:
     bool readOnly_ = true;
     bool darkSheet_ = false;
     std::optional<QColor> sheet_;
-    CanvasLook look_;
+    BudgetLook look_;
     double width_ = 0;
     BoardBudgets* budgets_ = nullptr;
     QUuid section_;

@@ -130,7 +130,7 @@ QRectF BudgetRowItem::receiptRect() const {
 void BudgetRowItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
     p->setRenderHint(QPainter::Antialiasing);
     if (dropOn_) {
-        QColor tint = CanvasLook::pick();
+        QColor tint = BudgetLook::accent();
         tint.setAlphaF(0.12f);
         p->fillRect(boundingRect(), tint);
     }
@@ -144,9 +144,9 @@ void BudgetRowItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*
             const QRectF thumb(cell.left(), (kHeight - kThumb) / 2, kThumb, kThumb);
             if (line_.receipt) {
                 p->setPen(QPen(table_.look.hairline(), 1));
-                p->setBrush(table_.look.muted());
+                p->setBrush(table_.look.well());
                 p->drawRoundedRect(thumb, 4, 4);
-                p->setPen(table_.look.dimInk());
+                p->setPen(table_.look.faint());
                 p->setFont(planningFont(8, QFont::DemiBold));
                 p->drawText(thumb, Qt::AlignCenter, line_.receiptIsPDF() ? QStringLiteral("PDF") : QStringLiteral("IMG"));
                 p->setFont(budgetCellFont());
@@ -154,7 +154,7 @@ void BudgetRowItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*
                 // The paperclip: a rounded loop in the faint ink.
                 QPainterPath clip;
                 clip.addRoundedRect(QRectF(thumb.center().x() - 3.5, thumb.top() + 5, 7, 16), 3.5, 3.5);
-                p->setPen(QPen(table_.look.dimInk(), 1.4));
+                p->setPen(QPen(table_.look.faint(), 1.4));
                 p->setBrush(Qt::NoBrush);
                 p->drawPath(clip);
             }

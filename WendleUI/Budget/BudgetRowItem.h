@@ -1,6 +1,6 @@
 #pragma once
 #include "WendleCore/Production/Budget.h"
-#include "WendleUI/Canvas/CanvasLook.h"
+#include "WendleUI/Budget/BudgetLook.h"
 
 #include <QGraphicsItem>
 #include <QUuid>
@@ -28,7 +28,7 @@ public:
         QString currency;
         bool cents = false;
         bool readOnly = true;
-        CanvasLook look;
+        BudgetLook look;
         double width = 0;
         BoardBudgets* budgets = nullptr;  // none: nothing is changed
         QUuid section;

@@ -304,7 +304,8 @@ void BoardScene::followSections(const Board& board) {
         if (!item) item = new SectionItem(section, frame, i, look_);
         else item->show(section, frame, i, pickedSection == section.id, look_);
         item->setReadOnly(readOnly);
-        BudgetItem::follow(*item, SectionItem::kStrip, section, board.budgetShare, readOnly, look_, frame.w(),
+        BudgetItem::follow(*item, SectionItem::kStrip, section, board.budgetShare, readOnly,
+                           BudgetLook::forAppearance(look_.dark), frame.w(),
                            readOnly ? nullptr : &model_.budgets(), board.id);
         return item;
     });

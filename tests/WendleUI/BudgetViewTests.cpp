@@ -95,7 +95,7 @@ struct LoneBudget {
         scene.addItem(item);
         BoardSection section(QUuid::createUuid(), SectionKind::budget, QStringLiteral("Budget"));
         section.budget = budget;
-        item->show(section, share, readOnly, CanvasLook{}, width, nullptr, QUuid::createUuid());
+        item->show(section, share, readOnly, BudgetLook{}, width, nullptr, QUuid::createUuid());
     }
 };
 
