@@ -11,7 +11,13 @@
 // the board of notes, each built anew in this run and drawn whole: the time to
 // make all card items and the pan's p95 (goals: p95 at most 16 ms, faces at
 // most 1.5 times the notes' time). CANVAS_BENCH_FRAMES=1 also prints each
-// frame. Release build; offscreen.
+// frame. Last, a stored board with a 300-line budget against the same board
+// without it, each shown anew: the pan's p95 over the budget (goal at most
+// 1.2 times the board without it) and one keystroke in an amount, the model's
+// update and the scene's difference (goal at most 4 ms). Release build;
+// offscreen.
+#include "WendleCore/Layout/SectionFrames.h"
+#include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -77,6 +83,52 @@ Board mixedBoard() {
 struct Stats {
     double median = 0, p95 = 0;
 };
+
+// The board stored in a store of its own and shown anew on a canvas, with the
+// time the showing took.
+struct StoredCanvas {
+    QTemporaryDir dir;
+    std::unique_ptr<WendleModel> model;
+    std::unique_ptr<BoardCanvas> canvas;
+    double builtMs = 0;
+
+    explicit StoredCanvas(const Board& stored) {
+        QDir().mkpath(dir.path() + QStringLiteral("/store"));
+        auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+        store->saveBoards({stored});
+        model = std::make_unique<WendleModel>(store);
+        model->setScreen(WendleModel::Screen::board(stored.id));
+        canvas = std::make_unique<BoardCanvas>(*model);
+        canvas->resize(kView);
+        canvas->show();
+        QElapsedTimer built;
+        built.start();
+        canvas->showBoard(stored.id);
+        QCoreApplication::processEvents();
+        builtMs = double(built.nsecsElapsed()) / 1e6;
+    }
+};
+
+// A board of the notes with a budget section of 300 cost lines, or without it.
+Board budgetBoard(bool withBudget) {
+    Board b = bigBoard();
+    b.id = QUuid::createUuid();
+    b.scenes.clear();
+    b.sections.clear();
+    if (!withBudget) return b;
+    BoardSection section(QUuid::createUuid(), SectionKind::budget, QStringLiteral("Budget"));
+    Budget budget = Budget::starting();
+    budget.total = 250'000;
+    budget.lines.clear();
+    for (int i = 0; i < 300; ++i)
+        budget.lines.emplace_back(QUuid::createUuid(),
+                                  std::map<QString, QString>{{QStringLiteral("item"), QStringLiteral("Cost %1").arg(i)},
+                                                             {QStringLiteral("group"), QStringLiteral("Group %1").arg(i % 7)}},
+                                  100.0 + i, std::nullopt, std::nullopt);
+    section.budget = budget;
+    b.sections = {section};
+    return b;
+}
 
 Stats stats(std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
@@ -272,20 +324,10 @@ int main(int argc, char** argv) {
     std::printf("the scene's walk over the whole board: median %.2f ms, p95 %.2f ms\n", diff.median, diff.p95);
     // Every kind's face against the notes, each board stored and shown anew.
     const auto facesRun = [&](const Board& stored) {
-        QTemporaryDir runDir;
-        QDir().mkpath(runDir.path() + QStringLiteral("/store"));
-        auto runStore = std::make_shared<Storage>(runDir.path() + QStringLiteral("/store"), runDir.path());
-        runStore->saveBoards({stored});
-        WendleModel runModel(runStore);
-        runModel.setScreen(WendleModel::Screen::board(stored.id));
-        BoardCanvas runCanvas(runModel);
-        runCanvas.resize(kView);
-        runCanvas.show();
-        QElapsedTimer built;
-        built.start();
-        runCanvas.showBoard(stored.id);
-        QCoreApplication::processEvents();
-        const double builtMs = double(built.nsecsElapsed()) / 1e6;
+        StoredCanvas run(stored);
+        WendleModel& runModel = *run.model;
+        BoardCanvas& runCanvas = *run.canvas;
+        const double builtMs = run.builtMs;
         QImage image(kView, QImage::Format_ARGB32_Premultiplied);
         const auto move = [&](int i) {
             runModel.setZoom(1);
@@ -305,6 +347,51 @@ int main(int argc, char** argv) {
     std::printf("pan with every kind: median %.2f ms, p95 %.2f ms; notes median %.2f ms, p95 %.2f ms; ratio %.2f "
                 "(goal p95 <= 16 ms, median <= 1.5x the notes): %s\n",
                 facesPan.median, facesPan.p95, notesPan.median, notesPan.p95, facesRatio, facesMet ? "met" : "NOT MET");
-    std::printf("goal (all of the above): %s\n", allMet && editMet && facesMet ? "met" : "NOT met");
-    return allMet && editMet && facesMet ? 0 : 1;
+    // The budget: the pan over its section and a keystroke in one of its amounts.
+    struct BudgetRun {
+        Stats pan, keystroke;
+    };
+    const auto budgetRun = [&](const Board& stored) {
+        StoredCanvas shownRun(stored);
+        WendleModel& runModel = *shownRun.model;
+        BoardCanvas& runCanvas = *shownRun.canvas;
+        const Board& shown = *runModel.boardHandle(stored.id);
+        const SectionFrameMap sections = sectionFrames(shown.sections, shown);
+        const Point start = shown.sections.empty() ? Point{600, 600}
+                                                   : Point{sections.value(shown.sections.front().id).midX(),
+                                                           sections.value(shown.sections.front().id).minY() + 400};
+        QImage image(kView, QImage::Format_ARGB32_Premultiplied);
+        const auto move = [&](int i) {
+            runModel.setZoom(1);
+            runModel.setCamera({start.x + (i % 20) * 10.0, start.y + i * 60.0});
+        };
+        const auto render = [&](QPainter& p) { runCanvas.render(&p, QRectF(QPointF(0, 0), kView), runCanvas.viewport()->rect()); };
+        move(0);
+        rest();
+        frames(image, move, render);
+        BudgetRun run{stats(frames(image, move, render)), {}};
+        if (shown.sections.empty()) return run;
+        const QUuid section = shown.sections.front().id;
+        std::vector<double> keys;
+        QElapsedTimer keyClock;
+        for (int i = 0; i < kFrames; ++i) {
+            keyClock.start();
+            runModel.budgets().updateBudget(section, stored.id, [i](Budget& b) {
+                b.lines[std::size_t(i * 4)].amount = 1000.0 + i;
+            });
+            keys.push_back(double(keyClock.nsecsElapsed()) / 1e6);
+        }
+        run.keystroke = stats(keys);
+        return run;
+    };
+    const BudgetRun plainBoard = budgetRun(budgetBoard(false));
+    const BudgetRun withBudget = budgetRun(budgetBoard(true));
+    const double budgetRatio = withBudget.pan.p95 / plainBoard.pan.p95;
+    const bool budgetMet = budgetRatio <= 1.2 && withBudget.keystroke.median <= 4;
+    std::printf("pan over a 300-line budget: p95 %.2f ms; without it p95 %.2f ms; ratio %.2f (goal <= 1.2x); "
+                "a keystroke in an amount (update and scene difference): median %.2f ms, p95 %.2f ms (goal <= 4 ms): %s\n",
+                withBudget.pan.p95, plainBoard.pan.p95, budgetRatio, withBudget.keystroke.median,
+                withBudget.keystroke.p95, budgetMet ? "met" : "NOT MET");
+    std::printf("goal (all of the above): %s\n", allMet && editMet && facesMet && budgetMet ? "met" : "NOT met");
+    return allMet && editMet && facesMet && budgetMet ? 0 : 1;
 }
