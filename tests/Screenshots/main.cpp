@@ -18,6 +18,7 @@
 #include "CropShots.h"
 #include "StripShots.h"
 #include "SearchShots.h"
+#include "BudgetShots.h"
 #include "CanvasShots.h"
 #include "DragShots.h"
 #include "TileShots.h"
@@ -1011,6 +1012,7 @@ int main(int argc, char** argv) {
     paperStates("", save);
     trashAndColourStates("", save);
     documentViewerStates("", save);
+    budgetStates("", save);
     cropAndColourStates("", save);
     stripAndMenuStates("", save);
     searchStates("", save);
@@ -1048,6 +1050,7 @@ int main(int argc, char** argv) {
     heroVideoStates("-dark", save);
     trashAndColourStates("-dark", save);
     documentViewerStates("-dark", save);
+    budgetStates("-dark", save);
     cropAndColourStates("-dark", save);
     stripAndMenuStates("-dark", save);
     searchStates("-dark", save);
