@@ -115,6 +115,9 @@ Board budgetBoard(bool withBudget) {
     b.id = QUuid::createUuid();
     b.scenes.clear();
     b.sections.clear();
+    // The board's cards below the sections, fewer than the big board's: the
+    // tests' model writes the whole board at every change.
+    b.free = SharedList<FreeCard>(b.free.begin(), b.free.begin() + 500);
     if (!withBudget) return b;
     BoardSection section(QUuid::createUuid(), SectionKind::budget, QStringLiteral("Budget"));
     Budget budget = Budget::starting();
@@ -351,15 +354,16 @@ int main(int argc, char** argv) {
     struct BudgetRun {
         Stats pan, keystroke;
     };
+    // Both runs pan over the place where the budget section lies.
+    const Board withBudgetBoard = budgetBoard(true);
+    const Rect budgetFrame = sectionFrames(withBudgetBoard.sections, withBudgetBoard).value(withBudgetBoard.sections.front().id);
+    const Point budgetStart{budgetFrame.midX(), budgetFrame.minY() + 400};
     const auto budgetRun = [&](const Board& stored) {
         StoredCanvas shownRun(stored);
         WendleModel& runModel = *shownRun.model;
         BoardCanvas& runCanvas = *shownRun.canvas;
         const Board& shown = *runModel.boardHandle(stored.id);
-        const SectionFrameMap sections = sectionFrames(shown.sections, shown);
-        const Point start = shown.sections.empty() ? Point{600, 600}
-                                                   : Point{sections.value(shown.sections.front().id).midX(),
-                                                           sections.value(shown.sections.front().id).minY() + 400};
+        const Point start = budgetStart;
         QImage image(kView, QImage::Format_ARGB32_Premultiplied);
         const auto move = [&](int i) {
             runModel.setZoom(1);
@@ -385,7 +389,7 @@ int main(int argc, char** argv) {
         return run;
     };
     const BudgetRun plainBoard = budgetRun(budgetBoard(false));
-    const BudgetRun withBudget = budgetRun(budgetBoard(true));
+    const BudgetRun withBudget = budgetRun(withBudgetBoard);
     const double budgetRatio = withBudget.pan.p95 / plainBoard.pan.p95;
     const bool budgetMet = budgetRatio <= 1.2 && withBudget.keystroke.median <= 4;
     std::printf("pan over a 300-line budget: p95 %.2f ms; without it p95 %.2f ms; ratio %.2f (goal <= 1.2x); "

@@ -40,7 +40,7 @@ BudgetItem* BudgetItem::follow(QGraphicsItem& section, double top, const BoardSe
     return item;
 }
 
-BudgetItem::BudgetItem(QGraphicsItem* parent) : QGraphicsItem(parent) {}
+BudgetItem::BudgetItem(QGraphicsItem* parent) : QGraphicsItem(parent) { setCacheMode(DeviceCoordinateCache); }
 
 void BudgetItem::show(const BoardSection& section, const std::optional<BudgetShare>& share, bool readOnly,
                       const BudgetLook& given, double width, BoardBudgets* budgets, const QUuid& board) {

@@ -27,6 +27,8 @@ QFont budgetCellFont() { return planningFont(13.5); }
 
 BudgetRowItem::BudgetRowItem(const BudgetLine& line, const Table& table, QGraphicsItem* parent)
     : QGraphicsItem(parent), line_(line), table_(table) {
+    // A pan moves the drawing already made; a keystroke redraws one row.
+    setCacheMode(DeviceCoordinateCache);
     setAcceptDrops(!table.readOnly);
     placeCells();
 }

@@ -10,6 +10,7 @@ namespace wendle {
 BudgetTextCell::BudgetTextCell(const QString& value, std::function<void(const QString&)> write, QGraphicsItem* parent)
     : QGraphicsTextItem(parent), write_(std::move(write)) {
     setTextInteractionFlags(Qt::TextEditorInteraction);
+    setCacheMode(DeviceCoordinateCache);
     document()->setDocumentMargin(0);
     QTextOption option = document()->defaultTextOption();
     option.setWrapMode(QTextOption::NoWrap);

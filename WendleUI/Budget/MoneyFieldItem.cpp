@@ -14,6 +14,7 @@ MoneyFieldItem::MoneyFieldItem(std::optional<double> value, MoneyEntry::Format m
     : QGraphicsTextItem(parent), entry_(value, std::move(money)), set_(std::move(set)),
       placeholder_(std::move(placeholder)), alignment_(alignment) {
     setTextInteractionFlags(Qt::TextEditorInteraction);
+    setCacheMode(DeviceCoordinateCache);
     document()->setDocumentMargin(0);
     QTextOption option = document()->defaultTextOption();
     option.setAlignment(alignment_);
