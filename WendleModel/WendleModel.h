@@ -50,6 +50,7 @@ namespace wendle {
 class StudioChanges;
 class SubBoards;
 class BoardDocuments;
+class BoardBudgets;
 
 // The planning area's one model object. Every planning view reads it and
 // calls its operations. It lives on the GUI thread (the thread that makes it)
@@ -168,6 +169,7 @@ public:
     StudioChanges& studio() const { return *studio_; }
     BoardShots& shots() const { return *shots_; }
     BoardDocuments& documents() const { return *documentCards_; }
+    BoardBudgets& budgets() const { return *budgets_; }
     // Boards drawn for clients and paper, as the root view installs them.
     Drawings& drawings() { return drawings_; }
 
@@ -745,6 +747,7 @@ private:
     std::unique_ptr<SubBoards> subBoards_;
     std::unique_ptr<StudioChanges> studio_;
     std::unique_ptr<BoardDocuments> documentCards_;
+    std::unique_ptr<BoardBudgets> budgets_;
     std::optional<LastRecord> lastRecord_;
     std::optional<Date> lastNudge_;
     std::function<bool()> isTyping_;

@@ -80,6 +80,10 @@ QString documentNotKept() {
     return QStringLiteral("That document couldn't be kept. PDF, Word, RTF or text files under 60 MB work.");
 }
 
+QString receiptNotKept() {
+    return QStringLiteral("That receipt couldn't be kept. Photos and PDFs under 60 MB work.");
+}
+
 QString photosUnreadable() { return QStringLiteral("Those files aren't photos Veskar Wendle can read."); }
 
 QString photosNotTaken(const std::optional<QString>& storeFailure) {

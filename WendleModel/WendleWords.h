@@ -31,6 +31,8 @@ QString reason(const std::exception& error);
 
 // Taking files into a board.
 QString documentNotKept();
+// A receipt file that could not be kept.
+QString receiptNotKept();
 QString photosUnreadable();
 // No photo was taken in: the store's reason when one could not be stored (a
 // full disk says so), else that none could be read.

@@ -15,7 +15,13 @@
 // beside the cards, against the same board without it: the pan's p95 over
 // cards and tiles (goals: at most 16 ms, at most 1.2 times the board without
 // the section) and a keystroke in a tile's description (the shot's update and
-// the scene's difference; goal: median at most 4 ms). Release build; offscreen.
+// the scene's difference; goal: median at most 4 ms). And a stored board with a
+// 300-line budget against the same board without it, each shown anew: the
+// pan's p95 over the budget (goal at most 1.2 times the board without it) and
+// one keystroke in an amount, the model's update and the scene's difference
+// (goal at most 4 ms). Release build; offscreen.
+#include "WendleCore/Layout/SectionFrames.h"
+#include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -81,6 +87,30 @@ Board mixedBoard() {
 struct Stats {
     double median = 0, p95 = 0;
 };
+
+// A board of the notes with a budget section of 300 cost lines, or without it.
+Board budgetBoard(bool withBudget) {
+    Board b = bigBoard();
+    b.id = QUuid::createUuid();
+    b.scenes.clear();
+    b.sections.clear();
+    // The board's cards below the sections, fewer than the big board's: the
+    // tests' model writes the whole board at every change.
+    b.free = SharedList<FreeCard>(b.free.begin(), b.free.begin() + 500);
+    if (!withBudget) return b;
+    BoardSection section(QUuid::createUuid(), SectionKind::budget, QStringLiteral("Budget"));
+    Budget budget = Budget::starting();
+    budget.total = 250'000;
+    budget.lines.clear();
+    for (int i = 0; i < 300; ++i)
+        budget.lines.emplace_back(QUuid::createUuid(),
+                                  std::map<QString, QString>{{QStringLiteral("item"), QStringLiteral("Cost %1").arg(i)},
+                                                             {QStringLiteral("group"), QStringLiteral("Group %1").arg(i % 7)}},
+                                  100.0 + i, std::nullopt, std::nullopt);
+    section.budget = budget;
+    b.sections = {section};
+    return b;
+}
 
 Stats stats(std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
@@ -398,7 +428,53 @@ int main(int argc, char** argv) {
                 "the board without it, keystroke <= 4 ms): %s\n",
                 withGrid.median, withGrid.p95, withoutGrid.median, withoutGrid.p95, gridRatio, keystroke.median,
                 keystroke.p95, gridMet ? "met" : "NOT MET");
-    const bool everyMet = allMet && editMet && facesMet && gridMet;
+    // The budget: the pan over its section and a keystroke in one of its amounts.
+    struct BudgetRun {
+        Stats pan, keystroke;
+    };
+    // Both runs pan over the place where the budget section lies.
+    const Board withBudgetBoard = budgetBoard(true);
+    const Rect budgetFrame = sectionFrames(withBudgetBoard.sections, withBudgetBoard).value(withBudgetBoard.sections.front().id);
+    const Point budgetStart{budgetFrame.midX(), budgetFrame.minY() + 400};
+    const auto budgetRun = [&](const Board& stored) {
+        ShownBoard shownRun(stored);
+        WendleModel& runModel = shownRun.model;
+        BoardCanvas& runCanvas = shownRun.canvas;
+        const Board& shown = *runModel.boardHandle(stored.id);
+        const Point start = budgetStart;
+        QImage image(kView, QImage::Format_ARGB32_Premultiplied);
+        const auto move = [&](int i) {
+            runModel.setZoom(1);
+            runModel.setCamera({start.x + (i % 20) * 10.0, start.y + i * 60.0});
+        };
+        const auto render = [&](QPainter& p) { runCanvas.render(&p, QRectF(QPointF(0, 0), kView), runCanvas.viewport()->rect()); };
+        move(0);
+        rest();
+        frames(image, move, render);
+        BudgetRun run{stats(frames(image, move, render)), {}};
+        if (shown.sections.empty()) return run;
+        const QUuid section = shown.sections.front().id;
+        std::vector<double> keys;
+        QElapsedTimer keyClock;
+        for (int i = 0; i < kFrames; ++i) {
+            keyClock.start();
+            runModel.budgets().updateBudget(section, stored.id, [i](Budget& b) {
+                b.lines[std::size_t(i * 4)].amount = 1000.0 + i;
+            });
+            keys.push_back(double(keyClock.nsecsElapsed()) / 1e6);
+        }
+        run.keystroke = stats(keys);
+        return run;
+    };
+    const BudgetRun plainBoard = budgetRun(budgetBoard(false));
+    const BudgetRun withBudget = budgetRun(withBudgetBoard);
+    const double budgetRatio = withBudget.pan.p95 / plainBoard.pan.p95;
+    const bool budgetMet = budgetRatio <= 1.2 && withBudget.keystroke.median <= 4;
+    std::printf("pan over a 300-line budget: p95 %.2f ms; without it p95 %.2f ms; ratio %.2f (goal <= 1.2x); "
+                "a keystroke in an amount (update and scene difference): median %.2f ms, p95 %.2f ms (goal <= 4 ms): %s\n",
+                withBudget.pan.p95, plainBoard.pan.p95, budgetRatio, withBudget.keystroke.median,
+                withBudget.keystroke.p95, budgetMet ? "met" : "NOT MET");
+    const bool everyMet = allMet && editMet && facesMet && gridMet && budgetMet;
     std::printf("goal (all of the above): %s\n", everyMet ? "met" : "NOT met");
     return everyMet ? 0 : 1;
 }

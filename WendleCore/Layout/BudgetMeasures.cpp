@@ -34,16 +34,26 @@ double weight(BudgetColumn::Kind kind) {
 
 }  // namespace
 
-double budgetSectionHeight(const Budget& budget) {
-    std::vector<double> rows{30};
+double budgetTableHeight(const Budget& budget, bool readOnly, bool showLines) {
+    if (!readOnly)
+        return rowHeight * static_cast<double>(budget.lines.size()) + 26 + rowHeight +
+               (budget.showTotalLine ? rowHeight : 0);
+    const std::size_t shown = showLines ? budget.filledLines().size() : 0;
+    if (shown > 0) return rowHeight * static_cast<double>(shown) + 26 + (budget.showTotalLine ? rowHeight : 0);
+    // No line for the client: the spent box says it all, else the plain total line.
+    return budget.shows(BudgetBox::spent) && budget.total ? 0 : rowHeight;
+}
+
+double budgetSectionHeight(const Budget& budget, bool readOnly, bool showLines) {
+    std::vector<double> rows;
+    if (!readOnly) rows.push_back(30);
     if (budget.showsAnyBox()) rows.push_back(70);
     if (budget.showBar && budget.total && *budget.total > 0) rows.push_back(8);
-    rows.push_back(rowHeight * static_cast<double>(budget.lines.size()) + 26 + rowHeight +
-                   (budget.showTotalLine ? rowHeight : 0));
+    if (const double table = budgetTableHeight(budget, readOnly, showLines); table > 0) rows.push_back(table);
     if (budget.showGroupTotals && !budget.groupTotals().empty()) rows.push_back(44);
     double height = 0;
     for (double h : rows) height += h;
-    return height + 12 * static_cast<double>(rows.size() - 1) + 32;
+    return height + 12 * static_cast<double>(std::max<std::size_t>(rows.size(), 1) - 1) + 32;
 }
 
 std::vector<BudgetColumn> shownBudgetColumns(const Budget& budget, bool readOnly,

@@ -13,8 +13,12 @@ namespace wendle {
 // The height the budget's block needs on the board, below the section's title
 // strip: its title row, summary boxes, spending bar, table and group totals,
 // 12 apart, with 32 of margins. The editable board and the client's page
-// measure a budget section alike.
-double budgetSectionHeight(const Budget& budget);
+// measure a budget section alike. A read-only block has no title row, and
+// its table only the lines the client sees (`showLines`): none leaves the
+// plain total line, or nothing when the spent box says it with a total set.
+double budgetSectionHeight(const Budget& budget, bool readOnly = false, bool showLines = false);
+// The table's part of that height: header, the rows shown and the total lines.
+double budgetTableHeight(const Budget& budget, bool readOnly, bool showLines);
 // The columns the table shows, in table order: all of them, except that a
 // read-only table leaves out receipts unless the board shares them.
 std::vector<BudgetColumn> shownBudgetColumns(const Budget& budget, bool readOnly,

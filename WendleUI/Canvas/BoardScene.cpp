@@ -1,7 +1,9 @@
 #include "WendleUI/Canvas/BoardScene.h"
 
 #include "WendleCore/Layout/SectionFrames.h"
+#include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/WendleModel.h"
+#include "WendleUI/Budget/BudgetItem.h"
 #include "WendleUI/Canvas/BoardExtent.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"
 #include "WendleUI/Canvas/CardItem.h"
@@ -306,6 +308,9 @@ void BoardScene::followSections(const Board& board) {
         if (!item) item = new SectionItem(section, frame, i, look_);
         else item->show(section, frame, i, pickedSection == section.id, look_);
         item->setReadOnly(readOnly);
+        BudgetItem::follow(*item, SectionItem::kStrip, section, board.budgetShare, readOnly,
+                           BudgetLook::forAppearance(look_.dark), frame.w(),
+                           readOnly ? nullptr : &model_.budgets(), board.id);
         return item;
     });
 }

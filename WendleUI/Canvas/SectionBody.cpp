@@ -100,7 +100,10 @@ QString words(const BoardSection& section, bool readOnly) {
 
 void paint(QPainter& p, const BoardSection& section, QSizeF content, const CanvasLook& look, bool readOnly, bool dropOn) {
     // Boxes and text panels are items of their own over the section, which take typing.
-    if (isBoxes(section.kind) || SectionPlaces::isTextPanel(section.kind) || content.isEmpty()) return;
+    // So is the budget block (BudgetItem), with its rows and money fields.
+    if (isBoxes(section.kind) || SectionPlaces::isTextPanel(section.kind) || section.kind == SectionKind::budget ||
+        content.isEmpty())
+        return;
     p.save();
     p.setClipRect(QRectF(QPointF(0, 0), content));
     if (isMosaic(section.kind)) {

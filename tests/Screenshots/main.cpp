@@ -20,6 +20,7 @@
 #include "CropShots.h"
 #include "StripShots.h"
 #include "SearchShots.h"
+#include "BudgetShots.h"
 #include "CanvasShots.h"
 #include "DragShots.h"
 #include "TileShots.h"
@@ -1014,6 +1015,7 @@ int main(int argc, char** argv) {
     paperStates("", save);
     trashAndColourStates("", save);
     documentViewerStates("", save);
+    budgetStates("", save);
     cropAndColourStates("", save);
     addShotStates("", save);
     stripAndMenuStates("", save);
@@ -1053,6 +1055,7 @@ int main(int argc, char** argv) {
     shotGridStates("-dark", save);
     trashAndColourStates("-dark", save);
     documentViewerStates("-dark", save);
+    budgetStates("-dark", save);
     cropAndColourStates("-dark", save);
     addShotStates("-dark", save);
     stripAndMenuStates("-dark", save);

@@ -177,6 +177,57 @@ TEST(BudgetMeasures, HeightsOfTheBudgetBlock) {
     }
 }
 
+// A client's block has no title row and only the lines it is shown; with none
+// the plain total line stands in, unless the spent box says it with a total.
+TEST(BudgetMeasures, HeightsOfTheReadOnlyBlock) {
+    struct Row {
+        const char* what;
+        std::function<void(Budget&)> change;
+        bool showLines;
+        double height;
+    };
+    const auto filled = [](Budget& b) { b.lines[0].amount = 40; };
+    const std::vector<Row> rows{
+        {"totals only: the total line", [](Budget&) {}, false, 66},
+        {"lines shown, all blank", [](Budget&) {}, true, 66},
+        {"one filled line of three", filled, true, 92},
+        {"one filled line and the total line",
+         [&](Budget& b) {
+             filled(b);
+             b.showTotalLine = true;
+         },
+         true, 126},
+        {"lines not shown, though filled", filled, false, 66},
+        {"spent box and a total: no table",
+         [](Budget& b) {
+             b.showSummary = true;
+             b.total = 500;
+         },
+         false, 102},
+        {"spent box, total and bar",
+         [](Budget& b) {
+             b.showSummary = true;
+             b.showBar = true;
+             b.total = 500;
+         },
+         false, 122},
+        {"spent box hidden: the total line",
+         [](Budget& b) {
+             b.showSummary = true;
+             b.hiddenBoxes = std::set<BudgetBox>{BudgetBox::spent};
+             b.total = 500;
+         },
+         false, 148},
+        {"spent box without a total", [](Budget& b) { b.showSummary = true; }, false, 148},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Budget b = bareBudget(3);
+        row.change(b);
+        EXPECT_DOUBLE_EQ(budgetSectionHeight(b, true, row.showLines), row.height);
+    }
+}
+
 TEST(BudgetMeasures, ShownColumnsAndWidths) {
     using K = BudgetColumn::Kind;
     Budget b = Budget::starting();

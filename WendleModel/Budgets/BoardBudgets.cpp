@@ -1,0 +1,127 @@
+#include "WendleModel/Budgets/BoardBudgets.h"
+
+#include "Common/Log.h"
+#include "WendleModel/Pictures/PhotoIntake.h"
+#include "WendleModel/Pictures/PictureReading.h"
+#include "WendleModel/WendleLog.h"
+#include "WendleModel/WendleWords.h"
+
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+
+namespace wendle {
+
+namespace {
+
+BudgetLine* budgetLineIn(Budget& budget, const QUuid& line) {
+    const auto found = std::find_if(budget.lines.begin(), budget.lines.end(),
+                                    [&](const BudgetLine& l) { return l.id == line; });
+    return found == budget.lines.end() ? nullptr : &*found;
+}
+
+// The PDF's bytes stored as they are; none when it is not a PDF within the limit.
+std::optional<MediaItem> keptPDFReceipt(const QString& path, const std::shared_ptr<Storage>& storage) {
+    static_assert(BoardBudgets::kLargestPDF == PhotoIntake::kDocumentLimit);
+    const std::optional<QByteArray> bytes = PhotoIntake::readDocument(path);
+    if (!bytes || !bytes->startsWith("%PDF") || !storage) return std::nullopt;
+    try {
+        MediaItem receipt(QUuid::createUuid(), storage->saveMedia(*bytes, QStringLiteral("pdf")),
+                          BoardBudgets::kPDFAspect, std::nullopt, false);
+        receipt.caption = QFileInfo(path).fileName();
+        return receipt;
+    } catch (const std::exception& e) {
+        qCWarning(lcModel) << "storing a PDF receipt failed:" << e.what();
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+BoardBudgets::BoardBudgets(FeatureHost& host, QObject* parent) : QObject(parent), host_(host) {}
+
+BoardBudgets::~BoardBudgets() = default;
+
+void BoardBudgets::updateBudget(const QUuid& section, const QUuid& board, const std::function<void(Budget&)>& change) {
+    host_.update(board, [&](Board& b) {
+        const auto found = std::find_if(b.sections.begin(), b.sections.end(),
+                                        [&](const BoardSection& s) { return s.id == section; });
+        if (found == b.sections.end()) return;
+        Budget budget = found->budget.value_or(Budget::starting());
+        change(budget);
+        found->budget = std::move(budget);
+    });
+}
+
+QUuid BoardBudgets::addBudgetLine(const QUuid& section, const std::optional<QUuid>& after, const QUuid& board) {
+    BudgetLine line(QUuid::createUuid(), {}, std::nullopt, std::nullopt, std::nullopt);
+    host_.clearLastRecord();
+    updateBudget(section, board, [&](Budget& budget) {
+        auto at = budget.lines.end();
+        if (after) {
+            const auto found = std::find_if(budget.lines.begin(), budget.lines.end(),
+                                            [&](const BudgetLine& l) { return l.id == *after; });
+            if (found != budget.lines.end()) at = std::next(found);
+        }
+        budget.lines.insert(at, line);
+    });
+    return line.id;
+}
+
+void BoardBudgets::removeBudgetLine(const QUuid& line, const QUuid& section, const QUuid& board) {
+    std::optional<QString> given;
+    host_.clearLastRecord();
+    updateBudget(section, board, [&](Budget& budget) {
+        if (const BudgetLine* found = budgetLineIn(budget, line); found && found->receipt) given = found->receipt->file;
+        std::erase_if(budget.lines, [&](const BudgetLine& l) { return l.id == line; });
+    });
+    if (given) host_.giveUpFile(*given);
+}
+
+QFuture<std::optional<MediaItem>> BoardBudgets::keptReceipt(const QString& file) const {
+    if (QFileInfo(file).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+        return QtConcurrent::run(&PictureReading::pool(),
+                                 [file, storage = host_.storage()] { return keptPDFReceipt(file, storage); });
+    return PhotoIntake::importPhotos({PhotoIntake::Input{file, {}}}, host_.storage())
+        .then([](QFuture<PhotoIntake::Taken> taken) -> std::optional<MediaItem> {
+            const PhotoIntake::Landed landed = PhotoIntake::landed(taken);
+            if (landed.items.empty()) return std::nullopt;
+            return landed.items.front();
+        });
+}
+
+QFuture<bool> BoardBudgets::setReceipt(const QString& file, const QUuid& line, const QUuid& section,
+                                       const QUuid& board) {
+    return keptReceipt(file).then(this, [this, line, section, board](const std::optional<MediaItem>& receipt) {
+        if (!receipt) {
+            host_.setProblem(WendleWords::receiptNotKept());
+            return false;
+        }
+        putReceipt(receipt, line, section, board);
+        return true;
+    });
+}
+
+void BoardBudgets::putReceipt(const std::optional<MediaItem>& receipt, const QUuid& line, const QUuid& section,
+                              const QUuid& board) {
+    std::optional<QString> given;
+    host_.clearLastRecord();
+    updateBudget(section, board, [&](Budget& budget) {
+        BudgetLine* found = budgetLineIn(budget, line);
+        if (!found) return;
+        if (found->receipt) given = found->receipt->file;
+        found->receipt = receipt;
+    });
+    if (given) host_.giveUpFile(*given);
+}
+
+void BoardBudgets::removeReceipt(const QUuid& line, const QUuid& section, const QUuid& board) {
+    putReceipt(std::nullopt, line, section, board);
+}
+
+void BoardBudgets::setBudgetShare(const std::optional<BudgetShare>& share, const QUuid& board) {
+    host_.clearLastRecord();
+    host_.update(board, [&](Board& b) { b.budgetShare = share; });
+}
+
+}  // namespace wendle

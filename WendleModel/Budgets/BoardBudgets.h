@@ -1,0 +1,66 @@
+#pragma once
+#include "WendleCore/Production/Budget.h"
+#include "WendleModel/FeatureHost.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <functional>
+#include <optional>
+
+namespace wendle {
+
+// A board's budget sections: their lines and amounts changed, receipts kept
+// from photos and PDFs, and what a client sees of the budget. Every change is
+// an undo step of the board's project through the host's one change path;
+// typing merges, while adding and removing lines, receipts and the share are
+// steps of their own. A receipt file an edit stops using is given up (deleted
+// at quit when nothing uses it), so Undo always finds it. Files are read on
+// the picture pool; work still going when the budgets go lands nowhere.
+class BoardBudgets final : public QObject {
+    Q_OBJECT
+
+public:
+    // A PDF receipt of more bytes is refused; one of exactly this many is kept.
+    static constexpr qint64 kLargestPDF = 60'000'000;
+    // The page shape a PDF receipt is shown in.
+    static constexpr double kPDFAspect = 1 / 1.414;
+
+    explicit BoardBudgets(FeatureHost& host, QObject* parent = nullptr);
+    ~BoardBudgets() override;
+
+    // The budget of the board's first section with the id changed in place (a
+    // section without a budget starts from the starting budget); nothing for
+    // an unknown section. Typing in a run merges into one undo step.
+    void updateBudget(const QUuid& section, const QUuid& board, const std::function<void(Budget&)>& change);
+    // A blank line right after `after`, or at the end when there is no such
+    // line. Gives the new line's id, also when nothing was added.
+    QUuid addBudgetLine(const QUuid& section, const std::optional<QUuid>& after, const QUuid& board);
+    // Every line with the id goes; the first one's receipt file is given up.
+    void removeBudgetLine(const QUuid& line, const QUuid& section, const QUuid& board);
+    // The file kept as the line's receipt: a PDF (by its extension in any
+    // case) of at most kLargestPDF bytes that starts "%PDF", stored as it is
+    // with its file name as caption; anything else as a photo, stored as the
+    // board's JPEG. Only a regular file is read (a link followed), its size
+    // taken first, off the GUI thread. Then the line takes it in one undo
+    // step and a receipt it replaces is given up. False, with the reason said
+    // to the user, when the file could not be kept; true once it is stored,
+    // also when the line has gone meanwhile.
+    QFuture<bool> setReceipt(const QString& file, const QUuid& line, const QUuid& section, const QUuid& board);
+    // The line's receipt goes, its file given up.
+    void removeReceipt(const QUuid& line, const QUuid& section, const QUuid& board);
+    // What a client sees of the board's budget (none: nothing of it).
+    void setBudgetShare(const std::optional<BudgetShare>& share, const QUuid& board);
+
+private:
+    // The first line with the id: its receipt replaced by `receipt`, the old
+    // receipt's file given up.
+    void putReceipt(const std::optional<MediaItem>& receipt, const QUuid& line, const QUuid& section,
+                    const QUuid& board);
+    QFuture<std::optional<MediaItem>> keptReceipt(const QString& file) const;
+
+    FeatureHost& host_;
+};
+
+}  // namespace wendle

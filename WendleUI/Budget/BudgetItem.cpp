@@ -1,0 +1,291 @@
+#include "WendleUI/Budget/BudgetItem.h"
+
+#include "WendleCore/Board/Palette.h"
+#include "WendleCore/Layout/BudgetMeasures.h"
+#include "WendleModel/Budgets/BoardBudgets.h"
+#include "WendleUI/Budget/BudgetWords.h"
+#include "WendleUI/Budget/MoneyFieldItem.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace wendle {
+
+namespace {
+constexpr double kTopRow = 30, kBoxes = 70, kBar = 8, kGroups = 44, kHeader = 26;
+constexpr double kBoxGap = 10;
+
+std::optional<QString> sheetFill(const BoardSection& section) {
+    if (!section.fills) return std::nullopt;
+    const auto found = section.fills->find(QStringLiteral("sheet"));
+    return found == section.fills->end() ? std::nullopt : std::optional<QString>(found->second);
+}
+}  // namespace
+
+BudgetItem* BudgetItem::follow(QGraphicsItem& section, double top, const BoardSection& shown,
+                               const std::optional<BudgetShare>& share, bool readOnly, const BudgetLook& look,
+                               double width, BoardBudgets* budgets, const QUuid& board) {
+    BudgetItem* item = nullptr;
+    for (QGraphicsItem* child : section.childItems())
+        if (auto* found = dynamic_cast<BudgetItem*>(child)) item = found;
+    if (shown.kind != SectionKind::budget) {
+        delete item;
+        return nullptr;
+    }
+    if (!item) item = new BudgetItem(&section);
+    item->setPos(0, top);
+    item->show(shown, share, readOnly, look, width, budgets, board);
+    return item;
+}
+
+BudgetItem::BudgetItem(QGraphicsItem* parent) : QGraphicsItem(parent) { setCacheMode(DeviceCoordinateCache); }
+
+void BudgetItem::show(const BoardSection& section, const std::optional<BudgetShare>& share, bool readOnly,
+                      const BudgetLook& given, double width, BoardBudgets* budgets, const QUuid& board) {
+    BudgetLook look = given;
+    Budget budget = section.budget.value_or(Budget::starting());
+    const bool dark = Palette::isDarkFill(sheetFill(section));
+    // The sheet in its fill, drawn in the dark look when the fill is dark.
+    std::optional<QColor> sheet;
+    if (const auto swatch = Palette::fill(sheetFill(section)))
+        if (const auto rgb = Palette::rgb(swatch->hex)) sheet = QColor::fromRgbF(float(rgb->r), float(rgb->g), float(rgb->b));
+    if (dark) look = BudgetLook::forAppearance(true);
+    const bool same = budget == budget_ && share == share_ && readOnly == readOnly_ && look == look_ &&
+                      width == width_ && budgets == budgets_ && section.id == section_ && board == board_ &&
+                      dark == darkSheet_ && sheet == sheet_ && shownOnce_;
+    if (same) return;
+    const bool resized = width != width_ || budgetSectionHeight(budget, readOnly, share && share->lines) != height();
+    if (resized) prepareGeometryChange();
+    const bool aboveChanged = budget.total != budget_.total || budget.spent() != budget_.spent() ||
+                              budget.showSummary != budget_.showSummary || budget.hiddenBoxes != budget_.hiddenBoxes ||
+                              budget.showBar != budget_.showBar || budget.currency != budget_.currency ||
+                              budget.cents != budget_.cents || share != share_ || look != look_ || dark != darkSheet_ || sheet != sheet_ ||
+                              resized || budget.columns != budget_.columns || budget.groupTotals() != budget_.groupTotals() ||
+                              budget.showTotalLine != budget_.showTotalLine;
+    shownOnce_ = true;
+    budget_ = std::move(budget);
+    share_ = share;
+    readOnly_ = readOnly;
+    darkSheet_ = dark;
+    sheet_ = sheet;
+    look_ = look;
+    width_ = width;
+    budgets_ = budgets;
+    section_ = section.id;
+    board_ = board;
+    summary_ = BudgetSummary::of(budget_, readOnly_);
+    const Layout at = layout();
+    const double inner = std::max(0.0, width_ - 2 * kPadding);
+
+    // The editable total in the budget box.
+    const bool totalEditable = !readOnly_ && budgets_ && at.boxes && budget_.shows(BudgetBox::budget);
+    if (!totalEditable) {
+        delete total_;
+        total_ = nullptr;
+    } else {
+        const std::size_t shownBoxes = summary_.boxes.size();
+        const double boxWidth = (inner - kBoxGap * double(shownBoxes - 1)) / double(shownBoxes);
+        const MoneyEntry::Format format = [code = budget_.currencyCode(), cents = budget_.cents](double v) {
+            return Budget::money(v, code, cents, QLocale());
+        };
+        if (!total_)
+            total_ = new MoneyFieldItem(budget_.total, format,
+                                        [budgets = budgets_, s = section_, b = board_](std::optional<double> typed) {
+                                            budgets->updateBudget(s, b, [&](Budget& budget) { budget.total = typed; });
+                                        },
+                                        BudgetWords::setABudget(), Qt::AlignLeft, this);
+        total_->follow(budget_.total, format, planningFont(22, QFont::DemiBold), look_.ink(), boxWidth - 24);
+        total_->setPos(kPadding + 12, *at.boxes + 30);
+    }
+    if (at.table) followRows(*at.table + kHeader);
+    else followRows(-1);
+    if (aboveChanged) update();
+}
+
+double BudgetItem::height() const { return budgetSectionHeight(budget_, readOnly_, share_ && share_->lines); }
+
+QString BudgetItem::shareText() const { return readOnly_ ? QString() : BudgetWords::shareText(share_); }
+
+std::vector<BudgetLine> BudgetItem::shownLines() const {
+    if (!readOnly_) return budget_.lines;
+    if (!share_ || !share_->lines) return {};
+    return budget_.filledLines();
+}
+
+bool BudgetItem::showsTable() const { return !readOnly_ || !shownLines().empty(); }
+
+BudgetItem::Layout BudgetItem::layout() const {
+    Layout at;
+    double y = kPadding;
+    const auto place = [&](std::optional<double>& part, double h) {
+        part = y;
+        y += h + kGap;
+    };
+    if (!readOnly_) place(at.topRow, kTopRow);
+    if (budget_.showsAnyBox()) place(at.boxes, kBoxes);
+    if (summary_.bar) place(at.bar, kBar);
+    if (const double table = budgetTableHeight(budget_, readOnly_, share_ && share_->lines); table > 0)
+        place(at.table, table);
+    if (!summary_.groupTotals.isEmpty()) place(at.groups, kGroups);
+    return at;
+}
+
+void BudgetItem::followRows(double top) {
+    table_.columns = shownBudgetColumns(budget_, readOnly_, share_);
+    table_.width = std::max(0.0, width_ - 2 * kPadding);
+    table_.widths = budgetColumnWidths(table_.columns, table_.width);
+    table_.currency = budget_.currencyCode();
+    table_.cents = budget_.cents;
+    table_.readOnly = readOnly_;
+    table_.look = look_;
+    table_.budgets = readOnly_ ? nullptr : budgets_;
+    table_.section = section_;
+    table_.board = board_;
+    QHash<QUuid, BudgetRowItem*> rows;
+    if (top >= 0 && showsTable()) {
+        double y = top;
+        for (const BudgetLine& line : shownLines()) {
+            BudgetRowItem* row = rows_.take(line.id);
+            if (!row) row = new BudgetRowItem(line, table_, this);
+            else row->show(line, table_);
+            if (row->pos() != QPointF(kPadding, y)) row->setPos(kPadding, y);
+            rows.insert(line.id, row);
+            y += BudgetRowItem::kHeight;
+        }
+    }
+    qDeleteAll(rows_);
+    rows_ = std::move(rows);
+}
+
+QRectF BudgetItem::addCostRect() const {
+    const Layout at = layout();
+    if (readOnly_ || !at.table) return {};
+    const double y = *at.table + kHeader + BudgetRowItem::kHeight * double(budget_.lines.size());
+    return QRectF(kPadding, y, std::max(0.0, width_ - 2 * kPadding), BudgetRowItem::kHeight);
+}
+
+QRectF BudgetItem::boundingRect() const { return QRectF(0, 0, width_, height()); }
+
+void BudgetItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
+    p->setRenderHint(QPainter::Antialiasing);
+    const Layout at = layout();
+    const double inner = std::max(0.0, width_ - 2 * kPadding);
+    if (sheet_) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(*sheet_);
+        p->drawRoundedRect(boundingRect(), 12, 12);
+    }
+    if (at.topRow) {
+        p->setPen(look_.secondary());
+        p->setFont(planningFont(11.5));
+        p->drawText(QRectF(kPadding, *at.topRow, inner, kTopRow), Qt::AlignLeft | Qt::AlignVCenter, shareText());
+    }
+    if (at.boxes) paintBoxes(*p, *at.boxes);
+    if (at.bar && summary_.bar) {
+        const QRectF bar(kPadding, *at.bar, inner, kBar);
+        QPainterPath capsule;
+        capsule.addRoundedRect(bar, kBar / 2, kBar / 2);
+        p->save();
+        p->setClipPath(capsule);
+        p->fillRect(bar, darkSheet_ ? QColor(255, 255, 255, 31) : look_.hairline());
+        p->fillRect(QRectF(bar.topLeft(), QSizeF(inner * summary_.bar->fraction, kBar)),
+                    summary_.bar->red ? BudgetLook::red() : BudgetLook::accent());
+        p->restore();
+    }
+    if (at.table) paintTable(*p, *at.table);
+    if (at.groups) {
+        p->setPen(look_.secondary());
+        p->setFont(planningFont(12.5));
+        p->drawText(QRectF(kPadding, *at.groups, inner, kGroups), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                    summary_.groupTotals);
+    }
+}
+
+void BudgetItem::paintBoxes(QPainter& p, double top) const {
+    const double inner = std::max(0.0, width_ - 2 * kPadding);
+    const std::size_t count = summary_.boxes.size();
+    const double boxWidth = (inner - kBoxGap * double(count - 1)) / double(count);
+    double x = kPadding;
+    for (const BudgetSummary::Box& box : summary_.boxes) {
+        const QRectF frame(x, top, boxWidth, kBoxes);
+        p.setPen(Qt::NoPen);
+        p.setBrush(darkSheet_ ? QColor(255, 255, 255, 15) : look_.well());
+        p.drawRoundedRect(frame, 10, 10);
+        p.setPen(look_.secondary());
+        p.setFont(planningFont(10.5, QFont::DemiBold, 0.5));
+        p.drawText(QRectF(x + 12, top + 10, boxWidth - 24, 16), Qt::AlignLeft | Qt::AlignVCenter, box.title);
+        const bool field = box.box == BudgetBox::budget && total_;
+        if (!field) {
+            p.setPen(box.red ? BudgetLook::red() : look_.ink());
+            p.setFont(planningFont(22, QFont::DemiBold));
+            p.drawText(QRectF(x + 12, top + 28, boxWidth - 24, 32), Qt::AlignLeft | Qt::AlignVCenter,
+                       QFontMetricsF(p.font()).elidedText(box.value, Qt::ElideRight, boxWidth - 24));
+        }
+        x += boxWidth + kBoxGap;
+    }
+}
+
+void BudgetItem::paintTable(QPainter& p, double top) const {
+    const double inner = table_.width;
+    const QColor rule = [&] {
+        QColor c = look_.ink();
+        c.setAlphaF(0.6f);
+        return c;
+    }();
+    const QString spent = budget_.money(budget_.spent(), QLocale());
+    if (!showsTable()) {
+        // The plain total line.
+        p.fillRect(QRectF(kPadding, top, inner, 1), rule);
+        p.setPen(look_.ink());
+        p.setFont(planningFont(13.5, QFont::Bold));
+        const QRectF line(kPadding + 6, top, inner - 12, BudgetRowItem::kHeight);
+        p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, BudgetWords::totalLine());
+        p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, spent);
+        return;
+    }
+    p.setPen(look_.secondary());
+    p.setFont(planningFont(10.5, QFont::DemiBold, 0.5));
+    double x = kPadding;
+    for (const BudgetColumn& column : table_.columns) {
+        const double w = BudgetRowItem::cellWidth(table_, column);
+        p.drawText(QRectF(x + 6, top, std::max(0.0, w - 12), kHeader - 4),
+                   int((BudgetColumn::isMoney(column.kind) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom),
+                   column.title.toUpper());
+        x += w;
+    }
+    p.fillRect(QRectF(kPadding, top + kHeader - 1, inner, 1), rule);
+    double y = top + kHeader + BudgetRowItem::kHeight * double(shownLines().size());
+    if (!readOnly_) {
+        p.setPen(look_.secondary());
+        p.setFont(planningFont(12.5, QFont::Medium));
+        p.drawText(QRectF(kPadding + 6, y, inner - 12, BudgetRowItem::kHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("+  ") + BudgetWords::addACost());
+        y += BudgetRowItem::kHeight;
+    }
+    if (!budget_.showTotalLine) return;
+    p.fillRect(QRectF(kPadding, y, inner, 1), rule);
+    p.setPen(look_.ink());
+    p.setFont(planningFont(13.5, QFont::Bold));
+    x = kPadding;
+    for (std::size_t i = 0; i < table_.columns.size(); ++i) {
+        const BudgetColumn& column = table_.columns[i];
+        const double w = BudgetRowItem::cellWidth(table_, column);
+        QString text;
+        if (column.kind == BudgetColumn::Kind::tax) text = budget_.money(budget_.tax(), QLocale());
+        else if (column.kind == BudgetColumn::Kind::amount) text = spent;
+        else if (i == 0) text = BudgetWords::totalLine();
+        p.drawText(QRectF(x + 6, y, std::max(0.0, w - 12), BudgetRowItem::kHeight),
+                   int((BudgetColumn::isMoney(column.kind) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter), text);
+        x += w;
+    }
+}
+
+void BudgetItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+    if (!budgets_ || readOnly_ || !addCostRect().contains(event->pos())) return QGraphicsItem::mousePressEvent(event);
+    event->accept();
+    budgets_->addBudgetLine(section_, std::nullopt, board_);
+}
+
+}  // namespace wendle

@@ -1,0 +1,82 @@
+#pragma once
+#include "WendleCore/Board/Section.h"
+#include "WendleUI/Budget/BudgetRowItem.h"
+#include "WendleUI/Budget/BudgetSummary.h"
+#include "WendleUI/Budget/BudgetLook.h"
+
+#include <QColor>
+#include <QGraphicsItem>
+#include <QHash>
+#include <optional>
+
+namespace wendle {
+
+class MoneyFieldItem;
+
+// The budget block of a budget section on the board, below its title strip:
+// what the client sees, the summary boxes, the spending bar, the table of cost
+// lines and the group totals, with 16 of padding and 12 between parts, so it
+// is always budgetSectionHeight high. Rows are items of their own kept by line
+// id, so a keystroke redraws one row. Read-only it shows what the board's
+// share lets a client see, with no controls, menus or drops.
+class BudgetItem final : public QGraphicsItem {
+public:
+    static constexpr double kPadding = 16;
+    static constexpr double kGap = 12;
+
+    // The block of a budget section (made, followed or taken away) on the
+    // section item at `top`; `budgets` none: nothing is changed.
+    static BudgetItem* follow(QGraphicsItem& section, double top, const BoardSection& shown,
+                              const std::optional<BudgetShare>& share, bool readOnly, const BudgetLook& look,
+                              double width, BoardBudgets* budgets, const QUuid& board);
+
+    BudgetItem(QGraphicsItem* parent);
+    void show(const BoardSection& section, const std::optional<BudgetShare>& share, bool readOnly,
+              const BudgetLook& look, double width, BoardBudgets* budgets, const QUuid& board);
+
+    double height() const;
+    const Budget& budget() const { return budget_; }
+    const BudgetSummary& summary() const { return summary_; }
+    // The share sentence of the top row; empty read-only.
+    QString shareText() const;
+    // Whether the full table shows, or only the plain total line (or nothing).
+    bool showsTable() const;
+    const QHash<QUuid, BudgetRowItem*>& rows() const { return rows_; }
+    MoneyFieldItem* totalField() const { return total_; }
+    // The "Add a cost" row's place; empty read-only.
+    QRectF addCostRect() const;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    struct Layout {
+        std::optional<double> topRow, boxes, bar, table, groups;
+    };
+    Layout layout() const;
+    std::vector<BudgetLine> shownLines() const;
+    void followRows(double tableTop);
+    void paintBoxes(QPainter& p, double top) const;
+    void paintTable(QPainter& p, double top) const;
+
+    Budget budget_;
+    std::optional<BudgetShare> share_;
+    bool readOnly_ = true;
+    bool darkSheet_ = false;
+    std::optional<QColor> sheet_;
+    BudgetLook look_;
+    double width_ = 0;
+    BoardBudgets* budgets_ = nullptr;
+    QUuid section_;
+    QUuid board_;
+    BudgetSummary summary_;
+    BudgetRowItem::Table table_;
+    QHash<QUuid, BudgetRowItem*> rows_;
+    MoneyFieldItem* total_ = nullptr;
+    bool shownOnce_ = false;
+};
+
+}  // namespace wendle

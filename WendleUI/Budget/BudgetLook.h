@@ -1,0 +1,28 @@
+#pragma once
+#include "WendleUI/Colours/PlanningPalette.h"
+
+#include <QColor>
+#include <QGuiApplication>
+
+namespace wendle {
+
+// The colours the budget block is drawn in: the planning colours of the
+// board's appearance (the dark one on a dark backdrop or sheet).
+struct BudgetLook {
+    bool dark = false;
+
+    static BudgetLook forAppearance(bool dark) { return BudgetLook{dark}; }
+    QColor ink() const { return pick(Planning::ink()); }
+    QColor secondary() const { return pick(Planning::inkSoft()); }
+    QColor faint() const { return pick(Planning::inkFaint()); }
+    QColor well() const { return pick(Planning::well()); }
+    QColor hairline() const { return pick(Planning::edge()); }
+    static QColor accent() { return Planning::systemBlue(QGuiApplication::palette()); }
+    static QColor red() { return Planning::systemRed(QGuiApplication::palette()); }
+    bool operator==(const BudgetLook&) const = default;
+
+private:
+    QColor pick(const AppearanceColour& colour) const { return dark ? colour.dark : colour.light; }
+};
+
+}  // namespace wendle

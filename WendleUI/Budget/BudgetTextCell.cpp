@@ -1,0 +1,49 @@
+#include "WendleUI/Budget/BudgetTextCell.h"
+
+#include <QKeyEvent>
+#include <QStyleOptionGraphicsItem>
+#include <QTextDocument>
+#include <QTextOption>
+
+namespace wendle {
+
+BudgetTextCell::BudgetTextCell(const QString& value, std::function<void(const QString&)> write, QGraphicsItem* parent)
+    : QGraphicsTextItem(parent), write_(std::move(write)) {
+    setTextInteractionFlags(Qt::TextEditorInteraction);
+    setCacheMode(DeviceCoordinateCache);
+    document()->setDocumentMargin(0);
+    QTextOption option = document()->defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    document()->setDefaultTextOption(option);
+    setPlainText(value);
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!writing_ && write_) write_(toPlainText());
+    });
+}
+
+void BudgetTextCell::follow(const QString& value, const QFont& font, const QColor& colour, double width) {
+    if (font != this->font()) setFont(font);
+    if (colour != defaultTextColor()) setDefaultTextColor(colour);
+    if (width != textWidth()) setTextWidth(width);
+    if (hasFocus() || value == toPlainText()) return;
+    writing_ = true;
+    setPlainText(value);
+    writing_ = false;
+}
+
+void BudgetTextCell::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        clearFocus();
+        event->accept();
+        return;
+    }
+    QGraphicsTextItem::keyPressEvent(event);
+}
+
+void BudgetTextCell::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
+    QStyleOptionGraphicsItem plain(*option);
+    plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    QGraphicsTextItem::paint(painter, &plain, widget);
+}
+
+}  // namespace wendle

@@ -1,0 +1,27 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QGraphicsTextItem>
+#include <functional>
+
+namespace wendle {
+
+// One item, group or text cell of a cost line typed in on the board: plain
+// text, every change written through at once; Return ends the editing. A text
+// changed elsewhere shows unless the cell is being typed in.
+class BudgetTextCell final : public QGraphicsTextItem {
+public:
+    BudgetTextCell(const QString& value, std::function<void(const QString&)> write, QGraphicsItem* parent = nullptr);
+    void follow(const QString& value, const QFont& font, const QColor& colour, double width);
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::function<void(const QString&)> write_;
+    bool writing_ = false;
+};
+
+}  // namespace wendle

@@ -1,0 +1,91 @@
+#include "WendleUI/Budget/MoneyFieldItem.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
+
+namespace wendle {
+
+MoneyFieldItem::MoneyFieldItem(std::optional<double> value, MoneyEntry::Format money, Set set, QString placeholder,
+                               Qt::Alignment alignment, QGraphicsItem* parent)
+    : QGraphicsTextItem(parent), entry_(value, std::move(money)), set_(std::move(set)),
+      placeholder_(std::move(placeholder)), alignment_(alignment) {
+    setTextInteractionFlags(Qt::TextEditorInteraction);
+    setCacheMode(DeviceCoordinateCache);
+    document()->setDocumentMargin(0);
+    QTextOption option = document()->defaultTextOption();
+    option.setAlignment(alignment_);
+    option.setWrapMode(QTextOption::NoWrap);
+    document()->setDefaultTextOption(option);
+    showText();
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { typed(); });
+}
+
+void MoneyFieldItem::showText() {
+    if (toPlainText() == entry_.text()) return;
+    writing_ = true;
+    setPlainText(entry_.text());
+    writing_ = false;
+}
+
+void MoneyFieldItem::typed() {
+    if (writing_) return;
+    if (const auto store = entry_.type(toPlainText()); store && set_) set_(store->value);
+}
+
+void MoneyFieldItem::follow(std::optional<double> value, MoneyEntry::Format money, const QFont& font,
+                            const QColor& colour, double width) {
+    if (font != this->font()) setFont(font);
+    if (colour != colour_) {
+        colour_ = colour;
+        setDefaultTextColor(colour);
+    }
+    if (width != textWidth()) setTextWidth(width);
+    entry_.setFormat(std::move(money));
+    entry_.setValue(value);
+    if (!entry_.focused()) showText();
+}
+
+void MoneyFieldItem::focusInEvent(QFocusEvent* event) {
+    entry_.focus();
+    showText();
+    QGraphicsTextItem::focusInEvent(event);
+    // Typing goes after the plain number; a click then puts the cursor where it lands.
+    QTextCursor end = textCursor();
+    end.movePosition(QTextCursor::End);
+    setTextCursor(end);
+}
+
+void MoneyFieldItem::focusOutEvent(QFocusEvent* event) {
+    entry_.unfocus();
+    showText();
+    QGraphicsTextItem::focusOutEvent(event);
+}
+
+void MoneyFieldItem::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        clearFocus();
+        event->accept();
+        return;
+    }
+    QGraphicsTextItem::keyPressEvent(event);
+}
+
+void MoneyFieldItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
+    if (toPlainText().isEmpty() && !placeholder_.isEmpty()) {
+        QColor faint = colour_;
+        faint.setAlphaF(0.45f);
+        painter->setPen(faint);
+        painter->setFont(font());
+        painter->drawText(boundingRect(), int(alignment_ | Qt::AlignVCenter), placeholder_);
+    }
+    // The text alone: no dashed frame while it has the keyboard.
+    QStyleOptionGraphicsItem plain(*option);
+    plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    QGraphicsTextItem::paint(painter, &plain, widget);
+}
+
+}  // namespace wendle

@@ -1,0 +1,46 @@
+#pragma once
+#include "WendleCore/Production/MoneyEntry.h"
+
+#include <QColor>
+#include <QFont>
+#include <QGraphicsTextItem>
+#include <functional>
+#include <optional>
+
+namespace wendle {
+
+// One amount of money typed in on the board: the currency text while it has
+// no focus, a plain number while it has; every change that reads as a
+// different amount is stored at once. Return ends the editing.
+class MoneyFieldItem final : public QGraphicsTextItem {
+public:
+    using Set = std::function<void(std::optional<double>)>;
+
+    MoneyFieldItem(std::optional<double> value, MoneyEntry::Format money, Set set, QString placeholder,
+                   Qt::Alignment alignment, QGraphicsItem* parent = nullptr);
+    // The stored amount and its currency text from outside; the typed text
+    // stays while the field is focused.
+    void follow(std::optional<double> value, MoneyEntry::Format money, const QFont& font, const QColor& colour,
+                double width);
+    const MoneyEntry& entry() const { return entry_; }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showText();
+    void typed();
+
+    MoneyEntry entry_;
+    Set set_;
+    QString placeholder_;
+    Qt::Alignment alignment_;
+    QColor colour_;
+    bool writing_ = false;
+};
+
+}  // namespace wendle

@@ -1,0 +1,188 @@
+// The budget of a board over a real model and store: receipts kept from photos
+// and PDFs (and refused), the files given up, and which changes are undo steps.
+#include "Harness.h"
+#include "PictureFiles.h"
+
+#include "WendleModel/Budgets/BoardBudgets.h"
+#include "WendleModel/WendleWords.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <sys/stat.h>
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+class BudgetTest : public ModelTest {
+protected:
+    // Board 1 (a project): a budget section (81) without a budget yet.
+    void SetUp() override {
+        ModelTest::SetUp();
+        Board one = board(1);
+        one.sections = {BoardSection(id(81), SectionKind::budget, QStringLiteral("Budget"))};
+        storeBoards({one});
+        store = openStore();
+        model = std::make_unique<WendleModel>(store, setup());
+        model->setScreen(WendleModel::Screen::board(id(1)));
+        QDir().mkpath(dir.filePath("in"));
+    }
+    BoardBudgets& budgets() const { return model->budgets(); }
+    Budget budget() const { return *model->boardHandle(id(1))->sections.front().budget; }
+    BudgetLine line(std::size_t n) const { return budget().lines.at(n); }
+    QUuid lineID(std::size_t n) const { return line(n).id; }
+    std::size_t steps() const { return undoSteps(*model, WendleModel::UndoScope::of(id(1))); }
+    QString inPath(const QString& name) const { return dir.filePath("in/" + name); }
+    QString file(const QString& name, const QByteArray& start, qint64 size) const {
+        QFile f(inPath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(start) == start.size() && f.resize(size));
+        return f.fileName();
+    }
+    QString photo(const QString& name, int w, int h) const {
+        QFile f(inPath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(PictureFiles::encoded(PictureFiles::flat(w, h), "PNG")) > 0);
+        return f.fileName();
+    }
+    bool receipt(const QString& path, std::size_t onLine = 0) {
+        const QFuture<bool> job = budgets().setReceipt(path, lineID(onLine), id(81), id(1));
+        EXPECT_TRUE(waitFor([&] { return job.isFinished(); }));
+        return job.resultCount() && job.result();
+    }
+    void startBudget() { budgets().updateBudget(id(81), id(1), [](Budget&) {}); }
+};
+
+}  // namespace
+
+// PDFs by extension in any case, within the limit and starting "%PDF"; other
+// files as photos. What is refused says why, changes nothing and stores nothing.
+TEST_F(BudgetTest, ReceiptsAreKeptFromPhotosAndPDFsAndRefusedOtherwise) {
+    startBudget();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(inPath("stalls.pdf")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(inPath("folder.pdf")));
+    const struct {
+        QString path;
+        bool kept;
+    } cases[] = {
+        {file("X.PDF", "%PDF-1.7\n", 100), true},
+        {file("exact.pdf", "%PDF-1.4\n", 60'000'000), true},
+        {file("large.pdf", "%PDF-1.4\n", 60'000'001), false},
+        {file("fake.pdf", QByteArray("\x89PNG\r\n", 6), 100), false},
+        {inPath("stalls.pdf"), false},
+        {inPath("folder.pdf"), false},
+        {photo("till.png", 3600, 1200), true},
+        {file("notes.txt", "hello", 5), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        model->setProblem(std::nullopt);
+        const Budget before = budget();
+        const std::size_t stored = QDir(store->mediaFolder()).entryList(QDir::Files).size();
+        EXPECT_EQ(receipt(c.path), c.kept);
+        if (!c.kept) {
+            EXPECT_EQ(model->problem(), WendleWords::receiptNotKept());
+            EXPECT_EQ(budget(), before);
+            EXPECT_EQ(QDir(store->mediaFolder()).entryList(QDir::Files).size(), stored);
+            continue;
+        }
+        EXPECT_EQ(model->problem(), std::nullopt);
+        ASSERT_TRUE(line(0).receipt);
+        const MediaItem kept = *line(0).receipt;
+        EXPECT_TRUE(QFile::exists(store->mediaFolder() + "/" + kept.file));
+        if (c.path.endsWith(QLatin1String(".png"))) {
+            EXPECT_TRUE(kept.file.endsWith(QLatin1String(".jpg")));
+            EXPECT_EQ(QImage(store->mediaFolder() + "/" + kept.file).size(), QSize(1800, 600));
+            EXPECT_EQ(kept.caption, std::nullopt);
+            EXPECT_DOUBLE_EQ(kept.aspect, 3.0);
+        } else {
+            EXPECT_TRUE(line(0).receiptIsPDF());
+            EXPECT_EQ(kept.caption, QFileInfo(c.path).fileName());
+            EXPECT_DOUBLE_EQ(kept.aspect, 0.7072135785007072);
+        }
+    }
+}
+
+// A replaced receipt's file is queued, stays on disk, and Undo shows it again;
+// removing a line or a receipt queues its file, a line without one nothing.
+TEST_F(BudgetTest, ReceiptsLetGoWaitForQuitAndComeBackWithUndo) {
+    startBudget();
+    ASSERT_TRUE(receipt(file("first.pdf", "%PDF-1", 10)));
+    const MediaItem first = *line(0).receipt;
+    ASSERT_TRUE(receipt(file("second.pdf", "%PDF-1", 10)));
+    EXPECT_NE(line(0).receipt->file, first.file);
+    EXPECT_TRUE(model->pendingRemoval().contains(first.file));
+    EXPECT_TRUE(QFile::exists(store->mediaFolder() + "/" + first.file));
+    model->undo();
+    EXPECT_EQ(line(0).receipt, first);
+
+    const QString kept = line(0).receipt->file;
+    budgets().removeBudgetLine(lineID(0), id(81), id(1));
+    EXPECT_TRUE(model->pendingRemoval().contains(kept));
+    const std::set<QString> queued = model->pendingRemoval();
+    budgets().removeBudgetLine(lineID(0), id(81), id(1));  // a blank line
+    EXPECT_EQ(model->pendingRemoval(), queued);
+
+    ASSERT_TRUE(receipt(file("third.pdf", "%PDF-1", 10)));
+    const QString third = line(0).receipt->file;
+    budgets().removeReceipt(lineID(0), id(81), id(1));
+    EXPECT_EQ(line(0).receipt, std::nullopt);
+    EXPECT_TRUE(model->pendingRemoval().contains(third));
+}
+
+// Typing in a run is one step; adding, removing, a receipt and the share are
+// each a step of their own right after typing.
+TEST_F(BudgetTest, CommandsAreStepsOfTheirOwnAndTypingMerges) {
+    model->setIsTyping([] { return true; });
+    const auto type = [&](double amount) {
+        time.advance(0.2);
+        budgets().updateBudget(id(81), id(1), [&](Budget& b) { b.lines.front().amount = amount; });
+    };
+    type(1);
+    type(12);
+    type(120);
+    EXPECT_EQ(steps(), 1u);
+    EXPECT_EQ(budget().lines.size(), Budget::starting().lines.size());
+    EXPECT_EQ(line(0).amount, 120);
+
+    const std::function<void()> commands[] = {
+        [&] { budgets().addBudgetLine(id(81), lineID(0), id(1)); },
+        [&] { budgets().removeBudgetLine(lineID(1), id(81), id(1)); },
+        [&] { EXPECT_TRUE(receipt(file("r.pdf", "%PDF-1", 10))); },
+        [&] { budgets().removeReceipt(lineID(0), id(81), id(1)); },
+        [&] { budgets().setBudgetShare(BudgetShare::make(true, false), id(1)); },
+    };
+    std::size_t expected = 1;
+    for (const auto& command : commands) {
+        time.advance(2);  // a fresh run of typing, then the command at once
+        type(line(0).amount.value_or(0) + 1);
+        type(line(0).amount.value_or(0) + 1);
+        command();
+        expected += 2;
+        EXPECT_EQ(steps(), expected);
+    }
+    EXPECT_EQ(model->board(id(1))->budgetShare, BudgetShare::make(true, false));
+    model->undo();
+    EXPECT_EQ(model->board(id(1))->budgetShare, std::nullopt);
+}
+
+// A new line goes right below the line named, at the end when there is no
+// such line or none is named; an unknown section is left alone.
+TEST_F(BudgetTest, NewLinesGoBelowTheirLineOrAtTheEnd) {
+    startBudget();
+    const std::vector<QUuid> start{lineID(0), lineID(1), lineID(2)};
+    const QUuid middle = budgets().addBudgetLine(id(81), start[0], id(1));
+    const QUuid afterUnknown = budgets().addBudgetLine(id(81), QUuid::createUuid(), id(1));
+    const QUuid unnamed = budgets().addBudgetLine(id(81), std::nullopt, id(1));
+    std::vector<QUuid> order;
+    const Budget now = budget();
+    for (const BudgetLine& l : now.lines) order.push_back(l.id);
+    EXPECT_EQ(order, (std::vector<QUuid>{start[0], middle, start[1], start[2], afterUnknown, unnamed}));
+
+    const std::size_t before = steps();
+    budgets().addBudgetLine(id(99), std::nullopt, id(1));
+    budgets().updateBudget(id(81), id(99), [](Budget& b) { b.total = 5; });
+    EXPECT_EQ(steps(), before);
+    EXPECT_EQ(budget().lines.size(), 6u);
+}

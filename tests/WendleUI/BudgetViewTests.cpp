@@ -1,0 +1,259 @@
+// The budget section on the board over a real model: the summary and bar, the
+// share texts, the table's rows and heights, typing amounts, drops and the
+// client's read-only view.
+#include "PlanningFixture.h"
+
+#include "WendleCore/Layout/BudgetMeasures.h"
+#include "WendleModel/Budgets/BoardBudgets.h"
+#include "WendleUI/Budget/BudgetItem.h"
+#include "WendleUI/Budget/BudgetSummary.h"
+#include "WendleUI/Budget/MoneyFieldItem.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsSceneDragDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+BudgetLine costLine(const QString& item, std::optional<double> amount, const QString& group = {}) {
+    std::map<QString, QString> text{{QStringLiteral("item"), item}};
+    if (!group.isEmpty()) text[QStringLiteral("group")] = group;
+    return BudgetLine(QUuid::createUuid(), text, amount, std::nullopt, std::nullopt);
+}
+
+Budget spending(std::optional<double> total, std::vector<std::optional<double>> amounts) {
+    Budget b = Budget::starting();
+    b.currency = QStringLiteral("USD");
+    b.total = total;
+    b.lines.clear();
+    for (std::optional<double> a : amounts) b.lines.push_back(costLine(QStringLiteral("Cost"), a));
+    return b;
+}
+
+QString usd(double v) { return Budget::money(v, QStringLiteral("USD"), false, QLocale()); }
+
+class BudgetViewTest : public PlanningTest {
+protected:
+    void open(const Budget& budget) {
+        Board b = board(1, QStringLiteral("Shoot"), LayoutKind::blank);
+        BoardSection section(id(91), SectionKind::budget, QStringLiteral("Budget"));
+        section.budget = budget;
+        b.sections = {section};
+        b.scenes.clear();
+        WendleModel& m = makeModel({b});
+        m.setScreen(WendleModel::Screen::board(b.id));
+        canvas = std::make_unique<BoardCanvas>(m);
+        showAt(*canvas, {1200, 900});
+        canvas->showBoard(b.id);
+        canvas->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(canvas.get()));
+        settle();
+    }
+    BudgetItem* item() const {
+        for (QGraphicsItem* i : canvas->boardScene().items())
+            if (auto* found = dynamic_cast<BudgetItem*>(i)) return found;
+        return nullptr;
+    }
+    const Budget& stored() const { return *model->boardHandle(id(1))->sections.front().budget; }
+    BudgetRowItem* row(std::size_t n) const { return item()->rows().value(stored().lines.at(n).id); }
+    MoneyFieldItem* amountField(std::size_t n) const {
+        for (QGraphicsItem* child : row(n)->childItems())
+            if (auto* field = dynamic_cast<MoneyFieldItem*>(child)) return field;
+        return nullptr;
+    }
+    void typeInto(MoneyFieldItem& field, const QString& keys) {
+        for (QChar c : keys) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(canvas->viewport(), &press);
+        }
+        (void)field;
+        settle();
+    }
+    void key(Qt::Key k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(canvas->viewport(), &press);
+        settle();
+    }
+
+    std::unique_ptr<BoardCanvas> canvas;
+};
+
+// A budget drawn by itself, as a client's page or the board shows it.
+struct LoneBudget {
+    QGraphicsScene scene;
+    BudgetItem* item = new BudgetItem(nullptr);
+    LoneBudget(const Budget& budget, const std::optional<BudgetShare>& share, bool readOnly, double width = 700) {
+        scene.addItem(item);
+        BoardSection section(QUuid::createUuid(), SectionKind::budget, QStringLiteral("Budget"));
+        section.budget = budget;
+        item->show(section, share, readOnly, BudgetLook{}, width, nullptr, QUuid::createUuid());
+    }
+};
+
+}  // namespace
+
+TEST(BudgetSummary, BoxesAndBarSayWhereTheMoneyIs) {
+    // 1,350 spent of 1,000: "Over" 350 in red, a full red bar.
+    const BudgetSummary over = BudgetSummary::of(spending(1000, {1000, 350}), false);
+    ASSERT_EQ(over.boxes.size(), 3u);
+    EXPECT_EQ(over.boxes[2].title, QStringLiteral("OVER"));
+    EXPECT_EQ(over.boxes[2].value, usd(350));
+    EXPECT_TRUE(over.boxes[2].red);
+    EXPECT_EQ(over.boxes[1].value, usd(1350));
+    ASSERT_TRUE(over.bar);
+    EXPECT_EQ(over.bar->fraction, 1);
+    EXPECT_TRUE(over.bar->red);
+    EXPECT_EQ(over.bar->help, QStringLiteral("135% of the budget spent"));
+
+    // No total: "–" read-only, the prompt editable (an empty value), "Left" "–", no bar.
+    for (bool readOnly : {true, false}) {
+        const BudgetSummary none = BudgetSummary::of(spending(std::nullopt, {40}), readOnly);
+        EXPECT_EQ(none.boxes[0].value, readOnly ? QStringLiteral("\u2013") : QString());
+        EXPECT_EQ(none.boxes[2].title, QStringLiteral("LEFT"));
+        EXPECT_EQ(none.boxes[2].value, QStringLiteral("\u2013"));
+        EXPECT_FALSE(none.bar);
+    }
+    // A total of 0: no bar, and "Over" once anything is spent.
+    EXPECT_FALSE(BudgetSummary::of(spending(0, {}), false).bar);
+    EXPECT_EQ(BudgetSummary::of(spending(0, {}), false).boxes[2].title, QStringLiteral("LEFT"));
+    EXPECT_EQ(BudgetSummary::of(spending(0, {5}), false).boxes[2].title, QStringLiteral("OVER"));
+    // Under budget: blue, 42%.
+    const BudgetSummary under = BudgetSummary::of(spending(1000, {420}), false);
+    EXPECT_FALSE(under.bar->red);
+    EXPECT_DOUBLE_EQ(under.bar->fraction, 0.42);
+    EXPECT_EQ(under.bar->help, QStringLiteral("42% of the budget spent"));
+}
+
+// For a table of budgets the drawn block is exactly as high as the board
+// measures it, editable and for a client.
+TEST(BudgetItemHeight, TheBlockIsAsHighAsTheBoardMeasuresIt) {
+    struct Case {
+        const char* what;
+        std::function<void(Budget&)> change;
+    };
+    const Case cases[] = {
+        {"as it starts", [](Budget&) {}},
+        {"summary off", [](Budget& b) { b.showSummary = false; }},
+        {"bar with a total", [](Budget& b) { b.total = 900; }},
+        {"total line off", [](Budget& b) { b.showTotalLine = false; }},
+        {"group totals", [](Budget& b) { b.lines[0] = costLine("Van", 80, "Transport"); }},
+        {"no lines", [](Budget& b) { b.lines.clear(); }},
+        {"spent box hidden", [](Budget& b) { b.hiddenBoxes = std::set<BudgetBox>{BudgetBox::spent}; }},
+    };
+    const std::optional<BudgetShare> shares[] = {std::nullopt, BudgetShare::totals(), BudgetShare::make(true, false),
+                                                 BudgetShare::make(true, true)};
+    for (const Case& c : cases)
+        for (const auto& share : shares)
+            for (bool readOnly : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + (readOnly ? " read-only" : " editable"));
+                Budget b = Budget::starting();
+                b.lines[1] = costLine("Lunch", 25);
+                c.change(b);
+                LoneBudget lone(b, share, readOnly);
+                EXPECT_DOUBLE_EQ(lone.item->boundingRect().height(),
+                                 budgetSectionHeight(b, readOnly, share && share->lines));
+            }
+}
+
+// Read-only with lines but not receipts: blank lines and the receipt column
+// are hidden; a line with only a receipt shows. Without lines no rows.
+TEST(BudgetItemHeight, TheClientSeesWhatTheShareLets) {
+    Budget b = Budget::starting();
+    b.lines[0] = costLine("Van", 80);
+    b.lines[2].receipt = MediaItem(QUuid::createUuid(), QStringLiteral("r.jpg"), 1, std::nullopt, false);
+    LoneBudget lines(b, BudgetShare::make(true, false), true);
+    EXPECT_EQ(lines.item->rows().size(), 2u);
+    EXPECT_TRUE(lines.item->rows().contains(b.lines[0].id));
+    EXPECT_TRUE(lines.item->rows().contains(b.lines[2].id));
+    EXPECT_FALSE(lines.item->rows().contains(b.lines[1].id));
+    EXPECT_EQ(lines.item->shareText(), QString());
+    EXPECT_EQ(lines.item->totalField(), nullptr);
+    for (BudgetRowItem* r : lines.item->rows()) {
+        EXPECT_TRUE(r->menuEntries().empty());
+        EXPECT_FALSE(r->acceptDrops());
+        EXPECT_TRUE(r->childItems().empty()) << "no editors read-only";
+    }
+    LoneBudget totals(b, BudgetShare::totals(), true);
+    EXPECT_TRUE(totals.item->rows().empty());
+    EXPECT_FALSE(totals.item->showsTable());
+}
+
+TEST_F(BudgetViewTest, TheShareTextSaysWhatTheClientSees) {
+    open(spending(1000, {1350}));
+    ASSERT_TRUE(item());
+    const std::pair<std::optional<BudgetShare>, const char*> cases[] = {
+        {std::nullopt, "Only you see this"},
+        {BudgetShare::totals(), "Your client sees the totals"},
+        {BudgetShare::make(true, false), "Your client sees every line"},
+        {BudgetShare::make(true, true), "Your client sees every line and receipt"},
+    };
+    for (const auto& [share, text] : cases) {
+        model->budgets().setBudgetShare(share, id(1));
+        settle();
+        EXPECT_EQ(item()->shareText(), QString::fromUtf8(text));
+    }
+    EXPECT_EQ(item()->summary().boxes[2].title, QStringLiteral("OVER"));
+    EXPECT_DOUBLE_EQ(item()->boundingRect().height(), budgetSectionHeight(stored()));
+}
+
+// Typing in an amount stores each change; letters keep the amount, Return
+// shows the currency text, an Undo while typing leaves the typed text, and a
+// keystroke leaves the other rows as they were.
+TEST_F(BudgetViewTest, AmountsAreTypedInPlace) {
+    open(spending(1000, {100, 200, 300}));
+    ASSERT_TRUE(item());
+    MoneyFieldItem* field = amountField(0);
+    ASSERT_TRUE(field);
+    BudgetRowItem* other = row(1);
+    field->setFocus();
+    settle();
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("100"));
+    typeInto(*field, QStringLiteral("5"));
+    EXPECT_EQ(stored().lines[0].amount, 1005);
+    EXPECT_EQ(row(1), other) << "the other rows stay";
+    typeInto(*field, QStringLiteral("x"));
+    EXPECT_EQ(stored().lines[0].amount, 1005);
+    model->undo();
+    settle();
+    EXPECT_EQ(stored().lines[0].amount, 100);
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("1005x"));
+    key(Qt::Key_Return);
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(field->toPlainText(), usd(100));
+}
+
+// Three files dropped on a line: the first becomes its receipt.
+TEST_F(BudgetViewTest, ADropKeepsTheFirstFile) {
+    open(spending(1000, {100}));
+    QStringList names;
+    QList<QUrl> urls;
+    for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) {
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0);
+        urls << QUrl::fromLocalFile(f.fileName());
+    }
+    QMimeData data;
+    data.setUrls(urls);
+    BudgetRowItem* target = row(0);
+    for (QEvent::Type type : {QEvent::GraphicsSceneDragEnter, QEvent::GraphicsSceneDrop}) {
+        QGraphicsSceneDragDropEvent event(type);
+        event.setMimeData(&data);
+        event.setPossibleActions(Qt::CopyAction);
+        event.setProposedAction(Qt::CopyAction);
+        canvas->boardScene().sendEvent(target, &event);
+        if (type == QEvent::GraphicsSceneDragEnter) {
+            EXPECT_TRUE(target->dropOn());
+        }
+    }
+    ASSERT_TRUE(waitFor([&] { return stored().lines[0].receipt.has_value(); }));
+    EXPECT_EQ(stored().lines[0].receipt->caption, QStringLiteral("a.pdf"));
+}
