@@ -259,6 +259,7 @@ private:
     bool pressHeroCard(QMouseEvent* event);
     // A press on a hero-video box of a hero or cover section (BoardCanvasHeroBoxes.cpp).
     bool pressHeroBox(QMouseEvent* event);
+    bool pressCallSheet(QMouseEvent* event);
 
     // The backdrop with its grid as last painted, for its colours, grid, size
     // and pixel ratio: fixed to the view, so each frame copies it in.

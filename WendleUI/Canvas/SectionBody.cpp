@@ -102,6 +102,7 @@ QString words(const BoardSection& section, bool readOnly) {
 void paint(QPainter& p, const BoardSection& section, QSizeF content, const CanvasLook& look, bool readOnly, bool dropOn) {
     // Boxes and text panels are items of their own over the section, which take typing.
     if (isBoxes(section.kind) || SectionPlaces::isTextPanel(section.kind) || content.isEmpty()) return;
+    if (section.kind == SectionKind::logistics) return;  // the call sheet is an item of its own
     p.save();
     p.setClipRect(QRectF(QPointF(0, 0), content));
     if (isMosaic(section.kind)) {
