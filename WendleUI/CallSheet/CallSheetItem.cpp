@@ -27,7 +27,7 @@ std::optional<QString> sheetFill(const BoardSection& section) {
 // The symbols beside the labels, by the table's icon names.
 QString rowSymbol(const QString& icon) {
     if (icon == QLatin1String("calendar")) return QStringLiteral("\u25A6");
-    if (icon == QLatin1String("mappin.and.ellipse")) return QStringLiteral("\u2316");
+    if (icon == QLatin1String("mappin.and.ellipse")) return QStringLiteral("\u25CE");
     if (icon == QLatin1String("person")) return QStringLiteral("\u263A");
     if (icon == QLatin1String("bag")) return QStringLiteral("\u25A3");
     if (icon == QLatin1String("waveform.path")) return QStringLiteral("\u223F");

@@ -11,6 +11,7 @@
 #include "VeskarUI/Backups/BackupProgressView.h"
 #include "VeskarUI/Backups/BackupResultAlert.h"
 #include "BoardShots.h"
+#include "CallSheetShots.h"
 #include "HeroVideoShots.h"
 #include "PaperShots.h"
 #include "TrashShots.h"
@@ -1008,6 +1009,7 @@ int main(int argc, char** argv) {
     noteStates("", save);
     boardScreenStates("", folder, save);
     heroVideoStates("", save);
+    callSheetStates("", save);
     paperStates("", save);
     trashAndColourStates("", save);
     documentViewerStates("", save);
@@ -1046,6 +1048,7 @@ int main(int argc, char** argv) {
     noteStates("-dark", save);
     boardScreenStates("-dark", folder, save);
     heroVideoStates("-dark", save);
+    callSheetStates("-dark", save);
     trashAndColourStates("-dark", save);
     documentViewerStates("-dark", save);
     cropAndColourStates("-dark", save);

@@ -76,15 +76,7 @@ protected:
     }
     QPointF onLabel(const QString& key) const { return sheet()->mapToScene(row(key).labelRect().topLeft() + QPointF(30, 20)); }
     QPointF onValue(const QString& key) const { return sheet()->mapToScene(row(key).valueRect().topLeft() + QPointF(60, 20)); }
-    void clickAt(QPointF scenePoint) {
-        const QPoint at = canvas->mapFromScene(scenePoint);
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-            QMouseEvent event(type, at, canvas->viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-            QApplication::sendEvent(canvas->viewport(), &event);
-        }
-        settle();
-    }
+    void clickAt(QPointF scenePoint) { clickInScene(*canvas, scenePoint); }
     // A right click; the menu it opened, or none.
     QMenu* rightClickAt(QPointF scenePoint) {
         const QPoint at = canvas->mapFromScene(scenePoint);
