@@ -1,3 +1,4 @@
+#include "WendleCore/Board/CallSheetRows.h"
 #include "WendleCore/Layout/BoxLayout.h"
 #include "WendleModel/Videos/VideoControl.h"
 #include "WendleModel/WendleModel.h"
@@ -7,15 +8,6 @@
 // What of a section's boxes is picked: a hero video or a call-sheet row, read
 // from the focused box; and Space on a picked video. Nothing here changes a board.
 namespace wendle {
-
-namespace {
-
-const QStringList& rowKeys() {
-    static const QStringList keys{"days", "location", "talent", "kit", "tone"};
-    return keys;
-}
-
-}  // namespace
 
 std::optional<std::pair<std::size_t, HeroVideo>> WendleModel::pickedHeroVideo(const QUuid& boardId) const {
     onModelThread();
@@ -29,7 +21,7 @@ std::optional<std::pair<std::size_t, HeroVideo>> WendleModel::pickedHeroVideo(co
 
 std::optional<std::pair<QUuid, QString>> WendleModel::pickedLogisticsRow(const QUuid& boardId) const {
     onModelThread();
-    if (!activeBox_ || activeBox_->typing || !rowKeys().contains(activeBox_->key)) return std::nullopt;
+    if (!activeBox_ || activeBox_->typing || !callSheetRow(activeBox_->key)) return std::nullopt;
     const BoardHandle board = boardHandle(boardId);
     if (!board) return std::nullopt;
     for (const BoardSection& section : board->sections) {

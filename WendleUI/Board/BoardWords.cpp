@@ -1,5 +1,7 @@
 #include "WendleUI/Board/BoardWords.h"
 
+#include "WendleCore/Board/CallSheetRows.h"
+
 #include <QKeySequence>
 #include <cmath>
 
@@ -44,10 +46,7 @@ QString deleteSectionTitle(const std::optional<QString>& title) {
     return title ? QStringLiteral("Delete ") + *title + QStringLiteral("?") : QStringLiteral("Delete this section?");
 }
 QString deleteRowTitle(const QString& key) {
-    static const std::pair<const char*, const char*> labels[] = {
-        {"days", "Shoot days"}, {"location", "Location"}, {"talent", "Talent"}, {"kit", "Kit"}, {"tone", "Tone"}};
-    for (const auto& [k, label] : labels)
-        if (key == QLatin1String(k)) return QStringLiteral("Delete the %1 row?").arg(QLatin1String(label));
+    if (const CallSheetRow* row = callSheetRow(key)) return QStringLiteral("Delete the %1 row?").arg(row->label);
     return QStringLiteral("Delete this row?");
 }
 QString deleteRowMessage() {

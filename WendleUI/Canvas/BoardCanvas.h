@@ -269,6 +269,7 @@ private:
     bool openShotGridMenu(QPoint viewportPoint, QPoint globalPoint);
     bool dropOnShotGrid(const QList<QUrl>& urls, QDropEvent* event);
     void hookShotGrids();
+    bool pressCallSheet(QMouseEvent* event);
 
     // The backdrop with its grid as last painted, for its colours, grid, size
     // and pixel ratio: fixed to the view, so each frame copies it in.

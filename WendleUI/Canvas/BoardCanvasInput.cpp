@@ -115,7 +115,7 @@ void BoardCanvas::mousePressEvent(QMouseEvent* event) {
     scene_->writing().pressElsewhere(mapToScene(event->position().toPoint()));
     // Handles reach past the edges of their card or line.
     if (!model_.isAway(board()) && (pressCardHandle(event) || pressLineHandle(event))) return;
-    if (pressCard(event, thing) || pressTile(event) || pressHeroBox(event) || pressShotGrid(event) ||
+    if (pressCard(event, thing) || pressTile(event) || pressHeroBox(event) || pressShotGrid(event) || pressCallSheet(event) ||
         pressSection(event, thing) ||
         pressHeroCard(event))
         return;

@@ -15,6 +15,7 @@
 #include "WendleUI/HomeView/Covers.h"
 #include "WendleUI/Canvas/FieldEditor.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
+#include "WendleUI/Canvas/CallSheets.h"
 #include "WendleUI/Canvas/HeroVideoBoxes.h"
 #include "WendleUI/Canvas/LineItem.h"
 #include "WendleUI/Canvas/NoteEditing.h"
@@ -97,6 +98,7 @@ BoardScene::BoardScene(WendleModel& model, QObject* parent)
     writing_ = std::make_unique<SectionWriting>(model_, *this);
     heroBoxes_ = std::make_unique<HeroVideoBoxes>(model_, *this);
     shotGrids_ = std::make_unique<ShotGrids>(model_, *this);
+    callSheets_ = std::make_unique<CallSheets>(model_, *this);
     // A copy that came in, or a new sharpness, redraws the pictures.
     connect(covers_, &Covers::landed, this, &BoardScene::redrawPictures);
     connect(&model_.viewport().pictures(), &PictureSharpness::changed, this, &BoardScene::redrawPictures);
@@ -148,6 +150,7 @@ void BoardScene::follow() {
     writing_->follow();
     heroBoxes_->follow();
     shotGrids_->follow();
+    callSheets_->follow();
     followTiles(board, picked);
     followCards(board, picked);
     followLines(board, picked);

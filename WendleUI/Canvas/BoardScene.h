@@ -27,6 +27,7 @@ class Covers;
 class DragState;
 class FieldEditor;
 class HeroHintItem;
+class CallSheets;
 class HeroVideoBoxes;
 class LineItem;
 class NoteEditing;
@@ -85,6 +86,7 @@ public:
     SectionWriting& writing() const { return *writing_; }
     // The hero-video boxes of the hero and cover sections.
     HeroVideoBoxes& heroBoxes() const { return *heroBoxes_; }
+    CallSheets& callSheets() const { return *callSheets_; }
     // Whether a colour can be picked from the screen: picked swatches offer it.
     void setCanSample(bool can);
     // The pill's buttons for a card (none set: no pill).
@@ -219,6 +221,7 @@ private:
     std::unique_ptr<SectionWriting> writing_;
     std::unique_ptr<HeroVideoBoxes> heroBoxes_;
     std::unique_ptr<ShotGrids> shotGrids_;
+    std::unique_ptr<CallSheets> callSheets_;
     std::optional<VideoStills> printing_;
     std::shared_ptr<const Board> sheet_;
     CardFaces::PictureSource printedPictures_;

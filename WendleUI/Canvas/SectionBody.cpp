@@ -104,6 +104,7 @@ void paint(QPainter& p, const BoardSection& section, QSizeF content, const Canva
     if (isBoxes(section.kind) || SectionPlaces::isTextPanel(section.kind) || section.kind == SectionKind::budget ||
         content.isEmpty())
         return;
+    if (section.kind == SectionKind::logistics) return;  // the call sheet is an item of its own
     p.save();
     p.setClipRect(QRectF(QPointF(0, 0), content));
     if (isMosaic(section.kind)) {

@@ -11,6 +11,7 @@
 #include "VeskarUI/Backups/BackupProgressView.h"
 #include "VeskarUI/Backups/BackupResultAlert.h"
 #include "BoardShots.h"
+#include "CallSheetShots.h"
 #include "HeroVideoShots.h"
 #include "ShotGridShots.h"
 #include "PaperShots.h"
@@ -1012,6 +1013,7 @@ int main(int argc, char** argv) {
     boardScreenStates("", folder, save);
     heroVideoStates("", save);
     shotGridStates("", save);
+    callSheetStates("", save);
     paperStates("", save);
     trashAndColourStates("", save);
     documentViewerStates("", save);
@@ -1053,6 +1055,7 @@ int main(int argc, char** argv) {
     boardScreenStates("-dark", folder, save);
     heroVideoStates("-dark", save);
     shotGridStates("-dark", save);
+    callSheetStates("-dark", save);
     trashAndColourStates("-dark", save);
     documentViewerStates("-dark", save);
     budgetStates("-dark", save);

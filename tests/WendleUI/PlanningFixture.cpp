@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -89,6 +90,16 @@ bool PlanningTest::waitFor(const std::function<bool()>& done) {
         QTest::qWait(5);
     }
     return true;
+}
+
+void PlanningTest::clickInScene(QGraphicsView& view, QPointF scenePoint) {
+    const QPoint at = view.mapFromScene(scenePoint);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &event);
+    }
+    settle();
 }
 
 void PlanningTest::settle() {

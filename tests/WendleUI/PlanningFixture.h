@@ -4,6 +4,7 @@
 #include "WendleUI/Host/PlanningHost.h"
 #include "Support/ScriptedFrames.h"
 
+#include <QGraphicsView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
@@ -53,6 +54,8 @@ protected:
     static void settle();
     // Shows a widget at a size, offscreen, and waits until it is exposed.
     static void showAt(QWidget& widget, QSize size);
+    // A left click on a view at a point of its scene, then settles.
+    static void clickInScene(QGraphicsView& view, QPointF scenePoint);
 
     QTemporaryDir dir;
     std::shared_ptr<Calls> calls = std::make_shared<Calls>();

@@ -54,15 +54,7 @@ protected:
         const QRectF r = target.sceneFrame();
         clickAt(QPointF(r.left() + 40, r.top() + 50));
     }
-    void clickAt(QPointF scenePoint) {
-        const QPoint at = canvas->mapFromScene(scenePoint);
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-            QMouseEvent event(type, at, canvas->viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-            QApplication::sendEvent(canvas->viewport(), &event);
-        }
-        settle();
-    }
+    void clickAt(QPointF scenePoint) { clickInScene(*canvas, scenePoint); }
     QString text(int section, const QString& key) const {
         for (const BoardSection& s : model->boardHandle(id(1))->sections)
             if (s.id == id(section)) return s.text.count(key) ? s.text.at(key) : QString();

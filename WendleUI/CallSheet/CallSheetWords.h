@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+
+namespace wendle::CallSheetWords {
+
+QString pickHelp();
+// "Delete Talent Row…"
+QString deleteRow(const QString& label);
+QString bringBack();
+QString everyRowDeleted();
+
+}  // namespace wendle::CallSheetWords

@@ -1,0 +1,215 @@
+#include "WendleUI/Canvas/CallSheets.h"
+
+#include "WendleCore/Layout/SectionSize.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/CallSheet/CallSheetItem.h"
+#include "WendleUI/CallSheet/CallSheetWords.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/SectionItem.h"
+#include "WendleUI/Canvas/SectionTextEditor.h"
+
+#include <QGraphicsView>
+#include <QMenu>
+#include <algorithm>
+
+namespace wendle {
+
+namespace {
+
+CallSheetItem* callSheetOf(const QGraphicsItem& item) {
+    for (QGraphicsItem* child : item.childItems())
+        if (auto* sheet = dynamic_cast<CallSheetItem*>(child)) return sheet;
+    return nullptr;
+}
+
+CallSheetLayout::SheetInks sheetInks(bool dark) {
+    const CanvasLook look{dark};
+    return {look.ink(), look.secondary(), look.dimInk(), look.hairline(), look.muted(), CanvasLook::pick()};
+}
+
+SectionTextEditor* sheetEditor(const CallSheetItem& sheet) {
+    for (QGraphicsItem* child : sheet.childItems())
+        if (auto* editor = dynamic_cast<SectionTextEditor*>(child)) return editor;
+    return nullptr;
+}
+
+CallSheetLayout::Facts sheetFacts(const WendleModel& model, const BoardSection& section, const Board& board,
+                                  bool readOnly) {
+    CallSheetLayout::Facts facts;
+    facts.section = section;
+    facts.readOnly = readOnly;
+    facts.showShootDays = model.settings().showShootDays;
+    facts.showTalentSizes = model.settings().showTalentSizes;
+    facts.created = board.created;
+    if (!readOnly) facts.active = model.activeBox();
+    return facts;
+}
+
+}  // namespace
+
+CallSheets::CallSheets(WendleModel& model, BoardScene& scene) : model_(model), scene_(scene) {}
+
+void CallSheets::follow() {
+    const WendleModel::BoardHandle handle = scene_.shownBoard();
+    if (!handle) return;
+    const Board& board = *handle;
+    const bool readOnly = scene_.forClients();  // a board away on another computer keeps its rows, without clicks
+    for (const BoardSection& stored : board.sections) {
+        SectionItem* item = scene_.sectionItem(stored.id);
+        if (!item) continue;
+        CallSheetItem* sheet = callSheetOf(*item);
+        if (stored.kind != SectionKind::logistics) {
+            delete sheet;
+            continue;
+        }
+        if (!sheet) {
+            sheet = new CallSheetItem(item);
+            const QUuid section = stored.id;
+            sheet->setMenu([this, section](const QString& key, QPoint screenPos) {
+                const QList<QGraphicsView*> views = scene_.views();
+                if (QMenu* shown = menu(section, key, views.isEmpty() ? nullptr : views.first())) {
+                    shown->setAttribute(Qt::WA_DeleteOnClose);
+                    shown->popup(screenPos);
+                }
+            });
+        }
+        const QSizeF size = item->frame().size();
+        CallSheetItem::Shown shown;
+        shown.facts = sheetFacts(model_, item->section(), board, readOnly);
+        shown.size = QSizeF(size.width(), std::max(0.0, size.height() - SectionItem::kStrip));
+        shown.darkWindow = scene_.look().dark;
+        shown.light = sheetInks(false);
+        shown.dark = sheetInks(true);
+        sheet->setPos(0, SectionItem::kStrip);
+        sheet->show(std::move(shown));
+        followEditor(*sheet);
+    }
+}
+
+SectionTextEditor* CallSheets::editor(const QUuid& section) const {
+    const CallSheetItem* shown = sheet(section);
+    return shown ? sheetEditor(*shown) : nullptr;
+}
+
+void CallSheets::followEditor(CallSheetItem& sheet) {
+    const CallSheetLayout::PlacedRow* typed = sheet.typedRow();
+    SectionTextEditor* editor = sheetEditor(sheet);
+    if (editor && (!typed || editor->data(0).toString() != typed->row->key)) {
+        delete editor;
+        editor = nullptr;
+    }
+    if (!typed) return;
+    const QRectF words = typed->wordsRect();
+    const QColor ink = sheet.inks().ink;
+    if (editor) {
+        editor->setPos(words.topLeft());
+        return editor->follow(typed->value, ink, words.width());
+    }
+    const QUuid section = sheet.shown().facts.section.id;
+    const QString key = typed->row->key;
+    editor = new SectionTextEditor(
+        typed->value, [this, section, key](const QString& text) { write(section, key, text); },
+        [this, section, key] { done(section, key); }, &sheet);
+    editor->setData(0, key);
+    editor->setFont(CallSheetLayout::valueFont());
+    editor->follow(typed->value, ink, words.width());
+    editor->setPos(words.topLeft());
+    editor->takeKeyboard(std::nullopt);
+}
+
+CallSheetItem* CallSheets::sheet(const QUuid& section) const {
+    const SectionItem* item = scene_.sectionItem(section);
+    return item ? callSheetOf(*item) : nullptr;
+}
+
+CallSheetItem* CallSheets::sheetAt(QPointF scenePoint) const {
+    for (QGraphicsItem* item : scene_.items(scenePoint))
+        if (auto* sheet = dynamic_cast<CallSheetItem*>(item); sheet && sheet->isVisible()) return sheet;
+    return nullptr;
+}
+
+bool CallSheets::press(QPointF scenePoint, bool& toEditor) {
+    toEditor = false;
+    CallSheetItem* sheet = sheetAt(scenePoint);
+    if (!sheet || sheet->shown().facts.readOnly || model_.isAway(scene_.board())) return false;
+    const std::optional<CallSheetItem::Hit> hit = sheet->hitAt(sheet->mapFromScene(scenePoint));
+    if (!hit) return false;
+    const QUuid section = sheet->shown().facts.section.id;
+    const CallSheetLayout::PlacedRow* row = sheet->row(hit->key);
+    if (hit->label) {
+        pick(section, hit->key, false);
+    } else if (SectionTextEditor* typing = row && row->typing ? sheetEditor(*sheet) : nullptr) {
+        // Typing goes on: the caret moves where the press fell on the words.
+        toEditor = typing->contains(typing->mapFromScene(scenePoint));
+        if (!toEditor) typing->takeKeyboard(std::nullopt);
+    } else {
+        pick(section, hit->key, true);
+    }
+    return true;
+}
+
+QMenu* CallSheets::menu(const QUuid& section, const QString& key, QWidget* parent) {
+    CallSheetItem* sheet = this->sheet(section);
+    if (!sheet || sheet->shown().facts.readOnly) return nullptr;
+    const BoardSection& shown = sheet->shown().facts.section;
+    auto* menu = new QMenu(parent);
+    const QUuid board = scene_.board();
+    if (const CallSheetRow* row = callSheetRow(key); row && !key.isEmpty()) {
+        menu->addAction(CallSheetWords::deleteRow(row->label), menu, [this, section, key, board] {
+            pick(section, key, false);
+            model_.deleteRow(key, section, board);
+        });
+    }
+    std::vector<const CallSheetRow*> deleted;
+    for (const CallSheetRow& row : callSheetRows())
+        if (shown.removedRows && std::count(shown.removedRows->begin(), shown.removedRows->end(), row.key)) deleted.push_back(&row);
+    if (!deleted.empty()) {
+        QMenu* back = menu->addMenu(CallSheetWords::bringBack());
+        for (const CallSheetRow* row : deleted)
+            back->addAction(row->label, menu, [this, section, board, key = row->key] { model_.bringBackRow(key, section, board); });
+    }
+    if (menu->isEmpty()) {
+        delete menu;
+        return nullptr;
+    }
+    return menu;
+}
+
+void CallSheets::pick(const QUuid& section, const QString& key, bool typing) {
+    model_.setSelection(std::nullopt);
+    model_.setEditing(std::nullopt);
+    model_.setMarked({});
+    model_.setActiveBox(ActiveBox{section, key, typing});
+    if (!typing) return;
+    // The empty line the editor keeps below the words may not fit yet: the
+    // section makes room for it, as part of the board as it stands.
+    model_.updateQuietly(scene_.board(), [&](Board& board) {
+        for (BoardSection& s : board.sections)
+            if (s.id == section) growToRows(s, board, key);
+    });
+}
+
+void CallSheets::write(const QUuid& section, const QString& key, const QString& text) {
+    model_.update(scene_.board(), [&](Board& board) {
+        const auto found = std::find_if(board.sections.begin(), board.sections.end(),
+                                        [&](const BoardSection& s) { return s.id == section; });
+        if (found == board.sections.end()) return;
+        found->text[key] = text;
+        growToRows(*found, board, key);
+    });
+}
+
+void CallSheets::growToRows(BoardSection& section, const Board& board, const QString& typedKey) const {
+    // The rows never run past the section's edge: a section shorter than them grows to them.
+    CallSheetLayout::Facts facts = sheetFacts(model_, section, board, false);
+    facts.active = ActiveBox{section.id, typedKey, true};
+    const double needed = CallSheetLayout::naturalHeight(facts, sectionWidth(section, board)) + SectionSize::titleStrip;
+    if (sectionHeight(section, &board) < needed) section.height = needed;
+}
+
+void CallSheets::done(const QUuid& section, const QString& key) {
+    const std::optional<ActiveBox>& active = model_.activeBox();
+    if (active && active->section == section && active->key == key) model_.setActiveBox(ActiveBox{section, key, false});
+}
+
+}  // namespace wendle

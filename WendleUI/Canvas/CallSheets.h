@@ -1,0 +1,53 @@
+#pragma once
+#include <QPoint>
+#include <QPointF>
+#include <QString>
+#include <QUuid>
+
+class QMenu;
+class QWidget;
+
+namespace wendle {
+
+struct Board;
+struct BoardSection;
+class BoardScene;
+class CallSheetItem;
+class SectionTextEditor;
+class WendleModel;
+
+// The call sheets of the shown board's logistics sections, kept as children
+// of the sections' items in line with the board, the model's active box, the
+// studio's settings for clients and the read-only switch. A press on a row's
+// label picks it; a press on its value starts typing in it, every change
+// written through to the section's text, the section growing to its rows.
+// The right-click menu deletes a row (asking first when it is written in)
+// and brings deleted rows back.
+class CallSheets final {
+public:
+    CallSheets(WendleModel& model, BoardScene& scene);
+
+    // After the section items are drawn.
+    void follow();
+    CallSheetItem* sheet(const QUuid& section) const;
+    CallSheetItem* sheetAt(QPointF scenePoint) const;
+    // The editor over the row typed in; none while no row of the section is.
+    SectionTextEditor* editor(const QUuid& section) const;
+    // A press on an editable board; false when it hit no row. True with
+    // `toEditor` set when the press goes on to the editor (the caret moves).
+    bool press(QPointF scenePoint, bool& toEditor);
+    // The menu of a row (an empty key: of the empty-state text).
+    QMenu* menu(const QUuid& section, const QString& key, QWidget* parent);
+
+private:
+    void followEditor(CallSheetItem& sheet);
+    void pick(const QUuid& section, const QString& key, bool typing);
+    void write(const QUuid& section, const QString& key, const QString& text);
+    void done(const QUuid& section, const QString& key);
+    void growToRows(BoardSection& section, const Board& board, const QString& typedKey) const;
+
+    WendleModel& model_;
+    BoardScene& scene_;
+};
+
+}  // namespace wendle

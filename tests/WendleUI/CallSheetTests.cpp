@@ -1,0 +1,336 @@
+#include "PlanningFixture.h"
+
+#include "WendleCore/Board/Palette.h"
+#include "WendleCore/Layout/SectionFrames.h"
+#include "WendleUI/CallSheet/CallSheetItem.h"
+#include "WendleUI/Canvas/CallSheets.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/SectionItem.h"
+#include "WendleUI/Canvas/SectionTextEditor.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+const QUuid& sheetSection() {
+    static const QUuid section = id(81);
+    return section;
+}
+
+BoardSection logisticsSection(TextMap text = {}, std::optional<std::vector<QString>> removed = std::nullopt) {
+    BoardSection s(sheetSection(), SectionKind::logistics, QStringLiteral("Logistics"), {}, std::move(text));
+    s.x = 100;
+    s.y = 100;
+    s.width = 760;
+    s.height = 560;
+    s.removedRows = std::move(removed);
+    return s;
+}
+
+QStringList keysOf(const std::vector<CallSheetLayout::PlacedRow>& rows) {
+    QStringList keys;
+    for (const auto& r : rows) keys << r.row->key;
+    return keys;
+}
+
+// A board with a logistics section and a note card, on a canvas in a window.
+class CallSheetTest : public PlanningTest {
+protected:
+    void open(BoardSection section) {
+        Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+        b.sections = {std::move(section)};
+        b.scenes.clear();
+        FreeCard note;
+        note.id = id(90);
+        note.kind = FreeKind::note;
+        note.x = 1000;
+        note.y = 100;
+        b.free = {note};
+        WendleModel& m = makeModel({b});
+        m.setScreen(WendleModel::Screen::board(b.id));
+        canvas = std::make_unique<BoardCanvas>(m);
+        showAt(*canvas, {1400, 900});
+        canvas->showBoard(b.id);
+        canvas->activateWindow();
+        canvas->setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(canvas.get()));
+        settle();
+        model->setZoom(1);
+        model->setCamera({480, 380});
+        settle();
+    }
+    CallSheetItem* sheet() const { return canvas->boardScene().callSheets().sheet(sheetSection()); }
+    SectionTextEditor* editor() const { return canvas->boardScene().callSheets().editor(sheetSection()); }
+    const CallSheetLayout::PlacedRow& row(const QString& key) const {
+        const CallSheetLayout::PlacedRow* r = sheet()->row(key);
+        EXPECT_NE(r, nullptr) << key.toStdString();
+        return *r;
+    }
+    QPointF onLabel(const QString& key) const { return sheet()->mapToScene(row(key).labelRect().topLeft() + QPointF(30, 20)); }
+    QPointF onValue(const QString& key) const { return sheet()->mapToScene(row(key).valueRect().topLeft() + QPointF(60, 20)); }
+    void clickAt(QPointF scenePoint) { clickInScene(*canvas, scenePoint); }
+    // A right click; the menu it opened, or none.
+    QMenu* rightClickAt(QPointF scenePoint) {
+        const QPoint at = canvas->mapFromScene(scenePoint);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, canvas->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(canvas->viewport(), &event);
+        settle();
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+    static QStringList titles(const QMenu& menu) {
+        QStringList t;
+        for (QAction* a : menu.actions()) t << a->text();
+        return t;
+    }
+    static QAction* action(const QMenu& menu, const QString& text) {
+        for (QAction* a : menu.actions())
+            if (a->text() == text) return a;
+        return nullptr;
+    }
+    static void closeMenu(QMenu* menu) {
+        if (menu) menu->close();
+        settle();
+    }
+    const BoardSection& stored() const { return model->boardHandle(id(1))->sections.front(); }
+    QString text(const QString& key) const { return stored().text.count(key) ? stored().text.at(key) : QString(); }
+
+    std::unique_ptr<BoardCanvas> canvas;
+};
+
+}  // namespace
+
+TEST_F(CallSheetTest, FiveRowsWithHintsAndEveryRowDeletedShowsTheWayBack) {
+    open(logisticsSection());
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(keysOf(sheet()->rows()), (QStringList{"days", "location", "talent", "kit", "tone"}));
+    // The rows fill the section: the last ends at its bottom, none runs past it.
+    EXPECT_DOUBLE_EQ(sheet()->rows().back().rect.bottom(), sheet()->boundingRect().bottom());
+    // The days hint is two lines: its row is taller than the one-line kit row's natural height.
+    const double dayHint = CallSheetLayout::textHeight(callSheetRow("days")->hint, CallSheetLayout::valueFont(), 400);
+    const double oneLine = CallSheetLayout::textHeight(QStringLiteral("Kit"), CallSheetLayout::valueFont(), 400);
+    EXPECT_GT(dayHint, 2 * oneLine);
+
+    // Deleting in any order: the bring-back menu lists the rows in table order.
+    for (const char* key : {"tone", "days", "kit", "location"}) model->removeRow(key, sheetSection(), id(1));
+    settle();
+    EXPECT_EQ(keysOf(sheet()->rows()), QStringList{"talent"});
+    QMenu* menu = rightClickAt(onLabel("talent"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(titles(*menu), (QStringList{"Delete Talent Row\u2026", "Bring back a row"}));
+    closeMenu(menu);
+    model->removeRow("talent", sheetSection(), id(1));
+    settle();
+    EXPECT_TRUE(sheet()->rows().empty());
+    menu = rightClickAt(sheet()->mapToScene(sheet()->boundingRect().center()));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(titles(*menu), QStringList{"Bring back a row"});
+    QMenu* back = menu->actions().front()->menu();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(titles(*back), (QStringList{"Shoot days", "Locations", "Talent", "Kit", "Tone"}));
+    action(*back, QStringLiteral("Kit"))->trigger();
+    closeMenu(menu);
+    EXPECT_EQ(keysOf(sheet()->rows()), QStringList{"kit"});
+}
+
+TEST_F(CallSheetTest, UnknownDeletedKeysChangeNothingAndTheNextRowLosesItsRule) {
+    open(logisticsSection({}, std::vector<QString>{"days", "body"}));
+    EXPECT_EQ(keysOf(sheet()->rows()), (QStringList{"location", "talent", "kit", "tone"}));
+    EXPECT_DOUBLE_EQ(sheet()->rows().front().rect.top(), 0);  // the first shown row: no rule above it
+    QMenu* menu = rightClickAt(onLabel("kit"));
+    ASSERT_NE(menu, nullptr);
+    QMenu* back = action(*menu, QStringLiteral("Bring back a row"))->menu();
+    EXPECT_EQ(titles(*back), QStringList{"Shoot days"});
+    closeMenu(menu);
+}
+
+TEST_F(CallSheetTest, LabelPicksValueTypesAndPickingDropsTheCards) {
+    open(logisticsSection());
+    model->setSelection(id(90));
+    model->setMarked({id(90)});
+    settle();
+    clickAt(onLabel("kit"));
+    EXPECT_EQ(model->activeBox(), (ActiveBox{sheetSection(), "kit", false}));
+    EXPECT_TRUE(row("kit").picked);
+    EXPECT_FALSE(model->selection());
+    EXPECT_FALSE(model->editing());
+    EXPECT_TRUE(model->marked().empty());
+    EXPECT_EQ(editor(), nullptr);
+
+    clickAt(onValue("kit"));
+    EXPECT_EQ(model->activeBox(), (ActiveBox{sheetSection(), "kit", true}));
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClicks(canvas.get(), QStringLiteral("Red scarf"));
+    settle();
+    EXPECT_EQ(text("kit"), QStringLiteral("Red scarf"));
+    SectionTextEditor* typing = editor();
+    clickAt(onValue("kit"));  // typing goes on in the same editor
+    EXPECT_EQ(editor(), typing);
+    EXPECT_EQ(model->activeBox(), (ActiveBox{sheetSection(), "kit", true}));
+    QTest::keyClick(canvas.get(), Qt::Key_End);
+    QTest::keyClicks(canvas.get(), QStringLiteral(", boots"));
+    settle();
+    EXPECT_EQ(text("kit"), QStringLiteral("Red scarf, boots"));
+    clickAt(onLabel("kit"));  // the label closes the editor and keeps the row picked
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(model->activeBox(), (ActiveBox{sheetSection(), "kit", false}));
+    EXPECT_EQ(row("kit").value, QStringLiteral("Red scarf, boots"));
+}
+
+TEST_F(CallSheetTest, DeletingAWrittenRowAsksFirstAndUndoBringsItBack) {
+    open(logisticsSection({{"tone", QStringLiteral("Raw")}}));
+    // An empty row goes at once.
+    QMenu* menu = rightClickAt(onLabel("kit"));
+    ASSERT_NE(menu, nullptr);
+    action(*menu, QStringLiteral("Delete Kit Row\u2026"))->trigger();
+    closeMenu(menu);
+    EXPECT_EQ(keysOf(sheet()->rows()), (QStringList{"days", "location", "talent", "tone"}));
+    EXPECT_FALSE(model->askDeleteRow());
+    // A written one asks first, and is picked meanwhile.
+    menu = rightClickAt(onLabel("tone"));
+    ASSERT_NE(menu, nullptr);
+    action(*menu, QStringLiteral("Delete Tone Row\u2026"))->trigger();
+    closeMenu(menu);
+    EXPECT_EQ(model->askDeleteRow(), (ActiveBox{sheetSection(), "tone", false}));
+    EXPECT_EQ(model->activeBox(), (ActiveBox{sheetSection(), "tone", false}));
+    EXPECT_TRUE(sheet()->row("tone"));
+    model->removeRow("tone", sheetSection(), id(1));  // the question's Delete
+    settle();
+    EXPECT_FALSE(sheet()->row("tone"));
+    EXPECT_FALSE(model->activeBox());
+    model->undo();
+    settle();
+    ASSERT_NE(sheet()->row("tone"), nullptr);
+    EXPECT_EQ(row("tone").value, QStringLiteral("Raw"));
+    model->undo();
+    settle();
+    EXPECT_TRUE(sheet()->row("kit"));
+}
+
+TEST_F(CallSheetTest, DayLinesBecomeCellsWithTheWeekdayWarningOnlyWhileEditable) {
+    open(logisticsSection());
+    CallSheetLayout::Facts facts;
+    facts.section = stored();
+    struct Case {
+        const char* text;
+        std::vector<std::pair<QString, QString>> cells;
+    };
+    const Case cases[] = {
+        {"  Wed 18 Nov \u00B7 call 5:10 am  \n\nThu 19 Nov", {{"Wed 18 Nov", "Call 5:10 am"}, {"Thu 19 Nov", ""}}},
+        {"Fri 20 Nov \u00B7 call 6 am \u00B7 studio 2", {{"Fri 20 Nov", "Call 6 am \u00B7 studio 2"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::pair<QString, QString>> got;
+        for (const auto& cell : CallSheetLayout::dayCells(QString::fromUtf8(c.text), 500, facts))
+            got.emplace_back(cell.title, cell.detail);
+        EXPECT_EQ(got, c.cells);
+    }
+    // Columns at least 130 wide, 20 apart: 500 points hold three side by side.
+    const auto three = CallSheetLayout::dayCells(QStringLiteral("Mon 1 Jun\nTue 2 Jun\nWed 3 Jun\nThu 4 Jun"), 500, facts);
+    ASSERT_EQ(three.size(), 4u);
+    EXPECT_EQ(three[1].rect.top(), three[0].rect.top());
+    EXPECT_GE(three[1].rect.left(), three[0].rect.right() + 20);
+    EXPECT_GT(three[3].rect.top(), three[0].rect.bottom());
+    // A weekday its date does not fall on: the warning shows on the board, never for clients.
+    const Date made = model->boardHandle(id(1))->created;
+    const QDate day = made.toQDateTime().toLocalTime().date().addDays(10);
+    const QString wrong = QLocale(QLocale::English).toString(day.addDays(1), QStringLiteral("ddd")) + QLatin1Char(' ') +
+                          QLocale(QLocale::English).toString(day, QStringLiteral("d MMM"));
+    facts.created = made;
+    EXPECT_TRUE(CallSheetLayout::dayCells(wrong, 500, facts).front().warning);
+    facts.readOnly = true;
+    EXPECT_FALSE(CallSheetLayout::dayCells(wrong, 500, facts).front().warning);
+}
+
+TEST_F(CallSheetTest, ClientsSeeWhatTheStudioAllows) {
+    const QString talent = QStringLiteral("Mia Chen \u00B7 lead \u00B7 size 10");
+    struct Case {
+        const char* name;
+        bool showShootDays, showTalentSizes;
+        TextMap text;
+        QStringList rows;
+        QString talent;
+    };
+    const Case cases[] = {
+        {"days hidden", false, false, {{"days", "Wed 18 Nov"}, {"talent", talent}}, {"talent"}, "Mia Chen \u00B7 lead"},
+        {"days shown", true, false, {{"days", "Wed 18 Nov"}, {"talent", talent}}, {"days", "talent"}, "Mia Chen \u00B7 lead"},
+        {"sizes shown", true, true, {{"talent", talent}}, {"talent"}, talent},
+        {"sizes only", true, false, {{"talent", "Size 10 \u00B7 EU 42"}, {"kit", "Boots"}}, {"kit"}, ""},
+        {"blank row", true, false, {{"tone", " \n \n"}, {"kit", "Boots"}}, {"kit"}, ""},
+        {"nothing left", true, false, {}, {}, ""},
+    };
+    open(logisticsSection());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->updateSettings([&](StudioSettings& s) {
+            s.showShootDays = c.showShootDays;
+            s.showTalentSizes = c.showTalentSizes;
+        });
+        Board shown = *model->boardHandle(id(1));
+        shown.sections.front().text = c.text;
+        BoardScene sheetScene(*model);
+        sheetScene.showSheet(std::make_shared<const Board>(shown));
+        const CallSheetItem* readOnly = sheetScene.callSheets().sheet(sheetSection());
+        ASSERT_NE(readOnly, nullptr);
+        EXPECT_EQ(keysOf(readOnly->rows()), c.rows);
+        if (const auto* r = readOnly->row("talent")) {
+            EXPECT_EQ(r->value, c.talent);
+        }
+        bool toEditor = false;
+        EXPECT_FALSE(sheetScene.callSheets().press(readOnly->mapToScene(readOnly->boundingRect().center()), toEditor));
+        EXPECT_EQ(sheetScene.callSheets().menu(sheetSection(), "kit", nullptr), nullptr);
+    }
+}
+
+TEST(CallSheetLabel, TintFollowsTheSheetFill) {
+    const CanvasLook light{false};
+    // The palette's fills are light; a colour of the user's own can be dark.
+    const QString dark = QStringLiteral("#2B3440"), pale = QStringLiteral("sand");
+    struct Case {
+        const char* name;
+        std::optional<QString> fill;
+        std::optional<QColor> tint;
+    };
+    const Case cases[] = {
+        {"none", Palette::noCard, std::nullopt},
+        {"no fill", std::nullopt, light.muted()},
+        {"dark swatch", dark, QColor(255, 255, 255, 15)},
+        {"light swatch", pale, QColor(0, 0, 0, 10)},
+        {"unknown key", QStringLiteral("mauve-ish"), QColor(0, 0, 0, 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardSection s(id(5), SectionKind::logistics, QStringLiteral("Logistics"));
+        if (c.fill) s.fills = TextMap{{QStringLiteral("sheet"), *c.fill}};
+        EXPECT_EQ(CallSheetLayout::labelTint(s, light.muted()), c.tint);
+    }
+}
+
+TEST_F(CallSheetTest, AShortSectionGrowsWhileALongTalentListIsTyped) {
+    BoardSection section = logisticsSection();
+    section.height = 200;
+    open(section);
+    const double before = canvas->boardScene().sectionItem(sheetSection())->frame().height();
+    clickAt(onValue("talent"));
+    ASSERT_NE(editor(), nullptr);
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClicks(canvas.get(), QStringLiteral("Person %1 \u00B7 extra").arg(i));
+        QTest::keyClick(canvas.get(), Qt::Key_Return);
+    }
+    settle();
+    EXPECT_TRUE(text("talent").startsWith(QStringLiteral("Person 0")));
+    const double after = canvas->boardScene().sectionItem(sheetSection())->frame().height();
+    EXPECT_GT(after, before);
+    for (const auto& r : sheet()->rows()) EXPECT_LE(r.rect.bottom(), sheet()->boundingRect().bottom() + 0.01) << r.row->key.toStdString();
+    // The editor with its empty line below the words stays inside the talent row.
+    const QRectF typed = editor()->mapRectToParent(editor()->boundingRect());
+    EXPECT_LE(typed.bottom(), row("talent").rect.bottom() + 0.01);
+}
