@@ -349,3 +349,33 @@ TEST_F(PlayingVideoTest, PrintingDrawsStillsAndOpensNoPlayer) {
     }
     EXPECT_TRUE(made.isEmpty());
 }
+
+// The scene's printing switch turns every playing video into its still on
+// black, drops its player and makes none; switched off, they play again.
+TEST_F(PlayingVideoTest, ThePrintingSwitchSwapsPlayersForStills) {
+    const HeroVideo hero = heroVideo(longMovie(dir, "printed.mp4", 2), 2);
+    const HeroVideo card = heroVideo(longMovie(dir, "printedcard.mp4", 2), 2);
+    BoardCanvas& canvas = open(videoBoard(hero, card));
+    BoardScene& scene = canvas.boardScene();
+    QImage still(32, 18, QImage::Format_RGB32);
+    still.fill(Qt::red);
+    const qsizetype madeBefore = made.size();
+    scene.setPrinting(VideoStills{{hero.path, still}});
+    PlayingVideoItem* item = heroItem(canvas, hero);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->face(), PlayingVideoItem::Face::printing);
+    EXPECT_FALSE(item->control());
+    ASSERT_TRUE(item->shown().still);
+    EXPECT_EQ(item->shown().still->pixelColor(1, 1), QColor(Qt::red));
+    for (QGraphicsItem* i : scene.items())
+        if (auto* c = dynamic_cast<CardItem*>(i); c && CardVideo::of(*c)) {
+            EXPECT_EQ(CardVideo::of(*c)->face(), PlayingVideoItem::Face::printing);
+            EXPECT_FALSE(CardVideo::of(*c)->shown().still);  // no still for it: black alone
+        }
+    settle();
+    EXPECT_EQ(made.size(), madeBefore);
+    scene.setPrinting(std::nullopt);
+    item = heroItem(canvas, hero);
+    ASSERT_TRUE(item && item->control());
+    EXPECT_EQ(item->face(), PlayingVideoItem::Face::live);
+}
