@@ -12,6 +12,7 @@
 #include "VeskarUI/Backups/BackupResultAlert.h"
 #include "BoardShots.h"
 #include "HeroVideoShots.h"
+#include "PlayingVideoShots.h"
 #include "PaperShots.h"
 #include "TrashShots.h"
 #include "DocumentShots.h"
@@ -1008,6 +1009,7 @@ int main(int argc, char** argv) {
     noteStates("", save);
     boardScreenStates("", folder, save);
     heroVideoStates("", save);
+    playingVideoStates("", save);
     paperStates("", save);
     trashAndColourStates("", save);
     documentViewerStates("", save);
@@ -1046,6 +1048,7 @@ int main(int argc, char** argv) {
     noteStates("-dark", save);
     boardScreenStates("-dark", folder, save);
     heroVideoStates("-dark", save);
+    playingVideoStates("-dark", save);
     trashAndColourStates("-dark", save);
     documentViewerStates("-dark", save);
     cropAndColourStates("-dark", save);
