@@ -78,11 +78,11 @@ void playingVideoStates(const QString& suffix, const std::function<void(QWidget&
     b.sections[0].width = 760;
     b.sections[0].height = 470;
     b.setHeroVideos({hero});
-    FreeCard played(QUuid::createUuid(), FreeKind::video, 860, 120, 320);
+    FreeCard played(QUuid::createUuid(), FreeKind::video, 1000, 120, 320);
     played.video = card;
-    FreeCard missing(QUuid::createUuid(), FreeKind::video, 860, 330, 320);
+    FreeCard missing(QUuid::createUuid(), FreeKind::video, 1000, 330, 320);
     missing.video = gone;
-    FreeCard damaged(QUuid::createUuid(), FreeKind::video, 860, 540, 320);
+    FreeCard damaged(QUuid::createUuid(), FreeKind::video, 1000, 540, 320);
     damaged.video = shotVideo(broken.fileName(), 6);
     b.free = {played, missing, damaged};
     store->saveBoards({b});
