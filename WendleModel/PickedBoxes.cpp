@@ -1,5 +1,6 @@
 #include "WendleCore/Board/CallSheetRows.h"
 #include "WendleCore/Layout/BoxLayout.h"
+#include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/Videos/VideoControl.h"
 #include "WendleModel/WendleModel.h"
 
@@ -35,14 +36,14 @@ std::optional<std::pair<QUuid, QString>> WendleModel::pickedLogisticsRow(const Q
 bool WendleModel::togglePickedVideo(const QUuid& boardId) {
     onModelThread();
     std::optional<QString> file;
-    if (const auto hero = pickedHeroVideo(boardId)) file = hero->second.file();
+    if (const auto hero = pickedHeroVideo(boardId)) file = videos().videoFile(hero->second);
     if (!file && selection_) {
         const BoardHandle board = boardHandle(boardId);
         if (!board) return false;
         const auto card = std::find_if(board->free.begin(), board->free.end(),
                                        [&](const FreeCard& c) { return c.id == *selection_; });
         if (card == board->free.end() || !card->video) return false;
-        file = card->video->file();
+        file = videos().videoFile(*card->video);
     }
     if (!file) return false;
     const std::shared_ptr<VideoControl> control = VideoControl::find(*file);

@@ -19,14 +19,20 @@
 // 300-line budget against the same board without it, each shown anew: the
 // pan's p95 over the budget (goal at most 1.2 times the board without it) and
 // one keystroke in an amount, the model's update and the scene's difference
-// (goal at most 4 ms). Release build; offscreen.
+// (goal at most 4 ms). Then a stored board with six 1080p video loops in view,
+// panning and at rest, against the same board showing posters only (goals:
+// pan p95 at most 16 ms and at most 1.3 times the poster board, and GUI-thread
+// time per presented video frame at rest at most 1 ms; the ffmpeg program
+// makes the loops). Release build; offscreen.
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
+#include "WendleModel/Videos/VideoControl.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/PanZoom.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/VideoPlayer/PlayingVideoItem.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,6 +43,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <cstdlib>
+#include <ctime>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -247,6 +254,85 @@ std::vector<double> frames(QImage& image, const std::function<void(int)>& move, 
         ms.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     return ms;
+}
+
+// A store in the folder holding this one board.
+std::shared_ptr<Storage> storeHolding(const QTemporaryDir& runDir, const Board& stored) {
+    QDir().mkpath(runDir.path() + QStringLiteral("/store"));
+    auto runStore = std::make_shared<Storage>(runDir.path() + QStringLiteral("/store"), runDir.path());
+    runStore->saveBoards({stored});
+    return runStore;
+}
+
+// Six 1080p loops made by ffmpeg, as six video cards in view.
+Board videoBenchBoard(const QString& folder) {
+    Board b(QUuid::createUuid(), QStringLiteral("Video board"), QString(), LayoutKind::blank, Date::now());
+    b.sections.clear();
+    for (int i = 0; i < 6; ++i) {
+        const QString path = folder + QStringLiteral("/loop%1.mp4").arg(i);
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+                     {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                      QStringLiteral("testsrc2=s=1920x1080:r=30:d=4"), "-c:v", "libx264", "-preset", "ultrafast",
+                      "-pix_fmt", "yuv420p", path});
+        ffmpeg.waitForFinished(-1);
+        HeroVideo video;
+        video.path = path;
+        video.name = QStringLiteral("loop%1.mp4").arg(i);
+        video.duration = 4;
+        video.aspect = 16.0 / 9;
+        FreeCard card(QUuid::createUuid(), FreeKind::video, 100 + (i % 3) * 560, 200 + (i / 3) * 360, 520);
+        card.video = video;
+        b.free.push_back(card);
+    }
+    return b;
+}
+
+struct VideoBenchRun {
+    Stats pan;
+    double guiPerFrame = 0;  // ms of GUI-thread time per presented frame at rest
+};
+
+// The board shown with its videos playing (or, `posters`, with every control
+// refused a file so only posters and notices are drawn): a 60-frame pan, then
+// two seconds at rest measuring the GUI thread's time per frame presented.
+VideoBenchRun videoBoardRun(const Board& stored, bool posters) {
+    PlayingVideoItem::setMaking([posters](const QString& file, double length) {
+        return VideoControl::make(posters ? QString() : file, length);
+    });
+    QTemporaryDir runDir;
+    WendleModel runModel(storeHolding(runDir, stored));
+    runModel.setScreen(WendleModel::Screen::board(stored.id));
+    BoardCanvas runCanvas(runModel);
+    runCanvas.resize(kView);
+    runCanvas.show();
+    runCanvas.showBoard(stored.id);
+    runModel.setZoom(1);
+    runModel.setCamera({900, 520});
+    rest();
+    PaintCount count;
+    runCanvas.viewport()->installEventFilter(&count);
+    int unpainted = 0;
+    const auto move = [&](int i) { runModel.setCamera({900 + (i % 20) * 6.0, 520 + (i % 20) * 3.0}); };
+    shownFrames(count, move, unpainted);
+    VideoBenchRun run;
+    run.pan = stats(shownFrames(count, move, unpainted));
+    // At rest: the GUI thread's own time (its CPU clock) over two seconds of playing, per repaint.
+    rest();
+    const int before = count.paints;
+    timespec start{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    QEventLoop loop;
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    loop.exec();
+    timespec end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    const double busy = double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6;
+    const int painted = count.paints - before;
+    run.guiPerFrame = painted > 0 ? busy / painted : busy;
+    std::printf("  %s: %d repaints at rest in 2 s\n", posters ? "posters" : "videos", painted);
+    PlayingVideoItem::setMaking([](const QString& file, double length) { return VideoControl::make(file, length); });
+    return run;
 }
 
 }  // namespace
@@ -474,7 +560,17 @@ int main(int argc, char** argv) {
                 "a keystroke in an amount (update and scene difference): median %.2f ms, p95 %.2f ms (goal <= 4 ms): %s\n",
                 withBudget.pan.p95, plainBoard.pan.p95, budgetRatio, withBudget.keystroke.median,
                 withBudget.keystroke.p95, budgetMet ? "met" : "NOT MET");
-    const bool everyMet = allMet && editMet && facesMet && gridMet && budgetMet;
+    QTemporaryDir loops;
+    const Board videoBoard = videoBenchBoard(loops.path());
+    const VideoBenchRun posterRun = videoBoardRun(videoBoard, true);
+    const VideoBenchRun videoRun = videoBoardRun(videoBoard, false);
+    const double videoRatio = videoRun.pan.p95 / std::max(posterRun.pan.p95, 0.01);
+    const bool videosMet = videoRun.pan.p95 <= 16 && videoRatio <= 1.3 && videoRun.guiPerFrame <= 1;
+    std::printf("six 1080p loops: pan median %.2f ms, p95 %.2f ms; posters median %.2f ms, p95 %.2f ms; ratio %.2f; "
+                "GUI thread %.3f ms per frame at rest (goal p95 <= 16 ms, <= 1.3x the posters, <= 1 ms a frame): %s\n",
+                videoRun.pan.median, videoRun.pan.p95, posterRun.pan.median, posterRun.pan.p95, videoRatio,
+                videoRun.guiPerFrame, videosMet ? "met" : "NOT MET");
+    const bool everyMet = allMet && editMet && facesMet && gridMet && budgetMet && videosMet;
     std::printf("goal (all of the above): %s\n", everyMet ? "met" : "NOT met");
     return everyMet ? 0 : 1;
 }

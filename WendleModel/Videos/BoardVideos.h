@@ -110,6 +110,10 @@ public:
     void copyVideosIn(const std::optional<std::vector<QUuid>>& boards);
     // Source paths whose copy is claimed or under way (in memory only).
     const std::set<QString>& videosBeingCopied() const { return videosBeingCopied_; }
+    // The file a video on a board plays: its copy when the copy lies in the
+    // store's videos folder, else the user's own file. Decided on the path's
+    // words alone (no disk read): a copy that is gone fails in the player.
+    QString videoFile(const HeroVideo& video) const;
     // Quitting: the copy under way ends at once, leaving nothing half-written,
     // and nothing more is copied.
     void stopCopies();

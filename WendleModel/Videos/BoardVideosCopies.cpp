@@ -1,6 +1,8 @@
 #include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/WendleLog.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <map>
 
@@ -53,6 +55,13 @@ void BoardVideos::landVideoCopy(const VideoCopier::Ended& ended) {
     }
     for (const QUuid& board : usingIt)
         host_.updateQuietly(board, [&](Board& b) { b.setVideoCopy(ended.path, *ended.copy); });
+}
+
+QString BoardVideos::videoFile(const HeroVideo& video) const {
+    if (!video.copy || video.copy->isEmpty() || !host_.storage()) return video.path;
+    const QString folder = QDir::cleanPath(host_.storage()->videosFolder());
+    const QString copy = QDir::cleanPath(*video.copy);
+    return QFileInfo(copy).absolutePath() == folder ? copy : video.path;
 }
 
 }  // namespace wendle

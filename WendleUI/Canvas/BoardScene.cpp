@@ -9,6 +9,7 @@
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/CardFields.h"
 #include "WendleUI/Canvas/CardPill.h"
+#include "WendleUI/Canvas/CardVideo.h"
 #include "WendleUI/Canvas/DragState.h"
 #include "WendleUI/Canvas/PictureGhost.h"
 #include "WendleUI/Canvas/PictureTile.h"
@@ -346,6 +347,7 @@ void BoardScene::followCards(const Board& board, const std::set<QUuid>& picked) 
         }
         item->show(card, indexes[i], context.picked, look_, context);
         item->setHandle(model_.selection() == card.id && !base.readOnly);
+        CardVideo::follow(*item, model_, *this);
         return item;
     });
     placeChildren();

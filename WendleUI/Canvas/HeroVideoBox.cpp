@@ -65,6 +65,37 @@ void HeroVideoBox::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
 
 QRectF HeroVideoBox::boundingRect() const { return QRectF(QPointF(0, 0), shown_.size); }
 
+void HeroVideoBox::host(std::optional<PlayingVideoItem::Shown> video, const PictureSharpness* sharpness) {
+    if (!video) {
+        if (!video_) return;
+        prepareGeometryChange();
+        delete video_;
+        video_ = nullptr;
+        update();
+        return;
+    }
+    if (!video_) {
+        prepareGeometryChange();
+        video_ = new PlayingVideoItem(this, sharpness);
+        video_->setFlag(ItemStacksBehindParent);
+        update();
+    }
+    video_->show(std::move(*video));
+}
+
+QPainterPath HeroVideoBox::shape() const {
+    QPainterPath path;
+    if (!video_) {
+        path.addRect(boundingRect());
+        return path;
+    }
+    // Over a playing video only the badge and the strip are the box's.
+    if (!shown_.readOnly) path.addRect(QRectF(0, 0, 80, 30));
+    const QRectF strip = findFramesRect().united(removeRect());
+    if (!strip.isEmpty()) path.addRect(strip);
+    return path;
+}
+
 void HeroVideoBox::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -77,27 +108,30 @@ void HeroVideoBox::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
 void HeroVideoBox::paintTile(QPainter& p) {
     const QRectF box = boundingRect();
     p.setClipRect(box);
-    p.fillRect(box, shown_.printing ? QColor(Qt::black) : QColor(0x1D, 0x1D, 0x1F));
     const qreal scale = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    if (shown_.poster && !shown_.poster->isNull()) {
-        // Filling the box, cut to it.
-        const QSizeF picture = QSizeF(shown_.poster->size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-        p.drawImage(QRectF(box.center() - QPointF(picture.width() / 2, picture.height() / 2), picture), *shown_.poster);
-    } else if (!shown_.printing) {
-        p.drawPixmap(box.center() - QPointF(14, 14), Look::tinted(QStringLiteral("film"), QColor(255, 255, 255, 110), 28, scale));
-    }
+    // A playing video beneath draws the picture and its length itself.
+    if (!video_) {
+        p.fillRect(box, shown_.printing ? QColor(Qt::black) : QColor(0x1D, 0x1D, 0x1F));
+        if (shown_.poster && !shown_.poster->isNull()) {
+            // Filling the box, cut to it.
+            const QSizeF picture = QSizeF(shown_.poster->size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+            p.drawImage(QRectF(box.center() - QPointF(picture.width() / 2, picture.height() / 2), picture), *shown_.poster);
+        } else if (!shown_.printing) {
+            p.drawPixmap(box.center() - QPointF(14, 14), Look::tinted(QStringLiteral("film"), QColor(255, 255, 255, 110), 28, scale));
+        }
 
-    // The length, bottom right.
-    p.setFont(planningFont(11, QFont::DemiBold));
-    const QString length = HeroBoxWords::length(shown_.video->duration);
-    const QFontMetricsF metrics(p.font());
-    const QRectF lengthRect(box.right() - kHeroBadgeInset - metrics.horizontalAdvance(length) - 12,
-                            box.bottom() - kHeroBadgeInset - 20, metrics.horizontalAdvance(length) + 12, 20);
-    p.setPen(Qt::NoPen);
-    p.setBrush(heroScrim());
-    p.drawRoundedRect(lengthRect, 5, 5);
-    p.setPen(Qt::white);
-    p.drawText(lengthRect, Qt::AlignCenter, length);
+        // The length, bottom right.
+        p.setFont(planningFont(11, QFont::DemiBold));
+        const QString length = HeroBoxWords::length(shown_.video->duration);
+        const QFontMetricsF metrics(p.font());
+        const QRectF lengthRect(box.right() - kHeroBadgeInset - metrics.horizontalAdvance(length) - 12,
+                                box.bottom() - kHeroBadgeInset - 20, metrics.horizontalAdvance(length) + 12, 20);
+        p.setPen(Qt::NoPen);
+        p.setBrush(heroScrim());
+        p.drawRoundedRect(lengthRect, 5, 5);
+        p.setPen(Qt::white);
+        p.drawText(lengthRect, Qt::AlignCenter, length);
+    }
 
     if (!shown_.readOnly) {
         // The number badge, top left.

@@ -2,6 +2,8 @@
 #include "WendleCore/Board/Section.h"
 #include "WendleUI/Canvas/CanvasLook.h"
 
+#include "WendleUI/VideoPlayer/PlayingVideoItem.h"
+
 #include <QGraphicsItem>
 #include <QImage>
 #include <optional>
@@ -41,7 +43,13 @@ public:
     // The strip's "Find frames" button, left of the remove button; empty without one.
     QRectF findFramesRect() const;
 
+    // The video played in the tile in place of its poster; none: the poster.
+    // It lies under the badge and strip, which alone take the pointer then.
+    void host(std::optional<PlayingVideoItem::Shown> video, const PictureSharpness* sharpness);
+    PlayingVideoItem* video() const { return video_; }
+
     QRectF boundingRect() const override;
+    QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
@@ -50,6 +58,7 @@ private:
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
 
     Shown shown_;
+    PlayingVideoItem* video_ = nullptr;
 };
 
 }  // namespace wendle

@@ -1,7 +1,10 @@
 #include "WendleUI/Canvas/HeroVideoBoxes.h"
 
 #include "WendleCore/Layout/BoxLayout.h"
+#include "WendleModel/Videos/BoardVideos.h"
+#include "WendleModel/Viewport.h"
 #include "WendleModel/WendleModel.h"
+#include "WendleUI/Canvas/HeroBoxWords.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/HeroVideoBox.h"
 #include "WendleUI/Canvas/SectionItem.h"
@@ -65,7 +68,14 @@ void HeroVideoBoxes::follow() {
             s.look = scene_.look();
             s.lit = !readOnly && !lit_.isEmpty() && key == lit_;
             shown->setPos(frame.minX(), frame.minY() + SectionItem::kStrip);
+            std::optional<PlayingVideoItem::Shown> playing;
+            if (s.video) {
+                playing = PlayingVideoItem::Shown{model_.videos().videoFile(*s.video), s.video->duration, s.size,
+                                                  HeroBoxWords::length(s.video->duration), scene_.printing(),
+                                                  s.poster, scene_.forClients()};
+            }
             shown->show(std::move(s));
+            shown->host(std::move(playing), &model_.viewport().pictures());
         }
     }
 }
@@ -86,8 +96,10 @@ std::optional<QUuid> HeroVideoBoxes::sectionAt(QPointF scenePoint) const {
 }
 
 HeroVideoBox* HeroVideoBoxes::boxAt(QPointF scenePoint) const {
+    // A playing video and its controls lie inside their box.
     for (QGraphicsItem* item : scene_.items(scenePoint))
-        if (auto* box = dynamic_cast<HeroVideoBox*>(item); box && box->isVisible()) return box;
+        for (QGraphicsItem* up = item; up; up = up->parentItem())
+            if (auto* box = dynamic_cast<HeroVideoBox*>(up); box && box->isVisible()) return box;
     return nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include "CallSheetShots.h"
 #include "HeroVideoShots.h"
 #include "ShotGridShots.h"
+#include "PlayingVideoShots.h"
 #include "PaperShots.h"
 #include "TrashShots.h"
 #include "DocumentShots.h"
@@ -1014,6 +1015,7 @@ int main(int argc, char** argv) {
     heroVideoStates("", save);
     shotGridStates("", save);
     callSheetStates("", save);
+    playingVideoStates("", save);
     paperStates("", save);
     trashAndColourStates("", save);
     documentViewerStates("", save);
@@ -1056,6 +1058,7 @@ int main(int argc, char** argv) {
     heroVideoStates("-dark", save);
     shotGridStates("-dark", save);
     callSheetStates("-dark", save);
+    playingVideoStates("-dark", save);
     trashAndColourStates("-dark", save);
     documentViewerStates("-dark", save);
     budgetStates("-dark", save);

@@ -433,7 +433,8 @@ TEST_F(DeletingTest, SpaceTogglesTheLivePlayerOfThePickedVideo) {
     card.video = HeroVideo{"/v/card.mov", "c", 1, 1, {}};
     b.free = {card};
     start({b});
-    auto hero = VideoControl::make("copy-h.mov", 1);
+    // Its copy lies outside the store's videos folder: the user's own file is what plays.
+    auto hero = VideoControl::make("/v/hero.mov", 1);
 
     EXPECT_FALSE(model->togglePickedVideo(id(1)));  // nothing picked
     model->setSelection(card.id);

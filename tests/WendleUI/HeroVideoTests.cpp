@@ -9,6 +9,7 @@
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/WendleRootView.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/VideoPlayer/PlayingVideoItem.h"
 #include "WendleUI/Video/PlaceTile.h"
 #include "WendleUI/Video/VideoSheet.h"
 
@@ -157,10 +158,9 @@ TEST_F(HeroVideoTest, HeroBoxesShowTheirVideosAndTakeThemOff) {
     ASSERT_TRUE(waitFor([&] { return one->shown().poster && two->shown().poster; }));
     EXPECT_EQ(one->shown().poster->pixelColor(2, 2), QColor(Qt::red));
     EXPECT_EQ(two->shown().poster->pixelColor(2, 2), QColor(Qt::green));
-    // Drawn: the poster fills the tile under its badge and strip.
-    QImage drawn = canvas.viewport()->grab().toImage();
-    const QPoint middle = onBoard(canvas, *one, QPointF(one->shown().size.width() / 2, one->shown().size.height() / 2));
-    EXPECT_EQ(drawn.pixelColor(middle * drawn.devicePixelRatio()), QColor(Qt::red));
+    // Drawn: the tile plays its file, which is no movie, so it says it can't be played.
+    ASSERT_TRUE(one->video());
+    ASSERT_TRUE(waitFor([&] { return one->video()->face() == PlayingVideoItem::Face::unplayable; }));
 
     QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, onBoard(canvas, *one, one->removeRect().center()));
     ASSERT_EQ(model->board(id(3))->heroVideos(), std::vector<HeroVideo>{second});

@@ -1,0 +1,296 @@
+#include "WendleUI/VideoPlayer/PlayingVideoItem.h"
+
+#include "WendleModel/Pictures/PictureSharpness.h"
+#include "WendleModel/Videos/VideoControl.h"
+#include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/VideoPlayer/VideoBarItem.h"
+#include "WendleUI/VideoPlayer/VideoButtonItem.h"
+#include "WendleUI/VideoPlayer/VideoGlyphs.h"
+#include "WendleUI/VideoPlayer/VideoPillItem.h"
+#include "WendleUI/VideoPlayer/VideoPlayerWords.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QPaintDevice>
+#include <cmath>
+#include <utility>
+
+namespace wendle {
+
+namespace {
+
+constexpr double kVideoCorner = 6;
+constexpr int kFrameTickMs = 15;
+
+PlayingVideoItem::Making& videoMaking() {
+    static PlayingVideoItem::Making making = [](const QString& file, double length) {
+        return VideoControl::make(file, length);
+    };
+    return making;
+}
+
+void drawAspectFilled(QPainter& p, const QRectF& box, const QImage& image) {
+    if (image.isNull()) return;
+    const QSizeF size = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+    p.drawImage(QRectF(box.center() - QPointF(size.width() / 2, size.height() / 2), size), image);
+}
+
+}  // namespace
+
+bool PlayingVideoItem::Shown::operator==(const Shown& o) const {
+    const bool sameStill = still.has_value() == o.still.has_value() && (!still || still->cacheKey() == o.still->cacheKey());
+    return file == o.file && length == o.length && size == o.size && label == o.label && printing == o.printing &&
+           sameStill && fixedZoom == o.fixedZoom;
+}
+
+void PlayingVideoItem::setMaking(Making making) { videoMaking() = std::move(making); }
+
+PlayingVideoItem::PlayingVideoItem(QGraphicsItem* parent, const PictureSharpness* sharpness)
+    : QGraphicsObject(parent), sharpness_(sharpness) {
+    // The picture takes no button: presses reach the card or box beneath, wheels and keys the canvas.
+    setAcceptedMouseButtons(Qt::NoButton);
+    setAcceptHoverEvents(true);
+    setFlag(ItemClipsChildrenToShape);
+    play_ = new VideoButtonItem(this, VideoButtonItem::Shape::circle, QSizeF(kPlaySide, kPlaySide));
+    play_->setGlyph([](QPainter& p, QPointF centre) { VideoGlyphs::play(p, centre, 20); });
+    play_->setToolTip(VideoPlayerWords::play());
+    // Played once the press has ended: the button hides as the video plays, and an
+    // item hidden inside its own release leaves the scene's hover in disorder.
+    play_->setAction([this] {
+        QTimer::singleShot(0, this, [this] {
+            if (control_ && !control_->playing()) control_->togglePlay();
+        });
+    });
+    sound_ = new VideoButtonItem(this, VideoButtonItem::Shape::box, QSizeF(26, 22));
+    sound_->setAction([this] {
+        if (control_) control_->setMuted(!control_->muted());
+    });
+    pill_ = new VideoPillItem(this);
+    frames_.setInterval(kFrameTickMs);
+    connect(&frames_, &QTimer::timeout, this, &PlayingVideoItem::tick);
+    retry_.setSingleShot(true);
+    retry_.setInterval(static_cast<int>(kRetrySeconds * 1000));
+    connect(&retry_, &QTimer::timeout, this, [this] {
+        if (face() == Face::missing && isVisible() && scene()) open();
+    });
+    if (sharpness_) connect(sharpness_, &PictureSharpness::changed, this, &PlayingVideoItem::followReach);
+}
+
+PlayingVideoItem::~PlayingVideoItem() {
+    // The bar watches the control's clock: it goes before the control does.
+    delete bar_;
+    bar_ = nullptr;
+}
+
+void PlayingVideoItem::show(Shown shown) {
+    if (shown == shown_ && (control_ || shown_.printing)) return;
+    const bool reopen = shown.file != shown_.file || shown.printing != shown_.printing || (!control_ && !shown.printing);
+    prepareGeometryChange();
+    shown_ = std::move(shown);
+    if (reopen) open();
+    layOut();
+    follow();
+    update();
+}
+
+void PlayingVideoItem::open() {
+    std::optional<std::pair<bool, bool>> wish;  // playing, muted
+    if (control_ && !control_->unplayable()) wish = std::pair{control_->playing(), control_->muted()};
+    delete bar_;
+    bar_ = nullptr;
+    control_.reset();
+    frame_ = QImage();
+    frameKey_ = 0;
+    frameSize_ = QSize();
+    farKnown_ = false;
+    far_ = false;
+    retry_.stop();
+    if (shown_.printing || shown_.file.isEmpty()) {
+        frames_.stop();
+        follow();
+        return;
+    }
+    control_ = videoMaking()(shown_.file, shown_.length);
+    // The same video from another file (its copy landed): the user's wishes carry over.
+    if (wish) {
+        if (!wish->first) control_->togglePlay();
+        if (!wish->second) control_->setMuted(false);
+    }
+    bar_ = new VideoBarItem(this, *control_);
+    bar_->setScrubbing([this](bool on) {
+        scrubbing_ = on;
+        follow();
+    });
+    connect(control_.get(), &VideoControl::changed, this, [this] {
+        follow();
+        update();
+    });
+    control_->start();
+    followReach();
+    layOut();
+    follow();
+}
+
+void PlayingVideoItem::retry() {
+    if (face() == Face::missing) open();
+}
+
+PlayingVideoItem::Face PlayingVideoItem::face() const {
+    if (shown_.printing) return Face::printing;
+    if (control_ && control_->unplayable())
+        return *control_->unplayable() == Unplayable::unreadable ? Face::missing : Face::unplayable;
+    return Face::live;
+}
+
+void PlayingVideoItem::layOut() {
+    const QSizeF size = shown_.size;
+    play_->setPos(size.width() / 2 - kPlaySide / 2, size.height() / 2 - kPlaySide / 2);
+    sound_->setPos(6, size.height() - 6 - sound_->size().height());
+    if (shown_.label) pill_->setText(*shown_.label);
+    pill_->setPos(size.width() - 6 - pill_->size().width(), size.height() - 6 - pill_->size().height());
+    if (bar_) {
+        bar_->setWidth(size.width());
+        bar_->setPos(0, size.height() - VideoBarItem::kHeight);
+    }
+}
+
+void PlayingVideoItem::follow() {
+    const bool live = face() == Face::live && control_;
+    const bool playing = live && control_->playing();
+    play_->setVisible(live && !playing && !scrubbing_);
+    const bool corners = live && playing && !over_ && !scrubbing_;
+    sound_->setVisible(corners);
+    pill_->setVisible(corners && shown_.label.has_value());
+    if (bar_) bar_->setVisible(live && (over_ || scrubbing_ || !playing));
+    if (control_) {
+        const bool muted = control_->muted();
+        sound_->setGlyph([muted](QPainter& p, QPointF centre) { VideoGlyphs::speaker(p, centre, 12, muted); });
+        sound_->setToolTip(muted ? VideoPlayerWords::soundOn() : VideoPlayerWords::soundOff());
+    }
+    const bool frames = live && isVisible() && scene();
+    if (frames && !frames_.isActive()) frames_.start();
+    if (!frames) frames_.stop();
+    if (face() == Face::missing && isVisible() && scene() && !retry_.isActive()) retry_.start();
+}
+
+void PlayingVideoItem::tick() {
+    LoopPlayer* player = control_ ? control_->player() : nullptr;
+    if (!player) return;
+    const QImage& newest = player->frame();
+    if (newest.cacheKey() == frameKey_) return;
+    frame_ = newest;
+    frameKey_ = newest.cacheKey();
+    update();
+}
+
+void PlayingVideoItem::followReach() {
+    if (!control_) return;
+    const std::optional<QRectF> reach = sharpness_ ? sharpness_->reach() : std::nullopt;
+    const bool far = !shown_.fixedZoom && reach && scene() && !sceneBoundingRect().intersects(*reach);
+    const bool known = farKnown_;
+    const bool was = far_;
+    far_ = far;
+    farKnown_ = true;
+    if (!known || far == was) return;
+    if (far) {
+        // Far away: a silent video stops decoding; one with its sound on goes on.
+        if (control_->muted() && control_->player()) control_->player()->pause();
+    } else {
+        control_->start();
+    }
+}
+
+QVariant PlayingVideoItem::itemChange(GraphicsItemChange change, const QVariant& value) {
+    if (change == ItemVisibleHasChanged || change == ItemSceneHasChanged) {
+        // Shown again: a missing file may be back.
+        const bool shownAgain = change == ItemVisibleHasChanged ? value.toBool() : scene() != nullptr;
+        if (shownAgain && face() == Face::missing) open();
+        else follow();
+    }
+    return QGraphicsObject::itemChange(change, value);
+}
+
+void PlayingVideoItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event) {
+    over_ = true;
+    follow();
+    QGraphicsObject::hoverEnterEvent(event);
+}
+
+void PlayingVideoItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event) {
+    over_ = false;
+    follow();
+    QGraphicsObject::hoverLeaveEvent(event);
+}
+
+bool PlayingVideoItem::takesPress(const QList<QGraphicsItem*>& items) {
+    if (items.isEmpty()) return false;
+    QGraphicsItem* top = items.front();
+    return top->isVisible() && (dynamic_cast<VideoButtonItem*>(top) || dynamic_cast<VideoBarItem*>(top));
+}
+
+QRectF PlayingVideoItem::boundingRect() const { return QRectF(QPointF(0, 0), shown_.size); }
+
+void PlayingVideoItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    QPainter& p = *painter;
+    const QRectF box = boundingRect();
+    p.save();
+    p.setClipRect(box, Qt::IntersectClip);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.fillRect(box, Qt::black);
+    switch (face()) {
+    case Face::printing:
+        if (shown_.still) drawAspectFilled(p, box, *shown_.still);
+        break;
+    case Face::missing: paintNotice(p, VideoPlayerWords::missingTitle(), VideoPlayerWords::missingLine()); break;
+    case Face::unplayable: paintNotice(p, VideoPlayerWords::unplayableTitle(), VideoPlayerWords::unplayableLine()); break;
+    case Face::live: {
+        // The player decodes at the size the picture is drawn at.
+        if (LoopPlayer* player = control_ ? control_->player() : nullptr) {
+            const QTransform world = p.worldTransform();
+            const double scale = std::hypot(world.m11(), world.m12()) * (p.device() ? p.device()->devicePixelRatioF() : 1.0);
+            const QSize wanted(static_cast<int>(std::ceil(box.width() * scale)), static_cast<int>(std::ceil(box.height() * scale)));
+            if (wanted != frameSize_ && !wanted.isEmpty()) {
+                frameSize_ = wanted;
+                player->setFrameSize(wanted);
+            }
+        }
+        drawAspectFilled(p, box, frame_.isNull() && shown_.still ? *shown_.still : frame_);
+        break;
+    }
+    }
+    p.restore();
+}
+
+void PlayingVideoItem::paintNotice(QPainter& p, const QString& title, const QString& line) const {
+    const QRectF box = boundingRect();
+    p.fillRect(box, QColor(0, 0, 0, 217));
+    const QRectF inner = box.adjusted(12, 12, -12, -12);
+    const QFont titleFont = planningFont(12, QFont::DemiBold);
+    const QFont lineFont = planningFont(11);
+    const QRectF titleNeeds = QFontMetricsF(titleFont).boundingRect(inner, Qt::AlignHCenter | Qt::TextWordWrap, title);
+    const QRectF lineNeeds = QFontMetricsF(lineFont).boundingRect(inner, Qt::AlignHCenter | Qt::TextWordWrap, line);
+    const double symbol = 22;
+    const double total = symbol + 6 + titleNeeds.height() + 6 + lineNeeds.height();
+    double y = box.center().y() - total / 2;
+    // The film symbol: a frame with its sprocket edges.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(255, 255, 255, 179), 1.6));
+    p.setBrush(Qt::NoBrush);
+    const QRectF film(box.center().x() - symbol / 2, y, symbol, symbol);
+    p.drawRoundedRect(film.adjusted(1, 1, -1, -1), 2, 2);
+    p.drawLine(QPointF(film.left() + 6, film.top() + 1), QPointF(film.left() + 6, film.bottom() - 1));
+    p.drawLine(QPointF(film.right() - 6, film.top() + 1), QPointF(film.right() - 6, film.bottom() - 1));
+    p.restore();
+    y += symbol + 6;
+    p.setPen(Qt::white);
+    p.setFont(titleFont);
+    p.drawText(QRectF(inner.left(), y, inner.width(), titleNeeds.height()), Qt::AlignHCenter | Qt::TextWordWrap, title);
+    y += titleNeeds.height() + 6;
+    p.setPen(QColor(255, 255, 255, 191));
+    p.setFont(lineFont);
+    p.drawText(QRectF(inner.left(), y, inner.width(), lineNeeds.height()), Qt::AlignHCenter | Qt::TextWordWrap, line);
+}
+
+}  // namespace wendle

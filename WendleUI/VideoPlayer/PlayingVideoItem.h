@@ -1,0 +1,103 @@
+#pragma once
+#include <QGraphicsObject>
+#include <QImage>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace wendle {
+
+class PictureSharpness;
+class VideoBarItem;
+class VideoButtonItem;
+class VideoControl;
+class VideoPillItem;
+
+// A video playing on the board in place of its poster: a hero video's tile or
+// a video card's picture. It owns one control for as long as it lives and
+// draws the player's newest picture itself, filling its box and cut to it, so
+// the picture takes no press, wheel or key: they reach the card and the
+// canvas beneath. Its overlays take the clicks that belong to the video: the
+// big play button while paused, the sound button and the label while playing
+// with the pointer away, and the scrub bar while the pointer is over it, it is
+// paused or the bar is dragged. A muted video rests (its player paused, its
+// `playing` kept) while it lies outside the canvas's reach. A file the player
+// cannot open shows the missing-video notice and is tried again every five
+// seconds while shown; one it cannot play says so. Printing, it draws black
+// with the video's still and opens nothing.
+class PlayingVideoItem final : public QGraphicsObject {
+    Q_OBJECT
+public:
+    struct Shown {
+        QString file;  // the file played
+        double length = 0;
+        QSizeF size;
+        std::optional<QString> label;
+        bool printing = false;
+        std::optional<QImage> still;  // the video's still: printed, or shown live until the first picture
+        bool fixedZoom = false;       // a board drawn at a fixed zoom never rests its videos
+        bool operator==(const Shown& o) const;
+    };
+    enum class Face { live, printing, missing, unplayable };
+    // How controls are made; tests give players their own clock.
+    using Making = std::function<std::shared_ptr<VideoControl>(const QString& file, double length)>;
+    static void setMaking(Making making);
+
+    static constexpr double kPlaySide = 54;
+    static constexpr double kRetrySeconds = 5;
+
+    PlayingVideoItem(QGraphicsItem* parent, const PictureSharpness* sharpness);
+    ~PlayingVideoItem() override;
+    void show(Shown shown);
+    const Shown& shown() const { return shown_; }
+    Face face() const;
+    // None while printing.
+    VideoControl* control() const { return control_.get(); }
+    bool over() const { return over_; }
+    bool resting() const { return far_; }
+    // The board was shown again: a file that was missing is tried again.
+    void retry();
+
+    VideoButtonItem* playButton() const { return play_; }
+    VideoButtonItem* soundButton() const { return sound_; }
+    VideoPillItem* pill() const { return pill_; }
+    VideoBarItem* bar() const { return bar_; }
+
+    // Whether the topmost of these items (a view's items at a point) is a
+    // control of a video that takes presses itself.
+    static bool takesPress(const QList<QGraphicsItem*>& items);
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    void open();
+    void follow();
+    void layOut();
+    void tick();
+    void followReach();
+    void paintNotice(QPainter& p, const QString& title, const QString& line) const;
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
+
+    const PictureSharpness* sharpness_;
+    Shown shown_;
+    std::shared_ptr<VideoControl> control_;
+    QImage frame_;
+    qint64 frameKey_ = 0;
+    QSize frameSize_;
+    bool over_ = false;
+    bool scrubbing_ = false;
+    bool far_ = false;
+    bool farKnown_ = false;
+    VideoButtonItem* play_ = nullptr;
+    VideoButtonItem* sound_ = nullptr;
+    VideoPillItem* pill_ = nullptr;
+    VideoBarItem* bar_ = nullptr;
+    QTimer frames_;
+    QTimer retry_;
+};
+
+}  // namespace wendle

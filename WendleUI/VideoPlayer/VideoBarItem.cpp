@@ -1,0 +1,173 @@
+#include "WendleUI/VideoPlayer/VideoBarItem.h"
+
+#include "WendleModel/Videos/VideoControl.h"
+#include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/VideoPlayer/VideoGlyphs.h"
+#include "WendleUI/VideoPlayer/VideoPlayerWords.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+namespace wendle {
+
+namespace {
+constexpr double kBarButton = 22;
+constexpr double kBarGap = 8;
+QFont videoBarFont() { return planningFont(11, QFont::DemiBold); }
+}  // namespace
+
+VideoBarItem::VideoBarItem(QGraphicsItem* parent, VideoControl& control) : QGraphicsObject(parent), control_(control) {
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setAcceptHoverEvents(true);
+    connect(&control_, &VideoControl::clockChanged, this, [this] { update(); });
+    connect(&control_, &VideoControl::changed, this, [this] { update(); });
+    setWatching(true);
+}
+
+VideoBarItem::~VideoBarItem() { setWatching(false); }
+
+void VideoBarItem::setWatching(bool on) {
+    if (on == watching_) return;
+    watching_ = on;
+    control_.watch(on);
+}
+
+QVariant VideoBarItem::itemChange(GraphicsItemChange change, const QVariant& value) {
+    if (change == ItemVisibleHasChanged) setWatching(value.toBool());
+    return QGraphicsObject::itemChange(change, value);
+}
+
+void VideoBarItem::setWidth(double width) {
+    if (width == width_) return;
+    prepareGeometryChange();
+    width_ = width;
+}
+
+QRectF VideoBarItem::boundingRect() const { return QRectF(0, 0, width_, kHeight); }
+
+double VideoBarItem::timeTextWidth() const { return QFontMetricsF(videoBarFont()).horizontalAdvance(QStringLiteral("00:00")); }
+
+QRectF VideoBarItem::playRect() const { return QRectF(kBarGap, (kHeight - kBarButton) / 2, kBarButton, kBarButton); }
+
+QRectF VideoBarItem::soundRect() const {
+    return QRectF(width_ - kBarGap - kBarButton, (kHeight - kBarButton) / 2, kBarButton, kBarButton);
+}
+
+QRectF VideoBarItem::trackRect() const {
+    const double left = playRect().right() + kBarGap + timeTextWidth() + kBarGap;
+    const double right = soundRect().left() - kBarGap - timeTextWidth() - kBarGap;
+    return QRectF(left, (kHeight - kBarButton) / 2, std::max(1.0, right - left), kBarButton);
+}
+
+QString VideoBarItem::helpAt(QPointF at) const {
+    if (playRect().contains(at)) return control_.playing() ? VideoPlayerWords::barPause() : VideoPlayerWords::barPlay();
+    if (soundRect().contains(at)) return control_.muted() ? VideoPlayerWords::soundOn() : VideoPlayerWords::soundOff();
+    if (trackRect().contains(at)) return VideoPlayerWords::track();
+    return {};
+}
+
+void VideoBarItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
+    const QString tip = helpAt(event->pos());
+    if (toolTip() != tip) setToolTip(tip);
+    QGraphicsObject::hoverMoveEvent(event);
+}
+
+void VideoBarItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    QPainter& p = *painter;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(boundingRect(), QColor(0, 0, 0, 140));
+    const QRectF play = playRect();
+    if (control_.playing()) VideoGlyphs::pause(p, play.center(), 11);
+    else VideoGlyphs::play(p, play.center(), 11);
+    VideoGlyphs::speaker(p, soundRect().center(), 12, control_.muted());
+
+    const VideoControl::Clock& clock = control_.clock();
+    const double time = at_ ? *at_ : clock.time;
+    p.setFont(videoBarFont());
+    p.setPen(Qt::white);
+    const double textWidth = timeTextWidth();
+    p.drawText(QRectF(play.right() + kBarGap, 0, textWidth, kHeight), Qt::AlignLeft | Qt::AlignVCenter,
+               VideoControl::minutesSecondsText(time));
+    const QRectF track = trackRect();
+    p.setPen(QColor(255, 255, 255, 191));
+    p.drawText(QRectF(track.right() + kBarGap, 0, textWidth, kHeight), Qt::AlignLeft | Qt::AlignVCenter,
+               VideoControl::minutesSecondsText(clock.length));
+
+    // The track: rail, progress, knob, and the bubble while dragged.
+    const double w = track.width();
+    const double length = std::max(clock.length, 0.01);
+    const double f = std::clamp(time / length, 0.0, 1.0);
+    const double railY = track.center().y() - 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 89));
+    p.drawRoundedRect(QRectF(track.left(), railY, w, 4), 2, 2);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(track.left(), railY, w * f, 4), 2, 2);
+    const double knob = at_ ? 15 : 11;
+    const QPointF knobCentre(track.left() + w * f, track.center().y());
+    p.setBrush(QColor(0, 0, 0, 89));
+    p.drawEllipse(QRectF(knobCentre - QPointF(knob / 2, knob / 2 - 1), QSizeF(knob, knob)));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(knobCentre - QPointF(knob / 2, knob / 2), QSizeF(knob, knob)));
+    if (at_) {
+        const QString text = VideoControl::minutesSecondsText(*at_);
+        const QFontMetricsF metrics(videoBarFont());
+        const QSizeF bubble(metrics.horizontalAdvance(text) + 12, metrics.height() + 4);
+        const QRectF box(knobCentre.x() - bubble.width() / 2, track.center().y() - 26 - bubble.height() / 2, bubble.width(),
+                         bubble.height());
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(box, 5, 5);
+        p.setPen(QColor(0x1D, 0x1D, 0x1F));
+        p.drawText(box, Qt::AlignCenter, text);
+    }
+    p.restore();
+}
+
+void VideoBarItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+    event->accept();
+    trackPressed_ = trackRect().contains(event->pos());
+    if (trackPressed_) dragTo(event->pos().x());
+}
+
+void VideoBarItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
+    event->accept();
+    if (trackPressed_) dragTo(event->pos().x());
+}
+
+void VideoBarItem::dragTo(double x) {
+    if (!at_) {
+        // The drag's first change: the video pauses through its control, so its clock and state agree.
+        wasPlaying_ = control_.playing();
+        if (wasPlaying_) control_.togglePlay();
+        at_ = 0.0;
+        if (told_) told_(true);
+    }
+    const QRectF track = trackRect();
+    const double length = std::max(control_.clock().length, 0.01);
+    const double t = length * std::clamp((x - track.left()) / std::max(track.width(), 1.0), 0.0, 1.0);
+    at_ = control_.clock().length > 0 ? t : 0.0;
+    control_.seek(*at_);
+    update();
+}
+
+void VideoBarItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
+    event->accept();
+    const QPointF at = event->pos();
+    if (trackPressed_) {
+        trackPressed_ = false;
+        at_.reset();
+        if (told_) told_(false);
+        if (wasPlaying_ && !control_.playing()) control_.togglePlay();
+        update();
+        return;
+    }
+    if (playRect().contains(at)) control_.togglePlay();
+    else if (soundRect().contains(at)) control_.setMuted(!control_.muted());
+}
+
+}  // namespace wendle

@@ -1,0 +1,381 @@
+#include "PlanningFixture.h"
+
+#include "Support/LoopMovies.h"
+#include "WendleModel/Viewport.h"
+#include "WendleModel/Videos/BoardVideos.h"
+#include "WendleModel/Videos/VideoControl.h"
+#include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/CardVideo.h"
+#include "WendleUI/Canvas/HeroVideoBox.h"
+#include "WendleUI/Canvas/HeroVideoBoxes.h"
+#include "WendleUI/RootView/WendleRootView.h"
+#include "WendleUI/VideoPlayer/PlayingVideoItem.h"
+#include "WendleUI/VideoPlayer/VideoBarItem.h"
+#include "WendleUI/VideoPlayer/VideoButtonItem.h"
+#include "WendleUI/VideoPlayer/VideoPillItem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+using namespace LoopMovies;
+
+namespace {
+
+// A movie of `seconds` seconds made by ffmpeg, small and at 10 pictures a second.
+QString longMovie(const QTemporaryDir& dir, const QString& name, int seconds) {
+    return ffmpegMovie(dir, name,
+                       QStringList{"-f", "lavfi", "-i",
+                                   QStringLiteral("color=c=green:s=64x36:r=10:d=%1").arg(seconds), "-c:v", "libx264",
+                                   "-pix_fmt", "yuv420p", "-g", "10"});
+}
+
+class PlayingVideoTest : public PlanningTest {
+protected:
+    void SetUp() override {
+        PlanningTest::SetUp();
+        // Every player on the test's own clock and sound seam; each one made is counted.
+        PlayingVideoItem::setMaking([this](const QString& file, double length) {
+            made << file;
+            return VideoControl::make(file, length, handOptions(clock, &sound));
+        });
+    }
+    void TearDown() override {
+        root.reset();
+        PlayingVideoItem::setMaking([](const QString& file, double length) { return VideoControl::make(file, length); });
+        PlanningTest::TearDown();
+    }
+    static HeroVideo heroVideo(const QString& path, double length) {
+        HeroVideo v;
+        v.path = path;
+        v.name = QFileInfo(path).fileName();
+        v.duration = length;
+        v.aspect = 16.0 / 9;
+        return v;
+    }
+    // A board with a hero section holding `hero` and a video card far to the right.
+    static Board videoBoard(const HeroVideo& hero, std::optional<HeroVideo> card = std::nullopt) {
+        Board b = board(1, QStringLiteral("Films"), LayoutKind::blank);
+        b.sections = {BoardSection(id(10), SectionKind::hero, QStringLiteral("Hero video"))};
+        b.setHeroVideos({hero});
+        if (card) {
+            FreeCard c(id(20), FreeKind::video, 40, 700, 320);
+            c.video = card;
+            b.free = {c};
+        }
+        return b;
+    }
+    BoardCanvas& open(const Board& b) {
+        WendleModel& m = makeModel({b});
+        root = std::make_unique<WendleRootView>(m);
+        showAt(*root, {1200, 900});
+        m.setScreen(WendleModel::Screen::board(b.id));
+        settle();
+        // Opening the board copies its videos into the store; each then plays its copy.
+        EXPECT_TRUE(waitFor([&] { return m.videos().videosBeingCopied().empty(); }));
+        settle();
+        auto* view = qobject_cast<BoardView*>(root->shownPage());
+        EXPECT_NE(view, nullptr);
+        return *view->canvas();
+    }
+    PlayingVideoItem* heroItem(BoardCanvas& canvas, const HeroVideo& video) {
+        HeroVideoBox* box = canvas.boardScene().heroBoxes().box("video:" + video.path);
+        return box ? box->video() : nullptr;
+    }
+    QPoint at(BoardCanvas& canvas, const QGraphicsItem& item, QPointF local) const {
+        const QPointF scene = item.mapToScene(local);
+        return canvas.viewportPoint(Point{scene.x(), scene.y()}).toPoint();
+    }
+    void hover(BoardCanvas& canvas, QPoint point) {
+        QTest::mouseMove(canvas.viewport(), point);
+        settle();
+    }
+
+    HandClock clock;
+    SoundLog sound;
+    QStringList made;
+    std::unique_ptr<WendleRootView> root;
+};
+
+}  // namespace
+
+// The overlays follow playing, the pointer and the drag exactly: the sound
+// button and pill while playing with the pointer away, the bar while over or
+// paused, the big play button while paused; the sound button's help follows muted.
+TEST_F(PlayingVideoTest, OverlaysFollowPlayingThePointerAndTheDrag) {
+    const HeroVideo hero = heroVideo(longMovie(dir, "hero.mp4", 20), 20);
+    BoardCanvas& canvas = open(videoBoard(hero));
+    PlayingVideoItem* item = heroItem(canvas, hero);
+    ASSERT_TRUE(item && item->control());
+    EXPECT_EQ(item->face(), PlayingVideoItem::Face::live);
+    EXPECT_EQ(item->pill()->text(), "0:20");
+    const QPoint away = at(canvas, *item, QPointF(-200, -200));
+    const QPoint middle = at(canvas, *item, item->boundingRect().center() + QPointF(0, -40));
+
+    struct Seen {
+        bool play, sound, pill, bar;
+    };
+    const auto seen = [&] {
+        return Seen{item->playButton()->isVisible(), item->soundButton()->isVisible(), item->pill()->isVisible(),
+                    item->bar()->isVisible()};
+    };
+    const auto expectSeen = [&](const char* state, Seen want) {
+        const Seen got = seen();
+        EXPECT_EQ(got.play, want.play) << state;
+        EXPECT_EQ(got.sound, want.sound) << state;
+        EXPECT_EQ(got.pill, want.pill) << state;
+        EXPECT_EQ(got.bar, want.bar) << state;
+    };
+    hover(canvas, away);
+    expectSeen("playing, pointer away", {false, true, true, false});
+    EXPECT_EQ(item->soundButton()->toolTip(), "Turn the sound on");
+    hover(canvas, middle);
+    EXPECT_TRUE(item->over());
+    expectSeen("playing, pointer over", {false, false, false, true});
+
+    // Paused from the bar: the big button, and the bar stays once the pointer leaves.
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, at(canvas, *item->bar(), item->bar()->playRect().center()));
+    EXPECT_FALSE(item->control()->playing());
+    expectSeen("paused, pointer over", {true, false, false, true});
+    hover(canvas, away);
+    expectSeen("paused, pointer away", {true, false, false, true});
+    // The big button plays; with the pointer away the bar goes.
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, at(canvas, *item->playButton(), QPointF(27, 27)));
+    settle();
+    EXPECT_TRUE(item->control()->playing());
+    hover(canvas, middle);
+    hover(canvas, away);
+    EXPECT_FALSE(item->over());
+    expectSeen("playing again, pointer away", {false, true, true, false});
+
+    // Reached by the pointer the corner's sound button gives way to the bar, whose own one gives sound.
+    hover(canvas, middle);
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, at(canvas, *item->bar(), item->bar()->soundRect().center()));
+    EXPECT_FALSE(item->control()->muted());
+    EXPECT_EQ(item->soundButton()->toolTip(), "Turn the sound off");
+    EXPECT_EQ(item->bar()->helpAt(item->bar()->soundRect().center()), "Turn the sound off");
+
+    // While the bar is dragged nothing else shows, even with the pointer away.
+    hover(canvas, middle);
+    const QRectF track = item->bar()->trackRect();
+    QTest::mousePress(canvas.viewport(), Qt::LeftButton, {}, at(canvas, *item->bar(), track.center()));
+    QTest::mouseMove(canvas.viewport(), away);
+    settle();
+    expectSeen("dragging, pointer away", {false, false, false, true});
+    QTest::mouseRelease(canvas.viewport(), Qt::LeftButton, {}, away);
+}
+
+// A press in the middle of a playing 20 s video's track pauses it and seeks
+// to 10 s with the bubble's time, and it plays on release; past the ends the
+// drag gives the length and 0; a paused video stays paused.
+TEST_F(PlayingVideoTest, ScrubbingPausesSeeksAndPlaysAgain) {
+    const HeroVideo hero = heroVideo(longMovie(dir, "scrub.mp4", 20), 20);
+    BoardCanvas& canvas = open(videoBoard(hero));
+    PlayingVideoItem* item = heroItem(canvas, hero);
+    ASSERT_TRUE(item && item->control());
+    VideoBarItem* bar = item->bar();
+    const QRectF track = bar->trackRect();
+    hover(canvas, at(canvas, *item, item->boundingRect().center()));
+    ASSERT_TRUE(bar->isVisible());
+
+    QTest::mousePress(canvas.viewport(), Qt::LeftButton, {}, at(canvas, *bar, track.center()));
+    EXPECT_FALSE(item->control()->playing());
+    ASSERT_TRUE(bar->draggedTo());
+    EXPECT_NEAR(*bar->draggedTo(), 10, 0.2);
+    EXPECT_EQ(VideoControl::minutesSecondsText(*bar->draggedTo()), "0:10");
+    EXPECT_NEAR(item->control()->clock().time, 10, 0.2);
+    QTest::mouseMove(canvas.viewport(), at(canvas, *bar, QPointF(track.right() + 60, track.center().y())));
+    EXPECT_DOUBLE_EQ(*bar->draggedTo(), 20);
+    QTest::mouseMove(canvas.viewport(), at(canvas, *bar, QPointF(track.left() - 60, track.center().y())));
+    EXPECT_DOUBLE_EQ(*bar->draggedTo(), 0);
+    QTest::mouseRelease(canvas.viewport(), Qt::LeftButton, {}, at(canvas, *bar, QPointF(track.left() - 60, track.center().y())));
+    EXPECT_FALSE(bar->draggedTo());
+    EXPECT_TRUE(item->control()->playing());
+
+    item->control()->togglePlay();
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, at(canvas, *bar, track.center()));
+    EXPECT_FALSE(item->control()->playing());
+}
+
+// The board's own input passes through a playing video: a wheel pans, a
+// press-drag on a card's picture moves the card, a pinch zooms, and Space
+// with the video picked pauses and plays it.
+TEST_F(PlayingVideoTest, TheBoardsInputPassesThroughTheVideo) {
+    const HeroVideo hero = heroVideo(longMovie(dir, "pass.mp4", 2), 2);
+    const HeroVideo card = heroVideo(longMovie(dir, "card.mp4", 2), 2);
+    BoardCanvas& canvas = open(videoBoard(hero, card));
+    CardItem* cardItem = nullptr;
+    for (QGraphicsItem* i : canvas.boardScene().items())
+        if (auto* c = dynamic_cast<CardItem*>(i); c && c->card().id == id(20)) cardItem = c;
+    ASSERT_TRUE(cardItem);
+    PlayingVideoItem* onCard = CardVideo::of(*cardItem);
+    ASSERT_TRUE(onCard && onCard->control());
+    EXPECT_EQ(onCard->pill()->text(), "card.mp4 · 0:02");
+
+    const QPoint picture = at(canvas, *onCard, QPointF(60, 40));
+    const Point before = model->camera();
+    QWheelEvent wheel(picture, canvas.viewport()->mapToGlobal(picture), QPoint(0, -40), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas.viewport(), &wheel);
+    EXPECT_NE(model->camera().y, before.y);
+
+    const QPoint grip = at(canvas, *onCard, QPointF(60, 40));
+    QTest::mousePress(canvas.viewport(), Qt::LeftButton, {}, grip);
+    QTest::mouseMove(canvas.viewport(), grip + QPoint(40, 30));
+    QTest::mouseMove(canvas.viewport(), grip + QPoint(80, 60));
+    QTest::mouseRelease(canvas.viewport(), Qt::LeftButton, {}, grip + QPoint(80, 60));
+    settle();
+    EXPECT_EQ(model->selection(), id(20));
+    EXPECT_GT(model->board(id(1))->free.front().x, 40);
+
+    const double zoom = model->zoom();
+    QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, picture,
+                              picture, canvas.viewport()->mapToGlobal(picture), 0.5, QPointF(), 0);
+    QApplication::sendEvent(canvas.viewport(), &pinch);
+    EXPECT_NE(model->zoom(), zoom);
+
+    // Space on the picked card's video.
+    onCard = CardVideo::of(*cardItem);
+    ASSERT_TRUE(onCard && onCard->control());
+    ASSERT_TRUE(onCard->control()->playing());
+    QTest::keyClick(canvas.viewport(), Qt::Key_Space);
+    EXPECT_FALSE(onCard->control()->playing());
+    QTest::keyClick(canvas.viewport(), Qt::Key_Space);
+    EXPECT_TRUE(onCard->control()->playing());
+}
+
+// A muted video taken far from the view rests with `playing` kept and plays
+// when brought back; one with sound, or one the user paused, is not touched.
+TEST_F(PlayingVideoTest, MutedVideosRestWhenFarAway) {
+    const HeroVideo hero = heroVideo(longMovie(dir, "rest.mp4", 2), 2);
+    BoardCanvas& canvas = open(videoBoard(hero));
+    PlayingVideoItem* item = heroItem(canvas, hero);
+    ASSERT_TRUE(item && item->control() && item->control()->player());
+    LoopPlayer& player = *item->control()->player();
+    const Point home = model->camera();
+    const auto goTo = [&](Point camera) {
+        const std::optional<QRectF> was = model->viewport().pictures().reach();
+        model->setCamera(camera);
+        ASSERT_TRUE(waitFor([&] { return model->viewport().pictures().reach() != was; }));
+    };
+    ASSERT_TRUE(waitFor([&] { return model->viewport().pictures().reach().has_value(); }));
+    struct Case {
+        const char* name;
+        bool sound;
+        bool paused;
+        bool restsFar;
+    };
+    for (const Case& c : {Case{"muted", false, false, true}, Case{"with sound", true, false, false},
+                          Case{"paused by the user", false, true, false}}) {
+        SCOPED_TRACE(c.name);
+        item->control()->setMuted(!c.sound);
+        if (c.paused == item->control()->playing()) item->control()->togglePlay();
+        goTo(Point{home.x + 30000, home.y + 30000});
+        EXPECT_TRUE(item->resting());
+        EXPECT_EQ(player.isPlaying(), !c.restsFar && !c.paused);
+        EXPECT_EQ(item->control()->playing(), !c.paused);
+        goTo(home);
+        EXPECT_FALSE(item->resting());
+        EXPECT_EQ(player.isPlaying(), !c.paused);
+    }
+    item->control()->setMuted(true);
+}
+
+// A missing file shows the notice and plays once it is back and the board is
+// shown again; a damaged file says it can't be played; a copy outside the
+// store's videos folder is passed over for the user's own file.
+TEST_F(PlayingVideoTest, MissingAndDamagedFilesSaySo) {
+    const QString gone = dir.filePath("gone.mp4");
+    HeroVideo hero = heroVideo(gone, 2);
+    hero.copy = dir.filePath("elsewhere/gone.mp4");
+    QFile damaged(dir.filePath("damaged.mp4"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("\0\0\0\x18" "ftypmp42", 12) + QByteArray(4000, 'x'));
+    damaged.close();
+    BoardCanvas& canvas = open(videoBoard(hero, heroVideo(damaged.fileName(), 2)));
+    EXPECT_EQ(model->videos().videoFile(hero), gone);
+
+    PlayingVideoItem* item = heroItem(canvas, hero);
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(waitFor([&] { return item->face() == PlayingVideoItem::Face::missing; }));
+    CardItem* cardItem = nullptr;
+    for (QGraphicsItem* i : canvas.boardScene().items())
+        if (auto* c = dynamic_cast<CardItem*>(i); c && c->card().id == id(20)) cardItem = c;
+    ASSERT_TRUE(cardItem && CardVideo::of(*cardItem));
+    ASSERT_TRUE(waitFor([&] { return CardVideo::of(*cardItem)->face() == PlayingVideoItem::Face::unplayable; }));
+    EXPECT_FALSE(item->playButton()->isVisible());
+    EXPECT_FALSE(item->soundButton()->isVisible());
+
+    ASSERT_TRUE(QFile::copy(longMovie(dir, "back.mp4", 2), gone));
+    item->setVisible(false);
+    item->setVisible(true);
+    ASSERT_TRUE(item->control());
+    ASSERT_TRUE(item->control()->player()->waitUntilOpened(20));
+    ASSERT_TRUE(waitFor([&] { return item->control()->player()->isOpen(); }));
+    EXPECT_EQ(item->face(), PlayingVideoItem::Face::live);
+}
+
+// Printing: black with the still, or black alone; no player is ever made.
+TEST_F(PlayingVideoTest, PrintingDrawsStillsAndOpensNoPlayer) {
+    QGraphicsScene scene;
+    auto* holder = new QGraphicsRectItem(0, 0, 160, 90);
+    scene.addItem(holder);
+    QImage still(32, 18, QImage::Format_RGB32);
+    still.fill(Qt::red);
+    for (const bool withStill : {true, false}) {
+        SCOPED_TRACE(withStill ? "with a still" : "without one");
+        auto* item = new PlayingVideoItem(holder, nullptr);
+        PlayingVideoItem::Shown shown;
+        shown.file = dir.filePath("printed.mp4");
+        shown.size = QSizeF(160, 90);
+        shown.printing = true;
+        if (withStill) shown.still = still;
+        item->show(shown);
+        EXPECT_EQ(item->face(), PlayingVideoItem::Face::printing);
+        EXPECT_FALSE(item->control());
+        QImage drawn(160, 90, QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        QPainter p(&drawn);
+        item->paint(&p, nullptr, nullptr);
+        p.end();
+        EXPECT_EQ(drawn.pixelColor(80, 45), withStill ? QColor(Qt::red) : QColor(Qt::black));
+        EXPECT_EQ(drawn.pixelColor(2, 2), withStill ? QColor(Qt::red) : QColor(Qt::black));
+        delete item;
+    }
+    EXPECT_TRUE(made.isEmpty());
+}
+
+// The scene's printing switch turns every playing video into its still on
+// black, drops its player and makes none; switched off, they play again.
+TEST_F(PlayingVideoTest, ThePrintingSwitchSwapsPlayersForStills) {
+    const HeroVideo hero = heroVideo(longMovie(dir, "printed.mp4", 2), 2);
+    const HeroVideo card = heroVideo(longMovie(dir, "printedcard.mp4", 2), 2);
+    BoardCanvas& canvas = open(videoBoard(hero, card));
+    BoardScene& scene = canvas.boardScene();
+    QImage still(32, 18, QImage::Format_RGB32);
+    still.fill(Qt::red);
+    const qsizetype madeBefore = made.size();
+    scene.setPrinting(VideoStills{{hero.path, still}});
+    PlayingVideoItem* item = heroItem(canvas, hero);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->face(), PlayingVideoItem::Face::printing);
+    EXPECT_FALSE(item->control());
+    ASSERT_TRUE(item->shown().still);
+    EXPECT_EQ(item->shown().still->pixelColor(1, 1), QColor(Qt::red));
+    for (QGraphicsItem* i : scene.items())
+        if (auto* c = dynamic_cast<CardItem*>(i); c && CardVideo::of(*c)) {
+            EXPECT_EQ(CardVideo::of(*c)->face(), PlayingVideoItem::Face::printing);
+            EXPECT_FALSE(CardVideo::of(*c)->shown().still);  // no still for it: black alone
+        }
+    settle();
+    EXPECT_EQ(made.size(), madeBefore);
+    scene.setPrinting(std::nullopt);
+    item = heroItem(canvas, hero);
+    ASSERT_TRUE(item && item->control());
+    EXPECT_EQ(item->face(), PlayingVideoItem::Face::live);
+}
