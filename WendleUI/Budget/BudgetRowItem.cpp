@@ -19,7 +19,7 @@ namespace wendle {
 
 namespace {
 constexpr double kCellInset = 6;
-constexpr double kThumb = 26;
+constexpr double kReceiptThumb = 26;
 
 QFont budgetCellFont() { return planningFont(13.5); }
 
@@ -143,7 +143,7 @@ void BudgetRowItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*
         const QRectF cell(x + kCellInset, 0, std::max(0.0, width - 2 * kCellInset), kHeight);
         x += width;
         if (column.kind == BudgetColumn::Kind::receipt) {
-            const QRectF thumb(cell.left(), (kHeight - kThumb) / 2, kThumb, kThumb);
+            const QRectF thumb(cell.left(), (kHeight - kReceiptThumb) / 2, kReceiptThumb, kReceiptThumb);
             if (line_.receipt) {
                 p->setPen(QPen(table_.look.hairline(), 1));
                 p->setBrush(table_.look.well());

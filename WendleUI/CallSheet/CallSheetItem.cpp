@@ -17,7 +17,7 @@ namespace {
 
 using CallSheetLayout::PlacedRow;
 
-std::optional<QString> sheetFill(const BoardSection& section) {
+std::optional<QString> callSheetFill(const BoardSection& section) {
     if (!section.fills) return std::nullopt;
     const auto found = section.fills->find(QStringLiteral("sheet"));
     if (found == section.fills->end()) return std::nullopt;
@@ -84,7 +84,7 @@ std::optional<CallSheetItem::Hit> CallSheetItem::hitAt(QPointF point) const {
 }
 
 const CallSheetLayout::SheetInks& CallSheetItem::inks() const {
-    return CardSurface(sheetFill(shown_.facts.section)).darkContent(shown_.darkWindow) ? shown_.dark : shown_.light;
+    return CardSurface(callSheetFill(shown_.facts.section)).darkContent(shown_.darkWindow) ? shown_.dark : shown_.light;
 }
 
 const PlacedRow* CallSheetItem::typedRow() const {
@@ -100,7 +100,7 @@ void CallSheetItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QW
     const QRectF card = boundingRect();
     p.save();
     p.setClipRect(card);
-    CardSurface(sheetFill(shown_.facts.section)).paint(p, card, shown_.darkWindow);
+    CardSurface(callSheetFill(shown_.facts.section)).paint(p, card, shown_.darkWindow);
     const CallSheetLayout::SheetInks& look = inks();
     if (rows_.empty()) {
         if (!shown_.facts.readOnly) {
