@@ -15,6 +15,7 @@
 #include "PaperShots.h"
 #include "TrashShots.h"
 #include "DocumentShots.h"
+#include "ViewerShots.h"
 #include "CropShots.h"
 #include "StripShots.h"
 #include "SearchShots.h"
@@ -1011,6 +1012,7 @@ int main(int argc, char** argv) {
     paperStates("", save);
     trashAndColourStates("", save);
     documentViewerStates("", save);
+    pictureViewerStates("", save);
     cropAndColourStates("", save);
     stripAndMenuStates("", save);
     searchStates("", save);
@@ -1048,6 +1050,7 @@ int main(int argc, char** argv) {
     heroVideoStates("-dark", save);
     trashAndColourStates("-dark", save);
     documentViewerStates("-dark", save);
+    pictureViewerStates("-dark", save);
     cropAndColourStates("-dark", save);
     stripAndMenuStates("-dark", save);
     searchStates("-dark", save);
