@@ -2,6 +2,7 @@
 // within the caps, each frame up for its own delay on a clock the test fires
 // by hand, shared by every view that shows the same file at the same size.
 #include "PlanningFixture.h"
+#include "HandLoopClock.h"
 #include "TestGifs.h"
 
 #include "WendleUI/Pictures/AnimatedPicture.h"
@@ -17,35 +18,11 @@ using PlanningFixture::PlanningTest;
 
 namespace {
 
-// A clock that only remembers what was armed; the test fires it.
-struct GifHandClockState {
-    int armedFor = -1;  // -1: nothing armed
-    std::function<void()> fire;
-    int arms = 0;
-};
-class GifHandClock final : public LoopClock {
-public:
-    explicit GifHandClock(std::shared_ptr<GifHandClockState> state) : state_(std::move(state)) {}
-    void arm(int ms, std::function<void()> fire) override {
-        state_->armedFor = ms;
-        state_->fire = std::move(fire);
-        ++state_->arms;
-    }
-    void disarm() override {
-        state_->armedFor = -1;
-        state_->fire = nullptr;
-    }
-    bool armed() const override { return state_->armedFor >= 0; }
-
-private:
-    std::shared_ptr<GifHandClockState> state_;
-};
-
 class AnimatedPictureTest : public PlanningTest {
 protected:
     void SetUp() override {
         PlanningTest::SetUp();
-        GifPlayer::setClockMaker([this] { return std::make_unique<GifHandClock>(clock); });
+        GifPlayer::setClockMaker([this] { return std::make_unique<HandLoopClock>(clock); });
     }
     void TearDown() override { GifPlayer::setClockMaker(nullptr); }
     QString write(const QString& name, const QByteArray& bytes) {
@@ -65,7 +42,7 @@ protected:
         fire();
     }
 
-    std::shared_ptr<GifHandClockState> clock = std::make_shared<GifHandClockState>();
+    std::shared_ptr<HandLoopClockState> clock = std::make_shared<HandLoopClockState>();
     LoopFrames frames;
 };
 

@@ -1,6 +1,7 @@
 // Loops on the board: a section's GIF tile plays through the shared frames on
 // a clock the test fires by hand, and stands still once no view shows it.
 #include "PlanningFixture.h"
+#include "HandLoopClock.h"
 #include "TestGifs.h"
 
 #include "WendleUI/Canvas/BoardCanvas.h"
@@ -14,28 +15,14 @@ using namespace PlanningFixture;
 
 namespace {
 
-struct TileClockState {
-    std::function<void()> fire;
-};
-class TileHandClock final : public LoopClock {
-public:
-    explicit TileHandClock(std::shared_ptr<TileClockState> state) : state_(std::move(state)) {}
-    void arm(int, std::function<void()> fire) override { state_->fire = std::move(fire); }
-    void disarm() override { state_->fire = nullptr; }
-    bool armed() const override { return bool(state_->fire); }
-
-private:
-    std::shared_ptr<TileClockState> state_;
-};
-
 class LoopTileTest : public PlanningTest {
 protected:
     void TearDown() override { GifPlayer::setClockMaker(nullptr); }
 };
 
 TEST_F(LoopTileTest, ALoopTileAdvancesOnTheClockAndStandsStillOutOfReach) {
-    auto clock = std::make_shared<TileClockState>();
-    GifPlayer::setClockMaker([clock] { return std::make_unique<TileHandClock>(clock); });
+    auto clock = std::make_shared<HandLoopClockState>();
+    GifPlayer::setClockMaker([clock] { return std::make_unique<HandLoopClock>(clock); });
     Storage store(dir.path() + QStringLiteral("/store"), dir.path());
     const QString gif = store.saveMedia(TestGifs::flat({32, 18}, 3, {6}), QStringLiteral("gif"));
     Board b = board(1, QStringLiteral("Loops"), LayoutKind::blank);
