@@ -5,6 +5,9 @@
 
 #include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleModel/Shots/BoardShots.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/RootView/WendleRootView.h"
 #include "WendleUI/ViewerView/ViewerChevron.h"
 #include "WendleUI/ViewerView/ViewerPicture.h"
@@ -46,6 +49,12 @@ protected:
         b.sections = {BoardSection(id(51), SectionKind::references, QStringLiteral("References"), {item(61), item(62)}),
                       BoardSection(id(52), SectionKind::moodboard, QStringLiteral("Moodboard"),
                                    {item(63, 65.9), item(64, 3725), item(65, 0), item(66)})};
+        for (std::size_t i = 0; i < b.sections.size(); ++i) {
+            b.sections[i].x = 100;
+            b.sections[i].y = 100 + 500.0 * double(i);
+            b.sections[i].width = 600;
+            b.sections[i].height = 400;
+        }
         std::vector<FreeCard> cards;
         for (int n = 67; n <= 72; ++n)
             cards.emplace_back(id(n + 100), FreeKind::image, 100.0 * n, 2000, std::nullopt, QString(), QString(),
@@ -234,6 +243,21 @@ TEST_F(PictureViewerTest, ClosesByEscapeTheBackdropTheCloseButtonAndThePictureLe
     open(63);
     model->pictures().removePicture(id(63), id(1));
     EXPECT_TRUE(closed());
+}
+
+TEST_F(PictureViewerTest, ADoubleClickOnATileOpensTheViewerOnItsPicture) {
+    auto* canvas = root->findChild<BoardCanvas*>();
+    ASSERT_TRUE(canvas);
+    model->setZoom(1);
+    PictureTile* tile = canvas->boardScene().pictureTile(id(62));
+    ASSERT_TRUE(tile);
+    model->setCamera(Point{tile->sceneBoundingRect().center().x(), tile->sceneBoundingRect().center().y()});
+    settle();
+    QTest::mouseDClick(canvas->viewport(), Qt::LeftButton, {},
+                       canvas->mapFromScene(tile->sceneBoundingRect().center()));
+    ASSERT_TRUE(waitFor([&] { return viewer->isVisible(); }));
+    EXPECT_EQ(onShow(), id(62));
+    EXPECT_EQ(viewer->positionLabel()->text(), "2 of 12 · References");
 }
 
 TEST_F(PictureViewerTest, AGoneRequestShowsTheBackdropAloneUntilClosed) {
