@@ -1,5 +1,6 @@
 #include "WendleUI/Board/BoardView.h"
 
+#include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleModel/SystemPasteboard.h"
@@ -116,6 +117,9 @@ void BoardView::connectTools() {
         hooks.sampleColour = [this](const QUuid& card, const QUuid& board) { model_.sampleColour(card, board); };
     // A photo from the clipboard; the model says so itself when there is none.
     hooks.pastePhoto = [this](const QUuid& card, const QUuid& board) { model_.pictures().pastePhoto(card, board, *pasteboard_); };
+    hooks.viewPicture = [this](const QUuid& card, const QUuid& board) {
+        if (const auto shown = pictureCard(card, board)) model_.shots().setViewer(Viewer{board, shown->media->id});
+    };
     hooks.cropPicture = [this](const QUuid& card, const QUuid& board) {
         if (const auto shown = pictureCard(card, board)) model_.pictures().cropPicture(shown->media->id, board);
     };
@@ -130,6 +134,7 @@ void BoardView::connectTools() {
     // A section's pictures: the crop sheet, and colours taken from one set at the view's middle.
     TileHooks tiles;
     tiles.cropPicture = [this](const QUuid& picture, const QUuid& board) { model_.pictures().cropPicture(picture, board); };
+    tiles.viewPicture = [this](const QUuid& picture, const QUuid& board) { model_.shots().setViewer(Viewer{board, picture}); };
     tiles.takeColours = [this](const QUuid& picture, const QUuid& board) {
         const WendleModel::BoardHandle shown = model_.boardHandle(board);
         if (!shown) return;

@@ -19,6 +19,7 @@
 #include "WendleUI/Canvas/CallSheets.h"
 #include "WendleUI/Canvas/HeroVideoBoxes.h"
 #include "WendleUI/Canvas/LineItem.h"
+#include "WendleUI/Canvas/LoopTiles.h"
 #include "WendleUI/Canvas/NoteEditing.h"
 #include "WendleUI/Canvas/PanZoom.h"
 #include "WendleUI/Canvas/SectionItem.h"
@@ -103,6 +104,21 @@ BoardScene::BoardScene(WendleModel& model, QObject* parent)
     // A copy that came in, or a new sharpness, redraws the pictures.
     connect(covers_, &Covers::landed, this, &BoardScene::redrawPictures);
     connect(&model_.viewport().pictures(), &PictureSharpness::changed, this, &BoardScene::redrawPictures);
+    // Loop tiles play while a view shows them.
+    loops_ = new LoopTiles([this](const QString& file) { return model_.storage()->url(file); },
+                           [this](const QUuid& picture) {
+                               const PictureTile* tile = pictureTile(picture);
+                               if (!tile) return false;
+                               const QRectF spot = tile->sceneBoundingRect();
+                               for (const QGraphicsView* view : views())
+                                   if (view->isVisible() && view->mapToScene(view->viewport()->rect()).boundingRect().intersects(spot))
+                                       return true;
+                               return false;
+                           },
+                           [this](const QUuid& picture) {
+                               if (PictureTile* tile = pictureTile(picture)) tile->update();
+                           },
+                           this);
     connect(&model_.videos(), &BoardVideos::postersRead, this, [this] { heroBoxes_->follow(); });
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
         using F = WendleModel::Field;
@@ -194,6 +210,15 @@ CardFaces::PictureSource BoardScene::pictures() const {
     const BoardScene* scene = this;
     return [covers, sharpness, scene](const MediaItem& item, const QRectF& spot, double dpr) {
         if (scene->printing_) return scene->printedPicture(item, spot);
+        if (item.isLoop && item.aspect > 0 && !spot.isEmpty()) {
+            // The loop's frames at the size that covers the spot.
+            const QSizeF px = spot.size() * sharpness->zoomFor(spot) * dpr;
+            const bool wider = item.aspect > px.width() / px.height();
+            const QSize cover = wider ? QSizeF(px.height() * item.aspect, px.height()).toSize()
+                                      : QSizeF(px.width(), px.width() / item.aspect).toSize();
+            const QImage frame = scene->loops_->frame(item, cover.expandedTo({1, 1}));
+            if (!frame.isNull()) return frame;
+        }
         return covers->image(item, spot.size() * sharpness->zoomFor(spot) * dpr);
     };
 }

@@ -30,6 +30,7 @@ class HeroHintItem;
 class CallSheets;
 class HeroVideoBoxes;
 class LineItem;
+class LoopTiles;
 class NoteEditing;
 class PictureGhost;
 class PictureTile;
@@ -71,6 +72,8 @@ public:
     SectionItem* sectionItem(const QUuid& id) const { return sections_.value(id); }
     // The tile of a section picture, a child of its section's item.
     PictureTile* pictureTile(const QUuid& picture) const { return tiles_.value(picture); }
+    // The loops of the tiles playing.
+    LoopTiles& loopTiles() const { return *loops_; }
     // The drag in progress on this board, and the floating pictures drawn from it.
     DragState& dragState() const { return *drag_; }
     PictureGhost* ghost() const { return ghost_; }
@@ -206,6 +209,7 @@ private:
     QHash<QUuid, PictureTile*> tiles_;
     DragState* drag_;
     Covers* covers_;
+    LoopTiles* loops_;
     PictureGhost* ghost_ = nullptr;
     BoardTitleItem* title_;
     HeroHintItem* hint_;

@@ -7,7 +7,7 @@ namespace wendle {
 // What a card's tools reach outside the canvas, given by the board screen: a
 // photo from the clipboard, the crop-and-turn sheet, a shot from a picture,
 // colours taken from a picture, the colour panel and the screen sampler, the
-// document viewer and a board inside. A tool whose hook is empty is not shown.
+// document viewer, a board inside and the picture viewer. A tool whose hook is empty is not shown.
 struct CardHooks {
     using Act = std::function<void(const QUuid& card, const QUuid& board)>;
     Act pastePhoto;
@@ -18,6 +18,7 @@ struct CardHooks {
     Act sampleColour;
     Act openFile;
     Act openSubBoard;
+    Act viewPicture;
 };
 
 }  // namespace wendle

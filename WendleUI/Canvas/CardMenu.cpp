@@ -22,6 +22,7 @@ QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heig
     if (CardActions::takesPastedPhoto(card.kind) && !card.shot && hooks.pastePhoto)
         hook(CardWords::pastePhoto(), hooks.pastePhoto);
     if (card.kind == FreeKind::image && card.media) {
+        if (hooks.viewPicture) hook(CardWords::viewFullSize(), hooks.viewPicture);
         if (hooks.makeShot) hook(CardWords::makeShot(), hooks.makeShot);
         if (!card.media->isLoop && hooks.cropPicture) hook(CardWords::cropAndTurn(), hooks.cropPicture);
         if (!card.media->isLoop && hooks.takeColours) hook(CardWords::takeColours(), hooks.takeColours);

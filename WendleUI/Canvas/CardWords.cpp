@@ -54,6 +54,7 @@ QString cropAndTurnHelp() { return t("Crop and turn"); }
 QString cardColour() { return t("Card colour"); }
 QString deleteCard() { return t("Delete"); }
 QString deleteHelp() { return t("Delete (Del)"); }
+QString viewFullSize() { return t("View full size"); }
 QString makeShot() { return t("Make shot"); }
 QString takeColours() { return t("Take colours"); }
 QString resizeHelp(bool taller) { return taller ? t("Drag to make it wider or taller") : t("Drag to make it wider"); }

@@ -57,6 +57,7 @@ QString cropAndTurnHelp();
 QString cardColour();
 QString deleteCard();
 QString deleteHelp();
+QString viewFullSize();
 QString makeShot();
 QString takeColours();
 // The resize handle's help: wider, and taller for the kinds whose height is free.

@@ -24,6 +24,7 @@
 #include "WendleUI/Spelling/SpellingWatcher.h"
 #include "WendleUI/ShotGrid/ShotImagePickSheet.h"
 #include "WendleUI/Video/VideoSheet.h"
+#include "WendleUI/ViewerView/ViewerView.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -103,6 +104,8 @@ WendleRootView::WendleRootView(WendleModel& model, PlanningHost host, QWidget* p
     TrashSheet::registerWith(*presenter_);
     DeleteQuestions::registerWith(*presenter_);
     AddShotSheet::registerWith(*presenter_);
+    // The picture viewer lies over the content while the model asks for it.
+    ViewerView::attachTo(model_, this);
     // Words typed anywhere in the planning area and its sheets are checked.
     new SpellingWatcher(this, SpellChecker::shared());
     model_.setColourHooks(desktopColourHooks());

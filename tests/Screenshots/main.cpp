@@ -19,6 +19,7 @@
 #include "TrashShots.h"
 #include "DocumentShots.h"
 #include "AddShotShots.h"
+#include "ViewerShots.h"
 #include "CropShots.h"
 #include "StripShots.h"
 #include "SearchShots.h"
@@ -1020,6 +1021,7 @@ int main(int argc, char** argv) {
     trashAndColourStates("", save);
     documentViewerStates("", save);
     budgetStates("", save);
+    pictureViewerStates("", save);
     cropAndColourStates("", save);
     addShotStates("", save);
     stripAndMenuStates("", save);
@@ -1062,6 +1064,7 @@ int main(int argc, char** argv) {
     trashAndColourStates("-dark", save);
     documentViewerStates("-dark", save);
     budgetStates("-dark", save);
+    pictureViewerStates("-dark", save);
     cropAndColourStates("-dark", save);
     addShotStates("-dark", save);
     stripAndMenuStates("-dark", save);

@@ -1,0 +1,45 @@
+#pragma once
+#include "WendleCore/Board/MediaItem.h"
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QUuid>
+#include <functional>
+#include <memory>
+
+namespace wendle {
+
+class GifPlayer;
+
+// The loops of a board's picture tiles playing: one player a tile, its frames
+// the shared decoder's at the size the tile is drawn at. A tile plays while it
+// is drawn; a frame that comes up while the tile is out of reach (no view
+// shows it, or it left the board) stops its player on that frame until the
+// tile is drawn again.
+class LoopTiles final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kLeastStep = 96;
+    static constexpr int kMostStep = 3072;
+    // The size a tile's frames are decoded at for a tile drawn at `size`.
+    static QSize step(QSize size);
+    // `path`: the stored file of a media name. `inReach`: whether a view shows
+    // the tile of the picture. `redraw`: draws that tile again.
+    LoopTiles(std::function<QString(const QString&)> path, std::function<bool(const QUuid&)> inReach,
+              std::function<void(const QUuid&)> redraw, QObject* parent = nullptr);
+    ~LoopTiles() override;
+    // The frame on show for the loop drawn at `size` device pixels; null while
+    // none is decoded. Drawing a tile sets its player going.
+    QImage frame(const MediaItem& item, QSize size);
+    // The player of a picture's tile; none before it was drawn.
+    GifPlayer* player(const QUuid& picture) const { return players_.value(picture); }
+
+private:
+    std::function<QString(const QString&)> path_;
+    std::function<bool(const QUuid&)> inReach_;
+    std::function<void(const QUuid&)> redraw_;
+    QHash<QUuid, GifPlayer*> players_;
+};
+
+}  // namespace wendle

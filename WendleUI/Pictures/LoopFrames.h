@@ -1,0 +1,71 @@
+#pragma once
+#include "WendleUI/Pictures/LoopFrameSet.h"
+
+#include <QByteArray>
+#include <QCache>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace wendle {
+
+// The frames of the animated pictures on show, decoded on the picture pool
+// once per file and size and shared by every view that plays them. A miss
+// answers none at once and decodes; `landed` says when the set is there. Kept
+// by cost within a limit. A file that gives no frame is not read again until
+// its size or time of change differs. GUI thread only.
+class LoopFrames final : public QObject {
+    Q_OBJECT
+public:
+    // What is decoded at most: beyond a cap the first frame alone, still.
+    static constexpr qint64 kMaxBytes = 32LL * 1024 * 1024;
+    static constexpr int kMaxSide = 4096;
+    static constexpr int kMaxFrames = 600;
+    static constexpr qint64 kMaxPixels = 200'000'000;
+    // How long a frame stays up: its own delay, 100 ms without one, at least 40 ms.
+    static constexpr int kDefaultDelay = 100;
+    static constexpr int kLeastDelay = 40;
+    static constexpr qint64 kCacheLimit = 256LL * 1024 * 1024;
+
+    using Set = std::shared_ptr<const LoopFrameSet>;
+
+    // The one every view shares.
+    static LoopFrames& shared();
+    explicit LoopFrames(QObject* parent = nullptr);
+
+    // The file's frames at `size` device pixels (scaled down to exactly that),
+    // none while they are decoded or when the file gives none.
+    Set frames(const QString& path, QSize size);
+    // The frames of GIF bytes, composed into the picture's screen and scaled
+    // down to `size` (none, or larger than the picture: as they are), within the caps. Empty when none can be read.
+    static LoopFrameSet decode(const QByteArray& bytes, QSize size);
+    // Decodes started since this object was made, for tests.
+    int reads() const { return reads_; }
+    qint64 keptCost() const { return cache_.totalCost(); }
+
+signals:
+    void landed(const QString& path);
+
+private:
+    struct Kept {
+        Set set;
+    };
+    // A file that gave nothing, as it was then.
+    struct Unread {
+        qint64 size = -1;
+        qint64 changed = -1;
+    };
+    static QString keyOf(const QString& path, QSize size);
+    void start(const QString& path, QSize size, const QString& key);
+
+    QCache<QString, Kept> cache_;
+    std::set<QString> decoding_;
+    std::map<QString, Unread> unread_;
+    std::set<QString> checking_;  // unread files whose state is being looked at again
+    int reads_ = 0;
+};
+
+}  // namespace wendle

@@ -1,0 +1,75 @@
+// Loops on the board: a section's GIF tile plays through the shared frames on
+// a clock the test fires by hand, and stands still once no view shows it.
+#include "PlanningFixture.h"
+#include "HandLoopClock.h"
+#include "TestGifs.h"
+
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/LoopTiles.h"
+#include "WendleUI/Canvas/PictureTile.h"
+#include "WendleUI/Pictures/GifPlayer.h"
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+class LoopTileTest : public PlanningTest {
+protected:
+    void TearDown() override { GifPlayer::setClockMaker(nullptr); }
+};
+
+TEST_F(LoopTileTest, ALoopTileAdvancesOnTheClockAndStandsStillOutOfReach) {
+    auto clock = std::make_shared<HandLoopClockState>();
+    GifPlayer::setClockMaker([clock] { return std::make_unique<HandLoopClock>(clock); });
+    Storage store(dir.path() + QStringLiteral("/store"), dir.path());
+    const QString gif = store.saveMedia(TestGifs::flat({32, 18}, 3, {6}), QStringLiteral("gif"));
+    Board b = board(1, QStringLiteral("Loops"), LayoutKind::blank);
+    BoardSection mood(id(52), SectionKind::moodboard, QStringLiteral("Moodboard"),
+                      {MediaItem(id(61), gif, 16.0 / 9.0, std::nullopt, true)});
+    mood.x = 100;
+    mood.y = 100;
+    mood.width = 600;
+    mood.height = 400;
+    b.sections = {mood};
+    b.scenes.clear();
+    WendleModel& m = makeModel({b});
+    m.setScreen(WendleModel::Screen::board(b.id));
+    BoardCanvas canvas(m);
+    showAt(canvas, {1000, 700});
+    canvas.showBoard(b.id);
+    m.setZoom(1);
+    m.setCamera({400, 300});
+    LoopTiles& loops = canvas.boardScene().loopTiles();
+    ASSERT_TRUE(waitFor([&] {
+        canvas.viewport()->repaint();
+        return loops.player(id(61)) && loops.player(id(61))->count() == 3 && clock->fire;
+    }));
+    GifPlayer& player = *loops.player(id(61));
+    EXPECT_EQ(player.index(), 0u);
+    auto fire = clock->fire;
+    fire();
+    EXPECT_EQ(player.index(), 1u);
+    EXPECT_TRUE(player.running());
+
+    // Far from the tile: the next frame comes up and the loop stops there.
+    m.setCamera({20000, 20000});
+    settle();
+    fire = clock->fire;
+    ASSERT_TRUE(fire);
+    fire();
+    EXPECT_EQ(player.index(), 2u);
+    EXPECT_FALSE(player.running());
+    EXPECT_FALSE(clock->fire);
+
+    // Back in view: drawn again, on from that frame.
+    m.setCamera({400, 300});
+    EXPECT_TRUE(waitFor([&] {
+        canvas.viewport()->repaint();
+        return player.running() && clock->fire;
+    }));
+    EXPECT_EQ(player.index(), 2u);
+}
+
+}  // namespace

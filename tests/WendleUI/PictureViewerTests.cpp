@@ -1,0 +1,286 @@
+// The picture viewer over a real model and store, offscreen, laid over the
+// root view: stepping with real keys and clicks in the board's order, its
+// texts, and making a shot, the cover and removing, each one Undo from back.
+#include "PlanningFixture.h"
+
+#include "WendleModel/Pictures/BoardPictures.h"
+#include "WendleModel/Shots/BoardShots.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/PictureTile.h"
+#include "WendleUI/RootView/WendleRootView.h"
+#include "WendleUI/ViewerView/ViewerChevron.h"
+#include "WendleUI/ViewerView/ViewerPicture.h"
+#include "WendleUI/ViewerView/ViewerView.h"
+#include "WendleUI/ViewerView/ViewerWords.h"
+
+#include <QBuffer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <cmath>
+#include <limits>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+// Board 1: "References" holds pictures 61 and 62 (62 the cover), "Moodboard"
+// 63 to 66 (63 to 65 frames of a video, at 65.9 s, 3725 s and 0 s), and six
+// image cards hold 67 to 72 (68 at a time far past any video): twelve in all.
+// Board 2 holds the one picture 81.
+class PictureViewerTest : public PlanningTest {
+protected:
+    void SetUp() override {
+        PlanningTest::SetUp();
+        Storage store(dir.path() + QStringLiteral("/store"), dir.path());
+        QImage picture(90, 60, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "JPG");
+        const auto item = [&](int n, std::optional<double> time = std::nullopt) {
+            return MediaItem(id(n), store.saveMedia(jpeg, QStringLiteral("jpg")), 1.5, time, false);
+        };
+        Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+        b.sections = {BoardSection(id(51), SectionKind::references, QStringLiteral("References"), {item(61), item(62)}),
+                      BoardSection(id(52), SectionKind::moodboard, QStringLiteral("Moodboard"),
+                                   {item(63, 65.9), item(64, 3725), item(65, 0), item(66)})};
+        for (std::size_t i = 0; i < b.sections.size(); ++i) {
+            b.sections[i].x = 100;
+            b.sections[i].y = 100 + 500.0 * double(i);
+            b.sections[i].width = 600;
+            b.sections[i].height = 400;
+        }
+        std::vector<FreeCard> cards;
+        for (int n = 67; n <= 72; ++n)
+            cards.emplace_back(id(n + 100), FreeKind::image, 100.0 * n, 2000, std::nullopt, QString(), QString(),
+                               QString(), std::vector<ListItem>{},
+                               item(n, n == 68 ? std::optional<double>(1e300) : std::nullopt));
+        b.free = std::move(cards);
+        b.cover = id(62);
+        Board one = board(2, QStringLiteral("Stills"), LayoutKind::blank);
+        one.sections = {BoardSection(id(53), SectionKind::references, QStringLiteral("References"), {item(81)})};
+        WendleModel& m = makeModel({b, one});
+        root = std::make_unique<WendleRootView>(m);
+        showAt(*root, {1200, 860});
+        m.setScreen(WendleModel::Screen::board(id(1)));
+        settle();
+        viewer = root->findChild<ViewerView*>();
+        ASSERT_TRUE(viewer);
+    }
+    void open(int picture, int boardN = 1) {
+        model->shots().setViewer(Viewer{id(boardN), id(picture)});
+        ASSERT_TRUE(waitFor([&] { return viewer->isVisible() && viewer->hasFocus(); }));
+    }
+    void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+    std::optional<QUuid> onShow() const {
+        const auto& request = model->shots().viewer();
+        return request ? std::optional<QUuid>(request->item) : std::nullopt;
+    }
+    bool closed() { return waitFor([&] { return !model->shots().viewer() && !viewer->isVisible(); }); }
+    std::vector<QUuid> boardPictures(int n) const {
+        std::vector<QUuid> ids;
+        for (const MediaItem& item : model->boardHandle(id(n))->allMedia()) ids.push_back(item.id);
+        return ids;
+    }
+
+    std::unique_ptr<WendleRootView> root;
+    ViewerView* viewer = nullptr;
+};
+
+TEST_F(PictureViewerTest, StepsInTheBoardsOrderAndAtTheEndsTheChevronIsDimAndTheKeyDoesNothing) {
+    struct Case {
+        int board, picture;
+        QString position;
+        double previous, next;
+        Qt::Key key;
+        int after;  // the picture on show after the key
+    };
+    const std::vector<Case> cases = {
+        {1, 61, "1 of 12 · References", 0.2, 0.85, Qt::Key_Left, 61},
+        {1, 72, "12 of 12 · On the board", 0.85, 0.2, Qt::Key_Right, 72},
+        {1, 63, "3 of 12 · Moodboard", 0.85, 0.85, Qt::Key_Right, 64},
+        {1, 67, "7 of 12 · On the board", 0.85, 0.85, Qt::Key_Left, 66},
+        {2, 81, "1 of 1 · References", 0.2, 0.2, Qt::Key_Right, 81},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position.toStdString());
+        open(c.picture, c.board);
+        EXPECT_EQ(viewer->positionLabel()->text(), c.position);
+        EXPECT_DOUBLE_EQ(viewer->previousButton()->opacity(), c.previous);
+        EXPECT_DOUBLE_EQ(viewer->nextButton()->opacity(), c.next);
+        EXPECT_EQ(viewer->previousButton()->isEnabled(), c.previous > 0.5);
+        EXPECT_EQ(viewer->nextButton()->isEnabled(), c.next > 0.5);
+        key(c.key);
+        EXPECT_EQ(onShow(), id(c.after));
+        EXPECT_TRUE(viewer->isVisible());
+        model->shots().setViewer(std::nullopt);
+        ASSERT_TRUE(closed());
+    }
+    // The chevrons step by a click as well, the text following.
+    open(63);
+    QTest::mouseClick(viewer->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(onShow(), id(64));
+    EXPECT_EQ(viewer->positionLabel()->text(), "4 of 12 · Moodboard");
+    QTest::mouseClick(viewer->previousButton(), Qt::LeftButton);
+    QTest::mouseClick(viewer->previousButton(), Qt::LeftButton);
+    EXPECT_EQ(viewer->positionLabel()->text(), "2 of 12 · References");
+}
+
+TEST_F(PictureViewerTest, AVideoTimeReadsAsMinutesAndSecondsAndNoTimeShowsNoCaption) {
+    const std::vector<std::pair<int, std::optional<QString>>> cases = {
+        {63, QStringLiteral("From the video at 1:05")},
+        {64, QStringLiteral("From the video at 62:05")},
+        {65, QStringLiteral("From the video at 0:00")},
+        {66, std::nullopt},
+        {68, std::nullopt},
+    };
+    open(63);
+    for (const auto& [picture, caption] : cases) {
+        SCOPED_TRACE(picture);
+        model->shots().setViewer(Viewer{id(1), id(picture)});
+        settle();
+        EXPECT_EQ(viewer->timeLabel()->isVisible(), caption.has_value());
+        if (caption) {
+            EXPECT_EQ(viewer->timeLabel()->text(), *caption);
+        }
+        // The buttons keep to the right either way.
+        EXPECT_GT(viewer->removeButton()->geometry().right(), viewer->column()->width() - 40);
+    }
+    // A time that is no number is never stored; said, it has no caption either.
+    EXPECT_FALSE(ViewerWords::fromTheVideoAt(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_FALSE(ViewerWords::fromTheVideoAt(-std::numeric_limits<double>::infinity()));
+}
+
+TEST_F(PictureViewerTest, TheCoverIsSaidAndAnotherPictureIsMadeTheCoverInOneUndoStep) {
+    open(62);
+    EXPECT_EQ(viewer->coverButton()->text(), "The cover");
+    EXPECT_FALSE(viewer->coverButton()->isEnabled());
+    key(Qt::Key_Left);
+    EXPECT_EQ(viewer->coverButton()->text(), "Set as cover");
+    ASSERT_TRUE(viewer->coverButton()->isEnabled());
+    QTest::mouseClick(viewer->coverButton(), Qt::LeftButton);
+    EXPECT_EQ(model->boardHandle(id(1))->cover, id(61));
+    EXPECT_EQ(viewer->coverButton()->text(), "The cover");
+    EXPECT_FALSE(viewer->coverButton()->isEnabled());
+    model->undo();
+    EXPECT_EQ(model->boardHandle(id(1))->cover, id(62));
+    EXPECT_EQ(viewer->coverButton()->text(), "Set as cover");
+}
+
+TEST_F(PictureViewerTest, RemoveShowsTheNextOrTheNewLastOrClosesAndEachIsOneUndoFromBack) {
+    struct Case {
+        int board, picture;
+        std::optional<int> then;  // none: the viewer closes
+    };
+    const std::vector<Case> cases = {{1, 64, 65}, {1, 72, 71}, {2, 81, std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const std::vector<QUuid> before = boardPictures(c.board);
+        open(c.picture, c.board);
+        QTest::mouseClick(viewer->removeButton(), Qt::LeftButton);
+        EXPECT_EQ(boardPictures(c.board).size(), before.size() - 1);
+        if (c.then) {
+            EXPECT_EQ(onShow(), id(*c.then));
+            EXPECT_TRUE(viewer->isVisible());
+            model->shots().setViewer(std::nullopt);
+        }
+        EXPECT_TRUE(closed());
+        model->setScreen(WendleModel::Screen::board(id(c.board)));
+        model->undo();
+        EXPECT_EQ(boardPictures(c.board), before);
+    }
+}
+
+TEST_F(PictureViewerTest, MakeShotSaysSoUntilAnotherPictureIsShown) {
+    open(63);
+    ASSERT_EQ(viewer->makeShotButton()->text(), "Make shot");
+    const std::size_t shotsBefore = model->boardHandle(id(1))->shots().size();
+    QTest::mouseClick(viewer->makeShotButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return viewer->makeShotButton()->text() == "Added to the shot list"; }));
+    EXPECT_FALSE(viewer->makeShotButton()->isEnabled());
+    EXPECT_EQ(model->boardHandle(id(1))->shots().size(), shotsBefore + 1);
+    key(Qt::Key_Right);
+    EXPECT_EQ(viewer->makeShotButton()->text(), "Make shot");
+    key(Qt::Key_Left);
+    EXPECT_EQ(viewer->makeShotButton()->text(), "Make shot");
+    EXPECT_TRUE(viewer->makeShotButton()->isEnabled());
+}
+
+TEST_F(PictureViewerTest, ClosesByEscapeTheBackdropTheCloseButtonAndThePictureLeavingItsBoard) {
+    // The board behind never sees the viewer's keys: its arrows would nudge
+    // the picked card, its Escape let go of it.
+    model->setSelection(id(167));
+    const auto cardX = [&] {
+        for (const FreeCard& card : model->boardHandle(id(1))->free)
+            if (card.id == id(167)) return card.x;
+        return -1.0;
+    };
+    const double x = cardX();
+    open(63);
+    key(Qt::Key_Right);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(cardX(), x);
+    EXPECT_EQ(model->selection(), id(167));
+
+    open(63);
+    // Beside the column's rows: the backdrop.
+    QTest::mouseClick(viewer, Qt::LeftButton, {}, QPoint(viewer->width() / 2, viewer->height() - 4));
+    EXPECT_TRUE(closed());
+
+    open(63);
+    // A click on the picture is the picture's own.
+    QTest::mouseClick(viewer->picture(), Qt::LeftButton, {}, viewer->picture()->pictureRect().center());
+    EXPECT_TRUE(viewer->isVisible());
+    QTest::mouseClick(viewer->closeButton(), Qt::LeftButton);
+    EXPECT_TRUE(closed());
+
+    open(63);
+    model->pictures().removePicture(id(63), id(1));
+    EXPECT_TRUE(closed());
+}
+
+TEST_F(PictureViewerTest, ADoubleClickOnATileOpensTheViewerOnItsPicture) {
+    auto* canvas = root->findChild<BoardCanvas*>();
+    ASSERT_TRUE(canvas);
+    model->setZoom(1);
+    PictureTile* tile = canvas->boardScene().pictureTile(id(62));
+    ASSERT_TRUE(tile);
+    model->setCamera(Point{tile->sceneBoundingRect().center().x(), tile->sceneBoundingRect().center().y()});
+    settle();
+    QTest::mouseDClick(canvas->viewport(), Qt::LeftButton, {},
+                       canvas->mapFromScene(tile->sceneBoundingRect().center()));
+    ASSERT_TRUE(waitFor([&] { return viewer->isVisible(); }));
+    EXPECT_EQ(onShow(), id(62));
+    EXPECT_EQ(viewer->positionLabel()->text(), "2 of 12 · References");
+}
+
+TEST_F(PictureViewerTest, AGoneRequestShowsTheBackdropAloneUntilClosed) {
+    open(99);
+    EXPECT_FALSE(viewer->column()->isVisible());
+    key(Qt::Key_Right);
+    EXPECT_EQ(onShow(), id(99));
+    EXPECT_TRUE(viewer->isVisible());
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(closed());
+}
+
+TEST_F(PictureViewerTest, ThePictureComesFromAScaledCopyInTheDarkScheme) {
+    open(61);
+    EXPECT_TRUE(waitFor([&] {
+        viewer->picture()->repaint();
+        return viewer->picture()->showedPicture();
+    }));
+    const QRect frame = viewer->picture()->pictureRect();
+    EXPECT_NEAR(double(frame.width()) / frame.height(), 1.5, 0.02);
+    const QImage shot = viewer->grab().toImage();
+    const QColor corner = shot.pixelColor(3, 3);
+    EXPECT_LT(corner.lightness(), 40);
+}
+
+}  // namespace
