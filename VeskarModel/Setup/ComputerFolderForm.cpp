@@ -2,7 +2,7 @@
 
 #include "Platform/Volumes.h"
 #include "VeskarCore/Catalog/AppStorage.h"
-#include "VeskarModel/AppModelRecords.h"
+#include "VeskarModel/SetupRecords.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/Setup/ComputerFolderServices.h"
