@@ -256,14 +256,6 @@ std::vector<double> frames(QImage& image, const std::function<void(int)>& move, 
     return ms;
 }
 
-// A store in the folder holding this one board.
-std::shared_ptr<Storage> storeHolding(const QTemporaryDir& runDir, const Board& stored) {
-    QDir().mkpath(runDir.path() + QStringLiteral("/store"));
-    auto runStore = std::make_shared<Storage>(runDir.path() + QStringLiteral("/store"), runDir.path());
-    runStore->saveBoards({stored});
-    return runStore;
-}
-
 // Six 1080p loops made by ffmpeg, as six video cards in view.
 Board videoBenchBoard(const QString& folder) {
     Board b(QUuid::createUuid(), QStringLiteral("Video board"), QString(), LayoutKind::blank, Date::now());
@@ -300,13 +292,9 @@ VideoBenchRun videoBoardRun(const Board& stored, bool posters) {
     PlayingVideoItem::setMaking([posters](const QString& file, double length) {
         return VideoControl::make(posters ? QString() : file, length);
     });
-    QTemporaryDir runDir;
-    WendleModel runModel(storeHolding(runDir, stored));
-    runModel.setScreen(WendleModel::Screen::board(stored.id));
-    BoardCanvas runCanvas(runModel);
-    runCanvas.resize(kView);
-    runCanvas.show();
-    runCanvas.showBoard(stored.id);
+    ShownBoard shown(stored);
+    WendleModel& runModel = shown.model;
+    BoardCanvas& runCanvas = shown.canvas;
     runModel.setZoom(1);
     runModel.setCamera({900, 520});
     rest();
