@@ -56,17 +56,21 @@ Rect moved(const Rect& frame, double dx, double dy, const std::vector<Rect>& oth
     return snapFrame(r, framesNear(others, r, kNear), reach, kGap);
 }
 
+Point edgeSnap(const Rect& frame, const std::vector<Rect>& candidates, double threshold, double gap) {
+    double bw = kNone, bh = kNone;
+    for (const Rect& o : candidates) {
+        consider(bw, o.maxX() - frame.maxX());
+        consider(bw, o.minX() - gap - frame.maxX());
+        consider(bh, o.maxY() - frame.maxY());
+        consider(bh, o.minY() - gap - frame.maxY());
+    }
+    return {within(bw, threshold), within(bh, threshold)};
+}
+
 Rect resized(const Rect& frame, double dw, double dh, const std::vector<Rect>& others, double reach) {
     const Rect r(frame.minX(), frame.minY(), frame.w() + dw, frame.h() + dh);
-    double bw = kNone, bh = kNone;
-    for (const Rect& o : framesNear(others, r, kNear)) {
-        consider(bw, o.maxX() - r.maxX());
-        consider(bw, o.minX() - kGap - r.maxX());
-        consider(bh, o.maxY() - r.maxY());
-        consider(bh, o.minY() - kGap - r.maxY());
-    }
-    return Rect(r.x, r.y, std::max(r.width + within(bw, reach), kMinWidth),
-                std::max(r.height + within(bh, reach), kMinHeight));
+    const Point by = edgeSnap(r, framesNear(others, r, kNear), reach, kGap);
+    return Rect(r.x, r.y, std::max(r.width + by.x, kMinWidth), std::max(r.height + by.y, kMinHeight));
 }
 
 }  // namespace wendle::SectionSnap

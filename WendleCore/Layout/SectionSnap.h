@@ -21,6 +21,10 @@ std::vector<Rect> framesNear(const std::vector<Rect>& others, const Rect& frame,
 // The frame moved by at most `threshold` on each axis so that an edge lines up
 // with a candidate's edge or lies `gap` from it; the first best move wins.
 Rect snapFrame(const Rect& frame, const std::vector<Rect>& candidates, double threshold, double gap);
+// How far the right and bottom edges of `frame` move to meet a candidate's
+// right or bottom edge, or to lie `gap` before its left or top edge; 0 on an
+// axis where no move is within `threshold`. The first best move wins.
+Point edgeSnap(const Rect& frame, const std::vector<Rect>& candidates, double threshold, double gap);
 // The frame dragged by (dx, dy), snapped to the near frames of `others`.
 Rect moved(const Rect& frame, double dx, double dy, const std::vector<Rect>& others, double reach);
 // The frame grown by (dw, dh) from its top-left corner, its right and bottom

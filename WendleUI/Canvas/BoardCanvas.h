@@ -1,6 +1,7 @@
 #pragma once
 #include "WendleCore/Layout/CardSnap.h"
 #include "WendleCore/Layout/Geometry.h"
+#include "WendleUI/Canvas/BoxDrag.h"
 #include "WendleUI/Canvas/CardActions.h"
 #include "WendleUI/Canvas/CardDrag.h"
 #include "WendleUI/Canvas/CardHooks.h"
@@ -270,6 +271,15 @@ private:
     bool dropOnShotGrid(const QList<QUrl>& urls, QDropEvent* event);
     void hookShotGrids();
     bool pressCallSheet(QMouseEvent* event);
+    // The boxes of hero, cover and brief sections picked, moved and sized
+    // (BoardCanvasBoxDrag.cpp): the drag under way and where its press fell (scene points).
+    bool pressBox(QMouseEvent* event);
+    bool dragBox(QMouseEvent* event);
+    void followBox(QPointF viewportPoint, Qt::KeyboardModifiers modifiers);
+    void showBoxLive(bool live);
+    bool releaseBox(QMouseEvent* event);
+    std::optional<BoxDrag> boxDrag_;
+    QPointF boxPressAt_;
 
     // The backdrop with its grid as last painted, for its colours, grid, size
     // and pixel ratio: fixed to the view, so each frame copies it in.

@@ -39,6 +39,8 @@ void BoardCanvas::wheelEvent(QWheelEvent* event) {
         const PanZoom::View view = PanZoom::zoomAbout(model_.camera(), model_.zoom(), scale, offset, extent);
         model_.setCamera(view.camera);
         model_.setZoom(view.zoom);
+        // A box being dragged stays under the pointer at the new zoom.
+        if (boxDrag_) followBox(event->position(), event->modifiers() & ~Qt::KeyboardModifiers(Qt::ControlModifier));
     } else {
         // A mouse wheel turned with Shift pans sideways.
         if ((event->modifiers() & Qt::ShiftModifier) && delta.x() == 0) delta = QPointF(delta.y(), 0);
@@ -118,6 +120,7 @@ void BoardCanvas::mousePressEvent(QMouseEvent* event) {
     scene_->writing().pressElsewhere(mapToScene(event->position().toPoint()));
     // Handles reach past the edges of their card or line.
     if (!model_.isAway(board()) && (pressCardHandle(event) || pressLineHandle(event))) return;
+    if (pressBox(event)) return;
     if (pressCard(event, thing) || pressTile(event) || pressHeroBox(event) || pressShotGrid(event) || pressCallSheet(event) ||
         pressSection(event, thing) ||
         pressHeroCard(event))
@@ -140,7 +143,7 @@ void BoardCanvas::mousePressEvent(QMouseEvent* event) {
 }
 
 void BoardCanvas::mouseMoveEvent(QMouseEvent* event) {
-    if (dragTile(event) || dragSection(event) || dragCard(event) || dragLineEnd(event)) return;
+    if (dragBox(event) || dragTile(event) || dragSection(event) || dragCard(event) || dragLineEnd(event)) return;
     if (panStart_) {
         const QPointF moved = event->position() - panFrom_;
         const double zoom = model_.zoom();
@@ -170,7 +173,8 @@ void BoardCanvas::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void BoardCanvas::mouseReleaseEvent(QMouseEvent* event) {
-    if (releaseTile(event) || releaseSection(event) || releaseCard(event) || releaseLineEnd(event)) return;
+    if (releaseBox(event) || releaseTile(event) || releaseSection(event) || releaseCard(event) || releaseLineEnd(event))
+        return;
     if (panStart_ && (event->button() == Qt::MiddleButton || event->button() == Qt::LeftButton)) {
         panStart_.reset();
         updateCursor();

@@ -28,6 +28,7 @@ QString sectionStripTip() {
     return QStringLiteral("Click to pick this section (Delete takes it off), or drag to move it");
 }
 QString resizeTip() { return QStringLiteral("Drag to resize"); }
+QString resizeBoxTip() { return QStringLiteral("Drag to resize this box"); }
 QString deleteSection() { return QStringLiteral("Delete Section…"); }
 QString stackBoxes() { return QStringLiteral("Stack this section's boxes as usual"); }
 QString sectionsBackInRow() { return QStringLiteral("Put sections back in a row"); }

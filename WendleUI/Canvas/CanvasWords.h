@@ -23,6 +23,7 @@ QString chooseHeroVideo();
 // The section strip's menu and handles.
 QString sectionStripTip();
 QString resizeTip();
+QString resizeBoxTip();
 QString deleteSection();
 QString stackBoxes();
 QString sectionsBackInRow();

@@ -1,6 +1,7 @@
 #include "WendleUI/Canvas/HeroVideoBox.h"
 
 #include "VeskarUI/Kit/Look.h"
+#include "WendleUI/Canvas/BoxChrome.h"
 #include "WendleUI/Canvas/HeroBoxWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
@@ -28,7 +29,9 @@ bool HeroVideoBox::Shown::operator==(const Shown& o) const {
            readOnly == o.readOnly && printing == o.printing && picked == o.picked && lit == o.lit && look == o.look;
 }
 
-HeroVideoBox::HeroVideoBox(QGraphicsItem* parent) : QGraphicsItem(parent) { setAcceptHoverEvents(true); }
+HeroVideoBox::HeroVideoBox(QGraphicsItem* parent) : QGraphicsItem(parent), chrome_(new BoxChrome(this)) {
+    setAcceptHoverEvents(true);
+}
 
 bool HeroVideoBox::show(Shown shown) {
     if (shown == shown_) return false;
@@ -37,14 +40,55 @@ bool HeroVideoBox::show(Shown shown) {
     if (shown_.readOnly) setToolTip(QString());
     else setToolTip(isTile() ? HeroBoxWords::tileTip() : HeroBoxWords::dropTip());
     setVisible(isTile() || !shown_.readOnly);
+    followChrome();
     update();
     return true;
+}
+
+void HeroVideoBox::followChrome() {
+    chrome_->show({size(), !shown_.readOnly && !shown_.printing, shown_.picked}, shown_.look);
+}
+
+void HeroVideoBox::hold(const QRectF& frame, bool lifted) {
+    if (size() != frame.size()) prepareGeometryChange();
+    live_ = frame;
+    chrome_->hold(frame, lifted);
+    followChrome();
+    followVideoSize();
+    update();
+}
+
+void HeroVideoBox::letGo(QGraphicsItem* section) {
+    if (!live_) return;
+    if (size() != shown_.size) prepareGeometryChange();
+    live_.reset();
+    chrome_->letGo(section);
+    followChrome();
+    followVideoSize();
+    update();
+}
+
+void HeroVideoBox::followVideoSize() {
+    if (!video_ || video_->shown().size == size()) return;
+    PlayingVideoItem::Shown playing = video_->shown();
+    playing.size = size();
+    video_->show(std::move(playing));
+}
+
+void HeroVideoBox::hoverEnterEvent(QGraphicsSceneHoverEvent* event) {
+    chrome_->setOver(true);
+    QGraphicsItem::hoverEnterEvent(event);
+}
+
+void HeroVideoBox::hoverLeaveEvent(QGraphicsSceneHoverEvent* event) {
+    chrome_->setOver(false);
+    QGraphicsItem::hoverLeaveEvent(event);
 }
 
 QRectF HeroVideoBox::removeRect() const {
     if (!isTile() || shown_.readOnly) return {};
     const double side = kRemoveSide;
-    return QRectF(shown_.size.width() - kHeroBadgeInset - side, kHeroBadgeInset, side, side);
+    return QRectF(size().width() - kHeroBadgeInset - side, kHeroBadgeInset, side, side);
 }
 
 QRectF HeroVideoBox::findFramesRect() const {
@@ -63,7 +107,7 @@ void HeroVideoBox::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
     QGraphicsItem::hoverMoveEvent(event);
 }
 
-QRectF HeroVideoBox::boundingRect() const { return QRectF(QPointF(0, 0), shown_.size); }
+QRectF HeroVideoBox::boundingRect() const { return QRectF(QPointF(0, 0), size()); }
 
 void HeroVideoBox::host(std::optional<PlayingVideoItem::Shown> video, const PictureSharpness* sharpness) {
     if (!video) {
@@ -81,6 +125,7 @@ void HeroVideoBox::host(std::optional<PlayingVideoItem::Shown> video, const Pict
         update();
     }
     video_->show(std::move(*video));
+    followVideoSize();
 }
 
 QPainterPath HeroVideoBox::shape() const {
@@ -157,7 +202,7 @@ void HeroVideoBox::paintTile(QPainter& p) {
         p.setFont(heroStripFont());
         p.drawText(find.adjusted(8 + kStripSymbol + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, HeroBoxWords::findFrames());
     }
-    if (shown_.picked || shown_.lit) {
+    if (shown_.lit) {
         p.setPen(QPen(CanvasLook::pick(), 3));
         p.setBrush(Qt::NoBrush);
         p.drawRect(box.adjusted(1.5, 1.5, -1.5, -1.5));

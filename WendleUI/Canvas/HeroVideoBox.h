@@ -15,6 +15,8 @@ namespace wendle {
 // strip with "Find frames" and the button that takes it off the board), or, on an editable board
 // without that video, the drop area that asks for one. Read-only, a tile shows
 // only its poster and length, and there is no drop area.
+class BoxChrome;
+
 class HeroVideoBox final : public QGraphicsItem {
 public:
     struct Shown {
@@ -25,7 +27,7 @@ public:
         std::optional<QImage> poster;   // none while it is read, or for a movie without a picture
         bool cover = false;             // a cover section's wording
         bool readOnly = false;
-        bool picked = false;
+        bool picked = false;            // the active box (its outline is the chrome's)
         bool lit = false;               // files are dragged over this box
         bool printing = false;          // black under the still, no symbol
         CanvasLook look;
@@ -48,6 +50,17 @@ public:
     void host(std::optional<PlayingVideoItem::Shown> video, const PictureSharpness* sharpness);
     PlayingVideoItem* video() const { return video_; }
 
+    // The outline, handles and lift of an editable box.
+    BoxChrome* chrome() const { return chrome_; }
+    // While the box is dragged: shown at this frame (scene points) out of its
+    // section, above everything, lifted while moved.
+    void hold(const QRectF& frame, bool lifted);
+    // Back in its section's item, where the next follow places it.
+    void letGo(QGraphicsItem* section);
+    bool held() const { return live_.has_value(); }
+    // The size shown: the live one during a drag.
+    QSizeF size() const { return live_ ? live_->size() : shown_.size; }
+
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -56,9 +69,15 @@ private:
     void paintTile(QPainter& p);
     void paintDropArea(QPainter& p);
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
+    void followChrome();
+    void followVideoSize();
 
     Shown shown_;
     PlayingVideoItem* video_ = nullptr;
+    BoxChrome* chrome_;
+    std::optional<QRectF> live_;
 };
 
 }  // namespace wendle

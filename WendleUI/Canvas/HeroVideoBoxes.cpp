@@ -10,6 +10,7 @@
 #include "WendleUI/Canvas/SectionItem.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace wendle {
 
@@ -46,11 +47,17 @@ void HeroVideoBoxes::follow() {
             for (const auto& [key, frame] : boxFrames(item->section(), board, size.width(), content))
                 if (isVideoBoxKey(key)) frames.emplace(key, frame);
         }
-        for (HeroVideoBox* old : heroBoxesOf(*item))
-            if (!frames.contains(old->shown().key)) delete old;
+        std::vector<HeroVideoBox*> boxes = heroBoxesOf(*item);
+        if (held_ && held_->section == stored.id) boxes.push_back(held_->box);
+        for (HeroVideoBox* old : std::vector(boxes)) {
+            if (frames.contains(old->shown().key)) continue;
+            if (held_ && held_->box == old) held_.reset();
+            std::erase(boxes, old);
+            delete old;
+        }
         for (const auto& [key, frame] : frames) {
             HeroVideoBox* shown = nullptr;
-            for (HeroVideoBox* b : heroBoxesOf(*item))
+            for (HeroVideoBox* b : boxes)
                 if (b->shown().key == key) shown = b;
             if (!shown) shown = new HeroVideoBox(item);
             HeroVideoBox::Shown s;
@@ -67,7 +74,7 @@ void HeroVideoBoxes::follow() {
             s.picked = !scene_.forClients() && active && !active->typing && active->section == stored.id && active->key == key;
             s.look = scene_.look();
             s.lit = !readOnly && !lit_.isEmpty() && key == lit_;
-            shown->setPos(frame.minX(), frame.minY() + SectionItem::kStrip);
+            if (!shown->held()) shown->setPos(frame.minX(), frame.minY() + SectionItem::kStrip);
             std::optional<PlayingVideoItem::Shown> playing;
             if (s.video) {
                 playing = PlayingVideoItem::Shown{model_.videos().videoFile(*s.video), s.video->duration, s.size,
@@ -107,6 +114,34 @@ HeroVideoBox* HeroVideoBoxes::box(const QString& key) const {
     for (QGraphicsItem* item : scene_.items())
         if (auto* box = dynamic_cast<HeroVideoBox*>(item); box && box->shown().key == key) return box;
     return nullptr;
+}
+
+HeroVideoBox* HeroVideoBoxes::box(const QUuid& section, const QString& key) const {
+    if (held_ && held_->section == section && held_->box->shown().key == key) return held_->box;
+    const SectionItem* item = scene_.sectionItem(section);
+    if (!item) return nullptr;
+    for (HeroVideoBox* b : heroBoxesOf(*item))
+        if (b->shown().key == key) return b;
+    return nullptr;
+}
+
+void HeroVideoBoxes::hold(HeroVideoBox& box, const QRectF& frame, bool lifted) {
+    if (!held_) {
+        const SectionItem* section = heroBoxSection(box);
+        if (!section) return;
+        held_ = Held{&box, section->section().id};
+    }
+    held_->box->hold(frame, lifted);
+}
+
+void HeroVideoBoxes::letGo() {
+    if (!held_) return;
+    const Held held = *held_;
+    held_.reset();
+    // Its section went while it was dragged: so does the box.
+    if (SectionItem* home = scene_.sectionItem(held.section)) held.box->letGo(home);
+    else delete held.box;
+    follow();
 }
 
 bool HeroVideoBoxes::press(QPointF scenePoint, const std::function<QString()>& chooseMovie) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QUuid>
 #include <optional>
@@ -28,17 +29,31 @@ public:
     // The box under a scene point, topmost first.
     HeroVideoBox* boxAt(QPointF scenePoint) const;
     HeroVideoBox* box(const QString& key) const;
+    // The box of a section under its key, the held one included.
+    HeroVideoBox* box(const QUuid& section, const QString& key) const;
     // The section of the editable box under a scene point, where files dropped
     // there go (a movie becoming a hero video).
     std::optional<QUuid> sectionAt(QPointF scenePoint) const;
     // A press on an editable board; false when it hit no box. `chooseMovie`
     // gives the movie picked (empty: cancelled).
     bool press(QPointF scenePoint, const std::function<QString()>& chooseMovie);
+    // A box being dragged: shown at its live frame (scene points) above
+    // everything, out of its section's item, until it is let go; the section
+    // that holds it.
+    void hold(HeroVideoBox& box, const QRectF& frame, bool lifted);
+    void letGo();
+    HeroVideoBox* held() const { return held_ ? held_->box : nullptr; }
+    std::optional<QUuid> heldSection() const { return held_ ? std::optional(held_->section) : std::nullopt; }
 
 private:
     WendleModel& model_;
     BoardScene& scene_;
     QString lit_;  // the key of the box files are dragged over
+    struct Held {
+        HeroVideoBox* box;
+        QUuid section;
+    };
+    std::optional<Held> held_;
 };
 
 }  // namespace wendle

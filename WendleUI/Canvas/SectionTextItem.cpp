@@ -1,10 +1,12 @@
 #include "WendleUI/Canvas/SectionTextItem.h"
 
+#include "WendleUI/Canvas/BoxChrome.h"
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SectionTextEditor.h"
 #include "WendleUI/Colours/CardSurface.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QTextBlock>
@@ -16,8 +18,6 @@ namespace wendle {
 
 namespace {
 
-constexpr double kOutlineOut = 3;
-constexpr double kOutlineWidth = 2;
 constexpr double kIndent = 5;
 constexpr double kTextLineGap = 3;
 constexpr double kBulletRowGap = 4;
@@ -63,11 +63,17 @@ void drawWords(QPainter& p, QTextDocument& doc, QPointF at, double scale, QSizeF
 }  // namespace
 
 SectionTextItem::SectionTextItem(const QString& key, Hooks hooks, SectionItem* section, bool box)
-    : QGraphicsItem(box ? nullptr : section), key_(key), hooks_(std::move(hooks)), section_(section), box_(box) {
-    setFlag(ItemClipsChildrenToShape);
+    : QGraphicsItem(box ? nullptr : section), key_(key), hooks_(std::move(hooks)), section_(section), box_(box),
+      clip_(new QGraphicsRectItem(this)) {
+    clip_->setPen(Qt::NoPen);
+    clip_->setFlag(ItemHasNoContents);
+    clip_->setFlag(ItemClipsChildrenToShape);
+    clip_->setAcceptedMouseButtons(Qt::NoButton);
     // Drawn again only when it changes, not at every step of a drag.
     setCacheMode(DeviceCoordinateCache);
     if (box) {
+        chrome_ = new BoxChrome(this);
+        setAcceptHoverEvents(true);
         if (QGraphicsScene* scene = section->scene()) scene->addItem(this);
         section->riders_.push_back(this);
     }
@@ -78,6 +84,7 @@ SectionTextItem::~SectionTextItem() {
 }
 
 void SectionTextItem::followSection() {
+    if (live_) return;  // a dragged box stays under the pointer
     const QPointF inSection = shown_.place.rect.topLeft();
     setPos(box_ && section_ ? section_->pos() + inSection : inSection);
 }
@@ -88,9 +95,39 @@ void SectionTextItem::show(const Shown& shown) {
     first_ = false;
     shown_ = shown;
     followSection();
-    if (box_) setZValue(shown.place.z);
+    if (box_ && !live_) setZValue(shown.place.z);
     followEditor();
+    followChrome();
     update();
+}
+
+void SectionTextItem::setLive(const std::optional<QRectF>& frame, bool lifted) {
+    if (!chrome_ || (!frame && !live_)) return;
+    if (size() != (frame ? frame->size() : shown_.place.rect.size())) prepareGeometryChange();
+    live_ = frame;
+    if (frame) {
+        chrome_->hold(*frame, lifted);
+    } else {
+        chrome_->letGo(nullptr);
+        setZValue(shown_.place.z);
+        followSection();
+    }
+    followEditor();
+    followChrome();
+    update();
+}
+
+void SectionTextItem::followChrome() {
+    clip_->setRect(QRectF(QPointF(0, 0), size()));
+    if (chrome_) chrome_->show({size(), !shown_.readOnly, shown_.active}, shown_.look);
+}
+
+void SectionTextItem::hoverEnterEvent(QGraphicsSceneHoverEvent*) {
+    if (chrome_) chrome_->setOver(true);
+}
+
+void SectionTextItem::hoverLeaveEvent(QGraphicsSceneHoverEvent*) {
+    if (chrome_) chrome_->setOver(false);
 }
 
 bool SectionTextItem::wantsEditor() const { return !shown_.readOnly && (shown_.place.panel || shown_.typing); }
@@ -107,12 +144,12 @@ CanvasLook SectionTextItem::contentLook() const {
 
 void SectionTextItem::followEditor() {
     if (!wantsEditor()) return dropEditor();
-    const double width = std::max(10.0, shown_.place.rect.width() - 2 * SectionPlaces::kPadding);
+    const double width = std::max(10.0, size().width() - 2 * SectionPlaces::kPadding);
     if (!editor_) {
         const QString key = key_;
         editor_ = new SectionTextEditor(
             shown_.place.text, [this, key](const QString& text) { hooks_.write(key, text); },
-            [this, key] { hooks_.done(key); }, this);
+            [this, key] { hooks_.done(key); }, clip_);
         editor_->setPos(wordsAt());
     }
     editor_->follow(shown_.place.text, contentLook().ink(), width);
@@ -134,21 +171,18 @@ QString SectionTextItem::shownWords() const {
     return shown_.readOnly ? QString() : shown_.place.placeholder;
 }
 
-QRectF SectionTextItem::boundingRect() const {
-    const double out = kOutlineOut + kOutlineWidth;
-    return QRectF(QPointF(0, 0), shown_.place.rect.size()).adjusted(-out, -out, out, out);
-}
+QRectF SectionTextItem::boundingRect() const { return QRectF(QPointF(0, 0), size()); }
 
 QPainterPath SectionTextItem::shape() const {
     QPainterPath path;
-    path.addRect(QRectF(QPointF(0, 0), shown_.place.rect.size()));
+    path.addRect(boundingRect());
     return path;
 }
 
 void SectionTextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     QPainter& p = *painter;
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF rect(QPointF(0, 0), shown_.place.rect.size());
+    const QRectF rect(QPointF(0, 0), size());
     const CanvasLook look = contentLook();
     if (shown_.place.panel && !shown_.readOnly) {
         p.setPen(QPen(shown_.look.hairline(), 0.5));
@@ -156,12 +190,6 @@ void SectionTextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         p.drawRect(rect.adjusted(0.25, 0.25, -0.25, -0.25));
     } else {
         CardSurface(shown_.place.fill).paint(p, rect, shown_.look.dark);
-    }
-    if (shown_.active && !shown_.readOnly) {
-        p.setPen(QPen(CanvasLook::pick(), kOutlineWidth));
-        p.setBrush(Qt::NoBrush);
-        const double out = kOutlineOut + kOutlineWidth / 2;
-        p.drawRect(rect.adjusted(-out, -out, out, out));
     }
     p.save();
     p.setClipRect(rect);

@@ -4,9 +4,11 @@
 
 #include <QGraphicsItem>
 #include <functional>
+#include <optional>
 
 namespace wendle {
 
+class BoxChrome;
 class SectionItem;
 class SectionTextEditor;
 
@@ -49,13 +51,26 @@ public:
     // The words shown in place of an editor: the text, else the prompt (editable only).
     QString shownWords() const;
     // The place's rectangle in scene coordinates.
-    QRectF sceneFrame() const { return mapRectToScene(QRectF(QPointF(0, 0), shown_.place.rect.size())); }
+    QRectF sceneFrame() const { return mapRectToScene(QRectF(QPointF(0, 0), size())); }
+    // A box's outline, handles and lift (none for a panel).
+    BoxChrome* chrome() const { return chrome_; }
+    // While the box is dragged: shown at this frame (scene points) above
+    // everything, its words wrapped to its width, lifted while moved; none:
+    // back at its place.
+    void setLive(const std::optional<QRectF>& frame, bool lifted);
+    // The size shown: the live one during a drag.
+    QSizeF size() const { return live_ ? live_->size() : shown_.place.rect.size(); }
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+protected:
+    void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
+
 private:
+    void followChrome();
     bool wantsEditor() const;
     void followEditor();
     void dropEditor();
@@ -72,6 +87,10 @@ private:
     Shown shown_;
     bool first_ = true;
     SectionTextEditor* editor_ = nullptr;
+    // The editor's words are cut at the place's edge.
+    QGraphicsRectItem* clip_ = nullptr;
+    BoxChrome* chrome_ = nullptr;
+    std::optional<QRectF> live_;
 };
 
 }  // namespace wendle

@@ -2,6 +2,8 @@
 #include "Settle.h"
 #include "ShotStore.h"
 
+#include "WendleCore/Layout/BoxLayout.h"
+#include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 
@@ -73,6 +75,79 @@ void mouse(BoardCanvas& canvas, QEvent::Type type, Point at) {
     QCoreApplication::sendEvent(canvas.viewport(), &event);
 }
 
+// A hero section beside a written brief whose boxes were placed by hand, a note below.
+Board boxBoard() {
+    Board b(QUuid::createUuid(), QStringLiteral("Harbour launch film"), QStringLiteral("Northwind"), LayoutKind::blank,
+            Date::now());
+    BoardSection hero(QUuid::createUuid(), SectionKind::hero, QStringLiteral("Hero film"));
+    BoardSection brief(QUuid::createUuid(), SectionKind::brief, QStringLiteral("Brief"), {},
+                       {{QStringLiteral("goal"), QStringLiteral("A launch film for the new harbour ferries: calm, bright, "
+                                                                "the city seen from the water at first light.")},
+                        {QStringLiteral("deliverables"), QStringLiteral("Hero film · 30 s\nCut-downs · 9:16 + 16:9\nStills")},
+                        {QStringLiteral("wants"), QStringLiteral("Bright daylight\nCandid, relaxed crew\nThe logo on the bow")}});
+    brief.width = 900;
+    brief.height = 640;
+    brief.boxes = std::map<QString, BoxFrame>{{QStringLiteral("goal"), BoxFrame{0, 0, 420, 200, 1}},
+                                              {QStringLiteral("deliverables"), BoxFrame{470, 0, 400, 200, 2}},
+                                              {QStringLiteral("wants"), BoxFrame{0, 260, 420, 180, 3}}};
+    b.sections = {hero, brief};
+    b.scenes.clear();
+    return b;
+}
+
+void boxStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    QTemporaryDir dir;
+    auto store = shotStore(dir);
+    const Board board = boxBoard();
+    store->saveBoards({board});
+    WendleModel model(store);
+    model.setScreen(WendleModel::Screen::board(board.id));
+    BoardCanvas canvas(model);
+    canvas.resize(1280, 800);
+    canvas.show();
+    canvas.showBoard(board.id);
+    settle();
+    const Board& shown = *model.boardHandle(board.id);
+    const QUuid brief = shown.sections[1].id;
+    const SectionFrameMap frames = sectionFrames(shown.sections, shown);
+    Rect goal, wants;
+    for (const PlacedBox& p : placedBoxes(shown.sections, frames, shown, false)) {
+        if (p.section == brief && p.key == QStringLiteral("goal")) goal = p.frame;
+        if (p.section == brief && p.key == QStringLiteral("wants")) wants = p.frame;
+    }
+    const Rect area = frames.value(brief);
+    model.setZoom(0.9);
+    model.setCamera({area.midX(), area.midY()});
+    settle();
+
+    // The goal picked: its outline and handles.
+    model.setActiveBox(ActiveBox{brief, QStringLiteral("goal"), false});
+    settle();
+    save(canvas, "canvas-box-active" + suffix);
+
+    // The wants held mid-move, lifted, its left edge snapped 10 right of the goal's.
+    const Point from{wants.minX() + 80, wants.minY() + 18};
+    mouse(canvas, QEvent::MouseMove, from);
+    mouse(canvas, QEvent::MouseButtonPress, from);
+    for (int step = 1; step <= 4; ++step) mouse(canvas, QEvent::MouseMove, {from.x + step * 107, from.y + step * 4});
+    settleEasing();
+    save(canvas, "canvas-box-lifted" + suffix);
+    mouse(canvas, QEvent::MouseButtonRelease, {from.x + 428, from.y + 16});
+    settle();
+    model.undo();
+    settle();
+
+    // The goal sized by its corner, its words wrapping at the live width.
+    const Point corner{goal.maxX() - 4, goal.maxY() - 4};
+    mouse(canvas, QEvent::MouseMove, corner);
+    mouse(canvas, QEvent::MouseButtonPress, corner);
+    for (int step = 1; step <= 4; ++step) mouse(canvas, QEvent::MouseMove, {corner.x - step * 40, corner.y + step * 25});
+    settleEasing();
+    save(canvas, "canvas-box-resizing" + suffix);
+    mouse(canvas, QEvent::MouseButtonRelease, {corner.x - 160, corner.y + 100});
+    settle();
+}
+
 }  // namespace drag_shots
 }  // namespace
 
@@ -110,4 +185,6 @@ void dragStates(const QString& suffix, const std::function<void(QWidget&, const 
     model.setSelection(board.lines.back().id);
     settle();
     save(canvas, "canvas-line-styles" + suffix);
+
+    boxStates(suffix, save);
 }
