@@ -5,6 +5,8 @@
 // the same run. Prints the median and p95 of each and the ratio of the p95s.
 // Goals: the box's p95 at most 1.2 times the section's, and at most 8 ms.
 // Release build; offscreen.
+#include "CanvasDragSteps.h"
+
 #include "WendleCore/Layout/BoxLayout.h"
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/WendleModel.h"
@@ -27,70 +29,23 @@ using namespace wendle;
 
 namespace {
 
-constexpr int kSections = 200;
-constexpr int kAcross = 20;
-constexpr double kWidth = 600, kHeight = 500, kGap = 60;
-constexpr int kCards = 5000;
-constexpr int kSteps = 120;
+using namespace CanvasDragSteps;
 const QSize kView(1920, 1080);
-
-// Text panels, mosaics, briefs and hero sections in a placed grid, the cards in rows below.
-Board boxBoard() {
-    Board b(QUuid::createUuid(), QStringLiteral("Big board"), QString(), LayoutKind::blank, Date::now());
-    b.sections.clear();
-    b.scenes.clear();
-    const SectionKind kinds[] = {SectionKind::idea, SectionKind::moodboard, SectionKind::brief, SectionKind::hero};
-    for (int i = 0; i < kSections; ++i) {
-        BoardSection s(QUuid::createUuid(), kinds[i % 4], QStringLiteral("Section %1").arg(i));
-        s.x = 100 + (i % kAcross) * (kWidth + kGap);
-        s.y = 300 + (i / kAcross) * (kHeight + kGap);
-        s.width = kWidth;
-        s.height = kHeight;
-        s.text[QStringLiteral("body")] = QStringLiteral("Warm light, quiet rooms, a few words for the feel of section %1").arg(i);
-        s.text[QStringLiteral("goal")] = QStringLiteral("Sell the new shoes to people who walk to work");
-        s.text[QStringLiteral("wants")] = QStringLiteral("Bright daylight\nCandid, relaxed talent\nLabels clear");
-        b.sections.push_back(s);
-    }
-    const double top = 300 + (kSections / kAcross) * (kHeight + kGap) + 200;
-    for (int i = 0; i < kCards; ++i)
-        b.free.push_back(FreeCard(QUuid::createUuid(), FreeKind::note, 100 + (i % 100) * 240, top + (i / 100) * 180, 200,
-                                  QStringLiteral("Card %1: a line of planning words that wraps onto a second line").arg(i)));
-    return b;
-}
-
-struct BoxBenchStats {
-    double median = 0, p95 = 0;
-};
-
-BoxBenchStats boxBenchStats(std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, std::size_t(std::ceil(ms.size() * 0.95)) - 1)]};
-}
-
-void boxBenchMouse(BoardCanvas& canvas, QEvent::Type type, QPointF at) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, canvas.viewport()->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      held, Qt::NoModifier);
-    QCoreApplication::sendEvent(canvas.viewport(), &event);
-}
-
-// The pointer's path: across the row, passing the neighbours' edges.
-QPointF boxBenchStep(QPointF from, int i) { return from + QPointF(i * 9.3, std::sin(i / 9.0) * 90); }
 
 // A drag from a viewport point along the path, each step moved and rendered; the step times in ms.
 std::vector<double> timedDrag(BoardCanvas& canvas, QPointF start, const std::function<void()>& render) {
-    boxBenchMouse(canvas, QEvent::MouseMove, start);
-    boxBenchMouse(canvas, QEvent::MouseButtonPress, start);
-    boxBenchMouse(canvas, QEvent::MouseMove, start + QPointF(8, 0));  // the drag begins
+    mouse(canvas, QEvent::MouseMove, start);
+    mouse(canvas, QEvent::MouseButtonPress, start);
+    mouse(canvas, QEvent::MouseMove, start + QPointF(8, 0));  // the drag begins
     std::vector<double> times;
     QElapsedTimer clock;
     for (int i = 0; i < kSteps; ++i) {
         clock.start();
-        boxBenchMouse(canvas, QEvent::MouseMove, boxBenchStep(start, i));
+        mouse(canvas, QEvent::MouseMove, step(start, i));
         render();
         times.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
-    boxBenchMouse(canvas, QEvent::MouseButtonRelease, boxBenchStep(start, kSteps - 1));
+    mouse(canvas, QEvent::MouseButtonRelease, step(start, kSteps - 1));
     QCoreApplication::processEvents();
     return times;
 }
@@ -103,7 +58,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     QDir().mkpath(dir.path() + QStringLiteral("/store"));
     auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
-    const Board stored = boxBoard();
+    const Board stored = gridBoard({SectionKind::idea, SectionKind::moodboard, SectionKind::brief, SectionKind::hero});
     store->saveBoards({stored});
     WendleModel model(store);
     model.setScreen(WendleModel::Screen::board(stored.id));
@@ -152,7 +107,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const BoxBenchStats a = boxBenchStats(boxSteps), b = boxBenchStats(sectionSteps);
+    const Stats a = stats(boxSteps), b = stats(sectionSteps);
     const double ratio = a.p95 / std::max(b.p95, 1e-6);
     const bool met = ratio <= 1.2 && a.p95 <= 8;
     std::printf("box drag step (snap, lift, redraw) over %d sections and %d cards: median %.2f ms, p95 %.2f ms; "

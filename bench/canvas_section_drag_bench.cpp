@@ -6,6 +6,8 @@
 // (its text laid out again at each size, and a full render). Prints the
 // median and p95 of each and the ratio of the p95s. Goal: p95 at most 16 ms.
 // Release build; offscreen.
+#include "CanvasDragSteps.h"
+
 #include "WendleCore/Layout/CardSnap.h"
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/WendleModel.h"
@@ -27,54 +29,8 @@ using namespace wendle;
 
 namespace {
 
-constexpr int kSections = 200;
-constexpr int kAcross = 20;
-constexpr double kWidth = 600, kHeight = 500, kGap = 60;
-constexpr int kCards = 5000;
-constexpr int kSteps = 120;
+using namespace CanvasDragSteps;
 const QSize kView(1920, 1080);
-
-// Text panels, mosaics and briefs in a placed grid, the cards in rows below.
-Board bigBoard() {
-    Board b(QUuid::createUuid(), QStringLiteral("Big board"), QString(), LayoutKind::blank, Date::now());
-    b.sections.clear();
-    b.scenes.clear();
-    const SectionKind kinds[] = {SectionKind::idea, SectionKind::moodboard, SectionKind::brief, SectionKind::hooks};
-    for (int i = 0; i < kSections; ++i) {
-        BoardSection s(QUuid::createUuid(), kinds[i % 4], QStringLiteral("Section %1").arg(i));
-        s.x = 100 + (i % kAcross) * (kWidth + kGap);
-        s.y = 300 + (i / kAcross) * (kHeight + kGap);
-        s.width = kWidth;
-        s.height = kHeight;
-        s.text[QStringLiteral("body")] = QStringLiteral("Warm light, quiet rooms, a few words for the feel of section %1").arg(i);
-        s.text[QStringLiteral("goal")] = QStringLiteral("Sell the new shoes to people who walk to work");
-        b.sections.push_back(s);
-    }
-    const double top = 300 + (kSections / kAcross) * (kHeight + kGap) + 200;
-    for (int i = 0; i < kCards; ++i)
-        b.free.push_back(FreeCard(QUuid::createUuid(), FreeKind::note, 100 + (i % 100) * 240, top + (i / 100) * 180, 200,
-                                  QStringLiteral("Card %1: a line of planning words that wraps onto a second line").arg(i)));
-    return b;
-}
-
-struct Stats {
-    double median = 0, p95 = 0;
-};
-
-Stats stats(std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, std::size_t(std::ceil(ms.size() * 0.95)) - 1)]};
-}
-
-void mouse(BoardCanvas& canvas, QEvent::Type type, QPointF at) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, canvas.viewport()->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      held, Qt::NoModifier);
-    QCoreApplication::sendEvent(canvas.viewport(), &event);
-}
-
-// The pointer's path: across the row, passing the neighbours' edges.
-QPointF step(QPointF from, int i) { return from + QPointF(i * 9.3, std::sin(i / 9.0) * 90); }
 
 }  // namespace
 
@@ -84,7 +40,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     QDir().mkpath(dir.path() + QStringLiteral("/store"));
     auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
-    const Board stored = bigBoard();
+    const Board stored = gridBoard({SectionKind::idea, SectionKind::moodboard, SectionKind::brief, SectionKind::hooks});
     store->saveBoards({stored});
     WendleModel model(store);
     model.setScreen(WendleModel::Screen::board(stored.id));

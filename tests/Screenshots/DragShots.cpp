@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace {
 namespace drag_shots {
@@ -75,6 +76,23 @@ void mouse(BoardCanvas& canvas, QEvent::Type type, Point at) {
     QCoreApplication::sendEvent(canvas.viewport(), &event);
 }
 
+// A board stored and open on a canvas of 1280 × 800.
+struct OpenBoard {
+    explicit OpenBoard(const Board& board) : store(shotStore(dir)) {
+        store->saveBoards({board});
+        model = std::make_unique<WendleModel>(store);
+        model->setScreen(WendleModel::Screen::board(board.id));
+        canvas = std::make_unique<BoardCanvas>(*model);
+        canvas->resize(1280, 800);
+        canvas->show();
+        canvas->showBoard(board.id);
+    }
+    QTemporaryDir dir;
+    std::shared_ptr<Storage> store;
+    std::unique_ptr<WendleModel> model;
+    std::unique_ptr<BoardCanvas> canvas;
+};
+
 // A hero section beside a written brief whose boxes were placed by hand, a note below.
 Board boxBoard() {
     Board b(QUuid::createUuid(), QStringLiteral("Harbour launch film"), QStringLiteral("Northwind"), LayoutKind::blank,
@@ -96,16 +114,10 @@ Board boxBoard() {
 }
 
 void boxStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
-    QTemporaryDir dir;
-    auto store = shotStore(dir);
     const Board board = boxBoard();
-    store->saveBoards({board});
-    WendleModel model(store);
-    model.setScreen(WendleModel::Screen::board(board.id));
-    BoardCanvas canvas(model);
-    canvas.resize(1280, 800);
-    canvas.show();
-    canvas.showBoard(board.id);
+    OpenBoard open(board);
+    WendleModel& model = *open.model;
+    BoardCanvas& canvas = *open.canvas;
     settle();
     const Board& shown = *model.boardHandle(board.id);
     const QUuid brief = shown.sections[1].id;
@@ -154,16 +166,10 @@ void boxStates(const QString& suffix, const std::function<void(QWidget&, const Q
 void dragStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
     using namespace wendle;
     using namespace drag_shots;
-    QTemporaryDir dir;
-    auto store = shotStore(dir);
     const Board board = dragBoard();
-    store->saveBoards({board});
-    WendleModel model(store);
-    model.setScreen(WendleModel::Screen::board(board.id));
-    BoardCanvas canvas(model);
-    canvas.resize(1280, 800);
-    canvas.show();
-    canvas.showBoard(board.id);
+    OpenBoard open(board);
+    WendleModel& model = *open.model;
+    BoardCanvas& canvas = *open.canvas;
     model.setZoom(1);
     model.setCamera({640, 620});
     settle();

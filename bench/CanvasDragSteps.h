@@ -1,0 +1,69 @@
+#pragma once
+// What the canvas drag benchmarks share: a stored board of 200 placed
+// sections in a grid and 5,000 cards in rows below, the pointer's events, its
+// path across the grid, and the median and p95 of the step times.
+#include "WendleCore/Board/Board.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QUuid>
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+namespace CanvasDragSteps {
+
+inline constexpr int kSections = 200;
+inline constexpr int kAcross = 20;
+inline constexpr double kWidth = 600, kHeight = 500, kGap = 60;
+inline constexpr int kCards = 5000;
+inline constexpr int kSteps = 120;
+
+// The sections take the kinds in turn, each with a few words in its body, goal and wants.
+inline wendle::Board gridBoard(std::initializer_list<wendle::SectionKind> kinds) {
+    using namespace wendle;
+    Board b(QUuid::createUuid(), QStringLiteral("Big board"), QString(), LayoutKind::blank, Date::now());
+    b.sections.clear();
+    b.scenes.clear();
+    const std::vector<SectionKind> turn(kinds);
+    for (int i = 0; i < kSections; ++i) {
+        BoardSection s(QUuid::createUuid(), turn[std::size_t(i) % turn.size()], QStringLiteral("Section %1").arg(i));
+        s.x = 100 + (i % kAcross) * (kWidth + kGap);
+        s.y = 300 + (i / kAcross) * (kHeight + kGap);
+        s.width = kWidth;
+        s.height = kHeight;
+        s.text[QStringLiteral("body")] = QStringLiteral("Warm light, quiet rooms, a few words for the feel of section %1").arg(i);
+        s.text[QStringLiteral("goal")] = QStringLiteral("Sell the new shoes to people who walk to work");
+        s.text[QStringLiteral("wants")] = QStringLiteral("Bright daylight\nCandid, relaxed talent\nLabels clear");
+        b.sections.push_back(s);
+    }
+    const double top = 300 + (kSections / kAcross) * (kHeight + kGap) + 200;
+    for (int i = 0; i < kCards; ++i)
+        b.free.push_back(FreeCard(QUuid::createUuid(), FreeKind::note, 100 + (i % 100) * 240, top + (i / 100) * 180, 200,
+                                  QStringLiteral("Card %1: a line of planning words that wraps onto a second line").arg(i)));
+    return b;
+}
+
+struct Stats {
+    double median = 0, p95 = 0;
+};
+
+inline Stats stats(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, std::size_t(std::ceil(ms.size() * 0.95)) - 1)]};
+}
+
+// A left-button press, move or release at a viewport point.
+inline void mouse(wendle::BoardCanvas& canvas, QEvent::Type type, QPointF at) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, canvas.viewport()->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      held, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas.viewport(), &event);
+}
+
+// The pointer's path: across the row, passing the neighbours' edges.
+inline QPointF step(QPointF from, int i) { return from + QPointF(i * 9.3, std::sin(i / 9.0) * 90); }
+
+}  // namespace CanvasDragSteps
