@@ -76,6 +76,13 @@ void mouse(BoardCanvas& canvas, QEvent::Type type, Point at) {
     QCoreApplication::sendEvent(canvas.viewport(), &event);
 }
 
+// The pointer moved over a board point with no button held, as before a press.
+void hoverAt(BoardCanvas& canvas, Point at) {
+    const QPointF p = canvas.viewportPoint(at);
+    QMouseEvent event(QEvent::MouseMove, p, canvas.viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas.viewport(), &event);
+}
+
 // A board stored and open on a canvas of 1280 × 800.
 struct OpenBoard {
     explicit OpenBoard(const Board& board) : store(shotStore(dir)) {
@@ -139,7 +146,7 @@ void boxStates(const QString& suffix, const std::function<void(QWidget&, const Q
 
     // The wants held mid-move, lifted, its left edge snapped 10 right of the goal's.
     const Point from{wants.minX() + 80, wants.minY() + 18};
-    mouse(canvas, QEvent::MouseMove, from);
+    hoverAt(canvas, from);
     mouse(canvas, QEvent::MouseButtonPress, from);
     for (int step = 1; step <= 4; ++step) mouse(canvas, QEvent::MouseMove, {from.x + step * 107, from.y + step * 4});
     settleEasing();
@@ -151,7 +158,8 @@ void boxStates(const QString& suffix, const std::function<void(QWidget&, const Q
 
     // The goal sized by its corner, its words wrapping at the live width.
     const Point corner{goal.maxX() - 4, goal.maxY() - 4};
-    mouse(canvas, QEvent::MouseMove, corner);
+    hoverAt(canvas, corner);
+    hoverAt(canvas, corner);
     mouse(canvas, QEvent::MouseButtonPress, corner);
     for (int step = 1; step <= 4; ++step) mouse(canvas, QEvent::MouseMove, {corner.x - step * 40, corner.y + step * 25});
     settleEasing();
