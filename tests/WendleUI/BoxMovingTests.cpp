@@ -350,11 +350,20 @@ TEST_F(BoxMovingTest, ADraggedBoxLiesAboveEverythingAndZoomKeepsItUnderThePointe
 }
 
 TEST_F(BoxMovingTest, AReadOnlyBoardsBoxesNeitherPickNorMove) {
+    // The pointer rests on a handle as the board goes read-only: the handle hides, its cursor goes.
+    const Rect shownGoal = frameOf(82, kGoal);
+    const Point right{shownGoal.maxX() - 2, shownGoal.midY()};
+    look(right, 1);
+    hover(right);
+    hover(right);
+    EXPECT_EQ(canvas->viewport()->cursor().shape(), Qt::SizeHorCursor);
     model->updateQuietly(id(1), [](Board& b) {
         b.sections[1].text[kGoal] = QStringLiteral("Sell the ferries");
         b.away = BoardAway{Date::now()};
     });
     settle();
+    hover(right);
+    EXPECT_NE(canvas->viewport()->cursor().shape(), Qt::SizeHorCursor);
     const Board before = shown();
     const Rect goal = frameOf(82, kGoal);
     drag(caption(goal), 80, 80, 1);
