@@ -3,14 +3,19 @@
 // sections in a grid and 5,000 cards in rows below, the pointer's events, its
 // path across the grid, and the median and p95 of the step times.
 #include "WendleCore/Board/Board.h"
+#include "WendleCore/Store/Storage.h"
+#include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace CanvasDragSteps {
@@ -45,6 +50,27 @@ inline wendle::Board gridBoard(std::initializer_list<wendle::SectionKind> kinds)
                                   QStringLiteral("Card %1: a line of planning words that wraps onto a second line").arg(i)));
     return b;
 }
+
+// The board stored in a temporary store and open on a canvas of this size.
+struct OpenBoard {
+    OpenBoard(const wendle::Board& board, QSize view) {
+        using namespace wendle;
+        QDir().mkpath(dir.path() + QStringLiteral("/store"));
+        store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+        store->saveBoards({board});
+        model = std::make_unique<WendleModel>(store);
+        model->setScreen(WendleModel::Screen::board(board.id));
+        canvas = std::make_unique<BoardCanvas>(*model);
+        canvas->resize(view);
+        canvas->show();
+        canvas->showBoard(board.id);
+        QCoreApplication::processEvents();
+    }
+    QTemporaryDir dir;
+    std::shared_ptr<wendle::Storage> store;
+    std::unique_ptr<wendle::WendleModel> model;
+    std::unique_ptr<wendle::BoardCanvas> canvas;
+};
 
 struct Stats {
     double median = 0, p95 = 0;

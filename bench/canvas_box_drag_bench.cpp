@@ -55,18 +55,10 @@ std::vector<double> timedDrag(BoardCanvas& canvas, QPointF start, const std::fun
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    QDir().mkpath(dir.path() + QStringLiteral("/store"));
-    auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
     const Board stored = gridBoard({SectionKind::idea, SectionKind::moodboard, SectionKind::brief, SectionKind::hero});
-    store->saveBoards({stored});
-    WendleModel model(store);
-    model.setScreen(WendleModel::Screen::board(stored.id));
-    BoardCanvas canvas(model);
-    canvas.resize(kView);
-    canvas.show();
-    canvas.showBoard(stored.id);
-    QCoreApplication::processEvents();
+    OpenBoard open(stored, kView);
+    WendleModel& model = *open.model;
+    BoardCanvas& canvas = *open.canvas;
     const Board board = *model.boardHandle(stored.id);
     const SectionFrameMap frames = sectionFrames(board.sections, board);
     // A brief in the middle of the grid, and the idea section beside it.
