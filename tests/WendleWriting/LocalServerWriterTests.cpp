@@ -287,24 +287,33 @@ TEST_F(LocalServerWriterTest, AServerThatNeverAnswersEndsAtTheDeadlineOrAtOnceWh
     EXPECT_EQ(call.get(), kGeneric);
 }
 
-TEST_F(LocalServerWriterTest, AProxyInTheEnvironmentIsNeverUsed) {
+// Neither a proxy the environment names nor one set for the whole program
+// sees the request (Qt keeps loopback requests off both; the writer's own
+// calls also say no proxy).
+TEST_F(LocalServerWriterTest, NoProxyIsUsedFromTheEnvironmentOrTheApplication) {
     StandIn server;
     SilentServer proxy;
     use(server.address());
-    server.queue(kChat, chatAnswer("A film."));
     const QByteArray proxyAddress = proxy.address().toUtf8();
     qputenv("http_proxy", proxyAddress);
     qputenv("HTTP_PROXY", proxyAddress);
-    qputenv("no_proxy", "");
     QNetworkProxyFactory::setUseSystemConfiguration(true);
-    const QString written = writeUp(kTextBox, QStringLiteral("film"));
+    server.queue(kChat, chatAnswer("A film."));
+    const QString fromEnvironment = writeUp(kTextBox, QStringLiteral("film"));
     QNetworkProxyFactory::setUseSystemConfiguration(false);
     qunsetenv("http_proxy");
     qunsetenv("HTTP_PROXY");
-    qunsetenv("no_proxy");
-    EXPECT_EQ(written, QStringLiteral("A film."));
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), static_cast<quint16>(proxy.port())));
+    server.queue(kChat, chatAnswer("A film."));
+    const QString fromApplication = problemOf([&] { writeUp(kTextBox, QStringLiteral("film")); }).isEmpty()
+                                        ? QStringLiteral("written")
+                                        : QStringLiteral("failed");
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    EXPECT_EQ(fromEnvironment, QStringLiteral("A film."));
+    EXPECT_EQ(fromApplication, QStringLiteral("written"));
     EXPECT_EQ(proxy.accepted(), 0);
-    EXPECT_EQ(server.chats().size(), 1u);
+    EXPECT_EQ(server.chats().size(), 2u);
 }
 
 }  // namespace
