@@ -9,6 +9,7 @@
 #include "WendleModel/WendleParts.h"
 #include "WendleModel/WendleWords.h"
 #include "WendleSync/WendleSync.h"
+#include "WendleWriting/LocalServerWriter.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -55,6 +56,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     videos_ = std::make_unique<BoardVideos>(static_cast<FeatureHost&>(*this), std::move(setup.frames));
     documentCards_ = std::make_unique<BoardDocuments>(static_cast<FeatureHost&>(*this));
     budgets_ = std::make_unique<BoardBudgets>(static_cast<FeatureHost&>(*this));
+    makeWriting(std::move(setup.writer), setup.writerSettings);
     search_ = std::make_unique<BoardSearch>(static_cast<FeatureHost&>(*this), std::move(setup.pictureWords));
     subBoards_ = std::make_unique<SubBoards>(static_cast<FeatureHost&>(*this));
     studio_ = std::make_unique<StudioChanges>(static_cast<FeatureHost&>(*this));
@@ -88,6 +90,14 @@ void WendleModel::load() {
     }
     settings_ = storage_->loadSettings();
     if (const auto loadProblem = storage_->loadProblem()) problem_ = WendleWords::loadProblem(*loadProblem);
+}
+
+void WendleModel::makeWriting(std::shared_ptr<WritingService> writer, const QString& settingsFile) {
+    const WriterSetting setting(settingsFile);
+    if (!writer) writer = std::make_shared<LocalServerWriter>(setting);
+    writing_ = std::make_unique<WritingSetup>(std::move(writer), setting);
+    // Only a server that may be there is looked at; the answer comes later.
+    if (WriterAddress::judge(setting.read()).kind == WriterAddress::Kind::here) writing_->probe();
 }
 
 void WendleModel::makeSwitchOffs(bool live) {

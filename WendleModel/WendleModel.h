@@ -28,6 +28,7 @@
 #include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/Viewport.h"
 #include "WendleModel/WendleParts.h"
+#include "WendleModel/Writing/WritingSetup.h"
 #include "WendleSync/ShareServer.h"
 #include "WendleSync/SwitchOffs.h"
 
@@ -76,7 +77,7 @@ class BoardBudgets;
 // folder of its own (Trash/: BoardTrash, reached as trash(); Pictures/:
 // BoardPictures, as pictures(); Search/: BoardSearch, as search(); Layouts/:
 // SavedLayouts, as layouts(); Videos/: BoardVideos, as videos(); Shots/:
-// BoardShots, as shots()), made and
+// BoardShots, as shots(); Writing/: WritingSetup, as writing()), made and
 // owned by the model and reaching the rest only through FeatureHost, which the
 // model is; each says its own changes with its own `changed` signal. The
 // model's own members live in source files of
@@ -126,6 +127,8 @@ public:
         std::function<ShareServer()> shareServer;       // none: the configured service
         std::shared_ptr<PictureWordReader> pictureWords;  // none: the picture-words helper beside the program
         std::shared_ptr<FrameExtractor> frames;           // none: the media reader beside the program
+        std::shared_ptr<WritingService> writer;           // none: the server on this computer the settings name
+        QString writerSettings;                           // none: the program's settings keep its address
     };
 
     // The published fields.
@@ -170,6 +173,10 @@ public:
     BoardShots& shots() const { return *shots_; }
     BoardDocuments& documents() const { return *documentCards_; }
     BoardBudgets& budgets() const { return *budgets_; }
+    // The writer's address and status, as the settings page shows them.
+    WritingSetup& writing() const { return *writing_; }
+    // The writer the write-up and brief jobs call, on worker threads.
+    WritingService& writer() const { return writing_->writer(); }
     // Boards drawn for clients and paper, as the root view installs them.
     Drawings& drawings() { return drawings_; }
 
@@ -669,6 +676,7 @@ private:
     void load();
     void fixUpShotLists();
     void makeSwitchOffs(bool live);
+    void makeWriting(std::shared_ptr<WritingService> writer, const QString& settingsFile);
     void followApplication();
     // Changes (Changes.cpp).
     std::optional<std::size_t> indexOf(const QUuid& id) const;
@@ -748,6 +756,7 @@ private:
     std::unique_ptr<StudioChanges> studio_;
     std::unique_ptr<BoardDocuments> documentCards_;
     std::unique_ptr<BoardBudgets> budgets_;
+    std::unique_ptr<WritingSetup> writing_;
     std::optional<LastRecord> lastRecord_;
     std::optional<Date> lastNudge_;
     std::function<bool()> isTyping_;

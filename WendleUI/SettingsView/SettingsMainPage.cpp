@@ -2,6 +2,7 @@
 
 #include "Common/ByteCount.h"
 #include "VeskarUI/Kit/Look.h"
+#include "WendleModel/Writing/WritingSetup.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/StudioMark.h"
 #include "WendleUI/SettingsView/PageRow.h"
@@ -71,12 +72,14 @@ SettingsMainPage::SettingsMainPage(WendleModel& model, std::function<void(Settin
     writingRow_->setToolTip(SettingsWords::writingTip());
     writingRow_->add(new PlanningLabel(SettingsWords::writingVoice(), planningFont(13), Planning::ink()));
     writingRow_->addStretch(8);
-    // No writer runs on this computer: the row says so before its summary.
-    auto* warning = new QLabel;
-    warning->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle.fill"), Planning::systemOrange(palette()), 14,
-                                    devicePixelRatioF()));
-    warning->setToolTip(SettingsWords::noWriterHere());
-    writingRow_->add(warning);
+    // While the writer can't write, the row says so before its summary.
+    writerWarning_ = new QLabel;
+    writerWarning_->setObjectName(QStringLiteral("writerWarning"));
+    writerWarning_->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle.fill"),
+                                           Planning::systemOrange(palette()), 14, devicePixelRatioF()));
+    writingRow_->add(writerWarning_);
+    connect(&model_.writing(), &WritingSetup::changed, this, &SettingsMainPage::showWriter);
+    showWriter();
     voice_ = new PlanningLabel(QString(), planningFont(13), Planning::inkSoft());
     writingRow_->add(voice_);
     connect(writingRow_, &QAbstractButton::clicked, this, [open] { open(SettingsView::Page::writing); });
@@ -124,6 +127,12 @@ SettingsMainPage::SettingsMainPage(WendleModel& model, std::function<void(Settin
 
 QString SettingsMainPage::studioTitle() const { return studioName_->text(); }
 QString SettingsMainPage::voiceText() const { return voice_->text(); }
+
+void SettingsMainPage::showWriter() {
+    const bool ready = model_.writing().status() == WriterStatus::ready;
+    writerWarning_->setVisible(!ready);
+    writerWarning_->setToolTip(ready ? QString() : model_.writing().statusMessage());
+}
 QString SettingsMainPage::storageText() const { return storage_->text(); }
 
 void SettingsMainPage::showStorage(std::optional<qint64> bytes) {

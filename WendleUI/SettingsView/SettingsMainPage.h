@@ -31,12 +31,15 @@ public:
     PageRow* writingRow() const { return writingRow_; }
     QString studioTitle() const;
     QString voiceText() const;
+    QLabel* writerWarning() const { return writerWarning_; }
     QString storageText() const;
     const std::vector<QCheckBox*>& switchBoxes() const { return boxes_; }
     void showStorage(std::optional<qint64> bytes);
 
 private:
     void apply();
+    // The warning before the writing row while the writer can't write.
+    void showWriter();
 
     WendleModel& model_;
     PageRow* studioRow_;
@@ -44,6 +47,7 @@ private:
     PlanningLabel* studioName_;
     std::vector<QCheckBox*> boxes_;
     PageRow* writingRow_;
+    QLabel* writerWarning_;
     PlanningLabel* voice_;
     PlanningLabel* storage_;
 };

@@ -65,7 +65,8 @@ QString learnFromBoards() { return QStringLiteral("Also learn from my other boar
 QString learnFromBoardsTip() { return QStringLiteral("Uses what you've written on your other boards too."); }
 QString avoidWords() { return QStringLiteral("Words never to use"); }
 QString avoidWordsPrompt() { return QStringLiteral("moody, epic, vibes"); }
-QString noWriterHere() { return QStringLiteral("Writing help isn't available on this computer yet."); }
+QString writingServer() { return QStringLiteral("Writing server on this computer"); }
+QString writingServerPlaceholder() { return QStringLiteral("http://127.0.0.1:8080"); }
 
 QString voiceSummary(const QString& samples, bool learnFromBoards) {
     const auto blank = [](const QString& line) {

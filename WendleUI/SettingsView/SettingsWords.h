@@ -54,8 +54,9 @@ QString learnFromBoards();
 QString learnFromBoardsTip();
 QString avoidWords();
 QString avoidWordsPrompt();
-// This computer has no writer that runs on it.
-QString noWriterHere();
+// The address of the language-model server the writer uses.
+QString writingServer();
+QString writingServerPlaceholder();
 
 // The writing voice in one line, from the samples (runs of non-blank lines).
 QString voiceSummary(const QString& samples, bool learnFromBoards);

@@ -1,5 +1,6 @@
 #include "WendleUI/SettingsView/WritingPage.h"
 
+#include "WendleModel/Writing/WritingSetup.h"
 #include "WendleUI/SettingsView/PageHeader.h"
 #include "WendleUI/SettingsView/SettingsForm.h"
 #include "WendleUI/SettingsView/SettingsWords.h"
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace wendle {
@@ -48,11 +50,26 @@ WritingPage::WritingPage(WendleModel& model, std::function<void()> back, QWidget
     avoidLine->addWidget(new PlanningLabel(SettingsWords::avoidWords(), planningFont(13), Planning::ink(), avoidRow));
     avoidLine->addWidget(avoid_, 1);
     column->addWidget(SettingsForm::section(QString(), {learn_, avoidRow}, QString(), this));
-    status_ = new PlanningLabel(SettingsWords::noWriterHere(), planningFont(11), Planning::inkSoft(), this);
+
+    server_ = new QLineEdit;
+    server_->setObjectName(QStringLiteral("writerServer"));
+    server_->setPlaceholderText(SettingsWords::writingServerPlaceholder());
+    server_->setAccessibleName(SettingsWords::writingServer());
+    server_->setText(model_.writing().server());
+    connect(server_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.writing().setServer(text.trimmed()); });
+    auto* serverRow = new QWidget;
+    auto* serverLine = new QHBoxLayout(serverRow);
+    serverLine->setContentsMargins(0, 2, 0, 2);
+    serverLine->addWidget(new PlanningLabel(SettingsWords::writingServer(), planningFont(13), Planning::ink(), serverRow));
+    serverLine->addWidget(server_, 1);
+    column->addWidget(SettingsForm::section(QString(), {serverRow}, QString(), this));
+    status_ = new PlanningLabel(QString(), planningFont(11), Planning::inkSoft(), this);
     status_->setObjectName(QStringLiteral("writerStatus"));
     status_->setWordWrap(true);
     column->addWidget(status_);
     column->addStretch(1);
+    connect(&model_.writing(), &WritingSetup::changed, this, &WritingPage::showWriter);
+    showWriter();
 
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
         if (field == WendleModel::Field::settings) apply();
@@ -61,6 +78,18 @@ WritingPage::WritingPage(WendleModel& model, std::function<void()> back, QWidget
 }
 
 QString WritingPage::statusText() const { return status_->text(); }
+
+void WritingPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    model_.writing().probe();
+}
+
+void WritingPage::showWriter() {
+    status_->setText(model_.writing().statusMessage());
+    const QString kept = model_.writing().server();
+    // Only when the value differs, so the caret stays where the user types.
+    if (server_->text().trimmed() != kept) server_->setText(kept);
+}
 
 void WritingPage::apply() {
     const StudioSettings& s = model_.settings();

@@ -15,7 +15,9 @@ class PlanningLabel;
 
 // The writing voice page: samples of the user's own writing, whether the other
 // boards count as samples, the words never to use; each edit written at once.
-// Its foot says plainly that no writer runs on this computer yet.
+// Below them the address of the writing server on this computer and the
+// writer's status, looked at again whenever the page shows or the address
+// changes.
 class WritingPage : public QWidget {
     Q_OBJECT
 public:
@@ -24,16 +26,22 @@ public:
     QPlainTextEdit* samples() const { return samples_; }
     QCheckBox* learnSwitch() const { return learn_; }
     QLineEdit* avoidField() const { return avoid_; }
+    QLineEdit* serverField() const { return server_; }
     QString statusText() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void apply();
+    void showWriter();
 
     WendleModel& model_;
     PageHeader* header_;
     QPlainTextEdit* samples_;
     QCheckBox* learn_;
     QLineEdit* avoid_;
+    QLineEdit* server_;
     PlanningLabel* status_;
 };
 

@@ -36,6 +36,7 @@ const QStringList layers{
     "VeskarMediaReader",
     "WendleCore",
     "WendleSync",
+    "WendleWriting",
     "WendleMedia",
     "WendlePictureWords",
     "WendleDocumentReader",

@@ -14,6 +14,7 @@
 #include "WendleUI/RootView/Sidebar.h"
 #include "WendleUI/SettingsView/SettingsView.h"
 #include "WendleUI/RootView/WendleRootView.h"
+#include "WendleWriting/WriterProblem.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -65,6 +66,26 @@ QString storedPicture(Storage& store, int n) {
     return store.saveMedia(bytes, QStringLiteral("jpg"));
 }
 
+// A writer that is ready whenever an address is set, and writes nothing.
+class ShotWriter final : public WritingService {
+public:
+    explicit ShotWriter(WriterSetting setting) : setting_(std::move(setting)) {}
+    WriterStatus status() const override {
+        return setting_.read().isEmpty() ? WriterStatus::notSetUp : WriterStatus::ready;
+    }
+    QString writeUp(const HouseStyle::Field&, const QString&, const QString&, const QStringList&, const QStringList&,
+                    const std::atomic<bool>&) override {
+        throw WriterProblem(QStringLiteral("Nothing is written in a screenshot."));
+    }
+    std::map<QString, QString> fill(const QString&, const std::vector<HouseStyle::Field>&, const QStringList&,
+                                    const QStringList&, const std::atomic<bool>&) override {
+        throw WriterProblem(QStringLiteral("Nothing is written in a screenshot."));
+    }
+
+private:
+    WriterSetting setting_;
+};
+
 struct PlanningScene {
     QTemporaryDir dir;
     std::shared_ptr<Storage> store;
@@ -107,7 +128,10 @@ struct PlanningScene {
             }
             store->saveBoards(boards);
         }
-        model = std::make_unique<WendleModel>(store);
+        WendleModel::Setup setup;
+        setup.writer = std::make_shared<ShotWriter>(WriterSetting(dir.filePath(QStringLiteral("writer.ini"))));
+        setup.writerSettings = dir.filePath(QStringLiteral("writer.ini"));
+        model = std::make_unique<WendleModel>(store, std::move(setup));
     }
 };
 
@@ -209,6 +233,11 @@ void planningStates(const QString& suffix, const QString& folder,
         settings.setPage(wendle::SettingsView::Page::writing);
         settle();
         save(settings, "planning-settings-writing" + suffix);
+        scene.model->writing().setServer(QStringLiteral("http://127.0.0.1:8080"));
+        wait(200);
+        save(settings, "planning-settings-writing-ready" + suffix);
+        scene.model->writing().setServer(QString());
+        settle();
     }
     {
         // The planning sidebar alone, and hosted beside the offload area.

@@ -69,6 +69,7 @@ WendleModel& PlanningTest::makeModel(const std::vector<Board>& boards) {
     WendleModel::Setup setup;
     setup.parts = std::make_unique<Parts>(calls);
     setup.frames = frames;
+    setup.writerSettings = dir.path() + QStringLiteral("/writer.ini");  // never the program's settings
     model = std::make_unique<WendleModel>(store, std::move(setup));
     auto seen = std::make_shared<QUuid>();
     QObject::connect(&model->videos(), &BoardVideos::changed, model.get(),

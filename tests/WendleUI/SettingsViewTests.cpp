@@ -1,6 +1,7 @@
 #include "PlanningFixture.h"
 
 #include "Common/ByteCount.h"
+#include "WendleModel/Writing/WritingSetup.h"
 #include "WendleUI/SettingsView/LogoTile.h"
 #include "WendleUI/SettingsView/PageHeader.h"
 #include "WendleUI/SettingsView/PageRow.h"
@@ -9,11 +10,13 @@
 #include "WendleUI/SettingsView/SettingsWords.h"
 #include "WendleUI/SettingsView/StudioPage.h"
 #include "WendleUI/SettingsView/WritingPage.h"
+#include "WriterStandIn.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -162,7 +165,7 @@ TEST_F(SettingsViewTest, TheWritingPageWritesAsTheUserTypes) {
     SettingsView view(m, SettingsPage::writing);
     showAt(view, {500, 620});
     WritingPage* writing = view.writingPage();
-    EXPECT_EQ(writing->statusText(), "Writing help isn't available on this computer yet.");
+    EXPECT_EQ(writing->statusText(), message(WriterStatus::notSetUp));
     writing->samples()->setFocus();
     QTest::keyClicks(writing->samples(), "First");
     QTest::keyClick(writing->samples(), Qt::Key_Return);
@@ -176,6 +179,35 @@ TEST_F(SettingsViewTest, TheWritingPageWritesAsTheUserTypes) {
     QTest::mouseClick(writing->header()->backButton(), Qt::LeftButton);
     EXPECT_EQ(view.page(), SettingsPage::main);
     EXPECT_EQ(view.mainPage()->voiceText(), "Learns from 2 samples");
+}
+
+TEST_F(SettingsViewTest, TheWritingPageShowsWhetherTheServerOnThisComputerAnswers) {
+    writerStandIn::StandIn server;
+    WendleModel& m = makeModel();
+    SettingsView view(m, SettingsPage::writing);
+    showAt(view, {500, 620});
+    WritingPage* writing = view.writingPage();
+    QLineEdit* field = writing->serverField();
+    EXPECT_EQ(field->placeholderText(), "http://127.0.0.1:8080");
+    EXPECT_EQ(writing->statusText(), message(WriterStatus::notSetUp));
+    EXPECT_FALSE(view.mainPage()->writerWarning()->isHidden());
+
+    field->setFocus();
+    QTest::keyClicks(field, server.address());
+    EXPECT_EQ(m.writing().server(), server.address());
+    EXPECT_TRUE(waitFor([&] { return writing->statusText() == "Ready"; })) << writing->statusText().toStdString();
+    EXPECT_TRUE(view.mainPage()->writerWarning()->isHidden());
+    EXPECT_FALSE(server.heard().empty());
+    EXPECT_TRUE(server.chats().empty());
+
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(m.writing().server(), QString());
+    EXPECT_EQ(writing->statusText(), message(WriterStatus::notSetUp));
+    QTest::keyClicks(field, "http://10.1.2.3:8080");
+    EXPECT_EQ(writing->statusText(), message(WriterStatus::notOnThisComputer));
+    EXPECT_FALSE(view.mainPage()->writerWarning()->isHidden());
+    EXPECT_EQ(view.mainPage()->writerWarning()->toolTip(), message(WriterStatus::notOnThisComputer));
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#include "WendleWriting/WriterAddress.h"
+
+#include <QHostAddress>
+#include <QSettings>
+#include <memory>
+
+namespace wendle {
+
+namespace {
+
+std::unique_ptr<QSettings> openWriterSettings(const QString& file) {
+    if (file.isEmpty()) return std::make_unique<QSettings>();
+    return std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+}  // namespace
+
+WriterAddress WriterAddress::judge(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return {};
+    const WriterAddress elsewhere{Kind::elsewhere, {}};
+    const QUrl url(trimmed, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative()) return elsewhere;
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) return elsewhere;
+    if (!url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment()) return elsewhere;
+    // (An "@" with nothing before it still names a user.)
+    if (trimmed.section(QLatin1Char('/'), 2, 2).contains(QLatin1Char('@'))) return elsewhere;
+    const QString host = url.host();  // lower case, brackets gone
+    QUrl base = url;
+    if (host == QLatin1String("localhost")) {
+        base.setHost(QStringLiteral("127.0.0.1"));
+    } else {
+        QHostAddress address;
+        if (host.isEmpty() || !address.setAddress(host) || !address.isLoopback()) return elsewhere;
+    }
+    QString path = base.path();
+    while (path.endsWith(QLatin1Char('/'))) path.chop(1);
+    base.setPath(path);
+    return {Kind::here, base};
+}
+
+QUrl WriterAddress::at(const QString& path) const {
+    QUrl url = base;
+    url.setPath(base.path() + path);
+    return url;
+}
+
+QString WriterSetting::read() const { return openWriterSettings(file_)->value(QLatin1String(kKey)).toString(); }
+
+void WriterSetting::write(const QString& text) const {
+    auto settings = openWriterSettings(file_);
+    if (text.isEmpty()) settings->remove(QLatin1String(kKey));
+    else settings->setValue(QLatin1String(kKey), text);
+    settings->sync();
+}
+
+}  // namespace wendle

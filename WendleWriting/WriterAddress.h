@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+#include <QUrl>
+
+namespace wendle {
+
+// The address of the writing server as the user gave it, judged before anything
+// is sent: only http or https to this computer (127.0.0.0/8, ::1, or "localhost",
+// which goes to 127.0.0.1 and is never looked up), any port, a path at most, no
+// user, password, query or fragment. No other host is ever reached, so neither a
+// typo nor a name that resolves elsewhere sends a brief off the computer.
+struct WriterAddress {
+    enum class Kind { unset, elsewhere, here };
+    Kind kind = Kind::unset;
+    QUrl base;  // for `here`: the address with its host as a number and no trailing "/"
+
+    static WriterAddress judge(const QString& text);
+    // The address of the call `path` ("/v1/models") below the base.
+    QUrl at(const QString& path) const;
+};
+
+// Where the address is kept: the key "writerServer" of the program's settings,
+// or of the settings file given (tests).
+class WriterSetting {
+public:
+    static constexpr const char* kKey = "writerServer";
+
+    explicit WriterSetting(QString file = {}) : file_(std::move(file)) {}
+    QString read() const;
+    void write(const QString& text) const;
+
+private:
+    QString file_;
+};
+
+}  // namespace wendle

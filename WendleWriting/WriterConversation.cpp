@@ -1,0 +1,97 @@
+#include "WendleWriting/WriterConversation.h"
+
+#include "Common/JsonKit.h"
+#include "WendleCore/Writing/HouseStyleText.h"
+#include "WendleWriting/ServerCall.h"
+#include "WendleWriting/WriterProblem.h"
+
+#include <string>
+
+namespace wendle {
+
+namespace {
+
+QString genericProblem() { return QStringLiteral("The writer couldn't finish. Try again."); }
+
+Json chatMessage(const char* role, const QString& content) {
+    Json m = Json::object();
+    m["role"] = role;
+    m["content"] = content.toStdString();
+    return m;
+}
+
+// The text of `choices[0].message.content`; anything else fails the read.
+struct ChatAnswer {
+    QString content;
+
+    static ChatAnswer fromJson(const Json& v) {
+        return JsonKit::require(v, "choices", [](const Json& choices) {
+            if (!choices.is_array()) JsonKit::failExpecting("an array", choices);
+            if (choices.empty()) JsonKit::fail("no choice");
+            const Json& message = JsonKit::require(choices.front(), "message", [](const Json& m) -> const Json& {
+                JsonKit::expectObject(m);
+                return m;
+            });
+            return ChatAnswer{JsonKit::require<QString>(message, "content")};
+        });
+    }
+};
+
+}  // namespace
+
+WriterConversation::WriterConversation(QUrl chat, int deadlineMs, const std::atomic<bool>& stop)
+    : chat_(std::move(chat)), deadlineMs_(deadlineMs), stop_(stop), messages_(Json::array()) {
+    messages_.push_back(chatMessage("system", HouseStyle::rules()));
+}
+
+QString WriterConversation::ask(const QString& prompt, double temperature, const std::optional<Record>& record) {
+    QString sent = prompt;
+    if (record) {
+        const auto schemaText = JsonKit::dump(record->schema, JsonKit::Layout::compact, JsonKit::Keys::asWritten);
+        if (!schemaText) throw WriterProblem(genericProblem());
+        sent += QStringLiteral("\n\nAnswer with JSON only, in this schema:\n") + QString::fromStdString(*schemaText);
+    }
+    Json messages = messages_;
+    messages.push_back(chatMessage("user", sent));
+    Json body = Json::object();
+    body["messages"] = messages;
+    body["temperature"] = temperature;
+    body["stream"] = false;
+    if (record) {
+        Json format = Json::object();
+        format["name"] = record->name;
+        format["strict"] = true;
+        format["schema"] = record->schema;
+        body["response_format"] = Json{{"type", "json_schema"}, {"json_schema", std::move(format)}};
+    }
+    const auto bodyText = JsonKit::dump(body, JsonKit::Layout::compact, JsonKit::Keys::asWritten);
+    if (!bodyText) throw WriterProblem(genericProblem());
+
+    ServerCall::Reply reply;
+    try {
+        reply = ServerCall::send(chat_, QByteArray::fromStdString(*bodyText), deadlineMs_, stop_);
+    } catch (const ServerCall::Failed& f) {
+        throw WriterProblem(problemText(f.text()));
+    }
+    if (reply.status >= 300 && reply.status < 400) throw WriterProblem(genericProblem());  // never followed
+    if (reply.status < 200 || reply.status >= 300) throw WriterProblem(problemText(QString::fromUtf8(reply.body)));
+    const auto answer = JsonKit::readText<ChatAnswer>(std::string_view(reply.body.constData(), reply.body.size()));
+    if (!answer) throw WriterProblem(genericProblem());
+
+    messages.push_back(chatMessage("assistant", answer->content));
+    messages_ = std::move(messages);
+    return answer->content;
+}
+
+QString WriterConversation::problemText(const QString& text) {
+    const QString lower = text.toLower();
+    if (lower.contains(QLatin1String("context")))
+        return QStringLiteral("That's too long for the on-device writer. Try a shorter part of it.");
+    if (lower.contains(QLatin1String("guardrail")))
+        return QStringLiteral("The writer wouldn't write this one. Try rewording the notes.");
+    if (lower.contains(QLatin1String("language")) || lower.contains(QLatin1String("locale")))
+        return QStringLiteral("The on-device writer only handles some languages. Try English.");
+    return genericProblem();
+}
+
+}  // namespace wendle
