@@ -19,7 +19,7 @@ namespace wendle {
 namespace {
 
 using PdfBytes = std::optional<QByteArray>;
-using Stopped = std::function<bool()>;
+using PdfStopCheck = std::function<bool()>;
 
 // The first budget section's stored budget, when it has something to print.
 std::optional<Budget> printedBudgetOf(const Board& board) {
@@ -30,7 +30,7 @@ std::optional<Budget> printedBudgetOf(const Board& board) {
 }
 
 // A stored picture with its edits (upright first when it has none); null when unreadable.
-QImage printedPicture(const QString& path, const std::optional<PictureEdits>& edits) {
+QImage budgetPrintPicture(const QString& path, const std::optional<PictureEdits>& edits) {
     const std::optional<PictureEdits> shown = edits && !edits->isNone() ? edits : std::nullopt;
     const QImage whole = PictureReading::readWhole(path, !shown);
     return whole.isNull() ? whole : PictureLook::apply(whole, shown);
@@ -46,7 +46,7 @@ int receiptPageWidth(const QSizeF& size) {
 // The pages of a PDF receipt as pictures, by the document reader; none when
 // the reader cannot read the file as a PDF. A page it cannot draw is left out.
 std::optional<std::vector<QImage>> pdfReceiptPages(HelperDocumentReader& reader, const QString& path,
-                                                   const Stopped& stopped) {
+                                                   const PdfStopCheck& stopped) {
     const std::optional<DocumentReaderLine::Pages> pages = reader.pages(path, stopped);
     if (!pages) return std::nullopt;
     std::vector<QImage> pictures;
@@ -64,7 +64,7 @@ std::optional<std::vector<QImage>> pdfReceiptPages(HelperDocumentReader& reader,
 // Every receipt picture of the printed lines, in line order.
 std::vector<BudgetPrint::Receipt> gatheredReceipts(const std::vector<std::vector<BudgetLine>>& tables,
                                                    const Storage& storage, HelperDocumentReader& reader,
-                                                   const Stopped& stopped) {
+                                                   const PdfStopCheck& stopped) {
     std::vector<BudgetPrint::Receipt> receipts;
     for (const auto& page : tables) {
         for (const BudgetLine& line : page) {
@@ -76,7 +76,7 @@ std::vector<BudgetPrint::Receipt> gatheredReceipts(const std::vector<std::vector
                     continue;
                 }
             }
-            QImage picture = printedPicture(path, line.receipt->edits);
+            QImage picture = budgetPrintPicture(path, line.receipt->edits);
             if (!picture.isNull()) receipts.push_back({line, std::move(picture)});
         }
     }
@@ -105,9 +105,9 @@ QFuture<std::optional<QByteArray>> BoardBudgets::budgetPDF(const QUuid& board) {
         &PictureReading::pool(),
         [print = std::move(print), logo, storage, reader = documents_.documentReader(), painter = painter_,
          gone = gone_](QPromise<PdfBytes>& promise) mutable {
-            const Stopped stopped = [&promise, gone] { return gone->load() || promise.isCanceled(); };
+            const PdfStopCheck stopped = [&promise, gone] { return gone->load() || promise.isCanceled(); };
             print.tables = BudgetPdfPlan::tablePages(print.budget);
-            if (logo) print.logo = printedPicture(*logo, print.studio.logo->edits);
+            if (logo) print.logo = budgetPrintPicture(*logo, print.studio.logo->edits);
             print.receipts = gatheredReceipts(print.tables, *storage, *reader, stopped);
             if (stopped()) return;
             PdfBytes pdf = painter(print, stopped);

@@ -151,13 +151,13 @@ TEST_F(BudgetPdfTest, TwoTablePagesAndThreeReceiptsNumberedWithTotalsOnTheLast) 
     for (int i = 0; i < 19; ++i)
         budget.lines.push_back(pdfCost(QStringLiteral("Crew day %1").arg(i + 1), 100, i % 2 ? QStringLiteral("Crew") : QStringLiteral("Kit")));
     budget.lines.insert(budget.lines.begin() + 3, pdfCost(QString(), std::nullopt));
-    budget.lines.push_back(pdfCost(QStringLiteral("Gaffer tape"), std::nullopt, QStringLiteral("Kit")));
+    budget.lines.push_back(pdfCost(QStringLiteral("Duct tape"), std::nullopt, QStringLiteral("Kit")));
     budget.lines.push_back(pdfCost(QString(), 12, QString(), receipt(photo, QStringLiteral("jpg"))));
     budget.lines.push_back(pdfCost(QString(), std::nullopt, QString(), receipt(photo, QStringLiteral("jpg"))));
     budget.lines.push_back(pdfCost(QStringLiteral("Lens hire"), 250, QString(), receipt(photo, QStringLiteral("jpg"))));
     const double spent = 19 * 100 + 12 + 250;
 
-    const auto pdf = made(budgetBoard(QStringLiteral("Launch film"), QStringLiteral("Acme"), {budget}));
+    const auto pdf = made(budgetBoard(QStringLiteral("Launch day"), QStringLiteral("Acme"), {budget}));
     ASSERT_TRUE(pdf);
     const ReadBudgetPdf read = readBudgetPdf(dir, *pdf);
     ASSERT_EQ(read.sizes.size(), 5u);
@@ -166,7 +166,7 @@ TEST_F(BudgetPdfTest, TwoTablePagesAndThreeReceiptsNumberedWithTotalsOnTheLast) 
         EXPECT_EQ(read.sizes[std::size_t(i)], QSizeF(595, 842));
         const QString& text = read.texts[i];
         EXPECT_TRUE(text.contains(QStringLiteral("%1 of 5").arg(i + 1))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("Launch film"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Launch day"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Acme \u00B7 Budget"))) << text.toStdString();
         // Receipt columns never print.
         EXPECT_FALSE(text.contains(QStringLiteral("RECEIPT"))) << text.toStdString();
@@ -188,7 +188,7 @@ TEST_F(BudgetPdfTest, TwoTablePagesAndThreeReceiptsNumberedWithTotalsOnTheLast) 
     EXPECT_TRUE(budgetPdfLine(first, QStringLiteral("Acme")).contains(dollars(spent) + QStringLiteral(" spent")))
         << first.toStdString();
     // A line without an amount prints no zero.
-    const QString tape = budgetPdfLine(first, QStringLiteral("Gaffer tape"));
+    const QString tape = budgetPdfLine(first, QStringLiteral("Duct tape"));
     ASSERT_FALSE(tape.isEmpty()) << first.toStdString();
     EXPECT_FALSE(tape.contains(u'$')) << tape.toStdString();
     EXPECT_TRUE(budgetPdfLine(second, QStringLiteral("Total")).contains(dollars(spent))) << second.toStdString();
