@@ -20,7 +20,7 @@ BudgetPrint shootPrint() {
     print.board = board;
     Budget b = Budget::starting();
     b.addColumn(BudgetColumn::Kind::tax);
-    b.addColumn(BudgetColumn::Kind::text);
+    const QString notes = b.addColumn(BudgetColumn::Kind::text).value_or(QString());
     b.currency = QStringLiteral("USD");
     b.cents = true;
     b.total = 9000;
@@ -32,7 +32,7 @@ BudgetPrint shootPrint() {
     for (int i = 0; i < 27; ++i) {
         std::map<QString, QString> text{{QStringLiteral("item"), QString::fromUtf8(items[i % 10])},
                                         {QStringLiteral("group"), QString::fromUtf8(groups[i % 5])}};
-        if (i % 4 == 0) text[b.columns[3].id] = QStringLiteral("Paid by card");
+        if (i % 4 == 0) text[notes] = QStringLiteral("Paid by card");
         const std::optional<double> amount = i % 9 == 8 ? std::nullopt : std::optional(35.5 * (i + 3));
         const std::optional<double> tax = amount && i % 3 == 0 ? std::optional(*amount * 0.2) : std::nullopt;
         b.lines.emplace_back(QUuid::createUuid(), text, amount, tax, std::nullopt);

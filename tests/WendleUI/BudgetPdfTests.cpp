@@ -3,6 +3,7 @@
 // receipts, the cases with nothing to print, and the work held off the GUI
 // thread and stopped.
 #include "PlanningFixture.h"
+#include "PopplerTools.h"
 
 #include "Support/Documents/DocumentFixtures.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
@@ -12,7 +13,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QThread>
@@ -22,17 +22,6 @@ using namespace wendle;
 using namespace PlanningFixture;
 
 namespace {
-
-// What a poppler tool prints of a file; fails the test when it cannot run.
-QString budgetPdfTool(const QString& tool, const QStringList& args) {
-    QProcess run;
-    run.start(tool, args);
-    if (!run.waitForFinished(60000) || run.exitCode() != 0) {
-        ADD_FAILURE() << tool.toStdString() << " failed: " << run.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(run.readAllStandardOutput());
-}
 
 // A PDF as the tools read it: each page's size in points and its text.
 struct ReadBudgetPdf {
@@ -48,7 +37,7 @@ ReadBudgetPdf readBudgetPdf(const QTemporaryDir& dir, const QByteArray& bytes) {
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
     f.close();
-    const QString info = budgetPdfTool(QStringLiteral("pdfinfo"), {"-f", "1", "-l", "9999", read.path});
+    const QString info = popplerTool(QStringLiteral("pdfinfo"), {"-f", "1", "-l", "9999", read.path});
     QRegularExpression size(QStringLiteral("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts"));
     for (auto it = size.globalMatch(info); it.hasNext();) {
         const auto m = it.next();
@@ -56,7 +45,7 @@ ReadBudgetPdf readBudgetPdf(const QTemporaryDir& dir, const QByteArray& bytes) {
     }
     for (std::size_t i = 1; i <= read.sizes.size(); ++i) {
         const QString n = QString::number(i);
-        read.texts << budgetPdfTool(QStringLiteral("pdftotext"), {"-layout", "-f", n, "-l", n, read.path, "-"});
+        read.texts << popplerTool(QStringLiteral("pdftotext"), {"-layout", "-f", n, "-l", n, read.path, "-"});
     }
     return read;
 }
@@ -201,7 +190,7 @@ TEST_F(BudgetPdfTest, TwoTablePagesAndThreeReceiptsNumberedWithTotalsOnTheLast) 
     EXPECT_TRUE(read.texts[3].contains(QStringLiteral("Receipt")));
     EXPECT_EQ(read.texts[3].count(u'\u00B7'), 1) << read.texts[3].toStdString();
     EXPECT_TRUE(read.texts[4].contains(QStringLiteral("Lens hire \u00B7 $250.00"))) << read.texts[4].toStdString();
-    const QString images = budgetPdfTool(QStringLiteral("pdfimages"), {"-list", read.path});
+    const QString images = popplerTool(QStringLiteral("pdfimages"), {"-list", read.path});
     EXPECT_EQ(images.split(u'\n', Qt::SkipEmptyParts).size() - 2, 3) << images.toStdString();
 }
 
@@ -283,7 +272,7 @@ TEST_F(BudgetPdfTest, ReceiptsUpToTheLimitAndOnlyThoseThatRead) {
         EXPECT_EQ(read.sizes[std::size_t(page - 1)], QSizeF(595, 842));
     }
     // A PDF receipt's A4 page is drawn to fit 1200 × 1700 pixels.
-    const QString images = budgetPdfTool(QStringLiteral("pdfimages"), {"-list", "-f", "2", "-l", "2", read.path});
+    const QString images = popplerTool(QStringLiteral("pdfimages"), {"-list", "-f", "2", "-l", "2", read.path});
     const QStringList cells = images.split(u'\n', Qt::SkipEmptyParts).value(2).simplified().split(u' ');
     ASSERT_GE(cells.size(), 5) << images.toStdString();
     EXPECT_EQ(cells[3].toInt(), 1200) << images.toStdString();
