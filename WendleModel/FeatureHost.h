@@ -2,6 +2,7 @@
 #include "Common/Date.h"
 #include "WendleCore/Board/Board.h"
 #include "WendleCore/Layout/Geometry.h"
+#include "WendleCore/Production/StudioSettings.h"
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/ActiveBox.h"
 
@@ -87,6 +88,9 @@ public:
     // The stored PNG as the studio logo, written with the settings; the
     // earlier logo's file given up.
     virtual void putLogo(const MediaItem& logo) = 0;
+
+    // ---- What the budget's pages reach (Budgets/) ----
+    virtual const StudioSettings& settings() const = 0;
 
     // ---- What the shot list reaches (Shots/) ----
     // The shot picked on the board or in the Shots tab.

@@ -55,7 +55,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     pictures_ = std::make_unique<BoardPictures>(static_cast<FeatureHost&>(*this), *shots_);
     videos_ = std::make_unique<BoardVideos>(static_cast<FeatureHost&>(*this), std::move(setup.frames));
     documentCards_ = std::make_unique<BoardDocuments>(static_cast<FeatureHost&>(*this));
-    budgets_ = std::make_unique<BoardBudgets>(static_cast<FeatureHost&>(*this));
+    budgets_ = std::make_unique<BoardBudgets>(static_cast<FeatureHost&>(*this), *documentCards_);
     makeWriting(std::move(setup.writer), setup.writerSettings);
     search_ = std::make_unique<BoardSearch>(static_cast<FeatureHost&>(*this), std::move(setup.pictureWords));
     subBoards_ = std::make_unique<SubBoards>(static_cast<FeatureHost&>(*this));

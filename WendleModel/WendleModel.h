@@ -192,7 +192,7 @@ public:
     void setTab(BoardTab value);
     const std::optional<QString>& problem() const;
     void setProblem(std::optional<QString> value) override;
-    const StudioSettings& settings() const;
+    const StudioSettings& settings() const override;
     const std::vector<PendingSwitchOff>& switchingOff() const;
     double fitZoom() const;
     Point boardMiddle() const;

@@ -38,9 +38,10 @@ std::optional<MediaItem> keptPDFReceipt(const QString& path, const std::shared_p
 
 }  // namespace
 
-BoardBudgets::BoardBudgets(FeatureHost& host, QObject* parent) : QObject(parent), host_(host) {}
+BoardBudgets::BoardBudgets(FeatureHost& host, DocumentReaderSource& documents, QObject* parent)
+    : QObject(parent), host_(host), documents_(documents) {}
 
-BoardBudgets::~BoardBudgets() = default;
+BoardBudgets::~BoardBudgets() { gone_->store(true); }
 
 void BoardBudgets::updateBudget(const QUuid& section, const QUuid& board, const std::function<void(Budget&)>& change) {
     host_.update(board, [&](Board& b) {

@@ -1,15 +1,20 @@
 #pragma once
 #include "WendleCore/Production/Budget.h"
+#include "WendleModel/Budgets/BudgetPrint.h"
 #include "WendleModel/FeatureHost.h"
 
 #include <QFuture>
 #include <QObject>
 #include <QString>
 #include <QUuid>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace wendle {
+
+class DocumentReaderSource;
 
 // A board's budget sections: their lines and amounts changed, receipts kept
 // from photos and PDFs, and what a client sees of the budget. Every change is
@@ -18,6 +23,8 @@ namespace wendle {
 // steps of their own. A receipt file an edit stops using is given up (deleted
 // at quit when nothing uses it), so Undo always finds it. Files are read on
 // the picture pool; work still going when the budgets go lands nowhere.
+// The budget's PDF is gathered and painted there too, PDF receipts parsed
+// only by the document reader's copies.
 class BoardBudgets final : public QObject {
     Q_OBJECT
 
@@ -27,7 +34,7 @@ public:
     // The page shape a PDF receipt is shown in.
     static constexpr double kPDFAspect = 1 / 1.414;
 
-    explicit BoardBudgets(FeatureHost& host, QObject* parent = nullptr);
+    BoardBudgets(FeatureHost& host, DocumentReaderSource& documents, QObject* parent = nullptr);
     ~BoardBudgets() override;
 
     // The budget of the board's first section with the id changed in place (a
@@ -53,6 +60,19 @@ public:
     // What a client sees of the board's budget (none: nothing of it).
     void setBudgetShare(const std::optional<BudgetShare>& share, const QUuid& board);
 
+    // The budget of the board's first budget section as PDF bytes: every
+    // filled line (whatever the client sees) on table pages, then a page for
+    // each receipt picture (a photo with its edits; up to 20 pages of a PDF
+    // receipt, drawn by the document reader), numbered and painted by the
+    // page painter the views install. The board, the studio settings and the
+    // locale are taken now; the rest runs on the picture pool as one flow.
+    // None for an unknown board, no budget section, a budget never stored or
+    // without content, no painter, or a PDF that cannot be written; none too
+    // once the future is cancelled (the board closed) or the budgets go. A
+    // receipt that cannot be read adds no page.
+    QFuture<std::optional<QByteArray>> budgetPDF(const QUuid& board);
+    void setPagePainter(BudgetPagePainter painter);
+
 private:
     // The first line with the id: its receipt replaced by `receipt`, the old
     // receipt's file given up.
@@ -61,6 +81,10 @@ private:
     QFuture<std::optional<MediaItem>> keptReceipt(const QString& file) const;
 
     FeatureHost& host_;
+    DocumentReaderSource& documents_;
+    BudgetPagePainter painter_;
+    // Raised when the budgets go: a PDF being made gives none.
+    std::shared_ptr<std::atomic<bool>> gone_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace wendle

@@ -1,6 +1,7 @@
 #pragma once
 #include "Common/Tasks.h"
 #include "WendleDocumentReader/DocumentReaderLine.h"
+#include "WendleModel/DocumentCards/DocumentReaderSource.h"
 #include "WendleModel/DocumentCards/OpenFile.h"
 #include "WendleModel/FeatureHost.h"
 
@@ -23,7 +24,7 @@ class HelperDocumentReader;
 // pages. Every read runs off the GUI thread, from regular files only, within
 // the reader's limits; documents that need a parser are read by the document
 // reader program. Work still going ends when the documents go.
-class BoardDocuments final : public QObject {
+class BoardDocuments final : public QObject, public DocumentReaderSource {
     Q_OBJECT
 
 public:
@@ -59,6 +60,7 @@ public:
     // document reader; none when they cannot be read.
     QFuture<std::optional<DocumentReaderLine::Pages>> pages(const QString& file);
     QFuture<std::optional<QImage>> page(const QString& file, int index, int width);
+    std::shared_ptr<HelperDocumentReader> documentReader() override { return reader(); }
 
 signals:
     // The open document changed (also to an equal value).

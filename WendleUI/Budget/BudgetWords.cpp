@@ -1,5 +1,7 @@
 #include "WendleUI/Budget/BudgetWords.h"
 
+#include <QCoreApplication>
+
 namespace wendle::BudgetWords {
 
 QString shareText(const std::optional<BudgetShare>& share) {
@@ -31,5 +33,24 @@ QString chooseReceipt() {
 }
 QString totalLine() { return QStringLiteral("Total"); }
 QString taxLine() { return QStringLiteral("Tax"); }
+
+namespace {
+const QString kPdfJoin = QStringLiteral(" \u00B7 ");
+QString joinedPdfParts(const QString& first, const QString& second) {
+    if (first.isEmpty()) return second;
+    if (second.isEmpty()) return first;
+    return first + kPdfJoin + second;
+}
+}  // namespace
+
+QString pdfSubtitle(const QString& client) { return joinedPdfParts(client, QStringLiteral("Budget")); }
+QString pdfSpent(const QString& money) { return money + QStringLiteral(" spent"); }
+QString receiptHeading() { return QStringLiteral("Receipt"); }
+QString receiptCaption(const QString& item, const QString& money) {
+    return joinedPdfParts(item.isEmpty() ? receiptHeading() : item, money);
+}
+QString pageOf(int page, int of) {
+    return QCoreApplication::translate("BudgetPdf", "%1 of %2").arg(QString::number(page), QString::number(of));
+}
 
 }  // namespace wendle::BudgetWords

@@ -28,6 +28,14 @@ QString chooseReceipt();
 // The total lines below the table.
 QString totalLine();
 QString taxLine();
+// The budget's PDF pages: the heading's subtitle ("Client · Budget", or
+// "Budget"), the spent total at its right, a receipt page's heading and
+// caption ("Lunch · $12", "Receipt"), and the page number ("2 of 5").
+QString pdfSubtitle(const QString& client);
+QString pdfSpent(const QString& money);
+QString receiptHeading();
+QString receiptCaption(const QString& item, const QString& money);
+QString pageOf(int page, int of);
 
 }  // namespace BudgetWords
 }  // namespace wendle

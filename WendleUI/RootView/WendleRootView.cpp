@@ -1,6 +1,7 @@
 #include "WendleUI/RootView/WendleRootView.h"
 
 #include "WendleUI/Following/ModelFields.h"
+#include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/WendleWords.h"
 #include "WendleUI/AddShot/AddShotSheet.h"
 #include "WendleUI/Board/BoardView.h"
@@ -15,6 +16,7 @@
 #include "WendleUI/Layouts/NewProjectSheet.h"
 #include "WendleUI/Pictures/CropSheet.h"
 #include "WendleUI/Printing/BoardPaper.h"
+#include "WendleUI/Printing/BudgetPaper.h"
 #include "WendleUI/SettingsView/SettingsView.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/Sidebar.h"
@@ -110,6 +112,7 @@ WendleRootView::WendleRootView(WendleModel& model, PlanningHost host, QWidget* p
     new SpellingWatcher(this, SpellChecker::shared());
     model_.setColourHooks(desktopColourHooks());
     model_.drawings() = BoardPaper::drawings(model_);
+    model_.budgets().setPagePainter(BudgetPaper::budgetPages);
     // The screen, and the boards for a shown board that goes.
     ModelFields::follow(model_, this, {WendleModel::Field::screen, WendleModel::Field::boards}, [this] { apply(); });
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {

@@ -25,7 +25,8 @@ QImage logoImage(WendleModel& model) {
 
 double StudioMark::spacing(double height) { return std::round(height * 10 / 24); }
 
-StudioMark::Pieces StudioMark::measure(const StudioSettings& settings, bool logoLoaded, const Style& style) {
+StudioMark::Pieces StudioMark::measure(const StudioSettings& settings, bool logoLoaded, const Style& style,
+                                       const QPaintDevice* device) {
     Pieces p;
     p.spacing = spacing(style.height);
     double x = 0;
@@ -39,7 +40,8 @@ StudioMark::Pieces StudioMark::measure(const StudioSettings& settings, bool logo
     }
     if (settings.namesStudio()) {
         p.name = settings.studioName.isEmpty() ? style.placeholder : settings.studioName;
-        const QFontMetricsF m(tracked(style.font, style.tracking));
+        const QFontMetricsF m = device ? QFontMetricsF(tracked(style.font, style.tracking), device)
+                                       : QFontMetricsF(tracked(style.font, style.tracking));
         if (p.logo) x += p.spacing;
         p.nameRect = QRectF(x, (style.height - m.height()) / 2, m.horizontalAdvance(*p.name), m.height());
         x = p.nameRect.right();
@@ -69,18 +71,25 @@ QSize StudioMark::sizeHint() const {
     return measure(model_.settings(), !logo().isNull(), style_).size.toSize().expandedTo(QSize(1, 1));
 }
 
+void StudioMark::paint(QPainter& painter, QPointF at, const StudioSettings& settings, const QImage& logo,
+                       const Style& style, const QColor& colour) {
+    const Pieces p = measure(settings, !logo.isNull(), style, painter.device());
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (p.logo) painter.drawImage(p.logo->translated(at), logo);
+    if (p.name) {
+        painter.setFont(tracked(style.font, style.tracking));
+        painter.setPen(colour);
+        painter.drawText(p.nameRect.translated(at), Qt::AlignLeft | Qt::AlignVCenter, *p.name);
+    }
+    painter.restore();
+}
+
 void StudioMark::paintEvent(QPaintEvent*) {
     const QImage image = logo();
     const Pieces p = measure(model_.settings(), !image.isNull(), style_);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const double top = (height() - style_.height) / 2;
-    if (p.logo) painter.drawImage(p.logo->translated(0, top), image);
-    if (p.name) {
-        painter.setFont(tracked(style_.font, style_.tracking));
-        painter.setPen(style_.colour.in(this));
-        painter.drawText(p.nameRect.translated(0, top), Qt::AlignLeft | Qt::AlignVCenter, *p.name);
-    }
+    paint(painter, QPointF(0, (height() - style_.height) / 2), model_.settings(), image, style_, style_.colour.in(this));
     const QString name = model_.settings().studioName;
     setAccessibleName(p.logo && !p.name ? (name.isEmpty() ? QStringLiteral("Logo") : name) : p.name.value_or(QString()));
 }

@@ -2,6 +2,8 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 namespace wendle {
@@ -27,7 +29,14 @@ public:
         double spacing = 0;
         QSizeF size;
     };
-    static Pieces measure(const StudioSettings& settings, bool logoLoaded, const Style& style);
+    // Measured for `device` (none: the screen).
+    static Pieces measure(const StudioSettings& settings, bool logoLoaded, const Style& style,
+                          const QPaintDevice* device = nullptr);
+    // The mark with `logo` as the studio's picture (null: none), its top-left
+    // corner at `at`, the name in `colour`; reads neither the model nor a
+    // widget, so any thread may draw it.
+    static void paint(QPainter& painter, QPointF at, const StudioSettings& settings, const QImage& logo,
+                      const Style& style, const QColor& colour);
     // round(height × 10 / 24), halves away from zero.
     static double spacing(double height);
 

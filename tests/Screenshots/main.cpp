@@ -23,6 +23,7 @@
 #include "CropShots.h"
 #include "StripShots.h"
 #include "SearchShots.h"
+#include "BudgetPdfShots.h"
 #include "BudgetShots.h"
 #include "CanvasShots.h"
 #include "DragShots.h"
@@ -1021,6 +1022,7 @@ int main(int argc, char** argv) {
     trashAndColourStates("", save);
     documentViewerStates("", save);
     budgetStates("", save);
+    budgetPdfStates(save);
     pictureViewerStates("", save);
     cropAndColourStates("", save);
     addShotStates("", save);

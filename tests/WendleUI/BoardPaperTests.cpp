@@ -1,4 +1,5 @@
 #include "PlanningFixture.h"
+#include "PopplerTools.h"
 
 #include "WendleCore/Layout/SheetLayout.h"
 #include "WendleModel/FrameExtractor.h"
@@ -24,17 +25,6 @@ using namespace PlanningFixture;
 
 namespace {
 
-// What a poppler tool says of a file; fails the test when it cannot run.
-QString paperTool(const QString& tool, const QStringList& args) {
-    QProcess run;
-    run.start(tool, args);
-    if (!run.waitForFinished(60000) || run.exitCode() != 0) {
-        ADD_FAILURE() << tool.toStdString() << " failed: " << run.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(run.readAllStandardOutput());
-}
-
 QString writtenPdf(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
     const QString path = dir.filePath(name);
     QFile f(path);
@@ -45,7 +35,7 @@ QString writtenPdf(const QTemporaryDir& dir, const QString& name, const QByteArr
 
 // "Pages:" and "Page size:" as pdfinfo gives them.
 std::pair<int, QSizeF> pagesOf(const QString& pdf) {
-    const QString info = paperTool(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = popplerTool(QStringLiteral("pdfinfo"), {pdf});
     const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
     if (!pages.hasMatch() || !size.hasMatch()) return {0, {}};
@@ -76,10 +66,10 @@ TEST(PdfPages, NoPagesNoFileAndAWidgetBesideAScene) {
     const auto [pages, size] = pagesOf(path);
     EXPECT_EQ(pages, 2);
     EXPECT_EQ(size, QSizeF(595, 842));
-    const QString first = paperTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"),
+    const QString first = popplerTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"),
                                                                   QStringLiteral("-l"), QStringLiteral("1"), path,
                                                                   QStringLiteral("-")});
-    const QString second = paperTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"),
+    const QString second = popplerTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"),
                                                                    QStringLiteral("-l"), QStringLiteral("2"), path,
                                                                    QStringLiteral("-")});
     EXPECT_TRUE(first.contains(QStringLiteral("Budget for the launch shoot"))) << first.toStdString();
@@ -176,13 +166,13 @@ TEST_F(BoardPaperTest, APrintedBoardHoldsItsTextsPhotosAndStills) {
     EXPECT_NEAR(size.width(), sheet.width, 0.5);
     EXPECT_NEAR(size.height(), sheet.height, 0.5);
 
-    const QString text = paperTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    const QString text = popplerTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Launch film"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Shoot at dawn"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Moodboard"))) << text.toStdString();
 
     // The photo as JPEG, at most 300 dpi of its tile; never the whole 1800 pixels.
-    const QStringList images = paperTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
+    const QStringList images = popplerTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
                                    .split(u'\n', Qt::SkipEmptyParts)
                                    .mid(2);
     bool jpeg = false;
@@ -198,7 +188,7 @@ TEST_F(BoardPaperTest, APrintedBoardHoldsItsTextsPhotosAndStills) {
     // Drawn at 72 dpi, one pixel a point: the same places as the sheet's scene.
     ReadOnlyBoard shown(*model, sheet);
     const QString prefix = dir.filePath(QStringLiteral("raster"));
-    paperTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+    popplerTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
                                            QStringLiteral("-singlefile"), path, prefix});
     const QImage raster(prefix + QStringLiteral(".png"));
     ASSERT_FALSE(raster.isNull());

@@ -1,0 +1,53 @@
+#pragma once
+#include "WendleCore/Production/Budget.h"
+
+#include <vector>
+
+namespace wendle {
+
+// How a budget goes onto A4 pages: its filled lines split into table pages by
+// the room each part of a page takes, then one page per receipt picture, all
+// numbered in one run. Heights in points.
+namespace BudgetPdfPlan {
+
+inline constexpr double kPageWidth = 595;
+inline constexpr double kPageHeight = 842;
+// What a page's table area offers the summary, the lines and the closing rows.
+inline constexpr double kUsable = 642;
+// The summary boxes of the first page: 64 high, 12 below.
+inline constexpr double kSummary = 76;
+inline constexpr double kLine = 26;
+// The heading row and the total row.
+inline constexpr double kClosing = 52;
+// The group totals block: its top and one row per group.
+inline constexpr double kGroupsTop = 20;
+inline constexpr double kGroupRow = 18;
+// A PDF receipt prints at most this many of its pages, each drawn to fit these pixels.
+inline constexpr int kMostReceiptPages = 20;
+inline constexpr int kReceiptPixelsWide = 1200;
+inline constexpr int kReceiptPixelsHigh = 1700;
+
+// What follows the last line on the last table page: the heading and total
+// rows, and the group totals when the budget shows them and has any.
+double closingHeight(const Budget& budget);
+
+// The filled lines as table pages, in order: at least one page; the last may
+// hold no line (it then carries only the heading, total and group rows).
+std::vector<std::vector<BudgetLine>> tablePages(const Budget& budget);
+
+// One page of the whole PDF.
+struct Sheet {
+    enum class Kind { table, receipt };
+    Kind kind = Kind::table;
+    int index = 0;  // which table page, or which receipt picture, from 0
+    bool first = false;
+    bool last = false;  // table pages only
+    int page = 1;       // from 1
+    int of = 1;
+    bool operator==(const Sheet&) const = default;
+};
+// The table pages first, then the receipt pictures, numbered 1 … of.
+std::vector<Sheet> sheets(int tables, int receipts);
+
+}  // namespace BudgetPdfPlan
+}  // namespace wendle

@@ -1,0 +1,270 @@
+#include "WendleUI/Budget/BudgetPdfPages.h"
+
+#include "WendleCore/Layout/BudgetMeasures.h"
+#include "WendleCore/Layout/BudgetPdfPlan.h"
+#include "WendleModel/WendleWords.h"
+#include "WendleUI/Budget/BudgetSummary.h"
+#include "WendleUI/Budget/BudgetWords.h"
+#include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/StudioMark.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <algorithm>
+#include <numeric>
+
+namespace wendle {
+namespace BudgetPdfPages {
+
+namespace {
+
+constexpr double kSheetPadding = 40;
+constexpr double kHeadingRow = 56;
+constexpr double kHeadingRule = 1.5;
+constexpr double kBelowHeading = 12;
+constexpr double kFootRow = 24;
+constexpr double kCellPadding = 4;
+constexpr double kUnmeasuredCell = 60;
+constexpr double kGroupRowWidth = 240;
+
+// The pages are always light.
+QColor sheetInk() { return Planning::ink().light; }
+QColor sheetSecondary() { return Planning::inkSoft().light; }
+QColor sheetFaint() { return Planning::inkFaint().light; }
+QColor sheetPanel() { return Planning::well().light; }
+QColor sheetHairline() { return Planning::edge().light; }
+
+// The planning font at a size in points (its digits are all one width).
+QFont sheetFont(double points, QFont::Weight weight, double tracking = 0) {
+    QFont font = planningFont(points, weight, tracking);
+    font.setPointSizeF(points);
+    return font;
+}
+
+QFontMetricsF sheetMetrics(const QPainter& painter) { return QFontMetricsF(painter.font(), painter.device()); }
+
+// One line of text in `box`, cut short with an ellipsis when it is too long.
+void sheetText(QPainter& painter, const QRectF& box, QString text, Qt::Alignment align) {
+    text.replace(u'\n', u' ');
+    const QString shown = sheetMetrics(painter).elidedText(text, Qt::ElideRight, std::max(0.0, box.width()));
+    painter.drawText(box, int(align | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+}
+
+QRectF sheetContent() {
+    return QRectF(kSheetPadding, kSheetPadding, BudgetPdfPlan::kPageWidth - 2 * kSheetPadding,
+                  BudgetPdfPlan::kPageHeight - 2 * kSheetPadding);
+}
+
+// White paper and the painter's usual hints.
+QRectF startedSheet(QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.fillRect(QRectF(0, 0, BudgetPdfPlan::kPageWidth, BudgetPdfPlan::kPageHeight), Qt::white);
+    return sheetContent();
+}
+
+// The summary boxes in one row, 64 high and 10 apart; gives the height taken with the gap below.
+double sheetSummary(QPainter& painter, const BudgetPrint& print, double top, double width) {
+    const BudgetSummary summary = BudgetSummary::of(print.budget, true, print.locale);
+    if (summary.boxes.empty()) return 0;
+    constexpr double boxHeight = 64, gap = 10, inset = 10;
+    const double count = double(summary.boxes.size());
+    const double boxWidth = (width - gap * (count - 1)) / count;
+    const QFont label = sheetFont(8.5, QFont::DemiBold, 0.4);
+    const QFont value = sheetFont(17, QFont::DemiBold);
+    const double labelHeight = QFontMetricsF(label, painter.device()).height();
+    const double valueHeight = QFontMetricsF(value, painter.device()).height();
+    const double stackTop = top + (boxHeight - (labelHeight + 3 + valueHeight)) / 2;
+    double x = kSheetPadding;
+    for (const BudgetSummary::Box& box : summary.boxes) {
+        painter.fillRect(QRectF(x, top, boxWidth, boxHeight), sheetPanel());
+        const double inner = boxWidth - 2 * inset;
+        painter.setFont(label);
+        painter.setPen(sheetSecondary());
+        sheetText(painter, QRectF(x + inset, stackTop, inner, labelHeight), box.title, Qt::AlignLeft);
+        painter.setFont(value);
+        painter.setPen(sheetInk());
+        sheetText(painter, QRectF(x + inset, stackTop + labelHeight + 3, inner, valueHeight), box.value, Qt::AlignLeft);
+        x += boxWidth + gap;
+    }
+    return BudgetPdfPlan::kSummary;
+}
+
+// One table row: a cell per printed column, each its column's width, money to the trailing edge.
+void sheetRow(QPainter& painter, const std::vector<BudgetColumn>& columns, const std::map<QString, double>& widths,
+              double top, const std::function<QString(const BudgetColumn&, std::size_t)>& cell) {
+    double x = kSheetPadding;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const auto found = widths.find(columns[i].id);
+        const double w = found == widths.end() ? kUnmeasuredCell : found->second;
+        const Qt::Alignment align = BudgetColumn::isMoney(columns[i].kind) ? Qt::AlignRight : Qt::AlignLeft;
+        sheetText(painter, QRectF(x + kCellPadding, top, w - 2 * kCellPadding, BudgetPdfPlan::kLine),
+                  cell(columns[i], i), align);
+        x += w;
+    }
+}
+
+double rowWidthOf(const std::vector<BudgetColumn>& columns, const std::map<QString, double>& widths) {
+    return std::accumulate(columns.begin(), columns.end(), 0.0, [&](double sum, const BudgetColumn& c) {
+        const auto found = widths.find(c.id);
+        return sum + (found == widths.end() ? kUnmeasuredCell : found->second);
+    });
+}
+
+QString lineCell(const BudgetPrint& print, const BudgetLine& line, const BudgetColumn& column) {
+    switch (column.kind) {
+    case BudgetColumn::Kind::amount: return line.amount ? print.money(*line.amount) : QString();
+    case BudgetColumn::Kind::tax: return line.tax ? print.money(*line.tax) : QString();
+    default: return line.value(column);
+    }
+}
+
+// The group totals under the last page's table, 240 wide; gives the height taken.
+double sheetGroupTotals(QPainter& painter, const BudgetPrint& print, double top) {
+    const auto groups = print.budget.groupTotals();
+    if (!print.budget.showGroupTotals || groups.empty()) return 0;
+    painter.setFont(sheetFont(10.5, QFont::Normal));
+    painter.setPen(sheetSecondary());
+    const double rowHeight = sheetMetrics(painter).height();
+    double y = top + 16;
+    for (const auto& [name, amount] : groups) {
+        const QString money = print.money(amount);
+        const double moneyWidth = sheetMetrics(painter).horizontalAdvance(money);
+        sheetText(painter, QRectF(kSheetPadding, y, kGroupRowWidth - moneyWidth - 8, rowHeight), name, Qt::AlignLeft);
+        sheetText(painter, QRectF(kSheetPadding, y, kGroupRowWidth, rowHeight), money, Qt::AlignRight);
+        y += rowHeight + 4;
+    }
+    return y - 4 - top;
+}
+
+// The heading row, the lines and, on the last page, the total row and group totals.
+void sheetTable(QPainter& painter, const BudgetPrint& print, const std::vector<BudgetLine>& lines, bool last,
+                double top, double width) {
+    const std::vector<BudgetColumn> columns = printedColumns(print.budget);
+    const std::map<QString, double> widths = budgetColumnWidths(columns, width);
+    const double rowWidth = rowWidthOf(columns, widths);
+    double y = top;
+    painter.setFont(sheetFont(8.5, QFont::DemiBold));
+    painter.setPen(sheetSecondary());
+    sheetRow(painter, columns, widths, y, [](const BudgetColumn& c, std::size_t) { return c.title.toUpper(); });
+    painter.fillRect(QRectF(kSheetPadding, y + BudgetPdfPlan::kLine - 1, rowWidth, 1), sheetInk());
+    y += BudgetPdfPlan::kLine;
+    painter.setFont(sheetFont(10.5, QFont::Normal));
+    for (const BudgetLine& line : lines) {
+        painter.setPen(sheetInk());
+        sheetRow(painter, columns, widths, y,
+                 [&](const BudgetColumn& c, std::size_t) { return lineCell(print, line, c); });
+        painter.fillRect(QRectF(kSheetPadding, y + BudgetPdfPlan::kLine - 0.5, rowWidth, 0.5), sheetHairline());
+        y += BudgetPdfPlan::kLine;
+    }
+    if (!last) return;
+    painter.setFont(sheetFont(10.5, QFont::DemiBold));
+    painter.setPen(sheetInk());
+    sheetRow(painter, columns, widths, y, [&](const BudgetColumn& c, std::size_t i) {
+        if (c.kind == BudgetColumn::Kind::tax) return print.money(print.budget.tax());
+        if (c.kind == BudgetColumn::Kind::amount) return print.money(print.budget.spent());
+        return i == 0 ? BudgetWords::totalLine() : QString();
+    });
+    painter.fillRect(QRectF(kSheetPadding, y, rowWidth, 1), sheetInk());
+    y += BudgetPdfPlan::kLine;
+    sheetGroupTotals(painter, print, y);
+}
+
+}  // namespace
+
+std::vector<BudgetColumn> printedColumns(const Budget& budget) {
+    std::vector<BudgetColumn> columns;
+    std::copy_if(budget.columns.begin(), budget.columns.end(), std::back_inserter(columns),
+                 [](const BudgetColumn& c) { return c.kind != BudgetColumn::Kind::receipt; });
+    return columns;
+}
+
+QImage pagePicture(int scale) {
+    QImage picture(int(BudgetPdfPlan::kPageWidth) * scale, int(BudgetPdfPlan::kPageHeight) * scale,
+                   QImage::Format_RGB32);
+    const int dotsPerMetre = qRound(72 / 0.0254);
+    picture.setDotsPerMeterX(dotsPerMetre);
+    picture.setDotsPerMeterY(dotsPerMetre);
+    picture.fill(Qt::white);
+    return picture;
+}
+
+double budgetPDFHeader(QPainter& painter, const Board& board, const QString& right, const QRectF& content) {
+    const QFont title = sheetFont(22, QFont::ExtraBold, -0.6);
+    const QFont small = sheetFont(11, QFont::Normal);
+    const QFontMetricsF titleMetrics(title, painter.device());
+    const QFontMetricsF smallMetrics(small, painter.device());
+    const double bottom = content.top() + kHeadingRow;
+    const double rightWidth = smallMetrics.horizontalAdvance(right);
+    const double leftWidth = std::max(0.0, content.width() - rightWidth - 8);
+    const QRectF subtitle(content.left(), bottom - smallMetrics.height(), leftWidth, smallMetrics.height());
+    painter.setFont(title);
+    painter.setPen(sheetInk());
+    sheetText(painter,
+              QRectF(content.left(), subtitle.top() - 2 - titleMetrics.height(), leftWidth, titleMetrics.height()),
+              board.title.isEmpty() ? WendleWords::untitledBoard() : board.title, Qt::AlignLeft);
+    painter.setFont(small);
+    painter.setPen(sheetSecondary());
+    sheetText(painter, subtitle, BudgetWords::pdfSubtitle(board.client), Qt::AlignLeft);
+    // On the subtitle's baseline.
+    painter.drawText(QPointF(content.right() - rightWidth, bottom - smallMetrics.descent()), right);
+    painter.fillRect(QRectF(content.left(), bottom, content.width(), kHeadingRule), sheetInk());
+    return kHeadingRow + kHeadingRule + kBelowHeading;
+}
+
+void budgetPDFFooter(QPainter& painter, const BudgetPrint& print, int page, int of, const QRectF& content) {
+    StudioMark::Style mark{12, sheetFont(9, QFont::Normal), 0, Planning::inkFaint(), QString()};
+    painter.setFont(sheetFont(9, QFont::Normal));
+    const QFontMetricsF metrics = sheetMetrics(painter);
+    const double rowHeight = std::max(mark.height, metrics.height());
+    const double middle = content.bottom() - rowHeight / 2;
+    StudioMark::paint(painter, QPointF(content.left(), middle - mark.height / 2), print.studio, print.logo, mark,
+                      sheetFaint());
+    painter.setFont(mark.font);
+    painter.setPen(sheetFaint());
+    sheetText(painter, QRectF(content.left(), middle - metrics.height() / 2, content.width(), metrics.height()),
+              BudgetWords::pageOf(page, of), Qt::AlignRight);
+}
+
+void budgetSheet(QPainter& painter, const BudgetPrint& print, const std::vector<BudgetLine>& lines, bool first,
+                 bool last, int page, int of) {
+    painter.save();
+    const QRectF content = startedSheet(painter);
+    const Board& board = *print.board;
+    double y = content.top() + budgetPDFHeader(painter, board, BudgetWords::pdfSpent(print.money(print.budget.spent())),
+                                               content);
+    if (first && print.budget.showsAnyBox()) y += sheetSummary(painter, print, y, content.width());
+    sheetTable(painter, print, lines, last, y, content.width());
+    budgetPDFFooter(painter, print, page, of, content);
+    painter.restore();
+}
+
+void receiptSheet(QPainter& painter, const BudgetPrint& print, const BudgetPrint::Receipt& receipt, int page, int of) {
+    painter.save();
+    const QRectF content = startedSheet(painter);
+    double y = content.top() + budgetPDFHeader(painter, *print.board, BudgetWords::receiptHeading(), content);
+    const auto item = std::find_if(print.budget.columns.begin(), print.budget.columns.end(),
+                                   [](const BudgetColumn& c) { return c.kind == BudgetColumn::Kind::item; });
+    const QString itemText = item == print.budget.columns.end() ? QString() : receipt.line.value(*item);
+    const QString money = receipt.line.amount ? print.money(*receipt.line.amount) : QString();
+    painter.setFont(sheetFont(12, QFont::DemiBold));
+    painter.setPen(sheetInk());
+    const double captionHeight = sheetMetrics(painter).height();
+    sheetText(painter, QRectF(content.left(), y, content.width(), captionHeight),
+              BudgetWords::receiptCaption(itemText.trimmed(), money), Qt::AlignLeft);
+    y += captionHeight + 12;
+    const QRectF area(content.left(), y, content.width(), std::max(0.0, content.bottom() - kFootRow - y));
+    if (!receipt.picture.isNull() && area.height() > 0) {
+        const QSizeF fitted = QSizeF(receipt.picture.size()).scaled(area.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(area.left() + (area.width() - fitted.width()) / 2, area.top(), fitted.width(),
+                                 fitted.height()),
+                          receipt.picture);
+    }
+    budgetPDFFooter(painter, print, page, of, content);
+    painter.restore();
+}
+
+}  // namespace BudgetPdfPages
+}  // namespace wendle
