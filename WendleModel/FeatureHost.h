@@ -2,6 +2,7 @@
 #include "Common/Date.h"
 #include "WendleCore/Board/Board.h"
 #include "WendleCore/Layout/Geometry.h"
+#include "WendleCore/Production/StudioSettings.h"
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/ActiveBox.h"
 
@@ -41,6 +42,8 @@ public:
     virtual Point camera() const = 0;
     virtual Date now() const = 0;
     virtual const std::shared_ptr<Storage>& storage() const = 0;
+    // The studio settings as they are now.
+    virtual const StudioSettings& settings() const = 0;
     // A sentence for the user (the planning area's alert).
     virtual void setProblem(std::optional<QString> text) = 0;
     // A stored file an edit let go: out of the picture caches now, deleted at

@@ -51,6 +51,7 @@ class StudioChanges;
 class SubBoards;
 class BoardDocuments;
 class BoardBudgets;
+class BoardSharing;
 
 // The planning area's one model object. Every planning view reads it and
 // calls its operations. It lives on the GUI thread (the thread that makes it)
@@ -76,7 +77,7 @@ class BoardBudgets;
 // folder of its own (Trash/: BoardTrash, reached as trash(); Pictures/:
 // BoardPictures, as pictures(); Search/: BoardSearch, as search(); Layouts/:
 // SavedLayouts, as layouts(); Videos/: BoardVideos, as videos(); Shots/:
-// BoardShots, as shots()), made and
+// BoardShots, as shots(); Sharing/: BoardSharing, as sharing()), made and
 // owned by the model and reaching the rest only through FeatureHost, which the
 // model is; each says its own changes with its own `changed` signal. The
 // model's own members live in source files of
@@ -170,6 +171,7 @@ public:
     BoardShots& shots() const { return *shots_; }
     BoardDocuments& documents() const { return *documentCards_; }
     BoardBudgets& budgets() const { return *budgets_; }
+    BoardSharing& sharing() const { return *sharing_; }
     // Boards drawn for clients and paper, as the root view installs them.
     Drawings& drawings() { return drawings_; }
 
@@ -185,7 +187,7 @@ public:
     void setTab(BoardTab value);
     const std::optional<QString>& problem() const;
     void setProblem(std::optional<QString> value) override;
-    const StudioSettings& settings() const;
+    const StudioSettings& settings() const override;
     const std::vector<PendingSwitchOff>& switchingOff() const;
     double fitZoom() const;
     Point boardMiddle() const;
@@ -748,6 +750,7 @@ private:
     std::unique_ptr<StudioChanges> studio_;
     std::unique_ptr<BoardDocuments> documentCards_;
     std::unique_ptr<BoardBudgets> budgets_;
+    std::unique_ptr<BoardSharing> sharing_;
     std::optional<LastRecord> lastRecord_;
     std::optional<Date> lastNudge_;
     std::function<bool()> isTyping_;

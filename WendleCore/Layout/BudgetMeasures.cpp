@@ -56,6 +56,12 @@ double budgetSectionHeight(const Budget& budget, bool readOnly, bool showLines) 
     return height + 12 * static_cast<double>(std::max<std::size_t>(rows.size(), 1) - 1) + 32;
 }
 
+double clientBudgetHeight(const Budget& budget, const std::optional<BudgetShare>& share,
+                          [[maybe_unused]] double width) {
+    // The block's rows are of fixed heights, so the width changes nothing.
+    return share ? budgetSectionHeight(budget, true, share->lines) : 0;
+}
+
 std::vector<BudgetColumn> shownBudgetColumns(const Budget& budget, bool readOnly,
                                              const std::optional<BudgetShare>& share) {
     if (!readOnly) return budget.columns;

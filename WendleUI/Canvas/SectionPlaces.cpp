@@ -62,18 +62,7 @@ double wordsHeight(const QString& text, double width) {
 
 }  // namespace
 
-bool isTextPanel(SectionKind kind) {
-    switch (kind) {
-    case SectionKind::idea:
-    case SectionKind::approach:
-    case SectionKind::nextSteps:
-    case SectionKind::words:
-    case SectionKind::beats:
-    case SectionKind::hooks:
-    case SectionKind::captions: return true;
-    default: return false;
-    }
-}
+bool isTextPanel(SectionKind kind) { return wendle::isTextPanel(kind); }
 
 QFont labelFont() { return planningFont(11, QFont::DemiBold, 0.4); }
 QFont wordsFont() { return planningFont(13.5); }
