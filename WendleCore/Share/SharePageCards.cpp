@@ -69,7 +69,7 @@ ShareElement cardElement(const FreeCard& card, double z, const CardHeights& heig
 }  // namespace
 
 std::optional<QString> webAddress(const QString& text) {
-    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    const QUrl url(text.trimmed(), QUrl::TolerantMode);
     if (!url.isValid() || url.host().isEmpty()) return std::nullopt;
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return std::nullopt;

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QSizeF>
 #include <algorithm>
+#include <cmath>
 
 namespace wendle::SharePageSections {
 
@@ -77,9 +78,8 @@ void addCallSheet(SharePageWriter& page, const BoardSection& section, const Rect
     page.add(std::move(e));
 }
 
-// The totals rows: the summary boxes the budget shows, then the plain total
-// line where the block has one.
-std::vector<ShareRow> budgetTotals(const Budget& budget, std::size_t linesShown, const QLocale& locale) {
+// The rows of the summary boxes the budget shows, as the block's top has them.
+std::vector<ShareRow> budgetBoxRows(const Budget& budget, const QLocale& locale) {
     std::vector<ShareRow> rows;
     const double spent = budget.spent();
     const bool over = budget.total && spent > *budget.total;
@@ -96,9 +96,12 @@ std::vector<ShareRow> budgetTotals(const Budget& budget, std::size_t linesShown,
             break;
         }
     }
-    const bool totalLine = linesShown > 0 ? budget.showTotalLine : !(budget.shows(BudgetBox::spent) && budget.total);
-    if (totalLine) rows.emplace_back(SharePageWords::totalLine(), budget.money(spent, locale));
     return rows;
+}
+
+// The plain total line under the table, where the read-only block has one.
+bool budgetTotalLine(const Budget& budget, std::size_t linesShown) {
+    return linesShown > 0 ? budget.showTotalLine : !(budget.shows(BudgetBox::spent) && budget.total);
 }
 
 // Where the read-only block's first line row starts, below the block's top.
@@ -116,7 +119,7 @@ void addBudget(SharePageWriter& page, const BoardSection& section, const Rect& f
     const BudgetShare& share = *sheet.budgetShare;
     const QLocale locale;
     const std::vector<BudgetLine> lines = share.lines ? budget.filledLines() : std::vector<BudgetLine>();
-    std::vector<ShareRow> rows;
+    std::vector<ShareRow> rows = budgetBoxRows(budget, locale);
     const std::optional<BudgetColumn> item = [&]() -> std::optional<BudgetColumn> {
         for (const BudgetColumn& c : budget.columns)
             if (c.kind == BudgetColumn::Kind::item) return c;
@@ -125,7 +128,8 @@ void addBudget(SharePageWriter& page, const BoardSection& section, const Rect& f
     for (const BudgetLine& line : lines)
         rows.emplace_back(item ? line.value(*item).trimmed() : QString(),
                           line.amount ? budget.money(*line.amount, locale) : QString());
-    for (ShareRow& row : budgetTotals(budget, lines.size(), locale)) rows.push_back(std::move(row));
+    if (budgetTotalLine(budget, lines.size()))
+        rows.emplace_back(SharePageWords::totalLine(), budget.money(budget.spent(), locale));
 
     const Rect content = contentOf(frame);
     ShareElement e = sectionElement(ShareElement::Kind::callSheet,

@@ -8,6 +8,7 @@
 #include "WendleCore/Share/SharePage.h"
 
 #include <QFile>
+#include <QLocale>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -193,7 +194,21 @@ std::vector<GoldenCase> goldenCases() {
 
 }  // namespace
 
-class SharePageGoldenTest : public StoredBoardTest {};
+// Money is written in the computer's language; the records hold British English.
+class SharePageGoldenTest : public StoredBoardTest {
+protected:
+    void SetUp() override {
+        StoredBoardTest::SetUp();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    }
+    void TearDown() override {
+        QLocale::setDefault(locale_);
+        StoredBoardTest::TearDown();
+    }
+
+private:
+    QLocale locale_;
+};
 
 TEST_F(SharePageGoldenTest, PagesOfStoredBoardsMatchTheirRecords) {
     const bool record = qEnvironmentVariableIsSet("VESKAR_RECORD_SHARE_PAGES");

@@ -8,6 +8,7 @@
 #include "Platform/Folders.h"
 #include "WendleCore/Layout/BudgetMeasures.h"
 #include "WendleCore/Layout/SectionSize.h"
+#include "WendleCore/Layout/SheetLayout.h"
 #include "WendleCore/Share/SharePage.h"
 #include "WendleCore/Share/SharePageCards.h"
 
@@ -56,6 +57,7 @@ std::vector<Board> pathBoards(const QString& storeRoot) {
     HeroVideo hero = BoardParts::video(Platform::homeFolder() + QStringLiteral("/Movies/harbour.mov"), 16.0 / 9);
     hero.copy = storeRoot + QStringLiteral("/videos/COPY.mp4");
     homeBoard.setHeroVideos({hero});
+    homeBoard.sections = {BoardParts::section(42, SectionKind::hero)};
     FreeCard clip = BoardParts::card(41, FreeKind::video, 0, 0);
     clip.video = BoardParts::video(Platform::homeFolder() + QStringLiteral("/Desktop/clip.mov"), 1);
     clip.video->copy = QStringLiteral("/tmp/elsewhere/clip.mp4");
@@ -312,8 +314,9 @@ TEST_F(SharePageTest, TheEncoderWritesEveryFieldAsTheServiceReadsIt) {
     EXPECT_EQ(j.at("logo"), JsonKit::Json({{"aspect", 2}, {"source", "logo.png"}}));
     EXPECT_FALSE(j.contains("pdf"));
     EXPECT_FALSE(j.contains("preview"));
-    EXPECT_GE(j.at("width").get<double>(), 900);
-    EXPECT_GT(j.at("height").get<double>(), 0);
+    const Sheet sheet = SheetLayout::of(stored(board), settings, {{uid(4), 90}});
+    EXPECT_EQ(j.at("width"), sheet.width);
+    EXPECT_EQ(j.at("height"), sheet.height);
 
     const JsonKit::Json& elements = j.at("elements");
     ASSERT_EQ(elements.size(), 3u);
@@ -322,7 +325,13 @@ TEST_F(SharePageTest, TheEncoderWritesEveryFieldAsTheServiceReadsIt) {
     EXPECT_EQ(elements[0].at("w"), 900);
     EXPECT_EQ(elements[0].at("h"), 60);
     EXPECT_FALSE(elements[0].contains("group"));
-    const JsonKit::Json& card = elements[1];
+    // Drawing order: the picture (stacked by its place, 1) under the note (2.5).
+    const JsonKit::Json& picture = elements[1];
+    EXPECT_EQ(picture.at("style"), "image");
+    EXPECT_EQ(picture.at("z"), 1);
+    EXPECT_EQ(picture.at("media"), "m:A.jpg");
+    EXPECT_EQ(j.at("media").at("m:A.jpg"), JsonKit::Json({{"aspect", 1.5}, {"kind", "loop"}, {"source", "A.jpg"}}));
+    const JsonKit::Json& card = elements[2];
     EXPECT_EQ(card.at("kind"), "card");
     EXPECT_EQ(card.at("style"), "note");
     EXPECT_EQ(card.at("text"), "Line one\nLine two");
@@ -333,10 +342,6 @@ TEST_F(SharePageTest, TheEncoderWritesEveryFieldAsTheServiceReadsIt) {
     EXPECT_EQ(card.at("rich").at("paras")[0].at("runs")[0].at("b"), true);
     for (const char* absent : {"url", "media", "rows", "bullets", "group", "label"})
         EXPECT_FALSE(card.contains(absent)) << absent;
-    const JsonKit::Json& picture = elements[2];
-    EXPECT_EQ(picture.at("style"), "image");
-    EXPECT_EQ(picture.at("media"), "m:A.jpg");
-    EXPECT_EQ(j.at("media").at("m:A.jpg"), JsonKit::Json({{"aspect", 1.5}, {"kind", "loop"}, {"source", "A.jpg"}}));
 
     // A number that is not finite fails the encoding, naming where.
     ShareSnapshot broken = SharePage::build(board, settings, {}, videos());
