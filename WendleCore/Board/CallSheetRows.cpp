@@ -1,5 +1,6 @@
 #include "WendleCore/Board/CallSheetRows.h"
 
+#include "WendleCore/Board/SectionText.h"
 #include "WendleCore/Production/TalentText.h"
 
 #include <QStringList>
@@ -34,8 +35,7 @@ bool callSheetRowRemoved(const BoardSection& section, const QString& key) {
 }
 
 QString clientCallSheetText(const BoardSection& section, const QString& key, bool showTalentSizes) {
-    const auto found = section.text.find(key);
-    const QString text = found == section.text.end() ? QString() : found->second;
+    const QString text = sectionText(section, key);
     if (key != QLatin1String("talent") || showTalentSizes) return text;
     QStringList lines;
     for (const QString& line : text.split(QLatin1Char('\n')))

@@ -2,6 +2,7 @@
 
 #include "WendleCore/Board/CallSheetRows.h"
 #include "WendleCore/Board/Palette.h"
+#include "WendleCore/Board/SectionText.h"
 #include "WendleCore/Layout/BudgetMeasures.h"
 #include "WendleCore/Layout/SectionTiles.h"
 #include "WendleCore/Layout/ShotGrid.h"
@@ -10,6 +11,7 @@
 
 #include <QLocale>
 #include <QSizeF>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -27,16 +29,9 @@ constexpr double kBudgetRow = 34;
 
 bool blankText(const QString& text) { return text.trimmed().isEmpty(); }
 
-QString sectionText(const BoardSection& section, const QString& key) {
-    const auto found = section.text.find(key);
-    return found == section.text.end() ? QString() : found->second;
-}
-
-std::optional<QString> sectionFill(const BoardSection& section, const QString& key) {
-    if (!section.fills) return std::nullopt;
-    const auto found = section.fills->find(key);
-    if (found == section.fills->end()) return std::nullopt;
-    return fillText(found->second);
+// A box's fill as colour text.
+std::optional<QString> boxFill(const BoardSection& section, const QString& key) {
+    return fillText(sectionFill(section, key));
 }
 
 // An element of the section at `r`, stacked 0 within it.
@@ -57,6 +52,12 @@ void addTextBox(SharePageWriter& page, const Rect& r, std::int64_t group, double
     e.z = z;
     e.label = label;
     e.text = text.trimmed();
+    if (bullets) {
+        // A bullet a line, as the board draws them: blank lines take none.
+        QStringList lines = e.text->split(QLatin1Char('\n'));
+        lines.removeIf([](const QString& line) { return blankText(line); });
+        e.text = lines.join(QLatin1Char('\n'));
+    }
     e.bullets = bullets;
     e.fill = std::move(fill);
     page.add(std::move(e));
@@ -74,7 +75,7 @@ void addCallSheet(SharePageWriter& page, const BoardSection& section, const Rect
     if (rows.empty()) return;
     ShareElement e = sectionElement(ShareElement::Kind::callSheet, contentOf(frame), group);
     e.rows = std::move(rows);
-    e.fill = sectionFill(section, QStringLiteral("sheet"));
+    e.fill = boxFill(section, QStringLiteral("sheet"));
     page.add(std::move(e));
 }
 
@@ -137,7 +138,7 @@ void addBudget(SharePageWriter& page, const BoardSection& section, const Rect& f
                                          clientBudgetHeight(budget, share, content.w())),
                                     group);
     e.rows = std::move(rows);
-    e.fill = sectionFill(section, QStringLiteral("sheet"));
+    e.fill = boxFill(section, QStringLiteral("sheet"));
     page.add(std::move(e));
 
     if (!share.receipts) return;
@@ -218,7 +219,7 @@ void addUnplacedBrief(SharePageWriter& page, const BoardSection& section, const 
         if (at == frames.end()) continue;
         addTextBox(page, at->second.offset(content.minX(), content.minY()), group, 0,
                    boxText(key, section.kind).label, sectionText(section, key),
-                   key == QLatin1String("deliverables") || key == QLatin1String("wants"), sectionFill(section, key));
+                   key == QLatin1String("deliverables") || key == QLatin1String("wants"), boxFill(section, key));
     }
 }
 
@@ -247,7 +248,7 @@ void addBox(SharePageWriter& page, const PlacedBox& box, const BoardSection& sec
     }
     addTextBox(page, box.frame, group, z, boxText(box.key, section.kind).label, sectionText(section, box.key),
                box.key == QLatin1String("deliverables") || box.key == QLatin1String("wants"),
-               sectionFill(section, box.key));
+               boxFill(section, box.key));
 }
 
 void add(SharePageWriter& page, const BoardSection& section, const Rect& frame, std::int64_t group,
@@ -263,7 +264,7 @@ void add(SharePageWriter& page, const BoardSection& section, const Rect& frame, 
     if (section.kind == SectionKind::brief && !section.boxes) addUnplacedBrief(page, section, frame, group, sheet);
     if (isTextPanel(section.kind))
         addTextBox(page, contentOf(frame), group, 0, section.title, sectionText(section, QStringLiteral("body")), false,
-                   sectionFill(section, QStringLiteral("body")));
+                   boxFill(section, QStringLiteral("body")));
 
     switch (section.kind) {
     case SectionKind::logistics: addCallSheet(page, section, frame, group, settings); break;

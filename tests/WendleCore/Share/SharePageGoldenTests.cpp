@@ -186,6 +186,24 @@ std::vector<GoldenCase> goldenCases() {
     cases.push_back({"logo-with-name", logo, named, {}});
     cases.push_back({"logo-without-name", logo, unnamed, {}});
 
+    // The goal placed by hand with a stacking order of its own comes after the sections.
+    Board hero = BoardParts::board(10);
+    BoardSection heroSection = BoardParts::section(101, SectionKind::hero,
+                                                   {{QStringLiteral("goal"), QStringLiteral("Sell the harbour at dawn")},
+                                                    {QStringLiteral("deliverables"), QStringLiteral("Hero film\n\nCut-downs")}});
+    heroSection.boxes = std::map<QString, BoxFrame>{{QStringLiteral("goal"), BoxFrame{0, 0, 300, 120, 7}}};
+    HeroVideo harbour = BoardParts::video(QStringLiteral("/v/harbour.mov"), 16.0 / 9);
+    hero.setHeroVideos({harbour});
+    hero.sections = {heroSection, BoardParts::section(102, SectionKind::idea, {{QStringLiteral("body"), QStringLiteral("  One line  ")}})};
+    cases.push_back({"hero-boxes-video-and-text-panel", hero, plain, {}});
+
+    Board brief = BoardParts::board(11);
+    brief.sections = {BoardParts::section(111, SectionKind::brief,
+                                          {{QStringLiteral("goal"), QStringLiteral("A film for the port")},
+                                           {QStringLiteral("deliverables"), QStringLiteral("  ")},
+                                           {QStringLiteral("wants"), QStringLiteral("Bright daylight\nLabels clear")}})};
+    cases.push_back({"brief-never-placed", brief, plain, {}});
+
     Board dark = logo;
     dark.backdrop = QStringLiteral("#1A1A1A");
     cases.push_back({"dark-backdrop", dark, plain, {}});
