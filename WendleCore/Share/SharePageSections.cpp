@@ -19,13 +19,8 @@ namespace wendle::SharePageSections {
 
 namespace {
 
-// The read-only budget block's rows, from its top (it stands below the title strip).
+// The budget block's table stands this far inside its sides.
 constexpr double kBudgetPadding = 16;
-constexpr double kBudgetGap = 12;
-constexpr double kBudgetBoxes = 70;
-constexpr double kBudgetBar = 8;
-constexpr double kBudgetHeader = 26;
-constexpr double kBudgetRow = 34;
 
 bool blankText(const QString& text) { return text.trimmed().isEmpty(); }
 
@@ -105,14 +100,6 @@ bool budgetTotalLine(const Budget& budget, std::size_t linesShown) {
     return linesShown > 0 ? budget.showTotalLine : !(budget.shows(BudgetBox::spent) && budget.total);
 }
 
-// Where the read-only block's first line row starts, below the block's top.
-double budgetLinesTop(const Budget& budget) {
-    double y = kBudgetPadding;
-    if (budget.showsAnyBox()) y += kBudgetBoxes + kBudgetGap;
-    if (budget.showBar && budget.total && *budget.total > 0) y += kBudgetBar + kBudgetGap;
-    return y + kBudgetHeader;
-}
-
 void addBudget(SharePageWriter& page, const BoardSection& section, const Rect& frame, std::int64_t group,
                const Board& sheet) {
     if (!section.budget || !sheet.budgetShare) return;
@@ -157,14 +144,14 @@ void addBudget(SharePageWriter& page, const BoardSection& section, const Rect& f
         x += w;
     }
     if (!cellX) return;
-    const double top = content.minY() + budgetLinesTop(budget);
+    const double top = content.minY() + budgetFirstRowTop(budget, true);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i].receipt || lines[i].receiptIsPDF()) continue;
         const std::optional<QString> key = page.picture(*lines[i].receipt);
         if (!key) continue;
         ShareElement receipt = sectionElement(
             ShareElement::Kind::picture,
-            Rect(content.minX() + kBudgetPadding + *cellX, top + kBudgetRow * double(i), cellW, kBudgetRow), group);
+            Rect(content.minX() + kBudgetPadding + *cellX, top + budgetRowHeight * double(i), cellW, budgetRowHeight), group);
         receipt.media = key;
         page.add(std::move(receipt));
     }
