@@ -42,6 +42,8 @@ public:
     virtual Point camera() const = 0;
     virtual Date now() const = 0;
     virtual const std::shared_ptr<Storage>& storage() const = 0;
+    // The studio settings as they are now.
+    virtual const StudioSettings& settings() const = 0;
     // A sentence for the user (the planning area's alert).
     virtual void setProblem(std::optional<QString> text) = 0;
     // A stored file an edit let go: out of the picture caches now, deleted at
@@ -88,9 +90,6 @@ public:
     // The stored PNG as the studio logo, written with the settings; the
     // earlier logo's file given up.
     virtual void putLogo(const MediaItem& logo) = 0;
-
-    // ---- What the budget's pages reach (Budgets/) ----
-    virtual const StudioSettings& settings() const = 0;
 
     // ---- What the shot list reaches (Shots/) ----
     // The shot picked on the board or in the Shots tab.

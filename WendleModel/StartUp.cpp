@@ -3,6 +3,7 @@
 #include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
+#include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleModel.h"
@@ -57,6 +58,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     documentCards_ = std::make_unique<BoardDocuments>(static_cast<FeatureHost&>(*this));
     budgets_ = std::make_unique<BoardBudgets>(static_cast<FeatureHost&>(*this), *documentCards_);
     makeWriting(std::move(setup.writer), setup.writerSettings);
+    sharing_ = std::make_unique<BoardSharing>(static_cast<FeatureHost&>(*this));
     search_ = std::make_unique<BoardSearch>(static_cast<FeatureHost&>(*this), std::move(setup.pictureWords));
     subBoards_ = std::make_unique<SubBoards>(static_cast<FeatureHost&>(*this));
     studio_ = std::make_unique<StudioChanges>(static_cast<FeatureHost&>(*this));

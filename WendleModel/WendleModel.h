@@ -52,6 +52,7 @@ class StudioChanges;
 class SubBoards;
 class BoardDocuments;
 class BoardBudgets;
+class BoardSharing;
 
 // The planning area's one model object. Every planning view reads it and
 // calls its operations. It lives on the GUI thread (the thread that makes it)
@@ -77,7 +78,7 @@ class BoardBudgets;
 // folder of its own (Trash/: BoardTrash, reached as trash(); Pictures/:
 // BoardPictures, as pictures(); Search/: BoardSearch, as search(); Layouts/:
 // SavedLayouts, as layouts(); Videos/: BoardVideos, as videos(); Shots/:
-// BoardShots, as shots(); Writing/: WritingSetup, as writing()), made and
+// BoardShots, as shots(); Writing/: WritingSetup, as writing(); Sharing/: BoardSharing, as sharing()), made and
 // owned by the model and reaching the rest only through FeatureHost, which the
 // model is; each says its own changes with its own `changed` signal. The
 // model's own members live in source files of
@@ -177,6 +178,7 @@ public:
     WritingSetup& writing() const { return *writing_; }
     // The writer the write-up and brief jobs call, on worker threads.
     WritingService& writer() const { return writing_->writer(); }
+    BoardSharing& sharing() const { return *sharing_; }
     // Boards drawn for clients and paper, as the root view installs them.
     Drawings& drawings() { return drawings_; }
 
@@ -757,6 +759,7 @@ private:
     std::unique_ptr<BoardDocuments> documentCards_;
     std::unique_ptr<BoardBudgets> budgets_;
     std::unique_ptr<WritingSetup> writing_;
+    std::unique_ptr<BoardSharing> sharing_;
     std::optional<LastRecord> lastRecord_;
     std::optional<Date> lastNudge_;
     std::function<bool()> isTyping_;

@@ -1,5 +1,11 @@
 #include "WendleCore/Board/CallSheetRows.h"
 
+#include "WendleCore/Board/SectionText.h"
+#include "WendleCore/Production/TalentText.h"
+
+#include <QStringList>
+#include <algorithm>
+
 namespace wendle {
 
 const std::vector<CallSheetRow>& callSheetRows() {
@@ -21,6 +27,20 @@ const CallSheetRow* callSheetRow(const QString& key) {
     for (const CallSheetRow& row : callSheetRows())
         if (row.key == key) return &row;
     return nullptr;
+}
+
+bool callSheetRowRemoved(const BoardSection& section, const QString& key) {
+    return section.removedRows &&
+           std::find(section.removedRows->begin(), section.removedRows->end(), key) != section.removedRows->end();
+}
+
+QString clientCallSheetText(const BoardSection& section, const QString& key, bool showTalentSizes) {
+    const QString text = sectionText(section, key);
+    if (key != QLatin1String("talent") || showTalentSizes) return text;
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (const QString kept = TalentText::withoutSizes(line); !kept.trimmed().isEmpty()) lines << kept;
+    return lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace wendle

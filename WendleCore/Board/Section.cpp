@@ -3,6 +3,9 @@
 #include "Common/JsonRecord.h"
 #include "Common/Text.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace wendle {
 
 namespace {
@@ -24,6 +27,19 @@ std::optional<SectionKind> sectionKindFromName(const QString& name) {
     return JsonKit::fromName(sectionKindNames, name.toStdString());
 }
 
+bool isTextPanel(SectionKind kind) {
+    switch (kind) {
+    case SectionKind::idea:
+    case SectionKind::approach:
+    case SectionKind::nextSteps:
+    case SectionKind::words:
+    case SectionKind::beats:
+    case SectionKind::hooks:
+    case SectionKind::captions: return true;
+    default: return false;
+    }
+}
+
 bool isMosaic(SectionKind kind) {
     return kind == SectionKind::references || kind == SectionKind::moodboard || kind == SectionKind::cutdowns;
 }
@@ -41,6 +57,13 @@ JsonKit::Json BoxFrame::toJson() const {
 
 BoxFrame BoxFrame::fromJson(const JsonKit::Json& j) {
     return JsonRecord::read<BoxFrame>(j, boxFrameFields);
+}
+
+QString HeroVideo::fileWithin(const QString& videosFolder) const {
+    if (!copy || copy->isEmpty() || videosFolder.isEmpty()) return path;
+    const QString folder = QDir::cleanPath(videosFolder);
+    const QString kept = QDir::cleanPath(*copy);
+    return QFileInfo(kept).absolutePath() == folder ? kept : path;
 }
 
 bool HeroVideo::operator==(const HeroVideo& o) const {

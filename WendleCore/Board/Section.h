@@ -30,6 +30,9 @@ inline constexpr JsonKit::NameTable<SectionKind, 16> sectionKindNames{{
 std::optional<SectionKind> sectionKindFromName(const QString& name);
 // Picture sections laid out as a mosaic: references, moodboard, cut-downs.
 bool isMosaic(SectionKind kind);
+// The kinds whose body is one text panel (its text under "body"): idea,
+// approach, next steps, words, beats, hooks, captions.
+bool isTextPanel(SectionKind kind);
 
 // A text map compared value by value under canonical equivalence.
 using TextMap = std::map<QString, QString>;
@@ -59,6 +62,9 @@ struct HeroVideo {
 
     // The file to play: the copy when there is one.
     QString file() const { return copy ? *copy : path; }
+    // The copy when it lies directly in `videosFolder` (the store's), else the
+    // user's own file: a copy named anywhere else is never trusted.
+    QString fileWithin(const QString& videosFolder) const;
 
     bool operator==(const HeroVideo& o) const;
     JsonKit::Json toJson() const;

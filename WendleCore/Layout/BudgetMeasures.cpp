@@ -6,7 +6,10 @@ namespace wendle {
 
 namespace {
 
-constexpr double rowHeight = 34;
+constexpr double rowHeight = budgetRowHeight;
+constexpr double blockPadding = 16;
+constexpr double blockGap = 12;
+constexpr double tableHeader = 26;
 
 std::optional<double> fixedWidth(BudgetColumn::Kind kind) {
     switch (kind) {
@@ -54,6 +57,20 @@ double budgetSectionHeight(const Budget& budget, bool readOnly, bool showLines) 
     double height = 0;
     for (double h : rows) height += h;
     return height + 12 * static_cast<double>(std::max<std::size_t>(rows.size(), 1) - 1) + 32;
+}
+
+double budgetFirstRowTop(const Budget& budget, bool readOnly) {
+    double y = blockPadding;
+    if (!readOnly) y += 30 + blockGap;
+    if (budget.showsAnyBox()) y += 70 + blockGap;
+    if (budget.showBar && budget.total && *budget.total > 0) y += 8 + blockGap;
+    return y + tableHeader;
+}
+
+double clientBudgetHeight(const Budget& budget, const std::optional<BudgetShare>& share,
+                          [[maybe_unused]] double width) {
+    // The block's rows are of fixed heights, so the width changes nothing.
+    return share ? budgetSectionHeight(budget, true, share->lines) : 0;
 }
 
 std::vector<BudgetColumn> shownBudgetColumns(const Budget& budget, bool readOnly,

@@ -17,6 +17,13 @@ namespace wendle {
 // its table only the lines the client sees (`showLines`): none leaves the
 // plain total line, or nothing when the spent box says it with a total set.
 double budgetSectionHeight(const Budget& budget, bool readOnly = false, bool showLines = false);
+// The budget's part of the client's page at a section `width`: the read-only
+// block with the lines the share shows; 0 when nothing of it is shared.
+double clientBudgetHeight(const Budget& budget, const std::optional<BudgetShare>& share, double width);
+// How tall each row of the table is.
+inline constexpr double budgetRowHeight = 34;
+// Where the table's first line row starts, below the block's top.
+double budgetFirstRowTop(const Budget& budget, bool readOnly);
 // The table's part of that height: header, the rows shown and the total lines.
 double budgetTableHeight(const Budget& budget, bool readOnly, bool showLines);
 // The columns the table shows, in table order: all of them, except that a

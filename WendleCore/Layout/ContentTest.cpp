@@ -77,15 +77,8 @@ bool sectionHasContent(const BoardSection& section, const Board& board, const St
         return std::any_of(shots.begin(), shots.end(), shotHasContent);
     }
     case SectionKind::budget: return board.budgetShare && section.budget && section.budget->hasContent();
-    case SectionKind::idea:
-    case SectionKind::approach:
-    case SectionKind::nextSteps:
-    case SectionKind::words:
-    case SectionKind::beats:
-    case SectionKind::hooks:
-    case SectionKind::captions: return hasText(section, {"body"});
+    default: return isTextPanel(section.kind) && hasText(section, {"body"});
     }
-    return false;
 }
 
 bool cardHasContent(const FreeCard& card, const Board& board) {

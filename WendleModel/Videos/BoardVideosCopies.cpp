@@ -1,8 +1,6 @@
 #include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/WendleLog.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 #include <map>
 
@@ -58,10 +56,8 @@ void BoardVideos::landVideoCopy(const VideoCopier::Ended& ended) {
 }
 
 QString BoardVideos::videoFile(const HeroVideo& video) const {
-    if (!video.copy || video.copy->isEmpty() || !host_.storage()) return video.path;
-    const QString folder = QDir::cleanPath(host_.storage()->videosFolder());
-    const QString copy = QDir::cleanPath(*video.copy);
-    return QFileInfo(copy).absolutePath() == folder ? copy : video.path;
+    if (!host_.storage()) return video.path;
+    return video.fileWithin(host_.storage()->videosFolder());
 }
 
 }  // namespace wendle

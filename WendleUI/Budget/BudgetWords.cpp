@@ -1,6 +1,7 @@
 #include "WendleUI/Budget/BudgetWords.h"
 
 #include <QCoreApplication>
+#include "WendleCore/Share/SharePageWords.h"
 
 namespace wendle::BudgetWords {
 
@@ -11,14 +12,8 @@ QString shareText(const std::optional<BudgetShare>& share) {
                            : QStringLiteral("Your client sees every line");
 }
 
-QString boxTitle(BudgetBox box, bool over) {
-    switch (box) {
-    case BudgetBox::budget: return QStringLiteral("Budget");
-    case BudgetBox::spent: return QStringLiteral("Spent");
-    case BudgetBox::left: return over ? QStringLiteral("Over") : QStringLiteral("Left");
-    }
-    return {};
-}
+// The client's page says the same.
+QString boxTitle(BudgetBox box, bool over) { return SharePageWords::budgetBox(box, over); }
 
 QString setABudget() { return QStringLiteral("Set a budget"); }
 QString noValue() { return QStringLiteral("\u2013"); }
@@ -31,7 +26,7 @@ QString chooseReceipt() {
     return QStringLiteral(
         "Choose a photo or PDF of the receipt. Veskar Wendle keeps its own copy; yours is only read.");
 }
-QString totalLine() { return QStringLiteral("Total"); }
+QString totalLine() { return SharePageWords::totalLine(); }
 QString taxLine() { return QStringLiteral("Tax"); }
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include "WendleCore/Board/Palette.h"
 #include "WendleCore/Production/ShootDays.h"
-#include "WendleCore/Production/TalentText.h"
 #include "WendleCore/Layout/FillRows.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/WeekdayWarning.h"
@@ -17,7 +16,6 @@ namespace wendle::CallSheetLayout {
 namespace {
 
 const QString kDaysKey = QStringLiteral("days");
-const QString kTalentKey = QStringLiteral("talent");
 const QString kDayPieceBreak = QStringLiteral(" \u00B7 ");
 
 QString trimmedSpacesAndTabs(const QString& line) {
@@ -25,11 +23,6 @@ QString trimmedSpacesAndTabs(const QString& line) {
     while (from < to && (line[from] == QLatin1Char(' ') || line[from] == QLatin1Char('\t'))) ++from;
     while (to > from && (line[to - 1] == QLatin1Char(' ') || line[to - 1] == QLatin1Char('\t'))) --to;
     return line.mid(from, to - from);
-}
-
-bool rowDeleted(const BoardSection& section, const QString& key) {
-    return section.removedRows && std::find(section.removedRows->begin(), section.removedRows->end(), key) !=
-                                      section.removedRows->end();
 }
 
 // The words the value cell shows when the row is not typed in: their height.
@@ -74,7 +67,7 @@ QFont dayDetailFont() { return planningFont(12.5); }
 std::vector<const CallSheetRow*> rows(const BoardSection& section) {
     std::vector<const CallSheetRow*> left;
     for (const CallSheetRow& row : callSheetRows())
-        if (!rowDeleted(section, row.key)) left.push_back(&row);
+        if (!callSheetRowRemoved(section, row.key)) left.push_back(&row);
     return left;
 }
 
@@ -89,18 +82,7 @@ std::vector<const CallSheetRow*> shownRows(const Facts& facts) {
 }
 
 QString value(const Facts& facts, const QString& key) {
-    const auto found = facts.section.text.find(key);
-    const QString text = found == facts.section.text.end() ? QString() : found->second;
-    if (key == kTalentKey && facts.readOnly && !facts.showTalentSizes) {
-        // Each person a line: the sizes go from every line, and a line of sizes alone goes with them.
-        QStringList lines;
-        for (const QString& line : text.split(QLatin1Char('\n'))) {
-            const QString kept = TalentText::withoutSizes(line);
-            if (!kept.trimmed().isEmpty()) lines << kept;
-        }
-        return lines.join(QLatin1Char('\n'));
-    }
-    return text;
+    return clientCallSheetText(facts.section, key, !facts.readOnly || facts.showTalentSizes);
 }
 
 std::vector<DayCell> dayCells(const QString& text, double width, const Facts& facts) {

@@ -1,5 +1,6 @@
 #include "WendleUI/Canvas/SectionPlaces.h"
 
+#include "WendleCore/Board/SectionText.h"
 #include "WendleCore/Layout/BoxLayout.h"
 #include "WendleUI/Canvas/SectionBody.h"
 #include "WendleUI/Small/PlanningLabel.h"
@@ -21,18 +22,6 @@ constexpr double kWordsIndent = 5;
 
 bool blankWords(const QString& text) { return text.trimmed().isEmpty(); }
 
-QString textOf(const BoardSection& section, const QString& key) {
-    const auto found = section.text.find(key);
-    return found == section.text.end() ? QString() : found->second;
-}
-
-std::optional<QString> fillOf(const BoardSection& section, const QString& key) {
-    if (!section.fills) return std::nullopt;
-    const auto found = section.fills->find(key);
-    if (found == section.fills->end()) return std::nullopt;
-    return found->second;
-}
-
 TextPlace boxPlace(const BoardSection& section, const QString& key, const QRectF& rect, bool readOnly) {
     const BoxText words = boxText(key, section.kind);
     TextPlace place;
@@ -40,8 +29,8 @@ TextPlace boxPlace(const BoardSection& section, const QString& key, const QRectF
     place.rect = rect;
     place.label = words.label;
     place.placeholder = words.placeholder;
-    place.text = textOf(section, key);
-    place.fill = fillOf(section, key);
+    place.text = sectionText(section, key);
+    place.fill = sectionFill(section, key);
     place.bullets = readOnly && (key == QLatin1String("deliverables") || key == QLatin1String("wants"));
     if (section.boxes)
         if (const auto stored = section.boxes->find(key); stored != section.boxes->end() && stored->second.z)
@@ -61,19 +50,6 @@ double wordsHeight(const QString& text, double width) {
 }
 
 }  // namespace
-
-bool isTextPanel(SectionKind kind) {
-    switch (kind) {
-    case SectionKind::idea:
-    case SectionKind::approach:
-    case SectionKind::nextSteps:
-    case SectionKind::words:
-    case SectionKind::beats:
-    case SectionKind::hooks:
-    case SectionKind::captions: return true;
-    default: return false;
-    }
-}
 
 QFont labelFont() { return planningFont(11, QFont::DemiBold, 0.4); }
 QFont wordsFont() { return planningFont(13.5); }

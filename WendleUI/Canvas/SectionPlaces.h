@@ -32,7 +32,7 @@ struct TextPlace {
 namespace SectionPlaces {
 
 // The kinds whose body is one text panel.
-bool isTextPanel(SectionKind kind);
+using wendle::isTextPanel;
 // The section's text places for a section of `size` (title strip included).
 // Read-only: blank places are left out, and a brief section never placed by
 // hand shows its boxes stacked, each as tall as its words.
