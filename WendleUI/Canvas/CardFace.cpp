@@ -2,6 +2,7 @@
 
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Canvas/KindFaces.h"
+#include "WendleUI/Canvas/LinkCardBody.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Colours/CardSurface.h"
 
@@ -128,6 +129,7 @@ void paintPiece(QPainter& painter, const FacePiece& piece, const CanvasLook& loo
             return;
         }
         case FacePiece::Kind::slot:
+        case FacePiece::Kind::spinner:
         case FacePiece::Kind::picture: return;
         case FacePiece::Kind::pin: {
             QColor glow = colour;
@@ -150,7 +152,7 @@ CardFace layOut(const FreeCard& card, const FaceContext& context) {
         case FreeKind::heading: return TextFaces::heading(card, context);
         case FreeKind::image: return TextFaces::image(card, context);
         case FreeKind::video: return TextFaces::video(card, context);
-        case FreeKind::link: return TextFaces::link(card, context);
+        case FreeKind::link: return LinkCardBody::face(card, context);
         case FreeKind::column: return HolderFaces::column(card, context);
         case FreeKind::board: return HolderFaces::board(card, context);
         case FreeKind::list: return HolderFaces::list(card, context);

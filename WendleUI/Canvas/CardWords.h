@@ -13,6 +13,11 @@ QString dropAPhotoHere();
 QString addACaption();
 QString linkTitle();
 QString pasteAWebAddress();
+// A link card without an address, its hint, and its button with the button's help.
+QString pasteALink();
+QString typeAWebAddress();
+QString openLink();
+QString openLinkHelp(const QString& address);
 QString videoMissing();
 QString document();
 QString readItInFull();
