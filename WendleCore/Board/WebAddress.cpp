@@ -29,16 +29,23 @@ bool endsInWord(const QString& host) {
     return std::all_of(points.begin(), points.end(), [](uint c) { return QChar::isLetter(char32_t(c)); });
 }
 
-}  // namespace
-
-std::optional<QString> looksLikeWebLink(const QString& text) {
-    if (text.isEmpty() || hasSpaceInside(text)) return std::nullopt;
+// Text without whitespace read as an http or https address with a host.
+std::optional<QUrl> webLink(const QString& text) {
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty()) return std::nullopt;
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return std::nullopt;
-    QString host = url.host();
-    if (host.isEmpty()) return std::nullopt;
+    if (url.host().isEmpty()) return std::nullopt;
+    return url;
+}
+
+}  // namespace
+
+std::optional<QString> looksLikeWebLink(const QString& text) {
+    if (text.isEmpty() || hasSpaceInside(text)) return std::nullopt;
+    const std::optional<QUrl> url = webLink(text);
+    if (!url) return std::nullopt;
+    QString host = url->host();
     if (host.startsWith(QLatin1String("www."))) host = host.mid(4);
     return host;
 }
@@ -46,7 +53,7 @@ std::optional<QString> looksLikeWebLink(const QString& text) {
 std::optional<QUrl> from(const QString& typed) {
     const QString text = typed.trimmed();
     if (text.isEmpty() || hasSpaceInside(text)) return std::nullopt;
-    if (looksLikeWebLink(text)) return QUrl(text, QUrl::StrictMode);
+    if (std::optional<QUrl> link = webLink(text)) return link;
     if (text.contains(QLatin1String("://"))) return std::nullopt;
     if (text.startsWith(QLatin1Char('@'))) return std::nullopt;
     const QUrl address(QStringLiteral("https://") + text);

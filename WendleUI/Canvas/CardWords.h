@@ -18,6 +18,8 @@ QString pasteALink();
 QString typeAWebAddress();
 QString openLink();
 QString openLinkHelp(const QString& address);
+// The card menu's way to the same.
+QString openInBrowser();
 QString videoMissing();
 QString document();
 QString readItInFull();

@@ -19,6 +19,15 @@ const QString kLinkDetail = QStringLiteral("detail");
 constexpr double kLinkPadding = 12;
 constexpr double kBadge = 46;
 
+// The display host is one of the known video sites.
+bool isVideoHost(const QString& host) {
+    static const QStringList videoHosts{
+        QStringLiteral("youtube.com"), QStringLiteral("m.youtube.com"),    QStringLiteral("youtu.be"),
+        QStringLiteral("vimeo.com"),   QStringLiteral("player.vimeo.com"), QStringLiteral("tiktok.com"),
+    };
+    return videoHosts.contains(host);
+}
+
 // The picture across the card's width, the backdrop behind it, the badge over a video's.
 void placePicture(FaceBuilder& face, const MediaItem& media, bool video) {
     const FreeCard& card = face.card();
@@ -43,7 +52,7 @@ void placePicture(FaceBuilder& face, const MediaItem& media, bool video) {
 }
 
 // The globe, the host, the spinner while fetching, and "Open" at the right.
-void placeSiteRow(FaceBuilder& face, const QUrl& address) {
+void placeSiteRow(FaceBuilder& face, const QUrl& address, const QString& shownHost) {
     const QFont font = planningFont(11.5);
     const QFontMetricsF metrics(font);
     face.space(2);
@@ -74,7 +83,7 @@ void placeSiteRow(FaceBuilder& face, const QUrl& address) {
     double hostRoom = open.rect.left() - 4 - hostLeft;
     if (face.context().fetching) hostRoom -= 12 + 5;
     FacePiece host;
-    host.text = metrics.elidedText(WebAddress::displayHost(address), Qt::ElideRight, std::max(hostRoom, 0.0));
+    host.text = metrics.elidedText(shownHost, Qt::ElideRight, std::max(hostRoom, 0.0));
     host.font = font;
     host.role = FaceRole::secondary;
     host.maxLines = 1;
@@ -101,12 +110,8 @@ double pictureAspect(double aspect) {
 }
 
 bool isVideo(const FreeCard& card) {
-    static const QStringList videoHosts{
-        QStringLiteral("youtube.com"), QStringLiteral("m.youtube.com"),    QStringLiteral("youtu.be"),
-        QStringLiteral("vimeo.com"),   QStringLiteral("player.vimeo.com"), QStringLiteral("tiktok.com"),
-    };
     const std::optional<QUrl> address = WebAddress::of(card);
-    return address && videoHosts.contains(WebAddress::displayHost(*address));
+    return address && isVideoHost(WebAddress::displayHost(*address));
 }
 
 std::optional<QUrl> openable(const FreeCard& card) {
@@ -124,12 +129,12 @@ void openWebAddress(const FreeCard& card) {
 CardFace face(const FreeCard& card, const FaceContext& context) {
     FaceBuilder face(card, context, kLinkPadding, 4);
     const std::optional<QUrl> address = WebAddress::of(card);
-    if (card.media) placePicture(face, *card.media, isVideo(card));
+    const QString host = address ? WebAddress::displayHost(*address) : QString();
+    if (card.media) placePicture(face, *card.media, address && isVideoHost(host));
     if (context.editing) {
         face.field(kLinkTitle, CardWords::linkTitle(), planningFont(13.5, QFont::DemiBold), FaceRole::ink);
         face.field(kLinkDetail, CardWords::pasteAWebAddress(), planningFont(12), FaceRole::secondary);
     } else {
-        const QString host = address ? WebAddress::displayHost(*address) : QString();
         const QString title = !card.title.isEmpty() ? card.title : !host.isEmpty() ? host : CardWords::pasteALink();
         const bool placeholder = card.title.isEmpty() && !address;
         face.text(title, planningFont(13.5, QFont::DemiBold), placeholder ? FaceRole::placeholder : FaceRole::ink, 3);
@@ -137,7 +142,7 @@ CardFace face(const FreeCard& card, const FaceContext& context) {
         if (!address && !context.readOnly)
             face.text(CardWords::typeAWebAddress(), planningFont(11.5), FaceRole::placeholder);
     }
-    if (address) placeSiteRow(face, *address);
+    if (address) placeSiteRow(face, *address, host);
     return face.finish(CardFace::Ground::surface);
 }
 

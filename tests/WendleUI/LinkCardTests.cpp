@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPromise>
 
@@ -156,6 +157,19 @@ TEST_F(LinkCardTest, OpenReachesTheBrowserAndAReadOnlyBoardNeverAsks) {
         EXPECT_EQ(opened.urls, QList<QUrl>{QUrl(QStringLiteral("https://www.example.com/plan"))});
         // The press opened the page and left the card as it was.
         EXPECT_FALSE(model->editing());
+        if (away) continue;
+        // The card menu opens it too (the keyboard's way); a card without an address has no such item.
+        std::unique_ptr<QMenu> menu(canvas().cardMenu(id(1), &canvas()));
+        ASSERT_TRUE(menu);
+        QAction* openItem = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("Open in Browser")) openItem = action;
+        ASSERT_TRUE(openItem);
+        openItem->trigger();
+        EXPECT_EQ(opened.urls.size(), 2);
+        std::unique_ptr<QMenu> emptyMenu(canvas().cardMenu(id(2), &canvas()));
+        ASSERT_TRUE(emptyMenu);
+        for (QAction* action : emptyMenu->actions()) EXPECT_NE(action->text(), QStringLiteral("Open in Browser"));
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 }
