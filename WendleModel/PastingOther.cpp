@@ -1,3 +1,4 @@
+#include "WendleCore/Board/WebAddress.h"
 #include "WendleModel/FileKinds.h"
 #include "WendleModel/Landing.h"
 #include "WendleModel/WendleModel.h"
@@ -21,18 +22,7 @@ bool readableMovie(const QString& path) {
 
 }  // namespace
 
-std::optional<QString> WendleModel::looksLikeWebLink(const QString& text) {
-    if (text.isEmpty() || std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }))
-        return std::nullopt;
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty()) return std::nullopt;
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return std::nullopt;
-    QString host = url.host();
-    if (host.isEmpty()) return std::nullopt;
-    if (host.startsWith(QLatin1String("www."))) host = host.mid(4);
-    return host;
-}
+std::optional<QString> WendleModel::looksLikeWebLink(const QString& text) { return WebAddress::looksLikeWebLink(text); }
 
 CardClip WendleModel::clipForPasting(CardClip clip) const {
     for (FreeCard& card : clip.cards) {

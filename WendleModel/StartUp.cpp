@@ -5,6 +5,7 @@
 #include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/DocumentCards/BoardDocuments.h"
+#include "WendleModel/Links/BoardLinks.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleParts.h"
@@ -59,6 +60,8 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     budgets_ = std::make_unique<BoardBudgets>(static_cast<FeatureHost&>(*this), *documentCards_);
     makeWriting(std::move(setup.writer), setup.writerSettings);
     sharing_ = std::make_unique<BoardSharing>(static_cast<FeatureHost&>(*this));
+    links_ = std::make_unique<BoardLinks>(static_cast<FeatureHost&>(*this));
+    if (setup.linkPreviews || !live) links_->setLinkPreviews(std::move(setup.linkPreviews));
     search_ = std::make_unique<BoardSearch>(static_cast<FeatureHost&>(*this), std::move(setup.pictureWords));
     subBoards_ = std::make_unique<SubBoards>(static_cast<FeatureHost&>(*this));
     studio_ = std::make_unique<StudioChanges>(static_cast<FeatureHost&>(*this));

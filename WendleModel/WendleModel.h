@@ -16,6 +16,7 @@
 #include "WendleModel/Drawings.h"
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/Layouts/SavedLayouts.h"
+#include "WendleModel/Links/BoardLinks.h"
 #include "WendleModel/NewProjectDraft.h"
 #include "WendleModel/Pasteboard.h"
 #include "WendleModel/Pictures/BoardPictures.h"
@@ -78,7 +79,7 @@ class BoardSharing;
 // folder of its own (Trash/: BoardTrash, reached as trash(); Pictures/:
 // BoardPictures, as pictures(); Search/: BoardSearch, as search(); Layouts/:
 // SavedLayouts, as layouts(); Videos/: BoardVideos, as videos(); Shots/:
-// BoardShots, as shots(); Writing/: WritingSetup, as writing(); Sharing/: BoardSharing, as sharing()), made and
+// BoardShots, as shots(); Writing/: WritingSetup, as writing(); Sharing/: BoardSharing, as sharing(); Links/: BoardLinks, as links()), made and
 // owned by the model and reaching the rest only through FeatureHost, which the
 // model is; each says its own changes with its own `changed` signal. The
 // model's own members live in source files of
@@ -130,6 +131,9 @@ public:
         std::shared_ptr<FrameExtractor> frames;           // none: the media reader beside the program
         std::shared_ptr<WritingService> writer;           // none: the server on this computer the settings name
         QString writerSettings;                           // none: the program's settings keep its address
+        // None: the program's model fetches link previews from the public web,
+        // a model made on a given store fetches none.
+        BoardLinks::Fetcher linkPreviews;
     };
 
     // The published fields.
@@ -158,7 +162,8 @@ public:
     // empty model without a store that says so. Never fails.
     static std::unique_ptr<WendleModel> live(const QString& folder, Setup setup = {});
     // A model on a given store (none: a model that keeps nothing): loaded, with
-    // saves at every change, no live links, no jobs and no observers.
+    // saves at every change, no live links, no jobs, no observers and no
+    // link previews fetched (unless the setup gives a fetcher).
     explicit WendleModel(std::shared_ptr<Storage> storage, Setup setup = {});
     ~WendleModel() override;
 
@@ -179,6 +184,7 @@ public:
     // The writer the write-up and brief jobs call, on worker threads.
     WritingService& writer() const { return writing_->writer(); }
     BoardSharing& sharing() const { return *sharing_; }
+    BoardLinks& links() const { return *links_; }
     // Boards drawn for clients and paper, as the root view installs them.
     Drawings& drawings() { return drawings_; }
 
@@ -760,6 +766,7 @@ private:
     std::unique_ptr<BoardBudgets> budgets_;
     std::unique_ptr<WritingSetup> writing_;
     std::unique_ptr<BoardSharing> sharing_;
+    std::unique_ptr<BoardLinks> links_;
     std::optional<LastRecord> lastRecord_;
     std::optional<Date> lastNudge_;
     std::function<bool()> isTyping_;

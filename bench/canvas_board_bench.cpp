@@ -23,7 +23,9 @@
 // panning and at rest, against the same board showing posters only (goals:
 // pan p95 at most 16 ms and at most 1.3 times the poster board, and GUI-thread
 // time per presented video frame at rest at most 1 ms; the ffmpeg program
-// makes the loops). Release build; offscreen.
+// makes the loops). And 500 link cards with their previews kept against the
+// same cards as notes: the items made (goal at most 1.5 times the notes) and
+// the pan's p95 (goal at most 16 ms). Release build; offscreen.
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/Videos/VideoControl.h"
@@ -36,6 +38,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -86,6 +89,26 @@ Board mixedBoard() {
         if (kind == FreeKind::list) card.items = {ListItem{QStringLiteral("Tape"), true}, ListItem{QStringLiteral("Batteries"), false}};
         if (kind == FreeKind::swatch) card.text = QStringLiteral("#1A2B3C");
         if (kind == FreeKind::shot) card.shot = shot.id;
+        b.free.push_back(card);
+    }
+    return b;
+}
+
+// 500 link cards with their previews kept (a picture, the page's title and
+// description, the address fetched), or the same cards as plain notes.
+Board linkBoard(bool links) {
+    Board b(QUuid::createUuid(), QStringLiteral("Links board"), QString(), LayoutKind::production, Date::now());
+    for (int i = 0; i < 500; ++i) {
+        FreeCard card(QUuid::createUuid(), links ? FreeKind::link : FreeKind::note, 2600 + (i % 25) * 300,
+                      2000 + (i / 25) * 380, 260,
+                      QStringLiteral("Card %1: a line of planning words that wraps onto a second line").arg(i));
+        if (links) {
+            card.title = QStringLiteral("Location %1 on the north quay").arg(i);
+            card.detail = QStringLiteral("https://www.harbour%1.example.com/quay").arg(i % 40);
+            card.fetched = card.detail;
+            card.media = MediaItem(QUuid::createUuid(), QStringLiteral("LINK%1.jpg").arg(i % 20), 1.6 + (i % 5) * 0.1,
+                                   std::nullopt, false);
+        }
         b.free.push_back(card);
     }
     return b;
@@ -155,15 +178,19 @@ std::shared_ptr<Storage> storedAnew(const QTemporaryDir& dir, const Board& board
     QDir().mkpath(dir.path() + QStringLiteral("/store"));
     auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
     store->saveBoards({board});
-    // The shots' frames as real stored pictures.
+    // The shots' frames and the cards' pictures as real stored pictures.
     QDir().mkpath(store->mediaFolder());
     QImage frame(480, 360, QImage::Format_RGB32);
+    const auto write = [&](const QString& file) {
+        if (QFileInfo::exists(store->url(file))) return;
+        frame.fill(QColor::fromHsv(int(qHash(file) % 360), 120, 200));
+        frame.save(store->url(file), "JPEG");
+    };
     for (const ShotScene& scene : board.scenes)
         for (const Shot& shot : scene.shots)
-            if (shot.frame) {
-                frame.fill(QColor::fromHsv(int(qHash(shot.frame->file) % 360), 120, 200));
-                frame.save(store->url(shot.frame->file), "JPEG");
-            }
+            if (shot.frame) write(shot.frame->file);
+    for (const FreeCard& card : board.free)
+        if (card.media) write(card.media->file);
     return store;
 }
 struct ShownBoard {
@@ -459,6 +486,15 @@ int main(int argc, char** argv) {
     std::printf("pan with every kind: median %.2f ms, p95 %.2f ms; notes median %.2f ms, p95 %.2f ms; ratio %.2f "
                 "(goal p95 <= 16 ms, median <= 1.5x the notes): %s\n",
                 facesPan.median, facesPan.p95, notesPan.median, notesPan.p95, facesRatio, facesMet ? "met" : "NOT MET");
+    // 500 link cards with their previews against the same cards as notes.
+    const auto [linkNotesBuilt, linkNotesPan] = facesRun(linkBoard(false));
+    const auto [linksBuilt, linksPan] = facesRun(linkBoard(true));
+    const double linksRatio = linksBuilt / std::max(linkNotesBuilt, 0.01);
+    const bool linksMet = linksRatio <= 1.5 && linksPan.p95 <= 16;
+    std::printf("500 link cards with previews: items made %.1f ms, notes %.1f ms (%.2fx); pan median %.2f ms, p95 "
+                "%.2f ms; notes p95 %.2f ms (goal <= 1.5x to build, p95 <= 16 ms): %s\n",
+                linksBuilt, linkNotesBuilt, linksRatio, linksPan.median, linksPan.p95, linkNotesPan.p95,
+                linksMet ? "met" : "NOT MET");
     // The shots section beside the cards, against the same board without it.
     const auto shotsRun = [&](const Board& stored, bool typeInATile) {
         ShownBoard run(stored);
@@ -558,7 +594,7 @@ int main(int argc, char** argv) {
                 "GUI thread %.3f ms per frame at rest (goal p95 <= 16 ms, <= 1.3x the posters, <= 1 ms a frame): %s\n",
                 videoRun.pan.median, videoRun.pan.p95, posterRun.pan.median, posterRun.pan.p95, videoRatio,
                 videoRun.guiPerFrame, videosMet ? "met" : "NOT MET");
-    const bool everyMet = allMet && editMet && facesMet && gridMet && budgetMet && videosMet;
+    const bool everyMet = allMet && editMet && facesMet && linksMet && gridMet && budgetMet && videosMet;
     std::printf("goal (all of the above): %s\n", everyMet ? "met" : "NOT met");
     return everyMet ? 0 : 1;
 }

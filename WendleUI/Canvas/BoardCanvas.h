@@ -138,6 +138,8 @@ private:
     void endRubberBand();
     // Free cards (BoardCanvasCards.cpp): the pill, the buttons on faces, clicks, double-clicks and menus.
     bool pressCard(QMouseEvent* event, const std::optional<QUuid>& thing);
+    // On a board that cannot be edited only a link's "Open" takes a press.
+    bool pressOpenLink(QMouseEvent* event, const std::optional<QUuid>& thing);
     bool doubleClickCard(QMouseEvent* event, const std::optional<QUuid>& thing);
     // Whether a field or note being typed in is under a viewport point.
     bool typingAt(QPoint viewportPoint) const;

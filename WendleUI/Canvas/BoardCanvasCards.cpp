@@ -11,6 +11,7 @@
 #include "WendleUI/Canvas/CardPill.h"
 #include "WendleUI/Canvas/FieldEditor.h"
 #include "WendleUI/Canvas/LineItem.h"
+#include "WendleUI/Canvas/LinkCardBody.h"
 #include "WendleUI/Canvas/NoteEditing.h"
 #include "WendleUI/Canvas/PictureTile.h"
 
@@ -77,7 +78,7 @@ bool BoardCanvas::takeMenuKey(QKeyEvent* event) {
 }
 
 bool BoardCanvas::pressCard(QMouseEvent* event, const std::optional<QUuid>& thing) {
-    if (model_.isAway(board())) return false;
+    if (model_.isAway(board())) return pressOpenLink(event, thing);
     // A field or note being typed in takes its own clicks.
     if (typingAt(event->position().toPoint())) {
         QGraphicsView::mousePressEvent(event);
@@ -119,6 +120,19 @@ bool BoardCanvas::pressCard(QMouseEvent* event, const std::optional<QUuid>& thin
     startCardDrag(card, event, hold);
     event->accept();
     return true;
+}
+
+bool BoardCanvas::pressOpenLink(QMouseEvent* event, const std::optional<QUuid>& thing) {
+    CardItem* item = thing ? scene_->cardItem(*thing) : nullptr;
+    if (!item || item->card().kind != FreeKind::link) return false;
+    const QPointF local = item->mapFromScene(mapToScene(event->position().toPoint()));
+    for (const FacePiece& piece : item->face().pieces)
+        if (piece.action == LinkCardBody::kOpen && piece.rect.contains(local)) {
+            LinkCardBody::openWebAddress(item->card());
+            event->accept();
+            return true;
+        }
+    return false;
 }
 
 bool BoardCanvas::typingAt(QPoint viewportPoint) const {

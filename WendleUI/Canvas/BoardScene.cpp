@@ -2,6 +2,7 @@
 
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
+#include "WendleModel/Links/BoardLinks.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Budget/BudgetItem.h"
 #include "WendleUI/Canvas/BoardExtent.h"
@@ -120,6 +121,7 @@ BoardScene::BoardScene(WendleModel& model, QObject* parent)
                            },
                            this);
     connect(&model_.videos(), &BoardVideos::postersRead, this, [this] { heroBoxes_->follow(); });
+    connect(&model_.links(), &BoardLinks::changed, this, &BoardScene::followFetching);
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
         using F = WendleModel::Field;
         // Another board's change leaves this one's handle as it was; only its
@@ -365,12 +367,14 @@ void BoardScene::followCards(const Board& board, const std::set<QUuid>& picked) 
         context.shownHeight = card.height;
         if (card.kind == FreeKind::column) context.childHeights = childHeights.value(card.id);
         if (card.kind == FreeKind::board && card.link) context.inside = model_.boardHandle(*card.link);
+        linkContext(card, context);
+        const bool fresh = !item;
         if (!item) {
             item = new CardItem(card, indexes[i], look_, context);
             item->setPictures(pictures());
             if (!caching_) item->setCacheMode(QGraphicsItem::NoCache);
         }
-        item->show(card, indexes[i], context.picked, look_, context);
+        if (item->show(card, indexes[i], context.picked, look_, context) || fresh) askPreview(card, context);
         item->setHandle(model_.selection() == card.id && !base.readOnly);
         CardVideo::follow(*item, model_, *this);
         return item;

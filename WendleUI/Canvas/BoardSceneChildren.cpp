@@ -47,6 +47,7 @@ QHash<QUuid, CardHeights> BoardScene::followChildren(const Board& board, const F
         context.editing = model_.editing() == card->id;
         context.picked = picked.count(card->id) > 0;
         context.shownHeight.reset();
+        linkContext(*card, context);
         CardItem* item = children_.value(card->id);
         if (!item) {
             item = new CardItem(sized, index, look_, context);
@@ -55,8 +56,9 @@ QHash<QUuid, CardHeights> BoardScene::followChildren(const Board& board, const F
             item->setVisible(false);
             addItem(item);
             children_.insert(card->id, item);
-        } else {
-            item->show(sized, index, context.picked, look_, context);
+            askPreview(*card, context);
+        } else if (item->show(sized, index, context.picked, look_, context)) {
+            askPreview(*card, context);
         }
         heights[column.id].insert(card->id, item->laidOutHeight());
     }

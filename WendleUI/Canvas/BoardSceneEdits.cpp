@@ -74,7 +74,8 @@ bool BoardScene::followCardEdits(const std::shared_ptr<const Board>& handle, con
         context.editing = now.editing == card.id;
         context.picked = picked.count(card.id) > 0;
         context.shownHeight = card.height;
-        item->show(card, index, context.picked, look_, context);
+        linkContext(card, context);
+        if (item->show(card, index, context.picked, look_, context)) askPreview(card, context);
     }
     followEditors(is);
     // The note being written measures its editor, whose text may have changed.

@@ -4,6 +4,7 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/CardFields.h"
 #include "WendleUI/Canvas/CardWords.h"
+#include "WendleUI/Canvas/LinkCardBody.h"
 #include "WendleUI/RichText/RichEditor.h"
 
 #include <QDesktopServices>
@@ -130,6 +131,9 @@ bool CardActions::press(const FreeCard& card, const FacePiece& piece) {
     } else if (action == QLatin1String("openProfile")) {
         // Only an https address on the profile site, never the text as typed.
         if (const auto url = TalentText::profileUrl(card.text)) QDesktopServices::openUrl(*url);
+    } else if (action == LinkCardBody::kOpen) {
+        // Only an http or https address, never the text as typed.
+        LinkCardBody::openWebAddress(card);
     } else if (action == QLatin1String("openShotList")) {
         model_.setSelection(std::nullopt);
         model_.setTab(WendleModel::BoardTab::shots);

@@ -50,8 +50,8 @@ public:
     // Runs a tool; the colour tool has its own menu and does nothing here.
     void run(Tool tool, const FreeCard& card);
     // A button on the card's face (a list's tick, "Add item", the talent's
-    // profile, a shot's tick and shot list, a swatch's colour tools, a
-    // video's way off the board); false
+    // profile, a link's "Open", a shot's tick and shot list, a swatch's colour
+    // tools, a video's way off the board); false
     // when the piece has no action.
     bool press(const FreeCard& card, const FacePiece& piece);
 

@@ -2,9 +2,11 @@
 
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Canvas/KindFaces.h"
+#include "WendleUI/Canvas/LinkCardBody.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Colours/CardSurface.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -59,6 +61,18 @@ QColor colour(FaceRole role, const CanvasLook& look) {
 namespace {
 
 // Whether the picture was there to draw.
+// A symbol as faces draw it, by name, colour, size and scale: each drawn from
+// its drawing once, as pixmaps are, on the GUI thread.
+QPixmap faceSymbol(const QString& name, const QColor& colour, int side, double scale) {
+    static QHash<QString, QPixmap> drawn;
+    const QString key = name + QLatin1Char('|') + QString::number(colour.rgba(), 16) + QLatin1Char('|') +
+                        QString::number(side) + QLatin1Char('|') + QString::number(scale, 'g', 6);
+    if (const auto it = drawn.constFind(key); it != drawn.cend()) return *it;
+    // Zooming draws at many scales: the few in use now are kept.
+    if (drawn.size() >= 512) drawn.clear();
+    return *drawn.insert(key, Look::tinted(name, colour, side, scale));
+}
+
 bool paintPicture(QPainter& painter, const FacePiece& piece, const CanvasLook& look, const Pictures& pictures) {
     if (!pictures || !piece.picture) return false;
     const QImage image = pictures(*piece.picture, piece.rect);
@@ -105,7 +119,7 @@ void paintPiece(QPainter& painter, const FacePiece& piece, const CanvasLook& loo
             const double scale = painter.device()->devicePixelRatioF() *
                                  std::max(1.0, painter.worldTransform().m11());
             const int side = int(std::min(piece.rect.width(), piece.rect.height()));
-            const QPixmap symbol = Look::tinted(piece.text, colour, side, scale);
+            const QPixmap symbol = faceSymbol(piece.text, colour, side, scale);
             painter.drawPixmap(QRectF(piece.rect.center() - QPointF(side / 2.0, side / 2.0), QSizeF(side, side)), symbol,
                                QRectF(symbol.rect()));
             return;
@@ -128,6 +142,7 @@ void paintPiece(QPainter& painter, const FacePiece& piece, const CanvasLook& loo
             return;
         }
         case FacePiece::Kind::slot:
+        case FacePiece::Kind::spinner:
         case FacePiece::Kind::picture: return;
         case FacePiece::Kind::pin: {
             QColor glow = colour;
@@ -150,7 +165,7 @@ CardFace layOut(const FreeCard& card, const FaceContext& context) {
         case FreeKind::heading: return TextFaces::heading(card, context);
         case FreeKind::image: return TextFaces::image(card, context);
         case FreeKind::video: return TextFaces::video(card, context);
-        case FreeKind::link: return TextFaces::link(card, context);
+        case FreeKind::link: return LinkCardBody::face(card, context);
         case FreeKind::column: return HolderFaces::column(card, context);
         case FreeKind::board: return HolderFaces::board(card, context);
         case FreeKind::list: return HolderFaces::list(card, context);

@@ -31,6 +31,7 @@ struct FacePiece {
         pin,        // the place card's pin
         slot,       // where a column's child card stands; the child draws itself
         picture,    // `picture` drawn to fill `rect`, once the picture source has it
+        spinner,    // work going on: the card's item turns a spinner there
     };
     Kind kind = Kind::text;
     QRectF rect;
@@ -82,6 +83,8 @@ struct FaceContext {
     bool picked = false;
     bool showTalentSizes = false;
     bool inColumn = false;
+    // A link card's preview is being fetched.
+    bool fetching = false;
     // A colour can be picked from the screen: a picked swatch offers it.
     bool canSample = false;
     // A column's children as drawn, by id; one not given is as tall as its own face.

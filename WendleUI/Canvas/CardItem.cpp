@@ -2,6 +2,7 @@
 
 #include "WendleCore/Board/RichEdit.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/BusySpinner.h"
 #include "WendleUI/Canvas/CardSizing.h"
 #include "WendleUI/Canvas/CardWords.h"
 #include "WendleUI/Canvas/DragLift.h"
@@ -15,6 +16,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace wendle {
 
@@ -55,6 +57,7 @@ bool CardItem::sameFace(const FreeCard& card, const FaceContext& context, const 
            context.canSample == context_.canSample && context.childHeights == context_.childHeights &&
            context.editing == context_.editing && context.showTalentSizes == context_.showTalentSizes &&
            context.inColumn == context_.inColumn && context.shownHeight == context_.shownHeight &&
+           context.fetching == context_.fetching &&
            (!toolsShown || context.picked == context_.picked);
 }
 
@@ -96,6 +99,19 @@ void CardItem::layOut() {
     if (card_.kind == FreeKind::note) layOutNote();
     else face_ = CardFaces::layOut(card_, context_);
     tintWell();
+    followSpinner();
+}
+
+void CardItem::followSpinner() {
+    const auto it = std::find_if(face_.pieces.begin(), face_.pieces.end(),
+                                 [](const FacePiece& piece) { return piece.kind == FacePiece::Kind::spinner; });
+    if (it == face_.pieces.end()) {
+        delete std::exchange(spinner_, nullptr);
+        return;
+    }
+    const QColor colour = CardFaces::colour(FaceRole::secondary, CardFaces::contentLook(card_, look_));
+    if (spinner_) spinner_->place(it->rect, colour);
+    else spinner_ = new BusySpinner(it->rect, colour, this);
 }
 
 void CardItem::setPhotoDrop(bool hovering) {

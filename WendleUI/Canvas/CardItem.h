@@ -14,6 +14,7 @@
 namespace wendle {
 
 class BoardScene;
+class BusySpinner;
 class LiftEase;
 
 // One free card on the canvas, drawn with the face of its kind and the pick's
@@ -105,6 +106,8 @@ private:
     static Links linksOf(const FreeCard& card, const FaceContext& context);
     bool sameFace(const FreeCard& card, const FaceContext& context, const Links& links) const;
     void layOut();
+    // The face's spinner turns while the face shows one.
+    void followSpinner();
     // Above every card while dragged, back at its own layer after.
     void raise(bool up);
     // A note lays its text out as rich text: the face keeps its ground, the
@@ -131,6 +134,7 @@ private:
     // The well drawn in the colour photoDrop_ asks for.
     void tintWell();
     CardFaces::PictureSource pictures_;
+    BusySpinner* spinner_ = nullptr;  // a child item, gone with the card
     std::unique_ptr<LiftEase> ease_;
     // The face, the note's text included, without the pick's ring and the handle.
     void paintFace(QPainter& painter, bool bars, const CardFaces::Pictures& pictures) const;

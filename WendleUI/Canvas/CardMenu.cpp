@@ -3,6 +3,7 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/CardActions.h"
 #include "WendleUI/Canvas/CardWords.h"
+#include "WendleUI/Canvas/LinkCardBody.h"
 #include "WendleUI/Colours/CardColourItems.h"
 #include "WendleUI/Styling/AlignItems.h"
 
@@ -18,6 +19,10 @@ QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heig
     auto hook = [&](const QString& title, const CardHooks::Act& act) {
         QObject::connect(menu->addAction(title), &QAction::triggered, menu, [act, id, board] { act(id, board); });
     };
+    // A link's "Open", reached from the keyboard too.
+    if (card.kind == FreeKind::link && LinkCardBody::openable(card))
+        QObject::connect(menu->addAction(CardWords::openInBrowser()), &QAction::triggered, menu,
+                         [card] { LinkCardBody::openWebAddress(card); });
     // Not on a card linked to a shot: its frame belongs to the shot list.
     if (CardActions::takesPastedPhoto(card.kind) && !card.shot && hooks.pastePhoto)
         hook(CardWords::pastePhoto(), hooks.pastePhoto);

@@ -16,6 +16,11 @@ QString dropAPhotoHere() { return t("Drop a photo here"); }
 QString addACaption() { return t("Add a caption"); }
 QString linkTitle() { return t("Title"); }
 QString pasteAWebAddress() { return t("Paste or type a web address"); }
+QString pasteALink() { return t("Paste a link"); }
+QString typeAWebAddress() { return t("Click twice to type a web address"); }
+QString openLink() { return t("Open"); }
+QString openLinkHelp(const QString& address) { return t("Open %1 in your browser").arg(address); }
+QString openInBrowser() { return t("Open in Browser"); }
 QString videoMissing() { return t("Video missing"); }
 QString document() { return t("Document"); }
 QString readItInFull() { return t("Double-click to read it in full"); }

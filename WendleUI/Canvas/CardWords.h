@@ -13,6 +13,13 @@ QString dropAPhotoHere();
 QString addACaption();
 QString linkTitle();
 QString pasteAWebAddress();
+// A link card without an address, its hint, and its button with the button's help.
+QString pasteALink();
+QString typeAWebAddress();
+QString openLink();
+QString openLinkHelp(const QString& address);
+// The card menu's way to the same.
+QString openInBrowser();
 QString videoMissing();
 QString document();
 QString readItInFull();

@@ -11,7 +11,6 @@ CardFace note(const FreeCard& card, const FaceContext& context);
 CardFace heading(const FreeCard& card, const FaceContext& context);
 CardFace image(const FreeCard& card, const FaceContext& context);
 CardFace video(const FreeCard& card, const FaceContext& context);
-CardFace link(const FreeCard& card, const FaceContext& context);
 CardFace file(const FreeCard& card, const FaceContext& context);
 }  // namespace TextFaces
 namespace HolderFaces {

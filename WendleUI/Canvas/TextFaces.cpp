@@ -1,4 +1,4 @@
-// The faces of note, heading, image, video, link and document cards.
+// The faces of note, heading, image, video and document cards.
 #include "WendleUI/Canvas/CardWords.h"
 #include "WendleUI/Canvas/FaceBuilder.h"
 #include "WendleUI/Canvas/KindFaces.h"
@@ -13,7 +13,6 @@ namespace wendle::TextFaces {
 namespace {
 
 const QString kTitle = QStringLiteral("title");
-const QString kDetail = QStringLiteral("detail");
 const QString kText = QStringLiteral("text");
 
 QString minutesSeconds(double seconds) {
@@ -118,13 +117,6 @@ CardFace video(const FreeCard& card, const FaceContext& context) {
         face.overlay(words);
     }
     return face.finish(CardFace::Ground::none);
-}
-
-CardFace link(const FreeCard& card, const FaceContext& context) {
-    FaceBuilder face(card, context, 12, 4);
-    face.field(kTitle, CardWords::linkTitle(), planningFont(13.5, QFont::DemiBold), FaceRole::ink);
-    face.field(kDetail, CardWords::pasteAWebAddress(), planningFont(12), FaceRole::secondary);
-    return face.finish(CardFace::Ground::surface);
 }
 
 CardFace file(const FreeCard& card, const FaceContext& context) {

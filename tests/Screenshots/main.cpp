@@ -29,6 +29,7 @@
 #include "DragShots.h"
 #include "TileShots.h"
 #include "CardShots.h"
+#include "LinkCardShots.h"
 #include "NoteShots.h"
 #include "PlanningShots.h"
 #include "IntroShots.h"
@@ -1012,6 +1013,7 @@ int main(int argc, char** argv) {
     dragStates("", save);
     tileStates("", save);
     freeCardStates("", folder, save);
+    linkCardStates("", save);
     noteStates("", save);
     boardScreenStates("", folder, save);
     heroVideoStates("", save);
@@ -1057,6 +1059,7 @@ int main(int argc, char** argv) {
     dragStates("-dark", save);
     tileStates("-dark", save);
     freeCardStates("-dark", folder, save);
+    linkCardStates("-dark", save);
     noteStates("-dark", save);
     boardScreenStates("-dark", folder, save);
     heroVideoStates("-dark", save);

@@ -1,0 +1,75 @@
+#include "WendleCore/Board/WebAddress.h"
+
+#include <gtest/gtest.h>
+
+using namespace wendle;
+
+namespace {
+
+struct AddressCase {
+    const char* typed;
+    const char* address;  // nullptr: none
+};
+
+}  // namespace
+
+// What the user typed or pasted, read as a web address.
+TEST(WebAddress, ReadsOnlyWebAddressesFromTypedText) {
+    const AddressCase cases[] = {
+        {" www.example.com\n", "https://www.example.com"},
+        {"http://x.com/a", "http://x.com/a"},
+        {"HTTPS://Example.com/Path?q=1", "https://example.com/Path?q=1"},
+        {"example.co.uk/news", "https://example.co.uk/news"},
+        {"ftp://x", nullptr},
+        {"ftp://files.example.com", nullptr},
+        {"javascript://example.com/%0aalert(1)", nullptr},
+        {"@handle", nullptr},
+        {"@handle.com", nullptr},
+        {"foo", nullptr},
+        {"x.c", nullptr},
+        {"1.2.3.4", nullptr},
+        {"a b.com", nullptr},
+        {"x.co-m", nullptr},
+        {"x.c0m", nullptr},
+        {"", nullptr},
+        {"   \n", nullptr},
+        {"example.com.", "https://example.com."},
+    };
+    for (const AddressCase& c : cases) {
+        const std::optional<QUrl> read = WebAddress::from(QString::fromUtf8(c.typed));
+        if (!c.address) {
+            EXPECT_FALSE(read) << c.typed << " read as " << read->toString().toStdString();
+        } else {
+            ASSERT_TRUE(read) << c.typed;
+            EXPECT_EQ(*read, QUrl(QString::fromUtf8(c.address))) << c.typed;
+        }
+    }
+}
+
+// A host in another script is judged on its letters and fetched by its ASCII form.
+TEST(WebAddress, HostsInOtherScriptsAreFetchedByTheirAsciiForm) {
+    const std::optional<QUrl> read = WebAddress::from(QStringLiteral("пример.рф/новости"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->scheme(), QStringLiteral("https"));
+    EXPECT_TRUE(read->host(QUrl::EncodeUnicode).startsWith(QLatin1String("xn--"))) << read->host(QUrl::EncodeUnicode).toStdString();
+    EXPECT_TRUE(WebAddress::absolute(*read).startsWith(QLatin1String("https://xn--")));
+    EXPECT_EQ(WebAddress::displayHost(*read), QStringLiteral("пример.рф"));
+    // The last label of digits in another script is no word.
+    EXPECT_FALSE(WebAddress::from(QStringLiteral("example.١٢٣")));
+}
+
+// A card's address is in its detail, else its title; its host drops one "www.".
+TEST(WebAddress, CardsTakeTheirAddressFromTheDetailElseTheTitle) {
+    FreeCard card(QUuid::createUuid(), FreeKind::link, 0, 0);
+    EXPECT_FALSE(WebAddress::of(card));
+    card.title = QStringLiteral("www.WWW.Example.com");
+    ASSERT_TRUE(WebAddress::of(card));
+    EXPECT_EQ(WebAddress::displayHost(*WebAddress::of(card)), QStringLiteral("www.example.com"));
+    card.detail = QStringLiteral("not an address");
+    EXPECT_EQ(WebAddress::of(card), QUrl(QStringLiteral("https://www.WWW.Example.com")));
+    card.detail = QStringLiteral("http://news.example.org/a");
+    EXPECT_EQ(WebAddress::of(card), QUrl(QStringLiteral("http://news.example.org/a")));
+    EXPECT_EQ(WebAddress::displayHost(QUrl(QStringLiteral("mailto:someone@example.com"))), QString());
+    EXPECT_EQ(WebAddress::looksLikeWebLink(QStringLiteral("https://www.example.com/x")), QStringLiteral("example.com"));
+    EXPECT_FALSE(WebAddress::looksLikeWebLink(QStringLiteral("www.example.com")));
+}

@@ -1,0 +1,220 @@
+// Link cards on the board canvas over a real model, offscreen, with real
+// clicks: the face's states, "Open", and when the canvas asks for a preview.
+#include "PlanningFixture.h"
+
+#include "WendleModel/Links/BoardLinks.h"
+#include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CardFields.h"
+#include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/LinkCardBody.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPromise>
+
+using namespace wendle;
+using namespace PlanningFixture;
+using Outcome = BoardLinks::Outcome;
+
+namespace {
+
+// Catches the addresses "Open" opens, in place of a browser.
+class OpenedLinks : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+FreeCard linkCard(int n, double x, const QString& title, const QString& detail) {
+    FreeCard card(id(n), FreeKind::link, x, 100);
+    card.title = title;
+    card.detail = detail;
+    return card;
+}
+
+MediaItem picture(double aspect) { return MediaItem(QUuid::createUuid(), QStringLiteral("missing.jpg"), aspect, std::nullopt, false); }
+
+class LinkCardTest : public PlanningTest {
+protected:
+    void open(std::vector<FreeCard> cards, bool away = false) {
+        view.reset();
+        Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+        b.sections.clear();
+        b.free = std::move(cards);
+        if (away) b.away = BoardAway{Date::now()};
+        WendleModel& m = makeModel({b});
+        m.links().setLinkPreviews([this](const QUrl& address) {
+            asked << address;
+            auto promise = std::make_shared<QPromise<Outcome>>();
+            promise->start();
+            waiting.push_back(promise);
+            return promise->future();
+        });
+        m.setScreen(WendleModel::Screen::board(b.id));
+        view = std::make_unique<BoardView>(m);
+        showAt(*view, {1100, 760});
+        view->showBoard(b.id);
+        settle();
+    }
+    BoardCanvas& canvas() const { return *view->canvas(); }
+    const CardItem& item(int n) const { return *canvas().boardScene().cardItem(id(n)); }
+    const FacePiece* text(int n, const QString& shown) const { return item(n).face().text(shown); }
+    bool hasSymbol(int n, const QString& name) const {
+        for (const FacePiece& piece : item(n).face().pieces)
+            if (piece.kind == FacePiece::Kind::symbol && piece.text == name) return true;
+        return false;
+    }
+    const FacePiece* pictureOf(int n) const {
+        for (const FacePiece& piece : item(n).face().pieces)
+            if (piece.kind == FacePiece::Kind::picture) return &piece;
+        return nullptr;
+    }
+    void click(QPoint at) {
+        QWidget* port = canvas().viewport();
+        for (auto [type, held] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton}, {QEvent::MouseButtonRelease, Qt::NoButton}}) {
+            QMouseEvent event(type, QPointF(at), port->mapToGlobal(QPointF(at)), Qt::LeftButton, held, {});
+            QApplication::sendEvent(port, &event);
+            settle();
+        }
+    }
+    QPoint onItem(int n, QPointF at) const { return canvas().mapFromScene(item(n).mapToScene(at)); }
+    void answer(std::size_t i, Outcome outcome) {
+        waiting.at(i)->addResult(outcome);
+        waiting.at(i)->finish();
+    }
+
+    std::unique_ptr<BoardView> view;
+    QList<QUrl> asked;
+    std::vector<std::shared_ptr<QPromise<Outcome>>> waiting;
+};
+
+}  // namespace
+
+// What the face shows for each state of a card.
+TEST_F(LinkCardTest, TheFaceShowsTitleHostHintPictureAndBadgeByTheCardsState) {
+    FreeCard wide = linkCard(3, 700, QStringLiteral("Wide"), QStringLiteral("example.com/wide"));
+    wide.media = picture(1.8);
+    FreeCard tall = linkCard(4, 1000, QStringLiteral("Tall"), QStringLiteral("example.com/tall"));
+    tall.media = picture(0.5);
+    FreeCard video = linkCard(5, 100, QStringLiteral("Trailer"), QStringLiteral("https://www.youtube.com/watch?v=1"));
+    video.media = picture(16.0 / 9);
+    FreeCard music = linkCard(6, 400, QStringLiteral("Song"), QStringLiteral("music.youtube.com/watch?v=2"));
+    music.media = picture(16.0 / 9);
+    open({linkCard(1, 100, QString(), QString()), linkCard(2, 400, QString(), QStringLiteral("www.Example.com")), wide,
+          tall, video, music});
+
+    // Empty: the placeholder in the faint colour, the hint, no site row.
+    const FacePiece* empty = text(1, QStringLiteral("Paste a link"));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->role, FaceRole::placeholder);
+    EXPECT_TRUE(text(1, QStringLiteral("Click twice to type a web address")));
+    EXPECT_FALSE(item(1).face().action(LinkCardBody::kOpen));
+    EXPECT_FALSE(hasSymbol(1, QStringLiteral("globe")));
+    // "www." typed: the host without it, as title (ink) and in the site row.
+    const QStringList hostTexts = item(2).face().texts();
+    EXPECT_EQ(hostTexts.count(QStringLiteral("example.com")), 2) << hostTexts.join(" | ").toStdString();
+    EXPECT_EQ(text(2, QStringLiteral("example.com"))->role, FaceRole::ink);
+    EXPECT_TRUE(hasSymbol(2, QStringLiteral("globe")));
+    EXPECT_FALSE(text(2, QStringLiteral("Click twice to type a web address")));
+    ASSERT_TRUE(item(2).face().action(LinkCardBody::kOpen));
+    EXPECT_EQ(item(2).face().action(LinkCardBody::kOpen)->help,
+              QStringLiteral("Open https://www.example.com in your browser"));
+    // The picture's shape is kept between 1.2 and 2.2.
+    ASSERT_TRUE(pictureOf(3) && pictureOf(4));
+    EXPECT_NEAR(pictureOf(3)->rect.width() / pictureOf(3)->rect.height(), 1.8, 0.01);
+    EXPECT_NEAR(pictureOf(4)->rect.width() / pictureOf(4)->rect.height(), 1.2, 0.01);
+    EXPECT_EQ(pictureOf(3)->rect.width(), 260);
+    // The title stands below the picture.
+    EXPECT_GT(text(3, QStringLiteral("Wide"))->rect.top(), pictureOf(3)->rect.bottom());
+    // The play badge for a known video site (its "www." aside), not for another of its hosts.
+    EXPECT_TRUE(hasSymbol(5, QStringLiteral("play.fill")));
+    EXPECT_FALSE(hasSymbol(6, QStringLiteral("play.fill")));
+    EXPECT_FALSE(hasSymbol(3, QStringLiteral("play.fill")));
+}
+
+// "Open" opens the card's address in the browser, on an editable board and on
+// one that cannot be edited, which never asks for a preview.
+TEST_F(LinkCardTest, OpenReachesTheBrowserAndAReadOnlyBoardNeverAsks) {
+    OpenedLinks opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
+    for (const bool away : {false, true}) {
+        SCOPED_TRACE(away ? "read-only" : "editable");
+        asked.clear();
+        opened.urls.clear();
+        open({linkCard(1, 100, QString(), QStringLiteral("www.example.com/plan")), linkCard(2, 400, QString(), QString())},
+             away);
+        EXPECT_EQ(asked.size(), away ? 0 : 1);
+        EXPECT_EQ(text(2, QStringLiteral("Click twice to type a web address")) != nullptr, !away);
+        const FacePiece* button = item(1).face().action(LinkCardBody::kOpen);
+        ASSERT_TRUE(button);
+        click(onItem(1, button->rect.center()));
+        EXPECT_EQ(opened.urls, QList<QUrl>{QUrl(QStringLiteral("https://www.example.com/plan"))});
+        // The press opened the page and left the card as it was.
+        EXPECT_FALSE(model->editing());
+        if (away) continue;
+        // The card menu opens it too (the keyboard's way); a card without an address has no such item.
+        std::unique_ptr<QMenu> menu(canvas().cardMenu(id(1), &canvas()));
+        ASSERT_TRUE(menu);
+        QAction* openItem = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("Open in Browser")) openItem = action;
+        ASSERT_TRUE(openItem);
+        openItem->trigger();
+        EXPECT_EQ(opened.urls.size(), 2);
+        std::unique_ptr<QMenu> emptyMenu(canvas().cardMenu(id(2), &canvas()));
+        ASSERT_TRUE(emptyMenu);
+        for (QAction* action : emptyMenu->actions()) EXPECT_NE(action->text(), QStringLiteral("Open in Browser"));
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+}
+
+// The canvas asks when a card shows and when typing in it ends; the spinner
+// turns while the preview is fetched, and the preview lands on the face.
+TEST_F(LinkCardTest, PreviewsAreAskedForAsCardsShowAndTypingEnds) {
+    open({linkCard(1, 100, QStringLiteral("example.com"), QStringLiteral("https://example.com/a"))});
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.front(), QUrl(QStringLiteral("https://example.com/a")));
+    EXPECT_TRUE(model->links().fetchingPreview().count(id(1)));
+    auto spinning = [&] {
+        const auto& pieces = item(1).face().pieces;
+        return std::any_of(pieces.begin(), pieces.end(),
+                           [](const FacePiece& p) { return p.kind == FacePiece::Kind::spinner; });
+    };
+    EXPECT_TRUE(spinning());
+    EXPECT_EQ(item(1).childItems().size(), 1);
+    Outcome found;
+    found.kind = Outcome::Kind::found;
+    found.preview.title = QStringLiteral("Shoot plan");
+    found.preview.description = QStringLiteral("Where we go first");
+    answer(0, found);
+    EXPECT_TRUE(waitFor([&] { return text(1, QStringLiteral("Shoot plan")) != nullptr; }));
+    EXPECT_TRUE(text(1, QStringLiteral("Where we go first")));
+    EXPECT_FALSE(spinning());
+    EXPECT_TRUE(item(1).childItems().isEmpty());
+
+    // Typing in the card asks nothing; the end of typing asks for the new address.
+    model->setSelection(id(1));
+    model->setEditing(id(1));
+    settle();
+    CardFields::write(*model, id(1), id(1), QStringLiteral("detail"), QStringLiteral("example.org/b"));
+    settle();
+    EXPECT_EQ(asked.size(), 1);
+    model->setEditing(std::nullopt);
+    settle();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.back(), QUrl(QStringLiteral("https://example.org/b")));
+    answer(1, Outcome{Outcome::Kind::nothing, {}});
+    EXPECT_TRUE(waitFor([&] { return model->links().fetchingPreview().empty(); }));
+    // Drawn again with nothing new: nothing asked.
+    model->setSelection(id(1));
+    settle();
+    EXPECT_EQ(asked.size(), 2);
+}
+
+#include "LinkCardTests.moc"
