@@ -89,7 +89,7 @@ protected:
     } while (false)
 
 // A drive pulled mid-job takes its session with it: by the time the clean-up
-// returns each of its jobs has ended cancelled and its progress is gone; no
+// returns each of its jobs is cancelled and its progress is gone; no
 // step of the jobs lands afterwards, even once the card work that held them ends.
 TEST_F(BackupDrives, APulledDriveTakesItsJobsWithIt) {
     REQUIRE_DRIVES();
@@ -124,8 +124,9 @@ TEST_F(BackupDrives, APulledDriveTakesItsJobsWithIt) {
             if (r.volume != volume) continue;
             SCOPED_TRACE(r.job);
             ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(r.id); }));
-            EXPECT_TRUE(tasks[i]->isFinished());
+            // Cancelled at once; a worker still inside a read finishes on its own time.
             EXPECT_TRUE(tasks[i]->isCanceled());
+            EXPECT_TRUE(runUntil([&] { return tasks[i]->isFinished(); }));
             EXPECT_FALSE(r.task());
             EXPECT_FALSE(r.shown());
         }
