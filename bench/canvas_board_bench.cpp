@@ -256,18 +256,6 @@ std::vector<double> shownFrames(PaintCount& count, const std::function<void(int)
     return ms;
 }
 
-// The window's own repaints of a canvas over a pan: a warm pass, then the
-// measured one.
-std::vector<double> windowFrames(BoardCanvas& canvas, const std::function<void(int)>& move) {
-    PaintCount count;
-    canvas.viewport()->installEventFilter(&count);
-    int unpainted = 0;
-    shownFrames(count, move, unpainted);
-    std::vector<double> ms = shownFrames(count, move, unpainted);
-    canvas.viewport()->removeEventFilter(&count);
-    return ms;
-}
-
 // Each frame: `move(i)`, then `paint` into the picture; ms per frame.
 std::vector<double> frames(QImage& image, const std::function<void(int)>& move, const std::function<void(QPainter&)>& paint) {
     std::vector<double> ms;
@@ -507,7 +495,6 @@ int main(int argc, char** argv) {
             rest();
             frames(image, move, render);
             const Stats panned = stats(frames(image, move, render));
-            if (std::getenv("CANVAS_BENCH_WINDOW")) std::printf("  shots window: p95 %.2f\n", stats(windowFrames(runCanvas, move)).p95);
             Stats typed;
             if (typeInATile) {
                 const QUuid section = stored.sections.front().id;
@@ -562,7 +549,6 @@ int main(int argc, char** argv) {
             rest();
             frames(image, move, render);
             BudgetRun run{stats(frames(image, move, render)), {}};
-            if (std::getenv("CANVAS_BENCH_WINDOW")) std::printf("  budget window: p95 %.2f\n", stats(windowFrames(runCanvas, move)).p95);
             if (shown.sections.empty()) return run;
             const QUuid section = shown.sections.front().id;
             std::vector<double> keys;
