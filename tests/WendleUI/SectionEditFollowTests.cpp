@@ -242,3 +242,27 @@ TEST_F(SectionEditFollowTest, ALineAddedOrRemovedResizesTheSection) {
     EXPECT_EQ(budget().rows().size(), 3);
     EXPECT_EQ(budget().budget().spent(), 55);
 }
+
+TEST_F(SectionEditFollowTest, AnAmountBeingTypedShowsItsTypedText) {
+    // Typed into a cost without an amount, as a new line is.
+    model->budgets().updateBudget(id(61), id(1), [](Budget& b) { b.lines[2].amount = std::nullopt; });
+    model->setCamera({1450, 450});
+    settle();
+    MoneyFieldItem* field = amountOf(73);
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    settle();
+    QTest::keyClicks(canvas->viewport(), QStringLiteral("5.5"));
+    settle();
+    EXPECT_EQ(shown().sections[1].budget->lines[2].amount, std::optional<double>(5.5));
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("5.5"));
+    // The typed text is drawn where the field stands.
+    const QImage seen = canvas->viewport()->grab().toImage();
+    const QRect place = canvas->mapFromScene(field->sceneBoundingRect()).boundingRect() & seen.rect();
+    ASSERT_FALSE(place.isEmpty());
+    int inked = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x)
+            if (qGray(seen.pixel(x, y)) < 110) ++inked;
+    EXPECT_GT(inked, 4) << "the typed amount shows";
+}
