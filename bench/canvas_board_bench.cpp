@@ -25,7 +25,9 @@
 // time per presented video frame at rest at most 1 ms; the ffmpeg program
 // makes the loops). And 500 link cards with their previews kept against the
 // same cards as notes: the items made (goal at most 1.5 times the notes) and
-// the pan's p95 (goal at most 16 ms). Release build; offscreen.
+// the pan's p95 (goal at most 16 ms). Release build; offscreen. CANVAS_BENCH_PARTS (some of
+// "frames edit faces links shots budget videos", by spaces or commas) runs only those
+// parts; the goal line then judges only them.
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/Videos/VideoControl.h"
@@ -124,8 +126,7 @@ Board budgetBoard(bool withBudget) {
     b.id = QUuid::createUuid();
     b.scenes.clear();
     b.sections.clear();
-    // The board's cards below the sections, fewer than the big board's: the
-    // tests' model writes the whole board at every change.
+    // The board's cards below the sections, fewer than the big board's.
     b.free = SharedList<FreeCard>(b.free.begin(), b.free.begin() + 500);
     if (!withBudget) return b;
     BoardSection section(QUuid::createUuid(), SectionKind::budget, QStringLiteral("Budget"));
@@ -173,28 +174,34 @@ void paintPlain(QPainter& p, const Board& board, double zoom, Point camera) {
 // The canvas draws its faces from pictures while the zoom moves and sharp
 // again once it has rested: a pan that follows a zoom waits for that, as a
 // user's pan does, by letting the event loop run past the rest.
-// A board stored anew in a folder of its own and shown whole on a canvas of its own.
-std::shared_ptr<Storage> storedAnew(const QTemporaryDir& dir, const Board& board) {
-    QDir().mkpath(dir.path() + QStringLiteral("/store"));
-    auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
-    store->saveBoards({board});
+// A board stored anew in a data folder of its own and shown whole on a canvas
+// of its own, by a model of the program's own kind (its saves wait and run off
+// the GUI thread, so an edit costs the model's update and the scene's
+// difference, not a write of the whole board at every change).
+std::unique_ptr<WendleModel> storedAnew(const Board& board) {
+    static int runs = 0;
+    const QString folder = QString::fromLatin1(WendleModel::kFolder) + QStringLiteral(" bench run %1").arg(++runs);
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    QDir().mkpath(data + u'/' + folder);
+    Storage store(data + u'/' + folder, data);
+    store.saveBoards({board});
     // The shots' frames and the cards' pictures as real stored pictures.
-    QDir().mkpath(store->mediaFolder());
+    QDir().mkpath(store.mediaFolder());
     QImage frame(480, 360, QImage::Format_RGB32);
     const auto write = [&](const QString& file) {
-        if (QFileInfo::exists(store->url(file))) return;
+        if (QFileInfo::exists(store.url(file))) return;
         frame.fill(QColor::fromHsv(int(qHash(file) % 360), 120, 200));
-        frame.save(store->url(file), "JPEG");
+        frame.save(store.url(file), "JPEG");
     };
     for (const ShotScene& scene : board.scenes)
         for (const Shot& shot : scene.shots)
             if (shot.frame) write(shot.frame->file);
     for (const FreeCard& card : board.free)
         if (card.media) write(card.media->file);
-    return store;
+    return WendleModel::live(folder);
 }
 struct ShownBoard {
-    explicit ShownBoard(const Board& stored) : store(storedAnew(dir, stored)), model(store), canvas(model) {
+    explicit ShownBoard(const Board& stored) : owned(storedAnew(stored)), model(*owned), canvas(model) {
         model.setScreen(WendleModel::Screen::board(stored.id));
         canvas.resize(kView);
         canvas.show();
@@ -204,9 +211,8 @@ struct ShownBoard {
         QCoreApplication::processEvents();
         builtMs = double(built.nsecsElapsed()) / 1e6;
     }
-    QTemporaryDir dir;
-    std::shared_ptr<Storage> store;
-    WendleModel model;
+    std::unique_ptr<WendleModel> owned;
+    WendleModel& model;
     BoardCanvas canvas;
     double builtMs = 0;
 };
@@ -231,6 +237,15 @@ Board shotsBoard(bool withSection) {
     b.scenes = {ShotScene{QUuid::createUuid(), QStringLiteral("Quay"), {}, {}, shots}};
     ShotList::renumber(b.scenes);
     return b;
+}
+
+// Whether CANVAS_BENCH_PARTS, when set, names this part.
+bool partWanted(const char* part) {
+    const QByteArray parts = qgetenv("CANVAS_BENCH_PARTS");
+    if (parts.trimmed().isEmpty()) return true;
+    for (const QByteArray& name : QByteArray(parts).replace(',', ' ').split(' '))
+        if (name == part) return true;
+    return false;
 }
 
 void rest() {
@@ -390,7 +405,7 @@ int main(int argc, char** argv) {
     // program run again with the screen scaled, its frames alone.
     const double dpr = canvas.devicePixelRatioF();
     bool allMet = true;
-    {
+    if (partWanted("frames")) {
         QImage image(kView * dpr, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(dpr);
         const auto renderPlain = [&](QPainter& p) { paintPlain(p, board, model.zoom(), model.camera()); };
@@ -427,7 +442,7 @@ int main(int argc, char** argv) {
         }
     }
     if (qEnvironmentVariableIsSet(kFramesOnly)) return allMet ? 0 : 1;
-    {
+    if (partWanted("frames")) {
         QProcess again;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kFramesOnly), QStringLiteral("1"));
@@ -439,161 +454,176 @@ int main(int argc, char** argv) {
         again.waitForFinished(-1);
         allMet = allMet && again.exitStatus() == QProcess::NormalExit && again.exitCode() == 0;
     }
-    std::vector<double> edits;
-    QElapsedTimer clock;
-    for (int i = 0; i < kFrames; ++i) {
-        clock.start();
-        model.updateCard(board.free[std::size_t(i * 37)].id, stored.id,
-                         [i](FreeCard& c) { c.text = QStringLiteral("Edited %1").arg(i); });
-        edits.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-    const Stats edit = stats(edits);
-    // For comparison, the scene's walk over the whole board, as after an undo of many cards.
-    std::vector<double> diffs;
-    BoardScene& scene = canvas.boardScene();
-    for (int i = 0; i < kFrames; ++i) {
-        clock.start();
-        scene.follow();
-        diffs.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-    const Stats diff = stats(diffs);
-    const bool editMet = edit.median <= 4;
-    std::printf("card edit (update and scene difference): median %.2f ms, p95 %.2f ms (goal median <= 4 ms): %s\n",
-                edit.median, edit.p95, editMet ? "met" : "NOT MET");
-    std::printf("the scene's walk over the whole board: median %.2f ms, p95 %.2f ms\n", diff.median, diff.p95);
-    // Every kind's face against the notes, each board stored and shown anew.
-    const auto facesRun = [&](const Board& stored) {
-        ShownBoard run(stored);
-        WendleModel& runModel = run.model;
-        BoardCanvas& runCanvas = run.canvas;
-        const double builtMs = run.builtMs;
-        QImage image(kView, QImage::Format_ARGB32_Premultiplied);
-        const auto move = [&](int i) {
-            runModel.setZoom(1);
-            runModel.setCamera({4000 + i * 40.0, 3000 + i * 12.0});
-        };
-        const auto render = [&](QPainter& p) { runCanvas.render(&p, QRectF(QPointF(0, 0), kView), runCanvas.viewport()->rect()); };
-        move(0);
-        rest();
-        frames(image, move, render);
-        return std::pair(builtMs, stats(frames(image, move, render)));
-    };
-    const auto [notesBuilt, notesPan] = facesRun(bigBoard());
-    const auto [facesBuilt, facesPan] = facesRun(mixedBoard());
-    const double facesRatio = facesPan.median / notesPan.median;
-    const bool facesMet = facesPan.p95 <= 16 && facesRatio <= 1.5;
-    std::printf("card items made: notes %.1f ms, every kind %.1f ms (%.2fx)\n", notesBuilt, facesBuilt, facesBuilt / notesBuilt);
-    std::printf("pan with every kind: median %.2f ms, p95 %.2f ms; notes median %.2f ms, p95 %.2f ms; ratio %.2f "
-                "(goal p95 <= 16 ms, median <= 1.5x the notes): %s\n",
-                facesPan.median, facesPan.p95, notesPan.median, notesPan.p95, facesRatio, facesMet ? "met" : "NOT MET");
-    // 500 link cards with their previews against the same cards as notes.
-    const auto [linkNotesBuilt, linkNotesPan] = facesRun(linkBoard(false));
-    const auto [linksBuilt, linksPan] = facesRun(linkBoard(true));
-    const double linksRatio = linksBuilt / std::max(linkNotesBuilt, 0.01);
-    const bool linksMet = linksRatio <= 1.5 && linksPan.p95 <= 16;
-    std::printf("500 link cards with previews: items made %.1f ms, notes %.1f ms (%.2fx); pan median %.2f ms, p95 "
-                "%.2f ms; notes p95 %.2f ms (goal <= 1.5x to build, p95 <= 16 ms): %s\n",
-                linksBuilt, linkNotesBuilt, linksRatio, linksPan.median, linksPan.p95, linkNotesPan.p95,
-                linksMet ? "met" : "NOT MET");
-    // The shots section beside the cards, against the same board without it.
-    const auto shotsRun = [&](const Board& stored, bool typeInATile) {
-        ShownBoard run(stored);
-        WendleModel& runModel = run.model;
-        BoardCanvas& runCanvas = run.canvas;
-        QImage image(kView, QImage::Format_ARGB32_Premultiplied);
-        const auto move = [&](int i) {
-            runModel.setZoom(1);
-            runModel.setCamera({23000 + i * 40.0, 2000 + i * 60.0});
-        };
-        const auto render = [&](QPainter& p) { runCanvas.render(&p, QRectF(QPointF(0, 0), kView), runCanvas.viewport()->rect()); };
-        move(0);
-        rest();
-        frames(image, move, render);
-        const Stats panned = stats(frames(image, move, render));
-        Stats typed;
-        if (typeInATile) {
-            const QUuid section = stored.sections.front().id;
-            const QUuid shot = stored.scenes.front().shots[150].id;
-            runModel.setActiveBox(ActiveBox{section, QStringLiteral("shot:") + shot.toString(QUuid::WithoutBraces).toUpper(), true});
-            QCoreApplication::processEvents();
-            std::vector<double> keys;
-            QString words = stored.scenes.front().shots[150].summary;
-            for (int i = 0; i < kFrames; ++i) {
-                words += QLatin1Char('a' + i % 26);
-                QElapsedTimer key;
-                key.start();
-                runModel.shots().updateShot(shot, stored.id, [&](Shot& s) { s.summary = words; });
-                keys.push_back(double(key.nsecsElapsed()) / 1e6);
-            }
-            typed = stats(keys);
-        }
-        return std::pair(panned, typed);
-    };
-    const Stats withoutGrid = shotsRun(shotsBoard(false), false).first;
-    const auto [withGrid, keystroke] = shotsRun(shotsBoard(true), true);
-    const double gridRatio = withGrid.p95 / withoutGrid.p95;
-    const bool gridMet = withGrid.p95 <= 16 && gridRatio <= 1.2 && keystroke.median <= 4;
-    std::printf("pan with a shots section of 300 framed shots: median %.2f ms, p95 %.2f ms; without it median %.2f ms, "
-                "p95 %.2f ms; ratio %.2f; a keystroke in a tile median %.2f ms, p95 %.2f ms (goal p95 <= 16 ms, <= 1.2x "
-                "the board without it, keystroke <= 4 ms): %s\n",
-                withGrid.median, withGrid.p95, withoutGrid.median, withoutGrid.p95, gridRatio, keystroke.median,
-                keystroke.p95, gridMet ? "met" : "NOT MET");
-    // The budget: the pan over its section and a keystroke in one of its amounts.
-    struct BudgetRun {
-        Stats pan, keystroke;
-    };
-    // Both runs pan over the place where the budget section lies.
-    const Board withBudgetBoard = budgetBoard(true);
-    const Rect budgetFrame = sectionFrames(withBudgetBoard.sections, withBudgetBoard).value(withBudgetBoard.sections.front().id);
-    const Point budgetStart{budgetFrame.midX(), budgetFrame.minY() + 400};
-    const auto budgetRun = [&](const Board& stored) {
-        ShownBoard shownRun(stored);
-        WendleModel& runModel = shownRun.model;
-        BoardCanvas& runCanvas = shownRun.canvas;
-        const Board& shown = *runModel.boardHandle(stored.id);
-        const Point start = budgetStart;
-        QImage image(kView, QImage::Format_ARGB32_Premultiplied);
-        const auto move = [&](int i) {
-            runModel.setZoom(1);
-            runModel.setCamera({start.x + (i % 20) * 10.0, start.y + i * 60.0});
-        };
-        const auto render = [&](QPainter& p) { runCanvas.render(&p, QRectF(QPointF(0, 0), kView), runCanvas.viewport()->rect()); };
-        move(0);
-        rest();
-        frames(image, move, render);
-        BudgetRun run{stats(frames(image, move, render)), {}};
-        if (shown.sections.empty()) return run;
-        const QUuid section = shown.sections.front().id;
-        std::vector<double> keys;
-        QElapsedTimer keyClock;
+    bool editMet = true, facesMet = true, linksMet = true, gridMet = true, budgetMet = true, videosMet = true;
+    if (partWanted("edit")) {
+        std::vector<double> edits;
+        QElapsedTimer clock;
         for (int i = 0; i < kFrames; ++i) {
-            keyClock.start();
-            runModel.budgets().updateBudget(section, stored.id, [i](Budget& b) {
-                b.lines[std::size_t(i * 4)].amount = 1000.0 + i;
-            });
-            keys.push_back(double(keyClock.nsecsElapsed()) / 1e6);
+            clock.start();
+            model.updateCard(board.free[std::size_t(i * 37)].id, stored.id,
+                             [i](FreeCard& c) { c.text = QStringLiteral("Edited %1").arg(i); });
+            edits.push_back(double(clock.nsecsElapsed()) / 1e6);
         }
-        run.keystroke = stats(keys);
-        return run;
-    };
-    const BudgetRun plainBoard = budgetRun(budgetBoard(false));
-    const BudgetRun withBudget = budgetRun(withBudgetBoard);
-    const double budgetRatio = withBudget.pan.p95 / plainBoard.pan.p95;
-    const bool budgetMet = budgetRatio <= 1.2 && withBudget.keystroke.median <= 4;
-    std::printf("pan over a 300-line budget: p95 %.2f ms; without it p95 %.2f ms; ratio %.2f (goal <= 1.2x); "
-                "a keystroke in an amount (update and scene difference): median %.2f ms, p95 %.2f ms (goal <= 4 ms): %s\n",
-                withBudget.pan.p95, plainBoard.pan.p95, budgetRatio, withBudget.keystroke.median,
-                withBudget.keystroke.p95, budgetMet ? "met" : "NOT MET");
-    QTemporaryDir loops;
-    const Board videoBoard = videoBenchBoard(loops.path());
-    const VideoBenchRun posterRun = videoBoardRun(videoBoard, true);
-    const VideoBenchRun videoRun = videoBoardRun(videoBoard, false);
-    const double videoRatio = videoRun.pan.p95 / std::max(posterRun.pan.p95, 0.01);
-    const bool videosMet = videoRun.pan.p95 <= 16 && videoRatio <= 1.3 && videoRun.guiPerFrame <= 1;
-    std::printf("six 1080p loops: pan median %.2f ms, p95 %.2f ms; posters median %.2f ms, p95 %.2f ms; ratio %.2f; "
-                "GUI thread %.3f ms per frame at rest (goal p95 <= 16 ms, <= 1.3x the posters, <= 1 ms a frame): %s\n",
-                videoRun.pan.median, videoRun.pan.p95, posterRun.pan.median, posterRun.pan.p95, videoRatio,
-                videoRun.guiPerFrame, videosMet ? "met" : "NOT MET");
+        const Stats edit = stats(edits);
+        // For comparison, the scene's walk over the whole board, as after an undo of many cards.
+        std::vector<double> diffs;
+        BoardScene& scene = canvas.boardScene();
+        for (int i = 0; i < kFrames; ++i) {
+            clock.start();
+            scene.follow();
+            diffs.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        const Stats diff = stats(diffs);
+        editMet = edit.median <= 4;
+        std::printf("card edit (update and scene difference): median %.2f ms, p95 %.2f ms (goal median <= 4 ms): %s\n",
+                    edit.median, edit.p95, editMet ? "met" : "NOT MET");
+        std::printf("the scene's walk over the whole board: median %.2f ms, p95 %.2f ms\n", diff.median, diff.p95);
+    }
+    if (partWanted("faces") || partWanted("links")) {
+        // Every kind's face against the notes, each board stored and shown anew.
+        const auto facesRun = [&](const Board& stored) {
+            ShownBoard run(stored);
+            WendleModel& runModel = run.model;
+            BoardCanvas& runCanvas = run.canvas;
+            const double builtMs = run.builtMs;
+            QImage image(kView, QImage::Format_ARGB32_Premultiplied);
+            const auto move = [&](int i) {
+                runModel.setZoom(1);
+                runModel.setCamera({4000 + i * 40.0, 3000 + i * 12.0});
+            };
+            const auto render = [&](QPainter& p) { runCanvas.render(&p, QRectF(QPointF(0, 0), kView), runCanvas.viewport()->rect()); };
+            move(0);
+            rest();
+            frames(image, move, render);
+            return std::pair(builtMs, stats(frames(image, move, render)));
+        };
+        if (partWanted("faces")) {
+            const auto [notesBuilt, notesPan] = facesRun(bigBoard());
+            const auto [facesBuilt, facesPan] = facesRun(mixedBoard());
+            const double facesRatio = facesPan.median / notesPan.median;
+            facesMet = facesPan.p95 <= 16 && facesRatio <= 1.5;
+            std::printf("card items made: notes %.1f ms, every kind %.1f ms (%.2fx)\n", notesBuilt, facesBuilt, facesBuilt / notesBuilt);
+            std::printf("pan with every kind: median %.2f ms, p95 %.2f ms; notes median %.2f ms, p95 %.2f ms; ratio %.2f "
+                        "(goal p95 <= 16 ms, median <= 1.5x the notes): %s\n",
+                        facesPan.median, facesPan.p95, notesPan.median, notesPan.p95, facesRatio, facesMet ? "met" : "NOT MET");
+        }
+        if (partWanted("links")) {
+            // 500 link cards with their previews against the same cards as notes.
+            const auto [linkNotesBuilt, linkNotesPan] = facesRun(linkBoard(false));
+            const auto [linksBuilt, linksPan] = facesRun(linkBoard(true));
+            const double linksRatio = linksBuilt / std::max(linkNotesBuilt, 0.01);
+            linksMet = linksRatio <= 1.5 && linksPan.p95 <= 16;
+            std::printf("500 link cards with previews: items made %.1f ms, notes %.1f ms (%.2fx); pan median %.2f ms, p95 "
+                        "%.2f ms; notes p95 %.2f ms (goal <= 1.5x to build, p95 <= 16 ms): %s\n",
+                        linksBuilt, linkNotesBuilt, linksRatio, linksPan.median, linksPan.p95, linkNotesPan.p95,
+                        linksMet ? "met" : "NOT MET");
+        }
+    }
+    if (partWanted("shots")) {
+        // The shots section beside the cards, against the same board without it.
+        const auto shotsRun = [&](const Board& stored, bool typeInATile) {
+            ShownBoard run(stored);
+            WendleModel& runModel = run.model;
+            BoardCanvas& runCanvas = run.canvas;
+            QImage image(kView, QImage::Format_ARGB32_Premultiplied);
+            const auto move = [&](int i) {
+                runModel.setZoom(1);
+                runModel.setCamera({23000 + i * 40.0, 2000 + i * 60.0});
+            };
+            const auto render = [&](QPainter& p) { runCanvas.render(&p, QRectF(QPointF(0, 0), kView), runCanvas.viewport()->rect()); };
+            move(0);
+            rest();
+            frames(image, move, render);
+            const Stats panned = stats(frames(image, move, render));
+            Stats typed;
+            if (typeInATile) {
+                const QUuid section = stored.sections.front().id;
+                const QUuid shot = stored.scenes.front().shots[150].id;
+                runModel.setActiveBox(ActiveBox{section, QStringLiteral("shot:") + shot.toString(QUuid::WithoutBraces).toUpper(), true});
+                QCoreApplication::processEvents();
+                std::vector<double> keys;
+                QString words = stored.scenes.front().shots[150].summary;
+                for (int i = 0; i < kFrames; ++i) {
+                    words += QLatin1Char('a' + i % 26);
+                    QElapsedTimer key;
+                    key.start();
+                    runModel.shots().updateShot(shot, stored.id, [&](Shot& s) { s.summary = words; });
+                    keys.push_back(double(key.nsecsElapsed()) / 1e6);
+                }
+                typed = stats(keys);
+            }
+            return std::pair(panned, typed);
+        };
+        const Stats withoutGrid = shotsRun(shotsBoard(false), false).first;
+        const auto [withGrid, keystroke] = shotsRun(shotsBoard(true), true);
+        const double gridRatio = withGrid.p95 / withoutGrid.p95;
+        gridMet = withGrid.p95 <= 16 && gridRatio <= 1.2 && keystroke.median <= 4;
+        std::printf("pan with a shots section of 300 framed shots: median %.2f ms, p95 %.2f ms; without it median %.2f ms, "
+                    "p95 %.2f ms; ratio %.2f; a keystroke in a tile median %.2f ms, p95 %.2f ms (goal p95 <= 16 ms, <= 1.2x "
+                    "the board without it, keystroke <= 4 ms): %s\n",
+                    withGrid.median, withGrid.p95, withoutGrid.median, withoutGrid.p95, gridRatio, keystroke.median,
+                    keystroke.p95, gridMet ? "met" : "NOT MET");
+    }
+    if (partWanted("budget")) {
+        // The budget: the pan over its section and a keystroke in one of its amounts.
+        struct BudgetRun {
+            Stats pan, keystroke;
+        };
+        // Both runs pan over the place where the budget section lies.
+        const Board withBudgetBoard = budgetBoard(true);
+        const Rect budgetFrame = sectionFrames(withBudgetBoard.sections, withBudgetBoard).value(withBudgetBoard.sections.front().id);
+        const Point budgetStart{budgetFrame.midX(), budgetFrame.minY() + 400};
+        const auto budgetRun = [&](const Board& stored) {
+            ShownBoard shownRun(stored);
+            WendleModel& runModel = shownRun.model;
+            BoardCanvas& runCanvas = shownRun.canvas;
+            const Board& shown = *runModel.boardHandle(stored.id);
+            const Point start = budgetStart;
+            QImage image(kView, QImage::Format_ARGB32_Premultiplied);
+            const auto move = [&](int i) {
+                runModel.setZoom(1);
+                runModel.setCamera({start.x + (i % 20) * 10.0, start.y + i * 60.0});
+            };
+            const auto render = [&](QPainter& p) { runCanvas.render(&p, QRectF(QPointF(0, 0), kView), runCanvas.viewport()->rect()); };
+            move(0);
+            rest();
+            frames(image, move, render);
+            BudgetRun run{stats(frames(image, move, render)), {}};
+            if (shown.sections.empty()) return run;
+            const QUuid section = shown.sections.front().id;
+            std::vector<double> keys;
+            QElapsedTimer keyClock;
+            for (int i = 0; i < kFrames; ++i) {
+                keyClock.start();
+                runModel.budgets().updateBudget(section, stored.id, [i](Budget& b) {
+                    b.lines[std::size_t(i * 4)].amount = 1000.0 + i;
+                });
+                keys.push_back(double(keyClock.nsecsElapsed()) / 1e6);
+            }
+            run.keystroke = stats(keys);
+            return run;
+        };
+        const BudgetRun plainBoard = budgetRun(budgetBoard(false));
+        const BudgetRun withBudget = budgetRun(withBudgetBoard);
+        const double budgetRatio = withBudget.pan.p95 / plainBoard.pan.p95;
+        budgetMet = budgetRatio <= 1.2 && withBudget.keystroke.median <= 4;
+        std::printf("pan over a 300-line budget: p95 %.2f ms; without it p95 %.2f ms; ratio %.2f (goal <= 1.2x); "
+                    "a keystroke in an amount (update and scene difference): median %.2f ms, p95 %.2f ms (goal <= 4 ms): %s\n",
+                    withBudget.pan.p95, plainBoard.pan.p95, budgetRatio, withBudget.keystroke.median,
+                    withBudget.keystroke.p95, budgetMet ? "met" : "NOT MET");
+    }
+    if (partWanted("videos")) {
+        QTemporaryDir loops;
+        const Board videoBoard = videoBenchBoard(loops.path());
+        const VideoBenchRun posterRun = videoBoardRun(videoBoard, true);
+        const VideoBenchRun videoRun = videoBoardRun(videoBoard, false);
+        const double videoRatio = videoRun.pan.p95 / std::max(posterRun.pan.p95, 0.01);
+        videosMet = videoRun.pan.p95 <= 16 && videoRatio <= 1.3 && videoRun.guiPerFrame <= 1;
+        std::printf("six 1080p loops: pan median %.2f ms, p95 %.2f ms; posters median %.2f ms, p95 %.2f ms; ratio %.2f; "
+                    "GUI thread %.3f ms per frame at rest (goal p95 <= 16 ms, <= 1.3x the posters, <= 1 ms a frame): %s\n",
+                    videoRun.pan.median, videoRun.pan.p95, posterRun.pan.median, posterRun.pan.p95, videoRatio,
+                    videoRun.guiPerFrame, videosMet ? "met" : "NOT MET");
+    }
     const bool everyMet = allMet && editMet && facesMet && linksMet && gridMet && budgetMet && videosMet;
     std::printf("goal (all of the above): %s\n", everyMet ? "met" : "NOT met");
     return everyMet ? 0 : 1;

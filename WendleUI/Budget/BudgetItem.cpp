@@ -40,7 +40,9 @@ BudgetItem* BudgetItem::follow(QGraphicsItem& section, double top, const BoardSe
     return item;
 }
 
-BudgetItem::BudgetItem(QGraphicsItem* parent) : QGraphicsItem(parent) { setCacheMode(DeviceCoordinateCache); }
+// Uncached: the block is as tall as its table, and drawing its few texts costs
+// less than keeping and scrolling a picture of it; its rows keep theirs.
+BudgetItem::BudgetItem(QGraphicsItem* parent) : QGraphicsItem(parent) {}
 
 void BudgetItem::show(const BoardSection& section, const std::optional<BudgetShare>& share, bool readOnly,
                       const BudgetLook& given, double width, BoardBudgets* budgets, const QUuid& board) {

@@ -32,6 +32,9 @@ void MoneyFieldItem::showText() {
 }
 
 void MoneyFieldItem::typed() {
+    // The whole field is drawn again: the text's own update covers only part of
+    // a right-aligned field, which would leave its kept drawing as it was.
+    update();
     if (writing_) return;
     if (const auto store = entry_.type(toPlainText()); store && set_) set_(store->value);
 }

@@ -339,11 +339,16 @@ void BoardScene::followSections(const Board& board) {
         if (!item) item = new SectionItem(section, frame, i, look_);
         else item->show(section, frame, i, pickedSection == section.id, look_);
         item->setReadOnly(readOnly);
-        BudgetItem::follow(*item, SectionItem::kStrip, section, board.budgetShare, readOnly,
-                           BudgetLook::forAppearance(look_.dark), frame.w(),
-                           readOnly ? nullptr : &model_.budgets(), board.id);
+        followBudget(*item, section, board, frame);
         return item;
     });
+}
+
+void BoardScene::followBudget(SectionItem& item, const BoardSection& section, const Board& board, const Rect& frame) {
+    const bool readOnly = this->readOnly();
+    BudgetItem::follow(item, SectionItem::kStrip, section, board.budgetShare, readOnly,
+                       BudgetLook::forAppearance(look_.dark), frame.w(), readOnly ? nullptr : &model_.budgets(),
+                       board.id);
 }
 
 void BoardScene::followCards(const Board& board, const std::set<QUuid>& picked) {
@@ -442,6 +447,7 @@ std::vector<QGraphicsItem*> BoardScene::readingOrder() const {
 void BoardScene::setCaching(bool on) {
     if (on == caching_) return;
     caching_ = on;
+    shotGrids_->setCaching(on);
     for (const auto* items : {&cards_, &children_})
         for (CardItem* item : *items) {
             item->setCacheMode(on ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache);

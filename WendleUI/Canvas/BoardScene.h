@@ -5,6 +5,7 @@
 #include "WendleUI/Canvas/CanvasLook.h"
 #include "WendleUI/Canvas/CardActions.h"
 #include "WendleUI/Canvas/CardFace.h"
+#include "WendleModel/ActiveBox.h"
 #include "WendleModel/Videos/VideoStills.h"
 
 #include <QGraphicsScene>
@@ -178,15 +179,20 @@ private:
     // What the items show besides the board: picks, editing, settings.
     struct Followed {
         std::set<QUuid> marked;
-        std::optional<QUuid> selection, editing, pickedSection;
+        std::optional<QUuid> selection, editing, pickedSection, pickedShot;
+        std::optional<ActiveBox> activeBox;
         bool showTalentSizes = false, canSample = false, readOnly = false;
         bool operator==(const Followed&) const = default;
     };
     Followed followedNow() const;
-    // Only some free cards' values changed since the items were last brought
-    // in line, with the same picks: shows those cards anew. False, having
-    // touched nothing, when more changed (BoardSceneEdits.cpp).
+    // Only some free cards' values, the shot list or budgets of budget
+    // sections changed since the items were last brought in line, with the
+    // same picks and no section moved: shows those cards, the shots sections'
+    // grids and those budgets anew. False, having touched nothing, when more
+    // changed (BoardSceneEdits.cpp).
     bool followCardEdits(const std::shared_ptr<const Board>& handle, const Followed& now);
+    // The budget block of a section's item, in line with the section.
+    void followBudget(SectionItem& item, const BoardSection& section, const Board& board, const Rect& frame);
     // The boards the shown board's board cards show, as the model has them now.
     std::map<QUuid, std::shared_ptr<const Board>> linkedNow() const;
     void followPill(const Board& board);

@@ -1,6 +1,9 @@
 // The scene drawn for clients and paper: a sheet's board followed read-only,
 // and the printing switch that every item reads through its scene.
 #include "WendleModel/WendleModel.h"
+#include "WendleUI/Budget/BudgetRowItem.h"
+#include "WendleUI/Budget/BudgetTextCell.h"
+#include "WendleUI/Budget/MoneyFieldItem.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/PrintedSize.h"
 #include "WendleUI/Canvas/SectionItem.h"
@@ -28,7 +31,9 @@ void BoardScene::followPaperCaching() {
     // Paper keeps every text a text: nothing is drawn from a picture of itself.
     for (QGraphicsItem* item : items()) {
         if (printing_) item->setCacheMode(QGraphicsItem::NoCache);
-        else if (dynamic_cast<SectionItem*>(item) || dynamic_cast<SectionTextItem*>(item))
+        else if (auto* section = dynamic_cast<SectionItem*>(item)) item->setCacheMode(section->cachedMode());
+        else if (dynamic_cast<SectionTextItem*>(item) || dynamic_cast<BudgetRowItem*>(item) ||
+                 dynamic_cast<BudgetTextCell*>(item) || dynamic_cast<MoneyFieldItem*>(item))
             item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     }
 }

@@ -25,7 +25,7 @@ SectionItem::SectionItem(const BoardSection& section, const Rect& frame, std::si
     : section_(section), size_(frame.w(), frame.h()), look_(look),
       stripHelp_(new HoverHelpItem(Qt::OpenHandCursor, CanvasWords::sectionStripTip(), this)),
       handleHelp_(new HoverHelpItem(Qt::CrossCursor, CanvasWords::resizeTip(), this)) {
-    setCacheMode(DeviceCoordinateCache);
+    setCacheMode(cachedMode());
     setAcceptHoverEvents(true);
     setFlag(ItemSendsGeometryChanges);
     setPos(frame.minX(), frame.minY());
@@ -150,6 +150,14 @@ void SectionItem::setReadOnly(bool readOnly) {
     stripHelp_->setVisible(!readOnly);
     handleHelp_->setVisible(!readOnly);
     update();
+}
+
+QGraphicsItem::CacheMode SectionItem::cachedMode() const {
+    // A shots or budget section draws its strip alone (its grid or budget are
+    // items of their own) and may be many screens tall: a picture of it would
+    // cost more to keep and scroll than the strip costs to draw.
+    const bool stripOnly = section_.kind == SectionKind::shots || section_.kind == SectionKind::budget;
+    return stripOnly ? NoCache : DeviceCoordinateCache;
 }
 
 QString SectionItem::count() const { return section_.items.empty() ? QString() : QString::number(section_.items.size()); }

@@ -26,6 +26,8 @@ public:
     ~SectionItem() override;
     // False when nothing shown changed.
     bool show(const BoardSection& section, const Rect& frame, std::size_t index, bool picked, const CanvasLook& look);
+    // The section's new budget, which its budget block draws: the section's own drawing stays.
+    void takeBudget(const std::optional<Budget>& budget) { section_.budget = budget; }
     const BoardSection& section() const { return section_; }
     // While a drag runs: the frame shown in place of the stored one, above the
     // other sections; none puts the stored frame back. A section being moved
@@ -54,6 +56,8 @@ public:
     // The picture count beside the title; empty without pictures.
     QString count() const;
     QRectF frame() const { return QRectF(pos(), size_); }
+    // How the item keeps its drawing off paper.
+    CacheMode cachedMode() const;
     // The section's text boxes, standing on the board in the free cards'
     // stacking order: they move with the section and go with it.
     const std::vector<SectionTextItem*>& boxes() const { return riders_; }

@@ -69,6 +69,7 @@ void ShotGrids::follow() {
         if (!grid) {
             grid = new ShotGridItem(item, scene_.shotPictures());
             grid->setPos(0, SectionItem::kStrip);
+            grid->setCaching(caching_);
         }
         ShotGridItem::Input in;
         in.board = &board;
@@ -108,6 +109,13 @@ SceneHeadingItem* ShotGrids::headingAt(QPointF scenePoint) const {
 ShotTileItem* ShotGrids::editableTileAt(QPointF scenePoint) const {
     ShotTileItem* tile = tileAt(scenePoint);
     return tile && !tile->shown().readOnly && !model_.isAway(scene_.board()) ? tile : nullptr;
+}
+
+void ShotGrids::setCaching(bool on) {
+    caching_ = on;
+    if (const WendleModel::BoardHandle handle = scene_.shownBoard())
+        for (const BoardSection& stored : handle->sections)
+            if (ShotGridItem* g = grid(stored.id)) g->setCaching(on);
 }
 
 void ShotGrids::redrawPictures() {

@@ -42,6 +42,8 @@ public:
     ShotGridItem* grid(const QUuid& section) const;
     ShotTileItem* tileAt(QPointF scenePoint) const;
     SceneHeadingItem* headingAt(QPointF scenePoint) const;
+    // Tiles and headings keep their drawing in device pixels unless off.
+    void setCaching(bool on);
     // The editor of the description or title being typed in, if any.
     FieldEditor* editor() const { return editor_; }
     void redrawPictures();
@@ -85,6 +87,7 @@ private:
     ShotImageMenu::AskForPhoto ask_;
     PopUp popUp_;
     QUuid lit_;  // the shot whose tile files are dragged over
+    bool caching_ = true;
 };
 
 }  // namespace wendle

@@ -19,6 +19,7 @@ constexpr double kSceneRowHeight = 18;
 }  // namespace
 
 SceneHeadingItem::SceneHeadingItem(QGraphicsItem* parent) : QGraphicsItem(parent) {
+    setCacheMode(DeviceCoordinateCache);
     setAcceptedMouseButtons(Qt::NoButton);  // the canvas routes the presses
     setAcceptHoverEvents(true);
 }

@@ -53,6 +53,7 @@ void ShotGridItem::follow(const Input& in) {
             if (!tile) {
                 tile = new ShotTileItem(this);
                 tile->setPictures(pictures_);
+                if (!caching_) tile->setCacheMode(NoCache);
             }
             ShotTileItem::Shown shown;
             shown.shot = shot;
@@ -82,7 +83,10 @@ void ShotGridItem::follow(const Input& in) {
     if (in.board)
         for (const ShotScene& scene : in.board->scenes) sceneIDs_.push_back(scene.id);
     for (std::size_t i = 0; i < layout.headings.size() && i < scenes.size(); ++i) {
-        if (i == headings_.size()) headings_.push_back(new SceneHeadingItem(this));
+        if (i == headings_.size()) {
+            headings_.push_back(new SceneHeadingItem(this));
+            if (!caching_) headings_.back()->setCacheMode(NoCache);
+        }
         const Rect frame = layout.headings[i];
         SceneHeadingItem::Shown shown;
         shown.scene = scenes[i].id;
@@ -135,6 +139,13 @@ QRectF ShotGridItem::addSceneRect() const {
 void ShotGridItem::redrawPictures() {
     for (ShotTileItem* tile : std::as_const(tiles_))
         if (tile->shown().shot.frame) tile->update();
+}
+
+void ShotGridItem::setCaching(bool on) {
+    caching_ = on;
+    const CacheMode mode = on ? DeviceCoordinateCache : NoCache;
+    for (ShotTileItem* tile : std::as_const(tiles_)) tile->setCacheMode(mode);
+    for (SceneHeadingItem* heading : headings_) heading->setCacheMode(mode);
 }
 
 QRectF ShotGridItem::boundingRect() const { return QRectF(QPointF(0, 0), content_); }

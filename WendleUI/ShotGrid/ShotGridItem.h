@@ -48,6 +48,9 @@ public:
     QPointF addRowAt() const { return addRow_; }
     // Redraws the tiles that show a picture.
     void redrawPictures();
+    // Tiles and headings keep their drawing in device pixels unless off (while
+    // the zoom moves, and on paper).
+    void setCaching(bool on);
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -58,6 +61,7 @@ private:
     QSizeF content_;
     bool dark_ = false;
     bool readOnly_ = false;
+    bool caching_ = true;
     QPointF addRow_;
     std::vector<QUuid> order_;
     QHash<QUuid, ShotTileItem*> tiles_;

@@ -51,6 +51,8 @@ QString twoLinesOf(const QString& text, const QFont& font, double width) {
 }  // namespace
 
 ShotTileItem::ShotTileItem(QGraphicsItem* parent) : QGraphicsItem(parent) {
+    // A pan moves the drawing already made; a change of the shot redraws its tile alone.
+    setCacheMode(DeviceCoordinateCache);
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::NoButton);  // the canvas routes the presses
 }
@@ -282,7 +284,13 @@ void ShotTileItem::paintDescription(QPainter& p) const {
     p.setFont(font);
     p.setPen(empty ? shotGridTone(Planning::inkFaint(), shown_.dark) : shotGridTone(Planning::ink(), shown_.dark));
     const QString words = empty ? ShotGridWords::describeShot() : shown_.shot.summary;
-    p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, twoLinesOf(words, font, text.width()));
+    // Laid out once for each text and width, not at every paint.
+    if (words != cutFrom_ || text.width() != cutWidth_) {
+        cutWords_ = twoLinesOf(words, font, text.width());
+        cutFrom_ = words;
+        cutWidth_ = text.width();
+    }
+    p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, cutWords_);
     p.restore();
 }
 

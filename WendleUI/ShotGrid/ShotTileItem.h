@@ -86,6 +86,9 @@ private:
     void followPointer(QPointF local);
 
     Shown shown_;
+    // The description as last cut to two lines, and the words and width it was cut from.
+    mutable QString cutWords_, cutFrom_;
+    mutable double cutWidth_ = -1;
     ShotPictureSource pictures_;
     bool over_ = false;
     bool dropOn_ = false;
