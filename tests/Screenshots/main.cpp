@@ -14,6 +14,7 @@
 #include "CallSheetShots.h"
 #include "HeroVideoShots.h"
 #include "ShotGridShots.h"
+#include "ShotListShots.h"
 #include "PlayingVideoShots.h"
 #include "PaperShots.h"
 #include "TrashShots.h"
@@ -1015,6 +1016,7 @@ int main(int argc, char** argv) {
     boardScreenStates("", folder, save);
     heroVideoStates("", save);
     shotGridStates("", save);
+    shotListStates("", save);
     callSheetStates("", save);
     playingVideoStates("", save);
     paperStates("", save);
@@ -1059,6 +1061,7 @@ int main(int argc, char** argv) {
     boardScreenStates("-dark", folder, save);
     heroVideoStates("-dark", save);
     shotGridStates("-dark", save);
+    shotListStates("-dark", save);
     callSheetStates("-dark", save);
     playingVideoStates("-dark", save);
     trashAndColourStates("-dark", save);

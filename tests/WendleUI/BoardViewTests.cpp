@@ -5,6 +5,7 @@
 #include "WendleUI/Board/BarButton.h"
 #include "WendleUI/Board/BoardTopBar.h"
 #include "WendleUI/Board/BoardView.h"
+#include "WendleUI/ShotList/ShotListView.h"
 #include "WendleUI/Keys/KeyBindings.h"
 #include "WendleUI/Board/ShortcutsSheet.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
@@ -190,13 +191,16 @@ TEST_F(BoardViewTest, UndoRedoTabsAndTheZoomLabelFollowTheModel) {
     EXPECT_FALSE(bar().zoomButton()->isVisible());
     EXPECT_EQ(view.addColumn()->width(), 76);
     EXPECT_FALSE(view.addBar()->isVisible());
+    ASSERT_NE(view.shotList(), nullptr);
     EXPECT_EQ(view.shownMain(), view.shotList());
-    EXPECT_GT(view.shotList()->count(), 1);
+    EXPECT_FALSE(view.shotList()->scenes().empty());
     model->setPickedShot(shot.id);
     QTest::mouseClick(bar().boardTab(), Qt::LeftButton);
     EXPECT_FALSE(model->pickedShot());
     EXPECT_TRUE(bar().tidyButton()->isVisible());
     EXPECT_EQ(view.shownMain(), view.canvas());
+    // The tab is let go of when it leaves, and made anew when it comes back.
+    EXPECT_TRUE(waitFor([&] { return view.shotList() == nullptr; }));
 }
 
 TEST_F(BoardViewTest, TheExportMenuOffersWhatTheBoardHoldsAndCopiesTheWritersText) {
