@@ -4,6 +4,7 @@
 #include "WendleUI/Canvas/KindFaces.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Colours/CardSurface.h"
+#include "WendleUI/ShotList/ShotTick.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -127,6 +128,7 @@ void paintPiece(QPainter& painter, const FacePiece& piece, const CanvasLook& loo
             }
             return;
         }
+        case FacePiece::Kind::shotTick: ShotTick::paint(painter, piece.rect, piece.on, look.dark); return;
         case FacePiece::Kind::slot:
         case FacePiece::Kind::picture: return;
         case FacePiece::Kind::pin: {

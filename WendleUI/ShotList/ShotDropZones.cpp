@@ -26,6 +26,13 @@ ShotDropTarget ShotDropZones::targetAt(const Zone& zone, const QWidget* widget, 
     return ShotDrop::effective(zone.target(), at, QSizeF(widget->size()), zone.vertical);
 }
 
+void ShotDropZones::left(QWidget* zone) {
+    const auto found = zones_.find(zone);
+    if (found == zones_.end()) return;
+    // Another zone may have claimed the marker already: it keeps it.
+    if (dropAt_ && *dropAt_ == targetAt(*found, zone, found->last)) setDropAt(std::nullopt);
+}
+
 bool ShotDropZones::eventFilter(QObject* watched, QEvent* event) {
     const auto found = zones_.find(watched);
     if (found == zones_.end()) return false;
@@ -42,7 +49,7 @@ bool ShotDropZones::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     case QEvent::DragLeave:
-        if (dropAt_ && *dropAt_ == targetAt(*found, widget, found->last)) setDropAt(std::nullopt);
+        left(widget);
         return true;
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);

@@ -28,6 +28,9 @@ public:
     // `before` its shot); `vertical` for zones stacked top to bottom.
     void attach(QWidget* zone, std::function<ShotDropTarget()> target, bool vertical);
     bool shows(const ShotDropTarget& target) const { return dropAt_ && *dropAt_ == target; }
+    // The drag left the zone (Qt hands a leave to the zone that took the drag last;
+    // a zone told late, after another one claimed the marker, leaves it alone).
+    void left(QWidget* zone);
 
 signals:
     // The marker moved, went or came.

@@ -110,6 +110,11 @@ void ShotRow::build() {
     addField(Col::talent, dash, Planning::ink(), [](Shot& s, const QString& t) { s.talent = t; });
     addField(Col::setup, dash, Planning::ink(), [](Shot& s, const QString& t) { s.setup = setupFrom(t); });
     fields_[Col::setup]->setToolTip(ShotListWords::setupHelp());
+    // Capitals show as they are typed; a space at the end stays only while typing goes on.
+    connect(fields_[Col::setup], &QLineEdit::textEdited, this,
+            [this](const QString& text) { fields_[Col::setup]->showText(text.toUpper()); });
+    connect(fields_[Col::setup], &QLineEdit::editingFinished, this,
+            [this] { fields_[Col::setup]->showText(shot_.setup.value_or(QString())); });
 }
 
 QToolButton* ShotRow::menuButton(bool framing) {
@@ -167,8 +172,9 @@ void ShotRow::follow(const Shot& shot, bool zebra) {
     fields_[Col::length]->showText(shot.length);
     fields_[Col::audio]->showText(shot.audio);
     fields_[Col::talent]->showText(shot.talent);
-    // A field being typed in keeps "A B " until the model's "A B" comes back.
-    fields_[Col::setup]->showText(shot.setup.value_or(QString()));
+    // A field being typed in keeps the space just typed at its end.
+    PlainField* setup = fields_[Col::setup];
+    if (!setup->hasFocus() || setupFrom(setup->text()) != shot.setup) setup->showText(shot.setup.value_or(QString()));
     if (shot.done && !dim_) {
         dim_ = new QGraphicsOpacityEffect(cells_);
         dim_->setOpacity(0.55);

@@ -1,8 +1,10 @@
 #include "WendleUI/ShotList/ShotTick.h"
 
+#include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/ShotList/ShotListWords.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -26,12 +28,12 @@ void ShotTick::setDone(bool done) {
 
 QSize ShotTick::sizeHint() const { return QSize(int(std::ceil(size_)), int(std::ceil(size_))); }
 
-void ShotTick::paint(QPainter& painter, const QRectF& square, bool done, const QPalette& palette) {
+void ShotTick::paint(QPainter& painter, const QRectF& square, bool done, bool dark) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor green = Planning::systemGreen(palette);
+    const QColor green = Planning::systemGreen(dark);
     const QRectF ring = square.adjusted(0.75, 0.75, -0.75, -0.75);
-    painter.setPen(QPen(done ? green : Planning::inkFaint().in(palette), 1.5));
+    painter.setPen(QPen(done ? green : (dark ? Planning::inkFaint().dark : Planning::inkFaint().light), 1.5));
     painter.setBrush(done ? green : QColor(Qt::transparent));
     painter.drawEllipse(ring);
     if (done) {
@@ -51,12 +53,21 @@ void ShotTick::paint(QPainter& painter, const QRectF& square, bool done, const Q
 
 void ShotTick::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    paint(p, QRectF(0, 0, size_, size_), done_, palette());
+    paint(p, QRectF(0, 0, size_, size_), done_, Look::isDark(palette()));
 }
 
 bool ShotTick::hitButton(const QPoint& at) const {
     const QPointF d = QPointF(at) + QPointF(0.5, 0.5) - QPointF(size_ / 2, size_ / 2);
     return d.x() * d.x() + d.y() * d.y() <= (size_ / 2) * (size_ / 2);
+}
+
+}  // namespace wendle
+
+namespace wendle {
+
+void ShotTick::mousePressEvent(QMouseEvent* event) {
+    QAbstractButton::mousePressEvent(event);
+    event->accept();
 }
 
 }  // namespace wendle

@@ -15,11 +15,13 @@ public:
     bool done() const { return done_; }
     QSize sizeHint() const override;
     // The tick drawn in a square; shared by every view that shows a shot's tick.
-    static void paint(QPainter& painter, const QRectF& square, bool done, const QPalette& palette);
+    static void paint(QPainter& painter, const QRectF& square, bool done, bool dark);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& at) const override;
+    // A press outside the circle is no one's: it neither ticks nor picks the shot around it.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     double size_;

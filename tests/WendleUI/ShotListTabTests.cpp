@@ -31,6 +31,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
@@ -105,13 +106,19 @@ void clickAt(QWidget* widget, QPoint at) { QTest::mouseClick(widget, Qt::LeftBut
 
 class ShotListTabTest : public PlanningTest {
 protected:
+    // The view choice is kept in settings of this test's own: test programs run side by side.
     void SetUp() override {
         PlanningTest::SetUp();
-        QSettings().remove(QLatin1String(ShotListView::kViewKey));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     }
-    void TearDown() override { QSettings().remove(QLatin1String(ShotListView::kViewKey)); }
+    void TearDown() override {
+        view.reset();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
 
     ShotListView& open(int board, QSize size = {1400, 900}) {
+        model->setScreen(WendleModel::Screen::board(id(board)));
         view = std::make_unique<ShotListView>(*model, id(board), pasteboard, [](const QString&) { return QString(); });
         showAt(*view, size);
         return *view;
@@ -190,7 +197,8 @@ TEST_F(ShotListTabTest, ShotsDroppedLandWhereTheMarkerShows) {
     // Another zone claims the marker before this one hears the drag leave: the other marker stays.
     ShotRow* last = row(0, 2);
     sendDrag(last, QEvent::DragEnter, {30, 2}, dragged);
-    sendLeave(middle);
+    EXPECT_EQ(drops.dropAt(), ShotDropTarget::before(a2));
+    drops.left(middle);
     EXPECT_EQ(drops.dropAt(), ShotDropTarget::before(a2));
     sendLeave(last);
     EXPECT_FALSE(drops.dropAt());
@@ -328,12 +336,14 @@ TEST_F(ShotListTabTest, RowsAreWrittenInPlace) {
     clickAt(setup, {5, setup->height() / 2});
     QTest::keyClicks(setup, QStringLiteral("a b "));
     EXPECT_EQ(stored().setup, QStringLiteral("A B"));
+    QTest::keyClick(setup, Qt::Key_Return);
     EXPECT_EQ(setup->text(), QStringLiteral("A B"));
     EXPECT_FALSE(model->pickedShot());
     setup->selectAll();
     QTest::keyClick(setup, Qt::Key_Backspace);
     QTest::keyClicks(setup, QStringLiteral("  "));
     EXPECT_EQ(stored().setup, std::nullopt);
+    QTest::keyClick(setup, Qt::Key_Return);
     EXPECT_EQ(setup->text(), QString());
     EXPECT_EQ(setup->placeholderText(), QStringLiteral("\u2014"));
     // Angle keeps what is typed, spaces too, and empty is empty text.
@@ -469,6 +479,7 @@ TEST_F(ShotListTabTest, ScenesAskBeforeTheirShotsGo) {
     EXPECT_EQ(scene(2)->addButton()->text(), QStringLiteral("Add a shot to Scene 3"));
 
     // Typing a title writes it; a scene with shots asks before it goes, Cancel leaves the board.
+    QTest::keyClick(scene(0)->header()->titleField(), Qt::Key_End);
     QTest::keyClicks(scene(0)->header()->titleField(), QStringLiteral("!"));
     EXPECT_EQ(model->board(id(1))->scenes.at(0).title, QStringLiteral("Scene title 1!"));
     const Board before = *model->board(id(1));
