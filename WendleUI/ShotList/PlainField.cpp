@@ -12,7 +12,7 @@ PlainField::PlainField(const QString& placeholder, const AppearanceColour& colou
     setAcceptDrops(false);
     setContextMenuPolicy(Qt::NoContextMenu);
     setAttribute(Qt::WA_MacShowFocusRect, false);
-    setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
+    setTextMargins(0, 0, 0, 0);
     applyColour();
 }
 
@@ -42,6 +42,8 @@ void PlainField::applyColour() {
     QPalette p = palette();
     p.setColor(QPalette::Text, colour_.in(p));
     p.setColor(QPalette::PlaceholderText, Planning::inkFaint().in(p));
+    // No background of its own: the row's shows through (the window colour still says light or dark).
+    p.setColor(QPalette::Base, Qt::transparent);
     if (p != palette()) setPalette(p);
 }
 

@@ -54,7 +54,11 @@ void SceneBlock::build(bool storyboard) {
     rows_.clear();
     tiles_.clear();
     order_.clear();
-    if (body_) body_->deleteLater();
+    if (body_) {
+        layout()->removeWidget(body_);
+        body_->hide();
+        body_->deleteLater();
+    }
     rowsLayout_ = nullptr;
     grid_ = nullptr;
     empty_ = nullptr;
@@ -106,7 +110,11 @@ void SceneBlock::showRows(const ShotScene& scene) {
         row->follow(shot, i % 2 == 1);
         kept.emplace(shot.id, row);
     }
-    for (auto& [id, row] : rows_) row->deleteLater();
+    for (auto& [id, row] : rows_) {
+        rowsLayout_->removeWidget(row);
+        row->hide();
+        row->deleteLater();
+    }
     rows_ = std::move(kept);
     empty_->setVisible(scene.shots.empty());
     if (order == order_) return;
@@ -130,6 +138,7 @@ void SceneBlock::showTiles(const ShotScene& scene) {
     }
     for (auto& [id, tile] : tiles_) {
         grid_->grid()->removeWidget(tile);
+        tile->hide();
         tile->deleteLater();
     }
     tiles_ = std::move(kept);

@@ -26,13 +26,13 @@ ShotDescription::ShotDescription(std::function<void(const QString&)> typed, QWid
     viewport()->setAcceptDrops(false);
     viewport()->setAutoFillBackground(false);
     setBackgroundVisible(false);
-    setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     document()->setDocumentMargin(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         fit();
         if (!showing_) typed_(toPlainText());
     });
+    applyColour();
     fit();
 }
 
@@ -75,11 +75,16 @@ void ShotDescription::resizeEvent(QResizeEvent* event) {
 void ShotDescription::changeEvent(QEvent* event) {
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) {
-        QPalette p = palette();
-        p.setColor(QPalette::Text, Planning::ink().in(p));
-        p.setColor(QPalette::PlaceholderText, Planning::inkFaint().in(p));
-        if (p != palette()) setPalette(p);
+        applyColour();
     }
+}
+
+void ShotDescription::applyColour() {
+    QPalette p = palette();
+    p.setColor(QPalette::Text, Planning::ink().in(p));
+    p.setColor(QPalette::PlaceholderText, Planning::inkFaint().in(p));
+    p.setColor(QPalette::Base, Qt::transparent);
+    if (p != palette()) setPalette(p);
 }
 
 }  // namespace wendle

@@ -24,6 +24,7 @@ protected:
 
 private:
     void fit();
+    void applyColour();
     std::function<void(const QString&)> typed_;
     bool showing_ = false;
 };

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QMimeData;
+
 namespace wendle {
 
 // A shot's frame in a 16:9 well: the picture, or an invitation to drop one.

@@ -219,7 +219,7 @@ QWidget* ShotListView::buildEmptyState() {
     auto* help = new PlanningLabel(ShotListWords::emptyHelp(), planningFont(13), Planning::inkSoft(), empty);
     help->setWordWrap(true);
     help->setAlignment(Qt::AlignCenter);
-    column->addWidget(help, 0, Qt::AlignHCenter);
+    column->addWidget(help);
     column->addSpacing(6);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
@@ -315,6 +315,8 @@ void ShotListView::copy() {
     copy_->setText(ShotListWords::copied());
     copy_->setIcon(Look::icon(QStringLiteral("checkmark")));
 }
+
+QMessageBox* ShotListView::removeQuestion() const { return question_; }
 
 void ShotListView::removeScene(const QUuid& scene) {
     const WendleModel::BoardHandle board = model_.boardHandle(board_);

@@ -1,4 +1,5 @@
 #pragma once
+#include "WendleCore/Board/Board.h"
 #include "WendleUI/ShotGrid/ShotImageMenu.h"
 #include "WendleUI/ShotList/ShotListContext.h"
 
@@ -59,7 +60,7 @@ public:
     // The scenes in the order shown.
     std::vector<SceneBlock*> scenes() const;
     // The remove-scene question while it is open.
-    QMessageBox* removeQuestion() const { return question_; }
+    QMessageBox* removeQuestion() const;
     // Asks for or makes the removal of a scene, as its header's menu does.
     void removeScene(const QUuid& scene);
     // Ends typing in the window, then picks the shot (Delete takes it off).

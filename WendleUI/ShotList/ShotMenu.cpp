@@ -28,4 +28,10 @@ QMenu* build(WendleModel& model, const QUuid& board, const Shot& shot, QWidget* 
     return menu;
 }
 
+void popUp(WendleModel& model, const QUuid& board, const Shot& shot, QWidget* parent, QPoint at) {
+    QMenu* menu = build(model, board, shot, parent);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(at);
+}
+
 }  // namespace wendle::ShotMenu

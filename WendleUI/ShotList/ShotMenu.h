@@ -1,6 +1,7 @@
 #pragma once
 #include "WendleCore/Production/ShotList.h"
 
+#include <QPoint>
 #include <QUuid>
 
 class QMenu;
@@ -16,6 +17,8 @@ class WendleModel;
 namespace ShotMenu {
 
 QMenu* build(WendleModel& model, const QUuid& board, const Shot& shot, QWidget* parent);
+// The menu built and shown at a screen point; it goes once closed.
+void popUp(WendleModel& model, const QUuid& board, const Shot& shot, QWidget* parent, QPoint at);
 
 }  // namespace ShotMenu
 }  // namespace wendle

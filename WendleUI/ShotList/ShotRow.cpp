@@ -213,9 +213,7 @@ void ShotRow::mousePressEvent(QMouseEvent* event) {
 }
 
 void ShotRow::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = ShotMenu::build(context_.model, context_.board, shot_, this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    ShotMenu::popUp(context_.model, context_.board, shot_, this, event->globalPos());
     event->accept();
 }
 

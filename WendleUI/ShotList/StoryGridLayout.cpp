@@ -26,7 +26,10 @@ QLayoutItem* StoryGridLayout::takeAt(int index) {
     return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
 }
 
-int StoryGridLayout::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false); }
+int StoryGridLayout::heightForWidth(int width) const {
+    const QMargins m = contentsMargins();
+    return arrange(QRect(0, 0, width, 0).marginsRemoved(m), false) + m.top() + m.bottom();
+}
 
 QSize StoryGridLayout::sizeHint() const { return QSize(kLeast, heightForWidth(kLeast)); }
 
@@ -34,7 +37,7 @@ QSize StoryGridLayout::minimumSize() const { return QSize(kLeast, 0); }
 
 void StoryGridLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
-    arrange(rect, true);
+    arrange(rect.marginsRemoved(contentsMargins()), true);
 }
 
 int StoryGridLayout::arrange(const QRect& rect, bool apply) const {

@@ -15,7 +15,6 @@
 #include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -117,7 +116,7 @@ void StoryTile::follow(const Shot& shot) {
     static_cast<TickBacking*>(tickBack_)->setShown(!shot.done);
     handle_->setShot(shot.id);
     number_->setText(shot.number);
-    detail_->setText(ShotListWords::detail(shot));
+    fitDetail();
     description_->showText(shot.summary);
     chip_->setOn(shot.mustHave);
     talent_->setText(shot.talent);
@@ -143,6 +142,16 @@ void StoryTile::placeOverlays() {
 void StoryTile::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeOverlays();
+    fitDetail();
+}
+
+void StoryTile::fitDetail() {
+    // One line: cut short with an ellipsis when the column is too narrow, the whole line in the tool tip.
+    const QString whole = ShotListWords::detail(shot_);
+    const int room = detail_->width() > 0 ? detail_->width() : width() - 16;
+    const QString shown = detail_->fontMetrics().elidedText(whole, Qt::ElideRight, std::max(room, 1));
+    detail_->setText(shown);
+    detail_->setToolTip(shown == whole ? QString() : whole);
 }
 
 void StoryTile::paintEvent(QPaintEvent*) {
@@ -164,9 +173,7 @@ void StoryTile::mousePressEvent(QMouseEvent* event) {
 }
 
 void StoryTile::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = ShotMenu::build(context_.model, context_.board, shot_, this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    ShotMenu::popUp(context_.model, context_.board, shot_, this, event->globalPos());
     event->accept();
 }
 

@@ -46,6 +46,7 @@ protected:
 
 private:
     void placeOverlays();
+    void fitDetail();
 
     ShotListContext& context_;
     Shot shot_;

@@ -54,7 +54,7 @@ Board listBoard() {
     market.id = QUuid::createUuid();
     market.title = QStringLiteral("Fish market");
     market.location = QStringLiteral("Old hall");
-    market.day = QStringLiteral("Thu 19 Nov 2025");
+    market.day = QStringLiteral("Wed 19 Nov 2025");
     market.shots = {listShot(QStringLiteral("Ice poured over the catch"), Framing::extremeClose, Movement::gimbal,
                              QStringLiteral("100mm macro"))};
     ShotScene empty;
