@@ -13,6 +13,7 @@
 #include "WendleUI/ShotList/ShotDescription.h"
 #include "WendleUI/ShotList/ShotDrop.h"
 #include "WendleUI/ShotList/ShotDropZones.h"
+#include "WendleUI/ShotList/ShotFrame.h"
 #include "WendleUI/ShotList/ShotListView.h"
 #include "WendleUI/ShotList/ShotListWords.h"
 #include "WendleUI/ShotList/ShotMenu.h"
@@ -25,6 +26,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDragEnterEvent>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -594,4 +597,45 @@ TEST_F(ShotListTabTest, ThePhonesTicksAreAskedForOncePerShowing) {
         EXPECT_EQ(calls->names.count(QStringLiteral("takePhoneTicks ") + id(1).toString(QUuid::WithoutBraces)),
                   c.asked ? 2 : 0);
     }
+}
+
+TEST_F(ShotListTabTest, APhotoDroppedOnAFrameWellBecomesTheFrame) {
+    makeModel({plannedBoard(1, QStringLiteral("Pier"), {1})});
+    open(1);
+    ShotFrame* well = row(0, 0)->frame();
+    QImage photo(400, 300, QImage::Format_RGB32);
+    photo.fill(QColor(20, 120, 140));
+    const QString jpeg = dir.path() + QStringLiteral("/dawn.jpg");
+    ASSERT_TRUE(photo.save(jpeg, "JPEG"));
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.path() + QLatin1Char('/') + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QString notes = write(QStringLiteral("notes.txt"), "call at six");
+    const QString brief = write(QStringLiteral("brief.pdf"), "%PDF-1.4\n");
+
+    // A PDF alone is refused and the well stays as it was.
+    QMimeData pdfOnly;
+    pdfOnly.setUrls({QUrl::fromLocalFile(brief)});
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &pdfOnly, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(well, &refused);
+    EXPECT_FALSE(well->dropOn());
+    QDropEvent refusedDrop(QPointF(10, 10), Qt::CopyAction, &pdfOnly, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(well, &refusedDrop);
+    settle();
+    EXPECT_FALSE(model->board(id(1))->scenes.at(0).shots.at(0).frame);
+
+    // A text file and a photo: the photo is taken.
+    QMimeData both;
+    both.setUrls({QUrl::fromLocalFile(notes), QUrl::fromLocalFile(jpeg)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &both, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(well, &enter);
+    EXPECT_TRUE(well->dropOn());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &both, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(well, &drop);
+    EXPECT_FALSE(well->dropOn());
+    ASSERT_TRUE(waitFor([&] { return bool(model->board(id(1))->scenes.at(0).shots.at(0).frame); }));
+    EXPECT_TRUE(QFile::exists(model->storage()->url(model->board(id(1))->scenes.at(0).shots.at(0).frame->file)));
 }
