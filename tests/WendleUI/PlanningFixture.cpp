@@ -20,7 +20,7 @@ void Parts::checkOtherMac(WendleModel&) { calls_->names << QStringLiteral("check
 
 Tasks::Task Parts::takePhoneTicks(WendleModel&, const QUuid& board) {
     calls_->names << QStringLiteral("takePhoneTicks ") + board.toString(QUuid::WithoutBraces);
-    return Tasks::done();
+    return calls_->phoneTicks ? calls_->phoneTicks() : Tasks::done();
 }
 
 int unlikeAFreshDrawing(QAbstractScrollArea& view) {

@@ -21,6 +21,8 @@ namespace PlanningFixture {
 struct Calls {
     QStringList names;
     std::vector<wendle::WaitingBoard> waiting;
+    // What taking the phones' ticks gives; none: a task finished at once.
+    std::function<Tasks::Task()> phoneTicks;
 };
 class Parts : public wendle::WendleParts {
 public:

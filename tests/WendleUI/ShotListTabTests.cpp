@@ -639,3 +639,35 @@ TEST_F(ShotListTabTest, APhotoDroppedOnAFrameWellBecomesTheFrame) {
     ASSERT_TRUE(waitFor([&] { return bool(model->board(id(1))->scenes.at(0).shots.at(0).frame); }));
     EXPECT_TRUE(QFile::exists(model->storage()->url(model->board(id(1))->scenes.at(0).shots.at(0).frame->file)));
 }
+
+namespace {
+QStringList* shotListTabLog = nullptr;
+void keepShotListTabLog(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (shotListTabLog) *shotListTabLog << message;
+}
+}  // namespace
+
+TEST_F(ShotListTabTest, AFailedTickFetchChangesNothingAndIsLoggedWithItsKind) {
+    shareServer = [] { return ShareServer(QUrl(QStringLiteral("https://share.invalid")), true); };
+    auto failing = Tasks::startedPromise();
+    calls->phoneTicks = [failing] { return failing->future(); };
+    Board b = plannedBoard(1, QStringLiteral("Pier"), {2});
+    b.phone = PhoneLink(QStringLiteral("t"), Date::now());
+    b.phone->sent = Date::now();
+    makeModel({b});
+    open(1);
+    ASSERT_EQ(calls->names.count(QStringLiteral("takePhoneTicks ") + id(1).toString(QUuid::WithoutBraces)), 1);
+    const Board before = *model->board(id(1));
+    QStringList log;
+    shotListTabLog = &log;
+    const QtMessageHandler previous = qInstallMessageHandler(keepShotListTabLog);
+    failing->setException(std::make_exception_ptr(ShareServer::Problem(ShareServer::Problem::Kind::offline)));
+    failing->finish();
+    const bool logged = waitFor([&] { return !log.filter(QStringLiteral("phone ticks not taken")).isEmpty(); });
+    qInstallMessageHandler(previous);
+    shotListTabLog = nullptr;
+    ASSERT_TRUE(logged);
+    EXPECT_TRUE(log.filter(QStringLiteral("phone ticks not taken")).first().contains(QStringLiteral("kind")));
+    EXPECT_EQ(*model->board(id(1)), before);
+    EXPECT_TRUE(view->isVisible());
+}
