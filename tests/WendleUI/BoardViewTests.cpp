@@ -493,3 +493,17 @@ TEST_F(BoardViewTest, ANarrowWindowDropsTidyUpsTitleFirstThenCutsTheName) {
     EXPECT_TRUE(top.zoomButton()->isVisible());
     apart();
 }
+
+TEST_F(BoardViewTest, TheShotsTabOfABoardAwayIsDrawnButTakesNothing) {
+    Board b = board(1, QStringLiteral("Launch film"));
+    b.away = BoardAway{Date::now()};
+    BoardView& view = open({b}, id(1));
+    model->setTab(WendleModel::BoardTab::shots);
+    settle();
+    ASSERT_NE(view.shotList(), nullptr);
+    EXPECT_TRUE(view.shotList()->isVisible());
+    EXPECT_FALSE(view.shotList()->isEnabled());
+    const Board before = *model->board(id(1));
+    QTest::mouseClick(view.shotList()->addSceneButton(), Qt::LeftButton);
+    EXPECT_EQ(*model->board(id(1)), before);
+}
