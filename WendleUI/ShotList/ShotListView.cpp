@@ -63,6 +63,10 @@ QToolButton* modeButton(const QString& words, const QString& symbol, QWidget* pa
     button->setCheckable(true);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setMinimumHeight(30);
+    // Two halves of one switch: the chosen one filled with the accent.
+    button->setStyleSheet(QStringLiteral(
+        "QToolButton { border: 1px solid palette(mid); padding: 3px 2px; background: palette(button); }"
+        "QToolButton:checked { background: palette(highlight); color: palette(highlighted-text); border-color: palette(highlight); }"));
     return button;
 }
 
@@ -167,7 +171,8 @@ QWidget* ShotListView::buildHeader() {
     row->addStretch(1);
 
     modeSwitch_ = new QWidget(header);
-    modeSwitch_->setFixedWidth(200);
+    // 200 wide, or as wide as its words need in the desktop's font.
+    modeSwitch_->setMinimumWidth(200);
     auto* modes = new QHBoxLayout(modeSwitch_);
     modes->setContentsMargins(0, 0, 0, 0);
     modes->setSpacing(0);
