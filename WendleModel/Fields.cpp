@@ -122,6 +122,13 @@ void WendleModel::noteLocalTicks(const Boards& before) {
     parts_->noteLocalTicks(*this, before);
 }
 
+WendleModel::Task WendleModel::takePhoneTicks(const QUuid& board) {
+    onModelThread();
+    return parts_->takePhoneTicks(*this, board);
+}
+
+ShareServer WendleModel::shareServer() const { return shareServer_(); }
+
 // ---- What the shot list reaches ----
 
 void WendleModel::openCropJob(const CropJob& job) {

@@ -623,6 +623,11 @@ public:
     void checkOtherMac();
     void forgetSharesIfServerChanged();
     void noteLocalTicks(const Boards& before) override;
+    // Fetches the ticks the crew made on their phones for the board's shoot-day
+    // link and applies them to the shots; may fail.
+    Task takePhoneTicks(const QUuid& board);
+    // The share service's client as configured now (whether it may be contacted, where).
+    ShareServer shareServer() const;
 
 signals:
     void changed(WendleModel::Field field);

@@ -6,5 +6,6 @@ void WendleParts::startLiveLinks(WendleModel&) {}
 void WendleParts::checkOtherMac(WendleModel&) {}
 void WendleParts::forgetSharesIfServerChanged(WendleModel&) {}
 void WendleParts::noteLocalTicks(WendleModel&, const std::vector<std::shared_ptr<const Board>>&) {}
+Tasks::Task WendleParts::takePhoneTicks(WendleModel&, const QUuid&) { return Tasks::done(); }
 
 }  // namespace wendle

@@ -1,4 +1,5 @@
 #pragma once
+#include "Common/Tasks.h"
 #include "WendleCore/Board/Board.h"
 
 #include <QString>
@@ -31,6 +32,8 @@ public:
     virtual void forgetSharesIfServerChanged(WendleModel& model);
     // Records ticks of shots changed since `before`, for the next push to phones.
     virtual void noteLocalTicks(WendleModel& model, const std::vector<std::shared_ptr<const Board>>& before);
+    // Fetches and applies the phones' ticks of the board; this default finishes at once.
+    virtual Tasks::Task takePhoneTicks(WendleModel& model, const QUuid& board);
 };
 
 }  // namespace wendle

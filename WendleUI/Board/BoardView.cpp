@@ -20,13 +20,13 @@
 #include "WendleUI/Layouts/SaveLayoutPrompt.h"
 #include "WendleUI/Menus/MenuKeys.h"
 #include "WendleUI/Search/SearchPanel.h"
+#include "WendleUI/ShotList/ShotListView.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QListWidget>
 #include <QPainter>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -91,12 +91,6 @@ BoardView::BoardView(WendleModel& model, QWidget* parent)
     bar->setContentsMargins(0, 0, 1, 0);
     bar->addWidget(addBar_);
     connectTools();
-    shots_ = new QListWidget(main_);
-    shots_->setObjectName(QStringLiteral("shotList"));
-    shots_->setSelectionMode(QAbstractItemView::NoSelection);
-    shots_->setFrameShape(QFrame::NoFrame);
-    shots_->setFocusPolicy(Qt::NoFocus);
-    main_->addWidget(shots_);
     row->addWidget(main_, 1);
     column->addLayout(row, 1);
     bindKeys();
@@ -187,6 +181,8 @@ QString BoardView::displayTitle() const {
 
 QWidget* BoardView::shownMain() const { return main_->currentWidget(); }
 
+ShotListView* BoardView::shotList() const { return shots_; }
+
 void BoardView::follow() {
     const WendleModel::BoardHandle board = model_.boardHandle(board_);
     if (!board) return;
@@ -201,10 +197,9 @@ void BoardView::follow() {
     addColumn_->setEnabled(!away);
     // The Shot list tab leaves the column empty.
     addBar_->setVisible(tab == Tab::board);
-    shots_->setEnabled(!away);
     setAccessibleName(displayTitle());
-    if (tab == Tab::shots) followShots(*board);
-    QWidget* shown = tab == Tab::board ? static_cast<QWidget*>(canvas_) : shots_;
+    followShots(tab == Tab::shots, away);
+    QWidget* shown = tab == Tab::shots && shots_ ? static_cast<QWidget*>(shots_) : canvas_;
     if (main_->currentWidget() != shown) main_->setCurrentWidget(shown);
     followSearch();
 }
@@ -240,19 +235,21 @@ bool BoardView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void BoardView::followShots(const Board& board) {
-    QStringList lines;
-    int number = 0;
-    for (const ShotScene& scene : board.scenes) {
-        lines << BoardWords::scene(++number, scene.title);
-        for (const Shot& shot : scene.shots) lines << (shot.number + QStringLiteral("   ") + shot.summary.simplified());
+void BoardView::followShots(bool shown, bool away) {
+    if (shots_ && (!shown || shots_->board() != board_)) {
+        main_->removeWidget(shots_);
+        shots_->hide();
+        shots_->deleteLater();
+        shots_ = nullptr;
     }
-    if (lines.isEmpty()) lines << BoardWords::noShots();
-    QStringList shown;
-    for (int i = 0; i < shots_->count(); ++i) shown << shots_->item(i)->text();
-    if (shown == lines) return;
-    shots_->clear();
-    for (const QString& line : lines) shots_->addItem(line);
+    if (!shown) return;
+    if (!shots_) {
+        shots_ = new ShotListView(model_, board_, pasteboard_,
+                                  [this](const QString& message) { return canvas_->askForPhoto(message); }, main_);
+        main_->addWidget(shots_);
+    }
+    // While the board is away the tab is drawn as usual, but nothing in it responds.
+    shots_->setEnabled(!away);
 }
 
 void BoardView::endTyping() {

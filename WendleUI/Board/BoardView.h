@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <memory>
 
-class QListWidget;
 class QStackedWidget;
 
 namespace wendle {
@@ -15,6 +14,7 @@ class BoardCanvas;
 class BoardTopBar;
 class Pasteboard;
 class SearchPanel;
+class ShotListView;
 
 // The screen of one open board, alone over the planning window: the top bar,
 // then the add-bar column beside the board canvas or, on the Shot list tab,
@@ -41,7 +41,8 @@ public:
     BoardCanvas* canvas() const { return canvas_; }
     QWidget* addColumn() const { return addColumn_; }
     AddBar* addBar() const { return addBar_; }
-    QListWidget* shotList() const { return shots_; }
+    // The Shots tab while it is shown (made anew each time it comes on screen).
+    ShotListView* shotList() const;
     // The search panel while it is shown.
     SearchPanel* searchPanel() const;
     QWidget* shownMain() const;
@@ -56,7 +57,8 @@ private:
     // The search panel made, kept or taken away as the model's search says.
     void followSearch();
     void placeSearch();
-    void followShots(const Board& board);
+    // The Shots tab made when its tab comes on screen and let go when it leaves.
+    void followShots(bool shown, bool away);
     void bindKeys();
     // The canvas's and add bar's tools: the card hooks, the tool drop and what they reach.
     void connectTools();
@@ -85,7 +87,7 @@ private:
     AddBar* addBar_;
     QStackedWidget* main_;
     BoardCanvas* canvas_;
-    QListWidget* shots_;
+    QPointer<ShotListView> shots_;
     QWidget* shortcuts_ = nullptr;
     QPointer<SearchPanel> search_;
 };

@@ -5,6 +5,7 @@
 #include "WendleUI/Canvas/LinkCardBody.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Colours/CardSurface.h"
+#include "WendleUI/ShotList/ShotTick.h"
 
 #include <QHash>
 #include <QPainter>
@@ -141,6 +142,7 @@ void paintPiece(QPainter& painter, const FacePiece& piece, const CanvasLook& loo
             }
             return;
         }
+        case FacePiece::Kind::shotTick: ShotTick::paint(painter, piece.rect, piece.on, look.dark); return;
         case FacePiece::Kind::slot:
         case FacePiece::Kind::spinner:
         case FacePiece::Kind::picture: return;

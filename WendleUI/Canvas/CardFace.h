@@ -28,6 +28,7 @@ struct FacePiece {
         dashedBox,  // a dashed outline
         symbol,     // the symbol named by `text`, centred in `rect`
         check,      // a list row's tick box, `on` when done
+        shotTick,   // a shot's round done tick, `on` when shot
         pin,        // the place card's pin
         slot,       // where a column's child card stands; the child draws itself
         picture,    // `picture` drawn to fill `rect`, once the picture source has it

@@ -132,7 +132,7 @@ CardFace shot(const FreeCard& card, const FaceContext& context) {
     face.well(16.0 / 9.0, CardWords::dropAFrame(), linked && linked->frame ? linked->frame : card.media, true);
     if (linked && !context.readOnly) {
         FacePiece tick;
-        tick.kind = FacePiece::Kind::check;
+        tick.kind = FacePiece::Kind::shotTick;
         tick.on = linked->done;
         tick.rect = QRectF(8, 8, 20, 20);
         tick.action = QStringLiteral("toggleShot");

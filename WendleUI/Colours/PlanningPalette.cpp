@@ -48,7 +48,8 @@ PLANNING_COLOUR(pickInk, hex("#0B5CCC"), hex("#9CCCFF"))
 #undef PLANNING_COLOUR
 
 QColor systemBlue(const QPalette& palette) { return Look::systemBlue(palette); }
-QColor systemGreen(const QPalette& palette) { return Look::isDark(palette) ? QColor(48, 209, 88) : QColor(52, 199, 89); }
+QColor systemGreen(const QPalette& palette) { return systemGreen(Look::isDark(palette)); }
+QColor systemGreen(bool dark) { return dark ? QColor(48, 209, 88) : QColor(52, 199, 89); }
 QColor systemRed(const QPalette& palette) { return Look::isDark(palette) ? QColor(255, 69, 58) : QColor(255, 59, 48); }
 QColor systemOrange(const QPalette& palette) { return Look::isDark(palette) ? QColor(255, 159, 10) : QColor(255, 149, 0); }
 

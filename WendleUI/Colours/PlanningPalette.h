@@ -37,6 +37,7 @@ const AppearanceColour& pickInk();   // a picked item's text
 // The platform's accents, which follow the palette themselves.
 QColor systemBlue(const QPalette& palette);
 QColor systemGreen(const QPalette& palette);
+QColor systemGreen(bool dark);
 QColor systemRed(const QPalette& palette);
 QColor systemOrange(const QPalette& palette);
 }  // namespace Planning

@@ -14,6 +14,7 @@
 #include "CallSheetShots.h"
 #include "HeroVideoShots.h"
 #include "ShotGridShots.h"
+#include "ShotListShots.h"
 #include "PlayingVideoShots.h"
 #include "PaperShots.h"
 #include "TrashShots.h"
@@ -1018,6 +1019,7 @@ int main(int argc, char** argv) {
     boardScreenStates("", folder, save);
     heroVideoStates("", save);
     shotGridStates("", save);
+    shotListStates("", save);
     callSheetStates("", save);
     playingVideoStates("", save);
     paperStates("", save);
@@ -1064,6 +1066,7 @@ int main(int argc, char** argv) {
     boardScreenStates("-dark", folder, save);
     heroVideoStates("-dark", save);
     shotGridStates("-dark", save);
+    shotListStates("-dark", save);
     callSheetStates("-dark", save);
     playingVideoStates("-dark", save);
     trashAndColourStates("-dark", save);

@@ -39,6 +39,7 @@ public:
     void checkOtherMac(wendle::WendleModel&) override;
     void forgetSharesIfServerChanged(wendle::WendleModel&) override;
     void noteLocalTicks(wendle::WendleModel&, const std::vector<std::shared_ptr<const wendle::Board>>&) override;
+    Tasks::Task takePhoneTicks(wendle::WendleModel&, const QUuid& board) override;
 
 private:
     std::shared_ptr<QStringList> calls_;

@@ -5,6 +5,7 @@
 #include "WendleUI/Board/BarButton.h"
 #include "WendleUI/Board/BoardTopBar.h"
 #include "WendleUI/Board/BoardView.h"
+#include "WendleUI/ShotList/ShotListView.h"
 #include "WendleUI/Keys/KeyBindings.h"
 #include "WendleUI/Board/ShortcutsSheet.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
@@ -190,13 +191,16 @@ TEST_F(BoardViewTest, UndoRedoTabsAndTheZoomLabelFollowTheModel) {
     EXPECT_FALSE(bar().zoomButton()->isVisible());
     EXPECT_EQ(view.addColumn()->width(), 76);
     EXPECT_FALSE(view.addBar()->isVisible());
+    ASSERT_NE(view.shotList(), nullptr);
     EXPECT_EQ(view.shownMain(), view.shotList());
-    EXPECT_GT(view.shotList()->count(), 1);
+    EXPECT_FALSE(view.shotList()->scenes().empty());
     model->setPickedShot(shot.id);
     QTest::mouseClick(bar().boardTab(), Qt::LeftButton);
     EXPECT_FALSE(model->pickedShot());
     EXPECT_TRUE(bar().tidyButton()->isVisible());
     EXPECT_EQ(view.shownMain(), view.canvas());
+    // The tab is let go of when it leaves, and made anew when it comes back.
+    EXPECT_TRUE(waitFor([&] { return view.shotList() == nullptr; }));
 }
 
 TEST_F(BoardViewTest, TheExportMenuOffersWhatTheBoardHoldsAndCopiesTheWritersText) {
@@ -488,4 +492,18 @@ TEST_F(BoardViewTest, ANarrowWindowDropsTidyUpsTitleFirstThenCutsTheName) {
     EXPECT_EQ(top.zoomButton()->sizeHint(), zoomSize);
     EXPECT_TRUE(top.zoomButton()->isVisible());
     apart();
+}
+
+TEST_F(BoardViewTest, TheShotsTabOfABoardAwayIsDrawnButTakesNothing) {
+    Board b = board(1, QStringLiteral("Launch film"));
+    b.away = BoardAway{Date::now()};
+    BoardView& view = open({b}, id(1));
+    model->setTab(WendleModel::BoardTab::shots);
+    settle();
+    ASSERT_NE(view.shotList(), nullptr);
+    EXPECT_TRUE(view.shotList()->isVisible());
+    EXPECT_FALSE(view.shotList()->isEnabled());
+    const Board before = *model->board(id(1));
+    QTest::mouseClick(view.shotList()->addSceneButton(), Qt::LeftButton);
+    EXPECT_EQ(*model->board(id(1)), before);
 }

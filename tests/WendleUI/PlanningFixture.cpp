@@ -18,6 +18,11 @@ namespace PlanningFixture {
 
 void Parts::checkOtherMac(WendleModel&) { calls_->names << QStringLiteral("checkOtherMac"); }
 
+Tasks::Task Parts::takePhoneTicks(WendleModel&, const QUuid& board) {
+    calls_->names << QStringLiteral("takePhoneTicks ") + board.toString(QUuid::WithoutBraces);
+    return calls_->phoneTicks ? calls_->phoneTicks() : Tasks::done();
+}
+
 int unlikeAFreshDrawing(QAbstractScrollArea& view) {
     QWidget* port = view.viewport();
     const QImage shown = port->screen()->grabWindow(view.winId(), port->x(), port->y(), port->width(), port->height()).toImage();
@@ -70,6 +75,7 @@ WendleModel& PlanningTest::makeModel(const std::vector<Board>& boards) {
     setup.parts = std::make_unique<Parts>(calls);
     setup.frames = frames;
     setup.writerSettings = dir.path() + QStringLiteral("/writer.ini");  // never the program's settings
+    setup.shareServer = shareServer;
     model = std::make_unique<WendleModel>(store, std::move(setup));
     auto seen = std::make_shared<QUuid>();
     QObject::connect(&model->videos(), &BoardVideos::changed, model.get(),

@@ -21,11 +21,15 @@ namespace PlanningFixture {
 struct Calls {
     QStringList names;
     std::vector<wendle::WaitingBoard> waiting;
+    // What taking the phones' ticks gives; none: a task finished at once.
+    std::function<Tasks::Task()> phoneTicks;
 };
 class Parts : public wendle::WendleParts {
 public:
     explicit Parts(std::shared_ptr<Calls> calls) : calls_(std::move(calls)) {}
     void checkOtherMac(wendle::WendleModel&) override;
+    // Recorded as "takePhoneTicks <board>"; finishes at once.
+    Tasks::Task takePhoneTicks(wendle::WendleModel&, const QUuid& board) override;
 
 private:
     std::shared_ptr<Calls> calls_;
@@ -64,6 +68,8 @@ protected:
     std::shared_ptr<TestFrames::ScriptedFrames> frames = std::make_shared<TestFrames::ScriptedFrames>();
     // A host that answers the waiting boards from `calls` and records the handoff question.
     wendle::PlanningHost host;
+    // The share service the model is made with; none: the configured one.
+    std::function<wendle::ShareServer()> shareServer;
 };
 
 }  // namespace PlanningFixture

@@ -1,0 +1,59 @@
+#include "WendleUI/ShotList/ShotHandle.h"
+
+#include "VeskarUI/Kit/Look.h"
+#include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/ShotList/ShotDrop.h"
+#include "WendleUI/ShotList/ShotListWords.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace wendle {
+
+ShotHandle::ShotHandle(Style style, QWidget* parent) : QWidget(parent), style_(style) {
+    if (style == Style::row) setFixedSize(18, 40);
+    else setFixedSize(24, 22);
+    setCursor(Qt::OpenHandCursor);
+    setToolTip(ShotListWords::dragToMove());
+}
+
+void ShotHandle::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor ink = Planning::inkFaint().in(this);
+    if (style_ == Style::tile) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 102));
+        p.drawRoundedRect(QRectF(rect()), 5, 5);
+        ink = Qt::white;
+    }
+    const int side = 11;
+    const QPixmap lines = Look::tinted(QStringLiteral("line.3.horizontal"), ink, side, devicePixelRatioF());
+    p.drawPixmap(QRectF(QPointF((width() - side) / 2.0, (height() - side) / 2.0), QSizeF(side, side)), lines,
+                 QRectF(lines.rect()));
+}
+
+void ShotHandle::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    pressed_ = true;
+    pressedAt_ = event->position().toPoint();
+    event->accept();
+}
+
+void ShotHandle::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressed_ || !(event->buttons() & Qt::LeftButton) || shot_.isNull()) return;
+    if ((event->position().toPoint() - pressedAt_).manhattanLength() < QApplication::startDragDistance()) return;
+    pressed_ = false;
+    auto* drag = new QDrag(this);
+    auto* data = new QMimeData;
+    data->setText(ShotDrop::payload(shot_));
+    drag->setMimeData(data);
+    drag->setPixmap(grab());
+    drag->setHotSpot(pressedAt_);
+    drag->exec(Qt::MoveAction);
+}
+
+}  // namespace wendle

@@ -1,0 +1,122 @@
+#include "ShotListShots.h"
+#include "Settle.h"
+#include "ShotStore.h"
+
+#include "WendleModel/SystemPasteboard.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/ShotList/SceneBlock.h"
+#include "WendleUI/ShotList/SceneHeader.h"
+#include "WendleUI/ShotList/ShotDrop.h"
+#include "WendleUI/ShotList/ShotDropZones.h"
+#include "WendleUI/ShotList/ShotListView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+namespace shot_list_shots {
+
+using namespace wendle;
+
+Shot listShot(const QString& summary, Framing framing, Movement movement, const QString& lens, bool done = false) {
+    Shot shot = Board::blankShot();
+    shot.summary = summary;
+    shot.framing = framing;
+    shot.movement = movement;
+    shot.lens = lens;
+    shot.done = done;
+    return shot;
+}
+
+Board listBoard() {
+    Board b(QUuid::createUuid(), QStringLiteral("Harbour launch film"), QStringLiteral("Northwind"), LayoutKind::blank,
+            Date::now());
+    b.scenes.clear();
+    ShotScene quay;
+    quay.id = QUuid::createUuid();
+    quay.title = QStringLiteral("Quay at dawn");
+    quay.location = QStringLiteral("North pier");
+    quay.day = QStringLiteral("Wed 18 Nov 2025");
+    quay.shots = {listShot(QStringLiteral("Boats leave the harbour in the first light, mist low on the water"),
+                           Framing::extraWide, Movement::drone, QStringLiteral("24mm"), true),
+                  listShot(QStringLiteral("Gulls over the nets"), Framing::wide, Movement::staticShot,
+                           QStringLiteral("70mm"), true),
+                  listShot(QStringLiteral("Maya ties the rope"), Framing::closeUp, Movement::handheld, QStringLiteral("50mm")),
+                  listShot(QString(), Framing::medium, Movement::handheld, QStringLiteral("35mm"))};
+    quay.shots[2].mustHave = true;
+    quay.shots[2].talent = QStringLiteral("Maya Lind");
+    quay.shots[2].setup = QStringLiteral("B");
+    quay.shots[1].fps = QStringLiteral("50");
+    ShotScene market;
+    market.id = QUuid::createUuid();
+    market.title = QStringLiteral("Fish market");
+    market.location = QStringLiteral("Old hall");
+    market.day = QStringLiteral("Wed 19 Nov 2025");
+    market.shots = {listShot(QStringLiteral("Ice poured over the catch"), Framing::extremeClose, Movement::gimbal,
+                             QStringLiteral("100mm macro"))};
+    ShotScene empty;
+    empty.id = QUuid::createUuid();
+    empty.title = QStringLiteral("Night drive home");
+    b.scenes = {quay, market, empty};
+    ShotList::renumber(b.scenes);
+    b.phone = PhoneLink(QStringLiteral("token"), Date::now());
+    b.phone->sent = Date::now();
+    return b;
+}
+
+}  // namespace shot_list_shots
+}  // namespace
+
+void shotListStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    using namespace wendle;
+    using namespace shot_list_shots;
+    QTemporaryDir dir;
+    auto store = shotStore(dir);
+    const Board listed = listBoard();
+    Board bare(QUuid::createUuid(), QString(), QString(), LayoutKind::blank, Date::now());
+    bare.scenes.clear();
+    store->saveBoards({listed, bare});
+    WendleModel m(store);
+    auto pasteboard = std::make_shared<SystemPasteboard>(QApplication::clipboard());
+    const auto noPhoto = [](const QString&) { return QString(); };
+    QSettings().setValue(QLatin1String(ShotListView::kViewKey), false);
+    {
+        ShotListView view(m, listed.id, pasteboard, noPhoto);
+        view.resize(1440, 900);
+        view.show();
+        settle();
+        save(view, "shot-list-table" + suffix);
+        // A shot dragged over the lower half of the first row.
+        view.drops().setDropAt(ShotDropTarget::after(m.board(listed.id)->scenes.at(0).shots.at(0).id));
+        settle();
+        save(view, "shot-list-drop-marker" + suffix);
+        view.drops().setDropAt(std::nullopt);
+        view.removeScene(listed.scenes.at(0).id);
+        settle();
+        if (QMessageBox* box = view.removeQuestion()) {
+            save(*box, "shot-list-remove-scene" + suffix);
+            box->reject();
+        }
+        settle();
+        view.resize(760, 700);
+        settle();
+        save(view, "shot-list-narrow" + suffix);
+        view.setStoryboard(true);
+        view.resize(1440, 1000);
+        settle();
+        save(view, "shot-list-storyboard" + suffix);
+        view.drops().setDropAt(ShotDropTarget::before(m.board(listed.id)->scenes.at(0).shots.at(1).id));
+        settle();
+        save(view, "shot-list-storyboard-drop" + suffix);
+        view.setStoryboard(false);
+    }
+    ShotListView empty(m, bare.id, pasteboard, noPhoto);
+    empty.resize(1200, 760);
+    empty.show();
+    settle();
+    save(empty, "shot-list-empty" + suffix);
+    QSettings().remove(QLatin1String(ShotListView::kViewKey));
+}
