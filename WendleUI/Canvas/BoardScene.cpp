@@ -3,6 +3,7 @@
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/WendleModel.h"
+#include "WendleUI/Budget/BudgetCustomiseButton.h"
 #include "WendleUI/Budget/BudgetItem.h"
 #include "WendleUI/Canvas/BoardExtent.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"
@@ -337,9 +338,11 @@ void BoardScene::followSections(const Board& board) {
         if (!item) item = new SectionItem(section, frame, i, look_);
         else item->show(section, frame, i, pickedSection == section.id, look_);
         item->setReadOnly(readOnly);
-        BudgetItem::follow(*item, SectionItem::kStrip, section, board.budgetShare, readOnly,
-                           BudgetLook::forAppearance(look_.dark), frame.w(),
-                           readOnly ? nullptr : &model_.budgets(), board.id);
+        // A board away or read-only still opens its receipts; one drawn for clients takes nothing.
+        BudgetItem* budget = BudgetItem::follow(*item, SectionItem::kStrip, section, board.budgetShare, readOnly,
+                                                BudgetLook::forAppearance(look_.dark), frame.w(),
+                                                forClients() ? nullptr : &model_.budgets(), board.id);
+        BudgetCustomiseButton::follow(budget, readOnly ? nullptr : &model_, board.id, section.id);
         return item;
     });
 }

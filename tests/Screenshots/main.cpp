@@ -23,6 +23,7 @@
 #include "CropShots.h"
 #include "StripShots.h"
 #include "SearchShots.h"
+#include "BudgetPanelShots.h"
 #include "BudgetShots.h"
 #include "CanvasShots.h"
 #include "DragShots.h"
@@ -1021,6 +1022,7 @@ int main(int argc, char** argv) {
     trashAndColourStates("", save);
     documentViewerStates("", save);
     budgetStates("", save);
+    budgetPanelStates("", save);
     pictureViewerStates("", save);
     cropAndColourStates("", save);
     addShotStates("", save);
@@ -1064,6 +1066,7 @@ int main(int argc, char** argv) {
     trashAndColourStates("-dark", save);
     documentViewerStates("-dark", save);
     budgetStates("-dark", save);
+    budgetPanelStates("-dark", save);
     pictureViewerStates("-dark", save);
     cropAndColourStates("-dark", save);
     addShotStates("-dark", save);
