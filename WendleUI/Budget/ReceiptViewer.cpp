@@ -9,9 +9,8 @@
 #include "WendleUI/Documents/PdfPagesView.h"
 #include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/SheetFrame.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,32 +22,14 @@ ReceiptViewer::ReceiptViewer(WendleModel& model, QWidget* parent) : QDialog(pare
     setWindowModality(Qt::WindowModal);
     setMinimumSize(kLeastWidth, kLeastHeight);
     resize(kLeastWidth, kLeastHeight);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(12, 12, 12, 12);
     title_ = new LineLimitedLabel(1, this);
     title_->setFont(planningFont(13, QFont::DemiBold));
     title_->setForegroundRole(QPalette::WindowText);
     // It yields its width to "Done", which keeps its place at the right.
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    done_ = new QPushButton(BudgetWords::done(), this);
-    done_->setDefault(true);
-    done_->setAutoDefault(true);
-    header->addWidget(title_, 1);
-    header->addWidget(done_);
-    column->addLayout(header);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFixedHeight(1);
-    column->addWidget(divider);
-    body_ = new QVBoxLayout;
-    body_->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(body_, 1);
-    // Keeps the column's top when nothing follows the divider.
-    column->addStretch(0);
+    const SheetFrame frame = SheetFrame::make(*this, title_, BudgetWords::done(), 12, 6);
+    done_ = frame.done;
+    body_ = frame.body;
 
     connect(done_, &QPushButton::clicked, this, [this] { model_.budgets().setViewingReceipt(std::nullopt); });
     ModelFields::follow(model_, this, {WendleModel::Field::boards}, [this] { follow(); });

@@ -2,7 +2,7 @@
 // by the section's "Customise" button on the board, every control clicked or
 // typed in for real, each change stored at once as its own undo step and an
 // Undo shown in the open panel.
-#include "PlanningFixture.h"
+#include "BudgetBoardFixture.h"
 
 #include "VeskarUI/Kit/ToggleSwitch.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
@@ -40,28 +40,8 @@ struct CustomiseLocale {
 const QLocale kAustralia(QLocale::English, QLocale::Australia);
 const QLocale kGermany(QLocale::German, QLocale::Germany);
 
-class BudgetCustomiseTest : public PlanningTest {
+class BudgetCustomiseTest : public BudgetBoardTest {
 protected:
-    void open(const Budget& budget) {
-        Board b = board(1, QStringLiteral("Shoot"), LayoutKind::blank);
-        BoardSection section(id(91), SectionKind::budget, QStringLiteral("Budget"));
-        section.budget = budget;
-        b.sections = {section};
-        b.scenes.clear();
-        WendleModel& m = makeModel({b});
-        m.setScreen(WendleModel::Screen::board(b.id));
-        canvas = std::make_unique<BoardCanvas>(m);
-        showAt(*canvas, {1200, 900});
-        canvas->showBoard(b.id);
-        canvas->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(canvas.get()));
-        settle();
-    }
-    BudgetItem* item() const {
-        for (QGraphicsItem* i : canvas->boardScene().items())
-            if (auto* found = dynamic_cast<BudgetItem*>(i)) return found;
-        return nullptr;
-    }
     BudgetCustomiseButton* button() const {
         for (QGraphicsItem* i : canvas->boardScene().items())
             if (auto* found = dynamic_cast<BudgetCustomiseButton*>(i)) return found;
@@ -76,7 +56,6 @@ protected:
         EXPECT_TRUE(waitFor([&] { return shown->panel() && shown->panel()->isVisible(); }));
         return shown->panel();
     }
-    const Budget& stored() const { return *model->boardHandle(id(1))->sections.front().budget; }
     std::size_t steps() const { return undoSteps(*model, 1); }
     static void click(QWidget* widget) {
         ASSERT_TRUE(widget);
@@ -112,8 +91,6 @@ protected:
         settle();
         EXPECT_TRUE(chosen) << entry.toStdString();
     }
-
-    std::unique_ptr<BoardCanvas> canvas;
 };
 
 Budget audBudget() {
