@@ -270,6 +270,9 @@ private:
     bool dropOnShotGrid(const QList<QUrl>& urls, QDropEvent* event);
     void hookShotGrids();
     bool pressCallSheet(QMouseEvent* event);
+    // A press that a budget block's own control takes: its fields, "Add a
+    // cost", a receipt, "Customise" (BoardCanvasBudgets.cpp).
+    bool pressBudget(QMouseEvent* event);
 
     // The backdrop with its grid as last painted, for its colours, grid, size
     // and pixel ratio: fixed to the view, so each frame copies it in.

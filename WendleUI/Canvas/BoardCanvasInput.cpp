@@ -119,7 +119,7 @@ void BoardCanvas::mousePressEvent(QMouseEvent* event) {
     // Handles reach past the edges of their card or line.
     if (!model_.isAway(board()) && (pressCardHandle(event) || pressLineHandle(event))) return;
     if (pressCard(event, thing) || pressTile(event) || pressHeroBox(event) || pressShotGrid(event) || pressCallSheet(event) ||
-        pressSection(event, thing) ||
+        pressBudget(event) || pressSection(event, thing) ||
         pressHeroCard(event))
         return;
     if (!thing) {

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -112,7 +113,12 @@ TEST_F(BudgetCustomiseTest, TheButtonOpensThePanelUnderIt) {
     EXPECT_TRUE(shown->windowFlags().testFlag(Qt::Popup));
     const QRectF place = button()->mapRectToScene(button()->boundingRect());
     const QPoint under = canvas->viewport()->mapToGlobal(canvas->mapFromScene(place.bottomLeft()));
-    EXPECT_GE(shown->geometry().top(), under.y());
+    // Under the button when the screen has room below it, and whole on its screen.
+    const QRect room = shown->screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(shown->geometry()));
+    if (under.y() + 6 + shown->height() <= room.bottom()) {
+        EXPECT_GE(shown->geometry().top(), under.y());
+    }
     QTest::keyClick(shown, Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return button()->panel() == nullptr; }));
 
