@@ -11,6 +11,7 @@
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/SheetFrame.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,6 +29,7 @@ ReceiptViewer::ReceiptViewer(WendleModel& model, QWidget* parent) : QDialog(pare
     // It yields its width to "Done", which keeps its place at the right.
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     const SheetFrame frame = SheetFrame::make(*this, title_, BudgetWords::done(), 12, 6);
+    frame.header->setAlignment(title_, Qt::AlignVCenter);
     done_ = frame.done;
     body_ = frame.body;
 
