@@ -1,5 +1,6 @@
 #include "BudgetPanelShots.h"
 #include "Settle.h"
+#include "ShotPdf.h"
 #include "ShotStore.h"
 
 #include "WendleCore/Layout/SectionFrames.h"
@@ -17,9 +18,7 @@
 
 #include <QDeadlineTimer>
 #include <QImage>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -94,23 +93,9 @@ QImage receiptPhoto() {
 }
 
 QString invoicePdf(const QString& path) {
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter p(&writer);
-    for (int page = 0; page < 2; ++page) {
-        if (page > 0) writer.newPage();
-        p.fillRect(QRectF(48, 48, 499, 56), QColor(0x1F, 0x4E, 0x79));
-        p.setPen(Qt::white);
-        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 20, QFont::Bold));
-        p.drawText(QPointF(66, 86), page == 0 ? QStringLiteral("Tax invoice 2291") : QStringLiteral("Terms"));
-        p.setPen(Qt::black);
-        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
-        const QStringList lines{"Harbour Van Hire", "Van, two days            $380.00", "Insurance                 $40.00",
-                                "Total                    $420.00"};
-        for (int i = 0; i < lines.size(); ++i) p.drawText(QPointF(66, 150 + i * 28), lines[i]);
-    }
+    writeShotPdf(path, QColor(0x1F, 0x4E, 0x79), {"Tax invoice 2291", "Terms"},
+                 {"Harbour Van Hire", "Van, two days            $380.00", "Insurance                 $40.00",
+                  "Total                    $420.00"});
     return path;
 }
 
