@@ -227,6 +227,37 @@ void Budget::removeColumn(const QString& id) {
     }
 }
 
+void Budget::renameColumn(const QString& id, const QString& typed) {
+    for (BudgetColumn& c : columns)
+        if (c.id == id) c.title = typed.isEmpty() ? BudgetColumn::usualTitle(c.kind) : typed;
+}
+
+void Budget::moveColumn(std::size_t at, int step) {
+    if (step != -1 && step != 1) return;
+    if (at >= columns.size() || (step < 0 && at == 0) || (step > 0 && at + 1 >= columns.size())) return;
+    std::swap(columns[at], columns[step < 0 ? at - 1 : at + 1]);
+}
+
+void Budget::showBox(BudgetBox box, bool shown) {
+    std::set<BudgetBox> hidden = hiddenBoxes.value_or(std::set<BudgetBox>{});
+    if (shown) hidden.erase(box);
+    else hidden.insert(box);
+    if (hidden.empty()) hiddenBoxes.reset();
+    else hiddenBoxes = std::move(hidden);
+}
+
+std::vector<QString> Budget::currencyChoices(const std::optional<QString>& own, const QString& machine) {
+    static const char* const usual[] = {"AUD", "USD", "NZD", "GBP", "EUR", "CAD", "JPY", "SGD", "HKD", "ZAR"};
+    std::vector<QString> codes;
+    const auto offer = [&](const QString& code) {
+        if (code.isEmpty() || code == machine || std::find(codes.begin(), codes.end(), code) != codes.end()) return;
+        codes.push_back(code);
+    };
+    if (own) offer(*own);
+    for (const char* code : usual) offer(QString::fromLatin1(code));
+    return codes;
+}
+
 namespace {
 
 // The hidden boxes are a set written as a list of names; repeats collapse on reading.

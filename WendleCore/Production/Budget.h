@@ -128,6 +128,17 @@ struct Budget {
     // Removes the column and its texts; a tax column takes every line's tax
     // with it. Item and amount columns, and unknown ids, are left alone.
     void removeColumn(const QString& id);
+    // The typed title, or the kind's usual title when nothing is typed.
+    void renameColumn(const QString& id, const QString& typed);
+    // Swaps the column at `at` with its neighbour (`step` -1: the one before,
+    // +1: the one after); nothing when either place is outside the list.
+    void moveColumn(std::size_t at, int step);
+    // The summary box shown or hidden; no box hidden is stored as none.
+    void showBox(BudgetBox box, bool shown);
+    // The codes the currency choice lists after the computer's own: the
+    // budget's code when it has one, then the usual codes, none twice and
+    // never `machine`.
+    static std::vector<QString> currencyChoices(const std::optional<QString>& own, const QString& machine);
 
     // ---- money as text ----
     // What the user typed, in the form of any locale; nothing when it holds no

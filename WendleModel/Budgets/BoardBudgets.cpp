@@ -43,6 +43,18 @@ BoardBudgets::BoardBudgets(FeatureHost& host, DocumentReaderSource& documents, Q
 
 BoardBudgets::~BoardBudgets() { gone_->store(true); }
 
+Budget BoardBudgets::budget(const QUuid& section, const QUuid& board) const {
+    if (const FeatureHost::BoardHandle b = host_.boardHandle(board))
+        for (const BoardSection& s : b->sections)
+            if (s.id == section) return s.budget.value_or(Budget::starting());
+    return Budget::starting();
+}
+
+void BoardBudgets::changeBudget(const QUuid& section, const QUuid& board, const std::function<void(Budget&)>& change) {
+    host_.clearLastRecord();
+    updateBudget(section, board, change);
+}
+
 void BoardBudgets::updateBudget(const QUuid& section, const QUuid& board, const std::function<void(Budget&)>& change) {
     host_.update(board, [&](Board& b) {
         const auto found = std::find_if(b.sections.begin(), b.sections.end(),
@@ -123,6 +135,29 @@ void BoardBudgets::removeReceipt(const QUuid& line, const QUuid& section, const 
 void BoardBudgets::setBudgetShare(const std::optional<BudgetShare>& share, const QUuid& board) {
     host_.clearLastRecord();
     host_.update(board, [&](Board& b) { b.budgetShare = share; });
+}
+
+void BoardBudgets::viewReceipt(const QUuid& line, const QUuid& section, const QUuid& board) {
+    setViewingReceipt(ReceiptShown{board, section, line});
+}
+
+void BoardBudgets::setViewingReceipt(std::optional<ReceiptShown> value) {
+    if (value == viewing_) return;
+    viewing_ = value;
+    emit changed();
+}
+
+std::optional<BudgetLine> BoardBudgets::viewedLine() const {
+    if (!viewing_) return std::nullopt;
+    const FeatureHost::BoardHandle b = host_.boardHandle(viewing_->board);
+    if (!b) return std::nullopt;
+    for (const BoardSection& s : b->sections) {
+        if (s.id != viewing_->section || !s.budget) continue;
+        for (const BudgetLine& l : s.budget->lines)
+            if (l.id == viewing_->line) return l;
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 }  // namespace wendle

@@ -34,13 +34,29 @@ public:
     // The page shape a PDF receipt is shown in.
     static constexpr double kPDFAspect = 1 / 1.414;
 
+    // The line whose receipt the receipt viewer shows.
+    struct ReceiptShown {
+        QUuid board;
+        QUuid section;
+        QUuid line;
+        bool operator==(const ReceiptShown&) const = default;
+    };
+
     BoardBudgets(FeatureHost& host, DocumentReaderSource& documents, QObject* parent = nullptr);
+
     ~BoardBudgets() override;
+
+    // The budget of the board's first section with the id, the starting
+    // budget when the board, the section or its budget is missing.
+    Budget budget(const QUuid& section, const QUuid& board) const;
 
     // The budget of the board's first section with the id changed in place (a
     // section without a budget starts from the starting budget); nothing for
     // an unknown section. Typing in a run merges into one undo step.
     void updateBudget(const QUuid& section, const QUuid& board, const std::function<void(Budget&)>& change);
+    // The same as a discrete change (a switch, a column, the currency): an
+    // undo step of its own, never merged with typing before it.
+    void changeBudget(const QUuid& section, const QUuid& board, const std::function<void(Budget&)>& change);
     // A blank line right after `after`, or at the end when there is no such
     // line. Gives the new line's id, also when nothing was added.
     QUuid addBudgetLine(const QUuid& section, const std::optional<QUuid>& after, const QUuid& board);
@@ -72,6 +88,16 @@ public:
     // receipt that cannot be read adds no page.
     QFuture<std::optional<QByteArray>> budgetPDF(const QUuid& board);
     void setPagePainter(BudgetPagePainter painter);
+    // ---- The receipt viewer ----
+    // The viewer opens on the line's receipt; none closes it. Said by `changed`.
+    const std::optional<ReceiptShown>& viewingReceipt() const { return viewing_; }
+    void viewReceipt(const QUuid& line, const QUuid& section, const QUuid& board);
+    void setViewingReceipt(std::optional<ReceiptShown> value);
+    // The line the viewer shows, as the board holds it now; none once it is gone.
+    std::optional<BudgetLine> viewedLine() const;
+
+signals:
+    void changed();
 
 private:
     // The first line with the id: its receipt replaced by `receipt`, the old
@@ -85,6 +111,7 @@ private:
     BudgetPagePainter painter_;
     // Raised when the budgets go: a PDF being made gives none.
     std::shared_ptr<std::atomic<bool>> gone_ = std::make_shared<std::atomic<bool>>(false);
+    std::optional<ReceiptShown> viewing_;
 };
 
 }  // namespace wendle

@@ -143,6 +143,7 @@ void BudgetItem::followRows(double top) {
     table_.readOnly = readOnly_;
     table_.look = look_;
     table_.budgets = readOnly_ ? nullptr : budgets_;
+    table_.receipts = budgets_;
     table_.section = section_;
     table_.board = board_;
     QHash<QUuid, BudgetRowItem*> rows;

@@ -37,6 +37,8 @@ public:
     double height() const;
     const Budget& budget() const { return budget_; }
     const BudgetSummary& summary() const { return summary_; }
+    // The colours it is drawn in (the dark ones on a dark sheet too).
+    const BudgetLook& look() const { return look_; }
     // The share sentence of the top row; empty read-only.
     QString shareText() const;
     // Whether the full table shows, or only the plain total line (or nothing).

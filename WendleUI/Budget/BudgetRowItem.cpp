@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneDragDropEvent>
+#include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -31,6 +32,7 @@ BudgetRowItem::BudgetRowItem(const BudgetLine& line, const Table& table, QGraphi
     setCacheMode(DeviceCoordinateCache);
     setAcceptDrops(!table.readOnly);
     placeCells();
+    followHelp();
 }
 
 double BudgetRowItem::cellWidth(const Table& table, const BudgetColumn& column) {
@@ -49,6 +51,7 @@ bool BudgetRowItem::show(const BudgetLine& line, const Table& table) {
     table_ = table;
     setAcceptDrops(!table.readOnly);
     placeCells();
+    followHelp();
     update();
     return true;
 }
@@ -117,6 +120,20 @@ void BudgetRowItem::placeCells() {
     amounts_ = std::move(amounts);
 }
 
+void BudgetRowItem::followHelp() {
+    // Only a kept receipt's thumbnail has help: "See the receipt".
+    const bool help = line_.receipt && table_.receipts;
+    setAcceptHoverEvents(help);
+    if (!help && !toolTip().isEmpty()) setToolTip(QString());
+}
+
+void BudgetRowItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
+    const QString help = line_.receipt && table_.receipts && receiptRect().contains(event->pos())
+                             ? BudgetWords::seeTheReceipt()
+                             : QString();
+    if (toolTip() != help) setToolTip(help);
+}
+
 QRectF BudgetRowItem::boundingRect() const { return QRectF(0, 0, table_.width, kHeight); }
 
 QRectF BudgetRowItem::receiptRect() const {
@@ -179,7 +196,10 @@ void BudgetRowItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*
 std::vector<BudgetRowItem::Entry> BudgetRowItem::menuEntries() const {
     if (table_.readOnly || !table_.budgets) return {};
     std::vector<Entry> entries{Entry::addBelow};
-    if (line_.receipt) entries.push_back(Entry::removeReceipt);
+    if (line_.receipt) {
+        entries.push_back(Entry::viewReceipt);
+        entries.push_back(Entry::removeReceipt);
+    }
     entries.push_back(Entry::deleteCost);
     return entries;
 }
@@ -188,6 +208,7 @@ void BudgetRowItem::act(Entry entry) {
     if (table_.readOnly || !table_.budgets) return;
     switch (entry) {
     case Entry::addBelow: table_.budgets->addBudgetLine(table_.section, line_.id, table_.board); break;
+    case Entry::viewReceipt: table_.budgets->viewReceipt(line_.id, table_.section, table_.board); break;
     case Entry::removeReceipt: table_.budgets->removeReceipt(line_.id, table_.section, table_.board); break;
     case Entry::deleteCost: table_.budgets->removeBudgetLine(line_.id, table_.section, table_.board); break;
     }
@@ -199,6 +220,7 @@ void BudgetRowItem::contextMenuEvent(QGraphicsSceneContextMenuEvent* event) {
     for (Entry entry : menuEntries()) {
         if (entry == Entry::deleteCost) menu.addSeparator();
         const QString title = entry == Entry::addBelow        ? BudgetWords::addACostBelow()
+                              : entry == Entry::viewReceipt   ? BudgetWords::viewReceipt()
                               : entry == Entry::removeReceipt ? BudgetWords::removeReceipt()
                                                               : BudgetWords::deleteThisCost();
         menu.addAction(title, [this, entry] { act(entry); });
@@ -233,8 +255,14 @@ void BudgetRowItem::dropEvent(QGraphicsSceneDragDropEvent* event) {
 }
 
 void BudgetRowItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
-    if (table_.readOnly || !table_.budgets || line_.receipt || !receiptRect().contains(event->pos()))
-        return QGraphicsItem::mousePressEvent(event);
+    if (!receiptRect().contains(event->pos())) return QGraphicsItem::mousePressEvent(event);
+    // A kept receipt opens in the viewer, also read-only.
+    if (line_.receipt && table_.receipts) {
+        event->accept();
+        table_.receipts->viewReceipt(line_.id, table_.section, table_.board);
+        return;
+    }
+    if (table_.readOnly || !table_.budgets || line_.receipt) return QGraphicsItem::mousePressEvent(event);
     event->accept();
     const QString file = QFileDialog::getOpenFileName(
         nullptr, BudgetWords::chooseReceipt(), QString(),

@@ -31,12 +31,13 @@ public:
         BudgetLook look;
         double width = 0;
         BoardBudgets* budgets = nullptr;  // none: nothing is changed
+        BoardBudgets* receipts = nullptr;  // opens a line's receipt, also read-only; none: nothing opens
         QUuid section;
         QUuid board;
         bool operator==(const Table& o) const {
             return columns == o.columns && widths == o.widths && currency == o.currency && cents == o.cents &&
                    readOnly == o.readOnly && look == o.look && width == o.width && budgets == o.budgets &&
-                   section == o.section && board == o.board;
+                   receipts == o.receipts && section == o.section && board == o.board;
         }
     };
 
@@ -48,7 +49,7 @@ public:
     static double cellWidth(const Table& table, const BudgetColumn& column);
     bool dropOn() const { return dropOn_; }
     // The row's menu, in order (a divider before deleting); none read-only.
-    enum class Entry { addBelow, removeReceipt, deleteCost };
+    enum class Entry { addBelow, viewReceipt, removeReceipt, deleteCost };
     std::vector<Entry> menuEntries() const;
     void act(Entry entry);
 
@@ -61,11 +62,17 @@ protected:
     void dragLeaveEvent(QGraphicsSceneDragDropEvent* event) override;
     void dropEvent(QGraphicsSceneDragDropEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
 
 private:
     void placeCells();
+    void followHelp();
     QString money(double value) const;
+public:
+    // The receipt cell's place in the row; empty without a receipt column.
     QRectF receiptRect() const;
+
+private:
 
     BudgetLine line_;
     Table table_;

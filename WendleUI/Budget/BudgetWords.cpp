@@ -28,6 +28,33 @@ QString chooseReceipt() {
 }
 QString totalLine() { return SharePageWords::totalLine(); }
 QString taxLine() { return QStringLiteral("Tax"); }
+QString seeTheReceipt() { return QStringLiteral("See the receipt"); }
+QString viewReceipt() { return QStringLiteral("View Receipt"); }
+
+QString customise() { return QStringLiteral("Customise"); }
+QString customiseHelp() { return QStringLiteral("Choose what the budget shows, its columns and its currency"); }
+QString showHeading() { return QStringLiteral("Show"); }
+QString columnsHeading() { return QStringLiteral("Columns"); }
+QString moneyHeading() { return QStringLiteral("Money"); }
+QString summarySwitch() { return QStringLiteral("Budget, Spent and Left"); }
+QString progressBar() { return QStringLiteral("Progress bar"); }
+QString totalLineSwitch() { return QStringLiteral("Total line"); }
+QString groupTotalsSwitch() { return QStringLiteral("Totals for each group"); }
+QString boxName(BudgetBox box) { return boxTitle(box, false); }
+QString moveLeft() { return QStringLiteral("Move left"); }
+QString moveRight() { return QStringLiteral("Move right"); }
+QString takeColumnOff() { return QStringLiteral("Take this column off"); }
+QString alwaysHas(const QString& usualTitle) { return QStringLiteral("A budget always has %1").arg(usualTitle); }
+QString addAColumn() { return QStringLiteral("Add a column"); }
+QString addTitle(BudgetColumn::Kind kind) {
+    return kind == BudgetColumn::Kind::text ? QStringLiteral("Your own column") : BudgetColumn::usualTitle(kind);
+}
+QString currency() { return QStringLiteral("Currency"); }
+QString amounts() { return QStringLiteral("Amounts"); }
+QString thisComputers(const QString& code) { return QStringLiteral("This computer's (%1)").arg(code); }
+
+QString receipt() { return QStringLiteral("Receipt"); }
+QString done() { return QStringLiteral("Done"); }
 
 namespace {
 const QString kPdfJoin = QStringLiteral(" \u00B7 ");

@@ -36,6 +36,39 @@ QString pdfSpent(const QString& money);
 QString receiptHeading();
 QString receiptCaption(const QString& item, const QString& money);
 QString pageOf(int page, int of);
+// The receipt's thumbnail help and the row menu's entry that open it.
+QString seeTheReceipt();
+QString viewReceipt();
+
+// ---- The customise panel ----
+QString customise();
+QString customiseHelp();
+// The panel's headings, as written (shown in capitals).
+QString showHeading();
+QString columnsHeading();
+QString moneyHeading();
+QString summarySwitch();
+QString progressBar();
+QString totalLineSwitch();
+QString groupTotalsSwitch();
+// The checkbox and the total row's label of a summary box.
+QString boxName(BudgetBox box);
+QString moveLeft();
+QString moveRight();
+QString takeColumnOff();
+// The take-off button's help for an item or amount column.
+QString alwaysHas(const QString& usualTitle);
+QString addAColumn();
+// The add menu's entry for a kind.
+QString addTitle(BudgetColumn::Kind kind);
+QString currency();
+QString amounts();
+// The currency choice that stores none.
+QString thisComputers(const QString& code);
+
+// ---- The receipt viewer ----
+QString receipt();
+QString done();
 
 }  // namespace BudgetWords
 }  // namespace wendle

@@ -282,6 +282,9 @@ private:
     bool releaseBox(QMouseEvent* event);
     std::optional<BoxDrag> boxDrag_;
     QPointF boxPressAt_;
+    // A press that a budget block's own control takes: its fields, "Add a
+    // cost", a receipt, "Customise" (BoardCanvasBudgets.cpp).
+    bool pressBudget(QMouseEvent* event);
 
     // The backdrop with its grid as last painted, for its colours, grid, size
     // and pixel ratio: fixed to the view, so each frame copies it in.

@@ -122,7 +122,7 @@ void BoardCanvas::mousePressEvent(QMouseEvent* event) {
     if (!model_.isAway(board()) && (pressCardHandle(event) || pressLineHandle(event))) return;
     if (pressBox(event)) return;
     if (pressCard(event, thing) || pressTile(event) || pressHeroBox(event) || pressShotGrid(event) || pressCallSheet(event) ||
-        pressSection(event, thing) ||
+        pressBudget(event) || pressSection(event, thing) ||
         pressHeroCard(event))
         return;
     if (!thing) {

@@ -4,6 +4,7 @@
 #include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/Links/BoardLinks.h"
 #include "WendleModel/WendleModel.h"
+#include "WendleUI/Budget/BudgetCustomiseButton.h"
 #include "WendleUI/Budget/BudgetItem.h"
 #include "WendleUI/Canvas/BoardExtent.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"
@@ -346,9 +347,11 @@ void BoardScene::followSections(const Board& board) {
 
 void BoardScene::followBudget(SectionItem& item, const BoardSection& section, const Board& board, const Rect& frame) {
     const bool readOnly = this->readOnly();
-    BudgetItem::follow(item, SectionItem::kStrip, section, board.budgetShare, readOnly,
-                       BudgetLook::forAppearance(look_.dark), frame.w(), readOnly ? nullptr : &model_.budgets(),
-                       board.id);
+    // A board away or read-only still opens its receipts; one drawn for clients takes nothing.
+    BudgetItem* budget = BudgetItem::follow(item, SectionItem::kStrip, section, board.budgetShare, readOnly,
+                                            BudgetLook::forAppearance(look_.dark), frame.w(),
+                                            forClients() ? nullptr : &model_.budgets(), board.id);
+    BudgetCustomiseButton::follow(budget, readOnly ? nullptr : &model_, board.id, section.id);
 }
 
 void BoardScene::followCards(const Board& board, const std::set<QUuid>& picked) {

@@ -7,6 +7,7 @@
 #include "WendleUI/Documents/DocumentWords.h"
 #include "WendleUI/Documents/PdfPagesView.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/SheetFrame.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -25,32 +26,13 @@ FileViewer::FileViewer(WendleModel& model, OpenFile open, QWidget* parent)
     setObjectName(QStringLiteral("fileViewer"));
     setWindowModality(Qt::WindowModal);
     setFixedSize(kWidth, kHeight);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(14, 14, 14, 14);
-    header->setSpacing(8);
     auto* mark = new QLabel(this);
     mark->setPixmap(Look::tinted(QStringLiteral("doc.text"), Planning::inkSoft().in(this), 16, devicePixelRatioF()));
     title_ = new PlanningLabel(DocumentWords::document(), planningFont(14, QFont::DemiBold), Planning::ink(), this);
-    done_ = new QPushButton(DocumentWords::done(), this);
-    done_->setDefault(true);
-    done_->setAutoDefault(true);
-    header->addWidget(mark);
-    header->addWidget(title_, 1);
-    header->addWidget(done_);
-    column->addLayout(header);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFixedHeight(1);
-    column->addWidget(divider);
-    body_ = new QVBoxLayout;
-    body_->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(body_, 1);
-    // Keeps the column's top when nothing follows the divider.
-    column->addStretch(0);
+    const SheetFrame frame = SheetFrame::make(*this, title_, DocumentWords::done(), 14, 8);
+    frame.header->insertWidget(0, mark);
+    done_ = frame.done;
+    body_ = frame.body;
 
     connect(done_, &QPushButton::clicked, this, [this] { model_.documents().setOpenFile(std::nullopt); });
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {

@@ -140,6 +140,7 @@ void PdfPagesView::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     p.fillRect(viewport()->rect(), Planning::well().in(this));
     if (unreadable()) {
+        if (!saysUnreadable_) return;
         p.setPen(Planning::inkSoft().in(this));
         p.setFont(planningFont(13.5));
         p.drawText(viewport()->rect().adjusted(kGap, kGap, -kGap, -kGap), Qt::AlignCenter | Qt::TextWordWrap,

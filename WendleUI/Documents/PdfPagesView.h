@@ -33,6 +33,8 @@ public:
 
     // Where clicked web links go: the desktop's opener unless a test gives another.
     void setOpener(Opener opener) { opener_ = std::move(opener); }
+    // Off: a file that can't be read leaves the view empty, with no sentence.
+    void setSaysUnreadable(bool says) { saysUnreadable_ = says; }
     // Whether an address is one the view opens.
     static bool opensAddress(const QUrl& address);
 
@@ -82,6 +84,7 @@ private:
     int settledWidth_ = 0;
     QTimer settle_;
     Opener opener_;
+    bool saysUnreadable_ = true;
 };
 
 }  // namespace wendle

@@ -9,6 +9,7 @@
 #include "WendleUI/Board/TrashSheet.h"
 #include "WendleUI/Colours/DesktopColours.h"
 #include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Budget/ReceiptViewer.h"
 #include "WendleUI/Documents/FileViewer.h"
 #include "WendleUI/HomeView/HomeView.h"
 #include "WendleUI/HomeView/HomeWords.h"
@@ -102,6 +103,7 @@ WendleRootView::WendleRootView(WendleModel& model, PlanningHost host, QWidget* p
     VideoSheet::registerWith(*presenter_);
     ShotImagePickSheet::registerWith(*presenter_);
     FileViewer::registerWith(*presenter_);
+    ReceiptViewer::registerWith(*presenter_);
     CropSheet::registerWith(*presenter_);
     TrashSheet::registerWith(*presenter_);
     DeleteQuestions::registerWith(*presenter_);

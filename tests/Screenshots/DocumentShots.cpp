@@ -1,5 +1,6 @@
 #include "DocumentShots.h"
 #include "Settle.h"
+#include "ShotPdf.h"
 #include "ShotStore.h"
 
 #include "WendleCore/Board/CardMaking.h"
@@ -35,26 +36,10 @@ void settleDocumentUntil(const std::function<bool()>& done) {
 }
 
 QByteArray callSheetPdf(const QString& path) {
-    {
-        QPdfWriter writer(path);
-        writer.setResolution(72);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter p(&writer);
-        for (int page = 0; page < 2; ++page) {
-            if (page > 0) writer.newPage();
-            p.fillRect(QRectF(48, 48, 499, 64), QColor(0x2F, 0x5D, 0x8A));
-            p.setPen(Qt::white);
-            p.setFont(QFont(QStringLiteral("DejaVu Sans"), 22, QFont::Bold));
-            p.drawText(QPointF(66, 92), page == 0 ? QStringLiteral("Call sheet: harbour launch") : QStringLiteral("Crew and kit"));
-            p.setPen(Qt::black);
-            p.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
-            const QStringList lines{"06:30  Crew call at the north quay", "07:15  First light, drone up",
-                                    "09:00  Interviews in the boat shed", "12:30  Lunch on location",
-                                    "14:00  Product shots on the pontoon", "17:45  Golden hour, long lens"};
-            for (int i = 0; i < lines.size(); ++i) p.drawText(QPointF(66, 160 + i * 28), lines[i]);
-        }
-    }
+    writeShotPdf(path, QColor(0x2F, 0x5D, 0x8A), {"Call sheet: harbour launch", "Crew and kit"},
+                 {"06:30  Crew call at the north quay", "07:15  First light, drone up",
+                  "09:00  Interviews in the boat shed", "12:30  Lunch on location",
+                  "14:00  Product shots on the pontoon", "17:45  Golden hour, long lens"});
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();

@@ -25,6 +25,7 @@
 #include "StripShots.h"
 #include "SearchShots.h"
 #include "BudgetPdfShots.h"
+#include "BudgetPanelShots.h"
 #include "BudgetShots.h"
 #include "CanvasShots.h"
 #include "DragShots.h"
@@ -1027,6 +1028,7 @@ int main(int argc, char** argv) {
     documentViewerStates("", save);
     budgetStates("", save);
     budgetPdfStates(save);
+    budgetPanelStates("", save);
     pictureViewerStates("", save);
     cropAndColourStates("", save);
     addShotStates("", save);
@@ -1072,6 +1074,7 @@ int main(int argc, char** argv) {
     trashAndColourStates("-dark", save);
     documentViewerStates("-dark", save);
     budgetStates("-dark", save);
+    budgetPanelStates("-dark", save);
     pictureViewerStates("-dark", save);
     cropAndColourStates("-dark", save);
     addShotStates("-dark", save);

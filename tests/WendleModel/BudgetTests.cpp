@@ -186,3 +186,42 @@ TEST_F(BudgetTest, NewLinesGoBelowTheirLineOrAtTheEnd) {
     EXPECT_EQ(steps(), before);
     EXPECT_EQ(budget().lines.size(), 6u);
 }
+
+// A setup change is a step of its own even right after typing; the budget
+// read back is the section's, or the starting one where there is none.
+TEST_F(BudgetTest, SetupChangesAreStepsOfTheirOwn) {
+    EXPECT_EQ(budgets().budget(id(81), id(1)).columns, Budget::starting().columns);
+    EXPECT_EQ(budgets().budget(id(99), id(1)).lines.size(), Budget::starting().lines.size());
+    model->setIsTyping([] { return true; });
+    budgets().updateBudget(id(81), id(1), [](Budget& b) { b.total = 1; });
+    time.advance(0.2);
+    budgets().changeBudget(id(81), id(1), [](Budget& b) { b.cents = true; });
+    time.advance(0.2);
+    budgets().changeBudget(id(81), id(1), [](Budget& b) { b.currency = QStringLiteral("NZD"); });
+    EXPECT_EQ(steps(), 3u);
+    EXPECT_EQ(budgets().budget(id(81), id(1)).currency, QStringLiteral("NZD"));
+    model->undo();
+    EXPECT_EQ(budget().currency, std::nullopt);
+    EXPECT_TRUE(budget().cents);
+}
+
+// The receipt viewer's request names a line; the line is read as the board
+// holds it now, and is none once it has gone.
+TEST_F(BudgetTest, TheViewedReceiptIsReadFromTheBoard) {
+    startBudget();
+    int said = 0;
+    QObject::connect(&budgets(), &BoardBudgets::changed, [&] { ++said; });
+    ASSERT_TRUE(receipt(file("bill.pdf", "%PDF-1.4", 20)));
+    budgets().viewReceipt(lineID(0), id(81), id(1));
+    budgets().viewReceipt(lineID(0), id(81), id(1));
+    EXPECT_EQ(said, 1) << "the same request is said once";
+    ASSERT_TRUE(budgets().viewedLine());
+    EXPECT_EQ(budgets().viewedLine()->receipt->caption, QStringLiteral("bill.pdf"));
+    budgets().removeReceipt(lineID(0), id(81), id(1));
+    EXPECT_FALSE(budgets().viewedLine()->receipt);
+    budgets().removeBudgetLine(lineID(0), id(81), id(1));
+    EXPECT_FALSE(budgets().viewedLine());
+    budgets().setViewingReceipt(std::nullopt);
+    EXPECT_EQ(said, 2);
+    EXPECT_FALSE(budgets().viewedLine());
+}

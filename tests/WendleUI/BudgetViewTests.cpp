@@ -1,7 +1,7 @@
 // The budget section on the board over a real model: the summary and bar, the
 // share texts, the table's rows and heights, typing amounts, drops and the
 // client's read-only view.
-#include "PlanningFixture.h"
+#include "BudgetBoardFixture.h"
 
 #include "WendleCore/Layout/BudgetMeasures.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
@@ -41,29 +41,8 @@ Budget spending(std::optional<double> total, std::vector<std::optional<double>> 
 
 QString usd(double v) { return Budget::money(v, QStringLiteral("USD"), false, QLocale()); }
 
-class BudgetViewTest : public PlanningTest {
+class BudgetViewTest : public BudgetBoardTest {
 protected:
-    void open(const Budget& budget) {
-        Board b = board(1, QStringLiteral("Shoot"), LayoutKind::blank);
-        BoardSection section(id(91), SectionKind::budget, QStringLiteral("Budget"));
-        section.budget = budget;
-        b.sections = {section};
-        b.scenes.clear();
-        WendleModel& m = makeModel({b});
-        m.setScreen(WendleModel::Screen::board(b.id));
-        canvas = std::make_unique<BoardCanvas>(m);
-        showAt(*canvas, {1200, 900});
-        canvas->showBoard(b.id);
-        canvas->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(canvas.get()));
-        settle();
-    }
-    BudgetItem* item() const {
-        for (QGraphicsItem* i : canvas->boardScene().items())
-            if (auto* found = dynamic_cast<BudgetItem*>(i)) return found;
-        return nullptr;
-    }
-    const Budget& stored() const { return *model->boardHandle(id(1))->sections.front().budget; }
     BudgetRowItem* row(std::size_t n) const { return item()->rows().value(stored().lines.at(n).id); }
     MoneyFieldItem* amountField(std::size_t n) const {
         for (QGraphicsItem* child : row(n)->childItems())
@@ -83,8 +62,6 @@ protected:
         QApplication::sendEvent(canvas->viewport(), &press);
         settle();
     }
-
-    std::unique_ptr<BoardCanvas> canvas;
 };
 
 // A budget drawn by itself, as a client's page or the board shows it.

@@ -196,6 +196,63 @@ TEST(Budget, ColumnsKeepTheirRulesUnderAddAndRemove) {
     EXPECT_TRUE(b.lines[1].receiptIsPDF());
 }
 
+// The customise panel's changes: titles fall back to the kind's usual one,
+// a move swaps neighbours and a place outside the list moves nothing, and
+// the summary boxes are stored as none hidden once all show again.
+TEST(Budget, RenamesMovesAndBoxesAsThePanelMakesThem) {
+    Budget b = Budget::starting();
+    b.renameColumn("group", "Crew");
+    b.renameColumn("no such column", "Lost");
+    EXPECT_EQ(titles(b), (std::vector<QString>{"Item", "Crew", "Amount", "Receipt"}));
+    b.renameColumn("group", "");
+    EXPECT_EQ(b.columns[1].title, "Group");
+
+    const struct {
+        std::size_t at;
+        int step;
+        std::vector<QString> after;
+    } moves[] = {
+        {0, 1, {"Group", "Item", "Amount", "Receipt"}},
+        {3, -1, {"Item", "Group", "Receipt", "Amount"}},
+        {0, -1, {"Item", "Group", "Amount", "Receipt"}},   // the first has nothing before it
+        {3, 1, {"Item", "Group", "Amount", "Receipt"}},    // the last nothing after it
+        {4, -1, {"Item", "Group", "Amount", "Receipt"}},   // a place no longer in the list
+        {99, 1, {"Item", "Group", "Amount", "Receipt"}},
+        {1, 2, {"Item", "Group", "Amount", "Receipt"}},    // only neighbours swap
+    };
+    for (const auto& move : moves) {
+        Budget moved = Budget::starting();
+        moved.moveColumn(move.at, move.step);
+        EXPECT_EQ(titles(moved), move.after) << move.at << " by " << move.step;
+    }
+
+    for (BudgetBox box : allBudgetBoxes) b.showBox(box, false);
+    EXPECT_EQ(b.hiddenBoxes, (std::set<BudgetBox>{BudgetBox::budget, BudgetBox::spent, BudgetBox::left}));
+    for (BudgetBox box : allBudgetBoxes) b.showBox(box, true);
+    EXPECT_EQ(b.hiddenBoxes, std::nullopt) << "none hidden is none, not an empty set";
+    b.showBox(BudgetBox::spent, true);
+    EXPECT_EQ(b.hiddenBoxes, std::nullopt);
+}
+
+// After the computer's own code: the budget's code, then the usual codes,
+// none twice and never the computer's.
+TEST(Budget, CurrencyChoicesFollowTheBudgetsOwnCode) {
+    using Codes = std::vector<QString>;
+    const struct {
+        std::optional<QString> own;
+        QString machine;
+        Codes listed;
+    } cases[] = {
+        {std::nullopt, "AUD", {"USD", "NZD", "GBP", "EUR", "CAD", "JPY", "SGD", "HKD", "ZAR"}},
+        {QString("AUD"), "AUD", {"USD", "NZD", "GBP", "EUR", "CAD", "JPY", "SGD", "HKD", "ZAR"}},
+        {QString("CHF"), "EUR", {"CHF", "AUD", "USD", "NZD", "GBP", "CAD", "JPY", "SGD", "HKD", "ZAR"}},
+        {QString("NZD"), "CHF", {"NZD", "AUD", "USD", "GBP", "EUR", "CAD", "JPY", "SGD", "HKD", "ZAR"}},
+        {QString(""), "USD", {"AUD", "NZD", "GBP", "EUR", "CAD", "JPY", "SGD", "HKD", "ZAR"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Budget::currencyChoices(c.own, c.machine), c.listed) << c.own.value_or("none").toStdString();
+}
+
 TEST(Budget, RandomColumnEditsKeepTheInvariants) {
     std::mt19937 random(35);
     for (int trial = 0; trial < 50; ++trial) {

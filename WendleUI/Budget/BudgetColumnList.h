@@ -1,0 +1,55 @@
+#pragma once
+#include "WendleCore/Production/Budget.h"
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QLineEdit;
+class QMenu;
+class QToolButton;
+class QVBoxLayout;
+
+namespace wendle {
+
+// The customise panel's columns: one row per column of the budget in its
+// order (its title typed in place, moved left or right, taken off), then the
+// menu that adds a column of a kind the budget can take. It changes the
+// budget only through `change`; `typing` says a change merges like typing.
+class BudgetColumnList final : public QWidget {
+    Q_OBJECT
+public:
+    using Change = std::function<void(bool typing, const std::function<void(Budget&)>& change)>;
+
+    // One column's row.
+    struct Row {
+        QString id;
+        QWidget* box = nullptr;
+        QLineEdit* title = nullptr;
+        QToolButton* left = nullptr;
+        QToolButton* right = nullptr;
+        QToolButton* takeOff = nullptr;
+    };
+
+    BudgetColumnList(Change change, QWidget* parent = nullptr);
+    // The budget as it is now: the rows made again when the columns came,
+    // went or moved; a title being typed is left as typed.
+    void follow(const Budget& budget);
+
+    const std::vector<Row>& rows() const { return rows_; }
+    QToolButton* addButton() const { return add_; }
+    QMenu* addMenu() const { return menu_; }
+
+private:
+    Row makeRow(const BudgetColumn& column, std::size_t at, std::size_t count);
+    void fillMenu();
+
+    Change change_;
+    QVBoxLayout* list_;
+    std::vector<Row> rows_;
+    QToolButton* add_;
+    QMenu* menu_;
+    Budget shown_;
+};
+
+}  // namespace wendle

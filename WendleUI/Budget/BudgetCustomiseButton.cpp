@@ -1,0 +1,103 @@
+#include "WendleUI/Budget/BudgetCustomiseButton.h"
+
+#include "VeskarUI/Kit/Look.h"
+#include "WendleUI/Budget/BudgetCustomise.h"
+#include "WendleUI/Budget/BudgetItem.h"
+#include "WendleUI/Budget/BudgetWords.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
+#include <QPainter>
+
+namespace wendle {
+
+namespace {
+constexpr double kCustomiseIcon = 12, kCustomisePad = 10, kCustomiseIconGap = 5;
+}  // namespace
+
+BudgetCustomiseButton* BudgetCustomiseButton::follow(BudgetItem* block, WendleModel* model, const QUuid& board,
+                                                     const QUuid& section) {
+    if (!block) return nullptr;
+    BudgetCustomiseButton* button = nullptr;
+    for (QGraphicsItem* child : block->childItems())
+        if (auto* found = dynamic_cast<BudgetCustomiseButton*>(child)) button = found;
+    if (!model) {
+        delete button;
+        return nullptr;
+    }
+    if (!button) button = new BudgetCustomiseButton(*model, block);
+    button->board_ = board;
+    button->section_ = section;
+    if (button->dark_ != block->look().dark) {
+        button->dark_ = block->look().dark;
+        button->update();
+    }
+    // Right-aligned in the top row, centred in its height.
+    const QPointF at(block->boundingRect().width() - BudgetItem::kPadding - button->width(),
+                     BudgetItem::kPadding + (30 - kHeight) / 2);
+    if (button->pos() != at) button->setPos(at);
+    return button;
+}
+
+BudgetCustomiseButton::BudgetCustomiseButton(WendleModel& model, QGraphicsItem* parent)
+    : QGraphicsObject(parent), model_(model) {
+    setToolTip(BudgetWords::customiseHelp());
+    setCursor(Qt::PointingHandCursor);
+    setAcceptedMouseButtons(Qt::LeftButton);
+}
+
+BudgetCustomise* BudgetCustomiseButton::panel() const { return panel_; }
+
+double BudgetCustomiseButton::width() const {
+    return kCustomisePad + kCustomiseIcon + kCustomiseIconGap +
+           QFontMetricsF(planningFont(12, QFont::Medium)).horizontalAdvance(BudgetWords::customise()) + kCustomisePad;
+}
+
+QRectF BudgetCustomiseButton::boundingRect() const { return QRectF(0, 0, width(), kHeight); }
+
+void BudgetCustomiseButton::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget* widget) {
+    const BudgetLook look = BudgetLook::forAppearance(dark_);
+    p->setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = boundingRect().adjusted(0.5, 0.5, -0.5, -0.5);
+    p->setPen(QPen(look.hairline(), 1));
+    p->setBrush(panel_ ? look.hairline() : look.well());
+    p->drawRoundedRect(frame, 6, 6);
+    const qreal scale = widget ? widget->devicePixelRatioF() : 1.0;
+    const QRectF icon(kCustomisePad, (kHeight - kCustomiseIcon) / 2, kCustomiseIcon, kCustomiseIcon);
+    const QPixmap symbol = Look::tinted(QStringLiteral("slider.horizontal.3"), look.ink(), int(kCustomiseIcon), scale);
+    p->drawPixmap(icon, symbol, QRectF(QPointF(0, 0), QSizeF(symbol.size())));
+    p->setPen(look.ink());
+    p->setFont(planningFont(12, QFont::Medium));
+    p->drawText(QRectF(icon.right() + kCustomiseIconGap, 0, width(), kHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                BudgetWords::customise());
+}
+
+void BudgetCustomiseButton::mousePressEvent(QGraphicsSceneMouseEvent* event) { event->accept(); }
+
+void BudgetCustomiseButton::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
+    event->accept();
+    if (!boundingRect().contains(event->pos())) return;
+    if (panel_) {
+        panel_->close();
+        return;
+    }
+    open(event->widget() ? event->widget()->parentWidget() : nullptr);
+}
+
+void BudgetCustomiseButton::open(QWidget* view) {
+    auto* shown = qobject_cast<QGraphicsView*>(view);
+    if (!shown && scene() && !scene()->views().isEmpty()) shown = scene()->views().front();
+    if (!shown) return;
+    const QRectF place = mapRectToScene(boundingRect());
+    const QRect onScreen(shown->viewport()->mapToGlobal(shown->mapFromScene(place.topLeft())),
+                         shown->viewport()->mapToGlobal(shown->mapFromScene(place.bottomRight())));
+    panel_ = new BudgetCustomise(model_, board_, section_, shown);
+    panel_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(panel_, &QObject::destroyed, this, [this] { update(); });
+    panel_->showUnder(onScreen);
+    update();
+}
+
+}  // namespace wendle

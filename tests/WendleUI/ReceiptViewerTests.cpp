@@ -1,0 +1,218 @@
+// The receipt viewer over a real model and store, offscreen: opened from a
+// line's receipt thumbnail or its menu on the board by the root view's
+// presenter, a PDF receipt as its pages (read by the real document reader), a
+// photo fitted with its aspect, and the title bar alone when there is nothing
+// to show.
+#include "PlanningFixture.h"
+
+#include "Support/Documents/DocumentFixtures.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
+#include "WendleCore/Layout/SectionFrames.h"
+#include "WendleModel/Budgets/BoardBudgets.h"
+#include "WendleUI/Budget/BudgetItem.h"
+#include "WendleUI/Budget/ReceiptPhoto.h"
+#include "WendleUI/Budget/ReceiptViewer.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Documents/PdfPagesView.h"
+#include "WendleUI/RootView/Presenter.h"
+#include "WendleUI/RootView/WendleRootView.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+class ReceiptViewerTest : public PlanningTest {
+protected:
+    // Board 1 with a budget section (91) of three lines: a PDF receipt, a
+    // photo receipt (2:1) and none.
+    void SetUp() override {
+        PlanningTest::SetUp();
+        Board b = board(1, QStringLiteral("Shoot"), LayoutKind::blank);
+        BoardSection section(id(91), SectionKind::budget, QStringLiteral("Budget"));
+        section.budget = Budget::starting();
+        b.sections = {section};
+        b.scenes.clear();
+        WendleModel& m = makeModel({b});
+        root = std::make_unique<WendleRootView>(m);
+        showAt(*root, {1200, 900});
+        m.setScreen(WendleModel::Screen::board(id(1)));
+        settle();
+        const QString pdf = dir.filePath(QStringLiteral("receipt.pdf"));
+        DocumentFixtures::writeThreePagePdf(pdf);
+        keep(pdf, 0);
+        QImage photo(1200, 600, QImage::Format_RGB32);
+        photo.fill(QColor(200, 60, 40));
+        const QString jpeg = dir.filePath(QStringLiteral("lunch.jpg"));
+        ASSERT_TRUE(photo.save(jpeg, "JPEG"));
+        keep(jpeg, 1);
+        // The section in view.
+        const Board& shown = *m.boardHandle(id(1));
+        const Rect frame = sectionFrames(shown.sections, shown).value(id(91));
+        m.setZoom(std::min(1.0, 800 / frame.h()));
+        m.setCamera({frame.midX(), frame.midY()});
+        settle();
+    }
+    void keep(const QString& file, std::size_t onLine) {
+        const QFuture<bool> job = model->budgets().setReceipt(file, line(onLine).id, id(91), id(1));
+        ASSERT_TRUE(waitFor([&] { return job.isFinished(); }));
+        ASSERT_TRUE(job.resultCount() && job.result());
+    }
+    BudgetLine line(std::size_t n) const { return model->boardHandle(id(1))->sections.front().budget->lines.at(n); }
+    BoardCanvas* canvas() const { return root->findChild<BoardCanvas*>(); }
+    BudgetRowItem* row(std::size_t n) const {
+        for (QGraphicsItem* i : canvas()->boardScene().items())
+            if (auto* block = dynamic_cast<BudgetItem*>(i)) return block->rows().value(line(n).id);
+        return nullptr;
+    }
+    ReceiptViewer* shown() {
+        EXPECT_TRUE(waitFor([&] { return qobject_cast<ReceiptViewer*>(root->presenter().presented()) != nullptr; }));
+        auto* viewer = qobject_cast<ReceiptViewer*>(root->presenter().presented());
+        if (viewer) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(viewer));
+        }
+        return viewer;
+    }
+    ReceiptViewer* viewLine(std::size_t n) {
+        model->budgets().viewReceipt(line(n).id, id(91), id(1));
+        return shown();
+    }
+    void close(ReceiptViewer* viewer) {
+        QTest::mouseClick(viewer->doneButton(), Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+        EXPECT_FALSE(model->budgets().viewingReceipt());
+    }
+    // Pixels of the widget, as drawn, unlike its fill at the top-left corner.
+    static int inked(QWidget* widget) {
+        const QImage drawn = widget->grab().toImage();
+        const QRgb fill = drawn.pixel(1, 1);
+        int count = 0;
+        for (int y = 0; y < drawn.height(); y += 2)
+            for (int x = 0; x < drawn.width(); x += 2) count += drawn.pixel(x, y) != fill;
+        return count;
+    }
+
+    std::unique_ptr<WendleRootView> root;
+};
+
+}  // namespace
+
+// A click on a PDF receipt's thumbnail: titled with its file name, its three
+// pages at the view's width; Return closes it as "Done" does.
+TEST_F(ReceiptViewerTest, APdfReceiptOpensFromItsThumbnailWithItsPages) {
+    BudgetRowItem* pdfRow = row(0);
+    ASSERT_TRUE(pdfRow);
+    EXPECT_TRUE(pdfRow->line().receiptIsPDF());
+    clickInScene(*canvas(), pdfRow->mapToScene(pdfRow->receiptRect().center()));
+    ReceiptViewer* viewer = shown();
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(viewer->isModal() || viewer->windowModality() == Qt::WindowModal);
+    EXPECT_EQ(viewer->titleLabel()->text(), QStringLiteral("receipt.pdf"));
+    EXPECT_TRUE(viewer->doneButton()->isDefault());
+    EXPECT_EQ(viewer->photoView(), nullptr);
+    PdfPagesView* pages = viewer->pagesView();
+    ASSERT_TRUE(pages);
+    ASSERT_TRUE(waitFor([&] { return pages->pages() && pages->drawnPages().contains(0); }));
+    EXPECT_EQ(pages->pages()->size(), 3u);
+    EXPECT_EQ(pages->pageRect(0).width(), pages->viewport()->width() - 2 * PdfPagesView::kGap);
+    QTest::keyClick(viewer, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+    EXPECT_FALSE(model->budgets().viewingReceipt());
+}
+
+// "View Receipt" on a photo's line: titled "Receipt", the photo fitted with
+// its aspect and 16 points around it; the dialog never smaller than 520 × 640.
+TEST_F(ReceiptViewerTest, APhotoReceiptFitsWithItsAspect) {
+    BudgetRowItem* photoRow = row(1);
+    ASSERT_TRUE(photoRow);
+    const auto entries = photoRow->menuEntries();
+    EXPECT_EQ(entries, (std::vector<BudgetRowItem::Entry>{BudgetRowItem::Entry::addBelow, BudgetRowItem::Entry::viewReceipt,
+                                                          BudgetRowItem::Entry::removeReceipt, BudgetRowItem::Entry::deleteCost}));
+    EXPECT_EQ(row(2)->menuEntries(),
+              (std::vector<BudgetRowItem::Entry>{BudgetRowItem::Entry::addBelow, BudgetRowItem::Entry::deleteCost}));
+    photoRow->act(BudgetRowItem::Entry::viewReceipt);
+    ReceiptViewer* viewer = shown();
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->titleLabel()->text(), QStringLiteral("Receipt"));
+    ReceiptPhoto* photo = viewer->photoView();
+    ASSERT_TRUE(photo);
+    for (QSize size : {QSize(520, 640), QSize(900, 700)}) {
+        viewer->resize(size);
+        settle();
+        photo->update();
+        ASSERT_TRUE(waitFor([&] { return photo->showedPhoto(); }));
+        const QRect at = photo->photoRect();
+        EXPECT_NEAR(double(at.width()) / at.height(), 2.0, 0.02);
+        const int pad = ReceiptPhoto::kPadding;
+        EXPECT_GE(at.left(), pad);
+        EXPECT_GE(at.top(), pad);
+        EXPECT_LE(at.right(), photo->width() - pad);
+        EXPECT_LE(at.bottom(), photo->height() - pad);
+        EXPECT_TRUE(std::abs(at.width() - (photo->width() - 2 * pad)) <= 1 ||
+                    std::abs(at.height() - (photo->height() - 2 * pad)) <= 1)
+            << "as large as the area lets it be";
+    }
+    viewer->resize(300, 200);
+    settle();
+    EXPECT_GE(viewer->width(), ReceiptViewer::kLeastWidth);
+    EXPECT_GE(viewer->height(), ReceiptViewer::kLeastHeight);
+    close(viewer);
+}
+
+// A line without a receipt, and receipts whose files were deleted: the title
+// bar and the divider, an empty page view for the PDF and no photo drawn.
+TEST_F(ReceiptViewerTest, NothingToShowLeavesTheTitleBarAlone) {
+    ReceiptViewer* viewer = viewLine(2);
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->titleLabel()->text(), QStringLiteral("Receipt"));
+    EXPECT_EQ(viewer->pagesView(), nullptr);
+    EXPECT_EQ(viewer->photoView(), nullptr);
+    close(viewer);
+
+    for (std::size_t n : {0u, 1u}) ASSERT_TRUE(QFile::remove(model->storage()->url(line(n).receipt->file)));
+    viewer = viewLine(0);
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->titleLabel()->text(), QStringLiteral("receipt.pdf"));
+    PdfPagesView* pages = viewer->pagesView();
+    ASSERT_TRUE(pages);
+    ASSERT_TRUE(waitFor([&] { return pages->unreadable(); }));
+    EXPECT_EQ(inked(pages->viewport()), 0) << "an empty page view, no sentence";
+    close(viewer);
+
+    viewer = viewLine(1);
+    ASSERT_TRUE(viewer);
+    ReceiptPhoto* photo = viewer->photoView();
+    ASSERT_TRUE(photo);
+    photo->repaint();
+    ASSERT_TRUE(waitFor([&] { return !photo->waiting(); }));
+    photo->repaint();
+    EXPECT_FALSE(photo->showedPhoto());
+    EXPECT_EQ(inked(photo), 0);
+    close(viewer);
+}
+
+// A 300-character caption stays on one line, cut at its end, and "Done"
+// keeps its place at the right.
+TEST_F(ReceiptViewerTest, ALongCaptionStaysOnOneLine) {
+    const QString caption = QString(296, QLatin1Char('w')) + QStringLiteral(".pdf");
+    model->budgets().updateBudget(id(91), id(1), [&](Budget& b) { b.lines[0].receipt->caption = caption; });
+    ReceiptViewer* viewer = viewLine(0);
+    ASSERT_TRUE(viewer);
+    settle();
+    EXPECT_EQ(viewer->titleLabel()->text(), caption);
+    const QStringList drawn = viewer->titleLabel()->shownLines(viewer->titleLabel()->width());
+    ASSERT_EQ(drawn.size(), 1);
+    EXPECT_TRUE(drawn.front().endsWith(QChar(0x2026)));
+    EXPECT_EQ(viewer->width(), ReceiptViewer::kLeastWidth) << "the caption does not widen it";
+    EXPECT_EQ(viewer->doneButton()->geometry().right(), viewer->width() - 1 - 12);
+    EXPECT_LE(viewer->titleLabel()->geometry().right(), viewer->doneButton()->geometry().left());
+    close(viewer);
+}
