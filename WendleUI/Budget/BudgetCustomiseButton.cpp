@@ -6,9 +6,11 @@
 #include "WendleUI/Budget/BudgetWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
+#include <QFocusEvent>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace wendle {
@@ -41,11 +43,21 @@ BudgetCustomiseButton* BudgetCustomiseButton::follow(BudgetItem* block, WendleMo
     return button;
 }
 
+BudgetCustomiseButton* BudgetCustomiseButton::within(const QGraphicsItem* holder) {
+    if (!holder) return nullptr;
+    for (QGraphicsItem* child : holder->childItems()) {
+        if (auto* found = dynamic_cast<BudgetCustomiseButton*>(child)) return found;
+        if (BudgetCustomiseButton* deeper = within(child)) return deeper;
+    }
+    return nullptr;
+}
+
 BudgetCustomiseButton::BudgetCustomiseButton(WendleModel& model, QGraphicsItem* parent)
     : QGraphicsObject(parent), model_(model) {
     setToolTip(BudgetWords::customiseHelp());
     setCursor(Qt::PointingHandCursor);
     setAcceptedMouseButtons(Qt::LeftButton);
+    setFlag(QGraphicsItem::ItemIsFocusable);
 }
 
 BudgetCustomise* BudgetCustomiseButton::panel() const { return panel_; }
@@ -64,6 +76,11 @@ void BudgetCustomiseButton::paint(QPainter* p, const QStyleOptionGraphicsItem*, 
     p->setPen(QPen(look.hairline(), 1));
     p->setBrush(panel_ ? look.hairline() : look.well());
     p->drawRoundedRect(frame, 6, 6);
+    if (hasFocus()) {
+        p->setPen(QPen(look.accent(), 2));
+        p->setBrush(Qt::NoBrush);
+        p->drawRoundedRect(boundingRect().adjusted(1, 1, -1, -1), 5.5, 5.5);
+    }
     const qreal scale = widget ? widget->devicePixelRatioF() : 1.0;
     const QRectF icon(kCustomisePad, (kHeight - kCustomiseIcon) / 2, kCustomiseIcon, kCustomiseIcon);
     const QPixmap symbol = Look::tinted(QStringLiteral("slider.horizontal.3"), look.ink(), int(kCustomiseIcon), scale);
@@ -84,6 +101,34 @@ void BudgetCustomiseButton::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
         return;
     }
     open(event->widget() ? event->widget()->parentWidget() : nullptr);
+}
+
+// Space or Return opens the panel (or closes it, as a second click does).
+void BudgetCustomiseButton::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter) {
+        QGraphicsObject::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat()) return;
+    if (panel_) {
+        panel_->close();
+        return;
+    }
+    open(nullptr);
+    // Closed, the panel gives the keyboard back to the button.
+    if (panel_) connect(panel_, &QObject::destroyed, this, [this] { setFocus(Qt::PopupFocusReason); });
+}
+
+void BudgetCustomiseButton::focusInEvent(QFocusEvent* event) {
+    QGraphicsObject::focusInEvent(event);
+    update();
+}
+
+void BudgetCustomiseButton::focusOutEvent(QFocusEvent* event) {
+    QGraphicsObject::focusOutEvent(event);
+    update();
 }
 
 void BudgetCustomiseButton::open(QWidget* view) {

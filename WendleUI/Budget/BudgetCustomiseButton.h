@@ -10,7 +10,8 @@ class BudgetItem;
 class WendleModel;
 
 // The "Customise" button at the right of an editable budget block's top row:
-// a click opens the customise panel under it (a second click closes it).
+// a click opens the customise panel under it (a second click closes it). The
+// canvas's Tab stops on it; Space or Return then opens the panel.
 class BudgetCustomiseButton final : public QGraphicsObject {
     Q_OBJECT
 public:
@@ -19,6 +20,8 @@ public:
     // The button of the block (made, placed or taken away); `model` none: no
     // button, the board is read-only.
     static BudgetCustomiseButton* follow(BudgetItem* block, WendleModel* model, const QUuid& board, const QUuid& section);
+    // The button inside an item (a section and its budget block); none when it has none.
+    static BudgetCustomiseButton* within(const QGraphicsItem* holder);
 
     BudgetCustomiseButton(WendleModel& model, QGraphicsItem* parent);
     // The open panel; none while it is closed.
@@ -32,6 +35,9 @@ public:
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     double width() const;

@@ -1,5 +1,6 @@
 #include "WendleUI/Budget/BudgetItem.h"
 
+#include "VeskarUI/Kit/Look.h"
 #include "WendleCore/Board/Palette.h"
 #include "WendleCore/Layout/BudgetMeasures.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
@@ -171,7 +172,7 @@ QRectF BudgetItem::addCostRect() const {
 
 QRectF BudgetItem::boundingRect() const { return QRectF(0, 0, width_, height()); }
 
-void BudgetItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
+void BudgetItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget* widget) {
     p->setRenderHint(QPainter::Antialiasing);
     const Layout at = layout();
     const double inner = std::max(0.0, width_ - 2 * kPadding);
@@ -181,9 +182,17 @@ void BudgetItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
         p->drawRoundedRect(boundingRect(), 12, 12);
     }
     if (at.topRow) {
+        // Who sees the budget: an eye (struck through while only you do), then the words.
+        constexpr int kEye = 13;
+        const qreal scale = widget ? widget->devicePixelRatioF() : 1.0;
+        const QPixmap eye = Look::tinted(share_ ? QStringLiteral("eye") : QStringLiteral("eye.slash"), look_.secondary(),
+                                         kEye, scale);
+        p->drawPixmap(QRectF(kPadding, *at.topRow + (kTopRow - kEye) / 2, kEye, kEye), eye,
+                      QRectF(QPointF(0, 0), QSizeF(eye.size())));
         p->setPen(look_.secondary());
         p->setFont(planningFont(11.5));
-        p->drawText(QRectF(kPadding, *at.topRow, inner, kTopRow), Qt::AlignLeft | Qt::AlignVCenter, shareText());
+        p->drawText(QRectF(kPadding + kEye + 8, *at.topRow, inner - kEye - 8, kTopRow), Qt::AlignLeft | Qt::AlignVCenter,
+                    shareText());
     }
     if (at.boxes) paintBoxes(*p, *at.boxes);
     if (at.bar && summary_.bar) {

@@ -1,5 +1,6 @@
 #include "WendleUI/Budget/BudgetRowItem.h"
 
+#include "VeskarUI/Kit/Look.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleUI/Budget/BudgetTextCell.h"
 #include "WendleUI/Budget/BudgetWords.h"
@@ -146,7 +147,7 @@ QRectF BudgetRowItem::receiptRect() const {
     return {};
 }
 
-void BudgetRowItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
+void BudgetRowItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget* widget) {
     p->setRenderHint(QPainter::Antialiasing);
     if (dropOn_) {
         QColor tint = BudgetLook::accent();
@@ -162,13 +163,7 @@ void BudgetRowItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*
         if (column.kind == BudgetColumn::Kind::receipt) {
             const QRectF thumb(cell.left(), (kHeight - kReceiptThumb) / 2, kReceiptThumb, kReceiptThumb);
             if (line_.receipt) {
-                p->setPen(QPen(table_.look.hairline(), 1));
-                p->setBrush(table_.look.well());
-                p->drawRoundedRect(thumb, 4, 4);
-                p->setPen(table_.look.faint());
-                p->setFont(planningFont(8, QFont::DemiBold));
-                p->drawText(thumb, Qt::AlignCenter, line_.receiptIsPDF() ? QStringLiteral("PDF") : QStringLiteral("IMG"));
-                p->setFont(budgetCellFont());
+                paintReceiptThumb(*p, thumb, widget ? widget->devicePixelRatioF() : 1.0);
             } else if (!table_.readOnly) {
                 // The paperclip: a rounded loop in the faint ink.
                 QPainterPath clip;
@@ -191,6 +186,21 @@ void BudgetRowItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*
                     QFontMetricsF(p->font()).elidedText(text, Qt::ElideRight, cell.width()));
     }
     p->fillRect(QRectF(0, kHeight - 0.5, table_.width, 0.5), table_.look.hairline());
+}
+
+// A PDF receipt shows a document on the panel fill, a photo receipt the photo
+// symbol, each inside a hairline square.
+void BudgetRowItem::paintReceiptThumb(QPainter& p, const QRectF& thumb, qreal scale) const {
+    const bool pdf = line_.receiptIsPDF();
+    if (pdf) p.fillRect(thumb, table_.look.well());
+    const int size = pdf ? 15 : 17;
+    const QPixmap symbol = Look::tinted(pdf ? QStringLiteral("doc.text") : QStringLiteral("photo"),
+                                        pdf ? table_.look.secondary() : table_.look.faint(), size, scale);
+    const QRectF at(thumb.center().x() - size / 2.0, thumb.center().y() - size / 2.0, size, size);
+    p.drawPixmap(at, symbol, QRectF(QPointF(0, 0), QSizeF(symbol.size())));
+    p.setPen(QPen(table_.look.hairline(), 0.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(thumb);
 }
 
 std::vector<BudgetRowItem::Entry> BudgetRowItem::menuEntries() const {

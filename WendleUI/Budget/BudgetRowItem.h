@@ -68,6 +68,7 @@ private:
     void placeCells();
     void followHelp();
     QString money(double value) const;
+    void paintReceiptThumb(QPainter& p, const QRectF& thumb, qreal scale) const;
 public:
     // The receipt cell's place in the row; empty without a receipt column.
     QRectF receiptRect() const;

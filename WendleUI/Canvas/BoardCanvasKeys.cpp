@@ -1,6 +1,8 @@
 // The board's keys: an application filter while the canvas is shown, standing
-// aside under a modal dialog and while text is typed, and Tab through the cards.
+// aside under a modal dialog and while text is typed, and Tab through the cards
+// and the budget sections' "Customise" buttons.
 #include "WendleModel/WendleModel.h"
+#include "WendleUI/Budget/BudgetCustomiseButton.h"
 #include "WendleUI/Keys/KeyBindings.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -66,6 +68,11 @@ bool BoardCanvas::eventFilter(QObject* watched, QEvent* event) {
 
 bool BoardCanvas::takeKey(QKeyEvent* event) {
     if (board().isNull()) return false;
+    // A budget's "Customise" button reached with Tab takes Space and Return itself.
+    if (hasFocus() && dynamic_cast<const BudgetCustomiseButton*>(scene_->focusItem())) {
+        const int key = event->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) return false;
+    }
     if (takeMenuKey(event)) return true;
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (mods & kCommandKeys) return false;
@@ -139,34 +146,47 @@ void BoardCanvas::escape() {
     viewport()->update();
 }
 
-// Tab and Shift+Tab pick the next or previous card in reading order; past the
-// last (or before the first) the keyboard leaves the canvas.
+// Tab and Shift+Tab pick the next or previous card in reading order, stopping
+// on each budget section's "Customise" button on the way; past the last (or
+// before the first) the keyboard leaves the canvas.
 bool BoardCanvas::focusNextPrevChild(bool next) {
     if (scene_->titleItem()->typing()) scene_->titleItem()->clearFocus();
-    std::vector<QUuid> cards;
-    for (QGraphicsItem* item : scene_->readingOrder())
-        if (auto* card = dynamic_cast<CardItem*>(item)) cards.push_back(card->card().id);
-    const auto at = model_.selection() ? std::find(cards.begin(), cards.end(), *model_.selection()) : cards.end();
-    std::optional<QUuid> to;
-    if (at == cards.end()) {
-        if (!cards.empty() && hasFocus()) to = next ? cards.front() : cards.back();
-    } else if (next && at + 1 != cards.end()) {
+    std::vector<QGraphicsItem*> stops;
+    for (QGraphicsItem* item : scene_->readingOrder()) {
+        if (dynamic_cast<CardItem*>(item)) stops.push_back(item);
+        else if (BudgetCustomiseButton* button = BudgetCustomiseButton::within(item)) stops.push_back(button);
+    }
+    auto* focusedButton = dynamic_cast<BudgetCustomiseButton*>(scene_->focusItem());
+    const auto isCurrent = [&](QGraphicsItem* stop) {
+        if (focusedButton) return stop == focusedButton;
+        const auto* card = dynamic_cast<CardItem*>(stop);
+        return card && model_.selection() && card->card().id == *model_.selection();
+    };
+    const auto at = std::find_if(stops.begin(), stops.end(), isCurrent);
+    QGraphicsItem* to = nullptr;
+    if (at == stops.end()) {
+        if (!stops.empty() && hasFocus()) to = next ? stops.front() : stops.back();
+    } else if (next && at + 1 != stops.end()) {
         to = *(at + 1);
-    } else if (!next && at != cards.begin()) {
+    } else if (!next && at != stops.begin()) {
         to = *(at - 1);
     }
+    if (focusedButton && to != focusedButton) focusedButton->clearFocus();
     if (!to) {
         model_.setSelection(std::nullopt);
         return QWidget::focusNextPrevChild(next);
     }
     model_.setMarked({});
-    model_.setSelection(*to);
-    // A card out of sight brings the camera to it.
-    if (CardItem* item = scene_->cardItem(*to)) {
-        const QRectF seen = mapToScene(viewport()->rect()).boundingRect();
-        const QRectF card = item->sceneBoundingRect();
-        if (!seen.contains(card)) model_.setCamera({card.center().x(), card.center().y()});
+    if (auto* button = dynamic_cast<BudgetCustomiseButton*>(to)) {
+        model_.setSelection(std::nullopt);
+        button->setFocus(Qt::TabFocusReason);
+    } else {
+        model_.setSelection(static_cast<CardItem*>(to)->card().id);
     }
+    // A stop out of sight brings the camera to it.
+    const QRectF seen = mapToScene(viewport()->rect()).boundingRect();
+    const QRectF place = to->sceneBoundingRect();
+    if (!seen.contains(place)) model_.setCamera({place.center().x(), place.center().y()});
     return true;
 }
 

@@ -36,6 +36,7 @@ Budget shootBudget(double total) {
                                                         {QStringLiteral("group"), QString::fromUtf8(c.group)}},
                              c.amount, std::nullopt, std::nullopt);
     b.lines[0].receipt = MediaItem(QUuid::createUuid(), QStringLiteral("van.pdf"), 1 / 1.414, std::nullopt, false);
+    b.lines[1].receipt = MediaItem(QUuid::createUuid(), QStringLiteral("fuel.jpg"), 0.75, std::nullopt, false);
     b.lines.emplace_back(QUuid::createUuid(), std::map<QString, QString>{}, std::nullopt, std::nullopt, std::nullopt);
     return b;
 }

@@ -132,6 +132,39 @@ TEST_F(BudgetCustomiseTest, TheButtonOpensThePanelUnderIt) {
     EXPECT_EQ(button(), nullptr);
 }
 
+// Tab from the canvas stops on the button; Space opens the panel, Escape
+// closes it, Return opens it again, and Tab goes on past it.
+TEST_F(BudgetCustomiseTest, TheButtonOpensFromTheKeyboard) {
+    const CustomiseLocale australia(kAustralia);
+    open(audBudget());
+    ASSERT_TRUE(button());
+    canvas->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitFor([&] { return canvas->hasFocus(); }));
+    QTest::keyClick(canvas.get(), Qt::Key_Tab);
+    settle();
+    ASSERT_TRUE(button()->hasFocus());
+    EXPECT_EQ(model->selection(), std::nullopt);
+
+    QTest::keyClick(canvas.get(), Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return button()->panel() && button()->panel()->isVisible(); }));
+    QTest::keyClick(button()->panel(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return button()->panel() == nullptr; }));
+    // The offscreen platform gives the window back no activation of its own.
+    canvas->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(canvas.get()));
+    ASSERT_TRUE(waitFor([&] { return canvas->hasFocus(); }));
+    EXPECT_TRUE(button()->hasFocus()) << "the keyboard stays on the button";
+
+    QTest::keyClick(canvas.get(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return button()->panel() && button()->panel()->isVisible(); }));
+    QTest::keyClick(button()->panel(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return button()->panel() == nullptr; }));
+
+    QTest::keyClick(canvas.get(), Qt::Key_Tab);
+    settle();
+    EXPECT_FALSE(button()->hasFocus()) << "Tab goes on past the button";
+}
+
 // Summary off disables the box checkboxes and shows the total row; on again
 // hides it unless the budget box is unticked. All three unticked are stored,
 // all ticked again store none; a hidden spent box leaves two half boxes.
