@@ -9,11 +9,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -91,5 +93,25 @@ inline void mouse(wendle::BoardCanvas& canvas, QEvent::Type type, QPointF at) {
 
 // The pointer's path: across the row, passing the neighbours' edges.
 inline QPointF step(QPointF from, int i) { return from + QPointF(i * 9.3, std::sin(i / 9.0) * 90); }
+
+// A drag from a viewport point along the path (the pointer brought there first,
+// then pressed and moved past the drag's start), each step moved and rendered;
+// the step times in ms.
+inline std::vector<double> timedDrag(wendle::BoardCanvas& canvas, QPointF start, const std::function<void()>& render) {
+    mouse(canvas, QEvent::MouseMove, start);
+    mouse(canvas, QEvent::MouseButtonPress, start);
+    mouse(canvas, QEvent::MouseMove, start + QPointF(8, 0));  // the drag begins
+    std::vector<double> times;
+    QElapsedTimer clock;
+    for (int i = 0; i < kSteps; ++i) {
+        clock.start();
+        mouse(canvas, QEvent::MouseMove, step(start, i));
+        render();
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    mouse(canvas, QEvent::MouseButtonRelease, step(start, kSteps - 1));
+    QCoreApplication::processEvents();
+    return times;
+}
 
 }  // namespace CanvasDragSteps

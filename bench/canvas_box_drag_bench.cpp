@@ -32,23 +32,6 @@ namespace {
 using namespace CanvasDragSteps;
 const QSize kView(1920, 1080);
 
-// A drag from a viewport point along the path, each step moved and rendered; the step times in ms.
-std::vector<double> timedDrag(BoardCanvas& canvas, QPointF start, const std::function<void()>& render) {
-    mouse(canvas, QEvent::MouseMove, start);
-    mouse(canvas, QEvent::MouseButtonPress, start);
-    mouse(canvas, QEvent::MouseMove, start + QPointF(8, 0));  // the drag begins
-    std::vector<double> times;
-    QElapsedTimer clock;
-    for (int i = 0; i < kSteps; ++i) {
-        clock.start();
-        mouse(canvas, QEvent::MouseMove, step(start, i));
-        render();
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-    mouse(canvas, QEvent::MouseButtonRelease, step(start, kSteps - 1));
-    QCoreApplication::processEvents();
-    return times;
-}
 
 }  // namespace
 

@@ -56,17 +56,8 @@ int main(int argc, char** argv) {
     };
     render();
     const QPointF start = canvas.viewportPoint({frame.minX() + 40, frame.minY() + 10});
-    mouse(canvas, QEvent::MouseButtonPress, start);
-    mouse(canvas, QEvent::MouseMove, start + QPointF(8, 0));  // the drag begins
-    std::vector<double> ours;
+    const std::vector<double> ours = timedDrag(canvas, start, render);
     QElapsedTimer clock;
-    for (int i = 0; i < kSteps; ++i) {
-        clock.start();
-        mouse(canvas, QEvent::MouseMove, step(start, i));
-        render();
-        ours.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-    mouse(canvas, QEvent::MouseButtonRelease, step(start, kSteps - 1));
     {
         // The drag really moved the section: the steps timed a live drag.
         const Board& after = *model.boardHandle(stored.id);
