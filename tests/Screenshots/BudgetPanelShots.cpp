@@ -28,11 +28,7 @@ namespace budget_panel_shots {
 using namespace wendle;
 
 void settlePanelUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(20'000);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
+    spinUntil(done);
     settle();
 }
 

@@ -28,11 +28,7 @@ using namespace wendle;
 
 // Spins until `done` or 20 s passed.
 void settleDocumentUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(20'000);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
+    spinUntil(done);
 }
 
 QByteArray callSheetPdf(const QString& path) {

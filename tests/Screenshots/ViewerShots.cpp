@@ -24,11 +24,7 @@ namespace viewer_shots {
 using namespace wendle;
 
 void settleViewerUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(20'000);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
+    spinUntil(done);
     settleEasing();
 }
 
