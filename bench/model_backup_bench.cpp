@@ -6,6 +6,7 @@
 // runs several times in turns whose order alternates; the best run of each side
 // is compared (the medians printed beside). Before each run the copies are
 // removed and the backup drive read again. Release build; needs root.
+#include "ModelBenchCatalog.h"
 #include "ModelBenchVolumes.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Copy/BackupFolders.h"
@@ -56,25 +57,11 @@ double median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-void catalogue(Catalog& catalog, const QString& mount, DriveRole role) {
-    DriveScanner scanner(catalog);
-    DriveScanner::Options options;
-    options.role = role;
-    options.fingerprintAll = true;
-    const DriveScanner::Report report = scanner.scan(mount, options);
-    catalog.setRole(report.drive.uuid, role);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QTemporaryDir dir;
-    const QString roots = dir.filePath("volumes");
-    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
-    qputenv("VESKAR_VOLUME_ROOTS", roots.toUtf8());
-    qputenv("VeskarTestMode", "true");
-    qputenv("VeskarDriveScope", "fake");
-    QDir().mkpath(dir.filePath("data"));
+    const QString roots = ModelBench::privateHome(dir);
     QCoreApplication app(argc, argv);
 
     const int mib = static_cast<int>(kFiles * kFileBytes / (1024 * 1024)) + 256;
@@ -105,8 +92,8 @@ int main(int argc, char** argv) {
     const QString vaultId = ReadOnlyFile::volumeInfo(vault.point).uuid;
     {
         Catalog c(catalogPath);
-        catalogue(c, work.point, DriveRole::working);
-        catalogue(c, vault.point, DriveRole::backup);
+        ModelBench::catalogue(c, work.point, DriveRole::working, true);
+        ModelBench::catalogue(c, vault.point, DriveRole::backup, true);
         BackupTo::setOn(vaultId, true, c);
         BackupTo::setPlace(vaultId, BackupTo::Place::inside("Backups"), c);
         BackupTo::setKeepsAwake(false, c);
@@ -122,7 +109,7 @@ int main(int argc, char** argv) {
     auto fresh = [&] {
         QDir(vault.point + "/Backups/Acme").removeRecursively();
         ::sync();
-        catalogue(m.catalog(), vault.point, DriveRole::backup);
+        ModelBench::catalogue(m.catalog(), vault.point, DriveRole::backup, true);
     };
     auto engine = [&]() -> double {
         DriveScanner scanner(m.catalog());

@@ -24,6 +24,7 @@
 #include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Cards/CardSessions.h"
+#include "ModelBenchCatalog.h"
 #include "ModelBenchVolumes.h"
 
 #include <QCoreApplication>
@@ -83,15 +84,6 @@ bool idle(AppModel& m) {
     return waitFor([&] { return f.isFinished(); });
 }
 
-DriveRecord catalogue(Catalog& catalog, const QString& mount, DriveRole role) {
-    DriveScanner scanner(catalog);
-    DriveScanner::Options options;
-    options.role = role;
-    const DriveScanner::Report report = scanner.scan(mount, options);
-    catalog.setRole(report.drive.uuid, role);
-    return *catalog.drive(report.drive.uuid);
-}
-
 double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
 // Processor time used by the whole process so far (every thread, user and system).
@@ -111,12 +103,7 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     QTemporaryDir dir;
-    const QString roots = dir.filePath("volumes");
-    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
-    qputenv("VESKAR_VOLUME_ROOTS", roots.toUtf8());
-    qputenv("VeskarTestMode", "true");
-    qputenv("VeskarDriveScope", "fake");
-    QDir().mkpath(dir.filePath("data"));
+    const QString roots = ModelBench::privateHome(dir);
     QCoreApplication app(argc, argv);
 
     const int cardMiB = static_cast<int>(kClips * kClipBytes / (1024 * 1024)) + 64;
@@ -145,16 +132,11 @@ int main(int argc, char** argv) {
     QString cardId, workId, dest;
     {
         Catalog c(catalogPath);
-        cardId = catalogue(c, card.point, DriveRole::card).uuid;
+        const ModelBench::CardOntoWork drives = ModelBench::catalogueCardOntoWork(c, card.point, work.point);
+        cardId = drives.cardId;
+        workId = drives.workId;
+        dest = drives.dest;
         c.setSetting(AppModel::cardAnswerKey(cardId), "1");
-        workId = catalogue(c, work.point, DriveRole::working).uuid;
-        const FolderTemplate layout = FolderTemplate::presets().front().template_;
-        layout.save(workId, c);
-        dest = "Clients/Acme/" +
-               layout.shootFolderName(Date::fromQDateTime(QDateTime(QDate(2024, 5, 2), QTime(12, 0))), "Launch") +
-               "/Video";
-        QDir().mkpath(work.point + u'/' + dest);
-        catalogue(c, work.point, DriveRole::working);
     }
 
     AppModel::Setup setup;

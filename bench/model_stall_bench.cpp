@@ -28,6 +28,7 @@
 #include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Cards/CardSessions.h"
+#include "ModelBenchCatalog.h"
 #include "ModelBenchVolumes.h"
 #include "StallProbe.h"
 
@@ -81,15 +82,6 @@ bool idle(AppModel& m) {
 void spin(double s) {
     const auto t0 = Clock::now();
     waitFor([&] { return seconds(t0) >= s; });
-}
-
-DriveRecord catalogue(Catalog& catalog, const QString& mount, DriveRole role) {
-    DriveScanner scanner(catalog);
-    DriveScanner::Options options;
-    options.role = role;
-    const DriveScanner::Report report = scanner.scan(mount, options);
-    catalog.setRole(report.drive.uuid, role);
-    return *catalog.drive(report.drive.uuid);
 }
 
 // The application, timing each event it hands out on its own thread as one
@@ -209,12 +201,7 @@ int option(const QStringList& args, const QString& name, int fallback) {
 
 int main(int argc, char** argv) {
     QTemporaryDir dir;
-    const QString roots = dir.filePath("volumes");
-    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
-    qputenv("VESKAR_VOLUME_ROOTS", roots.toUtf8());
-    qputenv("VeskarTestMode", "true");
-    qputenv("VeskarDriveScope", "fake");
-    QDir().mkpath(dir.filePath("data"));
+    const QString roots = ModelBench::privateHome(dir);
     StepClock app(argc, argv);
     const QStringList args = app.arguments();
     const int files = option(args, "--files", 10'000);
@@ -247,16 +234,11 @@ int main(int argc, char** argv) {
     QString cardId, workId, dest;
     {
         Catalog c(catalogPath);
-        cardId = catalogue(c, card.point, DriveRole::card).uuid;
+        const ModelBench::CardOntoWork drives = ModelBench::catalogueCardOntoWork(c, card.point, work.point);
+        cardId = drives.cardId;
+        workId = drives.workId;
+        dest = drives.dest;
         c.setSetting(AppModel::cardAnswerKey(cardId), "1");
-        workId = catalogue(c, work.point, DriveRole::working).uuid;
-        const FolderTemplate layout = FolderTemplate::presets().front().template_;
-        layout.save(workId, c);
-        dest = "Clients/Acme/" +
-               layout.shootFolderName(Date::fromQDateTime(QDateTime(QDate(2024, 5, 2), QTime(12, 0))), "Launch") +
-               "/Video";
-        QDir().mkpath(work.point + u'/' + dest);
-        catalogue(c, work.point, DriveRole::working);
         // The rows of an older working drive that is not plugged in.
         c.upsertDrive(DriveRecord{"ARCHIVE", "Archive", DriveRole::working, "ext4", 1, 1, Date::now(), "/media/u/Archive"});
         c.transaction([&] {
