@@ -12,7 +12,7 @@ QUuid WendleModel::addCard(FreeKind kind, std::optional<Point> at, const QUuid& 
     const QUuid id = QUuid::createUuid();
     const Point camera = viewport_->camera();
     lastRecord_.reset();
-    update(board, [&](Board& b) { CardMaking::make(b, kind, at, media, id, camera, lastFill_); });
+    update(board, [&](Board& b) { CardMaking::make(b, kind, at, media, id, camera, colours_->lastFill()); });
     setSelection(id);
     setEditing(edit && CardMaking::startsEditing(kind) ? std::optional<QUuid>(id) : std::nullopt);
     return id;
@@ -41,16 +41,6 @@ void WendleModel::pickSection(const QUuid& section) {
     setPickedSection(section);
 }
 
-const std::optional<QString>& WendleModel::lastFill() const {
-    onModelThread();
-    return lastFill_;
-}
-
-void WendleModel::setLastFill(std::optional<QString> value) {
-    onModelThread();
-    lastFill_ = std::move(value);
-}
-
 bool WendleModel::addNext(const CardHeights& heights) {
     onModelThread();
     if (screen_.kind != Screen::Kind::board) return false;
@@ -72,7 +62,7 @@ bool WendleModel::addNext(const CardHeights& heights) {
     // Placed and shaped in one change, so one Undo takes the card away.
     update(boardId, [&](Board& b) {
         CardMaking::make(b, like.kind, Point{like.x + defaultWidth(like.kind) / 2, like.y + h + 50}, std::nullopt, id,
-                         camera, lastFill_);
+                         camera, colours_->lastFill());
         FreeCard& made = b.free.back();
         made.width = like.width;
         made.fill = like.fill;
@@ -83,7 +73,7 @@ bool WendleModel::addNext(const CardHeights& heights) {
     setEditing(like.kind == FreeKind::swatch ? std::nullopt : std::optional<QUuid>(id));
     setMarked({});
     // A new swatch is only a colour: the panel opens on it at once.
-    if (like.kind == FreeKind::swatch) chooseColour(id, boardId);
+    if (like.kind == FreeKind::swatch) colours_->chooseColour(id, boardId);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace wendle {
@@ -105,6 +106,22 @@ public:
     virtual void openCropJob(const CropJob& job) = 0;
     // Ticks of shots changed since `before`, noted for the crew's phones.
     virtual void noteLocalTicks(const Boards& before) = 0;
+
+    // ---- What the colours reach (Colours/) ----
+    // A continuous edit (a drag in the colour panel): like update(), but folded
+    // into the last undo step while that is for the same board and recent.
+    virtual void updateMerging(const QUuid& board, const std::function<void(Board&)>& change) = 0;
+    // The cards marked as a group pick (selection and editing left alone).
+    virtual void setMarked(std::set<QUuid> value) = 0;
+    // How long a continuous edit goes on folding into its undo step.
+    static constexpr double kMergeWindow = 1.5;
+
+    // ---- What the arranging reaches (Arranging/) ----
+    // The card being typed in, if any.
+    virtual const std::optional<QUuid>& editing() const = 0;
+    // The board's content moved right and down so that nothing lies left of or
+    // above 0, without undo step; the camera follows when the board is on screen.
+    virtual void growIfNeeded(const QUuid& board) = 0;
 
 protected:
     ~FeatureHost() = default;

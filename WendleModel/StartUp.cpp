@@ -55,6 +55,8 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     trash_ = std::make_unique<BoardTrash>(static_cast<FeatureHost&>(*this));
     shots_ = std::make_unique<BoardShots>(static_cast<FeatureHost&>(*this));
     pictures_ = std::make_unique<BoardPictures>(static_cast<FeatureHost&>(*this), *shots_);
+    colours_ = std::make_unique<BoardColours>(static_cast<FeatureHost&>(*this), *pictures_);
+    arranging_ = std::make_unique<BoardArranging>(static_cast<FeatureHost&>(*this));
     videos_ = std::make_unique<BoardVideos>(static_cast<FeatureHost&>(*this), std::move(setup.frames));
     documentCards_ = std::make_unique<BoardDocuments>(static_cast<FeatureHost&>(*this));
     budgets_ = std::make_unique<BoardBudgets>(static_cast<FeatureHost&>(*this), *documentCards_);

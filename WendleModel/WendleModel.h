@@ -10,7 +10,8 @@
 #include "WendleCore/Share/PendingSwitchOff.h"
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/ActiveBox.h"
-#include "WendleModel/ColourHooks.h"
+#include "WendleModel/Arranging/BoardArranging.h"
+#include "WendleModel/Colours/BoardColours.h"
 #include "WendleModel/Documents/ProjectDocument.h"
 #include "WendleModel/Documents/SaveQueue.h"
 #include "WendleModel/Drawings.h"
@@ -79,7 +80,7 @@ class BoardSharing;
 // folder of its own (Trash/: BoardTrash, reached as trash(); Pictures/:
 // BoardPictures, as pictures(); Search/: BoardSearch, as search(); Layouts/:
 // SavedLayouts, as layouts(); Videos/: BoardVideos, as videos(); Shots/:
-// BoardShots, as shots(); Writing/: WritingSetup, as writing(); Sharing/: BoardSharing, as sharing(); Links/: BoardLinks, as links()), made and
+// BoardShots, as shots(); Writing/: WritingSetup, as writing(); Sharing/: BoardSharing, as sharing(); Links/: BoardLinks, as links(); Colours/: BoardColours, as colours(); Arranging/: BoardArranging, as arranging()), made and
 // owned by the model and reaching the rest only through FeatureHost, which the
 // model is; each says its own changes with its own `changed` signal. The
 // model's own members live in source files of
@@ -185,6 +186,8 @@ public:
     WritingService& writer() const { return writing_->writer(); }
     BoardSharing& sharing() const { return *sharing_; }
     BoardLinks& links() const { return *links_; }
+    BoardColours& colours() const { return *colours_; }
+    BoardArranging& arranging() const { return *arranging_; }
     // Boards drawn for clients and paper, as the root view installs them.
     Drawings& drawings() { return drawings_; }
 
@@ -214,7 +217,7 @@ public:
     // empty left alone). Assigning none has no further effect.
     const std::optional<QUuid>& selection() const;
     void setSelection(std::optional<QUuid> value) override;  // clears box, section, shot
-    const std::optional<QUuid>& editing() const;
+    const std::optional<QUuid>& editing() const override;
     void setEditing(std::optional<QUuid> value) override;  // clears box, section, shot
     const std::optional<ActiveBox>& activeBox() const;
     void setActiveBox(std::optional<ActiveBox> value) override;  // clears section, shot
@@ -224,7 +227,7 @@ public:
     const std::optional<QUuid>& pickedSection() const;
     void setPickedSection(std::optional<QUuid> value);  // clears shot
     const std::set<QUuid>& marked() const;
-    void setMarked(std::set<QUuid> value);
+    void setMarked(std::set<QUuid> value) override;
 
     // ---- Viewport and zoom (Zooming.cpp) ----
     static constexpr double kZoomMin = 0.15;
@@ -278,14 +281,6 @@ public:
     // section in one undo step. Reading and storing run on the picture pool.
     // None when nothing could be used (`problem` says why); else the job.
     std::optional<Task> dropURLs(const QList<QUrl>& urls, const QUuid& board, const std::optional<QUuid>& section);
-
-    // ---- Colours taken from a picture (TakingColours.cpp) ----
-    // Up to five swatch cards of the picture's main colours (as the board shows
-    // it), 154 apart: 30 right of the card, level with its top, or above the
-    // view's middle without one. One fresh undo step; the new cards become the
-    // pick. The picture is read and sampled on the picture pool; nothing
-    // happens when it cannot be read.
-    Task takeColours(const MediaItem& from, const std::optional<FreeCard>& beside, const QUuid& board);
 
     // ---- Board changes and undo (Changes.cpp) ----
     // An undoable change of one board: nothing for an unknown or away board or
@@ -373,68 +368,17 @@ public:
     void queueSwitchOff(const PendingSwitchOff& entry);
     void retrySwitchOffs();
 
-    // ---- Card and box colours (Colours.cpp) ----
-    // Each a fresh undo step; `lastFill` takes the fill even when nothing changed.
-    // Only cards of fillable kinds (Fills::fillKinds) take it.
-    void setFill(const std::optional<QString>& fill, const std::set<QUuid>& cards, const QUuid& board);
-    // The box's fill under its fill key as given; none removes it.
-    void setBoxFill(const std::optional<QString>& fill, const QUuid& section, const QString& key, const QUuid& board);
-    // The colour panel on a swatch card, starting from its colour: each colour
-    // rewrites the card's text; a drag is one undo step.
-    void chooseColour(const QUuid& card, const QUuid& board);
-    // The colour panel filling the box (when its section is on the board), else
-    // the fillable cards, starting from `current` (white for none, "none" or
-    // an unknown value); each colour also becomes `lastFill`; a drag is one undo step.
-    void chooseFill(const std::set<QUuid>& cards, const std::optional<ActiveBox>& box,
-                    const std::optional<QString>& current, const QString& title, const std::optional<QString>& target,
-                    const QUuid& board);
-    // The screen colour sampler: the colour picked becomes the card's text, one
-    // undo step; cancelling changes nothing.
-    void sampleColour(const QUuid& card, const QUuid& board);
-    // Filled by the views.
-    void setColourHooks(ColourHooks hooks);
-
-    // ---- The board's background colour and pattern (Backdrops.cpp) ----
-    // Each choice from a menu is an undo step of its own; a drag in the colour
-    // panel is one step. The backdrop is stored as given (none: the usual page colour).
-    void setBackdrop(const std::optional<QString>& backdrop, const QUuid& board);
-    // Dots are the board's pattern when none is stored, so choosing them stores none.
-    void setGrid(Palette::Grid grid, const QUuid& board);
-    // The colour panel on the board's background, starting from its colour;
-    // each colour the user moves to becomes the backdrop as "#RRGGBB".
-    void chooseBackdrop(const QUuid& board);
-
-    // ---- Arranging (one file each: CanvasGrowth, MergedUpdate, Nudging,
-    // AligningCards, Tidying, PlacingBoxes) ----
+    // ---- Continuous edits and the canvas's growth (MergedUpdate.cpp, CanvasGrowth.cpp) ----
     // A continuous edit (a drag in a colour wheel, arrow-key nudges): like
     // update(), but folded into the last undo step while that step is for the
     // same board and less than kMergeWindow seconds old.
-    void updateMerging(const QUuid& id, const std::function<void(Board&)>& change);
+    void updateMerging(const QUuid& id, const std::function<void(Board&)>& change) override;
     // Moves the board's content right and down so that nothing lies left of or
     // above 0, without undo step or edited stamp; the camera follows when the
     // board is on screen. Nothing for an unknown or away board.
-    void growIfNeeded(const QUuid& board);
-    // Moves the picked top-level cards by (dx, dy), a burst of presses one undo
-    // step. False when the key is not taken: a card is being edited, no such
-    // board, or no picked top-level card on it.
-    bool nudge(double dx, double dy, const QUuid& board, const std::set<QUuid>& picked);
-    const std::optional<Date>& lastNudge() const;
-    // Lines the picked top-level cards up on an edge or centre line, or spaces
-    // them evenly, as one undo step; `heights` are the cards' measured heights.
-    // False when fewer than two picked top-level cards are on the board.
-    bool align(CardSnap::Edge edge, const QUuid& board, const std::set<QUuid>& picked, const CardHeights& heights);
-    bool distribute(bool across, const QUuid& board, const std::set<QUuid>& picked, const CardHeights& heights);
-    // The whole tidy (loose pictures into sections, stray boxes back, cards in
-    // rows), or only the cards in rows from `top`: one undo step each.
-    void tidyBoard(const CardHeights& heights, const QUuid& board);
-    void tidyCards(const CardHeights& heights, double top, const QUuid& board);
-    // A box moved or resized to `frame` (box-area coordinates) on top of the
-    // board, one undo step; then the board grows onto the canvas if needed.
-    void placeBox(const QString& key, const QUuid& section, const Rect& frame, bool resized, const QUuid& board);
-    // The section's boxes back in their default layout, one undo step.
-    void resetBoxes(const QUuid& section, const QUuid& board);
+    void growIfNeeded(const QUuid& board) override;
     // How long a continuous edit goes on folding into its undo step.
-    static constexpr double kMergeWindow = 1.5;
+    static constexpr double kMergeWindow = FeatureHost::kMergeWindow;
 
     // ---- Picking, marquee and deleting (Picking.cpp, Deleting.cpp) ----
     // The questions the board screen asks before something written or placed goes.
@@ -513,9 +457,6 @@ public:
     void moveCard(const QUuid& card, Point to, const std::optional<QUuid>& intoColumn, const QUuid& board);
     // The focus on one section, every other pick cleared.
     void pickSection(const QUuid& section);
-    // The fill of the last note coloured, given to new notes.
-    const std::optional<QString>& lastFill() const;
-    void setLastFill(std::optional<QString> value);
     // "Add Another Card Like This": a card of the picked card's kind, width and
     // fill 20 points underneath it, picked and edited, one undo step.
     bool addNext(const CardHeights& heights);
@@ -744,8 +685,6 @@ private:
     bool lineMode_ = false;
     PasteState pasteState_;
     std::function<QStringList(const QString&, const QString&)> choosePhotos_;
-    std::optional<QString> lastFill_;
-    ColourHooks colourHooks_;
     Drawings drawings_;
 
     StudioSettings settings_;
@@ -772,8 +711,9 @@ private:
     std::unique_ptr<WritingSetup> writing_;
     std::unique_ptr<BoardSharing> sharing_;
     std::unique_ptr<BoardLinks> links_;
+    std::unique_ptr<BoardColours> colours_;
+    std::unique_ptr<BoardArranging> arranging_;
     std::optional<LastRecord> lastRecord_;
-    std::optional<Date> lastNudge_;
     std::function<bool()> isTyping_;
     std::function<bool(const RichEdit&)> formatHook_;
     std::set<QString> pendingRemoval_;

@@ -131,7 +131,7 @@ BoardTopBar::BoardTopBar(WendleModel& model, Actions actions, QWidget* parent)
     connect(shotsTab_, &QAbstractButton::clicked, this, [this] { chooseTab(Tab::shots); });
     connect(tidy_, &QAbstractButton::clicked, this, [this] {
         actions_.endTyping();
-        model_.tidyBoard(actions_.heights(), board_);
+        model_.arranging().tidyBoard(actions_.heights(), board_);
     });
     connect(export_->menu(), &QMenu::aboutToShow, this, &BoardTopBar::fillExportMenu);
     QMenu* zoomMenu = zoom_->menu();

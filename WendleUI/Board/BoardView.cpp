@@ -106,9 +106,9 @@ BoardView::~BoardView() = default;
 void BoardView::connectTools() {
     CardHooks hooks;
     // A swatch's colour: the shared colour panel, and the screen sampler where there is one.
-    hooks.chooseColour = [this](const QUuid& card, const QUuid& board) { model_.chooseColour(card, board); };
+    hooks.chooseColour = [this](const QUuid& card, const QUuid& board) { model_.colours().chooseColour(card, board); };
     if (ScreenSampler::available())
-        hooks.sampleColour = [this](const QUuid& card, const QUuid& board) { model_.sampleColour(card, board); };
+        hooks.sampleColour = [this](const QUuid& card, const QUuid& board) { model_.colours().sampleColour(card, board); };
     // A photo from the clipboard; the model says so itself when there is none.
     hooks.pastePhoto = [this](const QUuid& card, const QUuid& board) { model_.pictures().pastePhoto(card, board, *pasteboard_); };
     hooks.viewPicture = [this](const QUuid& card, const QUuid& board) {
@@ -118,7 +118,7 @@ void BoardView::connectTools() {
         if (const auto shown = pictureCard(card, board)) model_.pictures().cropPicture(shown->media->id, board);
     };
     hooks.takeColours = [this](const QUuid& card, const QUuid& board) {
-        if (const auto shown = pictureCard(card, board)) model_.takeColours(*shown->media, shown, board);
+        if (const auto shown = pictureCard(card, board)) model_.colours().takeColours(*shown->media, shown, board);
     };
     // A board card's board, made the first time it is opened.
     hooks.openSubBoard = [this](const QUuid& card, const QUuid& board) { model_.subBoards().openSubBoard(card, board); };
@@ -134,7 +134,7 @@ void BoardView::connectTools() {
         if (!shown) return;
         for (const MediaItem& item : shown->allMedia())
             if (item.id == picture) {
-                model_.takeColours(item, std::nullopt, board);
+                model_.colours().takeColours(item, std::nullopt, board);
                 return;
             }
     };
@@ -351,11 +351,11 @@ std::set<QUuid> BoardView::picked() const {
 }
 
 bool BoardView::align(CardSnap::Edge edge) {
-    return model_.tab() == Tab::board && model_.align(edge, board_, picked(), canvas_->cardHeights());
+    return model_.tab() == Tab::board && model_.arranging().align(edge, board_, picked(), canvas_->cardHeights());
 }
 
 bool BoardView::distribute(bool across) {
-    return model_.tab() == Tab::board && model_.distribute(across, board_, picked(), canvas_->cardHeights());
+    return model_.tab() == Tab::board && model_.arranging().distribute(across, board_, picked(), canvas_->cardHeights());
 }
 
 void BoardView::openShortcuts() {

@@ -140,7 +140,7 @@ bool BoardCanvas::releaseBox(QMouseEvent* event) {
     const PlacedBox& box = drag.box();
     if (drag.started()) {
         if (const std::optional<Rect> frame = drag.result())
-            model_.placeBox(box.key, box.section, *frame, drag.resizing(), board());
+            model_.arranging().placeBox(box.key, box.section, *frame, drag.resizing(), board());
         return true;
     }
     if (!isVideoBoxKey(box.key)) {

@@ -94,7 +94,7 @@ bool BoardCanvas::takeKey(QKeyEvent* event) {
         const double dy = event->key() == Qt::Key_Up ? -step : event->key() == Qt::Key_Down ? step : 0;
         std::set<QUuid> picked = model_.marked();
         if (model_.selection()) picked.insert(*model_.selection());
-        return model_.nudge(dx, dy, board(), picked);
+        return model_.arranging().nudge(dx, dy, board(), picked);
     }
     default:
         return false;

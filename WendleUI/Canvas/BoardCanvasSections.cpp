@@ -119,7 +119,7 @@ QMenu* BoardCanvas::sectionMenu(const QUuid& section, QWidget* parent) {
     menu->addSeparator();
     if (item->section().boxes)
         connect(menu->addAction(CanvasWords::stackBoxes()), &QAction::triggered, this,
-                [this, section, boardId] { model_.resetBoxes(section, boardId); });
+                [this, section, boardId] { model_.arranging().resetBoxes(section, boardId); });
     QAction* row = menu->addAction(CanvasWords::sectionsBackInRow());
     row->setEnabled(sectionsArePlaced(board->sections));
     connect(row, &QAction::triggered, this, [this, boardId] { model_.resetSections(boardId); });

@@ -71,7 +71,7 @@ std::set<QUuid> CardActions::colourTargets(const QUuid& card) const {
 }
 
 void CardActions::colour(const std::set<QUuid>& cards, const std::optional<QString>& key) {
-    model_.setFill(key, cards, board_);
+    model_.colours().setFill(key, cards, board_);
 }
 
 std::vector<CardActions::Tool> CardActions::pillTools(const FreeCard& card) const {

@@ -1,5 +1,5 @@
 #pragma once
-#include "WendleModel/ColourHooks.h"
+#include "WendleModel/Colours/ColourHooks.h"
 
 #include <QObject>
 #include <QPointer>

@@ -383,8 +383,8 @@ void FormatStrip::send(const RichEdit& edit) {
 }
 
 void FormatStrip::applyFill(const std::optional<QString>& key) {
-    if (target_.box) model_.setBoxFill(key, target_.box->section.id, target_.box->fillKey, target_.board);
-    else model_.setFill(key, target_.cardIDs(), target_.board);
+    if (target_.box) model_.colours().setBoxFill(key, target_.box->section.id, target_.box->fillKey, target_.board);
+    else model_.colours().setFill(key, target_.cardIDs(), target_.board);
 }
 
 void FormatStrip::openFillWheel() {
@@ -392,7 +392,7 @@ void FormatStrip::openFillWheel() {
     if (target_.box) box = ActiveBox{target_.box->section.id, target_.box->fillKey, false};
     std::optional<QString> current = target_.currentFill();
     if (current && current->isEmpty()) current.reset();
-    model_.chooseFill(target_.cardIDs(), box, current, StripWords::panelTitle(target_.columnTitle()), target_.fillKey(),
+    model_.colours().chooseFill(target_.cardIDs(), box, current, StripWords::panelTitle(target_.columnTitle()), target_.fillKey(),
                       target_.board);
 }
 

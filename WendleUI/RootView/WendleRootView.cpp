@@ -112,7 +112,7 @@ WendleRootView::WendleRootView(WendleModel& model, PlanningHost host, QWidget* p
     ViewerView::attachTo(model_, this);
     // Words typed anywhere in the planning area and its sheets are checked.
     new SpellingWatcher(this, SpellChecker::shared());
-    model_.setColourHooks(desktopColourHooks());
+    model_.colours().setColourHooks(desktopColourHooks());
     model_.drawings() = BoardPaper::drawings(model_);
     model_.budgets().setPagePainter(BudgetPaper::budgetPages);
     // The screen, and the boards for a shown board that goes.

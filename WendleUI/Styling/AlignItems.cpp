@@ -27,7 +27,7 @@ void addTo(QMenu& menu, WendleModel& model, std::function<CardHeights()> heights
     const auto edge = [&](const QString& title, Edge to) {
         QObject::connect(align->addAction(title), &QAction::triggered, &menu, [&model, heights, to] {
             onPicked(model, heights, [&](const QUuid& board, const std::set<QUuid>& picked, const CardHeights& h) {
-                model.align(to, board, picked, h);
+                model.arranging().align(to, board, picked, h);
             });
         });
     };
@@ -42,7 +42,7 @@ void addTo(QMenu& menu, WendleModel& model, std::function<CardHeights()> heights
     const auto spread = [&](const QString& title, bool across) {
         QObject::connect(distribute->addAction(title), &QAction::triggered, &menu, [&model, heights, across] {
             onPicked(model, heights, [&](const QUuid& board, const std::set<QUuid>& picked, const CardHeights& h) {
-                model.distribute(across, board, picked, h);
+                model.arranging().distribute(across, board, picked, h);
             });
         });
     };

@@ -1,6 +1,6 @@
 #include "WendleUI/Styling/BackdropItems.h"
 
-#include "WendleModel/Backdrops.h"
+#include "WendleModel/Colours/Backdrops.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Colours/ColourWords.h"
 #include "WendleUI/Colours/SwatchDot.h"
@@ -32,7 +32,7 @@ QMenu* addBackground(QMenu& menu, WendleModel& model, const QUuid& board) {
     QMenu* sub = menu.addMenu(StylingWords::background());
     WendleModel* m = &model;
     const auto choose = [m, board](std::optional<QString> value) {
-        return [m, board, value] { m->setBackdrop(value, board); };
+        return [m, board, value] { m->colours().setBackdrop(value, board); };
     };
     QObject::connect(sub->addAction(dot(Backdrops::kUsual, *sub), marked(StylingWords::usual(), !current)),
                      &QAction::triggered, sub, choose(std::nullopt));
@@ -47,7 +47,7 @@ QMenu* addBackground(QMenu& menu, WendleModel& model, const QUuid& board) {
     sub->addSeparator();
     const bool own = current && current->startsWith(u'#');
     QAction* any = sub->addAction(dot(own ? *current : kOwnColourDot, *sub), marked(StylingWords::anyColour(), own));
-    QObject::connect(any, &QAction::triggered, sub, [m, board] { m->chooseBackdrop(board); });
+    QObject::connect(any, &QAction::triggered, sub, [m, board] { m->colours().chooseBackdrop(board); });
     return sub;
 }
 
@@ -59,7 +59,7 @@ QMenu* addGrid(QMenu& menu, WendleModel& model, const QUuid& board) {
     for (std::size_t i = 0; i < Palette::allGrids.size(); ++i) {
         const Palette::Grid grid = Palette::allGrids[i];
         QAction* item = sub->addAction(marked(StylingWords::gridName(int(i)), grid == current));
-        QObject::connect(item, &QAction::triggered, sub, [m, board, grid] { m->setGrid(grid, board); });
+        QObject::connect(item, &QAction::triggered, sub, [m, board, grid] { m->colours().setGrid(grid, board); });
     }
     return sub;
 }

@@ -121,7 +121,7 @@ void swatchStates(const QString& suffix, const std::function<void(QWidget&, cons
     scene.model->setZoom(1);
     scene.model->setCamera({640, 1330});
     settleCropFor(300);
-    const WendleModel::Task take = scene.model->takeColours(scene.picture, scene.board.free[0], scene.board.id);
+    const WendleModel::Task take = scene.model->colours().takeColours(scene.picture, scene.board.free[0], scene.board.id);
     QDeadlineTimer deadline(5000);
     while (!take.isFinished() && !deadline.hasExpired()) settleCropFor(20);
     settleCropFor(800);

@@ -71,7 +71,7 @@ TEST_F(AddingTest, CardsCascadeFromTheCameraOrStandOnThePoint) {
 // it has its kind's content; each add is one undo step.
 TEST_F(AddingTest, NewCardsArePickedEditedAndFilled) {
     start(board(1));
-    model->setLastFill(QString("blue"));
+    model->colours().setLastFill(QString("blue"));
     struct Case {
         FreeKind kind;
         bool edit;
@@ -247,7 +247,7 @@ TEST_F(AddingTest, AddNextOnASwatchOpensTheColourPanelForTheNewOne) {
     std::optional<ColourRequest> panel;
     ColourHooks hooks;
     hooks.openPanel = [&](ColourRequest request) { panel = std::move(request); };
-    model->setColourHooks(std::move(hooks));
+    model->colours().setColourHooks(std::move(hooks));
     model->setSelection(id(615));
     ASSERT_TRUE(model->addNext({}));
     ASSERT_EQ(one().free.size(), 2u);

@@ -57,11 +57,11 @@ TEST_F(ArrangingTest, ANudgeBurstIsOneUndoStep) {
         const std::set<QUuid> picked{id(10), id(11)};
         for (int i = 0; i < c.presses; ++i) {
             if (i > 0) time.advance(c.gap);
-            EXPECT_TRUE(model->nudge(1, 0, id(1), picked));
+            EXPECT_TRUE(model->arranging().nudge(1, 0, id(1), picked));
         }
         EXPECT_EQ(undoSteps(), c.steps);
         EXPECT_EQ(card(10).x, 100 + c.presses);
-        EXPECT_EQ(model->lastNudge(), time.now);
+        EXPECT_EQ(model->arranging().lastNudge(), time.now);
         for (std::size_t i = 0; i < c.steps; ++i) model->undo();
         EXPECT_EQ(card(10).x, 100);
         EXPECT_EQ(card(11).x, 400);
@@ -70,11 +70,11 @@ TEST_F(ArrangingTest, ANudgeBurstIsOneUndoStep) {
 
     // A change of another board in between starts a new step.
     start(boardWithNotes({note(10, 100, 100)}), {board(2)});
-    EXPECT_TRUE(model->nudge(0, 10, id(1), {id(10)}));
+    EXPECT_TRUE(model->arranging().nudge(0, 10, id(1), {id(10)}));
     time.advance(0.2);
     model->update(id(2), [](Board& b) { b.title = "Elsewhere"; });
     time.advance(0.2);
-    EXPECT_TRUE(model->nudge(0, 10, id(1), {id(10)}));
+    EXPECT_TRUE(model->arranging().nudge(0, 10, id(1), {id(10)}));
     EXPECT_EQ(undoSteps(), 2u);
 
     // The first press after a pause never folds into a change just made to
@@ -82,7 +82,7 @@ TEST_F(ArrangingTest, ANudgeBurstIsOneUndoStep) {
     time.advance(2);
     model->update(id(1), [](Board& b) { b.title = "Renamed"; });
     time.advance(0.3);
-    EXPECT_TRUE(model->nudge(0, 10, id(1), {id(10)}));
+    EXPECT_TRUE(model->arranging().nudge(0, 10, id(1), {id(10)}));
     EXPECT_EQ(undoSteps(), 4u);
     model->undo();
     EXPECT_EQ(model->boardHandle(id(1))->title, "Renamed");
@@ -96,7 +96,7 @@ TEST_F(ArrangingTest, NudgeStopsAtTheEdgeAndLeavesColumnsAlone) {
     Board b = boardWithNotes({note(10, 0.5, 5), note(11, 0, 0), inColumn, FreeCard(id(20), FreeKind::column, 280, 280)});
     start(b, {board(2)});
 
-    EXPECT_TRUE(model->nudge(-1, -10, id(1), {id(10), id(12)}));
+    EXPECT_TRUE(model->arranging().nudge(-1, -10, id(1), {id(10), id(12)}));
     EXPECT_EQ(card(10).x, 0);
     EXPECT_EQ(card(10).y, 0);
     EXPECT_EQ(card(12).x, 300) << "a card in a column never moves";
@@ -104,10 +104,10 @@ TEST_F(ArrangingTest, NudgeStopsAtTheEdgeAndLeavesColumnsAlone) {
 
     // At the edge already: taken, yet nothing changes and no step is added.
     time.advance(3);
-    EXPECT_TRUE(model->nudge(-1, 0, id(1), {id(11)}));
+    EXPECT_TRUE(model->arranging().nudge(-1, 0, id(1), {id(11)}));
     EXPECT_EQ(undoSteps(), 1u);
 
-    const Date before = *model->lastNudge();
+    const Date before = *model->arranging().lastNudge();
     time.advance(3);
     struct Refused {
         const char* what;
@@ -122,11 +122,11 @@ TEST_F(ArrangingTest, NudgeStopsAtTheEdgeAndLeavesColumnsAlone) {
     };
     for (const Refused& r : refused) {
         SCOPED_TRACE(r.what);
-        EXPECT_FALSE(model->nudge(1, 0, r.board, r.picked));
+        EXPECT_FALSE(model->arranging().nudge(1, 0, r.board, r.picked));
     }
     model->setEditing(id(10));
-    EXPECT_FALSE(model->nudge(1, 0, id(1), {id(10)})) << "the arrows move the caret";
-    EXPECT_EQ(model->lastNudge(), before);
+    EXPECT_FALSE(model->arranging().nudge(1, 0, id(1), {id(10)})) << "the arrows move the caret";
+    EXPECT_EQ(model->arranging().lastNudge(), before);
     EXPECT_EQ(card(10).x, 0);
 }
 
@@ -138,7 +138,7 @@ TEST_F(ArrangingTest, AlignAndDistributeAreOneUndoStepEach) {
     start(boardWithNotes({note(10, 100, 50, 50), note(11, 0, 300, 400), note(12, 600, 700, 100), inColumn,
                           FreeCard(id(20), FreeKind::column, 900, 900)}));
 
-    EXPECT_TRUE(model->align(CardSnap::Edge::centre, id(1), {id(10), id(11)}, {}));
+    EXPECT_TRUE(model->arranging().align(CardSnap::Edge::centre, id(1), {id(10), id(11)}, {}));
     EXPECT_EQ(card(10).x, 175);
     EXPECT_EQ(card(11).x, 0);
     EXPECT_EQ(card(10).y, 50);
@@ -147,7 +147,7 @@ TEST_F(ArrangingTest, AlignAndDistributeAreOneUndoStepEach) {
 
     // Already lined up: taken, no step, the edited date stays.
     time.advance(5);
-    EXPECT_TRUE(model->align(CardSnap::Edge::centre, id(1), {id(10), id(11)}, {}));
+    EXPECT_TRUE(model->arranging().align(CardSnap::Edge::centre, id(1), {id(10), id(11)}, {}));
     EXPECT_EQ(undoSteps(), 1u);
     EXPECT_EQ(model->boardHandle(id(1))->edited, edited);
     model->undo();
@@ -155,9 +155,9 @@ TEST_F(ArrangingTest, AlignAndDistributeAreOneUndoStepEach) {
 
     // Left edges tie at 0 (card 10 moved there first): board order decides,
     // so 10 stays first and 11 goes after it. Gap (700 − 0 − 550) ÷ 2 = 75.
-    ASSERT_TRUE(model->align(CardSnap::Edge::left, id(1), {id(10), id(11)}, {}));
+    ASSERT_TRUE(model->arranging().align(CardSnap::Edge::left, id(1), {id(10), id(11)}, {}));
     ASSERT_EQ(card(10).x, 0);
-    EXPECT_TRUE(model->distribute(true, id(1), {id(10), id(11), id(12)}, {}));
+    EXPECT_TRUE(model->arranging().distribute(true, id(1), {id(10), id(11), id(12)}, {}));
     EXPECT_EQ(card(10).x, 0);
     EXPECT_EQ(card(11).x, 125);
     EXPECT_EQ(card(12).x, 600);
@@ -168,7 +168,7 @@ TEST_F(ArrangingTest, AlignAndDistributeAreOneUndoStepEach) {
 
     // Down, card 10 measured at 100 and the others at a note's 120:
     // gap (700 + 120 − 50 − 340) ÷ 2 = 215.
-    EXPECT_TRUE(model->distribute(false, id(1), {id(10), id(11), id(12)}, {{id(10), 100}}));
+    EXPECT_TRUE(model->arranging().distribute(false, id(1), {id(10), id(11), id(12)}, {{id(10), 100}}));
     EXPECT_EQ(card(11).y, 50 + 100 + 215);
 
     struct Refused {
@@ -183,10 +183,10 @@ TEST_F(ArrangingTest, AlignAndDistributeAreOneUndoStepEach) {
     const std::size_t steps = undoSteps();
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(model->distribute(true, id(1), c.picked, {}), c.taken);
+        EXPECT_EQ(model->arranging().distribute(true, id(1), c.picked, {}), c.taken);
         EXPECT_EQ(undoSteps(), steps);
     }
-    EXPECT_FALSE(model->align(CardSnap::Edge::top, id(9), {id(10), id(11)}, {}));
+    EXPECT_FALSE(model->arranging().align(CardSnap::Edge::top, id(9), {id(10), id(11)}, {}));
 }
 
 // Tidying: the loose photo becomes a "Moodboard" picture, the cards go into
@@ -199,7 +199,7 @@ TEST_F(ArrangingTest, TidyIsOneUndoStep) {
     start(b);
     const Board before = *model->boardHandle(id(1));
 
-    model->tidyBoard({{id(10), 90}}, id(1));
+    model->arranging().tidyBoard({{id(10), 90}}, id(1));
     const auto tidied = model->boardHandle(id(1));
     ASSERT_EQ(tidied->sections.size(), 1u);
     EXPECT_EQ(tidied->sections[0].title, "Moodboard");
@@ -214,7 +214,7 @@ TEST_F(ArrangingTest, TidyIsOneUndoStep) {
     model->undo();
     EXPECT_EQ(*model->boardHandle(id(1)), before);
 
-    model->tidyCards({}, 500, id(1));
+    model->arranging().tidyCards({}, 500, id(1));
     EXPECT_EQ(card(10).y, 500);
     EXPECT_EQ(card(12).y, 500);
     EXPECT_EQ(model->boardHandle(id(1))->sections.size(), 0u) << "only the rows";
@@ -233,7 +233,7 @@ TEST_F(ArrangingTest, PlacingAndResettingBoxes) {
     b.sections = {brief};
     start(b);
 
-    model->placeBox(QStringLiteral("goal"), id(40), Rect(-50, 10, 100, 50), true, id(1));
+    model->arranging().placeBox(QStringLiteral("goal"), id(40), Rect(-50, 10, 100, 50), true, id(1));
     const auto placed = model->boardHandle(id(1));
     ASSERT_TRUE(placed->sections[0].boxes);
     const BoxFrame goal = placed->sections[0].boxes->at(QStringLiteral("goal"));
@@ -244,7 +244,7 @@ TEST_F(ArrangingTest, PlacingAndResettingBoxes) {
     EXPECT_EQ(placed->free[0].x, 350);
     EXPECT_EQ(undoSteps(), 1u);
 
-    model->resetBoxes(id(40), id(1));
+    model->arranging().resetBoxes(id(40), id(1));
     EXPECT_FALSE(model->boardHandle(id(1))->sections[0].boxes);
     EXPECT_EQ(undoSteps(), 2u);
     model->undo();

@@ -30,7 +30,7 @@ protected:
         ColourHooks hooks;
         hooks.openPanel = [this](ColourRequest request) { panel = std::move(request); };
         hooks.sampleScreen = [this](std::function<void(std::optional<QString>)> done) { sampled = std::move(done); };
-        model->setColourHooks(std::move(hooks));
+        model->colours().setColourHooks(std::move(hooks));
     }
     std::size_t undoSteps() const {
         return WendleHarness::undoSteps(*model, WendleModel::UndoScope::of(id(1)));
@@ -54,11 +54,11 @@ protected:
 // A menu pick fills only the fillable cards, as one fresh undo step, and is
 // remembered for new notes even when nothing changed.
 TEST_F(ColourTest, SetFillColoursOnlyFillableKinds) {
-    model->setFill(QStringLiteral("sage"), {id(10), id(11), id(12), id(99)}, id(1));
+    model->colours().setFill(QStringLiteral("sage"), {id(10), id(11), id(12), id(99)}, id(1));
     EXPECT_EQ(card(10).fill, "sage");
     EXPECT_EQ(card(11).fill, std::nullopt) << "a swatch shows its own colour";
     EXPECT_EQ(card(12).fill, std::nullopt) << "a picture takes no fill";
-    EXPECT_EQ(model->lastFill(), "sage");
+    EXPECT_EQ(model->colours().lastFill(), "sage");
     EXPECT_EQ(undoSteps(), 1u);
     EXPECT_EQ(storedBoards()[0].free[0].fill, "sage") << "saved";
 
@@ -69,27 +69,27 @@ TEST_F(ColourTest, SetFillColoursOnlyFillableKinds) {
     EXPECT_EQ(model->boardHandle(id(1))->free.back().fill, "sage");
 
     // "none" takes the card surface away; none makes the card plain again.
-    model->setFill(Palette::noCard, {id(10)}, id(1));
+    model->colours().setFill(Palette::noCard, {id(10)}, id(1));
     EXPECT_EQ(card(10).fill, "none");
-    model->setFill(std::nullopt, {id(10)}, id(1));
+    model->colours().setFill(std::nullopt, {id(10)}, id(1));
     EXPECT_EQ(card(10).fill, std::nullopt);
-    EXPECT_EQ(model->lastFill(), std::nullopt);
+    EXPECT_EQ(model->colours().lastFill(), std::nullopt);
 
     // Nothing to change, or no such board: no step, yet the fill is remembered.
     const std::size_t steps = undoSteps();
-    model->setFill(QStringLiteral("mist"), {id(12)}, id(1));
-    model->setFill(QStringLiteral("blush"), {id(10)}, id(77));
+    model->colours().setFill(QStringLiteral("mist"), {id(12)}, id(1));
+    model->colours().setFill(QStringLiteral("blush"), {id(10)}, id(77));
     EXPECT_EQ(undoSteps(), steps);
-    EXPECT_EQ(model->lastFill(), "blush");
+    EXPECT_EQ(model->colours().lastFill(), "blush");
 }
 
 // A box's fill goes under the key given; taking the last one away leaves the
 // section with no fills at all, not an empty map.
 TEST_F(ColourTest, SetBoxFillAddsAndRemoves) {
-    model->setBoxFill(QStringLiteral("#12AB34"), id(21), QStringLiteral("goal"), id(1));
+    model->colours().setBoxFill(QStringLiteral("#12AB34"), id(21), QStringLiteral("goal"), id(1));
     EXPECT_EQ(fills(21), (TextMap{{"goal", "#12AB34"}}));
-    EXPECT_EQ(model->lastFill(), "#12AB34");
-    model->setBoxFill(std::nullopt, id(21), QStringLiteral("goal"), id(1));
+    EXPECT_EQ(model->colours().lastFill(), "#12AB34");
+    model->colours().setBoxFill(std::nullopt, id(21), QStringLiteral("goal"), id(1));
     EXPECT_EQ(fills(21), std::nullopt);
     EXPECT_EQ(undoSteps(), 2u);
     model->undo();
@@ -108,7 +108,7 @@ TEST_F(ColourTest, APanelDragIsOneUndoStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         begin();
-        model->chooseFill({id(10), id(12), id(13)}, std::nullopt, std::nullopt, QStringLiteral("Card colour"),
+        model->colours().chooseFill({id(10), id(12), id(13)}, std::nullopt, std::nullopt, QStringLiteral("Card colour"),
                           std::nullopt, id(1));
         ASSERT_TRUE(panel);
         EXPECT_EQ(panel->title, "Card colour");
@@ -119,7 +119,7 @@ TEST_F(ColourTest, APanelDragIsOneUndoStep) {
         EXPECT_EQ(card(10).fill, "#0000FF");
         EXPECT_EQ(card(13).fill, "#0000FF");
         EXPECT_EQ(card(12).fill, std::nullopt);
-        EXPECT_EQ(model->lastFill(), "#0000FF");
+        EXPECT_EQ(model->colours().lastFill(), "#0000FF");
         EXPECT_EQ(undoSteps(), c.steps);
         for (std::size_t i = 0; i < c.steps; ++i) model->undo();
         EXPECT_EQ(card(10).fill, std::nullopt) << "undo restores the fills from before the drag";
@@ -129,10 +129,10 @@ TEST_F(ColourTest, APanelDragIsOneUndoStep) {
 
 // Opening the panel again starts a new step even a moment after the last colour.
 TEST_F(ColourTest, OpeningThePanelAgainStartsANewStep) {
-    model->chooseColour(id(11), id(1));
+    model->colours().chooseColour(id(11), id(1));
     panel->change(QStringLiteral("#FF0000"));
     time.advance(0.3);
-    model->chooseColour(id(11), id(1));
+    model->colours().chooseColour(id(11), id(1));
     panel->change(QStringLiteral("#00FF00"));
     EXPECT_EQ(undoSteps(), 2u);
     EXPECT_EQ(card(11).text, "#00FF00");
@@ -148,30 +148,30 @@ TEST_F(ColourTest, ThePanelStartsFromTheCurrentColour) {
     const Case cases[] = {{std::nullopt, "#FFFFFF"}, {"none", "#FFFFFF"},  {"mauve", "#FFFFFF"},
                           {"#12AB34", "#12AB34"},  {"slate", "#D9DDE2"}};
     for (const Case& c : cases) {
-        model->chooseFill({id(10)}, std::nullopt, c.current, QStringLiteral("Colour"), QStringLiteral("strip"), id(1));
+        model->colours().chooseFill({id(10)}, std::nullopt, c.current, QStringLiteral("Colour"), QStringLiteral("strip"), id(1));
         EXPECT_EQ(panel->colour, c.shown) << c.current.value_or("(none)").toStdString();
         EXPECT_EQ(panel->target, "strip");
     }
-    model->chooseColour(id(11), id(1));
+    model->colours().chooseColour(id(11), id(1));
     EXPECT_EQ(panel->colour, "#1A2B3C");
     EXPECT_EQ(panel->title, "Colour");
     EXPECT_EQ(panel->target, std::nullopt);
     model->updateCard(id(11), id(1), [](FreeCard& c) { c.text = "blue"; });
-    model->chooseColour(id(11), id(1));
+    model->colours().chooseColour(id(11), id(1));
     EXPECT_EQ(panel->colour, std::nullopt);
 }
 
 // The panel fills the box when its section is on the board, else the cards.
 TEST_F(ColourTest, AFillPanelColoursTheBoxElseTheCards) {
-    model->chooseFill({id(10)}, ActiveBox{id(20), QStringLiteral("sheet"), false}, std::nullopt, "Colour", std::nullopt, id(1));
+    model->colours().chooseFill({id(10)}, ActiveBox{id(20), QStringLiteral("sheet"), false}, std::nullopt, "Colour", std::nullopt, id(1));
     panel->change(QStringLiteral("#FF0000"));
     EXPECT_EQ(fills(20), (TextMap{{"sheet", "#FF0000"}}));
     EXPECT_EQ(card(10).fill, std::nullopt);
 
-    model->chooseFill({id(10)}, ActiveBox{id(29), QStringLiteral("goal"), false}, std::nullopt, "Colour", std::nullopt, id(1));
+    model->colours().chooseFill({id(10)}, ActiveBox{id(29), QStringLiteral("goal"), false}, std::nullopt, "Colour", std::nullopt, id(1));
     panel->change(QStringLiteral("#00FF00"));
     EXPECT_EQ(card(10).fill, "#00FF00") << "the box's section is gone: the cards take it";
-    EXPECT_EQ(model->lastFill(), "#00FF00");
+    EXPECT_EQ(model->colours().lastFill(), "#00FF00");
 
     // A listener outliving its model does nothing.
     const auto change = panel->change;
@@ -183,15 +183,15 @@ TEST_F(ColourTest, AFillPanelColoursTheBoxElseTheCards) {
 // own; cancelling changes nothing.
 TEST_F(ColourTest, TheSamplerRewritesTheSwatch) {
     model->updateCard(id(10), id(1), [](FreeCard& c) { c.text = "typed"; });
-    model->sampleColour(id(11), id(1));
+    model->colours().sampleColour(id(11), id(1));
     ASSERT_TRUE(sampled);
     sampled(QStringLiteral("#FF0000"));
     EXPECT_EQ(card(11).text, "#FF0000");
     EXPECT_EQ(undoSteps(), 2u) << "never merged into the change before it";
 
-    model->sampleColour(id(11), id(1));
+    model->colours().sampleColour(id(11), id(1));
     sampled(std::nullopt);
-    model->sampleColour(id(11), id(1));
+    model->colours().sampleColour(id(11), id(1));
     sampled(QStringLiteral("not a colour"));
     EXPECT_EQ(card(11).text, "#FF0000");
     EXPECT_EQ(undoSteps(), 2u);
@@ -212,7 +212,7 @@ TEST_F(ColourTest, TheBackgroundPanelStartsFromTheBoardsColour) {
         begin();
         model->update(id(1), [&](Board& b) { b.backdrop = c.backdrop; });
         const std::size_t before = undoSteps();
-        model->chooseBackdrop(id(1));
+        model->colours().chooseBackdrop(id(1));
         ASSERT_TRUE(panel) << c.shown.toStdString();
         EXPECT_EQ(panel->colour, c.shown) << c.backdrop.value_or("(none)").toStdString();
         EXPECT_EQ(panel->title, "Board background");
@@ -227,7 +227,7 @@ TEST_F(ColourTest, TheBackgroundPanelStartsFromTheBoardsColour) {
         EXPECT_EQ(model->boardHandle(id(1))->backdrop, c.backdrop);
     }
     begin();
-    model->chooseBackdrop(id(99));
+    model->colours().chooseBackdrop(id(99));
     EXPECT_EQ(panel->colour, "#F5F5F7");
     panel->change(QStringLiteral("#FF0000"));
     EXPECT_EQ(model->boards().size(), 2u);

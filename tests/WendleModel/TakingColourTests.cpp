@@ -36,7 +36,7 @@ protected:
     }
     void take(const MediaItem& item, bool besideCard) {
         const auto card = besideCard ? std::optional<FreeCard>(model->board(id(1))->free[0]) : std::nullopt;
-        const WendleModel::Task job = model->takeColours(item, card, id(1));
+        const WendleModel::Task job = model->colours().takeColours(item, card, id(1));
         ASSERT_TRUE(waitFor([&] { return job.isFinished(); }));
     }
     std::vector<FreeCard> swatches() const {

@@ -28,7 +28,7 @@ protected:
         b.grid = grid;
         WendleModel& m = makeModel({b});
         m.setScreen(WendleModel::Screen::board(b.id));
-        m.setColourHooks(desktopColourHooks());
+        m.colours().setColourHooks(desktopColourHooks());
         view = std::make_unique<BoardView>(m);
         showAt(*view, {1100, 900});
         view->showBoard(b.id);

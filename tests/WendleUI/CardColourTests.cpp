@@ -33,7 +33,7 @@ protected:
         b.free = {FreeCard(id(10), FreeKind::note, 0, 0), FreeCard(id(11), FreeKind::swatch, 300, 0, std::nullopt, "#1A2B3C")};
         WendleModel& m = makeModel({b});
         m.setScreen(WendleModel::Screen::board(id(1)));
-        m.setColourHooks(desktopColourHooks());
+        m.colours().setColourHooks(desktopColourHooks());
         return m;
     }
     const FreeCard& card(int n) const {
@@ -55,7 +55,7 @@ protected:
 // types or drags to fills the card, all of it one undo step.
 TEST_F(CardColourTest, ThePanelStreamsColoursIntoOneUndoStep) {
     WendleModel& m = start();
-    m.chooseFill({id(10)}, std::nullopt, QStringLiteral("sage"), QStringLiteral("Card colour"), QStringLiteral("strip"), id(1));
+    m.colours().chooseFill({id(10)}, std::nullopt, QStringLiteral("sage"), QStringLiteral("Card colour"), QStringLiteral("strip"), id(1));
     QColorDialog* panel = ColourPanel::shared().dialog();
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->windowTitle(), "Card colour");
@@ -77,7 +77,7 @@ TEST_F(CardColourTest, ThePanelStreamsColoursIntoOneUndoStep) {
     EXPECT_EQ(card(10).fill, "#00FF00");
     panel->setCurrentColor(QColor(255, 0, 0));
     EXPECT_EQ(card(10).fill, "#FF0000");
-    EXPECT_EQ(m.lastFill(), "#FF0000");
+    EXPECT_EQ(m.colours().lastFill(), "#FF0000");
     EXPECT_EQ(undoSteps(), 1u);
     m.undo();
     EXPECT_EQ(card(10).fill, std::nullopt);
@@ -97,7 +97,7 @@ TEST_F(CardColourTest, ThePanelStreamsColoursIntoOneUndoStep) {
     EXPECT_EQ(card(10).fill, std::nullopt);
 
     // A swatch's panel has no target: a close by name leaves it.
-    m.chooseColour(id(11), id(1));
+    m.colours().chooseColour(id(11), id(1));
     ColourPanel::close(QStringLiteral("strip"));
     settle();
     EXPECT_TRUE(panel->isVisible());
@@ -114,7 +114,7 @@ TEST_F(CardColourTest, TheSamplerAsksTheDesktopPortal) {
         FakeColourPicker picker(std::array<double, 3>{1.0, 0.5, 0.0});
         ASSERT_TRUE(picker.start());
         EXPECT_TRUE(ScreenSampler::available());
-        m.sampleColour(id(11), id(1));
+        m.colours().sampleColour(id(11), id(1));
         ASSERT_TRUE(waitFor([&] { return card(11).text == "#FF8000"; }));
         EXPECT_EQ(picker.asked(), 1);
         EXPECT_EQ(undoSteps(), 1u);
@@ -122,7 +122,7 @@ TEST_F(CardColourTest, TheSamplerAsksTheDesktopPortal) {
     {
         FakeColourPicker cancelling(std::nullopt);
         ASSERT_TRUE(cancelling.start());
-        m.sampleColour(id(11), id(1));
+        m.colours().sampleColour(id(11), id(1));
         ASSERT_TRUE(waitFor([&] { return cancelling.asked() == 1; }));
         QTest::qWait(150);
         EXPECT_EQ(card(11).text, "#FF8000");

@@ -52,7 +52,7 @@ protected:
                   FreeCard(id(14), FreeKind::image, 350, 1500)};
         WendleModel& m = makeModel({b});
         m.setScreen(WendleModel::Screen::board(b.id));
-        m.setColourHooks(desktopColourHooks());
+        m.colours().setColourHooks(desktopColourHooks());
         view = std::make_unique<BoardView>(m);
         showAt(*view, {1100, 1400});
         view->showBoard(b.id);

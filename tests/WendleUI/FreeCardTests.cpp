@@ -343,7 +343,7 @@ TEST_F(FreeCardTest, MenusByKindAndColoursForThisCardOrTheMarkedOnes) {
     EXPECT_EQ(card(1)->fill, QStringLiteral("sage"));
     EXPECT_EQ(card(2)->fill, QStringLiteral("sage"));
     EXPECT_FALSE(card(3)->fill);
-    EXPECT_EQ(model->lastFill(), QStringLiteral("sage"));
+    EXPECT_EQ(model->colours().lastFill(), QStringLiteral("sage"));
     canvas().cardActions().colour(canvas().cardActions().colourTargets(id(3)), QStringLiteral("mist"));
     EXPECT_EQ(card(3)->fill, QStringLiteral("mist"));
     EXPECT_EQ(card(2)->fill, QStringLiteral("sage"));
@@ -611,7 +611,7 @@ TEST_F(FreeCardTest, FaceButtonsAndTheHandleTellWhatTheyDo) {
 TEST_F(FreeCardTest, SwatchButtonsAndTheColourToolOpenTheSharedPanel) {
     open({freeCard(1, FreeKind::swatch, 100, 100)}, {}, false);
     std::vector<ColourRequest> asked;
-    model->setColourHooks(ColourHooks{[&](ColourRequest request) { asked.push_back(std::move(request)); }, {}});
+    model->colours().setColourHooks(ColourHooks{[&](ColourRequest request) { asked.push_back(std::move(request)); }, {}});
     press(1, QStringLiteral("chooseColour"));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked.back().title, QStringLiteral("Colour"));
