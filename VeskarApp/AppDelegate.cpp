@@ -85,7 +85,7 @@ AppDelegate::AppDelegate(Options options, QObject* parent) : QObject(parent), op
     // the process); the shell does nothing for that case.
     model_ = std::make_unique<AppModel>(std::move(options_.model));
     planning_ = wendle::WendleModel::live(options_.planningFolder, std::move(options_.planning));
-    planning_->setChoosePhotos([this](const QString& start, const QString& message) {
+    planning_->drops().setChoosePhotos([this](const QString& start, const QString& message) {
         return PhotoChooser::choose(window_ && window_->isVisible() ? window_.data() : nullptr, start, message);
     });
     // A quit the shell did not ask for (the session ending the program).

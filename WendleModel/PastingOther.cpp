@@ -60,7 +60,7 @@ bool WendleModel::pasteFromOthers(const QUuid& board, Pasteboard& pasteboard) {
         for (const QUrl& url : files)
             if (FileKinds::isFile(url, FileKinds::Kind::photo)) photos.push_back({url.toLocalFile(), {}});
         if (!pick || document || photos.empty()) {
-            dropFiles(files, {}, std::nullopt, board);
+            drops_->dropFiles(files, {}, std::nullopt, board);
             return true;
         }
         using Taken = PhotoIntake::Taken;
@@ -70,7 +70,7 @@ bool WendleModel::pasteFromOthers(const QUuid& board, Pasteboard& pasteboard) {
                            if (taken.storeFailure && taken.items.empty())
                                setProblem(WendleWords::photosNotTaken(taken.storeFailure));
                            else if (taken.items.empty())
-                               dropFiles(files, {}, std::nullopt, board);
+                               drops_->dropFiles(files, {}, std::nullopt, board);
                            else
                                insertSectionPictures(taken.items, pick->first, pick->second, board);
                        });
@@ -89,7 +89,7 @@ bool WendleModel::pasteFromOthers(const QUuid& board, Pasteboard& pasteboard) {
                                if (pick && !taken.items.empty())
                                    insertSectionPictures(taken.items, pick->first, pick->second, board);
                                else
-                                   placeImageCards(taken.items, board, top, taken.storeFailure);
+                                   drops_->placeImageCards(taken.items, board, top, taken.storeFailure);
                            });
             return true;
         }

@@ -77,7 +77,7 @@ void PictureDrops::tileDrop(WendleModel& model, const DroppedItems& items, const
     for (const QUrl& url : items.urls) {
         if (!FileKinds::isFile(url, FileKinds::Kind::movie)) continue;
         // The canvas's own movie rule: a video job, nothing else taken.
-        model.dropOnCanvas({url}, {}, Point{0, 0}, board);
+        model.drops().dropOnCanvas({url}, {}, Point{0, 0}, board);
         return;
     }
     for (const QUrl& url : items.urls) {

@@ -58,6 +58,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     colours_ = std::make_unique<BoardColours>(static_cast<FeatureHost&>(*this), *pictures_);
     arranging_ = std::make_unique<BoardArranging>(static_cast<FeatureHost&>(*this));
     videos_ = std::make_unique<BoardVideos>(static_cast<FeatureHost&>(*this), std::move(setup.frames));
+    drops_ = std::make_unique<BoardDrops>(static_cast<FeatureHost&>(*this), *pictures_, *videos_);
     documentCards_ = std::make_unique<BoardDocuments>(static_cast<FeatureHost&>(*this));
     budgets_ = std::make_unique<BoardBudgets>(static_cast<FeatureHost&>(*this), *documentCards_);
     makeWriting(std::move(setup.writer), setup.writerSettings);

@@ -14,6 +14,7 @@
 #include "WendleModel/Colours/BoardColours.h"
 #include "WendleModel/Documents/ProjectDocument.h"
 #include "WendleModel/Documents/SaveQueue.h"
+#include "WendleModel/Drops/BoardDrops.h"
 #include "WendleModel/Drawings.h"
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/Layouts/SavedLayouts.h"
@@ -80,7 +81,7 @@ class BoardSharing;
 // folder of its own (Trash/: BoardTrash, reached as trash(); Pictures/:
 // BoardPictures, as pictures(); Search/: BoardSearch, as search(); Layouts/:
 // SavedLayouts, as layouts(); Videos/: BoardVideos, as videos(); Shots/:
-// BoardShots, as shots(); Writing/: WritingSetup, as writing(); Sharing/: BoardSharing, as sharing(); Links/: BoardLinks, as links(); Colours/: BoardColours, as colours(); Arranging/: BoardArranging, as arranging()), made and
+// BoardShots, as shots(); Writing/: WritingSetup, as writing(); Sharing/: BoardSharing, as sharing(); Links/: BoardLinks, as links(); Colours/: BoardColours, as colours(); Arranging/: BoardArranging, as arranging(); Drops/: BoardDrops, as drops()), made and
 // owned by the model and reaching the rest only through FeatureHost, which the
 // model is; each says its own changes with its own `changed` signal. The
 // model's own members live in source files of
@@ -188,6 +189,7 @@ public:
     BoardLinks& links() const { return *links_; }
     BoardColours& colours() const { return *colours_; }
     BoardArranging& arranging() const { return *arranging_; }
+    BoardDrops& drops() const { return *drops_; }
     // Boards drawn for clients and paper, as the root view installs them.
     Drawings& drawings() { return drawings_; }
 
@@ -271,16 +273,6 @@ public:
     void updateSettings(const std::function<void(StudioSettings&)>& change);
     // The logo goes (its file waits for quit); one still being made by studio() is dropped.
     void removeLogo();
-
-    // ---- Media intake (Intake.cpp) ----
-    // One URL is a local movie, photo or document.
-    static bool acceptsDrop(const QList<QUrl>& urls);
-    // The first movie starts a video job (as hero on a hero or cover section);
-    // else documents (when no photo is dropped with them) become document
-    // cards, one undo step each; else the photos go to the target picture
-    // section in one undo step. Reading and storing run on the picture pool.
-    // None when nothing could be used (`problem` says why); else the job.
-    std::optional<Task> dropURLs(const QList<QUrl>& urls, const QUuid& board, const std::optional<QUuid>& section);
 
     // ---- Board changes and undo (Changes.cpp) ----
     // An undoable change of one board: nothing for an unknown or away board or
@@ -524,31 +516,8 @@ public:
     // The end of an Alt-drag of picked cards: a copy lands at the offset.
     void duplicateCards(const QUuid& board, double dx, double dy);
 
-    // ---- Drops, photos and image cards (Drops.cpp) ----
-    // Photos and image data become image cards from the point (none: near the
-    // camera), documents document cards cascading from it; anything else is
-    // passed over. Reading and storing run on the picture pool; the task ends
-    // when every card has landed.
-    Task dropFiles(const QList<QUrl>& urls, const QList<QByteArray>& images, std::optional<Point> at, const QUuid& board);
-    // The photo step of a drop alone, with everything given.
-    Task addImageCards(const QList<QUrl>& urls, const QList<QByteArray>& images, std::optional<Point> at,
-                       const QUuid& board);
-    // Asks for photos (choosePhotos) and adds them near the camera.
-    Task pickImages(const QUuid& board);
-    // Filled by the views: the photo files the user chose, from a start folder, with a message.
-    void setChoosePhotos(std::function<QStringList(const QString& startFolder, const QString& message)> choose);
-    // One image card per picture in a grid centred under `top`, one undo step.
-    // Nothing taken: says why (the store's reason when a photo could not be stored).
-    void placeImageCards(const std::vector<MediaItem>& items, const QUuid& board, Point top,
-                         const std::optional<QString>& storeFailure = std::nullopt);
-    // The section holding the picture.
+    // The section holding the picture (SectionPaste.cpp).
     std::optional<QUuid> sectionHolding(const QUuid& picture, const QUuid& board) const;
-
-    // ---- Drops on the board canvas (CanvasDrops.cpp) ----
-    // A drop at a board point (raised to 0 on each axis): the first movie
-    // starts a video job and nothing else is taken; else everything goes to
-    // dropFiles at the point.
-    Task dropOnCanvas(const QList<QUrl>& urls, const QList<QByteArray>& images, Point at, const QUuid& board);
 
     // ---- Deleting a board (DeletingBoards.cpp) ----
     // The board and every board below it, one undo step; their links switched
@@ -590,7 +559,6 @@ private:
     }
     void clearSectionAndShot();
     // Intake (Intake.cpp).
-    Task takeDocuments(QStringList paths, const QUuid& board);
     // Clipboard (BoardCommands.cpp, PastingOther.cpp).
     bool copyPicked(const QUuid& board, bool cut, const std::shared_ptr<Pasteboard>& pasteboard);
     bool paste(const QUuid& board, const std::shared_ptr<Pasteboard>& pasteboard);
@@ -605,8 +573,6 @@ private:
     bool pasteFromOthers(const QUuid& board, Pasteboard& pasteboard);
     bool duplicatePicked(const QUuid& board);
     // Drops (Drops.cpp): the photo step from a fixed start point.
-    Task photoStep(std::vector<PhotoIntake::Input> inputs, const QUuid& board, Point top);
-    Task documentStep(QStringList paths, const QUuid& board, Point base, double shift);
     Date now() const override;
     // The rest of what features reach (FeatureHost).
     void setBoardParent(const QUuid& board, const std::optional<QUuid>& parent) override;
@@ -684,7 +650,6 @@ private:
     std::optional<QUuid> askDeleteShot_;
     bool lineMode_ = false;
     PasteState pasteState_;
-    std::function<QStringList(const QString&, const QString&)> choosePhotos_;
     Drawings drawings_;
 
     StudioSettings settings_;
@@ -713,6 +678,7 @@ private:
     std::unique_ptr<BoardLinks> links_;
     std::unique_ptr<BoardColours> colours_;
     std::unique_ptr<BoardArranging> arranging_;
+    std::unique_ptr<BoardDrops> drops_;
     std::optional<LastRecord> lastRecord_;
     std::function<bool()> isTyping_;
     std::function<bool(const RichEdit&)> formatHook_;

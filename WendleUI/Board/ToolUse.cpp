@@ -16,7 +16,7 @@ void startVideo(std::optional<Point> at, WendleModel& model, const QUuid& board,
         model.videos().startVideo(movie, board, std::nullopt, std::nullopt);
         return;
     }
-    model.dropOnCanvas({QUrl::fromLocalFile(movie)}, {}, *at, board);
+    model.drops().dropOnCanvas({QUrl::fromLocalFile(movie)}, {}, *at, board);
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ void useTool(const QString& tag, Point at, WendleModel& model, const QUuid& boar
     if (tag == QLatin1String("video")) return startVideo(at, model, board, reach);
     if (tag == QLatin1String("line")) return model.setLineMode(true);
     if (tag == QLatin1String("image")) {
-        model.pickImages(board);
+        model.drops().pickImages(board);
         return;
     }
     static const QString kPreset = QStringLiteral("preset:");
@@ -64,7 +64,7 @@ void clickTool(const QString& tag, WendleModel& model, const QUuid& board, const
     if (tag == QLatin1String("video")) return startVideo(std::nullopt, model, board, reach);
     if (tag == QLatin1String("line")) return model.setLineMode(!model.lineMode());
     if (tag == QLatin1String("image")) {
-        model.pickImages(board);
+        model.drops().pickImages(board);
         return;
     }
     if (const auto kind = freeKindFromName(tag)) model.addCard(*kind, std::nullopt, board, std::nullopt, true);

@@ -300,10 +300,10 @@ void BoardCanvas::dropEvent(QDropEvent* event) {
     if (urls.isEmpty() && items.images.isEmpty()) return;
     if (const auto heroSection = scene_->heroBoxes().sectionAt(mapToScene(event->position().toPoint()));
         heroSection && !urls.isEmpty()) {
-        model_.dropURLs(urls, board(), *heroSection);  // a movie on a hero box is a hero video
+        model_.drops().dropURLs(urls, board(), *heroSection);  // a movie on a hero box is a hero video
         return;
     }
-    model_.dropOnCanvas(urls, items.images, at, board());
+    model_.drops().dropOnCanvas(urls, items.images, at, board());
 }
 
 }  // namespace wendle

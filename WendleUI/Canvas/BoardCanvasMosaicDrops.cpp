@@ -36,7 +36,7 @@ bool BoardCanvas::dropOnMosaic(const DroppedItems& items, QPoint viewportPoint) 
     SectionItem* item = mosaicAt(viewportPoint);
     if (!item) return false;
     const QUuid section = item->section().id;
-    if (!items.urls.isEmpty()) model_.dropURLs(items.urls, board(), section);
+    if (!items.urls.isEmpty()) model_.drops().dropURLs(items.urls, board(), section);
     else model_.pictures().addPhotos({}, items.images, board(), section);
     return true;
 }

@@ -5,13 +5,13 @@
 namespace wendle {
 
 bool homeDrop(WendleModel& model, const QList<QUrl>& urls) {
-    if (!WendleModel::acceptsDrop(urls)) {
+    if (!BoardDrops::acceptsDrop(urls)) {
         // An id that names no board: the model only says why nothing was taken.
-        model.dropURLs(urls, QUuid::createUuid(), std::nullopt);
+        model.drops().dropURLs(urls, QUuid::createUuid(), std::nullopt);
         return false;
     }
     const QUuid board = model.createBoard(QString(), QString(), LayoutKind::production);
-    return model.dropURLs(urls, board, std::nullopt).has_value();
+    return model.drops().dropURLs(urls, board, std::nullopt).has_value();
 }
 
 bool carriesPlaces(const QMimeData* data) { return data && data->hasUrls(); }

@@ -35,7 +35,7 @@ protected:
         return QUrl::fromLocalFile(path);
     }
     void drop(const QList<QUrl>& urls, std::optional<Point> at, const QList<QByteArray>& images = {}) {
-        const WendleModel::Task task = model->dropFiles(urls, images, at, id(1));
+        const WendleModel::Task task = model->drops().dropFiles(urls, images, at, id(1));
         ASSERT_TRUE(waitFor([&] { return task.isFinished(); }));
         QCoreApplication::processEvents();
     }
@@ -124,15 +124,15 @@ TEST_F(DropTest, NothingUsableGivesTheMessage) {
 TEST_F(DropTest, PickedImagesComeFromTheChooser) {
     QStringList chosen;
     QString asked;
-    model->setChoosePhotos([&](const QString&, const QString& message) {
+    model->drops().setChoosePhotos([&](const QString&, const QString& message) {
         asked = message;
         return chosen;
     });
-    WendleModel::Task none = model->pickImages(id(1));
+    WendleModel::Task none = model->drops().pickImages(id(1));
     EXPECT_TRUE(none.isFinished());
     EXPECT_TRUE(one().free.empty());
     chosen << photo("c.jpg", 600, 400).toLocalFile();
-    const WendleModel::Task task = model->pickImages(id(1));
+    const WendleModel::Task task = model->drops().pickImages(id(1));
     ASSERT_TRUE(waitFor([&] { return task.isFinished(); }));
     ASSERT_EQ(one().free.size(), 1u);
     EXPECT_EQ(one().free[0].x, 850);

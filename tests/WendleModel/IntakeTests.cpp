@@ -88,7 +88,7 @@ protected:
     }
     // Runs a drop to its end.
     bool drop(const QList<QUrl>& urls, int board, std::optional<int> onSection = std::nullopt) {
-        const auto job = model->dropURLs(urls, id(board), onSection ? std::optional<QUuid>(id(*onSection)) : std::nullopt);
+        const auto job = model->drops().dropURLs(urls, id(board), onSection ? std::optional<QUuid>(id(*onSection)) : std::nullopt);
         if (job) {
             EXPECT_TRUE(waitFor([&] { return job->isFinished(); }));
         }
@@ -131,7 +131,7 @@ TEST_F(IntakeTest, WhatADropIsTakenAs) {
         SCOPED_TRACE(c.what);
         calls->clear();
         model->setProblem(std::nullopt);
-        EXPECT_EQ(WendleModel::acceptsDrop(c.urls), c.taken);
+        EXPECT_EQ(BoardDrops::acceptsDrop(c.urls), c.taken);
         const std::size_t before = documents(1).size();
         EXPECT_EQ(drop(c.urls, 1, c.section), c.taken);
         for (std::size_t i = before; i < documents(1).size(); ++i) *calls << "document " + documents(1)[i].title;

@@ -91,7 +91,7 @@ TEST_F(VideoJobTest, WhereAJobPutsItsMovie) {
 // Dropped on the canvas, on a section, pasted from the file manager: each is one job.
 TEST_F(VideoJobTest, DropsAndPastesOfMoviesStartTheJob) {
     const QString take = movie("take.mov");
-    model->dropOnCanvas({QUrl::fromLocalFile(take)}, {}, Point{640, 480}, id(2));
+    model->drops().dropOnCanvas({QUrl::fromLocalFile(take)}, {}, Point{640, 480}, id(2));
     ASSERT_TRUE(model->videos().video());
     EXPECT_EQ(model->videos().video()->at, (Point{640, 480}));
     EXPECT_EQ(model->videos().video()->place, VideoPlace::board);

@@ -81,7 +81,7 @@ TEST_F(HeroVideoTest, TheSheetShowsTheJobAndAddsTheVideo) {
     empty.sections.clear();
     BoardView& view = open({empty}, id(1));
     frames->hold();
-    model->dropOnCanvas({QUrl::fromLocalFile(movie("take.mov"))}, {}, Point{700, 500}, id(1));
+    model->drops().dropOnCanvas({QUrl::fromLocalFile(movie("take.mov"))}, {}, Point{700, 500}, id(1));
     VideoSheet* shown = sheet();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->fileLabel()->text(), "take.mov · only read, never changed");

@@ -1,0 +1,197 @@
+#include "WendleModel/Drops/BoardDrops.h"
+
+#include "WendleCore/Board/CardMaking.h"
+#include "WendleCore/Layout/CardSnap.h"
+#include "WendleModel/FileKinds.h"
+#include "WendleModel/Landing.h"
+#include "WendleModel/Pictures/BoardPictures.h"
+#include "WendleModel/Videos/BoardVideos.h"
+#include "WendleModel/WendleWords.h"
+
+#include <algorithm>
+
+namespace wendle {
+
+namespace {
+
+using DropKind = FileKinds::Kind;
+
+// The index of the section with this id whose kind passes `accepts`.
+std::optional<std::size_t> droppedSectionIndex(const Board& b, const std::optional<QUuid>& id,
+                                               const std::function<bool(SectionKind)>& accepts) {
+    if (!id) return std::nullopt;
+    for (std::size_t i = 0; i < b.sections.size(); ++i)
+        if (b.sections[i].id == *id && accepts(b.sections[i].kind)) return i;
+    return std::nullopt;
+}
+
+}  // namespace
+
+BoardDrops::BoardDrops(FeatureHost& host, BoardPictures& pictures, BoardVideos& videos, QObject* parent)
+    : QObject(parent), host_(host), pictures_(pictures), videos_(videos) {}
+
+BoardDrops::~BoardDrops() = default;
+
+bool BoardDrops::acceptsDrop(const QList<QUrl>& urls) {
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) {
+        return url.isLocalFile() && FileKinds::of(url.toLocalFile()) != DropKind::other;
+    });
+}
+
+std::optional<BoardDrops::Task> BoardDrops::dropURLs(const QList<QUrl>& urls, const QUuid& board,
+                                                     const std::optional<QUuid>& section) {
+    const FeatureHost::BoardHandle target = host_.boardHandle(board);
+    for (const QUrl& url : urls) {
+        if (!FileKinds::isFile(url, DropKind::movie)) continue;
+        const auto heroSection = [](SectionKind k) { return k == SectionKind::hero || k == SectionKind::cover; };
+        const bool asHero = target && droppedSectionIndex(*target, section, heroSection);
+        return videos_.startVideo(url.toLocalFile(), board, std::nullopt,
+                                  asHero ? std::optional<bool>(true) : std::nullopt);
+    }
+    QStringList documents, photos;
+    for (const QUrl& url : urls) {
+        if (FileKinds::isFile(url, DropKind::document)) documents << url.toLocalFile();
+        if (FileKinds::isFile(url, DropKind::photo)) photos << url.toLocalFile();
+    }
+    if (!documents.isEmpty() && photos.isEmpty()) {
+        // Not dropped at a point: under the shot list or the sections, else about the view's middle.
+        const Point camera = host_.camera();
+        return documentStep(documents, board,
+                            [camera](const Board& b, int i) { return CardMaking::documentSpot(b, camera, i); });
+    }
+    if (!photos.isEmpty()) {
+        std::vector<PhotoIntake::Input> inputs;
+        for (const QString& path : photos) inputs.push_back({path, {}});
+        return pictures_.takePhotos(std::move(inputs), board, [section](Board& b) {
+            return droppedSectionIndex(b, section, isMosaic).value_or(b.framesSectionIndex());
+        });
+    }
+    const bool webLink = std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return !url.isLocalFile(); });
+    host_.setProblem(webLink ? WendleWords::webLinkDropped() : WendleWords::nothingToTake());
+    return std::nullopt;
+}
+
+BoardDrops::Task BoardDrops::dropOnCanvas(const QList<QUrl>& urls, const QList<QByteArray>& images, Point at,
+                                          const QUuid& board) {
+    const Point point{std::max(at.x, 0.0), std::max(at.y, 0.0)};
+    for (const QUrl& url : urls) {
+        if (!FileKinds::isFile(url, DropKind::movie)) continue;
+        return videos_.startVideo(url.toLocalFile(), board, point, std::nullopt);
+    }
+    return dropFiles(urls, images, point, board);
+}
+
+BoardDrops::Task BoardDrops::dropFiles(const QList<QUrl>& urls, const QList<QByteArray>& images,
+                                       std::optional<Point> at, const QUuid& board) {
+    std::vector<PhotoIntake::Input> photos;
+    QStringList documents;
+    for (const QUrl& url : urls) {
+        if (FileKinds::isFile(url, DropKind::photo)) photos.push_back({url.toLocalFile(), {}});
+        else if (FileKinds::isFile(url, DropKind::document)) documents << url.toLocalFile();
+    }
+    const bool anyPhoto = !photos.empty() || !images.isEmpty();
+    for (const QByteArray& data : images) photos.push_back({{}, data});
+    const Point camera = host_.camera();
+    QList<Task> tasks;
+    if (anyPhoto) tasks << photoStep(std::move(photos), board, at ? Point{at->x, at->y - 30} : Point{camera.x, camera.y - 120});
+    if (!documents.isEmpty()) {
+        const Point base = at ? Point{at->x - 120, at->y - 30} : Point{camera.x - 120, camera.y - 30};
+        const double shift = anyPhoto ? 140 : 0;
+        tasks << documentStep(documents, board, [base, shift](const Board&, int i) {
+            return Point{base.x + 26.0 * i, base.y + 26.0 * i - shift};
+        });
+    }
+    if (tasks.isEmpty()) {
+        host_.setProblem(WendleWords::nothingToDrop());
+        return Tasks::done();
+    }
+    if (tasks.size() == 1) return tasks.front();
+    const Tasks::Promise done = Tasks::startedPromise();
+    Tasks::afterDone(this, tasks[0], [this, second = tasks[1], done] { Tasks::afterDone(this, second, [done] { done->finish(); }); });
+    return done->future();
+}
+
+BoardDrops::Task BoardDrops::addImageCards(const QList<QUrl>& urls, const QList<QByteArray>& images,
+                                           std::optional<Point> at, const QUuid& board) {
+    std::vector<PhotoIntake::Input> inputs;
+    for (const QUrl& url : urls) inputs.push_back({url.toLocalFile(), {}});
+    for (const QByteArray& data : images) inputs.push_back({{}, data});
+    const Point camera = host_.camera();
+    return photoStep(std::move(inputs), board, at ? Point{at->x, at->y - 30} : Point{camera.x, camera.y - 120});
+}
+
+void BoardDrops::setChoosePhotos(std::function<QStringList(const QString&, const QString&)> choose) {
+    choosePhotos_ = std::move(choose);
+    emit changed();
+}
+
+BoardDrops::Task BoardDrops::pickImages(const QUuid& board) {
+    if (!choosePhotos_) return Tasks::done();
+    const QStringList files = choosePhotos_(QString(), WendleWords::choosePhotos());
+    if (files.isEmpty()) return Tasks::done();
+    std::vector<PhotoIntake::Input> inputs;
+    for (const QString& file : files) inputs.push_back({file, {}});
+    const Point camera = host_.camera();
+    return photoStep(std::move(inputs), board, Point{camera.x, camera.y - 120});
+}
+
+BoardDrops::Task BoardDrops::photoStep(std::vector<PhotoIntake::Input> inputs, const QUuid& board, Point top) {
+    using Taken = PhotoIntake::Taken;
+    return landing<Taken>(this, PhotoIntake::importPhotos(std::move(inputs), host_.storage()),
+                          [this, board, top](const QFuture<Taken>& f) {
+                              const PhotoIntake::Landed taken = PhotoIntake::landed(f);
+                              placeImageCards(taken.items, board, top, taken.storeFailure);
+                          });
+}
+
+void BoardDrops::placeImageCards(const std::vector<MediaItem>& items, const QUuid& board, Point top,
+                                 const std::optional<QString>& storeFailure) {
+    if (items.empty()) {
+        host_.setProblem(WendleWords::photosNotTaken(storeFailure));
+        return;
+    }
+    std::vector<double> aspects;
+    for (const MediaItem& m : items) aspects.push_back(m.aspect);
+    const std::vector<Rect> frames = FreeLayout::grid(aspects, top, 20);
+    std::set<QUuid> added;
+    host_.clearLastRecord();
+    host_.update(board, [&](Board& b) {
+        added.clear();
+        for (std::size_t i = 0; i < items.size() && i < frames.size(); ++i) {
+            FreeCard card(QUuid::createUuid(), FreeKind::image, std::max(frames[i].minX(), 20.0),
+                          std::max(frames[i].minY(), 20.0), frames[i].w());
+            card.media = items[i];
+            card.z = b.nextZ();
+            b.free.push_back(card);
+            added.insert(card.id);
+        }
+    });
+    if (!host_.boardHandle(board) || host_.isAway(board)) added.clear();
+    host_.setEditing(std::nullopt);
+    if (added.size() == 1) {
+        host_.setSelection(*added.begin());
+        host_.setMarked({});
+    } else {
+        host_.setSelection(std::nullopt);
+        host_.setMarked(std::move(added));
+    }
+}
+
+BoardDrops::Task BoardDrops::documentStep(QStringList paths, const QUuid& board,
+                                          std::function<Point(const Board&, int)> at) {
+    using Kept = std::vector<std::optional<QString>>;
+    const QFuture<Kept> work = PhotoIntake::storeDocuments(paths, host_.storage());
+    return landing<Kept>(this, work, [this, paths, board, at = std::move(at)](const QFuture<Kept>& f) {
+        const Kept kept = f.resultCount() ? f.result() : Kept(std::size_t(paths.size()));
+        for (int i = 0; i < paths.size(); ++i) {
+            if (!kept[std::size_t(i)]) {
+                host_.setProblem(WendleWords::documentNotKept());
+                continue;
+            }
+            host_.clearLastRecord();
+            host_.update(board, [&](Board& b) { CardMaking::addFileCard(b, *kept[std::size_t(i)], paths[i], at(b, i)); });
+        }
+    });
+}
+
+}  // namespace wendle
