@@ -7,26 +7,6 @@
 // the delete of the pick into the board's trash.
 namespace wendle {
 
-const std::optional<QUuid>& WendleModel::askDeleteSection() const {
-    onModelThread();
-    return askDeleteSection_;
-}
-
-void WendleModel::setAskDeleteSection(std::optional<QUuid> value) {
-    onModelThread();
-    publish(askDeleteSection_, value, Field::askDeleteSection);
-}
-
-const std::optional<ActiveBox>& WendleModel::askDeleteRow() const {
-    onModelThread();
-    return askDeleteRow_;
-}
-
-void WendleModel::setAskDeleteRow(std::optional<ActiveBox> value) {
-    onModelThread();
-    publish(askDeleteRow_, value, Field::askDeleteRow);
-}
-
 const std::optional<QUuid>& WendleModel::askDeleteShot() const {
     onModelThread();
     return askDeleteShot_;
@@ -53,8 +33,8 @@ void WendleModel::deletePicked(const QUuid& boardId) {
         setActiveBox(std::nullopt);
         return;
     }
-    if (pickedSection_) return deleteSection(*pickedSection_, boardId);
-    if (const auto row = pickedLogisticsRow(boardId)) return deleteRow(row->second, row->first, boardId);
+    if (pickedSection_) return sections_->deleteSection(*pickedSection_, boardId);
+    if (const auto row = pickedLogisticsRow(boardId)) return sections_->deleteRow(row->second, row->first, boardId);
     if (const auto shot = focusedShotFrame()) {
         shots_->removeShotFrame(*shot, boardId);
         setActiveBox(std::nullopt);

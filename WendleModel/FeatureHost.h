@@ -123,6 +123,12 @@ public:
     // above 0, without undo step; the camera follows when the board is on screen.
     virtual void growIfNeeded(const QUuid& board) = 0;
 
+    // ---- What the sections reach (Sections/) ----
+    // The section picked on its own, and the box being typed in.
+    virtual const std::optional<QUuid>& pickedSection() const = 0;
+    virtual void setPickedSection(std::optional<QUuid> value) = 0;
+    virtual const std::optional<ActiveBox>& activeBox() const = 0;
+
 protected:
     ~FeatureHost() = default;
 };

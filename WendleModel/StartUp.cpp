@@ -57,6 +57,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     pictures_ = std::make_unique<BoardPictures>(static_cast<FeatureHost&>(*this), *shots_);
     colours_ = std::make_unique<BoardColours>(static_cast<FeatureHost&>(*this), *pictures_);
     arranging_ = std::make_unique<BoardArranging>(static_cast<FeatureHost&>(*this));
+    sections_ = std::make_unique<BoardSections>(static_cast<FeatureHost&>(*this));
     videos_ = std::make_unique<BoardVideos>(static_cast<FeatureHost&>(*this), std::move(setup.frames));
     drops_ = std::make_unique<BoardDrops>(static_cast<FeatureHost&>(*this), *pictures_, *videos_);
     documentCards_ = std::make_unique<BoardDocuments>(static_cast<FeatureHost&>(*this));

@@ -25,6 +25,7 @@
 #include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/Pictures/PictureWordReader.h"
 #include "WendleModel/Search/BoardSearch.h"
+#include "WendleModel/Sections/BoardSections.h"
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/Trash/BoardTrash.h"
 #include "WendleModel/UndoHistory.h"
@@ -81,7 +82,7 @@ class BoardSharing;
 // folder of its own (Trash/: BoardTrash, reached as trash(); Pictures/:
 // BoardPictures, as pictures(); Search/: BoardSearch, as search(); Layouts/:
 // SavedLayouts, as layouts(); Videos/: BoardVideos, as videos(); Shots/:
-// BoardShots, as shots(); Writing/: WritingSetup, as writing(); Sharing/: BoardSharing, as sharing(); Links/: BoardLinks, as links(); Colours/: BoardColours, as colours(); Arranging/: BoardArranging, as arranging(); Drops/: BoardDrops, as drops()), made and
+// BoardShots, as shots(); Writing/: WritingSetup, as writing(); Sharing/: BoardSharing, as sharing(); Links/: BoardLinks, as links(); Colours/: BoardColours, as colours(); Arranging/: BoardArranging, as arranging(); Drops/: BoardDrops, as drops(); Sections/: BoardSections, as sections()), made and
 // owned by the model and reaching the rest only through FeatureHost, which the
 // model is; each says its own changes with its own `changed` signal. The
 // model's own members live in source files of
@@ -142,7 +143,7 @@ public:
     enum class Field {
         boards, screen, tab, problem, selection, editing, settings, switchingOff, fitZoom,
         activeBox, pickedShot, pickedSection, marked, newProject,
-        askDeleteSection, askDeleteRow, askDeleteShot, lineMode, saveState,
+        askDeleteShot, lineMode, saveState,
     };
     Q_ENUM(Field)
 
@@ -190,6 +191,7 @@ public:
     BoardColours& colours() const { return *colours_; }
     BoardArranging& arranging() const { return *arranging_; }
     BoardDrops& drops() const { return *drops_; }
+    BoardSections& sections() const { return *sections_; }
     // Boards drawn for clients and paper, as the root view installs them.
     Drawings& drawings() { return drawings_; }
 
@@ -221,13 +223,13 @@ public:
     void setSelection(std::optional<QUuid> value) override;  // clears box, section, shot
     const std::optional<QUuid>& editing() const override;
     void setEditing(std::optional<QUuid> value) override;  // clears box, section, shot
-    const std::optional<ActiveBox>& activeBox() const;
+    const std::optional<ActiveBox>& activeBox() const override;
     void setActiveBox(std::optional<ActiveBox> value) override;  // clears section, shot
     const std::optional<QUuid>& pickedShot() const override;
     // Clears selection and editing, empties `marked` (always announced), then box and section.
     void setPickedShot(std::optional<QUuid> value) override;
-    const std::optional<QUuid>& pickedSection() const;
-    void setPickedSection(std::optional<QUuid> value);  // clears shot
+    const std::optional<QUuid>& pickedSection() const override;
+    void setPickedSection(std::optional<QUuid> value) override;  // clears shot
     const std::set<QUuid>& marked() const;
     void setMarked(std::set<QUuid> value) override;
 
@@ -374,10 +376,6 @@ public:
 
     // ---- Picking, marquee and deleting (Picking.cpp, Deleting.cpp) ----
     // The questions the board screen asks before something written or placed goes.
-    const std::optional<QUuid>& askDeleteSection() const;
-    void setAskDeleteSection(std::optional<QUuid> value);
-    const std::optional<ActiveBox>& askDeleteRow() const;
-    void setAskDeleteRow(std::optional<ActiveBox> value);
     const std::optional<QUuid>& askDeleteShot() const override;
     void setAskDeleteShot(std::optional<QUuid> value) override;
     // The pick becomes what the rectangle meets: top-level cards (measured
@@ -397,25 +395,7 @@ public:
     // The shot whose frame well is focused ("frame:" and the shot's id), not typing.
     std::optional<QUuid> focusedShotFrame() const override;
 
-    // ---- Sections and call-sheet rows (SectionDeleting.cpp) ----
-    // Asks first when the section holds something, else removes it.
-    void deleteSection(const QUuid& section, const QUuid& board);
-    static bool sectionNeedsAsking(const BoardSection& section, const Board& board);
-    // One undo step; the section's files wait for quit.
-    void removeSection(const QUuid& section, const QUuid& board);
-    static QString sectionDeleteMessage(const BoardSection& section, const Board& board);
-    void deleteRow(const QString& key, const QUuid& section, const QUuid& board);
-    void removeRow(const QString& key, const QUuid& section, const QUuid& board);
-    void bringBackRow(const QString& key, const QUuid& section, const QUuid& board);
-
-    // ---- Placing sections and the board screen's exports (SectionPlacing.cpp, BoardExports.cpp) ----
-    // The section moved (and sized, at least 240 × 260) to `frame`, one undo
-    // step: the first placing pins every section at its place in the row,
-    // boxes dragged out of the section stay where they are; then the board
-    // grows onto the canvas if needed.
-    void placeSection(const QUuid& section, const Rect& frame, bool resized, const QUuid& board);
-    // Every section back in the default row with its boxes stacked, one undo step.
-    void resetSections(const QUuid& board);
+    // ---- The board screen's exports (BoardExports.cpp) ----
     // The boards above this one, from its project down; empty for a project.
     std::vector<QUuid> ancestors(const QUuid& board) const;
     // The shot list and the budget as CSV text on the clipboard; false when
@@ -645,8 +625,6 @@ private:
     std::optional<QUuid> pickedSection_;
     std::set<QUuid> marked_;
     std::optional<NewProjectDraft> newProject_;
-    std::optional<QUuid> askDeleteSection_;
-    std::optional<ActiveBox> askDeleteRow_;
     std::optional<QUuid> askDeleteShot_;
     bool lineMode_ = false;
     PasteState pasteState_;
@@ -679,6 +657,7 @@ private:
     std::unique_ptr<BoardColours> colours_;
     std::unique_ptr<BoardArranging> arranging_;
     std::unique_ptr<BoardDrops> drops_;
+    std::unique_ptr<BoardSections> sections_;
     std::optional<LastRecord> lastRecord_;
     std::function<bool()> isTyping_;
     std::function<bool(const RichEdit&)> formatHook_;

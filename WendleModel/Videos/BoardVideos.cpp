@@ -37,6 +37,19 @@ BoardVideos::BoardVideos(FeatureHost& host, std::shared_ptr<FrameExtractor> fram
 
 BoardVideos::~BoardVideos() {
     videoStop_->store(true);  // a frame search or loop still going ends its helper at once
+    for (QFuture<void>& work : running_) {
+        try {
+            work.waitForFinished();
+        } catch (const std::exception& e) {
+            // Its landing, which would have said it, no longer comes.
+            qCWarning(lcModel) << "Video work ended with an error as the videos went:" << e.what();
+        }
+    }
+}
+
+void BoardVideos::keepRunning(QFuture<void> work) {
+    std::erase_if(running_, [](const QFuture<void>& f) { return f.isFinished(); });
+    running_.push_back(std::move(work));
 }
 
 void BoardVideos::setVideo(std::optional<VideoJob> value) {
@@ -76,7 +89,7 @@ BoardVideos::Task BoardVideos::startVideo(const QString& movie, const QUuid& boa
 
     if (!frames_) frames_ = VideoWork::extractorOr(nullptr);
     const QFuture<FrameExtractor::Info> read =
-        QtConcurrent::run(&VideoWork::pool(), [frames = frames_, movie] { return frames->info(movie); });
+        onPool(QtConcurrent::run(&VideoWork::pool(), [frames = frames_, movie] { return frames->info(movie); }));
     const Tasks::Promise done = Tasks::startedPromise();
     landing<FrameExtractor::Info>(this, read, [this, id, movie, findFrames, done](const QFuture<FrameExtractor::Info>& f) {
         const std::optional<FrameExtractor::Info> facts = movieFactsOf(f, movie);
@@ -118,7 +131,7 @@ std::optional<QImage> BoardVideos::videoPoster(const HeroVideo& video) {
     postersReading_.insert(file);
     if (!frames_) frames_ = VideoWork::extractorOr(nullptr);
     const QFuture<FrameExtractor::Info> read =
-        QtConcurrent::run(&VideoWork::pool(), [frames = frames_, file] { return frames->info(file); });
+        onPool(QtConcurrent::run(&VideoWork::pool(), [frames = frames_, file] { return frames->info(file); }));
     Tasks::whenFinished<FrameExtractor::Info>(this, read, [this, file](const QFuture<FrameExtractor::Info>& f) {
         const std::optional<FrameExtractor::Info> facts = movieFactsOf(f, file);
         postersReading_.erase(file);

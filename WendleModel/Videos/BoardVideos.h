@@ -6,6 +6,7 @@
 #include "WendleModel/Videos/VideoJob.h"
 #include "WendleModel/Videos/VideoStills.h"
 
+#include <QFuture>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace wendle {
 
@@ -90,6 +92,14 @@ private:
     // thread, then the board changed, unless the job closed meanwhile.
     void addVideoPictures(const VideoJob& taken, std::optional<QString> copy, const Tasks::Promise& done);
     void removeVideoCopyOf(const QString& copy);
+    // Work handed to the video pool: the videos wait for it (after asking it
+    // to stop) when they go, so nothing they started outlives them.
+    template <class T>
+    QFuture<T> onPool(QFuture<T> work) {
+        keepRunning(QFuture<void>(work));
+        return work;
+    }
+    void keepRunning(QFuture<void> work);
 
     FeatureHost& host_;
     std::optional<VideoJob> video_;
@@ -98,6 +108,7 @@ private:
     std::set<QString> postersReading_;
     // Asks the current job's search, loops and copies to stop; a new flag for each new job.
     std::shared_ptr<std::atomic<bool>> videoStop_ = std::make_shared<std::atomic<bool>>(false);
+    std::vector<QFuture<void>> running_;
 
     // ---- Copies of the boards' videos in the store (BoardVideosCopies.cpp) ----
 public:

@@ -167,14 +167,14 @@ BoardVideos::Task BoardVideos::addVideo() {
     }
 
     const QFuture<VideoCopyResult> copying =
-        QtConcurrent::run(&VideoWork::pool(), [storage = host_.storage(), movie = taken.url,
+        onPool(QtConcurrent::run(&VideoWork::pool(), [storage = host_.storage(), movie = taken.url,
                                                stop = videoStop_]() -> VideoCopyResult {
             try {
                 return {storage->copyVideo(movie, std::nullopt, stop.get()), nullptr};
             } catch (...) {
                 return {std::nullopt, std::current_exception()};
             }
-        });
+        }));
     Tasks::whenFinished<VideoCopyResult>(this, copying, [this, taken, done](const QFuture<VideoCopyResult>& f) {
         const VideoCopyResult result = f.result();
         if (!video_ || video_->id != taken.id) {  // closed or replaced while copying: the copy goes again
@@ -253,10 +253,10 @@ void BoardVideos::addVideoPictures(const VideoJob& taken, std::optional<QString>
     };
     const QString source = copy.value_or(taken.url);
     const QFuture<VideoPictures> making =
-        QtConcurrent::run(&VideoWork::pool(), [taken, source, storage = host_.storage(), frames = frames_,
+        onPool(QtConcurrent::run(&VideoWork::pool(), [taken, source, storage = host_.storage(), frames = frames_,
                                                stop = videoStop_, loopDone] {
             return makeVideoPictures(taken, source, *storage, *frames, stop, loopDone);
-        });
+        }));
     Tasks::whenFinished<VideoPictures>(this, making, [this, taken, copy, done, finish](const QFuture<VideoPictures>& f) {
         const VideoPictures pictures = f.result();
         if (video_ && video_->id == taken.id) return finish(taken, copy, pictures);

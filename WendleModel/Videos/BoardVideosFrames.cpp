@@ -60,9 +60,9 @@ BoardVideos::Task BoardVideos::findBestFrames() {
             Qt::QueuedConnection);
     };
     const QFuture<FrameExtractor::Report> search =
-        QtConcurrent::run(&VideoWork::pool(), [frames = frames_, movie, samples, progress, stop = videoStop_] {
+        onPool(QtConcurrent::run(&VideoWork::pool(), [frames = frames_, movie, samples, progress, stop = videoStop_] {
             return frames->analyse(movie, samples, kFoundFrameSide, progress, stop);
-        });
+        }));
     return landing<FrameExtractor::Report>(this, search, [this, id, movie](const QFuture<FrameExtractor::Report>& f) {
         std::optional<FrameExtractor::Report> report = reportOf(f, movie);
         if (!video_ || video_->id != id) return;  // closed or replaced meanwhile

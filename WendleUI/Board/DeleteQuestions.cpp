@@ -48,7 +48,7 @@ QMessageBox* shotQuestion(WendleModel& model, QWidget* parent) {
 }
 
 QMessageBox* sectionQuestion(WendleModel& model, QWidget* parent) {
-    const std::optional<QUuid> asked = model.askDeleteSection();
+    const std::optional<QUuid> asked = model.sections().askDeleteSection();
     if (!asked) return nullptr;
     const QUuid board = openBoard(model);
     std::optional<QString> title;
@@ -57,52 +57,56 @@ QMessageBox* sectionQuestion(WendleModel& model, QWidget* parent) {
         for (const BoardSection& section : b->sections)
             if (section.id == *asked) {
                 title = section.title;
-                message = WendleModel::sectionDeleteMessage(section, *b);
+                message = BoardSections::sectionDeleteMessage(section, *b);
                 break;
             }
     const QUuid id = *asked;
     return question(BoardWords::deleteSectionTitle(title), message,
                     [&model, board, id] {
-                        model.removeSection(id, board);
-                        model.setAskDeleteSection(std::nullopt);
+                        model.sections().removeSection(id, board);
+                        model.sections().setAskDeleteSection(std::nullopt);
                     },
                     parent);
 }
 
 QMessageBox* rowQuestion(WendleModel& model, QWidget* parent) {
-    const std::optional<ActiveBox> asked = model.askDeleteRow();
+    const std::optional<ActiveBox> asked = model.sections().askDeleteRow();
     if (!asked) return nullptr;
     const QUuid board = openBoard(model);
     const ActiveBox row = *asked;
     return question(BoardWords::deleteRowTitle(row.key), BoardWords::deleteRowMessage(),
                     [&model, board, row] {
-                        model.removeRow(row.key, row.section, board);
-                        model.setAskDeleteRow(std::nullopt);
+                        model.sections().removeRow(row.key, row.section, board);
+                        model.sections().setAskDeleteRow(std::nullopt);
                     },
                     parent);
 }
 
 void registerWith(SheetPresenter& presenter) {
     using F = WendleModel::Field;
+    const auto followSections = [](WendleModel& m, QObject* context, std::function<void()> asked) {
+        QObject::connect(&m.sections(), &BoardSections::changed, context, asked);
+        SheetPresenter::Row::onFields({F::screen})(m, context, std::move(asked));
+    };
     // Each question is about the open board: it is looked at again when it or the screen changes.
     presenter.add({kOrder, QStringLiteral("deleteShot"), [](WendleModel& m) { return bool(m.askDeleteShot()); },
                    [](WendleModel& m) { return idKey(m.askDeleteShot()); },
                    [](WendleModel& m, QWidget* parent) -> QDialog* { return shotQuestion(m, parent); },
                    [](WendleModel& m) { m.setAskDeleteShot(std::nullopt); },
                    SheetPresenter::Row::onFields({F::askDeleteShot, F::screen})});
-    presenter.add({kOrder, QStringLiteral("deleteSection"), [](WendleModel& m) { return bool(m.askDeleteSection()); },
-                   [](WendleModel& m) { return idKey(m.askDeleteSection()); },
+    presenter.add({kOrder, QStringLiteral("deleteSection"), [](WendleModel& m) { return bool(m.sections().askDeleteSection()); },
+                   [](WendleModel& m) { return idKey(m.sections().askDeleteSection()); },
                    [](WendleModel& m, QWidget* parent) -> QDialog* { return sectionQuestion(m, parent); },
-                   [](WendleModel& m) { m.setAskDeleteSection(std::nullopt); },
-                   SheetPresenter::Row::onFields({F::askDeleteSection, F::screen})});
-    presenter.add({kOrder, QStringLiteral("deleteRow"), [](WendleModel& m) { return bool(m.askDeleteRow()); },
+                   [](WendleModel& m) { m.sections().setAskDeleteSection(std::nullopt); },
+                   followSections});
+    presenter.add({kOrder, QStringLiteral("deleteRow"), [](WendleModel& m) { return bool(m.sections().askDeleteRow()); },
                    [](WendleModel& m) {
-                       const auto& r = m.askDeleteRow();
+                       const auto& r = m.sections().askDeleteRow();
                        return r ? r->section.toString() + r->key : QString();
                    },
                    [](WendleModel& m, QWidget* parent) -> QDialog* { return rowQuestion(m, parent); },
-                   [](WendleModel& m) { m.setAskDeleteRow(std::nullopt); },
-                   SheetPresenter::Row::onFields({F::askDeleteRow, F::screen})});
+                   [](WendleModel& m) { m.sections().setAskDeleteRow(std::nullopt); },
+                   followSections});
 }
 
 }  // namespace wendle::DeleteQuestions

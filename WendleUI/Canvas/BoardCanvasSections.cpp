@@ -102,7 +102,7 @@ bool BoardCanvas::releaseSection(QMouseEvent* event) {
         }
     }
     if (const std::optional<Rect> frame = drag.result())
-        model_.placeSection(drag.section(), *frame, drag.resizing(), board());
+        model_.sections().placeSection(drag.section(), *frame, drag.resizing(), board());
     return true;
 }
 
@@ -114,7 +114,7 @@ QMenu* BoardCanvas::sectionMenu(const QUuid& section, QWidget* parent) {
     auto* menu = new QMenu(parent);
     connect(menu->addAction(CanvasWords::deleteSection()), &QAction::triggered, this, [this, section, boardId] {
         model_.pickSection(section);
-        model_.deleteSection(section, boardId);
+        model_.sections().deleteSection(section, boardId);
     });
     menu->addSeparator();
     if (item->section().boxes)
@@ -122,7 +122,7 @@ QMenu* BoardCanvas::sectionMenu(const QUuid& section, QWidget* parent) {
                 [this, section, boardId] { model_.arranging().resetBoxes(section, boardId); });
     QAction* row = menu->addAction(CanvasWords::sectionsBackInRow());
     row->setEnabled(sectionsArePlaced(board->sections));
-    connect(row, &QAction::triggered, this, [this, boardId] { model_.resetSections(boardId); });
+    connect(row, &QAction::triggered, this, [this, boardId] { model_.sections().resetSections(boardId); });
     return menu;
 }
 

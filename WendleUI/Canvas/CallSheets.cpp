@@ -157,7 +157,7 @@ QMenu* CallSheets::menu(const QUuid& section, const QString& key, QWidget* paren
     if (const CallSheetRow* row = callSheetRow(key); row && !key.isEmpty()) {
         menu->addAction(CallSheetWords::deleteRow(row->label), menu, [this, section, key, board] {
             pick(section, key, false);
-            model_.deleteRow(key, section, board);
+            model_.sections().deleteRow(key, section, board);
         });
     }
     std::vector<const CallSheetRow*> deleted;
@@ -166,7 +166,7 @@ QMenu* CallSheets::menu(const QUuid& section, const QString& key, QWidget* paren
     if (!deleted.empty()) {
         QMenu* back = menu->addMenu(CallSheetWords::bringBack());
         for (const CallSheetRow* row : deleted)
-            back->addAction(row->label, menu, [this, section, board, key = row->key] { model_.bringBackRow(key, section, board); });
+            back->addAction(row->label, menu, [this, section, board, key = row->key] { model_.sections().bringBackRow(key, section, board); });
     }
     if (menu->isEmpty()) {
         delete menu;

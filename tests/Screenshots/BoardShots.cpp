@@ -172,10 +172,10 @@ void boardScreenStates(const QString& suffix, const QString& folder,
         if (s.kind == SectionKind::moodboard) mood = &s;
         if (s.kind == SectionKind::logistics) logistics = &s;
     }
-    if (mood) question(QStringLiteral("board-question-section"), [&] { m.setAskDeleteSection(mood->id); });
+    if (mood) question(QStringLiteral("board-question-section"), [&] { m.sections().setAskDeleteSection(mood->id); });
     if (logistics)
         question(QStringLiteral("board-question-row"),
-                 [&] { m.setAskDeleteRow(ActiveBox{logistics->id, QStringLiteral("days"), false}); });
+                 [&] { m.sections().setAskDeleteRow(ActiveBox{logistics->id, QStringLiteral("days"), false}); });
     question(QStringLiteral("board-question-shot"), [&] { m.setAskDeleteShot(b.scenes.at(0).shots.at(0).id); });
 
     view->openShortcuts();

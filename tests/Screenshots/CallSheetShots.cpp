@@ -66,7 +66,7 @@ void callSheetStates(const QString& suffix, const std::function<void(QWidget&, c
     at(dark);
     save(root, "call-sheet-dark-fill" + suffix);
     at(plain);
-    for (const CallSheetRow& row : callSheetRows()) m.removeRow(row.key, section, plain.id);
+    for (const CallSheetRow& row : callSheetRows()) m.sections().removeRow(row.key, section, plain.id);
     settle();
     save(root, "call-sheet-every-row-deleted" + suffix);
     for (int i = 0; i < 5; ++i) m.undo();

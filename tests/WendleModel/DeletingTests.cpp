@@ -285,13 +285,13 @@ TEST_F(DeletingTest, SectionQuestionsNameWhatGoes) {
         model->deletePicked(id(1));
         if (c.message.isEmpty()) {
             EXPECT_EQ(one().sections.size(), c.otherHero ? 1u : 0u);
-            EXPECT_FALSE(model->askDeleteSection());
+            EXPECT_FALSE(model->sections().askDeleteSection());
             EXPECT_FALSE(model->pickedSection());
             EXPECT_EQ(one().heroVideos().size(), static_cast<std::size_t>(c.videos));
         } else {
-            EXPECT_EQ(model->askDeleteSection(), id(700));
+            EXPECT_EQ(model->sections().askDeleteSection(), id(700));
             EXPECT_EQ(one().sections.size(), 1u);
-            EXPECT_EQ(WendleModel::sectionDeleteMessage(one().sections[0], one()), c.message);
+            EXPECT_EQ(BoardSections::sectionDeleteMessage(one().sections[0], one()), c.message);
         }
     }
 }
@@ -306,7 +306,7 @@ TEST_F(DeletingTest, RemovingASectionIsOneUndoStep) {
     start({b});
     const Board before = one();
     model->setPickedSection(id(700));
-    model->removeSection(id(700), id(1));
+    model->sections().removeSection(id(700), id(1));
     EXPECT_TRUE(one().sections.empty());
     EXPECT_TRUE(one().heroVideos().empty());
     EXPECT_TRUE(model->pendingRemoval().count("P1.jpg"));
@@ -322,15 +322,15 @@ TEST_F(DeletingTest, CallSheetRowsAskGoOnceAndComeBack) {
     logistics.text = {{"days", "Mon, Tue"}, {"kit", " \n "}};
     b.sections = {logistics, BoardSection(id(701), SectionKind::idea, "Idea")};
     start({b});
-    model->deleteRow("days", id(700), id(1));
-    EXPECT_EQ(model->askDeleteRow(), (ActiveBox{id(700), "days", false}));
+    model->sections().deleteRow("days", id(700), id(1));
+    EXPECT_EQ(model->sections().askDeleteRow(), (ActiveBox{id(700), "days", false}));
     EXPECT_EQ(one().sections[0].text.at("days"), "Mon, Tue");
 
     model->setActiveBox(ActiveBox{id(700), "kit", false});
-    model->deleteRow("kit", id(700), id(1));  // blank: at once
+    model->sections().deleteRow("kit", id(700), id(1));  // blank: at once
     EXPECT_FALSE(model->activeBox());
-    model->removeRow("days", id(700), id(1));
-    model->removeRow("days", id(700), id(1));
+    model->sections().removeRow("days", id(700), id(1));
+    model->sections().removeRow("days", id(700), id(1));
     EXPECT_EQ(one().sections[0].removedRows, (std::vector<QString>{"kit", "days"}));
     EXPECT_FALSE(one().sections[0].text.count("days"));
     model->undo();
@@ -340,10 +340,10 @@ TEST_F(DeletingTest, CallSheetRowsAskGoOnceAndComeBack) {
     model->redo();
 
     const std::size_t steps = undoSteps();
-    model->removeRow("days", id(701), id(1));  // not a call sheet
+    model->sections().removeRow("days", id(701), id(1));  // not a call sheet
     EXPECT_EQ(undoSteps(), steps);
-    model->bringBackRow("kit", id(700), id(1));
-    model->bringBackRow("days", id(700), id(1));
+    model->sections().bringBackRow("kit", id(700), id(1));
+    model->sections().bringBackRow("days", id(700), id(1));
     EXPECT_FALSE(one().sections[0].removedRows);
 }
 

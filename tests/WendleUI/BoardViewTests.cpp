@@ -276,13 +276,13 @@ TEST_F(BoardViewTest, QuestionsNameWhatGoesAndEscapeDeletesNothing) {
         {"shot", [&] { model->setAskDeleteShot(shotId); }, QStringLiteral("Delete shot 01?"),
          QStringLiteral("Its words and photo go too, here and in the Shot list tab. Undo (Ctrl+Z) brings it back."),
          [&] { return bool(model->askDeleteShot()); }, [&] { return model->board(id(1))->shots().size() < shown.shots().size(); }},
-        {"section", [&] { model->deleteSection(moodId, id(1)); }, QStringLiteral("Delete ") + mood.title + QStringLiteral("?"),
-         WendleModel::sectionDeleteMessage(mood, b), [&] { return bool(model->askDeleteSection()); },
+        {"section", [&] { model->sections().deleteSection(moodId, id(1)); }, QStringLiteral("Delete ") + mood.title + QStringLiteral("?"),
+         BoardSections::sectionDeleteMessage(mood, b), [&] { return bool(model->sections().askDeleteSection()); },
          [&] { return model->board(id(1))->sections.size() < b.sections.size(); }},
-        {"row", [&] { model->setAskDeleteRow(ActiveBox{logistics.id, QStringLiteral("days"), false}); },
+        {"row", [&] { model->sections().setAskDeleteRow(ActiveBox{logistics.id, QStringLiteral("days"), false}); },
          QStringLiteral("Delete the Shoot days row?"),
          QStringLiteral("What's written in it goes too. Undo (Ctrl+Z) brings it back."),
-         [&] { return bool(model->askDeleteRow()); }, [] { return false; }},
+         [&] { return bool(model->sections().askDeleteRow()); }, [] { return false; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

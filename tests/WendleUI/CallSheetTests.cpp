@@ -119,14 +119,14 @@ TEST_F(CallSheetTest, FiveRowsWithHintsAndEveryRowDeletedShowsTheWayBack) {
     EXPECT_GT(dayHint, 2 * oneLine);
 
     // Deleting in any order: the bring-back menu lists the rows in table order.
-    for (const char* key : {"tone", "days", "kit", "location"}) model->removeRow(key, sheetSection(), id(1));
+    for (const char* key : {"tone", "days", "kit", "location"}) model->sections().removeRow(key, sheetSection(), id(1));
     settle();
     EXPECT_EQ(keysOf(sheet()->rows()), QStringList{"talent"});
     QMenu* menu = rightClickAt(onLabel("talent"));
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(titles(*menu), (QStringList{"Delete Talent Row\u2026", "Bring back a row"}));
     closeMenu(menu);
-    model->removeRow("talent", sheetSection(), id(1));
+    model->sections().removeRow("talent", sheetSection(), id(1));
     settle();
     EXPECT_TRUE(sheet()->rows().empty());
     menu = rightClickAt(sheet()->mapToScene(sheet()->boundingRect().center()));
@@ -192,16 +192,16 @@ TEST_F(CallSheetTest, DeletingAWrittenRowAsksFirstAndUndoBringsItBack) {
     action(*menu, QStringLiteral("Delete Kit Row\u2026"))->trigger();
     closeMenu(menu);
     EXPECT_EQ(keysOf(sheet()->rows()), (QStringList{"days", "location", "talent", "tone"}));
-    EXPECT_FALSE(model->askDeleteRow());
+    EXPECT_FALSE(model->sections().askDeleteRow());
     // A written one asks first, and is picked meanwhile.
     menu = rightClickAt(onLabel("tone"));
     ASSERT_NE(menu, nullptr);
     action(*menu, QStringLiteral("Delete Tone Row\u2026"))->trigger();
     closeMenu(menu);
-    EXPECT_EQ(model->askDeleteRow(), (ActiveBox{sheetSection(), "tone", false}));
+    EXPECT_EQ(model->sections().askDeleteRow(), (ActiveBox{sheetSection(), "tone", false}));
     EXPECT_EQ(model->activeBox(), (ActiveBox{sheetSection(), "tone", false}));
     EXPECT_TRUE(sheet()->row("tone"));
-    model->removeRow("tone", sheetSection(), id(1));  // the question's Delete
+    model->sections().removeRow("tone", sheetSection(), id(1));  // the question's Delete
     settle();
     EXPECT_FALSE(sheet()->row("tone"));
     EXPECT_FALSE(model->activeBox());

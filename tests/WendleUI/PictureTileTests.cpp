@@ -370,7 +370,7 @@ TEST_F(PictureTileTest, ADragFromAPictureOfTheMarkedGroupMovesTheGroup) {
 // the board between them, and the window after each repainted step is what a
 // fresh drawing shows, during the drag and after the drop.
 TEST_F(PictureTileTest, AGroupSpreadFarApartRepaintsOnlyItsPictures) {
-    model->placeSection(id(52), Rect(1500, 900, 600, 400), false, id(1));
+    model->sections().placeSection(id(52), Rect(1500, 900, 600, 400), false, id(1));
     model->setZoom(0.5);
     model->setCamera({1100, 750});
     model->setMarked({id(61), id(64)});

@@ -171,7 +171,7 @@ TEST_F(SectionMovingTest, BoxesDraggedOutOfASectionStayPutWhenItMoves) {
         board.sections[1].boxes = std::map<QString, BoxFrame>{{QStringLiteral("inside"), BoxFrame{10, 10, 100, 50, {}}},
                                                               {QStringLiteral("outside"), BoxFrame{b.w() + 40, 10, 100, 50, {}}}};
     });
-    model->placeSection(id(52), b.offset(100, 40), false, id(1));
+    model->sections().placeSection(id(52), b.offset(100, 40), false, id(1));
     const auto& boxes = *model->boardHandle(id(1))->sections[1].boxes;
     EXPECT_EQ(boxes.at(QStringLiteral("inside")), (BoxFrame{10, 10, 100, 50, {}}));
     EXPECT_EQ(boxes.at(QStringLiteral("outside")), (BoxFrame{b.w() + 40 - 100, 10 - 40, 100, 50, {}}));

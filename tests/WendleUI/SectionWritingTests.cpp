@@ -278,7 +278,7 @@ TEST_F(SectionWritingTest, ATextBoxIsDrawnAndHitInTheFreeCardsStackingOrder) {
     EXPECT_NE(model->selection(), id(82));
     // The box moves with its section and stays in its place among the cards.
     const QPointF before = goal->scenePos();
-    model->placeSection(id(62), sectionFrames(model->boardHandle(id(1))->sections, *model->boardHandle(id(1))).value(id(62)).offset(30, 40), false, id(1));
+    model->sections().placeSection(id(62), sectionFrames(model->boardHandle(id(1))->sections, *model->boardHandle(id(1))).value(id(62)).offset(30, 40), false, id(1));
     settle();
     ASSERT_EQ(place(62, kGoal), goal);
     EXPECT_EQ(goal->scenePos(), before + QPointF(30, 40));
