@@ -43,6 +43,16 @@ constexpr int kGuessedTableWidth = 1200;
 constexpr int kGuessedTileWidth = 260;
 constexpr int kGuessedTileColumns = 4;
 
+// The rows, tiles or stand-ins of shots no longer in the scene leave it.
+template <class Shown>
+void sceneBlockLetGo(const std::map<QUuid, Shown*>& gone, QLayout& from) {
+    for (const auto& [id, shown] : gone) {
+        from.removeWidget(shown);
+        shown->hide();
+        shown->deleteLater();
+    }
+}
+
 }  // namespace
 
 SceneBlock::SceneBlock(ShotListContext& context, std::function<void(const QUuid&)> remove, QWidget* parent)
@@ -140,16 +150,8 @@ void SceneBlock::showRows(const ShotScene& scene, bool fresh, int& room) {
         kept.emplace(shot.id, row);
         if (fresh) room -= ShotRow::heightFor(shot, kGuessedTableWidth);
     }
-    for (auto& [id, row] : rows_) {
-        rowsLayout_->removeWidget(row);
-        row->hide();
-        row->deleteLater();
-    }
-    for (auto& [id, standIn] : standIns_) {
-        rowsLayout_->removeWidget(standIn);
-        standIn->hide();
-        standIn->deleteLater();
-    }
+    sceneBlockLetGo(rows_, *rowsLayout_);
+    sceneBlockLetGo(standIns_, *rowsLayout_);
     rows_ = std::move(kept);
     standIns_ = std::move(waiting);
     empty_->setVisible(scene.shots.empty());
@@ -185,16 +187,8 @@ void SceneBlock::showTiles(const ShotScene& scene, bool fresh, int& room) {
         // Tiles stand side by side: a row of the grid holds a few of them.
         if (fresh) room -= StoryTile::heightFor(shot, kGuessedTileWidth) / kGuessedTileColumns;
     }
-    for (auto& [id, tile] : tiles_) {
-        grid_->grid()->removeWidget(tile);
-        tile->hide();
-        tile->deleteLater();
-    }
-    for (auto& [id, standIn] : standIns_) {
-        grid_->grid()->removeWidget(standIn);
-        standIn->hide();
-        standIn->deleteLater();
-    }
+    sceneBlockLetGo(tiles_, *grid_->grid());
+    sceneBlockLetGo(standIns_, *grid_->grid());
     tiles_ = std::move(kept);
     standIns_ = std::move(waiting);
     if (order == order_) return;
