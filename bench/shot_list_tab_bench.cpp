@@ -3,7 +3,10 @@
 // description (the model's update and the tab's follow), against making 500
 // bare rows of 12 line edits in the same run. Goals: showing at most 1.5 times
 // the bare rows and at most 400 ms; a keystroke at most 8 ms. Release build;
-// offscreen.
+// offscreen. The tab runs over the program's own model in a data folder of
+// its own: its saves wait half a second and run on the save queue, off the
+// GUI thread, as they do while the user types.
+#include "WendleCore/Store/Storage.h"
 #include "WendleModel/SystemPasteboard.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/ShotList/SceneBlock.h"
@@ -24,6 +27,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 using namespace wendle;
 
@@ -120,11 +124,13 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("VeskarBench"));
     QTemporaryDir dir;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-    QDir().mkpath(dir.path() + QStringLiteral("/store"));
-    auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
+    qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
+    const QString name = QStringLiteral("veskar wendle");
+    QDir().mkpath(dir.path() + u'/' + name);
     const Board board = longBoard();
-    store->saveBoards({board});
-    WendleModel model(store);
+    Storage(dir.path() + u'/' + name, dir.path()).saveBoards({board});
+    const std::unique_ptr<WendleModel> live = WendleModel::live(name);
+    WendleModel& model = *live;
     model.setScreen(WendleModel::Screen::board(board.id));
     double bare = 1e300, table = 1e300, story = 1e300;
     for (int run = 0; run < kRuns; ++run) {

@@ -28,9 +28,11 @@ void MustChip::setOn(bool on) {
     update();
 }
 
-QSize MustChip::sizeHint() const {
+QSize MustChip::sizeHint() const { return shownSize(); }
+
+QSize MustChip::shownSize() {
     const QFontMetricsF metrics(mustChipFont());
-    return QSizeF(metrics.horizontalAdvance(text()) + 12, metrics.height() + 2).toSize() + QSize(1, 1);
+    return QSizeF(metrics.horizontalAdvance(ShotListWords::must()) + 12, metrics.height() + 2).toSize() + QSize(1, 1);
 }
 
 void MustChip::paintEvent(QPaintEvent*) {

@@ -12,6 +12,8 @@ public:
     void setOn(bool on);
     bool on() const { return on_; }
     QSize sizeHint() const override;
+    // The size every chip is shown at.
+    static QSize shownSize();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

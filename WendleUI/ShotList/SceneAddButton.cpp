@@ -1,11 +1,11 @@
 #include "WendleUI/ShotList/SceneAddButton.h"
 
-#include "VeskarUI/Kit/Look.h"
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/ShotList/ShotDropZones.h"
 #include "WendleUI/ShotList/ShotListWords.h"
+#include "WendleUI/ShotList/ShotSymbols.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QPainter>
@@ -49,7 +49,7 @@ void SceneAddButton::paintEvent(QPaintEvent*) {
     p.setFont(font());
     p.setPen(blue);
     if (style_ == Style::row) {
-        const QPixmap plus = Look::tinted(QStringLiteral("plus"), blue, 12, dpr);
+        const QPixmap plus = ShotSymbols::tinted(QStringLiteral("plus"), blue, 12, dpr);
         p.drawPixmap(QRectF(12, (height() - 12) / 2.0, 12, 12), plus, QRectF(plus.rect()));
         p.drawText(QRectF(30, 0, width() - 42, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
         if (marked) p.fillRect(QRectF(0, 0, width(), 2), blue);
@@ -58,7 +58,7 @@ void SceneAddButton::paintEvent(QPaintEvent*) {
     }
     const QFontMetricsF metrics(font());
     const double top = (height() - (18 + 6 + metrics.height())) / 2;
-    const QPixmap plus = Look::tinted(QStringLiteral("plus"), blue, 18, dpr);
+    const QPixmap plus = ShotSymbols::tinted(QStringLiteral("plus"), blue, 18, dpr);
     p.drawPixmap(QRectF((width() - 18) / 2.0, top, 18, 18), plus, QRectF(plus.rect()));
     p.drawText(QRectF(0, top + 24, width(), metrics.height()), Qt::AlignCenter, text());
     QPen dashes(marked || hasFocus() ? blue : Planning::edge().in(this), 1.5);

@@ -2,10 +2,13 @@
 
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/ShotList/SceneAddButton.h"
+#include "WendleUI/ShotList/PlainField.h"
 #include "WendleUI/ShotList/SceneHeader.h"
 #include "WendleUI/ShotList/ShotListWords.h"
 #include "WendleUI/ShotList/ShotRow.h"
+#include "WendleUI/ShotList/ShotStandIn.h"
 #include "WendleUI/ShotList/ShotTableTitles.h"
+#include "WendleUI/ShotList/ShotTick.h"
 #include "WendleUI/ShotList/StoryGrid.h"
 #include "WendleUI/ShotList/StoryGridLayout.h"
 #include "WendleUI/ShotList/StoryTile.h"
@@ -35,6 +38,20 @@ protected:
 
 // The storyboard's drop bars lie outside the tiles: the table and header keep as much room.
 constexpr int kBlockSide = 8;
+// What the room given is spent by, before the block is laid out.
+constexpr int kGuessedTableWidth = 1200;
+constexpr int kGuessedTileWidth = 260;
+constexpr int kGuessedTileColumns = 4;
+
+// The rows, tiles or stand-ins of shots no longer in the scene leave it.
+template <class Shown>
+void sceneBlockLetGo(const std::map<QUuid, Shown*>& gone, QLayout& from) {
+    for (const auto& [id, shown] : gone) {
+        from.removeWidget(shown);
+        shown->hide();
+        shown->deleteLater();
+    }
+}
 
 }  // namespace
 
@@ -51,8 +68,10 @@ SceneBlock::SceneBlock(ShotListContext& context, std::function<void(const QUuid&
 void SceneBlock::build(bool storyboard) {
     for (auto& [id, row] : rows_) row->deleteLater();
     for (auto& [id, tile] : tiles_) tile->deleteLater();
+    for (auto& [id, standIn] : standIns_) standIn->deleteLater();
     rows_.clear();
     tiles_.clear();
+    standIns_.clear();
     order_.clear();
     if (body_) {
         layout()->removeWidget(body_);
@@ -89,66 +108,151 @@ void SceneBlock::build(bool storyboard) {
     layout()->addWidget(body_);
 }
 
-void SceneBlock::follow(const ShotScene& scene, int index, Date created, bool storyboard) {
+void SceneBlock::follow(const ShotScene& scene, int index, Date created, bool storyboard, int& room) {
     header_->follow(scene, index, created);
-    if (!built_ || storyboard != storyboard_) build(storyboard);
+    const bool fresh = !built_ || storyboard != storyboard_;
+    if (fresh) build(storyboard);
     add_->setIndex(index);
-    if (storyboard) showTiles(scene);
-    else showRows(scene);
+    if (storyboard) showTiles(scene, fresh, room);
+    else showRows(scene, fresh, room);
 }
 
-void SceneBlock::showRows(const ShotScene& scene) {
+ShotStandIn* SceneBlock::newStandIn(const Shot& shot, bool zebra, QWidget* parent) {
+    auto* standIn = new ShotStandIn(storyboard_ ? ShotStandIn::Kind::tile : ShotStandIn::Kind::row, shot,
+                                    [this](ShotStandIn& s, Qt::FocusReason reason) { make(&s, reason); }, parent);
+    standIn->follow(shot, zebra);
+    return standIn;
+}
+
+void SceneBlock::showRows(const ShotScene& scene, bool fresh, int& room) {
     std::vector<QUuid> order;
     std::map<QUuid, ShotRow*> kept;
+    std::map<QUuid, ShotStandIn*> waiting;
     QWidget* table = add_->parentWidget();
     for (std::size_t i = 0; i < scene.shots.size(); ++i) {
         const Shot& shot = scene.shots[i];
+        const bool zebra = i % 2 == 1;
         order.push_back(shot.id);
+        if (const auto found = standIns_.find(shot.id); found != standIns_.end()) {
+            found->second->follow(shot, zebra);
+            waiting.emplace(shot.id, found->second);
+            standIns_.erase(found);
+            continue;
+        }
+        if (fresh && room <= 0) {
+            waiting.emplace(shot.id, newStandIn(shot, zebra, table));
+            continue;
+        }
         const auto found = rows_.find(shot.id);
         ShotRow* row = found != rows_.end() ? found->second : new ShotRow(context_, shot, table);
         if (found != rows_.end()) rows_.erase(found);
-        row->follow(shot, i % 2 == 1);
+        row->follow(shot, zebra);
         kept.emplace(shot.id, row);
+        if (fresh) room -= ShotRow::heightFor(shot, kGuessedTableWidth);
     }
-    for (auto& [id, row] : rows_) {
-        rowsLayout_->removeWidget(row);
-        row->hide();
-        row->deleteLater();
-    }
+    sceneBlockLetGo(rows_, *rowsLayout_);
+    sceneBlockLetGo(standIns_, *rowsLayout_);
     rows_ = std::move(kept);
+    standIns_ = std::move(waiting);
     empty_->setVisible(scene.shots.empty());
     if (order == order_) return;
     order_ = std::move(order);
     // The rows between the empty line and the add row, in the scene's order.
-    for (auto& [id, row] : rows_) rowsLayout_->removeWidget(row);
+    for (const QUuid& id : order_) rowsLayout_->removeWidget(placeOf(id));
     int at = rowsLayout_->indexOf(empty_) + 1;
-    for (const QUuid& id : order_) rowsLayout_->insertWidget(at++, rows_.at(id));
+    for (const QUuid& id : order_) rowsLayout_->insertWidget(at++, placeOf(id));
 }
 
-void SceneBlock::showTiles(const ShotScene& scene) {
+void SceneBlock::showTiles(const ShotScene& scene, bool fresh, int& room) {
     std::vector<QUuid> order;
     std::map<QUuid, StoryTile*> kept;
+    std::map<QUuid, ShotStandIn*> waiting;
     for (const Shot& shot : scene.shots) {
         order.push_back(shot.id);
+        if (const auto found = standIns_.find(shot.id); found != standIns_.end()) {
+            found->second->follow(shot, false);
+            waiting.emplace(shot.id, found->second);
+            standIns_.erase(found);
+            continue;
+        }
+        if (fresh && room <= 0) {
+            waiting.emplace(shot.id, newStandIn(shot, false, grid_));
+            continue;
+        }
         const auto found = tiles_.find(shot.id);
         StoryTile* tile = found != tiles_.end() ? found->second : new StoryTile(context_, shot, grid_);
         if (found != tiles_.end()) tiles_.erase(found);
         tile->follow(shot);
         kept.emplace(shot.id, tile);
+        // Tiles stand side by side: a row of the grid holds a few of them.
+        if (fresh) room -= StoryTile::heightFor(shot, kGuessedTileWidth) / kGuessedTileColumns;
     }
-    for (auto& [id, tile] : tiles_) {
-        grid_->grid()->removeWidget(tile);
-        tile->hide();
-        tile->deleteLater();
-    }
+    sceneBlockLetGo(tiles_, *grid_->grid());
+    sceneBlockLetGo(standIns_, *grid_->grid());
     tiles_ = std::move(kept);
+    standIns_ = std::move(waiting);
     if (order == order_) return;
     order_ = std::move(order);
     StoryGridLayout* grid = grid_->grid();
     while (QLayoutItem* item = grid->takeAt(0)) delete item;
-    for (const QUuid& id : order_) grid->addWidget(tiles_.at(id));
+    for (const QUuid& id : order_) grid->addWidget(placeOf(id));
     grid->addWidget(add_);
-    for (const QUuid& id : order_) tiles_.at(id)->show();
+    for (const QUuid& id : order_) placeOf(id)->show();
+}
+
+QWidget* SceneBlock::placeOf(const QUuid& shot) const {
+    if (const auto found = standIns_.find(shot); found != standIns_.end()) return found->second;
+    if (storyboard_) return tiles_.at(shot);
+    return rows_.at(shot);
+}
+
+void SceneBlock::makeNear(const QRect& near) {
+    std::vector<ShotStandIn*> due;
+    for (const auto& [id, standIn] : standIns_)
+        if (standIn->placed() && QRect(standIn->mapTo(this, QPoint(0, 0)), standIn->size()).intersects(near))
+            due.push_back(standIn);
+    for (ShotStandIn* standIn : due) make(standIn, std::nullopt);
+}
+
+void SceneBlock::make(ShotStandIn* standIn, std::optional<Qt::FocusReason> reason) {
+    const auto found = standIns_.find(standIn->shot().id);
+    if (found == standIns_.end() || found->second != standIn) return;
+    standIns_.erase(found);
+    const Shot shot = standIn->shot();
+    QWidget* made = nullptr;
+    QWidget* focus = nullptr;
+    if (storyboard_) {
+        auto* tile = new StoryTile(context_, shot, grid_);
+        tile->follow(shot);
+        tiles_.emplace(shot.id, tile);
+        made = tile;
+        focus = tile->tick();
+        grid_->grid()->put(standIn, tile);
+    } else {
+        auto* row = new ShotRow(context_, shot, add_->parentWidget());
+        row->follow(shot, standIn->zebra());
+        rows_.emplace(shot.id, row);
+        made = row;
+        focus = row->tick();
+        if (reason == Qt::BacktabFocusReason) focus = row->field(ShotColumns::setup);
+        delete rowsLayout_->replaceWidget(standIn, row);
+    }
+    // In the stand-in's place at once, so nothing is drawn where it is not yet laid out.
+    made->setGeometry(standIn->geometry());
+    // Made last, its parts close the window's keyboard order: those that take the focus move to the
+    // stand-in's place in it (the order is kept only between widgets that take it).
+    std::vector<QWidget*> parts;
+    for (QWidget* w = made->nextInFocusChain(); w != made && made->isAncestorOf(w); w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus) parts.push_back(w);
+    QWidget* before = standIn;
+    for (QWidget* part : parts) {
+        QWidget::setTabOrder(before, part);
+        before = part;
+    }
+    made->show();
+    if (reason) focus->setFocus(*reason);
+    standIn->hide();
+    standIn->deleteLater();
 }
 
 void SceneBlock::redraw() {
@@ -167,12 +271,14 @@ StoryTile* SceneBlock::tile(const QUuid& shot) const {
     return found == tiles_.end() ? nullptr : found->second;
 }
 
+ShotStandIn* SceneBlock::standIn(const QUuid& shot) const {
+    const auto found = standIns_.find(shot);
+    return found == standIns_.end() ? nullptr : found->second;
+}
+
 std::vector<QWidget*> SceneBlock::shown() const {
     std::vector<QWidget*> out;
-    for (const QUuid& id : order_) {
-        if (storyboard_) out.push_back(tiles_.at(id));
-        else out.push_back(rows_.at(id));
-    }
+    for (const QUuid& id : order_) out.push_back(placeOf(id));
     return out;
 }
 

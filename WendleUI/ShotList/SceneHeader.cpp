@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QToolButton>
+#include <algorithm>
 
 namespace wendle {
 
@@ -109,15 +110,23 @@ void SceneHeader::follow(const ShotScene& scene, int index, Date created) {
         number_->setText(ShotListWords::sceneNumber(index));
         auto* row = static_cast<QHBoxLayout*>(layout());
         row->setContentsMargins(kHeaderSide, index == 0 ? 0 : kHeaderTop, kHeaderSide, kHeaderBottom + kHeaderRule);
+        update();
     }
-    scene_ = scene;
+    const auto done = std::size_t(std::count_if(scene.shots.begin(), scene.shots.end(), [](const Shot& s) { return s.done; }));
+    // Typing in a shot changes none of this: the header stays as it is.
+    if (created_ == created && scene.id == scene_.id && scene.title == scene_.title && scene.location == scene_.location &&
+        scene.day == scene_.day && scene.shots.size() == shots_ && done == doneShots_)
+        return;
+    created_ = created;
+    shots_ = scene.shots.size();
+    doneShots_ = done;
+    scene_ = ShotScene{scene.id, scene.title, scene.location, scene.day, {}};
     title_->showText(scene.title);
     location_->showText(scene.location);
     day_->showText(scene.day);
     const std::optional<QString> mismatch = ShootDays::weekdayMismatch(scene.day, created);
     warning_->setText(mismatch ? WeekdayWarning(*mismatch).shown() : QString());
     warning_->setVisible(bool(mismatch));
-    const auto done = std::size_t(std::count_if(scene.shots.begin(), scene.shots.end(), [](const Shot& s) { return s.done; }));
     done_->setText(scene.shots.empty() ? QString() : ShotListWords::doneOf(done, scene.shots.size()));
     done_->setVisible(!scene.shots.empty());
     update();

@@ -3,6 +3,8 @@
 #include "WendleUI/ShotList/ShotListContext.h"
 
 #include <QWidget>
+#include <cstddef>
+#include <optional>
 #include <functional>
 
 class QLabel;
@@ -43,8 +45,12 @@ private:
 
     ShotListContext& context_;
     std::function<void(const QUuid&)> remove_;
+    // The scene as shown, without its shots, and what the header shows of them.
     ShotScene scene_;
     int index_ = -1;
+    std::optional<Date> created_;
+    std::size_t shots_ = 0;
+    std::size_t doneShots_ = 0;
     PlanningLabel* number_ = nullptr;
     PlainField* title_ = nullptr;
     PlainField* location_ = nullptr;

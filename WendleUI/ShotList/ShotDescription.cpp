@@ -5,18 +5,22 @@
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <algorithm>
 
 namespace wendle {
 
 namespace {
 constexpr int kDescriptionLines = 3;
+constexpr int kDescriptionMargin = 1;
+QFont descriptionFont() { return planningFont(13, QFont::DemiBold); }
 }  // namespace
 
 ShotDescription::ShotDescription(std::function<void(const QString&)> typed, QWidget* parent)
     : QPlainTextEdit(parent), typed_(std::move(typed)) {
-    setFont(planningFont(13, QFont::DemiBold));
+    setFont(descriptionFont());
     setPlaceholderText(ShotListWords::whatsTheShot());
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -26,7 +30,7 @@ ShotDescription::ShotDescription(std::function<void(const QString&)> typed, QWid
     viewport()->setAcceptDrops(false);
     viewport()->setAutoFillBackground(false);
     setBackgroundVisible(false);
-    document()->setDocumentMargin(1);
+    document()->setDocumentMargin(kDescriptionMargin);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         fit();
@@ -58,6 +62,18 @@ int ShotDescription::shownLines() const {
 QSize ShotDescription::sizeHint() const {
     const int line = fontMetrics().lineSpacing();
     return QSize(120, shownLines() * line + 2 * int(document()->documentMargin()) + 2);
+}
+
+int ShotDescription::heightFor(const QString& text, int width) {
+    const QFontMetrics metrics(descriptionFont());
+    const int line = std::max(1, metrics.lineSpacing());
+    int lines = 1;
+    if (!text.isEmpty()) {
+        const int room = std::max(1, width - 2 * kDescriptionMargin - 1);
+        const int high = metrics.boundingRect(QRect(0, 0, room, line * 100), Qt::TextWordWrap, text).height();
+        lines = (high + line / 2) / line;
+    }
+    return std::clamp(lines, 1, kDescriptionLines) * line + 2 * kDescriptionMargin + 2;
 }
 
 QSize ShotDescription::minimumSizeHint() const { return QSize(40, sizeHint().height()); }

@@ -17,6 +17,8 @@ public:
     QSize minimumSizeHint() const override;
     // The lines it shows now (1 to 3).
     int shownLines() const;
+    // The height a field `width` wide holding `text` takes, without making one.
+    static int heightFor(const QString& text, int width);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,6 +1,5 @@
 #include "WendleUI/ShotList/ShotFrame.h"
 
-#include "VeskarUI/Kit/Look.h"
 #include "WendleModel/FileKinds.h"
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/WendleModel.h"
@@ -10,6 +9,7 @@
 #include "WendleUI/ShotGrid/ShotImageChange.h"
 #include "WendleUI/ShotGrid/ShotPicture.h"
 #include "WendleUI/ShotList/ShotListWords.h"
+#include "WendleUI/ShotList/ShotSymbols.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QContextMenuEvent>
@@ -19,10 +19,6 @@
 #include <QPainter>
 
 namespace wendle {
-
-namespace {
-constexpr double kRowWellWidth = 78;
-}  // namespace
 
 ShotFrame::ShotFrame(ShotListContext& context, bool big, QWidget* parent)
     : QWidget(parent), context_(context), big_(big) {
@@ -83,7 +79,7 @@ void ShotFrame::paintEvent(QPaintEvent*) {
     } else {
         const QColor faint = Planning::inkFaint().in(this);
         const int side = big_ ? 18 : 12;
-        const QPixmap symbol = Look::tinted(QStringLiteral("photo.badge.plus"), faint, side, devicePixelRatioF());
+        const QPixmap symbol = ShotSymbols::tinted(QStringLiteral("photo.badge.plus"), faint, side, devicePixelRatioF());
         if (big_) {
             const QFont font = planningFont(11.5);
             const double textHeight = QFontMetricsF(font).height();
@@ -101,7 +97,7 @@ void ShotFrame::paintEvent(QPaintEvent*) {
     if (const QRectF crop = cropRect(); !crop.isNull()) {
         ShotImageChange::paint(p, changeRect());
         FrameButtonStyle::paint(p, crop, QString(), false);
-        const QPixmap mark = Look::tinted(QStringLiteral("crop"), Qt::white, 12, devicePixelRatioF());
+        const QPixmap mark = ShotSymbols::tinted(QStringLiteral("crop"), Qt::white, 12, devicePixelRatioF());
         p.drawPixmap(QRectF(crop.center() - QPointF(6, 6), QSizeF(12, 12)), mark, QRectF(mark.rect()));
     }
 }

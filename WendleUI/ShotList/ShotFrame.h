@@ -16,6 +16,8 @@ class ShotFrame final : public QWidget {
     Q_OBJECT
 public:
     static constexpr double kShape = 16.0 / 9.0;
+    // The width of a row's well; a tile's fills the tile.
+    static constexpr double kRowWellWidth = 78;
     ShotFrame(ShotListContext& context, bool big, QWidget* parent = nullptr);
     void setShot(const Shot& shot);
     bool dropOn() const { return dropOn_; }

@@ -1,9 +1,9 @@
 #include "WendleUI/ShotList/ShotHandle.h"
 
-#include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/ShotList/ShotDrop.h"
 #include "WendleUI/ShotList/ShotListWords.h"
+#include "WendleUI/ShotList/ShotSymbols.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -31,7 +31,7 @@ void ShotHandle::paintEvent(QPaintEvent*) {
         ink = Qt::white;
     }
     const int side = 11;
-    const QPixmap lines = Look::tinted(QStringLiteral("line.3.horizontal"), ink, side, devicePixelRatioF());
+    const QPixmap lines = ShotSymbols::tinted(QStringLiteral("line.3.horizontal"), ink, side, devicePixelRatioF());
     p.drawPixmap(QRectF(QPointF((width() - side) / 2.0, (height() - side) / 2.0), QSizeF(side, side)), lines,
                  QRectF(lines.rect()));
 }

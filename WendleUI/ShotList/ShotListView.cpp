@@ -15,16 +15,19 @@
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QButtonGroup>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace wendle {
 
@@ -86,6 +89,15 @@ void logTickFailure(const QUuid& board) {
 }
 
 constexpr int kListSide = 20;  // 28 less the 8 the scenes keep for the drop bars
+// A scene's header, column titles and add row, before they are laid out.
+constexpr int kGuessedSceneFrame = 130;
+
+// The height of rows made at once when the scenes are laid out anew: two
+// screens, the rest as they come near.
+int firstRoom() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return 2 * std::max(screen ? screen->availableGeometry().height() : 0, 1000);
+}
 
 }  // namespace
 
@@ -151,6 +163,8 @@ void ShotListView::build() {
     list->addLayout(footRow);
     list->addStretch(1);
     scroll_->setWidget(content_);
+    content_->installEventFilter(this);
+    scroll_->viewport()->installEventFilter(this);
     column->addWidget(scroll_, 1);
     strip_ = new ShotProgressStrip(this);
     column->addWidget(strip_);
@@ -285,6 +299,7 @@ void ShotListView::follow() {
 void ShotListView::followScenes(const Board& board) {
     std::vector<QUuid> order;
     std::map<QUuid, SceneBlock*> kept;
+    int room = firstRoom();
     for (std::size_t i = 0; i < board.scenes.size(); ++i) {
         const ShotScene& scene = board.scenes[i];
         order.push_back(scene.id);
@@ -293,7 +308,8 @@ void ShotListView::followScenes(const Board& board) {
                                 ? found->second
                                 : new SceneBlock(*context_, [this](const QUuid& id) { removeScene(id); }, content_);
         if (found != blocks_.end()) blocks_.erase(found);
-        block->follow(scene, int(i), board.created, storyboard_);
+        room -= kGuessedSceneFrame;
+        block->follow(scene, int(i), board.created, storyboard_, room);
         kept.emplace(scene.id, block);
     }
     for (auto& [id, block] : blocks_) {
@@ -302,10 +318,39 @@ void ShotListView::followScenes(const Board& board) {
         block->deleteLater();
     }
     blocks_ = std::move(kept);
-    if (order == order_) return;
-    order_ = std::move(order);
-    for (auto& [id, block] : blocks_) scenesLayout_->removeWidget(block);
-    for (const QUuid& id : order_) scenesLayout_->addWidget(blocks_.at(id));
+    if (order != order_) {
+        order_ = std::move(order);
+        for (auto& [id, block] : blocks_) scenesLayout_->removeWidget(block);
+        for (const QUuid& id : order_) scenesLayout_->addWidget(blocks_.at(id));
+    }
+    makeNear();
+}
+
+void ShotListView::makeNear() {
+    makeNearNow();
+    if (makeNearQueued_) return;
+    makeNearQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        makeNearQueued_ = false;
+        makeNearNow();
+    }, Qt::QueuedConnection);
+}
+
+void ShotListView::makeNearNow() {
+    if (!content_->isVisible()) return;
+    // What the scroll area shows, and a screen above and below it.
+    const QSize seen = scroll_->viewport()->size();
+    const QRect near(QPoint(-content_->x(), -content_->y() - seen.height()), QSize(seen.width(), 3 * seen.height()));
+    for (auto& [id, block] : blocks_)
+        if (block->isVisible() && block->geometry().intersects(near)) block->makeNear(near.translated(-block->pos()));
+}
+
+bool ShotListView::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((watched == content_ && (type == QEvent::Move || type == QEvent::Resize)) ||
+        (watched == scroll_->viewport() && type == QEvent::Resize))
+        makeNear();
+    return QWidget::eventFilter(watched, event);
 }
 
 std::vector<SceneBlock*> ShotListView::scenes() const {
@@ -369,6 +414,7 @@ void ShotListView::keyPressEvent(QKeyEvent* event) {
 
 void ShotListView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    makeNear();
     if (!askedTicks_) {
         askedTicks_ = true;
         askPhoneTicks();

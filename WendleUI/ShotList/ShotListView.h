@@ -70,6 +70,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
@@ -77,6 +78,9 @@ private:
     QWidget* buildEmptyState();
     void follow();
     void followScenes(const Board& board);
+    // Makes the rows and tiles near what the scroll area shows, now and once more when the layout has settled.
+    void makeNear();
+    void makeNearNow();
     void copy();
     // The phones' ticks, once, when the share service may be asked and the link is on and sent.
     void askPhoneTicks();
@@ -90,6 +94,7 @@ private:
     bool storyboard_ = false;
     bool copied_ = false;
     bool askedTicks_ = false;
+    bool makeNearQueued_ = false;
 
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;

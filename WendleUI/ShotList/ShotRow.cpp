@@ -4,6 +4,7 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/ShotList/MustChip.h"
 #include "WendleUI/ShotList/PlainField.h"
+#include "WendleUI/ShotList/ShotDim.h"
 #include "WendleUI/ShotList/ShotDescription.h"
 #include "WendleUI/ShotList/ShotDropZones.h"
 #include "WendleUI/ShotList/ShotFrame.h"
@@ -14,18 +15,22 @@
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QContextMenuEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 
 namespace wendle {
 
 namespace {
 
 using Col = ShotColumns::Position;
+
+constexpr int kRowPadding = 7;
+constexpr int kAboutGap = 6;
 
 // A fixed-width slot of the row holding one cell, its content left or centred.
 QWidget* rowSlot(QWidget* content, Col column, Qt::Alignment align, QWidget* parent) {
@@ -56,7 +61,7 @@ void ShotRow::build() {
     cells_ = new QWidget(this);
     outer->addWidget(cells_);
     auto* row = new QHBoxLayout(cells_);
-    row->setContentsMargins(ShotColumns::kInset, 7, ShotColumns::kInset, 7);
+    row->setContentsMargins(ShotColumns::kInset, kRowPadding, ShotColumns::kInset, kRowPadding);
     row->setSpacing(ShotColumns::kGap);
 
     handle_ = new ShotHandle(ShotHandle::Style::row, cells_);
@@ -77,7 +82,7 @@ void ShotRow::build() {
     auto* about = new QWidget(cells_);
     auto* aboutRow = new QHBoxLayout(about);
     aboutRow->setContentsMargins(0, 0, 0, 0);
-    aboutRow->setSpacing(6);
+    aboutRow->setSpacing(kAboutGap);
     description_ = new ShotDescription([this](const QString& text) {
         change([text](Shot& s) { s.summary = text; });
     }, about);
@@ -149,6 +154,15 @@ void ShotRow::change(const std::function<void(Shot&)>& edit) {
     context_.model.shots().updateShot(shot_.id, context_.board, edit);
 }
 
+int ShotRow::heightFor(const Shot& shot, int width) {
+    // The description takes what the fixed columns and the chip leave.
+    int fixed = 2 * ShotColumns::kInset + int(ShotColumns::kCount - 1) * ShotColumns::kGap;
+    for (int w : ShotColumns::kWidths) fixed += w;
+    const int room = width - fixed - kAboutGap - MustChip::shownSize().width();
+    const int well = int(std::ceil(ShotFrame::kRowWellWidth / ShotFrame::kShape));
+    return std::max(well, ShotDescription::heightFor(shot.summary, room)) + 2 * kRowPadding;
+}
+
 PlainField* ShotRow::field(ShotColumns::Position column) const { return fields_[column]; }
 
 bool ShotRow::picked() const { return context_.model.pickedShot() == shot_.id; }
@@ -176,14 +190,34 @@ void ShotRow::follow(const Shot& shot, bool zebra) {
     PlainField* setup = fields_[Col::setup];
     if (!setup->hasFocus() || setupFrom(setup->text()) != shot.setup) setup->showText(shot.setup.value_or(QString()));
     if (shot.done && !dim_) {
-        dim_ = new QGraphicsOpacityEffect(cells_);
-        dim_->setOpacity(0.55);
-        cells_->setGraphicsEffect(dim_);
+        // A done shot's cells read at 55 %; the pick's edge and the drop marker stay whole.
+        dim_ = new ShotDim(0.55, 2, [this] { return backdrop(); }, cells_);
+        dim_->show();
     } else if (!shot.done && dim_) {
-        cells_->setGraphicsEffect(nullptr);
+        delete dim_;
         dim_ = nullptr;
     }
     update();
+}
+
+QColor ShotRow::backdrop() const {
+    const auto over = [](QColor under, QColor top) {
+        const double a = top.alphaF();
+        return QColor::fromRgbF(float(top.redF() * a + under.redF() * (1 - a)), float(top.greenF() * a + under.greenF() * (1 - a)),
+                                float(top.blueF() * a + under.blueF() * (1 - a)));
+    };
+    QColor under = Planning::surface().in(this);
+    if (picked()) {
+        QColor tint = Planning::systemBlue(palette());
+        tint.setAlphaF(0.1f);
+        return over(under, tint);
+    }
+    if (zebra_) {
+        QColor well = Planning::well().in(this);
+        well.setAlphaF(0.55f);
+        return over(under, well);
+    }
+    return under;
 }
 
 void ShotRow::paintEvent(QPaintEvent*) {

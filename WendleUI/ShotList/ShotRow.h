@@ -3,10 +3,10 @@
 #include "WendleUI/ShotList/ShotColumns.h"
 #include "WendleUI/ShotList/ShotListContext.h"
 
+#include <QColor>
 #include <QWidget>
 #include <array>
 
-class QGraphicsOpacityEffect;
 class QLabel;
 class QToolButton;
 
@@ -15,6 +15,7 @@ namespace wendle {
 class MustChip;
 class PlainField;
 class ShotDescription;
+class ShotDim;
 class ShotFrame;
 class ShotHandle;
 class ShotTick;
@@ -47,6 +48,8 @@ public:
 
     // Setup as typed: trimmed of spaces and tabs and in capitals; none when empty.
     static std::optional<QString> setupFrom(const QString& typed);
+    // The height of the row of `shot` `width` wide, without making it.
+    static int heightFor(const Shot& shot, int width);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,6 +60,8 @@ private:
     void build();
     QToolButton* menuButton(bool framing);
     void change(const std::function<void(Shot&)>& edit);
+    // What the row paints under its cells.
+    QColor backdrop() const;
 
     ShotListContext& context_;
     Shot shot_;
@@ -72,7 +77,7 @@ private:
     QToolButton* movement_ = nullptr;
     std::array<PlainField*, ShotColumns::kCount> fields_{};
     QWidget* cells_ = nullptr;
-    QGraphicsOpacityEffect* dim_ = nullptr;
+    ShotDim* dim_ = nullptr;
 };
 
 }  // namespace wendle

@@ -26,6 +26,18 @@ QLayoutItem* StoryGridLayout::takeAt(int index) {
     return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
 }
 
+bool StoryGridLayout::put(QWidget* from, QWidget* to) {
+    for (qsizetype i = 0; i < items_.size(); ++i) {
+        if (items_.at(i)->widget() != from) continue;
+        delete items_.at(i);
+        addChildWidget(to);
+        items_[i] = new QWidgetItem(to);
+        invalidate();
+        return true;
+    }
+    return false;
+}
+
 int StoryGridLayout::heightForWidth(int width) const {
     const QMargins m = contentsMargins();
     return arrange(QRect(0, 0, width, 0).marginsRemoved(m), false) + m.top() + m.bottom();

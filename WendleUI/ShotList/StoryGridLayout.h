@@ -25,6 +25,8 @@ public:
     int count() const override { return int(items_.size()); }
     QLayoutItem* itemAt(int index) const override;
     QLayoutItem* takeAt(int index) override;
+    // Puts `to` in the place of `from`; false when `from` is not here.
+    bool put(QWidget* from, QWidget* to);
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

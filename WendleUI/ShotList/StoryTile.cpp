@@ -4,6 +4,7 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/ShotList/MustChip.h"
 #include "WendleUI/ShotList/ShotDescription.h"
+#include "WendleUI/ShotList/ShotDim.h"
 #include "WendleUI/ShotList/ShotDropZones.h"
 #include "WendleUI/ShotList/ShotFrame.h"
 #include "WendleUI/ShotList/ShotHandle.h"
@@ -13,11 +14,13 @@
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QContextMenuEvent>
-#include <QGraphicsOpacityEffect>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace wendle {
 
@@ -50,6 +53,10 @@ private:
 };
 
 constexpr int kOverlayInset = 7;
+constexpr int kTileMargin = 8;
+constexpr int kTileGap = 6;
+QFont tileNumberFont() { return planningFont(13, QFont::Bold); }
+QFont tileSmallFont() { return planningFont(11.5); }
 
 }  // namespace
 
@@ -60,8 +67,8 @@ StoryTile::StoryTile(ShotListContext& context, const Shot& shot, QWidget* parent
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(6);
+    column->setContentsMargins(kTileMargin, kTileMargin, kTileMargin, kTileMargin);
+    column->setSpacing(kTileGap);
     frame_ = new ShotFrame(context, true, this);
     column->addWidget(frame_);
     tickBack_ = new TickBacking(frame_);
@@ -71,16 +78,16 @@ StoryTile::StoryTile(ShotListContext& context, const Shot& shot, QWidget* parent
     handle_ = new ShotHandle(ShotHandle::Style::tile, frame_);
 
     auto* line = new QHBoxLayout;
-    line->setSpacing(6);
-    number_ = new PlanningLabel(QString(), planningFont(13, QFont::Bold), Planning::ink(), this);
+    line->setSpacing(kTileGap);
+    number_ = new PlanningLabel(QString(), tileNumberFont(), Planning::ink(), this);
     line->addWidget(number_, 0, Qt::AlignBaseline);
-    detail_ = new PlanningLabel(QString(), planningFont(11.5), Planning::inkSoft(), this);
+    detail_ = new PlanningLabel(QString(), tileSmallFont(), Planning::inkSoft(), this);
     detail_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     line->addWidget(detail_, 1, Qt::AlignBaseline);
     column->addLayout(line);
 
     auto* about = new QHBoxLayout;
-    about->setSpacing(6);
+    about->setSpacing(kTileGap);
     description_ = new ShotDescription([this](const QString& text) {
         context_.model.shots().updateShot(shot_.id, context_.board, [text](Shot& s) { s.summary = text; });
     }, this);
@@ -92,7 +99,7 @@ StoryTile::StoryTile(ShotListContext& context, const Shot& shot, QWidget* parent
     about->addWidget(chip_, 0, Qt::AlignTop);
     column->addLayout(about);
 
-    talent_ = new PlanningLabel(QString(), planningFont(11.5), Planning::inkSoft(), this);
+    talent_ = new PlanningLabel(QString(), tileSmallFont(), Planning::inkSoft(), this);
     talent_->setWordWrap(true);
     column->addWidget(talent_);
 
@@ -104,6 +111,19 @@ StoryTile::StoryTile(ShotListContext& context, const Shot& shot, QWidget* parent
 QLabel* StoryTile::number() const { return number_; }
 QLabel* StoryTile::detail() const { return detail_; }
 QLabel* StoryTile::talent() const { return talent_; }
+
+int StoryTile::heightFor(const Shot& shot, int width) {
+    const int inner = std::max(1, width - 2 * kTileMargin);
+    const int well = int(std::round(inner / ShotFrame::kShape));
+    const QFontMetrics small(tileSmallFont());
+    const int line = std::max(QFontMetrics(tileNumberFont()).height(), small.height());
+    const QSize chip = MustChip::shownSize();
+    const int about = std::max(chip.height(), ShotDescription::heightFor(shot.summary, inner - kTileGap - chip.width()));
+    int height = 2 * kTileMargin + well + kTileGap + line + kTileGap + about;
+    if (!shot.talent.isEmpty())
+        height += kTileGap + small.boundingRect(QRect(0, 0, inner, 100000), Qt::TextWordWrap, shot.talent).height();
+    return height;
+}
 
 bool StoryTile::picked() const { return context_.model.pickedShot() == shot_.id; }
 
@@ -123,11 +143,10 @@ void StoryTile::follow(const Shot& shot) {
     talent_->setVisible(!shot.talent.isEmpty());
     if (shot.done && !dim_) {
         // The picture, tick and handle dim; the words stay.
-        dim_ = new QGraphicsOpacityEffect(frame_);
-        dim_->setOpacity(0.6);
-        frame_->setGraphicsEffect(dim_);
+        dim_ = new ShotDim(0.6, 0, [this] { return Planning::surface().in(this); }, frame_);
+        dim_->show();
     } else if (!shot.done && dim_) {
-        frame_->setGraphicsEffect(nullptr);
+        delete dim_;
         dim_ = nullptr;
     }
     update();

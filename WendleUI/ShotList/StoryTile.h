@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-class QGraphicsOpacityEffect;
 class QLabel;
 
 namespace wendle {
@@ -12,6 +11,7 @@ namespace wendle {
 class MustChip;
 class PlanningLabel;
 class ShotDescription;
+class ShotDim;
 class ShotFrame;
 class ShotHandle;
 class ShotTick;
@@ -28,6 +28,8 @@ public:
     void follow(const Shot& shot);
     const Shot& shot() const { return shot_; }
     bool picked() const;
+    // The height of the tile of `shot` `width` wide, without making it.
+    static int heightFor(const Shot& shot, int width);
 
     ShotTick* tick() const { return tick_; }
     ShotHandle* handle() const { return handle_; }
@@ -60,7 +62,7 @@ private:
     ShotDescription* description_ = nullptr;
     MustChip* chip_ = nullptr;
     PlanningLabel* talent_ = nullptr;
-    QGraphicsOpacityEffect* dim_ = nullptr;
+    ShotDim* dim_ = nullptr;
 };
 
 }  // namespace wendle

@@ -19,6 +19,7 @@
 #include "WendleUI/ShotList/ShotMenu.h"
 #include "WendleUI/ShotList/ShotProgressStrip.h"
 #include "WendleUI/ShotList/ShotRow.h"
+#include "WendleUI/ShotList/ShotStandIn.h"
 #include "WendleUI/ShotList/ShotTick.h"
 #include "WendleUI/ShotList/StoryTile.h"
 #include "WendleUI/Small/WeekdayWarning.h"
@@ -33,6 +34,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -670,4 +672,86 @@ TEST_F(ShotListTabTest, AFailedTickFetchChangesNothingAndIsLoggedWithItsKind) {
     EXPECT_TRUE(log.filter(QStringLiteral("phone ticks not taken")).first().contains(QStringLiteral("kind")));
     EXPECT_EQ(*model->board(id(1)), before);
     EXPECT_TRUE(view->isVisible());
+}
+
+TEST_F(ShotListTabTest, RowsFarDownAreMadeAsTheyComeNearAndTakeTheTyping) {
+    makeModel({plannedBoard(1, QStringLiteral("Long"), {60, 60})});
+    open(1, {1400, 700});
+    settle();
+    const ShotScene last = model->board(id(1))->scenes.at(1);
+    const QUuid far = last.shots.back().id;
+    // The first rows are made; the last one waits in a stand-in as high as its row will be.
+    ASSERT_NE(row(0, 0), nullptr);
+    ASSERT_EQ(scene(1)->row(far), nullptr);
+    ShotStandIn* waiting = scene(1)->standIn(far);
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_EQ(waiting->height(), ShotRow::heightFor(last.shots.back(), waiting->width()));
+
+    // Scrolled to the end, the last row is made and typing in it writes its shot only.
+    QScrollBar* bar = view->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(waitFor([&] { return scene(1)->row(far) != nullptr; }));
+    ShotRow* made = scene(1)->row(far);
+    EXPECT_EQ(scene(1)->standIn(far), nullptr);
+    EXPECT_EQ(made->shot().number, last.shots.back().number);
+    EXPECT_EQ(made->zebra(), (last.shots.size() - 1) % 2 == 1);
+    const Board before = *model->board(id(1));
+    clickAt(made->description()->viewport(), {5, 5});
+    made->description()->selectAll();
+    QTest::keyClicks(made->description()->viewport(), QStringLiteral("Last light"));
+    EXPECT_EQ(model->board(id(1))->scenes.at(1).shots.back().summary, QStringLiteral("Last light"));
+    Board expected = before;
+    expected.scenes.at(1).shots.back().summary = QStringLiteral("Last light");
+    expected.edited = model->board(id(1))->edited;
+    EXPECT_EQ(*model->board(id(1)), expected);
+    EXPECT_FALSE(model->pickedShot());
+}
+
+TEST_F(ShotListTabTest, TheKeyboardReachesRowsNotMadeYet) {
+    makeModel({plannedBoard(1, QStringLiteral("Long"), {80})});
+    open(1, {1400, 700});
+    settle();
+    const ShotScene shots = model->board(id(1))->scenes.at(0);
+    // The last row made, and the stand-in after it.
+    std::size_t first = 0;
+    while (first < shots.shots.size() && scene(0)->row(shots.shots[first].id)) ++first;
+    ASSERT_GT(first, 0u);
+    ASSERT_LT(first, shots.shots.size());
+    ASSERT_NE(scene(0)->standIn(shots.shots[first].id), nullptr);
+    PlainField* setup = row(0, first - 1)->field(ShotColumns::setup);
+    setup->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(setup->hasFocus());
+    // Tab out of the last field of a row goes on to the next row, made as the focus reaches it.
+    QTest::keyClick(setup, Qt::Key_Tab);
+    ShotRow* next = scene(0)->row(shots.shots[first].id);
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->tick()->hasFocus());
+    // And back again.
+    QTest::keyClick(next->tick(), Qt::Key_Backtab);
+    EXPECT_TRUE(setup->hasFocus());
+    // A stand-in reached backwards hands the focus to its row's last field.
+    ShotStandIn* behind = scene(0)->standIn(shots.shots.back().id);
+    ASSERT_NE(behind, nullptr);
+    behind->setFocus(Qt::BacktabFocusReason);
+    ShotRow* lastRow = scene(0)->row(shots.shots.back().id);
+    ASSERT_NE(lastRow, nullptr);
+    EXPECT_TRUE(lastRow->field(ShotColumns::setup)->hasFocus());
+}
+
+TEST_F(ShotListTabTest, ADoneShotReadsDimmedAndStillTakesClicks) {
+    makeModel({plannedBoard(1, QStringLiteral("Pier"), {2}, {1})});
+    open(1);
+    ShotRow* done = row(0, 0);
+    ShotRow* open = row(0, 1);
+    // The veil lies over the done row's cells only, and the pointer goes through it to the tick.
+    auto* veil = done->findChild<QWidget*>(QStringLiteral("shotDim"));
+    ASSERT_NE(veil, nullptr);
+    EXPECT_TRUE(veil->isVisible());
+    EXPECT_EQ(open->findChild<QWidget*>(QStringLiteral("shotDim")), nullptr);
+    const QPoint tickMiddle = done->tick()->mapTo(done, done->tick()->rect().center());
+    EXPECT_TRUE(veil->geometry().contains(veil->parentWidget()->mapFrom(done, tickMiddle)));
+    EXPECT_EQ(done->childAt(tickMiddle), done->tick());
+    clickAt(done->tick(), {9, 9});
+    EXPECT_FALSE(model->board(id(1))->scenes.at(0).shots.at(0).done);
+    EXPECT_EQ(done->findChild<QWidget*>(QStringLiteral("shotDim")), nullptr);
 }
