@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <algorithm>
 
@@ -76,12 +77,14 @@ void BudgetRowItem::layOutTexts() {
     for (const Cell& cell : cells()) {
         const QString text = metrics.elidedText(shownText(*cell.column), Qt::ElideRight, cell.rect.width());
         if (text.isEmpty()) continue;
-        Drawn d{cell.column->id, QStaticText(text), {}};
-        d.text.setTextFormat(Qt::PlainText);
-        d.text.prepare(QTransform(), font);
-        const double width = d.text.size().width();
-        d.at = QPointF(BudgetColumn::isMoney(cell.column->kind) ? cell.rect.right() - width : cell.rect.left(), top);
-        drawn_.push_back(std::move(d));
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (!line.isValid()) continue;
+        const double width = line.naturalTextWidth();
+        const QPointF at(BudgetColumn::isMoney(cell.column->kind) ? cell.rect.right() - width : cell.rect.left(), top);
+        drawn_.push_back({cell.column->id, layout.glyphRuns(), at});
     }
 }
 
@@ -160,10 +163,10 @@ void BudgetRowItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*
         tint.setAlphaF(0.12f);
         p->fillRect(boundingRect(), tint);
     }
-    p->setFont(budgetCellFont());
     p->setPen(table_.look.ink());
     for (const Drawn& d : drawn_)
-        if (!editor_ || d.column != editing_) p->drawStaticText(d.at, d.text);  // the editor draws what is typed
+        if (!editor_ || d.column != editing_)  // the editor draws what is typed
+            for (const QGlyphRun& run : d.glyphs) p->drawGlyphRun(d.at, run);
     if (const QRectF& receipt = receipt_; !receipt.isEmpty()) {
         const QRectF thumb(receipt.left() + kCellInset, (kHeight - kReceiptThumb) / 2, kReceiptThumb, kReceiptThumb);
         const qreal scale = widget ? widget->devicePixelRatioF() : 1.0;

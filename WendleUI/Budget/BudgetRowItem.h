@@ -4,7 +4,7 @@
 
 #include <QGraphicsItem>
 #include <QImage>
-#include <QStaticText>
+#include <QGlyphRun>
 #include <QUuid>
 #include <functional>
 #include <map>
@@ -121,7 +121,7 @@ private:
 
     struct Drawn {
         QString column;
-        QStaticText text;
+        QList<QGlyphRun> glyphs;
         QPointF at;
     };
 
