@@ -1,8 +1,8 @@
 #include "WendleUI/Budget/BudgetCustomiseButton.h"
 
-#include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Budget/BudgetCustomise.h"
 #include "WendleUI/Budget/BudgetItem.h"
+#include "WendleUI/Budget/BudgetLook.h"
 #include "WendleUI/Budget/BudgetWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
@@ -83,7 +83,7 @@ void BudgetCustomiseButton::paint(QPainter* p, const QStyleOptionGraphicsItem*, 
     }
     const qreal scale = widget ? widget->devicePixelRatioF() : 1.0;
     const QRectF icon(kCustomisePad, (kHeight - kCustomiseIcon) / 2, kCustomiseIcon, kCustomiseIcon);
-    const QPixmap symbol = Look::tinted(QStringLiteral("slider.horizontal.3"), look.ink(), int(kCustomiseIcon), scale);
+    const QPixmap symbol = BudgetLook::symbol(QStringLiteral("slider.horizontal.3"), look.ink(), int(kCustomiseIcon), scale);
     p->drawPixmap(icon, symbol, QRectF(QPointF(0, 0), QSizeF(symbol.size())));
     p->setPen(look.ink());
     p->setFont(planningFont(12, QFont::Medium));

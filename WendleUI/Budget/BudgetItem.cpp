@@ -1,6 +1,5 @@
 #include "WendleUI/Budget/BudgetItem.h"
 
-#include "VeskarUI/Kit/Look.h"
 #include "WendleCore/Board/Palette.h"
 #include "WendleCore/Layout/BudgetMeasures.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
@@ -9,6 +8,7 @@
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QGraphicsSceneMouseEvent>
+#include <QStyleOptionGraphicsItem>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -42,8 +42,11 @@ BudgetItem* BudgetItem::follow(QGraphicsItem& section, double top, const BoardSe
 }
 
 // Uncached: the block is as tall as its table, and drawing its few texts costs
-// less than keeping and scrolling a picture of it; its rows keep theirs.
-BudgetItem::BudgetItem(QGraphicsItem* parent) : QGraphicsItem(parent) {}
+// less than keeping and scrolling a picture of it; its rows draw themselves.
+BudgetItem::BudgetItem(QGraphicsItem* parent) : QGraphicsItem(parent) {
+    // Only the parts in view are drawn: the block is as tall as its table.
+    setFlag(ItemUsesExtendedStyleOption);
+}
 
 void BudgetItem::show(const BoardSection& section, const std::optional<BudgetShare>& share, bool readOnly,
                       const BudgetLook& given, double width, BoardBudgets* budgets, const QUuid& board) {
@@ -59,7 +62,8 @@ void BudgetItem::show(const BoardSection& section, const std::optional<BudgetSha
                       width == width_ && budgets == budgets_ && section.id == section_ && board == board_ &&
                       dark == darkSheet_ && sheet == sheet_ && shownOnce_;
     if (same) return;
-    const bool resized = width != width_ || budgetSectionHeight(budget, readOnly, share && share->lines) != height();
+    const double height = budgetSectionHeight(budget, readOnly, share && share->lines);
+    const bool resized = width != width_ || height != height_;
     if (resized) prepareGeometryChange();
     const bool aboveChanged = budget.total != budget_.total || budget.spent() != budget_.spent() ||
                               budget.showSummary != budget_.showSummary || budget.hiddenBoxes != budget_.hiddenBoxes ||
@@ -78,7 +82,13 @@ void BudgetItem::show(const BoardSection& section, const std::optional<BudgetSha
     budgets_ = budgets;
     section_ = section.id;
     board_ = board;
+    height_ = height;
     summary_ = BudgetSummary::of(budget_, readOnly_);
+    // What each drawing needs, worked out once: the block is drawn at every frame of a pan.
+    shownCount_ = shownLines().size();
+    tableHeight_ = budgetTableHeight(budget_, readOnly_, share_ && share_->lines);
+    spentText_ = budget_.money(budget_.spent(), QLocale());
+    taxText_ = budget_.money(budget_.tax(), QLocale());
     const Layout at = layout();
     const double inner = std::max(0.0, width_ - 2 * kPadding);
 
@@ -107,7 +117,7 @@ void BudgetItem::show(const BoardSection& section, const std::optional<BudgetSha
     if (aboveChanged) update();
 }
 
-double BudgetItem::height() const { return budgetSectionHeight(budget_, readOnly_, share_ && share_->lines); }
+double BudgetItem::height() const { return height_; }
 
 QString BudgetItem::shareText() const { return readOnly_ ? QString() : BudgetWords::shareText(share_); }
 
@@ -117,7 +127,7 @@ std::vector<BudgetLine> BudgetItem::shownLines() const {
     return budget_.filledLines();
 }
 
-bool BudgetItem::showsTable() const { return !readOnly_ || !shownLines().empty(); }
+bool BudgetItem::showsTable() const { return !readOnly_ || shownCount_ > 0; }
 
 BudgetItem::Layout BudgetItem::layout() const {
     Layout at;
@@ -129,7 +139,7 @@ BudgetItem::Layout BudgetItem::layout() const {
     if (!readOnly_) place(at.topRow, kTopRow);
     if (budget_.showsAnyBox()) place(at.boxes, kBoxes);
     if (summary_.bar) place(at.bar, kBar);
-    if (const double table = budgetTableHeight(budget_, readOnly_, share_ && share_->lines); table > 0)
+    if (const double table = tableHeight_; table > 0)
         place(at.table, table);
     if (!summary_.groupTotals.isEmpty()) place(at.groups, kGroups);
     return at;
@@ -152,8 +162,12 @@ void BudgetItem::followRows(double top) {
         double y = top;
         for (const BudgetLine& line : shownLines()) {
             BudgetRowItem* row = rows_.take(line.id);
-            if (!row) row = new BudgetRowItem(line, table_, this);
-            else row->show(line, table_);
+            if (!row) {
+                row = new BudgetRowItem(line, table_, this);
+                if (pictures_) row->setPictures(pictures_);
+            } else {
+                row->show(line, table_);
+            }
             if (row->pos() != QPointF(kPadding, y)) row->setPos(kPadding, y);
             rows.insert(line.id, row);
             y += BudgetRowItem::kHeight;
@@ -170,10 +184,23 @@ QRectF BudgetItem::addCostRect() const {
     return QRectF(kPadding, y, std::max(0.0, width_ - 2 * kPadding), BudgetRowItem::kHeight);
 }
 
+void BudgetItem::setPictures(BudgetRowItem::Pictures pictures) {
+    pictures_ = std::move(pictures);
+    for (BudgetRowItem* row : std::as_const(rows_)) row->setPictures(pictures_);
+}
+
+void BudgetItem::redrawPictures() {
+    for (BudgetRowItem* row : std::as_const(rows_)) row->redrawPicture();
+}
+
 QRectF BudgetItem::boundingRect() const { return QRectF(0, 0, width_, height()); }
 
-void BudgetItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget* widget) {
+void BudgetItem::paint(QPainter* p, const QStyleOptionGraphicsItem* option, QWidget* widget) {
     p->setRenderHint(QPainter::Antialiasing);
+    const QRectF seen = option ? option->exposedRect : boundingRect();
+    const auto inView = [&](const std::optional<double>& top, double height) {
+        return top && seen.intersects(QRectF(0, *top, width_, height));
+    };
     const Layout at = layout();
     const double inner = std::max(0.0, width_ - 2 * kPadding);
     if (sheet_) {
@@ -181,11 +208,11 @@ void BudgetItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget* wi
         p->setBrush(*sheet_);
         p->drawRoundedRect(boundingRect(), 12, 12);
     }
-    if (at.topRow) {
+    if (inView(at.topRow, kTopRow)) {
         // Who sees the budget: an eye (struck through while only you do), then the words.
         constexpr int kEye = 13;
         const qreal scale = widget ? widget->devicePixelRatioF() : 1.0;
-        const QPixmap eye = Look::tinted(share_ ? QStringLiteral("eye") : QStringLiteral("eye.slash"), look_.secondary(),
+        const QPixmap eye = BudgetLook::symbol(share_ ? QStringLiteral("eye") : QStringLiteral("eye.slash"), look_.secondary(),
                                          kEye, scale);
         p->drawPixmap(QRectF(kPadding, *at.topRow + (kTopRow - kEye) / 2, kEye, kEye), eye,
                       QRectF(QPointF(0, 0), QSizeF(eye.size())));
@@ -194,8 +221,8 @@ void BudgetItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget* wi
         p->drawText(QRectF(kPadding + kEye + 8, *at.topRow, inner - kEye - 8, kTopRow), Qt::AlignLeft | Qt::AlignVCenter,
                     shareText());
     }
-    if (at.boxes) paintBoxes(*p, *at.boxes);
-    if (at.bar && summary_.bar) {
+    if (inView(at.boxes, kBoxes)) paintBoxes(*p, *at.boxes);
+    if (inView(at.bar, kBar) && summary_.bar) {
         const QRectF bar(kPadding, *at.bar, inner, kBar);
         QPainterPath capsule;
         capsule.addRoundedRect(bar, kBar / 2, kBar / 2);
@@ -206,8 +233,8 @@ void BudgetItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget* wi
                     summary_.bar->red ? BudgetLook::red() : BudgetLook::accent());
         p->restore();
     }
-    if (at.table) paintTable(*p, *at.table);
-    if (at.groups) {
+    if (at.table) paintTable(*p, *at.table, seen);
+    if (inView(at.groups, kGroups)) {
         p->setPen(look_.secondary());
         p->setFont(planningFont(12.5));
         p->drawText(QRectF(kPadding, *at.groups, inner, kGroups), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
@@ -239,14 +266,14 @@ void BudgetItem::paintBoxes(QPainter& p, double top) const {
     }
 }
 
-void BudgetItem::paintTable(QPainter& p, double top) const {
+void BudgetItem::paintTable(QPainter& p, double top, const QRectF& seen) const {
     const double inner = table_.width;
     const QColor rule = [&] {
         QColor c = look_.ink();
         c.setAlphaF(0.6f);
         return c;
     }();
-    const QString spent = budget_.money(budget_.spent(), QLocale());
+    const QString& spent = spentText_;
     if (!showsTable()) {
         // The plain total line.
         p.fillRect(QRectF(kPadding, top, inner, 1), rule);
@@ -257,18 +284,22 @@ void BudgetItem::paintTable(QPainter& p, double top) const {
         p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, spent);
         return;
     }
-    p.setPen(look_.secondary());
-    p.setFont(planningFont(10.5, QFont::DemiBold, 0.5));
     double x = kPadding;
-    for (const BudgetColumn& column : table_.columns) {
-        const double w = BudgetRowItem::cellWidth(table_, column);
-        p.drawText(QRectF(x + 6, top, std::max(0.0, w - 12), kHeader - 4),
-                   int((BudgetColumn::isMoney(column.kind) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom),
-                   column.title.toUpper());
-        x += w;
+    if (seen.intersects(QRectF(0, top, width_, kHeader))) {
+        p.setPen(look_.secondary());
+        p.setFont(planningFont(10.5, QFont::DemiBold, 0.5));
+        for (const BudgetColumn& column : table_.columns) {
+            const double w = BudgetRowItem::cellWidth(table_, column);
+            p.drawText(QRectF(x + 6, top, std::max(0.0, w - 12), kHeader - 4),
+                       int((BudgetColumn::isMoney(column.kind) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom),
+                       column.title.toUpper());
+            x += w;
+        }
+        p.fillRect(QRectF(kPadding, top + kHeader - 1, inner, 1), rule);
     }
-    p.fillRect(QRectF(kPadding, top + kHeader - 1, inner, 1), rule);
-    double y = top + kHeader + BudgetRowItem::kHeight * double(shownLines().size());
+    double y = top + kHeader + BudgetRowItem::kHeight * double(shownCount_);
+    // Below the rows: "Add a cost" and the total line.
+    if (!seen.intersects(QRectF(0, y, width_, 2 * BudgetRowItem::kHeight))) return;
     if (!readOnly_) {
         p.setPen(look_.secondary());
         p.setFont(planningFont(12.5, QFont::Medium));
@@ -285,7 +316,7 @@ void BudgetItem::paintTable(QPainter& p, double top) const {
         const BudgetColumn& column = table_.columns[i];
         const double w = BudgetRowItem::cellWidth(table_, column);
         QString text;
-        if (column.kind == BudgetColumn::Kind::tax) text = budget_.money(budget_.tax(), QLocale());
+        if (column.kind == BudgetColumn::Kind::tax) text = taxText_;
         else if (column.kind == BudgetColumn::Kind::amount) text = spent;
         else if (i == 0) text = BudgetWords::totalLine();
         p.drawText(QRectF(x + 6, y, std::max(0.0, w - 12), BudgetRowItem::kHeight),

@@ -47,6 +47,11 @@ public:
     MoneyFieldItem* totalField() const { return total_; }
     // The "Add a cost" row's place; empty read-only.
     QRectF addCostRect() const;
+    // Where the rows' photo receipts come from; set once, kept for rows made later.
+    void setPictures(BudgetRowItem::Pictures pictures);
+    bool hasPictures() const { return bool(pictures_); }
+    // The rows' photo receipts drawn again (a copy came in).
+    void redrawPictures();
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -62,7 +67,7 @@ private:
     std::vector<BudgetLine> shownLines() const;
     void followRows(double tableTop);
     void paintBoxes(QPainter& p, double top) const;
-    void paintTable(QPainter& p, double top) const;
+    void paintTable(QPainter& p, double top, const QRectF& seen) const;
 
     Budget budget_;
     std::optional<BudgetShare> share_;
@@ -77,6 +82,10 @@ private:
     BudgetSummary summary_;
     BudgetRowItem::Table table_;
     QHash<QUuid, BudgetRowItem*> rows_;
+    BudgetRowItem::Pictures pictures_;
+    double height_ = 0, tableHeight_ = 0;
+    std::size_t shownCount_ = 0;
+    QString spentText_, taxText_;
     MoneyFieldItem* total_ = nullptr;
     bool shownOnce_ = false;
 };

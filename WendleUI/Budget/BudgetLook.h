@@ -3,6 +3,8 @@
 
 #include <QColor>
 #include <QGuiApplication>
+#include <QPixmap>
+#include <QString>
 
 namespace wendle {
 
@@ -20,6 +22,9 @@ struct BudgetLook {
     static QColor accent() { return Planning::systemBlue(QGuiApplication::palette()); }
     static QColor red() { return Planning::systemRed(QGuiApplication::palette()); }
     bool operator==(const BudgetLook&) const = default;
+    // A symbol of the program's set in one colour, drawn once for each colour,
+    // size and pixel ratio: the block draws its symbols at every frame of a pan.
+    static QPixmap symbol(const QString& name, const QColor& colour, int px, qreal scale);
 
 private:
     QColor pick(const AppearanceColour& colour) const { return dark ? colour.dark : colour.light; }

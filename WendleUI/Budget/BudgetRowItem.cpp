@@ -1,13 +1,14 @@
 #include "WendleUI/Budget/BudgetRowItem.h"
 
-#include "VeskarUI/Kit/Look.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleUI/Budget/BudgetTextCell.h"
 #include "WendleUI/Budget/BudgetWords.h"
 #include "WendleUI/Budget/MoneyFieldItem.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneHoverEvent>
@@ -15,7 +16,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
-#include <QPainterPath>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <QTextDocument>
+#include <algorithm>
 
 namespace wendle {
 
@@ -29,11 +33,17 @@ QFont budgetCellFont() { return planningFont(13.5); }
 
 BudgetRowItem::BudgetRowItem(const BudgetLine& line, const Table& table, QGraphicsItem* parent)
     : QGraphicsItem(parent), line_(line), table_(table) {
-    // A pan moves the drawing already made; a keystroke redraws one row.
-    setCacheMode(DeviceCoordinateCache);
     setAcceptDrops(!table.readOnly);
-    placeCells();
+    layOutTexts();
     followHelp();
+}
+
+// Editors still here go with the row and tell it nothing.
+BudgetRowItem::~BudgetRowItem() {
+    for (QGraphicsItem* child : childItems()) {
+        if (auto* field = dynamic_cast<MoneyFieldItem*>(child)) field->setEnded(nullptr);
+        else if (auto* text = dynamic_cast<BudgetTextCell*>(child)) text->setEnded(nullptr);
+    }
 }
 
 double BudgetRowItem::cellWidth(const Table& table, const BudgetColumn& column) {
@@ -51,88 +61,87 @@ bool BudgetRowItem::show(const BudgetLine& line, const Table& table) {
     line_ = line;
     table_ = table;
     setAcceptDrops(!table.readOnly);
-    placeCells();
+    layOutTexts();
+    followEditor();
     followHelp();
     update();
     return true;
 }
 
-// The editors of an editable row, one per text and money column, kept by column id.
-void BudgetRowItem::placeCells() {
-    std::map<QString, BudgetTextCell*> texts;
-    std::map<QString, MoneyFieldItem*> amounts;
+void BudgetRowItem::layOutTexts() {
+    const QFont font = budgetCellFont();
+    const QFontMetricsF metrics(font);
+    const double top = (kHeight - metrics.height()) / 2;
+    drawn_.clear();
+    receipt_ = receiptRect();
+    for (const Cell& cell : cells()) {
+        const QString text = metrics.elidedText(shownText(*cell.column), Qt::ElideRight, cell.rect.width());
+        if (text.isEmpty()) continue;
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (!line.isValid()) continue;
+        const double width = line.naturalTextWidth();
+        const QPointF at(BudgetColumn::isMoney(cell.column->kind) ? cell.rect.right() - width : cell.rect.left(), top);
+        drawn_.push_back({cell.column->id, layout.glyphRuns(), at});
+    }
+}
+
+std::vector<BudgetRowItem::Cell> BudgetRowItem::cells() const {
+    std::vector<Cell> out;
     double x = 0;
     for (const BudgetColumn& column : table_.columns) {
         const double width = cellWidth(table_, column);
-        const double inner = std::max(0.0, width - 2 * kCellInset);
-        const QPointF at(x + kCellInset, (kHeight - QFontMetricsF(budgetCellFont()).height()) / 2);
+        out.push_back({&column, QRectF(x + kCellInset, 0, std::max(0.0, width - 2 * kCellInset), kHeight)});
         x += width;
-        if (table_.readOnly || !table_.budgets || column.kind == BudgetColumn::Kind::receipt) continue;
-        BoardBudgets* budgets = table_.budgets;
-        const QUuid lineID = line_.id, section = table_.section, board = table_.board;
-        if (BudgetColumn::isMoney(column.kind)) {
-            const bool tax = column.kind == BudgetColumn::Kind::tax;
-            const std::optional<double> value = tax ? line_.tax : line_.amount;
-            MoneyFieldItem* cell = amounts_.contains(column.id) ? amounts_.at(column.id) : nullptr;
-            amounts_.erase(column.id);
-            const MoneyEntry::Format format = [currency = table_.currency, cents = table_.cents](double v) {
-                return Budget::money(v, currency, cents, QLocale());
-            };
-            if (!cell)
-                cell = new MoneyFieldItem(value, format,
-                                          [=](std::optional<double> typed) {
-                                              budgets->updateBudget(section, board, [&](Budget& b) {
-                                                  for (BudgetLine& l : b.lines)
-                                                      if (l.id == lineID) {
-                                                          (tax ? l.tax : l.amount) = typed;
-                                                          break;
-                                                      }
-                                              });
-                                          },
-                                          QString(), Qt::AlignRight, this);
-            cell->follow(value, format, budgetCellFont(), table_.look.ink(), inner);
-            cell->setPos(at);
-            amounts[column.id] = cell;
-            continue;
-        }
-        BudgetTextCell* cell = texts_.contains(column.id) ? texts_.at(column.id) : nullptr;
-        texts_.erase(column.id);
-        if (!cell)
-            cell = new BudgetTextCell(line_.value(column),
-                                      [=, id = column.id](const QString& typed) {
-                                          budgets->updateBudget(section, board, [&](Budget& b) {
-                                              for (BudgetLine& l : b.lines)
-                                                  if (l.id == lineID) {
-                                                      if (typed.isEmpty()) l.text.erase(id);
-                                                      else l.text[id] = typed;
-                                                      break;
-                                                  }
-                                          });
-                                      },
-                                      this);
-        cell->follow(line_.value(column), budgetCellFont(), table_.look.ink(), inner);
-        cell->setPos(at);
-        texts[column.id] = cell;
     }
-    // Cells of columns no longer shown go.
-    for (auto& [id, cell] : texts_) delete cell;
-    for (auto& [id, cell] : amounts_) delete cell;
-    texts_ = std::move(texts);
-    amounts_ = std::move(amounts);
+    return out;
+}
+
+std::optional<BudgetRowItem::Cell> BudgetRowItem::cellAt(const QPointF& at) const {
+    double x = 0;
+    for (const Cell& cell : cells()) {
+        x += cellWidth(table_, *cell.column);
+        if (at.x() < x) return cell;
+    }
+    return std::nullopt;
+}
+
+bool BudgetRowItem::typedIn(const BudgetColumn& column) const {
+    return !table_.readOnly && table_.budgets && column.kind != BudgetColumn::Kind::receipt;
+}
+
+QString BudgetRowItem::shownText(const BudgetColumn& column) const {
+    if (column.kind == BudgetColumn::Kind::receipt) return {};
+    if (!BudgetColumn::isMoney(column.kind)) return line_.value(column);
+    const std::optional<double> value = column.kind == BudgetColumn::Kind::tax ? line_.tax : line_.amount;
+    return value ? money(*value) : QString();
 }
 
 void BudgetRowItem::followHelp() {
-    // Only a kept receipt's thumbnail has help: "See the receipt".
+    // A kept receipt's thumbnail has help ("See the receipt"); cells typed in show the text cursor.
     const bool help = line_.receipt && table_.receipts;
-    setAcceptHoverEvents(help);
+    const bool typed = !table_.readOnly && table_.budgets;
+    setAcceptHoverEvents(help || typed);
     if (!help && !toolTip().isEmpty()) setToolTip(QString());
+    if (!typed && hasCursor()) unsetCursor();
 }
+
+// Entering or leaving draws nothing anew: only the help and the pointer follow.
+void BudgetRowItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event) { hoverMoveEvent(event); }
+
+void BudgetRowItem::hoverLeaveEvent(QGraphicsSceneHoverEvent*) {}
 
 void BudgetRowItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
     const QString help = line_.receipt && table_.receipts && receiptRect().contains(event->pos())
                              ? BudgetWords::seeTheReceipt()
                              : QString();
     if (toolTip() != help) setToolTip(help);
+    const std::optional<Cell> cell = cellAt(event->pos());
+    const bool text = cell && typedIn(*cell->column);
+    if (text && (!hasCursor() || cursor().shape() != Qt::IBeamCursor)) setCursor(Qt::IBeamCursor);
+    else if (!text && hasCursor()) unsetCursor();
 }
 
 QRectF BudgetRowItem::boundingRect() const { return QRectF(0, 0, table_.width, kHeight); }
@@ -154,53 +163,55 @@ void BudgetRowItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*
         tint.setAlphaF(0.12f);
         p->fillRect(boundingRect(), tint);
     }
-    p->setFont(budgetCellFont());
-    double x = 0;
-    for (const BudgetColumn& column : table_.columns) {
-        const double width = cellWidth(table_, column);
-        const QRectF cell(x + kCellInset, 0, std::max(0.0, width - 2 * kCellInset), kHeight);
-        x += width;
-        if (column.kind == BudgetColumn::Kind::receipt) {
-            const QRectF thumb(cell.left(), (kHeight - kReceiptThumb) / 2, kReceiptThumb, kReceiptThumb);
-            if (line_.receipt) {
-                paintReceiptThumb(*p, thumb, widget ? widget->devicePixelRatioF() : 1.0);
-            } else if (!table_.readOnly) {
-                // The paperclip: a rounded loop in the faint ink.
-                QPainterPath clip;
-                clip.addRoundedRect(QRectF(thumb.center().x() - 3.5, thumb.top() + 5, 7, 16), 3.5, 3.5);
-                p->setPen(QPen(table_.look.faint(), 1.4));
-                p->setBrush(Qt::NoBrush);
-                p->drawPath(clip);
-            }
-            continue;
+    p->setPen(table_.look.ink());
+    for (const Drawn& d : drawn_)
+        if (!editor_ || d.column != editing_)  // the editor draws what is typed
+            for (const QGlyphRun& run : d.glyphs) p->drawGlyphRun(d.at, run);
+    if (const QRectF& receipt = receipt_; !receipt.isEmpty()) {
+        const QRectF thumb(receipt.left() + kCellInset, (kHeight - kReceiptThumb) / 2, kReceiptThumb, kReceiptThumb);
+        const qreal scale = widget ? widget->devicePixelRatioF() : 1.0;
+        if (line_.receipt) {
+            paintReceiptThumb(*p, thumb, scale);
+        } else if (!table_.readOnly) {
+            constexpr int kClip = 17;
+            const QPixmap clip = BudgetLook::symbol(QStringLiteral("paperclip"), table_.look.faint(), kClip, scale);
+            p->drawPixmap(QRectF(thumb.center().x() - kClip / 2.0, thumb.center().y() - kClip / 2.0, kClip, kClip), clip,
+                          QRectF(QPointF(0, 0), QSizeF(clip.size())));
         }
-        if (!table_.readOnly && table_.budgets) continue;  // the editors draw themselves
-        const bool money = BudgetColumn::isMoney(column.kind);
-        QString text = line_.value(column);
-        if (money) {
-            const std::optional<double> value = column.kind == BudgetColumn::Kind::tax ? line_.tax : line_.amount;
-            text = value ? this->money(*value) : QString();
-        }
-        p->setPen(table_.look.ink());
-        p->drawText(cell, int((money ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter),
-                    QFontMetricsF(p->font()).elidedText(text, Qt::ElideRight, cell.width()));
     }
     p->fillRect(QRectF(0, kHeight - 0.5, table_.width, 0.5), table_.look.hairline());
 }
 
-// A PDF receipt shows a document on the panel fill, a photo receipt the photo
-// symbol, each inside a hairline square.
-void BudgetRowItem::paintReceiptThumb(QPainter& p, const QRectF& thumb, qreal scale) const {
+// A PDF receipt shows a document on the panel fill; a photo receipt its photo
+// once a copy is kept, the photo symbol meanwhile; each inside a hairline square.
+void BudgetRowItem::paintReceiptThumb(QPainter& p, const QRectF& thumb, qreal scale) {
     const bool pdf = line_.receiptIsPDF();
-    if (pdf) p.fillRect(thumb, table_.look.well());
-    const int size = pdf ? 15 : 17;
-    const QPixmap symbol = Look::tinted(pdf ? QStringLiteral("doc.text") : QStringLiteral("photo"),
-                                        pdf ? table_.look.secondary() : table_.look.faint(), size, scale);
-    const QRectF at(thumb.center().x() - size / 2.0, thumb.center().y() - size / 2.0, size, size);
-    p.drawPixmap(at, symbol, QRectF(QPointF(0, 0), QSizeF(symbol.size())));
+    drewPhoto_ = !pdf && paintReceiptPhoto(p, thumb, scale);
+    if (!drewPhoto_) {
+        if (pdf) p.fillRect(thumb, table_.look.well());
+        const int size = pdf ? 15 : 17;
+        const QPixmap symbol = BudgetLook::symbol(pdf ? QStringLiteral("doc.text") : QStringLiteral("photo"),
+                                               pdf ? table_.look.secondary() : table_.look.faint(), size, scale);
+        const QRectF at(thumb.center().x() - size / 2.0, thumb.center().y() - size / 2.0, size, size);
+        p.drawPixmap(at, symbol, QRectF(QPointF(0, 0), QSizeF(symbol.size())));
+    }
     p.setPen(QPen(table_.look.hairline(), 0.5));
     p.setBrush(Qt::NoBrush);
     p.drawRect(thumb);
+}
+
+// The photo's middle square, filling the thumbnail.
+bool BudgetRowItem::paintReceiptPhoto(QPainter& p, const QRectF& thumb, qreal scale) const {
+    if (!pictures_ || !line_.receipt) return false;
+    const QImage image = pictures_(*line_.receipt, mapRectToScene(thumb), scale);
+    if (image.isNull()) return false;
+    const double side = std::min(image.width(), image.height());
+    const QRectF middle((image.width() - side) / 2, (image.height() - side) / 2, side, side);
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(thumb, image, middle);
+    p.restore();
+    return true;
 }
 
 std::vector<BudgetRowItem::Entry> BudgetRowItem::menuEntries() const {
@@ -265,7 +276,14 @@ void BudgetRowItem::dropEvent(QGraphicsSceneDragDropEvent* event) {
 }
 
 void BudgetRowItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
-    if (!receiptRect().contains(event->pos())) return QGraphicsItem::mousePressEvent(event);
+    if (!receiptRect().contains(event->pos())) {
+        const std::optional<Cell> cell = cellAt(event->pos());
+        if (event->button() != Qt::LeftButton || !cell || !typedIn(*cell->column))
+            return QGraphicsItem::mousePressEvent(event);
+        event->accept();
+        placeCursor(startEditing(cell->column->id), event->pos());
+        return;
+    }
     // A kept receipt opens in the viewer, also read-only.
     if (line_.receipt && table_.receipts) {
         event->accept();
@@ -278,6 +296,126 @@ void BudgetRowItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
         nullptr, BudgetWords::chooseReceipt(), QString(),
         QStringLiteral("Photos and PDFs (*.jpg *.jpeg *.png *.heic *.heif *.tif *.tiff *.webp *.gif *.bmp *.pdf)"));
     if (!file.isEmpty()) table_.budgets->setReceipt(file, line_.id, table_.section, table_.board);
+}
+
+// ---- The cell typed in ----
+
+QString BudgetRowItem::cellText(const QString& column) const {
+    if (editor_ && column == editing_) return editor_->toPlainText();
+    for (const BudgetColumn& c : table_.columns)
+        if (c.id == column) return shownText(c);
+    return {};
+}
+
+QGraphicsTextItem* BudgetRowItem::startEditing(const QString& column) {
+    if (!editor_ || column != editing_) {
+        const std::vector<Cell> all = cells();
+        const auto cell = std::find_if(all.begin(), all.end(), [&](const Cell& c) { return c.column->id == column; });
+        if (cell == all.end() || !typedIn(*cell->column)) return nullptr;
+        if (editor_) endEditing(editor_);
+        editing_ = column;
+        editor_ = makeEditor(*cell);
+        placeEditor(*editor_, *cell);
+        update();
+    }
+    editor_->setFocus(Qt::MouseFocusReason);
+    return editor_;
+}
+
+QGraphicsTextItem* BudgetRowItem::makeEditor(const Cell& cell) {
+    BoardBudgets* budgets = table_.budgets;
+    const QUuid lineID = line_.id, section = table_.section, board = table_.board;
+    QGraphicsTextItem* made = nullptr;
+    const auto ended = [this](QGraphicsTextItem* editor) { return [this, editor] { endEditing(editor); }; };
+    if (BudgetColumn::isMoney(cell.column->kind)) {
+        const bool tax = cell.column->kind == BudgetColumn::Kind::tax;
+        auto* field = new MoneyFieldItem(tax ? line_.tax : line_.amount, nullptr,
+                                         [=](std::optional<double> typed) {
+                                             budgets->updateBudget(section, board, [&](Budget& b) {
+                                                 for (BudgetLine& l : b.lines)
+                                                     if (l.id == lineID) {
+                                                         (tax ? l.tax : l.amount) = typed;
+                                                         break;
+                                                     }
+                                             });
+                                         },
+                                         QString(), Qt::AlignRight, this);
+        field->setEnded(ended(field));
+        made = field;
+    } else {
+        auto* text = new BudgetTextCell(line_.value(*cell.column),
+                                        [=, id = cell.column->id](const QString& typed) {
+                                            budgets->updateBudget(section, board, [&](Budget& b) {
+                                                for (BudgetLine& l : b.lines)
+                                                    if (l.id == lineID) {
+                                                        if (typed.isEmpty()) l.text.erase(id);
+                                                        else l.text[id] = typed;
+                                                        break;
+                                                    }
+                                            });
+                                        },
+                                        this);
+        text->setEnded(ended(text));
+        made = text;
+    }
+    return made;
+}
+
+// The editor in its cell with the line's value, as the row draws it.
+void BudgetRowItem::placeEditor(QGraphicsTextItem& editor, const Cell& cell) {
+    const QFont font = budgetCellFont();
+    const double inner = cell.rect.width();
+    if (auto* field = dynamic_cast<MoneyFieldItem*>(&editor)) {
+        const std::optional<double> value = cell.column->kind == BudgetColumn::Kind::tax ? line_.tax : line_.amount;
+        const MoneyEntry::Format format = [currency = table_.currency, cents = table_.cents](double v) {
+            return Budget::money(v, currency, cents, QLocale());
+        };
+        field->follow(value, format, font, table_.look.ink(), inner);
+    } else if (auto* text = dynamic_cast<BudgetTextCell*>(&editor)) {
+        text->follow(line_.value(*cell.column), font, table_.look.ink(), inner);
+    }
+    editor.setPos(cell.rect.left(), (kHeight - QFontMetricsF(font).height()) / 2);
+}
+
+// The text cursor where a press landed, in the text the editor shows now.
+void BudgetRowItem::placeCursor(QGraphicsTextItem* editor, const QPointF& at) {
+    if (!editor) return;
+    QPointF inside = editor->mapFromParent(at);
+    inside.setY(std::clamp(inside.y(), 0.0, std::max(0.0, editor->boundingRect().height() - 1)));
+    const int position = editor->document()->documentLayout()->hitTest(inside, Qt::FuzzyHit);
+    if (position < 0) return;
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(position);
+    editor->setTextCursor(cursor);
+}
+
+void BudgetRowItem::followEditor() {
+    if (!editor_) return;
+    const bool money = dynamic_cast<MoneyFieldItem*>(editor_) != nullptr;
+    for (const Cell& cell : cells())
+        if (cell.column->id == editing_ && typedIn(*cell.column) && BudgetColumn::isMoney(cell.column->kind) == money)
+            return placeEditor(*editor_, cell);
+    endEditing(editor_);
+}
+
+// The typing ended (or its column went): the row draws the cell again. The
+// editor goes once the event that ended it is done with it.
+void BudgetRowItem::endEditing(QGraphicsTextItem* editor) {
+    if (!editor || editor != editor_) return;
+    editor_ = nullptr;
+    editing_.clear();
+    editor->setVisible(false);
+    editor->deleteLater();
+    update();
+}
+
+void BudgetRowItem::setPictures(Pictures pictures) {
+    pictures_ = std::move(pictures);
+    redrawPicture();
+}
+
+void BudgetRowItem::redrawPicture() {
+    if (line_.receipt && !line_.receiptIsPDF()) update(receiptRect());
 }
 
 }  // namespace wendle

@@ -3,23 +3,34 @@
 #include "WendleUI/Budget/BudgetLook.h"
 
 #include <QGraphicsItem>
+#include <QImage>
+#include <QGlyphRun>
 #include <QUuid>
+#include <functional>
 #include <map>
+#include <optional>
 #include <vector>
+
+class QGraphicsTextItem;
 
 namespace wendle {
 
 class BoardBudgets;
-class BudgetTextCell;
-class MoneyFieldItem;
 
 // One cost line of the budget table on the board, 34 high: its cells in the
-// shown columns' widths. Editable, text and amounts are typed in place, a
-// file dropped on the row becomes its receipt and the row has its menu;
-// read-only it shows plain text and takes nothing.
+// shown columns' widths, their texts drawn by the row itself (laid out once
+// for each change; a row is drawn afresh, not from a picture of itself,
+// which would cost more to blend at every frame of a pan). Editable, a
+// press on a text or money cell puts an editor in that cell alone while it is
+// typed in, a file dropped on the row becomes its receipt and the row has its
+// menu; read-only it shows plain text and takes nothing. A photo receipt's
+// thumbnail is drawn from the scene's picture copies once one is kept.
 class BudgetRowItem final : public QGraphicsItem {
 public:
     static constexpr double kHeight = 34;
+    // The picture of a receipt for a spot of the board (scene points) at this
+    // pixel ratio; null while no copy is kept.
+    using Pictures = std::function<QImage(const MediaItem& item, const QRectF& spot, double dpr)>;
 
     // What every row of one table shares.
     struct Table {
@@ -42,6 +53,7 @@ public:
     };
 
     BudgetRowItem(const BudgetLine& line, const Table& table, QGraphicsItem* parent);
+    ~BudgetRowItem() override;
     // False when nothing shown changed.
     bool show(const BudgetLine& line, const Table& table);
     const BudgetLine& line() const { return line_; }
@@ -53,6 +65,20 @@ public:
     std::vector<Entry> menuEntries() const;
     void act(Entry entry);
 
+    // The text a cell shows: the editor's while it is typed in.
+    QString cellText(const QString& column) const;
+    // Puts the editor in a text or money cell and gives it the keyboard; none
+    // read-only or for another column.
+    QGraphicsTextItem* startEditing(const QString& column);
+    // The editor of the cell being typed in; none while no cell is.
+    QGraphicsTextItem* editor() const { return editor_; }
+    // Where a photo receipt's thumbnail comes from; none: the photo symbol.
+    void setPictures(Pictures pictures);
+    // Draws a photo receipt's thumbnail again (a copy of it came in).
+    void redrawPicture();
+    // Whether the last drawing showed the receipt's photo itself.
+    bool drewPhoto() const { return drewPhoto_; }
+
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -62,24 +88,52 @@ protected:
     void dragLeaveEvent(QGraphicsSceneDragDropEvent* event) override;
     void dropEvent(QGraphicsSceneDragDropEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
 
-private:
-    void placeCells();
-    void followHelp();
-    QString money(double value) const;
-    void paintReceiptThumb(QPainter& p, const QRectF& thumb, qreal scale) const;
 public:
     // The receipt cell's place in the row; empty without a receipt column.
     QRectF receiptRect() const;
 
 private:
+    // A shown column with its cell's place in the row.
+    struct Cell {
+        const BudgetColumn* column = nullptr;
+        QRectF rect;  // inside the cell's insets, the row's height
+    };
+    std::vector<Cell> cells() const;
+    std::optional<Cell> cellAt(const QPointF& at) const;
+    bool typedIn(const BudgetColumn& column) const;
+    // The editor follows the line, or goes when its column is no longer typed in.
+    void followEditor();
+    QGraphicsTextItem* makeEditor(const Cell& cell);
+    void placeEditor(QGraphicsTextItem& editor, const Cell& cell);
+    void placeCursor(QGraphicsTextItem* editor, const QPointF& at);
+    void endEditing(QGraphicsTextItem* editor);
+    void followHelp();
+    // The cells' texts laid out once for each change, drawn as they are at every frame.
+    void layOutTexts();
+    QString money(double value) const;
+    QString shownText(const BudgetColumn& column) const;
+    void paintReceiptThumb(QPainter& p, const QRectF& thumb, qreal scale);
+    bool paintReceiptPhoto(QPainter& p, const QRectF& thumb, qreal scale) const;
+
+    struct Drawn {
+        QString column;
+        QList<QGlyphRun> glyphs;
+        QPointF at;
+    };
 
     BudgetLine line_;
     Table table_;
+    std::vector<Drawn> drawn_;
+    QRectF receipt_;  // the receipt cell, as laid out
     bool dropOn_ = false;
-    std::map<QString, BudgetTextCell*> texts_;
-    std::map<QString, MoneyFieldItem*> amounts_;
+    Pictures pictures_;
+    bool drewPhoto_ = false;
+    QString editing_;  // the column typed in
+    QGraphicsTextItem* editor_ = nullptr;
 };
 
 }  // namespace wendle

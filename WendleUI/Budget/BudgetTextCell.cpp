@@ -1,5 +1,6 @@
 #include "WendleUI/Budget/BudgetTextCell.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QStyleOptionGraphicsItem>
 #include <QTextDocument>
@@ -38,6 +39,11 @@ void BudgetTextCell::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QGraphicsTextItem::keyPressEvent(event);
+}
+
+void BudgetTextCell::focusOutEvent(QFocusEvent* event) {
+    QGraphicsTextItem::focusOutEvent(event);
+    if (ended_ && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) ended_();
 }
 
 void BudgetTextCell::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {

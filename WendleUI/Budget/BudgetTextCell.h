@@ -14,14 +14,20 @@ public:
     BudgetTextCell(const QString& value, std::function<void(const QString&)> write, QGraphicsItem* parent = nullptr);
     void follow(const QString& value, const QFont& font, const QColor& colour, double width);
 
+    // Called when the keyboard leaves the field for good: not when the window
+    // or a popup takes it for a while.
+    void setEnded(std::function<void()> ended) { ended_ = std::move(ended); }
+
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     std::function<void(const QString&)> write_;
     bool writing_ = false;
+    std::function<void()> ended_;
 };
 
 }  // namespace wendle

@@ -1,5 +1,6 @@
 #include "WendleUI/Budget/MoneyFieldItem.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -66,6 +67,7 @@ void MoneyFieldItem::focusOutEvent(QFocusEvent* event) {
     entry_.unfocus();
     showText();
     QGraphicsTextItem::focusOutEvent(event);
+    if (ended_ && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) ended_();
 }
 
 void MoneyFieldItem::keyPressEvent(QKeyEvent* event) {

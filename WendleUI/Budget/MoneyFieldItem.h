@@ -24,6 +24,10 @@ public:
                 double width);
     const MoneyEntry& entry() const { return entry_; }
 
+    // Called when the keyboard leaves the field for good: not when the window
+    // or a popup takes it for a while.
+    void setEnded(std::function<void()> ended) { ended_ = std::move(ended); }
+
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
@@ -41,6 +45,7 @@ private:
     Qt::Alignment alignment_;
     QColor colour_;
     bool writing_ = false;
+    std::function<void()> ended_;
 };
 
 }  // namespace wendle

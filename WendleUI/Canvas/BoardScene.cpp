@@ -233,6 +233,9 @@ void BoardScene::redrawPictures() {
     for (const auto* items : {&cards_, &children_})
         for (CardItem* item : *items)
             if (item->showsPictures()) item->update();
+    for (SectionItem* section : std::as_const(sections_))
+        for (QGraphicsItem* child : section->childItems())
+            if (auto* budget = dynamic_cast<BudgetItem*>(child)) budget->redrawPictures();
 }
 
 void BoardScene::setCanSample(bool can) {
@@ -352,6 +355,7 @@ void BoardScene::followBudget(SectionItem& item, const BoardSection& section, co
                                             BudgetLook::forAppearance(look_.dark), frame.w(),
                                             forClients() ? nullptr : &model_.budgets(), board.id);
     BudgetCustomiseButton::follow(budget, readOnly ? nullptr : &model_, board.id, section.id);
+    if (budget && !budget->hasPictures()) budget->setPictures(pictures());
 }
 
 void BoardScene::followCards(const Board& board, const std::set<QUuid>& picked) {

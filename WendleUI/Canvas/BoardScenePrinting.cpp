@@ -1,7 +1,6 @@
 // The scene drawn for clients and paper: a sheet's board followed read-only,
 // and the printing switch that every item reads through its scene.
 #include "WendleModel/WendleModel.h"
-#include "WendleUI/Budget/BudgetRowItem.h"
 #include "WendleUI/Budget/BudgetTextCell.h"
 #include "WendleUI/Budget/MoneyFieldItem.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -32,8 +31,8 @@ void BoardScene::followPaperCaching() {
     for (QGraphicsItem* item : items()) {
         if (printing_) item->setCacheMode(QGraphicsItem::NoCache);
         else if (auto* section = dynamic_cast<SectionItem*>(item)) item->setCacheMode(section->cachedMode());
-        else if (dynamic_cast<SectionTextItem*>(item) || dynamic_cast<BudgetRowItem*>(item) ||
-                 dynamic_cast<BudgetTextCell*>(item) || dynamic_cast<MoneyFieldItem*>(item))
+        else if (dynamic_cast<SectionTextItem*>(item) || dynamic_cast<BudgetTextCell*>(item) ||
+                 dynamic_cast<MoneyFieldItem*>(item))
             item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     }
 }

@@ -5,7 +5,7 @@
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Budget/BudgetItem.h"
-#include "WendleUI/Budget/MoneyFieldItem.h"
+#include "WendleUI/Budget/BudgetRowItem.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 
@@ -85,18 +85,22 @@ void budgetStates(const QString& suffix, const std::function<void(QWidget&, cons
         budgetShot("budget-dark-sheet" + suffix, shootBudget(2000), QStringLiteral("#1F2126"), false, {}, save);
     budgetShot("budget-typing" + suffix, shootBudget(2000), std::nullopt, false,
                [](BoardCanvas& canvas) {
-                   for (QGraphicsItem* item : canvas.boardScene().items())
-                       if (auto* field = dynamic_cast<MoneyFieldItem*>(item); field && field->parentItem() &&
-                                                                           !dynamic_cast<BudgetItem*>(field->parentItem())) {
-                           canvas.activateWindow();
-                           field->setFocus();
-                           settle();
-                           for (QChar c : QStringLiteral("5.5")) {
-                               QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-                               QApplication::sendEvent(canvas.viewport(), &press);
-                           }
-                           return;
+                   // The first cost line's amount typed in.
+                   for (QGraphicsItem* item : canvas.boardScene().items()) {
+                       auto* block = dynamic_cast<BudgetItem*>(item);
+                       if (!block || block->rows().isEmpty()) continue;
+                       BudgetRowItem* first = nullptr;
+                       for (BudgetRowItem* row : block->rows())
+                           if (!first || row->pos().y() < first->pos().y()) first = row;
+                       canvas.activateWindow();
+                       if (!first->startEditing(QStringLiteral("amount"))) return;
+                       settle();
+                       for (QChar c : QStringLiteral("5.5")) {
+                           QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                           QApplication::sendEvent(canvas.viewport(), &press);
                        }
+                       return;
+                   }
                },
                save);
 }

@@ -4,6 +4,7 @@
 #include "BudgetBoardFixture.h"
 
 #include "WendleCore/Layout/BudgetMeasures.h"
+#include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleUI/Budget/BudgetItem.h"
 #include "WendleUI/Budget/BudgetSummary.h"
@@ -44,10 +45,9 @@ QString usd(double v) { return Budget::money(v, QStringLiteral("USD"), false, QL
 class BudgetViewTest : public BudgetBoardTest {
 protected:
     BudgetRowItem* row(std::size_t n) const { return item()->rows().value(stored().lines.at(n).id); }
+    // The amount cell of line n typed in: its editor, which has the keyboard.
     MoneyFieldItem* amountField(std::size_t n) const {
-        for (QGraphicsItem* child : row(n)->childItems())
-            if (auto* field = dynamic_cast<MoneyFieldItem*>(child)) return field;
-        return nullptr;
+        return dynamic_cast<MoneyFieldItem*>(row(n)->startEditing(QStringLiteral("amount")));
     }
     void typeInto(MoneyFieldItem& field, const QString& keys) {
         for (QChar c : keys) {
@@ -204,8 +204,57 @@ TEST_F(BudgetViewTest, AmountsAreTypedInPlace) {
     EXPECT_EQ(stored().lines[0].amount, 100);
     EXPECT_EQ(field->toPlainText(), QStringLiteral("1005x"));
     key(Qt::Key_Return);
-    EXPECT_FALSE(field->hasFocus());
-    EXPECT_EQ(field->toPlainText(), usd(100));
+    EXPECT_EQ(row(0)->editor(), nullptr) << "the editing ended";
+    EXPECT_EQ(row(0)->cellText(QStringLiteral("amount")), usd(100));
+}
+
+// A press on a cell puts an editor in that cell alone; what is typed goes to
+// its own line, Return or a press elsewhere ends it and the row draws the
+// text again. At rest no row holds an editor.
+TEST_F(BudgetViewTest, APressedCellTypesIntoItsOwnLine) {
+    open(spending(1000, {100, 200, 300}));
+    ASSERT_TRUE(item());
+    const Rect frame = sectionFrames(model->boardHandle(id(1))->sections, *model->boardHandle(id(1))).value(id(91));
+    model->setZoom(1);
+    model->setCamera({frame.midX(), frame.minY() + 300});
+    settle();
+    for (BudgetRowItem* r : item()->rows()) EXPECT_TRUE(r->childItems().empty()) << "no editor at rest";
+    const auto press = [&](std::size_t n, double x) {
+        clickInScene(*canvas, row(n)->mapToScene(QPointF(x, BudgetRowItem::kHeight / 2)));
+    };
+    const auto typed = [&](const QString& keys) {
+        QTest::keyClicks(canvas->viewport(), keys);
+        settle();
+    };
+    // The item cell of the third line, pressed past its text.
+    press(2, 60);
+    ASSERT_TRUE(row(2)->editor());
+    EXPECT_TRUE(row(2)->editor()->hasFocus());
+    EXPECT_EQ(row(0)->editor(), nullptr);
+    EXPECT_EQ(row(1)->editor(), nullptr);
+    typed(QStringLiteral(" van"));
+    EXPECT_EQ(stored().lines[2].text.at(QStringLiteral("item")), QStringLiteral("Cost van"));
+    EXPECT_EQ(stored().lines[1].text.at(QStringLiteral("item")), QStringLiteral("Cost"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(row(2)->editor(), nullptr);
+    EXPECT_EQ(row(2)->cellText(QStringLiteral("item")), QStringLiteral("Cost van"));
+
+    // The second line's amount, pressed at its right end: the plain number, typed after.
+    press(1, row(1)->receiptRect().left() - 8);
+    ASSERT_TRUE(dynamic_cast<MoneyFieldItem*>(row(1)->editor()));
+    EXPECT_EQ(row(1)->cellText(QStringLiteral("amount")), QStringLiteral("200"));
+    typed(QStringLiteral("5"));
+    EXPECT_EQ(stored().lines[1].amount, 2005);
+    EXPECT_EQ(stored().lines[0].amount, 100);
+    EXPECT_EQ(stored().lines[2].amount, 300);
+    // A press on the first line's item ends that typing and starts this one.
+    press(0, 60);
+    EXPECT_EQ(row(1)->editor(), nullptr);
+    EXPECT_EQ(row(1)->cellText(QStringLiteral("amount")), usd(2005));
+    ASSERT_TRUE(row(0)->editor());
+    typed(QStringLiteral("s"));
+    EXPECT_EQ(stored().lines[0].text.at(QStringLiteral("item")), QStringLiteral("Costs"));
+    EXPECT_EQ(stored().lines[1].amount, 2005);
 }
 
 // Three files dropped on a line: the first becomes its receipt.

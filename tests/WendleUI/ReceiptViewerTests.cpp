@@ -216,3 +216,31 @@ TEST_F(ReceiptViewerTest, ALongCaptionStaysOnOneLine) {
     EXPECT_LE(viewer->titleLabel()->geometry().right(), viewer->doneButton()->geometry().left());
     close(viewer);
 }
+
+// On the board a photo receipt's thumbnail shows the photo once its copy is
+// kept (made off this thread, the row drawn again when it lands); a PDF keeps
+// its document symbol and a line without a receipt shows the paperclip.
+TEST_F(ReceiptViewerTest, APhotoReceiptsThumbnailShowsThePhotoOnceKept) {
+    BudgetRowItem* photoRow = row(1);
+    ASSERT_TRUE(photoRow);
+    const auto seenAt = [&](BudgetRowItem* r) {
+        const QImage seen = canvas()->viewport()->grab().toImage();
+        const QRectF cell = r->receiptRect();
+        const QPointF thumb(cell.left() + 6 + 13, cell.center().y());
+        return seen.pixelColor(canvas()->mapFromScene(r->mapToScene(thumb)));
+    };
+    ASSERT_TRUE(waitFor([&] {
+        const QColor c = seenAt(photoRow);
+        return photoRow->drewPhoto() && c.red() > 150 && c.green() < 110 && c.blue() < 100;
+    })) << "the photo's own red, not the symbol";
+    EXPECT_FALSE(row(0)->drewPhoto()) << "a PDF shows its symbol";
+    // The empty line's receipt cell carries the paperclip's ink.
+    const QImage seen = canvas()->viewport()->grab().toImage();
+    const QRect clip = canvas()->mapFromScene(row(2)->mapToScene(row(2)->receiptRect())).boundingRect() & seen.rect();
+    ASSERT_FALSE(clip.isEmpty());
+    const QRgb fill = seen.pixel(clip.right() - 1, clip.top() + 2);
+    int inked = 0;
+    for (int y = clip.top(); y <= clip.bottom(); ++y)
+        for (int x = clip.left(); x <= clip.right(); ++x) inked += seen.pixel(x, y) != fill;
+    EXPECT_GT(inked, 10) << "the paperclip";
+}

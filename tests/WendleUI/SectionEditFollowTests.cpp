@@ -89,11 +89,11 @@ protected:
             if (auto* found = dynamic_cast<BudgetItem*>(child)) return *found;
         throw std::logic_error("no budget block");
     }
+    // The amount cell of a cost line typed in: its editor, which has the keyboard.
     MoneyFieldItem* amountOf(int line) const {
-        for (QGraphicsItem* child : budget().rows().value(id(line))->childItems())
-            if (auto* field = dynamic_cast<MoneyFieldItem*>(child)) return field;
-        return nullptr;
+        return dynamic_cast<MoneyFieldItem*>(budget().rows().value(id(line))->startEditing(QStringLiteral("amount")));
     }
+    QString amountText(int line) const { return budget().rows().value(id(line))->cellText(QStringLiteral("amount")); }
     QStringList cardTexts(int n) const {
         QStringList out;
         for (const FacePiece& piece : scene().cardItem(id(n))->face().pieces)
@@ -208,7 +208,7 @@ TEST_F(SectionEditFollowTest, AnAmountChangedInPlaceReachesItsRowAndTheTotalsAnd
     EXPECT_EQ(budget().rows().value(id(72)), lunch) << "the row is kept";
     EXPECT_EQ(budget().rows().value(id(71)), van);
     EXPECT_EQ(lunch->line().amount, std::optional<double>(75));
-    EXPECT_EQ(amountOf(72)->toPlainText(), Budget::money(75, usd, false, QLocale()));
+    EXPECT_EQ(amountText(72), Budget::money(75, usd, false, QLocale()));
     EXPECT_EQ(budget().budget().spent(), 180);
     EXPECT_EQ(budget().summary().boxes.at(1).value, Budget::money(180, usd, false, QLocale()));
     EXPECT_EQ(scene().sectionItem(id(61))->frame(), frame);
@@ -218,7 +218,7 @@ TEST_F(SectionEditFollowTest, AnAmountChangedInPlaceReachesItsRowAndTheTotalsAnd
     model->undo();
     settle();
     EXPECT_EQ(lunch->line().amount, std::optional<double>(50));
-    EXPECT_EQ(amountOf(72)->toPlainText(), Budget::money(50, usd, false, QLocale()));
+    EXPECT_EQ(amountText(72), Budget::money(50, usd, false, QLocale()));
     EXPECT_EQ(budget().budget().spent(), 155);
     EXPECT_EQ(scene().sectionItem(id(61))->section(), shown().sections[1]);
 }
