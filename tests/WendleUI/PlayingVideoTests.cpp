@@ -441,7 +441,9 @@ TEST_F(PlayingVideoTest, VideoCardsShowTheirPostersAndPlayInsideColumns) {
     BoardCanvas& canvas = open(b);
 
     // The posters of the copies the board plays, read once the store holds them.
-    for (const FreeCard& card : model->board(id(1))->free)
+    const auto stored = model->board(id(1));
+    ASSERT_TRUE(stored);
+    for (const FreeCard& card : stored->free)
         if (card.video) frames->script(QFileInfo(card.video->file()).fileName(), TestFrames::ScriptedFrames::facts(2, 16.0 / 9, QColor(Qt::red)));
     frames->open();
     PlayingVideoItem* onBoard = cardVideo(canvas, id(32));
