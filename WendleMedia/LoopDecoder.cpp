@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 extern "C" {
@@ -310,6 +311,7 @@ private:
         shared_->mostQueued = std::max(shared_->mostQueued, shared_->queue.size());
         ++shared_->framesMade;
         shared_->tell(false);
+        if (std::exchange(shared_->wanting, false) && shared_->pictureNews) shared_->pictureNews();
     }
 
     // Sound is decoded only while someone listens.

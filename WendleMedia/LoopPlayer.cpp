@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcPlayer, "wendle.player")
@@ -16,6 +17,9 @@ namespace {
 
 constexpr double kDueSlack = 1e-6;
 constexpr double kSlipAfter = 0.25;
+// The longest the player waits before looking at its clock again: a clock
+// that runs unlike the timers (the sound device's, a test's) is read this often.
+constexpr int kLongestDueWaitMs = 100;
 
 double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -29,6 +33,10 @@ LoopPlayer::LoopPlayer(QString path, Options options)
     : path_(std::move(path)), options_(std::move(options)), shared_(std::make_shared<LoopShared>()) {
     if (!options_.clock) options_.clock = &steadySeconds;
     if (!options_.sound) options_.sound = &openSystemSound;
+    due_ = new QTimer(this);
+    due_->setSingleShot(true);
+    due_->setTimerType(Qt::PreciseTimer);
+    connect(due_, &QTimer::timeout, this, &LoopPlayer::pictureDue);
 }
 
 LoopPlayer::~LoopPlayer() {
@@ -37,6 +45,7 @@ LoopPlayer::~LoopPlayer() {
     shared_->stop = true;
     shared_->stopping = true;
     shared_->news = nullptr;
+    shared_->pictureNews = nullptr;
     shared_->wake.notify_all();
     if (!thread_.joinable()) return;
     // A read stuck on a dead mount cannot be ended from here: the thread is let
@@ -57,6 +66,10 @@ void LoopPlayer::open() {
         shared_->news = [this] {
             if (QCoreApplication::instance()) QMetaObject::invokeMethod(this, [this] { emit changed(); }, Qt::QueuedConnection);
         };
+        shared_->pictureNews = [this] {
+            if (QCoreApplication::instance()) QMetaObject::invokeMethod(this, &LoopPlayer::armDue, Qt::QueuedConnection);
+        };
+        shared_->wanting = true;
     }
     thread_ = std::jthread([path = path_, limit = options_.openLimit, shared = shared_] {
         runLoopDecoder(path, limit, shared);
@@ -116,6 +129,7 @@ void LoopPlayer::play() {
     playing_ = true;
     anchorAt(anchorTime_);
     if (ring_) ring_->hold(false);
+    armDue();
 }
 
 void LoopPlayer::pause() {
@@ -123,6 +137,7 @@ void LoopPlayer::pause() {
     anchorTime_ = runningTime();
     playing_ = false;
     if (ring_) ring_->hold(true);
+    armDue();
 }
 
 void LoopPlayer::seek(double seconds) {
@@ -139,6 +154,7 @@ void LoopPlayer::seek(double seconds) {
     if (ring_) ring_->clear();
     anchored_ = false;
     anchorTime_ = target;
+    armDue();
 }
 
 double LoopPlayer::position() const {
@@ -182,6 +198,7 @@ bool LoopPlayer::setMuted(bool muted) {
     }
     output_ = std::move(output);
     ring_ = std::move(ring);
+    armDue();
     return false;
 }
 
@@ -191,6 +208,12 @@ void LoopPlayer::setFrameSize(QSize devicePixels) {
 }
 
 const QImage& LoopPlayer::frame() {
+    takeDue();
+    armDue();
+    return shown_;
+}
+
+void LoopPlayer::takeDue() {
     std::lock_guard hold(shared_->lock);
     auto& queue = shared_->queue;
     if (!anchored_ && !queue.empty()) {
@@ -198,7 +221,7 @@ const QImage& LoopPlayer::frame() {
         anchored_ = true;
         anchorAt(queue.front().due);
     }
-    if (!anchored_) return shown_;
+    if (!anchored_) return;
     const double now = runningTime();
     bool took = false;
     double due = 0;
@@ -218,7 +241,31 @@ const QImage& LoopPlayer::frame() {
         // pictures rather than running ever further ahead of them.
         if (!output_ && playing_ && now - due > kSlipAfter) anchorAt(due);
     }
-    return shown_;
+}
+
+void LoopPlayer::armDue() {
+    if (!QCoreApplication::instance()) return;
+    double wait = 0;
+    {
+        std::lock_guard hold(shared_->lock);
+        const auto& queue = shared_->queue;
+        shared_->wanting = queue.empty();
+        if (queue.empty()) {
+            // The decoder tells when the next one lands.
+            due_->stop();
+            return;
+        }
+        if (anchored_) {
+            const double until = queue.front().due - runningTime();
+            if (!playing_ && until > kDueSlack) {
+                // Paused: nothing comes due until play().
+                due_->stop();
+                return;
+            }
+            wait = std::max(until, 0.0);
+        }
+    }
+    due_->start(std::clamp(static_cast<int>(std::ceil(wait * 1000)), 0, kLongestDueWaitMs));
 }
 
 bool LoopPlayer::waitForDue(double seconds) {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -22,7 +23,9 @@ struct LoopShared;
 // the size they are drawn at; the player's own thread takes the newest one
 // due. Opening, decoding and their failures never reach past it: a file that
 // cannot be played gives `unplayable()` and the pictures shown stay. Used on
-// one thread (the GUI thread), except for the decoding it starts.
+// one thread (the GUI thread), except for the decoding it starts. Pictures
+// are told, not polled for: after each frame() the player says pictureDue
+// once, when the next picture comes due (or lands, when none was ready).
 class LoopPlayer : public QObject {
     Q_OBJECT
 public:
@@ -67,7 +70,7 @@ public:
     // The size pictures are drawn at, in device pixels (at most 1920 wide).
     void setFrameSize(QSize devicePixels);
     // The newest due picture, taken from the queue; the last one shown while
-    // none is due; a null image before the first.
+    // none is due; a null image before the first. Arms the next pictureDue.
     const QImage& frame();
 
     // For tests and measurements: blocks until a picture is due and the newest
@@ -89,12 +92,19 @@ public:
 signals:
     // Opened (the length learnt) or unplayable.
     void changed();
+    // A newer picture is due: frame() gives it. Said once for each frame()
+    // (and after the open, play() and a seek), never while paused with none due.
+    void pictureDue();
 
 private:
     double clockNow() const;
     double runningTime() const;
     void anchorAt(double runningTime);
     void giveUpOpening();
+    // Takes the newest due picture into shown_.
+    void takeDue();
+    // Times the next pictureDue: when the front of the queue comes due, or when one lands.
+    void armDue();
 
     QString path_;
     Options options_;
@@ -111,6 +121,7 @@ private:
     bool anchored_ = false;
     long generation_ = 0;
     QImage shown_;
+    QTimer* due_ = nullptr;
     long framesShown_ = 0;
     double latestSeam_ = 0;
     double latestAny_ = 0;

@@ -57,6 +57,10 @@ struct LoopShared {
 
     // Tells the player's thread something changed; cleared when the player goes.
     std::function<void()> news;
+    // The player found the queue empty: the next picture queued is told to its
+    // thread through `pictureNews` (cleared when the player goes).
+    bool wanting = false;
+    std::function<void()> pictureNews;
 
     std::size_t room() const { return sound ? kQueuedWithSound : kQueuedFrames; }
     // Wakes a player waiting for a picture; `facts`: the open, trouble or the end, told to its thread too.

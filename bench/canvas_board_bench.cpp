@@ -360,7 +360,8 @@ VideoBenchRun videoBoardRun(const Board& stored, bool posters) {
     const double busy = double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6;
     const int painted = count.paints - before;
     run.guiPerFrame = painted > 0 ? busy / painted : busy;
-    std::printf("  %s: %d repaints at rest in 2 s\n", posters ? "posters" : "videos", painted);
+    std::printf("  %s: %d repaints at rest in 2 s, the GUI thread busy %.0f ms of them\n", posters ? "posters" : "videos",
+                painted, busy);
     PlayingVideoItem::setMaking([](const QString& file, double length) { return VideoControl::make(file, length); });
     return run;
 }

@@ -121,7 +121,10 @@ BoardScene::BoardScene(WendleModel& model, QObject* parent)
                                if (PictureTile* tile = pictureTile(picture)) tile->update();
                            },
                            this);
-    connect(&model_.videos(), &BoardVideos::postersRead, this, [this] { heroBoxes_->follow(); });
+    connect(&model_.videos(), &BoardVideos::postersRead, this, [this] {
+        heroBoxes_->follow();
+        followCardVideos();
+    });
     connect(&model_.links(), &BoardLinks::changed, this, &BoardScene::followFetching);
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
         using F = WendleModel::Field;

@@ -166,6 +166,8 @@ private:
     // place for each (BoardSceneChildren.cpp); their heights by column.
     QHash<QUuid, CardHeights> followChildren(const Board& board, const FaceContext& base, const std::set<QUuid>& picked);
     void placeChildren();
+    // The video cards' pictures, on the board and in columns, as the model has them now.
+    void followCardVideos();
     // The pictures of card faces and section tiles, from the model's copies at
     // the sharpness the zoom and the picture's place ask for.
     CardFaces::PictureSource pictures() const;

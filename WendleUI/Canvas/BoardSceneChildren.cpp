@@ -4,6 +4,7 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/CardVideo.h"
 #include "WendleUI/Canvas/KindFaces.h"
 
 #include <QSet>
@@ -60,9 +61,16 @@ QHash<QUuid, CardHeights> BoardScene::followChildren(const Board& board, const F
         } else if (item->show(sized, index, context.picked, look_, context)) {
             askPreview(*card, context);
         }
+        // A video inside a column plays as one on the board does.
+        CardVideo::follow(*item, model_, *this);
         heights[column.id].insert(card->id, item->laidOutHeight());
     }
     return heights;
+}
+
+void BoardScene::followCardVideos() {
+    for (const auto* items : {&cards_, &children_})
+        for (CardItem* item : *items) CardVideo::follow(*item, model_, *this);
 }
 
 void BoardScene::placeChildren() {

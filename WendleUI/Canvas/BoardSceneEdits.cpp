@@ -10,6 +10,7 @@
 #include "WendleUI/Canvas/BoardExtent.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/CardVideo.h"
 #include "WendleUI/Canvas/NoteEditing.h"
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/ShotGrids.h"
@@ -115,6 +116,7 @@ bool BoardScene::followCardEdits(const std::shared_ptr<const Board>& handle, con
         context.shownHeight = card.height;
         linkContext(card, context);
         if (item->show(card, index, context.picked, look_, context)) askPreview(card, context);
+        CardVideo::follow(*item, model_, *this);
     }
     for (const auto& [section, item] : budgets) {
         item->takeBudget(section->budget);

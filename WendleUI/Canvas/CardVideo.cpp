@@ -35,7 +35,8 @@ void follow(CardItem& item, WendleModel& model, const BoardScene& scene) {
     s.size = QSizeF(card.width, card.width / std::max(shown.aspect, 0.05));
     s.label = VideoPlayerWords::cardLabel(shown.name, VideoControl::minutesSecondsText(shown.duration));
     s.printing = printing;
-    if (printing) s.still = scene.still(shown.path);
+    // Printed, the still; playing, the poster until the first picture.
+    s.still = printing ? scene.still(shown.path) : model.videos().videoPoster(shown);
     s.fixedZoom = scene.forClients();
     video->show(std::move(s));
 }

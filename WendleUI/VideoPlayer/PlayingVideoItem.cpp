@@ -1,5 +1,6 @@
 #include "WendleUI/VideoPlayer/PlayingVideoItem.h"
 
+#include "VeskarUI/Kit/Look.h"
 #include "WendleModel/Pictures/PictureSharpness.h"
 #include "WendleModel/Videos/VideoControl.h"
 #include "WendleUI/Small/PlanningLabel.h"
@@ -13,6 +14,7 @@
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QPaintDevice>
+#include <QTransform>
 #include <cmath>
 #include <utility>
 
@@ -21,7 +23,6 @@ namespace wendle {
 namespace {
 
 constexpr double kVideoCorner = 6;
-constexpr int kFrameTickMs = 15;
 
 PlayingVideoItem::Making& videoMaking() {
     static PlayingVideoItem::Making making = [](const QString& file, double length) {
@@ -34,6 +35,28 @@ void drawAspectFilled(QPainter& p, const QRectF& box, const QImage& image) {
     if (image.isNull()) return;
     const QSizeF size = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
     p.drawImage(QRectF(box.center() - QPointF(size.width() / 2, size.height() / 2), size), image);
+}
+
+// The player's picture, made at the size it is drawn at: copied to whole
+// device pixels as it is, with no filtering at every picture; anything else
+// (a rotated view, a picture of another size) is aspect-filled as any image.
+void drawVideoPicture(QPainter& p, const QRectF& box, const QImage& image) {
+    const QTransform world = p.worldTransform();
+    if (world.type() <= QTransform::TxScale) {
+        const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+        const QSizeF size = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+        const QRectF target = world.mapRect(QRectF(box.center() - QPointF(size.width() / 2, size.height() / 2), size));
+        if (std::abs(target.width() * ratio - image.width()) < 1 && std::abs(target.height() * ratio - image.height()) < 1) {
+            const QPointF at(std::round(target.left() * ratio) / ratio, std::round(target.top() * ratio) / ratio);
+            p.save();
+            p.resetTransform();
+            p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            p.drawImage(QRectF(at, QSizeF(image.size()) / ratio), image);
+            p.restore();
+            return;
+        }
+    }
+    drawAspectFilled(p, box, image);
 }
 
 }  // namespace
@@ -67,8 +90,6 @@ PlayingVideoItem::PlayingVideoItem(QGraphicsItem* parent, const PictureSharpness
         if (control_) control_->setMuted(!control_->muted());
     });
     pill_ = new VideoPillItem(this);
-    frames_.setInterval(kFrameTickMs);
-    connect(&frames_, &QTimer::timeout, this, &PlayingVideoItem::tick);
     retry_.setSingleShot(true);
     retry_.setInterval(static_cast<int>(kRetrySeconds * 1000));
     connect(&retry_, &QTimer::timeout, this, [this] {
@@ -103,11 +124,11 @@ void PlayingVideoItem::open() {
     frame_ = QImage();
     frameKey_ = 0;
     frameSize_ = QSize();
+    taking_ = false;
     farKnown_ = false;
     far_ = false;
     retry_.stop();
     if (shown_.printing || shown_.file.isEmpty()) {
-        frames_.stop();
         follow();
         return;
     }
@@ -127,6 +148,8 @@ void PlayingVideoItem::open() {
         update();
     });
     control_->start();
+    // Each picture is taken as it comes due, told by the player.
+    if (LoopPlayer* player = control_->player()) connect(player, &LoopPlayer::pictureDue, this, &PlayingVideoItem::tick);
     followReach();
     layOut();
     follow();
@@ -168,15 +191,19 @@ void PlayingVideoItem::follow() {
         sound_->setGlyph([muted](QPainter& p, QPointF centre) { VideoGlyphs::speaker(p, centre, 12, muted); });
         sound_->setToolTip(muted ? VideoPlayerWords::soundOn() : VideoPlayerWords::soundOff());
     }
-    const bool frames = live && isVisible() && scene();
-    if (frames && !frames_.isActive()) frames_.start();
-    if (!frames) frames_.stop();
+    // Shown, the item takes the player's pictures; hidden, the player's queue
+    // fills and its decoding waits. Shown again, the newest is taken next, from
+    // the event loop as every picture is.
+    const bool taking = live && isVisible() && scene();
+    const bool resumed = taking && !taking_;
+    taking_ = taking;
+    if (resumed) QMetaObject::invokeMethod(this, &PlayingVideoItem::tick, Qt::QueuedConnection);
     if (face() == Face::missing && isVisible() && scene() && !retry_.isActive()) retry_.start();
 }
 
 void PlayingVideoItem::tick() {
     LoopPlayer* player = control_ ? control_->player() : nullptr;
-    if (!player) return;
+    if (!player || !taking_) return;
     const QImage& newest = player->frame();
     if (newest.cacheKey() == frameKey_) return;
     frame_ = newest;
@@ -237,8 +264,10 @@ void PlayingVideoItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*,
     p.save();
     p.setClipRect(box, Qt::IntersectClip);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.fillRect(box, Qt::black);
-    switch (face()) {
+    const Face shownFace = face();
+    // A live picture fills the box: nothing beneath it is painted first.
+    if (shownFace != Face::live) p.fillRect(box, Qt::black);
+    switch (shownFace) {
     case Face::printing:
         if (shown_.still) drawAspectFilled(p, box, *shown_.still);
         break;
@@ -255,11 +284,21 @@ void PlayingVideoItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*,
                 player->setFrameSize(wanted);
             }
         }
-        drawAspectFilled(p, box, frame_.isNull() && shown_.still ? *shown_.still : frame_);
+        // Until the first picture the poster, or, before it is read, the film's frame.
+        const QImage& picture = frame_.isNull() && shown_.still ? *shown_.still : frame_;
+        if (picture.isNull()) paintWaiting(p);
+        else drawVideoPicture(p, box, picture);
         break;
     }
     }
     p.restore();
+}
+
+void PlayingVideoItem::paintWaiting(QPainter& p) const {
+    const QRectF box = boundingRect();
+    p.fillRect(box, QColor(0x1D, 0x1D, 0x1F));
+    const qreal scale = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    p.drawPixmap(box.center() - QPointF(14, 14), Look::tinted(QStringLiteral("film"), QColor(255, 255, 255, 110), 28, scale));
 }
 
 void PlayingVideoItem::paintNotice(QPainter& p, const QString& title, const QString& line) const {

@@ -77,6 +77,7 @@ private:
     void layOut();
     void tick();
     void followReach();
+    void paintWaiting(QPainter& p) const;
     void paintNotice(QPainter& p, const QString& title, const QString& line) const;
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
@@ -96,7 +97,7 @@ private:
     VideoButtonItem* sound_ = nullptr;
     VideoPillItem* pill_ = nullptr;
     VideoBarItem* bar_ = nullptr;
-    QTimer frames_;
+    bool taking_ = false;  // pictures are taken as the player says they are due
     QTimer retry_;
 };
 

@@ -9,6 +9,8 @@ VideoButtonItem::VideoButtonItem(QGraphicsItem* parent, Shape shape, QSizeF size
     : QGraphicsItem(parent), shape_(shape), size_(size) {
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptHoverEvents(true);
+    // Drawn once, not with every picture of the video beneath.
+    setCacheMode(DeviceCoordinateCache);
     setCursor(Qt::PointingHandCursor);
 }
 

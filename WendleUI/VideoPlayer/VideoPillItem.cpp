@@ -9,20 +9,24 @@ namespace wendle {
 
 namespace {
 QFont videoPillFont() { return planningFont(10, QFont::DemiBold); }
+QSizeF videoPillSize(const QString& text) {
+    const QFontMetricsF metrics(videoPillFont());
+    return QSizeF(metrics.horizontalAdvance(text) + 12, metrics.height() + 4);
+}
 }  // namespace
 
-VideoPillItem::VideoPillItem(QGraphicsItem* parent) : QGraphicsItem(parent) { setAcceptedMouseButtons(Qt::NoButton); }
+VideoPillItem::VideoPillItem(QGraphicsItem* parent) : QGraphicsItem(parent), size_(videoPillSize(QString())) {
+    setAcceptedMouseButtons(Qt::NoButton);
+    // Drawn once, not with every picture of the video beneath.
+    setCacheMode(DeviceCoordinateCache);
+}
 
 void VideoPillItem::setText(const QString& text) {
     if (text == text_) return;
     prepareGeometryChange();
     text_ = text;
+    size_ = videoPillSize(text_);
     update();
-}
-
-QSizeF VideoPillItem::size() const {
-    const QFontMetricsF metrics(videoPillFont());
-    return QSizeF(metrics.horizontalAdvance(text_) + 12, metrics.height() + 4);
 }
 
 QRectF VideoPillItem::boundingRect() const { return QRectF(QPointF(0, 0), size()); }

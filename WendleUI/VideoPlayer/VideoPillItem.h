@@ -11,13 +11,14 @@ public:
     explicit VideoPillItem(QGraphicsItem* parent);
     void setText(const QString& text);
     const QString& text() const { return text_; }
-    QSizeF size() const;
+    QSizeF size() const { return size_; }
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
     QString text_;
+    QSizeF size_;  // measured once for each text: the view asks for it at every picture
 };
 
 }  // namespace wendle

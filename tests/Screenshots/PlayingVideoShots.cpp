@@ -84,7 +84,15 @@ void playingVideoStates(const QString& suffix, const std::function<void(QWidget&
     missing.video = gone;
     FreeCard damaged(QUuid::createUuid(), FreeKind::video, 1000, 540, 320);
     damaged.video = shotVideo(broken.fileName(), 6);
-    b.free = {played, missing, damaged};
+    // A column holding a playing video card above a note.
+    FreeCard column(QUuid::createUuid(), FreeKind::column, 1360, 120, 340);
+    column.title = QStringLiteral("Selects");
+    FreeCard held(QUuid::createUuid(), FreeKind::video, 0, 0, 316);
+    held.parent = column.id;
+    held.video = card;
+    FreeCard note(QUuid::createUuid(), FreeKind::note, 0, 0, 316, QStringLiteral("Open on the pier, then the harbour at dawn."));
+    note.parent = column.id;
+    b.free = {played, missing, damaged, column, held, note};
     store->saveBoards({b});
     WendleModel m(store);
     WendleRootView root(m);

@@ -1,6 +1,7 @@
 #include "PlanningFixture.h"
 
 #include "Support/LoopMovies.h"
+#include "Support/ScriptedFrames.h"
 #include "WendleModel/Viewport.h"
 #include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/Videos/VideoControl.h"
@@ -19,6 +20,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QPainter>
 #include <QTest>
 
 using namespace wendle;
@@ -82,6 +85,11 @@ protected:
         auto* view = qobject_cast<BoardView*>(root->shownPage());
         EXPECT_NE(view, nullptr);
         return *view->canvas();
+    }
+    PlayingVideoItem* cardVideo(BoardCanvas& canvas, const QUuid& card) {
+        for (QGraphicsItem* i : canvas.boardScene().items())
+            if (auto* c = dynamic_cast<CardItem*>(i); c && c->card().id == card) return CardVideo::of(*c);
+        return nullptr;
     }
     PlayingVideoItem* heroItem(BoardCanvas& canvas, const HeroVideo& video) {
         HeroVideoBox* box = canvas.boardScene().heroBoxes().box("video:" + video.path);
@@ -378,4 +386,79 @@ TEST_F(PlayingVideoTest, ThePrintingSwitchSwapsPlayersForStills) {
     item = heroItem(canvas, hero);
     ASSERT_TRUE(item && item->control());
     EXPECT_EQ(item->face(), PlayingVideoItem::Face::live);
+}
+
+// Until the player's first picture the item draws the video's poster, or
+// without one the film's frame; then the player's pictures. No picture is
+// taken outside the event loop, so the first drawing is always the poster's.
+TEST_F(PlayingVideoTest, ThePosterShowsUntilTheFirstPicture) {
+    const QString movie = longMovie(dir, "first.mp4", 2);
+    QImage poster(32, 18, QImage::Format_RGB32);
+    poster.fill(Qt::red);
+    for (const bool withPoster : {true, false}) {
+        SCOPED_TRACE(withPoster ? "with a poster" : "without one");
+        QGraphicsScene scene;
+        auto* item = new PlayingVideoItem(nullptr, nullptr);
+        scene.addItem(item);
+        PlayingVideoItem::Shown shown;
+        shown.file = movie;
+        shown.length = 2;
+        shown.size = QSizeF(160, 90);
+        if (withPoster) shown.still = poster;
+        item->show(shown);
+        const auto middle = [&] {
+            QImage drawn(160, 90, QImage::Format_RGB32);
+            drawn.fill(Qt::white);
+            QPainter p(&drawn);
+            scene.render(&p, QRectF(0, 0, 160, 90), QRectF(0, 0, 160, 90));
+            p.end();
+            return drawn.pixelColor(40, 20);
+        };
+        EXPECT_EQ(middle(), withPoster ? QColor(Qt::red) : QColor(0x1D, 0x1D, 0x1F));
+        ASSERT_TRUE(item->control() && item->control()->player());
+        ASSERT_TRUE(item->control()->player()->waitForDue(20));
+        // The movie is green.
+        EXPECT_TRUE(waitFor([&] {
+            const QColor c = middle();
+            return c.red() < 40 && std::abs(c.green() - 128) < 24;
+        })) << middle().name().toStdString();
+    }
+}
+
+// A video card's picture is its poster until the player draws, and a video
+// card inside a column plays as one on the board does.
+TEST_F(PlayingVideoTest, VideoCardsShowTheirPostersAndPlayInsideColumns) {
+    frames->hold();
+    Board b = board(1, QStringLiteral("Films"), LayoutKind::blank);
+    b.sections.clear();
+    FreeCard column(id(30), FreeKind::column, 40, 80, 360);
+    FreeCard held(id(31), FreeKind::video, 0, 0, 320);
+    held.parent = id(30);
+    held.video = heroVideo(longMovie(dir, "held.mp4", 2), 2);
+    FreeCard loose(id(32), FreeKind::video, 520, 80, 320);
+    loose.video = heroVideo(longMovie(dir, "loose.mp4", 2), 2);
+    b.free = {column, held, loose};
+    BoardCanvas& canvas = open(b);
+
+    // The posters of the copies the board plays, read once the store holds them.
+    const auto stored = model->board(id(1));
+    ASSERT_TRUE(stored);
+    for (const FreeCard& card : stored->free)
+        if (card.video) frames->script(QFileInfo(card.video->file()).fileName(), TestFrames::ScriptedFrames::facts(2, 16.0 / 9, QColor(Qt::red)));
+    frames->open();
+    PlayingVideoItem* onBoard = cardVideo(canvas, id(32));
+    ASSERT_TRUE(onBoard);
+    ASSERT_TRUE(waitFor([&] { return onBoard->shown().still.has_value(); }));
+    EXPECT_EQ(onBoard->shown().still->pixelColor(2, 2), QColor(Qt::red));
+
+    PlayingVideoItem* inColumn = cardVideo(canvas, id(31));
+    ASSERT_TRUE(inColumn && inColumn->control());
+    EXPECT_EQ(inColumn->face(), PlayingVideoItem::Face::live);
+    EXPECT_TRUE(inColumn->control()->playing());
+    EXPECT_EQ(inColumn->pill()->text(), "held.mp4 · 0:02");
+    const QPoint middle = at(canvas, *inColumn, inColumn->boundingRect().center() + QPointF(0, -40));
+    EXPECT_TRUE(waitFor([&] {
+        const QColor c = canvas.viewport()->grab().toImage().pixelColor(middle);
+        return c.red() < 40 && std::abs(c.green() - 128) < 24;
+    }));
 }
