@@ -81,9 +81,10 @@ TEST(DocumentReaderProgram, LongTextsAndPagesComeInPieces) {
 
     const QString pdf = folder.filePath(QStringLiteral("long.pdf"));
     DocumentFixtures::writeFile(pdf, DocumentFixtures::pdfOfPages(2));
-    const auto png = reader.page(pdf, 1, DocumentReaderLine::kWidestPage);
-    ASSERT_TRUE(png);
-    EXPECT_GT(png->size(), 1000);
+    const auto drawn = reader.page(pdf, 1, DocumentReaderLine::kWidestPage);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->width(), DocumentReaderLine::kWidestPage);
+    EXPECT_EQ(drawn->format(), QImage::Format_RGB32);
     EXPECT_FALSE(reader.page(pdf, 2, 100)) << "no third page";
 }
 
