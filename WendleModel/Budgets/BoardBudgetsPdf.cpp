@@ -7,13 +7,15 @@
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleLog.h"
 
+#include <QImage>
 #include <QPromise>
+#include <QSize>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <numeric>
+#include <vector>
 
 // The budget's PDF: what it shows taken on the model's thread, the receipts
 // read and the pages painted on the picture pool.
@@ -42,7 +44,7 @@ QImage budgetPrintPicture(const QString& path, const std::optional<PictureEdits>
 // The box every receipt picture fits, in pixels: a PDF receipt's pages are
 // drawn to it, and a larger photo is scaled down to it once, so that the page
 // holds no more pixels than it prints.
-const QSize kReceiptBox(BudgetPdfPlan::kReceiptPixelsWide, BudgetPdfPlan::kReceiptPixelsHigh);
+constexpr QSize kReceiptBox(BudgetPdfPlan::kReceiptPixelsWide, BudgetPdfPlan::kReceiptPixelsHigh);
 
 // A photo receipt with its edits, fitting the receipt box; null when unreadable.
 QImage budgetReceiptPhoto(const QString& path, const std::optional<PictureEdits>& edits) {
@@ -60,7 +62,7 @@ int receiptPageWidth(const QSizeF& size) {
 }
 
 // One receipt picture to gather: a photo, or one page of a PDF receipt.
-struct ReceiptWork {
+struct BudgetReceiptWork {
     const BudgetLine* line = nullptr;
     QString path;
     int page = -1;  // a PDF receipt's page, from 0; -1 for a photo
@@ -68,13 +70,20 @@ struct ReceiptWork {
     QImage picture;
 };
 
-// What one receipt gives to gather: its PDF's pages (those with a size, at
-// most the limit) when the document reader reads it as a PDF, else the photo.
-std::vector<ReceiptWork> receiptWorkOf(const BudgetLine& line, const QString& path, HelperDocumentReader& reader,
-                                       const PdfStopCheck& stopped) {
+// One receipt of the printed lines, and the pictures it gives to gather.
+struct BudgetReceiptLook {
+    const BudgetLine* line = nullptr;
+    QString path;
+    std::vector<BudgetReceiptWork> work;
+};
+
+// What a receipt gives to gather: its PDF's pages (those with a size, at most
+// the limit) when the document reader reads it as a PDF, else the photo.
+std::vector<BudgetReceiptWork> budgetReceiptWorkOf(const BudgetLine& line, const QString& path,
+                                                   HelperDocumentReader& reader, const PdfStopCheck& stopped) {
     if (line.receiptIsPDF()) {
         if (const auto pages = reader.pages(path, stopped)) {
-            std::vector<ReceiptWork> work;
+            std::vector<BudgetReceiptWork> work;
             const int count = std::min(int(pages->size()), BudgetPdfPlan::kMostReceiptPages);
             for (int i = 0; i < count; ++i) {
                 const QSizeF size = (*pages)[std::size_t(i)].size;
@@ -93,25 +102,22 @@ std::vector<ReceiptWork> receiptWorkOf(const BudgetLine& line, const QString& pa
 std::vector<BudgetPrint::Receipt> gatheredReceipts(const std::vector<std::vector<BudgetLine>>& tables,
                                                    const Storage& storage, HelperDocumentReader& reader,
                                                    const PdfStopCheck& stopped) {
-    std::vector<std::pair<const BudgetLine*, QString>> receipts;
+    std::vector<BudgetReceiptLook> receipts;
     for (const auto& page : tables)
         for (const BudgetLine& line : page)
-            if (line.receipt) receipts.emplace_back(&line, storage.url(line.receipt->file));
-    std::vector<std::vector<ReceiptWork>> looked(receipts.size());
-    std::vector<std::size_t> order(receipts.size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    QtConcurrent::blockingMap(&PictureReading::pool(), order, [&](std::size_t i) {
-        if (!stopped()) looked[i] = receiptWorkOf(*receipts[i].first, receipts[i].second, reader, stopped);
+            if (line.receipt) receipts.push_back({&line, storage.url(line.receipt->file), {}});
+    QtConcurrent::blockingMap(&PictureReading::pool(), receipts, [&](BudgetReceiptLook& r) {
+        if (!stopped()) r.work = budgetReceiptWorkOf(*r.line, r.path, reader, stopped);
     });
-    std::vector<ReceiptWork> work;
-    for (auto& pieces : looked) std::move(pieces.begin(), pieces.end(), std::back_inserter(work));
-    QtConcurrent::blockingMap(&PictureReading::pool(), work, [&](ReceiptWork& w) {
+    std::vector<BudgetReceiptWork> work;
+    for (BudgetReceiptLook& r : receipts) std::move(r.work.begin(), r.work.end(), std::back_inserter(work));
+    QtConcurrent::blockingMap(&PictureReading::pool(), work, [&](BudgetReceiptWork& w) {
         if (stopped()) return;
         if (w.page < 0) w.picture = budgetReceiptPhoto(w.path, w.line->receipt->edits);
         else w.picture = reader.page(w.path, w.page, w.width, stopped).value_or(QImage());
     });
     std::vector<BudgetPrint::Receipt> gathered;
-    for (ReceiptWork& w : work)
+    for (BudgetReceiptWork& w : work)
         if (!w.picture.isNull()) gathered.push_back({*w.line, std::move(w.picture)});
     return gathered;
 }

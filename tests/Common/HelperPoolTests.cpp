@@ -54,7 +54,9 @@ TEST(HelperPoolRawPieces, ArriveWholeAndBrokenOnesGiveNoAnswer) {
         });
         EXPECT_EQ(reply.outcome, c.outcome);
         EXPECT_EQ(pieces, c.pieces);
-        if (c.outcome == HelperPool::Outcome::answered) EXPECT_EQ(reply.line, QByteArray("after"));
+        if (c.outcome == HelperPool::Outcome::answered) {
+            EXPECT_EQ(reply.line, QByteArray("after"));
+        }
     }
     EXPECT_EQ(pool.started(), 3) << "the copies ended by the broken pieces were replaced";
 }
