@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <csignal>
 #include <cstring>
 #include <poll.h>
@@ -24,6 +25,21 @@ using Clock = std::chrono::steady_clock;
 constexpr int kAbandonCheckMs = 20;
 // An answer longer than this is no answer.
 constexpr qsizetype kLongestAnswer = 1 << 20;
+// The most read from a helper at once, and the socket's room asked for.
+constexpr qsizetype kReadChunk = 64 * 1024;
+constexpr int kSocketRoom = 4 << 20;
+
+// The size of the raw piece whose line "=<n>" is the line of `pending` up to
+// `newline`; none when that is another line.
+std::optional<qsizetype> helperRawPieceSize(const QByteArray& pending, qsizetype newline) {
+    if (newline < 2 || newline > 11 || pending[0] != '=') return std::nullopt;
+    qsizetype n = 0;
+    for (qsizetype i = 1; i < newline; ++i) {
+        if (pending[i] < '0' || pending[i] > '9') return std::nullopt;
+        n = n * 10 + (pending[i] - '0');
+    }
+    return n;
+}
 
 QString describeStatus(int status) {
     if (WIFSIGNALED(status)) return QStringLiteral("signal %1").arg(WTERMSIG(status));
@@ -93,6 +109,10 @@ std::unique_ptr<HelperPool::Helper> HelperPool::start(Reply& refusal) {
         refusal.detail = QString::fromLocal8Bit(std::strerror(errno));
         return nullptr;
     }
+    // Room for a large answer in flight (a drawn page), as far as the system allows.
+    const int room = kSocketRoom;
+    ::setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
+    ::setsockopt(ends[0], SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
     const QByteArray program = QFile::encodeName(program_);
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
@@ -166,24 +186,43 @@ HelperPool::Wait HelperPool::nextLine(Helper& h, double seconds, const std::func
     const auto deadline =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     qsizetype scanned = 0;  // what of `pending` holds no line feed: a long line is searched once
+    qsizetype rawStart = 0, rawEnd = 0;  // a raw piece's bytes in `pending`, once its line is in
     for (;;) {
-        if (const qsizetype newline = h.pending.indexOf('\n', scanned); newline >= 0) {
-            line = h.pending.left(newline);
-            h.pending.remove(0, newline + 1);
+        if (rawEnd == 0) {
+            if (const qsizetype newline = h.pending.indexOf('\n', scanned); newline >= 0) {
+                const std::optional<qsizetype> raw = helperRawPieceSize(h.pending, newline);
+                if (!raw) {
+                    line = h.pending.left(newline);
+                    h.pending.remove(0, newline + 1);
+                    return Wait::line;
+                }
+                if (*raw > kLongestAnswer) return Wait::late;
+                rawStart = newline + 1;
+                rawEnd = rawStart + *raw;
+            }
+        }
+        if (rawEnd > 0 && h.pending.size() >= rawEnd) {
+            QByteArray piece(1 + rawEnd - rawStart, Qt::Uninitialized);
+            piece[0] = '=';
+            std::memcpy(piece.data() + 1, h.pending.constData() + rawStart, std::size_t(rawEnd - rawStart));
+            line = std::move(piece);
+            h.pending.remove(0, rawEnd);
             return Wait::line;
         }
         if (abandon && abandon()) return Wait::abandoned;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0 || h.pending.size() > kLongestAnswer) return Wait::late;
+        if (left <= 0 || (rawEnd == 0 && h.pending.size() > kLongestAnswer)) return Wait::late;
         pollfd p{h.fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, int(std::min<long long>(left, kAbandonCheckMs)));
         if (ready < 0 && errno != EINTR) return Wait::ended;
         if (ready <= 0) continue;
-        char buffer[65536];
+        // Read straight into `pending`: a raw piece as far as its end, else a chunk.
         scanned = h.pending.size();
-        const ssize_t n = ::recv(h.fd, buffer, sizeof buffer, 0);
-        if (n > 0) h.pending.append(buffer, n);
-        else if (n == 0 || (errno != EINTR && errno != EAGAIN)) return Wait::ended;  // its end closed
+        const qsizetype chunk = std::max<qsizetype>(rawEnd - scanned, kReadChunk);
+        h.pending.resize(scanned + chunk);
+        const ssize_t n = ::recv(h.fd, h.pending.data() + scanned, size_t(chunk), 0);
+        h.pending.resize(scanned + std::max<ssize_t>(n, 0));
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) return Wait::ended;  // its end closed
     }
 }
 

@@ -13,7 +13,10 @@
 // reading words in pictures) costs one helper, never the application.
 //
 // A helper says it is ready with one line, then answers each request with one
-// line. A helper that crashes, or takes longer than the time limit, is ended;
+// line. A line "=<n>" is a raw piece: the n bytes after its line feed (at most
+// a mebibyte, line feeds and all) belong to it, and the pool gives it as one
+// line, "=" and those bytes, so that a large payload (a drawn page) travels
+// as it is. A helper that crashes, or takes longer than the time limit, is ended;
 // the next request starts a fresh one. Thread-safe. Callers word and log what
 // went wrong: the pool says only what happened.
 class HelperPool {

@@ -95,7 +95,7 @@ std::optional<DocumentReaderLine::Pages> pages(const QString& path) {
     return PdfReading::pages(file->key, file->bytes);
 }
 
-std::optional<QByteArray> page(const QString& path, int index, int width) {
+std::optional<QImage> page(const QString& path, int index, int width) {
     const auto file = readRegularFile(path);
     if (!file) return std::nullopt;
     return PdfReading::page(file->key, file->bytes, index, width);

@@ -2,6 +2,7 @@
 #include "WendleDocumentReader/DocumentReaderLine.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <optional>
 
@@ -14,7 +15,7 @@ namespace DocumentProbe {
 // (a folder: its TXT.rtf); none for any other, or when it cannot be read.
 std::optional<QString> text(const QString& path);
 std::optional<DocumentReaderLine::Pages> pages(const QString& path);
-std::optional<QByteArray> page(const QString& path, int index, int width);
+std::optional<QImage> page(const QString& path, int index, int width);
 // Answers requests on `in` on `out` until `in` closes (0) or fails (1).
 int serve(int in, int out);
 

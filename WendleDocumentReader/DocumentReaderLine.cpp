@@ -2,11 +2,14 @@
 
 #include "Common/JsonKit.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace DocumentReaderLine {
 
 namespace {
 
-// The most of an answer's payload one line carries (its base64 stays well under a line's limit).
+// The most of an answer's payload one raw piece carries (under the pool's limit for a piece).
 constexpr qsizetype kReaderPieceBytes = 512 * 1024;
 
 QByteArray readerLineOf(const JsonKit::Json& j) {
@@ -15,12 +18,19 @@ QByteArray readerLineOf(const JsonKit::Json& j) {
     return out;
 }
 
-// The payload as lines of "+" and base64, then the answer's last line saying there was one.
-QByteArray readerPieces(const QByteArray& payload, const char* key) {
+// The payload as raw pieces, then `last`, the answer's last line.
+QByteArray readerPieces(const QByteArray& payload, const QByteArray& last) {
     QByteArray out;
-    for (qsizetype at = 0; at < payload.size(); at += kReaderPieceBytes)
-        out += '+' + payload.mid(at, kReaderPieceBytes).toBase64() + '\n';
-    return out + "{\"" + key + "\":true}\n";
+    out.reserve(payload.size() + (payload.size() / kReaderPieceBytes + 1) * 12 + last.size() + 1);
+    for (qsizetype at = 0; at < payload.size(); at += kReaderPieceBytes) {
+        const qsizetype n = std::min(kReaderPieceBytes, payload.size() - at);
+        out.append('=').append(QByteArray::number(n)).append('\n').append(payload.constData() + at, n);
+    }
+    return out.append(last).append('\n');
+}
+
+QByteArray readerPieces(const QByteArray& payload, const char* key) {
+    return readerPieces(payload, QByteArray("{\"") + key + "\":true}");
 }
 
 QByteArray readerNone(const char* key) { return QByteArray("{\"") + key + "\":null}\n"; }
@@ -111,14 +121,32 @@ QByteArray pagesAnswer(const std::optional<Pages>& pages) {
     return readerPieces(QByteArray::fromStdString(JsonKit::dump(list).value()), "pages");
 }
 
-QByteArray pageAnswer(const std::optional<QByteArray>& png) { return png ? readerPieces(*png, "png") : readerNone("png"); }
+QByteArray pageAnswer(const std::optional<QImage>& page) {
+    if (!page || page->isNull()) return readerNone("pixels");
+    // 32-bit rows need no padding: the picture's bits are the payload as they are.
+    const QImage opaque = page->convertToFormat(QImage::Format_RGB32);
+    const QByteArray pixels = QByteArray::fromRawData(reinterpret_cast<const char*>(opaque.constBits()),
+                                                      qsizetype(opaque.sizeInBytes()));
+    return readerPieces(pixels, "{\"pixels\":{\"h\":" + QByteArray::number(opaque.height())
+                                    + ",\"w\":" + QByteArray::number(opaque.width()) + "}}");
+}
 
 bool Answer::take(const QByteArray& line) {
-    if (!line.startsWith('+')) return false;
-    const auto piece = QByteArray::fromBase64Encoding(line.mid(1), QByteArray::AbortOnBase64DecodingErrors);
-    if (piece && payload_.size() + piece.decoded.size() <= 2 * kLongestFile) payload_ += piece.decoded;
-    else broken_ = true;
+    if (!line.startsWith('=')) return false;
+    if (size_ + line.size() - 1 <= 2 * kLongestFile) {
+        pieces_.push_back(line);
+        size_ += line.size() - 1;
+    } else {
+        broken_ = true;
+    }
     return true;
+}
+
+QByteArray Answer::payload() const {
+    QByteArray joined;
+    joined.reserve(size_);
+    for (const QByteArray& piece : pieces_) joined.append(piece.constData() + 1, piece.size() - 1);
+    return joined;
 }
 
 namespace {
@@ -126,7 +154,7 @@ namespace {
 // Whether the last line says there is an answer (true), none (false), or is malformed (none).
 std::optional<bool> readerSays(const QByteArray& lastLine, const Answer& answer, const char* key) {
     if (answer.broken()) return std::nullopt;
-    if (lastLine == readerNone(key).chopped(1)) return answer.payload().isEmpty() ? std::optional<bool>(false) : std::nullopt;
+    if (lastLine == readerNone(key).chopped(1)) return answer.size() == 0 ? std::optional<bool>(false) : std::nullopt;
     if (lastLine == QByteArray("{\"") + key + "\":true}") return true;
     return std::nullopt;
 }
@@ -150,7 +178,7 @@ Parsed<Pages> parsePages(const QByteArray& lastLine, const Answer& answer) {
     const auto says = readerSays(lastLine, answer, "pages");
     if (!says) return {};
     if (!*says) return {true, std::nullopt};
-    const QByteArray& payload = answer.payload();
+    const QByteArray payload = answer.payload();
     const auto v = JsonKit::parse(std::string_view(payload.constData(), std::size_t(payload.size())));
     if (!v || !v->is_array()) return {};
     Pages pages;
@@ -176,11 +204,31 @@ Parsed<Pages> parsePages(const QByteArray& lastLine, const Answer& answer) {
     return {true, std::move(pages)};
 }
 
-Parsed<QByteArray> parsePage(const QByteArray& lastLine, const Answer& answer) {
-    const auto says = readerSays(lastLine, answer, "png");
-    if (!says) return {};
-    if (!*says) return {true, std::nullopt};
-    return {true, answer.payload()};
+Parsed<QImage> parsePage(const QByteArray& lastLine, const Answer& answer) {
+    if (answer.broken()) return {};
+    if (lastLine == readerNone("pixels").chopped(1)) {
+        if (answer.size() != 0) return {};
+        return {true, std::nullopt};
+    }
+    const auto j = readerObject(lastLine);
+    if (!j || j->size() != 1 || !j->contains("pixels")) return {};
+    const JsonKit::Json& size = j->at("pixels");
+    if (!size.is_object() || size.size() != 2 || !size.contains("w") || !size.contains("h")) return {};
+    const JsonKit::Json &w = size.at("w"), &h = size.at("h");
+    if (!w.is_number_integer() || !h.is_number_integer()) return {};
+    const std::int64_t width = w.get<std::int64_t>(), height = h.get<std::int64_t>();
+    if (width < 1 || width > kWidestPage || height < 1 || height > kTallestPage) return {};
+    if (answer.size() != width * height * 4) return {};
+    QImage page(int(width), int(height), QImage::Format_RGB32);
+    if (page.isNull() || page.sizeInBytes() != answer.size()) return {};
+    uchar* to = page.bits();
+    for (const QByteArray& piece : answer.pieces()) {
+        std::memcpy(to, piece.constData() + 1, std::size_t(piece.size() - 1));
+        to += piece.size() - 1;
+    }
+    auto* words = reinterpret_cast<quint32*>(page.bits());
+    for (qsizetype i = 0, n = page.sizeInBytes() / 4; i < n; ++i) words[i] |= 0xff000000u;
+    return {true, std::move(page)};
 }
 
 }  // namespace DocumentReaderLine

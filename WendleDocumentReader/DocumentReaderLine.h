@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QImage>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -9,17 +10,21 @@
 // What veskar and veskar-document-reader say to each other. The helper says
 // readyLine() once; then each request is one line of JSON naming a file by its
 // path. Each answer is its payload (the text in UTF-8, the pages' JSON, the
-// PNG bytes) as lines of "+" and base64, none when there is none, then one
-// line of JSON saying whether there was an answer: {"text": true} or
-// {"text": null}, and so on.
+// drawn page's pixels) as raw pieces ("=<n>", a line feed and n bytes: see
+// HelperPool), none when there is none, then one line of JSON saying whether
+// there was an answer: {"text": true} or {"text": null}, and so on; a drawn
+// page's says its size, {"pixels": {"w": 600, "h": 800}}, its pixels rows of
+// 32-bit 0xffRRGGBB words in the computer's byte order.
 namespace DocumentReaderLine {
 
 // Files longer than this are never read by the helper.
 constexpr qint64 kLongestFile = 256LL * 1024 * 1024;
 // Text answers stop at this many characters.
 constexpr qsizetype kMostCharacters = 4'000'000;
-// The widest page picture a request may ask for, in pixels.
+// The widest page picture a request may ask for, in pixels; a page is drawn
+// no more than four times as tall as wide.
 constexpr int kWidestPage = 4096;
+constexpr int kTallestPage = 4 * kWidestPage;
 
 // A link on a page: its rectangle in points from the page's top left corner, and its address.
 struct PageLink {
@@ -51,19 +56,24 @@ std::optional<Request> parseRequest(const QByteArray& line);
 // The answer's lines (one, or its pieces), each ending in "\n".
 QByteArray textAnswer(const std::optional<QString>& text);
 QByteArray pagesAnswer(const std::optional<Pages>& pages);
-QByteArray pageAnswer(const std::optional<QByteArray>& png);
+QByteArray pageAnswer(const std::optional<QImage>& page);
 
 // Gathers the payload of one answer: `take` each line as it comes; true for a
 // piece of the payload, false for the last line, which the parse functions read.
 class Answer {
 public:
     bool take(const QByteArray& line);
-    const QByteArray& payload() const { return payload_; }
-    // A piece was not well formed, or the payload grew past any answer's size.
+    // The pieces joined.
+    QByteArray payload() const;
+    qsizetype size() const { return size_; }
+    // The pieces as they came, each after its "=": copy them out in order.
+    const std::vector<QByteArray>& pieces() const { return pieces_; }
+    // The payload grew past any answer's size.
     bool broken() const { return broken_; }
 
 private:
-    QByteArray payload_;
+    std::vector<QByteArray> pieces_;
+    qsizetype size_ = 0;
     bool broken_ = false;
 };
 
@@ -75,6 +85,7 @@ struct Parsed {
 };
 Parsed<QString> parseText(const QByteArray& lastLine, const Answer& answer);
 Parsed<Pages> parsePages(const QByteArray& lastLine, const Answer& answer);
-Parsed<QByteArray> parsePage(const QByteArray& lastLine, const Answer& answer);
+// The drawn page: opaque RGB32, whatever the helper sent in the pixels' top bytes.
+Parsed<QImage> parsePage(const QByteArray& lastLine, const Answer& answer);
 
 }  // namespace DocumentReaderLine

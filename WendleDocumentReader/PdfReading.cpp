@@ -1,6 +1,5 @@
 #include "WendleDocumentReader/PdfReading.h"
 
-#include <QBuffer>
 #include <QImage>
 
 #include <poppler/qt6/poppler-link.h>
@@ -81,7 +80,7 @@ std::optional<DocumentReaderLine::Pages> pages(const QByteArray& key, const QByt
     return out;
 }
 
-std::optional<QByteArray> page(const QByteArray& key, const QByteArray& pdf, int index, int width) {
+std::optional<QImage> page(const QByteArray& key, const QByteArray& pdf, int index, int width) {
     Poppler::Document* document = pdfOf(key, pdf);
     if (!document || index < 0 || index >= document->numPages()) return std::nullopt;
     const std::unique_ptr<Poppler::Page> page = document->page(index);
@@ -91,13 +90,9 @@ std::optional<QByteArray> page(const QByteArray& key, const QByteArray& pdf, int
     double dpi = 72.0 * width / size.width();
     // A page far taller than wide is drawn no more than four widths tall.
     dpi = std::min(dpi, 72.0 * 4 * width / size.height());
-    const QImage image = page->renderToImage(dpi, dpi);
+    QImage image = page->renderToImage(dpi, dpi);
     if (image.isNull()) return std::nullopt;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG", 90)) return std::nullopt;
-    return png;
+    return image;
 }
 
 }  // namespace PdfReading

@@ -2,6 +2,7 @@
 #include "WendleDocumentReader/DocumentReaderLine.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <optional>
 
@@ -15,7 +16,7 @@ namespace PdfReading {
 std::optional<QString> text(const QByteArray& key, const QByteArray& pdf);
 std::optional<DocumentReaderLine::Pages> pages(const QByteArray& key, const QByteArray& pdf);
 // The page drawn `width` pixels wide (its height by the page's shape, at most
-// four times the width), as PNG bytes.
-std::optional<QByteArray> page(const QByteArray& key, const QByteArray& pdf, int index, int width);
+// four times the width), white where the page is bare.
+std::optional<QImage> page(const QByteArray& key, const QByteArray& pdf, int index, int width);
 
 }  // namespace PdfReading

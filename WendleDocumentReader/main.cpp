@@ -7,6 +7,7 @@
 #include "Common/HelperSide.h"
 #include "WendleDocumentReader/DocumentProbe.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -21,6 +22,9 @@ namespace {
 constexpr rlim_t kAddressSpaceLimit = rlim_t(2) << 30;
 // The stack: bounded, so that runaway recursion in a parser ends this helper.
 constexpr rlim_t kStackLimit = rlim_t(8) << 20;
+// Blocks up to this size come from the heap, and this much freed heap is kept.
+constexpr int kKeptBlock = 32 << 20;
+constexpr int kKeptMemory = 128 << 20;
 
 }  // namespace
 
@@ -39,5 +43,9 @@ int main() {
 #if !defined(__SANITIZE_ADDRESS__)
     HelperSide::limit(RLIMIT_AS, kAddressSpaceLimit);
 #endif
+    // A drawn page and its answer take a few large blocks, page after page:
+    // they are kept for the next page rather than given back and faulted in anew.
+    mallopt(M_MMAP_THRESHOLD, kKeptBlock);
+    mallopt(M_TRIM_THRESHOLD, kKeptMemory);
     return DocumentProbe::serve(STDIN_FILENO, STDOUT_FILENO);
 }

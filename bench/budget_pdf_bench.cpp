@@ -4,7 +4,8 @@
 //   made to bytes by budgets().budgetPDF (receipts read on the picture pool,
 //   the PDF's pages drawn by the document reader, the pages painted there
 //   too) against a plain QPdfWriter loop painting as many pages with one line
-//   of text each; goal: at most 3 times the loop;
+//   of text each; goal: at most 3 times the loop (also printed: the loop
+//   drawing pictures of the receipts' sizes, the writer's own share);
 // - the GUI thread's longest stall meanwhile, probed by a 1 ms timer on it;
 //   goal: at most 16 ms.
 // Release build; prints the figures, the ratio and whether each goal is met.
@@ -21,12 +22,15 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QFont>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <vector>
 
 using namespace wendle;
 
@@ -50,7 +54,8 @@ QByteArray benchPhoto(int n) {
 }
 
 // Pages of A4, each with one line of text: the receipt, and the baseline loop.
-QByteArray plainPdf(int pages) {
+// With `pictures`, page i also draws pictures[i] when there is one.
+QByteArray plainPdf(int pages, const std::vector<QImage>& pictures = {}) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -61,9 +66,26 @@ QByteArray plainPdf(int pages) {
     for (int i = 0; i < pages; ++i) {
         if (i > 0) writer.newPage();
         painter.drawText(QPointF(72, 100), QStringLiteral("Page %1 of the hotel's invoice").arg(i + 1));
+        if (std::size_t(i) < pictures.size()) painter.drawImage(QRectF(40, 120, 515, 640), pictures[std::size_t(i)]);
     }
     painter.end();
     return bytes;
+}
+
+// Pictures as large as the receipts' on their pages: the 25-page receipt's 20
+// pages drawn to fit 1200 x 1700 pixels, and the ten photos fitted to it.
+std::vector<QImage> receiptSizedPictures() {
+    std::vector<QImage> pictures;
+    for (int i = 0; i < 30; ++i) {
+        QImage picture(i < 20 ? QSize(1200, 1697) : QSize(1200, 800), QImage::Format_RGB32);
+        picture.fill(i < 20 ? QColor(Qt::white) : QColor(40 + i * 5, 120, 200 - i * 4));
+        QPainter p(&picture);
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 24));
+        p.drawText(QPointF(100, 150), QStringLiteral("Page %1 of the hotel's invoice").arg(i + 1));
+        p.end();
+        pictures.push_back(std::move(picture));
+    }
+    return pictures;
 }
 
 Board benchBoard(Storage& store, int lines) {
@@ -132,6 +154,12 @@ int main(int argc, char** argv) {
     std::printf("budget of %d lines, 10 photo receipts and a 25-page PDF receipt: %d pages, %zu bytes in %.3f s; "
                 "plain QPdfWriter loop of %d one-line pages %.3f s; ratio %.2f (goal <= 3): %s\n",
                 lines, pages, bytes, made, pages, plain, ratio, ratio <= 3 ? "met" : "NOT met");
+    // What the writer alone takes to put the receipts' pictures into the file
+    // (it compresses each one as it is drawn), for the ratio above to be read against.
+    const std::vector<QImage> pictures = receiptSizedPictures();
+    const double withPictures = best(runs, [&] { (void)plainPdf(pages, pictures); });
+    std::printf("the same loop drawing a picture of each receipt's size on 30 of its pages: %.3f s; ratio to it %.2f\n",
+                withPictures, made / std::max(withPictures, 1e-9));
     std::printf("longest GUI stall while it was made: %.1f ms (goal <= 16 ms): %s\n", stall,
                 stall <= 16 ? "met" : "NOT met");
     return 0;

@@ -7,10 +7,15 @@
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleLog.h"
 
+#include <QImage>
 #include <QPromise>
+#include <QSize>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 // The budget's PDF: what it shows taken on the model's thread, the receipts
 // read and the pages painted on the picture pool.
@@ -36,6 +41,19 @@ QImage budgetPrintPicture(const QString& path, const std::optional<PictureEdits>
     return whole.isNull() ? whole : PictureLook::apply(whole, shown);
 }
 
+// The box every receipt picture fits, in pixels: a PDF receipt's pages are
+// drawn to it, and a larger photo is scaled down to it once, so that the page
+// holds no more pixels than it prints.
+constexpr QSize kReceiptBox(BudgetPdfPlan::kReceiptPixelsWide, BudgetPdfPlan::kReceiptPixelsHigh);
+
+// A photo receipt with its edits, fitting the receipt box; null when unreadable.
+QImage budgetReceiptPhoto(const QString& path, const std::optional<PictureEdits>& edits) {
+    const QImage picture = budgetPrintPicture(path, edits);
+    if (picture.isNull() || (picture.width() <= kReceiptBox.width() && picture.height() <= kReceiptBox.height()))
+        return picture;
+    return picture.scaled(kReceiptBox, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 // The width in pixels at which a page of `size` points fits the receipt picture's box.
 int receiptPageWidth(const QSizeF& size) {
     const double scale = std::min(BudgetPdfPlan::kReceiptPixelsWide / size.width(),
@@ -43,44 +61,65 @@ int receiptPageWidth(const QSizeF& size) {
     return std::clamp(int(std::lround(size.width() * scale)), 1, BudgetPdfPlan::kReceiptPixelsWide);
 }
 
-// The pages of a PDF receipt as pictures, by the document reader; none when
-// the reader cannot read the file as a PDF. A page it cannot draw is left out.
-std::optional<std::vector<QImage>> pdfReceiptPages(HelperDocumentReader& reader, const QString& path,
-                                                   const PdfStopCheck& stopped) {
-    const std::optional<DocumentReaderLine::Pages> pages = reader.pages(path, stopped);
-    if (!pages) return std::nullopt;
-    std::vector<QImage> pictures;
-    const int count = std::min(int(pages->size()), BudgetPdfPlan::kMostReceiptPages);
-    for (int i = 0; i < count && !stopped(); ++i) {
-        const QSizeF size = (*pages)[std::size_t(i)].size;
-        if (!(size.width() > 0) || !(size.height() > 0)) continue;
-        const std::optional<QByteArray> png = reader.page(path, i, receiptPageWidth(size), stopped);
-        QImage picture = png ? QImage::fromData(*png, "PNG") : QImage();
-        if (!picture.isNull()) pictures.push_back(std::move(picture));
+// One receipt picture to gather: a photo, or one page of a PDF receipt.
+struct BudgetReceiptWork {
+    const BudgetLine* line = nullptr;
+    QString path;
+    int page = -1;  // a PDF receipt's page, from 0; -1 for a photo
+    int width = 0;  // the page's width in pixels
+    QImage picture;
+};
+
+// One receipt of the printed lines, and the pictures it gives to gather.
+struct BudgetReceiptLook {
+    const BudgetLine* line = nullptr;
+    QString path;
+    std::vector<BudgetReceiptWork> work;
+};
+
+// What a receipt gives to gather: its PDF's pages (those with a size, at most
+// the limit) when the document reader reads it as a PDF, else the photo.
+std::vector<BudgetReceiptWork> budgetReceiptWorkOf(const BudgetLine& line, const QString& path,
+                                                   HelperDocumentReader& reader, const PdfStopCheck& stopped) {
+    if (line.receiptIsPDF()) {
+        if (const auto pages = reader.pages(path, stopped)) {
+            std::vector<BudgetReceiptWork> work;
+            const int count = std::min(int(pages->size()), BudgetPdfPlan::kMostReceiptPages);
+            for (int i = 0; i < count; ++i) {
+                const QSizeF size = (*pages)[std::size_t(i)].size;
+                if (size.width() > 0 && size.height() > 0) work.push_back({&line, path, i, receiptPageWidth(size), {}});
+            }
+            return work;
+        }
     }
-    return pictures;
+    return {{&line, path, -1, 0, {}}};
 }
 
-// Every receipt picture of the printed lines, in line order.
+// Every receipt picture of the printed lines, in line order. The receipts are
+// looked at, then their pictures read and drawn, side by side on the picture
+// pool (this thread among them), the PDF pages by the document reader's copies.
+// A photo or page that cannot be read is left out.
 std::vector<BudgetPrint::Receipt> gatheredReceipts(const std::vector<std::vector<BudgetLine>>& tables,
                                                    const Storage& storage, HelperDocumentReader& reader,
                                                    const PdfStopCheck& stopped) {
-    std::vector<BudgetPrint::Receipt> receipts;
-    for (const auto& page : tables) {
-        for (const BudgetLine& line : page) {
-            if (!line.receipt || stopped()) continue;
-            const QString path = storage.url(line.receipt->file);
-            if (line.receiptIsPDF()) {
-                if (const auto pages = pdfReceiptPages(reader, path, stopped)) {
-                    for (const QImage& picture : *pages) receipts.push_back({line, picture});
-                    continue;
-                }
-            }
-            QImage picture = budgetPrintPicture(path, line.receipt->edits);
-            if (!picture.isNull()) receipts.push_back({line, std::move(picture)});
-        }
-    }
-    return receipts;
+    std::vector<BudgetReceiptLook> receipts;
+    for (const auto& page : tables)
+        for (const BudgetLine& line : page)
+            if (line.receipt) receipts.push_back({&line, storage.url(line.receipt->file), {}});
+    QtConcurrent::blockingMap(&PictureReading::pool(), receipts, [&](BudgetReceiptLook& r) {
+        if (!stopped()) r.work = budgetReceiptWorkOf(*r.line, r.path, reader, stopped);
+    });
+    std::vector<BudgetReceiptWork> work;
+    for (BudgetReceiptLook& r : receipts) std::move(r.work.begin(), r.work.end(), std::back_inserter(work));
+    QtConcurrent::blockingMap(&PictureReading::pool(), work, [&](BudgetReceiptWork& w) {
+        if (stopped()) return;
+        if (w.page < 0) w.picture = budgetReceiptPhoto(w.path, w.line->receipt->edits);
+        else w.picture = reader.page(w.path, w.page, w.width, stopped).value_or(QImage());
+    });
+    std::vector<BudgetPrint::Receipt> gathered;
+    for (BudgetReceiptWork& w : work)
+        if (!w.picture.isNull()) gathered.push_back({*w.line, std::move(w.picture)});
+    return gathered;
 }
 
 }  // namespace

@@ -146,12 +146,8 @@ QFuture<std::optional<DocumentReaderLine::Pages>> BoardDocuments::pages(const QS
 }
 
 QFuture<std::optional<QImage>> BoardDocuments::page(const QString& file, int index, int width) {
-    return QtConcurrent::run(&documentsPool(), [file, index, width, reader = reader(), gone = gone_]() -> std::optional<QImage> {
-        const auto png = reader->page(file, index, width, [gone] { return gone->load(); });
-        if (!png) return std::nullopt;
-        QImage image = QImage::fromData(*png, "PNG");
-        if (image.isNull()) return std::nullopt;
-        return image;
+    return QtConcurrent::run(&documentsPool(), [file, index, width, reader = reader(), gone = gone_] {
+        return reader->page(file, index, width, [gone] { return gone->load(); });
     });
 }
 

@@ -55,7 +55,7 @@ std::optional<DocumentReaderLine::Pages> HelperDocumentReader::pages(const QStri
     return parsed.value;
 }
 
-std::optional<QByteArray> HelperDocumentReader::page(const QString& path, int index, int width, const Abandon& abandon) {
+std::optional<QImage> HelperDocumentReader::page(const QString& path, int index, int width, const Abandon& abandon) {
     const int w = std::clamp(width, 1, DocumentReaderLine::kWidestPage);
     DocumentReaderLine::Answer pieces;
     const auto last = answer({DocumentReaderLine::Request::Kind::page, path, index, w}, pieces, abandon);

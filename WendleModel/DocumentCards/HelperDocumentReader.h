@@ -3,6 +3,7 @@
 #include "WendleDocumentReader/DocumentReaderLine.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -28,8 +29,8 @@ public:
 
     std::optional<QString> text(const QString& path, const Abandon& abandon = {});
     std::optional<DocumentReaderLine::Pages> pages(const QString& path, const Abandon& abandon = {});
-    // The page drawn `width` pixels wide (at most kWidestPage), as PNG bytes.
-    std::optional<QByteArray> page(const QString& path, int index, int width, const Abandon& abandon = {});
+    // The page drawn `width` pixels wide (at most kWidestPage), opaque.
+    std::optional<QImage> page(const QString& path, int index, int width, const Abandon& abandon = {});
     int started() const { return helpers_.started(); }
 
 private:

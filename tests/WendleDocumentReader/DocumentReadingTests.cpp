@@ -95,10 +95,9 @@ TEST_F(DocumentReading, APdfGivesItsPageSizesItsWebLinksAndItsPagesDrawn) {
         EXPECT_NEAR(got.area.height(), links[i].area.height(), 0.01);
     }
 
-    const auto png = DocumentProbe::page(path("links.pdf"), 0, 600);
-    ASSERT_TRUE(png);
-    const QImage drawn = QImage::fromData(*png, "PNG");
-    EXPECT_EQ(drawn.size(), QSize(600, 800));
+    const auto drawn = DocumentProbe::page(path("links.pdf"), 0, 600);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->size(), QSize(600, 800));
     EXPECT_FALSE(DocumentProbe::page(path("links.pdf"), 1, 600)) << "there is no second page";
 }
 

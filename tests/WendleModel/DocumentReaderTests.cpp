@@ -4,7 +4,9 @@
 #include "Support/Documents/DocumentFixtures.h"
 #include "WendleModel/DocumentCards/HelperDocumentReader.h"
 
+#include <QColor>
 #include <QDir>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -81,9 +83,17 @@ TEST(DocumentReaderProgram, LongTextsAndPagesComeInPieces) {
 
     const QString pdf = folder.filePath(QStringLiteral("long.pdf"));
     DocumentFixtures::writeFile(pdf, DocumentFixtures::pdfOfPages(2));
-    const auto png = reader.page(pdf, 1, DocumentReaderLine::kWidestPage);
-    ASSERT_TRUE(png);
-    EXPECT_GT(png->size(), 1000);
+    const auto drawn = reader.page(pdf, 1, DocumentReaderLine::kWidestPage);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->width(), DocumentReaderLine::kWidestPage);
+    EXPECT_EQ(drawn->format(), QImage::Format_RGB32);
+    // Its pixels arrive in order across the pieces: the bare corner white, the page's blue box in the middle.
+    const double perPoint = drawn->width() / 595.0;
+    EXPECT_EQ(drawn->pixel(0, 0), qRgb(255, 255, 255));
+    const QColor box = drawn->pixelColor(int(297 * perPoint), int((842 - 350) * perPoint));
+    EXPECT_NEAR(box.red(), 51, 2);
+    EXPECT_NEAR(box.green(), 102, 2);
+    EXPECT_NEAR(box.blue(), 204, 2);
     EXPECT_FALSE(reader.page(pdf, 2, 100)) << "no third page";
 }
 

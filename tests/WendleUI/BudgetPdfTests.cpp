@@ -250,8 +250,8 @@ TEST_F(BudgetPdfTest, ReceiptsUpToTheLimitAndOnlyThoseThatRead) {
     budget.lines = {
         pdfCost(QStringLiteral("Hotel"), 300, QString(), receipt(DocumentFixtures::pdfOfPages(25), QStringLiteral("pdf"))),
         pdfCost(QStringLiteral("Van"), 80, QString(), receipt(DocumentFixtures::pdfOfPages(3), QStringLiteral("pdf"))),
-        // Not a PDF inside: tried as a picture, which it is.
-        pdfCost(QStringLiteral("Taxi"), 20, QString(), receipt(budgetPdfJpeg({300, 500}, Qt::darkGreen), QStringLiteral("pdf"))),
+        // Not a PDF inside: tried as a picture, which it is (larger than the receipt box).
+        pdfCost(QStringLiteral("Taxi"), 20, QString(), receipt(budgetPdfJpeg({2400, 3000}, Qt::darkGreen), QStringLiteral("pdf"))),
         // Neither a PDF nor a picture, and a photo whose file is gone: no page.
         pdfCost(QStringLiteral("Broken"), 5, QString(), receipt("%PDF-1.4 but nothing after it", QStringLiteral("pdf"))),
         pdfCost(QStringLiteral("Lost"), 7, QString(),
@@ -277,6 +277,12 @@ TEST_F(BudgetPdfTest, ReceiptsUpToTheLimitAndOnlyThoseThatRead) {
     ASSERT_GE(cells.size(), 5) << images.toStdString();
     EXPECT_EQ(cells[3].toInt(), 1200) << images.toStdString();
     EXPECT_LE(cells[4].toInt(), 1700) << images.toStdString();
+    // A photo larger than that box is scaled down to fit it, its shape kept.
+    const QString photo = popplerTool(QStringLiteral("pdfimages"), {"-list", "-f", "25", "-l", "25", read.path});
+    const QStringList photoCells = photo.split(u'\n', Qt::SkipEmptyParts).value(2).simplified().split(u' ');
+    ASSERT_GE(photoCells.size(), 5) << photo.toStdString();
+    EXPECT_EQ(photoCells[3].toInt(), 1200) << photo.toStdString();
+    EXPECT_EQ(photoCells[4].toInt(), 1500) << photo.toStdString();
 }
 
 TEST_F(BudgetPdfTest, NothingToPrintGivesNone) {
