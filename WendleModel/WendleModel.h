@@ -30,6 +30,7 @@
 #include "WendleModel/Viewport.h"
 #include "WendleModel/WendleParts.h"
 #include "WendleModel/Writing/WritingSetup.h"
+#include "WendleSync/HandoffLock.h"
 #include "WendleSync/ShareServer.h"
 #include "WendleSync/SwitchOffs.h"
 
@@ -54,6 +55,7 @@ class SubBoards;
 class BoardDocuments;
 class BoardBudgets;
 class BoardSharing;
+class BoardHandoff;
 
 // The planning area's one model object. Every planning view reads it and
 // calls its operations. It lives on the GUI thread (the thread that makes it)
@@ -79,7 +81,7 @@ class BoardSharing;
 // folder of its own (Trash/: BoardTrash, reached as trash(); Pictures/:
 // BoardPictures, as pictures(); Search/: BoardSearch, as search(); Layouts/:
 // SavedLayouts, as layouts(); Videos/: BoardVideos, as videos(); Shots/:
-// BoardShots, as shots(); Writing/: WritingSetup, as writing(); Sharing/: BoardSharing, as sharing(); Links/: BoardLinks, as links()), made and
+// BoardShots, as shots(); Writing/: WritingSetup, as writing(); Sharing/: BoardSharing, as sharing(); Links/: BoardLinks, as links(); Handoff/: BoardHandoff, as handoff()), made and
 // owned by the model and reaching the rest only through FeatureHost, which the
 // model is; each says its own changes with its own `changed` signal. The
 // model's own members live in source files of
@@ -134,6 +136,7 @@ public:
         // None: the program's model fetches link previews from the public web,
         // a model made on a given store fetches none.
         BoardLinks::Fetcher linkPreviews;
+        std::function<std::optional<HandoffLock>()> handoffLock;  // none: the key this computer keeps
     };
 
     // The published fields.
@@ -185,6 +188,7 @@ public:
     WritingService& writer() const { return writing_->writer(); }
     BoardSharing& sharing() const { return *sharing_; }
     BoardLinks& links() const { return *links_; }
+    BoardHandoff& handoff() const { return *handoff_; }
     // Boards drawn for clients and paper, as the root view installs them.
     Drawings& drawings() { return drawings_; }
 
@@ -772,6 +776,7 @@ private:
     std::unique_ptr<WritingSetup> writing_;
     std::unique_ptr<BoardSharing> sharing_;
     std::unique_ptr<BoardLinks> links_;
+    std::unique_ptr<BoardHandoff> handoff_;
     std::optional<LastRecord> lastRecord_;
     std::optional<Date> lastNudge_;
     std::function<bool()> isTyping_;
