@@ -21,17 +21,17 @@ constexpr char kLockKeyInfo[] = "veskar wendle handoff keys";
 constexpr char kLockNonceInfo[] = "veskar wendle handoff nonce";
 static_assert(sizeof kLockSalt - 1 == 13 && sizeof kLockKeyInfo - 1 == 26 && sizeof kLockNonceInfo - 1 == 27);
 
-const unsigned char* bytesOf(QByteArrayView v) { return reinterpret_cast<const unsigned char*>(v.data()); }
+const unsigned char* lockBytes(QByteArrayView v) { return reinterpret_cast<const unsigned char*>(v.data()); }
 
 struct LockCipher {
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     ~LockCipher() { EVP_CIPHER_CTX_free(ctx); }
 };
 
-[[noreturn]] void cipherFailed(const char* step) { throw std::runtime_error(std::string("handoff sealing: ") + step); }
+[[noreturn]] void lockFailed(const char* step) { throw std::runtime_error(std::string("handoff sealing: ") + step); }
 
 // Copies the derived bytes into the key and wipes them.
-void takeKey(QByteArray derived, std::array<unsigned char, HandoffLock::kKeyBytes>& into) {
+void takeLockKey(QByteArray derived, std::array<unsigned char, HandoffLock::kKeyBytes>& into) {
     std::memcpy(into.data(), derived.constData(), into.size());
     OPENSSL_cleanse(derived.data(), std::size_t(derived.size()));
 }
@@ -44,8 +44,8 @@ const char* HandoffLock::Problem::what() const noexcept {
 
 HandoffLock::HandoffLock(const QString& secret) {
     QByteArray material = secret.toUtf8();
-    takeKey(hkdfSha256(material, kLockSalt, kLockKeyInfo, kKeyBytes), key_);
-    takeKey(hkdfSha256(material, kLockSalt, kLockNonceInfo, kKeyBytes), nonceKey_);
+    takeLockKey(hkdfSha256(material, kLockSalt, kLockKeyInfo, kKeyBytes), key_);
+    takeLockKey(hkdfSha256(material, kLockSalt, kLockNonceInfo, kKeyBytes), nonceKey_);
     OPENSSL_cleanse(material.data(), std::size_t(material.size()));
 }
 
@@ -62,42 +62,48 @@ std::optional<HandoffLock> HandoffLock::current() {
 
 QByteArray HandoffLock::hkdfSha256(QByteArrayView material, QByteArrayView salt, QByteArrayView info, int length) {
     std::unique_ptr<EVP_KDF, decltype(&EVP_KDF_free)> kdf(EVP_KDF_fetch(nullptr, "HKDF", nullptr), &EVP_KDF_free);
-    if (!kdf) cipherFailed("no HKDF");
+    if (!kdf) lockFailed("no HKDF");
     std::unique_ptr<EVP_KDF_CTX, decltype(&EVP_KDF_CTX_free)> ctx(EVP_KDF_CTX_new(kdf.get()), &EVP_KDF_CTX_free);
-    if (!ctx) cipherFailed("no HKDF context");
+    if (!ctx) lockFailed("no HKDF context");
     char digest[] = "SHA256";
-    const OSSL_PARAM params[] = {
-        OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY, const_cast<char*>(material.data()),
-                                          std::size_t(material.size())),
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<char*>(salt.data()), std::size_t(salt.size())),
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, const_cast<char*>(info.data()), std::size_t(info.size())),
-        OSSL_PARAM_construct_end()};
+    // An empty salt or info is left out: HKDF then takes a salt of zeros and no info.
+    OSSL_PARAM params[5];
+    int n = 0;
+    params[n++] = OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0);
+    params[n++] = OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY, const_cast<char*>(material.data()),
+                                                    std::size_t(material.size()));
+    if (!salt.isEmpty())
+        params[n++] = OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<char*>(salt.data()),
+                                                        std::size_t(salt.size()));
+    if (!info.isEmpty())
+        params[n++] = OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, const_cast<char*>(info.data()),
+                                                        std::size_t(info.size()));
+    params[n] = OSSL_PARAM_construct_end();
     QByteArray out(length, '\0');
     if (EVP_KDF_derive(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), std::size_t(length), params) != 1)
-        cipherFailed("HKDF failed");
+        lockFailed("HKDF failed");
     return out;
 }
 
 QByteArray HandoffLock::hmacSha256(QByteArrayView key, QByteArrayView data) {
     std::unique_ptr<EVP_MAC, decltype(&EVP_MAC_free)> mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr), &EVP_MAC_free);
-    if (!mac) cipherFailed("no HMAC");
+    if (!mac) lockFailed("no HMAC");
     std::unique_ptr<EVP_MAC_CTX, decltype(&EVP_MAC_CTX_free)> ctx(EVP_MAC_CTX_new(mac.get()), &EVP_MAC_CTX_free);
     char digest[] = "SHA256";
     const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
                                  OSSL_PARAM_construct_end()};
     QByteArray out(32, '\0');
     std::size_t written = 0;
-    if (!ctx || EVP_MAC_init(ctx.get(), bytesOf(key), std::size_t(key.size()), params) != 1 ||
-        EVP_MAC_update(ctx.get(), bytesOf(data), std::size_t(data.size())) != 1 ||
+    if (!ctx || EVP_MAC_init(ctx.get(), lockBytes(key), std::size_t(key.size()), params) != 1 ||
+        EVP_MAC_update(ctx.get(), lockBytes(data), std::size_t(data.size())) != 1 ||
         EVP_MAC_final(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &written, std::size_t(out.size())) != 1 ||
         written != 32)
-        cipherFailed("HMAC failed");
+        lockFailed("HMAC failed");
     return out;
 }
 
 QByteArray HandoffLock::gcmSeal(QByteArrayView key, QByteArrayView nonce, QByteArrayView plain) {
-    if (key.size() != kKeyBytes || nonce.size() != kNonceBytes) cipherFailed("a key or nonce of the wrong size");
+    if (key.size() != kKeyBytes || nonce.size() != kNonceBytes) lockFailed("a key or nonce of the wrong size");
     QByteArray box(kOverhead + plain.size(), '\0');
     auto* out = reinterpret_cast<unsigned char*>(box.data());
     std::memcpy(out, nonce.data(), kNonceBytes);
@@ -106,12 +112,12 @@ QByteArray HandoffLock::gcmSeal(QByteArrayView key, QByteArrayView nonce, QByteA
     int tail = 0;
     const bool ok = c.ctx && EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
                     EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) == 1 &&
-                    EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, bytesOf(key), out) == 1 &&
+                    EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, lockBytes(key), out) == 1 &&
                     (plain.isEmpty() ||
-                     EVP_EncryptUpdate(c.ctx, out + kNonceBytes, &n, bytesOf(plain), int(plain.size())) == 1) &&
+                     EVP_EncryptUpdate(c.ctx, out + kNonceBytes, &n, lockBytes(plain), int(plain.size())) == 1) &&
                     EVP_EncryptFinal_ex(c.ctx, out + kNonceBytes + n, &tail) == 1 &&
                     EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagBytes, out + kNonceBytes + plain.size()) == 1;
-    if (!ok) cipherFailed("AES-GCM sealing failed");
+    if (!ok) lockFailed("AES-GCM sealing failed");
     return box;
 }
 
@@ -124,7 +130,7 @@ QByteArray HandoffLock::seal(QByteArrayView plain) const {
 
 QByteArray HandoffLock::open(QByteArrayView box) const {
     if (box.size() < kOverhead) throw Problem(Problem::Kind::tooShort);
-    const auto* in = bytesOf(box);
+    const auto* in = lockBytes(box);
     const int length = int(box.size()) - kOverhead;
     QByteArray plain(length, '\0');
     auto* out = reinterpret_cast<unsigned char*>(plain.data());
@@ -138,7 +144,7 @@ QByteArray HandoffLock::open(QByteArrayView box) const {
                        EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, key_.data(), in) == 1 &&
                        (length == 0 || EVP_DecryptUpdate(c.ctx, out, &n, in + kNonceBytes, length) == 1) &&
                        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, kTagBytes, tag) == 1;
-    if (!ready) cipherFailed("AES-GCM opening failed");
+    if (!ready) lockFailed("AES-GCM opening failed");
     if (EVP_DecryptFinal_ex(c.ctx, out + n, &tail) != 1) {
         OPENSSL_cleanse(plain.data(), std::size_t(plain.size()));
         throw Problem(Problem::Kind::notAuthentic);

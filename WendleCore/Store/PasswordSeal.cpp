@@ -24,7 +24,7 @@ struct CipherContext {
     ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
 };
 
-bool usableKey(const QByteArray& text) {
+bool usablePasswordKey(const QByteArray& text) {
     return QByteArray::fromBase64(text).size() == static_cast<qsizetype>(PasswordSeal::kKeyBytes);
 }
 
@@ -38,7 +38,7 @@ std::shared_ptr<PasswordSeal> PasswordSeal::standard() {
 
     const KeptSecret kept(kKeyringUse, kKeyringLabel, QStringLiteral("wendle-passwords.key"));
     std::optional<QByteArray> key;
-    if (const auto text = kept.readOrMake([] { return randomBytes(kKeyBytes).toBase64(); }, usableKey))
+    if (const auto text = kept.readOrMake([] { return randomBytes(kKeyBytes).toBase64(); }, usablePasswordKey))
         key = QByteArray::fromBase64(*text);
     if (!key) qCWarning(lcStore) << "no lasting key for link passwords: they are sealed for this run only";
     auto seal = std::make_shared<PasswordSeal>(key.value_or(QByteArray()));

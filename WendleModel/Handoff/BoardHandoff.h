@@ -6,7 +6,9 @@
 #include "WendleModel/Sharing/SendProgress.h"
 #include "WendleSync/HandoffLock.h"
 
+#include <QFuture>
 #include <QObject>
+#include <QString>
 #include <QUuid>
 #include <exception>
 #include <functional>
@@ -33,7 +35,7 @@ public:
     // every move and check; none without a key.
     using LockSource = std::function<std::optional<HandoffLock>()>;
 
-    enum class Field { waitingBoards, handoffProgress, askSendAway, askTakeBack };
+    enum class Field { waitingBoards, handoffProgress, askSendAway, askTakeBack, keyState };
     Q_ENUM(Field)
 
     // No lock source: the key this computer keeps (HandoffLock::current).
@@ -73,16 +75,45 @@ public:
     const std::optional<QUuid>& askTakeBack() const { return askTakeBack_; }
     void setAskTakeBack(std::optional<QUuid> value);
 
+    // ---- The key both computers share (HandoffKeys.cpp) ----
+    // The keyring and the key file are read and written on a worker thread;
+    // each action lands here and publishes keyState.
+    enum class KeyState { unknown, none, kept };
+    KeyState keyState() const { return keyState_; }
+    // Looks whether this computer keeps a key.
+    void lookAtKey();
+    // Makes a new key and keeps it in place of any other: the key, to be
+    // shown once, or none when it could not be kept (`problem` says so).
+    QFuture<std::optional<QString>> makeKey();
+    // Keeps the key in pasted text; `notAKey` at once, keeping nothing, for
+    // text that holds no key of ours.
+    enum class KeyUse { used, notAKey, notKept };
+    QFuture<KeyUse> useKey(const QString& pasted);
+    QFuture<bool> forgetKey();
+
 signals:
     void changed(BoardHandoff::Field field);
 
 private:
+    void setKeyState(KeyState state);
+    // What a key action on a worker gives: its result, the key state after
+    // it, and whether it failed (then `problem` says so).
+    template <class T>
+    struct KeyDone {
+        T result;
+        KeyState state;
+        bool failed = false;
+    };
+    template <class T>
+    QFuture<T> keyWork(std::function<KeyDone<T>()> work, QString failure);
+
     FeatureHost& host_;
     LockSource lock_;
     std::vector<WaitingBoard> waitingBoards_;
     std::map<QUuid, SendProgress> handoffProgress_;
     std::optional<QUuid> askSendAway_;
     std::optional<QUuid> askTakeBack_;
+    KeyState keyState_ = KeyState::unknown;
 };
 
 }  // namespace wendle

@@ -27,6 +27,14 @@ QString message(const HandoffProblem& problem) {
     return {};
 }
 
+QString keyNotKept() {
+    return QStringLiteral("Couldn't keep the key on this computer, so nothing changed. Try again.");
+}
+
+QString keyNotForgotten() {
+    return QStringLiteral("Couldn't forget the key on this computer. Try again.");
+}
+
 QString message(const std::exception_ptr& error) {
     try {
         if (error) std::rethrow_exception(error);

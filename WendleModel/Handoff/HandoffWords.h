@@ -11,5 +11,8 @@ namespace wendle::HandoffWords {
 // general one that says nothing was lost.
 QString message(const std::exception_ptr& error);
 QString message(const HandoffProblem& problem);
+// The key for the other computer could not be kept, or forgotten.
+QString keyNotKept();
+QString keyNotForgotten();
 
 }  // namespace wendle::HandoffWords

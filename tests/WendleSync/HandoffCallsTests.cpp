@@ -93,13 +93,18 @@ TEST(HandoffCalls, PieceCallsTryAgainOnlyAfterBusyAndServerFailures) {
             for (int status : c.statuses) service.script(upload ? "PUT" : "GET", path, Scripted{status, "{}"}, 1);
             HandoffClient client(service.base());
             const auto problem = handoffProblemOf([&] {
-                if (upload) client.server.putHandoffPart(box, name);
-                else EXPECT_EQ(client.server.handoffPart(name), box);
+                if (upload) {
+                    client.server.putHandoffPart(box, name);
+                } else {
+                    EXPECT_EQ(client.server.handoffPart(name), box);
+                }
             });
             EXPECT_EQ(problem, c.problem) << c.what << (upload ? " up" : " down");
             EXPECT_EQ(*client.waits, c.waits) << c.what << (upload ? " up" : " down");
             EXPECT_EQ(service.requests().size(), c.problem ? c.statuses.size() : c.statuses.size() + 1) << c.what;
-            if (upload && !c.problem) EXPECT_TRUE(service.hasHandoffPiece(name.toStdString()));
+            if (upload && !c.problem) {
+                EXPECT_TRUE(service.hasHandoffPiece(name.toStdString()));
+            }
         }
     }
 }

@@ -11,20 +11,6 @@ using namespace wendle;
 
 namespace {
 
-const char* const kProjectText = "00000000-0000-4000-8000-000000000001";
-
-// A package as the other computer writes it, with `change` made to its JSON.
-std::string packageText(const std::function<void(JsonKit::Json&)>& change) {
-    JsonKit::Json j = JsonKit::Json::parse(R"({
-        "version": 1, "project": "00000000-0000-4000-8000-000000000001",
-        "boards": [{"id": "00000000-0000-4000-8000-000000000001", "title": "Spring campaign", "edited": 790000000.5}],
-        "files": [{"kind": "picture", "name": "5B1F7C0E-31D4-4E2A-9C55-3B2E2D7A1F00.jpg", "size": 10, "parts": ["ab"]},
-                  {"kind": "video", "name": "/home/ann/clip.mov", "copy": "/data/videos/1.mov", "size": 20,
-                   "parts": ["cd", "ef"]}]})");
-    change(j);
-    return j.dump();
-}
-
 Board handoffBoard(int n, std::optional<int> parent, QString title = QStringLiteral("Board")) {
     Board b;
     b.id = BoardSample::id(n);
@@ -32,6 +18,21 @@ Board handoffBoard(int n, std::optional<int> parent, QString title = QStringLite
     b.edited = Date::fromReference(700'000'000 + n);
     if (parent) b.parent = BoardSample::id(*parent);
     return b;
+}
+
+// A package as the other computer writes it, with `change` made to its JSON.
+std::string packageText(const std::function<void(JsonKit::Json&)>& change) {
+    Board b = handoffBoard(1, std::nullopt, QStringLiteral("Spring campaign"));
+    b.edited = Date::fromReference(790000000.5);
+    const HandoffPackage package(
+        b.id, {b},
+        {HandoffFile{HandoffFile::Kind::picture, QStringLiteral("5B1F7C0E-31D4-4E2A-9C55-3B2E2D7A1F00.jpg"),
+                     std::nullopt, 10, {"ab"}},
+         HandoffFile{HandoffFile::Kind::video, QStringLiteral("/home/ann/clip.mov"), QStringLiteral("/data/videos/1.mov"),
+                     20, {"cd", "ef"}}});
+    JsonKit::Json j = package.toJson();
+    change(j);
+    return j.dump();
 }
 
 }  // namespace
@@ -61,16 +62,18 @@ TEST(HandoffPackageJson, ReadsOnlyWholePackagesOfTheRightForm) {
         {"a file without parts", [](Json& j) { j["files"][0].erase("parts"); }, false},
         {"a size as text", [](Json& j) { j["files"][0]["size"] = "10"; }, false},
     };
-    const QUuid project = QUuid::fromString(QLatin1String(kProjectText));
+    const QUuid project = BoardSample::id(1);
     for (const auto& c : cases) {
         const std::string text = packageText(c.change);
         const auto read = HandoffPackage::decode(QByteArrayView(text.data(), qsizetype(text.size())), project);
-        EXPECT_EQ(read.ok(), c.readable) << c.what;
+        EXPECT_EQ(read.ok(), c.readable) << c.what << (read.ok() ? std::string() : " " + read.problem().text().toStdString());
         if (!read.ok() || !c.readable) continue;
         EXPECT_EQ(read->boards.size(), 1u);
         EXPECT_EQ(read->boards[0].title, QStringLiteral("Spring campaign"));
         EXPECT_EQ(read->boards[0].edited, Date::fromReference(790000000.5));
         EXPECT_EQ(read->files[0].copy, std::nullopt);
+        EXPECT_EQ(read->files[1].copy, c.what == std::string("a copy of null") ? std::nullopt
+                                                                                 : std::optional<QString>("/data/videos/1.mov"));
         EXPECT_EQ(read->bytes(), 30);
     }
 }
