@@ -3,7 +3,6 @@
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleSync/ShareServer.h"
 
-#include <QSignalSpy>
 #include <stdexcept>
 
 using namespace wendle;
@@ -13,6 +12,14 @@ namespace {
 
 class HandoffAwayTest : public ModelTest {
 protected:
+    // Every field the handoff announces, in order.
+    std::shared_ptr<std::vector<BoardHandoff::Field>> heard(BoardHandoff& handoff) {
+        auto fields = std::make_shared<std::vector<BoardHandoff::Field>>();
+        QObject::connect(&handoff, &BoardHandoff::changed, &handoff,
+                         [fields](BoardHandoff::Field f) { fields->push_back(f); });
+        return fields;
+    }
+
     Board away(int n, std::optional<int> parent = std::nullopt) {
         Board b = board(n, parent);
         b.away = BoardAway{Date::fromReference(790'000'000.5)};
@@ -63,9 +70,9 @@ TEST_F(HandoffAwayTest, AWaitingListingBelongsToTheBoardsProject) {
     EXPECT_EQ(handoff.waiting(id(2)), std::nullopt);
     const WaitingBoard here{id(1), QStringLiteral("Spring"), 10, Date::fromReference(1)};
     const WaitingBoard elsewhere{id(77), QStringLiteral("Autumn"), 20, Date::fromReference(2)};
-    QSignalSpy said(&handoff, &BoardHandoff::changed);
+    const auto said = heard(handoff);
     handoff.setWaitingBoards({elsewhere, here});
-    EXPECT_EQ(said.count(), 1);
+    EXPECT_EQ(*said, std::vector{BoardHandoff::Field::waitingBoards});
     EXPECT_EQ(handoff.waiting(id(2)), here);
     EXPECT_EQ(handoff.waiting(id(77)), elsewhere);
     EXPECT_EQ(handoff.waiting(id(78)), std::nullopt);
@@ -77,7 +84,8 @@ TEST_F(HandoffAwayTest, TheAwayMarkChangesInPlaceWithoutUndoOrStamp) {
     BoardHandoff& handoff = model->handoff();
     const Date edited = model->boardHandle(id(1))->edited;
     const BoardAway mark{Date::fromReference(790'000'000.5)};
-    QSignalSpy boardsSaid(model.get(), &WendleModel::changed);
+    int boardsSaid = 0;
+    QObject::connect(model.get(), &WendleModel::changed, model.get(), [&boardsSaid] { ++boardsSaid; });
 
     handoff.setAway(id(1), mark);
     EXPECT_EQ(model->boardHandle(id(1))->away, mark);
@@ -87,12 +95,12 @@ TEST_F(HandoffAwayTest, TheAwayMarkChangesInPlaceWithoutUndoOrStamp) {
     ASSERT_TRUE(waitFor([&] { return storedBoards().size() == 2 && storedBoards()[0].away == mark; }));
 
     // The same value again: nothing changes, nothing is saved or announced.
-    boardsSaid.clear();
+    boardsSaid = 0;
     const auto handle = model->boardHandle(id(1));
     handoff.setAway(id(1), mark);
     handoff.setAway(id(50), mark);
     EXPECT_EQ(model->boardHandle(id(1)), handle);
-    EXPECT_EQ(boardsSaid.count(), 0);
+    EXPECT_EQ(boardsSaid, 0);
 
     // Edits are refused while away; the mark itself still clears.
     model->update(id(1), [](Board& b) { b.title = QStringLiteral("Changed"); });
@@ -106,7 +114,7 @@ TEST_F(HandoffAwayTest, TheAwayMarkChangesInPlaceWithoutUndoOrStamp) {
 TEST_F(HandoffAwayTest, ProgressAndQuestionsArePublished) {
     makeModel();
     BoardHandoff& handoff = model->handoff();
-    QSignalSpy said(&handoff, &BoardHandoff::changed);
+    const auto said = heard(handoff);
     handoff.setHandoffProgress(id(1), SendProgress{QStringLiteral("Uploading"), 1, 4});
     handoff.setHandoffProgress(id(2), SendProgress{QStringLiteral("Sealing"), 0, 0});
     EXPECT_EQ(handoff.handoffProgress().size(), 2u);
@@ -116,8 +124,9 @@ TEST_F(HandoffAwayTest, ProgressAndQuestionsArePublished) {
     handoff.setAskTakeBack(id(4));
     EXPECT_EQ(handoff.askSendAway(), id(3));
     EXPECT_EQ(handoff.askTakeBack(), id(4));
-    ASSERT_EQ(said.count(), 5);
-    EXPECT_EQ(said.at(4).at(0).value<BoardHandoff::Field>(), BoardHandoff::Field::askTakeBack);
+    using F = BoardHandoff::Field;
+    EXPECT_EQ(*said, (std::vector{F::handoffProgress, F::handoffProgress, F::handoffProgress, F::askSendAway,
+                                  F::askTakeBack}));
 }
 
 TEST_F(HandoffAwayTest, TheLockComesFromTheSetupEachTimeItIsAsked) {
