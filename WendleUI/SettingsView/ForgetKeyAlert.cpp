@@ -4,6 +4,7 @@
 #include "WendleUI/SettingsView/OtherComputerWords.h"
 
 #include <QPointer>
+#include <QPushButton>
 
 namespace wendle {
 

@@ -104,7 +104,9 @@ TEST_F(OtherComputerTest, AKeyMadeOnOneComputerAndPastedOnTheOtherOpensItsBoxes)
     EXPECT_TRUE(pasting->isVisible());
     pasting->keyField()->clear();
     EXPECT_EQ(pasting->problemText(), QString());
-    QTest::keyClicks(pasting->keyField(), key.left(20) + "\n " + key.mid(20));
+    QTest::keyClicks(pasting->keyField(), key.left(20));
+    QTest::keyClick(pasting->keyField(), Qt::Key_Return);
+    QTest::keyClicks(pasting->keyField(), " " + key.mid(20));
     QTest::keyClick(pasting->keyField(), Qt::Key_Tab);  // to the buttons, by keyboard
     QTest::mouseClick(pasting->useButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return otherSection->stateText() == OtherComputerWords::setUp(); }));
