@@ -75,6 +75,7 @@ void UseKeyDialog::use() {
         case BoardHandoff::KeyUse::notAKey:
             problem_->setText(OtherComputerWords::notAKey());
             problem_->show();
+            adjustSize();  // room for the sentence under the field
             field_->setFocus();
             return;
         }
