@@ -59,4 +59,17 @@ bool store(const QString& use, const QString& label, const QByteArray& secret) {
     return ok;
 }
 
+bool remove(const QString& use) {
+    if (!hasSessionBus()) return true;
+    GError* error = nullptr;
+    const QByteArray u = use.toUtf8();
+    secret_password_clear_sync(schema(), nullptr, &error, "use", u.constData(), nullptr);
+    if (error) {
+        qCDebug(lcKeyring) << "the keyring did not remove the secret:" << error->message;
+        g_error_free(error);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace Platform::Keyring

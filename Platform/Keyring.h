@@ -17,5 +17,8 @@ struct Answer {
 Answer lookup(const QString& use);
 // True when the keyring kept it.
 bool store(const QString& use, const QString& label, const QByteArray& secret);
+// Removes what it holds for that use; true when nothing is left there (also
+// when no keyring answered, which holds nothing of ours).
+bool remove(const QString& use);
 
 }  // namespace Platform::Keyring

@@ -6,6 +6,7 @@
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleModel/Links/BoardLinks.h"
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleParts.h"
@@ -65,6 +66,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     makeWriting(std::move(setup.writer), setup.writerSettings);
     sharing_ = std::make_unique<BoardSharing>(static_cast<FeatureHost&>(*this));
     links_ = std::make_unique<BoardLinks>(static_cast<FeatureHost&>(*this));
+    handoff_ = std::make_unique<BoardHandoff>(static_cast<FeatureHost&>(*this), std::move(setup.handoffLock));
     if (setup.linkPreviews || !live) links_->setLinkPreviews(std::move(setup.linkPreviews));
     search_ = std::make_unique<BoardSearch>(static_cast<FeatureHost&>(*this), std::move(setup.pictureWords));
     subBoards_ = std::make_unique<SubBoards>(static_cast<FeatureHost&>(*this));

@@ -33,6 +33,7 @@
 #include "WendleModel/Viewport.h"
 #include "WendleModel/WendleParts.h"
 #include "WendleModel/Writing/WritingSetup.h"
+#include "WendleSync/HandoffLock.h"
 #include "WendleSync/ShareServer.h"
 #include "WendleSync/SwitchOffs.h"
 
@@ -57,6 +58,7 @@ class SubBoards;
 class BoardDocuments;
 class BoardBudgets;
 class BoardSharing;
+class BoardHandoff;
 
 // The planning area's one model object. Every planning view reads it and
 // calls its operations. It lives on the GUI thread (the thread that makes it)
@@ -82,7 +84,11 @@ class BoardSharing;
 // folder of its own (Trash/: BoardTrash, reached as trash(); Pictures/:
 // BoardPictures, as pictures(); Search/: BoardSearch, as search(); Layouts/:
 // SavedLayouts, as layouts(); Videos/: BoardVideos, as videos(); Shots/:
-// BoardShots, as shots(); Writing/: WritingSetup, as writing(); Sharing/: BoardSharing, as sharing(); Links/: BoardLinks, as links(); Colours/: BoardColours, as colours(); Arranging/: BoardArranging, as arranging(); Drops/: BoardDrops, as drops(); Sections/: BoardSections, as sections()), made and
+// BoardShots, as shots(); Writing/: WritingSetup, as writing(); Sharing/:
+// BoardSharing, as sharing(); Links/: BoardLinks, as links(); Colours/:
+// BoardColours, as colours(); Arranging/: BoardArranging, as arranging();
+// Drops/: BoardDrops, as drops(); Sections/: BoardSections, as sections();
+// Handoff/: BoardHandoff, as handoff()), made and
 // owned by the model and reaching the rest only through FeatureHost, which the
 // model is; each says its own changes with its own `changed` signal. The
 // model's own members live in source files of
@@ -137,6 +143,7 @@ public:
         // None: the program's model fetches link previews from the public web,
         // a model made on a given store fetches none.
         BoardLinks::Fetcher linkPreviews;
+        std::function<std::optional<HandoffLock>()> handoffLock;  // none: the key this computer keeps
     };
 
     // The published fields.
@@ -192,6 +199,7 @@ public:
     BoardArranging& arranging() const { return *arranging_; }
     BoardDrops& drops() const { return *drops_; }
     BoardSections& sections() const { return *sections_; }
+    BoardHandoff& handoff() const { return *handoff_; }
     // Boards drawn for clients and paper, as the root view installs them.
     Drawings& drawings() { return drawings_; }
 
@@ -658,6 +666,7 @@ private:
     std::unique_ptr<BoardArranging> arranging_;
     std::unique_ptr<BoardDrops> drops_;
     std::unique_ptr<BoardSections> sections_;
+    std::unique_ptr<BoardHandoff> handoff_;
     std::optional<LastRecord> lastRecord_;
     std::function<bool()> isTyping_;
     std::function<bool(const RichEdit&)> formatHook_;

@@ -5,6 +5,8 @@
 #include "WendleCore/Share/ShareState.h"
 #include "WendleCore/Share/ShootDay.h"
 #include "WendleCore/Share/WebFingerprint.h"
+#include "WendleSync/HandoffListing.h"
+#include "WendleSync/StopFlag.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,6 +16,7 @@
 #include <QUuid>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -164,6 +167,29 @@ public:
     void pushTicks(const QUuid& board, const std::vector<PhoneTick>& ticks) const;
     void revokeShootDay(const QUuid& board) const;
 
+    // ---- moving boards to the user's other computer (HandoffCalls.cpp) ----
+    // Pieces are named by the SHA-256 of their sealed bytes; the package and
+    // the title travel as base64 of sealed boxes. The piece calls try again
+    // after `busy` and 5xx answers, waiting 1, 2, 4 and 8 seconds.
+    static constexpr std::size_t kMissingBatch = 2000;
+    // The wait before a piece call's next try; it throws to end the call instead.
+    using Pause = std::function<void(int seconds)>;
+    // A wait that `stop` ends at once with StopFlag::Stopped (none: a plain wait).
+    static Pause waitUnless(std::shared_ptr<const StopFlag> stop);
+    void setPause(Pause pause) { pause_ = std::move(pause); }
+    // The names the service lacks, asked in batches of kMissingBatch.
+    std::vector<QString> handoffMissing(const std::vector<QString>& names) const;
+    void putHandoffPart(const QByteArray& box, const QString& name) const;
+    // The piece's bytes, checked against its name (`unexpected` 0 when they differ).
+    QByteArray handoffPart(const QString& name) const;
+    void putHandoff(const QUuid& board, const QString& from, const QString& label, const QString& box,
+                    const std::vector<QString>& parts, qint64 bytes) const;
+    // Every listing; one that does not read fails the call.
+    std::vector<HandoffListing> handoffs() const;
+    // The base64 package box.
+    QString handoffBox(const QUuid& board) const;
+    void deleteHandoff(const QUuid& board) const;
+
     // The addresses handed to clients and phones; nothing is sent.
     QUrl address(const ShareLink& link) const;
     QUrl address(const PhoneLink& link) const;
@@ -179,6 +205,7 @@ private:
     bool realNetwork_ = false;
     ReachRule mayReach_;
     int deadlineMs_ = kCallDeadlineMs;
+    Pause pause_;
 };
 
 }  // namespace wendle

@@ -1,22 +1,12 @@
 #include "WendleCore/Store/PasswordSeal.h"
-#include "Common/SafeFiles.h"
-
+#include "WendleCore/Store/KeptSecret.h"
 #include "WendleCore/Store/StoreLog.h"
-#include "Platform/Folders.h"
-#include "Platform/Keyring.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <cstring>
-#include <cerrno>
-#include <fcntl.h>
 #include <mutex>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace wendle {
 
@@ -34,47 +24,8 @@ struct CipherContext {
     ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
 };
 
-QString keyFilePath() { return Platform::applicationSupportFolder() + QStringLiteral("/wendle-passwords.key"); }
-
-std::optional<QByteArray> decodeKey(const QByteArray& text) {
-    const QByteArray key = QByteArray::fromBase64(text.trimmed());
-    if (key.size() != static_cast<qsizetype>(PasswordSeal::kKeyBytes)) return std::nullopt;
-    return key;
-}
-
-// The key file: read when it is there, made (0600, never replacing one) when not.
-std::optional<QByteArray> keyFromFile() {
-    const QString path = keyFilePath();
-    QDir().mkpath(QFileInfo(path).path());
-    const QByteArray encoded = QFile::encodeName(path);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const SafeFiles::Opened file = SafeFiles::openForReading(AT_FDCWD, encoded.constData());
-        if (file.error == 0) {
-            QByteArray bytes;
-            std::optional<QByteArray> key;
-            if (SafeFiles::readAll(file.fd.get(), bytes) == 0) key = decodeKey(bytes);
-            if (!key) qCWarning(lcStore) << "the key file of link passwords cannot be read:" << path;
-            return key;
-        }
-        if (file.error != ENOENT) {
-            qCWarning(lcStore) << "the key file of link passwords cannot be opened:" << path << strerror(file.error);
-            return std::nullopt;
-        }
-        const QByteArray key = PasswordSeal::randomBytes(PasswordSeal::kKeyBytes);
-        const QByteArray hidden = encoded + ".new-" + PasswordSeal::randomBytes(6).toHex();
-        const int out = ::open(hidden.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (out < 0) return std::nullopt;
-        const QByteArray text = key.toBase64() + '\n';
-        const bool written = ::write(out, text.constData(), static_cast<size_t>(text.size())) == text.size() &&
-                             ::fsync(out) == 0;
-        ::close(out);
-        // Linked to the final name only when complete; a second maker loses the race and reads the winner's key.
-        const bool named = written && ::link(hidden.constData(), encoded.constData()) == 0;
-        ::unlink(hidden.constData());
-        if (named) return key;
-        if (!written) return std::nullopt;
-    }
-    return std::nullopt;
+bool usablePasswordKey(const QByteArray& text) {
+    return QByteArray::fromBase64(text).size() == static_cast<qsizetype>(PasswordSeal::kKeyBytes);
 }
 
 }  // namespace
@@ -85,16 +36,10 @@ std::shared_ptr<PasswordSeal> PasswordSeal::standard() {
     std::lock_guard guard(making);
     if (auto seal = made.lock()) return seal;
 
+    const KeptSecret kept(kKeyringUse, kKeyringLabel, QStringLiteral("wendle-passwords.key"));
     std::optional<QByteArray> key;
-    const Platform::Keyring::Answer answer = Platform::Keyring::lookup(kKeyringUse);
-    if (answer.answered) {
-        if (answer.secret) key = decodeKey(*answer.secret);
-        if (!key) {
-            const QByteArray fresh = randomBytes(kKeyBytes);
-            if (Platform::Keyring::store(kKeyringUse, kKeyringLabel, fresh.toBase64())) key = fresh;
-        }
-    }
-    if (!key) key = keyFromFile();
+    if (const auto text = kept.readOrMake([] { return randomBytes(kKeyBytes).toBase64(); }, usablePasswordKey))
+        key = QByteArray::fromBase64(*text);
     if (!key) qCWarning(lcStore) << "no lasting key for link passwords: they are sealed for this run only";
     auto seal = std::make_shared<PasswordSeal>(key.value_or(QByteArray()));
     made = seal;

@@ -1,5 +1,6 @@
 #pragma once
 #include "Common/Date.h"
+#include "WendleCore/Handoff/WaitingBoard.h"
 
 #include <QString>
 #include <QUuid>
@@ -8,16 +9,6 @@
 #include <vector>
 
 namespace wendle {
-
-// A board the user's other computer has put on the share service for this one.
-struct WaitingBoard {
-    QUuid id;
-    QString title;
-    qint64 bytes = 0;
-    Date sentAt;
-
-    bool operator==(const WaitingBoard&) const = default;
-};
 
 // What the planning views are given by whoever shows them. The shell fills the
 // first four when it hosts the planning area beside the offload area; every

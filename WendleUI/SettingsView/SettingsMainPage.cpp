@@ -5,6 +5,8 @@
 #include "WendleModel/Writing/WritingSetup.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/StudioMark.h"
+#include "WendleUI/SettingsView/OtherComputerSection.h"
+#include "WendleUI/SettingsView/OtherComputerWords.h"
 #include "WendleUI/SettingsView/PageRow.h"
 #include "WendleUI/SettingsView/SettingsForm.h"
 #include "WendleUI/SettingsView/SettingsWords.h"
@@ -95,6 +97,8 @@ SettingsMainPage::SettingsMainPage(WendleModel& model, std::function<void(Settin
     storageLine->addWidget(storage_);
     if (model_.storage()) storageRow->setToolTip(SettingsWords::storageTip(model_.storage()->root()));
     column->addWidget(SettingsForm::section(SettingsWords::veskarWendle(), {storageRow}, QString(), this));
+    otherComputer_ = new OtherComputerSection(model_, this);
+    column->addWidget(SettingsForm::section(OtherComputerWords::section(), {otherComputer_}, OtherComputerWords::note(), this));
 
     auto* links = new QHBoxLayout;
     links->setSpacing(4);

@@ -11,6 +11,7 @@ class QLabel;
 
 namespace wendle {
 
+class OtherComputerSection;
 class PageRow;
 class PlanningLabel;
 
@@ -35,6 +36,7 @@ public:
     QString storageText() const;
     const std::vector<QCheckBox*>& switchBoxes() const { return boxes_; }
     void showStorage(std::optional<qint64> bytes);
+    OtherComputerSection* otherComputer() const { return otherComputer_; }
 
 private:
     void apply();
@@ -50,6 +52,7 @@ private:
     QLabel* writerWarning_;
     PlanningLabel* voice_;
     PlanningLabel* storage_;
+    OtherComputerSection* otherComputer_;
 };
 
 }  // namespace wendle

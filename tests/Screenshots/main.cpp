@@ -26,6 +26,7 @@
 #include "SearchShots.h"
 #include "BudgetPdfShots.h"
 #include "BudgetPanelShots.h"
+#include "OtherComputerShots.h"
 #include "BudgetShots.h"
 #include "CanvasShots.h"
 #include "DragShots.h"
@@ -1029,6 +1030,7 @@ int main(int argc, char** argv) {
     budgetStates("", save);
     budgetPdfStates(save);
     budgetPanelStates("", save);
+    otherComputerStates("", save);
     pictureViewerStates("", save);
     cropAndColourStates("", save);
     addShotStates("", save);
@@ -1075,6 +1077,7 @@ int main(int argc, char** argv) {
     documentViewerStates("-dark", save);
     budgetStates("-dark", save);
     budgetPanelStates("-dark", save);
+    otherComputerStates("-dark", save);
     pictureViewerStates("-dark", save);
     cropAndColourStates("-dark", save);
     addShotStates("-dark", save);

@@ -1,4 +1,5 @@
 #include "ShareStandIn.h"
+#include "ShareStandInHandoffs.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -45,6 +46,7 @@ struct StandIn::Impl {
     std::map<std::string, std::string> shootDays;  // board -> token hash
     std::map<std::string, std::string> shootDayBodies;
     std::set<std::string> media;
+    HandoffRoutes handoffs;
 
     void handle(const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(mutex);
@@ -92,6 +94,7 @@ struct StandIn::Impl {
         static const std::regex ticks("/api/shootdays/([0-9A-F-]{36})/ticks");
         std::smatch m;
         const auto& method = req.method;
+        if (handoffs.serve(method, path, req.body, res)) return;
         if (method == "POST" && path == "/api/media/missing") {
             const auto j = nlohmann::json::parse(req.body, nullptr, false);
             if (!j.is_object() || !j.contains("hashes") || !j["hashes"].is_array()) return answer(res, 400);
@@ -201,6 +204,16 @@ bool StandIn::hasMedia(const std::string& hash) const {
 void StandIn::putLinkState(const std::string& id, const std::string& tokenHash) {
     std::lock_guard lock(impl_->mutex);
     impl_->links[id] = tokenHash;
+}
+
+bool StandIn::hasHandoffPiece(const std::string& name) const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->handoffs.pieces.count(name) > 0;
+}
+
+void StandIn::putHandoffPiece(const std::string& name, const std::string& bytes) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->handoffs.pieces[name] = bytes;
 }
 
 void StandIn::putShootDayState(const std::string& board, const std::string& tokenHash) {

@@ -68,6 +68,9 @@ public:
     bool hasMedia(const std::string& hash) const;
     void putLinkState(const std::string& id, const std::string& tokenHash);
     void putShootDayState(const std::string& board, const std::string& tokenHash);
+    // Sealed pieces of moved boards, by name; a put bypasses the hash check.
+    bool hasHandoffPiece(const std::string& name) const;
+    void putHandoffPiece(const std::string& name, const std::string& bytes);
 
     struct Impl;
 

@@ -1,0 +1,95 @@
+#include "WendleCore/Store/KeptSecret.h"
+
+#include "Common/SafeFiles.h"
+#include "Platform/Folders.h"
+#include "Platform/Keyring.h"
+#include "WendleCore/Store/StoreLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace wendle {
+
+KeptSecret::KeptSecret(QString use, QString label, QString fileName)
+    : use_(std::move(use)), label_(std::move(label)), fileName_(std::move(fileName)) {}
+
+QString KeptSecret::filePath() const { return Platform::applicationSupportFolder() + u'/' + fileName_; }
+
+std::optional<QByteArray> KeptSecret::fromFile(const Check& usable) const {
+    const QByteArray encoded = QFile::encodeName(filePath());
+    const SafeFiles::Opened file = SafeFiles::openForReading(AT_FDCWD, encoded.constData());
+    if (file.error == ENOENT) return std::nullopt;
+    QByteArray bytes;
+    if (file.error != 0 || SafeFiles::readAll(file.fd.get(), bytes) != 0) {
+        qCWarning(lcStore) << "the key file" << fileName_ << "cannot be read:" << strerror(file.error ? file.error : EIO);
+        return std::nullopt;
+    }
+    bytes = bytes.trimmed();
+    if (bytes.isEmpty() || (usable && !usable(bytes))) {
+        qCWarning(lcStore) << "the key file" << fileName_ << "holds no usable key";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<QByteArray> KeptSecret::read(const Check& usable) const {
+    const Platform::Keyring::Answer answer = Platform::Keyring::lookup(use_);
+    if (answer.secret && !answer.secret->isEmpty() && (!usable || usable(*answer.secret))) return answer.secret;
+    return fromFile(usable);
+}
+
+bool KeptSecret::writeFile(const QByteArray& secret, bool replace) const {
+    const QString path = filePath();
+    QDir().mkpath(QFileInfo(path).path());
+    const QByteArray encoded = QFile::encodeName(path);
+    const QByteArray hidden = encoded + ".new-" + QUuid::createUuid().toString(QUuid::Id128).left(12).toLatin1();
+    const int out = ::open(hidden.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) return false;
+    const QByteArray text = secret + '\n';
+    const bool written = SafeFiles::writeAll(out, text.constData(), std::size_t(text.size())) == 0 && ::fsync(out) == 0;
+    ::close(out);
+    // Named only when complete. Without `replace` a second maker loses the
+    // race and reads the winner's secret.
+    bool named = false;
+    if (written) named = replace ? ::rename(hidden.constData(), encoded.constData()) == 0
+                                 : ::link(hidden.constData(), encoded.constData()) == 0;
+    ::unlink(hidden.constData());
+    if (named) SafeFiles::syncFolder(QFileInfo(path).path());
+    return named;
+}
+
+std::optional<QByteArray> KeptSecret::readOrMake(const std::function<QByteArray()>& make, const Check& usable) const {
+    if (auto kept = read(usable)) return kept;
+    const QByteArray fresh = make();
+    if (Platform::Keyring::lookup(use_).answered && Platform::Keyring::store(use_, label_, fresh)) return fresh;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (writeFile(fresh, false)) return fresh;
+        if (auto other = fromFile(usable)) return other;
+    }
+    return std::nullopt;
+}
+
+bool KeptSecret::keep(const QByteArray& secret) const {
+    if (Platform::Keyring::lookup(use_).answered && Platform::Keyring::store(use_, label_, secret)) {
+        // An older file would stand in for the keyring on a run without one.
+        QFile::remove(filePath());
+        return true;
+    }
+    return writeFile(secret, true);
+}
+
+bool KeptSecret::forget() const {
+    Platform::Keyring::remove(use_);
+    const QString path = filePath();
+    if (QFileInfo::exists(path) && !QFile::remove(path)) return false;
+    return !Platform::Keyring::lookup(use_).secret;
+}
+
+}  // namespace wendle

@@ -1,0 +1,49 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace wendle {
+
+// A secret this user's programs keep between runs (a sealing key): in the
+// desktop keyring when one answers, else in a file only its owner may read
+// (0600) in the application's own data folder, outside the planning store.
+// The secret is text; it never reaches a log, the settings or a board.
+//
+// Any thread may use one; the file is written whole or not at all.
+class KeptSecret {
+public:
+    // `use` names the secret in the keyring; `label` is what the keyring
+    // shows; `fileName` lives in the application's data folder.
+    KeptSecret(QString use, QString label, QString fileName);
+
+    // Tells a usable secret from damaged text; none: any text is usable.
+    using Check = std::function<bool(const QByteArray&)>;
+
+    // The kept secret that passes the check: the keyring's, else the file's;
+    // nothing when neither holds one.
+    std::optional<QByteArray> read(const Check& usable = {}) const;
+    // The kept secret, or `make`'s kept in its place (the keyring when it
+    // answers and keeps it, else the file, never replacing one another run
+    // made meanwhile: that one is read instead). Nothing when it cannot be kept.
+    std::optional<QByteArray> readOrMake(const std::function<QByteArray()>& make, const Check& usable = {}) const;
+    // Keeps `secret` in place of any other: in the keyring (and then the file
+    // goes), else the file. False when neither could keep it.
+    bool keep(const QByteArray& secret) const;
+    // Removes it from the keyring and the file; false when one still holds it.
+    bool forget() const;
+
+    QString filePath() const;
+
+private:
+    std::optional<QByteArray> fromFile(const Check& usable) const;
+    // Writes the file under a hidden name and links or renames it into place.
+    bool writeFile(const QByteArray& secret, bool replace) const;
+
+    QString use_;
+    QString label_;
+    QString fileName_;
+};
+
+}  // namespace wendle

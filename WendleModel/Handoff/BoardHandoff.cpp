@@ -1,0 +1,39 @@
+#include "WendleModel/Handoff/BoardHandoff.h"
+
+#include "WendleModel/Handoff/HandoffWords.h"
+
+namespace wendle {
+
+BoardHandoff::BoardHandoff(FeatureHost& host, LockSource lock, QObject* parent)
+    : QObject(parent), host_(host), lock_(std::move(lock)) {
+    if (!lock_) lock_ = [] { return HandoffLock::current(); };
+}
+
+BoardHandoff::~BoardHandoff() = default;
+
+QString BoardHandoff::handoffMessage(const std::exception_ptr& error) { return HandoffWords::message(error); }
+
+std::optional<HandoffLock> BoardHandoff::handoffLock() const { return lock_(); }
+
+void BoardHandoff::setWaitingBoards(std::vector<WaitingBoard> value) {
+    waitingBoards_ = std::move(value);
+    emit changed(Field::waitingBoards);
+}
+
+void BoardHandoff::setHandoffProgress(const QUuid& project, std::optional<SendProgress> progress) {
+    if (progress) handoffProgress_[project] = std::move(*progress);
+    else handoffProgress_.erase(project);
+    emit changed(Field::handoffProgress);
+}
+
+void BoardHandoff::setAskSendAway(std::optional<QUuid> value) {
+    askSendAway_ = value;
+    emit changed(Field::askSendAway);
+}
+
+void BoardHandoff::setAskTakeBack(std::optional<QUuid> value) {
+    askTakeBack_ = value;
+    emit changed(Field::askTakeBack);
+}
+
+}  // namespace wendle

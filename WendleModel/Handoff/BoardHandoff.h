@@ -1,0 +1,119 @@
+#pragma once
+#include "WendleCore/Board/Board.h"
+#include "WendleCore/Handoff/WaitingBoard.h"
+#include "WendleModel/FeatureHost.h"
+#include "WendleModel/Handoff/HandoffProblem.h"
+#include "WendleModel/Sharing/SendProgress.h"
+#include "WendleSync/HandoffLock.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <exception>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace wendle {
+
+// Moving a project (a top-level board and every board under it) to the
+// user's other computer and back: which project a board belongs to, whether
+// it is away, the boards waiting on the service for this computer, the
+// progress of each move, and the questions the menus ask. While a project is
+// away its boards stay here, view-only: the project board carries the away
+// mark and every board under it is away through it.
+//
+// Published fields announce each assignment with changed(Field); the away
+// mark itself is a change of the boards.
+class BoardHandoff final : public QObject {
+    Q_OBJECT
+
+public:
+    // The sealing lock of the key this computer keeps, asked at the start of
+    // every move and check; none without a key.
+    using LockSource = std::function<std::optional<HandoffLock>()>;
+
+    enum class Field { waitingBoards, handoffProgress, askSendAway, askTakeBack, keyState };
+    Q_ENUM(Field)
+
+    // No lock source: the key this computer keeps (HandoffLock::current).
+    BoardHandoff(FeatureHost& host, LockSource lock, QObject* parent = nullptr);
+    ~BoardHandoff() override;
+
+    // ---- Away (AwayBoards.cpp) ----
+    // The project holding the board: parent links followed up while they name
+    // boards here, a cycle ending before its first repeat; an unknown board or
+    // one without a parent here is its own project.
+    QUuid projectID(const QUuid& board) const;
+    // The board's project board while that is away.
+    std::optional<Board> awayProject(const QUuid& board) const;
+    // The waiting listing of the board's project (an unknown id is its own project).
+    std::optional<WaitingBoard> waiting(const QUuid& board) const;
+    // Sets or clears the board's away mark in place: no undo step, no edited
+    // stamp, also on a board that is away; then the boards changed. Nothing
+    // for an unknown board or the value it has.
+    void setAway(const QUuid& board, std::optional<BoardAway> value);
+
+    // The text for any failure of a move (HandoffWords).
+    static QString handoffMessage(const std::exception_ptr& error);
+    std::optional<HandoffLock> handoffLock() const;
+
+    // ---- Published ----
+    // Boards waiting on the service for this computer; never saved.
+    const std::vector<WaitingBoard>& waitingBoards() const { return waitingBoards_; }
+    void setWaitingBoards(std::vector<WaitingBoard> value);
+    // One entry per project being sent or brought here; it also keeps a second
+    // move of the same project from starting.
+    const std::map<QUuid, SendProgress>& handoffProgress() const { return handoffProgress_; }
+    // None: the project's move ended.
+    void setHandoffProgress(const QUuid& project, std::optional<SendProgress> progress);
+    // The board whose move question, or take-back question, is up.
+    const std::optional<QUuid>& askSendAway() const { return askSendAway_; }
+    void setAskSendAway(std::optional<QUuid> value);
+    const std::optional<QUuid>& askTakeBack() const { return askTakeBack_; }
+    void setAskTakeBack(std::optional<QUuid> value);
+
+    // ---- The key both computers share (HandoffKeys.cpp) ----
+    // The keyring and the key file are read and written on a worker thread;
+    // each action lands here and publishes keyState.
+    enum class KeyState { unknown, none, kept };
+    KeyState keyState() const { return keyState_; }
+    // Looks whether this computer keeps a key.
+    void lookAtKey();
+    // Makes a new key and keeps it in place of any other: the key, to be
+    // shown once, or none when it could not be kept (`problem` says so).
+    QFuture<std::optional<QString>> makeKey();
+    // Keeps the key in pasted text; `notAKey` at once, keeping nothing, for
+    // text that holds no key of ours.
+    enum class KeyUse { used, notAKey, notKept };
+    QFuture<KeyUse> useKey(const QString& pasted);
+    QFuture<bool> forgetKey();
+
+signals:
+    void changed(BoardHandoff::Field field);
+
+private:
+    void setKeyState(KeyState state);
+    // What a key action on a worker gives: its result, the key state after
+    // it, and whether it failed (then `problem` says so).
+    template <class T>
+    struct KeyDone {
+        T result;
+        KeyState state;
+        bool failed = false;
+    };
+    template <class T>
+    QFuture<T> keyWork(std::function<KeyDone<T>()> work, QString failure);
+
+    FeatureHost& host_;
+    LockSource lock_;
+    std::vector<WaitingBoard> waitingBoards_;
+    std::map<QUuid, SendProgress> handoffProgress_;
+    std::optional<QUuid> askSendAway_;
+    std::optional<QUuid> askTakeBack_;
+    KeyState keyState_ = KeyState::unknown;
+};
+
+}  // namespace wendle

@@ -1,0 +1,76 @@
+#include "WendleModel/Handoff/BoardHandoff.h"
+
+#include "Common/Tasks.h"
+#include "WendleModel/Handoff/HandoffWords.h"
+#include "WendleSync/HandoffKey.h"
+
+#include <QPromise>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <memory>
+
+// The key both of the user's computers hold. The keyring answers over the
+// session bus and the key file is on disk, so every look and change runs on
+// a worker; the key itself goes only to the keyring, the file and the one
+// dialog that shows it.
+namespace wendle {
+
+void BoardHandoff::setKeyState(KeyState state) {
+    keyState_ = state;
+    emit changed(Field::keyState);
+}
+
+template <class T>
+QFuture<T> BoardHandoff::keyWork(std::function<KeyDone<T>()> work, QString failure) {
+    const QFuture<KeyDone<T>> running = QtConcurrent::run(QThreadPool::globalInstance(), std::move(work));
+    // The promise lives in the landing step: once the feature is gone it goes
+    // unfulfilled and its future ends cancelled.
+    auto landed = std::make_shared<QPromise<T>>();
+    landed->start();
+    QFuture<T> out = landed->future();
+    Tasks::whenFinished<KeyDone<T>>(this, running,
+                                    [this, landed, failure = std::move(failure)](const QFuture<KeyDone<T>>& done) {
+                                        const KeyDone<T> d = done.result();
+                                        setKeyState(d.state);
+                                        if (d.failed) host_.setProblem(failure);
+                                        landed->addResult(d.result);
+                                        landed->finish();
+                                    });
+    return out;
+}
+
+void BoardHandoff::lookAtKey() {
+    keyWork<bool>([] { return KeyDone<bool>{true, HandoffKey::kept() ? KeyState::kept : KeyState::none}; }, QString());
+}
+
+QFuture<std::optional<QString>> BoardHandoff::makeKey() {
+    return keyWork<std::optional<QString>>(
+        []() -> KeyDone<std::optional<QString>> {
+            const QString key = HandoffKey::make();
+            if (HandoffKey::keep(key)) return {key, KeyState::kept};
+            return {std::nullopt, HandoffKey::kept() ? KeyState::kept : KeyState::none, true};
+        },
+        HandoffWords::keyNotKept());
+}
+
+QFuture<BoardHandoff::KeyUse> BoardHandoff::useKey(const QString& pasted) {
+    const std::optional<QString> key = HandoffKey::fromPasted(pasted);
+    if (!key) return QtFuture::makeReadyFuture(KeyUse::notAKey);
+    return keyWork<KeyUse>(
+        [key = *key]() -> KeyDone<KeyUse> {
+            if (HandoffKey::keep(key)) return {KeyUse::used, KeyState::kept};
+            return {KeyUse::notKept, HandoffKey::kept() ? KeyState::kept : KeyState::none, true};
+        },
+        HandoffWords::keyNotKept());
+}
+
+QFuture<bool> BoardHandoff::forgetKey() {
+    return keyWork<bool>(
+        []() -> KeyDone<bool> {
+            if (HandoffKey::forget()) return {true, KeyState::none};
+            return {false, HandoffKey::kept() ? KeyState::kept : KeyState::none, true};
+        },
+        HandoffWords::keyNotForgotten());
+}
+
+}  // namespace wendle

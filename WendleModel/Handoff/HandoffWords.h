@@ -1,0 +1,18 @@
+#pragma once
+#include "WendleModel/Handoff/HandoffProblem.h"
+
+#include <QString>
+#include <exception>
+
+namespace wendle::HandoffWords {
+
+// The one sentence shown for any failure of sending, taking back or bringing
+// a board here: the share service's own message, a handoff problem's, or a
+// general one that says nothing was lost.
+QString message(const std::exception_ptr& error);
+QString message(const HandoffProblem& problem);
+// The key for the other computer could not be kept, or forgotten.
+QString keyNotKept();
+QString keyNotForgotten();
+
+}  // namespace wendle::HandoffWords

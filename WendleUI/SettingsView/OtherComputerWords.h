@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+
+namespace wendle {
+
+// The sentences of the settings section for the user's other computer and
+// its key dialogs.
+namespace OtherComputerWords {
+
+QString section();
+QString notSetUp();
+QString setUp();
+QString note();
+QString makeKey();
+QString useKey();
+QString forgetKey();
+// The dialog that shows a new key once.
+QString newKeyTitle();
+QString newKeyNote();
+QString copy();
+QString copied();
+QString done();
+// The dialog that takes the other computer's key.
+QString useKeyTitle();
+QString useKeyPrompt();
+QString useKeyButton();
+QString notAKey();
+QString cancel();
+// The question before the key goes.
+QString forgetTitle();
+QString forgetMessage();
+QString forgetButton();
+
+}  // namespace OtherComputerWords
+
+}  // namespace wendle

@@ -1,0 +1,203 @@
+#include "WendleSync/HandoffKey.h"
+#include "WendleSync/HandoffLock.h"
+#include "WendleSync/ShareServer.h"
+
+#include "ShareStandIn.h"
+
+#include <QTcpServer>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using namespace wendle;
+using HandoffProblemKind = ShareServer::Problem::Kind;
+using shareStandIn::Scripted;
+using shareStandIn::StandIn;
+
+namespace {
+
+// A client of the stand-in over the network transport that records the waits
+// between tries instead of waiting.
+struct HandoffClient {
+    explicit HandoffClient(const QUrl& base) : server(base, true, ShareServer::Network{shareStandIn::authority(), [](const QUrl&) { return true; }, {}}) {
+        server.setPause([waits = waits](int seconds) { waits->push_back(seconds); });
+    }
+    std::shared_ptr<std::vector<int>> waits = std::make_shared<std::vector<int>>();
+    ShareServer server;
+};
+
+template <class F>
+std::optional<ShareServer::Problem> handoffProblemOf(F&& call) {
+    try {
+        call();
+    } catch (const ShareServer::Problem& p) {
+        return p;
+    }
+    return std::nullopt;
+}
+
+QString nameOf(int i) { return HandoffLock::hash(QByteArray::number(i)); }
+
+const QUuid kHandoffBoard = QUuid::fromString(QStringLiteral("{0a1b2c3d-4e5f-4a6b-8c7d-8e9fa0b1c2d3}"));
+
+}  // namespace
+
+TEST(HandoffCalls, MissingNamesGoInBatchesOfTwoThousandAndComeBackInOrder) {
+    StandIn service;
+    HandoffClient client(service.base());
+    std::vector<QString> names;
+    for (int i = 0; i < 4500; ++i) names.push_back(nameOf(i));
+    service.putHandoffPiece(names[1].toStdString(), "held");
+    service.putHandoffPiece(names[4499].toStdString(), "held");
+
+    std::vector<QString> expected = names;
+    expected.erase(expected.begin() + 4499);
+    expected.erase(expected.begin() + 1);
+    EXPECT_EQ(client.server.handoffMissing(names), expected);
+    const auto requests = service.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    std::vector<std::size_t> sizes;
+    for (const auto& r : requests) {
+        EXPECT_EQ(r.method, "POST");
+        EXPECT_EQ(r.path, "/api/handoffs/missing");
+        sizes.push_back(nlohmann::json::parse(r.body)["hashes"].size());
+    }
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{2000, 2000, 500}));
+    EXPECT_EQ(nlohmann::json::parse(requests[2].body)["hashes"][0], names[4000].toStdString());
+
+    service.forget();
+    EXPECT_TRUE(client.server.handoffMissing({}).empty());
+    EXPECT_TRUE(service.requests().empty());
+}
+
+TEST(HandoffCalls, PieceCallsTryAgainOnlyAfterBusyAndServerFailures) {
+    const QByteArray box = HandoffLock(HandoffKey::make()).seal("eight mebibytes, give or take");
+    const QString name = HandoffLock::hash(box);
+    const std::string path = "/api/handoffs/parts/" + name.toStdString();
+    const struct {
+        const char* what;
+        std::vector<int> statuses;  // scripted before the stand-in's own answer
+        std::optional<ShareServer::Problem> problem;
+        std::vector<int> waits;
+    } cases[] = {
+        {"two 503s", {503, 503}, std::nullopt, {1, 2}},
+        {"busy then 500", {429, 500}, std::nullopt, {1, 2}},
+        {"five 503s", {503, 503, 503, 503, 503}, ShareServer::Problem(HandoffProblemKind::unexpected, 503), {1, 2, 4, 8}},
+        {"404", {404}, ShareServer::Problem(HandoffProblemKind::notOnServer), {}},
+        {"413", {413}, ShareServer::Problem(HandoffProblemKind::tooBig), {}},
+        {"400", {400}, ShareServer::Problem(HandoffProblemKind::unexpected, 400), {}},
+    };
+    for (const auto& c : cases) {
+        for (const bool upload : {true, false}) {
+            StandIn service;
+            if (!upload) service.putHandoffPiece(name.toStdString(), box.toStdString());
+            for (int status : c.statuses) service.script(upload ? "PUT" : "GET", path, Scripted{status, "{}"}, 1);
+            HandoffClient client(service.base());
+            const auto problem = handoffProblemOf([&] {
+                if (upload) {
+                    client.server.putHandoffPart(box, name);
+                } else {
+                    EXPECT_EQ(client.server.handoffPart(name), box);
+                }
+            });
+            EXPECT_EQ(problem, c.problem) << c.what << (upload ? " up" : " down");
+            EXPECT_EQ(*client.waits, c.waits) << c.what << (upload ? " up" : " down");
+            EXPECT_EQ(service.requests().size(), c.problem ? c.statuses.size() : c.statuses.size() + 1) << c.what;
+            if (upload && !c.problem) {
+                EXPECT_TRUE(service.hasHandoffPiece(name.toStdString()));
+            }
+        }
+    }
+}
+
+TEST(HandoffCalls, ACutLineAndAPieceUnlikeItsNameAreNotTriedAgain) {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    HandoffClient closed(QUrl(QStringLiteral("https://127.0.0.1:%1").arg(port)));
+    EXPECT_EQ(handoffProblemOf([&] { closed.server.putHandoffPart("box", nameOf(1)); }),
+              ShareServer::Problem(HandoffProblemKind::testServerOff));
+    EXPECT_TRUE(closed.waits->empty());
+
+    StandIn service;
+    HandoffClient client(service.base());
+    service.putHandoffPiece(nameOf(1).toStdString(), "other bytes");
+    EXPECT_EQ(handoffProblemOf([&] { client.server.handoffPart(nameOf(1)); }),
+              ShareServer::Problem(HandoffProblemKind::unexpected, 0));
+    EXPECT_EQ(service.requests().size(), 1u);
+    EXPECT_TRUE(client.waits->empty());
+    // A name that is not a digest never reaches a path.
+    service.forget();
+    for (const QString& bad : {QStringLiteral("../../api/handoffs"), nameOf(1).toUpper(), nameOf(1).left(63)}) {
+        EXPECT_EQ(handoffProblemOf([&] { client.server.handoffPart(bad); }),
+                  ShareServer::Problem(HandoffProblemKind::unexpected, 0));
+        EXPECT_EQ(handoffProblemOf([&] { client.server.putHandoffPart("x", bad); }),
+                  ShareServer::Problem(HandoffProblemKind::unexpected, 0));
+    }
+    EXPECT_TRUE(service.requests().empty());
+}
+
+TEST(HandoffCalls, AListingGoesUpReadsBackAndGoes) {
+    StandIn service;
+    HandoffClient client(service.base());
+    const QUuid lower = QUuid::fromString(kHandoffBoard.toString().toLower());
+    client.server.putHandoff(lower, QStringLiteral("0123456789abcdef0123456789abcdef"), QStringLiteral("bGFi/el="),
+                             QStringLiteral("Ym94"), {nameOf(1), nameOf(2)}, 1234);
+    const auto put = service.requests().back();
+    EXPECT_EQ(put.method, "PUT");
+    EXPECT_EQ(put.path, "/api/handoffs/0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3");
+    EXPECT_EQ(put.header("Content-Type"), "application/json");
+    const std::string body = put.body;
+    EXPECT_LT(body.find("\"box\""), body.find("\"bytes\""));
+    EXPECT_LT(body.find("\"bytes\""), body.find("\"from\""));
+    EXPECT_LT(body.find("\"from\""), body.find("\"label\""));
+    EXPECT_LT(body.find("\"label\""), body.find("\"parts\""));
+    EXPECT_EQ(nlohmann::json::parse(body),
+              (nlohmann::json{{"box", "Ym94"}, {"bytes", 1234}, {"from", "0123456789abcdef0123456789abcdef"},
+                              {"label", "bGFi/el="}, {"parts", {nameOf(1).toStdString(), nameOf(2).toStdString()}}}));
+
+    const auto listed = client.server.handoffs();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].board, kHandoffBoard);
+    EXPECT_EQ(listed[0].from, QStringLiteral("0123456789abcdef0123456789abcdef"));
+    EXPECT_EQ(listed[0].label, QStringLiteral("bGFi/el="));
+    EXPECT_EQ(listed[0].bytes, 1234);
+    EXPECT_LT(std::abs(listed[0].sentAt.secondsSince(Date::now())), 120.0);
+    EXPECT_EQ(client.server.handoffBox(kHandoffBoard), QStringLiteral("Ym94"));
+    client.server.deleteHandoff(kHandoffBoard);
+    EXPECT_EQ(service.requests().back().path, "/api/handoffs/0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3");
+    EXPECT_TRUE(client.server.handoffs().empty());
+    EXPECT_EQ(handoffProblemOf([&] { client.server.handoffBox(kHandoffBoard); }),
+              ShareServer::Problem(HandoffProblemKind::notOnServer));
+}
+
+TEST(HandoffCalls, OneListingThatDoesNotReadFailsTheWholeList) {
+    const std::string good =
+        R"({"board":"0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3","from":"f","label":"l","bytes":1,"sentAt":"2025-03-01T09:30:00Z"})";
+    const char* bad[] = {
+        R"({"board":"0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3","from":"f","label":"l","bytes":1})",
+        R"({"board":"0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3","from":"f","label":"l","bytes":1,"sentAt":762514200})",
+        R"({"board":"not an id","from":"f","label":"l","bytes":1,"sentAt":"2025-03-01T09:30:00Z"})",
+        R"({"board":"0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3","from":"f","label":7,"bytes":1,"sentAt":"2025-03-01T09:30:00Z"})",
+    };
+    StandIn service;
+    HandoffClient client(service.base());
+    service.script("GET", "/api/handoffs", Scripted{200, "{\"handoffs\":[" + good + "]}"}, 1);
+    ASSERT_EQ(client.server.handoffs().size(), 1u);
+    for (const char* b : bad) {
+        service.script("GET", "/api/handoffs", Scripted{200, "{\"handoffs\":[" + good + "," + b + "]}"}, 1);
+        EXPECT_THROW(client.server.handoffs(), ShareServer::DataProblem) << b;
+    }
+}
+
+TEST(HandoffCalls, AStopEndsTheWaitBetweenTries) {
+    auto stop = std::make_shared<StopFlag>();
+    stop->stop();
+    StandIn service;
+    ShareServer server(service.base(), true, ShareServer::Network{shareStandIn::authority(), [](const QUrl&) { return true; }, {}});
+    server.setPause(ShareServer::waitUnless(stop));
+    const QString name = nameOf(3);
+    service.script("PUT", "/api/handoffs/parts/" + name.toStdString(), Scripted{503, "{}"});
+    EXPECT_THROW(server.putHandoffPart("3", name), StopFlag::Stopped);
+    EXPECT_EQ(service.requests().size(), 1u);
+}

@@ -1,0 +1,127 @@
+#include "PlanningFixture.h"
+
+#include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleSync/HandoffLock.h"
+#include "WendleUI/SettingsView/ForgetKeyAlert.h"
+#include "WendleUI/SettingsView/NewKeyDialog.h"
+#include "WendleUI/SettingsView/OtherComputerSection.h"
+#include "WendleUI/SettingsView/OtherComputerWords.h"
+#include "WendleUI/SettingsView/SettingsMainPage.h"
+#include "WendleUI/SettingsView/SettingsView.h"
+#include "WendleUI/SettingsView/UseKeyDialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+// Each "computer" keeps its key in a data folder of its own; no keyring answers.
+class OtherComputerTest : public PlanningTest {
+protected:
+    void SetUp() override {
+        PlanningTest::SetUp();
+        ASSERT_TRUE(first_.isValid() && second_.isValid());
+        keep("DBUS_SESSION_BUS_ADDRESS");
+        keep("XDG_DATA_HOME");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray());
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved_) {
+            if (value) qputenv(name, *value);
+            else qunsetenv(name);
+        }
+    }
+    void keep(const char* name) {
+        saved_.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    }
+    void onComputer(const QTemporaryDir& home) { qputenv("XDG_DATA_HOME", QFile::encodeName(home.path())); }
+
+    template <class T>
+    static T* opened() {
+        T* found = nullptr;
+        waitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) found = t;
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    QTemporaryDir first_;
+    QTemporaryDir second_;
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
+};
+
+}  // namespace
+
+TEST_F(OtherComputerTest, AKeyMadeOnOneComputerAndPastedOnTheOtherOpensItsBoxes) {
+    onComputer(first_);
+    WendleModel& m = makeModel();
+    SettingsView view(m);
+    showAt(view, {500, 620});
+    OtherComputerSection* section = view.mainPage()->otherComputer();
+    ASSERT_TRUE(waitFor([&] { return section->stateText() == OtherComputerWords::notSetUp(); }));
+    EXPECT_TRUE(section->makeButton()->isVisible());
+    EXPECT_TRUE(section->useButton()->isVisible());
+    EXPECT_FALSE(section->forgetButton()->isVisible());
+
+    QTest::mouseClick(section->makeButton(), Qt::LeftButton);
+    NewKeyDialog* shown = opened<NewKeyDialog>();
+    ASSERT_TRUE(shown);
+    const QString key = shown->keyField()->text();
+    EXPECT_EQ(key.size(), 43);
+    QTest::mouseClick(shown->copyButton(), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), key);
+    QTest::mouseClick(shown->doneButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return section->stateText() == OtherComputerWords::setUp(); }));
+    EXPECT_TRUE(section->forgetButton()->isVisible());
+    EXPECT_FALSE(section->makeButton()->isVisible());
+    const std::optional<HandoffLock> firstLock = m.handoff().handoffLock();
+    ASSERT_TRUE(firstLock);
+
+    // The second computer: a text that is no key says so, the copied one is taken.
+    onComputer(second_);
+    auto second = std::make_unique<WendleModel>(std::make_shared<Storage>(dir.path() + "/second", dir.path()));
+    SettingsView other(*second);
+    showAt(other, {500, 620});
+    OtherComputerSection* otherSection = other.mainPage()->otherComputer();
+    ASSERT_TRUE(waitFor([&] { return otherSection->stateText() == OtherComputerWords::notSetUp(); }));
+    QTest::mouseClick(otherSection->useButton(), Qt::LeftButton);
+    UseKeyDialog* pasting = opened<UseKeyDialog>();
+    ASSERT_TRUE(pasting);
+    QTest::keyClicks(pasting->keyField(), "my old password");
+    QTest::mouseClick(pasting->useButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return pasting->problemText() == OtherComputerWords::notAKey(); }));
+    EXPECT_TRUE(pasting->isVisible());
+    pasting->keyField()->clear();
+    EXPECT_EQ(pasting->problemText(), QString());
+    QTest::keyClicks(pasting->keyField(), key.left(20));
+    QTest::keyClick(pasting->keyField(), Qt::Key_Return);
+    QTest::keyClicks(pasting->keyField(), " " + key.mid(20));
+    QTest::keyClick(pasting->keyField(), Qt::Key_Tab);  // to the buttons, by keyboard
+    QTest::mouseClick(pasting->useButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return otherSection->stateText() == OtherComputerWords::setUp(); }));
+    const std::optional<HandoffLock> secondLock = second->handoff().handoffLock();
+    ASSERT_TRUE(secondLock);
+    EXPECT_EQ(secondLock->open(firstLock->seal("a board")), "a board");
+    EXPECT_EQ(firstLock->open(secondLock->seal("another")), "another");
+
+    // Forgetting asks first, then this computer holds no key.
+    QTest::mouseClick(otherSection->forgetButton(), Qt::LeftButton);
+    ForgetKeyAlert* alert = opened<ForgetKeyAlert>();
+    ASSERT_TRUE(alert);
+    alert->forgetButton()->click();
+    EXPECT_TRUE(waitFor([&] { return otherSection->stateText() == OtherComputerWords::notSetUp(); }));
+    EXPECT_FALSE(second->handoff().handoffLock());
+    EXPECT_FALSE(QFile::exists(second_.path() + "/veskar/wendle-handoff.key"));
+    EXPECT_TRUE(QFile::exists(first_.path() + "/veskar/wendle-handoff.key"));
+}
