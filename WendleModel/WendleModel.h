@@ -17,6 +17,7 @@
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/Layouts/SavedLayouts.h"
 #include "WendleModel/Links/BoardLinks.h"
+#include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/NewProjectDraft.h"
 #include "WendleModel/Pasteboard.h"
 #include "WendleModel/Pictures/BoardPictures.h"
@@ -689,6 +690,7 @@ private:
     void load();
     void fixUpShotLists();
     void makeSwitchOffs(bool live);
+    BoardSharing::Reach sharingReach(bool ownClock);  // SendChains.cpp
     void makeWriting(std::shared_ptr<WritingService> writer, const QString& settingsFile);
     void followApplication();
     // Changes (Changes.cpp).
