@@ -21,8 +21,8 @@ WendleModel::Task WendleModel::chained(const QString& key, std::function<Task()>
     return owner.sendChain().chained(key, std::move(work));
 }
 
-BoardSharing::Reach WendleModel::sharingReach(bool ownClock) {
-    BoardSharing::Reach reach;
+SharingReach WendleModel::sharingReach(bool ownClock) {
+    SharingReach reach;
     reach.shareServer = [this] { return shareServer_(); };
     reach.chained = [this](const QString& key, std::function<Task()> work) { return chained(key, std::move(work)); };
     reach.queueSwitchOff = [this](const PendingSwitchOff& entry) { queueSwitchOff(entry); };

@@ -17,7 +17,6 @@
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/Layouts/SavedLayouts.h"
 #include "WendleModel/Links/BoardLinks.h"
-#include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/NewProjectDraft.h"
 #include "WendleModel/Pasteboard.h"
 #include "WendleModel/Pictures/BoardPictures.h"
@@ -55,6 +54,7 @@ class SubBoards;
 class BoardDocuments;
 class BoardBudgets;
 class BoardSharing;
+struct SharingReach;
 
 // The planning area's one model object. Every planning view reads it and
 // calls its operations. It lives on the GUI thread (the thread that makes it)
@@ -690,7 +690,7 @@ private:
     void load();
     void fixUpShotLists();
     void makeSwitchOffs(bool live);
-    BoardSharing::Reach sharingReach(bool ownClock);  // SendChains.cpp
+    SharingReach sharingReach(bool ownClock);  // SendChains.cpp
     void makeWriting(std::shared_ptr<WritingService> writer, const QString& settingsFile);
     void followApplication();
     // Changes (Changes.cpp).

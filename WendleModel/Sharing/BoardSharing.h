@@ -9,6 +9,7 @@
 #include "WendleModel/Drawings.h"
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/Sharing/SendProgress.h"
+#include "WendleModel/Sharing/SharingReach.h"
 #include "WendleModel/Sharing/WebCopies.h"
 #include "WendleSync/ShareServer.h"
 
@@ -41,24 +42,7 @@ class BoardSharing final : public QObject {
     Q_OBJECT
 
 public:
-    // What a send reaches besides the boards.
-    struct Reach {
-        std::function<ShareServer()> shareServer;
-        // Runs the work once the work queued earlier under the key has ended.
-        std::function<Tasks::Task(const QString& key, std::function<Tasks::Task()> work)> chained;
-        std::function<void(const PendingSwitchOff&)> queueSwitchOff;
-        // The board's PDF and preview picture, as the views draw them.
-        std::function<Drawings&()> drawings;
-        // Posters and web copies of videos; none: the media reader beside the program.
-        std::function<QByteArray(const QString& movie)> poster;
-        std::function<QString(const QString& movie, double seconds)> webVideo;
-        // The live updates: whether they are on (the program's model), the
-        // wait on the model's clock, and the crew phones' half of a push.
-        std::function<bool()> liveLinks;
-        std::function<void(double seconds, std::function<void()> wake)> after;
-        std::function<bool(const QUuid& board, const CardHeights& heights)> phoneNeedsUpdate;
-        std::function<Tasks::Task(const QUuid& board, const CardHeights& heights)> sendToPhone;
-    };
+    using Reach = SharingReach;
 
     explicit BoardSharing(FeatureHost& host, Reach reach = {}, QObject* parent = nullptr);
     ~BoardSharing() override;
@@ -127,6 +111,10 @@ private:
     // The send itself, run by the board's chain (BoardSharingSend.cpp).
     Tasks::Task sendBoard(const QUuid& board, const CardHeights& heights, const ShareServer& server, bool freshPDF);
     void setSending(const QString& key, std::optional<SendProgress> progress);
+    // Live pushes (BoardSharingLive.cpp): a send's failure handed on; the
+    // push of the board ended, or its round again while another was asked for.
+    void pushEnded(const Tasks::Task& sent);
+    void endPush(const QUuid& board, const Tasks::Promise& promise, const std::shared_ptr<std::function<void()>>& round);
     WebCopies::Makers makers();
     SendSeams seamsFor(const QString& key, const QUuid& board, const QUuid& link);
 

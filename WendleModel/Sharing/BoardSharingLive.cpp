@@ -52,19 +52,19 @@ Tasks::Task BoardSharing::pushLive(bool refreshPDF) {
     }
     for (const FeatureHost::BoardHandle& b : host_.boards()) pass->boards.push_back(b->id);
     QPointer<BoardSharing> self(this);
+    // The step refers to itself weakly: only a push under way keeps it.
     auto step = std::make_shared<std::function<void()>>();
-    *step = [self, pass, step] {
+    *step = [self, pass, weak = std::weak_ptr<std::function<void()>>(step)] {
         while (self && pass->next < pass->boards.size()) {
             const QUuid board = pass->boards[pass->next++];
             if (self->host_.isAway(board)) continue;
             const bool phone = self->reach_.phoneNeedsUpdate &&
                                self->reach_.phoneNeedsUpdate(board, self->cardHeights_);
             if (!self->liveNeedsPush(board, pass->refreshPDF) && !phone) continue;
-            Tasks::afterDone(self, self->pushLive(board, pass->refreshPDF), [step] { (*step)(); });
+            Tasks::afterDone(self, self->pushLive(board, pass->refreshPDF), [again = weak.lock()] { (*again)(); });
             return;
         }
         pass->promise->finish();
-        *step = nullptr;  // lets the pass go
     };
     (*step)();
     return out;
@@ -100,47 +100,50 @@ Tasks::Task BoardSharing::pushLive(const QUuid& board, bool refreshPDF) {
     push->refreshPDF = refreshPDF;
     const Tasks::Task out = push->promise->future();
     QPointer<BoardSharing> self(this);
-    // Client link, then phone link, then again while another push was asked for.
+    // Client link, then phone link, then again while another push was asked
+    // for. The round refers to itself weakly: only a send under way keeps it.
     auto round = std::make_shared<std::function<void()>>();
-    const auto failedOr = [self](const Tasks::Task& task) {
-        try {
-            QFuture<void>(task).waitForFinished();
-        } catch (...) {
-            if (self) self->liveFailed(ShareWork::caught());
-        }
-    };
-    *round = [self, push, round, failedOr] {
+    *round = [self, push, weak = std::weak_ptr<std::function<void()>>(round)] {
         if (!self) return;
         self->liveAgain_.erase(push->board);
-        const auto phoneStep = [self, push, round, failedOr] {
+        const std::shared_ptr<std::function<void()>> again = weak.lock();
+        const auto phoneStep = [self, push, again] {
             if (!self) return;
-            const auto again = [self, push, round] {
-                if (!self) return;
-                if (self->liveAgain_.count(push->board)) return (*round)();
-                self->liveBusy_.erase(push->board);
-                push->promise->finish();
-                *round = nullptr;
-            };
             if (!self->reach_.phoneNeedsUpdate || !self->reach_.sendToPhone ||
                 !self->reach_.phoneNeedsUpdate(push->board, self->cardHeights_))
-                return again();
+                return self->endPush(push->board, push->promise, again);
             const Tasks::Task sent = self->reach_.sendToPhone(push->board, self->cardHeights_);
-            Tasks::afterDone(self, sent, [sent, failedOr, again] {
-                failedOr(sent);
-                again();
+            Tasks::afterDone(self, sent, [self, sent, push, again] {
+                if (self) self->pushEnded(sent);
+                if (self) self->endPush(push->board, push->promise, again);
             });
         };
         if (!self->liveNeedsPush(push->board, push->refreshPDF)) return phoneStep();
         const FeatureHost::BoardHandle b = self->host_.boardHandle(push->board);
         const bool freshPDF = push->refreshPDF || !(b && b->share && b->share->pdf);
         const Tasks::Task sent = self->shareNow(push->board, self->cardHeights_, freshPDF);
-        Tasks::afterDone(self, sent, [sent, failedOr, phoneStep] {
-            failedOr(sent);
+        Tasks::afterDone(self, sent, [self, sent, phoneStep] {
+            if (self) self->pushEnded(sent);
             phoneStep();
         });
     };
     (*round)();
     return out;
+}
+
+void BoardSharing::pushEnded(const Tasks::Task& sent) {
+    try {
+        QFuture<void>(sent).waitForFinished();
+    } catch (...) {
+        liveFailed(ShareWork::caught());
+    }
+}
+
+void BoardSharing::endPush(const QUuid& board, const Tasks::Promise& promise,
+                           const std::shared_ptr<std::function<void()>>& round) {
+    if (liveAgain_.count(board) && round) return (*round)();
+    liveBusy_.erase(board);
+    promise->finish();
 }
 
 void BoardSharing::liveFailed(const std::exception_ptr& error) {

@@ -6,6 +6,7 @@
 
 #include "WendleCore/Share/WebFingerprint.h"
 
+#include <QCoreApplication>
 #include <nlohmann/json.hpp>
 
 using namespace wendle;
@@ -147,6 +148,7 @@ TEST_F(ShareSendTest, ALinkSwitchedOffGoesOffOnTheServiceAlsoWhenSharingWasOff) 
     model->sharing().shareLinkOff(id(1));
     EXPECT_TRUE(shown().share->link->revoked.has_value());
     ASSERT_EQ(model->switchingOff().size(), 1u);  // kept until sharing is on
+    QCoreApplication::processEvents();  // the queue's own try, while sharing is off
     online = true;
     model->retrySwitchOffs();
     ASSERT_TRUE(waitFor([&] { return model->switchingOff().empty(); }));

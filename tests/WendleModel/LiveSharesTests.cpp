@@ -36,7 +36,7 @@ protected:
         };
     }
     void TearDown() override {
-        model.reset();
+        ShareSendTest::TearDown();
         QDir(liveHome).removeRecursively();
     }
     void edit(const QString& text) {

@@ -3,6 +3,7 @@
 #include "PictureFiles.h"
 
 #include <QProcess>
+#include <QThreadPool>
 
 using namespace wendle;
 
@@ -18,6 +19,13 @@ void ShareSendTest::SetUp() {
     WendleModel::Setup s = setup();
     s.shareServer = [this] { return server(); };
     model = std::make_unique<WendleModel>(store, std::move(s));
+}
+
+void ShareSendTest::TearDown() {
+    standIn->release();
+    model.reset();
+    ShareWork::servicePool().waitForDone();
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 ShareServer ShareSendTest::server() const {

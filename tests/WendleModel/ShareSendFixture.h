@@ -17,6 +17,9 @@ namespace WendleHarness {
 class ShareSendTest : public ModelTest {
 protected:
     void SetUp() override;
+    // The model goes and every service call it started ends while the
+    // stand-in is still there to answer it.
+    void TearDown() override;
 
     wendle::ShareServer server() const;
     // The board with its share state changed.
