@@ -3,6 +3,7 @@
 #include "VeskarMediaReader/FrameLine.h"
 #include "VeskarMediaReader/PreviewLine.h"
 #include "VeskarMediaReader/SceneLine.h"
+#include "VeskarMediaReader/WebVideoLine.h"
 
 #include <QString>
 #include <functional>
@@ -50,6 +51,13 @@ SceneLine::LoopEnd loop(const SceneLine::LoopRequest& request, double timeLimitS
 std::optional<PreviewLine::Answer> preview(const PreviewLine::Request& request);
 // The raw data decoded whole, upright, within side × side, as JPEG bytes; empty on failure.
 QByteArray rawDecoded(const QString& path, int side);
+
+// The maker of videos' web copies this helper serves "webvideo" requests with
+// (it throws when no copy can be made). The planning area's export links it
+// into the helper program; without one every such request is refused.
+using WebVideoMaker = void (*)(const QString& source, const QString& destination, double seconds);
+void setWebVideoMaker(WebVideoMaker maker);
+bool webVideo(const WebVideoLine::Request& request);
 
 // Says it is ready, then answers requests read from `in` (card facts, movie
 // frames) with answers written to `out`, one line each, until `in` ends. The

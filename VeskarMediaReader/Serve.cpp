@@ -3,6 +3,8 @@
 #include "Common/HelperSide.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <cerrno>
 #include <unistd.h>
 
@@ -13,7 +15,22 @@ namespace {
 // No request is anywhere near this long.
 constexpr qsizetype kLongestRequest = 1 << 20;
 
+std::atomic<WebVideoMaker> webVideoMaker{nullptr};
+
 }  // namespace
+
+void setWebVideoMaker(WebVideoMaker maker) { webVideoMaker.store(maker); }
+
+bool webVideo(const WebVideoLine::Request& request) {
+    const WebVideoMaker maker = webVideoMaker.load();
+    if (!maker) return false;
+    try {
+        maker(request.path, request.to, request.seconds);
+        return true;
+    } catch (const std::exception&) {
+        return false;  // the maker leaves nothing behind
+    }
+}
 
 int serve(int in, int out) {
     // The movie reader gives up a little before the engine stops waiting, so a
@@ -54,6 +71,10 @@ int serve(int in, int out) {
         }
         if (const auto previewRequest = PreviewLine::parseRequest(line)) {
             if (!HelperSide::writeAll(out, PreviewLine::answerLine(preview(*previewRequest)))) return 1;
+            continue;
+        }
+        if (const auto webRequest = WebVideoLine::parseRequest(line)) {
+            if (!HelperSide::writeAll(out, WebVideoLine::answerLine(webVideo(*webRequest)))) return 1;
             continue;
         }
         if (const auto frameRequest = FrameLine::parseRequest(line)) {

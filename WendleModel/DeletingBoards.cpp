@@ -1,3 +1,4 @@
+#include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleWords.h"
 
@@ -25,14 +26,7 @@ std::set<QUuid> subtree(const QUuid& root, const WendleModel::Boards& boards) {
 
 void WendleModel::shareLinkOff(const QUuid& board) {
     onModelThread();
-    const BoardHandle b = boardHandle(board);
-    if (!b || !b->share || !b->share->isOn()) return;
-    const QUuid link = b->share->link->id;
-    const Date at = now();
-    updateQuietly(board, [&](Board& changed) {
-        if (changed.share && changed.share->link) changed.share->link->revoked = at;
-    });
-    if (shareServer_().online()) queueSwitchOff(PendingSwitchOff(PendingSwitchOff::Kind::clientLink, link, board, at));
+    sharing_->shareLinkOff(board);
 }
 
 void WendleModel::phoneLinkOff(const QUuid& board) {

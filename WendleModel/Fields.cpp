@@ -1,4 +1,5 @@
 #include "WendleModel/WendleLog.h"
+#include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleParts.h"
 
@@ -104,7 +105,7 @@ const std::shared_ptr<Storage>& WendleModel::storage() const {
 
 void WendleModel::startLiveLinks() {
     onModelThread();
-    if (liveLinks_) parts_->startLiveLinks(*this);
+    if (liveLinks_) sharing_->startLiveTimer();
 }
 
 void WendleModel::checkOtherMac() {

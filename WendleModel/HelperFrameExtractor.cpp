@@ -2,6 +2,7 @@
 
 #include "VeskarMediaReader/FrameLine.h"
 #include "VeskarMediaReader/SceneLine.h"
+#include "VeskarMediaReader/WebVideoLine.h"
 #include "WendleMedia/GifWriter.h"
 #include "WendleModel/WendleLog.h"
 
@@ -107,7 +108,7 @@ QString HelperFrameExtractor::programPath() {
 }
 
 HelperFrameExtractor::HelperFrameExtractor(QString program, int copies)
-    : helpers_(program, FrameLine::readyLine(), FrameLine::kTimeLimitSeconds, copies),
+    : program_(program), helpers_(program, FrameLine::readyLine(), FrameLine::kTimeLimitSeconds, copies),
       searches_(std::move(program), FrameLine::readyLine(), SceneLine::kQuietLimitSeconds, 1) {}
 
 FrameExtractor::Info HelperFrameExtractor::info(const QString& movie) {
@@ -206,6 +207,20 @@ std::vector<QImage> HelperFrameExtractor::loopFrames(const QString& movie, doubl
         if (const auto picture = shownPicture(jpeg, *end->turn)) shown.push_back(*picture);
     if (shown.empty()) throw Problem(ProblemKind::unreadable);
     return shown;
+}
+
+}  // namespace wendle
+
+namespace wendle {
+
+void HelperFrameExtractor::webVideo(const QString& movie, const QString& destination, double seconds) {
+    const double clip = std::min(info(movie).duration, seconds);
+    HelperPool copier(program_, FrameLine::readyLine(), WebVideoLine::timeLimitSeconds(clip), 1);
+    const HelperPool::Reply reply = copier.ask(WebVideoLine::requestLine({movie, destination, seconds}));
+    const std::optional<bool> made = WebVideoLine::parseAnswer(answeredLine(copier, reply, nullptr, "Web copy"));
+    // (The export writes under a hidden name and renames when done: a reader
+    // that ended mid-way leaves nothing at the destination.)
+    if (!made || !*made) throw Problem(ProblemKind::unreadable);
 }
 
 }  // namespace wendle

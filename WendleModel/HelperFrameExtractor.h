@@ -28,9 +28,16 @@ public:
     // are; empty when the file gives none (no movie, no video, no frame, the
     // reader ended). Blocks: called off the GUI thread.
     QByteArray frameAt(const QString& movie, double seconds, int side, double quality);
+    // The movie's web copy of at most `seconds` written at `destination` by a
+    // reader of its own, given a minute and three times the clip's length
+    // (and the reader's memory cap); throws Problem when none is made, and a
+    // movie that crashes or hangs the reader leaves nothing at `destination`.
+    // Blocks: called off the GUI thread.
+    void webVideo(const QString& movie, const QString& destination, double seconds);
     int started() const { return helpers_.started() + searches_.started(); }
 
 private:
+    QString program_;
     HelperPool helpers_;
     // Searches and loops: one at a time, each line of news restarting the time limit.
     HelperPool searches_;

@@ -1,3 +1,6 @@
+#include "Platform/BootTimer.h"
+#include "WendleModel/Sharing/BoardSharing.h"
+#include "WendleModel/WendleParts.h"
 #include "WendleModel/WendleModel.h"
 
 // Send chains: each document keeps the chain of its boards' links; the model
@@ -16,6 +19,27 @@ WendleModel::Task WendleModel::chained(const QString& key, std::function<Task()>
         if (std::optional<Task> last = document->sendChain().release(key)) owner.sendChain().adopt(key, *last);
     }
     return owner.sendChain().chained(key, std::move(work));
+}
+
+SharingReach WendleModel::sharingReach(bool ownClock) {
+    SharingReach reach;
+    reach.shareServer = [this] { return shareServer_(); };
+    reach.chained = [this](const QString& key, std::function<Task()> work) { return chained(key, std::move(work)); };
+    reach.queueSwitchOff = [this](const PendingSwitchOff& entry) { queueSwitchOff(entry); };
+    reach.drawings = [this]() -> Drawings& { return drawings_; };
+    reach.liveLinks = [this] { return liveLinks_; };
+    // Live waits on the continuous clock, unless the model was given a clock.
+    if (ownClock) reach.after = [this](double seconds, std::function<void()> wake) {
+        Platform::BootTimer::after(this, seconds, std::move(wake));
+    };
+    else reach.after = [this](double seconds, std::function<void()> wake) { after(seconds, std::move(wake)); };
+    reach.phoneNeedsUpdate = [this](const QUuid& board, const CardHeights& heights) {
+        return parts_->phoneNeedsUpdate(*this, board, heights);
+    };
+    reach.sendToPhone = [this](const QUuid& board, const CardHeights& heights) {
+        return parts_->sendToPhone(*this, board, heights);
+    };
+    return reach;
 }
 
 SwitchOffs& WendleModel::switchOffs() {

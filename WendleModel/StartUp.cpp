@@ -46,6 +46,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
       clock_(std::move(setup.clock)),
       shareServer_(std::move(setup.shareServer)),
       storage_(std::move(storage)) {
+    const bool ownClock = !clock_.after;
     if (!clock_.now) clock_.now = [] { return Date::now(); };
     if (!clock_.after)
         clock_.after = [this](double seconds, std::function<void()> wake) {
@@ -64,7 +65,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     documentCards_ = std::make_unique<BoardDocuments>(static_cast<FeatureHost&>(*this));
     budgets_ = std::make_unique<BoardBudgets>(static_cast<FeatureHost&>(*this), *documentCards_);
     makeWriting(std::move(setup.writer), setup.writerSettings);
-    sharing_ = std::make_unique<BoardSharing>(static_cast<FeatureHost&>(*this));
+    sharing_ = std::make_unique<BoardSharing>(static_cast<FeatureHost&>(*this), sharingReach(ownClock));
     links_ = std::make_unique<BoardLinks>(static_cast<FeatureHost&>(*this));
     handoff_ = std::make_unique<BoardHandoff>(static_cast<FeatureHost&>(*this), std::move(setup.handoffLock));
     if (setup.linkPreviews || !live) links_->setLinkPreviews(std::move(setup.linkPreviews));

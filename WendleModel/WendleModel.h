@@ -59,6 +59,7 @@ class BoardDocuments;
 class BoardBudgets;
 class BoardSharing;
 class BoardHandoff;
+struct SharingReach;
 
 // The planning area's one model object. Every planning view reads it and
 // calls its operations. It lives on the GUI thread (the thread that makes it)
@@ -584,6 +585,7 @@ private:
     void load();
     void fixUpShotLists();
     void makeSwitchOffs(bool live);
+    SharingReach sharingReach(bool ownClock);  // SendChains.cpp
     void makeWriting(std::shared_ptr<WritingService> writer, const QString& settingsFile);
     void followApplication();
     // Changes (Changes.cpp).

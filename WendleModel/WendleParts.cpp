@@ -2,7 +2,8 @@
 
 namespace wendle {
 
-void WendleParts::startLiveLinks(WendleModel&) {}
+bool WendleParts::phoneNeedsUpdate(WendleModel&, const QUuid&, const QHash<QUuid, double>&) { return false; }
+Tasks::Task WendleParts::sendToPhone(WendleModel&, const QUuid&, const QHash<QUuid, double>&) { return Tasks::done(); }
 void WendleParts::checkOtherMac(WendleModel&) {}
 void WendleParts::forgetSharesIfServerChanged(WendleModel&) {}
 void WendleParts::noteLocalTicks(WendleModel&, const std::vector<std::shared_ptr<const Board>>&) {}

@@ -2,6 +2,7 @@
 #include "Common/Tasks.h"
 #include "WendleCore/Board/Board.h"
 
+#include <QHash>
 #include <QString>
 #include <QUuid>
 #include <memory>
@@ -12,7 +13,8 @@ namespace wendle {
 
 class WendleModel;
 
-// The members of WendleModel that features still to be built own: live links,
+// The members of WendleModel that features still to be built own: the crew
+// phones' half of live links,
 // boards waiting from the other computer, forgetting links of a changed share
 // service and local ticks for phones. WendleModel declares each of them and
 // forwards the call here; this default does nothing.
@@ -24,8 +26,10 @@ class WendleParts {
 public:
     virtual ~WendleParts() = default;
 
-    // Restarts the live-link job (a quick pass 4 s and a full pass 60 s after the last change).
-    virtual void startLiveLinks(WendleModel& model);
+    // Whether the board's crew phone link needs a new send; this default: never.
+    virtual bool phoneNeedsUpdate(WendleModel& model, const QUuid& board, const QHash<QUuid, double>& heights);
+    // Sends the board's shoot day to the crew's phones; this default finishes at once.
+    virtual Tasks::Task sendToPhone(WendleModel& model, const QUuid& board, const QHash<QUuid, double>& heights);
     // Looks for boards waiting on the share service for this computer.
     virtual void checkOtherMac(WendleModel& model);
     // Forgets the links made on another share service than the one configured now.

@@ -52,6 +52,17 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
             reply->abort();
         });
         deadline.start(r.deadlineMs);
+        // The caller's stop flag, looked at while the exchange runs.
+        bool stopped = false;
+        QTimer watch;
+        if (r.stop) {
+            QObject::connect(&watch, &QTimer::timeout, reply.get(), [&] {
+                if (!r.stop->load() || stopped) return;
+                stopped = true;
+                reply->abort();
+            });
+            watch.start(kStopPollMs);
+        }
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
         const auto limit = [&](qint64 size) {
             if (size > kReplyLimit && !tooLarge) {
@@ -65,6 +76,7 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
                          [&](qint64 received, qint64) { limit(received); });
         if (!reply->isFinished()) loop.exec();
         limit(reply->bytesAvailable());
+        if (stopped) throw Stopped();
         // (A deadline reached just as the answer ended leaves the answer whole.)
         if (late && reply->error() == QNetworkReply::OperationCanceledError) throw TimedOut();
 

@@ -76,8 +76,9 @@ std::vector<QString> ShareServer::missing(const std::vector<QString>& hashes) co
     });
 }
 
-void ShareServer::upload(const QByteArray& bytes, const WebFingerprint& hash, const QString& type) const {
-    request("PUT", QStringLiteral("api/media/") + hash.text(), bytes, type.toUtf8());
+void ShareServer::upload(const QByteArray& bytes, const WebFingerprint& hash, const QString& type,
+                         std::shared_ptr<const std::atomic<bool>> stop) const {
+    request("PUT", QStringLiteral("api/media/") + hash.text(), bytes, type.toUtf8(), std::move(stop));
 }
 
 void ShareServer::putBoard(const ShareSnapshot& snapshot) const {

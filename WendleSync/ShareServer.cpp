@@ -90,7 +90,8 @@ QByteArray ShareServer::classify(const Reply& reply) {
 }
 
 QByteArray ShareServer::request(const QByteArray& method, const QString& path, std::optional<QByteArray> body,
-                                std::optional<QByteArray> contentType) const {
+                                std::optional<QByteArray> contentType,
+                                std::shared_ptr<const std::atomic<bool>> stop) const {
     // The gate: nothing is built or sent while sharing is off or the address
     // may not be reached.
     if (!online_) throw Problem(Kind::switchedOff);
@@ -102,10 +103,14 @@ QByteArray ShareServer::request(const QByteArray& method, const QString& path, s
     if (method != "GET" && method != "DELETE") r.body = std::move(body);
     r.contentType = std::move(contentType);
     r.deadlineMs = deadlineMs_;
+    if (stop && stop->load()) throw Stopped();
+    r.stop = std::move(stop);
 
     Reply reply;
     try {
         reply = send_(r);
+    } catch (const Stopped&) {
+        throw;
     } catch (const TimedOut&) {
         // The server is there but too slow to be of use, wherever it is.
         throw Problem(Kind::offline);

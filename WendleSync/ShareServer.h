@@ -14,7 +14,9 @@
 #include <QString>
 #include <QUrl>
 #include <QUuid>
+#include <atomic>
 #include <exception>
+#include <memory>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,7 +50,13 @@ public:
         // The whole call, from sending to the answer's last byte: a server
         // that keeps the line busy with a byte now and then is cut off here.
         int deadlineMs = kCallDeadlineMs;
+        // Set by the caller to give the call up: the transport looks every
+        // kStopPollMs, aborts the exchange and throws `Stopped`.
+        std::shared_ptr<const std::atomic<bool>> stop;
     };
+    static constexpr int kStopPollMs = 50;
+    // A stop flag callers share between the calls they may give up together.
+    using StopFlag = std::shared_ptr<std::atomic<bool>>;
     // The answer: the HTTP status (0 when the answer was not HTTP) and its bytes.
     // `tooLarge`: the transport stopped reading an answer bigger than any the
     // service sends (`kReplyLimit`); its bytes are not kept.
@@ -65,6 +73,10 @@ public:
     using Transport = std::function<Reply(const Request&)>;
     struct TimedOut : std::exception {
         const char* what() const noexcept override { return "the call's deadline passed"; }
+    };
+    // The caller's stop flag was set: the call was given up (or never sent).
+    struct Stopped : std::exception {
+        const char* what() const noexcept override { return "the call was given up"; }
     };
     // Whether an address may be reached (the configuration's `mayReach`).
     using ReachRule = std::function<bool(const QUrl&)>;
@@ -141,7 +153,8 @@ public:
     // The bytes of a 2xx answer; otherwise throws `Problem`. GET and DELETE
     // never carry a body.
     QByteArray request(const QByteArray& method, const QString& path, std::optional<QByteArray> body = std::nullopt,
-                       std::optional<QByteArray> contentType = std::nullopt) const;
+                       std::optional<QByteArray> contentType = std::nullopt,
+                       std::shared_ptr<const std::atomic<bool>> stop = nullptr) const;
 
     // What the service knows of one client link.
     struct LinkActivity {
@@ -157,7 +170,9 @@ public:
 
     // ---- the service's calls (each throws Problem or DataProblem) ----
     std::vector<QString> missing(const std::vector<QString>& hashes) const;
-    void upload(const QByteArray& bytes, const WebFingerprint& hash, const QString& type) const;
+    // `stop`: once set, the upload is given up and throws `Stopped`.
+    void upload(const QByteArray& bytes, const WebFingerprint& hash, const QString& type,
+                std::shared_ptr<const std::atomic<bool>> stop = nullptr) const;
     void putBoard(const ShareSnapshot& snapshot) const;
     void putLink(const ShareLink& link, const QUuid& board, const ShareOptions& options) const;
     void revoke(const QUuid& link) const;

@@ -2,6 +2,8 @@
 
 #include "Common/Tasks.h"
 #include "WendleCore/Share/SharePage.h"
+#include "WendleMedia/WebCopy.h"
+#include "WendleModel/HelperFrameExtractor.h"
 
 #include <QPromise>
 
@@ -10,7 +12,9 @@
 
 namespace wendle {
 
-BoardSharing::BoardSharing(FeatureHost& host, QObject* parent) : QObject(parent), host_(host) {}
+BoardSharing::BoardSharing(FeatureHost& host, Reach reach, QObject* parent)
+    : QObject(parent), host_(host), reach_(std::move(reach)),
+      webCopyCache_(std::make_shared<WebCopies::Cache>(WebCopies::kCacheCost)) {}
 
 BoardSharing::~BoardSharing() = default;
 
@@ -41,6 +45,35 @@ QFuture<std::optional<ShareSnapshot>> BoardSharing::pageLater(const QUuid& board
         landed->addResult(std::optional<ShareSnapshot>(built.result()));
         landed->finish();
     });
+    return out;
+}
+
+WebCopies::Makers BoardSharing::makers() {
+    WebCopies::Makers out;
+    out.storage = host_.storage();
+    out.poster = reach_.poster;
+    out.webVideo = reach_.webVideo;
+    if (!out.poster || !out.webVideo) {
+        if (!mediaReader_) {
+            mediaReader_ = std::make_shared<HelperFrameExtractor>(HelperFrameExtractor::programPath(), 1);
+            if (const std::shared_ptr<Storage>& store = host_.storage())
+                store->setWebVideoMaker([reader = mediaReader_](const QString& from, const QString& to, double s) {
+                    reader->webVideo(from, to, s);
+                });
+        }
+        const std::shared_ptr<HelperFrameExtractor> reader = mediaReader_;
+        if (!out.poster)
+            out.poster = [reader](const QString& movie) {
+                return WebCopy::poster(movie, [reader](const QString& m, double at, int side, double quality) {
+                    return reader->frameAt(m, at, side, quality);
+                });
+            };
+        if (!out.webVideo)
+            out.webVideo = [store = host_.storage()](const QString& movie, double seconds) -> QString {
+                if (!store) throw std::runtime_error("no store to keep web copies in");
+                return store->videoForWeb(movie, seconds);
+            };
+    }
     return out;
 }
 

@@ -1,28 +1,50 @@
 #pragma once
 #include "Common/JsonKit.h"
+#include "Common/Tasks.h"
 #include "WendleCore/Board/Board.h"
 #include "WendleCore/Layout/CardSnap.h"
+#include "WendleCore/Production/StudioSettings.h"
+#include "WendleCore/Share/PendingSwitchOff.h"
 #include "WendleCore/Share/ShareSnapshot.h"
+#include "WendleModel/Drawings.h"
 #include "WendleModel/FeatureHost.h"
+#include "WendleModel/Sharing/SendProgress.h"
+#include "WendleModel/Sharing/SharingReach.h"
+#include "WendleModel/Sharing/WebCopies.h"
+#include "WendleSync/ShareServer.h"
 
 #include <QByteArray>
 #include <QFuture>
 #include <QObject>
 #include <QUuid>
+#include <functional>
+#include <map>
+#include <memory>
+#include <exception>
 #include <optional>
+#include <set>
 
 namespace wendle {
+
+class HelperFrameExtractor;
 
 // Sharing boards with clients: the page a client link (and a shoot day's
 // board page) shows of a board, built from the board, the studio settings and
 // the cards' measured heights, and its bytes. The page shows what the
 // read-only board shows and nothing more, and the same board always gives the
 // same bytes, so comparing them tells whether the page online is current.
+//
+// It also sends boards: the share version that tells whether the page online
+// is current, the sends of a board queued one after another with their
+// progress (`sending`), the web copies and the upload of what the service
+// lacks, and the client link's switching on, renewal, options and switch-off.
 class BoardSharing final : public QObject {
     Q_OBJECT
 
 public:
-    explicit BoardSharing(FeatureHost& host, QObject* parent = nullptr);
+    using Reach = SharingReach;
+
+    explicit BoardSharing(FeatureHost& host, Reach reach = {}, QObject* parent = nullptr);
     ~BoardSharing() override;
 
     // The page of the board with the present studio settings; never fails.
@@ -37,13 +59,85 @@ public:
     // by the process's one JSON writer; fails on a number that is not finite.
     static JsonKit::Result<QByteArray> encode(const ShareSnapshot& page);
 
+    // ---- Sending (BoardSharingSend.cpp) ----
+    // The key of a board's client share in `sending` and its send chain.
+    static QString clientKey(const QUuid& board);
+    // The fingerprint of what the board's page would be now and whether
+    // clients may download it; none for an unknown board or a page that
+    // cannot be written. Remembered while the board, the heights of its own
+    // cards and the studio settings stay.
+    std::optional<QString> shareVersion(const QUuid& board, const CardHeights& heights);
+    // Sends the board's page now, after the sends asked for before it: a
+    // failed task (ShareServer::Problem switchedOff) at once while sharing is
+    // off; else the send's own outcome.
+    Tasks::Task shareNow(const QUuid& board, const CardHeights& heights, bool freshPDF);
+    // The sends in progress by key; said with `changed`.
+    const std::map<QString, SendProgress>& sending() const { return sending_; }
+
+    // ---- The client link (BoardSharingLinks.cpp), all quiet changes ----
+    // A share state with the studio's link defaults when there is none, and
+    // a new link when it is not on.
+    void shareLinkOn(const QUuid& board);
+    // Revokes the link here at once and queues its switch-off on the service.
+    void shareLinkOff(const QUuid& board);
+    // The link switched off, a new one in its place, not yet published.
+    void newShareLink(const QUuid& board);
+    // Stored; sent with the link once the board has been published.
+    void setShareOptions(const ShareOptions& options, const QUuid& board);
+
+    // ---- Live updates (BoardSharingLive.cpp) ----
+    // A quick pass 4 s after the last change of the boards pushes every
+    // published board whose page is out of date; a full pass 60 s after it
+    // also refreshes PDFs clients may download. A failure tries again 30 s
+    // later; sharing switched off tries nothing.
+    static constexpr double kQuickWait = 4;
+    static constexpr double kFullWait = 56;  // after the quick pass
+    static constexpr double kRetryWait = 30;
+    // The cards' heights as the board screen measured them, merged in.
+    const CardHeights& cardHeights() const { return cardHeights_; }
+    void mergeCardHeights(const CardHeights& heights);
+    // (Re)starts the schedule; nothing while live updates are off.
+    void startLiveTimer();
+    Tasks::Task pushLive(bool refreshPDF);
+    bool liveNeedsPush(const QUuid& board, bool refreshPDF);
+    Tasks::Task pushLive(const QUuid& board, bool refreshPDF);
+    void liveFailed(const std::exception_ptr& error);
+
 signals:
     void changed();
 
 private:
     QString videosFolder() const;
+    // The send itself, run by the board's chain (BoardSharingSend.cpp).
+    Tasks::Task sendBoard(const QUuid& board, const CardHeights& heights, const ShareServer& server, bool freshPDF);
+    void setSending(const QString& key, std::optional<SendProgress> progress);
+    // Live pushes (BoardSharingLive.cpp): a send's failure handed on; the
+    // push of the board ended, or its round again while another was asked for.
+    void pushEnded(const Tasks::Task& sent);
+    void endPush(const QUuid& board, const Tasks::Promise& promise, const std::shared_ptr<std::function<void()>>& round);
+    WebCopies::Makers makers();
+    SendSeams seamsFor(const QString& key, const QUuid& board, const QUuid& link);
+
+    struct Memo {
+        Board board;
+        CardHeights heights;  // of the board's own cards
+        StudioSettings settings;
+        std::optional<QString> version;
+    };
 
     FeatureHost& host_;
+    Reach reach_;
+    std::map<QString, Memo> versionMemo_;
+    std::map<QString, SendProgress> sending_;
+    std::shared_ptr<WebCopies::Cache> webCopyCache_;
+    std::shared_ptr<HelperFrameExtractor> mediaReader_;
+    CardHeights cardHeights_;
+    // The schedule now running: a wait whose generation is no longer this
+    // one was cancelled and wakes to nothing.
+    quint64 liveGeneration_ = 0;
+    std::set<QUuid> liveBusy_;
+    std::set<QUuid> liveAgain_;
+    bool recordingSend_ = false;  // made the first time a video is copied
 };
 
 }  // namespace wendle

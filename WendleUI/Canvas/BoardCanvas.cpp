@@ -1,5 +1,6 @@
 #include "WendleUI/Canvas/BoardCanvas.h"
 
+#include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CanvasAccessible.h"
@@ -74,6 +75,8 @@ BoardCanvas::BoardCanvas(WendleModel& model, QWidget* parent)
     connect(&camera, &Viewport::cameraChanged, this, &BoardCanvas::followCamera);
     connect(scene_, &BoardScene::extentChanged, this, [this] { fit(false); });
     connect(scene_, &BoardScene::backdropChanged, this, [this] { viewport()->update(); });
+    // The live updates of shared boards lay the page out with the cards as measured here.
+    connect(scene_, &BoardScene::heightsChanged, this, [this] { model_.sharing().mergeCardHeights(scene_->heights()); });
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
         if (field == WendleModel::Field::lineMode) updateCursor();
     });

@@ -52,8 +52,9 @@ TEST_F(SavingTest, ABurstIsWrittenOnceHalfASecondAfterItsFirstChange) {
         time.advance(0.03);
     }
     EXPECT_TRUE(model->saveWaiting());
-    EXPECT_EQ(time.waiting(), 1u);  // one save waits for the whole burst
-    EXPECT_EQ(calls->count("startLiveLinks"), 1 + 10);  // at start, then restarted by every change
+    // One save waits for the whole burst; beside it, the live schedule's wait
+    // started at start and again by every change.
+    EXPECT_EQ(time.waiting(), 1u + 1 + 10);
     EXPECT_EQ(liveBoards().front().title, "Board 1");
     time.advance(0.5 - 0.3 - 0.001);
     WendleModel::waitForSaveQueue();

@@ -98,7 +98,7 @@ TEST_F(UndoTest, ProjectsKeepTheirOwnHundredSteps) {
     EXPECT_EQ(title(2), "100");
     EXPECT_EQ(title(1), "new");
     EXPECT_EQ(storedBoards()[2].title, "Board 3");  // undo is saved at once
-    EXPECT_FALSE(calls->contains("startLiveLinks"));  // a model on a given store pushes nothing
+    EXPECT_FALSE(model->liveLinks());  // a model on a given store pushes nothing
 
     // The oldest step went: all the way back, the board has its first new title.
     open(2);

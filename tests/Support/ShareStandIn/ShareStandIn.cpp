@@ -2,8 +2,10 @@
 #include "ShareStandInHandoffs.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <QFile>
 #include <chrono>
+#include <condition_variable>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -47,9 +49,13 @@ struct StandIn::Impl {
     std::map<std::string, std::string> shootDayBodies;
     std::set<std::string> media;
     HandoffRoutes handoffs;
+    std::optional<std::pair<std::string, std::string>> holding;  // method, path prefix
+    std::condition_variable released;
+    int held = 0;
+    int mostHeld = 0;
 
     void handle(const httplib::Request& req, httplib::Response& res) {
-        std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex);
         Recorded r{req.method, req.target.empty() ? req.path : req.target, {}, req.body};
         for (const auto& [k, v] : req.headers) r.headers.emplace_back(k, v);
         requests.push_back(r);
@@ -63,6 +69,12 @@ struct StandIn::Impl {
             else res.set_content(it->reply.body, it->reply.type);
             if (it->times > 0 && --it->times == 0) rules.erase(it);
             return;
+        }
+        // A scripted answer goes at once; the service's own waits while held.
+        if (holding && holding->first == req.method && req.path.rfind(holding->second, 0) == 0) {
+            mostHeld = std::max(mostHeld, ++held);
+            released.wait(lock, [&] { return !holding; });
+            --held;
         }
         serve(req, path, res);
     }
@@ -157,6 +169,7 @@ StandIn::StandIn(const std::string& certificate) : impl_(std::make_unique<Impl>(
 }
 
 StandIn::~StandIn() {
+    release();
     impl_->server->stop();
     if (impl_->thread.joinable()) impl_->thread.join();
 }
@@ -194,6 +207,29 @@ std::optional<std::string> StandIn::shootDayBody(const std::string& board) const
     std::lock_guard lock(impl_->mutex);
     auto it = impl_->shootDayBodies.find(board);
     return it == impl_->shootDayBodies.end() ? std::nullopt : std::optional(it->second);
+}
+
+void StandIn::hold(const std::string& method, const std::string& prefix) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->holding = std::make_pair(method, prefix);
+}
+
+void StandIn::release() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->holding.reset();
+    }
+    impl_->released.notify_all();
+}
+
+int StandIn::held() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->held;
+}
+
+int StandIn::mostHeld() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->mostHeld;
 }
 
 bool StandIn::hasMedia(const std::string& hash) const {

@@ -61,6 +61,15 @@ public:
     // times < 0) get this answer instead of the service's.
     void script(const std::string& method, const std::string& path, Scripted reply, int times = -1);
 
+    // Requests for `method` whose path begins with `prefix` wait in their
+    // handler (recorded already, scripted ones excepted) until release(); what
+    // the client gives up meanwhile it gives up for good. mostHeld: the most
+    // waiting at once.
+    void hold(const std::string& method, const std::string& prefix);
+    void release();
+    int held() const;
+    int mostHeld() const;
+
     // The service's state.
     std::optional<std::string> linkTokenHash(const std::string& id) const;
     std::optional<std::string> shootDayTokenHash(const std::string& board) const;

@@ -1,0 +1,83 @@
+#include "WendleModel/Sharing/BoardSharing.h"
+
+#include "WendleModel/Sharing/UploadSet.h"
+#include "WendleModel/WendleLog.h"
+
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+// The client link of a board: switched on with the studio's defaults, renewed,
+// its options changed and switched off, each a quiet change of the board. A
+// link switched off is queued for the service whether sharing is on or not:
+// the queue keeps it until sharing is on, so no switched-off link stays open.
+namespace wendle {
+
+void BoardSharing::shareLinkOn(const QUuid& board) {
+    const StudioSettings& settings = host_.settings();
+    const ShareOptions defaults(settings.askToApprove, true, settings.allowPDF, std::nullopt);
+    const Date at = host_.now();
+    host_.updateQuietly(board, [&](Board& changed) {
+        if (!changed.share) changed.share = ShareState(defaults);
+        if (!changed.share->isOn()) changed.share->link = ShareLink(QUuid::createUuid(), ShareToken::make(), at);
+    });
+}
+
+void BoardSharing::shareLinkOff(const QUuid& board) {
+    const FeatureHost::BoardHandle b = host_.boardHandle(board);
+    if (!b || !b->share || !b->share->isOn()) return;
+    const QUuid link = b->share->link->id;
+    const Date at = host_.now();
+    host_.updateQuietly(board, [&](Board& changed) {
+        if (changed.share && changed.share->link) changed.share->link->revoked = at;
+    });
+    if (reach_.queueSwitchOff) reach_.queueSwitchOff(PendingSwitchOff(PendingSwitchOff::Kind::clientLink, link, board, at));
+}
+
+void BoardSharing::newShareLink(const QUuid& board) {
+    const FeatureHost::BoardHandle b = host_.boardHandle(board);
+    if (!b || !b->share) return;
+    shareLinkOff(board);
+    const Date at = host_.now();
+    host_.updateQuietly(board, [&](Board& changed) {
+        if (!changed.share) return;
+        changed.share->link = ShareLink(QUuid::createUuid(), ShareToken::make(), at);
+        changed.share->published.reset();
+    });
+}
+
+void BoardSharing::setShareOptions(const ShareOptions& options, const QUuid& board) {
+    host_.updateQuietly(board, [&](Board& changed) {
+        if (changed.share) changed.share->options = options;
+    });
+    const FeatureHost::BoardHandle b = host_.boardHandle(board);
+    if (!b || !b->share || !b->share->isOn() || !b->share->published || !reach_.shareServer) return;
+    const ShareServer server = reach_.shareServer();
+    if (!server.online()) return;  // the next send puts the link with them
+    QPointer<BoardSharing> self(this);
+    reach_.chained(clientKey(board), [self, board, server]() -> Tasks::Task {
+        if (!self) return Tasks::done();
+        // The options as they are when the call's turn comes.
+        const FeatureHost::BoardHandle now = self->host_.boardHandle(board);
+        if (!now || !now->share || !now->share->isOn()) return Tasks::done();
+        const Tasks::Task put = QtConcurrent::run(&ShareWork::servicePool(), [server, board, link = *now->share->link,
+                                                                             options = now->share->options] {
+            server.putLink(link, board, options);
+        });
+        Tasks::afterDone(self, put, [put] {
+            try {
+                try {
+                    QFuture<void>(put).waitForFinished();
+                } catch (...) {
+                    std::rethrow_exception(ShareWork::caught());
+                }
+            } catch (const ShareServer::Problem& problem) {
+                qCWarning(lcModel).noquote() << "Share options: not sent -" << problem.message();
+            } catch (const std::exception& e) {
+                qCWarning(lcModel).noquote() << "Share options: not sent -" << e.what();
+            }
+        });
+        return put;
+    });
+}
+
+}  // namespace wendle

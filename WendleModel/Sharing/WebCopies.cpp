@@ -1,0 +1,175 @@
+#include "WendleModel/Sharing/WebCopies.h"
+
+#include "Common/Tasks.h"
+#include "WendleMedia/PictureLook.h"
+#include "WendleMedia/WebCopy.h"
+#include "WendleModel/Pictures/PictureReading.h"
+#include "WendleModel/WendleLog.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace wendle {
+
+namespace {
+
+using MediaKind = ShareMedia::Kind;
+
+// What the worker made of one medium.
+struct MadeCopy {
+    std::optional<UploadFile> file;  // the picture, loop or web video
+    std::optional<WebFingerprint> hash;
+    std::optional<QByteArray> cached;  // a new picture copy, for the cache
+    std::optional<UploadFile> poster;
+    std::optional<WebFingerprint> posterHash;
+};
+
+struct CopyRun {
+    QPromise<ShareMediaTable> promise;
+    QObject* owner = nullptr;
+    ShareMediaTable result;
+    std::vector<std::pair<QString, ShareMedia>> order;
+    std::size_t next = 0;
+    std::shared_ptr<UploadSet> uploads;
+    bool videos = false;
+    std::shared_ptr<WebCopies::Cache> cache;
+    WebCopies::Makers makers;
+    SendSeams seams;
+};
+
+QString cacheKeyOf(const ShareMedia& m) { return m.source + u'|' + (m.edits ? m.edits->key() : QString()); }
+
+// SHA-256 of a file read in pieces, so a web video is never held whole.
+std::optional<WebFingerprint> streamedHash(const QString& path, qint64& size) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QCryptographicHash sum(QCryptographicHash::Sha256);
+    if (!sum.addData(&f)) return std::nullopt;
+    size = f.size();
+    return WebFingerprint::fromText(QString::fromLatin1(sum.result().toHex()));
+}
+
+MadeCopy makeStill(const ShareMedia& m, const std::optional<QByteArray>& cached, const std::shared_ptr<Storage>& store) {
+    MadeCopy out;
+    QByteArray bytes;
+    if (cached) {
+        bytes = *cached;
+    } else {
+        const std::optional<QByteArray> stored = store ? store->mediaData(m.source) : std::nullopt;
+        if (!stored) return out;
+        if (m.kind == MediaKind::loop) {
+            bytes = *stored;
+        } else {
+            bytes = PictureLook::jpeg(*stored, m.edits, WebCopy::longestSide);
+            if (bytes.isEmpty()) return out;
+            out.cached = bytes;
+        }
+    }
+    out.hash = WebFingerprint::of(bytes);
+    out.file = UploadFile::held(std::move(bytes), m.kind == MediaKind::loop ? QStringLiteral("image/gif")
+                                                                       : QStringLiteral("image/jpeg"));
+    return out;
+}
+
+MadeCopy makeVideo(const ShareMedia& m, bool webVideo, const WebCopies::Makers& makers) {
+    MadeCopy out;
+    if (webVideo && makers.webVideo) {
+        try {
+            const QString copy = makers.webVideo(m.source, WebCopies::kVideoSeconds);
+            qint64 size = 0;
+            if (const auto hash = streamedHash(copy, size)) {
+                out.hash = hash;
+                out.file = UploadFile{QByteArray(), copy, QStringLiteral("video/mp4"), size};
+            }
+        } catch (const std::exception& e) {
+            qCInfo(lcModel).noquote() << "Web copy: none of" << m.source << "-" << e.what() << "; its poster goes alone.";
+        }
+    }
+    if (makers.poster) {
+        QByteArray poster = makers.poster(m.source);
+        if (!poster.isEmpty()) {
+            out.posterHash = WebFingerprint::of(poster);
+            out.poster = UploadFile::held(std::move(poster), QStringLiteral("image/jpeg"));
+        }
+    }
+    return out;
+}
+
+void copyNext(const std::shared_ptr<CopyRun>& run);
+
+void tookCopy(const std::shared_ptr<CopyRun>& run, const QString& key, ShareMedia media, const MadeCopy& made) {
+    if (made.cached && run->cache)
+        run->cache->insert(cacheKeyOf(media), new QByteArray(*made.cached), made.cached->size());
+    const bool still = media.kind != MediaKind::video;
+    if (made.hash && made.file) {
+        (*run->uploads)[made.hash->text()] = *made.file;
+        media.hash = made.hash;
+    }
+    if (made.posterHash && made.poster) {
+        (*run->uploads)[made.posterHash->text()] = *made.poster;
+        media.posterHash = made.posterHash;
+    }
+    // A picture or loop without a copy stays as it came.
+    if (!still || made.hash) run->result[key] = std::move(media);
+    copyNext(run);
+}
+
+void copyNext(const std::shared_ptr<CopyRun>& run) {
+    if (run->next >= run->order.size() || (run->seams.linkOn && !run->seams.linkOn())) {
+        run->promise.addResult(run->result);
+        run->promise.finish();
+        return;
+    }
+    const auto [key, media] = run->order[run->next++];
+    QFuture<MadeCopy> work;
+    if (media.kind == MediaKind::video) {
+        if (run->videos && run->seams.progress && run->seams.setProgress)
+            if (const SendProgress* now = run->seams.progress()) {
+                SendProgress moved = *now;
+                moved.step = WebCopies::videoStep();
+                run->seams.setProgress(moved);
+            }
+        work = QtConcurrent::run(&PictureReading::pool(), [media, videos = run->videos, makers = run->makers] {
+            return makeVideo(media, videos, makers);
+        });
+    } else {
+        std::optional<QByteArray> cached;
+        if (media.kind == MediaKind::picture && run->cache)
+            if (const QByteArray* hit = run->cache->object(cacheKeyOf(media))) cached = *hit;
+        work = QtConcurrent::run(&PictureReading::pool(), [media, cached, store = run->makers.storage] {
+            return makeStill(media, cached, store);
+        });
+    }
+    Tasks::whenFinished<MadeCopy>(run->owner, work, [run, key, media](const QFuture<MadeCopy>& f) {
+        tookCopy(run, key, media, f.result());
+    });
+}
+
+}  // namespace
+
+QFuture<ShareMediaTable> WebCopies::run(QObject* owner, ShareMediaTable media, std::shared_ptr<UploadSet> uploads,
+                                        bool videos, std::shared_ptr<Cache> cache, Makers makers, SendSeams seams) {
+    auto run = std::make_shared<CopyRun>();
+    run->promise.start();
+    QFuture<ShareMediaTable> out = run->promise.future();
+    run->owner = owner;
+    run->result = media;
+    for (const auto& pair : media)
+        if (pair.second.kind != MediaKind::video) run->order.push_back(pair);
+    for (const auto& pair : media)
+        if (pair.second.kind == MediaKind::video) run->order.push_back(pair);
+    run->uploads = std::move(uploads);
+    run->videos = videos;
+    run->cache = std::move(cache);
+    run->makers = std::move(makers);
+    run->seams = std::move(seams);
+    copyNext(run);
+    return out;
+}
+
+}  // namespace wendle

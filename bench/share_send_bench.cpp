@@ -1,0 +1,154 @@
+// A shared board sent through the planning model to the tests' loopback HTTPS
+// stand-in of the share service: 200 photos and four one-minute videos (web
+// copies made by the media reader, uploaded from their files), then the same
+// board again with everything on the service already, in one run:
+// - the peak memory of both sends above the memory before them (goal: at most
+//   4 times the largest file plus 64 MB: web video copies are streamed, not held);
+// - the second send's time against the first's (goal: at most 0.1: one
+//   question to the service, no upload, no scaling: the web copies come from
+//   the cache and the share-cache folder).
+// Release build; prints the times, the memory and whether the goals hold.
+#include "ShareStandIn.h"
+
+#include "WendleCore/Store/Storage.h"
+#include "WendleModel/Sharing/BoardSharing.h"
+#include "WendleModel/WendleModel.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+using namespace wendle;
+
+namespace {
+
+// The process's resident memory (VmRSS) or its peak (VmHWM) in bytes.
+qint64 memoryLine(const char* name) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(name)) return line.mid(qstrlen(name) + 1).trimmed().split(' ').front().toLongLong() * 1024;
+    return 0;
+}
+
+void resetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+QByteArray photo(int n) {
+    QImage image(3000, 2000, QImage::Format_RGB32);
+    QRandomGenerator random(static_cast<quint32>(n + 1));
+    for (int y = 0; y < image.height(); y += 8)
+        for (int x = 0; x < image.width(); x += 8)
+            for (int dy = 0; dy < 8; ++dy)
+                std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y + dy)) + x, 8, random.generate() | 0xFF000000u);
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return out;
+}
+
+QString movie(const QString& folder, int n) {
+    const QString path = folder + QStringLiteral("/clip%1.mp4").arg(n);
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                            QStringLiteral("testsrc2=size=1920x1080:rate=25:duration=60"), "-c:v",
+                                            "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", path});
+    ffmpeg.waitForFinished(-1);
+    return path;
+}
+
+bool ended(const Tasks::Task& task) {
+    QDeadlineTimer deadline(std::chrono::minutes(30));
+    while (!task.isFinished() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    try {
+        QFuture<void>(task).waitForFinished();
+        return true;
+    } catch (const ShareServer::Problem& problem) {
+        std::printf("the send failed: %s\n", qPrintable(problem.message()));
+    } catch (const std::exception& e) {
+        std::printf("the send failed: %s\n", e.what());
+    }
+    return false;
+}
+
+qint64 largestFileIn(const QString& folder) {
+    qint64 most = 0;
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) most = std::max(most, QFileInfo(files.next()).size());
+    return most;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (!QFile::exists(shareStandIn::tlsDir() + QStringLiteral("/ca.pem")))
+        QProcess::execute(QStringLiteral("bash"),
+                          {QStringLiteral(VESKAR_SOURCE_DIR "/tests/fixtures/share-tls-setup.sh"), shareStandIn::tlsDir()});
+    shareStandIn::StandIn standIn;
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/veskar wendle");
+    QDir().mkdir(root);
+    auto store = std::make_shared<Storage>(root, dir.path());
+
+    std::printf("making 200 photos and four one-minute movies...\n");
+    Board board(QUuid::createUuid(), QStringLiteral("Shared"), QStringLiteral("Client"), LayoutKind::production, Date::now());
+    for (int i = 0; i < 200; ++i) {
+        FreeCard card(QUuid::createUuid(), FreeKind::image, (i % 20) * 220.0, (i / 20) * 160.0, 200);
+        card.media = MediaItem(QUuid::createUuid(), store->saveMedia(photo(i), QStringLiteral("jpg")), 1.5, std::nullopt, false);
+        board.free.push_back(std::move(card));
+    }
+    for (int i = 0; i < 4; ++i) {
+        FreeCard card(QUuid::createUuid(), FreeKind::video, i * 440.0, 2000, 420);
+        card.video = HeroVideo{movie(dir.path(), i), QStringLiteral("clip"), 60, 16.0 / 9, std::nullopt};
+        board.free.push_back(std::move(card));
+    }
+    // Published before: this send makes the videos' web copies too.
+    board.share = ShareState(ShareOptions(true, true, false, std::nullopt));
+    board.share->link = ShareLink(QUuid::createUuid(), ShareToken::make(), Date::now());
+    board.share->published = Date::now();
+    store->saveBoards({board});
+
+    WendleModel::Setup setup;
+    setup.shareServer = [&standIn] {
+        ShareServer::Network network;
+        network.authorities = shareStandIn::authority();
+        network.mayReach = [](const QUrl&) { return true; };
+        return ShareServer(standIn.base(), true, network);
+    };
+    WendleModel model(store, std::move(setup));
+
+    const qint64 before = memoryLine("VmRSS:");
+    resetPeak();
+    using Clock = std::chrono::steady_clock;
+    const auto t0 = Clock::now();
+    if (!ended(model.sharing().shareNow(board.id, {}, false))) return 1;
+    const double first = std::chrono::duration<double>(Clock::now() - t0).count();
+    const auto t1 = Clock::now();
+    if (!ended(model.sharing().shareNow(board.id, {}, false))) return 1;
+    const double second = std::chrono::duration<double>(Clock::now() - t1).count();
+    const qint64 peak = memoryLine("VmHWM:") - before;
+
+    const qint64 largest = std::max(largestFileIn(dir.path()), largestFileIn(root));
+    const qint64 memoryGoal = 4 * largest + 64'000'000;
+    const double ratio = second / first;
+    std::printf("share send of 200 photos and 4 one-minute videos: first %.2f s, second %.3f s, ratio %.3f (goal <= 0.1: %s)\n",
+                first, second, ratio, ratio <= 0.1 ? "met" : "MISSED");
+    std::printf("peak memory above the start: %.1f MB, largest file %.1f MB, goal %.1f MB: %s\n", peak / 1e6,
+                largest / 1e6, memoryGoal / 1e6, peak <= memoryGoal ? "met" : "MISSED");
+    return 0;
+}

@@ -1,0 +1,190 @@
+// Sending a board to its client link through the sharing feature, against the
+// loopback stand-in of the share service: the share version and its memo,
+// sends queued one after another, the first publication and the updates
+// after it, and the link switched on, renewed and off.
+#include "ShareSendFixture.h"
+
+#include "WendleCore/Share/WebFingerprint.h"
+
+#include <QCoreApplication>
+#include <nlohmann/json.hpp>
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+using SendProblemKind = ShareServer::Problem::Kind;
+
+std::string sendIdText(int n) { return id(n).toString(QUuid::WithoutBraces).toUpper().toStdString(); }
+
+TEST_F(ShareSendTest, TheVersionFollowsOnlyWhatThePageShowsAndWhetherItMayBeDownloaded) {
+    model->update(id(1), [](Board& b) {
+        FreeCard note(id(11), FreeKind::note, 100, 100, 240);
+        note.text = QStringLiteral("Pier at six");
+        b.free = {note};
+    });
+    BoardSharing& sharing = model->sharing();
+    const std::optional<QString> first = sharing.shareVersion(id(1), {{id(11), 80}});
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->size(), 64);
+    // Another board's card measured: the same version.
+    EXPECT_EQ(sharing.shareVersion(id(1), {{id(11), 80}, {id(99), 300}}), first);
+    EXPECT_NE(sharing.shareVersion(id(1), {{id(11), 120}}), first);
+    EXPECT_EQ(sharing.shareVersion(id(1), {{id(11), 80}}), first);
+
+    changeShare([](ShareState& s) { s.options.allowDownload = true; });
+    const std::optional<QString> downloadable = sharing.shareVersion(id(1), {{id(11), 80}});
+    EXPECT_NE(downloadable, first);
+    changeShare([](ShareState& s) { s.options.allowDownload = false; });
+    EXPECT_EQ(sharing.shareVersion(id(1), {{id(11), 80}}), first);
+
+    model->updateSettings([](StudioSettings& s) { s.studioName = QStringLiteral("Nord"); });
+    EXPECT_NE(sharing.shareVersion(id(1), {{id(11), 80}}), first);
+    EXPECT_EQ(sharing.shareVersion(id(77), {}), std::nullopt);
+}
+
+TEST_F(ShareSendTest, SharingSwitchedOffRefusesAtOnceAndSendsNothing) {
+    online = false;
+    int said = 0;
+    QObject::connect(&model->sharing(), &BoardSharing::changed, [&] { ++said; });
+    const std::optional<ShareServer::Problem> problem = finish(model->sharing().shareNow(id(1), {}, false));
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->kind(), SendProblemKind::switchedOff);
+    EXPECT_TRUE(model->sharing().sending().empty());
+    EXPECT_EQ(said, 0);
+    EXPECT_TRUE(standIn->requests().empty());
+}
+
+TEST_F(ShareSendTest, SendsOfOneBoardRunInTurnAlsoWhenTheFirstFails) {
+    const std::string boardPath = "/api/boards/" + sendIdText(1);
+    standIn->script("PUT", boardPath, {500, "{}"}, 1);
+    standIn->hold("PUT", "/api/links/");
+    const Tasks::Task first = model->sharing().shareNow(id(1), {}, false);
+    const Tasks::Task second = model->sharing().shareNow(id(1), {}, false);
+    // The first send failed at its page: the second has not begun.
+    ASSERT_TRUE(waitFor([&] { return first.isFinished(); }));
+    EXPECT_EQ(finish(first), ShareServer::Problem(SendProblemKind::unexpected, 500));
+    EXPECT_EQ(sent("PUT", boardPath).size(), 1u);
+    EXPECT_FALSE(shown().share->published);
+    // The second holds at its link put, after its own page.
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    EXPECT_EQ(sent("PUT", boardPath).size(), 2u);
+    EXPECT_FALSE(second.isFinished());
+    EXPECT_EQ(model->sharing().sending().count(BoardSharing::clientKey(id(1))), 1u);
+    standIn->release();
+    EXPECT_EQ(finish(second), std::nullopt);
+    EXPECT_TRUE(model->sharing().sending().empty());
+    EXPECT_TRUE(shown().share->published.has_value());
+}
+
+TEST_F(ShareSendTest, AFirstPublicationSendsPostersOnlyAndTheUpdateAfterItTheVideos) {
+    const QString photo = storedPicture(3000, 2000, qRgb(200, 30, 30));
+    const QString gif = store->saveMedia(QByteArray("GIF89a-not-re-encoded"), QStringLiteral("gif"));
+    const QString logo = store->saveMedia(QByteArray("\x89PNG-logo", 9), QStringLiteral("png"));
+    const QString clip = movie(QStringLiteral("clip.mp4"));
+    model->update(id(1), [&](Board& b) {
+        FreeCard picture(id(11), FreeKind::image, 100, 100, 200);
+        picture.media = MediaItem(id(21), photo, 1.5, std::nullopt, false);
+        FreeCard loop(id(12), FreeKind::image, 400, 100, 200);
+        loop.media = MediaItem(id(22), gif, 1, std::nullopt, true);
+        FreeCard video(id(13), FreeKind::video, 100, 500, 420);
+        video.video = HeroVideo{clip, QStringLiteral("clip"), 2, 16.0 / 9, std::nullopt};
+        b.free = {picture, loop, video};
+    });
+    model->updateSettings([&](StudioSettings& s) { s.logo = MediaItem(id(30), logo, 2, std::nullopt, false); });
+
+    ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, false)), std::nullopt);
+    const std::vector<shareStandIn::Recorded> all = standIn->requests();
+    ASSERT_GE(all.size(), 3u);
+    EXPECT_EQ(all.front().path, "/api/media/missing");
+    EXPECT_EQ(all[all.size() - 2].path, "/api/boards/" + sendIdText(1));
+    EXPECT_EQ(all.back().path, "/api/links/" + sendIdText(500));
+    std::multiset<std::string> types;
+    for (const shareStandIn::Recorded& r : sent("PUT", "/api/media/")) types.insert(*r.header("Content-Type"));
+    EXPECT_EQ(types, (std::multiset<std::string>{"image/gif", "image/jpeg", "image/jpeg", "image/png"}));
+    const auto page = nlohmann::json::parse(sent("PUT", "/api/boards/").back().body);
+    EXPECT_TRUE(page["logo"].contains("hash"));
+    EXPECT_FALSE(page["logo"].contains("source"));
+    for (const auto& [key, medium] : page["media"].items()) {
+        EXPECT_EQ(medium["source"], "") << key;
+        EXPECT_TRUE(medium.contains(medium["kind"] == "video" ? "posterHash" : "hash")) << key;
+    }
+    // The loop goes byte for byte.
+    EXPECT_TRUE(standIn->hasMedia(WebFingerprint::of(QByteArray("GIF89a-not-re-encoded")).text().toStdString()));
+    const ShareState& state = *shown().share;
+    EXPECT_TRUE(state.published.has_value());
+    EXPECT_EQ(state.sentVersion, model->sharing().shareVersion(id(1), {}));
+    EXPECT_FALSE(state.pdf.has_value());
+
+    // The update: one question, and only the video's web copy is new.
+    standIn->forget();
+    ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, false)), std::nullopt);
+    EXPECT_EQ(sent("POST", "/api/media/missing").size(), 1u);
+    const std::vector<shareStandIn::Recorded> uploads = sent("PUT", "/api/media/");
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads.front().header("Content-Type"), "video/mp4");
+}
+
+TEST_F(ShareSendTest, ABoardWithEverythingOnTheServiceAsksOnceAndUploadsNothing) {
+    const QString photo = storedPicture(400, 300, qRgb(20, 90, 200));
+    model->update(id(1), [&](Board& b) {
+        FreeCard picture(id(11), FreeKind::image, 100, 100, 200);
+        picture.media = MediaItem(id(21), photo, 4.0 / 3, std::nullopt, false);
+        b.free = {picture};
+    });
+    ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, false)), std::nullopt);
+    standIn->forget();
+    ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, false)), std::nullopt);
+    EXPECT_EQ(sent("POST").size(), 1u);
+    EXPECT_TRUE(sent("PUT", "/api/media/").empty());
+    EXPECT_EQ(sent("PUT", "/api/boards/").size(), 1u);
+}
+
+TEST_F(ShareSendTest, ALinkSwitchedOffGoesOffOnTheServiceAlsoWhenSharingWasOff) {
+    ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, false)), std::nullopt);
+    ASSERT_TRUE(standIn->linkTokenHash(sendIdText(500)).has_value());
+    online = false;
+    model->sharing().shareLinkOff(id(1));
+    EXPECT_TRUE(shown().share->link->revoked.has_value());
+    ASSERT_EQ(model->switchingOff().size(), 1u);  // kept until sharing is on
+    QCoreApplication::processEvents();  // the queue's own try, while sharing is off
+    online = true;
+    model->retrySwitchOffs();
+    ASSERT_TRUE(waitFor([&] { return model->switchingOff().empty(); }));
+    EXPECT_FALSE(standIn->linkTokenHash(sendIdText(500)).has_value());
+    model->sharing().shareLinkOff(id(1));  // already off: nothing more
+    EXPECT_EQ(sent("DELETE").size(), 1u);
+}
+
+TEST_F(ShareSendTest, ANewLinkReplacesTheOldOneAndOptionsGoWithTheLink) {
+    model->updateSettings([](StudioSettings& s) {
+        s.askToApprove = false;
+        s.allowPDF = true;
+    });
+    model->sharing().shareLinkOn(id(2));
+    ASSERT_TRUE(shown(2).share.has_value());
+    EXPECT_TRUE(shown(2).share->isOn());
+    EXPECT_EQ(shown(2).share->options, ShareOptions(false, true, true, std::nullopt));
+    const ShareLink made = *shown(2).share->link;
+    model->sharing().shareLinkOn(id(2));
+    EXPECT_EQ(*shown(2).share->link, made);  // on already: kept
+
+    ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, false)), std::nullopt);
+    const QUuid old = shown().share->link->id;
+    model->sharing().newShareLink(id(1));
+    EXPECT_NE(shown().share->link->id, old);
+    EXPECT_FALSE(shown().share->published.has_value());
+    EXPECT_EQ(model->switchingOff().size() + sent("DELETE").size(), 1u);
+
+    ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, false)), std::nullopt);
+    standIn->forget();
+    model->sharing().setShareOptions(ShareOptions(true, false, true, QStringLiteral("pw")), id(1));
+    EXPECT_EQ(shown().share->options.password, QStringLiteral("pw"));
+    ASSERT_TRUE(waitFor([&] { return sent("PUT", "/api/links/").size() == 1; }));
+    const auto body = nlohmann::json::parse(sent("PUT", "/api/links/").front().body);
+    EXPECT_EQ(body["options"]["comments"], false);
+    EXPECT_EQ(body["password"], "pw");
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// Live updates of shared boards on the model's clock, moved by hand: a quick
+// pass 4 s after the last change, a full pass with the PDF 60 s after it, a
+// retry 30 s after a failure, and one push of a board at a time.
+#include "ShareSendFixture.h"
+
+#include "Platform/Folders.h"
+
+#include <QDir>
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+using LiveProblemKind = ShareServer::Problem::Kind;
+
+class LiveSharesTest : public ShareSendTest {
+protected:
+    void SetUp() override {
+        ShareSendTest::SetUp();
+        std::vector<Board> boards{shown(1), shown(2)};
+        boards[0].share->options.allowDownload = true;
+        model.reset();
+        const QString name = "veskar wendle " + QUuid::createUuid().toString(QUuid::Id128);
+        liveHome = Platform::dataHome() + u'/' + name;
+        QDir().mkpath(liveHome);
+        Storage(liveHome, Platform::dataHome()).saveBoards(boards);
+        WendleModel::Setup s = setup();
+        s.shareServer = [this] { return server(); };
+        model = WendleModel::live(name, std::move(s));
+        model->drawings().boardPDF = [this](const QUuid&, const CardHeights&) {
+            return QtFuture::makeReadyFuture(std::optional<QByteArray>("%PDF-" + QByteArray::number(++pdfs)));
+        };
+        model->drawings().boardPreviewJPEG = [](const QUuid&, const CardHeights&) {
+            return QtFuture::makeReadyFuture(std::optional<QByteArray>("\xFF\xD8preview"));
+        };
+    }
+    void TearDown() override {
+        ShareSendTest::TearDown();
+        QDir(liveHome).removeRecursively();
+    }
+    void edit(const QString& text) {
+        model->update(id(1), [&](Board& b) {
+            FreeCard note(id(11), FreeKind::note, 100, 100, 240);
+            note.text = text;
+            b.free = {note};
+        });
+    }
+    std::size_t pagesPut() const { return sent("PUT", "/api/boards/").size(); }
+    std::size_t pdfsPut() const {
+        std::size_t n = 0;
+        for (const shareStandIn::Recorded& r : sent("PUT", "/api/media/")) n += r.header("Content-Type") == "application/pdf";
+        return n;
+    }
+    void advance(double seconds) { time.advance(seconds); }
+    // The pages put so far number `pages`, and the send that put the last has ended.
+    bool pushed(std::size_t pages) {
+        return waitFor([&] { return pagesPut() == pages && model->sharing().sending().empty(); });
+    }
+    // Published once, then once more with its PDF.
+    void publish() {
+        ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, false)), std::nullopt);
+        ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, true)), std::nullopt);
+        ASSERT_TRUE(shown().share->pdf.has_value());
+        standIn->forget();
+    }
+
+    QString liveHome;
+    int pdfs = 0;
+};
+
+TEST_F(LiveSharesTest, EditsEveryThreeSecondsPushOnceFourSecondsAfterTheLastAndThePDFAMinuteAfter) {
+    publish();
+    for (int i = 0; i < 20; ++i) {
+        edit(QStringLiteral("take %1").arg(i));
+        advance(3);
+    }
+    EXPECT_EQ(pagesPut(), 0u);
+    advance(1);
+    ASSERT_TRUE(pushed(1));
+    EXPECT_EQ(pdfsPut(), 0u);
+    EXPECT_EQ(shown().share->sentVersion, model->sharing().shareVersion(id(1), model->sharing().cardHeights()));
+    advance(55.9);
+    EXPECT_EQ(pdfsPut(), 0u);
+    advance(0.2);
+    ASSERT_TRUE(pushed(2));
+    EXPECT_EQ(pdfsPut(), 1u);
+    EXPECT_EQ(shown().share->pdfVersion, shown().share->sentVersion);
+    advance(120);
+    EXPECT_EQ(pagesPut(), 2u);  // nothing changed since
+}
+
+TEST_F(LiveSharesTest, ABoardNeverPublishedIsNotPushed) {
+    edit(QStringLiteral("draft"));
+    advance(61);
+    EXPECT_TRUE(standIn->requests().empty());
+}
+
+TEST_F(LiveSharesTest, AFailedPushTriesAgainThirtySecondsLaterAndSharingOffTriesNothing) {
+    publish();
+    standIn->script("PUT", "/api/boards/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString(), {503, "{}"}, 1);
+    edit(QStringLiteral("after"));
+    advance(4);
+    // The failure lands and schedules its retry.
+    const std::size_t waits = time.waiting();
+    ASSERT_TRUE(waitFor([&] { return time.waiting() == waits + 1; }));
+    EXPECT_EQ(pagesPut(), 1u);
+    advance(29.9);
+    EXPECT_EQ(pagesPut(), 1u);
+    advance(0.1 + 4);
+    ASSERT_TRUE(pushed(2));
+    EXPECT_EQ(shown().share->sentVersion, model->sharing().shareVersion(id(1), model->sharing().cardHeights()));
+
+    const std::size_t waiting = time.waiting();
+    model->sharing().liveFailed(std::make_exception_ptr(ShareServer::Problem(LiveProblemKind::switchedOff)));
+    EXPECT_EQ(time.waiting(), waiting);
+    model->sharing().liveFailed(std::make_exception_ptr(ShareServer::Problem(LiveProblemKind::offline)));
+    EXPECT_EQ(time.waiting(), waiting + 1);
+}
+
+TEST_F(LiveSharesTest, ABoardMetWhilePushingIsPushedOnceMoreWhenThePushEnds) {
+    publish();
+    edit(QStringLiteral("one"));
+    standIn->hold("PUT", "/api/boards/");
+    const Tasks::Task push = model->sharing().pushLive(id(1), false);
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    edit(QStringLiteral("two"));
+    EXPECT_TRUE(model->sharing().pushLive(id(1), true).isFinished());  // only marked
+    standIn->release();
+    ASSERT_TRUE(waitFor([&] { return push.isFinished(); }));
+    ASSERT_TRUE(pushed(2));
+    EXPECT_EQ(pdfsPut(), 0u);  // the running push's own flag
+    EXPECT_EQ(shown().share->sentVersion, model->sharing().shareVersion(id(1), model->sharing().cardHeights()));
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// What a send uploads: only what the service lacks, smallest first and four
+// at a time, stopping new uploads once the link goes, and giving up the
+// others at once when one fails.
+#include "ShareSendFixture.h"
+
+#include "WendleCore/Share/WebFingerprint.h"
+#include "WendleModel/Sharing/MissingUpload.h"
+
+#include <algorithm>
+#include <set>
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+using UploadProblemKind = ShareServer::Problem::Kind;
+
+class MediaUploadTest : public ShareSendTest {
+protected:
+    // Files of these sizes (bytes), each of its own bytes.
+    std::shared_ptr<UploadSet> filesOf(const std::vector<qint64>& sizes) {
+        auto set = std::make_shared<UploadSet>();
+        char mark = 'a';
+        for (const qint64 size : sizes) {
+            QByteArray bytes(size, mark++);
+            const QString hash = WebFingerprint::of(bytes).text();
+            hashBySize[size] = hash.toStdString();
+            (*set)[hash] = UploadFile::held(std::move(bytes), QStringLiteral("image/jpeg"));
+        }
+        return set;
+    }
+    SendSeams seams() {
+        SendSeams s;
+        s.linkOn = [this] { return linkOn; };
+        s.setProgress = [this](const SendProgress& p) { progress = p; };
+        s.progress = [this]() -> const SendProgress* { return progress ? &*progress : nullptr; };
+        return s;
+    }
+    Tasks::Task upload(std::shared_ptr<UploadSet> set) {
+        return MissingUpload::run(&model->sharing(), std::move(set), server(), QStringLiteral("Uploading"), seams());
+    }
+    std::vector<std::string> uploadedHashes() const {
+        std::vector<std::string> out;
+        for (const shareStandIn::Recorded& r : sent("PUT", "/api/media/")) out.push_back(r.path.substr(11));
+        return out;
+    }
+
+    bool linkOn = true;
+    std::optional<SendProgress> progress;
+    std::map<qint64, std::string> hashBySize;
+};
+
+TEST_F(MediaUploadTest, SmallestFirstAndNeverMoreThanFourAtOnce) {
+    constexpr qint64 MB = 1'000'000;
+    standIn->hold("PUT", "/api/media/");
+    const Tasks::Task task = upload(filesOf({5 * MB, 1 * MB, 3 * MB, 7 * MB, 2 * MB, 6 * MB}));
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 4; }));
+    const std::vector<std::string> started = uploadedHashes();
+    EXPECT_EQ(std::set<std::string>(started.begin(), started.end()),
+              (std::set<std::string>{hashBySize[1 * MB], hashBySize[2 * MB], hashBySize[3 * MB], hashBySize[5 * MB]}));
+    ASSERT_TRUE(progress.has_value());
+    EXPECT_EQ(*progress, (SendProgress{QStringLiteral("Uploading"), 0, 24 * MB}));
+    standIn->release();
+    EXPECT_EQ(finish(task), std::nullopt);
+    EXPECT_EQ(standIn->mostHeld(), 4);
+    EXPECT_EQ(uploadedHashes().size(), 6u);
+    EXPECT_EQ(progress->done, 24 * MB);
+    EXPECT_EQ(sent("POST", "/api/media/missing").size(), 1u);
+}
+
+TEST_F(MediaUploadTest, TheLinkGoingOffLetsTheRunningFinishAndStartsNoMore) {
+    standIn->hold("PUT", "/api/media/");
+    const Tasks::Task task = upload(filesOf({10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 4; }));
+    linkOn = false;
+    standIn->release();
+    EXPECT_EQ(finish(task), std::nullopt);
+    EXPECT_EQ(uploadedHashes().size(), 4u);
+}
+
+TEST_F(MediaUploadTest, NothingIsAskedOnceTheLinkIsOffAndNothingSentWhenAllIsThere) {
+    linkOn = false;
+    EXPECT_EQ(finish(upload(filesOf({10, 20}))), std::nullopt);
+    EXPECT_TRUE(standIn->requests().empty());
+
+    linkOn = true;
+    const std::shared_ptr<UploadSet> set = filesOf({10, 20});
+    EXPECT_EQ(finish(upload(set)), std::nullopt);
+    standIn->forget();
+    progress.reset();
+    EXPECT_EQ(finish(upload(set)), std::nullopt);
+    EXPECT_EQ(standIn->requests().size(), 1u);
+    EXPECT_FALSE(progress.has_value());
+}
+
+TEST_F(MediaUploadTest, OneFailureGivesUpTheOthersAtOnceAndReachesTheCaller) {
+    const std::shared_ptr<UploadSet> set = filesOf({10, 20, 30, 40});
+    standIn->script("PUT", "/api/media/" + hashBySize[10], {413, R"({"error":"StorageFull"})"});
+    standIn->hold("PUT", "/api/media/");
+    const Tasks::Task task = upload(set);
+    // It fails while the stand-in still holds whatever of the other three
+    // reached it: they were given up, none of them came through.
+    const std::optional<ShareServer::Problem> problem = finish(task);
+    for (const qint64 size : {20, 30, 40}) EXPECT_FALSE(standIn->hasMedia(hashBySize[size])) << size;
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->kind(), UploadProblemKind::storageFull);
+    EXPECT_TRUE(problem->message().contains(QStringLiteral("storage space")));
+    standIn->release();
+}
+
+}  // namespace

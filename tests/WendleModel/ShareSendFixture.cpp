@@ -1,0 +1,77 @@
+#include "ShareSendFixture.h"
+
+#include "PictureFiles.h"
+
+#include <QProcess>
+#include <QThreadPool>
+
+using namespace wendle;
+
+namespace WendleHarness {
+
+void ShareSendTest::SetUp() {
+    ModelTest::SetUp();
+    Board one = board(1);
+    one.share = ShareState(ShareOptions(true, true, false, std::nullopt));
+    one.share->link = ShareLink(id(500), ShareToken::make(), Date::fromReference(700'000'000));
+    storeBoards({one, board(2)});
+    store = openStore();
+    WendleModel::Setup s = setup();
+    s.shareServer = [this] { return server(); };
+    model = std::make_unique<WendleModel>(store, std::move(s));
+}
+
+void ShareSendTest::TearDown() {
+    standIn->release();
+    model.reset();
+    ShareWork::servicePool().waitForDone();
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+ShareServer ShareSendTest::server() const {
+    ShareServer::Network network;
+    network.authorities = shareStandIn::authority();
+    network.mayReach = [](const QUrl&) { return true; };
+    return ShareServer(standIn->base(), online, network);
+}
+
+void ShareSendTest::changeShare(const std::function<void(ShareState&)>& change) {
+    model->updateQuietly(id(1), [&](Board& b) { change(*b.share); });
+}
+
+std::optional<ShareServer::Problem> ShareSendTest::finish(const Tasks::Task& task) {
+    EXPECT_TRUE(waitFor([&] { return task.isFinished(); }));
+    try {
+        QFuture<void>(task).waitForFinished();
+    } catch (const ShareServer::Problem& problem) {
+        return problem;
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the send failed with " << e.what();
+    }
+    return std::nullopt;
+}
+
+std::vector<shareStandIn::Recorded> ShareSendTest::sent(const std::string& method, const std::string& prefix) const {
+    std::vector<shareStandIn::Recorded> out;
+    for (const shareStandIn::Recorded& r : standIn->requests())
+        if (r.method == method && r.path.rfind(prefix, 0) == 0) out.push_back(r);
+    return out;
+}
+
+QString ShareSendTest::storedPicture(int w, int h, QRgb colour) {
+    return store->saveMedia(PictureFiles::encoded(PictureFiles::flat(w, h, colour), "JPEG"), QStringLiteral("jpg"));
+}
+
+QString ShareSendTest::movie(const QString& name, double seconds) {
+    const QString path = movies.path() + u'/' + name;
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-v", "error", "-y", "-f", "lavfi", "-i",
+                  QStringLiteral("testsrc=size=160x90:rate=25:duration=%1").arg(seconds), "-c:v", "libx264",
+                  "-pix_fmt", "yuv420p", "-movflags", "+faststart", path});
+    EXPECT_TRUE(ffmpeg.waitForFinished(60000));
+    EXPECT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+    return path;
+}
+
+}  // namespace WendleHarness

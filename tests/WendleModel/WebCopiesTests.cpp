@@ -1,0 +1,154 @@
+// The web copies of a page's media: pictures scaled and cached, loops as
+// stored, videos with their poster and (when asked) their web copy made by
+// the media reader, the link checked before each medium.
+#include "ShareSendFixture.h"
+
+#include "WendleCore/Share/WebFingerprint.h"
+#include "WendleMedia/WebCopy.h"
+#include "WendleModel/HelperFrameExtractor.h"
+#include "WendleModel/Sharing/WebCopies.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <sys/stat.h>
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+using CopyKind = ShareMedia::Kind;
+
+class WebCopiesTest : public ShareSendTest {
+protected:
+    WebCopies::Makers makers() {
+        auto reader = std::make_shared<HelperFrameExtractor>(HelperFrameExtractor::programPath(), 1);
+        store->setWebVideoMaker([reader](const QString& from, const QString& to, double s) { reader->webVideo(from, to, s); });
+        WebCopies::Makers m;
+        m.storage = store;
+        m.poster = [reader](const QString& movie) {
+            return WebCopy::poster(movie, [reader](const QString& f, double at, int side, double q) {
+                return reader->frameAt(f, at, side, q);
+            });
+        };
+        m.webVideo = [s = store](const QString& movie, double seconds) { return s->videoForWeb(movie, seconds); };
+        return m;
+    }
+    SendSeams seams() {
+        SendSeams s;
+        s.linkOn = [this] { return linkChecks-- > 0; };
+        s.setProgress = [this](const SendProgress& p) { progress = p; };
+        s.progress = [this]() -> const SendProgress* { return progress ? &*progress : nullptr; };
+        return s;
+    }
+    ShareMediaTable copies(const ShareMediaTable& media, bool videos) {
+        const QFuture<ShareMediaTable> made =
+            WebCopies::run(&model->sharing(), media, uploads, videos, cache, makers(), seams());
+        EXPECT_TRUE(waitFor([&] { return made.isFinished(); }));
+        return made.result();
+    }
+    static ShareMedia medium(CopyKind kind, const QString& source, std::optional<PictureEdits> edits = std::nullopt) {
+        ShareMedia m(kind, source, 1.5, std::nullopt, std::nullopt);
+        m.edits = std::move(edits);
+        return m;
+    }
+
+    std::shared_ptr<UploadSet> uploads = std::make_shared<UploadSet>();
+    std::shared_ptr<WebCopies::Cache> cache = std::make_shared<WebCopies::Cache>(WebCopies::kCacheCost);
+    int linkChecks = 1000;
+    std::optional<SendProgress> progress;
+};
+
+TEST_F(WebCopiesTest, PicturesAreScaledOnceForEachLookAndLoopsGoAsStored) {
+    const QString photo = storedPicture(3000, 1500, qRgb(10, 200, 60));
+    const QByteArray gif("GIF89a-kept-as-it-is");
+    const QString loop = store->saveMedia(gif, QStringLiteral("gif"));
+    const PictureEdits turned(1, false, std::nullopt);
+    const ShareMediaTable made = copies({{"a", medium(CopyKind::picture, photo)},
+                                         {"b", medium(CopyKind::picture, photo)},
+                                         {"c", medium(CopyKind::picture, photo, turned)},
+                                         {"d", medium(CopyKind::loop, loop)}},
+                                        false);
+    ASSERT_TRUE(made.at("a").hash && made.at("c").hash);
+    EXPECT_EQ(made.at("a").hash, made.at("b").hash);
+    EXPECT_NE(made.at("a").hash, made.at("c").hash);
+    EXPECT_EQ(made.at("d").hash, WebFingerprint::of(gif));
+    ASSERT_EQ(uploads->size(), 3u);
+    const UploadFile& picture = uploads->at(made.at("a").hash->text());
+    EXPECT_EQ(picture.type, QStringLiteral("image/jpeg"));
+    EXPECT_EQ(QImage::fromData(picture.bytes).size(), QSize(2048, 1024));
+    EXPECT_EQ(uploads->at(made.at("d").hash->text()).type, QStringLiteral("image/gif"));
+
+    // Once made, a look comes from the cache, even with its file gone.
+    store->removeMedia(photo);
+    uploads->clear();
+    EXPECT_EQ(copies({{"e", medium(CopyKind::picture, photo, turned)}}, false).at("e").hash, made.at("c").hash);
+}
+
+TEST_F(WebCopiesTest, WhatCannotBeCopiedKeepsWhatItCameWith) {
+    const std::optional<WebFingerprint> old = WebFingerprint::of(QByteArray("before"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(store->mediaFolder() + QStringLiteral("/pipe.jpg")).constData(), 0600), 0);
+    const QString notAPicture = store->saveMedia(QByteArray("no picture at all"), QStringLiteral("jpg"));
+    ShareMediaTable media;
+    for (const auto& [key, source] : std::vector<std::pair<QString, QString>>{
+             {"missing", "gone.jpg"}, {"fifo", "pipe.jpg"}, {"garbled", notAPicture}}) {
+        media[key] = medium(CopyKind::picture, source);
+        media[key].hash = old;
+    }
+    EXPECT_EQ(copies(media, false), media);
+    EXPECT_TRUE(uploads->empty());
+    EXPECT_EQ(copies({}, true), ShareMediaTable());
+}
+
+TEST_F(WebCopiesTest, TheLinkGoingOffStopsBeforeTheNextMedium) {
+    const QString first = storedPicture(300, 200, qRgb(1, 2, 3));
+    const QString second = storedPicture(300, 200, qRgb(200, 2, 3));
+    const ShareMediaTable media{{"a", medium(CopyKind::picture, first)}, {"b", medium(CopyKind::picture, second)}};
+    linkChecks = 0;
+    EXPECT_EQ(copies(media, false), media);
+    EXPECT_TRUE(uploads->empty());
+    linkChecks = 1;
+    const ShareMediaTable made = copies(media, false);
+    EXPECT_TRUE(made.at("a").hash.has_value());
+    EXPECT_EQ(made.at("b"), media.at("b"));
+    EXPECT_EQ(uploads->size(), 1u);
+}
+
+TEST_F(WebCopiesTest, VideosGetTheirPosterAndWhenAskedTheirWebCopyAfterThePictures) {
+    const QString clip = movie(QStringLiteral("clip.mp4"));
+    const QString photo = storedPicture(300, 200, qRgb(9, 9, 9));
+    ShareMedia video = medium(CopyKind::video, clip);
+    video.hash = WebFingerprint::of(QByteArray("the copy sent before"));
+    progress = SendProgress{QStringLiteral("Getting the pictures ready"), 0, 0};
+
+    const ShareMediaTable posterOnly = copies({{"v", video}}, false);
+    EXPECT_EQ(posterOnly.at("v").hash, video.hash);
+    ASSERT_TRUE(posterOnly.at("v").posterHash.has_value());
+    EXPECT_EQ(uploads->at(posterOnly.at("v").posterHash->text()).type, QStringLiteral("image/jpeg"));
+    EXPECT_EQ(progress->step, QStringLiteral("Getting the pictures ready"));
+
+    uploads->clear();
+    const ShareMediaTable both = copies({{"v", video}, {"z", medium(CopyKind::picture, photo)}}, true);
+    EXPECT_EQ(progress->step, WebCopies::videoStep());
+    ASSERT_TRUE(both.at("v").hash.has_value());
+    EXPECT_NE(both.at("v").hash, video.hash);
+    const UploadFile& web = uploads->at(both.at("v").hash->text());
+    EXPECT_EQ(web.type, QStringLiteral("video/mp4"));
+    EXPECT_TRUE(web.bytes.isEmpty());  // read from its file when sent
+    EXPECT_TRUE(web.path.startsWith(store->shareCacheFolder()));
+    EXPECT_EQ(web.size, QFileInfo(web.path).size());
+    EXPECT_TRUE(both.at("z").hash.has_value());
+}
+
+TEST_F(WebCopiesTest, AMovieCutShortKeepsItsPosterAndTheRestGoesOn) {
+    const QString clip = movie(QStringLiteral("cut.mp4"), 4);
+    QFile cut(clip);
+    ASSERT_TRUE(cut.resize(cut.size() / 3));
+    const QString photo = storedPicture(300, 200, qRgb(90, 9, 9));
+    const ShareMediaTable made = copies({{"v", medium(CopyKind::video, clip)}, {"p", medium(CopyKind::picture, photo)}}, true);
+    EXPECT_TRUE(made.at("v").posterHash.has_value());
+    EXPECT_TRUE(made.at("p").hash.has_value());
+}
+
+}  // namespace
