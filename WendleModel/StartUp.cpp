@@ -3,6 +3,7 @@
 #include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
+#include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleModel/Links/BoardLinks.h"
@@ -61,6 +62,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     makeWriting(std::move(setup.writer), setup.writerSettings);
     sharing_ = std::make_unique<BoardSharing>(static_cast<FeatureHost&>(*this));
     links_ = std::make_unique<BoardLinks>(static_cast<FeatureHost&>(*this));
+    printing_ = std::make_unique<BoardPrinting>(static_cast<FeatureHost&>(*this), drawings_, *budgets_);
     if (setup.linkPreviews || !live) links_->setLinkPreviews(std::move(setup.linkPreviews));
     search_ = std::make_unique<BoardSearch>(static_cast<FeatureHost&>(*this), std::move(setup.pictureWords));
     subBoards_ = std::make_unique<SubBoards>(static_cast<FeatureHost&>(*this));

@@ -54,6 +54,7 @@ class SubBoards;
 class BoardDocuments;
 class BoardBudgets;
 class BoardSharing;
+class BoardPrinting;
 
 // The planning area's one model object. Every planning view reads it and
 // calls its operations. It lives on the GUI thread (the thread that makes it)
@@ -185,6 +186,8 @@ public:
     WritingService& writer() const { return writing_->writer(); }
     BoardSharing& sharing() const { return *sharing_; }
     BoardLinks& links() const { return *links_; }
+    // The client preview and the PDF exports (Printing/).
+    BoardPrinting& printing() const { return *printing_; }
     // Boards drawn for clients and paper, as the root view installs them.
     Drawings& drawings() { return drawings_; }
 
@@ -772,6 +775,7 @@ private:
     std::unique_ptr<WritingSetup> writing_;
     std::unique_ptr<BoardSharing> sharing_;
     std::unique_ptr<BoardLinks> links_;
+    std::unique_ptr<BoardPrinting> printing_;  // after the drawings and budgets it uses
     std::optional<LastRecord> lastRecord_;
     std::optional<Date> lastNudge_;
     std::function<bool()> isTyping_;
