@@ -3,10 +3,12 @@
 #include "WendleCore/Layout/SheetLayout.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/PanZoom.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Printing/ReadOnlyBoard.h"
 
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace wendle {
 
@@ -43,6 +45,21 @@ void PreviewCanvas::drawBackground(QPainter* painter, const QRectF& rect) {
     painter->fillRect(rect, Planning::well().in(this));
     if (!sheet_) return;
     painter->fillRect(sheet_->page(), backdrop ? *backdrop : Planning::page().light);
+}
+
+void PreviewCanvas::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QGraphicsView::wheelEvent(event);
+        return;
+    }
+    const bool precise = !event->pixelDelta().isNull();
+    const double deltaY = precise ? event->pixelDelta().y() : event->angleDelta().y() / 120.0;
+    const double wanted = PanZoom::clampZoom(zoom() * PanZoom::wheelZoomScale(deltaY, precise));
+    if (wanted > 0 && wanted != zoom()) {
+        const double by = wanted / zoom();
+        scale(by, by);
+    }
+    event->accept();
 }
 
 }  // namespace wendle

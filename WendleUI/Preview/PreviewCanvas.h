@@ -13,7 +13,8 @@ class WendleModel;
 // The board's sheet as the client preview shows it: read-only, in a view of
 // its own at its own zoom (the model's camera and zoom stay as they are),
 // its pictures asked at the sharpness of zoom 2. The wheel and the arrow
-// keys scroll it and a drag pans it; nothing reaches the board.
+// keys scroll it, a drag pans it and Ctrl+wheel zooms it about the pointer;
+// nothing reaches the board.
 class PreviewCanvas final : public QGraphicsView {
     Q_OBJECT
 public:
@@ -29,6 +30,7 @@ public:
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     WendleModel& model_;

@@ -236,6 +236,8 @@ TEST_F(BoardViewTest, TheExportMenuOffersWhatTheBoardHoldsAndCopiesTheWritersTex
         settle();
         EXPECT_EQ(menuItems(bar().exportButton()), c.items);
     }
+    model->setScreen(WendleModel::Screen::board(id(3)));
+    settle();
     QApplication::clipboard()->clear();
     menuItems(bar().exportButton(), csv);
     EXPECT_EQ(QApplication::clipboard()->text(), ShotList::csv(budgeted.scenes));

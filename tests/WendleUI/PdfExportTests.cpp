@@ -214,6 +214,7 @@ TEST_F(PdfExportTest, FailuresAreSaidAndNothingIsWrittenOrReplaced) {
     EXPECT_TRUE(suggested.isEmpty());
     EXPECT_FALSE(QFile::exists(*target));
     model->setProblem(std::nullopt);
+    settle();
 
     const QString there = dir.filePath(QStringLiteral("x.pdf"));
     {
@@ -249,6 +250,7 @@ TEST_F(PdfExportTest, FailuresAreSaidAndNothingIsWrittenOrReplaced) {
             EXPECT_EQ(*model->problem(), c.said);
         }
         model->setProblem(std::nullopt);
+        settle();
     }
     QFile kept(there);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -272,10 +274,12 @@ TEST_F(PdfExportTest, TheSaveDialogAddsThePdfExtensionAndNeverAsksToReplace) {
         EXPECT_EQ(dialog->nameFilters(), QStringList(QStringLiteral("PDF (*.pdf)")));
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (name) EXPECT_EQ(name->text(), QStringLiteral("Harbour launch.pdf"));
+        if (name) {
+            EXPECT_EQ(name->text(), QStringLiteral("Harbour launch.pdf"));
+        }
         dialog->setDirectory(dir.path());
         dialog->selectFile(dir.filePath(QStringLiteral("Call sheet")));
-        dialog->accept();
+        static_cast<QDialog*>(dialog)->accept();
     });
     const std::optional<QUrl> chosen = PdfSaveDialog::ask(&window, QStringLiteral("Harbour launch.pdf"));
     EXPECT_TRUE(seen);
