@@ -124,7 +124,7 @@ void paintShotRow(QPainter& painter, const ShotListPrint& print, const Shot& sho
         pageText(painter, QRectF(words.left(), words.top() + 40, words.width(), 13), talent, Qt::AlignLeft);
     if (shot.mustHave) {
         painter.setFont(pageFont(8, QFont::DemiBold, 0.2));
-        painter.setPen(Planning::systemOrange(QPalette()));
+        painter.setPen(Planning::systemOrange(QPalette(QColor(Qt::white))));
         pageText(painter, QRectF(right - mustWidth, frame.top(), mustWidth - 6, 16), PreviewWords::mustHave(),
                  Qt::AlignRight);
     }

@@ -3,7 +3,7 @@
 // "Done", never changing the board whatever is clicked or typed on it, its
 // shot-list switch and choice, and its pictures asked at the sharpness of
 // zoom 2.
-#include "PlanningFixture.h"
+#include "BoardScreenFixture.h"
 
 #include "Common/JsonKit.h"
 #include "WendleCore/Production/ShotList.h"
@@ -42,17 +42,9 @@ QByteArray previewJpeg(QSize size) {
     return bytes;
 }
 
-class ClientPreviewTest : public PlanningTest {
+class ClientPreviewTest : public BoardScreenTest {
 protected:
-    // The root view over the boards, the board screen showing `open`.
-    void open(const std::vector<Board>& boards, const QUuid& open) {
-        WendleModel& m = makeModel(boards);
-        root = std::make_unique<WendleRootView>(m);
-        showAt(*root, {1200, 760});
-        m.setScreen(WendleModel::Screen::board(open));
-        settle();
-    }
-    BoardView& boardView() const { return *qobject_cast<BoardView*>(root->shownPage()); }
+    void open(const std::vector<Board>& boards, const QUuid& open) { openBoardScreen(boards, open); }
     ClientPreview& preview() const { return *root->findChild<ClientPreview*>(); }
     void clickPreview() {
         QTest::mouseClick(boardView().topBar()->previewButton(), Qt::LeftButton);
@@ -91,7 +83,6 @@ protected:
         return b;
     }
 
-    std::unique_ptr<WendleRootView> root;
     MediaItem picture;
 };
 

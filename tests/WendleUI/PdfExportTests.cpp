@@ -2,7 +2,7 @@
 // read back with the poppler tools: the board, the shot list and the budget
 // as one table of kinds; the failures said and nothing written; the save
 // dialog itself; and the shot list's preview picture.
-#include "PlanningFixture.h"
+#include "BoardScreenFixture.h"
 #include "PopplerTools.h"
 
 #include "WendleCore/Layout/SheetLayout.h"
@@ -21,7 +21,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -30,27 +29,6 @@ using namespace wendle;
 using namespace PlanningFixture;
 
 namespace {
-
-// A PDF as the tools read it: each page's size in points and its text.
-struct ExportedPdf {
-    std::vector<QSizeF> sizes;
-    QStringList texts;
-};
-
-ExportedPdf readExportedPdf(const QString& path) {
-    ExportedPdf read;
-    const QString info = popplerTool(QStringLiteral("pdfinfo"), {"-f", "1", "-l", "9999", path});
-    QRegularExpression size(QStringLiteral("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts"));
-    for (auto it = size.globalMatch(info); it.hasNext();) {
-        const auto m = it.next();
-        read.sizes.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
-    }
-    for (std::size_t i = 1; i <= read.sizes.size(); ++i) {
-        const QString n = QString::number(i);
-        read.texts << popplerTool(QStringLiteral("pdftotext"), {"-f", n, "-l", n, path, "-"});
-    }
-    return read;
-}
 
 QByteArray exportJpeg(QSize size, QColor colour) {
     QImage image(size, QImage::Format_RGB32);
@@ -70,21 +48,17 @@ Shot exportShot(int n, const QString& summary, const QString& talent = {}) {
     return shot;
 }
 
-class PdfExportTest : public PlanningTest {
+class PdfExportTest : public BoardScreenTest {
 protected:
     void open(const std::vector<Board>& boards, const QUuid& open) {
-        WendleModel& m = makeModel(boards);
-        root = std::make_unique<WendleRootView>(m);
-        showAt(*root, {1200, 760});
-        m.setScreen(WendleModel::Screen::board(open));
-        settle();
-        m.printing().setFileChooser([this](const QString& name) -> std::optional<QUrl> {
+        openBoardScreen(boards, open);
+        model->printing().setFileChooser([this](const QString& name) -> std::optional<QUrl> {
             suggested << name;
             if (!target) return std::nullopt;
             return QUrl::fromLocalFile(*target);
         });
     }
-    BoardTopBar& bar() const { return *qobject_cast<BoardView*>(root->shownPage())->topBar(); }
+    BoardTopBar& bar() const { return *boardView().topBar(); }
     // Picks the Export menu's item as the user does.
     void pick(const QString& item) {
         QTimer::singleShot(0, [item] {
@@ -141,7 +115,6 @@ protected:
         return b;
     }
 
-    std::unique_ptr<WendleRootView> root;
     std::optional<QString> target;
     QStringList suggested;
 };
@@ -155,19 +128,19 @@ protected:
 TEST_F(PdfExportTest, EachKindIsExportedFromTheMenuAndReadsBack) {
     const Board b = fullBoard();
     open({b}, b.id);
-    const CardHeights heights = qobject_cast<BoardView*>(root->shownPage())->canvas()->cardHeights();
+    const CardHeights heights = boardView().canvas()->cardHeights();
     const Sheet sheet = SheetLayout::of(*model->boardHandle(b.id), model->settings(), heights);
 
     const auto board = exported(QStringLiteral("Board as PDF\u2026"), QStringLiteral("board.pdf"));
     ASSERT_TRUE(board);
-    const ExportedPdf boardPdf = readExportedPdf(*board);
+    const PdfPagesRead boardPdf = readPdfPages(*board);
     ASSERT_EQ(boardPdf.sizes.size(), 1u);
     EXPECT_NEAR(boardPdf.sizes[0].width(), sheet.width, 1);
     EXPECT_NEAR(boardPdf.sizes[0].height(), sheet.height, 1);
 
     const auto shots = exported(QStringLiteral("Shot list as PDF\u2026"), QStringLiteral("shots.pdf"));
     ASSERT_TRUE(shots);
-    const ExportedPdf shotPdf = readExportedPdf(*shots);
+    const PdfPagesRead shotPdf = readPdfPages(*shots);
     ASSERT_EQ(shotPdf.sizes.size(), 3u);
     const QString all = shotPdf.texts.join(u'\n');
     for (int i = 0; i < 3; ++i) {
@@ -189,7 +162,7 @@ TEST_F(PdfExportTest, EachKindIsExportedFromTheMenuAndReadsBack) {
 
     const auto budget = exported(QStringLiteral("Budget as PDF\u2026"), QStringLiteral("budget.pdf"));
     ASSERT_TRUE(budget);
-    const ExportedPdf budgetPdf = readExportedPdf(*budget);
+    const PdfPagesRead budgetPdf = readPdfPages(*budget);
     ASSERT_EQ(budgetPdf.sizes.size(), 1u);
     EXPECT_EQ(budgetPdf.sizes[0], QSizeF(595, 842));
     EXPECT_TRUE(budgetPdf.texts[0].contains(QStringLiteral("Boat hire")));
@@ -286,4 +259,33 @@ TEST_F(PdfExportTest, TheSaveDialogAddsThePdfExtensionAndNeverAsksToReplace) {
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->toLocalFile(), dir.filePath(QStringLiteral("Call sheet.pdf")));
     EXPECT_EQ(PdfSaveDialog::withPdfSuffix(QStringLiteral("/tmp/a.PDF")), QStringLiteral("/tmp/a.PDF"));
+}
+
+// The shot list's preview picture for the shoot day: 1200 × 630, opaque and
+// light under a dark window; nothing for an unknown board.
+TEST_F(PdfExportTest, TheShotListPreviewPictureIsOpaqueAndLightUnderADarkWindow) {
+    const Board b = fullBoard();
+    open({b}, b.id);
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+    QApplication::setPalette(dark);
+    const auto picture = [&](const QUuid& board) {
+        const Drawings::Bytes drawn = model->drawings().shotListPreviewJPEG(board);
+        EXPECT_TRUE(waitFor([&] { return drawn.isFinished(); }));
+        return drawn.resultCount() ? drawn.result() : std::nullopt;
+    };
+    const std::optional<QByteArray> jpeg = picture(b.id);
+    const std::optional<QByteArray> unknown = picture(id(99));
+    QApplication::setPalette(before);
+    ASSERT_TRUE(jpeg);
+    EXPECT_TRUE(jpeg->startsWith("\xFF\xD8"));
+    const QImage read = QImage::fromData(*jpeg, "JPG");
+    EXPECT_EQ(read.size(), QSize(1200, 630));
+    EXPECT_FALSE(read.hasAlphaChannel());
+    for (const QPoint corner : {QPoint(4, 4), QPoint(1195, 625), QPoint(600, 20)})
+        EXPECT_GT(qGray(read.pixel(corner)), 200) << corner.x() << "," << corner.y();
+    EXPECT_EQ(unknown, std::nullopt);
 }
