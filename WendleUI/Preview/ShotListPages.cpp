@@ -112,7 +112,9 @@ void paintShotRow(QPainter& painter, const ShotListPrint& print, const Shot& sho
     painter.setFont(pageFont(11, QFont::Bold));
     pageText(painter, QRectF(textLeft, frame.top(), kNumberWidth, 16), shot.number, Qt::AlignLeft);
     const double right = row.right() - kTickSide - 8;
-    const double mustWidth = shot.mustHave ? 62 : 0;
+    const QFont mustFont = pageFont(8, QFont::DemiBold, 0.2);
+    const double mustWidth =
+        shot.mustHave ? QFontMetricsF(mustFont, painter.device()).horizontalAdvance(PreviewWords::mustHave()) + 10 : 0;
     const QRectF words(textLeft + kNumberWidth, frame.top(), right - mustWidth - textLeft - kNumberWidth, kFrameHeight);
     painter.setFont(pageFont(10, QFont::Medium));
     pageText(painter, QRectF(words.left(), words.top(), words.width(), 26), shot.summary.trimmed(), Qt::AlignLeft, 2);
@@ -123,9 +125,9 @@ void paintShotRow(QPainter& painter, const ShotListPrint& print, const Shot& sho
     if (!talent.isEmpty())
         pageText(painter, QRectF(words.left(), words.top() + 40, words.width(), 13), talent, Qt::AlignLeft);
     if (shot.mustHave) {
-        painter.setFont(pageFont(8, QFont::DemiBold, 0.2));
+        painter.setFont(mustFont);
         painter.setPen(Planning::systemOrange(QPalette(QColor(Qt::white))));
-        pageText(painter, QRectF(right - mustWidth, frame.top(), mustWidth - 6, 16), PreviewWords::mustHave(),
+        pageText(painter, QRectF(right - mustWidth, frame.top(), mustWidth - 4, 16), PreviewWords::mustHave(),
                  Qt::AlignRight);
     }
     paintTick(painter, QRectF(row.right() - kTickSide, frame.top() + 1, kTickSide, kTickSide), shot.done);

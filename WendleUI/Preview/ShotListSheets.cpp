@@ -4,6 +4,7 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -44,11 +45,16 @@ protected:
             const double top = kSheetMargin + i * (ShotListPages::kPageHeight * s + kSheetGap);
             const QRectF sheet(left, top, ShotListPages::kPageWidth * s, ShotListPages::kPageHeight * s);
             if (!sheet.intersects(QRectF(event->rect()))) continue;
-            painter.save();
-            painter.translate(sheet.topLeft());
-            painter.scale(s, s);
-            ShotListPages::paintPage(painter, *print, owner_.pages_[std::size_t(i)], i + 1, of);
-            painter.restore();
+            // Drawn as on paper, its fonts measured at 72 dpi, then shown at the page's size here.
+            const double pixels = s * devicePixelRatioF();
+            QImage page = ShotListPages::blankPicture(ShotListPages::kPageWidth, ShotListPages::kPageHeight, pixels);
+            {
+                QPainter onPage(&page);
+                onPage.scale(pixels, pixels);
+                ShotListPages::paintPage(onPage, *print, owner_.pages_[std::size_t(i)], i + 1, of);
+            }
+            page.setDevicePixelRatio(devicePixelRatioF());
+            painter.drawImage(sheet.topLeft(), page);
         }
     }
 
