@@ -1,6 +1,7 @@
 #include "WendleModel/Landing.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/Shots/BoardShots.h"
+#include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleModel/WendleModel.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -35,6 +36,8 @@ std::optional<QUuid> WendleModel::boardInFront() const {
     if (screen_.kind != Screen::Kind::board || tab_ != BoardTab::board) return std::nullopt;
     // The add-shot sheet is in front of the board: menu commands never reach behind it.
     if (shots_->addShot()) return std::nullopt;
+    // So is the client preview, which lies over the whole window.
+    if (printing_->clientPreview()) return std::nullopt;
     return screen_.id;
 }
 

@@ -19,6 +19,10 @@ struct Drawings {
     std::function<Bytes(const QUuid& board, const CardHeights& heights)> boardPDF;
     // The sheet fitted into 1200 × 630 on the paper colour, opaque, light, as JPEG.
     std::function<Bytes(const QUuid& board, const CardHeights& heights)> boardPreviewJPEG;
+    // The shot list on A4 pages (595 × 842 points), printed, light.
+    std::function<Bytes(const QUuid& board)> shotListPDF;
+    // The shot list's title and first frames in 1200 × 630, opaque, light, as JPEG.
+    std::function<Bytes(const QUuid& board)> shotListPreviewJPEG;
 };
 
 }  // namespace wendle

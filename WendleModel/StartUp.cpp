@@ -3,6 +3,7 @@
 #include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
+#include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleModel/Links/BoardLinks.h"
@@ -68,6 +69,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     sharing_ = std::make_unique<BoardSharing>(static_cast<FeatureHost&>(*this), sharingReach(ownClock));
     links_ = std::make_unique<BoardLinks>(static_cast<FeatureHost&>(*this));
     handoff_ = std::make_unique<BoardHandoff>(static_cast<FeatureHost&>(*this), std::move(setup.handoffLock));
+    printing_ = std::make_unique<BoardPrinting>(static_cast<FeatureHost&>(*this), drawings_, *budgets_);
     if (setup.linkPreviews || !live) links_->setLinkPreviews(std::move(setup.linkPreviews));
     search_ = std::make_unique<BoardSearch>(static_cast<FeatureHost&>(*this), std::move(setup.pictureWords));
     subBoards_ = std::make_unique<SubBoards>(static_cast<FeatureHost&>(*this));

@@ -60,6 +60,7 @@ class BoardBudgets;
 class BoardSharing;
 class BoardHandoff;
 struct SharingReach;
+class BoardPrinting;
 
 // The planning area's one model object. Every planning view reads it and
 // calls its operations. It lives on the GUI thread (the thread that makes it)
@@ -201,6 +202,8 @@ public:
     BoardDrops& drops() const { return *drops_; }
     BoardSections& sections() const { return *sections_; }
     BoardHandoff& handoff() const { return *handoff_; }
+    // The client preview and the PDF exports (Printing/).
+    BoardPrinting& printing() const { return *printing_; }
     // Boards drawn for clients and paper, as the root view installs them.
     Drawings& drawings() { return drawings_; }
 
@@ -669,6 +672,7 @@ private:
     std::unique_ptr<BoardDrops> drops_;
     std::unique_ptr<BoardSections> sections_;
     std::unique_ptr<BoardHandoff> handoff_;
+    std::unique_ptr<BoardPrinting> printing_;  // after the drawings and budgets it uses
     std::optional<LastRecord> lastRecord_;
     std::function<bool()> isTyping_;
     std::function<bool(const RichEdit&)> formatHook_;

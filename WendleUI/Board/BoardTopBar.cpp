@@ -5,6 +5,7 @@
 #include "WendleUI/Board/CrumbTitle.h"
 #include "WendleUI/Keys/KeyBindings.h"
 #include "WendleUI/Keys/KeyWords.h"
+#include "WendleUI/Board/ExportItems.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
@@ -105,6 +106,9 @@ BoardTopBar::BoardTopBar(WendleModel& model, Actions actions, QWidget* parent)
     row->addSpacing(4);
     row->addWidget(topBarDivider(this));
     row->addSpacing(6);
+    preview_ = ExportItems::previewButton(model_, exportScreen(), this);
+    row->addWidget(preview_);
+    row->addSpacing(4);
     export_ = menuButton(BoardWords::exportMenu(), BoardWords::exportTip(), this);
     export_->setObjectName(QStringLiteral("exportMenu"));
     row->addWidget(export_);
@@ -213,11 +217,14 @@ void BoardTopBar::fillExportMenu() {
     menu->clear();
     const WendleModel::BoardHandle board = model_.boardHandle(board_);
     if (!board) return;
+    const ExportItems::Screen screen = exportScreen();
+    ExportItems::addBoardItems(*menu, model_, *board, screen);
     QAction* shots = menu->addAction(BoardWords::copyShotListCsv());
     shots->setEnabled(!board->shots().empty());
     connect(shots, &QAction::triggered, this, [this] { actions_.copyCsv(false); });
     if (hasBudget(*board)) {
         menu->addSeparator();
+        ExportItems::addBudgetItem(*menu, model_, screen);
         QAction* budget = menu->addAction(BoardWords::copyBudgetCsv());
         budget->setToolTip(BoardWords::copyBudgetCsvTip());
         connect(budget, &QAction::triggered, this, [this] { actions_.copyCsv(true); });
@@ -228,6 +235,10 @@ void BoardTopBar::fillExportMenu() {
         actions_.saveAsLayout();
     });
     menu->setToolTipsVisible(true);
+}
+
+ExportItems::Screen BoardTopBar::exportScreen() const {
+    return {[this] { return board_; }, [this] { actions_.endTyping(); }, [this] { return actions_.heights(); }};
 }
 
 void BoardTopBar::fitTitles() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Board/CrumbTitle.h"
+#include "WendleUI/Board/ExportItems.h"
 
 #include <QWidget>
 #include <functional>
@@ -13,7 +14,7 @@ namespace wendle {
 class BarButton;
 
 // The board screen's top bar: the breadcrumb home through the board's
-// ancestors, undo and redo, the Board and Shot list tabs, Tidy up, the Export
+// ancestors, undo and redo, the Board and Shot list tabs, Tidy up, Preview, the Export
 // menu and, on the Board tab, the Zoom menu with its live percentage. When
 // the whole row does not fit, Tidy up shows its icon alone first; then the
 // board's name is cut short.
@@ -40,6 +41,7 @@ public:
     BarButton* boardTab() const { return boardTab_; }
     BarButton* shotsTab() const { return shotsTab_; }
     BarButton* tidyButton() const { return tidy_; }
+    BarButton* previewButton() const { return preview_; }
     QToolButton* exportButton() const { return export_; }
     QToolButton* zoomButton() const { return zoom_; }
 
@@ -50,6 +52,7 @@ protected:
 private:
     void followCrumbs(const Board& board);
     void fillExportMenu();
+    ExportItems::Screen exportScreen() const;
     void chooseTab(WendleModel::BoardTab tab);
     void fitTitles();
 
@@ -67,6 +70,7 @@ private:
     BarButton* boardTab_;
     BarButton* shotsTab_;
     BarButton* tidy_;
+    BarButton* preview_;
     QToolButton* export_;
     QToolButton* zoom_;
 };

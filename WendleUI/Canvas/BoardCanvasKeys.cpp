@@ -1,6 +1,7 @@
 // The board's keys: an application filter while the canvas is shown, standing
 // aside under a modal dialog and while text is typed, and Tab through the cards
 // and the budget sections' "Customise" buttons.
+#include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Budget/BudgetCustomiseButton.h"
 #include "WendleUI/Keys/KeyBindings.h"
@@ -39,6 +40,8 @@ bool BoardCanvas::standsAside(QObject* receiver) const {
     auto* widget = qobject_cast<QWidget*>(receiver);
     if (!widget || widget->window() != window() || !isVisible()) return true;
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return true;
+    // The client preview lies over the board: its keys are not the board's.
+    if (model_.printing().clientPreview()) return true;
     const QWidget* focus = QApplication::focusWidget();
     if (focus && typesText(focus)) return true;
     // Text typed in place on the board (the title, a card being written).

@@ -218,15 +218,25 @@ CardFaces::PictureSource BoardScene::pictures() const {
         if (scene->printing_) return scene->printedPicture(item, spot);
         if (item.isLoop && item.aspect > 0 && !spot.isEmpty()) {
             // The loop's frames at the size that covers the spot.
-            const QSizeF px = spot.size() * sharpness->zoomFor(spot) * dpr;
+            const QSizeF px = spot.size() * scene->pictureZoomFor(*sharpness, spot) * dpr;
             const bool wider = item.aspect > px.width() / px.height();
             const QSize cover = wider ? QSizeF(px.height() * item.aspect, px.height()).toSize()
                                       : QSizeF(px.width(), px.width() / item.aspect).toSize();
             const QImage frame = scene->loops_->frame(item, cover.expandedTo({1, 1}));
             if (!frame.isNull()) return frame;
         }
-        return covers->image(item, spot.size() * sharpness->zoomFor(spot) * dpr);
+        return covers->image(item, spot.size() * scene->pictureZoomFor(*sharpness, spot) * dpr);
     };
+}
+
+double BoardScene::pictureZoomFor(const PictureSharpness& sharpness, const QRectF& spot) const {
+    return pictureZoom_ ? *pictureZoom_ : sharpness.zoomFor(spot);
+}
+
+void BoardScene::setPictureZoom(std::optional<double> zoom) {
+    if (zoom == pictureZoom_) return;
+    pictureZoom_ = zoom;
+    redrawPictures();
 }
 
 void BoardScene::redrawPictures() {

@@ -34,6 +34,7 @@ class LineItem;
 class LoopTiles;
 class NoteEditing;
 class PictureGhost;
+class PictureSharpness;
 class PictureTile;
 class SectionItem;
 class SectionWriting;
@@ -130,6 +131,9 @@ public:
     // Follows this board value (a sheet's) read-only in place of the model's
     // board; none: the model's board again.
     void showSheet(std::shared_ptr<const Board> handle);
+    // Pictures asked at the sharpness of this zoom, whatever the model's
+    // camera (a view of its own); none: the model's camera decides.
+    void setPictureZoom(std::optional<double> zoom);
     // The board the items show: the sheet's, else the model's.
     std::shared_ptr<const Board> shownBoard() const;
     // Nothing on the board takes an edit: it is away, a sheet or printed.
@@ -171,6 +175,7 @@ private:
     // The pictures of card faces and section tiles, from the model's copies at
     // the sharpness the zoom and the picture's place ask for.
     CardFaces::PictureSource pictures() const;
+    double pictureZoomFor(const PictureSharpness& sharpness, const QRectF& spot) const;
     // Redraws what shows a stored picture.
     void redrawPictures();
     void followLines(const Board& board, const std::set<QUuid>& picked);
@@ -212,6 +217,7 @@ private:
     int reads_ = 0;
     Followed followed_;
     bool windowDark_ = false;
+    std::optional<double> pictureZoom_;
     bool caching_ = true;
     bool canSample_ = false;
     CanvasLook look_;

@@ -19,6 +19,8 @@ BoardTitleItem::BoardTitleItem(std::function<void(const QString&)> changed) : ch
     setTextInteractionFlags(Qt::TextEditorInteraction);
     setZValue(kTitleLayer);
     document()->setDocumentMargin(0);
+    // The look it starts with is drawn in too, never the application's text colour.
+    setDefaultTextColor(look_.ink());
     QObject::connect(document(), &QTextDocument::contentsChanged, this, [this] {
         if (!showing_ && changed_) changed_(toPlainText());
     });

@@ -5,6 +5,7 @@
 #include "WendleModel/WendleWords.h"
 #include "WendleUI/AddShot/AddShotSheet.h"
 #include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Board/DeleteQuestions.h"
 #include "WendleUI/Board/TrashSheet.h"
 #include "WendleUI/Colours/DesktopColours.h"
@@ -16,6 +17,10 @@
 #include "WendleUI/Layouts/LayoutsView.h"
 #include "WendleUI/Layouts/NewProjectSheet.h"
 #include "WendleUI/Pictures/CropSheet.h"
+#include "WendleUI/Preview/ClientPreview.h"
+#include "WendleUI/Preview/PdfSaveDialog.h"
+#include "WendleUI/Preview/ShotListPaper.h"
+#include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleUI/Printing/BoardPaper.h"
 #include "WendleUI/Printing/BudgetPaper.h"
 #include "WendleUI/SettingsView/SettingsView.h"
@@ -114,6 +119,10 @@ WendleRootView::WendleRootView(WendleModel& model, PlanningHost host, QWidget* p
     new SpellingWatcher(this, SpellChecker::shared());
     model_.colours().setColourHooks(desktopColourHooks());
     model_.drawings() = BoardPaper::drawings(model_);
+    ShotListPaper::install(model_.drawings(), model_);
+    model_.printing().setFileChooser([this](const QString& name) { return PdfSaveDialog::ask(window(), name); });
+    // The client preview lies over everything while the model asks for it.
+    ClientPreview::attachTo(model_, this, [this] { return boardView_ ? boardView_->canvas()->cardHeights() : CardHeights(); });
     model_.budgets().setPagePainter(BudgetPaper::budgetPages);
     // The screen, and the boards for a shown board that goes.
     ModelFields::follow(model_, this, {WendleModel::Field::screen, WendleModel::Field::boards}, [this] { apply(); });

@@ -17,6 +17,7 @@
 #include "ShotListShots.h"
 #include "PlayingVideoShots.h"
 #include "PaperShots.h"
+#include "PreviewShots.h"
 #include "TrashShots.h"
 #include "DocumentShots.h"
 #include "AddShotShots.h"
@@ -1025,6 +1026,7 @@ int main(int argc, char** argv) {
     callSheetStates("", save);
     playingVideoStates("", save);
     paperStates("", save);
+    previewStates("", save);
     trashAndColourStates("", save);
     documentViewerStates("", save);
     budgetStates("", save);
@@ -1060,6 +1062,7 @@ int main(int argc, char** argv) {
     backUpSheetStates("-dark", save);
     backupViewStates("-dark", save);
     backupStates("-dark");
+    previewStates("-dark", save);
     planningStates("-dark", folder, save);
     canvasStates("-dark", folder, save);
     dragStates("-dark", save);

@@ -210,25 +210,34 @@ TEST_F(BoardViewTest, TheExportMenuOffersWhatTheBoardHoldsAndCopiesTheWritersTex
     Board budgeted = board(3, QStringLiteral("Budgeted"));
     budgeted.scenes.at(0).shots.at(0).summary = QStringLiteral("Wide, \"dawn\"\non the pier");
     budgeted.sections.push_back(budgetSection());
+    Board framed = board(4, QStringLiteral("Framed"));
+    framed.scenes.at(0).shots.at(0).frame = MediaItem(id(72), QStringLiteral("frame.jpg"), 16.0 / 9, std::nullopt, false);
     struct Case {
         const char* name;
         int board;
         std::vector<std::pair<QString, bool>> items;
     };
     const QString csv = QStringLiteral("Copy shot list as CSV"), layout = QStringLiteral("Save as a layout…"),
-                  budget = QStringLiteral("Copy budget for a spreadsheet"), rule = QStringLiteral("—");
+                  budget = QStringLiteral("Copy budget for a spreadsheet"), rule = QStringLiteral("—"),
+                  boardPdf = QStringLiteral("Board as PDF…"), shotsPdf = QStringLiteral("Shot list as PDF…"),
+                  budgetPdf = QStringLiteral("Budget as PDF…");
+    // The shot list's PDF needs a shot with a summary or a frame; its CSV only a shot.
     const Case cases[] = {
-        {"no shots", 1, {{csv, false}, {rule, true}, {layout, true}}},
-        {"blank shots", 2, {{csv, true}, {rule, true}, {layout, true}}},
-        {"budget", 3, {{csv, true}, {rule, true}, {budget, true}, {rule, true}, {layout, true}}},
+        {"no shots", 1, {{boardPdf, true}, {shotsPdf, false}, {csv, false}, {rule, true}, {layout, true}}},
+        {"blank shots", 2, {{boardPdf, true}, {shotsPdf, false}, {csv, true}, {rule, true}, {layout, true}}},
+        {"budget", 3, {{boardPdf, true}, {shotsPdf, true}, {csv, true}, {rule, true}, {budgetPdf, true}, {budget, true},
+                       {rule, true}, {layout, true}}},
+        {"a frame alone", 4, {{boardPdf, true}, {shotsPdf, true}, {csv, true}, {rule, true}, {layout, true}}},
     };
-    open({none, blankShots, budgeted}, id(1));
+    open({none, blankShots, budgeted, framed}, id(1));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         model->setScreen(WendleModel::Screen::board(id(c.board)));
         settle();
         EXPECT_EQ(menuItems(bar().exportButton()), c.items);
     }
+    model->setScreen(WendleModel::Screen::board(id(3)));
+    settle();
     QApplication::clipboard()->clear();
     menuItems(bar().exportButton(), csv);
     EXPECT_EQ(QApplication::clipboard()->text(), ShotList::csv(budgeted.scenes));

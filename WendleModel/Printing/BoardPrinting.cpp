@@ -1,0 +1,116 @@
+#include "WendleModel/Printing/BoardPrinting.h"
+
+#include "WendleCore/Store/UserExport.h"
+#include "WendleModel/Budgets/BoardBudgets.h"
+#include "WendleModel/Printing/PrintingWords.h"
+#include "WendleModel/WendleLog.h"
+
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+#include <system_error>
+
+namespace wendle {
+
+namespace {
+
+using PrintedBytes = std::optional<QByteArray>;
+
+// How a write ended: nothing to say, or the sentence for the user.
+using WriteEnd = std::optional<QString>;
+
+WriteEnd writtenPDF(const QByteArray& bytes, const QUrl& target) {
+    try {
+        UserExport::savePDF(bytes, target);
+        return std::nullopt;
+    } catch (const UserExport::Problem& problem) {
+        if (problem.kind == UserExport::Problem::Kind::alreadyThere)
+            return PrintingWords::alreadyThere(QFileInfo(target.toLocalFile()).fileName());
+        return PrintingWords::notAPDF();
+    } catch (const std::system_error& e) {
+        qCWarning(lcModel) << "the PDF could not be written to" << target << ":" << e.what();
+        return PrintingWords::couldNotSave(QString::fromStdString(e.code().message()));
+    } catch (const std::exception& e) {
+        qCWarning(lcModel) << "the PDF could not be written to" << target << ":" << e.what();
+        return PrintingWords::couldNotSave(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+}  // namespace
+
+BoardPrinting::BoardPrinting(FeatureHost& host, const Drawings& drawings, BoardBudgets& budgets, QObject* parent)
+    : QObject(parent), host_(host), drawings_(drawings), budgets_(budgets) {}
+
+BoardPrinting::~BoardPrinting() = default;
+
+void BoardPrinting::setClientPreview(std::optional<QUuid> board) {
+    clientPreview_ = std::move(board);
+    emit changed();
+}
+
+QString BoardPrinting::suggestedName(ExportKind kind, const QString& title) {
+    QString shown = title.trimmed().isEmpty() ? PrintingWords::untitledBoard() : title;
+    // A title is a name, never a path.
+    shown.replace(QLatin1Char('/'), QLatin1Char('-'));
+    shown.remove(QChar(0));
+    switch (kind) {
+    case ExportKind::board:
+        return PrintingWords::boardFile(shown);
+    case ExportKind::shotList:
+        return PrintingWords::shotListFile(shown);
+    case ExportKind::budget:
+        return PrintingWords::budgetFile(shown);
+    }
+    return PrintingWords::boardFile(shown);
+}
+
+Tasks::Task BoardPrinting::exportPDF(ExportKind kind, const QUuid& board, const CardHeights& heights) {
+    const FeatureHost::BoardHandle handle = host_.boardHandle(board);
+    if (!handle) return Tasks::done();
+    Drawings::Bytes drawn;
+    switch (kind) {
+    case ExportKind::board:
+        drawn = drawings_.boardPDF ? drawings_.boardPDF(board, heights) : QtFuture::makeReadyFuture(PrintedBytes());
+        break;
+    case ExportKind::shotList:
+        drawn = drawings_.shotListPDF ? drawings_.shotListPDF(board) : QtFuture::makeReadyFuture(PrintedBytes());
+        break;
+    case ExportKind::budget:
+        drawn = budgets_.budgetPDF(board);
+        break;
+    }
+    const Tasks::Promise ended = Tasks::startedPromise();
+    const QString title = handle->title;
+    Tasks::whenFinished<PrintedBytes>(this, drawn, [this, kind, title, ended](const QFuture<PrintedBytes>& landed) {
+        const PrintedBytes bytes = landed.resultCount() ? landed.result() : PrintedBytes();
+        if (!bytes) {
+            host_.setProblem(kind == ExportKind::budget ? PrintingWords::nothingInBudget()
+                                                        : PrintingWords::couldNotSave(PrintingWords::pagesNotDrawn()));
+            ended->finish();
+            return;
+        }
+        saveChosen(*bytes, kind, title, ended);
+    });
+    return ended->future();
+}
+
+void BoardPrinting::saveChosen(const QByteArray& bytes, ExportKind kind, const QString& title,
+                               const Tasks::Promise& ended) {
+    const std::optional<QUrl> target = chooser_ ? chooser_(suggestedName(kind, title)) : std::nullopt;
+    if (!target) {
+        ended->finish();
+        return;
+    }
+    write(bytes, *target, ended);
+}
+
+void BoardPrinting::write(const QByteArray& bytes, const QUrl& target, const Tasks::Promise& ended) {
+    // A slow or full drive never holds up the window.
+    const QFuture<WriteEnd> written = QtConcurrent::run([bytes, target] { return writtenPDF(bytes, target); });
+    Tasks::whenFinished<WriteEnd>(this, written, [this, ended](const QFuture<WriteEnd>& landed) {
+        const WriteEnd end = landed.resultCount() ? landed.result() : WriteEnd(PrintingWords::couldNotSave({}));
+        if (end) host_.setProblem(*end);
+        ended->finish();
+    });
+}
+
+}  // namespace wendle

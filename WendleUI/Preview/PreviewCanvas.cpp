@@ -1,0 +1,65 @@
+#include "WendleUI/Preview/PreviewCanvas.h"
+
+#include "WendleCore/Layout/SheetLayout.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/PanZoom.h"
+#include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Printing/ReadOnlyBoard.h"
+
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace wendle {
+
+PreviewCanvas::PreviewCanvas(WendleModel& model, QWidget* parent) : QGraphicsView(parent), model_(model) {
+    setObjectName(QStringLiteral("previewCanvas"));
+    setInteractive(false);
+    setDragMode(QGraphicsView::ScrollHandDrag);
+    setFrameShape(QFrame::NoFrame);
+    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setFocusPolicy(Qt::StrongFocus);
+    setTransform(QTransform::fromScale(kZoom, kZoom));
+}
+
+PreviewCanvas::~PreviewCanvas() {
+    setScene(nullptr);
+}
+
+void PreviewCanvas::showBoard(const QUuid& board, const CardHeights& heights) {
+    const WendleModel::BoardHandle handle = model_.boardHandle(board);
+    setScene(nullptr);
+    sheet_.reset();
+    if (!handle) return;
+    sheet_ = std::make_unique<ReadOnlyBoard>(model_, SheetLayout::of(*handle, model_.settings(), heights));
+    sheet_->scene().setPictureZoom(kPictureZoom);
+    // Room around the page, so its edge never sits at the window's.
+    setScene(&sheet_->scene());
+    setSceneRect(sheet_->page().adjusted(-80, -80, 80, 80));
+}
+
+void PreviewCanvas::drawBackground(QPainter* painter, const QRectF& rect) {
+    const std::optional<QColor> backdrop = sheet_ ? sheet_->scene().backdrop() : std::nullopt;
+    painter->fillRect(rect, Planning::well().in(this));
+    if (!sheet_) return;
+    painter->fillRect(sheet_->page(), backdrop ? *backdrop : Planning::page().light);
+}
+
+void PreviewCanvas::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QGraphicsView::wheelEvent(event);
+        return;
+    }
+    const bool precise = !event->pixelDelta().isNull();
+    const double deltaY = precise ? event->pixelDelta().y() : event->angleDelta().y() / 120.0;
+    const double wanted = PanZoom::clampZoom(zoom() * PanZoom::wheelZoomScale(deltaY, precise));
+    if (wanted > 0 && wanted != zoom()) {
+        const double by = wanted / zoom();
+        scale(by, by);
+    }
+    event->accept();
+}
+
+}  // namespace wendle

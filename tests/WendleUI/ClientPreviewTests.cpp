@@ -1,0 +1,203 @@
+// The client preview over a real root view and store: opened by the board
+// screen's button over the whole window at half size, closed by Escape and
+// "Done", never changing the board whatever is clicked or typed on it, its
+// shot-list switch and choice, and its pictures asked at the sharpness of
+// zoom 2.
+#include "BoardScreenFixture.h"
+
+#include "Common/JsonKit.h"
+#include "WendleCore/Production/ShotList.h"
+#include "VeskarUI/Kit/ToggleSwitch.h"
+#include "WendleModel/Pictures/BoardPictures.h"
+#include "WendleModel/Printing/BoardPrinting.h"
+#include "WendleUI/Board/BarButton.h"
+#include "WendleUI/Board/BoardTopBar.h"
+#include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/PictureTile.h"
+#include "WendleUI/Preview/ClientPreview.h"
+#include "WendleUI/Preview/PreviewCanvas.h"
+#include "WendleUI/Preview/ShotListSheets.h"
+#include "WendleUI/Printing/ReadOnlyBoard.h"
+#include "WendleUI/RootView/WendleRootView.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QLabel>
+#include <QImage>
+#include <QTest>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+QByteArray previewJpeg(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(40, 90, 160));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 85);
+    return bytes;
+}
+
+class ClientPreviewTest : public BoardScreenTest {
+protected:
+    void open(const std::vector<Board>& boards, const QUuid& open) { openBoardScreen(boards, open); }
+    ClientPreview& preview() const { return *root->findChild<ClientPreview*>(); }
+    void clickPreview() {
+        QTest::mouseClick(boardView().topBar()->previewButton(), Qt::LeftButton);
+        settle();
+    }
+    std::string boardJson(const QUuid& board) const {
+        return JsonKit::dump(model->boardHandle(board)->toJson()).value();
+    }
+    // A board with a note, a moodboard picture and shots; `shots` gives the summaries.
+    Board pictureBoard(int n, const QStringList& shots) {
+        Storage store(dir.path() + QStringLiteral("/store"), dir.path());
+        Board b = board(n, QStringLiteral("Harbour launch"), LayoutKind::blank);
+        b.client = QStringLiteral("Acme Ferries");
+        b.sections.clear();
+        picture = MediaItem(id(n * 10 + 1), store.saveMedia(previewJpeg({2400, 1600}), QStringLiteral("jpg")), 1.5,
+                            std::nullopt, false);
+        b.sections.push_back(BoardSection(id(n * 10 + 2), SectionKind::moodboard, QStringLiteral("Mood"), {picture}));
+        FreeCard note;
+        note.id = id(n * 10 + 3);
+        note.text = QStringLiteral("Golden hour only");
+        note.x = 200;
+        note.y = 1300;
+        note.width = 240;
+        b.free = {note};
+        b.scenes.clear();
+        ShotScene scene;
+        scene.id = id(n * 10 + 4);
+        for (int i = 0; i < shots.size(); ++i) {
+            Shot shot = Board::blankShot();
+            shot.id = id(n * 10 + 5 + i);
+            shot.summary = shots[i];
+            scene.shots.push_back(shot);
+        }
+        b.scenes.push_back(scene);
+        ShotList::renumber(b.scenes);
+        return b;
+    }
+
+    MediaItem picture;
+};
+
+}  // namespace
+
+// The button opens the preview over the whole window at half size with the
+// board's title and client; nothing the user does on it changes the board or
+// reaches the board screen beneath, and Escape and "Done" each close it.
+TEST_F(ClientPreviewTest, OpensOverTheWindowAtHalfSizeAndLeavesTheBoardAsItWas) {
+    Board b = pictureBoard(1, {QStringLiteral("Ferry docks")});
+    open({b}, b.id);
+    model->setSelection(b.free[0].id);
+    const double zoom = model->zoom();
+    const Point camera = model->camera();
+    const std::string before = boardJson(b.id);
+
+    clickPreview();
+    ClientPreview& shown = preview();
+    ASSERT_TRUE(shown.isVisible());
+    EXPECT_EQ(model->printing().clientPreview(), b.id);
+    EXPECT_EQ(shown.geometry(), root->rect());
+    EXPECT_EQ(model->selection(), std::nullopt);
+    EXPECT_EQ(model->boardInFront(), std::nullopt);
+    EXPECT_DOUBLE_EQ(shown.canvas()->zoom(), 0.5);
+    EXPECT_EQ(shown.titleLabel()->text(), QStringLiteral("Harbour launch"));
+    EXPECT_EQ(shown.clientLabel()->text(), QStringLiteral("Acme Ferries"));
+    EXPECT_TRUE(shown.canvas()->hasFocus());
+
+    // Clicks on the note and the picture, Delete, arrows, typing and Select All.
+    QGraphicsView& canvas = *shown.canvas();
+    clickInScene(canvas, QPointF(b.free[0].x + 20, b.free[0].y + 20));
+    QTest::mouseDClick(canvas.viewport(), Qt::LeftButton, {}, canvas.mapFromScene(QPointF(260, 1320)));
+    for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Down, Qt::Key_Return})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(boardJson(b.id), before);
+    EXPECT_EQ(model->selection(), std::nullopt);
+    EXPECT_EQ(model->editing(), std::nullopt);
+    EXPECT_DOUBLE_EQ(model->zoom(), zoom);
+    EXPECT_EQ(model->camera(), camera);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(shown.isVisible());
+    EXPECT_EQ(model->printing().clientPreview(), std::nullopt);
+    EXPECT_EQ(model->boardInFront(), b.id);
+
+    clickPreview();
+    ASSERT_TRUE(shown.isVisible());
+    QTest::mouseClick(shown.doneButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(shown.isVisible());
+    EXPECT_EQ(model->printing().clientPreview(), std::nullopt);
+    EXPECT_EQ(boardJson(b.id), before);
+}
+
+// The switch is the board's client shot-list switch; the "Board" / "Shot
+// list" choice is offered only while it is on and a shot is not blank.
+TEST_F(ClientPreviewTest, TheShotListChoiceNeedsTheClientSwitchAndAShotWithContent) {
+    Board withShots = pictureBoard(1, {QStringLiteral("Ferry docks"), QString()});
+    Board blankShots = pictureBoard(2, {QString(), QStringLiteral("  ")});
+    open({withShots, blankShots}, withShots.id);
+    clickPreview();
+    ClientPreview& shown = preview();
+    EXPECT_FALSE(shown.shotListSwitch()->isChecked());
+    EXPECT_FALSE(shown.shotListChoice()->isVisible());
+
+    QTest::mouseClick(shown.shotListSwitch(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(model->boardHandle(withShots.id)->showShotList, std::optional<bool>(true));
+    ASSERT_TRUE(shown.shotListChoice()->isVisible());
+    EXPECT_TRUE(shown.boardChoice()->isChecked());
+    QTest::mouseClick(shown.shotListChoice(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(shown.showsShotList());
+    EXPECT_TRUE(shown.sheets()->isVisible());
+    ASSERT_TRUE(waitFor([&] { return shown.sheets()->print().has_value(); }));
+    EXPECT_EQ(shown.sheets()->pageCount(), 1);
+
+    // Off again: back to the board, the choice gone.
+    QTest::mouseClick(shown.shotListSwitch(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(model->boardHandle(withShots.id)->showShotList, std::nullopt);
+    EXPECT_FALSE(shown.shotListChoice()->isVisible());
+    EXPECT_FALSE(shown.showsShotList());
+    EXPECT_TRUE(shown.canvas()->isVisible());
+    QTest::mouseClick(shown.doneButton(), Qt::LeftButton);
+
+    // Only blank shots: the switch on offers no choice.
+    model->setScreen(WendleModel::Screen::board(blankShots.id));
+    settle();
+    clickPreview();
+    QTest::mouseClick(shown.shotListSwitch(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(shown.shotListSwitch()->isChecked());
+    EXPECT_FALSE(shown.shotListChoice()->isVisible());
+}
+
+// The preview's pictures are the copies for zoom 2, whatever its own half
+// size and the board screen's zoom.
+TEST_F(ClientPreviewTest, PicturesAreAskedAtTheSharpnessOfZoomTwo) {
+    Board b = pictureBoard(1, {});
+    open({b}, b.id);
+    clickPreview();
+    PreviewCanvas& canvas = *preview().canvas();
+    ASSERT_NE(canvas.sheet(), nullptr);
+    PictureTile* tile = canvas.sheet()->scene().pictureTile(picture.id);
+    ASSERT_NE(tile, nullptr);
+    const QSizeF spot = tile->boundingRect().size();
+    const std::optional<PictureCopy> sharp = model->pictures().pictureCopy(picture, spot * 2);
+    const std::optional<PictureCopy> half = model->pictures().pictureCopy(picture, spot * 0.5);
+    ASSERT_TRUE(sharp && half);
+    ASSERT_NE(sharp->key(), half->key());
+    EXPECT_TRUE(waitFor([&] { return model->pictures().copies().lookup(sharp->key()).has_value(); }));
+}

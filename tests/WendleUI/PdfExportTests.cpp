@@ -1,0 +1,291 @@
+// The Export menu's PDFs through real clicks over a real root view and store,
+// read back with the poppler tools: the board, the shot list and the budget
+// as one table of kinds; the failures said and nothing written; the save
+// dialog itself; and the shot list's preview picture.
+#include "BoardScreenFixture.h"
+#include "PopplerTools.h"
+
+#include "WendleCore/Layout/SheetLayout.h"
+#include "WendleCore/Production/ShotList.h"
+#include "WendleModel/Printing/BoardPrinting.h"
+#include "WendleUI/Board/BoardTopBar.h"
+#include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Preview/PdfSaveDialog.h"
+#include "WendleUI/RootView/WendleRootView.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+QByteArray exportJpeg(QSize size, QColor colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 90);
+    return bytes;
+}
+
+Shot exportShot(int n, const QString& summary, const QString& talent = {}) {
+    Shot shot = Board::blankShot();
+    shot.id = id(n);
+    shot.summary = summary;
+    shot.talent = talent;
+    return shot;
+}
+
+class PdfExportTest : public BoardScreenTest {
+protected:
+    void open(const std::vector<Board>& boards, const QUuid& open) {
+        openBoardScreen(boards, open);
+        model->printing().setFileChooser([this](const QString& name) -> std::optional<QUrl> {
+            suggested << name;
+            if (!target) return std::nullopt;
+            return QUrl::fromLocalFile(*target);
+        });
+    }
+    BoardTopBar& bar() const { return *boardView().topBar(); }
+    // Picks the Export menu's item as the user does.
+    void pick(const QString& item) {
+        QTimer::singleShot(0, [item] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (QAction* a : menu->actions()) {
+                if (a->text() != item) continue;
+                menu->close();
+                a->trigger();
+                return;
+            }
+            menu->close();
+        });
+        QTest::mouseClick(bar().exportButton(), Qt::LeftButton);
+    }
+    // Exports through the menu into `name` in the test folder; the file's path once it is there.
+    std::optional<QString> exported(const QString& item, const QString& name) {
+        target = dir.filePath(name);
+        pick(item);
+        if (!waitFor([&] { return QFile::exists(*target) || model->problem(); })) return std::nullopt;
+        if (model->problem()) ADD_FAILURE() << model->problem()->toStdString();
+        return QFile::exists(*target) ? target : std::nullopt;
+    }
+    // A board of 40 shots, every fourth blank, talents with sizes, one frame, and a budget section.
+    Board fullBoard() {
+        Storage store(dir.path() + QStringLiteral("/store"), dir.path());
+        Board b = board(1, QStringLiteral("Harbour launch"), LayoutKind::blank);
+        b.sections.clear();
+        BoardSection budget(id(70), SectionKind::budget, QStringLiteral("Budget"));
+        Budget money = Budget::starting();
+        money.lines.clear();
+        money.lines.push_back(BudgetLine(id(71), {{QStringLiteral("item"), QStringLiteral("Boat hire")}}, 900,
+                                         std::nullopt, std::nullopt));
+        budget.budget = money;
+        b.sections.push_back(budget);
+        b.scenes.clear();
+        for (int s = 0; s < 2; ++s) {
+            ShotScene scene;
+            scene.id = id(80 + s);
+            scene.title = s ? QStringLiteral("On the water") : QStringLiteral("The quay");
+            scene.location = QStringLiteral("Pier %1").arg(s + 4);
+            scene.day = QStringLiteral("Day %1").arg(s + 1);
+            for (int i = 0; i < 20; ++i) {
+                const int n = s * 20 + i;
+                scene.shots.push_back(n % 4 == 3 ? exportShot(100 + n, QStringLiteral("   "))
+                                                 : exportShot(100 + n, QStringLiteral("Shot idea %1").arg(n),
+                                                              QStringLiteral("Ana Lund \u00b7 Size 10")));
+            }
+            b.scenes.push_back(scene);
+        }
+        b.scenes[0].shots[0].frame = MediaItem(id(90), store.saveMedia(exportJpeg({1600, 900}, Qt::darkCyan), "jpg"),
+                                               16.0 / 9, std::nullopt, false);
+        ShotList::renumber(b.scenes);
+        return b;
+    }
+
+    std::optional<QString> target;
+    QStringList suggested;
+};
+
+}  // namespace
+
+// Each kind exported from the menu, read back: the board as one page the
+// sheet's size; the shot list on A4 pages, blank shots and talent sizes left
+// out, numbered at the foot; the budget's own pages. Each suggested name
+// follows the title.
+TEST_F(PdfExportTest, EachKindIsExportedFromTheMenuAndReadsBack) {
+    const Board b = fullBoard();
+    open({b}, b.id);
+    const CardHeights heights = boardView().canvas()->cardHeights();
+    const Sheet sheet = SheetLayout::of(*model->boardHandle(b.id), model->settings(), heights);
+
+    const auto board = exported(QStringLiteral("Board as PDF\u2026"), QStringLiteral("board.pdf"));
+    ASSERT_TRUE(board);
+    const PdfPagesRead boardPdf = readPdfPages(*board);
+    ASSERT_EQ(boardPdf.sizes.size(), 1u);
+    EXPECT_NEAR(boardPdf.sizes[0].width(), sheet.width, 1);
+    EXPECT_NEAR(boardPdf.sizes[0].height(), sheet.height, 1);
+
+    const auto shots = exported(QStringLiteral("Shot list as PDF\u2026"), QStringLiteral("shots.pdf"));
+    ASSERT_TRUE(shots);
+    const PdfPagesRead shotPdf = readPdfPages(*shots);
+    ASSERT_EQ(shotPdf.sizes.size(), 3u);
+    const QString all = shotPdf.texts.join(u'\n');
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(shotPdf.sizes[std::size_t(i)], QSizeF(595, 842));
+        EXPECT_TRUE(shotPdf.texts[i].contains(QStringLiteral("%1 of 3").arg(i + 1))) << shotPdf.texts[i].toStdString();
+    }
+    EXPECT_TRUE(shotPdf.texts[0].contains(QStringLiteral("Harbour launch")));
+    EXPECT_TRUE(shotPdf.texts[0].contains(QStringLiteral("Shot list")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Scene 1 \u00b7 The quay")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Scene 2 \u00b7 On the water")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Pier 5 \u00b7 Day 2")));
+    // 30 rows: the 10 blank shots have none.
+    EXPECT_EQ(all.count(QStringLiteral("Medium \u00b7 Handheld")), 30) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Shot idea 38")));
+    EXPECT_EQ(all.count(QStringLiteral("Ana Lund")), 30);
+    EXPECT_FALSE(all.contains(QStringLiteral("Size 10")));
+    const QString images = popplerTool(QStringLiteral("pdfimages"), {"-list", *shots});
+    EXPECT_GE(images.split(u'\n', Qt::SkipEmptyParts).size() - 2, 1) << images.toStdString();
+
+    const auto budget = exported(QStringLiteral("Budget as PDF\u2026"), QStringLiteral("budget.pdf"));
+    ASSERT_TRUE(budget);
+    const PdfPagesRead budgetPdf = readPdfPages(*budget);
+    ASSERT_EQ(budgetPdf.sizes.size(), 1u);
+    EXPECT_EQ(budgetPdf.sizes[0], QSizeF(595, 842));
+    EXPECT_TRUE(budgetPdf.texts[0].contains(QStringLiteral("Boat hire")));
+    EXPECT_EQ(suggested, QStringList({QStringLiteral("Harbour launch.pdf"), QStringLiteral("Harbour launch shot list.pdf"),
+                                      QStringLiteral("Harbour launch budget.pdf")}));
+}
+
+// What goes wrong is said and nothing is written: an empty budget before any
+// dialog, a file already there (its bytes untouched), a folder that cannot
+// take the file.
+TEST_F(PdfExportTest, FailuresAreSaidAndNothingIsWrittenOrReplaced) {
+    Board b = board(1, QString(), LayoutKind::blank);
+    b.sections = {BoardSection(id(70), SectionKind::budget, QStringLiteral("Budget"))};
+    b.sections[0].budget = Budget::starting();
+    b.sections[0].budget->lines.clear();
+    open({b}, b.id);
+
+    target = dir.filePath(QStringLiteral("empty.pdf"));
+    pick(QStringLiteral("Budget as PDF\u2026"));
+    ASSERT_TRUE(waitFor([&] { return model->problem().has_value(); }));
+    EXPECT_EQ(*model->problem(), QStringLiteral("There's nothing in the budget to put in a PDF yet."));
+    EXPECT_TRUE(suggested.isEmpty());
+    EXPECT_FALSE(QFile::exists(*target));
+    model->setProblem(std::nullopt);
+    settle();
+
+    const QString there = dir.filePath(QStringLiteral("x.pdf"));
+    {
+        QFile f(there);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 the client's copy");
+    }
+    QFile parentFile(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(parentFile.open(QIODevice::WriteOnly));
+    parentFile.close();
+    struct Case {
+        const char* what;
+        QString path;
+        QString said;  // empty: the write's own failure
+    };
+    const Case cases[] = {
+        {"already there", there,
+         QStringLiteral("There's already a file called \u201cx.pdf\u201d there. Nothing was replaced: choose another name.")},
+        {"not a PDF name", dir.filePath(QStringLiteral("x.txt")), QStringLiteral("Save it as a .pdf file.")},
+        {"no such folder", dir.filePath(QStringLiteral("gone/x.pdf")), {}},
+        {"a file for a folder", dir.filePath(QStringLiteral("plain/x.pdf")), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        target = c.path;
+        pick(QStringLiteral("Board as PDF\u2026"));
+        ASSERT_TRUE(waitFor([&] { return model->problem().has_value(); }));
+        if (c.said.isEmpty()) {
+            EXPECT_TRUE(model->problem()->startsWith(QStringLiteral("Couldn't save the PDF ("))) << model->problem()->toStdString();
+            EXPECT_TRUE(model->problem()->endsWith(QStringLiteral("). Nothing else changed.")));
+            EXPECT_FALSE(QFile::exists(c.path));
+        } else {
+            EXPECT_EQ(*model->problem(), c.said);
+        }
+        model->setProblem(std::nullopt);
+        settle();
+    }
+    QFile kept(there);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("%PDF-1.4 the client's copy"));
+    // No half-written file is left beside them.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")), QStringList());
+    EXPECT_EQ(suggested.value(0), QStringLiteral("Untitled board.pdf"));
+}
+
+// The save dialog offers the PDF filter and the suggested name, never asks
+// to replace, and adds ".pdf" to a name without an extension.
+TEST_F(PdfExportTest, TheSaveDialogAddsThePdfExtensionAndNeverAsksToReplace) {
+    QWidget window;
+    showAt(window, {600, 400});
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        seen = true;
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_EQ(dialog->nameFilters(), QStringList(QStringLiteral("PDF (*.pdf)")));
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name) {
+            EXPECT_EQ(name->text(), QStringLiteral("Harbour launch.pdf"));
+        }
+        dialog->setDirectory(dir.path());
+        dialog->selectFile(dir.filePath(QStringLiteral("Call sheet")));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const std::optional<QUrl> chosen = PdfSaveDialog::ask(&window, QStringLiteral("Harbour launch.pdf"));
+    EXPECT_TRUE(seen);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->toLocalFile(), dir.filePath(QStringLiteral("Call sheet.pdf")));
+    EXPECT_EQ(PdfSaveDialog::withPdfSuffix(QStringLiteral("/tmp/a.PDF")), QStringLiteral("/tmp/a.PDF"));
+}
+
+// The shot list's preview picture for the shoot day: 1200 × 630, opaque and
+// light under a dark window; nothing for an unknown board.
+TEST_F(PdfExportTest, TheShotListPreviewPictureIsOpaqueAndLightUnderADarkWindow) {
+    const Board b = fullBoard();
+    open({b}, b.id);
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+    QApplication::setPalette(dark);
+    const auto picture = [&](const QUuid& board) {
+        const Drawings::Bytes drawn = model->drawings().shotListPreviewJPEG(board);
+        EXPECT_TRUE(waitFor([&] { return drawn.isFinished(); }));
+        return drawn.resultCount() ? drawn.result() : std::nullopt;
+    };
+    const std::optional<QByteArray> jpeg = picture(b.id);
+    const std::optional<QByteArray> unknown = picture(id(99));
+    QApplication::setPalette(before);
+    ASSERT_TRUE(jpeg);
+    EXPECT_TRUE(jpeg->startsWith("\xFF\xD8"));
+    const QImage read = QImage::fromData(*jpeg, "JPG");
+    EXPECT_EQ(read.size(), QSize(1200, 630));
+    EXPECT_FALSE(read.hasAlphaChannel());
+    for (const QPoint corner : {QPoint(4, 4), QPoint(1195, 625), QPoint(600, 20)})
+        EXPECT_GT(qGray(read.pixel(corner)), 200) << corner.x() << "," << corner.y();
+    EXPECT_EQ(unknown, std::nullopt);
+}
