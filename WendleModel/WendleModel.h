@@ -54,6 +54,7 @@ class SubBoards;
 class BoardDocuments;
 class BoardBudgets;
 class BoardSharing;
+class BoardWriteUps;
 
 // The planning area's one model object. Every planning view reads it and
 // calls its operations. It lives on the GUI thread (the thread that makes it)
@@ -79,7 +80,7 @@ class BoardSharing;
 // folder of its own (Trash/: BoardTrash, reached as trash(); Pictures/:
 // BoardPictures, as pictures(); Search/: BoardSearch, as search(); Layouts/:
 // SavedLayouts, as layouts(); Videos/: BoardVideos, as videos(); Shots/:
-// BoardShots, as shots(); Writing/: WritingSetup, as writing(); Sharing/: BoardSharing, as sharing(); Links/: BoardLinks, as links()), made and
+// BoardShots, as shots(); Writing/: WritingSetup, as writing(); Sharing/: BoardSharing, as sharing(); WriteUps/: BoardWriteUps, as writeUps(); Links/: BoardLinks, as links()), made and
 // owned by the model and reaching the rest only through FeatureHost, which the
 // model is; each says its own changes with its own `changed` signal. The
 // model's own members live in source files of
@@ -184,6 +185,8 @@ public:
     // The writer the write-up and brief jobs call, on worker threads.
     WritingService& writer() const { return writing_->writer(); }
     BoardSharing& sharing() const { return *sharing_; }
+    // A box's notes written up for the client, in the sheet until taken.
+    BoardWriteUps& writeUps() const { return *writeUps_; }
     BoardLinks& links() const { return *links_; }
     // Boards drawn for clients and paper, as the root view installs them.
     Drawings& drawings() { return drawings_; }
@@ -771,6 +774,7 @@ private:
     std::unique_ptr<BoardBudgets> budgets_;
     std::unique_ptr<WritingSetup> writing_;
     std::unique_ptr<BoardSharing> sharing_;
+    std::unique_ptr<BoardWriteUps> writeUps_;
     std::unique_ptr<BoardLinks> links_;
     std::optional<LastRecord> lastRecord_;
     std::optional<Date> lastNudge_;

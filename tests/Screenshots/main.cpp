@@ -18,6 +18,7 @@
 #include "PlayingVideoShots.h"
 #include "PaperShots.h"
 #include "TrashShots.h"
+#include "WriteUpShots.h"
 #include "DocumentShots.h"
 #include "AddShotShots.h"
 #include "ViewerShots.h"
@@ -1032,6 +1033,7 @@ int main(int argc, char** argv) {
     pictureViewerStates("", save);
     cropAndColourStates("", save);
     addShotStates("", save);
+    writeUpStates("", save);
     stripAndMenuStates("", save);
     searchStates("", save);
     twoAreaStates("");
@@ -1078,6 +1080,7 @@ int main(int argc, char** argv) {
     pictureViewerStates("-dark", save);
     cropAndColourStates("-dark", save);
     addShotStates("-dark", save);
+    writeUpStates("-dark", save);
     stripAndMenuStates("-dark", save);
     searchStates("-dark", save);
     twoAreaStates("-dark");
