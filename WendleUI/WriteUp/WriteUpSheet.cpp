@@ -20,6 +20,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace wendle {
 
@@ -65,13 +66,12 @@ void tintWriteUpLabel(QLabel& label, const QColor& colour) {
 }  // namespace
 
 WriteUpSheet::WriteUpSheet(WendleModel& model, WriteUpJob start, QWidget* parent)
-    : QDialog(parent), model_(model), start_(std::move(start)) {
+    : QDialog(parent), model_(model), shown_(std::move(start)) {
     setObjectName(QStringLiteral("writeUpSheet"));
     setFixedWidth(kWidth);
     auto* sheet = new QVBoxLayout(this);
     sheet->setContentsMargins(kSheetPadding, kSheetPadding, kSheetPadding, kSheetPadding);
     sheet->setSpacing(kSheetRowGap);
-    sheet->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* header = new QVBoxLayout;
     header->setSpacing(3);
@@ -90,7 +90,7 @@ WriteUpSheet::WriteUpSheet(WendleModel& model, WriteUpJob start, QWidget* parent
     sheet->addLayout(columns);
     sheet->addWidget(controlsRow());
 
-    const WriteUpJob shown = job();
+    const WriteUpJob& shown = shown_;
     setWindowTitle(WriteUpWords::heading(shown.field.label));
     heading_->setText(WriteUpWords::heading(shown.field.label));
     notes_->setPlainText(shown.notes);
@@ -101,6 +101,7 @@ WriteUpSheet::WriteUpSheet(WendleModel& model, WriteUpJob start, QWidget* parent
     showEdited();
     connect(&model_.writeUps(), &BoardWriteUps::changed, this, &WriteUpSheet::follow);
     follow();
+    setFixedSize(kWidth, std::max(heightForWidth(kWidth), sizeHint().height()));
 }
 
 QWidget* WriteUpSheet::notesColumn() {
@@ -195,10 +196,7 @@ QWidget* WriteUpSheet::controlsRow() {
     return row;
 }
 
-WriteUpJob WriteUpSheet::job() const {
-    const std::optional<WriteUpJob>& live = model_.writeUps().writeUp();
-    return live && live->id == start_.id ? *live : start_;
-}
+const WriteUpJob& WriteUpSheet::job() const { return shown_; }
 
 QLabel* WriteUpSheet::heading() const { return heading_; }
 
@@ -212,7 +210,11 @@ void WriteUpSheet::showEdited() {
 }
 
 void WriteUpSheet::follow() {
-    const WriteUpJob shown = job();
+    // The live job while it is this sheet's; once it has gone (taken or
+    // closed), the sheet keeps showing it as it last was until it closes.
+    const std::optional<WriteUpJob>& live = model_.writeUps().writeUp();
+    if (live && live->id == shown_.id) shown_ = *live;
+    const WriteUpJob& shown = shown_;
     if (shown.result != seenResult_) {
         // A run of the writer delivered: its text replaces the user's edits.
         seenResult_ = shown.result;
@@ -228,7 +230,7 @@ void WriteUpSheet::follow() {
 }
 
 void WriteUpSheet::followNote() {
-    const WriteUpJob shown = job();
+    const WriteUpJob& shown = shown_;
     const bool noted = !shown.working && !shown.failed;
     noteRow_->setVisible(noted);
     if (!noted) return;

@@ -31,8 +31,8 @@ public:
     // Shown while the write-ups hold a job, one sheet per job.
     static void registerWith(SheetPresenter& presenter);
 
-    // The job shown: the live one while it is this sheet's, else the one it opened with.
-    WriteUpJob job() const;
+    // The job shown: the live one while it is this sheet's, else as it last was.
+    const WriteUpJob& job() const;
     // The text in the editor, the user's edits included.
     const QString& edited() const { return edited_; }
 
@@ -62,7 +62,7 @@ private:
     void followNote();
 
     WendleModel& model_;
-    WriteUpJob start_;
+    WriteUpJob shown_;
     QString edited_;
     std::optional<QString> seenResult_;
     PlanningLabel* heading_ = nullptr;
