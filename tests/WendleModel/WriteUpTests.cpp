@@ -205,8 +205,10 @@ TEST_F(WriteUpTest, TryingAgainClearsTheFailureAndKeepsTheEarlierTextUntilTheNew
     EXPECT_TRUE(job()->working);
     EXPECT_FALSE(job()->failed);
     EXPECT_EQ(job()->result, QStringLiteral("First go."));
-    writer->releaseAll();
+    ASSERT_TRUE(waitFor([this] { return writer->holding() == 1; }));
+    writer->release(QStringLiteral("Released."));
     ASSERT_TRUE(waitForAnswer());
+    EXPECT_EQ(job()->result, QStringLiteral("Released."));
 
     // A section gone before the text is taken: the board stays as it was, the job closes.
     model->update(id(1), [](Board& b) { b.sections.clear(); });

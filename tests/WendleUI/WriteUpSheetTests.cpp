@@ -5,6 +5,7 @@
 #include "Support/ScriptedWriter.h"
 #include "WriterStandIn.h"
 
+#include "VeskarUI/Kit/Look.h"
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleCore/Writing/HouseStyleFields.h"
 #include "WendleModel/WriteUps/BoardWriteUps.h"
@@ -126,8 +127,8 @@ TEST_F(WriteUpSheetTest, TheButtonStandsOnBoxesWithNotesOnAnEditableBoardOnly) {
     EXPECT_FALSE(button(62, kWants));
     EXPECT_FALSE(button(62, QStringLiteral("deliverables")));
     EXPECT_EQ(button(62, kGoal)->toolTip(),
-              QStringLiteral("Turn your notes into something ready for the client, in your voice. Written on your "
-                             "computer; you choose whether to use it."));
+              Look::plainTip(QStringLiteral("Turn your notes into something ready for the client, in your voice. Written "
+                                            "on your computer; you choose whether to use it.")));
     // It sits in the caption row, inside the box's right edge.
     const QRectF box = place(62, kGoal)->sceneFrame();
     const QRectF shown = button(62, kGoal)->sceneBoundingRect();
