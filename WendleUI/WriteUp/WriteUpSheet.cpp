@@ -12,6 +12,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -180,6 +181,8 @@ QWidget* WriteUpSheet::controlsRow() {
     again_ = new QPushButton(WriteUpWords::tryAgain(), row);
     again_->setObjectName(QStringLiteral("writeUpAgain"));
     again_->setAutoDefault(false);
+    again_->setIcon(QIcon(Look::tinted(QStringLiteral("arrow.clockwise"), palette().color(QPalette::ButtonText), 14,
+                                       devicePixelRatioF())));
     use_ = new QPushButton(WriteUpWords::useThis(), row);
     use_->setObjectName(QStringLiteral("writeUpUse"));
     use_->setDefault(true);
