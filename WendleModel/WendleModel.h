@@ -61,6 +61,7 @@ class BoardSharing;
 class BoardHandoff;
 struct SharingReach;
 class BoardPrinting;
+class BoardWriteUps;
 
 // The planning area's one model object. Every planning view reads it and
 // calls its operations. It lives on the GUI thread (the thread that makes it)
@@ -90,7 +91,8 @@ class BoardPrinting;
 // BoardSharing, as sharing(); Links/: BoardLinks, as links(); Colours/:
 // BoardColours, as colours(); Arranging/: BoardArranging, as arranging();
 // Drops/: BoardDrops, as drops(); Sections/: BoardSections, as sections();
-// Handoff/: BoardHandoff, as handoff()), made and
+// Handoff/: BoardHandoff, as handoff(); WriteUps/: BoardWriteUps, as
+// writeUps()), made and
 // owned by the model and reaching the rest only through FeatureHost, which the
 // model is; each says its own changes with its own `changed` signal. The
 // model's own members live in source files of
@@ -196,6 +198,8 @@ public:
     // The writer the write-up and brief jobs call, on worker threads.
     WritingService& writer() const { return writing_->writer(); }
     BoardSharing& sharing() const { return *sharing_; }
+    // A box's notes written up for the client, in the sheet until taken.
+    BoardWriteUps& writeUps() const { return *writeUps_; }
     BoardLinks& links() const { return *links_; }
     BoardColours& colours() const { return *colours_; }
     BoardArranging& arranging() const { return *arranging_; }
@@ -666,6 +670,7 @@ private:
     std::unique_ptr<BoardBudgets> budgets_;
     std::unique_ptr<WritingSetup> writing_;
     std::unique_ptr<BoardSharing> sharing_;
+    std::unique_ptr<BoardWriteUps> writeUps_;
     std::unique_ptr<BoardLinks> links_;
     std::unique_ptr<BoardColours> colours_;
     std::unique_ptr<BoardArranging> arranging_;

@@ -55,8 +55,8 @@ public:
         std::shared_ptr<const std::atomic<bool>> stop;
     };
     static constexpr int kStopPollMs = 50;
-    // A stop flag callers share between the calls they may give up together.
-    using StopFlag = std::shared_ptr<std::atomic<bool>>;
+    // A stop bit callers share between the calls they may give up together.
+    using StopBit = std::shared_ptr<std::atomic<bool>>;
     // The answer: the HTTP status (0 when the answer was not HTTP) and its bytes.
     // `tooLarge`: the transport stopped reading an answer bigger than any the
     // service sends (`kReplyLimit`); its bytes are not kept.

@@ -57,7 +57,7 @@ struct MissingRun {
     int running = 0;
     qint64 sent = 0;
     std::exception_ptr failure;
-    ShareServer::StopFlag stop = std::make_shared<std::atomic<bool>>(false);
+    ShareServer::StopBit stop = std::make_shared<std::atomic<bool>>(false);
 
     MissingRun(std::shared_ptr<const UploadSet> set, ShareServer s) : uploads(std::move(set)), server(std::move(s)) {}
 };

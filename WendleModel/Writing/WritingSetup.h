@@ -22,6 +22,8 @@ public:
     ~WritingSetup() override;
 
     WritingService& writer() const { return *writer_; }
+    // The writer itself, for jobs whose requests may outlast a caller.
+    const std::shared_ptr<WritingService>& sharedWriter() const { return writer_; }
     // Never waits: the setting and the last probe.
     WriterStatus status() const { return writer_->status(); }
     QString statusMessage() const { return message(status()); }

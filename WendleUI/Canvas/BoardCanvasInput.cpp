@@ -11,6 +11,7 @@
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SectionTextItem.h"
 #include "WendleUI/Canvas/SectionWriting.h"
+#include "WendleUI/Canvas/WriteUpButton.h"
 #include "WendleUI/VideoPlayer/PlayingVideoItem.h"
 
 #include <QMouseEvent>
@@ -114,6 +115,8 @@ void BoardCanvas::mousePressEvent(QMouseEvent* event) {
     }
     // A video's own buttons and scrub bar take their presses; its picture does not.
     if (PlayingVideoItem::takesPress(items(event->position().toPoint()))) return QGraphicsView::mousePressEvent(event);
+    // So does a box's "Write it up".
+    if (WriteUpButton::takesPress(items(event->position().toPoint()))) return QGraphicsView::mousePressEvent(event);
     const std::optional<QUuid> thing = thingAt(event->position().toPoint());
     if (thing && thing->isNull()) return QGraphicsView::mousePressEvent(event);  // the title takes it
     if (scene_->titleItem()->typing()) scene_->titleItem()->clearFocus();

@@ -1,6 +1,6 @@
 // The board's keys: an application filter while the canvas is shown, standing
-// aside under a modal dialog and while text is typed, and Tab through the cards
-// and the budget sections' "Customise" buttons.
+// aside under a modal dialog and while text is typed, and Tab through the cards,
+// the budget sections' "Customise" buttons and the text boxes' "Write it up".
 #include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Budget/BudgetCustomiseButton.h"
@@ -9,6 +9,9 @@
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"
 #include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/SectionItem.h"
+#include "WendleUI/Canvas/SectionTextItem.h"
+#include "WendleUI/Canvas/WriteUpButton.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -23,6 +26,21 @@
 namespace wendle {
 
 namespace {
+
+// A button on the board that Tab stops on and that takes Space and Return itself.
+bool isBoardButton(const QGraphicsItem* item) {
+    return dynamic_cast<const BudgetCustomiseButton*>(item) || dynamic_cast<const WriteUpButton*>(item);
+}
+
+// The "Write it up" buttons of a section's text panel and boxes.
+void addWriteUpStops(const SectionItem& section, std::vector<QGraphicsItem*>& stops) {
+    std::vector<SectionTextItem*> places;
+    for (QGraphicsItem* child : section.childItems())
+        if (auto* panel = dynamic_cast<SectionTextItem*>(child)) places.push_back(panel);
+    for (SectionTextItem* box : section.boxes()) places.push_back(box);
+    for (SectionTextItem* place : places)
+        if (WriteUpButton* button = place->writeUpButton(); button && button->isVisible()) stops.push_back(button);
+}
 
 bool typesText(const QWidget* widget) {
     if (const auto* line = qobject_cast<const QLineEdit*>(widget)) return !line->isReadOnly();
@@ -71,8 +89,8 @@ bool BoardCanvas::eventFilter(QObject* watched, QEvent* event) {
 
 bool BoardCanvas::takeKey(QKeyEvent* event) {
     if (board().isNull()) return false;
-    // A budget's "Customise" button reached with Tab takes Space and Return itself.
-    if (hasFocus() && dynamic_cast<const BudgetCustomiseButton*>(scene_->focusItem())) {
+    // A button reached with Tab takes Space and Return itself.
+    if (hasFocus() && isBoardButton(scene_->focusItem())) {
         const int key = event->key();
         if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) return false;
     }
@@ -150,16 +168,18 @@ void BoardCanvas::escape() {
 }
 
 // Tab and Shift+Tab pick the next or previous card in reading order, stopping
-// on each budget section's "Customise" button on the way; past the last (or
-// before the first) the keyboard leaves the canvas.
+// on each budget section's "Customise" button and each text box's "Write it
+// up" on the way; past the last (or before the first) the keyboard leaves the
+// canvas.
 bool BoardCanvas::focusNextPrevChild(bool next) {
     if (scene_->titleItem()->typing()) scene_->titleItem()->clearFocus();
     std::vector<QGraphicsItem*> stops;
     for (QGraphicsItem* item : scene_->readingOrder()) {
         if (dynamic_cast<CardItem*>(item)) stops.push_back(item);
         else if (BudgetCustomiseButton* button = BudgetCustomiseButton::within(item)) stops.push_back(button);
+        else if (const auto* section = dynamic_cast<const SectionItem*>(item)) addWriteUpStops(*section, stops);
     }
-    auto* focusedButton = dynamic_cast<BudgetCustomiseButton*>(scene_->focusItem());
+    QGraphicsItem* focusedButton = isBoardButton(scene_->focusItem()) ? scene_->focusItem() : nullptr;
     const auto isCurrent = [&](QGraphicsItem* stop) {
         if (focusedButton) return stop == focusedButton;
         const auto* card = dynamic_cast<CardItem*>(stop);
@@ -180,9 +200,9 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
         return QWidget::focusNextPrevChild(next);
     }
     model_.setMarked({});
-    if (auto* button = dynamic_cast<BudgetCustomiseButton*>(to)) {
+    if (isBoardButton(to)) {
         model_.setSelection(std::nullopt);
-        button->setFocus(Qt::TabFocusReason);
+        to->setFocus(Qt::TabFocusReason);
     } else {
         model_.setSelection(static_cast<CardItem*>(to)->card().id);
     }

@@ -3,6 +3,7 @@
 #include "WendleUI/Canvas/BoxChrome.h"
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SectionTextEditor.h"
+#include "WendleUI/Canvas/WriteUpButton.h"
 #include "WendleUI/Colours/CardSurface.h"
 
 #include <QFontMetricsF>
@@ -120,6 +121,26 @@ void SectionTextItem::setLive(const std::optional<QRectF>& frame, bool lifted) {
 void SectionTextItem::followChrome() {
     clip_->setRect(QRectF(QPointF(0, 0), size()));
     if (chrome_) chrome_->show({size(), !shown_.readOnly, shown_.active}, shown_.look);
+    followWriteUp();
+}
+
+void SectionTextItem::followWriteUp() {
+    const bool wanted = !shown_.readOnly && hooks_.writeUp && !shown_.place.text.trimmed().isEmpty();
+    if (!wanted) {
+        // It may be the button whose press led here: it goes once that is over.
+        if (writeUp_) {
+            writeUp_->hide();
+            writeUp_->deleteLater();
+        }
+        writeUp_ = nullptr;
+        return;
+    }
+    if (!writeUp_) {
+        const QString key = key_;
+        writeUp_ = new WriteUpButton([this, key] { hooks_.writeUp(key); }, this);
+    }
+    const double captionMiddle = SectionPlaces::kPadding + QFontMetricsF(SectionPlaces::labelFont()).height() / 2;
+    writeUp_->place(size().width() - SectionPlaces::kPadding, captionMiddle, contentLook().dark);
 }
 
 void SectionTextItem::hoverEnterEvent(QGraphicsSceneHoverEvent*) {
@@ -197,7 +218,9 @@ void SectionTextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
                                         -SectionPlaces::kPadding);
     p.setPen(look.secondary());
     p.setFont(SectionPlaces::labelFont());
-    p.drawText(inside, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown_.place.label.toUpper());
+    // The caption stops short of the write-up button beside it.
+    const QRectF caption = writeUp_ ? inside.adjusted(0, 0, -writeUp_->boundingRect().width() - 6, 0) : inside;
+    p.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown_.place.label.toUpper());
     if (shown_.readOnly) {
         paintReadOnly(p, inside, look);
     } else if (!editor_ || shown_.place.text.isEmpty()) {

@@ -11,6 +11,7 @@ namespace wendle {
 class BoxChrome;
 class SectionItem;
 class SectionTextEditor;
+class WriteUpButton;
 
 // One text place of a section drawn on the canvas. A text panel is a child of
 // the section's item; a text box stands on the board beside it, in the free
@@ -25,6 +26,8 @@ public:
     struct Hooks {
         std::function<void(const QString& key, const QString& text)> write;
         std::function<void(const QString& key)> done;
+        // The box's notes are to be written up; none: no write-up button.
+        std::function<void(const QString& key)> writeUp;
     };
     // The place is shown on the first show(). `box`: a text box, not the panel.
     SectionTextItem(const QString& key, Hooks hooks, SectionItem* section, bool box);
@@ -54,6 +57,8 @@ public:
     QRectF sceneFrame() const { return mapRectToScene(QRectF(QPointF(0, 0), size())); }
     // A box's outline, handles and lift (none for a panel).
     BoxChrome* chrome() const { return chrome_; }
+    // "Write it up" in the caption row: present while the place is editable and holds notes.
+    WriteUpButton* writeUpButton() const { return writeUp_; }
     // While the box is dragged: shown at this frame (scene points) above
     // everything, its words wrapped to its width, lifted while moved; none:
     // back at its place.
@@ -71,6 +76,7 @@ protected:
 
 private:
     void followChrome();
+    void followWriteUp();
     bool wantsEditor() const;
     void followEditor();
     void dropEditor();
@@ -90,6 +96,7 @@ private:
     // The editor's words are cut at the place's edge.
     QGraphicsRectItem* clip_ = nullptr;
     BoxChrome* chrome_ = nullptr;
+    WriteUpButton* writeUp_ = nullptr;
     std::optional<QRectF> live_;
 };
 

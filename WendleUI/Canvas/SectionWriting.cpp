@@ -1,6 +1,7 @@
 #include "WendleUI/Canvas/SectionWriting.h"
 
 #include "WendleModel/WendleModel.h"
+#include "WendleModel/WriteUps/BoardWriteUps.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SectionPlaces.h"
@@ -61,6 +62,7 @@ void SectionWriting::followSection(const Board& board, const QUuid& id) {
             SectionTextItem::Hooks hooks;
             hooks.write = [this, id](const QString& key, const QString& text) { write(id, key, text); };
             hooks.done = [this, id](const QString& key) { done(id, key); };
+            hooks.writeUp = [this, id](const QString& key) { model_.writeUps().startWriteUp(scene_.board(), id, key); };
             shown = new SectionTextItem(place.key, std::move(hooks), item, !place.panel);
         }
         const bool isActive = !place.panel && active && active->section == id && active->key == place.key;

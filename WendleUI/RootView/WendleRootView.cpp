@@ -33,6 +33,7 @@
 #include "WendleUI/ShotGrid/ShotImagePickSheet.h"
 #include "WendleUI/Video/VideoSheet.h"
 #include "WendleUI/ViewerView/ViewerView.h"
+#include "WendleUI/WriteUp/WriteUpSheet.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -113,6 +114,7 @@ WendleRootView::WendleRootView(WendleModel& model, PlanningHost host, QWidget* p
     TrashSheet::registerWith(*presenter_);
     DeleteQuestions::registerWith(*presenter_);
     AddShotSheet::registerWith(*presenter_);
+    WriteUpSheet::registerWith(*presenter_);
     // The picture viewer lies over the content while the model asks for it.
     ViewerView::attachTo(model_, this);
     // Words typed anywhere in the planning area and its sheets are checked.

@@ -19,6 +19,7 @@
 #include "PaperShots.h"
 #include "PreviewShots.h"
 #include "TrashShots.h"
+#include "WriteUpShots.h"
 #include "DocumentShots.h"
 #include "AddShotShots.h"
 #include "ViewerShots.h"
@@ -1036,6 +1037,7 @@ int main(int argc, char** argv) {
     pictureViewerStates("", save);
     cropAndColourStates("", save);
     addShotStates("", save);
+    writeUpStates("", save);
     stripAndMenuStates("", save);
     searchStates("", save);
     twoAreaStates("");
@@ -1084,6 +1086,7 @@ int main(int argc, char** argv) {
     pictureViewerStates("-dark", save);
     cropAndColourStates("-dark", save);
     addShotStates("-dark", save);
+    writeUpStates("-dark", save);
     stripAndMenuStates("-dark", save);
     searchStates("-dark", save);
     twoAreaStates("-dark");

@@ -76,6 +76,7 @@ WendleModel& PlanningTest::makeModel(const std::vector<Board>& boards) {
     setup.frames = frames;
     setup.writerSettings = dir.path() + QStringLiteral("/writer.ini");  // never the program's settings
     setup.shareServer = shareServer;
+    setup.writer = writer;
     model = std::make_unique<WendleModel>(store, std::move(setup));
     auto seen = std::make_shared<QUuid>();
     QObject::connect(&model->videos(), &BoardVideos::changed, model.get(),

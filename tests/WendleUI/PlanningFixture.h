@@ -70,6 +70,9 @@ protected:
     wendle::PlanningHost host;
     // The share service the model is made with; none: the configured one.
     std::function<wendle::ShareServer()> shareServer;
+    // The writer the model is made with; none: the server on this computer
+    // that writer.ini in `dir` names.
+    std::shared_ptr<wendle::WritingService> writer;
 };
 
 }  // namespace PlanningFixture

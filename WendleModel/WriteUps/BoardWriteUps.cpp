@@ -1,0 +1,131 @@
+#include "WendleModel/WriteUps/BoardWriteUps.h"
+
+#include "Common/Log.h"
+#include "Common/Tasks.h"
+#include "WendleCore/Writing/HouseStylePrompts.h"
+#include "WendleModel/WendleLog.h"
+#include "WendleWriting/WriterProblem.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+
+namespace wendle {
+
+namespace {
+
+// What the user is told when the writer fails in a way it did not put into words.
+QString writeUpUnfinished() { return QStringLiteral("The writer couldn't finish. Try again."); }
+
+const BoardSection* writeUpSection(const Board& board, const QUuid& section) {
+    const auto found = std::find_if(board.sections.begin(), board.sections.end(),
+                                    [&](const BoardSection& s) { return s.id == section; });
+    return found == board.sections.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+BoardWriteUps::BoardWriteUps(FeatureHost& host, std::shared_ptr<WritingService> writer, QObject* parent)
+    : QObject(parent), host_(host), writer_(std::move(writer)) {
+    pool_.setObjectName(QStringLiteral("wendle-write-ups"));
+    pool_.setMaxThreadCount(1);
+}
+
+BoardWriteUps::~BoardWriteUps() {
+    if (stop_) stop_->store(true);
+    pool_.waitForDone();
+}
+
+WriterStatus BoardWriteUps::writerStatus() const { return writer_->status(); }
+
+void BoardWriteUps::setWriteUp(std::optional<WriteUpJob> job) {
+    const bool sameJob = writeUp_ && job && writeUp_->id == job->id;
+    if (!sameJob) {
+        if (stop_) stop_->store(true);
+        stop_ = job ? std::make_shared<std::atomic<bool>>(false) : nullptr;
+    }
+    writeUp_ = std::move(job);
+    emit changed();
+}
+
+QString BoardWriteUps::projectOf(const Board& board) {
+    QStringList parts;
+    if (!board.title.isEmpty()) parts << board.title;
+    if (!board.client.isEmpty()) parts << board.client;
+    return parts.join(QStringLiteral(" for "));
+}
+
+void BoardWriteUps::startWriteUp(const QUuid& boardID, const QUuid& sectionID, const QString& key) {
+    const FeatureHost::BoardHandle board = host_.boardHandle(boardID);
+    if (!board) return;
+    const BoardSection* section = writeUpSection(*board, sectionID);
+    if (!section) return;
+    const auto text = section->text.find(key);
+    const QString notes = text == section->text.end() ? QString() : text->second.trimmed();
+    if (notes.isEmpty()) return;
+    WriteUpJob job;
+    job.id = QUuid::createUuid();
+    job.boardID = boardID;
+    job.sectionID = sectionID;
+    job.key = key;
+    job.field = HouseStyle::field(key, section->kind);
+    job.notes = notes;
+    setWriteUp(std::move(job));
+    runWriteUp();
+}
+
+void BoardWriteUps::runWriteUp() {
+    if (!writeUp_) return;
+    const FeatureHost::BoardHandle board = host_.boardHandle(writeUp_->boardID);
+    if (!board) return;
+    writeUp_->working = true;
+    writeUp_->failed.reset();
+    emit changed();
+    const WriteUpJob job = *writeUp_;
+    // Worked out here, from the settings and boards as they are now; the
+    // writer's thread gets copies.
+    const QStringList voice = HouseStyle::voice(job.key, host_.settings(), host_.boards(), board->id);
+    const QStringList avoid = HouseStyle::avoidList(host_.settings());
+    const QString project = projectOf(*board);
+    const QFuture<Answer> answer =
+        QtConcurrent::run(&pool_, [writer = writer_, stop = stop_, field = job.field, notes = job.notes, project, voice,
+                                   avoid]() -> Answer {
+            try {
+                return {writer->writeUp(field, notes, project, voice, avoid, *stop), {}};
+            } catch (const WriterProblem& problem) {
+                return {std::nullopt, problem.message()};
+            } catch (const std::exception&) {
+                Log::passedOver(lcModel(), QStringLiteral("writing up a box"));
+                return {std::nullopt, writeUpUnfinished()};
+            }
+        });
+    Tasks::whenFinished<Answer>(this, answer, [this, id = job.id](const QFuture<Answer>& f) { landed(id, f); });
+}
+
+void BoardWriteUps::landed(const QUuid& job, const QFuture<Answer>& answer) {
+    if (!writeUp_ || writeUp_->id != job) return;  // closed or replaced meanwhile
+    const Answer got = answer.resultCount() ? answer.result() : Answer{std::nullopt, writeUpUnfinished()};
+    if (got.text) {
+        writeUp_->result = got.text;
+    } else {
+        writeUp_->failed = got.failed;
+    }
+    writeUp_->working = false;
+    emit changed();
+}
+
+void BoardWriteUps::acceptWriteUp(const QString& text) {
+    if (!writeUp_) return;
+    const WriteUpJob job = *writeUp_;
+    const QString trimmed = text.trimmed();
+    host_.clearLastRecord();
+    host_.update(job.boardID, [&](Board& board) {
+        const auto section = std::find_if(board.sections.begin(), board.sections.end(),
+                                          [&](const BoardSection& s) { return s.id == job.sectionID; });
+        if (section == board.sections.end()) return;
+        section->text[job.key] = trimmed;
+        section->text[HouseStyle::writtenKey(job.key)] = trimmed;
+    });
+    setWriteUp(std::nullopt);
+}
+
+}  // namespace wendle

@@ -1,0 +1,277 @@
+#include "WendleUI/WriteUp/WriteUpSheet.h"
+
+#include "VeskarUI/Kit/Look.h"
+#include "WendleCore/Writing/HouseStyleChecks.h"
+#include "WendleModel/WriteUps/BoardWriteUps.h"
+#include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Small/BusyWheel.h"
+#include "WendleUI/Small/CardLabel.h"
+#include "WendleUI/Small/CardPanel.h"
+#include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/WriteUp/WriteUpWords.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace wendle {
+
+namespace {
+
+constexpr int kSheetPadding = 22;
+constexpr int kSheetRowGap = 16;
+constexpr int kColumnGap = 14;
+constexpr int kColumnPadding = 14;
+constexpr int kCaptionGap = 8;
+constexpr int kNoteMark = 13;
+
+enum WriteUpFace { kWorkingFace = 0, kFailedFace = 1, kEditorFace = 2 };
+
+// 3 points more between the lines of every paragraph, typed ones included.
+void spaceWriteUpLines(QTextEdit& edit) {
+    QTextCursor all(edit.document());
+    all.select(QTextCursor::Document);
+    QTextBlockFormat spaced;
+    spaced.setLineHeight(3, QTextBlockFormat::LineDistanceHeight);
+    all.mergeBlockFormat(spaced);
+}
+
+// A text area on the card: no frame, the card showing through.
+QTextEdit* writeUpTextArea(const QString& name, QWidget* parent) {
+    auto* edit = new QTextEdit(parent);
+    edit->setObjectName(name);
+    edit->setAcceptRichText(false);
+    edit->setFrameShape(QFrame::NoFrame);
+    edit->setFont(planningFont(13.5));
+    edit->document()->setDocumentMargin(0);
+    edit->viewport()->setAutoFillBackground(false);
+    edit->setAutoFillBackground(false);
+    return edit;
+}
+
+void tintWriteUpLabel(QLabel& label, const QColor& colour) {
+    QPalette p = label.palette();
+    p.setColor(QPalette::WindowText, colour);
+    label.setPalette(p);
+}
+
+}  // namespace
+
+WriteUpSheet::WriteUpSheet(WendleModel& model, WriteUpJob start, QWidget* parent)
+    : QDialog(parent), model_(model), shown_(std::move(start)) {
+    setObjectName(QStringLiteral("writeUpSheet"));
+    setFixedWidth(kWidth);
+    auto* sheet = new QVBoxLayout(this);
+    sheet->setContentsMargins(kSheetPadding, kSheetPadding, kSheetPadding, kSheetPadding);
+    sheet->setSpacing(kSheetRowGap);
+
+    auto* header = new QVBoxLayout;
+    header->setSpacing(3);
+    heading_ = new PlanningLabel(QString(), planningFont(22, QFont::ExtraBold, -0.4), Planning::ink(), this);
+    heading_->setObjectName(QStringLiteral("writeUpHeading"));
+    header->addWidget(heading_);
+    auto* lead = new PlanningLabel(WriteUpWords::lead(), planningFont(12.5), Planning::inkSoft(), this);
+    lead->setWordWrap(true);
+    header->addWidget(lead);
+    sheet->addLayout(header);
+
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(kColumnGap);
+    columns->addWidget(notesColumn(), 1);
+    columns->addWidget(writtenColumn(), 1);
+    sheet->addLayout(columns);
+    sheet->addWidget(controlsRow());
+
+    const WriteUpJob& shown = shown_;
+    setWindowTitle(WriteUpWords::heading(shown.field.label));
+    heading_->setText(WriteUpWords::heading(shown.field.label));
+    notes_->setPlainText(shown.notes);
+    spaceWriteUpLines(*notes_);
+    // The text the sheet opens with; later results replace it only when they differ.
+    seenResult_ = shown.result;
+    edited_ = shown.result.value_or(QString());
+    showEdited();
+    connect(&model_.writeUps(), &BoardWriteUps::changed, this, &WriteUpSheet::follow);
+    follow();
+    setFixedSize(kWidth, std::max(heightForWidth(kWidth), sizeHint().height()));
+}
+
+QWidget* WriteUpSheet::notesColumn() {
+    auto* panel = new CardPanel(kColumnPadding, kCaptionGap, this);
+    panel->setFixedHeight(kColumnHeight);
+    panel->column()->addWidget(new CardLabel(WriteUpWords::yourNotes(), panel));
+    notes_ = writeUpTextArea(QStringLiteral("writeUpNotes"), panel);
+    notes_->setReadOnly(true);
+    notes_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    notes_->setAccessibleName(WriteUpWords::yourNotes());
+    panel->column()->addWidget(notes_, 1);
+    return panel;
+}
+
+QWidget* WriteUpSheet::writtenColumn() {
+    auto* panel = new CardPanel(kColumnPadding, kCaptionGap, this);
+    panel->setFixedHeight(kColumnHeight);
+    panel->column()->addWidget(new CardLabel(WriteUpWords::writtenUp(), panel));
+    faces_ = new QStackedWidget(panel);
+    faces_->setAutoFillBackground(false);
+
+    working_ = new QWidget(faces_);
+    working_->setObjectName(QStringLiteral("writeUpWorking"));
+    auto* centred = new QVBoxLayout(working_);
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->setSpacing(10);
+    centred->addStretch(1);
+    centred->addWidget(new BusyWheel(20, working_), 0, Qt::AlignHCenter);
+    auto* writing = new PlanningLabel(WriteUpWords::writing(), planningFont(13), Planning::inkSoft(), working_);
+    writing->setObjectName(QStringLiteral("writeUpWriting"));
+    centred->addWidget(writing, 0, Qt::AlignHCenter);
+    centred->addStretch(1);
+    faces_->addWidget(working_);
+
+    failure_ = new PlanningLabel(QString(), planningFont(13), Planning::inkSoft(), faces_);
+    failure_->setObjectName(QStringLiteral("writeUpFailure"));
+    failure_->setWordWrap(true);
+    failure_->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+    failure_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    faces_->addWidget(failure_);
+
+    editor_ = writeUpTextArea(QStringLiteral("writeUpEditor"), faces_);
+    editor_->setAccessibleName(WriteUpWords::writtenUp());
+    editor_->setTabChangesFocus(true);
+    connect(editor_, &QTextEdit::textChanged, this, [this] {
+        edited_ = editor_->toPlainText();
+        follow();
+    });
+    faces_->addWidget(editor_);
+    panel->column()->addWidget(faces_, 1);
+    return panel;
+}
+
+QWidget* WriteUpSheet::controlsRow() {
+    auto* row = new QWidget(this);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    noteRow_ = new QWidget(row);
+    auto* noteLine = new QHBoxLayout(noteRow_);
+    noteLine->setContentsMargins(0, 0, 0, 0);
+    noteLine->setSpacing(5);
+    noteMark_ = new QLabel(noteRow_);
+    noteMark_->setFixedSize(kNoteMark, kNoteMark);
+    noteLine->addWidget(noteMark_);
+    note_ = new QLabel(noteRow_);
+    note_->setObjectName(QStringLiteral("writeUpNote"));
+    note_->setTextFormat(Qt::PlainText);
+    note_->setFont(planningFont(12));
+    noteLine->addWidget(note_);
+    line->addWidget(noteRow_);
+    line->addStretch(1);
+
+    keep_ = new QPushButton(WriteUpWords::keepMine(), row);
+    keep_->setObjectName(QStringLiteral("writeUpKeep"));
+    keep_->setAutoDefault(false);
+    again_ = new QPushButton(WriteUpWords::tryAgain(), row);
+    again_->setObjectName(QStringLiteral("writeUpAgain"));
+    again_->setAutoDefault(false);
+    again_->setIcon(QIcon(Look::tinted(QStringLiteral("arrow.clockwise"), palette().color(QPalette::ButtonText), 14,
+                                       devicePixelRatioF())));
+    use_ = new QPushButton(WriteUpWords::useThis(), row);
+    use_->setObjectName(QStringLiteral("writeUpUse"));
+    use_->setDefault(true);
+    line->addWidget(keep_);
+    line->addWidget(again_);
+    line->addWidget(use_);
+
+    // Escape rejects the sheet too; the presenter then closes the job.
+    connect(keep_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(again_, &QPushButton::clicked, this, [this] { model_.writeUps().runWriteUp(); });
+    connect(use_, &QPushButton::clicked, this, [this] {
+        if (use_->isEnabled()) model_.writeUps().acceptWriteUp(edited_);
+    });
+    return row;
+}
+
+const WriteUpJob& WriteUpSheet::job() const { return shown_; }
+
+QLabel* WriteUpSheet::heading() const { return heading_; }
+
+QWidget* WriteUpSheet::shownFace() const { return faces_->currentWidget(); }
+
+void WriteUpSheet::showEdited() {
+    const QSignalBlocker quiet(editor_);
+    editor_->setPlainText(edited_);
+    spaceWriteUpLines(*editor_);
+    editor_->moveCursor(QTextCursor::End);
+}
+
+void WriteUpSheet::follow() {
+    // The live job while it is this sheet's; once it has gone (taken or
+    // closed), the sheet keeps showing it as it last was until it closes.
+    const std::optional<WriteUpJob>& live = model_.writeUps().writeUp();
+    if (live && live->id == shown_.id) shown_ = *live;
+    const WriteUpJob& shown = shown_;
+    if (shown.result != seenResult_) {
+        // A run of the writer delivered: its text replaces the user's edits.
+        seenResult_ = shown.result;
+        edited_ = shown.result.value_or(QString());
+        showEdited();
+    }
+    const bool failed = !shown.working && shown.failed.has_value();
+    faces_->setCurrentIndex(shown.working ? kWorkingFace : failed ? kFailedFace : kEditorFace);
+    failure_->setText(shown.failed.value_or(QString()));
+    again_->setEnabled(!shown.working);
+    use_->setEnabled(!shown.working && !failed && !edited_.trimmed().isEmpty());
+    followNote();
+}
+
+void WriteUpSheet::followNote() {
+    const WriteUpJob& shown = shown_;
+    const bool noted = !shown.working && !shown.failed;
+    noteRow_->setVisible(noted);
+    if (!noted) return;
+    const QStringList unsupported = HouseStyle::unsupported(edited_, shown.notes);
+    noteMark_->setVisible(!unsupported.isEmpty());
+    if (unsupported.isEmpty()) {
+        note_->setText(WriteUpWords::canChange());
+        tintWriteUpLabel(*note_, Planning::inkFaint().in(this));
+        return;
+    }
+    const QColor red = Planning::systemRed(palette());
+    note_->setText(WriteUpWords::check(unsupported));
+    tintWriteUpLabel(*note_, red);
+    noteMark_->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle"), red, kNoteMark, devicePixelRatioF()));
+}
+
+void WriteUpSheet::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && noteRow_) followNote();
+}
+
+void WriteUpSheet::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Planning::page().in(this));
+}
+
+void WriteUpSheet::registerWith(SheetPresenter& presenter) {
+    SheetPresenter::Row row;
+    row.order = 6;
+    row.name = QStringLiteral("writeUp");
+    row.wanted = [](WendleModel& m) { return m.writeUps().writeUp().has_value(); };
+    row.key = [](WendleModel& m) { return m.writeUps().writeUp() ? m.writeUps().writeUp()->id.toString() : QString(); };
+    row.make = [](WendleModel& m, QWidget* parent) -> QDialog* { return new WriteUpSheet(m, *m.writeUps().writeUp(), parent); };
+    row.dismissed = [](WendleModel& m) { m.writeUps().setWriteUp(std::nullopt); };
+    row.watch = [](WendleModel& m, QObject* context, std::function<void()> asked) {
+        QObject::connect(&m.writeUps(), &BoardWriteUps::changed, context, std::move(asked));
+    };
+    presenter.add(std::move(row));
+}
+
+}  // namespace wendle

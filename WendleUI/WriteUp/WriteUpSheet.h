@@ -1,0 +1,82 @@
+#pragma once
+#include "WendleModel/WendleModel.h"
+#include "WendleModel/WriteUps/WriteUpJob.h"
+#include "WendleUI/Presenting/SheetPresenter.h"
+
+#include <QDialog>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTextEdit;
+
+namespace wendle {
+
+class PlanningLabel;
+
+// "Write up <box>": the box's notes beside the writer's text, which the user
+// may change, with the numbers and times the notes never gave pointed out.
+// It follows the live job: "Writing…" while the writer works, its message
+// when it failed, else an editor holding the text. The board changes only
+// through "Use this" (Return); "Keep mine" (Escape) closes it and the box
+// keeps its notes; "Try again" runs the writer again.
+class WriteUpSheet final : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 820;
+    static constexpr int kColumnHeight = 280;
+
+    WriteUpSheet(WendleModel& model, WriteUpJob start, QWidget* parent = nullptr);
+    // Shown while the write-ups hold a job, one sheet per job.
+    static void registerWith(SheetPresenter& presenter);
+
+    // The job shown: the live one while it is this sheet's, else as it last was.
+    const WriteUpJob& job() const;
+    // The text in the editor, the user's edits included.
+    const QString& edited() const { return edited_; }
+
+    QLabel* heading() const;
+    QTextEdit* notes() const { return notes_; }
+    QTextEdit* editor() const { return editor_; }
+    // The right column's face: working, failed or the editor.
+    QWidget* shownFace() const;
+    QLabel* failure() const { return failure_; }
+    // The note under the columns; hidden while working or failed.
+    QLabel* note() const { return note_; }
+    QPushButton* keepButton() const { return keep_; }
+    QPushButton* againButton() const { return again_; }
+    QPushButton* useButton() const { return use_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QWidget* notesColumn();
+    QWidget* writtenColumn();
+    QWidget* controlsRow();
+    // Everything shown again from the job.
+    void follow();
+    void showEdited();
+    void followNote();
+
+    WendleModel& model_;
+    WriteUpJob shown_;
+    QString edited_;
+    std::optional<QString> seenResult_;
+    PlanningLabel* heading_ = nullptr;
+    QTextEdit* notes_ = nullptr;
+    QStackedWidget* faces_ = nullptr;
+    QWidget* working_ = nullptr;
+    QLabel* failure_ = nullptr;
+    QTextEdit* editor_ = nullptr;
+    QLabel* noteMark_ = nullptr;
+    QLabel* note_ = nullptr;
+    QWidget* noteRow_ = nullptr;
+    QPushButton* keep_ = nullptr;
+    QPushButton* again_ = nullptr;
+    QPushButton* use_ = nullptr;
+};
+
+}  // namespace wendle

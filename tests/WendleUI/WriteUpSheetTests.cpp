@@ -1,0 +1,261 @@
+// The write-up's button on a box and its sheet, over a real model and store,
+// offscreen, with real clicks and keys: a scripted writer for each state the
+// sheet shows, and the writer on this computer against a loopback stand-in.
+#include "PlanningFixture.h"
+#include "Support/ScriptedWriter.h"
+#include "WriterStandIn.h"
+
+#include "VeskarUI/Kit/Look.h"
+#include "WendleCore/Layout/SectionFrames.h"
+#include "WendleCore/Writing/HouseStyleFields.h"
+#include "WendleModel/WriteUps/BoardWriteUps.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/SectionTextItem.h"
+#include "WendleUI/Canvas/SectionWriting.h"
+#include "WendleUI/Canvas/WriteUpButton.h"
+#include "WendleUI/RootView/Presenter.h"
+#include "WendleUI/RootView/WendleRootView.h"
+#include "WendleUI/WriteUp/WriteUpSheet.h"
+#include "WendleUI/WriteUp/WriteUpWords.h"
+#include "WendleWriting/WriterAddress.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace wendle;
+using namespace PlanningFixture;
+using TestWriting::ScriptedWriter;
+
+namespace {
+
+const QString kGoal = QStringLiteral("goal");
+const QString kWants = QStringLiteral("wants");
+const QString kBody = QStringLiteral("body");
+const QString kCouldNotFinish = QStringLiteral("The writer couldn't finish. Try again.");
+
+// A board with a brief section (its goal "8am shoot", its wants blank) and an
+// idea section written in, on the board screen of a root view.
+class WriteUpSheetTest : public PlanningTest {
+protected:
+    void open(bool away = false) {
+        Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+        b.client = QStringLiteral("Ferro Bakery");
+        b.sections = {BoardSection(id(62), SectionKind::brief, QStringLiteral("Brief"), {},
+                                   {{kGoal, QStringLiteral("8am shoot")}, {kWants, QStringLiteral(" \n\t\n ")}}),
+                      BoardSection(id(61), SectionKind::idea, QStringLiteral("Idea"), {},
+                                   {{kBody, QStringLiteral("bakers at dawn")}})};
+        b.scenes.clear();
+        if (away) b.away = BoardAway{Date::now()};
+        WendleModel& m = makeModel({b});
+        root = std::make_unique<WendleRootView>(m, host);
+        showAt(*root, {1280, 860});
+        m.setScreen(WendleModel::Screen::board(id(1)));
+        settle();
+        ASSERT_TRUE(canvas());
+        const Board& shown = *m.boardHandle(id(1));
+        const Rect all = unionOfFrames(sectionFrames(shown.sections, shown));
+        m.setZoom(0.6);
+        m.setCamera({all.midX(), all.midY()});
+        settle();
+    }
+    void useScriptedWriter() {
+        scripted = std::make_shared<ScriptedWriter>();
+        writer = scripted;
+    }
+    void TearDown() override {
+        if (scripted) scripted->releaseAll();
+        PlanningTest::TearDown();
+    }
+    BoardCanvas* canvas() const { return root->findChild<BoardCanvas*>(); }
+    SectionTextItem* place(int section, const QString& key) const {
+        return canvas()->boardScene().writing().place(id(section), key);
+    }
+    WriteUpButton* button(int section, const QString& key) const {
+        SectionTextItem* p = place(section, key);
+        return p ? p->writeUpButton() : nullptr;
+    }
+    // A click on the box's "Write it up"; gives the sheet it opens.
+    WriteUpSheet* writeUp(int section = 62, const QString& key = kGoal) {
+        WriteUpButton* b = button(section, key);
+        if (!b) {
+            ADD_FAILURE() << "no button on " << key.toStdString();
+            return nullptr;
+        }
+        clickInScene(*canvas(), b->sceneBoundingRect().center());
+        return sheet();
+    }
+    WriteUpSheet* sheet() {
+        EXPECT_TRUE(waitFor([&] { return qobject_cast<WriteUpSheet*>(root->presenter().presented()) != nullptr; }));
+        auto* shown = qobject_cast<WriteUpSheet*>(root->presenter().presented());
+        if (shown) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(shown));
+        }
+        return shown;
+    }
+    bool closed() {
+        return waitFor([&] { return root->presenter().presented() == nullptr && !model->writeUps().writeUp(); });
+    }
+    QString text(int section, const QString& key) const {
+        for (const BoardSection& s : model->boardHandle(id(1))->sections)
+            if (s.id == id(section)) return s.text.count(key) ? s.text.at(key) : QString();
+        return {};
+    }
+    // Everything in the editor replaced by typing `words`.
+    static void retype(WriteUpSheet& sheet, const QString& words) {
+        sheet.editor()->setFocus();
+        sheet.editor()->selectAll();
+        QTest::keyClick(sheet.editor(), Qt::Key_Backspace);
+        if (!words.isEmpty()) QTest::keyClicks(sheet.editor(), words);
+    }
+    bool writtenShown(WriteUpSheet& sheet) { return waitFor([&] { return sheet.shownFace() == sheet.editor(); }); }
+
+    std::shared_ptr<ScriptedWriter> scripted;
+    std::unique_ptr<WendleRootView> root;
+};
+
+}  // namespace
+
+TEST_F(WriteUpSheetTest, TheButtonStandsOnBoxesWithNotesOnAnEditableBoardOnly) {
+    useScriptedWriter();
+    open();
+    ASSERT_TRUE(place(62, kGoal) && place(62, kWants) && place(61, kBody));
+    ASSERT_TRUE(button(62, kGoal));
+    EXPECT_TRUE(button(61, kBody));
+    EXPECT_FALSE(button(62, kWants));
+    EXPECT_FALSE(button(62, QStringLiteral("deliverables")));
+    EXPECT_EQ(button(62, kGoal)->toolTip(),
+              Look::plainTip(QStringLiteral("Turn your notes into something ready for the client, in your voice. Written "
+                                            "on your computer; you choose whether to use it.")));
+    // It sits in the caption row, inside the box's right edge.
+    const QRectF box = place(62, kGoal)->sceneFrame();
+    const QRectF shown = button(62, kGoal)->sceneBoundingRect();
+    EXPECT_TRUE(box.contains(shown));
+    EXPECT_LT(shown.top() - box.top(), 24);
+    EXPECT_GT(shown.left(), box.center().x());
+
+    // Notes written into a blank box bring the button; emptied, it goes.
+    model->update(id(1), [](Board& b) { b.sections.front().text[kWants] = QStringLiteral("real bakers"); });
+    settle();
+    EXPECT_TRUE(button(62, kWants));
+    model->update(id(1), [](Board& b) { b.sections.front().text[kGoal] = QStringLiteral("\n  "); });
+    settle();
+    EXPECT_FALSE(button(62, kGoal));
+}
+
+TEST_F(WriteUpSheetTest, AReadOnlyBoardShowsNoButton) {
+    useScriptedWriter();
+    open(true);
+    ASSERT_TRUE(canvas()->boardScene().readOnly());
+    ASSERT_TRUE(place(62, kGoal));
+    EXPECT_FALSE(button(62, kGoal));
+    EXPECT_FALSE(button(61, kBody));
+}
+
+// Writing, then written with the numbers the notes never gave pointed out;
+// edits kept when the same text comes back and replaced by a new one; a blank
+// editor can't be used; Return uses the text.
+TEST_F(WriteUpSheetTest, TheSheetFollowsTheJobAndReturnUsesTheEditedText) {
+    useScriptedWriter();
+    open();
+    scripted->hold();
+    WriteUpSheet* s = writeUp();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->heading()->text(), QStringLiteral("Write up Goal"));
+    EXPECT_EQ(s->width(), WriteUpSheet::kWidth);
+    EXPECT_EQ(s->notes()->toPlainText(), QStringLiteral("8am shoot"));
+    EXPECT_TRUE(s->notes()->isReadOnly());
+    EXPECT_EQ(s->shownFace()->objectName(), QStringLiteral("writeUpWorking"));
+    EXPECT_TRUE(s->findChild<QLabel*>(QStringLiteral("writeUpWriting"))->isVisible());
+    EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("writeUpWriting"))->text(), QStringLiteral("Writing\u2026"));
+    EXPECT_FALSE(s->againButton()->isEnabled());
+    EXPECT_FALSE(s->useButton()->isEnabled());
+    EXPECT_FALSE(s->note()->isVisible());
+
+    scripted->release(QStringLiteral("Call at 9am"));
+    ASSERT_TRUE(writtenShown(*s));
+    EXPECT_EQ(s->editor()->toPlainText(), QStringLiteral("Call at 9am"));
+    EXPECT_TRUE(s->note()->isVisible());
+    EXPECT_EQ(s->note()->text(), QStringLiteral("Check: 9 isn't in your notes"));
+    EXPECT_TRUE(s->useButton()->isEnabled());
+    retype(*s, QStringLiteral("9:30 and 10"));
+    EXPECT_EQ(s->note()->text(), QStringLiteral("Check: 9:30, 10 aren't in your notes"));
+    EXPECT_TRUE(s->useButton()->isEnabled());  // a warning only
+
+    // The same text again keeps the edits; a new one replaces them.
+    scripted->answer(QStringLiteral("Call at 9am"));
+    QTest::mouseClick(s->againButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !model->writeUps().writeUp()->working && s->shownFace() == s->editor(); }));
+    EXPECT_EQ(s->editor()->toPlainText(), QStringLiteral("9:30 and 10"));
+    scripted->answer(QStringLiteral("Call at 8am for the shoot."));
+    QTest::mouseClick(s->againButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return s->editor()->toPlainText() == QStringLiteral("Call at 8am for the shoot."); }));
+    EXPECT_EQ(s->note()->text(), QStringLiteral("You can change it before using it."));
+
+    retype(*s, QString());
+    EXPECT_FALSE(s->useButton()->isEnabled());
+    QTest::keyClick(s->notes(), Qt::Key_Return);
+    EXPECT_TRUE(model->writeUps().writeUp());
+    retype(*s, QStringLiteral("  Shoot at 8am with the bakers."));
+    // Return from outside the editor, which keeps its own line breaks.
+    QTest::mouseClick(s->notes()->viewport(), Qt::LeftButton);
+    QTest::keyClick(s->notes(), Qt::Key_Return);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(text(62, kGoal), QStringLiteral("Shoot at 8am with the bakers."));
+    EXPECT_EQ(text(62, HouseStyle::writtenKey(kGoal)), QStringLiteral("Shoot at 8am with the bakers."));
+    EXPECT_EQ(scripted->calls().front().notes, QStringLiteral("8am shoot"));
+    EXPECT_EQ(scripted->calls().front().project, QStringLiteral("Launch film for Ferro Bakery"));
+}
+
+// Without a server set up the job fails at once and the sheet says what to do;
+// "Use this" stays off; Escape and "Keep mine" leave the box as it was.
+TEST_F(WriteUpSheetTest, AFailureShowsItsMessageAndTheBoxKeepsItsNotes) {
+    open();
+    WriteUpSheet* s = writeUp(61, kBody);
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(waitFor([&] { return s->shownFace() == s->failure(); }));
+    EXPECT_EQ(s->failure()->text(), message(WriterStatus::notSetUp));
+    EXPECT_FALSE(s->useButton()->isEnabled());
+    EXPECT_TRUE(s->againButton()->isEnabled());
+    EXPECT_FALSE(s->note()->isVisible());
+    QTest::keyClick(s, Qt::Key_Escape);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(text(61, kBody), QStringLiteral("bakers at dawn"));
+
+    useScriptedWriter();
+    root.reset();
+    open();
+    scripted->fail(kCouldNotFinish);
+    s = writeUp();
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(waitFor([&] { return s->shownFace() == s->failure(); }));
+    EXPECT_EQ(s->failure()->text(), kCouldNotFinish);
+    QTest::mouseClick(s->keepButton(), Qt::LeftButton);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(text(62, kGoal), QStringLiteral("8am shoot"));
+    EXPECT_EQ(text(62, HouseStyle::writtenKey(kGoal)), QString());
+}
+
+// The whole way: the goal's notes to the server on this computer, its text
+// shown, and used.
+TEST_F(WriteUpSheetTest, AGoalBoxIsWrittenUpByTheServerOnThisComputerAndUsed) {
+    writerStandIn::StandIn server;
+    WriterSetting(dir.filePath(QStringLiteral("writer.ini"))).write(server.address());
+    const QString answer = QStringLiteral("A hero film for the new city store, with the bakers at 8am.");
+    server.queue("/v1/chat/completions", writerStandIn::chatAnswer(answer.toStdString()));
+    open();
+    WriteUpSheet* s = writeUp();
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(writtenShown(*s)) << s->failure()->text().toStdString();
+    ASSERT_EQ(server.chats().size(), 1u);
+    EXPECT_NE(server.chats().front().body.find("8am shoot"), std::string::npos);
+    const QString written = s->editor()->toPlainText();
+    EXPECT_FALSE(written.isEmpty());
+    EXPECT_EQ(written, model->writeUps().writeUp()->result);
+    QTest::mouseClick(s->useButton(), Qt::LeftButton);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(text(62, kGoal), written.trimmed());
+    EXPECT_EQ(text(62, HouseStyle::writtenKey(kGoal)), written.trimmed());
+}
