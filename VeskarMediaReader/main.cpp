@@ -7,6 +7,7 @@
 
 #include "Common/HelperSide.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -42,6 +43,9 @@ int main() {
     ::tzset();
     HelperSide::limit(RLIMIT_CORE, 0);
     HelperSide::limit(RLIMIT_STACK, kStackLimit);
+    // Each thread the codecs start would reserve a malloc arena of its own,
+    // a good part of the address-space limit on a many-core computer.
+    mallopt(M_ARENA_MAX, 4);
 #if !defined(__SANITIZE_ADDRESS__)
     HelperSide::limit(RLIMIT_AS, kAddressSpaceLimit);
 #endif

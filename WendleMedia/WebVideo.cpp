@@ -147,7 +147,7 @@ private:
         Codec c(avcodec_alloc_context3(codec));
         if (!c || avcodec_parameters_to_context(c.get(), s->codecpar) < 0) unreadable("decoder setup failed");
         c->pkt_timebase = s->time_base;
-        c->thread_count = 0;
+        c->thread_count = kCodecThreads;
         if (int e = avcodec_open2(c.get(), codec, nullptr); e < 0) unreadable("decoder: " + avText(e));
         return c;
     }
@@ -172,7 +172,7 @@ private:
         vEnc_->framerate = av_guess_frame_rate(in_.get(), vIn_, nullptr);
         vEnc_->bit_rate = kBitRate;
         vEnc_->gop_size = kKeyFrameInterval;
-        vEnc_->thread_count = 0;
+        vEnc_->thread_count = kCodecThreads;
         av_opt_set(vEnc_->priv_data, "profile", "high", 0);
         if (out_->oformat->flags & AVFMT_GLOBALHEADER) vEnc_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (int e = avcodec_open2(vEnc_.get(), x264, nullptr); e < 0) cannotEncode("H.264 encoder: " + avText(e));

@@ -14,6 +14,10 @@ inline constexpr double kLongest = 1280.0;
 inline constexpr double kShortest = 720.0;
 inline constexpr int kBitRate = 2'500'000;
 inline constexpr int kKeyFrameInterval = 60;
+// Decoder and encoder threads each: a copy made in the background leaves the
+// computer's other cores alone, and the helper's address-space limit holds
+// whatever the core count (each codec thread takes stacks and buffers of its own).
+inline constexpr int kCodecThreads = 4;
 inline constexpr int kAudioRate = 44'100;
 inline constexpr int kAudioBitRate = 128'000;
 
