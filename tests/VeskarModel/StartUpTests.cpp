@@ -107,6 +107,11 @@ TEST_F(StartUp, AnUnopenableCatalogExitsWithTheTexts) {
     EXPECT_EQ(texts.quit, "Quit");
     EXPECT_EQ(texts.show, "Show in File Manager");
     EXPECT_TRUE(texts.informative.contains(AppStorage::typedDirectory())) << texts.informative.toStdString();
+    // Each death test runs the test again in a process of its own, which makes a space
+    // of its own and ends without destructors: its space is made inside this one's.
+    const QString ownTemp = space.path() + "/death-tests";
+    ASSERT_TRUE(QDir().mkpath(ownTemp));
+    EnvironmentValue temp("TMPDIR", ownTemp);
     for (const QString& path : {newer, folder}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EXIT(
