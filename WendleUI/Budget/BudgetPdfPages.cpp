@@ -6,7 +6,7 @@
 #include "WendleUI/Budget/BudgetSummary.h"
 #include "WendleUI/Budget/BudgetWords.h"
 #include "WendleUI/Colours/PlanningPalette.h"
-#include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/PaperInk.h"
 #include "WendleUI/Small/StudioMark.h"
 
 #include <QFontMetricsF>
@@ -27,20 +27,6 @@ constexpr double kFootRow = 24;
 constexpr double kCellPadding = 4;
 constexpr double kUnmeasuredCell = 60;
 constexpr double kGroupRowWidth = 240;
-
-// The pages are always light.
-QColor sheetInk() { return Planning::ink().light; }
-QColor sheetSecondary() { return Planning::inkSoft().light; }
-QColor sheetFaint() { return Planning::inkFaint().light; }
-QColor sheetPanel() { return Planning::well().light; }
-QColor sheetHairline() { return Planning::edge().light; }
-
-// The planning font at a size in points (its digits are all one width).
-QFont sheetFont(double points, QFont::Weight weight, double tracking = 0) {
-    QFont font = planningFont(points, weight, tracking);
-    font.setPointSizeF(points);
-    return font;
-}
 
 QFontMetricsF sheetMetrics(const QPainter& painter) { return QFontMetricsF(painter.font(), painter.device()); }
 
@@ -72,20 +58,20 @@ double sheetSummary(QPainter& painter, const BudgetPrint& print, double top, dou
     constexpr double boxHeight = 64, gap = 10, inset = 10;
     const double count = double(summary.boxes.size());
     const double boxWidth = (width - gap * (count - 1)) / count;
-    const QFont label = sheetFont(8.5, QFont::DemiBold, 0.4);
-    const QFont value = sheetFont(17, QFont::DemiBold);
+    const QFont label = PaperInk::font(8.5, QFont::DemiBold, 0.4);
+    const QFont value = PaperInk::font(17, QFont::DemiBold);
     const double labelHeight = QFontMetricsF(label, painter.device()).height();
     const double valueHeight = QFontMetricsF(value, painter.device()).height();
     const double stackTop = top + (boxHeight - (labelHeight + 3 + valueHeight)) / 2;
     double x = kSheetPadding;
     for (const BudgetSummary::Box& box : summary.boxes) {
-        painter.fillRect(QRectF(x, top, boxWidth, boxHeight), sheetPanel());
+        painter.fillRect(QRectF(x, top, boxWidth, boxHeight), PaperInk::well());
         const double inner = boxWidth - 2 * inset;
         painter.setFont(label);
-        painter.setPen(sheetSecondary());
+        painter.setPen(PaperInk::soft());
         sheetText(painter, QRectF(x + inset, stackTop, inner, labelHeight), box.title, Qt::AlignLeft);
         painter.setFont(value);
-        painter.setPen(sheetInk());
+        painter.setPen(PaperInk::ink());
         sheetText(painter, QRectF(x + inset, stackTop + labelHeight + 3, inner, valueHeight), box.value, Qt::AlignLeft);
         x += boxWidth + gap;
     }
@@ -125,8 +111,8 @@ QString lineCell(const BudgetPrint& print, const BudgetLine& line, const BudgetC
 double sheetGroupTotals(QPainter& painter, const BudgetPrint& print, double top) {
     const auto groups = print.budget.groupTotals();
     if (!print.budget.showGroupTotals || groups.empty()) return 0;
-    painter.setFont(sheetFont(10.5, QFont::Normal));
-    painter.setPen(sheetSecondary());
+    painter.setFont(PaperInk::font(10.5, QFont::Normal));
+    painter.setPen(PaperInk::soft());
     const double rowHeight = sheetMetrics(painter).height();
     double y = top + 16;
     for (const auto& [name, amount] : groups) {
@@ -146,28 +132,28 @@ void sheetTable(QPainter& painter, const BudgetPrint& print, const std::vector<B
     const std::map<QString, double> widths = budgetColumnWidths(columns, width);
     const double rowWidth = rowWidthOf(columns, widths);
     double y = top;
-    painter.setFont(sheetFont(8.5, QFont::DemiBold));
-    painter.setPen(sheetSecondary());
+    painter.setFont(PaperInk::font(8.5, QFont::DemiBold));
+    painter.setPen(PaperInk::soft());
     sheetRow(painter, columns, widths, y, [](const BudgetColumn& c, std::size_t) { return c.title.toUpper(); });
-    painter.fillRect(QRectF(kSheetPadding, y + BudgetPdfPlan::kLine - 1, rowWidth, 1), sheetInk());
+    painter.fillRect(QRectF(kSheetPadding, y + BudgetPdfPlan::kLine - 1, rowWidth, 1), PaperInk::ink());
     y += BudgetPdfPlan::kLine;
-    painter.setFont(sheetFont(10.5, QFont::Normal));
+    painter.setFont(PaperInk::font(10.5, QFont::Normal));
     for (const BudgetLine& line : lines) {
-        painter.setPen(sheetInk());
+        painter.setPen(PaperInk::ink());
         sheetRow(painter, columns, widths, y,
                  [&](const BudgetColumn& c, std::size_t) { return lineCell(print, line, c); });
-        painter.fillRect(QRectF(kSheetPadding, y + BudgetPdfPlan::kLine - 0.5, rowWidth, 0.5), sheetHairline());
+        painter.fillRect(QRectF(kSheetPadding, y + BudgetPdfPlan::kLine - 0.5, rowWidth, 0.5), PaperInk::rule());
         y += BudgetPdfPlan::kLine;
     }
     if (!last) return;
-    painter.setFont(sheetFont(10.5, QFont::DemiBold));
-    painter.setPen(sheetInk());
+    painter.setFont(PaperInk::font(10.5, QFont::DemiBold));
+    painter.setPen(PaperInk::ink());
     sheetRow(painter, columns, widths, y, [&](const BudgetColumn& c, std::size_t i) {
         if (c.kind == BudgetColumn::Kind::tax) return print.money(print.budget.tax());
         if (c.kind == BudgetColumn::Kind::amount) return print.money(print.budget.spent());
         return i == 0 ? BudgetWords::totalLine() : QString();
     });
-    painter.fillRect(QRectF(kSheetPadding, y, rowWidth, 1), sheetInk());
+    painter.fillRect(QRectF(kSheetPadding, y, rowWidth, 1), PaperInk::ink());
     y += BudgetPdfPlan::kLine;
     sheetGroupTotals(painter, print, y);
 }
@@ -192,8 +178,8 @@ QImage pagePicture(int scale) {
 }
 
 double budgetPDFHeader(QPainter& painter, const Board& board, const QString& right, const QRectF& content) {
-    const QFont title = sheetFont(22, QFont::ExtraBold, -0.6);
-    const QFont small = sheetFont(11, QFont::Normal);
+    const QFont title = PaperInk::font(22, QFont::ExtraBold, -0.6);
+    const QFont small = PaperInk::font(11, QFont::Normal);
     const QFontMetricsF titleMetrics(title, painter.device());
     const QFontMetricsF smallMetrics(small, painter.device());
     const double bottom = content.top() + kHeadingRow;
@@ -201,29 +187,29 @@ double budgetPDFHeader(QPainter& painter, const Board& board, const QString& rig
     const double leftWidth = std::max(0.0, content.width() - rightWidth - 8);
     const QRectF subtitle(content.left(), bottom - smallMetrics.height(), leftWidth, smallMetrics.height());
     painter.setFont(title);
-    painter.setPen(sheetInk());
+    painter.setPen(PaperInk::ink());
     sheetText(painter,
               QRectF(content.left(), subtitle.top() - 2 - titleMetrics.height(), leftWidth, titleMetrics.height()),
               board.title.isEmpty() ? WendleWords::untitledBoard() : board.title, Qt::AlignLeft);
     painter.setFont(small);
-    painter.setPen(sheetSecondary());
+    painter.setPen(PaperInk::soft());
     sheetText(painter, subtitle, BudgetWords::pdfSubtitle(board.client), Qt::AlignLeft);
     // On the subtitle's baseline.
     painter.drawText(QPointF(content.right() - rightWidth, bottom - smallMetrics.descent()), right);
-    painter.fillRect(QRectF(content.left(), bottom, content.width(), kHeadingRule), sheetInk());
+    painter.fillRect(QRectF(content.left(), bottom, content.width(), kHeadingRule), PaperInk::ink());
     return kHeadingRow + kHeadingRule + kBelowHeading;
 }
 
 void budgetPDFFooter(QPainter& painter, const BudgetPrint& print, int page, int of, const QRectF& content) {
-    StudioMark::Style mark{12, sheetFont(9, QFont::Normal), 0, Planning::inkFaint(), QString()};
-    painter.setFont(sheetFont(9, QFont::Normal));
+    StudioMark::Style mark{12, PaperInk::font(9, QFont::Normal), 0, Planning::inkFaint(), QString()};
+    painter.setFont(PaperInk::font(9, QFont::Normal));
     const QFontMetricsF metrics = sheetMetrics(painter);
     const double rowHeight = std::max(mark.height, metrics.height());
     const double middle = content.bottom() - rowHeight / 2;
     StudioMark::paint(painter, QPointF(content.left(), middle - mark.height / 2), print.studio, print.logo, mark,
-                      sheetFaint());
+                      PaperInk::faint());
     painter.setFont(mark.font);
-    painter.setPen(sheetFaint());
+    painter.setPen(PaperInk::faint());
     sheetText(painter, QRectF(content.left(), middle - metrics.height() / 2, content.width(), metrics.height()),
               BudgetWords::pageOf(page, of), Qt::AlignRight);
 }
@@ -249,8 +235,8 @@ void receiptSheet(QPainter& painter, const BudgetPrint& print, const BudgetPrint
                                    [](const BudgetColumn& c) { return c.kind == BudgetColumn::Kind::item; });
     const QString itemText = item == print.budget.columns.end() ? QString() : receipt.line.value(*item);
     const QString money = receipt.line.amount ? print.money(*receipt.line.amount) : QString();
-    painter.setFont(sheetFont(12, QFont::DemiBold));
-    painter.setPen(sheetInk());
+    painter.setFont(PaperInk::font(12, QFont::DemiBold));
+    painter.setPen(PaperInk::ink());
     const double captionHeight = sheetMetrics(painter).height();
     sheetText(painter, QRectF(content.left(), y, content.width(), captionHeight),
               BudgetWords::receiptCaption(itemText.trimmed(), money), Qt::AlignLeft);

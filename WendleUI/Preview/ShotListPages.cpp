@@ -5,7 +5,7 @@
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Preview/PreviewWords.h"
 #include "WendleUI/ShotGrid/ShotPicture.h"
-#include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/PaperInk.h"
 #include "WendleUI/Small/StudioMark.h"
 
 #include <QFontMetricsF>
@@ -26,19 +26,6 @@ constexpr double kSceneRow = 40;
 constexpr double kShotRow = 64;
 constexpr double kNumberWidth = 30;
 constexpr double kTickSide = 14;
-
-// The pages are always light.
-QColor pageInk() { return Planning::ink().light; }
-QColor pageSoft() { return Planning::inkSoft().light; }
-QColor pageFaint() { return Planning::inkFaint().light; }
-QColor pageWell() { return Planning::well().light; }
-QColor pageRule() { return Planning::edge().light; }
-
-QFont pageFont(double points, QFont::Weight weight, double tracking = 0) {
-    QFont font = planningFont(points, weight, tracking);
-    font.setPointSizeF(points);
-    return font;
-}
 
 // Text in `box`, one line cut short with an ellipsis, or as many whole lines as fit.
 void pageText(QPainter& painter, const QRectF& box, QString text, Qt::Alignment align, int lines = 1) {
@@ -75,7 +62,7 @@ QString talentLine(const Shot& shot, bool sizes) {
 }
 
 void paintFrame(QPainter& painter, const QRectF& box, const ShotListPrint& print, const Shot& shot) {
-    painter.fillRect(box, pageWell());
+    painter.fillRect(box, PaperInk::well());
     if (!shot.frame) return;
     const QImage picture = print.frame(*shot.frame);
     if (picture.isNull()) return;
@@ -89,7 +76,7 @@ void paintTick(QPainter& painter, const QRectF& box, bool done) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor green = Planning::systemGreen(false);
-    painter.setPen(QPen(done ? green : pageFaint(), 1.2));
+    painter.setPen(QPen(done ? green : PaperInk::faint(), 1.2));
     painter.setBrush(done ? QBrush(green) : Qt::NoBrush);
     painter.drawEllipse(box.adjusted(0.6, 0.6, -0.6, -0.6));
     if (done) {
@@ -108,18 +95,18 @@ void paintShotRow(QPainter& painter, const ShotListPrint& print, const Shot& sho
     const QRectF frame(row.left(), row.top() + (row.height() - kFrameHeight) / 2, kFrameWidth, kFrameHeight);
     paintFrame(painter, frame, print, shot);
     const double textLeft = frame.right() + 12;
-    painter.setPen(pageInk());
-    painter.setFont(pageFont(11, QFont::Bold));
+    painter.setPen(PaperInk::ink());
+    painter.setFont(PaperInk::font(11, QFont::Bold));
     pageText(painter, QRectF(textLeft, frame.top(), kNumberWidth, 16), shot.number, Qt::AlignLeft);
     const double right = row.right() - kTickSide - 8;
-    const QFont mustFont = pageFont(8, QFont::DemiBold, 0.2);
+    const QFont mustFont = PaperInk::font(8, QFont::DemiBold, 0.2);
     const double mustWidth =
         shot.mustHave ? QFontMetricsF(mustFont, painter.device()).horizontalAdvance(PreviewWords::mustHave()) + 10 : 0;
     const QRectF words(textLeft + kNumberWidth, frame.top(), right - mustWidth - textLeft - kNumberWidth, kFrameHeight);
-    painter.setFont(pageFont(10, QFont::Medium));
+    painter.setFont(PaperInk::font(10, QFont::Medium));
     pageText(painter, QRectF(words.left(), words.top(), words.width(), 26), shot.summary.trimmed(), Qt::AlignLeft, 2);
-    painter.setFont(pageFont(8.5, QFont::Normal));
-    painter.setPen(pageSoft());
+    painter.setFont(PaperInk::font(8.5, QFont::Normal));
+    painter.setPen(PaperInk::soft());
     pageText(painter, QRectF(words.left(), words.top() + 27, words.width(), 13), cameraLine(shot), Qt::AlignLeft);
     const QString talent = talentLine(shot, print.studio.showTalentSizes);
     if (!talent.isEmpty())
@@ -131,27 +118,27 @@ void paintShotRow(QPainter& painter, const ShotListPrint& print, const Shot& sho
                  Qt::AlignRight);
     }
     paintTick(painter, QRectF(row.right() - kTickSide, frame.top() + 1, kTickSide, kTickSide), shot.done);
-    painter.fillRect(QRectF(row.left(), row.bottom() - 0.5, row.width(), 0.5), pageRule());
+    painter.fillRect(QRectF(row.left(), row.bottom() - 0.5, row.width(), 0.5), PaperInk::rule());
 }
 
 void paintSceneRow(QPainter& painter, int number, const ShotScene& scene, const QRectF& row) {
-    painter.setPen(pageInk());
-    painter.setFont(pageFont(12.5, QFont::Bold, -0.2));
+    painter.setPen(PaperInk::ink());
+    painter.setFont(PaperInk::font(12.5, QFont::Bold, -0.2));
     pageText(painter, QRectF(row.left(), row.top() + 8, row.width(), 17), sceneHeading(number, scene), Qt::AlignLeft);
     const QString line = placeAndDay(scene);
     if (line.isEmpty()) return;
-    painter.setPen(pageSoft());
-    painter.setFont(pageFont(9, QFont::Normal));
+    painter.setPen(PaperInk::soft());
+    painter.setFont(PaperInk::font(9, QFont::Normal));
     pageText(painter, QRectF(row.left(), row.top() + 25, row.width(), 13), line, Qt::AlignLeft);
 }
 
 void paintFoot(QPainter& painter, const ShotListPrint& print, int number, int of, const QRectF& content) {
-    const StudioMark::Style mark{12, pageFont(9, QFont::Normal), 0, Planning::inkFaint(), QString()};
+    const StudioMark::Style mark{12, PaperInk::font(9, QFont::Normal), 0, Planning::inkFaint(), QString()};
     const double middle = content.bottom() - kFoot / 2;
     StudioMark::paint(painter, QPointF(content.left(), middle - mark.height / 2), print.studio, print.logo, mark,
-                      pageFaint());
+                      PaperInk::faint());
     painter.setFont(mark.font);
-    painter.setPen(pageFaint());
+    painter.setPen(PaperInk::faint());
     pageText(painter, QRectF(content.left(), middle - 8, content.width(), 16), PreviewWords::pageOf(number, of),
              Qt::AlignRight);
 }
@@ -201,14 +188,14 @@ void paintPage(QPainter& painter, const ShotListPrint& print, const Page& page, 
     const QRectF content(kPadding, kPadding, kPageWidth - 2 * kPadding, kPageHeight - 2 * kPadding);
     const Board& board = *print.board;
     if (number == 1) {
-        painter.setPen(pageInk());
-        painter.setFont(pageFont(22, QFont::ExtraBold, -0.6));
+        painter.setPen(PaperInk::ink());
+        painter.setFont(PaperInk::font(22, QFont::ExtraBold, -0.6));
         pageText(painter, QRectF(content.left(), content.top(), content.width(), 30), shownTitle(board), Qt::AlignLeft);
-        painter.setPen(pageSoft());
-        painter.setFont(pageFont(11, QFont::Normal));
+        painter.setPen(PaperInk::soft());
+        painter.setFont(PaperInk::font(11, QFont::Normal));
         pageText(painter, QRectF(content.left(), content.top() + 32, content.width(), 16), PreviewWords::shotList(),
                  Qt::AlignLeft);
-        painter.fillRect(QRectF(content.left(), content.top() + kHeading - 8, content.width(), 1), pageRule());
+        painter.fillRect(QRectF(content.left(), content.top() + kHeading - 8, content.width(), 1), PaperInk::rule());
     }
     for (const Row& row : page) {
         const ShotScene& scene = board.scenes[std::size_t(row.scene)];
@@ -228,16 +215,16 @@ void paintPreview(QPainter& painter, const ShotListPrint& print) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(QRectF(0, 0, kPreviewWidth, kPreviewHeight), Planning::paper().light);
     const Board& board = *print.board;
-    const StudioMark::Style mark{24, pageFont(16, QFont::Black, -0.4), -0.4, Planning::ink(), QString()};
-    StudioMark::paint(painter, QPointF(pad, pad - 8), print.studio, print.logo, mark, pageInk());
-    painter.setPen(pageInk());
-    painter.setFont(pageFont(40, QFont::ExtraBold, -1));
+    const StudioMark::Style mark{24, PaperInk::font(16, QFont::Black, -0.4), -0.4, Planning::ink(), QString()};
+    StudioMark::paint(painter, QPointF(pad, pad - 8), print.studio, print.logo, mark, PaperInk::ink());
+    painter.setPen(PaperInk::ink());
+    painter.setFont(PaperInk::font(40, QFont::ExtraBold, -1));
     pageText(painter, QRectF(pad, pad + 24, kPreviewWidth - 2 * pad, 54), shownTitle(board), Qt::AlignLeft);
     std::vector<Shot> shown;
     for (const Shot& shot : board.shots())
         if (!shot.isBlank()) shown.push_back(shot);
-    painter.setPen(pageSoft());
-    painter.setFont(pageFont(17, QFont::Medium));
+    painter.setPen(PaperInk::soft());
+    painter.setFont(PaperInk::font(17, QFont::Medium));
     pageText(painter, QRectF(pad, pad + 80, kPreviewWidth - 2 * pad, 24),
              PreviewWords::shotList() + QStringLiteral(" \u00b7 ") +
                  (shown.empty() ? PreviewWords::noShots() : PreviewWords::shotCount(int(shown.size()))),
@@ -251,8 +238,8 @@ void paintPreview(QPainter& painter, const ShotListPrint& print) {
         const double y = top + double(i / 4) * (cell + gap);
         const double framed = std::min(frameHeight, cell - 26);
         paintFrame(painter, QRectF(x, y, width, framed), print, shown[i]);
-        painter.setPen(pageInk());
-        painter.setFont(pageFont(13, QFont::DemiBold));
+        painter.setPen(PaperInk::ink());
+        painter.setFont(PaperInk::font(13, QFont::DemiBold));
         const QString caption = shown[i].number + QStringLiteral("  ") + shown[i].summary.trimmed();
         pageText(painter, QRectF(x, y + framed + 4, width, 20), caption, Qt::AlignLeft);
     }

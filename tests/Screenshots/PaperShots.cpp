@@ -1,5 +1,6 @@
 #include "PaperShots.h"
 #include "Settle.h"
+#include "ShotPhoto.h"
 #include "ShotStore.h"
 
 #include "Support/ScriptedFrames.h"
@@ -9,7 +10,6 @@
 #include "WendleUI/Printing/BoardPaper.h"
 #include "WendleUI/Printing/ReadOnlyBoard.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -27,21 +27,7 @@ namespace paper_shots {
 using namespace wendle;
 
 QByteArray paperShotPhoto(QColor top, QColor bottom) {
-    QImage photo(1200, 800, QImage::Format_RGB32);
-    QPainter p(&photo);
-    QLinearGradient fall(0, 0, 0, 800);
-    fall.setColorAt(0, top);
-    fall.setColorAt(1, bottom);
-    p.fillRect(photo.rect(), fall);
-    p.setBrush(bottom.darker(140));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QPointF(780, 520), 220, 160);
-    p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    photo.save(&buffer, "JPG", 88);
-    return bytes;
+    return shotPhotoJpeg(QSize(1200, 800), top, bottom, QPointF(780, 520), QSizeF(220, 160), 140);
 }
 
 // A picture shown by a label as large as it is, at most 1400 points wide.

@@ -1,5 +1,6 @@
 #include "PreviewShots.h"
 #include "Settle.h"
+#include "ShotPhoto.h"
 #include "ShotStore.h"
 
 #include "WendleCore/Production/ShotList.h"
@@ -11,11 +12,8 @@
 #include "WendleUI/RootView/WendleRootView.h"
 
 #include <QAbstractButton>
-#include <QBuffer>
 #include <QFile>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -27,21 +25,7 @@ namespace preview_shots {
 using namespace wendle;
 
 QByteArray previewShotPhoto(QColor top, QColor bottom) {
-    QImage photo(1600, 900, QImage::Format_RGB32);
-    QPainter p(&photo);
-    QLinearGradient fall(0, 0, 0, 900);
-    fall.setColorAt(0, top);
-    fall.setColorAt(1, bottom);
-    p.fillRect(photo.rect(), fall);
-    p.setBrush(bottom.darker(150));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QPointF(1000, 600), 260, 170);
-    p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    photo.save(&buffer, "JPG", 88);
-    return bytes;
+    return shotPhotoJpeg(QSize(1600, 900), top, bottom, QPointF(1000, 600), QSizeF(260, 170), 150);
 }
 
 // A launch film's board: an idea, a moodboard, a note and two scenes of
