@@ -9,6 +9,7 @@
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleWords.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTextBoundaryFinder>
 #include <QThreadPool>
@@ -137,7 +138,7 @@ std::vector<Outgoing> ProjectSend::outgoing(const std::vector<Board>& boards, co
             // A copy is read only where the store keeps its copies; one named
             // anywhere else is never opened.
             QString path;
-            if (video.copy && store && store->videoCopySize(*video.copy)) path = QFileInfo(*video.copy).absoluteFilePath();
+            if (video.copy && store && store->videoCopySize(*video.copy)) path = QDir::cleanPath(*video.copy);
             else if (!video.path.isEmpty() && handoffFileIsThere(video.path)) path = video.path;
             else continue;
             out.push_back({HandoffFile::Kind::video, video.path, video.copy, path});
