@@ -1,4 +1,5 @@
 #include "Common/Log.h"
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleParts.h"
@@ -139,6 +140,8 @@ void WendleModel::appWillResignActive() { saveNow(); }
 
 void WendleModel::appWillTerminate() {
     videos_->stopCopies();  // a large video copy never holds up quitting
+    // A project whose move is under way was never listed: it stays here.
+    handoff_->letSendsGo();
     // Pasted cards name picture files that may still be being written.
     pictures_->pasted().finishAll();
     saveAndWait();

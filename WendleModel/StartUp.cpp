@@ -70,7 +70,14 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     writeUps_ = std::make_unique<BoardWriteUps>(static_cast<FeatureHost&>(*this), writing_->sharedWriter());
     sharing_ = std::make_unique<BoardSharing>(static_cast<FeatureHost&>(*this), sharingReach(ownClock));
     links_ = std::make_unique<BoardLinks>(static_cast<FeatureHost&>(*this));
-    handoff_ = std::make_unique<BoardHandoff>(static_cast<FeatureHost&>(*this), std::move(setup.handoffLock));
+    HandoffReach handoffReach;
+    handoffReach.shareServer = [this] { return shareServer(); };
+    handoffReach.macID = [this] { return macID(); };
+    handoffReach.forgetHistory = [this](const UndoScope& scope) {
+        if (const auto found = documents_.find(scope); found != documents_.end()) found->second->forgetSteps();
+    };
+    handoff_ = std::make_unique<BoardHandoff>(static_cast<FeatureHost&>(*this), std::move(setup.handoffLock),
+                                              std::move(handoffReach));
     printing_ = std::make_unique<BoardPrinting>(static_cast<FeatureHost&>(*this), drawings_, *budgets_);
     if (setup.linkPreviews || !live) links_->setLinkPreviews(std::move(setup.linkPreviews));
     search_ = std::make_unique<BoardSearch>(static_cast<FeatureHost&>(*this), std::move(setup.pictureWords));

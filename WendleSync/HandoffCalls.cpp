@@ -100,11 +100,12 @@ std::vector<QString> ShareServer::handoffMissing(const std::vector<QString>& nam
     return out;
 }
 
-void ShareServer::putHandoffPart(const QByteArray& box, const QString& name) const {
+void ShareServer::putHandoffPart(const QByteArray& box, const QString& name,
+                                 std::shared_ptr<const std::atomic<bool>> stop) const {
     checkPieceName(name);
     withHandoffRetries(pause_, [&] {
         return request("PUT", QStringLiteral("api/handoffs/parts/") + name, box,
-                       QByteArrayLiteral("application/octet-stream"));
+                       QByteArrayLiteral("application/octet-stream"), stop);
     });
 }
 

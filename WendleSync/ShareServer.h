@@ -194,7 +194,9 @@ public:
     void setPause(Pause pause) { pause_ = std::move(pause); }
     // The names the service lacks, asked in batches of kMissingBatch.
     std::vector<QString> handoffMissing(const std::vector<QString>& names) const;
-    void putHandoffPart(const QByteArray& box, const QString& name) const;
+    // `stop`: once set, the upload and its retries are given up (Stopped).
+    void putHandoffPart(const QByteArray& box, const QString& name,
+                        std::shared_ptr<const std::atomic<bool>> stop = nullptr) const;
     // The piece's bytes, checked against its name (`unexpected` 0 when they differ).
     QByteArray handoffPart(const QString& name) const;
     void putHandoff(const QUuid& board, const QString& from, const QString& label, const QString& box,

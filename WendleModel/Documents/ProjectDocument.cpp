@@ -21,6 +21,12 @@ void ProjectDocument::record(Boards before) {
 
 void ProjectDocument::amend() { freshStep(); }
 
+void ProjectDocument::forgetSteps() {
+    undo_.clear();
+    redo_.clear();
+    emit changed();
+}
+
 std::optional<ProjectDocument::Boards> ProjectDocument::goBack(std::vector<Kept>& from, std::vector<Kept>& to,
                                                                Boards present) {
     if (from.empty()) return std::nullopt;

@@ -45,6 +45,8 @@ public:
     bool canRedo() const { return !redo_.empty(); }
     std::size_t undoSteps() const { return undo_.size(); }
     std::size_t redoSteps() const { return redo_.size(); }
+    // Every undo and redo step goes; the step the file holds stays.
+    void forgetSteps();
     // Goes one step back (or forward): gives the kept boards to restore and
     // keeps `present` for the way back. None when there is no step.
     std::optional<Boards> undo(Boards present);

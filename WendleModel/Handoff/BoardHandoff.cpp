@@ -1,12 +1,14 @@
 #include "WendleModel/Handoff/BoardHandoff.h"
 
 #include "WendleModel/Handoff/HandoffWords.h"
+#include "WendleModel/Handoff/ProjectSend.h"
 
 namespace wendle {
 
-BoardHandoff::BoardHandoff(FeatureHost& host, LockSource lock, QObject* parent)
+BoardHandoff::BoardHandoff(FeatureHost& host, LockSource lock, HandoffReach reach, QObject* parent)
     : QObject(parent), host_(host), lock_(std::move(lock)) {
     if (!lock_) lock_ = [] { return HandoffLock::current(); };
+    send_ = std::make_unique<ProjectSend>(host_, *this, std::move(reach));
 }
 
 BoardHandoff::~BoardHandoff() = default;
@@ -14,6 +16,12 @@ BoardHandoff::~BoardHandoff() = default;
 QString BoardHandoff::handoffMessage(const std::exception_ptr& error) { return HandoffWords::message(error); }
 
 std::optional<HandoffLock> BoardHandoff::handoffLock() const { return lock_(); }
+
+Tasks::Task BoardHandoff::sendToOtherMac(const QUuid& board) { return send_->sendToOtherMac(board); }
+
+void BoardHandoff::setEndTyping(std::function<void()> hook) { send_->setEndTyping(std::move(hook)); }
+
+void BoardHandoff::letSendsGo() { send_->letGoForQuit(); }
 
 void BoardHandoff::setWaitingBoards(std::vector<WaitingBoard> value) {
     waitingBoards_ = std::move(value);

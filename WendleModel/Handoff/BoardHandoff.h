@@ -1,7 +1,9 @@
 #pragma once
 #include "WendleCore/Board/Board.h"
 #include "WendleCore/Handoff/WaitingBoard.h"
+#include "Common/Tasks.h"
 #include "WendleModel/FeatureHost.h"
+#include "WendleModel/Handoff/HandoffReach.h"
 #include "WendleModel/Handoff/HandoffProblem.h"
 #include "WendleModel/Sharing/SendProgress.h"
 #include "WendleSync/HandoffLock.h"
@@ -13,10 +15,13 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace wendle {
+
+class ProjectSend;
 
 // Moving a project (a top-level board and every board under it) to the
 // user's other computer and back: which project a board belongs to, whether
@@ -39,7 +44,7 @@ public:
     Q_ENUM(Field)
 
     // No lock source: the key this computer keeps (HandoffLock::current).
-    BoardHandoff(FeatureHost& host, LockSource lock, QObject* parent = nullptr);
+    BoardHandoff(FeatureHost& host, LockSource lock, HandoffReach reach = {}, QObject* parent = nullptr);
     ~BoardHandoff() override;
 
     // ---- Away (AwayBoards.cpp) ----
@@ -59,6 +64,18 @@ public:
     // The text for any failure of a move (HandoffWords).
     static QString handoffMessage(const std::exception_ptr& error);
     std::optional<HandoffLock> handoffLock() const;
+    // The source itself, for asking it off the GUI thread.
+    const LockSource& lockSource() const { return lock_; }
+
+    // ---- Sending a project (ProjectSend) ----
+    // Moves the project holding the board to the other computer; the task
+    // ends with the send, which never fails (its outcome: the away mark,
+    // handoffProgress and `problem`).
+    Tasks::Task sendToOtherMac(const QUuid& board);
+    // Set by the board screen: ends any typing, its text kept.
+    void setEndTyping(std::function<void()> hook);
+    // Quitting: the projects of sends under way are editable here again.
+    void letSendsGo();
 
     // ---- Published ----
     // Boards waiting on the service for this computer; never saved.
@@ -109,6 +126,7 @@ private:
 
     FeatureHost& host_;
     LockSource lock_;
+    std::unique_ptr<ProjectSend> send_;
     std::vector<WaitingBoard> waitingBoards_;
     std::map<QUuid, SendProgress> handoffProgress_;
     std::optional<QUuid> askSendAway_;

@@ -31,6 +31,10 @@ QString keyNotKept() {
     return QStringLiteral("Couldn't keep the key on this computer, so nothing changed. Try again.");
 }
 
+QString gettingReady() { return QStringLiteral("Getting it ready"); }
+
+QString uploading() { return QStringLiteral("Uploading for your other computer"); }
+
 QString keyNotForgotten() {
     return QStringLiteral("Couldn't forget the key on this computer. Try again.");
 }

@@ -13,6 +13,9 @@ QString message(const std::exception_ptr& error);
 QString message(const HandoffProblem& problem);
 // The key for the other computer could not be kept, or forgotten.
 QString keyNotKept();
+// The steps of a send's progress line.
+QString gettingReady();
+QString uploading();
 QString keyNotForgotten();
 
 }  // namespace wendle::HandoffWords

@@ -1,6 +1,7 @@
 #include "WendleUI/Canvas/NoteEditing.h"
 
 #include "WendleCore/Board/RichEdit.h"
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CardItem.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QGraphicsItem>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QLineEdit>
@@ -49,6 +51,15 @@ NoteEditing::NoteEditing(WendleModel& model, BoardScene& scene) : model_(model),
         const auto* text = dynamic_cast<const QGraphicsTextItem*>(self->scene_.focusItem());
         if (text && text->hasFocus() && text->textInteractionFlags().testFlag(Qt::TextEditable)) return true;
         return typingInField(QApplication::focusWidget());
+    });
+    // A project leaving for the other computer ends the typing first: the
+    // keyboard leaves the text on the board or the field, which keeps what
+    // was typed.
+    model_.handoff().setEndTyping([self] {
+        if (!self) return;
+        if (QGraphicsItem* item = self->scene_.focusItem()) item->clearFocus();
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && typingInField(focus)) focus->clearFocus();
     });
 }
 

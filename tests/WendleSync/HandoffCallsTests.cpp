@@ -1,12 +1,18 @@
 #include "WendleSync/HandoffKey.h"
 #include "WendleSync/HandoffLock.h"
 #include "WendleSync/ShareServer.h"
+#include "WendleSync/StopFlag.h"
 
 #include "ShareStandIn.h"
 
 #include <QTcpServer>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <thread>
 
 using namespace wendle;
 using HandoffProblemKind = ShareServer::Problem::Kind;
@@ -199,5 +205,38 @@ TEST(HandoffCalls, AStopEndsTheWaitBetweenTries) {
     const QString name = nameOf(3);
     service.script("PUT", "/api/handoffs/parts/" + name.toStdString(), Scripted{503, "{}"});
     EXPECT_THROW(server.putHandoffPart("3", name), StopFlag::Stopped);
+    EXPECT_EQ(service.requests().size(), 1u);
+}
+
+// A send that fails gives up its other piece uploads: one held by the service
+// ends at once, and one waiting to try again after a busy answer tries no more.
+TEST(HandoffCalls, AStoppedPieceUploadGivesUpAtOnce) {
+    StandIn service;
+    HandoffClient client(service.base());
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    service.hold("PUT", "/api/handoffs/parts/");
+    std::optional<bool> stopped;
+    std::thread upload([&] {
+        try {
+            client.server.putHandoffPart("box", HandoffLock::hash("box"), stop);
+            stopped = false;
+        } catch (const ShareServer::Stopped&) {
+            stopped = true;
+        }
+    });
+    while (service.held() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    stop->store(true);
+    upload.join();
+    EXPECT_EQ(stopped, true);
+    EXPECT_FALSE(service.hasHandoffPiece(HandoffLock::hash("box").toStdString()));
+    service.release();
+
+    service.forget();
+    const std::string path = "/api/handoffs/parts/" + nameOf(2).toStdString();
+    service.script("PUT", path, Scripted{429, "{}"});
+    auto flag = std::make_shared<StopFlag>();
+    client.server.setPause(ShareServer::waitUnless(flag));
+    flag->stop();
+    EXPECT_THROW(client.server.putHandoffPart("x", nameOf(2)), StopFlag::Stopped);
     EXPECT_EQ(service.requests().size(), 1u);
 }

@@ -1,0 +1,20 @@
+#pragma once
+#include "WendleModel/UndoHistory.h"
+#include "WendleSync/ShareServer.h"
+
+#include <QString>
+#include <functional>
+
+namespace wendle {
+
+// What moving a project reaches besides the boards; the model fills it.
+struct HandoffReach {
+    // The share service as configured now (none: a service that is off).
+    std::function<ShareServer()> shareServer;
+    // This computer's id, which a listing says it came from.
+    std::function<QString()> macID;
+    // Empties the scope's undo and redo steps (its save state stays).
+    std::function<void(const UndoHistory::Scope&)> forgetHistory;
+};
+
+}  // namespace wendle

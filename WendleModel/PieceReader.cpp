@@ -1,0 +1,57 @@
+#include "WendleModel/PieceReader.h"
+
+#include "WendleCore/Handoff/Handoff.h"
+#include "WendleModel/Handoff/HandoffProblem.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace wendle {
+
+PieceReader::PieceReader(const QString& path, HandoffLock lock) : path_(path), lock_(std::move(lock)) {
+    SafeFiles::Opened opened = SafeFiles::openForReading(AT_FDCWD, QFile::encodeName(path).constData());
+    if (opened.error != 0) throw HandoffProblem(HandoffProblem::Kind::unreadable, QFileInfo(path).fileName());
+    fd_ = std::move(opened.fd);
+}
+
+std::optional<PieceReader::Piece> PieceReader::next() {
+    QByteArray plain(static_cast<qsizetype>(Handoff::pieceSize), Qt::Uninitialized);
+    qsizetype filled = 0;
+    // A read may give less than asked for long before the end: go on until
+    // the piece is full or the file says there is no more.
+    while (filled < plain.size()) {
+        const ssize_t n = ::read(fd_.get(), plain.data() + filled, static_cast<size_t>(plain.size() - filled));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw std::system_error(errno, std::generic_category(), "reading " + QFile::encodeName(path_).toStdString());
+        }
+        if (n == 0) break;
+        filled += n;
+    }
+    if (filled == 0) return std::nullopt;
+    plain.truncate(filled);
+    size_ += filled;
+    Piece piece;
+    piece.sealed = lock_.seal(plain);
+    piece.name = HandoffLock::hash(piece.sealed);
+    piece.plain = filled;
+    return piece;
+}
+
+QThreadPool& PieceReader::pool() {
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;  // lives to the end of the process, like the share pool
+        made->setMaxThreadCount(2);
+        made->setThreadPriority(QThread::LowPriority);
+        return made;
+    }();
+    return *pool;
+}
+
+}  // namespace wendle
