@@ -1,0 +1,78 @@
+#include "WendleUI/Share/SharedRow.h"
+
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace wendle {
+
+SharedRow::SharedRow(QWidget* parent) : QAbstractButton(parent) {
+    setCheckable(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 10, 14, 10);
+    row->setSpacing(16);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    title_ = new PlanningLabel(QString(), planningFont(14, QFont::DemiBold), Planning::ink(), this);
+    client_ = new PlanningLabel(QString(), planningFont(12), Planning::inkSoft(), this);
+    names->addWidget(title_);
+    names->addWidget(client_);
+    row->addLayout(names, 3);
+    state_ = new PlanningLabel(QString(), planningFont(12, QFont::DemiBold), Planning::ink(), this);
+    opened_ = new PlanningLabel(QString(), planningFont(12), Planning::inkSoft(), this);
+    reply_ = new PlanningLabel(QString(), planningFont(12), Planning::inkSoft(), this);
+    reply_->setWordWrap(true);
+    row->addWidget(state_, 1);
+    row->addWidget(opened_, 1);
+    row->addWidget(reply_, 2);
+    for (QLabel* label : {title_, client_, state_, opened_, reply_}) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void SharedRow::showFacts(const Facts& facts) {
+    board_ = facts.board;
+    title_->setText(facts.title);
+    client_->setText(facts.client);
+    client_->setVisible(!facts.client.isEmpty());
+    state_->setText(facts.state);
+    opened_->setText(facts.opened);
+    reply_->setText(facts.reply);
+    setAccessibleName(texts().join(QStringLiteral(", ")));
+}
+
+QStringList SharedRow::texts() const {
+    QStringList out;
+    for (const QLabel* label : {title_, client_, state_, opened_, reply_})
+        if (!label->text().isEmpty()) out << label->text();
+    return out;
+}
+
+QSize SharedRow::sizeHint() const { return layout()->sizeHint(); }
+
+void SharedRow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    p.fillPath(shape, (isChecked() ? Planning::pickFill() : over_ ? Planning::well() : Planning::surface()).in(this));
+    p.setPen(QPen(hasFocus() ? Planning::systemBlue(palette()) : Planning::edge().in(this), hasFocus() ? 2 : 1));
+    p.drawPath(shape);
+}
+
+void SharedRow::enterEvent(QEnterEvent* event) {
+    over_ = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void SharedRow::leaveEvent(QEvent* event) {
+    over_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+}  // namespace wendle
