@@ -20,7 +20,7 @@ SendingLine::SendingLine(QWidget* parent) : QWidget(parent) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    digits.setPointSizeF(10.5);
+    digits.setPointSizeF(9.5);
     words_ = new PlanningLabel(QString(), digits, Planning::inkSoft(), this);
     words_->setWordWrap(true);
     row->addWidget(words_, 1);

@@ -10,7 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFrame>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -34,6 +34,18 @@ const SharePanelOption kSharePanelOptions[] = {
     {&ShareWords::askToApprove, &ShareOptions::askToApprove},
     {&ShareWords::allowComments, &ShareOptions::allowComments},
     {&ShareWords::allowDownload, &ShareOptions::allowDownload},
+};
+
+// The hairline between the link's settings and its status.
+class SharePanelRule final : public QWidget {
+public:
+    explicit SharePanelRule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Planning::rule().in(this));
+    }
 };
 
 PlanningLabel* sharePanelLine(const QString& text, double size, QWidget* parent) {
@@ -121,9 +133,7 @@ SharePanel::SharePanel(WendleModel& model, const QUuid& board, Reach reach, QWid
     newLink_ = new QPushButton(ShareWords::newLink(), onPart_);
     newLink_->setObjectName(QStringLiteral("newLink"));
     on->addWidget(newLink_, 0, Qt::AlignLeft);
-    auto* rule = new QFrame(onPart_);
-    rule->setFrameShape(QFrame::HLine);
-    on->addWidget(rule);
+    on->addWidget(new SharePanelRule(onPart_));
     tryAgain_ = new QPushButton(ShareWords::tryAgain(), onPart_);
     tryAgain_->setObjectName(QStringLiteral("tryAgain"));
     tryAgain_->setDefault(true);

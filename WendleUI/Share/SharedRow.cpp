@@ -9,6 +9,12 @@
 
 namespace wendle {
 
+namespace {
+constexpr int kSharedStateWidth = 110;
+constexpr int kSharedOpenedWidth = 120;
+constexpr int kSharedReplyWidth = 240;
+}  // namespace
+
 SharedRow::SharedRow(QWidget* parent) : QAbstractButton(parent) {
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -22,15 +28,23 @@ SharedRow::SharedRow(QWidget* parent) : QAbstractButton(parent) {
     client_ = new PlanningLabel(QString(), planningFont(12), Planning::inkSoft(), this);
     names->addWidget(title_);
     names->addWidget(client_);
-    row->addLayout(names, 3);
+    row->addLayout(names, 1);
     state_ = new PlanningLabel(QString(), planningFont(12, QFont::DemiBold), Planning::ink(), this);
     opened_ = new PlanningLabel(QString(), planningFont(12), Planning::inkSoft(), this);
     reply_ = new PlanningLabel(QString(), planningFont(12), Planning::inkSoft(), this);
-    reply_->setWordWrap(true);
-    row->addWidget(state_, 1);
-    row->addWidget(opened_, 1);
-    row->addWidget(reply_, 2);
-    for (QLabel* label : {title_, client_, state_, opened_, reply_}) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Columns of one width in every row; long names and replies wrap.
+    state_->setFixedWidth(kSharedStateWidth);
+    opened_->setFixedWidth(kSharedOpenedWidth);
+    reply_->setFixedWidth(kSharedReplyWidth);
+    row->addWidget(state_);
+    row->addWidget(opened_);
+    row->addWidget(reply_);
+    for (PlanningLabel* label : {title_, client_, state_, opened_, reply_}) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setWordWrap(true);
+    }
+    title_->setMinimumWidth(120);
+    client_->setMinimumWidth(120);
 }
 
 void SharedRow::showFacts(const Facts& facts) {
@@ -52,6 +66,10 @@ QStringList SharedRow::texts() const {
 }
 
 QSize SharedRow::sizeHint() const { return layout()->sizeHint(); }
+
+bool SharedRow::hasHeightForWidth() const { return layout()->hasHeightForWidth(); }
+
+int SharedRow::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
 
 void SharedRow::paintEvent(QPaintEvent*) {
     QPainter p(this);

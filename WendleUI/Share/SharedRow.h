@@ -22,6 +22,8 @@ public:
     // The words shown, in order, the empty ones left out.
     QStringList texts() const;
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

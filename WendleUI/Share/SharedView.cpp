@@ -58,6 +58,7 @@ SharedView::SharedView(WendleModel& model, QWidget* parent) : QWidget(parent), m
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* inside = new QWidget(scroll);
     inside->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);

@@ -265,6 +265,12 @@ TEST_F(ShareScreenTest, TheButtonAClickOutsideAndATabChangeCloseThePanel) {
     EXPECT_FALSE(boardView().shareOpen());
     // The shot list's phone panel is not here yet: no Share button there.
     EXPECT_FALSE(share->isVisibleTo(boardView().topBar()));
+    click(boardView().topBar()->boardTab());
+    EXPECT_TRUE(share->isEnabled());
+    // A board on the other computer is not shared from here.
+    model->updateQuietly(id(1), [](Board& b) { b.away = BoardAway{Date::now()}; });
+    settle();
+    EXPECT_FALSE(share->isEnabled());
 }
 
 }  // namespace
