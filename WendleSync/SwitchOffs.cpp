@@ -1,5 +1,7 @@
 #include "WendleSync/SwitchOffs.h"
 
+#include "Common/Tasks.h"
+
 #include "WendleCore/Store/Storage.h"
 
 #include <QPointer>
@@ -112,7 +114,10 @@ void SwitchOffs::switchOffOnce(const PendingSwitchOff& entry, const ShareServer&
             return false;
         }
     };
-    QtConcurrent::run(QThreadPool::globalInstance(), std::move(call)).then(this, [done](bool yes) { done(yes); });
+    // Lands here, and nowhere once the switch-offs are gone (a continuation
+    // with a context asserts when its context goes first).
+    Tasks::whenFinished<bool>(this, QtConcurrent::run(QThreadPool::globalInstance(), std::move(call)),
+                              [done](const QFuture<bool>& f) { done(f.resultCount() > 0 && f.result()); });
 }
 
 void SwitchOffs::scheduleSwitchOffRetry() {

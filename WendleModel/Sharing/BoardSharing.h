@@ -23,6 +23,7 @@
 #include <exception>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace wendle {
 
@@ -103,6 +104,35 @@ public:
     Tasks::Task pushLive(const QUuid& board, bool refreshPDF);
     void liveFailed(const std::exception_ptr& error);
 
+    // ---- What the share panel and the shared screen ask (BoardSharingScreen.cpp) ----
+    // The board's link on and its page sent after the sends before it. While
+    // sharing is off no link is made (an address that cannot open would
+    // look shared) and the task fails with switchedOff. A failure is kept,
+    // as the user reads it, in shareProblems under the client key; the next
+    // try clears it.
+    Tasks::Task putOnline(const QUuid& board, const CardHeights& heights);
+    // From putOnline until its send has ended.
+    bool isStarting(const QUuid& board) const { return starting_.count(board) > 0; }
+    const std::map<QString, QString>& shareProblems() const { return shareProblems_; }
+    // On, published, and the page now differs from the one sent (clients'
+    // PDF aside).
+    bool shareNeedsUpdate(const QUuid& board, const CardHeights& heights);
+    // The service's openings and replies of each board's link, at most
+    // kActivityCalls calls at once, stored quietly; a failed call is logged
+    // and changes nothing. The task ends when every call has.
+    static constexpr int kActivityCalls = 4;
+    Tasks::Task refreshShareActivity(const std::vector<QUuid>& boards);
+
+    // ---- The share service's address in the settings (BoardSharingScreen.cpp) ----
+    // The address kept under "shareServer"; empty while none is.
+    QString serverAddress() const;
+    // Keeps an https address with a host alone, in its clean form, or
+    // removes it for empty text (sharing off); false, keeping the old one,
+    // for anything else.
+    bool setServerAddress(const QString& text);
+    // The settings file the address lives in (empty: the program's settings).
+    void setSettingsFile(const QString& path) { settingsFile_ = path; }
+
 signals:
     void changed();
 
@@ -117,6 +147,8 @@ private:
     void endPush(const QUuid& board, const Tasks::Promise& promise, const std::shared_ptr<std::function<void()>>& round);
     WebCopies::Makers makers();
     SendSeams seamsFor(const QString& key, const QUuid& board, const QUuid& link);
+    // The service's lists of the board's present link put in it, quietly.
+    void storeActivity(const QUuid& board, const std::vector<ShareServer::LinkActivity>& links);
 
     struct Memo {
         Board board;
@@ -138,6 +170,9 @@ private:
     std::set<QUuid> liveBusy_;
     std::set<QUuid> liveAgain_;
     bool recordingSend_ = false;  // made the first time a video is copied
+    std::set<QUuid> starting_;
+    std::map<QString, QString> shareProblems_;
+    QString settingsFile_;
 };
 
 }  // namespace wendle

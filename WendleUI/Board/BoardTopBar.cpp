@@ -8,6 +8,7 @@
 #include "WendleUI/Board/ExportItems.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/HomeView/HomeWords.h"
+#include "WendleUI/Share/ShareWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QButtonGroup>
@@ -108,6 +109,10 @@ BoardTopBar::BoardTopBar(WendleModel& model, Actions actions, QWidget* parent)
     row->addSpacing(6);
     preview_ = ExportItems::previewButton(model_, exportScreen(), this);
     row->addWidget(preview_);
+    row->addSpacing(8);
+    share_ = new BarButton(ShareWords::shareButton(), QString(), ShareWords::shareTip(), true, this);
+    share_->setObjectName(QStringLiteral("shareButton"));
+    row->addWidget(share_);
     row->addSpacing(4);
     export_ = menuButton(BoardWords::exportMenu(), BoardWords::exportTip(), this);
     export_->setObjectName(QStringLiteral("exportMenu"));
@@ -136,6 +141,10 @@ BoardTopBar::BoardTopBar(WendleModel& model, Actions actions, QWidget* parent)
     connect(tidy_, &QAbstractButton::clicked, this, [this] {
         actions_.endTyping();
         model_.arranging().tidyBoard(actions_.heights(), board_);
+    });
+    connect(share_, &QAbstractButton::clicked, this, [this] {
+        actions_.endTyping();
+        if (actions_.toggleShare) actions_.toggleShare();
     });
     connect(export_->menu(), &QMenu::aboutToShow, this, &BoardTopBar::fillExportMenu);
     QMenu* zoomMenu = zoom_->menu();
@@ -178,6 +187,9 @@ void BoardTopBar::follow() {
     tidy_->setVisible(onBoard);
     tidy_->setEnabled(!model_.isAway(board_));
     zoom_->setVisible(onBoard);
+    // The shot list's phone panel comes later: Share is the board tab's.
+    share_->setVisible(onBoard);
+    share_->setEnabled(!model_.isAway(board_));
     fitTitles();
 }
 

@@ -26,6 +26,7 @@ public:
         std::function<void()> saveAsLayout;
         std::function<CardHeights()> heights;  // the canvas's measured card heights, for tidying
         std::function<void(bool budget)> copyCsv;
+        std::function<void()> toggleShare;  // the share panel opens or closes
     };
     BoardTopBar(WendleModel& model, Actions actions, QWidget* parent = nullptr);
     void showBoard(const QUuid& board);
@@ -42,6 +43,7 @@ public:
     BarButton* shotsTab() const { return shotsTab_; }
     BarButton* tidyButton() const { return tidy_; }
     BarButton* previewButton() const { return preview_; }
+    BarButton* shareButton() const { return share_; }
     QToolButton* exportButton() const { return export_; }
     QToolButton* zoomButton() const { return zoom_; }
 
@@ -71,6 +73,7 @@ private:
     BarButton* shotsTab_;
     BarButton* tidy_;
     BarButton* preview_;
+    BarButton* share_;
     QToolButton* export_;
     QToolButton* zoom_;
 };

@@ -6,6 +6,7 @@
 #include "WendleModel/SystemPasteboard.h"
 #include "WendleUI/Board/AddBar.h"
 #include "WendleUI/Board/AddBarWords.h"
+#include "WendleUI/Board/BarButton.h"
 #include "WendleUI/Board/BoardMenu.h"
 #include "WendleUI/Board/BoardTopBar.h"
 #include "WendleUI/Board/BoardWords.h"
@@ -20,6 +21,8 @@
 #include "WendleUI/Layouts/SaveLayoutPrompt.h"
 #include "WendleUI/Menus/MenuKeys.h"
 #include "WendleUI/Search/SearchPanel.h"
+#include "WendleUI/Share/InWindowPanel.h"
+#include "WendleUI/Share/SharePanel.h"
 #include "WendleUI/ShotList/ShotListView.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
@@ -75,6 +78,7 @@ BoardView::BoardView(WendleModel& model, QWidget* parent)
         if (budget) model_.copyBudgetCSV(board_, *pasteboard_);
         else model_.copyShotListCSV(board_, *pasteboard_);
     };
+    actions.toggleShare = [this] { setShareOpen(!shareOpen()); };
     bar_ = new BoardTopBar(model_, std::move(actions), this);
     column->addWidget(bar_);
     auto* row = new QHBoxLayout;
@@ -165,6 +169,7 @@ void BoardView::setPasteboard(std::shared_ptr<Pasteboard> pasteboard) { pasteboa
 void BoardView::showBoard(const QUuid& board) {
     if (!model_.boardHandle(board)) return;
     if (board != board_) {
+        setShareOpen(false);
         board_ = board;
         shownTab_ = model_.tab();
         bar_->showBoard(board);
@@ -188,8 +193,9 @@ void BoardView::follow() {
     if (!board) return;
     const Tab tab = model_.tab();
     if (tab != shownTab_) {
-        // A tab change lets go of the picked shot.
+        // A tab change closes the share panel and lets go of the picked shot.
         shownTab_ = tab;
+        setShareOpen(false);
         model_.setPickedShot(std::nullopt);
     }
     bar_->follow();
@@ -250,6 +256,37 @@ void BoardView::followShots(bool shown, bool away) {
     }
     // While the board is away the tab is drawn as usual, but nothing in it responds.
     shots_->setEnabled(!away);
+}
+
+bool BoardView::shareOpen() const { return sharePanel_ != nullptr; }
+InWindowPanel* BoardView::shareFrame() const { return shareFrame_; }
+SharePanel* BoardView::sharePanel() const { return sharePanel_; }
+
+void BoardView::setShareOpen(bool open) {
+    if (open == shareOpen()) return;
+    if (!open) {
+        InWindowPanel* going = shareFrame_;
+        shareFrame_ = nullptr;
+        sharePanel_ = nullptr;
+        // It may be the panel's own key or click that closed it: it goes once that is over.
+        if (going) {
+            going->giveBackFocus();
+            going->deleteLater();
+        }
+        return;
+    }
+    if (board_.isNull() || model_.tab() != Tab::board) return;
+    shareFrame_ = new InWindowPanel(this, bar_->shareButton(), [this] { setShareOpen(false); });
+    SharePanel::Reach reach;
+    reach.heights = [this] { return canvas_->cardHeights(); };
+    reach.openSettings = [this] {
+        setShareOpen(false);
+        if (openSettings_) openSettings_();
+        else model_.setScreen({WendleModel::Screen::Kind::settings, {}});
+    };
+    sharePanel_ = new SharePanel(model_, board_, std::move(reach));
+    shareFrame_->setContent(sharePanel_);
+    shareFrame_->open();
 }
 
 void BoardView::endTyping() {

@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QStackedWidget;
@@ -11,6 +12,8 @@ namespace wendle {
 
 class AddBar;
 class BoardCanvas;
+class InWindowPanel;
+class SharePanel;
 class BoardTopBar;
 class Pasteboard;
 class SearchPanel;
@@ -48,6 +51,13 @@ public:
     QWidget* shownMain() const;
     // Where the Export menu's copies go (the system clipboard unless a test gives another).
     void setPasteboard(std::shared_ptr<Pasteboard> pasteboard);
+    // The share panel under the Share button (a fresh one each time it opens).
+    bool shareOpen() const;
+    void setShareOpen(bool open);
+    InWindowPanel* shareFrame() const;
+    SharePanel* sharePanel() const;
+    // Where the sharing note's "Settings…" goes (none: the planning settings screen).
+    void setOpenSettings(std::function<void()> open) { openSettings_ = std::move(open); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -90,6 +100,9 @@ private:
     QPointer<ShotListView> shots_;
     QWidget* shortcuts_ = nullptr;
     QPointer<SearchPanel> search_;
+    QPointer<InWindowPanel> shareFrame_;
+    QPointer<SharePanel> sharePanel_;
+    std::function<void()> openSettings_;
 };
 
 }  // namespace wendle

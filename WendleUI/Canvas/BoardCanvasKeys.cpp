@@ -62,6 +62,9 @@ bool BoardCanvas::standsAside(QObject* receiver) const {
     if (model_.printing().clientPreview()) return true;
     const QWidget* focus = QApplication::focusWidget();
     if (focus && typesText(focus)) return true;
+    // A panel laid over the board (the share panel) keeps its keys.
+    for (const QWidget* w = focus; w; w = w->parentWidget())
+        if (w->property("keepsItsKeys").toBool()) return true;
     // Text typed in place on the board (the title, a card being written).
     if (focus == this) {
         const auto* text = dynamic_cast<const QGraphicsTextItem*>(scene_->focusItem());

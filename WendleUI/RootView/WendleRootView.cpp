@@ -24,6 +24,7 @@
 #include "WendleUI/Printing/BoardPaper.h"
 #include "WendleUI/Printing/BudgetPaper.h"
 #include "WendleUI/SettingsView/SettingsView.h"
+#include "WendleUI/Share/SharedView.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/Sidebar.h"
 #include "WendleUI/RootView/TitleStripReader.h"
@@ -149,6 +150,7 @@ QWidget* WendleRootView::pageFor(Kind kind) {
     if (made != makers().end()) page = made->second(model_, pages_->parentWidget());
     if (!page && kind == Kind::layouts) page = new LayoutsView(model_, pages_->parentWidget());
     if (!page && kind == Kind::settings) page = new SettingsView(model_, SettingsView::Page::main, pages_->parentWidget());
+    if (!page && kind == Kind::shared) page = new SharedView(model_, pages_->parentWidget());
     if (!page) page = headingPage(HomeWords::sharedWithClients(), pages_->parentWidget());
     pages_->addWidget(page);
     return page;
@@ -179,7 +181,10 @@ void WendleRootView::apply() {
     if (!boardPage_) {
         const auto made = makers().find(Kind::board);
         if (made != makers().end()) boardPage_ = made->second(model_, content_->parentWidget());
-        if (!boardPage_) boardPage_ = boardView_ = new BoardView(model_, content_->parentWidget());
+        if (!boardPage_) {
+            boardPage_ = boardView_ = new BoardView(model_, content_->parentWidget());
+            if (host_.openSettings) boardView_->setOpenSettings(host_.openSettings);
+        }
         content_->addWidget(boardPage_);
     }
     if (boardView_) boardView_->showBoard(screen.id);

@@ -3,6 +3,8 @@
 #include "Common/ByteCount.h"
 #include "VeskarUI/Kit/Look.h"
 #include "WendleModel/Writing/WritingSetup.h"
+#include "WendleUI/Share/ShareServerField.h"
+#include "WendleUI/Share/ShareWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/StudioMark.h"
 #include "WendleUI/SettingsView/OtherComputerSection.h"
@@ -69,6 +71,8 @@ SettingsMainPage::SettingsMainPage(WendleModel& model, std::function<void(Settin
         rows.push_back(box);
     }
     column->addWidget(SettingsForm::section(SettingsWords::newShareLinks(), rows, SettingsWords::newLinksNote(), this));
+    shareServer_ = new ShareServerField(model_, this);
+    column->addWidget(SettingsForm::section(ShareWords::serviceSection(), {shareServer_}, ShareWords::serviceNote(), this));
 
     writingRow_ = new PageRow(SettingsWords::writingVoice(), 10, this);
     writingRow_->setToolTip(SettingsWords::writingTip());

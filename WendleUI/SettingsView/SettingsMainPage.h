@@ -14,6 +14,7 @@ namespace wendle {
 class OtherComputerSection;
 class PageRow;
 class PlanningLabel;
+class ShareServerField;
 
 // The settings' main page: the studio row, the defaults of new share links,
 // the writing voice row and where the boards are kept, with the footer links.
@@ -37,6 +38,7 @@ public:
     const std::vector<QCheckBox*>& switchBoxes() const { return boxes_; }
     void showStorage(std::optional<qint64> bytes);
     OtherComputerSection* otherComputer() const { return otherComputer_; }
+    ShareServerField* shareServer() const { return shareServer_; }
 
 private:
     void apply();
@@ -53,6 +55,7 @@ private:
     PlanningLabel* voice_;
     PlanningLabel* storage_;
     OtherComputerSection* otherComputer_;
+    ShareServerField* shareServer_;
 };
 
 }  // namespace wendle

@@ -29,6 +29,7 @@
 #include "BudgetPdfShots.h"
 #include "BudgetPanelShots.h"
 #include "OtherComputerShots.h"
+#include "ShareShots.h"
 #include "BudgetShots.h"
 #include "CanvasShots.h"
 #include "DragShots.h"
@@ -1034,6 +1035,7 @@ int main(int argc, char** argv) {
     budgetPdfStates(save);
     budgetPanelStates("", save);
     otherComputerStates("", save);
+    shareStates("", save);
     pictureViewerStates("", save);
     cropAndColourStates("", save);
     addShotStates("", save);
@@ -1083,6 +1085,7 @@ int main(int argc, char** argv) {
     budgetStates("-dark", save);
     budgetPanelStates("-dark", save);
     otherComputerStates("-dark", save);
+    shareStates("-dark", save);
     pictureViewerStates("-dark", save);
     cropAndColourStates("-dark", save);
     addShotStates("-dark", save);

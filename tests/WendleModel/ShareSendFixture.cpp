@@ -23,6 +23,9 @@ void ShareSendTest::SetUp() {
 
 void ShareSendTest::TearDown() {
     standIn->release();
+    // The switch-offs' calls land on the model: they end before it goes.
+    ShareWork::servicePool().waitForDone();
+    QThreadPool::globalInstance()->waitForDone();
     model.reset();
     ShareWork::servicePool().waitForDone();
     QThreadPool::globalInstance()->waitForDone();

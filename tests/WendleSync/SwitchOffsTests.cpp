@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 #include <deque>
 #include <gtest/gtest.h>
 #include <map>
@@ -144,6 +145,19 @@ PendingSwitchOff phone(const QUuid& board, double since = 800'000'000) {
 
 // A client link switched off while online: one DELETE at once, then the entry
 // is gone from the list and from the file.
+TEST(SwitchOffs, ACallThatEndsAfterTheSwitchOffsAreGoneLandsNowhere) {
+    Rig rig;
+    rig.start({}, false);
+    rig.service.hold("DELETE", "/api/links/");
+    rig.offs->queueSwitchOff(client(QUuid::createUuid(), QUuid::createUuid()));
+    ASSERT_TRUE(waitUntil([&] { return rig.service.held() == 1; }));
+    rig.offs.reset();
+    rig.service.release();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rig.calls().size(), 1u);
+}
+
 TEST(SwitchOffs, OneDeleteThenTheEntryIsRemovedAndTheFileRewritten) {
     Rig rig;
     const QUuid link = QUuid::createUuid(), board = QUuid::createUuid();

@@ -174,6 +174,13 @@ StandIn::~StandIn() {
     if (impl_->thread.joinable()) impl_->thread.join();
 }
 
+Scripted replyWith(int status, std::string body) {
+    Scripted reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    return reply;
+}
+
 QUrl StandIn::base() const { return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(port_)); }
 
 std::vector<Recorded> StandIn::requests() const {

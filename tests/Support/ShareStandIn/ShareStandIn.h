@@ -38,6 +38,9 @@ struct Scripted {
     int trickleMs = 0;
 };
 
+// An answer of this status and JSON body.
+Scripted replyWith(int status, std::string body);
+
 // The folder of the fixture's files, and its authority.
 QString tlsDir();
 QList<QSslCertificate> authority();

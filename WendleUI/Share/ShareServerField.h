@@ -1,0 +1,30 @@
+#pragma once
+#include "WendleModel/WendleModel.h"
+
+#include <QWidget>
+
+class QLineEdit;
+
+namespace wendle {
+
+class PlanningLabel;
+
+// The settings' row for the share service's address: an https address with
+// only a host is kept (empty switches sharing off); anything else is refused
+// with a line that says what is wanted, the address kept before staying.
+class ShareServerField final : public QWidget {
+    Q_OBJECT
+public:
+    explicit ShareServerField(WendleModel& model, QWidget* parent = nullptr);
+    QLineEdit* field() const { return field_; }
+    PlanningLabel* problem() const { return problem_; }
+
+private:
+    void take();
+
+    WendleModel& model_;
+    QLineEdit* field_;
+    PlanningLabel* problem_;
+};
+
+}  // namespace wendle

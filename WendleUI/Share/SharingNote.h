@@ -1,0 +1,28 @@
+#pragma once
+#include "WendleSync/ShareServer.h"
+
+#include <QWidget>
+#include <functional>
+
+class QPushButton;
+
+namespace wendle {
+
+class PlanningLabel;
+
+// The note about the share service in use: where links go, or, while
+// sharing is off, that an address is wanted, with a link to the settings.
+class SharingNote final : public QWidget {
+    Q_OBJECT
+public:
+    explicit SharingNote(std::function<void()> openSettings, QWidget* parent = nullptr);
+    void showServer(const ShareServer& server);
+    QString text() const;
+    QPushButton* settingsLink() const { return settings_; }
+
+private:
+    PlanningLabel* words_;
+    QPushButton* settings_;
+};
+
+}  // namespace wendle

@@ -1,0 +1,212 @@
+#include "ShareShots.h"
+#include "Settle.h"
+#include "ShotStore.h"
+
+#include "WendleModel/Sharing/BoardSharing.h"
+#include "WendleModel/Sharing/UploadSet.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Board/BarButton.h"
+#include "WendleUI/Board/BoardTopBar.h"
+#include "WendleUI/Board/BoardView.h"
+#include "WendleUI/RootView/WendleRootView.h"
+#include "WendleUI/Share/SharePanel.h"
+#include "WendleUI/Share/SharedRow.h"
+#include "WendleUI/Share/SharedView.h"
+
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+namespace {
+namespace share_shots {
+
+using namespace wendle;
+
+// A share service in this process: every call answered at once, unless the
+// scene holds the calls of a method and path start, or fails them.
+struct ShareShotService {
+    std::mutex lock;
+    std::condition_variable freed;
+    QByteArray holdMethod, holdPath, failMethod, failPath;
+    int held = 0;
+    QByteArray activity = R"({"links":[]})";
+
+    ShareServer::Reply answer(const ShareServer::Request& r) {
+        std::unique_lock guard(lock);
+        const QByteArray path = r.url.path().toUtf8();
+        if (!failMethod.isEmpty() && r.method == failMethod && path.startsWith(failPath)) return {429, "{}", false};
+        if (!holdMethod.isEmpty() && r.method == holdMethod && path.startsWith(holdPath)) {
+            ++held;
+            freed.wait(guard, [&] { return holdMethod.isEmpty(); });
+            --held;
+        }
+        if (path.endsWith("/media/missing")) return {200, R"({"missing":[]})", false};
+        if (path.endsWith("/activity")) return {200, activity, false};
+        return {200, "{}", false};
+    }
+    void hold(const QByteArray& method, const QByteArray& path) {
+        std::lock_guard guard(lock);
+        holdMethod = method;
+        holdPath = path;
+    }
+    void release() {
+        {
+            std::lock_guard guard(lock);
+            holdMethod.clear();
+        }
+        freed.notify_all();
+    }
+    int holding() {
+        std::lock_guard guard(lock);
+        return held;
+    }
+};
+
+// A model's setup whose share service is the one in this process.
+WendleModel::Setup shareShotSetup(const std::shared_ptr<ShareShotService>& service) {
+    WendleModel::Setup setup;
+    setup.shareServer = [service] {
+        return ShareServer(QUrl(QStringLiteral("https://share.example.com")), true,
+                           [service](const ShareServer::Request& r) { return service->answer(r); });
+    };
+    return setup;
+}
+
+QString shotId(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+
+Board shotBoard(const QString& title, const QString& client) {
+    Board b(QUuid::createUuid(), title, client, LayoutKind::production, Date::now());
+    b.scenes.at(0).shots.at(0).summary = QStringLiteral("Quay at first light, long lens");
+    return b;
+}
+
+Board sharedShotBoard(const QString& title, const QString& client, std::optional<double> hoursAgo) {
+    Board b = shotBoard(title, client);
+    b.share = ShareState(ShareOptions());
+    b.share->link = ShareLink(QUuid::createUuid(), ShareToken::make(), Date::now().addingSeconds(-86'400 * 3));
+    if (hoursAgo) b.share->published = Date::now().addingSeconds(-3600 * *hoursAgo);
+    return b;
+}
+
+void panelStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    QTemporaryDir dir;
+    auto store = shotStore(dir);
+    const Board harbour = shotBoard(QStringLiteral("Harbour launch film"), QStringLiteral("Northwind"));
+    store->saveBoards({harbour});
+    auto service = std::make_shared<ShareShotService>();
+    {
+        WendleModel m(store, shareShotSetup(service));
+        WendleRootView root(m);
+        root.resize(1280, 800);
+        root.show();
+        m.setScreen(WendleModel::Screen::board(harbour.id));
+        settle();
+        auto* view = qobject_cast<BoardView*>(root.shownPage());
+        if (!view) return;
+        view->topBar()->shareButton()->click();
+        settle();
+        SharePanel* panel = view->sharePanel();
+        if (!panel) return;
+        save(root, "share-panel-off" + suffix);
+
+        service->hold("PUT", "/api/boards/");
+        panel->linkSwitch()->click();
+        spinUntil([&] { return service->holding() > 0; });
+        settle();
+        save(root, "share-panel-starting" + suffix);
+        service->release();
+        spinUntil([&] { return m.boardHandle(harbour.id)->share->published.has_value() && !m.sharing().isStarting(harbour.id); });
+        settle();
+        save(root, "share-panel-live" + suffix);
+
+        m.update(harbour.id, [](Board& b) { b.title = QStringLiteral("Harbour launch film, second cut"); });
+        settle();
+        save(root, "share-panel-out-of-date" + suffix);
+
+        // A new link whose first put fails.
+        {
+            std::lock_guard guard(service->lock);
+            service->failMethod = "PUT";
+            service->failPath = "/api/boards/";
+        }
+        m.sharing().newShareLink(harbour.id);
+        m.sharing().putOnline(harbour.id, {});
+        spinUntil([&] { return !m.sharing().isStarting(harbour.id); });
+        settle();
+        save(root, "share-panel-failed" + suffix);
+        {
+            std::lock_guard guard(service->lock);
+            service->failMethod.clear();
+        }
+
+        service->hold("DELETE", "/api/links/");
+        panel->linkSwitch()->click();
+        spinUntil([&] { return service->holding() > 0; });
+        settle();
+        save(root, "share-panel-switching-off" + suffix);
+        service->release();
+        ShareWork::servicePool().waitForDone();
+        settle();
+    }
+    ShareWork::servicePool().waitForDone();
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+void sharedScreenStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    QTemporaryDir dir;
+    auto store = shotStore(dir);
+    auto service = std::make_shared<ShareShotService>();
+    {
+        WendleModel m(store, shareShotSetup(service));
+        WendleRootView root(m);
+        root.resize(1280, 800);
+        root.show();
+        m.setScreen({WendleModel::Screen::Kind::shared, {}});
+        settle();
+        save(root, "shared-with-clients-empty" + suffix);
+    }
+    Board harbour = sharedShotBoard(QStringLiteral("Harbour launch film"), QStringLiteral("Northwind"), 2);
+    const Board forest = sharedShotBoard(QStringLiteral("Forest walk: the spring campaign for the city's new trainers, "
+                                                        "with the studio's own crew and two days on location"),
+                                         QStringLiteral("Northwind Outdoor Clothing Company Limited"), 30);
+    const Board fresh = sharedShotBoard(QStringLiteral("Bakery portraits"), QString(), std::nullopt);
+    store->saveBoards({harbour, forest, fresh});
+    const QString at = Date::now().addingSeconds(-5400).toQDateTime().toString(Qt::ISODate);
+    const QString earlier = Date::now().addingSeconds(-7000).toQDateTime().toString(Qt::ISODate);
+    service->activity = QStringLiteral(
+        R"({"links":[{"id":"%1","opens":["%2","%2","%3"],"openings":[{"at":"%3","device":"phone"},)"
+        R"({"at":"%2","device":"computer"},{"at":"%2","device":"fridge"}],"replies":[)"
+        R"({"kind":"comment","name":"Ann Berg","note":"Love the second frame.","at":"%3"},)"
+        R"({"kind":"changes","name":"<b>Boss</b>","note":"Warmer light on the quay, please. <a href=\"x\">see</a>","at":"%2"}]}]})")
+                            .arg(shotId(harbour.share->link->id), at, earlier)
+                            .toUtf8();
+    {
+        WendleModel m(store, shareShotSetup(service));
+        WendleRootView root(m);
+        root.resize(1280, 800);
+        root.show();
+        m.setScreen({WendleModel::Screen::Kind::shared, {}});
+        auto* view = qobject_cast<SharedView*>(root.shownPage());
+        if (!view) return;
+        spinUntil([&] { return !m.boardHandle(harbour.id)->share->link->replies.empty(); });
+        settle();
+        save(root, "shared-with-clients" + suffix);
+        for (SharedRow* row : view->rows())
+            if (row->board() == harbour.id) row->click();
+        settle();
+        save(root, "shared-with-clients-picked" + suffix);
+    }
+    ShareWork::servicePool().waitForDone();
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+}  // namespace share_shots
+}  // namespace
+
+void shareStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    share_shots::panelStates(suffix, save);
+    share_shots::sharedScreenStates(suffix, save);
+}

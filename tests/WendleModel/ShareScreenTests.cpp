@@ -1,0 +1,170 @@
+// What the share panel and the "Shared with clients" screen ask of the
+// sharing, against the loopback stand-in of the share service: putting a
+// board online with its failure kept, the page's freshness, the links'
+// activity read back four calls at a time, and the service's address kept in
+// the settings.
+#include "ShareSendFixture.h"
+
+#include "WendleSync/WendleSync.h"
+
+#include <QSettings>
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+std::string screenIdText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper().toStdString(); }
+
+TEST_F(ShareSendTest, PuttingABoardOnlineMakesItsLinkAndSaysItIsStartingUntilThePageIsUp) {
+    BoardSharing& sharing = model->sharing();
+    const std::string page = "/api/boards/" + screenIdText(id(2));
+    standIn->hold("PUT", page);
+    const Tasks::Task put = sharing.putOnline(id(2), {});
+    ASSERT_TRUE(shown(2).share && shown(2).share->isOn());
+    const QUuid link = shown(2).share->link->id;
+    EXPECT_TRUE(sharing.isStarting(id(2)));
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    EXPECT_TRUE(sharing.isStarting(id(2)));
+    EXPECT_FALSE(shown(2).share->published.has_value());
+    standIn->release();
+    EXPECT_EQ(finish(put), std::nullopt);
+    EXPECT_FALSE(sharing.isStarting(id(2)));
+    EXPECT_TRUE(shown(2).share->published.has_value());
+    EXPECT_EQ(sent("PUT", page).size(), 1u);
+    EXPECT_EQ(sent("PUT", "/api/links/" + screenIdText(link)).size(), 1u);
+    EXPECT_TRUE(sharing.shareProblems().empty());
+    // Put online again, the link stays the same.
+    EXPECT_EQ(finish(sharing.putOnline(id(2), {})), std::nullopt);
+    EXPECT_EQ(shown(2).share->link->id, link);
+}
+
+TEST_F(ShareSendTest, AFailedPutKeepsItsProblemForThePanelUntilTheNextTry) {
+    BoardSharing& sharing = model->sharing();
+    const std::string page = "/api/boards/" + screenIdText(id(1));
+    standIn->script("PUT", page, shareStandIn::replyWith(429, "{}"), 1);
+    const std::optional<ShareServer::Problem> problem = finish(sharing.putOnline(id(1), {}));
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_TRUE(waitFor([&] { return !sharing.isStarting(id(1)); }));
+    const QString key = BoardSharing::clientKey(id(1));
+    ASSERT_EQ(sharing.shareProblems().count(key), 1u);
+    EXPECT_EQ(sharing.shareProblems().at(key), ShareServer::Problem(ShareServer::Problem::Kind::busy).message());
+    EXPECT_FALSE(shown().share->published.has_value());
+
+    const Tasks::Task again = sharing.putOnline(id(1), {});
+    EXPECT_EQ(sharing.shareProblems().count(key), 0u);
+    EXPECT_EQ(finish(again), std::nullopt);
+    EXPECT_TRUE(sharing.shareProblems().empty());
+    EXPECT_TRUE(shown().share->published.has_value());
+}
+
+TEST_F(ShareSendTest, WhileSharingIsOffPuttingOnlineMakesNoLink) {
+    online = false;
+    const std::optional<ShareServer::Problem> problem = finish(model->sharing().putOnline(id(2), {}));
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->kind(), ShareServer::Problem::Kind::switchedOff);
+    EXPECT_FALSE(shown(2).share.has_value());
+    EXPECT_FALSE(model->sharing().isStarting(id(2)));
+    EXPECT_TRUE(standIn->requests().empty());
+}
+
+TEST_F(ShareSendTest, APublishedPageNeedsAnUpdateOnlyOnceTheBoardChanged) {
+    BoardSharing& sharing = model->sharing();
+    EXPECT_FALSE(sharing.shareNeedsUpdate(id(1), {}));  // never published
+    ASSERT_EQ(finish(sharing.putOnline(id(1), {})), std::nullopt);
+    EXPECT_FALSE(sharing.shareNeedsUpdate(id(1), {}));
+    model->update(id(1), [](Board& b) { b.title = QStringLiteral("Harbour, second day"); });
+    EXPECT_TRUE(sharing.shareNeedsUpdate(id(1), {}));
+    sharing.shareLinkOff(id(1));
+    EXPECT_FALSE(sharing.shareNeedsUpdate(id(1), {}));
+}
+
+TEST_F(ShareSendTest, ActivityIsReadBackIntoTheBoardsLinkAndAFailedReadKeepsWhatWasThere) {
+    const std::string path = "/api/boards/" + screenIdText(id(1)) + "/activity";
+    const std::string other = screenIdText(id(501));
+    const std::string mine = screenIdText(id(500));
+    const std::string body =
+        R"({"links":[{"id":")" + other + R"(","opens":["2026-03-01T10:00:00Z"],"replies":[]},)"
+        R"({"id":")" + mine + R"(","opens":["2026-03-02T09:00:00Z","2026-03-02T09:30:00Z","2026-03-03T18:00:00Z"],)"
+        R"("openings":[{"at":"2026-03-02T09:00:00Z","device":"phone"},{"at":"2026-03-02T09:30:00Z","device":"fridge"},)"
+        R"({"at":"2026-03-03T18:00:00Z"}],)"
+        R"("replies":[{"kind":"changes","name":"<b>Boss</b>","note":"Warmer light","at":"2026-03-03T18:05:00Z"}]}]})";
+    standIn->script("GET", path, shareStandIn::replyWith(200, body), 1);
+    ASSERT_EQ(finish(model->sharing().refreshShareActivity({id(1), id(2)})), std::nullopt);
+    const ShareLink& link = *shown().share->link;
+    EXPECT_EQ(link.opens.size(), 3u);
+    ASSERT_TRUE(link.openings.has_value());
+    ASSERT_EQ(link.openings->size(), 3u);
+    EXPECT_EQ((*link.openings)[1].device, QStringLiteral("fridge"));
+    ASSERT_EQ(link.replies.size(), 1u);
+    EXPECT_EQ(link.replies[0].name, QStringLiteral("<b>Boss</b>"));
+    EXPECT_EQ(link.replies[0].kind, ShareReply::Kind::changes);
+    // Board 2 has no link: it was not asked about.
+    EXPECT_EQ(sent("GET", "/api/boards/" + screenIdText(id(2))).size(), 0u);
+
+    // A later answer without openings keeps the openings; a failed one keeps everything.
+    standIn->script("GET", path,
+                    shareStandIn::replyWith(200, R"({"links":[{"id":")" + mine + R"(","opens":[],"replies":[]}]})"), 1);
+    ASSERT_EQ(finish(model->sharing().refreshShareActivity({id(1)})), std::nullopt);
+    EXPECT_TRUE(shown().share->link->opens.empty());
+    EXPECT_EQ(shown().share->link->openings->size(), 3u);
+    standIn->script("GET", path, shareStandIn::replyWith(500, "{}"), 1);
+    ASSERT_EQ(finish(model->sharing().refreshShareActivity({id(1)})), std::nullopt);
+    EXPECT_EQ(shown().share->link->openings->size(), 3u);
+}
+
+TEST_F(ShareSendTest, ActivityIsAskedAtMostFourBoardsAtATime) {
+    std::vector<Board> many;
+    std::vector<QUuid> ids;
+    for (int n = 1; n <= 7; ++n) {
+        Board b = board(n);
+        b.share = ShareState(ShareOptions());
+        b.share->link = ShareLink(id(600 + n), ShareToken::make(), Date::fromReference(700'000'000));
+        many.push_back(b);
+        ids.push_back(id(n));
+    }
+    model.reset();
+    storeBoards(many);
+    store = openStore();
+    WendleModel::Setup s = setup();
+    s.shareServer = [this] { return server(); };
+    model = std::make_unique<WendleModel>(store, std::move(s));
+
+    standIn->hold("GET", "/api/boards/");
+    const Tasks::Task refreshed = model->sharing().refreshShareActivity(ids);
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == BoardSharing::kActivityCalls; }));
+    EXPECT_FALSE(refreshed.isFinished());
+    standIn->release();
+    EXPECT_EQ(finish(refreshed), std::nullopt);
+    EXPECT_EQ(standIn->mostHeld(), BoardSharing::kActivityCalls);
+    EXPECT_EQ(sent("GET", "/api/boards/").size(), 7u);
+}
+
+TEST_F(ShareSendTest, TheServiceAddressIsKeptOnlyWhenItIsAnHttpsHostAlone) {
+    const QString file = dir.path() + QStringLiteral("/share.ini");
+    BoardSharing& sharing = model->sharing();
+    sharing.setSettingsFile(file);
+    struct Case {
+        const char* typed;
+        bool taken;
+        const char* kept;  // what the settings hold after it
+    };
+    const Case cases[] = {
+        {"https://share.example.com", true, "https://share.example.com"},
+        {"http://share.example.com", false, "https://share.example.com"},
+        {"https://share.example.com:8443", false, "https://share.example.com"},
+        {"https://share.example.com/boards", false, "https://share.example.com"},
+        {"https://ann@share.example.com", false, "https://share.example.com"},
+        {"  https://other.example.org/  ", true, "https://other.example.org"},
+        {"", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(sharing.setServerAddress(QString::fromUtf8(c.typed)), c.taken);
+        EXPECT_EQ(sharing.serverAddress(), QString::fromUtf8(c.kept));
+        const QSettings settings(file, QSettings::IniFormat);
+        EXPECT_EQ(WendleSync::shareServer(settings).online(), *c.kept != '\0');
+    }
+}
+
+}  // namespace
