@@ -48,3 +48,9 @@ struct KnownDrive {
                !backupMarks && addToFacts.empty() && !shownLastSeen;
     }
 };
+
+// A value kept of the drive: null while nothing is kept of it, or not that.
+template <class T>
+const T* knownValue(const KnownDrive* known, std::optional<T> KnownDrive::*field) {
+    return known && known->*field ? &*(known->*field) : nullptr;
+}
