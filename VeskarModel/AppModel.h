@@ -901,7 +901,7 @@ public:
     // The folder layout of a working drive that was plugged in when the card's facts were read.
     std::optional<FolderTemplate> pluggedLayout(const QString& card, const QString& drive) const;
 
-    // ---- What the shoot sheets and the intro show (Setup/SheetFacts.cpp) ----
+    // ---- What the shoot sheets and the intro show (SheetFacts.cpp) ----
     // Reads the folder layout of `drive` (saved, else the default) and the
     // camera folder names the user chose off this thread and publishes them
     // (Field::sheetFacts). The sheets ask when they open and when their target
