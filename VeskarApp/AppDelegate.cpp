@@ -1,4 +1,5 @@
 #include "VeskarApp/AppDelegate.h"
+#include "VeskarModel/Setup/IntroFlow.h"
 #include "Platform/PropertyList.h"
 
 #include "VeskarApp/HotKeys.h"
@@ -154,12 +155,12 @@ void AppDelegate::launch() {
                                                                    const std::vector<UpdateNote>& notes) {
         if (self) self->showUpdateNotesWindow(version, notes);
     };
-    if (m.introDone()) m.startDownloadsWatch();
+    if (m.introDone()) m.downloadsWatch().start();
     hooks.windows.closeSetup = [self = QPointer<AppDelegate>(this)] {
         if (!self) return;
         if (self->setupWindow_ && self->setupWindow_->isVisible()) self->setupWindow_->close();
         // The first start's intro ends in the main window, not in a tray item the user may not see.
-        if (self->firstIntro_ && !self->model_->intro()) {
+        if (self->firstIntro_ && !self->model_->introFlow().intro()) {
             self->firstIntro_ = false;
             self->showMainWindow();
         }
@@ -181,7 +182,7 @@ void AppDelegate::launch() {
         if (!launchedAtLogin_ || !menuBar_->item()) showMainWindow();
     } else {
         firstIntro_ = true;
-        m.startIntro(false);
+        m.introFlow().startIntro(false);
     }
     QTimer::singleShot(options_.notesDelayMs, this, [this] { model_->checkUpdateNotes(false); });
 }
@@ -204,15 +205,15 @@ void AppDelegate::makeMenuBar() {
     // through these.
     NudgePrompt prompt;
     prompt.title = [self] {
-        const std::optional<SortPromptText> text = self ? self->model_->sortPromptText() : std::nullopt;
+        const std::optional<SortPromptText> text = self ? self->model_->downloadsWatch().promptText() : std::nullopt;
         return text ? text->title : QString();
     };
     prompt.count = [self] {
-        if (!self || !self->model_->sortPrompt()) return 0;
-        return static_cast<int>(self->model_->sortPrompt()->size());
+        if (!self || !self->model_->downloadsWatch().prompt()) return 0;
+        return static_cast<int>(self->model_->downloadsWatch().prompt()->size());
     };
-    prompt.open = [self] { if (self) self->model_->sortPromptYes(); };
-    prompt.hover = [self](bool on) { if (self) self->model_->sortPromptHover(on); };
+    prompt.open = [self] { if (self) self->model_->downloadsWatch().yes(); };
+    prompt.hover = [self](bool on) { if (self) self->model_->downloadsWatch().hover(on); };
     menuBar_ = std::make_unique<MenuBarController>(*model_, std::move(item), std::move(prompt));
     if (options_.promptAsNotification.value_or(QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))))
         sortNotice_ = new SortPromptNotice(*model_, options_.bus, this);

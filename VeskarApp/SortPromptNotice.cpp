@@ -7,12 +7,12 @@
 SortPromptNotice::SortPromptNotice(AppModel& model, const QDBusConnection& bus, QObject* parent)
     : QObject(parent), model_(model), notifications_(new DesktopNotifications(bus, this)) {
     connect(notifications_, &DesktopNotifications::chosen, this, [this](const QString& chosen) {
-        if (chosen == key) model_.sortPromptYes();
+        if (chosen == key) model_.downloadsWatch().yes();
     });
 }
 
 void SortPromptNotice::show() {
-    const std::optional<SortPromptText> text = model_.sortPromptText();
+    const std::optional<SortPromptText> text = model_.downloadsWatch().promptText();
     if (!text) return;
     QStringList lines;
     if (!text->names.isEmpty()) lines << text->names;

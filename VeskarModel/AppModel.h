@@ -48,6 +48,8 @@
 #include "VeskarModel/Setup/ComputerFolderForm.h"
 #include "VeskarModel/Setup/ComputerFolderServices.h"
 #include "VeskarModel/Setup/FolderSetupSession.h"
+#include "VeskarModel/Setup/IntroFlow.h"
+#include "VeskarModel/Setup/IntroServices.h"
 #include "VeskarModel/Setup/SetupServices.h"
 #include "VeskarModel/Setup/SetupStart.h"
 #include "VeskarModel/Sorting/DownloadsHost.h"
@@ -112,17 +114,24 @@ struct SortPromptText;
 // backup read and settling are its own verbs, and it says what of it changed
 // (DriveSession::changed); they reach the model only through DriveServices,
 // implemented privately too (DriveServing.cpp). plugged(id) hands it out and
-// driveOpened says when one is made. The folder set-up of a drive
-// (Setup/FolderSetupSession: its draft, pages, reads of the drive and saving)
-// is an object of its own too, handed out by setup(); it reaches the model
-// only through SetupServices (SetupServing.cpp) and says what changed
-// (FolderSetupSession::changed), which the model announces as its fields.
+// driveOpened says when one is made; what is kept of a catalogued drive,
+// plugged in or not, is handed out by known(id). A view that shows one drive
+// asks those two, not the registry. The set-up window's objects are of their
+// own too: the folder set-up of a drive (Setup/FolderSetupSession: its draft,
+// pages, reads of the drive and saving; setup()), the first-run intro
+// (Setup/IntroFlow: its steps, the volumes it offers, taking the chosen drive
+// up; introFlow()) and the computer-folder form (computerFolders()). Each
+// reaches the model only through its services (SetupServices, IntroServices,
+// ComputerFolderServices: SetupServing.cpp, IntroServing.cpp,
+// ComputerFolderSetup.cpp) and says what changed with its own signal, which
+// the model announces as its fields.
 //
 // Features: each feature adds its members in a source file of its own
 // (StartUp.cpp, Refresh.cpp, JobChain.cpp, BackupCheck.cpp, DriveLists.cpp,
 // …). The backup runner (Backups/), the downloads watch and the sort
-// (Sorting/) and the switch that turns checks off (ChecksOff) are objects the
-// model owns, each with its own fields; each reaches the model only through a
+// (Sorting/: views call sorting() and downloadsWatch() themselves) and the
+// switch that turns checks off (ChecksOff) are objects the model owns, each
+// with its own fields; each reaches the model only through a
 // host interface the model implements privately (DownloadsHost, SortHost,
 // ChecksOffHost), never through this header. ModelParts is only the tests'
 // seam on that switch.
@@ -133,7 +142,7 @@ struct SortPromptText;
 // kind, subject and sentence (MessageWords).
 class AppModel final : public QObject, private CardServices, private DriveServices, private DownloadsHost,
                        private ChecksOffHost, private SortHost, private SetupServices,
-                       private ComputerFolderServices {
+                       private ComputerFolderServices, private IntroServices {
     Q_OBJECT
 
 public:
@@ -255,10 +264,10 @@ public:
     // ---- Drives and mounts ----
     const std::vector<DriveRecord>& drives() const;
     // What the latest reads found, kept in each volume's session: where each
-    // catalogued drive is mounted, how each volume was judged, and the volumes
-    // listed as other drives (keyed as DriveSession::other says).
+    // catalogued drive is mounted, and the volumes listed as other drives
+    // (keyed as DriveSession::other says). A view that shows one drive asks
+    // its session (plugged) instead.
     DriveValues<QString, DriveSession> mounts() const;
-    DriveValues<VolumeClassification, DriveSession> classifications() const;
     DriveValues<OtherDrive, DriveSession> otherDrives() const;
     const std::optional<PendingDrive>& rolePrompt() const;
     void setRolePrompt(std::optional<PendingDrive> value);
@@ -274,6 +283,10 @@ public:
     // The drive's session (what its latest read found, its work, and its
     // changed signal), or null while it has none; driveOpened tells when one is made.
     const DriveSession* plugged(const QString& id) const;
+    // What is kept of a catalogued drive, plugged in or not (its backup check
+    // and marks, its tree, the folder its browser shows, whether getting to
+    // know it is paused), or null while nothing is kept.
+    const KnownDrive* known(const QString& id) const;
 
     // ---- The cards ----
     // The card's session (what the model holds about it, and its changed
@@ -289,19 +302,13 @@ public:
     std::optional<CardVerdict> cardVerdict(const QString& card) const override;
     // The card's last finished check as the catalog keeps it, across restarts.
     std::optional<LastCheck> lastCheck(const QString& card) const;
-    // The line of every drive and card at work (its session's).
+    // The line of every drive and card at work (its session's), for what sums them up.
     DriveValues<QString, DriveSession> busy() const;
     const std::optional<QString>& lastCard() const;
 
     // ---- Backup check and backup marks ----
     KnownValues<Check2Result> check2() const;
     KnownValues<BackupMarks> backupMarks() const;
-    ByDrive<KnowProgress> settlingBackups() const;
-
-    // ---- Getting to know drives, fingerprinting ----
-    ByDrive<KnowProgress> gettingToKnow() const;
-    IdSet knowPausedByUser() const;
-    ByDrive<KnowProgress> fingerprinting() const;
 
     // ---- Copying ----
     const std::optional<CopyAsk>& copyClashes() const;
@@ -339,78 +346,22 @@ public:
     // done), and `message` (ModelMessage::failed or notMade) is shown.
     void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message) override;
 
-    // ---- Sorting downloads ----
-    const std::optional<VerifiedCopy::Progress>& sortProgress() const override;
+    // ---- Sorting downloads, watching Downloads and the new-downloads prompt ----
+    // The sort window's flow and the Downloads watch are objects of their own
+    // (Sorting/SortSession, Sorting/DownloadsWatch): views call them, and hear
+    // of their changes as the model's fields (Field::sort, sortDone,
+    // sortProgress, sortPrompt).
+    SortSession& sorting() override;
+    const SortSession& sorting() const;
+    DownloadsWatch& downloadsWatch();
+    const DownloadsWatch& downloadsWatch() const;
     const std::optional<QString>& sortHome() const override;
     void setSortHome(std::optional<QString> value);
     double sortPromptSeconds() const override;
     void setSortPromptSeconds(double value);
-    // The open sort window's state, and the result of the last sort copy
-    // (SortSession, in Sorting/; these forward to it: SortForwards.cpp).
-    const std::optional<SortState>& sort() const override;
-    const std::optional<SortDone>& sortDone() const override;
-    void sortReload(bool keepPicks) override;
-    void closeSort();
-    void sortWindowClosed();
-    std::optional<QString> sortFolder(SortDownloads::Source source) const override;
-    std::vector<DriveRecord> sortDrives() const override;
-    std::vector<SortDownloads::Shoot> sortShoots(const QString& drive) const;
-    std::optional<SortTarget> sortTarget() const;
-    // The folder holding the project last worked on that drive ("Last used for <name>").
-    std::optional<QString> sortLastUsed(const QString& drive) const;
-    // Makes a project just made or filled by the shoot forms the open sort's destination.
-    void sortFollowShoot(const QString& shoot, const QString& drive);
-    void sortSetSource(SortDownloads::Source source);
-    void sortShowEverything(bool on) override;
-    void sortToggle(const QString& path);
-    void sortSelectAll();
-    void sortUnselectAll();
-    void sortChooseDrive(const std::optional<QString>& drive);
-    void sortChooseShoot(const QString& shoot);
-    void sortBrowse();
-    void sortSetSearch(const QString& text);
-    QString sortAssetsName(const QString& drive) const;
-    void sortCopy(bool skipClashes);
-    std::vector<SortDownloads::Download> sortPickedDownloads() const;
-    void sortStopCopy();
-    void sortCancelClashes();
-    void sortShowAssets();
-    void sortAgain();
-    void sortBinOriginals();
-    // Whether the desktop empties the Bin by itself, and after how many days.
-    bool sortBinEmptiesItself() const;
-    int sortBinDays() const;
-    // The sort flow itself, for waiting on its work (tests, the program's quit).
-    SortSession& sorting() override;
-    void sortOpenSideBySide();
-    // ---- Watching Downloads and the new-downloads prompt (DownloadsForwards.cpp) ----
-    void stopDownloadsWatch();
-    bool watchingDownloads() const;
-    // Lists Downloads as at `now` and offers the downloads finished since the last look.
-    Task downloadsChanged(Date now);
-    DownloadsWatch& downloadsWatch();
-    const std::optional<std::vector<SortDownloads::Download>>& sortPrompt() const;
-    std::optional<SortPromptText> sortPromptText() const;
     // Kept in memory (Field::settings); a change is written off this thread.
     bool sortPopsUp() const override;
     void setSortPopsUp(bool on);
-    bool sortPromptHovering() const;
-    void sortPromptYes();
-    void sortPromptNotNow();
-    // The pointer entered (true) or left the prompt.
-    void sortPromptHover(bool hovering);
-    void armSortPromptTimer(double after);
-    void sortPromptExpired();
-
-    // ---- Folder set-up, intro, folders on this computer ----
-    int64_t introMorePage() const;
-    void setIntroMorePage(int64_t value);
-    bool introComputerPicked() const;
-    void setIntroComputerPicked(bool value);
-    const std::optional<QString>& introPick() const;
-    void setIntroPick(std::optional<QString> value);
-    const std::optional<QString>& introChosen() const;
-    const std::optional<bool>& notificationsOK() const;
 
     // ---- The set-up window: folder set-up, first-run intro, folders on this computer ----
     using FolderSetup = ModelRecords::FolderSetup;
@@ -418,47 +369,23 @@ public:
     using IntroDrive = ModelRecords::IntroDrive;
     using IntroLastPage = ModelRecords::IntroLastPage;
     using Levels = std::vector<FolderTemplate::Level>;
-    // Extra last pages of the intro, as start-up was given them.
-    const std::vector<IntroLastPage>& introLastPages() const;
-
     // The set-up window closed: the intro and the folder set-up end, and a
     // pop-up held back for them is let go (with `popUpHeld`) or forgotten.
     void setupWindowClosed(bool popUpHeld = true);
-    void releaseHeldPopup();
-    // The folder set-up of one drive: its draft, pages, reads and saving are its
-    // own (Setup/FolderSetupSession); the model hands it out.
-    FolderSetupSession& setup() const { return *setup_; }
-    // The first-run intro and held pop-ups (Intro.cpp).
-    const std::optional<IntroStep>& intro() const;
+    void releaseHeldPopup() override;
+    // The folder set-up of one drive (Setup/FolderSetupSession), the first-run
+    // intro (Setup/IntroFlow) and the form that makes a folder on this
+    // computer a working drive (Setup/ComputerFolderForm) are objects of their
+    // own, each with its state, verbs and changed signal; the model hands them
+    // out and announces their changes as its fields.
+    FolderSetupSession& setup() const override { return *setup_; }
+    IntroFlow& introFlow() const { return *introFlow_; }
+    ComputerFolderForm& computerFolders() const override;
     // Read with start-up and kept (Field::settings), never the catalog.
-    bool introDone() const;
-    void startIntro(bool force);
-    void introNext();
-    void introBack();
-    // The volumes the intro offers, read off this thread and published (Field::introOffered); only
-    // the latest read asked for lands. The drive page asks when it opens and
-    // whenever the mounts or drives change. Coming to the drive page asks too,
-    // and its first pick (the working drive, else the first drive) is made
-    // when a read lands, unless a pick was made meanwhile.
-    Task readIntroDrives();
-    // As last read; none before a read landed.
-    const std::optional<std::vector<IntroDrive>>& introOffered() const;
-    void introUse(const IntroDrive& drive);
-    void introNotNow();
-    void introUseComputer();
-    std::optional<DriveRecord> allSetDrive() const;
-    void allSetChangeFolders();
-    void introShowLastPage();
-    void introNextPage();
-    void introPreviousPage();
-    void finishIntro();
-    void allowNotifications();
+    bool introDone() const override;
     // Brings the popover up about a card (or any pop-up key) now, or holds the
     // latest request while the intro or a folder set-up shows.
     void popUpOrHold(const QString& key) override;
-    // The form that makes a folder on this computer a working drive is an
-    // object of its own (Setup/ComputerFolderForm); the model hands it out.
-    ComputerFolderForm& computerFolders() const;
     void computerFolderMade(const QString& id) override;
 
     // ---- Backups, settings ----
@@ -769,8 +696,7 @@ public:
     // drops it when nothing is left to file, or reopens the form with its problems.
     Task resumeWaitingShoot(const QString& card) override;
 
-    // ---- The downloads watch and the switch that turns checks off ----
-    void startDownloadsWatch();
+    // ---- The switch that turns checks off ----
     // Checks are switched off (ChecksOff): the mode read at start-up, then as
     // switched; never while checks cannot be switched off at all.
     bool asleep() const override;
@@ -975,7 +901,7 @@ public:
     // The folder layout of a working drive that was plugged in when the card's facts were read.
     std::optional<FolderTemplate> pluggedLayout(const QString& card, const QString& drive) const;
 
-    // ---- What the shoot sheets and the intro show (Setup/SheetFacts.cpp) ----
+    // ---- What the shoot sheets and the intro show (SheetFacts.cpp) ----
     // Reads the folder layout of `drive` (saved, else the default) and the
     // camera folder names the user chose off this thread and publishes them
     // (Field::sheetFacts). The sheets ask when they open and when their target
@@ -1033,7 +959,7 @@ signals:
 private:
     friend struct ModelProbe;  // tests read private fields through it (tests/VeskarModel)
 
-    // ---- What the sort reaches of the model (Sorting/SortHost.h; SortForwards.cpp) ----
+    // ---- What the sort reaches of the model (Sorting/SortHost.h; SortServing.cpp) ----
     void sortChanged(SortPart part) override;
 
     // ---- What switching checks off reaches of the model (ChecksOffHost.h; ChecksOffServing.cpp) ----
@@ -1044,7 +970,7 @@ private:
     // every open form. Nothing pops up for it.
     void quietDown();
 
-    // ---- What the Downloads watch reaches of the model (Sorting/DownloadsHost.h; DownloadsForwards.cpp) ----
+    // ---- What the Downloads watch reaches of the model (Sorting/DownloadsHost.h; DownloadsServing.cpp) ----
     int downloadsRecheckMs() const override;
     void promptChanged() override;
 
@@ -1111,8 +1037,6 @@ private:
     void startUp(std::optional<QString> catalogPath);
     void listenToVolumes();
     void firstPassOverVolumes();
-    // Every entry of the volume roots (each root's sorted by plain name).
-    static QStringList volumeRootEntries();
     void startCheck2(const QStringList& working, Date requested);
     Task whenAllEnded(std::function<std::vector<Task>()> running);
 
@@ -1237,13 +1161,12 @@ private:
     bool treesBehind() const;
     void treeWatchPass();
 
-    // The set-up window (private half).
-    void completeIntro(bool firstTime);
-    // The intro's drive taken up: on to its folder set-up, else the all-set page.
-    void introTookUp();
-    void introUseWorking(const DriveRecord& known);
-    void setIntro(std::optional<IntroStep> value);
-    std::optional<IntroStep> intro_;
+    // ---- What the intro reaches of the model (Setup/IntroServices.h; IntroServing.cpp) ----
+    std::shared_ptr<const VolumeFacts> sharedVolumeFacts() const override;
+    Task takeUpWorking(const PendingDrive& drive, std::function<void()> then) override;
+    void holdLayout(const QString& drive, const FolderTemplate& layout) override;
+    void markIntroDone() override;
+    void introChanged(IntroFlow::Part part);
 
     // Cards: reads and previews (private half); a card's checks, copies and settling are its session's.
     QString nameForMessages(const QString& drive) const override;
@@ -1289,7 +1212,6 @@ private:
     std::function<double()> settlePace_;
     UpdateNotes::Table updateNotesExtra_;
     std::function<bool()> otherWorkRunning_;
-    std::vector<IntroLastPage> introLastPages_;
     bool canSleep_ = false;
     int downloadsRecheckMs_ = 700;
     double backupGateSeconds_ = 0.5;
@@ -1376,12 +1298,7 @@ private:
 
     std::optional<QString> heldPopup_;
 
-    // First-run intro, folders on this computer, notifications, release notes.
-    int64_t introMorePage_ = 0;
-    bool introComputerPicked_ = false;
-    std::optional<QString> introPick_;
-    std::optional<QString> introChosen_;
-    std::optional<bool> notificationsOK_;
+    // Release notes.
     bool updateNotesHeld_ = false;
 
     // Backups, sidebar and settings.
@@ -1397,9 +1314,6 @@ private:
     int64_t spaceGeneration_ = 0;
     std::optional<QHash<QString, QString>> cameraNames_;
     int64_t layoutsSaved_ = 0;  // a read begun before a save keeps the saved layout
-    std::optional<std::vector<IntroDrive>> introOffered_;
-    int64_t introDrivesRead_ = 0;
-    bool introPickDue_ = false;  // the drive page's first pick waits for the volumes read
     std::vector<Tasks::Promise> spaceAsked_;  // the tasks of the reads not landed yet
 
     // Drive trees: each catalogued drive's tree and its upkeep are kept with
@@ -1419,6 +1333,7 @@ private:
     std::unique_ptr<FolderSetupSession> setup_ = std::make_unique<FolderSetupSession>(static_cast<SetupServices&>(*this));
     std::unique_ptr<ComputerFolderForm> computerForm_ =
         std::make_unique<ComputerFolderForm>(static_cast<ComputerFolderServices&>(*this));
+    std::unique_ptr<IntroFlow> introFlow_ = std::make_unique<IntroFlow>(static_cast<IntroServices&>(*this));
     // Settings written off this thread, one at a time in the order asked for.
     QThreadPool settingWrites_;
     // The backup runner; the destructor lets it go first, so its copies end before the pools and the catalog.

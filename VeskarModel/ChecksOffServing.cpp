@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Sorting/DownloadsWatch.h"
 
 // What switching checks off reaches of the model (ChecksOffHost.h), and the
 // model's answer to whether checks are off.
@@ -25,7 +26,7 @@ bool AppModel::somethingWrites() { return copyRunning() || backupRunner().backin
 void AppModel::checksSwitched(bool on) {
     if (on) {
         rescanVolumes();
-        if (introDone()) startDownloadsWatch();
+        if (introDone()) downloadsWatch_->start();
     } else {
         quietDown();
         setSelection(std::nullopt);
@@ -36,13 +37,13 @@ void AppModel::checksSwitched(bool on) {
 
 void AppModel::quietDown() {
     stopAllDriveJobs();
-    stopDownloadsWatch();
-    if (sortPrompt()) sortPromptNotNow();
-    if (sort()) {
-        sortWindowClosed();
+    downloadsWatch_->stop();
+    if (downloadsWatch_->prompt()) downloadsWatch_->notNow();
+    if (sorting_->state()) {
+        sorting_->windowClosed();
         hooks().windows.closeSort();
     }
-    if (intro() || setup().folderSetup()) {
+    if (introFlow_->intro() || setup().folderSetup()) {
         setup().cancelSetupScan();
         hooks().windows.closeSetup();
         // A card held back for the set-up is looked at afresh when checks come on.

@@ -7,7 +7,7 @@
 ComputerFolderForm& AppModel::computerFolders() const { return *computerForm_; }
 
 void AppModel::computerFormClosed() {
-    if (!intro_ && !setup_->folderSetup()) hooks_.windows.closeSetup();
+    if (!introFlow_->intro() && !setup_->folderSetup()) hooks_.windows.closeSetup();
 }
 
 void AppModel::computerFormChanged(ComputerFolderForm::Part part) {
@@ -33,14 +33,11 @@ void AppModel::computerFolderListed(const QString& id) {
     if (const auto mount = mounts().find(id); mount != mounts().end()) startDriveWorkNow(*record, mount->second);
     recheckCards();
     setSelection(id);
-    const bool duringIntro = intro_.has_value();
+    const bool duringIntro = introFlow_->intro().has_value();
     computerForm_->setComputerSetup(false);
     // The intro shows until the folder's set-up opens.
     setup_->startFolderSetupThen(*record, false, [this, duringIntro, id] {
         if (!duringIntro) return;
-        publish(introChosen_, std::optional(id), Field::introChosen);
-        setup_->markFromIntro();
-        completeIntro(false);
-        setIntro(std::nullopt);
+        introFlow_->computerFolderTakenUp(id);
     });
 }

@@ -118,7 +118,8 @@ bool AppModel::isCameraCard(const DriveRecord& drive) const { return looksLikeCa
 
 std::optional<QString> AppModel::looksLikeCardBecause(const QString& id) const {
     onModelThread();
-    if (const auto known = classifications().find(id); known != classifications().end()) return cardReasonOf(known->second);
+    if (const VolumeClassification* known = pluggedValue(findDriveSession(id), &DriveSession::classification))
+        return cardReasonOf(*known);
     // A volume not judged when it was seen: as it was read off this thread
     // after the drives were read (readCardLooks), at the mount it has now.
     const std::optional<QString> mount = pluggedAt(id);

@@ -13,6 +13,11 @@ DriveSession& AppModel::driveSession(const QString& id) {
     return *session;
 }
 
+const KnownDrive* AppModel::known(const QString& id) const {
+    onModelThread();
+    return knownDrives_.find(id);
+}
+
 const DriveSession* AppModel::plugged(const QString& id) const {
     onModelThread();
     return findDriveSession(id);
@@ -56,11 +61,6 @@ bool AppModel::endDriveSession(const QString& id) {
 auto AppModel::mounts() const -> DriveValues<QString, DriveSession> {
     onModelThread();
     return {driveSessions_, &DriveSession::mount};
-}
-
-auto AppModel::classifications() const -> DriveValues<VolumeClassification, DriveSession> {
-    onModelThread();
-    return {driveSessions_, &DriveSession::classification};
 }
 
 auto AppModel::otherDrives() const -> DriveValues<OtherDrive, DriveSession> {

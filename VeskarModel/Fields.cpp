@@ -2,20 +2,6 @@
 
 #include <utility>
 
-namespace {
-
-// The drives whose sessions publish a progress of this kind, with the progress.
-std::map<QString, DriveScanner::KnowProgress> driveProgressOf(
-    const DriveSessions& sessions, const std::optional<DriveScanner::KnowProgress>& (DriveSession::*field)() const) {
-    std::map<QString, DriveScanner::KnowProgress> out;
-    for (const auto& [id, session] : sessions) {
-        if (const auto& progress = ((*session).*field)()) out.emplace(id, *progress);
-    }
-    return out;
-}
-
-}  // namespace
-
 // The model's fields: getters, and the setters of the fields that code outside
 // the model may set (a setter stores, runs the field's observer with the old
 // value, then announces).
@@ -80,26 +66,6 @@ auto AppModel::check2() const -> KnownValues<Check2Result> {
 auto AppModel::backupMarks() const -> KnownValues<BackupMarks> {
     onModelThread();
     return knownDrives_.values(&KnownDrive::backupMarks);
-}
-
-auto AppModel::settlingBackups() const -> ByDrive<KnowProgress> {
-    onModelThread();
-    return driveProgressOf(driveSessions_, &DriveSession::settling);
-}
-
-auto AppModel::gettingToKnow() const -> ByDrive<KnowProgress> {
-    onModelThread();
-    return driveProgressOf(driveSessions_, &DriveSession::gettingToKnow);
-}
-
-auto AppModel::knowPausedByUser() const -> IdSet {
-    onModelThread();
-    return knownDrives_.flagged(&KnownDrive::knowPaused);
-}
-
-auto AppModel::fingerprinting() const -> ByDrive<KnowProgress> {
-    onModelThread();
-    return driveProgressOf(driveSessions_, &DriveSession::fingerprinting);
 }
 
 auto AppModel::copyClashes() const -> const std::optional<CopyAsk>& {
@@ -219,11 +185,6 @@ void AppModel::setPopoverForm(std::optional<AppModel::PopoverForm> value) {
     mutate(popoverForm_, Field::popoverForm, [&](std::optional<PopoverForm>& form) { form = std::move(value); });
 }
 
-auto AppModel::sortProgress() const -> const std::optional<VerifiedCopy::Progress>& {
-    onModelThread();
-    return sorting_->progress();
-}
-
 auto AppModel::sortHome() const -> const std::optional<QString>& {
     onModelThread();
     return sortHome_;
@@ -242,46 +203,6 @@ auto AppModel::sortPromptSeconds() const -> double {
 void AppModel::setSortPromptSeconds(double value) {
     onModelThread();
     sortPromptSeconds_ = std::move(value);
-}
-
-auto AppModel::introMorePage() const -> int64_t {
-    onModelThread();
-    return introMorePage_;
-}
-
-void AppModel::setIntroMorePage(int64_t value) {
-    onModelThread();
-    publish(introMorePage_, std::move(value), Field::introMorePage);
-}
-
-auto AppModel::introComputerPicked() const -> bool {
-    onModelThread();
-    return introComputerPicked_;
-}
-
-void AppModel::setIntroComputerPicked(bool value) {
-    onModelThread();
-    publish(introComputerPicked_, std::move(value), Field::introComputerPicked);
-}
-
-auto AppModel::introPick() const -> const std::optional<QString>& {
-    onModelThread();
-    return introPick_;
-}
-
-void AppModel::setIntroPick(std::optional<QString> value) {
-    onModelThread();
-    publish(introPick_, std::move(value), Field::introPick);
-}
-
-auto AppModel::introChosen() const -> const std::optional<QString>& {
-    onModelThread();
-    return introChosen_;
-}
-
-auto AppModel::notificationsOK() const -> const std::optional<bool>& {
-    onModelThread();
-    return notificationsOK_;
 }
 
 auto AppModel::showBackupSetup() const -> bool {

@@ -155,7 +155,8 @@ AppModel::Task AppModel::takeUp(DriveRole role, const PendingDrive& given, bool 
     start.pending = pending;
     start.role = role;
     start.seen = now();
-    if (const auto known = classifications().find(pending.id); known != classifications().end()) start.judged = known->second;
+    if (const VolumeClassification* known = pluggedValue(findDriveSession(pending.id), &DriveSession::classification))
+        start.judged = *known;
     Catalog* catalog = catalog_.get();
     std::shared_ptr<const VolumeFacts> facts = facts_;
     // The volume and the catalog are read and written off this thread; the
@@ -288,7 +289,8 @@ void AppModel::setRole(const DriveRecord& given, DriveRole role) {
     RoleChange change;
     change.drive = given;  // may be an entry of `drives`, which a refresh replaces
     change.role = role;
-    if (const auto known = classifications().find(given.uuid); known != classifications().end()) change.judged = known->second;
+    if (const VolumeClassification* known = pluggedValue(findDriveSession(given.uuid), &DriveSession::classification))
+        change.judged = *known;
     change.mount = pluggedAt(given.uuid);
     // Its jobs stop at once, in its new role as in the card role a refusal gives it.
     stopDriveJobs(given.uuid);

@@ -71,7 +71,7 @@ void AppModel::setupChanged(FolderSetupSession::Part part) {
 void AppModel::setupWindowClosed(bool popUpHeld) {
     onModelThread();
     setup_->close();
-    if (intro_) setIntro(std::nullopt);
+    if (introFlow_->intro()) introFlow_->setIntro(std::nullopt);
     computerForm_->setComputerSetup(false);
     if (popUpHeld)
         releaseHeldPopup();
@@ -81,7 +81,7 @@ void AppModel::setupWindowClosed(bool popUpHeld) {
 
 void AppModel::releaseHeldPopup() {
     onModelThread();
-    if (intro_ || setup_->folderSetup() || !heldPopup_) return;
+    if (introFlow_->intro() || setup_->folderSetup() || !heldPopup_) return;
     const QString card = *heldPopup_;
     heldPopup_.reset();
     const std::vector<DriveRecord> cards = connectedCards();

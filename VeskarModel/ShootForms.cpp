@@ -213,7 +213,7 @@ AppModel::Task AppModel::createShoot(const NewShoot::Request& request, const New
                         tellFailure(s.refused, doing, ModelMessage::notMade(s.refused, plan.shootFolder));
                         return;  // the forms stay open
                     }
-                    sortFollowShoot(plan.shootFolder, plan.driveUUID);
+                    sorting_->followShoot(plan.shootFolder, plan.driveUUID);
                     closeShootForms();
                     if (card) cards_.open(*card).setMadeShoot(std::pair(plan.driveUUID, plan.shootFolder));
                     if (card && cards_.drop(*card, &CardSession::dropWaitingShoot)) announce(Field::waitingShoots);
@@ -257,7 +257,7 @@ AppModel::Task AppModel::addToShoot(const AddToShoot::Plan& plan, const CardMedi
                         tellFailure(refused, doing, ModelMessage::notMade(refused, plan.shoot.path));
                         return;  // the forms stay open
                     }
-                    sortFollowShoot(plan.shoot.path, plan.driveUUID);
+                    sorting_->followShoot(plan.shoot.path, plan.driveUUID);
                     closeShootForms();
                     rememberDestinations(card, plan.destinations);
                 })

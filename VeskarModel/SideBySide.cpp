@@ -292,10 +292,10 @@ void AppModel::openBothShortcut() {
     onModelThread();
     // The open sort window comes first: its downloads beside the project's
     // Assets folder, while its copy runs or once that folder is there.
-    if (sort()) {
-        const std::optional<SortTarget> target = sortTarget();
+    if (sorting_->state()) {
+        const std::optional<SortTarget> target = sorting_->target();
         if (target && (sorting_->progress() || target->assetsExists)) {
-            sortOpenSideBySide();
+            sorting_->openSideBySide();
             return;
         }
     }

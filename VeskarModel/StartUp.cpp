@@ -3,13 +3,13 @@
 #include "VeskarModel/ModelFailure.h"
 
 #include "Common/PlatformWords.h"
-#include "Platform/Folders.h"
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
 #include "VeskarModel/FileManager.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "VeskarModel/SystemVolumeFacts.h"
+#include "VeskarModel/VolumeRoots.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,7 +41,7 @@ AppModel::AppModel(Setup setup, QObject* parent)
     settlePace_ = std::move(setup.settlePace);
     updateNotesExtra_ = std::move(setup.updateNotesExtra);
     otherWorkRunning_ = std::move(setup.otherWorkRunning);
-    introLastPages_ = std::move(setup.introLastPages);
+    introFlow_->setIntroLastPages(std::move(setup.introLastPages));
     canSleep_ = setup.canSleep;
     downloadsRecheckMs_ = setup.downloadsRecheckMs;
     backupGateSeconds_ = setup.backupGateSeconds;
@@ -49,6 +49,7 @@ AppModel::AppModel(Setup setup, QObject* parent)
     downloadsWatch_ = std::make_unique<DownloadsWatch>(static_cast<DownloadsHost&>(*this));
     connect(setup_.get(), &FolderSetupSession::changed, this, &AppModel::setupChanged);
     connect(computerForm_.get(), &ComputerFolderForm::changed, this, &AppModel::computerFormChanged);
+    connect(introFlow_.get(), &IntroFlow::changed, this, &AppModel::introChanged);
     utility_.setThreadPriority(QThread::LowPriority);
     background_.setThreadPriority(QThread::LowestPriority);
     background_.setMaxThreadCount(1024);
@@ -162,25 +163,8 @@ void AppModel::listenToVolumes() {
             [this](const QString& mountPoint) { volumeWillUnmount(mountPoint); });
 }
 
-QStringList AppModel::volumeRootEntries() {
-    QStringList paths;
-    for (QString root : Platform::volumeRoots()) {
-        while (root.size() > 1 && root.endsWith(u'/')) root.chop(1);
-        QStringList names;
-        try {
-            names = ReadOnlyFile::list(root);
-        } catch (const std::exception&) {
-            ModelFailure::passedOver(QStringLiteral("listing the volumes in ") + root);
-            continue;
-        }
-        std::sort(names.begin(), names.end());
-        for (const QString& name : names) paths << root + u'/' + name;
-    }
-    return paths;
-}
-
 void AppModel::firstPassOverVolumes() {
-    for (const QString& path : volumeRootEntries()) volumeSeen(path, true);
+    for (const QString& path : VolumeRoots::entries()) volumeSeen(path, true);
 }
 
 // ---- The catalog alert ----

@@ -108,11 +108,12 @@ AutoUpdate::Now AppModel::autoUpdateNow(double idle, bool windowOpen) {
     now.idle = idle;
     now.copying = copyRunning();
     now.backingUp = backupRunner_->backingUp();
-    now.checking = !busy().empty() || cards_.any(&CardSession::reading) || !fingerprinting().empty() || !gettingToKnow().empty();
+    now.checking = cards_.any(&CardSession::reading);
     now.cardIn = !connectedCards().empty();
-    for (const auto& [id, mountPoint] : mounts()) {
-        const auto seen = classifications().find(id);
-        if (seen != classifications().end() && seen->second.kind == VolumeKind::card) now.cardIn = true;
+    for (const auto& [id, session] : driveSessions_) {
+        now.checking = now.checking || session->busy || session->fingerprinting() || session->gettingToKnow();
+        const bool looksLikeCard = session->classification && session->classification->kind == VolumeKind::card;
+        if (session->mount && looksLikeCard) now.cardIn = true;
     }
     now.windowOpen = windowOpen;
     now.asleep = asleep();

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/VolumeRoots.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
@@ -138,7 +139,7 @@ void AppModel::volumesSeenAtStartUp() {
     // The volumes are those in the volume roots now, as the volume notices are
     // listened to from here on (a volume mounted later is told); each is looked
     // at off this thread, all in one job, unless checks are off.
-    QStringList paths = volumeRootEntries();
+    QStringList paths = VolumeRoots::entries();
     paths.removeIf([](const QString& path) { return !Mounts::allow(path); });
     std::shared_ptr<const VolumeFacts> facts = facts_;
     Catalog* catalog = catalog_.get();

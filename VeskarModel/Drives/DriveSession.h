@@ -217,3 +217,14 @@ private:
 
     HeldWork work_;
 };
+
+// A value the drive's session holds (a field or a getter's): null while the
+// drive has no session or its session holds none. Views read one drive so.
+template <class T>
+const T* pluggedValue(const DriveSession* session, std::optional<T> DriveSession::*field) {
+    return session && session->*field ? &*(session->*field) : nullptr;
+}
+template <class T>
+const T* pluggedValue(const DriveSession* session, const std::optional<T>& (DriveSession::*getter)() const) {
+    return session && (session->*getter)() ? &*(session->*getter)() : nullptr;
+}

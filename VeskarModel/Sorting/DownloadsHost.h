@@ -1,16 +1,9 @@
 #pragma once
 #include "Common/Date.h"
-#include "VeskarCore/Catalog/Records.h"
-#include "VeskarCore/Copy/SortDownloads.h"
-#include "VeskarCore/Copy/VerifiedCopyRecords.h"
 #include "VeskarModel/Hooks.h"
-#include "VeskarModel/Sorting/SortDone.h"
-#include "VeskarModel/Sorting/SortState.h"
 
 #include <QString>
 #include <QThreadPool>
-#include <optional>
-#include <vector>
 
 class SortSession;
 
@@ -32,15 +25,8 @@ public:
     virtual void promptChanged() = 0;
 
     // ---- The sort the downloads are offered to ----
-    virtual std::optional<QString> sortFolder(SortDownloads::Source source) const = 0;
-    virtual std::vector<DriveRecord> sortDrives() const = 0;
     virtual bool sortPopsUp() const = 0;
     virtual double sortPromptSeconds() const = 0;
-    virtual const std::optional<SortState>& sort() const = 0;
-    virtual const std::optional<SortDone>& sortDone() const = 0;
-    virtual const std::optional<VerifiedCopy::Progress>& sortProgress() const = 0;
-    virtual void sortReload(bool keepPicks) = 0;
-    virtual void sortShowEverything(bool on) = 0;
     virtual SortSession& sorting() = 0;
 
 protected:

@@ -38,7 +38,7 @@ void DownloadsWatch::start() {
     stop();
     ++generation_;  // a baseline still being read lands nowhere
     if (model_.asleep()) return;
-    const std::optional<QString> folder = model_.sortFolder(SortDownloads::Source::downloads);
+    const std::optional<QString> folder = model_.sorting().folder(SortDownloads::Source::downloads);
     if (!folder) return;
     baselineLanded_ = false;
     changedEarly_ = false;
@@ -101,7 +101,7 @@ Tasks::Task DownloadsWatch::changed(Date now) {
 }
 
 Tasks::Task DownloadsWatch::look(Date now) {
-    const std::optional<QString> folder = model_.sortFolder(SortDownloads::Source::downloads);
+    const std::optional<QString> folder = model_.sorting().folder(SortDownloads::Source::downloads);
     if (!folder) return Tasks::done();
     const QString path = *folder;
     looking_ = BackgroundJob::start<Look>(
@@ -140,8 +140,9 @@ void DownloadsWatch::landLook(const Look& found, Date now) {
 }
 
 void DownloadsWatch::offer(const std::vector<SortDownloads::Download>& ready) {
-    if (!model_.sortPopsUp() || model_.sortDrives().empty()) return;
-    if (!model_.sort()) {
+    if (!model_.sortPopsUp() || model_.sorting().drives().empty()) return;
+    SortSession& sort = model_.sorting();
+    if (!sort.state()) {
         std::vector<SortDownloads::Download> offered;
         if (prompt_) {
             for (const SortDownloads::Download& d : *prompt_) {
@@ -157,16 +158,16 @@ void DownloadsWatch::offer(const std::vector<SortDownloads::Download>& ready) {
         return;
     }
     // The window is open: new files join its list when it lists Downloads and is picking.
-    const SortState& state = *model_.sort();
-    if (state.source != SortDownloads::Source::downloads || model_.sortDone() || model_.sortProgress()) return;
+    const SortState& state = *sort.state();
+    if (state.source != SortDownloads::Source::downloads || sort.done() || sort.progress()) return;
     const bool anyOther = std::any_of(ready.begin(), ready.end(), [](const SortDownloads::Download& d) {
         return d.kind == SortDownloads::Kind::other;
     });
     if (anyOther && !state.everything) {
-        model_.sortShowEverything(true);  // lists them, keeping the ticks
+        sort.showEverything(true);  // lists them, keeping the ticks
         return;
     }
-    model_.sortReload(true);
+    sort.reload(true);
 }
 
 void DownloadsWatch::setPrompt(std::optional<std::vector<SortDownloads::Download>> value) {
@@ -207,7 +208,11 @@ std::optional<SortPromptText> DownloadsWatch::text(const std::optional<std::vect
     return out;
 }
 
+std::optional<SortPromptText> DownloadsWatch::promptText() const { return text(prompt_); }
+
 void DownloadsWatch::yes() {
+    // With checks off nothing is sorted: the prompt stays as it is.
+    if (model_.asleep()) return;
     QSet<QString> offered;
     bool anyOther = false;
     if (prompt_) {

@@ -53,6 +53,8 @@ public:
     const std::optional<std::vector<SortDownloads::Download>>& prompt() const { return prompt_; }
     bool hovering() const { return hovering_; }
     bool timerRunning() const;
+    // The prompt's texts as it shows now; none while it offers nothing.
+    std::optional<SortPromptText> promptText() const;
     static std::optional<SortPromptText> text(const std::optional<std::vector<SortDownloads::Download>>& offered);
 
     void yes();

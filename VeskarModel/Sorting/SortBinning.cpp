@@ -33,3 +33,7 @@ void SortSession::binOriginals() {
             publishDone(std::move(finished));
         });
 }
+
+bool SortSession::binEmptiesItself() const { return Tidy::binEmptiesItself(); }
+
+int SortSession::binDays() const { return Tidy::binEmptiesAfterDays(); }

@@ -89,6 +89,9 @@ public:
 
     // ---- The Bin (SortBinning.cpp) ----
     void binOriginals();
+    // Whether the desktop empties the Bin by itself, and after how many days.
+    bool binEmptiesItself() const;
+    int binDays() const;
     // Ends once the binning started last has come back (at once when none).
     Tasks::Task binned() const { return binning_; }
 

@@ -2,6 +2,7 @@
 
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/KnownDrive.h"
 #include "VeskarModel/Backups/BackupAsks.h"
 #include "VeskarModel/Backups/BackupPick.h"
 #include "VeskarModel/Backups/BackupRunner.h"
@@ -32,14 +33,13 @@ BackUpButton::Face BackUpButton::face(AppModel& model, const QString& drive, con
     f.folder = BackupPick::folder(model, drive, picked);
     const std::vector<Check2Result::Project> missing = BackupPick::toBackUp(model, drive, f.folder, target);
     const bool checking = missing.empty() && !BackupPick::stillChecking(model, drive, f.folder, target).empty();
-    const auto check = model.check2().find(drive);
-    const bool known = check != model.check2().end();
+    const Check2Result* check = knownValue(model.known(drive), &KnownDrive::check2);
     // "On" is said only of a drive the check read and found holding every project.
     if (checking) f.label = QStringLiteral("Checking backups\u2026");
-    else if (missing.empty() && known && check->second.allOn(f.folder, target->name))
+    else if (missing.empty() && check && check->allOn(f.folder, target->name))
         f.label = QStringLiteral("On ") + target->name;
-    else if (missing.empty() && known && check->second.ready() &&
-             std::any_of(check->second.backups.begin(), check->second.backups.end(),
+    else if (missing.empty() && check && check->ready() &&
+             std::any_of(check->backups.begin(), check->backups.end(),
                          [&](const Check2Result::Backup& b) { return b.uuid == target->uuid; }))
         f.label = QStringLiteral("Backed up");  // on other backup drives, not all on this one
     else if (missing.empty()) f.label = QStringLiteral("Checking backups\u2026");  // no check of it yet
@@ -57,8 +57,8 @@ BackUpButton::Face BackUpButton::face(AppModel& model, const QString& drive, con
         ask.place = *place;
         for (const Check2Result::Project& p : missing) ask.folders << p.path;
         ask.keepBoth = true;
-        if (known) {
-            for (const Check2Result::Project& p : check->second.projects) ask.projects << p.path;
+        if (check) {
+            for (const Check2Result::Project& p : check->projects) ask.projects << p.path;
         }
         f.preview = ask;
     }

@@ -3,6 +3,7 @@
 #include "Common/Tasks.h"
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/KnownDrive.h"
 #include "VeskarModel/Backups/BackupAsks.h"
 
 #include <QPointer>
@@ -52,8 +53,7 @@ QString BackUpSheet::backupName() const { return driveName(ask_.backup, QStringL
 QString BackUpSheet::workingName() const { return driveName(ask_.working, QStringLiteral("the working drive")); }
 
 const Check2Result* BackUpSheet::check() const {
-    const auto found = model_.check2().find(ask_.working);
-    return found == model_.check2().end() ? nullptr : &found->second;
+    return knownValue(model_.known(ask_.working), &KnownDrive::check2);
 }
 
 std::vector<Check2Result::Project> BackUpSheet::offered() const {

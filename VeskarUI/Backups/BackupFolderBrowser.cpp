@@ -4,6 +4,7 @@
 #include "Common/Tasks.h"
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/DriveSession.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Texts.h"
@@ -140,8 +141,8 @@ QString BackupFolderBrowser::driveName() const {
 }
 
 QString BackupFolderBrowser::mount() const {
-    const auto m = model_.mounts().find(backup_);
-    return m == model_.mounts().end() ? QString() : m->second;
+    const QString* m = pluggedValue(model_.plugged(backup_), &DriveSession::mount);
+    return m ? *m : QString();
 }
 
 QString BackupFolderBrowser::currentKey() const { return folder_ + u'|' + mount(); }

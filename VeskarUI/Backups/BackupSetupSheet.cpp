@@ -1,4 +1,5 @@
 #include "VeskarUI/Backups/BackupSetupSheet.h"
+#include "VeskarModel/Drives/DriveSession.h"
 
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/KitSwitch.h"
@@ -127,10 +128,12 @@ QWidget* driveRow(const BackupSetupSheet::Row& r, QWidget* parent) {
 
 std::vector<BackupSetupSheet::Row> BackupSetupSheet::rows(AppModel& model) {
     std::vector<Row> out;
-    const auto fingerprinting = model.fingerprinting();
     for (const DriveRecord& d : model.backups()) {
         const AppModel::Readiness r = model.backupDriveReadiness(d);
-        out.push_back({d.uuid, d.name, r.text, r.ready, model.busy().contains(d.uuid) || fingerprinting.contains(d.uuid)});
+        const DriveSession* session = model.plugged(d.uuid);
+        const bool working = pluggedValue(session, &DriveSession::busy) ||
+                             pluggedValue(session, &DriveSession::fingerprinting);
+        out.push_back({d.uuid, d.name, r.text, r.ready, working});
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/DriveSession.h"
 #include "VeskarUI/Backups/CardBackupNote.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Notes.h"
@@ -34,7 +35,7 @@ void CardSecondCopy::refresh() {
     // Only a card whose every file has a checked copy on a drive, and that is
     // neither being copied nor read, has a second copy to speak of.
     const bool copied = result && model_.cardVerdict(card_) == CardVerdict::safe &&
-                        !cardValue(model_.card(card_), &CardSession::copying) && !model_.busy().contains(card_);
+                        !cardValue(model_.card(card_), &CardSession::copying) && !pluggedValue(model_.plugged(card_), &DriveSession::busy);
     const std::optional<BackupRunner::CardState> state =
         copied ? model_.backupRunner().cardState(card_) : std::nullopt;
     if (state) {

@@ -1,4 +1,5 @@
 #include "VeskarUI/CardPage/CardHeader.h"
+#include "VeskarModel/Drives/DriveSession.h"
 
 #include "Common/ByteCount.h"
 #include "Common/StatusWords.h"
@@ -40,7 +41,7 @@ State chooseState(AppModel& model, const QString& card) {
     const std::optional<CardVerdict> judged = model.cardVerdict(card);
     const CardVerdict verdict = judged.value_or(CardVerdict::reading);
     if (CardVerdicts::waits(verdict)) return State::waiting;
-    if (model.busy().contains(card)) return State::busy;
+    if (pluggedValue(model.plugged(card), &DriveSession::busy)) return State::busy;
     switch (verdict) {
     case CardVerdict::remembered: return State::remembered;
     case CardVerdict::checking: return State::checking;
@@ -163,12 +164,13 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
     const auto showButton = [&](bool atBuild) {
         std::function<void()> act;
         if (atBuild) {
-            const QString path = model.mounts().at(u);
+            const QString* mount = pluggedValue(model.plugged(u), &DriveSession::mount);
+            const QString path = mount ? *mount : QString();
             act = [m, path] { m->hooks().desktop.openInFileManager(QUrl::fromLocalFile(path)); };
         } else {
             act = [m, u] {
-                const auto mount = m->mounts().find(u);
-                if (mount != m->mounts().end()) m->hooks().desktop.openInFileManager(QUrl::fromLocalFile(mount->second));
+                if (const QString* mount = pluggedValue(m->plugged(u), &DriveSession::mount))
+                    m->hooks().desktop.openInFileManager(QUrl::fromLocalFile(*mount));
             };
         }
         return Piece::make(K::secondary, QStringLiteral("show"), QStringLiteral("Show in File Manager"), act);
@@ -218,7 +220,7 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
     case State::busy:
         c.ring = HeaderRing::Waiting{true};
         c.title = QStringLiteral("Updating") + Summary::ellipsis;
-        c.detail = model.busy().at(u);
+        if (const QString* busy = pluggedValue(model.plugged(u), &DriveSession::busy)) c.detail = *busy;
         h.pieces.push_back(Piece::make(K::spinner, QStringLiteral("spinner"), {}));
         break;
     case State::remembered:

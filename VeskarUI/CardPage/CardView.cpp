@@ -1,4 +1,5 @@
 #include "VeskarUI/CardPage/CardView.h"
+#include "VeskarModel/Drives/DriveSession.h"
 
 #include "Common/StatusWords.h"
 #include "VeskarCore/Status/CardStatus.h"
@@ -18,9 +19,9 @@ namespace CardPage {
 
 Fallback fallback(AppModel& model, const DriveRecord& card) {
     if (cardValue(model.card(card.uuid), &CardSession::check1)) return {Fallback::Kind::checked, {}};
-    if (const auto busy = model.busy().find(card.uuid); busy != model.busy().end())
-        return {Fallback::Kind::busy, busy->second};
-    if (model.mounts().contains(card.uuid)) return {Fallback::Kind::placeholder, QStringLiteral("Not checked yet.")};
+    const DriveSession* plugged = model.plugged(card.uuid);
+    if (const QString* busy = pluggedValue(plugged, &DriveSession::busy)) return {Fallback::Kind::busy, *busy};
+    if (pluggedValue(plugged, &DriveSession::mount)) return {Fallback::Kind::placeholder, QStringLiteral("Not checked yet.")};
     if (const std::optional<LastCheck> last = model.lastCheck(card.uuid))
         return {Fallback::Kind::placeholder, last->line(card.name), last->light()};
     return {Fallback::Kind::placeholder, card.name + QStringLiteral(" was last checked ") +
@@ -30,7 +31,7 @@ Fallback fallback(AppModel& model, const DriveRecord& card) {
 
 Notes notes(AppModel& model, const QString& card, const Check1Result& r) {
     const bool copying = cardValue(model.card(card), &CardSession::copying) != nullptr;
-    const bool busy = model.busy().contains(card);
+    const bool busy = pluggedValue(model.plugged(card), &DriveSession::busy);
     Notes n;
     n.onlyOnComputer = model.cardVerdict(card) == CardVerdict::onlyHere && !copying && !busy;
     // The second-copy note's place, under this one, is the backups' to fill.

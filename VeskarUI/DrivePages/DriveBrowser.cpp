@@ -1,4 +1,6 @@
 #include "VeskarUI/DrivePages/DriveBrowser.h"
+#include "VeskarModel/Drives/KnownDrive.h"
+#include "VeskarModel/Drives/DriveSession.h"
 
 #include "VeskarCore/Status/DriveStatus.h"
 #include "VeskarModel/Backups/BackupAsks.h"
@@ -348,7 +350,7 @@ void DriveBrowser::setFigures(const DriveRecord& drive, int64_t free, BrowseColu
     refresh();
 }
 
-bool DriveBrowser::plugged() const { return model_.mounts().count(drive_.uuid) > 0; }
+bool DriveBrowser::plugged() const { return pluggedValue(model_.plugged(drive_.uuid), &DriveSession::mount); }
 
 void DriveBrowser::want() {
     if (wanted_) return;
@@ -374,13 +376,14 @@ void DriveBrowser::hideEvent(QHideEvent* event) {
 
 void DriveBrowser::refresh() {
     const bool isPlugged = plugged();
-    const auto found = model_.trees().find(drive_.uuid);
+    const KnownDrive* known = model_.known(drive_.uuid);
+    const AppModel::DriveTree* found = knownValue(known, &KnownDrive::tree);
     // A tree built while the drive is still being read for the first time has
     // nothing in it yet: that is loading, not an empty drive.
-    const bool stillReading = found != model_.trees().end() && found->second.nodes.empty() &&
-                              model_.busy().count(drive_.uuid) > 0;
+    const bool stillReading =
+        found && found->nodes.empty() && pluggedValue(model_.plugged(drive_.uuid), &DriveSession::busy);
     QString status;
-    if (found == model_.trees().end() || stillReading) {
+    if (!found || stillReading) {
         held_.reset();
         shownKey_.reset();
         rows_->setContent(nullptr, nullptr, column_);
@@ -389,14 +392,12 @@ void DriveBrowser::refresh() {
         status = Summary::browserStatusBar(drive_.filesTotal, free_);
         folder_.clear();
     } else {
-        const AppModel::DriveTree& tree = found->second;
+        const AppModel::DriveTree& tree = *found;
         // The tree is copied once per build; a folder change only points elsewhere in it.
         if (!held_ || held_->built != tree.built || held_->key != tree.key)
             held_ = std::make_shared<const AppModel::DriveTree>(tree);
-        const auto remembered = model_.browseFolder().find(drive_.uuid);
-        const BrowseNode* folderNode = remembered == model_.browseFolder().end()
-                                           ? nullptr
-                                           : BrowseNodes::folder(held_->nodes, remembered->second);
+        const QString* remembered = knownValue(known, &KnownDrive::browseFolder);
+        const BrowseNode* folderNode = remembered ? BrowseNodes::folder(held_->nodes, *remembered) : nullptr;
         folder_ = folderNode ? folderNode->item.path : QString();
         const std::vector<BrowseNode>* rows =
             folderNode && folderNode->children ? &*folderNode->children : &held_->nodes;
@@ -501,7 +502,7 @@ QMenu* DriveBrowser::menuFor(const BrowseNode& node, QWidget* parent) {
     if (drive_.role == DriveRole::working && model_.hasBackupDrives()) {
         QAction* both = menu->addAction(QStringLiteral("Open with Backup in File Manager"));
         bool backupPlugged = false;
-        for (const DriveRecord& b : model_.backups()) backupPlugged = backupPlugged || model_.mounts().count(b.uuid);
+        for (const DriveRecord& b : model_.backups()) backupPlugged = backupPlugged || pluggedValue(model_.plugged(b.uuid), &DriveSession::mount);
         both->setEnabled(isPlugged && backupPlugged);
         const QString folder = node.item.isFolder ? node.item.path : parentPath(node.item.path);
         connect(both, &QAction::triggered, this, [this, folder] { model_.openBoth(folder, drive_.uuid); });

@@ -1,4 +1,6 @@
 #include "VeskarUI/DrivePages/DrivePages.h"
+#include "VeskarModel/Drives/KnownDrive.h"
+#include "VeskarModel/Drives/DriveSession.h"
 
 #include "Common/StatusWords.h"
 #include "VeskarCore/Status/DriveStatus.h"
@@ -33,18 +35,18 @@ std::optional<StateBanner> stateBanner(AppModel& model, const DriveRecord& drive
         return StateBanner{QStringLiteral("Not plugged in."), Summary::workingUnplugged(drive.name, drive.lastSeen).mid(16),
                            false};
     }
-    const auto busy = model.busy().find(drive.uuid);
-    if (busy == model.busy().end()) return std::nullopt;
-    return StateBanner{QStringLiteral("Updating…"), busy->second, true};
+    const QString* busy = pluggedValue(model.plugged(drive.uuid), &DriveSession::busy);
+    if (!busy) return std::nullopt;
+    return StateBanner{QStringLiteral("Updating…"), *busy, true};
 }
 
 namespace {
 
 std::optional<Check2Result> backupResult(AppModel& model, const DriveRecord& drive) {
     if (!model.showBackups()) return std::nullopt;
-    const auto found = model.check2().find(drive.uuid);
-    if (found == model.check2().end()) return std::nullopt;
-    return found->second;
+    const Check2Result* found = knownValue(model.known(drive.uuid), &KnownDrive::check2);
+    if (!found) return std::nullopt;
+    return *found;
 }
 
 std::optional<Check2Result> readyResult(AppModel& model, const DriveRecord& drive) {
@@ -98,8 +100,7 @@ StatusHeader::Content workingHeader(AppModel& model, const DriveRecord& drive, i
 BrowseColumn workingColumn(AppModel& model, const DriveRecord& drive) {
     if (!readyResult(model, drive)) return {};
     BrowseColumn column{BrowseColumn::Kind::backup, std::nullopt};
-    if (const auto marks = model.backupMarks().find(drive.uuid); marks != model.backupMarks().end())
-        column.marks = marks->second;
+    if (const BackupMarks* marks = knownValue(model.known(drive.uuid), &KnownDrive::backupMarks)) column.marks = *marks;
     return column;
 }
 

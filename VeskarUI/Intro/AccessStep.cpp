@@ -1,4 +1,5 @@
 #include "VeskarUI/Intro/AccessStep.h"
+#include "VeskarModel/Setup/IntroFlow.h"
 #include "VeskarModel/IntroExtras.h"
 
 #include "VeskarUI/Intro/IntroButtons.h"
@@ -68,7 +69,7 @@ AccessStep::AccessStep(AppModel& model, QWidget* parent) : IntroPage(parent), mo
     allowed_->setObjectName(QStringLiteral("allowed"));
     allow_ = new KitButton(KitButton::Kind::secondary, QStringLiteral("Allow"), control);
     allow_->setObjectName(QStringLiteral("allow"));
-    connect(allow_, &QAbstractButton::clicked, this, [this] { model_.allowNotifications(); });
+    connect(allow_, &QAbstractButton::clicked, this, [this] { model_.introFlow().allowNotifications(); });
     controlRow->addWidget(allowed_);
     controlRow->addWidget(allow_);
     panel->column()->addLayout(accessRow(QStringLiteral("Notifications"),
@@ -118,8 +119,8 @@ AccessStep::AccessStep(AppModel& model, QWidget* parent) : IntroPage(parent), mo
 
 void AccessStep::refresh(AppModel::Field field) {
     if (field != AppModel::Field::notificationsOK) return;
-    const bool yes = model_.notificationsOK() == std::optional(true);
+    const bool yes = model_.introFlow().notificationsOK() == std::optional(true);
     allowed_->setVisible(yes);
     allow_->setVisible(!yes);
-    noServer_->setVisible(model_.notificationsOK() == std::optional(false));
+    noServer_->setVisible(model_.introFlow().notificationsOK() == std::optional(false));
 }

@@ -1,4 +1,5 @@
 #include "VeskarUI/Intro/AllSetView.h"
+#include "VeskarModel/Setup/IntroFlow.h"
 
 #include "Common/PlatformWords.h"
 #include "VeskarUI/Intro/IntroButtons.h"
@@ -99,7 +100,7 @@ AllSetView::AllSetView(AppModel& model, const std::optional<DriveRecord>& drive,
         });
         change_ = new KitButton(KitButton::Kind::secondary, QStringLiteral("Change\u2026"), panel);
         change_->setObjectName(QStringLiteral("change"));
-        connect(change_, &QAbstractButton::clicked, this, [&model] { model.allSetChangeFolders(); });
+        connect(change_, &QAbstractButton::clicked, this, [&model] { model.introFlow().allSetChangeFolders(); });
         panel->rows()->addLayout(panelRow(title, layout_, change_));
         drivePanel_ = panel;
         column->addWidget(panel);
@@ -118,10 +119,10 @@ AllSetView::AllSetView(AppModel& model, const std::optional<DriveRecord>& drive,
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    if (!model.introLastPages().empty()) {
-        buttons->addWidget(new StepDots(3, StepDots::totalFor(model.introLastPages().size()), this));
+    if (!model.introFlow().introLastPages().empty()) {
+        buttons->addWidget(new StepDots(3, StepDots::totalFor(model.introFlow().introLastPages().size()), this));
         buttons->addStretch(1);
-        forward_ = introButton(true, QStringLiteral("Continue"), 132, true, [&model] { model.introShowLastPage(); }, this);
+        forward_ = introButton(true, QStringLiteral("Continue"), 132, true, [&model] { model.introFlow().introShowLastPage(); }, this);
         forward_->setObjectName(QStringLiteral("continue"));
     } else {
         buttons->addStretch(1);

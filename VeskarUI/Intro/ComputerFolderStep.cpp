@@ -1,4 +1,5 @@
 #include "VeskarUI/Intro/ComputerFolderStep.h"
+#include "VeskarModel/Setup/IntroFlow.h"
 
 #include "Common/PlatformWords.h"
 #include "VeskarUI/Intro/IntroButtons.h"
@@ -138,10 +139,10 @@ ComputerFolderStep::ComputerFolderStep(AppModel& model, bool fromIntro, QWidget*
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    if (fromIntro) buttons->addWidget(new StepDots(3, StepDots::totalFor(model_.introLastPages().size()), this));
+    if (fromIntro) buttons->addWidget(new StepDots(3, StepDots::totalFor(model_.introFlow().introLastPages().size()), this));
     buttons->addStretch(1);
     if (fromIntro) {
-        leave_ = introButton(false, QStringLiteral("Back"), 92, false, [this] { model_.introBack(); }, this);
+        leave_ = introButton(false, QStringLiteral("Back"), 92, false, [this] { model_.introFlow().introBack(); }, this);
         leave_->setObjectName(QStringLiteral("back"));
     } else {
         leave_ = introButton(false, QStringLiteral("Cancel"), 92, false, [this] { model_.computerFolders().cancelComputerFolderSetup(); }, this);

@@ -1,4 +1,5 @@
 #include "VeskarUI/Intro/DriveStep.h"
+#include "VeskarModel/Setup/IntroFlow.h"
 
 #include "Common/PlatformWords.h"
 #include "VeskarUI/Intro/IntroButtons.h"
@@ -90,20 +91,20 @@ DriveStep::DriveStep(AppModel& model, QWidget* parent) : IntroPage(parent), mode
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    buttons->addWidget(new StepDots(3, StepDots::totalFor(model_.introLastPages().size()), this));
+    buttons->addWidget(new StepDots(3, StepDots::totalFor(model_.introFlow().introLastPages().size()), this));
     buttons->addStretch(1);
-    back_ = introButton(false, QStringLiteral("Back"), 92, false, [this] { model_.introBack(); }, this);
+    back_ = introButton(false, QStringLiteral("Back"), 92, false, [this] { model_.introFlow().introBack(); }, this);
     back_->setObjectName(QStringLiteral("back"));
     use_ = introButton(true, QString(), 132, true, [this] {
-        const std::optional<IntroDrive> drive = chosen(offered_, model_.introPick(), model_.introComputerPicked());
-        if (model_.introComputerPicked()) {
-            model_.introUseComputer();
+        const std::optional<IntroDrive> drive = chosen(offered_, model_.introFlow().introPick(), model_.introFlow().introComputerPicked());
+        if (model_.introFlow().introComputerPicked()) {
+            model_.introFlow().introUseComputer();
         } else if (drive) {
-            model_.introUse(*drive);
+            model_.introFlow().introUse(*drive);
         }
     }, this);
     use_->setObjectName(QStringLiteral("use"));
-    notNow_ = introButton(false, QStringLiteral("Not now"), 132, false, [this] { model_.introNotNow(); }, this);
+    notNow_ = introButton(false, QStringLiteral("Not now"), 132, false, [this] { model_.introFlow().introNotNow(); }, this);
     notNow_->setObjectName(QStringLiteral("notNow"));
     buttons->addWidget(back_);
     buttons->addWidget(use_);
@@ -111,7 +112,7 @@ DriveStep::DriveStep(AppModel& model, QWidget* parent) : IntroPage(parent), mode
     column->addLayout(buttons);
 
     rebuildList();
-    model_.readIntroDrives();
+    model_.introFlow().readIntroDrives();
     model_.computerFolders().readComputerSpace();
 }
 
@@ -137,11 +138,11 @@ void DriveStep::refresh(AppModel::Field field) {
     // Volumes come and go as drives, as cards and as volumes not known yet.
     // The model reads them off this thread and publishes them.
     if (field == F::mounts || field == F::drives || field == F::otherDrives || field == F::rolePrompt) {
-        model_.readIntroDrives();
+        model_.introFlow().readIntroDrives();
         return;
     }
     if (field == F::introOffered) {
-        if (model_.introOffered().value_or(std::vector<IntroDrive>{}) != offered_)
+        if (model_.introFlow().introOffered().value_or(std::vector<IntroDrive>{}) != offered_)
             rebuildList();
         else
             showComputerSpace();
@@ -152,7 +153,7 @@ void DriveStep::refresh(AppModel::Field field) {
 
 void DriveStep::rebuildList() {
     // Until the first read lands the page waits for a drive, as with none plugged in.
-    offered_ = model_.introOffered().value_or(std::vector<IntroDrive>{});
+    offered_ = model_.introFlow().introOffered().value_or(std::vector<IntroDrive>{});
     const ListFocus focus = listFocus();
     while (QLayoutItem* item = listColumn_->takeAt(0)) {
         if (QWidget* w = item->widget()) w->deleteLater();
@@ -191,8 +192,8 @@ void DriveStep::rebuildList() {
                 d.name, detail);
         row->setDimmed(d.isCard);
         connect(row, &QAbstractButton::clicked, this, [this, id = d.id] {
-            model_.setIntroPick(id);
-            model_.setIntroComputerPicked(false);
+            model_.introFlow().setIntroPick(id);
+            model_.introFlow().setIntroComputerPicked(false);
         });
         listColumn_->addWidget(row);
         rows_.emplace_back(d.id, row);
@@ -220,7 +221,7 @@ void DriveStep::rebuildList() {
     computerDetail_ = fillRow(computer_->body(), computer_, QStringLiteral("laptopcomputer"), false, title, QString());
     computerDetail_->setObjectName(QStringLiteral("computerDetail"));
     showComputerSpace();
-    connect(computer_, &QAbstractButton::clicked, this, [this] { model_.setIntroComputerPicked(true); });
+    connect(computer_, &QAbstractButton::clicked, this, [this] { model_.introFlow().setIntroComputerPicked(true); });
     listColumn_->addWidget(computer_);
     listColumn_->addStretch(1);
     fitList(true);
@@ -303,10 +304,10 @@ void DriveStep::restoreFocus(const ListFocus& focus) {
 }
 
 void DriveStep::showPicks() {
-    const bool computer = model_.introComputerPicked();
-    for (const auto& [id, row] : rows_) row->setPicked(!computer && model_.introPick() == id);
+    const bool computer = model_.introFlow().introComputerPicked();
+    for (const auto& [id, row] : rows_) row->setPicked(!computer && model_.introFlow().introPick() == id);
     computer_->setPicked(computer);
-    const std::optional<IntroDrive> drive = chosen(offered_, model_.introPick(), computer);
+    const std::optional<IntroDrive> drive = chosen(offered_, model_.introFlow().introPick(), computer);
     const Forward f = forwardFor(computer, drive);
     // The keyboard stays on the forward button when the other one takes its place.
     const bool forwardFocused = window()->focusWidget() == forward();

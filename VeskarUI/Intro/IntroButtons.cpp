@@ -1,6 +1,7 @@
 #include "VeskarUI/Intro/IntroButtons.h"
 
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Setup/IntroFlow.h"
 #include "VeskarUI/Intro/StepDots.h"
 #include "VeskarUI/Kit/SetupButton.h"
 
@@ -20,14 +21,14 @@ IntroButtons::IntroButtons(AppModel& model, int step, const QString& next, QWidg
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addWidget(new StepDots(step, StepDots::totalFor(model.introLastPages().size()), this));
+    row->addWidget(new StepDots(step, StepDots::totalFor(model.introFlow().introLastPages().size()), this));
     row->addStretch(1);
     if (step >= 2) {
-        back_ = introButton(false, QStringLiteral("Back"), 92, false, [&model] { model.introBack(); }, this);
+        back_ = introButton(false, QStringLiteral("Back"), 92, false, [&model] { model.introFlow().introBack(); }, this);
         back_->setObjectName(QStringLiteral("back"));
         row->addWidget(back_);
     }
-    next_ = introButton(true, next, 132, true, [&model] { model.introNext(); }, this);
+    next_ = introButton(true, next, 132, true, [&model] { model.introFlow().introNext(); }, this);
     next_->setObjectName(QStringLiteral("next"));
     row->addWidget(next_);
 }

@@ -1,4 +1,5 @@
 #include "VeskarUI/Intro/IntroView.h"
+#include "VeskarModel/Setup/IntroFlow.h"
 
 #include "VeskarUI/Intro/AccessStep.h"
 #include "VeskarUI/Intro/AllSetView.h"
@@ -18,7 +19,7 @@ IntroView::IntroView(AppModel& model, QWidget* parent)
     : SetupFrame(QStringLiteral("Welcome to Veskar"), QSize(584, 680), parent), model_(model), keys_(new ButtonKeys(this)) {
     setObjectName(QStringLiteral("introView"));
     connect(&model, &AppModel::changed, this, [this](AppModel::Field field) { follow(field); });
-    build(pageFor(model_.intro(), model_.introMorePage(), model_.introLastPages().size()));
+    build(pageFor(model_.introFlow().intro(), model_.introFlow().introMorePage(), model_.introFlow().introLastPages().size()));
 }
 
 auto IntroView::pageFor(const std::optional<IntroPageStep>& step, int64_t morePage, size_t lastPages) -> Page {
@@ -36,11 +37,11 @@ auto IntroView::pageFor(const std::optional<IntroPageStep>& step, int64_t morePa
 }
 
 void IntroView::follow(AppModel::Field field) {
-    const Page page = pageFor(model_.intro(), model_.introMorePage(), model_.introLastPages().size());
-    const int64_t index = page == Page::last ? model_.introMorePage() : -1;
+    const Page page = pageFor(model_.introFlow().intro(), model_.introFlow().introMorePage(), model_.introFlow().introLastPages().size());
+    const int64_t index = page == Page::last ? model_.introFlow().introMorePage() : -1;
     if (page != shown_ || index != shownIndex_) {
         // No intro any more: the set-up window shows something else and drops this view.
-        if (!model_.intro()) return;
+        if (!model_.introFlow().intro()) return;
         build(page);
         return;
     }
@@ -59,10 +60,10 @@ void IntroView::build(Page page) {
     case Page::access: next = new AccessStep(model_, this); break;
     case Page::drive: next = new DriveStep(model_, this); break;
     case Page::computerFolder: next = new ComputerFolderStep(model_, true, this); break;
-    case Page::allSet: next = new AllSetView(model_, model_.allSetDrive(), [this] { model_.finishIntro(); }, this); break;
+    case Page::allSet: next = new AllSetView(model_, model_.introFlow().allSetDrive(), [this] { model_.introFlow().finishIntro(); }, this); break;
     case Page::last: {
-        const auto index = static_cast<size_t>(model_.introMorePage());
-        next = new LastPage(model_, model_.introLastPages()[index], static_cast<int>(index), this);
+        const auto index = static_cast<size_t>(model_.introFlow().introMorePage());
+        next = new LastPage(model_, model_.introFlow().introLastPages()[index], static_cast<int>(index), this);
         break;
     }
     }
@@ -70,7 +71,7 @@ void IntroView::build(Page page) {
     next->show();
     page_ = next;
     shown_ = page;
-    shownIndex_ = page == Page::last ? model_.introMorePage() : -1;
+    shownIndex_ = page == Page::last ? model_.introFlow().introMorePage() : -1;
     if (hadFocus) focusPage();
     // The old page goes on the next turn of the event loop, and the keyboard
     // may go with it (its focus had nowhere to move while it was hidden): the

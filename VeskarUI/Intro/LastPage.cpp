@@ -1,4 +1,5 @@
 #include "VeskarUI/Intro/LastPage.h"
+#include "VeskarModel/Setup/IntroFlow.h"
 
 #include "VeskarUI/Intro/IntroButtons.h"
 #include "VeskarUI/Intro/StepDots.h"
@@ -25,30 +26,30 @@ LastPage::LastPage(AppModel& model, const AppModel::IntroLastPage& page, int ind
     column->addWidget(content_);
     column->addStretch(1);
 
-    const int count = static_cast<int>(model.introLastPages().size());
+    const int count = static_cast<int>(model.introFlow().introLastPages().size());
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    buttons->addWidget(new StepDots(index + 4, StepDots::totalFor(model.introLastPages().size()), this));
+    buttons->addWidget(new StepDots(index + 4, StepDots::totalFor(model.introFlow().introLastPages().size()), this));
     buttons->addStretch(1);
-    back_ = introButton(false, QStringLiteral("Back"), 92, false, [&model] { model.introPreviousPage(); }, this);
+    back_ = introButton(false, QStringLiteral("Back"), 92, false, [&model] { model.introFlow().introPreviousPage(); }, this);
     back_->setObjectName(QStringLiteral("back"));
     buttons->addWidget(back_);
     if (index < count - 1) {
-        forward_ = introButton(true, QStringLiteral("Continue"), 132, true, [&model] { model.introNextPage(); }, this);
+        forward_ = introButton(true, QStringLiteral("Continue"), 132, true, [&model] { model.introFlow().introNextPage(); }, this);
         forward_->setObjectName(QStringLiteral("continue"));
     } else if (page.actionTitle) {
-        done_ = introButton(false, QStringLiteral("Done"), 92, false, [&model] { model.finishIntro(); }, this);
+        done_ = introButton(false, QStringLiteral("Done"), 92, false, [&model] { model.introFlow().finishIntro(); }, this);
         done_->setObjectName(QStringLiteral("done"));
         buttons->addWidget(done_);
         // The action's title is shown as given, never as a mnemonic.
         const QString title = Texts::titleText(*page.actionTitle);
         forward_ = introButton(true, title, 132, true, [&model, run = page.action] {
-            model.finishIntro();
+            model.introFlow().finishIntro();
             if (run) run();
         }, this);
         forward_->setObjectName(QStringLiteral("action"));
     } else {
-        forward_ = introButton(true, QStringLiteral("Done"), 132, true, [&model] { model.finishIntro(); }, this);
+        forward_ = introButton(true, QStringLiteral("Done"), 132, true, [&model] { model.introFlow().finishIntro(); }, this);
         forward_->setObjectName(QStringLiteral("done"));
     }
     buttons->addWidget(forward_);

@@ -1,4 +1,5 @@
 #include "VeskarUI/MainWindow/Sidebar.h"
+#include "VeskarModel/Drives/DriveSession.h"
 
 #include "VeskarUI/Backups/BackupRing.h"
 #include "VeskarUI/Kit/Look.h"
@@ -48,7 +49,7 @@ bool sidebarField(AppModel::Field f) {
 DriveRowFacts driveRowFacts(AppModel& model, const DriveRecord& drive) {
     DriveRowFacts f;
     const bool plugged = model.isMounted(drive);
-    const bool busy = model.busy().count(drive.uuid) > 0;
+    const bool busy = pluggedValue(model.plugged(drive.uuid), &DriveSession::busy);
     f.name = drive.name;
     f.symbol = drive.isComputerFolder()                 ? QStringLiteral("laptopcomputer")
                : drive.role == DriveRole::card ? QStringLiteral("sdcard")
@@ -198,7 +199,10 @@ QVariant SidebarItems::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: return d.name;
     case Qt::AccessibleDescriptionRole:
-        if (f.indicator == DriveRowFacts::Indicator::busy) return model_.busy().at(d.uuid);
+        if (f.indicator == DriveRowFacts::Indicator::busy) {
+            const QString* busy = pluggedValue(model_.plugged(d.uuid), &DriveSession::busy);
+            return busy ? *busy : QString();
+        }
         if (f.indicator == DriveRowFacts::Indicator::backup) return BackupRing::tip(model_.backupRunner(), d.uuid);
         if (f.indicator == DriveRowFacts::Indicator::dot) return StatusDot::spoken(f.status);
         return f.notReadYet ? QStringLiteral("Not read yet") : QString();

@@ -1,4 +1,6 @@
 #include "VeskarUI/MenuBar/PopoverPresenter.h"
+#include "VeskarModel/Drives/KnownDrive.h"
+#include "VeskarModel/Drives/DriveSession.h"
 
 #include "Common/PlatformWords.h"
 #include "Common/StatusWords.h"
@@ -60,7 +62,8 @@ Header header(AppModel& model, const DriveRecord& card) {
     const QString id = card.uuid;
     const auto* found = cardValue(model.card(id), &CardSession::check1);
     const Check1Result* result = found;
-    const bool busy = model.busy().contains(id);
+    const QString* busyLine = pluggedValue(model.plugged(id), &DriveSession::busy);
+    const bool busy = busyLine != nullptr;
     const bool copying = cardValue(model.card(id), &CardSession::copying) != nullptr;
     const bool beingChecked = busy && !copying;
     const CardVerdict verdict = model.cardVerdict(id).value_or(CardVerdict::reading);
@@ -73,7 +76,7 @@ Header header(AppModel& model, const DriveRecord& card) {
     h.mood = mood(h.spinning, h.notChecked, h.status);
     if (!result || beingChecked) {
         h.busyLine = true;
-        h.statusLine = busy ? model.busy().at(id) : QString();
+        h.statusLine = busy ? *busyLine : QString();
         if (h.statusLine.isEmpty()) h.statusLine = QStringLiteral("Checking…");
     } else {
         h.statusLine = Summary::cardPopoverLine(verdict, *result);
@@ -215,8 +218,8 @@ QString detailLine(AppModel& model, const DriveRecord& drive, Status status) {
         if (!model.showBackups())
             return drive.isComputerFolder() ? QStringLiteral("Working folder") : QStringLiteral("Working drive");
         if (green) return QStringLiteral("All backed up");
-        const auto found = model.check2().find(drive.uuid);
-        const int n = found != model.check2().end() ? found->second.missingCount() : 0;
+        const Check2Result* found = knownValue(model.known(drive.uuid), &KnownDrive::check2);
+        const int n = found ? found->missingCount() : 0;
         return Summary::counted(n, QStringLiteral("project")) + QStringLiteral(" not backed up");
     }
     case DriveRole::card: {
@@ -232,10 +235,10 @@ QString detailLine(AppModel& model, const DriveRecord& drive, Status status) {
 }
 
 Slot statusSlot(AppModel& model, const DriveRecord& drive) {
-    if (model.busy().contains(drive.uuid)) return {QStringLiteral("Checking…"), std::nullopt};
-    const AppModel::ByDrive<AppModel::KnowProgress> fingerprinting = model.fingerprinting();
-    if (const auto found = fingerprinting.find(drive.uuid); found != fingerprinting.end())
-        return {QStringLiteral("Fingerprinting ") + Summary::number(found->second.percent()) + u'%', std::nullopt};
+    const DriveSession* plugged = model.plugged(drive.uuid);
+    if (pluggedValue(plugged, &DriveSession::busy)) return {QStringLiteral("Checking…"), std::nullopt};
+    if (const AppModel::KnowProgress* found = pluggedValue(plugged, &DriveSession::fingerprinting))
+        return {QStringLiteral("Fingerprinting ") + Summary::number(found->percent()) + u'%', std::nullopt};
     if (const std::optional<Status> status = model.status(drive)) return {detailLine(model, drive, *status), status};
     switch (drive.role) {
     case DriveRole::backup: return {QStringLiteral("Backup drive"), std::nullopt};
@@ -254,7 +257,7 @@ Slot statusSlot(AppModel& model, const DriveRecord& drive) {
 std::vector<DriveRecord> driveRows(AppModel& model, const std::optional<DriveRecord>& card) {
     std::vector<DriveRecord> rows;
     for (const DriveRecord& d : model.drives()) {
-        if (!model.mounts().contains(d.uuid) || (card && card->uuid == d.uuid)) continue;
+        if (!pluggedValue(model.plugged(d.uuid), &DriveSession::mount) || (card && card->uuid == d.uuid)) continue;
         if (d.role == DriveRole::card || d.role == DriveRole::working || d.role == DriveRole::backup) rows.push_back(d);
     }
     return rows;

@@ -1,6 +1,7 @@
 #include "VeskarUI/Settings/KnowRow.h"
 
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/KnownDrive.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Settings/SettingsTexts.h"
@@ -9,9 +10,17 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace {
+// Whether the user paused getting to know the drive (kept with the drive, plugged in or not).
+bool knowPaused(const AppModel& model, const DriveRecord& drive) {
+    const KnownDrive* known = model.known(drive.uuid);
+    return known && known->knowPaused;
+}
+}  // namespace
+
 QString KnowRow::shownState(AppModel& model, const DriveRecord& drive) {
     return model.knowState(drive) + QLatin1Char('|') + QString::number(model.isGettingToKnow(drive)) +
-           QString::number(model.knowPausedByUser().contains(drive.uuid)) +
+           QString::number(knowPaused(model, drive)) +
            QString::number(model.knowsWholeDrive(drive.uuid));
 }
 
@@ -26,7 +35,7 @@ KnowRow::KnowRow(AppModel& model, const DriveRecord& drive, QWidget* parent) : Q
     row->addWidget(status_, 1);
     row->addSpacing(8);
     if (model.isGettingToKnow(drive)) {
-        const bool paused = model.knowPausedByUser().contains(drive.uuid);
+        const bool paused = knowPaused(model, drive);
         pause_ = new QPushButton(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"), this);
         pause_->setObjectName(QStringLiteral("knowPause"));
         connect(pause_, &QPushButton::clicked, this, [&model, drive, paused] {

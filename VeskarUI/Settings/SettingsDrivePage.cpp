@@ -1,6 +1,7 @@
 // The page of one catalogued drive: its role and folder layout, its drive line
 // and note, how far Veskar knows it, and the way to forget it.
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/DriveSession.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
@@ -30,8 +31,9 @@ int pickerIndex(DriveRole role) {
 }  // namespace
 
 QString SettingsView::driveDetail(const DriveRecord& drive) {
-    const bool mounted = model_.mounts().contains(drive.uuid);
-    return SettingsTexts::driveDetail(drive, mounted || model_.otherDrives().contains(drive.uuid), mounted,
+    const DriveSession* session = model_.plugged(drive.uuid);
+    const bool mounted = pluggedValue(session, &DriveSession::mount);
+    return SettingsTexts::driveDetail(drive, mounted || pluggedValue(session, &DriveSession::other), mounted,
                                       ComputerFolders::rootId(drive.uuid));
 }
 
@@ -49,12 +51,11 @@ QWidget* SettingsView::roleRow(const DriveRecord& drive, QWidget* parent) {
         auto* line = new QHBoxLayout(end);
         line->setContentsMargins(0, 0, 0, 0);
         line->addWidget(plainLabel(QStringLiteral("Working folder"), Look::font(13), Look::secondary, end));
-        const auto mount = model_.mounts().find(drive.uuid);
-        if (mount != model_.mounts().end()) {
+        if (const QString* mount = pluggedValue(model_.plugged(drive.uuid), &DriveSession::mount)) {
             auto* show = new QPushButton(QStringLiteral("Show in File Manager"), end);
             show->setObjectName(QStringLiteral("showInFileManager"));
             connect(show, &QPushButton::clicked, this,
-                    [this, path = mount->second] { model_.hooks().desktop.openInFileManager(QUrl::fromLocalFile(path)); });
+                    [this, path = *mount] { model_.hooks().desktop.openInFileManager(QUrl::fromLocalFile(path)); });
             line->addWidget(show);
         }
         return SettingsRows::endRow(usedAs, end, parent);

@@ -1,6 +1,7 @@
 // The help and support page and the backups page.
 #include "Common/Tasks.h"
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Setup/IntroFlow.h"
 #include "VeskarUI/Backups/BackupFolderSheet.h"
 #include "VeskarUI/Backups/BackupSettings.h"
 #include "VeskarUI/Kit/Blocks.h"
@@ -114,7 +115,7 @@ void SettingsView::buildHelp(QVBoxLayout* page) {
     auto* welcome = new SettingsSection;
     auto* show = new QPushButton(QStringLiteral("Show"));
     show->setObjectName(QStringLiteral("showWelcome"));
-    connect(show, &QPushButton::clicked, this, [this] { model_.startIntro(true); });
+    connect(show, &QPushButton::clicked, this, [this] { model_.introFlow().startIntro(true); });
     QWidget* again = SettingsRows::endRow(
         plainLabel(QStringLiteral("Show the welcome again"), Look::font(13), 1.0, nullptr), show, welcome);
     again->setToolTip(Look::plainTip(QStringLiteral("Go through the first-launch steps again: notifications, your "

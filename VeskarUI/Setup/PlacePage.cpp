@@ -1,4 +1,5 @@
 #include "VeskarUI/Setup/PlacePage.h"
+#include "VeskarModel/Drives/DriveSession.h"
 
 #include "VeskarUI/Kit/ChipRow.h"
 #include "VeskarUI/Kit/ChoiceCard.h"
@@ -97,7 +98,7 @@ void PlacePage::present(const AppModel::FolderSetup& f) {
     problem_->setVisible(problem && isNew);
     if (picker_) {
         picker_->setVisible(f.place.kind == Place::Kind::existing);
-        picker_->present(f, model_.mounts().count(f.drive) > 0);
+        picker_->present(f, pluggedValue(model_.plugged(f.drive), &DriveSession::mount));
     }
     if (!f.isComputer) {
         presentScan(f);

@@ -1,4 +1,5 @@
 #include "VeskarUI/Setup/SetupWindowView.h"
+#include "VeskarModel/Setup/IntroFlow.h"
 
 #include "Common/PlatformWords.h"
 #include "VeskarUI/Kit/Blocks.h"
@@ -53,7 +54,7 @@ SetupWindowView::SetupWindowView(AppModel& model, QWidget* parent) : QWidget(par
 }
 
 auto SetupWindowView::contentFor(const AppModel& model) -> Content {
-    if (model.intro()) return Content::intro;
+    if (model.introFlow().intro()) return Content::intro;
     if (model.setup().folderSetup()) return Content::folderSetup;
     if (model.computerFolders().computerSetup()) return Content::computerFolder;
     return Content::nothing;

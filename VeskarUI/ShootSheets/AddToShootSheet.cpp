@@ -1,4 +1,5 @@
 #include "VeskarUI/ShootSheets/AddToShootSheet.h"
+#include "VeskarModel/Drives/DriveSession.h"
 
 #include "Common/Tasks.h"
 #include "VeskarModel/ShootSheetWork.h"
@@ -133,7 +134,7 @@ void AddToShootSheet::plan() {
     in.shoot = AddToShootLines::chosen(list, shootIndex_);
     if (const std::optional<DriveRecord> t = model_.target(card_)) {
         in.drive = t->uuid;
-        if (const auto m = model_.mounts().find(t->uuid); m != model_.mounts().end()) in.mount = m->second;
+        if (const QString* m = pluggedValue(model_.plugged(t->uuid), &DriveSession::mount)) in.mount = *m;
     }
     in.media = media_;
     in.choices = choices_;

@@ -1,4 +1,5 @@
 #include "VeskarUI/ShootSheets/NewShootSheet.h"
+#include "VeskarModel/Drives/DriveSession.h"
 
 #include "Common/Tasks.h"
 #include "Common/Text.h"
@@ -65,8 +66,8 @@ std::optional<DriveRecord> NewShootSheet::target() const { return model_.target(
 std::optional<QString> NewShootSheet::mount() const {
     const std::optional<DriveRecord> t = target();
     if (!t) return std::nullopt;
-    const auto m = model_.mounts().find(t->uuid);
-    return m == model_.mounts().end() ? std::nullopt : std::optional(m->second);
+    const QString* m = pluggedValue(model_.plugged(t->uuid), &DriveSession::mount);
+    return m ? std::optional(*m) : std::nullopt;
 }
 
 bool NewShootSheet::offline() const { return target() && !mount(); }

@@ -1,6 +1,7 @@
 #include "VeskarUI/Sorting/DownloadsColumn.h"
 
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
@@ -37,12 +38,12 @@ DownloadsColumn::DownloadsColumn(AppModel& model, std::function<QDateTime()> now
     source_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     menu_ = new QMenu(source_);
     for (const SortDownloads::Source s : SortDownloads::allSources) {
-        menu_->addAction(SortDownloads::id(s), this, [this, s] { model_.sortSetSource(s); });
+        menu_->addAction(SortDownloads::id(s), this, [this, s] { model_.sorting().setSource(s); });
     }
     menu_->addSeparator();
     everything_ = menu_->addAction(QStringLiteral("Show all files"));
     everything_->setCheckable(true);
-    connect(everything_, &QAction::triggered, this, [this](bool on) { model_.sortShowEverything(on); });
+    connect(everything_, &QAction::triggered, this, [this](bool on) { model_.sorting().showEverything(on); });
     source_->setMenu(menu_);
     for (QWidget* w : std::initializer_list<QWidget*>{selectAll_, count_, unselectAll_, dot_, source_}) header->addWidget(w);
     column->addLayout(header);
@@ -62,10 +63,10 @@ DownloadsColumn::DownloadsColumn(AppModel& model, std::function<QDateTime()> now
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     column->addWidget(list_, 1);
 
-    connect(selectAll_, &QAbstractButton::clicked, this, [this] { model_.sortSelectAll(); });
-    connect(unselectAll_, &QAbstractButton::clicked, this, [this] { model_.sortUnselectAll(); });
+    connect(selectAll_, &QAbstractButton::clicked, this, [this] { model_.sorting().selectAll(); });
+    connect(unselectAll_, &QAbstractButton::clicked, this, [this] { model_.sorting().unselectAll(); });
     connect(list_, &SortRowList::rowPressed, this, [this](const QModelIndex& index) {
-        model_.sortToggle(index.data(DownloadListModel::pathRole).toString());
+        model_.sorting().toggle(index.data(DownloadListModel::pathRole).toString());
     });
     connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
         if (f == AppModel::Field::sort) refresh();
@@ -75,7 +76,7 @@ DownloadsColumn::DownloadsColumn(AppModel& model, std::function<QDateTime()> now
 
 void DownloadsColumn::refresh() {
     static const SortState none;
-    const SortState& state = model_.sort() ? *model_.sort() : none;
+    const SortState& state = model_.sorting().state() ? *model_.sorting().state() : none;
     const SortPickWording::TickHeader header = SortPickWording::tickHeader(state.downloads, state.picked);
     selectAll_->setVisible(header.listed && header.ticked == 0);
     count_->setVisible(header.listed && header.ticked > 0);
@@ -87,7 +88,7 @@ void DownloadsColumn::refresh() {
     const std::optional<QString> message = state.loading && state.downloads.empty()
                                                ? std::nullopt
                                                : SortPickWording::listMessage(state.source,
-                                                                              model_.sortFolder(state.source).has_value(),
+                                                                              model_.sorting().folder(state.source).has_value(),
                                                                               state.downloads.empty());
     message_->setVisible(message.has_value());
     message_->setText(message.value_or(QString()));

@@ -1,6 +1,7 @@
 #include "VeskarUI/Sorting/PutColumn.h"
 
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
@@ -66,18 +67,18 @@ PutColumn::PutColumn(AppModel& model, QWidget* parent) : QWidget(parent), model_
     column->addWidget(hint_);
     column->addStretch(1);
 
-    connect(back_, &QAbstractButton::clicked, this, [this] { model_.sortChooseDrive(std::nullopt); });
+    connect(back_, &QAbstractButton::clicked, this, [this] { model_.sorting().chooseDrive(std::nullopt); });
     connect(another_, &QAbstractButton::clicked, this, [this] {
-        model_.sortBrowse();
+        model_.sorting().browse();
         search_->setFocus();
     });
-    connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.sortSetSearch(text); });
+    connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.sorting().setSearch(text); });
     connect(list_, &SortRowList::rowPressed, this, [this](const QModelIndex& index) {
         const QString key = index.data(DestinationListModel::keyRole).toString();
         if (index.data(DestinationListModel::driveRole).toBool())
-            model_.sortChooseDrive(key);
+            model_.sorting().chooseDrive(key);
         else
-            model_.sortChooseShoot(key);
+            model_.sorting().chooseShoot(key);
     });
     connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
         if (f == AppModel::Field::sort || f == AppModel::Field::drives || f == AppModel::Field::mounts) refresh();
@@ -87,8 +88,8 @@ PutColumn::PutColumn(AppModel& model, QWidget* parent) : QWidget(parent), model_
 
 void PutColumn::refresh() {
     static const SortState none;
-    const SortState& state = model_.sort() ? *model_.sort() : none;
-    const std::vector<DriveRecord> drives = model_.sortDrives();
+    const SortState& state = model_.sorting().state() ? *model_.sorting().state() : none;
+    const std::vector<DriveRecord> drives = model_.sorting().drives();
     const int plugged = static_cast<int>(drives.size());
     for (QWidget* w : std::initializer_list<QWidget*>{back_, name_, message_, search_, list_, another_, hint_}) w->hide();
     switch (SortPickWording::putState(plugged, state.drive.has_value())) {
@@ -103,7 +104,7 @@ void PutColumn::refresh() {
             title_->setText(QStringLiteral("Put them on"));
             std::vector<DestinationListModel::Row> rows;
             for (const DriveRecord& d : drives)
-                rows.push_back({true, d.uuid, d.name, SortPickWording::lastUsedText(model_.sortLastUsed(d.uuid)),
+                rows.push_back({true, d.uuid, d.name, SortPickWording::lastUsedText(model_.sorting().lastUsed(d.uuid)),
                                 driveSymbol(d), false});
             rows_->set(std::move(rows));
             list_->setFitRows(true);
@@ -119,7 +120,7 @@ void PutColumn::refresh() {
 }
 
 void PutColumn::showProjects(const QString& drive, int drivesPlugged) {
-    const SortState& state = *model_.sort();
+    const SortState& state = *model_.sorting().state();
     const std::optional<DriveRecord> record = model_.drive(drive);
     const std::optional<QString> name = record ? std::optional<QString>(record->name) : std::nullopt;
     if (drivesPlugged > 1) {
@@ -131,7 +132,7 @@ void PutColumn::showProjects(const QString& drive, int drivesPlugged) {
     title_->setText(QStringLiteral("Put them in"));
     name_->setText(drivesPlugged == 1 ? name.value_or(QString()) : QString());
     name_->setVisible(drivesPlugged == 1 && name);
-    const std::vector<SortDownloads::Shoot> shoots = model_.sortShoots(drive);
+    const std::vector<SortDownloads::Shoot> shoots = model_.sorting().shoots(drive);
     if (shoots.empty()) {
         rows_->set({});
         if (state.loading) return;  // the drive's projects are still being read

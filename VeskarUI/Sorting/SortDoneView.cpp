@@ -1,6 +1,7 @@
 #include "VeskarUI/Sorting/SortDoneView.h"
 
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Sorting/SortResultWording.h"
@@ -36,7 +37,7 @@ QLabel* doneSymbolLabel(const QString& symbol, const QColor& colour, int px, QWi
 // The folder the files went into: the first planned item's, else the drive's layout's.
 QString folderName(AppModel& model, const SortDone& done) {
     if (!done.plan.items.empty()) return done.plan.items.front().folder.section(u'/', -1);
-    return model.sortAssetsName(done.plan.target.uuid);
+    return model.sorting().assetsName(done.plan.target.uuid);
 }
 
 }  // namespace
@@ -96,7 +97,7 @@ SortDoneView::SortDoneView(AppModel& model, const SortDone& done, QWidget* paren
     scroll->viewport()->setAutoFillBackground(false);
     stack->addWidget(scroll, 1);
 
-    if (done.canBin() && model.sortBinEmptiesItself()) {
+    if (done.canBin() && model.sorting().binEmptiesItself()) {
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
         row->addWidget(doneSymbolLabel(QStringLiteral("exclamationmark.triangle"), doneOrange, 14, this), 0, Qt::AlignTop);
@@ -127,7 +128,7 @@ SortDoneView::SortDoneView(AppModel& model, const SortDone& done, QWidget* paren
         move_ = new KitButton(KitButton::Kind::secondary, SortResultWording::moveLabel(count), this);
         move_->setToolTip(QStringLiteral("Checks each copy again first. You can put them back from the Bin."));
         actions->addWidget(move_);
-        connect(move_, &QAbstractButton::clicked, this, [this] { model_.sortBinOriginals(); });
+        connect(move_, &QAbstractButton::clicked, this, [this] { model_.sorting().binOriginals(); });
     }
     sortMore_ = new KitButton(KitButton::Kind::secondary, QStringLiteral("Sort more"), this);
     show_ = new KitButton(KitButton::Kind::secondary, QStringLiteral("Show in File Manager"), this);
@@ -135,9 +136,9 @@ SortDoneView::SortDoneView(AppModel& model, const SortDone& done, QWidget* paren
     for (KitButton* b : {sortMore_, show_, done_}) actions->addWidget(b);
     stack->addLayout(actions);
 
-    connect(sortMore_, &QAbstractButton::clicked, this, [this] { model_.sortAgain(); });
-    connect(show_, &QAbstractButton::clicked, this, [this] { model_.sortShowAssets(); });
-    connect(done_, &QAbstractButton::clicked, this, [this] { model_.closeSort(); });
+    connect(sortMore_, &QAbstractButton::clicked, this, [this] { model_.sorting().again(); });
+    connect(show_, &QAbstractButton::clicked, this, [this] { model_.sorting().showAssets(); });
+    connect(done_, &QAbstractButton::clicked, this, [this] { model_.sorting().close(); });
 }
 
 QWidget* SortDoneView::fileLine(const QString& name, const SortDone& done) {

@@ -1,6 +1,7 @@
 #include "VeskarUI/Sorting/SortDownloadsView.h"
 
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Sorting/DownloadsColumn.h"
@@ -88,8 +89,8 @@ SortDoneView* SortDownloadsView::done() const { return done_.data(); }
 
 void SortDownloadsView::refresh() {
     shortcut_->setVisible(options_.shortcutHeld());
-    columns_->setEnabled(!model_.sortProgress());
-    const std::optional<SortDone>& done = model_.sortDone();
+    columns_->setEnabled(!model_.sorting().progress());
+    const std::optional<SortDone>& done = model_.sorting().done();
     if (done_) {
         pages_->removeWidget(done_);
         done_->deleteLater();

@@ -1,6 +1,7 @@
 #include "VeskarUI/Sorting/SortFooter.h"
 
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Sorting/DestinationBox.h"
@@ -85,12 +86,12 @@ SortFooter::SortFooter(AppModel& model, QWidget* parent) : QWidget(parent), mode
     stack->addWidget(normal_);
     stack->addStretch(1);
 
-    connect(stop_, &QAbstractButton::clicked, this, [this] { model_.sortStopCopy(); });
-    connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.sortCancelClashes(); });
-    connect(copyOthers_, &QAbstractButton::clicked, this, [this] { model_.sortCopy(true); });
-    connect(close_, &QAbstractButton::clicked, this, [this] { model_.closeSort(); });
-    connect(sideBySide_, &QAbstractButton::clicked, this, [this] { model_.sortOpenSideBySide(); });
-    connect(copy_, &QAbstractButton::clicked, this, [this] { model_.sortCopy(false); });
+    connect(stop_, &QAbstractButton::clicked, this, [this] { model_.sorting().stopCopy(); });
+    connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.sorting().cancelClashes(); });
+    connect(copyOthers_, &QAbstractButton::clicked, this, [this] { model_.sorting().copy(true); });
+    connect(close_, &QAbstractButton::clicked, this, [this] { model_.sorting().close(); });
+    connect(sideBySide_, &QAbstractButton::clicked, this, [this] { model_.sorting().openSideBySide(); });
+    connect(copy_, &QAbstractButton::clicked, this, [this] { model_.sorting().copy(false); });
     connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
         using F = AppModel::Field;
         if (f == F::sort || f == F::sortProgress || f == F::drives || f == F::mounts) refresh();
@@ -99,16 +100,16 @@ SortFooter::SortFooter(AppModel& model, QWidget* parent) : QWidget(parent), mode
 }
 
 void SortFooter::refresh() {
-    const std::optional<SortState>& state = model_.sort();
-    const std::optional<SortTarget> target = model_.sortTarget();
-    const int picked = static_cast<int>(model_.sortPickedDownloads().size());
+    const std::optional<SortState>& state = model_.sorting().state();
+    const std::optional<SortTarget> target = model_.sorting().target();
+    const int picked = static_cast<int>(model_.sorting().pickedDownloads().size());
     const QString folder = target && state ? state->assetsName : SortDownloads::assetsName;
     destination_->set(target ? std::optional(DestinationBox::Line{
                                    SortPickWording::destinationTrail(target->drive.name, target->shoot.path), folder,
                                    !target->assetsExists})
                              : std::nullopt);
 
-    const std::optional<VerifiedCopy::Progress>& progress = model_.sortProgress();
+    const std::optional<VerifiedCopy::Progress>& progress = model_.sorting().progress();
     const bool clashes = !progress && state && state->clashes;
     copying_->setVisible(progress.has_value());
     clash_->setVisible(clashes);

@@ -1,6 +1,7 @@
 #include "VeskarUI/Sorting/SortWindow.h"
 
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarUI/Centring.h"
 
 #include <QCloseEvent>
@@ -43,7 +44,7 @@ SortWindow::SortWindow(AppModel& model, SortDownloadsView::Options options, QWid
 }
 
 void SortWindow::closeEvent(QCloseEvent* event) {
-    if (!closingForModel_) model_.sortWindowClosed();
+    if (!closingForModel_) model_.sorting().windowClosed();
     QWidget::closeEvent(event);
 }
 

@@ -3,8 +3,9 @@
 // Flows: no file under VeskarModel/Cards/ or VeskarModel/Drives/ includes the
 // model's own header or chains a landing by hand (whenFinished, afterDone).
 // The other objects the model owns (the sort and the Downloads watch under
-// VeskarModel/Sorting/, the switch that turns checks off) reach it through
-// their hosts too, never its header.
+// VeskarModel/Sorting/, the set-up window's folder set-up, intro and
+// computer-folder form under VeskarModel/Setup/, the switch that turns checks
+// off) reach it through their hosts and services too, never its header.
 #include <QDir>
 #include <QRegularExpression>
 #include <QStringList>
@@ -22,7 +23,7 @@ namespace {
 
 const QStringList kSessionFolders{QStringLiteral("VeskarModel/Cards"), QStringLiteral("VeskarModel/Drives")};
 // Where the header rule alone holds: folders, and single files of the model's own folder.
-const QStringList kHostedFolders{QStringLiteral("VeskarModel/Sorting")};
+const QStringList kHostedFolders{QStringLiteral("VeskarModel/Sorting"), QStringLiteral("VeskarModel/Setup")};
 const QStringList kHostedFiles{QStringLiteral("VeskarModel/ChecksOff.cpp"), QStringLiteral("VeskarModel/ChecksOff.h")};
 
 // What session code never does, and why it is named.
@@ -91,11 +92,14 @@ TEST(SessionsOwnTheirWork, NamesEachLineThatBreaksTheWall) {
     writeSourceFile(tree.path() + "/VeskarModel/Sorting/SortCopy.cpp",
                     "#include \"VeskarModel/AppModel.h\"\nTasks::afterDone(this, job, [] {});\n");
     writeSourceFile(tree.path() + "/VeskarModel/ChecksOff.cpp", "#include \"VeskarModel/AppModel.h\"\n");
+    writeSourceFile(tree.path() + "/VeskarModel/Setup/IntroFlow.cpp",
+                    "#include \"VeskarModel/AppModel.h\"\nTasks::afterDone(this, job, [] {});\n");
     EXPECT_EQ(sessionWallProblems(tree.path()),
               (QStringList{"VeskarModel/Cards/CardCheck.cpp:3: includes the model's header",
                            "VeskarModel/Drives/Watch.cpp:1: includes the model's header",
                            "VeskarModel/Drives/Watch.cpp:3: chains a landing by hand; a Flow runs it",
                            "VeskarModel/Drives/Watch.cpp:4: chains a landing by hand; a Flow runs it",
                            "VeskarModel/Sorting/SortCopy.cpp:1: includes the model's header",
+                           "VeskarModel/Setup/IntroFlow.cpp:1: includes the model's header",
                            "VeskarModel/ChecksOff.cpp:1: includes the model's header"}));
 }

@@ -209,6 +209,14 @@ struct ModelProbe {
         return std::any_of(m.driveSessions_.begin(), m.driveSessions_.end(),
                            [&](const auto& entry) { return bool(std::invoke(get, *entry.second)); });
     }
+    // The drives whose sessions hold a value in the field or getter, in id order.
+    template <class Get>
+    static QStringList drivesWith(AppModel& m, Get get) {
+        QStringList ids;
+        for (const auto& [id, session] : m.driveSessions_)
+            if (std::invoke(get, *session)) ids << id;
+        return ids;
+    }
     // Empties the field in every drive's session.
     template <class T>
     static void clearDrives(AppModel& m, std::optional<T> DriveSession::*field) {
@@ -331,7 +339,6 @@ struct ModelProbe {
     static int64_t setupGeneration(AppModel& m) { return m.setup_->generation_; }
     static std::optional<AppModel::Task>& setupScan(AppModel& m) { return m.setup_->scan_; }
     static int64_t& setupScansRunning(AppModel& m) { return m.setup_->scansRunning_; }
-    static std::optional<AppModel::IntroStep>& intro(AppModel& m) { return m.intro_; }
     static std::optional<AppModel::FolderSetup>& folderSetup(AppModel& m) { return m.setup_->setup_; }
     static std::optional<AppModel::PendingDrive>& rolePrompt(AppModel& m) { return m.rolePrompt_; }
     // How often a card's copy plan was asked for again (0 when never).

@@ -1,4 +1,5 @@
 #include "IntroShots.h"
+#include "VeskarModel/Setup/IntroFlow.h"
 #include "ShotModel.h"
 #include "VeskarModel/IntroExtras.h"
 
@@ -76,26 +77,26 @@ void introStates(const QString& suffix, const std::function<void(QWidget&, const
     {
         IntroScene scene({{"Studio SSD", false}, {"A001 Sony", true}});
         AppModel& m = scene.m();
-        m.startIntro(true);
+        m.introFlow().startIntro(true);
         SetupWindowView view(m);
         shot(view, "intro-welcome");
-        m.introNext();
+        m.introFlow().introNext();
         shot(view, "intro-access");
-        m.introNext();
-        finished(m.readIntroDrives());  // the volumes the page offers, read off the GUI thread
+        m.introFlow().introNext();
+        finished(m.introFlow().readIntroDrives());  // the volumes the page offers, read off the GUI thread
         finished(m.computerFolders().readComputerSpace());  // and the room on this computer
         shot(view, "intro-drive");
-        m.setIntroComputerPicked(true);
+        m.introFlow().setIntroComputerPicked(true);
         shot(view, "intro-drive-computer");
-        m.introUseComputer();
+        m.introFlow().introUseComputer();
         shot(view, "intro-folder");
         m.computerFolders().setComputerName("a/b");
         shot(view, "intro-folder-problem");
         m.computerFolders().setComputerName("Footage");
-        m.introNotNow();
-        if (const std::optional<DriveRecord> d = m.allSetDrive()) finished(m.readSheetFacts(d->uuid));
+        m.introFlow().introNotNow();
+        if (const std::optional<DriveRecord> d = m.introFlow().allSetDrive()) finished(m.readSheetFacts(d->uuid));
         shot(view, "intro-allset");
-        m.finishIntro();
+        m.introFlow().finishIntro();
         m.computerFolders().startComputerFolderSetup();
         shot(view, "intro-folder-outside");
     }
@@ -105,28 +106,28 @@ void introStates(const QString& suffix, const std::function<void(QWidget&, const
                          {{"## Plan your shoots\n\nVeskar **Wendle** puts every shoot on a board.", QString("Open Wendle"),
                            [] {}}});
         AppModel& m = scene.m();
-        m.startIntro(true);
+        m.introFlow().startIntro(true);
         SetupWindowView view(m);
-        m.introNext();
-        m.introNext();
-        m.setIntroComputerPicked(true);
-        m.introUseComputer();
+        m.introFlow().introNext();
+        m.introFlow().introNext();
+        m.introFlow().setIntroComputerPicked(true);
+        m.introFlow().introUseComputer();
         m.computerFolders().setComputerName("Footage");
-        m.introNotNow();
-        m.introShowLastPage();
+        m.introFlow().introNotNow();
+        m.introFlow().introShowLastPage();
         shot(view, "intro-last");
     }
     {
         IntroScene scene({{"A001 Sony", true}, {"B002 Canon", true}, {"C003 Sony", true}});
         AppModel& m = scene.m();
         IntroExtras::news = QString("New: **Veskar Wendle** plans your shoots on boards.");
-        m.startIntro(true);
+        m.introFlow().startIntro(true);
         SetupWindowView view(m);
         shot(view, "intro-welcome-news");
         IntroExtras::news.reset();
-        m.introNext();
-        m.introNext();
-        finished(m.readIntroDrives());
+        m.introFlow().introNext();
+        m.introFlow().introNext();
+        finished(m.introFlow().readIntroDrives());
         shot(view, "intro-drive-cards");
     }
     {
@@ -144,12 +145,12 @@ void introStates(const QString& suffix, const std::function<void(QWidget&, const
         m.catalog().upsertDrive(studio);
         FolderTemplate::presets().front().template_.save(studio.uuid, m.catalog());
         finished(m.refreshOffThread());
-        m.startIntro(true);
-        m.introNext();
-        m.introNext();
-        finished(m.readIntroDrives());  // the volumes the page offers, read off the GUI thread
-        for (const AppModel::IntroDrive& offered : m.introOffered().value_or(std::vector<AppModel::IntroDrive>{})) {
-            if (offered.id == studio.uuid) m.introUse(offered);
+        m.introFlow().startIntro(true);
+        m.introFlow().introNext();
+        m.introFlow().introNext();
+        finished(m.introFlow().readIntroDrives());  // the volumes the page offers, read off the GUI thread
+        for (const AppModel::IntroDrive& offered : m.introFlow().introOffered().value_or(std::vector<AppModel::IntroDrive>{})) {
+            if (offered.id == studio.uuid) m.introFlow().introUse(offered);
         }
         finished(m.idle());  // its layout is read off the GUI thread
         SetupWindowView view(m);

@@ -1,4 +1,5 @@
 #include "SortShots.h"
+#include "VeskarModel/Sorting/SortSession.h"
 #include "ShotModel.h"
 
 #include "Harness.h"
@@ -80,7 +81,7 @@ struct SortScene {
         finished(model->sorting().settled(), 20000);
     }
     void waitForResult() {
-        runUntil([&] { return model->sortDone() || (model->sort() && (model->sort()->clashes || model->sort()->problem)); }, 30000);
+        runUntil([&] { return model->sorting().done() || (model->sorting().state() && (model->sorting().state()->clashes || model->sorting().state()->problem)); }, 30000);
         finished(model->sorting().copied(), 30000);
     }
 };
@@ -112,31 +113,31 @@ void sortWindowStates(const QString& suffix, const std::function<void(QWidget&, 
     AppModel& m = scene.m();
     scene.open();
     shoot(scene, "sort-projects" + suffix, save);
-    m.sortToggle(scene.downloads() + "/Ocean drone loop.mov");
-    m.sortToggle(scene.downloads() + "/Interview music bed.wav");
+    m.sorting().toggle(scene.downloads() + "/Ocean drone loop.mov");
+    m.sorting().toggle(scene.downloads() + "/Interview music bed.wav");
     shoot(scene, "sort-picked" + suffix, save);
-    m.sortBrowse();
-    m.sortSetSearch("acme");
+    m.sorting().browse();
+    m.sorting().setSearch("acme");
     shoot(scene, "sort-browsing" + suffix, save);
-    m.sortChooseShoot(m.sortShoots(m.sort()->drive.value_or(QString()))[1].path);
+    m.sorting().chooseShoot(m.sorting().shoots(m.sorting().state()->drive.value_or(QString()))[1].path);
     finished(m.sorting().settled(), 20000);
 
     // A name already in the project's Assets folder: the question.
-    const QString assets = scene.mount() + "/" + m.sortTarget()->shoot.path + "/Assets";
+    const QString assets = scene.mount() + "/" + m.sorting().target()->shoot.path + "/Assets";
     QDir().mkpath(assets);
     QFile taken(assets + "/Ocean drone loop.mov");
     if (taken.open(QIODevice::WriteOnly)) taken.write("there already");
     taken.close();
-    m.sortCopy(false);
+    m.sorting().copy(false);
     scene.waitForResult();
     shoot(scene, "sort-footer-clash" + suffix, save);
-    m.sortCancelClashes();
+    m.sorting().cancelClashes();
     QFile::remove(assets + "/Ocean drone loop.mov");
 
     // The copy under way, slowed down to be seen.
     scene.copyPace = 0.3;
-    m.sortCopy(false);
-    runUntil([&] { return m.sortProgress() && m.sortProgress()->file > 0; }, 20000);
+    m.sorting().copy(false);
+    runUntil([&] { return m.sorting().progress() && m.sorting().progress()->file > 0; }, 20000);
     shoot(scene, "sort-footer-copying" + suffix, save);
     scene.copyPace = 0;
     scene.waitForResult();
@@ -146,27 +147,27 @@ void sortWindowStates(const QString& suffix, const std::function<void(QWidget&, 
     QFile changed(scene.downloads() + "/Interview music bed.wav");
     if (changed.open(QIODevice::Append)) changed.write("changed");
     changed.close();
-    m.sortBinOriginals();
+    m.sorting().binOriginals();
     shoot(scene, "sort-result-checking" + suffix, save);
     finished(m.sorting().binned(), 30000);
     shoot(scene, "sort-result-reported" + suffix, save);
 
     // The project folder gone before the next copy: the problem line.
-    m.sortAgain();
+    m.sorting().again();
     finished(m.sorting().settled(), 20000);
-    m.sortSelectAll();
-    QDir(scene.mount() + "/" + m.sortTarget()->shoot.path).removeRecursively();
-    m.sortCopy(false);
+    m.sorting().selectAll();
+    QDir(scene.mount() + "/" + m.sorting().target()->shoot.path).removeRecursively();
+    m.sorting().copy(false);
     scene.waitForResult();
     shoot(scene, "sort-footer-problem" + suffix, save);
 
     // A copy stopped part-way: the red result with the copy's own lines.
-    m.sortChooseShoot(m.sortShoots(m.sort()->drive.value_or(QString()))[0].path);
+    m.sorting().chooseShoot(m.sorting().shoots(m.sorting().state()->drive.value_or(QString()))[0].path);
     finished(m.sorting().settled(), 20000);
     scene.copyPace = 0.3;
-    m.sortCopy(false);
-    runUntil([&] { return m.sortProgress() && m.sortProgress()->file > 0; }, 20000);
-    m.sortStopCopy();
+    m.sorting().copy(false);
+    runUntil([&] { return m.sorting().progress() && m.sorting().progress()->file > 0; }, 20000);
+    m.sorting().stopCopy();
     scene.waitForResult();
     scene.copyPace = 0;
     shoot(scene, "sort-result-stopped" + suffix, save);

@@ -4,6 +4,8 @@
 // global keys go and keeps the mode; a volume mounted meanwhile only gets its
 // plug-in note; the notice's button brings the card and the tray item back.
 #include "ShellFixture.h"
+#include "VeskarModel/Setup/IntroFlow.h"
+#include "VeskarModel/Sorting/SortSession.h"
 
 #include "VeskarApp/HotKeys.h"
 #include "VeskarCore/Drives/PlugInNotes.h"
@@ -57,12 +59,12 @@ TEST_F(ChecksOffShell, TheHeaderSwitchQuietsTheProgramAndTheNoticeWakesIt) {
     AppDelegate& d = launch(std::move(o));
     AppModel& m = d.model();
     ASSERT_TRUE(runUntil([&] { return m.mounts().contains(card.uuid) || m.cards().values(&CardSession::check1).contains(card.uuid); }));
-    ASSERT_TRUE(m.watchingDownloads());
+    ASSERT_TRUE(m.downloadsWatch().watching());
     ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
     m.setSortPromptSeconds(60);
     {
         // A download finished a minute before the test's clock.
-        QFile f(*m.sortFolder(SortDownloads::Source::downloads) + "/song.wav");
+        QFile f(*m.sorting().folder(SortDownloads::Source::downloads) + "/song.wav");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("RIFF bytes");
         ASSERT_TRUE(f.flush());
@@ -72,9 +74,9 @@ TEST_F(ChecksOffShell, TheHeaderSwitchQuietsTheProgramAndTheNoticeWakesIt) {
     }
     ASSERT_TRUE(runUntil([&] { return d.menuBar()->prompt() && d.menuBar()->prompt()->isVisible(); }, 5000));
     OrbNudgePanel* nudge = d.menuBar()->prompt();
-    ASSERT_TRUE(m.sortPrompt());
+    ASSERT_TRUE(m.downloadsWatch().prompt());
     m.setSelection(card.uuid);
-    m.startIntro(true);
+    m.introFlow().startIntro(true);
     ASSERT_TRUE(d.setupWindow() && d.setupWindow()->isVisible());
     ASSERT_NE(d.trayPopover(), nullptr);
     d.trayPopover()->show(false);
@@ -91,13 +93,13 @@ TEST_F(ChecksOffShell, TheHeaderSwitchQuietsTheProgramAndTheNoticeWakesIt) {
     EXPECT_TRUE(m.asleep());
     EXPECT_TRUE(runUntil([&] { return m.catalog().setting("checks.asleep") == std::optional<QString>("on"); }));
     EXPECT_FALSE(d.setupWindow()->isVisible());
-    EXPECT_FALSE(m.intro().has_value());
+    EXPECT_FALSE(m.introFlow().intro().has_value());
     EXPECT_EQ(m.selection(), std::nullopt);
     EXPECT_FALSE(d.hotKeys()->on());
     EXPECT_TRUE(runUntil([&] { return !d.trayPopover()->isShown(); }));
     EXPECT_FALSE(m.popoverShown());
-    EXPECT_FALSE(m.sortPrompt());
-    EXPECT_FALSE(m.watchingDownloads());
+    EXPECT_FALSE(m.downloadsWatch().prompt());
+    EXPECT_FALSE(m.downloadsWatch().watching());
     EXPECT_TRUE(runUntil([&] { return !nudge->isVisible(); }, 2000));
     EXPECT_TRUE(runUntil([&] { return !tray->visible; }));
     auto* notice = d.mainWindow()->findChild<AsleepView*>();

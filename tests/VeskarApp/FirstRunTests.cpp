@@ -7,6 +7,8 @@
 // folder layout; the intro is not done yet. A camera card goes in while the
 // intro shows: its pop-up waits for the intro to end.
 #include "ShellFixture.h"
+#include "VeskarModel/Setup/IntroFlow.h"
+#include "VeskarModel/Sorting/SortSession.h"
 
 #include "Support/FakeNotifications.h"
 #include "VeskarCore/Catalog/AppStorage.h"
@@ -125,7 +127,7 @@ protected:
     // system tray on this desktop, in the main window.
     void expectFinished(AppDelegate& d) {
         AppModel& m = d.model();
-        EXPECT_FALSE(m.intro());
+        EXPECT_FALSE(m.introFlow().intro());
         EXPECT_FALSE(visible(d.setupWindow()));
         EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
         EXPECT_EQ(Catalog(AppStorage::defaultCatalogPath()).setting("intro.done"), std::optional<QString>("yes"));
@@ -140,15 +142,15 @@ protected:
         EXPECT_TRUE(visible(d.mainWindow()));
         EXPECT_FALSE(ModelProbe::heldPopup(m).has_value());
 
-        ASSERT_TRUE(m.watchingDownloads());
-        EXPECT_EQ(m.sortFolder(SortDownloads::Source::downloads), std::optional<QString>(home() + "/Downloads"));
+        ASSERT_TRUE(m.downloadsWatch().watching());
+        EXPECT_EQ(m.sorting().folder(SortDownloads::Source::downloads), std::optional<QString>(home() + "/Downloads"));
         ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
         QFile song(home() + "/Downloads/song.wav");
         ASSERT_TRUE(song.open(QIODevice::WriteOnly));
         song.write("RIFF bytes");
         song.close();
-        ASSERT_TRUE(runUntil([&] { return m.sortPrompt() && m.sortPrompt()->size() == 1; }, 10000));
-        EXPECT_EQ(m.sortPrompt()->front().path, home() + "/Downloads/song.wav");
+        ASSERT_TRUE(runUntil([&] { return m.downloadsWatch().prompt() && m.downloadsWatch().prompt()->size() == 1; }, 10000));
+        EXPECT_EQ(m.downloadsWatch().prompt()->front().path, home() + "/Downloads/song.wav");
     }
 
     const EnvironmentValue home_{"HOME", home()};
@@ -257,10 +259,10 @@ TEST_F(FirstRun, ByKeysAloneOntoTheWorkingDrive) {
     ASSERT_TRUE(drives);
     // The volumes the page offers are read off the GUI thread: a user tabs once they show.
     ASSERT_TRUE(runUntil([&] { return !drives->rows().empty(); }, 10000));
-    ASSERT_EQ(m.introPick(), std::optional<QString>(studio.uuid));
+    ASSERT_EQ(m.introFlow().introPick(), std::optional<QString>(studio.uuid));
     tabTo(drives->computerRow());
     key(Qt::Key_Space);
-    EXPECT_TRUE(m.introComputerPicked());
+    EXPECT_TRUE(m.introFlow().introComputerPicked());
     EXPECT_EQ(drives->forward()->text(), "Use this computer");
     PickRow* studioRow = nullptr;
     for (const auto& [id, row] : drives->rows())
@@ -268,7 +270,7 @@ TEST_F(FirstRun, ByKeysAloneOntoTheWorkingDrive) {
     ASSERT_TRUE(studioRow);
     tabTo(studioRow, Qt::ShiftModifier);
     key(Qt::Key_Space);
-    EXPECT_FALSE(m.introComputerPicked());
+    EXPECT_FALSE(m.introFlow().introComputerPicked());
     EXPECT_EQ(drives->forward()->text(), "Use Studio SSD");
     key(Qt::Key_Return);
 

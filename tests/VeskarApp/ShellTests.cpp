@@ -1,6 +1,9 @@
 // The shell: what each launch shows, the windows it owns, its menus, quitting
 // during a copy, the updater's delegate and clicks on card notifications.
 #include "ShellFixture.h"
+#include "VeskarModel/Setup/IntroFlow.h"
+#include "VeskarModel/Sorting/DownloadsWatch.h"
+#include "VeskarModel/Sorting/SortSession.h"
 
 #include "Support/FakeNotifications.h"
 #include "VeskarApp/HotKeys.h"
@@ -92,10 +95,10 @@ TEST_F(Shell, WhatEachLaunchShows) {
         AppDelegate& d = launch(c.arguments);
         EXPECT_EQ(visible(d.mainWindow()), c.mainWindow);
         EXPECT_EQ(visible(d.setupWindow()), c.setupWindow);
-        EXPECT_EQ(d.model().intro().has_value(), c.setupWindow);
+        EXPECT_EQ(d.model().introFlow().intro().has_value(), c.setupWindow);
         EXPECT_EQ(quits, c.quit ? 1 : 0);
         EXPECT_EQ(d.watchingForReturn(), c.watch);
-        EXPECT_EQ(d.model().watchingDownloads(), c.introDone && !c.checksOff);
+        EXPECT_EQ(d.model().downloadsWatch().watching(), c.introDone && !c.checksOff);
         EXPECT_FALSE(d.model().catalog().setting(AutoUpdate::relaunchSetting).has_value());
         delegate.reset();
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
@@ -152,14 +155,14 @@ TEST_F(Shell, SetupWindowTellsTheModelOfEachClose) {
     AppModel& m = d.model();
     int introsEnded = 0;
     QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
-        if (f == AppModel::Field::intro && !m.intro()) ++introsEnded;
+        if (f == AppModel::Field::intro && !m.introFlow().intro()) ++introsEnded;
     });
     QWidget* window = d.setupWindow();
     ASSERT_TRUE(visible(window));
     EXPECT_EQ(window->windowTitle(), "Set up Veskar");
     window->close();
     EXPECT_EQ(introsEnded, 1);
-    m.startIntro(true);
+    m.introFlow().startIntro(true);
     EXPECT_EQ(d.setupWindow(), window);
     EXPECT_TRUE(visible(window));
     m.hooks().windows.closeSetup();
@@ -202,10 +205,10 @@ TEST_F(Shell, AFirstLaunchClicksThroughTheIntro) {
     EXPECT_EQ(m.catalog().setting("intro.done"), "yes");
     EXPECT_FALSE(visible(d.mainWindow()));
     press(allSet->forward());
-    EXPECT_FALSE(m.intro());
+    EXPECT_FALSE(m.introFlow().intro());
     EXPECT_FALSE(visible(window));
     EXPECT_TRUE(visible(d.mainWindow())) << "the intro's end leaves the main window open";
-    EXPECT_TRUE(m.watchingDownloads());
+    EXPECT_TRUE(m.downloadsWatch().watching());
 }
 
 // Two release-notes requests leave one notes window, with the second version.
@@ -402,7 +405,7 @@ TEST_F(Shell, SecondLaunchActsInTheRunningProgram) {
     introDone(true);
     AppDelegate& d = launch({"veskar", "--login"});
     d.secondLaunch({"--sort"});
-    EXPECT_TRUE(d.model().sort().has_value()) << "the sort window's state is open";
+    EXPECT_TRUE(d.model().sorting().state().has_value()) << "the sort window's state is open";
     EXPECT_EQ(d.mainWindow(), nullptr);
     d.secondLaunch({"--login"});
     EXPECT_EQ(d.mainWindow(), nullptr);

@@ -90,10 +90,10 @@ TEST_F(Shell, TheNudgeReadsAndAnswersTheModelsPrompt) {
     AppDelegate& d = launch({"veskar", "--login"});
     AppModel& m = d.model();
     ASSERT_TRUE(finished(m.idle(), 30000));
-    ASSERT_TRUE(m.watchingDownloads());
+    ASSERT_TRUE(m.downloadsWatch().watching());
     ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
     m.setSortPromptSeconds(60);
-    const QString downloads = *m.sortFolder(SortDownloads::Source::downloads);
+    const QString downloads = *m.sorting().folder(SortDownloads::Source::downloads);
     // Finished a minute before the test's clock.
     const auto arrive = [&](const QString& name) {
         QFile f(downloads + "/" + name);
@@ -111,22 +111,22 @@ TEST_F(Shell, TheNudgeReadsAndAnswersTheModelsPrompt) {
     EXPECT_EQ(nudge.accessibleName(), "New track. Click to move it to a project.");
 
     nudge.setHovered(true);
-    EXPECT_TRUE(m.sortPromptHovering());
+    EXPECT_TRUE(m.downloadsWatch().hovering());
     EXPECT_FALSE(m.downloadsWatch().timerRunning());
     nudge.setHovered(false);
-    EXPECT_FALSE(m.sortPromptHovering());
+    EXPECT_FALSE(m.downloadsWatch().hovering());
     EXPECT_TRUE(m.downloadsWatch().timerRunning());
 
     arrive("take.wav");
-    ASSERT_TRUE(runUntil([&] { return m.sortPrompt() && m.sortPrompt()->size() == 2; }, 5000));
+    ASSERT_TRUE(runUntil([&] { return m.downloadsWatch().prompt() && m.downloadsWatch().prompt()->size() == 2; }, 5000));
     EXPECT_EQ(nudge.accessibleName(), "2 new downloads. Click to move them to a project.");
 
     QTest::mouseClick(&nudge, Qt::LeftButton, {}, NudgeMotion::orbRect().center());
     EXPECT_EQ(nudge.phase(), OrbNudgePanel::Phase::opening);
-    EXPECT_FALSE(m.sortPrompt());
+    EXPECT_FALSE(m.downloadsWatch().prompt());
     ASSERT_TRUE(finished(m.sorting().settled(), 30000));
-    ASSERT_TRUE(m.sort());
-    EXPECT_EQ(m.sort()->picked, (QSet<QString>{downloads + "/song.wav", downloads + "/take.wav"}));
+    ASSERT_TRUE(m.sorting().state());
+    EXPECT_EQ(m.sorting().state()->picked, (QSet<QString>{downloads + "/song.wav", downloads + "/take.wav"}));
 }
 
 // Where no nudge can be placed, the prompt is one notification with the
@@ -147,10 +147,10 @@ TEST_F(Shell, WhereNoNudgeCanBePlacedThePromptIsANotificationWithSort) {
     AppDelegate& d = launch(std::move(o));
     AppModel& m = d.model();
     ASSERT_TRUE(finished(m.idle(), 30000));
-    ASSERT_TRUE(m.watchingDownloads());
+    ASSERT_TRUE(m.downloadsWatch().watching());
     ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
     m.setSortPromptSeconds(60);
-    const QString song = *m.sortFolder(SortDownloads::Source::downloads) + "/song.wav";
+    const QString song = *m.sorting().folder(SortDownloads::Source::downloads) + "/song.wav";
     {
         QFile f(song);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -163,18 +163,18 @@ TEST_F(Shell, WhereNoNudgeCanBePlacedThePromptIsANotificationWithSort) {
     ASSERT_TRUE(runUntil([&] { return !server.shown().empty(); }, 5000));
     ASSERT_EQ(server.shown().size(), 1u);
     const FakeNotifications::Shown note = server.shown().front();
-    ASSERT_TRUE(m.sortPromptText());
-    EXPECT_EQ(note.summary, m.sortPromptText()->title);
+    ASSERT_TRUE(m.downloadsWatch().promptText());
+    EXPECT_EQ(note.summary, m.downloadsWatch().promptText()->title);
     EXPECT_FALSE(note.summary.isEmpty());
     ASSERT_EQ(note.actions.size(), 4);
     EXPECT_EQ(note.actions[3], "Sort");
     EXPECT_EQ(d.menuBar()->prompt(), nullptr);
 
     server.choose(note.id, note.actions[2]);
-    ASSERT_TRUE(runUntil([&] { return !m.sortPrompt(); }, 5000));
+    ASSERT_TRUE(runUntil([&] { return !m.downloadsWatch().prompt(); }, 5000));
     ASSERT_TRUE(finished(m.sorting().settled(), 30000));
-    ASSERT_TRUE(m.sort());
-    EXPECT_EQ(m.sort()->picked, QSet<QString>{song});
+    ASSERT_TRUE(m.sorting().state());
+    EXPECT_EQ(m.sorting().state()->picked, QSet<QString>{song});
     EXPECT_TRUE(runUntil([&] {
         const std::vector<uint> closed = server.closed();
         return std::find(closed.begin(), closed.end(), note.id) != closed.end();

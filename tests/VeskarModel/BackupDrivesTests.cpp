@@ -71,10 +71,10 @@ protected:
     AppModel& startHeldByACard() {
         AppModel& m = start();
         ModelProbe::setCardWork(m, true);
-        EXPECT_TRUE(runUntil([&] { return m.fingerprinting().contains(backId); }, 30000));
-        EXPECT_TRUE(runUntil([&] { return m.settlingBackups().contains(workId); }, 30000));
+        EXPECT_TRUE(runUntil([&] { return pluggedValue(m.plugged(backId), &DriveSession::fingerprinting) != nullptr; }, 30000));
+        EXPECT_TRUE(runUntil([&] { return pluggedValue(m.plugged(workId), &DriveSession::settling) != nullptr; }, 30000));
         ModelProbe::driveSession(m, workId).getToKnow(work->mountPoint());
-        EXPECT_TRUE(runUntil([&] { return m.gettingToKnow().contains(workId); }));
+        EXPECT_TRUE(runUntil([&] { return pluggedValue(m.plugged(workId), &DriveSession::gettingToKnow) != nullptr; }));
         return m;
     }
 
@@ -104,11 +104,11 @@ TEST_F(BackupDrives, APulledDriveTakesItsJobsWithIt) {
     };
     const Row rows[] = {
         {"getting to know", work.get(), workId, AppModel::Field::gettingToKnow,
-         [&] { return ModelProbe::driveValue(m, workId, &DriveSession::knowJob); }, [&] { return m.gettingToKnow().contains(workId); }},
+         [&] { return ModelProbe::driveValue(m, workId, &DriveSession::knowJob); }, [&] { return pluggedValue(m.plugged(workId), &DriveSession::gettingToKnow) != nullptr; }},
         {"settling", work.get(), workId, AppModel::Field::settlingBackups,
-         [&] { return ModelProbe::driveValue(m, workId, &DriveSession::settleJob); }, [&] { return m.settlingBackups().contains(workId); }},
+         [&] { return ModelProbe::driveValue(m, workId, &DriveSession::settleJob); }, [&] { return pluggedValue(m.plugged(workId), &DriveSession::settling) != nullptr; }},
         {"fingerprinting", back.get(), backId, AppModel::Field::fingerprinting,
-         [&] { return ModelProbe::driveValue(m, backId, &DriveSession::fingerprintJob); }, [&] { return m.fingerprinting().contains(backId); }},
+         [&] { return ModelProbe::driveValue(m, backId, &DriveSession::fingerprintJob); }, [&] { return pluggedValue(m.plugged(backId), &DriveSession::fingerprinting) != nullptr; }},
     };
     std::vector<std::optional<AppModel::Task>> tasks;
     for (const Row& r : rows) tasks.push_back(r.task());
@@ -174,8 +174,8 @@ TEST_F(BackupDrives, OnlyTrueCopiesAreConfirmedAndAnUnchangedCheckIsNotRepublish
     EXPECT_EQ(marks.mark(c, false, 1)->state, BackupMarks::State::backedUp);
     EXPECT_EQ(marks.mark(y, false, 1)->state, BackupMarks::State::notBackedUp);
     EXPECT_EQ(marks.mark(z, false, 1)->state, BackupMarks::State::notBackedUp);
-    EXPECT_TRUE(m.settlingBackups().empty());
-    EXPECT_TRUE(m.fingerprinting().empty());
+    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::settling));
+    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::fingerprinting));
     EXPECT_FALSE(m.settleLine(*m.drive(workId)));
 
     listen(m);
@@ -196,7 +196,7 @@ TEST_F(BackupDrives, APausedGettingToKnowDoesNotHoldSettling) {
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     for (const QString& path : {a, c, y}) EXPECT_TRUE(hashOf(m, workId, path)) << path.toStdString();
     EXPECT_TRUE(ModelProbe::driveValue(m, workId, &DriveSession::knowJob).has_value()) << "the paused job still waits";
-    EXPECT_TRUE(m.settlingBackups().empty());
+    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::settling));
 }
 
 // Reads asked for during a read give exactly one more; a read that ends after
@@ -299,9 +299,9 @@ TEST_F(BackupDrives, CardWorkComesFirst) {
 
     runFor(700);
     const DriveRecord w = *m.drive(workId), b = *m.drive(backId);
-    EXPECT_EQ(m.fingerprinting().at(backId).doneBytes, 0);
-    EXPECT_EQ(m.settlingBackups().at(workId).doneBytes, 0);
-    EXPECT_EQ(m.gettingToKnow().at(workId).doneBytes, 0);
+    EXPECT_EQ(ModelProbe::driveValue(m, backId, &DriveSession::fingerprinting).value().doneBytes, 0);
+    EXPECT_EQ(ModelProbe::driveValue(m, workId, &DriveSession::settling).value().doneBytes, 0);
+    EXPECT_EQ(ModelProbe::driveValue(m, workId, &DriveSession::gettingToKnow).value().doneBytes, 0);
     for (const QString& path : {a, c, y}) EXPECT_FALSE(hashOf(m, backId, path));
     for (const std::optional<QString>& line : {m.settleLine(w), m.backupKnowLine(b), m.gettingToKnowLine(w)}) {
         ASSERT_TRUE(line);
@@ -333,9 +333,9 @@ TEST_F(BackupDrives, ADrivePulledMidJobEndsItQuietly) {
     }
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
-    EXPECT_TRUE(m.fingerprinting().empty());
-    EXPECT_TRUE(m.settlingBackups().empty());
-    EXPECT_TRUE(m.gettingToKnow().empty());
+    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::fingerprinting));
+    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::settling));
+    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::gettingToKnow));
     EXPECT_FALSE(m.message());
 
     listen(m);
@@ -404,14 +404,15 @@ TEST_F(BackupDrives, SettleProgressIsThrottledOnTheModelClock) {
     for (const auto& r : reports) {
         SCOPED_TRACE(r.at);
         now = Date::fromReference(start + r.at);
-        const auto before = m.settlingBackups();
+        const auto before = ModelProbe::driveValue(m, "W", &DriveSession::settling);
         ModelProbe::settleProgress(m, "W", r.done, 100);
-        EXPECT_EQ(m.settlingBackups().at("W").doneBytes, r.shown ? r.done : before.at("W").doneBytes);
+        EXPECT_EQ(ModelProbe::driveValue(m, "W", &DriveSession::settling).value().doneBytes,
+                  r.shown ? r.done : before.value().doneBytes);
     }
     // A report for a job that has ended is dropped.
     ModelProbe::clearJobs(m, DriveSession::Job::settling);
     ModelProbe::settleProgress(m, "X", 1, 2);
-    EXPECT_FALSE(m.settlingBackups().contains("X"));
+    EXPECT_FALSE(pluggedValue(m.plugged("X"), &DriveSession::settling));
     settling.release();
 }
 

@@ -2,6 +2,9 @@
 // refusals while something writes to a drive, what switching off stops and
 // what switching on brings back (a real working drive on a private volume).
 #include "BackupRunnerProbe.h"
+#include "VeskarModel/Setup/IntroFlow.h"
+#include "VeskarModel/Sorting/DownloadsWatch.h"
+#include "VeskarModel/Sorting/SortSession.h"
 #include "Harness.h"
 
 #include "VeskarCore/Drives/PlugInNotes.h"
@@ -138,11 +141,11 @@ TEST_F(SwitchingChecks, SwitchingOffQuietsEverythingDown) {
     Catalog(space.catalogPath()).setSetting("intro.done", QString("yes"));
     AppModel& m = start(withHome());
     countHooks(m);
-    m.startDownloadsWatch();
-    ASSERT_TRUE(m.watchingDownloads());
-    m.startIntro(true);
+    m.downloadsWatch().start();
+    ASSERT_TRUE(m.downloadsWatch().watching());
+    m.introFlow().startIntro(true);
     m.openSort();
-    ASSERT_TRUE(m.sort().has_value());
+    ASSERT_TRUE(m.sorting().state().has_value());
     m.setSelection(QString("C1"));
     m.setNewShootFor(QString("C1"));
     m.setShowBackupSetup(true);
@@ -154,16 +157,16 @@ TEST_F(SwitchingChecks, SwitchingOffQuietsEverythingDown) {
     EXPECT_EQ(ModelProbe::heldPopup(m), std::nullopt);
     EXPECT_FALSE(m.rolePrompt().has_value());
     EXPECT_TRUE(m.asleep());
-    EXPECT_FALSE(m.intro().has_value());
-    EXPECT_FALSE(m.sort().has_value());
-    EXPECT_FALSE(m.watchingDownloads());
+    EXPECT_FALSE(m.introFlow().intro().has_value());
+    EXPECT_FALSE(m.sorting().state().has_value());
+    EXPECT_FALSE(m.downloadsWatch().watching());
     EXPECT_EQ(m.selection(), std::nullopt);
     EXPECT_EQ(m.newShootFor(), std::nullopt);
     EXPECT_FALSE(m.showBackupSetup());
     EXPECT_EQ(calls, (QStringList{"closeSort", "closeSetup", "asleepChanged 1"}));
     // Nothing opens while off.
     m.openSort();
-    EXPECT_FALSE(m.sort().has_value());
+    EXPECT_FALSE(m.sorting().state().has_value());
 }
 
 // A working drive's watcher stops when checks go off and comes back when they
@@ -193,7 +196,7 @@ TEST_F(SwitchingChecks, SwitchingOnBringsBackDriveWorkAndTheWatchAfterTheIntro) 
 
         m.checksOff().setChecks(true);
         EXPECT_TRUE(runUntil([&] { return ModelProbe::watched(m, work.uuid); }));
-        EXPECT_EQ(m.watchingDownloads(), introDone);
+        EXPECT_EQ(m.downloadsWatch().watching(), introDone);
         ASSERT_TRUE(finished(m.idle()));
         release();
     }

@@ -1,4 +1,6 @@
 #include "Harness.h"
+#include "VeskarModel/Setup/IntroFlow.h"
+#include "VeskarModel/Sorting/DownloadsWatch.h"
 
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
@@ -72,10 +74,10 @@ TEST_F(ComputerFolderSetup, AFolderMadeInTheTestHomeOpensItsSetupWithoutReading)
 TEST_F(ComputerFolderSetup, MakingOneDuringTheIntroCompletesIt) {
     AppModel& m = started();
     m.catalog().setSetting("intro.done", QString("no"));
-    m.startIntro(false);
+    m.introFlow().startIntro(false);
     m.computerFolders().setComputerError(QString("left over"));
-    m.introUseComputer();
-    EXPECT_EQ(m.intro(), AppModel::IntroStep::computerFolder);
+    m.introFlow().introUseComputer();
+    EXPECT_EQ(m.introFlow().intro(), AppModel::IntroStep::computerFolder);
     EXPECT_FALSE(m.computerFolders().computerError());
     m.computerFolders().setComputerPlace(ComputerFolders::Place::desktop);
     m.computerFolders().setComputerName("Shoots");
@@ -84,14 +86,14 @@ TEST_F(ComputerFolderSetup, MakingOneDuringTheIntroCompletesIt) {
     ASSERT_FALSE(m.computerFolders().computerError());
     const std::optional<ComputerFolders::Root> root = ComputerFolders::rootAt(AppStorage::testHome() + "/Desktop/Shoots");
     ASSERT_TRUE(root);
-    EXPECT_FALSE(m.intro());
-    EXPECT_EQ(m.introChosen(), root->id);
+    EXPECT_FALSE(m.introFlow().intro());
+    EXPECT_EQ(m.introFlow().introChosen(), root->id);
     ASSERT_TRUE(m.setup().folderSetup());
     EXPECT_TRUE(m.setup().folderSetup()->fromIntro);
     EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_EQ(m.catalog().setting("intro.done"), "yes");
     EXPECT_EQ(record->of("setOpenAtLogin"), QStringList{"setOpenAtLogin on"});
-    EXPECT_TRUE(m.watchingDownloads());
+    EXPECT_TRUE(m.downloadsWatch().watching());
 
     // Cancelling the form while the set-up window still has something to show keeps it.
     m.computerFolders().cancelComputerFolderSetup();

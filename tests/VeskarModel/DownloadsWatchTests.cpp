@@ -1,4 +1,5 @@
 #include "SortFixture.h"
+#include "VeskarModel/Sorting/DownloadsWatch.h"
 
 #include "VeskarCore/Shoots/ShootDays.h"
 
@@ -36,8 +37,8 @@ protected:
         m.hooks().windows.showSortPrompt = [this] { ++shown; };
         m.hooks().windows.hideSortPrompt = [this](bool opened) { hidden << opened; };
         m.hooks().windows.showSort = [this] { ++windows; };
-        m.startDownloadsWatch();
-        EXPECT_TRUE(m.watchingDownloads());
+        m.downloadsWatch().start();
+        EXPECT_TRUE(m.downloadsWatch().watching());
         EXPECT_TRUE(finished(m.downloadsWatch().settled(), 10000));
         return m;
     }
@@ -72,23 +73,23 @@ TEST_F(DownloadsWatchTest, OffersWhatFinishesAfterWatchingBegan) {
     download("before.wav", "old bytes");
     AppModel& m = watching();
     quiet(m);
-    EXPECT_FALSE(m.sortPrompt());
+    EXPECT_FALSE(m.downloadsWatch().prompt());
     EXPECT_EQ(shown, 0);
 
     download("song.wav", "RIFF song");
-    ASSERT_TRUE(runUntil([&] { return m.sortPrompt().has_value(); }, 5000));
-    EXPECT_EQ(namesOf(m.sortPrompt()), QStringList{"song.wav"});
+    ASSERT_TRUE(runUntil([&] { return m.downloadsWatch().prompt().has_value(); }, 5000));
+    EXPECT_EQ(namesOf(m.downloadsWatch().prompt()), QStringList{"song.wav"});
     EXPECT_EQ(shown, 1);
-    ASSERT_TRUE(m.sortPromptText());
-    EXPECT_EQ(m.sortPromptText()->title, "New track");
+    ASSERT_TRUE(m.downloadsWatch().promptText());
+    EXPECT_EQ(m.downloadsWatch().promptText()->title, "New track");
 
     // Written just now: too young at the first look, offered by the second.
     download("fresh.cube", "LUT_3D_SIZE 2", 0);
-    ASSERT_TRUE(runUntil([&] { return namesOf(m.sortPrompt()).contains("fresh.cube"); }, 5000));
-    EXPECT_EQ(namesOf(m.sortPrompt()), (QStringList{"song.wav", "fresh.cube"}));
-    EXPECT_EQ(m.sortPromptText()->title, "2 new downloads");
-    EXPECT_EQ(m.sortPromptText()->names, "song.wav, fresh.cube");
-    m.sortPromptNotNow();
+    ASSERT_TRUE(runUntil([&] { return namesOf(m.downloadsWatch().prompt()).contains("fresh.cube"); }, 5000));
+    EXPECT_EQ(namesOf(m.downloadsWatch().prompt()), (QStringList{"song.wav", "fresh.cube"}));
+    EXPECT_EQ(m.downloadsWatch().promptText()->title, "2 new downloads");
+    EXPECT_EQ(m.downloadsWatch().promptText()->names, "song.wav, fresh.cube");
+    m.downloadsWatch().notNow();
     EXPECT_EQ(hidden, QList<bool>{false});
 
     // A browser's download: an empty file beside its .part, then the bytes under the final name.
@@ -96,21 +97,21 @@ TEST_F(DownloadsWatchTest, OffersWhatFinishesAfterWatchingBegan) {
     download("clip.mp4.part", "half a clip");
     download("reel.mov.crdownload", "half a reel");
     quiet(m);
-    EXPECT_FALSE(m.sortPrompt());
+    EXPECT_FALSE(m.downloadsWatch().prompt());
     ASSERT_TRUE(QFile::remove(downloads() + "/clip.mp4"));
     ASSERT_TRUE(QFile::rename(downloads() + "/clip.mp4.part", downloads() + "/clip.mp4"));
-    ASSERT_TRUE(runUntil([&] { return m.sortPrompt().has_value(); }, 5000));
-    EXPECT_EQ(namesOf(m.sortPrompt()), QStringList{"clip.mp4"});
+    ASSERT_TRUE(runUntil([&] { return m.downloadsWatch().prompt().has_value(); }, 5000));
+    EXPECT_EQ(namesOf(m.downloadsWatch().prompt()), QStringList{"clip.mp4"});
     ASSERT_TRUE(QFile::rename(downloads() + "/reel.mov.crdownload", downloads() + "/reel.mov"));
-    ASSERT_TRUE(runUntil([&] { return namesOf(m.sortPrompt()).contains("reel.mov"); }, 5000));
-    EXPECT_EQ(namesOf(m.sortPrompt()), (QStringList{"clip.mp4", "reel.mov"}));
-    m.sortPromptNotNow();
+    ASSERT_TRUE(runUntil([&] { return namesOf(m.downloadsWatch().prompt()).contains("reel.mov"); }, 5000));
+    EXPECT_EQ(namesOf(m.downloadsWatch().prompt()), (QStringList{"clip.mp4", "reel.mov"}));
+    m.downloadsWatch().notNow();
 
     // Offered once: touching it again brings nothing back; nor does a file in a sub-folder.
     download("song.wav", "RIFF song, again");
     download("inside.wav", "deeper", 60, downloads() + "/Album");
     quiet(m);
-    EXPECT_FALSE(m.sortPrompt());
+    EXPECT_FALSE(m.downloadsWatch().prompt());
     EXPECT_EQ(shown, 4);
 }
 
@@ -120,7 +121,7 @@ TEST_F(DownloadsWatchTest, NothingIsOfferedWithThePromptOffOrNoDrive) {
     AppModel& m = watching(false);
     download("nodrive.wav", "bytes");
     quiet(m);
-    EXPECT_FALSE(m.sortPrompt());
+    EXPECT_FALSE(m.downloadsWatch().prompt());
 
     m.setSortPopsUp(false);
     EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
@@ -128,18 +129,18 @@ TEST_F(DownloadsWatchTest, NothingIsOfferedWithThePromptOffOrNoDrive) {
     EXPECT_FALSE(m.sortPopsUp());
     download("off.wav", "bytes");
     quiet(m);
-    EXPECT_FALSE(m.sortPrompt());
+    EXPECT_FALSE(m.downloadsWatch().prompt());
     m.setSortPopsUp(true);
     EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_FALSE(m.catalog().setting("sort.popup").has_value());
 
     // A new look later still offers neither (no drive yet: nothing is offered at all).
-    ASSERT_TRUE(finished(m.downloadsChanged(Date::now()), 10000));
-    EXPECT_FALSE(m.sortPrompt());
+    ASSERT_TRUE(finished(m.downloadsWatch().changed(Date::now()), 10000));
+    EXPECT_FALSE(m.downloadsWatch().prompt());
     EXPECT_EQ(shown, 0);
 
-    m.stopDownloadsWatch();
-    EXPECT_FALSE(m.watchingDownloads());
+    m.downloadsWatch().stop();
+    EXPECT_FALSE(m.downloadsWatch().watching());
 }
 
 // The prompt hides itself after its time unless the pointer rests on it;
@@ -148,20 +149,20 @@ TEST_F(DownloadsWatchTest, HoverHoldsThePromptAndLeavingRestartsItsTimer) {
     AppModel& m = watching();
     m.setSortPromptSeconds(0.3);
     download("a.wav", "a");
-    ASSERT_TRUE(runUntil([&] { return m.sortPrompt().has_value(); }, 5000));
-    m.sortPromptHover(true);
-    EXPECT_TRUE(m.sortPromptHovering());
+    ASSERT_TRUE(runUntil([&] { return m.downloadsWatch().prompt().has_value(); }, 5000));
+    m.downloadsWatch().hover(true);
+    EXPECT_TRUE(m.downloadsWatch().hovering());
     runFor(700);
-    EXPECT_TRUE(m.sortPrompt());
+    EXPECT_TRUE(m.downloadsWatch().prompt());
     EXPECT_TRUE(hidden.isEmpty());
-    m.sortPromptHover(false);
-    ASSERT_TRUE(runUntil([&] { return !m.sortPrompt().has_value(); }, 3000));
+    m.downloadsWatch().hover(false);
+    ASSERT_TRUE(runUntil([&] { return !m.downloadsWatch().prompt().has_value(); }, 3000));
     EXPECT_EQ(hidden, QList<bool>{false});
 
     // Expiring while hovered does nothing; without a prompt, arming starts no timer.
-    m.armSortPromptTimer(10);
+    m.downloadsWatch().arm(10);
     EXPECT_FALSE(m.downloadsWatch().timerRunning());
-    m.sortPromptExpired();
+    m.downloadsWatch().expired();
     EXPECT_EQ(hidden.size(), 1);
 }
 
@@ -172,7 +173,7 @@ TEST_F(DownloadsWatchTest, YesTicksTheOfferedFilesStillThere) {
     AppModel& m = watching();
     const QString kept = download("one.wav", "one");
     const QString gone = download("two.wav", "two");
-    ASSERT_TRUE(runUntil([&] { return namesOf(m.sortPrompt()).size() == 2; }, 5000));
+    ASSERT_TRUE(runUntil([&] { return namesOf(m.downloadsWatch().prompt()).size() == 2; }, 5000));
     ASSERT_TRUE(QFile::remove(gone));
 
     for (bool byOpening : {false, true}) {
@@ -181,24 +182,24 @@ TEST_F(DownloadsWatchTest, YesTicksTheOfferedFilesStillThere) {
             // Offer it again, by hand, as a new look would.
             ASSERT_TRUE(QFile::remove(kept));
             download("one.wav", "one");
-            m.closeSort();
-            m.startDownloadsWatch();
+            m.sorting().close();
+            m.downloadsWatch().start();
             ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
             download("three.wav", "three");
-            ASSERT_TRUE(runUntil([&] { return m.sortPrompt().has_value(); }, 5000));
+            ASSERT_TRUE(runUntil([&] { return m.downloadsWatch().prompt().has_value(); }, 5000));
             m.openSort();
         } else {
-            m.sortPromptYes();
+            m.downloadsWatch().yes();
         }
-        EXPECT_FALSE(m.sortPrompt());
+        EXPECT_FALSE(m.downloadsWatch().prompt());
         EXPECT_EQ(hidden.back(), true);
         ASSERT_TRUE(settled(m));
-        ASSERT_TRUE(m.sort());
-        EXPECT_EQ(m.sort()->source, SortDownloads::Source::downloads);
+        ASSERT_TRUE(m.sorting().state());
+        EXPECT_EQ(m.sorting().state()->source, SortDownloads::Source::downloads);
         const QSet<QString> expected =
             byOpening ? QSet<QString>{downloads() + "/three.wav"} : QSet<QString>{kept};
-        EXPECT_EQ(m.sort()->picked, expected);
-        EXPECT_EQ(m.sort()->drive, work);
+        EXPECT_EQ(m.sorting().state()->picked, expected);
+        EXPECT_EQ(m.sorting().state()->drive, work);
     }
     EXPECT_EQ(windows, 2);
 }
@@ -245,8 +246,8 @@ TEST_F(DownloadsWatchTest, SideBySideMakesAssetsAndFallsBackToPlainWindows) {
     m.hooks().windows.sideBySide = [&](const OpenBoth::Plan& p) { plans.push_back(p); };
     m.openSort();
     ASSERT_TRUE(settled(m));
-    m.sortToggle(song);
-    m.sortOpenSideBySide();
+    m.sorting().toggle(song);
+    m.sorting().openSideBySide();
     ASSERT_TRUE(finished(m.sorting().sideBySideOpened(), 10000));
     ASSERT_EQ(plans.size(), 1u);
     const QString assets = mountOf() + "/" + shoot + "/Assets";
@@ -257,7 +258,7 @@ TEST_F(DownloadsWatchTest, SideBySideMakesAssetsAndFallsBackToPlainWindows) {
     EXPECT_TRUE(ShootHistory::worked(m.catalog(), work).contains(shoot));
 
     // The shortcut takes the same road while the window shows and Assets is there.
-    m.sortReload(true);
+    m.sorting().reload(true);
     ASSERT_TRUE(settled(m));
     m.openBothShortcut();
     ASSERT_TRUE(finished(m.sorting().sideBySideOpened(), 10000));
@@ -272,7 +273,7 @@ TEST_F(DownloadsWatchTest, SideBySideMakesAssetsAndFallsBackToPlainWindows) {
     m.hooks().windows.arrangeWindows = [](const std::optional<OpenBoth::Window>&, const std::optional<QUrl>&, const QString&) {
         return std::optional<QString>("The windows couldn't be placed.");
     };
-    m.sortOpenSideBySide();
+    m.sorting().openSideBySide();
     ASSERT_TRUE(finished(m.sorting().sideBySideOpened(), 10000));
     EXPECT_EQ(selected, QList<QList<QUrl>>{{QUrl::fromLocalFile(song)}});
     EXPECT_EQ(opened, QList<QUrl>{OpenBoth::directoryURL(assets)});
@@ -284,12 +285,12 @@ TEST_F(DownloadsWatchTest, SideBySideMakesAssetsAndFallsBackToPlainWindows) {
     QFile blocker(mountOf() + "/" + other + "/Assets");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    m.sortChooseShoot(other);
+    m.sorting().chooseShoot(other);
     ASSERT_TRUE(settled(m));
     const auto before = ShootHistory::worked(m.catalog(), work);
     selected.clear();
     opened.clear();
-    m.sortOpenSideBySide();
+    m.sorting().openSideBySide();
     ASSERT_TRUE(finished(m.sorting().sideBySideOpened(), 10000));
     EXPECT_TRUE(selected.isEmpty());
     EXPECT_TRUE(opened.isEmpty());

@@ -79,12 +79,12 @@ TEST_F(DrivesGone, UnpluggingStampsForgetsAndAsksForTheBackupCheck) {
         clock = clock.addingSeconds(60);
         const Date seenBefore = m.drive(s.id)->lastSeen;
         const QString point = s.volume->mountPoint();
-        ASSERT_TRUE(m.classifications().contains(s.id));
+        ASSERT_TRUE(pluggedValue(m.plugged(s.id), &DriveSession::classification));
         ASSERT_TRUE(s.volume->volume->unmount());
         emit events().unmounted(point);
         ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(s.id); }));
         EXPECT_TRUE(runUntil([&] { return !ModelProbe::findDriveSession(m, s.id); }));
-        EXPECT_FALSE(m.classifications().contains(s.id));
+        EXPECT_FALSE(pluggedValue(m.plugged(s.id), &DriveSession::classification));
         EXPECT_EQ(m.drive(s.id)->lastSeen, s.stamped ? clock : seenBefore);
         EXPECT_EQ(ModelProbe::check2Again(m), s.asksCheck);
     }
@@ -275,7 +275,8 @@ TEST_F(DrivesGone, VanishedVolumesLeaveTheQuestionsAndOtherDrives) {
     EXPECT_TRUE(m.otherDrives().contains("O1"));
     auto classified = [&] {
         QStringList ids;
-        for (const auto& [id, c] : m.classifications()) ids << id;
+        for (const auto& [id, session] : ModelProbe::driveSessions(m))
+            if (session->classification) ids << id;
         return ids;
     };
     // Pruned before the questions moved on; the next clean-up drops theirs too.

@@ -139,7 +139,7 @@ TEST_F(GettingToKnow, AWholeDriveRequestOutlivesAStoppedJob) {
     AppModel& m = startQuiet();
     ModelProbe::setCardWork(m, true);
     m.getToKnowWholeDrive(record(m));
-    ASSERT_TRUE(runUntil([&] { return m.gettingToKnow().contains(id); }));
+    ASSERT_TRUE(runUntil([&] { return pluggedValue(m.plugged(id), &DriveSession::gettingToKnow) != nullptr; }));
     EXPECT_EQ(m.knowState(record(m)), "Getting to know the whole drive \u00b7 0%");
 
     m.stopDriveJobs(id);
@@ -168,7 +168,7 @@ TEST_F(GettingToKnow, PauseAndResume) {
     AppModel& m = startQuiet();
     m.pauseGettingToKnow(record(m));
     ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
-    ASSERT_TRUE(runUntil([&] { return m.gettingToKnow().contains(id); }));
+    ASSERT_TRUE(runUntil([&] { return pluggedValue(m.plugged(id), &DriveSession::gettingToKnow) != nullptr; }));
     runFor(700);
     EXPECT_FALSE(row(m, "clip.mov")->hash);
     EXPECT_EQ(m.knowState(record(m)), "Getting to know the last 14 days \u00b7 0% \u00b7 paused");
@@ -177,7 +177,7 @@ TEST_F(GettingToKnow, PauseAndResume) {
     EXPECT_FALSE(m.knowTimeLeft(id));
 
     m.resumeGettingToKnow(record(m));
-    EXPECT_FALSE(m.knowPausedByUser().contains(id));
+    EXPECT_FALSE((m.known(id) && m.known(id)->knowPaused));
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
     EXPECT_TRUE(row(m, "clip.mov")->hash);
     EXPECT_FALSE(m.gettingToKnowLine(record(m)));
@@ -190,7 +190,7 @@ TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
     AppModel& m = startQuiet();
     ModelProbe::setCardWork(m, true);
     ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
-    ASSERT_TRUE(runUntil([&] { return m.gettingToKnow().contains(id); }));
+    ASSERT_TRUE(runUntil([&] { return pluggedValue(m.plugged(id), &DriveSession::gettingToKnow) != nullptr; }));
     // A file the running job did not select: only a second run reads it.
     put(work->mountPoint(), "second.mov", bytes("s", 3000));
     catalogueVolume(m.catalog(), work->mountPoint(), DriveRole::working);
@@ -319,7 +319,7 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
     ModelProbe::clearJobs(m, DriveSession::Job::knowing);
     ModelProbe::clearProgress(m, DriveSession::Job::knowing);
     ModelProbe::knowProgress(m, "W", 1, 2);
-    EXPECT_FALSE(m.gettingToKnow().contains("W"));
+    EXPECT_FALSE(pluggedValue(m.plugged("W"), &DriveSession::gettingToKnow));
     job.release();
 }
 

@@ -1,4 +1,6 @@
 #include "Harness.h"
+#include "VeskarModel/Setup/IntroFlow.h"
+#include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "SetupTree.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
@@ -37,32 +39,32 @@ TEST_F(Intro, StepsMoveAsTheTableSays) {
         int64_t page = 0;
     };
     const std::vector<Move> moves{
-        {"start", [&] { m.startIntro(false); }, IntroStage::welcome},
-        {"back on welcome", [&] { m.introBack(); }, IntroStage::welcome},
-        {"next", [&] { m.introNext(); }, IntroStage::access},
-        {"back", [&] { m.introBack(); }, IntroStage::welcome},
-        {"next", [&] { m.introNext(); }, IntroStage::access},
-        {"next", [&] { m.introNext(); }, IntroStage::drive},
-        {"back", [&] { m.introBack(); }, IntroStage::access},
-        {"next", [&] { m.introNext(); }, IntroStage::drive},
-        {"next on drive", [&] { m.introNext(); }, IntroStage::drive},
-        {"folder on this computer", [&] { m.introUseComputer(); }, IntroStage::computerFolder},
-        {"back from the folder", [&] { m.introBack(); }, IntroStage::drive},
-        {"folder again", [&] { m.introUseComputer(); }, IntroStage::computerFolder},
-        {"not now", [&] { m.introNotNow(); }, IntroStage::allSet},
-        {"last pages", [&] { m.introShowLastPage(); }, IntroStage::more, 0},
-        {"next page", [&] { m.introNextPage(); }, IntroStage::more, 1},
-        {"next on the last page", [&] { m.introNextPage(); }, IntroStage::more, 1},
-        {"previous page", [&] { m.introPreviousPage(); }, IntroStage::more, 0},
-        {"previous on the first page", [&] { m.introPreviousPage(); }, IntroStage::allSet, 0},
-        {"finish", [&] { m.finishIntro(); }, std::nullopt},
-        {"start once done", [&] { m.startIntro(false); }, std::nullopt},
-        {"start forced", [&] { m.startIntro(true); }, IntroStage::welcome},
+        {"start", [&] { m.introFlow().startIntro(false); }, IntroStage::welcome},
+        {"back on welcome", [&] { m.introFlow().introBack(); }, IntroStage::welcome},
+        {"next", [&] { m.introFlow().introNext(); }, IntroStage::access},
+        {"back", [&] { m.introFlow().introBack(); }, IntroStage::welcome},
+        {"next", [&] { m.introFlow().introNext(); }, IntroStage::access},
+        {"next", [&] { m.introFlow().introNext(); }, IntroStage::drive},
+        {"back", [&] { m.introFlow().introBack(); }, IntroStage::access},
+        {"next", [&] { m.introFlow().introNext(); }, IntroStage::drive},
+        {"next on drive", [&] { m.introFlow().introNext(); }, IntroStage::drive},
+        {"folder on this computer", [&] { m.introFlow().introUseComputer(); }, IntroStage::computerFolder},
+        {"back from the folder", [&] { m.introFlow().introBack(); }, IntroStage::drive},
+        {"folder again", [&] { m.introFlow().introUseComputer(); }, IntroStage::computerFolder},
+        {"not now", [&] { m.introFlow().introNotNow(); }, IntroStage::allSet},
+        {"last pages", [&] { m.introFlow().introShowLastPage(); }, IntroStage::more, 0},
+        {"next page", [&] { m.introFlow().introNextPage(); }, IntroStage::more, 1},
+        {"next on the last page", [&] { m.introFlow().introNextPage(); }, IntroStage::more, 1},
+        {"previous page", [&] { m.introFlow().introPreviousPage(); }, IntroStage::more, 0},
+        {"previous on the first page", [&] { m.introFlow().introPreviousPage(); }, IntroStage::allSet, 0},
+        {"finish", [&] { m.introFlow().finishIntro(); }, std::nullopt},
+        {"start once done", [&] { m.introFlow().startIntro(false); }, std::nullopt},
+        {"start forced", [&] { m.introFlow().startIntro(true); }, IntroStage::welcome},
     };
     for (const Move& move : moves) {
         move.act();
-        EXPECT_EQ(m.intro(), move.step) << move.what;
-        EXPECT_EQ(m.introMorePage(), move.page) << move.what;
+        EXPECT_EQ(m.introFlow().intro(), move.step) << move.what;
+        EXPECT_EQ(m.introFlow().introMorePage(), move.page) << move.what;
     }
     EXPECT_EQ(record->of("showSetup").size(), 2);
     EXPECT_EQ(ModelRecords::introStep(0), std::nullopt);
@@ -111,73 +113,73 @@ TEST_F(Intro, DrivesAreOfferedFromTheMountedVolumes) {
         {card.uuid, "FAKE-CARD", cardText, card.mountPoint(), true, false},
         {old.uuid, "FAKE-OLD", cardText, old.mountPoint(), true, false},
     };
-    ASSERT_TRUE(finished(m.readIntroDrives()));
-    ASSERT_TRUE(m.introOffered());
-    EXPECT_EQ(*m.introOffered(), expected);
+    ASSERT_TRUE(finished(m.introFlow().readIntroDrives()));
+    ASSERT_TRUE(m.introFlow().introOffered());
+    EXPECT_EQ(*m.introFlow().introOffered(), expected);
 
-    m.startIntro(false);
-    m.introNext();
+    m.introFlow().startIntro(false);
+    m.introFlow().introNext();
     {
         // Coming to the drive page reads the volumes off the GUI thread; the pick lands with them.
         const int64_t before = CatalogThreadGuard::forbiddenUses();
         {
             const CatalogThreadGuard::Forbid noCatalog;
-            m.introNext();
+            m.introFlow().introNext();
         }
         EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the drive page's pick read the catalog";
     }
-    EXPECT_FALSE(m.introPick());
-    ASSERT_TRUE(runUntil([&] { return m.introPick().has_value(); }));
-    EXPECT_EQ(m.introPick(), work.uuid);
+    EXPECT_FALSE(m.introFlow().introPick());
+    ASSERT_TRUE(runUntil([&] { return m.introFlow().introPick().has_value(); }));
+    EXPECT_EQ(m.introFlow().introPick(), work.uuid);
     // A pick made before the volumes land stands.
-    m.introBack();
-    m.introNext();
-    m.setIntroPick(fresh.uuid);
-    ASSERT_TRUE(finished(m.readIntroDrives()));
-    EXPECT_EQ(m.introPick(), fresh.uuid);
+    m.introFlow().introBack();
+    m.introFlow().introNext();
+    m.introFlow().setIntroPick(fresh.uuid);
+    ASSERT_TRUE(finished(m.introFlow().readIntroDrives()));
+    EXPECT_EQ(m.introFlow().introPick(), fresh.uuid);
 
     record->calls.clear();
-    m.introUse(expected[2]);
-    EXPECT_EQ(m.intro(), IntroStage::drive);
-    EXPECT_FALSE(m.introChosen());
+    m.introFlow().introUse(expected[2]);
+    EXPECT_EQ(m.introFlow().intro(), IntroStage::drive);
+    EXPECT_FALSE(m.introFlow().introChosen());
     EXPECT_TRUE(record->calls.isEmpty());
 
-    m.introUse(expected[1]);
+    m.introFlow().introUse(expected[1]);
     ASSERT_TRUE(runUntil([&] { return m.setup().folderSetup().has_value(); }));  // once the drives are read again
     const std::optional<DriveRecord> taken = m.catalog().drive(fresh.uuid);
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->role, DriveRole::working);
     EXPECT_EQ(taken->name, "FAKE-NEW");
-    EXPECT_EQ(m.introChosen(), fresh.uuid);
+    EXPECT_EQ(m.introFlow().introChosen(), fresh.uuid);
     ASSERT_TRUE(m.setup().folderSetup());
     EXPECT_EQ(m.setup().folderSetup()->drive, fresh.uuid);
     EXPECT_TRUE(m.setup().folderSetup()->fromIntro);
-    EXPECT_FALSE(m.intro());
+    EXPECT_FALSE(m.introFlow().intro());
     EXPECT_EQ(introSetting(), "yes");
     EXPECT_EQ(record->of("setOpenAtLogin"), QStringList{"setOpenAtLogin on"});
-    EXPECT_TRUE(m.watchingDownloads());
+    EXPECT_TRUE(m.downloadsWatch().watching());
     EXPECT_TRUE(runUntil([&] { return m.setup().setupScansRunning() == 0; }));
     m.setup().finishFolderSetup();
 
     // A working drive that already has a layout: all set once it is read,
     // off the GUI thread.
     FolderTemplate::classic(NewShoot::DateStyle::iso).save(work.uuid, m.catalog());
-    m.startIntro(true);
-    const auto stage = m.intro();
+    m.introFlow().startIntro(true);
+    const auto stage = m.introFlow().intro();
     const int64_t before = CatalogThreadGuard::forbiddenUses();
     {
         const CatalogThreadGuard::Forbid noCatalog;
-        m.introUse(expected[0]);
-        EXPECT_EQ(m.intro(), stage) << "nothing is shown before the layout lands";
+        m.introFlow().introUse(expected[0]);
+        EXPECT_EQ(m.introFlow().intro(), stage) << "nothing is shown before the layout lands";
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "choosing the drive read its layout on the GUI thread";
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(m.intro(), IntroStage::allSet);
+    EXPECT_EQ(m.introFlow().intro(), IntroStage::allSet);
     EXPECT_EQ(m.driveLayout(work.uuid), FolderTemplate::classic(NewShoot::DateStyle::iso));
     EXPECT_FALSE(m.setup().folderSetup());
-    EXPECT_EQ(m.allSetDrive()->uuid, work.uuid);
-    m.allSetChangeFolders();
-    EXPECT_FALSE(m.intro());
+    EXPECT_EQ(m.introFlow().allSetDrive()->uuid, work.uuid);
+    m.introFlow().allSetChangeFolders();
+    EXPECT_FALSE(m.introFlow().intro());
     ASSERT_TRUE(m.setup().folderSetup());
     EXPECT_TRUE(m.setup().folderSetup()->fromSettings);
 }
@@ -190,14 +192,14 @@ TEST_F(Intro, ACardTakenFromAStaleListGetsNoFolderSetup) {
     AppModel& m = started();
     ASSERT_TRUE(makeTree(cam.mountPoint(), {"DCIM/100CANON/IMG_0001.JPG"}));
     ASSERT_TRUE(finished(m.volumeSeen(cam.mountPoint(), true)));
-    m.startIntro(false);
-    m.introUse({cam.uuid, "FAKE-CAM", "Drive", cam.mountPoint(), false, false});
+    m.introFlow().startIntro(false);
+    m.introFlow().introUse({cam.uuid, "FAKE-CAM", "Drive", cam.mountPoint(), false, false});
     ASSERT_TRUE(finished(m.idle()));  // taken up off the GUI thread
     EXPECT_EQ(m.catalog().drive(cam.uuid)->role, DriveRole::card);
     ASSERT_TRUE(m.message());
     EXPECT_TRUE(m.message()->endsWith("it can't be a working drive."));
     EXPECT_FALSE(m.setup().folderSetup());
-    EXPECT_EQ(m.intro(), IntroStage::allSet);
+    EXPECT_EQ(m.introFlow().intro(), IntroStage::allSet);
     ASSERT_TRUE(finished(m.idle()));
 }
 
@@ -212,38 +214,38 @@ TEST_F(Intro, CompletionFormsAndClosingTheWindow) {
         std::optional<IntroStage> step;
     };
     const std::vector<Case> cases{
-        {"finish, never done", std::nullopt, [](AppModel& m) { m.finishIntro(); }, true, std::nullopt},
-        {"finish, done", "yes", [](AppModel& m) { m.finishIntro(); }, false, std::nullopt},
-        {"finish, another value", "no", [](AppModel& m) { m.finishIntro(); }, true, std::nullopt},
-        {"no last pages, done", "yes", [](AppModel& m) { m.introShowLastPage(); }, false, std::nullopt},
-        {"not now, done", "yes", [](AppModel& m) { m.introNotNow(); }, true, IntroStage::allSet},
-        {"not now, never done", std::nullopt, [](AppModel& m) { m.introNotNow(); }, true, IntroStage::allSet},
+        {"finish, never done", std::nullopt, [](AppModel& m) { m.introFlow().finishIntro(); }, true, std::nullopt},
+        {"finish, done", "yes", [](AppModel& m) { m.introFlow().finishIntro(); }, false, std::nullopt},
+        {"finish, another value", "no", [](AppModel& m) { m.introFlow().finishIntro(); }, true, std::nullopt},
+        {"no last pages, done", "yes", [](AppModel& m) { m.introFlow().introShowLastPage(); }, false, std::nullopt},
+        {"not now, done", "yes", [](AppModel& m) { m.introFlow().introNotNow(); }, true, IntroStage::allSet},
+        {"not now, never done", std::nullopt, [](AppModel& m) { m.introFlow().introNotNow(); }, true, IntroStage::allSet},
     };
     for (const Case& c : cases) {
         release();
         Catalog(space.catalogPath()).setSetting("intro.done", c.before);
         AppModel& m = started();
         EXPECT_EQ(m.introDone(), c.before == QString("yes")) << c.what << ": read with start-up";
-        m.startIntro(true);
-        m.stopDownloadsWatch();
+        m.introFlow().startIntro(true);
+        m.downloadsWatch().stop();
         record->calls.clear();
         c.act(m);
-        EXPECT_EQ(m.intro(), c.step) << c.what;
+        EXPECT_EQ(m.introFlow().intro(), c.step) << c.what;
         EXPECT_EQ(m.introDone(), c.completes || c.before == QString("yes")) << c.what << ": kept at once";
         ASSERT_TRUE(finished(m.idle()));
         EXPECT_EQ(introSetting(), c.completes ? std::optional<QString>("yes") : c.before) << c.what;
         EXPECT_EQ(record->of("setOpenAtLogin").size(), c.completes ? 1 : 0) << c.what;
-        EXPECT_EQ(m.watchingDownloads(), c.completes) << c.what;
+        EXPECT_EQ(m.downloadsWatch().watching(), c.completes) << c.what;
     }
 
     release();
     Catalog(space.catalogPath()).setSetting("intro.done", std::nullopt);
     AppModel& m = started();
-    m.startIntro(false);
+    m.introFlow().startIntro(false);
     m.computerFolders().setComputerSetup(true);
     record->calls.clear();
     m.setupWindowClosed();
-    EXPECT_FALSE(m.intro());
+    EXPECT_FALSE(m.introFlow().intro());
     EXPECT_FALSE(m.computerFolders().computerSetup());
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(introSetting());
@@ -261,10 +263,10 @@ TEST_F(Intro, NotificationAnswersLandOnTheModelsThread) {
     m.hooks().notifications.requestNotifications = [&](std::function<void(bool)> done) {
         shell.emplace_back([done] { done(false); });
     };
-    m.startIntro(false);
-    EXPECT_TRUE(runUntil([&] { return m.notificationsOK() == true; }));
-    m.allowNotifications();
-    EXPECT_TRUE(runUntil([&] { return m.notificationsOK() == false; }));
+    m.introFlow().startIntro(false);
+    EXPECT_TRUE(runUntil([&] { return m.introFlow().notificationsOK() == true; }));
+    m.introFlow().allowNotifications();
+    EXPECT_TRUE(runUntil([&] { return m.introFlow().notificationsOK() == false; }));
     for (std::thread& t : shell) t.join();
 }
 
@@ -302,12 +304,12 @@ TEST_F(Intro, OnlyTheLatestPopUpIsHeldAndReleasedWhenItStillMatters) {
     for (const Case& c : cases) {
         record->calls.clear();
         ModelProbe::rolePrompt(m) = c.rolePrompt ? std::optional(AppModel::PendingDrive{.id = "NEW"}) : std::nullopt;
-        m.startIntro(true);
+        m.introFlow().startIntro(true);
         m.popUpOrHold("EARLIER");
         m.popUpOrHold(c.key);
         EXPECT_EQ(ModelProbe::heldPopup(m), c.key);
         EXPECT_TRUE(openSetup(m, unplugged, false));
-        m.finishIntro();  // the folder set-up still covers it
+        m.introFlow().finishIntro();  // the folder set-up still covers it
         EXPECT_TRUE(record->of("closeSetup").isEmpty());
         EXPECT_TRUE(record->of("needsAttention").isEmpty());
         m.setup().finishFolderSetup();

@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "VeskarModel/Setup/IntroFlow.h"
 
 #include "VeskarModel/DesktopNotifications.h"
 #include "VeskarModel/ShellHooks.h"
@@ -23,10 +24,10 @@ TEST_F(NotificationsStartedByTheBus, AllowAsksTheBusToStartTheServer) {
 
     AppModel& m = start();
     ShellHooks::install(m, {"/usr/bin/veskar", {}, bus, {}});
-    m.startIntro(false);
+    m.introFlow().startIntro(false);
     // A server the bus can start counts as there before it runs.
-    ASSERT_TRUE(runUntil([&] { return m.notificationsOK().has_value(); }));
-    EXPECT_EQ(m.notificationsOK(), true);
+    ASSERT_TRUE(runUntil([&] { return m.introFlow().notificationsOK().has_value(); }));
+    EXPECT_EQ(m.introFlow().notificationsOK(), true);
     const bool starts = server == "starts";
     std::optional<bool> granted;
     m.hooks().notifications.requestNotifications([&](bool running) { granted = running; });
@@ -34,8 +35,8 @@ TEST_F(NotificationsStartedByTheBus, AllowAsksTheBusToStartTheServer) {
     EXPECT_EQ(*granted, starts);
     EXPECT_EQ(bus.interface()->isServiceRegistered(DesktopNotifications::service).value(), starts);
     // The intro's answer follows the same asking: a server that failed is said.
-    m.allowNotifications();
-    EXPECT_TRUE(runUntil([&] { return m.notificationsOK() == starts; }));
+    m.introFlow().allowNotifications();
+    EXPECT_TRUE(runUntil([&] { return m.introFlow().notificationsOK() == starts; }));
 }
 
 }  // namespace

@@ -263,7 +263,7 @@ TEST_F(Roles, ALookTakenBeforeTheJudgementIsNotKept) {
     // Judged meanwhile: the volume is seen again.
     const AppModel::Task seen = m.volumeSeen(volume.mountPoint(), true);
     ASSERT_TRUE(finished(seen));
-    ASSERT_NE(m.classifications().find(id), m.classifications().end());
+    ASSERT_TRUE(pluggedValue(m.plugged(id), &DriveSession::classification));
     lookGoes.release(1000);
     ASSERT_TRUE(finished(m.idle()));
 

@@ -31,7 +31,7 @@ protected:
     AppModel& openWithAllTicked() {
         AppModel& m = startSorting();
         open(m);
-        m.sortSelectAll();
+        m.sorting().selectAll();
         return m;
     }
     static void settle(AppModel& m) { ASSERT_TRUE(settled(m)); }
@@ -41,13 +41,13 @@ protected:
     }
     // Copies what is ticked and waits for the result and the catalogue after it.
     static void copyAndWait(AppModel& m, bool skipClashes = false) {
-        m.sortCopy(skipClashes);
-        ASSERT_TRUE(runUntil([&] { return m.sortDone().has_value() || (m.sort() && (m.sort()->clashes || m.sort()->problem)); }, 30000));
+        m.sorting().copy(skipClashes);
+        ASSERT_TRUE(runUntil([&] { return m.sorting().done().has_value() || (m.sorting().state() && (m.sorting().state()->clashes || m.sorting().state()->problem)); }, 30000));
         ASSERT_TRUE(finished(m.sorting().copied(), 30000));
         ASSERT_TRUE(finished(m.idle(), 30000));
     }
     static void binAndWait(AppModel& m) {
-        m.sortBinOriginals();
+        m.sorting().binOriginals();
         ASSERT_TRUE(finished(m.sorting().binned(), 30000));
     }
 };
@@ -84,45 +84,45 @@ TEST_F(SortingToAProject, DownloadsGoIntoTheNewestProjectAndAreCatalogued) {
 
     open(m);
     EXPECT_EQ(shown, 1);
-    ASSERT_TRUE(m.sort());
-    EXPECT_EQ(m.sort()->drive, workId);
-    EXPECT_EQ(m.sort()->shoot, newest);
-    const QStringList listed = namesOf(m.sort()->downloads);
+    ASSERT_TRUE(m.sorting().state());
+    EXPECT_EQ(m.sorting().state()->drive, workId);
+    EXPECT_EQ(m.sorting().state()->shoot, newest);
+    const QStringList listed = namesOf(m.sorting().state()->downloads);
     EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()), (QSet<QString>{"song.wav", "grade.cube"}));
-    ASSERT_TRUE(m.sortTarget());
-    EXPECT_FALSE(m.sortTarget()->assetsExists);
-    m.sortSelectAll();
-    EXPECT_EQ(m.sortPickedDownloads().size(), 2u);
+    ASSERT_TRUE(m.sorting().target());
+    EXPECT_FALSE(m.sorting().target()->assetsExists);
+    m.sorting().selectAll();
+    EXPECT_EQ(m.sorting().pickedDownloads().size(), 2u);
 
     copyAndWait(m);
-    ASSERT_TRUE(m.sortDone());
-    EXPECT_EQ(m.sortProgress(), std::nullopt);
-    EXPECT_EQ(m.sortDone()->report.copied().size(), 2u);
-    EXPECT_TRUE(m.sortDone()->lines().value(0).startsWith("Copied and checked: 2 files")) << m.sortDone()->lines().join('|').toStdString();
+    ASSERT_TRUE(m.sorting().done());
+    EXPECT_EQ(m.sorting().progress(), std::nullopt);
+    EXPECT_EQ(m.sorting().done()->report.copied().size(), 2u);
+    EXPECT_TRUE(m.sorting().done()->lines().value(0).startsWith("Copied and checked: 2 files")) << m.sorting().done()->lines().join('|').toStdString();
     EXPECT_EQ(bytesOf(assets("song.wav")), "RIFF song bytes");
     EXPECT_EQ(bytesOf(assets("grade.cube")), "LUT_3D_SIZE 2");
     const auto row = m.catalog().file(workId, newest + "/Assets/song.wav");
     ASSERT_TRUE(row);
     EXPECT_TRUE(row->hash.has_value());
-    EXPECT_TRUE(m.sortDone()->canBin());
+    EXPECT_TRUE(m.sorting().done()->canBin());
 
     // The older project, worked on just now, is offered first next time.
-    m.sortChooseShoot(older);
+    m.sorting().chooseShoot(older);
     settle(m);
-    m.sortAgain();
+    m.sorting().again();
     settle(m);
     download("again.wav", "again");
-    m.sortReload(false);
+    m.sorting().reload(false);
     settle(m);
-    m.sortToggle(downloads() + "/again.wav");
+    m.sorting().toggle(downloads() + "/again.wav");
     copyAndWait(m);
-    m.sortWindowClosed();
-    EXPECT_EQ(m.sort(), std::nullopt);
-    EXPECT_EQ(m.sortDone(), std::nullopt);
+    m.sorting().windowClosed();
+    EXPECT_EQ(m.sorting().state(), std::nullopt);
+    EXPECT_EQ(m.sorting().done(), std::nullopt);
     open(m);
-    EXPECT_EQ(m.sortShoots(workId).front().path, older);
-    EXPECT_EQ(m.sort()->shoot, older);
-    EXPECT_EQ(m.sortLastUsed(workId), "Acme");
+    EXPECT_EQ(m.sorting().shoots(workId).front().path, older);
+    EXPECT_EQ(m.sorting().state()->shoot, older);
+    EXPECT_EQ(m.sorting().lastUsed(workId), "Acme");
 }
 
 // The originals go to the real Bin once their copies are checked again; one
@@ -133,7 +133,7 @@ TEST_F(SortingToAProject, BinningMovesOnlyOriginalsWhoseCopiesCheckOut) {
     const QString lut = download("grade.cube", "LUT_3D_SIZE 2", 120);
     AppModel& m = openWithAllTicked();
     copyAndWait(m);
-    ASSERT_TRUE(m.sortDone());
+    ASSERT_TRUE(m.sorting().done());
     // One copy altered in place, at the same size.
     QFile altered(assets("grade.cube"));
     ASSERT_TRUE(altered.open(QIODevice::ReadWrite));
@@ -141,24 +141,24 @@ TEST_F(SortingToAProject, BinningMovesOnlyOriginalsWhoseCopiesCheckOut) {
     altered.close();
 
     binAndWait(m);
-    ASSERT_TRUE(m.sortDone());
-    EXPECT_FALSE(m.sortDone()->binning);
+    ASSERT_TRUE(m.sorting().done());
+    EXPECT_FALSE(m.sorting().done()->binning);
     const std::vector<Tidy::Outcome> expected{
         {"song.wav", Tidy::Result::binned()},
         {"grade.cube",
          Tidy::Result::kept("Its copy on FAKE-WORK didn't match when checked again, so the original stays.")},
     };
-    ASSERT_TRUE(m.sortDone()->binned);
-    EXPECT_EQ(*m.sortDone()->binned, expected);
+    ASSERT_TRUE(m.sorting().done()->binned);
+    EXPECT_EQ(*m.sorting().done()->binned, expected);
     EXPECT_FALSE(QFile::exists(wav));
     EXPECT_EQ(bytesOf(trash() + "/song.wav"), "RIFF song bytes");
     EXPECT_TRUE(QFile::exists(space.dataHome() + "/Trash/info/song.wav.trashinfo"));
     EXPECT_TRUE(QFile::exists(lut));
     // Binning is done once: a second call changes nothing.
-    EXPECT_FALSE(m.sortDone()->canBin());
-    const SortDone before = *m.sortDone();
-    m.sortBinOriginals();
-    EXPECT_EQ(m.sortDone(), before);
+    EXPECT_FALSE(m.sorting().done()->canBin());
+    const SortDone before = *m.sorting().done();
+    m.sorting().binOriginals();
+    EXPECT_EQ(m.sorting().done(), before);
 }
 
 // ---- The window and its destination ----
@@ -170,11 +170,11 @@ TEST_F(Sorting, OpeningChoosesTheOnlyWorkingDrive) {
     {
         AppModel& m = startSorting();
         open(m);
-        ASSERT_TRUE(m.sort());
-        EXPECT_EQ(m.sort()->drive, std::nullopt);
-        EXPECT_EQ(m.sortTarget(), std::nullopt);
-        EXPECT_TRUE(m.sortDrives().empty());
-        EXPECT_EQ(m.sort()->downloads.size(), 1u);
+        ASSERT_TRUE(m.sorting().state());
+        EXPECT_EQ(m.sorting().state()->drive, std::nullopt);
+        EXPECT_EQ(m.sorting().target(), std::nullopt);
+        EXPECT_TRUE(m.sorting().drives().empty());
+        EXPECT_EQ(m.sorting().state()->downloads.size(), 1u);
         release();
     }
     const QString idA = workingDrive("FAKE-A");
@@ -184,10 +184,10 @@ TEST_F(Sorting, OpeningChoosesTheOnlyWorkingDrive) {
     {
         AppModel& m = startSorting();
         open(m);
-        EXPECT_EQ(m.sort()->drive, idA);
-        EXPECT_EQ(m.sort()->shoot, shootA);
-        ASSERT_TRUE(m.sortTarget());
-        EXPECT_TRUE(m.sortTarget()->assetsExists);
+        EXPECT_EQ(m.sorting().state()->drive, idA);
+        EXPECT_EQ(m.sorting().state()->shoot, shootA);
+        ASSERT_TRUE(m.sorting().target());
+        EXPECT_TRUE(m.sorting().target()->assetsExists);
         release();
     }
     const QString idB = workingDrive("FAKE-B");
@@ -195,19 +195,19 @@ TEST_F(Sorting, OpeningChoosesTheOnlyWorkingDrive) {
     project(day(2025, 2, 2), "Two", 1);
     AppModel& m = startSorting();
     open(m);
-    EXPECT_EQ(m.sort()->drive, std::nullopt);
-    EXPECT_EQ(m.sortDrives().size(), 2u);
-    m.sortChooseDrive(idB);
-    EXPECT_EQ(m.sort()->shoot, std::nullopt);
+    EXPECT_EQ(m.sorting().state()->drive, std::nullopt);
+    EXPECT_EQ(m.sorting().drives().size(), 2u);
+    m.sorting().chooseDrive(idB);
+    EXPECT_EQ(m.sorting().state()->shoot, std::nullopt);
     settle(m);
-    EXPECT_EQ(m.sort()->shoot, "Clients/Acme/" + layout().shootFolderName(day(2025, 2, 2), "Two"));
-    m.sortReload(true);
+    EXPECT_EQ(m.sorting().state()->shoot, "Clients/Acme/" + layout().shootFolderName(day(2025, 2, 2), "Two"));
+    m.sorting().reload(true);
     settle(m);
-    EXPECT_EQ(m.sort()->drive, idB);
-    m.sortChooseDrive(std::nullopt);
-    EXPECT_EQ(m.sort()->drive, std::nullopt);
-    EXPECT_EQ(m.sort()->shoot, std::nullopt);
-    EXPECT_EQ(m.sortTarget(), std::nullopt);
+    EXPECT_EQ(m.sorting().state()->drive, idB);
+    m.sorting().chooseDrive(std::nullopt);
+    EXPECT_EQ(m.sorting().state()->drive, std::nullopt);
+    EXPECT_EQ(m.sorting().state()->shoot, std::nullopt);
+    EXPECT_EQ(m.sorting().target(), std::nullopt);
 }
 
 // Reloads: picks of files still listed stay; a new source starts with none; a
@@ -224,58 +224,58 @@ TEST_F(Sorting, ReloadsKeepOrDropPicksAndProject) {
     download("notes.wav", "d", 60, home() + "/Documents");
     AppModel& m = startSorting();
     open(m);
-    m.sortToggle(keep);
-    m.sortToggle(gone);
-    m.sortToggle(gone);
-    m.sortToggle(gone);
-    m.sortChooseShoot(second);
+    m.sorting().toggle(keep);
+    m.sorting().toggle(gone);
+    m.sorting().toggle(gone);
+    m.sorting().toggle(gone);
+    m.sorting().chooseShoot(second);
     settle(m);
-    EXPECT_EQ(m.sort()->shoot, second);
+    EXPECT_EQ(m.sorting().state()->shoot, second);
 
     ASSERT_TRUE(QFile::remove(gone));
-    m.sortShowEverything(true);
+    m.sorting().showEverything(true);
     settle(m);
-    EXPECT_EQ(m.sort()->picked, QSet<QString>{keep});
-    m.sortSelectAll();
-    EXPECT_EQ(m.sort()->picked, (QSet<QString>{keep, pdf}));
-    m.sortShowEverything(false);
+    EXPECT_EQ(m.sorting().state()->picked, QSet<QString>{keep});
+    m.sorting().selectAll();
+    EXPECT_EQ(m.sorting().state()->picked, (QSet<QString>{keep, pdf}));
+    m.sorting().showEverything(false);
     settle(m);
-    EXPECT_EQ(m.sort()->picked, QSet<QString>{keep});
-    EXPECT_EQ(namesOf(m.sortPickedDownloads()), QStringList{"keep.wav"});
+    EXPECT_EQ(m.sorting().state()->picked, QSet<QString>{keep});
+    EXPECT_EQ(namesOf(m.sorting().pickedDownloads()), QStringList{"keep.wav"});
 
-    m.sortSetSource(Source::documents);
+    m.sorting().setSource(Source::documents);
     settle(m);
-    EXPECT_TRUE(m.sort()->picked.isEmpty());
-    EXPECT_EQ(namesOf(m.sort()->downloads), QStringList{"notes.wav"});
-    m.sortSetSource(Source::downloads);
+    EXPECT_TRUE(m.sorting().state()->picked.isEmpty());
+    EXPECT_EQ(namesOf(m.sorting().state()->downloads), QStringList{"notes.wav"});
+    m.sorting().setSource(Source::downloads);
     settle(m);
-    EXPECT_TRUE(m.sort()->picked.isEmpty());
+    EXPECT_TRUE(m.sorting().state()->picked.isEmpty());
 
     // The chosen project goes: the first offered takes its place.
     ASSERT_TRUE(QDir(mountOf() + "/" + second).removeRecursively());
-    m.sortReload(true);
+    m.sorting().reload(true);
     settle(m);
-    EXPECT_EQ(m.sort()->shoot, first);
+    EXPECT_EQ(m.sorting().state()->shoot, first);
 
     // The drive is unplugged: no drive, the project left as it was.
     ModelProbe::mounts(m).erase(workId);
-    m.sortReload(true);
+    m.sorting().reload(true);
     settle(m);
-    EXPECT_EQ(m.sort()->drive, std::nullopt);
-    EXPECT_EQ(m.sort()->shoot, first);
+    EXPECT_EQ(m.sorting().state()->drive, std::nullopt);
+    EXPECT_EQ(m.sorting().state()->shoot, first);
 }
 
 // In the tests' scope every source folder lies in the test home; without one there is none.
 TEST_F(Sorting, FoldersComeFromTheTestHome) {
     AppModel& m = start();
-    EXPECT_EQ(m.sortFolder(Source::downloads), std::nullopt);
+    EXPECT_EQ(m.sorting().folder(Source::downloads), std::nullopt);
     m.openSort();
     settle(m);
-    EXPECT_TRUE(m.sort()->downloads.empty());
+    EXPECT_TRUE(m.sorting().state()->downloads.empty());
     m.setSortHome(home());
-    EXPECT_EQ(m.sortFolder(Source::downloads), home() + "/Downloads");
-    EXPECT_EQ(m.sortFolder(Source::documents), home() + "/Documents");
-    EXPECT_EQ(m.sortFolder(Source::desktop), home() + "/Desktop");
+    EXPECT_EQ(m.sorting().folder(Source::downloads), home() + "/Downloads");
+    EXPECT_EQ(m.sorting().folder(Source::documents), home() + "/Documents");
+    EXPECT_EQ(m.sorting().folder(Source::desktop), home() + "/Desktop");
 }
 
 // Checks switched off: the window doesn't open.
@@ -285,7 +285,7 @@ TEST_F(Sorting, NothingOpensWhileChecksAreOff) {
     int shown = 0;
     m.hooks().windows.showSort = [&] { ++shown; };
     m.openSort();
-    EXPECT_EQ(m.sort(), std::nullopt);
+    EXPECT_EQ(m.sorting().state(), std::nullopt);
     EXPECT_EQ(shown, 0);
 }
 
@@ -296,15 +296,15 @@ TEST_F(Sorting, FollowsAProjectJustMade) {
     project(day(2025, 6, 1), "Newest");
     AppModel& m = startSorting();
     open(m);
-    m.sortFollowShoot("Clients/Acme/whatever", "OTHER-DRIVE");
-    EXPECT_NE(m.sort()->shoot, "Clients/Acme/whatever");
+    m.sorting().followShoot("Clients/Acme/whatever", "OTHER-DRIVE");
+    EXPECT_NE(m.sorting().state()->shoot, "Clients/Acme/whatever");
     const QString made = project(day(2024, 1, 1), "Old but new");
-    m.sortFollowShoot(made, workId);
-    EXPECT_EQ(m.sort()->shoot, made);
+    m.sorting().followShoot(made, workId);
+    EXPECT_EQ(m.sorting().state()->shoot, made);
     settle(m);
-    ASSERT_TRUE(m.sortTarget());
-    EXPECT_EQ(m.sortTarget()->shoot.path, made);
-    EXPECT_FALSE(m.sort()->browsing);
+    ASSERT_TRUE(m.sorting().target());
+    EXPECT_EQ(m.sorting().target()->shoot.path, made);
+    EXPECT_FALSE(m.sorting().state()->browsing);
 }
 
 // ---- The copy ----
@@ -321,16 +321,16 @@ TEST_F(SortingToAProject, ClashesAreAskedThenTheOthersCopied) {
     download("other.wav", "other");
     AppModel& m = openWithAllTicked();
     copyAndWait(m);
-    ASSERT_TRUE(m.sort());
-    EXPECT_EQ(m.sort()->clashes, QStringList{"song.wav"});
-    EXPECT_EQ(m.sortDone(), std::nullopt);
+    ASSERT_TRUE(m.sorting().state());
+    EXPECT_EQ(m.sorting().state()->clashes, QStringList{"song.wav"});
+    EXPECT_EQ(m.sorting().done(), std::nullopt);
     EXPECT_TRUE(ShootHistory::worked(m.catalog(), workId).empty()) << "nothing was worked on yet";
-    m.sortCancelClashes();
-    EXPECT_EQ(m.sort()->clashes, std::nullopt);
+    m.sorting().cancelClashes();
+    EXPECT_EQ(m.sorting().state()->clashes, std::nullopt);
 
     copyAndWait(m, true);
-    ASSERT_TRUE(m.sortDone());
-    EXPECT_EQ(m.sortDone()->report.copied().size(), 1u);
+    ASSERT_TRUE(m.sorting().done());
+    EXPECT_EQ(m.sorting().done()->report.copied().size(), 1u);
     EXPECT_EQ(bytesOf(assets("SONG.wav")), "already here");
     EXPECT_EQ(bytesOf(assets("other.wav")), "other");
     EXPECT_FALSE(ShootHistory::worked(m.catalog(), workId).empty());
@@ -342,22 +342,22 @@ TEST_F(SortingToAProject, ProblemsStopTheCopyAndAreJoined) {
     AppModel& m = openWithAllTicked();
     // Both vanish between listing and copying; their sentences come in the list's order.
     QStringList sentences;
-    for (const QString& name : namesOf(m.sortPickedDownloads()))
+    for (const QString& name : namesOf(m.sorting().pickedDownloads()))
         sentences << name + " isn't a plain file (or isn't there any more).";
     ASSERT_EQ(sentences.size(), 2);
     ASSERT_TRUE(QFile::remove(a));
     ASSERT_TRUE(QFile::remove(b));
     copyAndWait(m);
-    ASSERT_TRUE(m.sort());
-    EXPECT_EQ(m.sort()->problem, sentences.join(' '));
-    EXPECT_EQ(m.sortDone(), std::nullopt);
+    ASSERT_TRUE(m.sorting().state());
+    EXPECT_EQ(m.sorting().state()->problem, sentences.join(' '));
+    EXPECT_EQ(m.sorting().done(), std::nullopt);
     // The Assets folder made for the copy stays.
     EXPECT_TRUE(QDir(mountOf() + "/" + shoot + "/Assets").exists());
 
     // With nothing ticked nothing happens, and the sentence stays.
-    m.sortUnselectAll();
-    m.sortCopy(false);
-    EXPECT_TRUE(m.sort()->problem.has_value());
+    m.sorting().unselectAll();
+    m.sorting().copy(false);
+    EXPECT_TRUE(m.sorting().state()->problem.has_value());
 }
 
 // The destination gone before the copy: the Assets folder can't be made, and the sentence says why.
@@ -366,9 +366,9 @@ TEST_F(SortingToAProject, ADestinationGoneIsReported) {
     AppModel& m = openWithAllTicked();
     ASSERT_TRUE(QDir(mountOf() + "/" + shoot).removeRecursively());
     copyAndWait(m);
-    ASSERT_TRUE(m.sort());
-    ASSERT_TRUE(m.sort()->problem.has_value());
-    EXPECT_EQ(m.sortDone(), std::nullopt);
+    ASSERT_TRUE(m.sorting().state());
+    ASSERT_TRUE(m.sorting().state()->problem.has_value());
+    EXPECT_EQ(m.sorting().done(), std::nullopt);
     EXPECT_FALSE(QDir(mountOf() + "/" + shoot).exists());
 }
 
@@ -376,27 +376,27 @@ TEST_F(SortingToAProject, ADestinationGoneIsReported) {
 TEST_F(SortingToAProject, StopsOnlyTheCopyUnderWay) {
     for (int i = 0; i < 6; ++i) download(QString("clip%1.wav").arg(i), QByteArray(1000 + i, 'a' + char(i)));
     AppModel& m = openWithAllTicked();
-    m.sortStopCopy();
+    m.sorting().stopCopy();
     copyAndWait(m);
-    ASSERT_TRUE(m.sortDone());
-    EXPECT_EQ(m.sortDone()->report.stopped, std::nullopt);
-    EXPECT_EQ(m.sortDone()->report.copied().size(), 6u);
+    ASSERT_TRUE(m.sorting().done());
+    EXPECT_EQ(m.sorting().done()->report.stopped, std::nullopt);
+    EXPECT_EQ(m.sorting().done()->report.copied().size(), 6u);
 
     for (int i = 0; i < 6; ++i) download(QString("more%1.wav").arg(i), QByteArray(1000 + i, 'A' + char(i)));
-    m.sortAgain();
+    m.sorting().again();
     settle(m);
-    for (int i = 0; i < 6; ++i) m.sortToggle(downloads() + QString("/more%1.wav").arg(i));
+    for (int i = 0; i < 6; ++i) m.sorting().toggle(downloads() + QString("/more%1.wav").arg(i));
     copyPace = 0.05;
-    m.sortCopy(false);
-    ASSERT_TRUE(runUntil([&] { return m.sortProgress() && m.sortProgress()->file >= 1; }, 30000));
+    m.sorting().copy(false);
+    ASSERT_TRUE(runUntil([&] { return m.sorting().progress() && m.sorting().progress()->file >= 1; }, 30000));
     EXPECT_TRUE(m.copyRunning());
-    m.sortStopCopy();
+    m.sorting().stopCopy();
     ASSERT_TRUE(finished(m.sorting().copied(), 30000));
-    ASSERT_TRUE(m.sortDone());
-    EXPECT_EQ(m.sortProgress(), std::nullopt);
-    EXPECT_EQ(m.sortDone()->report.stopped, "You stopped the copy.");
-    EXPECT_LT(m.sortDone()->report.copied().size(), 6u);
-    EXPECT_EQ(m.sortDone()->lines().value(0), "You stopped the copy.");
+    ASSERT_TRUE(m.sorting().done());
+    EXPECT_EQ(m.sorting().progress(), std::nullopt);
+    EXPECT_EQ(m.sorting().done()->report.stopped, "You stopped the copy.");
+    EXPECT_LT(m.sorting().done()->report.copied().size(), 6u);
+    EXPECT_EQ(m.sorting().done()->lines().value(0), "You stopped the copy.");
     ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::copyingTo));
 }
@@ -410,19 +410,19 @@ TEST_F(SortingToAProject, ChecksStayOnWhileASortCopyRuns) {
     int told = 0;
     m.hooks().windows.asleepChanged = [&](bool) { ++told; };
     copyPace = 0.05;
-    m.sortCopy(false);
-    ASSERT_TRUE(runUntil([&] { return m.sortProgress() && m.sortProgress()->file >= 1; }, 30000));
+    m.sorting().copy(false);
+    ASSERT_TRUE(runUntil([&] { return m.sorting().progress() && m.sorting().progress()->file >= 1; }, 30000));
     EXPECT_FALSE(m.checksOff().canSwitchChecksOff());
     m.checksOff().setChecks(false);
     EXPECT_FALSE(m.asleep());
     EXPECT_EQ(told, 0);
-    EXPECT_TRUE(m.sort().has_value());
+    EXPECT_TRUE(m.sorting().state().has_value());
     ASSERT_TRUE(finished(m.sorting().copied(), 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_EQ(m.catalog().setting(ChecksOff::setting), std::nullopt);
-    ASSERT_TRUE(m.sortDone());
-    EXPECT_EQ(m.sortDone()->report.stopped, std::nullopt);
-    EXPECT_EQ(m.sortDone()->report.copied().size(), 6u);
+    ASSERT_TRUE(m.sorting().done());
+    EXPECT_EQ(m.sorting().done()->report.stopped, std::nullopt);
+    EXPECT_EQ(m.sorting().done()->report.copied().size(), 6u);
 }
 
 // ---- The Bin ----
@@ -438,17 +438,17 @@ TEST_F(SortingToAProject, DocumentsAndDesktopNeverGoToTheBin) {
     };
     open(m);
     for (const Source s : {Source::documents, Source::desktop}) {
-        m.sortSetSource(s);
+        m.sorting().setSource(s);
         settle(m);
-        m.sortSelectAll();
+        m.sorting().selectAll();
         copyAndWait(m);
-        ASSERT_TRUE(m.sortDone());
-        EXPECT_EQ(m.sortDone()->report.copied().size(), 1u);
-        EXPECT_FALSE(m.sortDone()->canBin());
-        m.sortBinOriginals();
-        EXPECT_FALSE(m.sortDone()->binning);
-        EXPECT_EQ(m.sortDone()->binned, std::nullopt);
-        m.sortAgain();
+        ASSERT_TRUE(m.sorting().done());
+        EXPECT_EQ(m.sorting().done()->report.copied().size(), 1u);
+        EXPECT_FALSE(m.sorting().done()->canBin());
+        m.sorting().binOriginals();
+        EXPECT_FALSE(m.sorting().done()->binning);
+        EXPECT_EQ(m.sorting().done()->binned, std::nullopt);
+        m.sorting().again();
         settle(m);
     }
     EXPECT_EQ(moved, 0);
@@ -469,29 +469,29 @@ TEST_F(SortingToAProject, ABinningLandsOnlyOnItsOwnResult) {
         return std::nullopt;
     };
     open(m);
-    m.sortSelectAll();
+    m.sorting().selectAll();
     copyAndWait(m);
-    ASSERT_TRUE(m.sortDone());
-    const int64_t firstId = m.sortDone()->id;
-    m.sortBinOriginals();
-    EXPECT_TRUE(m.sortDone()->binning);
-    m.sortBinOriginals();  // the second call sees the binning under way
-    EXPECT_FALSE(m.sortDone()->canBin());
+    ASSERT_TRUE(m.sorting().done());
+    const int64_t firstId = m.sorting().done()->id;
+    m.sorting().binOriginals();
+    EXPECT_TRUE(m.sorting().done()->binning);
+    m.sorting().binOriginals();  // the second call sees the binning under way
+    EXPECT_FALSE(m.sorting().done()->canBin());
 
-    m.sortAgain();
+    m.sorting().again();
     settle(m);
     download("second.wav", "second");
-    m.sortReload(false);
+    m.sorting().reload(false);
     settle(m);
-    m.sortToggle(downloads() + "/second.wav");
+    m.sorting().toggle(downloads() + "/second.wav");
     copyAndWait(m);
-    ASSERT_TRUE(m.sortDone());
-    EXPECT_NE(m.sortDone()->id, firstId);
+    ASSERT_TRUE(m.sorting().done());
+    EXPECT_NE(m.sorting().done()->id, firstId);
     gate->release();
     ASSERT_TRUE(finished(m.sorting().binned(), 30000));
     EXPECT_EQ(*moved, 1);
-    ASSERT_TRUE(m.sortDone());
-    EXPECT_FALSE(m.sortDone()->binning);
-    EXPECT_EQ(m.sortDone()->binned, std::nullopt);
-    EXPECT_TRUE(m.sortDone()->canBin());
+    ASSERT_TRUE(m.sorting().done());
+    EXPECT_FALSE(m.sorting().done()->binning);
+    EXPECT_EQ(m.sorting().done()->binned, std::nullopt);
+    EXPECT_TRUE(m.sorting().done()->canBin());
 }

@@ -210,8 +210,8 @@ TEST_F(Colours, FingerprintingEnded) {
         return d && d->filesTotal > 0 && d->filesHashed == d->filesTotal;  // read again after the job
     }, 30000));
     EXPECT_FALSE(ModelProbe::driveValue(m, id, &DriveSession::fingerprintJob));
-    EXPECT_EQ(m.fingerprinting().size(), 1u);
-    EXPECT_TRUE(m.fingerprinting().contains("B"));
+    EXPECT_EQ(ModelProbe::drivesWith(m, &DriveSession::fingerprinting), QStringList{"B"});
+    EXPECT_TRUE(pluggedValue(m.plugged("B"), &DriveSession::fingerprinting));
     EXPECT_TRUE(ModelProbe::check2Again(m));
     check2.release();
 }

@@ -119,7 +119,7 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
         // A working drive read to its end is watched.
         if (!id.isEmpty() && ModelProbe::watched(m, id)) got << "watched";
         EXPECT_EQ(got, c.work);
-        if (c.asleep) { EXPECT_TRUE(m.classifications().empty()); }
+        if (c.asleep) { EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::classification)); }
         // A card is read and checked to the end: its busy line goes and it is the last card.
         if (c.note == "card, checked") {
             EXPECT_FALSE(m.busy().contains(id));
@@ -149,10 +149,10 @@ TEST_F(VolumeSeen, StartUpLooksLandOnceReadOffTheGuiThread) {
     for (const bool offMeanwhile : {false, true}) {
         SCOPED_TRACE(offMeanwhile ? "checks switched off meanwhile" : "checks on");
         AppModel& m = start();
-        EXPECT_FALSE(m.classifications().contains(id)) << "judged on the GUI thread while the model was made";
+        EXPECT_FALSE(pluggedValue(m.plugged(id), &DriveSession::classification)) << "judged on the GUI thread while the model was made";
         record->asleep = offMeanwhile;
         ASSERT_TRUE(finished(m.idle()));
-        EXPECT_EQ(m.classifications().contains(id), !offMeanwhile);
+        EXPECT_EQ((pluggedValue(m.plugged(id), &DriveSession::classification) != nullptr), !offMeanwhile);
         EXPECT_TRUE(lastNote(m.catalog()).contains(offMeanwhile ? "not looked at" : "card, checked"))
             << lastNote(m.catalog()).toStdString();
         EXPECT_EQ(m.lastCard() == id, !offMeanwhile);

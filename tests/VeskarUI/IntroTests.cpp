@@ -4,6 +4,8 @@
 // folder on this computer in the test home, the all-set page, and whole runs
 // from the welcome page to the end.
 #include "SetupWindowHarness.h"
+#include "VeskarModel/Setup/IntroFlow.h"
+#include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "VeskarUI/StdText.h"
 #include "VeskarModel/IntroExtras.h"
 #include "Support/FakeNotifications.h"
@@ -119,13 +121,13 @@ TEST_F(IntroPages, ExtraPagesDotsAndTheLastAction) {
     beforeStart = [this, &order](AppModel::Setup& setup) {
         setup.introLastPages = {{"**One** page", std::nullopt, {}},
                                 {"Two", QString("Open & plan"), [this, &order] {
-                                     order << (model().introDone() && !model().intro() ? "action after finishing"
+                                     order << (model().introDone() && !model().introFlow().intro() ? "action after finishing"
                                                                                        : "action too early");
                                  }}};
     };
     AppModel& m = started();
-    m.hooks().windows.closeSetup = [&] { order << (m.intro() ? "closeSetup during the intro" : "closeSetup"); };
-    m.startIntro(false);
+    m.hooks().windows.closeSetup = [&] { order << (m.introFlow().intro() ? "closeSetup during the intro" : "closeSetup"); };
+    m.introFlow().startIntro(false);
     SetupWindow w(m);
     auto* welcome = page<WelcomeStep>(w);
     ASSERT_TRUE(welcome);
@@ -134,8 +136,7 @@ TEST_F(IntroPages, ExtraPagesDotsAndTheLastAction) {
     EXPECT_EQ(dots->total(), 5);
     EXPECT_EQ(dots->accessibleName(), "Step 1 of 5");
 
-    ModelProbe::intro(m) = TourStep::allSet;
-    ModelProbe::announce(m, AppModel::Field::intro);
+    m.introFlow().setIntro(TourStep::allSet);
     settle();
     auto* allSet = page<AllSetView>(w);
     ASSERT_TRUE(allSet);
@@ -162,14 +163,14 @@ TEST_F(IntroPages, ExtraPagesDotsAndTheLastAction) {
     EXPECT_TRUE(last->forward()->isDefault());
     w.key(Qt::Key_Return);
     EXPECT_EQ(order, (QStringList{"closeSetup", "action after finishing"}));
-    EXPECT_FALSE(m.intro());
+    EXPECT_FALSE(m.introFlow().intro());
 }
 
 // The welcome page: the news box only with a news line (its bold read as
 // Markdown), an empty mark square without a bitmap, and Return goes on.
 TEST_F(IntroPages, WelcomeNewsMarkAndReturn) {
     AppModel& m = started();
-    m.startIntro(false);
+    m.introFlow().startIntro(false);
     {
         SetupWindow w(m);
         ASSERT_TRUE(page<WelcomeStep>(w));
@@ -178,10 +179,10 @@ TEST_F(IntroPages, WelcomeNewsMarkAndReturn) {
         EXPECT_FALSE(VeskarMark::bitmap().isNull());
         w.key(Qt::Key_Return);
         settle();
-        EXPECT_EQ(m.intro(), TourStep::access);
+        EXPECT_EQ(m.introFlow().intro(), TourStep::access);
         EXPECT_TRUE(page<AccessStep>(w));
     }
-    m.introBack();
+    m.introFlow().introBack();
     IntroExtras::news = QString("New: **plan your shoots** too");
     VeskarMark::maker = [](int) { return QImage(); };
     VeskarMark::forget();
@@ -211,15 +212,15 @@ TEST_F(IntroPages, WelcomeNewsMarkAndReturn) {
 TEST_F(IntroPages, AccessNotificationsSwitchAndLockLine) {
     AppModel& m = started();
     ShellHooks::install(m, {"/usr/bin/veskar", {}});
-    m.startIntro(false);
-    m.introNext();
+    m.introFlow().startIntro(false);
+    m.introFlow().introNext();
     {
         SetupWindow w(m);
         auto* access = page<AccessStep>(w);
         ASSERT_TRUE(access);
-        ASSERT_TRUE(runUntil([&] { return m.notificationsOK().has_value(); }));
+        ASSERT_TRUE(runUntil([&] { return m.introFlow().notificationsOK().has_value(); }));
         settle();
-        EXPECT_EQ(m.notificationsOK(), false);
+        EXPECT_EQ(m.introFlow().notificationsOK(), false);
         EXPECT_TRUE(access->allow()->isVisibleTo(access));
         EXPECT_FALSE(access->allowed()->isVisibleTo(access));
         EXPECT_TRUE(access->noServerLine()->isVisibleTo(access));
@@ -228,7 +229,7 @@ TEST_F(IntroPages, AccessNotificationsSwitchAndLockLine) {
         FakeNotifications server(false);
         ASSERT_TRUE(server.start());
         click(access->allow());
-        ASSERT_TRUE(runUntil([&] { return m.notificationsOK() == true; }));
+        ASSERT_TRUE(runUntil([&] { return m.introFlow().notificationsOK() == true; }));
         settle();
         EXPECT_TRUE(access->allowed()->isVisibleTo(access));
         EXPECT_FALSE(access->allow()->isVisibleTo(access));
@@ -247,15 +248,15 @@ TEST_F(IntroPages, AccessNotificationsSwitchAndLockLine) {
         EXPECT_TRUE(access->sortSwitch()->isChecked());
         EXPECT_EQ(access->lockLine()->text(), "Cards are only ever read. Nothing leaves your computer.");
         w.key(Qt::Key_Return);
-        EXPECT_EQ(m.intro(), TourStep::drive);
-        m.introBack();
+        EXPECT_EQ(m.introFlow().intro(), TourStep::drive);
+        m.introFlow().introBack();
     }
     IntroExtras::online = QString("Planning goes online in June.");
     SetupWindow w(m);
     ASSERT_TRUE(page<AccessStep>(w));
     EXPECT_EQ(page<AccessStep>(w)->lockLine()->text(), "Cards are only ever read. Your footage never leaves this computer.");
     click(page<AccessStep>(w)->buttons()->back());
-    EXPECT_EQ(m.intro(), TourStep::welcome);
+    EXPECT_EQ(m.introFlow().intro(), TourStep::welcome);
 }
 
 class DrivePage : public IntroPages {
@@ -269,11 +270,11 @@ protected:
         });
     }
     DriveStep* openDrivePage(AppModel& m, SetupWindow& w) {
-        m.startIntro(false);
-        m.introNext();
-        m.introNext();
+        m.introFlow().startIntro(false);
+        m.introFlow().introNext();
+        m.introFlow().introNext();
         // The volumes the page offers, once the model's read of them has landed.
-        EXPECT_TRUE(finished(m.readIntroDrives()));
+        EXPECT_TRUE(finished(m.introFlow().readIntroDrives()));
         settle();
         (void)w;
         return page<DriveStep>(w);
@@ -302,7 +303,7 @@ TEST_F(DrivePage, CardsAloneAndThreeCards) {
         EXPECT_EQ(row->mark(), PickRow::Mark::none);
         click(row);
     }
-    EXPECT_FALSE(m.introPick());
+    EXPECT_FALSE(m.introFlow().introPick());
     EXPECT_FALSE(drives->cardsRow());
     EXPECT_EQ(drives->forward()->text(), "Not now");
     EXPECT_FALSE(drives->forward()->isDefault());
@@ -322,7 +323,7 @@ TEST_F(DrivePage, CardsAloneAndThreeCards) {
     EXPECT_TRUE(texts(drives->cardsRow()).contains("3 cards"));
     EXPECT_TRUE(static_cast<PickRow*>(drives->cardsRow())->dimmed());
     click(drives->forward());
-    EXPECT_EQ(m.intro(), TourStep::allSet);
+    EXPECT_EQ(m.introFlow().intro(), TourStep::allSet);
     EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_EQ(m.catalog().setting("intro.done"), "yes");
 }
@@ -354,20 +355,20 @@ TEST_F(DrivePage, PickingUnpluggingAndNames) {
     EXPECT_TRUE(drives->forward()->isDefault());
 
     click(drives->rows()[1].second);
-    EXPECT_EQ(m.introPick(), other.uuid);
+    EXPECT_EQ(m.introFlow().introPick(), other.uuid);
     EXPECT_EQ(drives->forward()->text(), "Use FAKE-R&&D");
     EXPECT_TRUE(texts(drives->rows()[1].second).contains("FAKE-R&D"));
     EXPECT_FALSE(drives->rows()[0].second->picked());
 
     drives->computerRow()->setFocus(Qt::TabFocusReason);
     w.key(Qt::Key_Space);
-    EXPECT_TRUE(m.introComputerPicked());
-    EXPECT_EQ(m.introPick(), other.uuid);
+    EXPECT_TRUE(m.introFlow().introComputerPicked());
+    EXPECT_EQ(m.introFlow().introPick(), other.uuid);
     EXPECT_TRUE(drives->computerRow()->picked());
     EXPECT_FALSE(drives->rows()[1].second->picked());
     EXPECT_EQ(drives->forward()->text(), "Use this computer");
     click(drives->rows()[1].second);
-    EXPECT_FALSE(m.introComputerPicked());
+    EXPECT_FALSE(m.introFlow().introComputerPicked());
     EXPECT_EQ(drives->forward()->text(), "Use FAKE-R&&D");
 
     const QString gone = other.mountPoint();
@@ -375,8 +376,8 @@ TEST_F(DrivePage, PickingUnpluggingAndNames) {
     emit events().unmounted(gone);
     ASSERT_TRUE(finished(m.idle()));
     settle();
-    ASSERT_TRUE(finished(m.readIntroDrives()));
-    ASSERT_EQ(m.introOffered().value_or(std::vector<AppModel::IntroDrive>{}).size(), 1u);
+    ASSERT_TRUE(finished(m.introFlow().readIntroDrives()));
+    ASSERT_EQ(m.introFlow().introOffered().value_or(std::vector<AppModel::IntroDrive>{}).size(), 1u);
     ASSERT_TRUE(runUntil([&] {
         settle();
         return drives->rows().size() == 1;
@@ -425,7 +426,7 @@ TEST_F(DrivePage, ADriveAndACardFitWithoutAScrollBar) {
     EXPECT_TRUE(drives->computerDetail()->text().endsWith(" free"));
     click(drives->computerRow());
     settle();
-    ASSERT_TRUE(m.introComputerPicked());
+    ASSERT_TRUE(m.introFlow().introComputerPicked());
     EXPECT_FALSE(drives->list()->verticalScrollBar()->isVisible()) << "the list scrolls";
     // Every row shows whole.
     QWidget* viewport = drives->list()->viewport();
@@ -441,10 +442,10 @@ TEST_F(DrivePage, ADriveAndACardFitWithoutAScrollBar) {
 class FolderPage : public IntroPages {
 protected:
     ComputerFolderStep* openInIntro(AppModel& m, SetupWindow& w) {
-        m.startIntro(false);
-        m.introNext();
-        m.introNext();
-        m.setIntroComputerPicked(true);
+        m.introFlow().startIntro(false);
+        m.introFlow().introNext();
+        m.introFlow().introNext();
+        m.introFlow().setIntroComputerPicked(true);
         settle();
         click(page<DriveStep>(w)->forward());
         settle();
@@ -488,7 +489,7 @@ TEST_F(FolderPage, NamesDecideTheLineAndTheButton) {
             EXPECT_EQ(QDir(AppStorage::testHome() + "/Pictures").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
                       QStringList{"Taken"})
                 << s(c.typed);
-            EXPECT_EQ(m.intro(), TourStep::computerFolder);
+            EXPECT_EQ(m.introFlow().intro(), TourStep::computerFolder);
         }
     }
     click(folder->placeCard(TourPlace::desktop));
@@ -496,7 +497,7 @@ TEST_F(FolderPage, NamesDecideTheLineAndTheButton) {
     EXPECT_TRUE(folder->placeCard(TourPlace::desktop)->picked());
     EXPECT_FALSE(folder->placeCard(TourPlace::pictures)->picked());
     click(folder->leave());
-    EXPECT_EQ(m.intro(), TourStep::drive);
+    EXPECT_EQ(m.introFlow().intro(), TourStep::drive);
 }
 
 // The room on this computer is read off the GUI thread: the drive page's
@@ -505,16 +506,16 @@ TEST_F(FolderPage, TheRoomOnThisComputerShowsOnceRead) {
     AppStorage::ensureTestHome();
     AppModel& m = started();
     SetupWindow w(m);
-    m.startIntro(false);
-    m.introNext();
-    m.introNext();
+    m.introFlow().startIntro(false);
+    m.introFlow().introNext();
+    m.introFlow().introNext();
     settle();
     DriveStep* drives = page<DriveStep>(w);
     ASSERT_TRUE(drives);
     ASSERT_TRUE(runUntil([&] { return m.computerFolders().computerSpace().has_value(); }));
     settle();
     EXPECT_EQ(drives->computerDetail()->text(), IntroTexts::computerOptionDetail(m.computerFolders().computerSpace()->first));
-    m.setIntroComputerPicked(true);
+    m.introFlow().setIntroComputerPicked(true);
     settle();
     click(drives->forward());
     settle();
@@ -547,7 +548,7 @@ TEST_F(FolderPage, CreatingAndFailing) {
     ASSERT_EQ(page<ComputerFolderStep>(w), folder);
     EXPECT_TRUE(m.computerFolders().computerError());
     EXPECT_EQ(folder->errorLine()->text(), m.computerFolders().computerError());
-    EXPECT_EQ(m.intro(), TourStep::computerFolder);
+    EXPECT_EQ(m.introFlow().intro(), TourStep::computerFolder);
     EXPECT_FALSE(m.setup().folderSetup());
     ASSERT_TRUE(QFile::remove(pictures));
     ASSERT_TRUE(QDir().mkpath(pictures));
@@ -563,7 +564,7 @@ TEST_F(FolderPage, CreatingAndFailing) {
     ASSERT_TRUE(runUntil([&] { return m.setup().folderSetup().has_value(); }));  // once the drives are read again
     ASSERT_TRUE(m.setup().folderSetup());
     EXPECT_TRUE(m.setup().folderSetup()->fromIntro);
-    EXPECT_FALSE(m.intro());
+    EXPECT_FALSE(m.introFlow().intro());
     EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_EQ(m.catalog().setting("intro.done"), "yes");
     EXPECT_TRUE(w.wizard());
@@ -586,15 +587,15 @@ TEST_F(FolderPage, OutsideTheIntroCancelAndEscape) {
     EXPECT_FALSE(m.computerFolders().computerSetup());
     EXPECT_EQ(record->of("closeSetup").size(), 1);
 
-    m.startIntro(false);
-    m.introNext();
-    m.introNext();
-    m.introUseComputer();
+    m.introFlow().startIntro(false);
+    m.introFlow().introNext();
+    m.introFlow().introNext();
+    m.introFlow().introUseComputer();
     settle();
     ASSERT_TRUE(page<ComputerFolderStep>(w));
     EXPECT_FALSE(page<ComputerFolderStep>(w)->leave()->isCancel());
     w.key(Qt::Key_Escape);
-    EXPECT_EQ(m.intro(), TourStep::computerFolder);
+    EXPECT_EQ(m.introFlow().intro(), TourStep::computerFolder);
 }
 
 // The all-set page with and without a drive, with no tray, with a backup drive,
@@ -667,7 +668,7 @@ TEST_F(IntroPages, AFirstRunByClicksAndByKeys) {
     FolderTemplate::classic(NewShoot::DateStyle::iso).save(work.uuid, m.catalog());
     ASSERT_TRUE(finished(m.idle()));
     ModelProbe::setCheck(m, card.uuid, Check1Result{});
-    m.startIntro(false);
+    m.introFlow().startIntro(false);
     EXPECT_EQ(record->of("showSetup").size(), 1);
     SetupWindow w(m);
     ASSERT_TRUE(page<WelcomeStep>(w));
@@ -689,17 +690,17 @@ TEST_F(IntroPages, AFirstRunByClicksAndByKeys) {
     ASSERT_TRUE(allSet);
     ASSERT_TRUE(allSet->drivePanel());
     click(allSet->forward());
-    EXPECT_FALSE(m.intro());
+    EXPECT_FALSE(m.introFlow().intro());
     EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_EQ(m.catalog().setting("intro.done"), "yes");
     EXPECT_EQ(record->of("setOpenAtLogin"), QStringList{"setOpenAtLogin on"});
-    EXPECT_TRUE(m.watchingDownloads());
+    EXPECT_TRUE(m.downloadsWatch().watching());
     EXPECT_EQ(record->of("closeSetup").size(), 1);
     EXPECT_EQ(record->of("needsAttention"), QStringList{"needsAttention " + card.uuid});
 
     // Again by keys alone, onto no drive.
     record->calls.clear();
-    m.startIntro(true);
+    m.introFlow().startIntro(true);
     settle();
     ASSERT_TRUE(page<WelcomeStep>(w));
     w.key(Qt::Key_Return);
@@ -712,15 +713,15 @@ TEST_F(IntroPages, AFirstRunByClicksAndByKeys) {
     page<DriveStep>(w)->rows()[0].second->setFocus(Qt::TabFocusReason);
     w.key(Qt::Key_Tab);
     w.key(Qt::Key_Space);
-    EXPECT_TRUE(m.introComputerPicked());
+    EXPECT_TRUE(m.introFlow().introComputerPicked());
     w.key(Qt::Key_Backtab);
     w.key(Qt::Key_Space);
-    EXPECT_FALSE(m.introComputerPicked());
+    EXPECT_FALSE(m.introFlow().introComputerPicked());
     w.key(Qt::Key_Return);
     ASSERT_TRUE(runUntil([&] { return page<AllSetView>(w) != nullptr; })) << "once its layout is read off the GUI thread";
     settle();
     w.key(Qt::Key_Return);
-    EXPECT_FALSE(m.intro());
+    EXPECT_FALSE(m.introFlow().intro());
     EXPECT_EQ(record->of("closeSetup").size(), 1);
 }
 
@@ -729,7 +730,7 @@ TEST_F(IntroPages, AFirstRunByClicksAndByKeys) {
 TEST_F(FolderPage, ARunThroughTheComputerFolder) {
     AppModel& m = started();
     SetupWindow w(m);
-    m.startIntro(false);
+    m.introFlow().startIntro(false);
     settle();
     click(page<WelcomeStep>(w)->buttons()->next());
     settle();
@@ -745,7 +746,7 @@ TEST_F(FolderPage, ARunThroughTheComputerFolder) {
     settle();
     ASSERT_TRUE(m.setup().folderSetup());
     ASSERT_TRUE(w.wizard());
-    m.finishIntro();
+    m.introFlow().finishIntro();
     ModelProbe::folderSetup(m)->step = AppModel::FolderSetup::Step::done;
     ModelProbe::announce(m, AppModel::Field::folderSetup);
     settle();

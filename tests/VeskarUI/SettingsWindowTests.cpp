@@ -2,6 +2,7 @@
 // switches, drive rows and drive pages, the removal question, the help page's
 // copies and links, clicked and typed at for real (offscreen).
 #include "Application.h"
+#include "VeskarModel/Setup/IntroFlow.h"
 #include "VeskarUI/StdText.h"
 #include "Harness.h"
 
@@ -437,16 +438,16 @@ TEST_F(Settings, KnowRowStatesAndButtons) {
     ModelProbe::driveSession(again, "W1").holdJob(DriveSession::Job::knowing, job.future());
     ModelProbe::driveSession(again, "W1").showProgress(DriveSession::Job::knowing, DriveScanner::KnowProgress{500, 1000});
     click(find<KnowRow>("knowRow")->pauseButton());
-    EXPECT_TRUE(again.knowPausedByUser().contains("W1"));
+    EXPECT_TRUE((again.known("W1") && again.known("W1")->knowPaused));
     EXPECT_EQ(find<KnowRow>("knowRow")->pauseButton()->text(), "Resume");
     EXPECT_EQ(find<KnowRow>("knowRow")->status(), "Getting to know the last 14 days \u00b7 50% \u00b7 paused");
     click(find<KnowRow>("knowRow")->pauseButton());
-    EXPECT_FALSE(again.knowPausedByUser().contains("W1"));
+    EXPECT_FALSE((again.known("W1") && again.known("W1")->knowPaused));
     EXPECT_EQ(find<KnowRow>("knowRow")->pauseButton()->text(), "Pause");
     click(find<KnowRow>("knowRow")->pauseButton());
     click(find<KnowRow>("knowRow")->wholeButton());
     EXPECT_TRUE(again.knowsWholeDrive("W1"));
-    EXPECT_FALSE(again.knowPausedByUser().contains("W1"));
+    EXPECT_FALSE((again.known("W1") && again.known("W1")->knowPaused));
     auto* row = find<KnowRow>("knowRow");
     EXPECT_EQ(row->wholeButton(), nullptr);
     ASSERT_NE(row->pauseButton(), nullptr);
@@ -656,10 +657,10 @@ TEST_F(Settings, HelpPageCopiesOpensAndShows) {
     EXPECT_EQ(opened[1], QUrl("https://veskar.test/privacy"));
     EXPECT_EQ(opened[3], QUrl("https://veskar.test/refunds"));
 
-    m.finishIntro();  // shown again even once done
+    m.introFlow().finishIntro();  // shown again even once done
     ASSERT_TRUE(m.introDone());
     click(find<QPushButton>("showWelcome"));
-    EXPECT_EQ(m.intro(), AppModel::IntroStep::welcome);
+    EXPECT_EQ(m.introFlow().intro(), AppModel::IntroStep::welcome);
     EXPECT_EQ(setups, 1);
 }
 

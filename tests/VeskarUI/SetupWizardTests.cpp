@@ -2,6 +2,7 @@
 // folder and done steps over a real model and catalog, clicked and typed at
 // for real (offscreen); the top folder on a real ext4 volume.
 #include "SetupWindowHarness.h"
+#include "VeskarModel/Setup/IntroFlow.h"
 #include "VeskarUI/StdText.h"
 #include "VeskarModel/SetupTree.h"
 
@@ -76,9 +77,8 @@ TEST_F(SetupWizard, TheWindowShowsTheFirstThatHolds) {
             EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
         }
         if (!c.folderSetup && m.setup().folderSetup()) ModelProbe::folderSetup(m).reset();
-        ModelProbe::intro(m) = c.intro ? std::optional(AppModel::IntroStep::welcome) : std::nullopt;
+        m.introFlow().setIntro(c.intro ? std::optional(AppModel::IntroStep::welcome) : std::nullopt);
         m.computerFolders().setComputerSetup(c.computer);
-        ModelProbe::announce(m, AppModel::Field::intro);
         ModelProbe::announce(m, AppModel::Field::folderSetup);
         QCoreApplication::processEvents();
         EXPECT_EQ(w.view->content(), c.content);
@@ -90,7 +90,7 @@ TEST_F(SetupWizard, TheWindowShowsTheFirstThatHolds) {
         EXPECT_FALSE(frame->findChildren<QLabel*>().isEmpty());
     }
     ModelProbe::folderSetup(m).reset();
-    ModelProbe::intro(m).reset();
+    m.introFlow().setIntro(std::nullopt);
     m.computerFolders().setComputerSetup(false);
     ModelProbe::announce(m, AppModel::Field::folderSetup);
     auto* line = w.view->shownWidget()->findChild<QLabel*>("frameLine");

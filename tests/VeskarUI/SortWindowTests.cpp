@@ -4,6 +4,7 @@
 // originals to the Bin, and a download going from the Downloads watch to a
 // project's Assets folder.
 #include "Application.h"
+#include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "DesktopPrivacy.h"
 #include "SortFixture.h"
 
@@ -89,23 +90,23 @@ TEST_F(SortWindowTest, TicksSelectAllAndSourcesFromTheDownloadsColumn) {
     EXPECT_EQ(col.sourceButton()->text(), "Downloads");
 
     QTest::mouseClick(col.selectAllButton(), Qt::LeftButton);
-    EXPECT_EQ(m.sort()->picked.size(), 3);
+    EXPECT_EQ(m.sorting().state()->picked.size(), 3);
     EXPECT_EQ(col.countLabel()->text(), "3 ticked");
     EXPECT_TRUE(shown(col.unselectAllButton()));
     QTest::mouseClick(col.unselectAllButton(), Qt::LeftButton);
-    EXPECT_TRUE(m.sort()->picked.isEmpty());
+    EXPECT_TRUE(m.sorting().state()->picked.isEmpty());
     EXPECT_TRUE(shown(col.selectAllButton()));
 
     // A click on the row's empty space ticks it; Space ticks and unticks the focused row.
     clickRow(col.list(), 0, 0.95);
-    EXPECT_EQ(m.sort()->picked, QSet<QString>{downloads() + "/c.mp3"});
+    EXPECT_EQ(m.sorting().state()->picked, QSet<QString>{downloads() + "/c.mp3"});
     EXPECT_EQ(col.countLabel()->text(), "1 ticked");
     col.list()->setFocus();
     QTest::keyClick(col.list(), Qt::Key_Down);
     QTest::keyClick(col.list(), Qt::Key_Space);
-    EXPECT_EQ(m.sort()->picked, (QSet<QString>{downloads() + "/c.mp3", downloads() + "/b.cube"}));
+    EXPECT_EQ(m.sorting().state()->picked, (QSet<QString>{downloads() + "/c.mp3", downloads() + "/b.cube"}));
     QTest::keyClick(col.list(), Qt::Key_Space);
-    EXPECT_EQ(m.sort()->picked, QSet<QString>{downloads() + "/c.mp3"});
+    EXPECT_EQ(m.sorting().state()->picked, QSet<QString>{downloads() + "/c.mp3"});
     EXPECT_TRUE(col.list()->model()->index(0, 0).data(DownloadListModel::tickedRole).toBool());
     EXPECT_EQ(col.list()->model()->index(0, 0).data(DownloadListModel::ageRole).toString(), "1 min ago");
 
@@ -113,7 +114,7 @@ TEST_F(SortWindowTest, TicksSelectAllAndSourcesFromTheDownloadsColumn) {
     col.everythingAction()->trigger();
     ASSERT_TRUE(settled(m));
     EXPECT_EQ(col.list()->model()->rowCount(), 4);
-    EXPECT_EQ(m.sort()->picked, QSet<QString>{downloads() + "/c.mp3"});
+    EXPECT_EQ(m.sorting().state()->picked, QSet<QString>{downloads() + "/c.mp3"});
     EXPECT_TRUE(col.everythingAction()->isChecked());
 
     // Another source clears the ticks; an empty one says so.
@@ -122,7 +123,7 @@ TEST_F(SortWindowTest, TicksSelectAllAndSourcesFromTheDownloadsColumn) {
     items[1]->trigger();
     ASSERT_TRUE(settled(m));
     EXPECT_EQ(col.sourceButton()->text(), "Documents");
-    EXPECT_TRUE(m.sort()->picked.isEmpty());
+    EXPECT_TRUE(m.sorting().state()->picked.isEmpty());
     EXPECT_EQ(col.list()->model()->rowCount(), 1);
     items[2]->trigger();
     ASSERT_TRUE(settled(m));
@@ -132,7 +133,7 @@ TEST_F(SortWindowTest, TicksSelectAllAndSourcesFromTheDownloadsColumn) {
     EXPECT_FALSE(shown(col.dot()));
 
     m.setSortHome(std::nullopt);
-    m.sortReload(false);
+    m.sorting().reload(false);
     ASSERT_TRUE(settled(m));
     EXPECT_EQ(col.message()->text(), "Test mode: no fake Desktop folder.");
 }
@@ -163,13 +164,13 @@ TEST_F(SortWindowTest, PutColumnGoesFromDrivesToProjectsAndSearches) {
 
     clickRow(put.list(), 0, 0.97);
     ASSERT_TRUE(settled(m));
-    EXPECT_EQ(m.sort()->drive, one);
+    EXPECT_EQ(m.sorting().state()->drive, one);
     EXPECT_TRUE(shown(put.backLink()));
     EXPECT_EQ(put.backLink()->text(), "‹ FAKE-ONE");
     EXPECT_EQ(put.title()->text(), "Put them in");
     EXPECT_FALSE(shown(put.driveName()));
     EXPECT_EQ(titles(put), (QStringList{"Acme *", "Acme", "Acme"}));
-    EXPECT_EQ(put.rows().rows()[0].detail, m.sortShoots(one)[0].name + " · Clients");
+    EXPECT_EQ(put.rows().rows()[0].detail, m.sorting().shoots(one)[0].name + " · Clients");
     EXPECT_TRUE(shown(put.anotherLink()));
     EXPECT_TRUE(shown(put.hint()));
 
@@ -178,12 +179,12 @@ TEST_F(SortWindowTest, PutColumnGoesFromDrivesToProjectsAndSearches) {
     ASSERT_TRUE(shown(put.search()));
     EXPECT_EQ(put.rows().rows().size(), 5u);
     QTest::keyClicks(put.search(), " ZETA ");
-    EXPECT_EQ(m.sort()->search, " ZETA ");
+    EXPECT_EQ(m.sorting().state()->search, " ZETA ");
     EXPECT_EQ(titles(put), QStringList{"Zeta"});
     clickRow(put.list(), 0);
     ASSERT_TRUE(settled(m));
-    EXPECT_FALSE(m.sort()->browsing);
-    EXPECT_TRUE(m.sort()->search.isEmpty());
+    EXPECT_FALSE(m.sorting().state()->browsing);
+    EXPECT_TRUE(m.sorting().state()->search.isEmpty());
     EXPECT_FALSE(shown(put.search()));
     // The chosen project stays in view as the third row.
     EXPECT_EQ(titles(put), (QStringList{"Acme", "Acme", "Zeta *"}));
@@ -231,16 +232,16 @@ TEST_F(SortWindowTest, ADownloadGoesToAssetsAndItsOriginalToTheBin) {
     SortWindow::install(m);
     int prompts = 0;
     m.hooks().windows.showSortPrompt = [&] { ++prompts; };
-    m.startDownloadsWatch();
+    m.downloadsWatch().start();
     ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
     const QString song = download("song.wav", "RIFF song bytes");
     ASSERT_TRUE(runUntil([&] { return prompts == 1; }, 5000));
-    m.sortPromptYes();
+    m.downloadsWatch().yes();
     ASSERT_TRUE(settled(m));
     SortWindow* w = SortWindow::existing(m);
     ASSERT_TRUE(w && w->isVisible());
     SortFooter& footer = *view(*w).footer();
-    EXPECT_EQ(m.sort()->picked, QSet<QString>{song});
+    EXPECT_EQ(m.sorting().state()->picked, QSet<QString>{song});
 
     // Where it goes, with the Assets folder still to be made.
     ASSERT_TRUE(footer.destination()->line());
@@ -267,7 +268,7 @@ TEST_F(SortWindowTest, ADownloadGoesToAssetsAndItsOriginalToTheBin) {
     EXPECT_EQ(done.fileLines()[0]->accessibleName(), "song.wav");
 
     QTest::mouseClick(done.moveButton(), Qt::LeftButton);
-    EXPECT_TRUE(m.sortDone()->binning);
+    EXPECT_TRUE(m.sorting().done()->binning);
     ASSERT_TRUE(view(*w).done());
     EXPECT_TRUE(view(*w).done()->checking());
     EXPECT_FALSE(view(*w).done()->moveButton());
@@ -288,7 +289,7 @@ TEST_F(SortWindowTest, ADownloadGoesToAssetsAndItsOriginalToTheBin) {
     EXPECT_FALSE(footer.copyButton()->isEnabled());
     QTest::mouseClick(footer.closeButton(), Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
-    EXPECT_FALSE(m.sort());
+    EXPECT_FALSE(m.sorting().state());
 }
 
 // The same road by keys alone: Return copies, Tab and Space move the original,
@@ -304,10 +305,10 @@ TEST_F(SortWindowTest, KeysAloneCopyAndBin) {
     col.list()->setFocus();
     // Return does nothing without a pick; Space ticks the focused row.
     QTest::keyClick(col.list(), Qt::Key_Return);
-    EXPECT_FALSE(m.sortProgress());
+    EXPECT_FALSE(m.sorting().progress());
     QTest::keyClick(col.list(), Qt::Key_Down);
     QTest::keyClick(col.list(), Qt::Key_Space);
-    EXPECT_EQ(m.sort()->picked, QSet<QString>{song});
+    EXPECT_EQ(m.sorting().state()->picked, QSet<QString>{song});
     QTest::keyClick(col.list(), Qt::Key_Return);
     ASSERT_TRUE(runUntil([&] { return view(w).done() != nullptr; }, 30000));
     SortDoneView* done = view(w).done();
@@ -320,8 +321,8 @@ TEST_F(SortWindowTest, KeysAloneCopyAndBin) {
     EXPECT_TRUE(QFileInfo::exists(trash() + "/song.wav"));
     QTest::keyClick(view(w).done(), Qt::Key_Return);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_FALSE(m.sort());
-    EXPECT_FALSE(m.sortDone());
+    EXPECT_FALSE(m.sorting().state());
+    EXPECT_FALSE(m.sorting().done());
 }
 
 // A desktop whose Bin empties itself after 30 days (its privacy settings, in
@@ -348,7 +349,7 @@ TEST_F(SortWindowBinEmptiesItself, TheWarningShowsOnlyWhileTheMoveIsOffered) {
     const QString song = download("song.wav", "RIFF song");
     download("take.wav", "RIFF take", 60, home() + "/Documents");
     AppModel& m = startSorting();
-    ASSERT_TRUE(m.sortBinEmptiesItself());
+    ASSERT_TRUE(m.sorting().binEmptiesItself());
     SortWindow& w = open(m);
     DownloadsColumn& col = *view(w).downloads();
     SortFooter& footer = *view(w).footer();
@@ -359,7 +360,7 @@ TEST_F(SortWindowBinEmptiesItself, TheWarningShowsOnlyWhileTheMoveIsOffered) {
     sources[1]->trigger();
     ASSERT_TRUE(settled(m));
     ASSERT_EQ(col.sourceButton()->text(), "Documents");
-    m.sortSelectAll();
+    m.sorting().selectAll();
     QTest::mouseClick(footer.copyButton(), Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] { return view(w).done() != nullptr; }, 30000));
     EXPECT_TRUE(view(w).done()->allGood());
@@ -372,7 +373,7 @@ TEST_F(SortWindowBinEmptiesItself, TheWarningShowsOnlyWhileTheMoveIsOffered) {
     col.sourceMenu()->actions()[0]->trigger();
     ASSERT_TRUE(settled(m));
     ASSERT_EQ(col.sourceButton()->text(), "Downloads");
-    m.sortToggle(song);
+    m.sorting().toggle(song);
     QTest::mouseClick(footer.copyButton(), Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] { return view(w).done() != nullptr; }, 30000));
     SortDoneView& done = *view(w).done();
@@ -414,26 +415,26 @@ TEST_F(SortWindowTest, ClashesAskAndStopEndsACopy) {
     SortFooter& footer = *view(w).footer();
     EXPECT_FALSE(shown(footer.destination()->badge()));
 
-    m.sortToggle(a);
+    m.sorting().toggle(a);
     QTest::keyClick(&w, Qt::Key_Return);
-    ASSERT_TRUE(runUntil([&] { return m.sort()->clashes.has_value(); }, 10000));
+    ASSERT_TRUE(runUntil([&] { return m.sorting().state()->clashes.has_value(); }, 10000));
     EXPECT_TRUE(shown(footer.clashRow()));
     EXPECT_FALSE(shown(footer.normalRow()));
     EXPECT_EQ(footer.clashMessage()->text(), "A file called a.wav is already in Assets. Veskar never overwrites.");
     EXPECT_FALSE(shown(footer.copyOthersButton()));  // every pick clashes
     QTest::keyClick(&w, Qt::Key_Escape);
-    EXPECT_FALSE(m.sort()->clashes);
+    EXPECT_FALSE(m.sorting().state()->clashes);
     EXPECT_TRUE(shown(footer.normalRow()));
     EXPECT_TRUE(w.isVisible());
 
     // Three picks, one clash: copy the others, slowly, and stop.
-    m.sortSelectAll();
+    m.sorting().selectAll();
     QTest::mouseClick(footer.copyButton(), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return m.sort()->clashes.has_value(); }, 10000));
+    ASSERT_TRUE(runUntil([&] { return m.sorting().state()->clashes.has_value(); }, 10000));
     ASSERT_TRUE(shown(footer.copyOthersButton()));
     copyPace = 0.5;
     QTest::keyClick(&w, Qt::Key_Return);
-    ASSERT_TRUE(runUntil([&] { return m.sortProgress().has_value(); }, 10000));
+    ASSERT_TRUE(runUntil([&] { return m.sorting().progress().has_value(); }, 10000));
     EXPECT_TRUE(shown(footer.copyingRow()));
     EXPECT_FALSE(view(w).columns()->isEnabled());
     EXPECT_TRUE(footer.isEnabled());
@@ -457,7 +458,7 @@ TEST_F(SortWindowTest, EveryCloseForgetsTheSortOnce) {
         if (f == AppModel::Field::sort) ++published;
     });
     w.close();
-    EXPECT_FALSE(m.sort());
+    EXPECT_FALSE(m.sorting().state());
     EXPECT_EQ(published, 1);
     m.openSort();
     ASSERT_TRUE(settled(m));

@@ -1,0 +1,56 @@
+#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelSettings.h"
+#include "VeskarModel/Sorting/DownloadsWatch.h"
+
+// What the first-run intro (Setup/IntroFlow) reaches of the model, its changes
+// announced as the model's fields, and the pop-ups held while the set-up window
+// shows the intro or a folder set-up.
+
+namespace {
+const QString introDoneSetting = QStringLiteral("intro.done");
+}
+
+bool AppModel::introDone() const {
+    onModelThread();
+    return kept_.introDone;
+}
+
+void AppModel::markIntroDone() {
+    changeKept([](KeptSettings& k) { k.introDone = true; });
+    // A failed write is logged; the intro counts as done for this run.
+    writeSettingsLater([](Catalog& catalog) { ModelSettings::write(catalog, introDoneSetting, QStringLiteral("yes")); });
+    hooks_.loginAndUpdates.setOpenAtLogin(true);
+    downloadsWatch_->start();
+}
+
+std::shared_ptr<const VolumeFacts> AppModel::sharedVolumeFacts() const { return facts_; }
+
+auto AppModel::takeUpWorking(const PendingDrive& drive, std::function<void()> then) -> Task {
+    return takeUp(DriveRole::working, drive, true, std::move(then));
+}
+
+void AppModel::holdLayout(const QString& drive, const FolderTemplate& layout) {
+    knownDrives_.open(drive).layout = layout;
+    announce(Field::sheetFacts);
+}
+
+void AppModel::introChanged(IntroFlow::Part part) {
+    switch (part) {
+    case IntroFlow::Part::step: announce(Field::intro); return;
+    case IntroFlow::Part::morePage: announce(Field::introMorePage); return;
+    case IntroFlow::Part::computerPicked: announce(Field::introComputerPicked); return;
+    case IntroFlow::Part::pick: announce(Field::introPick); return;
+    case IntroFlow::Part::chosen: announce(Field::introChosen); return;
+    case IntroFlow::Part::notificationsOK: announce(Field::notificationsOK); return;
+    case IntroFlow::Part::offered: announce(Field::introOffered); return;
+    }
+}
+
+void AppModel::popUpOrHold(const QString& key) {
+    onModelThread();
+    if (!introFlow_->intro() && !setup_->folderSetup()) {
+        hooks_.windows.needsAttention(key);
+        return;
+    }
+    heldPopup_ = key;
+}
