@@ -1,4 +1,5 @@
 #include "Platform/BootTimer.h"
+#include "WendleModel/Phones/BoardPhones.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/WendleParts.h"
 #include "WendleModel/WendleModel.h"
@@ -39,6 +40,16 @@ SharingReach WendleModel::sharingReach(bool ownClock) {
     reach.sendToPhone = [this](const QUuid& board, const CardHeights& heights) {
         return parts_->sendToPhone(*this, board, heights);
     };
+    return reach;
+}
+
+PhonesReach WendleModel::phonesReach() {
+    PhonesReach reach;
+    reach.shareServer = [this] { return shareServer_(); };
+    reach.chained = [this](const QString& key, std::function<Task()> work) { return chained(key, std::move(work)); };
+    reach.queueSwitchOff = [this](const PendingSwitchOff& entry) { queueSwitchOff(entry); };
+    reach.drawings = [this]() -> Drawings& { return drawings_; };
+    reach.takePhoneTicks = [this](const QUuid& board) { return takePhoneTicks(board); };
     return reach;
 }
 

@@ -1,0 +1,77 @@
+#pragma once
+#include "Common/Tasks.h"
+#include "WendleCore/Board/Board.h"
+#include "WendleCore/Layout/CardSnap.h"
+#include "WendleCore/Production/StudioSettings.h"
+#include "WendleCore/Share/ShootDay.h"
+#include "WendleModel/FeatureHost.h"
+#include "WendleModel/Phones/PhonesReach.h"
+#include "WendleModel/Sharing/SendProgress.h"
+#include "WendleSync/ShareServer.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QSettings>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace wendle {
+
+class BoardSharing;
+
+// The crew's phone link of each board: a capability address that shows the
+// board's shot list, scene by scene, on the crew's phones on the shoot day.
+// The link is switched on, renewed and off here (each a quiet change of the
+// board), its page is built and versioned, and sends put the page online: the
+// frames, logo and preview uploaded where the service lacks them, the page put
+// first without the board and then with it, and what went out recorded on the
+// link. A send watches its link all along: once it is off, renewed or gone,
+// no more uploads start, no more puts go, and a page put meanwhile is taken
+// off the service again.
+//
+// Its state (the boards being started, the problems of the last sends, the
+// sends in progress, the version memo) lives on the model's thread and is
+// said with `changed`. Keys are the phone keys: "s:" and the board id in
+// upper case.
+class BoardPhones final : public QObject {
+    Q_OBJECT
+
+public:
+    // `sharing`: the client page of the board, the web copies and the
+    // measured card heights.
+    BoardPhones(FeatureHost& host, BoardSharing& sharing, PhonesReach reach, QObject* parent = nullptr);
+    ~BoardPhones() override;
+
+    static QString phoneKey(const QUuid& board);
+
+    // ---- The page and its version (BoardPhones.cpp) ----
+    // The whole page as it goes before its upload, with the present studio settings.
+    ShootDaySnapshot shootDaySnapshot(const Board& board, const CardHeights& heights) const;
+    // The version of what would be sent now; remembered while the board, the
+    // heights of its own cards and the studio settings stay. None for an
+    // unknown board or a page that cannot be written.
+    std::optional<QString> phoneVersion(const Board& of, const CardHeights& heights);
+    std::optional<QString> phoneVersion(const QUuid& board, const CardHeights& heights);
+
+signals:
+    void changed();
+
+private:
+    struct Memo {
+        Board board;
+        CardHeights heights;  // of the board's own cards
+        StudioSettings settings;
+        std::optional<QString> version;
+    };
+
+    FeatureHost& host_;
+    BoardSharing& sharing_;
+    PhonesReach reach_;
+    std::map<QString, Memo> versionMemo_;
+};
+
+}  // namespace wendle
