@@ -525,12 +525,11 @@ public:
     void deleteBoard(const QUuid& board);
     // Revokes the board's client link quietly and queues its switch-off.
     void shareLinkOff(const QUuid& board);
-    // Revokes the board's phone link quietly and queues its switch-off.
-    void phoneLinkOff(const QUuid& board);
 
     // ---- Owned by features still to come (forwarded to WendleParts) ----
     void startLiveLinks();
     void checkOtherMac();
+    // Forgets what went to another share service than the configured one (phones()).
     void forgetSharesIfServerChanged();
     void noteLocalTicks(const Boards& before) override;
     // Fetches the ticks the crew made on their phones for the board's shoot-day

@@ -15,8 +15,7 @@ class WendleModel;
 
 // The members of WendleModel that features still to be built own: the crew
 // phones' half of live links,
-// boards waiting from the other computer, forgetting links of a changed share
-// service and local ticks for phones. WendleModel declares each of them and
+// boards waiting from the other computer and local ticks for phones. WendleModel declares each of them and
 // forwards the call here; this default does nothing.
 //
 // Tests install a subclass that records the calls (tests/WendleModel). A
@@ -32,8 +31,6 @@ public:
     virtual Tasks::Task sendToPhone(WendleModel& model, const QUuid& board, const QHash<QUuid, double>& heights);
     // Looks for boards waiting on the share service for this computer.
     virtual void checkOtherMac(WendleModel& model);
-    // Forgets the links made on another share service than the one configured now.
-    virtual void forgetSharesIfServerChanged(WendleModel& model);
     // Records ticks of shots changed since `before`, for the next push to phones.
     virtual void noteLocalTicks(WendleModel& model, const std::vector<std::shared_ptr<const Board>>& before);
     // Fetches and applies the phones' ticks of the board; this default finishes at once.

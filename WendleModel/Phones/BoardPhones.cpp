@@ -41,4 +41,10 @@ std::optional<QString> BoardPhones::phoneVersion(const QUuid& board, const CardH
     return phoneVersion(*b, heights);
 }
 
+void BoardPhones::setSending(const QString& key, std::optional<SendProgress> progress) {
+    if (progress) sending_[key] = *progress;
+    else if (!sending_.erase(key)) return;
+    emit changed();
+}
+
 }  // namespace wendle

@@ -57,10 +57,53 @@ public:
     std::optional<QString> phoneVersion(const Board& of, const CardHeights& heights);
     std::optional<QString> phoneVersion(const QUuid& board, const CardHeights& heights);
 
+    // ---- The link (BoardPhonesLinks.cpp) ----
+    // A new link unless one is on.
+    void phoneLinkOn(const QUuid& board);
+    // Off here at once, the board's queued ticks dropped, and its switch-off
+    // queued for the service whether sharing is on or not.
+    void phoneLinkOff(const QUuid& board);
+    // The link off and a new one in its place, not online yet.
+    void newPhoneLink(const QUuid& board);
+    // The first upload of a link that is on and not online, in the background;
+    // empty heights: the heights the board screen measured last.
+    void startPhoneSharing(const QUuid& board, const CardHeights& heights);
+    // The link's address at once, its first upload started when needed; none
+    // while the board has no link on.
+    std::optional<QUrl> phoneLinkNow(const QUuid& board, const CardHeights& heights);
+    // The address once the link is online (its first upload awaited); fails as
+    // that upload does.
+    QFuture<std::optional<QUrl>> phoneLinkToCopy(const QUuid& board, const CardHeights& heights);
+    // The page online is older than the board: on, online, another version.
+    bool phoneNeedsUpdate(const QUuid& board, const CardHeights& heights);
+    // Forgets what went to another share service: when the host of the
+    // service differs from the one kept under "shareServerHost" (or none is
+    // kept), every board's client page and phone page count as not online.
+    void forgetSharesIfServerChanged(QSettings& settings);
+
+    // The board's link while it is on with this token.
+    std::optional<PhoneLink> currentPhoneLink(const QUuid& board, const QString& token) const;
+
+    // ---- Sending (BoardPhonesSend.cpp) ----
+    // The page put online after the sends asked for before it: a failed task
+    // (ShareServer::Problem switchedOff) at once while sharing is off; else the
+    // send's own outcome. A board without a link on sends nothing.
+    Tasks::Task sendToPhone(const QUuid& board, const CardHeights& heights);
+
+    // ---- State, said with `changed` ----
+    const std::set<QUuid>& startingPhone() const { return startingPhone_; }
+    const std::map<QString, QString>& shareProblems() const { return shareProblems_; }
+    const std::map<QString, SendProgress>& sending() const { return sending_; }
+
 signals:
     void changed();
 
 private:
+    // The send itself, run by the board's chain (BoardPhonesSend.cpp).
+    Tasks::Task runPhoneSend(const QUuid& board, const CardHeights& heights, const ShareServer& server);
+    void setSending(const QString& key, std::optional<SendProgress> progress);
+    void startEnded(const QUuid& board, const Tasks::Task& sent);
+
     struct Memo {
         Board board;
         CardHeights heights;  // of the board's own cards
@@ -72,6 +115,9 @@ private:
     BoardSharing& sharing_;
     PhonesReach reach_;
     std::map<QString, Memo> versionMemo_;
+    std::set<QUuid> startingPhone_;
+    std::map<QString, QString> shareProblems_;
+    std::map<QString, SendProgress> sending_;
 };
 
 }  // namespace wendle

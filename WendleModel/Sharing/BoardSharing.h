@@ -73,6 +73,10 @@ public:
     Tasks::Task shareNow(const QUuid& board, const CardHeights& heights, bool freshPDF);
     // The sends in progress by key; said with `changed`.
     const std::map<QString, SendProgress>& sending() const { return sending_; }
+    // The web copies of a page's media into the upload set, with this
+    // feature's picture cache and video makers (the phone sends use them too).
+    QFuture<ShareMediaTable> makeWebCopies(ShareMediaTable media, std::shared_ptr<UploadSet> uploads, bool videos,
+                                           SendSeams seams);
 
     // ---- The client link (BoardSharingLinks.cpp), all quiet changes ----
     // A share state with the studio's link defaults when there is none, and

@@ -38,4 +38,19 @@ std::string PhoneTest::dayPath(int n) const {
     return "/api/shootdays/" + id(n).toString(QUuid::WithoutBraces).toUpper().toStdString();
 }
 
+void PhoneTest::online1() {
+    phones().phoneLinkOn(id(1));
+    ASSERT_EQ(finish(phones().sendToPhone(id(1), {})), std::nullopt);
+    ASSERT_TRUE(phone()->sent.has_value());
+    standIn->forget();
+}
+
+void PhoneTest::followSteps() {
+    QObject::connect(&phones(), &BoardPhones::changed, [this] {
+        const auto it = phones().sending().find(key());
+        if (it == phones().sending().end()) return;
+        if (steps.isEmpty() || steps.back() != it->second.step) steps << it->second.step;
+    });
+}
+
 }  // namespace WendleHarness

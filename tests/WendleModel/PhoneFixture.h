@@ -22,8 +22,13 @@ protected:
     std::string dayPath(int n = 1) const;
     // The shoot-day puts the service received, their bodies as JSON.
     std::vector<shareStandIn::Recorded> dayPuts() const { return sent("PUT", "/api/shootdays/"); }
+    // The phone link switched on and sent once, the service's records forgotten.
+    void online1();
+    // Each distinct progress step of the board's phone send, in the order shown.
+    void followSteps();
 
     QString frame;
+    QStringList steps;
 };
 
 }  // namespace WendleHarness
