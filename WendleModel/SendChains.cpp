@@ -34,11 +34,12 @@ SharingReach WendleModel::sharingReach(bool ownClock) {
         Platform::BootTimer::after(this, seconds, std::move(wake));
     };
     else reach.after = [this](double seconds, std::function<void()> wake) { after(seconds, std::move(wake)); };
+    // The crew phones' half of a push.
     reach.phoneNeedsUpdate = [this](const QUuid& board, const CardHeights& heights) {
-        return parts_->phoneNeedsUpdate(*this, board, heights);
+        return phones_->phoneNeedsUpdate(board, heights);
     };
     reach.sendToPhone = [this](const QUuid& board, const CardHeights& heights) {
-        return parts_->sendToPhone(*this, board, heights);
+        return phones_->sendToPhone(board, heights);
     };
     return reach;
 }
