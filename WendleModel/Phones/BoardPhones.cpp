@@ -19,20 +19,11 @@ ShootDaySnapshot BoardPhones::shootDaySnapshot(const Board& board, const CardHei
 }
 
 std::optional<QString> BoardPhones::phoneVersion(const Board& of, const CardHeights& heights) {
-    // The page reads the heights of the board's own cards only.
-    CardHeights own;
-    for (const FreeCard& card : of.free)
-        if (const auto h = heights.constFind(card.id); h != heights.constEnd()) own.insert(card.id, *h);
-    const QString key = phoneKey(of.id);
-    if (const auto memo = versionMemo_.find(key); memo != versionMemo_.end())
-        if (memo->second.heights == own && memo->second.settings == host_.settings() && memo->second.board == of)
-            return memo->second.version;
     // Boards that went take their memos with them.
-    for (auto it = versionMemo_.begin(); it != versionMemo_.end();)
-        it = host_.boardHandle(it->second.board.id) ? std::next(it) : versionMemo_.erase(it);
-    std::optional<QString> version = ShootDayPage::version(shootDaySnapshot(of, own));
-    versionMemo_[key] = Memo{of, own, host_.settings(), version};
-    return version;
+    versionMemo_.forgetGone([this](const QUuid& b) { return !host_.boardHandle(b); });
+    return versionMemo_.version(phoneKey(of.id), of, heights, host_.settings(), [&](const CardHeights& own) {
+        return ShootDayPage::version(shootDaySnapshot(of, own));
+    });
 }
 
 std::optional<QString> BoardPhones::phoneVersion(const QUuid& board, const CardHeights& heights) {

@@ -6,6 +6,7 @@
 #include "WendleCore/Share/ShootDay.h"
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/Phones/PhonesReach.h"
+#include "WendleModel/Sharing/PageVersionMemo.h"
 #include "WendleModel/Sharing/SendProgress.h"
 #include "WendleSync/ShareServer.h"
 
@@ -104,17 +105,10 @@ private:
     void setSending(const QString& key, std::optional<SendProgress> progress);
     void startEnded(const QUuid& board, const Tasks::Task& sent);
 
-    struct Memo {
-        Board board;
-        CardHeights heights;  // of the board's own cards
-        StudioSettings settings;
-        std::optional<QString> version;
-    };
-
     FeatureHost& host_;
     BoardSharing& sharing_;
     PhonesReach reach_;
-    std::map<QString, Memo> versionMemo_;
+    PageVersionMemo versionMemo_;
     std::set<QUuid> startingPhone_;
     std::map<QString, QString> shareProblems_;
     std::map<QString, SendProgress> sending_;

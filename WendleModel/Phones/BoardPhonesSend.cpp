@@ -207,13 +207,7 @@ void sendPhonePage(const PhoneSendRef& send) {
 
 Tasks::Task BoardPhones::sendToPhone(const QUuid& board, const CardHeights& heights) {
     const ShareServer server = reach_.shareServer();
-    if (!server.online()) {
-        QPromise<void> refused;
-        refused.start();
-        refused.setException(std::make_exception_ptr(ShareServer::Problem(ShareServer::Problem::Kind::switchedOff)));
-        refused.finish();
-        return refused.future();
-    }
+    if (!server.online()) return ShareWork::switchedOff();
     QPointer<BoardPhones> self(this);
     return reach_.chained(phoneKey(board), [self, board, heights, server]() -> Tasks::Task {
         if (!self) return Tasks::done();

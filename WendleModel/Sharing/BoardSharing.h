@@ -8,6 +8,7 @@
 #include "WendleCore/Share/ShareSnapshot.h"
 #include "WendleModel/Drawings.h"
 #include "WendleModel/FeatureHost.h"
+#include "WendleModel/Sharing/PageVersionMemo.h"
 #include "WendleModel/Sharing/SendProgress.h"
 #include "WendleModel/Sharing/SharingReach.h"
 #include "WendleModel/Sharing/WebCopies.h"
@@ -122,16 +123,9 @@ private:
     WebCopies::Makers makers();
     SendSeams seamsFor(const QString& key, const QUuid& board, const QUuid& link);
 
-    struct Memo {
-        Board board;
-        CardHeights heights;  // of the board's own cards
-        StudioSettings settings;
-        std::optional<QString> version;
-    };
-
     FeatureHost& host_;
     Reach reach_;
-    std::map<QString, Memo> versionMemo_;
+    PageVersionMemo versionMemo_;
     std::map<QString, SendProgress> sending_;
     std::shared_ptr<WebCopies::Cache> webCopyCache_;
     std::shared_ptr<HelperFrameExtractor> mediaReader_;
