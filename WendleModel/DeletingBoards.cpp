@@ -1,3 +1,4 @@
+#include "WendleModel/Phones/BoardPhones.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleWords.h"
@@ -29,17 +30,6 @@ void WendleModel::shareLinkOff(const QUuid& board) {
     sharing_->shareLinkOff(board);
 }
 
-void WendleModel::phoneLinkOff(const QUuid& board) {
-    onModelThread();
-    const BoardHandle b = boardHandle(board);
-    if (!b || !b->phone || !b->phone->isOn()) return;
-    const Date at = now();
-    updateQuietly(board, [&](Board& changed) {
-        if (changed.phone) changed.phone->revoked = at;
-    });
-    if (shareServer_().online()) queueSwitchOff(PendingSwitchOff(PendingSwitchOff::Kind::phoneLink, board, board, at));
-}
-
 void WendleModel::deleteBoard(const QUuid& board) {
     onModelThread();
     if (isAway(board)) {
@@ -53,7 +43,7 @@ void WendleModel::deleteBoard(const QUuid& board) {
     else recordUndo(board);
     for (const QUuid& id : ids) {
         shareLinkOff(id);
-        phoneLinkOff(id);
+        phones_->phoneLinkOff(id);
     }
     std::vector<QString> files;
     Boards kept;

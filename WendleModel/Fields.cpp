@@ -1,9 +1,11 @@
 #include "WendleModel/WendleLog.h"
+#include "WendleModel/Phones/BoardPhones.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleParts.h"
 
 #include <QPointer>
+#include <QSettings>
 
 Q_LOGGING_CATEGORY(lcModel, "wendle.model")
 
@@ -115,7 +117,8 @@ void WendleModel::checkOtherMac() {
 
 void WendleModel::forgetSharesIfServerChanged() {
     onModelThread();
-    parts_->forgetSharesIfServerChanged(*this);
+    QSettings settings;
+    phones_->forgetSharesIfServerChanged(settings);
 }
 
 void WendleModel::noteLocalTicks(const Boards& before) {

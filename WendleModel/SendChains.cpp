@@ -1,4 +1,5 @@
 #include "Platform/BootTimer.h"
+#include "WendleModel/Phones/BoardPhones.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/WendleParts.h"
 #include "WendleModel/WendleModel.h"
@@ -33,12 +34,23 @@ SharingReach WendleModel::sharingReach(bool ownClock) {
         Platform::BootTimer::after(this, seconds, std::move(wake));
     };
     else reach.after = [this](double seconds, std::function<void()> wake) { after(seconds, std::move(wake)); };
+    // The crew phones' half of a push.
     reach.phoneNeedsUpdate = [this](const QUuid& board, const CardHeights& heights) {
-        return parts_->phoneNeedsUpdate(*this, board, heights);
+        return phones_->phoneNeedsUpdate(board, heights);
     };
     reach.sendToPhone = [this](const QUuid& board, const CardHeights& heights) {
-        return parts_->sendToPhone(*this, board, heights);
+        return phones_->sendToPhone(board, heights);
     };
+    return reach;
+}
+
+PhonesReach WendleModel::phonesReach() {
+    PhonesReach reach;
+    reach.shareServer = [this] { return shareServer_(); };
+    reach.chained = [this](const QString& key, std::function<Task()> work) { return chained(key, std::move(work)); };
+    reach.queueSwitchOff = [this](const PendingSwitchOff& entry) { queueSwitchOff(entry); };
+    reach.drawings = [this]() -> Drawings& { return drawings_; };
+    reach.takePhoneTicks = [this](const QUuid& board) { return takePhoneTicks(board); };
     return reach;
 }
 

@@ -4,6 +4,7 @@
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/Printing/BoardPrinting.h"
+#include "WendleModel/Phones/BoardPhones.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/WriteUps/BoardWriteUps.h"
 #include "WendleModel/DocumentCards/BoardDocuments.h"
@@ -69,6 +70,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     makeWriting(std::move(setup.writer), setup.writerSettings);
     writeUps_ = std::make_unique<BoardWriteUps>(static_cast<FeatureHost&>(*this), writing_->sharedWriter());
     sharing_ = std::make_unique<BoardSharing>(static_cast<FeatureHost&>(*this), sharingReach(ownClock));
+    phones_ = std::make_unique<BoardPhones>(static_cast<FeatureHost&>(*this), *sharing_, phonesReach());
     links_ = std::make_unique<BoardLinks>(static_cast<FeatureHost&>(*this));
     HandoffReach handoffReach;
     handoffReach.shareServer = [this] { return shareServer(); };

@@ -58,6 +58,8 @@ class SubBoards;
 class BoardDocuments;
 class BoardBudgets;
 class BoardSharing;
+class BoardPhones;
+struct PhonesReach;
 class BoardHandoff;
 struct SharingReach;
 class BoardPrinting;
@@ -92,7 +94,7 @@ class BoardWriteUps;
 // BoardColours, as colours(); Arranging/: BoardArranging, as arranging();
 // Drops/: BoardDrops, as drops(); Sections/: BoardSections, as sections();
 // Handoff/: BoardHandoff, as handoff(); WriteUps/: BoardWriteUps, as
-// writeUps()), made and
+// writeUps(); Phones/: BoardPhones, as phones()), made and
 // owned by the model and reaching the rest only through FeatureHost, which the
 // model is; each says its own changes with its own `changed` signal. The
 // model's own members live in source files of
@@ -198,6 +200,8 @@ public:
     // The writer the write-up and brief jobs call, on worker threads.
     WritingService& writer() const { return writing_->writer(); }
     BoardSharing& sharing() const { return *sharing_; }
+    // The crew's phone links and their shoot-day pages.
+    BoardPhones& phones() const { return *phones_; }
     // A box's notes written up for the client, in the sheet until taken.
     BoardWriteUps& writeUps() const { return *writeUps_; }
     BoardLinks& links() const { return *links_; }
@@ -521,12 +525,11 @@ public:
     void deleteBoard(const QUuid& board);
     // Revokes the board's client link quietly and queues its switch-off.
     void shareLinkOff(const QUuid& board);
-    // Revokes the board's phone link quietly and queues its switch-off.
-    void phoneLinkOff(const QUuid& board);
 
     // ---- Owned by features still to come (forwarded to WendleParts) ----
     void startLiveLinks();
     void checkOtherMac();
+    // Forgets what went to another share service than the configured one (phones()).
     void forgetSharesIfServerChanged();
     void noteLocalTicks(const Boards& before) override;
     // Fetches the ticks the crew made on their phones for the board's shoot-day
@@ -593,6 +596,7 @@ private:
     void fixUpShotLists();
     void makeSwitchOffs(bool live);
     SharingReach sharingReach(bool ownClock);  // SendChains.cpp
+    PhonesReach phonesReach();                 // SendChains.cpp
     void makeWriting(std::shared_ptr<WritingService> writer, const QString& settingsFile);
     void followApplication();
     // Changes (Changes.cpp).
@@ -670,6 +674,7 @@ private:
     std::unique_ptr<BoardBudgets> budgets_;
     std::unique_ptr<WritingSetup> writing_;
     std::unique_ptr<BoardSharing> sharing_;
+    std::unique_ptr<BoardPhones> phones_;  // after the sharing it uses
     std::unique_ptr<BoardWriteUps> writeUps_;
     std::unique_ptr<BoardLinks> links_;
     std::unique_ptr<BoardColours> colours_;

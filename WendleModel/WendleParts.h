@@ -2,7 +2,6 @@
 #include "Common/Tasks.h"
 #include "WendleCore/Board/Board.h"
 
-#include <QHash>
 #include <QString>
 #include <QUuid>
 #include <memory>
@@ -13,10 +12,8 @@ namespace wendle {
 
 class WendleModel;
 
-// The members of WendleModel that features still to be built own: the crew
-// phones' half of live links,
-// boards waiting from the other computer, forgetting links of a changed share
-// service and local ticks for phones. WendleModel declares each of them and
+// The members of WendleModel that features still to be built own: boards
+// waiting from the other computer and the crew phones' ticks. WendleModel declares each of them and
 // forwards the call here; this default does nothing.
 //
 // Tests install a subclass that records the calls (tests/WendleModel). A
@@ -26,14 +23,8 @@ class WendleParts {
 public:
     virtual ~WendleParts() = default;
 
-    // Whether the board's crew phone link needs a new send; this default: never.
-    virtual bool phoneNeedsUpdate(WendleModel& model, const QUuid& board, const QHash<QUuid, double>& heights);
-    // Sends the board's shoot day to the crew's phones; this default finishes at once.
-    virtual Tasks::Task sendToPhone(WendleModel& model, const QUuid& board, const QHash<QUuid, double>& heights);
     // Looks for boards waiting on the share service for this computer.
     virtual void checkOtherMac(WendleModel& model);
-    // Forgets the links made on another share service than the one configured now.
-    virtual void forgetSharesIfServerChanged(WendleModel& model);
     // Records ticks of shots changed since `before`, for the next push to phones.
     virtual void noteLocalTicks(WendleModel& model, const std::vector<std::shared_ptr<const Board>>& before);
     // Fetches and applies the phones' ticks of the board; this default finishes at once.

@@ -8,6 +8,7 @@
 //   question to the service, no upload, no scaling: the web copies come from
 //   the cache and the share-cache folder).
 // Release build; prints the times, the memory and whether the goals hold.
+#include "ShareBenchSteps.h"
 #include "ShareStandIn.h"
 
 #include "WendleCore/Store/Storage.h"
@@ -47,20 +48,6 @@ void resetPeak() {
     if (clear.open(QIODevice::WriteOnly)) clear.write("5");
 }
 
-QByteArray photo(int n) {
-    QImage image(3000, 2000, QImage::Format_RGB32);
-    QRandomGenerator random(static_cast<quint32>(n + 1));
-    for (int y = 0; y < image.height(); y += 8)
-        for (int x = 0; x < image.width(); x += 8)
-            for (int dy = 0; dy < 8; ++dy)
-                std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y + dy)) + x, 8, random.generate() | 0xFF000000u);
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return out;
-}
-
 QString movie(const QString& folder, int n) {
     const QString path = folder + QStringLiteral("/clip%1.mp4").arg(n);
     QProcess ffmpeg;
@@ -69,20 +56,6 @@ QString movie(const QString& folder, int n) {
                                             "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", path});
     ffmpeg.waitForFinished(-1);
     return path;
-}
-
-bool ended(const Tasks::Task& task) {
-    QDeadlineTimer deadline(std::chrono::minutes(30));
-    while (!task.isFinished() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    try {
-        QFuture<void>(task).waitForFinished();
-        return true;
-    } catch (const ShareServer::Problem& problem) {
-        std::printf("the send failed: %s\n", qPrintable(problem.message()));
-    } catch (const std::exception& e) {
-        std::printf("the send failed: %s\n", e.what());
-    }
-    return false;
 }
 
 qint64 largestFileIn(const QString& folder) {
@@ -109,7 +82,8 @@ int main(int argc, char** argv) {
     Board board(QUuid::createUuid(), QStringLiteral("Shared"), QStringLiteral("Client"), LayoutKind::production, Date::now());
     for (int i = 0; i < 200; ++i) {
         FreeCard card(QUuid::createUuid(), FreeKind::image, (i % 20) * 220.0, (i / 20) * 160.0, 200);
-        card.media = MediaItem(QUuid::createUuid(), store->saveMedia(photo(i), QStringLiteral("jpg")), 1.5, std::nullopt, false);
+        card.media = MediaItem(QUuid::createUuid(), store->saveMedia(ShareBenchSteps::photo(i, 3000, 2000), QStringLiteral("jpg")),
+                               1.5, std::nullopt, false);
         board.free.push_back(std::move(card));
     }
     for (int i = 0; i < 4; ++i) {
@@ -136,10 +110,10 @@ int main(int argc, char** argv) {
     resetPeak();
     using Clock = std::chrono::steady_clock;
     const auto t0 = Clock::now();
-    if (!ended(model.sharing().shareNow(board.id, {}, false))) return 1;
+    if (!ShareBenchSteps::ended(model.sharing().shareNow(board.id, {}, false))) return 1;
     const double first = std::chrono::duration<double>(Clock::now() - t0).count();
     const auto t1 = Clock::now();
-    if (!ended(model.sharing().shareNow(board.id, {}, false))) return 1;
+    if (!ShareBenchSteps::ended(model.sharing().shareNow(board.id, {}, false))) return 1;
     const double second = std::chrono::duration<double>(Clock::now() - t1).count();
     const qint64 peak = memoryLine("VmHWM:") - before;
 

@@ -77,6 +77,11 @@ WebCopies::Makers BoardSharing::makers() {
     return out;
 }
 
+QFuture<ShareMediaTable> BoardSharing::makeWebCopies(ShareMediaTable media, std::shared_ptr<UploadSet> uploads,
+                                                     bool videos, SendSeams seams) {
+    return WebCopies::run(this, std::move(media), std::move(uploads), videos, webCopyCache_, makers(), std::move(seams));
+}
+
 JsonKit::Result<QByteArray> BoardSharing::encode(const ShareSnapshot& page) { return SharePage::encode(page); }
 
 }  // namespace wendle

@@ -8,6 +8,7 @@
 #include "WendleCore/Share/ShareSnapshot.h"
 #include "WendleModel/Drawings.h"
 #include "WendleModel/FeatureHost.h"
+#include "WendleModel/Sharing/PageVersionMemo.h"
 #include "WendleModel/Sharing/SendProgress.h"
 #include "WendleModel/Sharing/SharingReach.h"
 #include "WendleModel/Sharing/WebCopies.h"
@@ -74,6 +75,10 @@ public:
     Tasks::Task shareNow(const QUuid& board, const CardHeights& heights, bool freshPDF);
     // The sends in progress by key; said with `changed`.
     const std::map<QString, SendProgress>& sending() const { return sending_; }
+    // The web copies of a page's media into the upload set, with this
+    // feature's picture cache and video makers (the phone sends use them too).
+    QFuture<ShareMediaTable> makeWebCopies(ShareMediaTable media, std::shared_ptr<UploadSet> uploads, bool videos,
+                                           SendSeams seams);
 
     // ---- The client link (BoardSharingLinks.cpp), all quiet changes ----
     // A share state with the studio's link defaults when there is none, and
@@ -150,16 +155,9 @@ private:
     // The service's lists of the board's present link put in it, quietly.
     void storeActivity(const QUuid& board, const std::vector<ShareServer::LinkActivity>& links);
 
-    struct Memo {
-        Board board;
-        CardHeights heights;  // of the board's own cards
-        StudioSettings settings;
-        std::optional<QString> version;
-    };
-
     FeatureHost& host_;
     Reach reach_;
-    std::map<QString, Memo> versionMemo_;
+    PageVersionMemo versionMemo_;
     std::map<QString, SendProgress> sending_;
     std::shared_ptr<WebCopies::Cache> webCopyCache_;
     std::shared_ptr<HelperFrameExtractor> mediaReader_;

@@ -165,41 +165,23 @@ QString BoardSharing::clientKey(const QUuid& board) {
 std::optional<QString> BoardSharing::shareVersion(const QUuid& id, const CardHeights& heights) {
     const FeatureHost::BoardHandle board = host_.boardHandle(id);
     // Boards that went take their memos with them.
-    for (auto it = versionMemo_.begin(); it != versionMemo_.end();) {
-        bool there = false;
-        for (const FeatureHost::BoardHandle& b : host_.boards())
-            if (clientKey(b->id) == it->first) there = true;
-        it = there ? std::next(it) : versionMemo_.erase(it);
-    }
+    versionMemo_.forgetGone([this](const QUuid& b) { return !host_.boardHandle(b); });
     if (!board) return std::nullopt;
-    // The page reads the heights of the board's own cards only.
-    CardHeights own;
-    for (const FreeCard& card : board->free)
-        if (const auto h = heights.constFind(card.id); h != heights.constEnd()) own.insert(card.id, *h);
-    const QString key = clientKey(id);
-    if (const auto memo = versionMemo_.find(key); memo != versionMemo_.end())
-        if (memo->second.board == *board && memo->second.heights == own && memo->second.settings == host_.settings())
-            return memo->second.version;
-    std::optional<QString> version;
-    if (auto bytes = encode(shareSnapshot(*board, own))) {
-        QByteArray all = *bytes;
-        all += "download:";
-        all += board->share && board->share->options.allowDownload ? "true" : "false";
-        version = WebFingerprint::of(all).text();
-    }
-    versionMemo_[key] = Memo{*board, own, host_.settings(), version};
-    return version;
+    return versionMemo_.version(clientKey(id), *board, heights, host_.settings(), [&](const CardHeights& own) {
+        std::optional<QString> version;
+        if (auto bytes = encode(shareSnapshot(*board, own))) {
+            QByteArray all = *bytes;
+            all += "download:";
+            all += board->share && board->share->options.allowDownload ? "true" : "false";
+            version = WebFingerprint::of(all).text();
+        }
+        return version;
+    });
 }
 
 Tasks::Task BoardSharing::shareNow(const QUuid& board, const CardHeights& heights, bool freshPDF) {
     const ShareServer server = reach_.shareServer();
-    if (!server.online()) {
-        QPromise<void> refused;
-        refused.start();
-        refused.setException(std::make_exception_ptr(ShareServer::Problem(ShareServer::Problem::Kind::switchedOff)));
-        refused.finish();
-        return refused.future();
-    }
+    if (!server.online()) return ShareWork::switchedOff();
     QPointer<BoardSharing> self(this);
     return reach_.chained(clientKey(board), [self, board, heights, server, freshPDF]() -> Tasks::Task {
         if (!self) return Tasks::done();

@@ -4,6 +4,7 @@
 
 #include <QException>
 #include <QFile>
+#include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <atomic>
@@ -33,6 +34,13 @@ std::exception_ptr caught() {
     } catch (...) {
     }
     return current;
+}
+Tasks::Task switchedOff() {
+    QPromise<void> refused;
+    refused.start();
+    refused.setException(std::make_exception_ptr(ShareServer::Problem(ShareServer::Problem::Kind::switchedOff)));
+    refused.finish();
+    return refused.future();
 }
 
 }  // namespace ShareWork

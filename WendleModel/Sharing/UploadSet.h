@@ -1,5 +1,7 @@
 #pragma once
+#include "Common/Tasks.h"
 #include "WendleModel/Sharing/SendProgress.h"
+#include "WendleSync/ShareServer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -45,6 +47,8 @@ QThreadPool& servicePool();
 // The exception being handled, as the worker threw it: a worker's exception
 // reaches its future wrapped (QUnhandledException), this unwraps it.
 std::exception_ptr caught();
+// A send refused at once: a task failed with ShareServer::Problem switchedOff.
+Tasks::Task switchedOff();
 }  // namespace ShareWork
 
 }  // namespace wendle

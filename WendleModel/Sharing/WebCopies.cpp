@@ -54,12 +54,16 @@ std::optional<WebFingerprint> streamedHash(const QString& path, qint64& size) {
     return WebFingerprint::fromText(QString::fromLatin1(sum.result().toHex()));
 }
 
-MadeCopy makeStill(const ShareMedia& m, const std::optional<QByteArray>& cached, const std::shared_ptr<Storage>& store) {
+MadeCopy makeStill(const ShareMedia& m, const std::optional<WebCopies::CachedCopy>& cached,
+                   const std::shared_ptr<Storage>& store) {
     MadeCopy out;
-    QByteArray bytes;
     if (cached) {
-        bytes = *cached;
-    } else {
+        out.hash = cached->hash;
+        out.file = UploadFile::held(cached->bytes, QStringLiteral("image/jpeg"));
+        return out;
+    }
+    QByteArray bytes;
+    {
         const std::optional<QByteArray> stored = store ? store->mediaData(m.source) : std::nullopt;
         if (!stored) return out;
         if (m.kind == MediaKind::loop) {
@@ -103,8 +107,8 @@ MadeCopy makeVideo(const ShareMedia& m, bool webVideo, const WebCopies::Makers& 
 void copyNext(const std::shared_ptr<CopyRun>& run);
 
 void tookCopy(const std::shared_ptr<CopyRun>& run, const QString& key, ShareMedia media, const MadeCopy& made) {
-    if (made.cached && run->cache)
-        run->cache->insert(cacheKeyOf(media), new QByteArray(*made.cached), made.cached->size());
+    if (made.cached && made.hash && run->cache)
+        run->cache->insert(cacheKeyOf(media), new WebCopies::CachedCopy{*made.cached, *made.hash}, made.cached->size());
     const bool still = media.kind != MediaKind::video;
     if (made.hash && made.file) {
         (*run->uploads)[made.hash->text()] = *made.file;
@@ -138,9 +142,9 @@ void copyNext(const std::shared_ptr<CopyRun>& run) {
             return makeVideo(media, videos, makers);
         });
     } else {
-        std::optional<QByteArray> cached;
+        std::optional<WebCopies::CachedCopy> cached;
         if (media.kind == MediaKind::picture && run->cache)
-            if (const QByteArray* hit = run->cache->object(cacheKeyOf(media))) cached = *hit;
+            if (const WebCopies::CachedCopy* hit = run->cache->object(cacheKeyOf(media))) cached = *hit;
         work = QtConcurrent::run(&PictureReading::pool(), [media, cached, store = run->makers.storage] {
             return makeStill(media, cached, store);
         });

@@ -1,5 +1,6 @@
 #pragma once
 #include "WendleCore/Share/ShareSnapshot.h"
+#include "WendleCore/Share/WebFingerprint.h"
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/Sharing/UploadSet.h"
 
@@ -23,8 +24,14 @@ namespace wendle {
 // medium that cannot be copied keeps the fingerprints it came with.
 class WebCopies {
 public:
-    // Picture web copies by "source|edits key", their bytes; cost the byte count.
-    using Cache = QCache<QString, QByteArray>;
+    // A picture's web copy and its fingerprint, so a send that finds it
+    // hashes nothing again.
+    struct CachedCopy {
+        QByteArray bytes;
+        WebFingerprint hash;
+    };
+    // Picture web copies by "source|edits key"; cost the byte count.
+    using Cache = QCache<QString, CachedCopy>;
     static constexpr qint64 kCacheCost = 300'000'000;
 
     struct Makers {

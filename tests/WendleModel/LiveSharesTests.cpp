@@ -4,6 +4,7 @@
 #include "ShareSendFixture.h"
 
 #include "Platform/Folders.h"
+#include "WendleModel/Phones/BoardPhones.h"
 
 #include <QDir>
 
@@ -131,6 +132,41 @@ TEST_F(LiveSharesTest, ABoardMetWhilePushingIsPushedOnceMoreWhenThePushEnds) {
     ASSERT_TRUE(pushed(2));
     EXPECT_EQ(pdfsPut(), 0u);  // the running push's own flag
     EXPECT_EQ(shown().share->sentVersion, model->sharing().shareVersion(id(1), model->sharing().cardHeights()));
+}
+
+// The crew phones' half of a push: a phone page online follows the board's
+// changes 4 s after the last, and ticks alone send nothing.
+TEST_F(LiveSharesTest, APhonePageOnlineFollowsTheBoardButNotItsTicks) {
+    model->update(id(1), [](Board& b) {
+        Shot shot;
+        shot.id = id(101);
+        shot.number = QStringLiteral("1");
+        ShotScene scene;
+        scene.id = id(51);
+        scene.shots = {shot};
+        b.scenes = {scene};
+    });
+    BoardPhones& phones = model->phones();
+    phones.phoneLinkOn(id(2));  // never online: never pushed
+    phones.phoneLinkOn(id(1));
+    ASSERT_EQ(finish(phones.sendToPhone(id(1), model->sharing().cardHeights())), std::nullopt);
+    standIn->forget();
+    advance(61);
+    EXPECT_TRUE(standIn->requests().empty());
+
+    const auto dayPuts = [&] { return sent("PUT", "/api/shootdays/").size(); };
+    edit(QStringLiteral("call time six"));
+    advance(3.9);
+    EXPECT_EQ(dayPuts(), 0u);
+    advance(0.1);
+    ASSERT_TRUE(waitFor([&] { return dayPuts() == 1 && phones.sending().empty(); }));
+    EXPECT_EQ(shown().phone->sentVersion, phones.phoneVersion(id(1), model->sharing().cardHeights()));
+    EXPECT_EQ(pagesPut(), 0u);  // the client link was never published
+
+    standIn->forget();
+    model->update(id(1), [](Board& b) { b.scenes[0].shots[0].done = true; });
+    advance(61);
+    EXPECT_TRUE(standIn->requests().empty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <atomic>
 #include <QFileInfo>
+#include <QSettings>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -195,7 +196,7 @@ TEST_F(StartUpTest, LiveModelOnItsFolderOnATemporaryOneAndOnNone) {
         EXPECT_TRUE(live->liveLinks());
         EXPECT_TRUE(live->photosInBackground());
         EXPECT_EQ(live->problem(), std::nullopt);
-        EXPECT_EQ(*calls, (QStringList{"forgetSharesIfServerChanged"}));
+        EXPECT_EQ(QSettings().value(QStringLiteral("shareServerHost")), QStringLiteral("share.example"));
         EXPECT_TRUE(waitFor([&] { return calls->contains("checkOtherMac"); }));
         EXPECT_TRUE(waitFor([&] { return live->switchingOff().empty(); }));  // retried at start
         EXPECT_EQ(asked->load(), 1);

@@ -1,0 +1,166 @@
+#include "WendleModel/Phones/BoardPhones.h"
+
+#include "WendleCore/Share/ShareState.h"
+#include "WendleModel/Phones/PhoneWords.h"
+#include "WendleModel/Sharing/BoardSharing.h"
+#include "WendleModel/Sharing/UploadSet.h"
+#include "WendleModel/WendleLog.h"
+
+#include <QPointer>
+#include <QPromise>
+#include <QVariant>
+#include <exception>
+#include <memory>
+#include <vector>
+
+// The phone link of a board: switched on, off and renewed, each a quiet
+// change of the board; its first upload started in the background, its
+// address handed out, and what went to a share service forgotten once the
+// service is another. A link switched off is queued for the service whether
+// sharing is on or not: the queue keeps it until sharing is on, so no crew
+// link stays open once it shows off here.
+namespace wendle {
+
+std::optional<PhoneLink> BoardPhones::currentPhoneLink(const QUuid& board, const QString& token) const {
+    const FeatureHost::BoardHandle b = host_.boardHandle(board);
+    if (!b || !b->phone || !b->phone->isOn() || b->phone->token != token) return std::nullopt;
+    return b->phone;
+}
+
+void BoardPhones::phoneLinkOn(const QUuid& board) {
+    const Date at = host_.now();
+    host_.updateQuietly(board, [&](Board& changed) {
+        if (!changed.phone || !changed.phone->isOn()) changed.phone = PhoneLink(ShareToken::make(), at);
+    });
+}
+
+void BoardPhones::phoneLinkOff(const QUuid& board) {
+    const FeatureHost::BoardHandle b = host_.boardHandle(board);
+    if (!b || !b->phone || !b->phone->isOn()) return;
+    const Date at = host_.now();
+    host_.updateQuietly(board, [&](Board& changed) {
+        if (changed.phone) changed.phone->revoked = at;
+    });
+    // The board's queued ticks go with the link once the tick sender exists.
+    if (reach_.queueSwitchOff) reach_.queueSwitchOff(PendingSwitchOff(PendingSwitchOff::Kind::phoneLink, board, board, at));
+}
+
+void BoardPhones::newPhoneLink(const QUuid& board) {
+    if (!host_.boardHandle(board)) return;
+    phoneLinkOff(board);
+    const Date at = host_.now();
+    host_.updateQuietly(board, [&](Board& changed) { changed.phone = PhoneLink(ShareToken::make(), at); });
+}
+
+void BoardPhones::startPhoneSharing(const QUuid& board, const CardHeights& heights) {
+    const FeatureHost::BoardHandle b = host_.boardHandle(board);
+    if (!b || !b->phone || !b->phone->isOn() || b->phone->sent) return;
+    if (startingPhone_.count(board) || !reach_.shareServer || !reach_.shareServer().online()) return;
+    startingPhone_.insert(board);
+    shareProblems_.erase(phoneKey(board));
+    emit changed();
+    const Tasks::Task sent = sendToPhone(board, heights.isEmpty() ? sharing_.cardHeights() : heights);
+    Tasks::afterDone(this, sent, [this, board, sent] { startEnded(board, sent); });
+}
+
+void BoardPhones::startEnded(const QUuid& board, const Tasks::Task& sent) {
+    try {
+        try {
+            QFuture<void>(sent).waitForFinished();
+        } catch (...) {
+            std::rethrow_exception(ShareWork::caught());
+        }
+    } catch (const ShareServer::Problem& problem) {
+        qCInfo(lcModel).noquote() << "Phone link: the first upload failed -" << problem.message();
+        shareProblems_[phoneKey(board)] = problem.message();
+    } catch (const std::exception& e) {
+        qCInfo(lcModel).noquote() << "Phone link: the first upload failed -" << e.what();
+        shareProblems_[phoneKey(board)] = PhoneWords::notOnline();
+    } catch (...) {
+        qCInfo(lcModel).noquote() << "Phone link: the first upload failed";
+        shareProblems_[phoneKey(board)] = PhoneWords::notOnline();
+    }
+    startingPhone_.erase(board);
+    emit changed();
+}
+
+std::optional<QUrl> BoardPhones::phoneLinkNow(const QUuid& board, const CardHeights& heights) {
+    const FeatureHost::BoardHandle b = host_.boardHandle(board);
+    if (!b || !b->phone || !b->phone->isOn() || !reach_.shareServer) return std::nullopt;
+    const PhoneLink link = *b->phone;
+    if (!link.sent) startPhoneSharing(board, heights);
+    return reach_.shareServer().address(link);
+}
+
+QFuture<std::optional<QUrl>> BoardPhones::phoneLinkToCopy(const QUuid& board, const CardHeights& heights) {
+    auto promise = std::make_shared<QPromise<std::optional<QUrl>>>();
+    promise->start();
+    const QFuture<std::optional<QUrl>> out = promise->future();
+    const FeatureHost::BoardHandle b = host_.boardHandle(board);
+    QPointer<BoardPhones> self(this);
+    const auto answer = [self, board, promise] {
+        std::optional<QUrl> address;
+        if (self && self->reach_.shareServer)
+            if (const FeatureHost::BoardHandle now = self->host_.boardHandle(board); now && now->phone)
+                address = self->reach_.shareServer().address(*now->phone);
+        promise->addResult(address);
+        promise->finish();
+    };
+    if (!b || !b->phone || !b->phone->isOn()) {
+        promise->addResult(std::optional<QUrl>());
+        promise->finish();
+        return out;
+    }
+    if (b->phone->sent) {
+        answer();
+        return out;
+    }
+    const Tasks::Task sent = sendToPhone(board, heights);
+    Tasks::afterDone(this, sent, [sent, promise, answer] {
+        try {
+            QFuture<void>(sent).waitForFinished();
+        } catch (...) {
+            promise->setException(ShareWork::caught());
+            promise->finish();
+            return;
+        }
+        answer();
+    });
+    return out;
+}
+
+bool BoardPhones::phoneNeedsUpdate(const QUuid& board, const CardHeights& heights) {
+    const FeatureHost::BoardHandle b = host_.boardHandle(board);
+    if (!b || !b->phone || !b->phone->isOn() || !b->phone->sent) return false;
+    const std::optional<QString> sentVersion = b->phone->sentVersion;
+    return sentVersion != phoneVersion(*b, heights);
+}
+
+void BoardPhones::forgetSharesIfServerChanged(QSettings& settings) {
+    const QString host = reach_.shareServer ? reach_.shareServer().base().host() : QString();
+    const QString hostKey = QStringLiteral("shareServerHost");
+    const QVariant kept = settings.value(hostKey);
+    settings.setValue(hostKey, host);
+    if (kept.isValid() && kept.toString() == host) return;
+    qCInfo(lcModel).noquote() << "Share service: another host than before; what went to the old one counts as not online.";
+    std::vector<QUuid> ids;
+    for (const FeatureHost::BoardHandle& b : host_.boards()) ids.push_back(b->id);
+    for (const QUuid& id : ids)
+        host_.updateQuietly(id, [](Board& changed) {
+            if (changed.share && changed.share->published) {
+                changed.share->published.reset();
+                changed.share->sentVersion.reset();
+                // The page's PDF and preview are files of the old service too.
+                changed.share->pdf.reset();
+                changed.share->pdfVersion.reset();
+                changed.share->preview.reset();
+            }
+            if (changed.phone && changed.phone->sent) {
+                changed.phone->sent.reset();
+                changed.phone->sentVersion.reset();
+                changed.phone->applied.reset();
+            }
+        });
+}
+
+}  // namespace wendle

@@ -1,0 +1,9 @@
+#include "WendleModel/Phones/PhoneWords.h"
+
+namespace wendle::PhoneWords {
+
+QString notOnline() {
+    return QStringLiteral("The shot list didn't go online. Check this computer is online, then copy the link again.");
+}
+
+}  // namespace wendle::PhoneWords

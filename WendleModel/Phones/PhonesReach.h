@@ -1,0 +1,26 @@
+#pragma once
+#include "Common/Tasks.h"
+#include "WendleCore/Share/PendingSwitchOff.h"
+#include "WendleModel/Drawings.h"
+#include "WendleSync/ShareServer.h"
+
+#include <QString>
+#include <QUuid>
+#include <functional>
+
+namespace wendle {
+
+// What the crew phones' feature reaches besides the boards; the model fills it.
+struct PhonesReach {
+    // The share service's client as configured now, asked afresh at each use.
+    std::function<ShareServer()> shareServer;
+    // Runs the work once the work queued earlier under the key has ended.
+    std::function<Tasks::Task(const QString& key, std::function<Tasks::Task()> work)> chained;
+    std::function<void(const PendingSwitchOff&)> queueSwitchOff;
+    // The shot list's preview picture, as the views draw it.
+    std::function<Drawings&()> drawings;
+    // Fetches the ticks the crew made since the page went online and applies them.
+    std::function<Tasks::Task(const QUuid& board)> takePhoneTicks;
+};
+
+}  // namespace wendle
