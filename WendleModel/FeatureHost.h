@@ -129,6 +129,18 @@ public:
     virtual void setPickedSection(std::optional<QUuid> value) = 0;
     virtual const std::optional<ActiveBox>& activeBox() const = 0;
 
+    // ---- What the cards clipboard and the picking reach (Clipboard/, Picking/) ----
+    // The board whose canvas is in front: a board screen on its board tab,
+    // no sheet over it.
+    virtual std::optional<QUuid> boardInFront() const = 0;
+    // The pick: the selected card, and the things marked as a group.
+    virtual const std::optional<QUuid>& selection() const = 0;
+    virtual const std::set<QUuid>& marked() const = 0;
+
+    // ---- What the cards reach (Cards/) ----
+    // The board the window shows, on either tab; none on the other screens.
+    virtual std::optional<QUuid> boardOnScreen() const = 0;
+
 protected:
     ~FeatureHost() = default;
 };

@@ -1,5 +1,6 @@
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/Phones/BoardPhones.h"
+#include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleParts.h"
@@ -138,6 +139,22 @@ ShareServer WendleModel::shareServer() const { return shareServer_(); }
 void WendleModel::openCropJob(const CropJob& job) {
     onModelThread();
     pictures_->setCropJob(job);
+}
+
+std::optional<QUuid> WendleModel::boardInFront() const {
+    onModelThread();
+    if (screen_.kind != Screen::Kind::board || tab_ != BoardTab::board) return std::nullopt;
+    // The add-shot sheet is in front of the board: menu commands never reach behind it.
+    if (shots_->addShot()) return std::nullopt;
+    // So is the client preview, which lies over the whole window.
+    if (printing_->clientPreview()) return std::nullopt;
+    return screen_.id;
+}
+
+std::optional<QUuid> WendleModel::boardOnScreen() const {
+    onModelThread();
+    if (screen_.kind != Screen::Kind::board) return std::nullopt;
+    return screen_.id;
 }
 
 }  // namespace wendle

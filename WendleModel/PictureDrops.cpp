@@ -86,7 +86,7 @@ void PictureDrops::tileDrop(WendleModel& model, const DroppedItems& items, const
         return;
     }
     if (items.images.isEmpty()) return;
-    if (const auto section = model.sectionHolding(picture, board)) model.pictures().addPhotos({}, items.images, board, section);
+    if (const auto section = model.sections().sectionHolding(picture, board)) model.pictures().addPhotos({}, items.images, board, section);
 }
 
 void PictureDrops::setCaption(WendleModel& model, const QString& text, const QUuid& picture, const QUuid& board) {

@@ -1,5 +1,9 @@
 #include "Common/Log.h"
+#include "WendleModel/Cards/BoardCards.h"
+#include "WendleModel/Clipboard/BoardClipboard.h"
 #include "WendleCore/Board/MissingShotList.h"
+#include "WendleModel/Lines/BoardLines.h"
+#include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
@@ -65,6 +69,11 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     sections_ = std::make_unique<BoardSections>(static_cast<FeatureHost&>(*this));
     videos_ = std::make_unique<BoardVideos>(static_cast<FeatureHost&>(*this), std::move(setup.frames));
     drops_ = std::make_unique<BoardDrops>(static_cast<FeatureHost&>(*this), *pictures_, *videos_);
+    lines_ = std::make_unique<BoardLines>(static_cast<FeatureHost&>(*this));
+    cards_ = std::make_unique<BoardCards>(static_cast<FeatureHost&>(*this), *colours_);
+    picking_ = std::make_unique<BoardPicking>(static_cast<FeatureHost&>(*this), *videos_, *sections_, *shots_);
+    clipboard_ = std::make_unique<BoardClipboard>(static_cast<FeatureHost&>(*this), *pictures_, *videos_, *drops_,
+                                                  *picking_);
     documentCards_ = std::make_unique<BoardDocuments>(static_cast<FeatureHost&>(*this));
     budgets_ = std::make_unique<BoardBudgets>(static_cast<FeatureHost&>(*this), *documentCards_);
     makeWriting(std::move(setup.writer), setup.writerSettings);

@@ -2,7 +2,6 @@
 #include "Common/Date.h"
 #include "Common/Tasks.h"
 #include "WendleCore/Board/Board.h"
-#include "WendleCore/Board/CardClip.h"
 #include "WendleCore/Board/RichEdit.h"
 #include "WendleCore/Layout/CardSnap.h"
 #include "WendleCore/Layout/Geometry.h"
@@ -53,6 +52,10 @@
 
 namespace wendle {
 
+class BoardCards;
+class BoardClipboard;
+class BoardLines;
+class BoardPicking;
 class StudioChanges;
 class SubBoards;
 class BoardDocuments;
@@ -94,7 +97,9 @@ class BoardWriteUps;
 // BoardColours, as colours(); Arranging/: BoardArranging, as arranging();
 // Drops/: BoardDrops, as drops(); Sections/: BoardSections, as sections();
 // Handoff/: BoardHandoff, as handoff(); WriteUps/: BoardWriteUps, as
-// writeUps(); Phones/: BoardPhones, as phones()), made and
+// writeUps(); Phones/: BoardPhones, as phones(); Clipboard/: BoardClipboard,
+// as clipboard(); Picking/: BoardPicking, as picking(); Lines/: BoardLines, as
+// lines(); Cards/: BoardCards, as cards()), made and
 // owned by the model and reaching the rest only through FeatureHost, which the
 // model is; each says its own changes with its own `changed` signal. The
 // model's own members live in source files of
@@ -156,7 +161,7 @@ public:
     enum class Field {
         boards, screen, tab, problem, selection, editing, settings, switchingOff, fitZoom,
         activeBox, pickedShot, pickedSection, marked, newProject,
-        askDeleteShot, lineMode, saveState,
+        askDeleteShot, saveState,
     };
     Q_ENUM(Field)
 
@@ -210,6 +215,14 @@ public:
     BoardDrops& drops() const { return *drops_; }
     BoardSections& sections() const { return *sections_; }
     BoardHandoff& handoff() const { return *handoff_; }
+    // The Edit commands on the board in front and the cards clips they carry.
+    BoardClipboard& clipboard() const { return *clipboard_; }
+    // The marquee, Shift-click, group drags, Delete and Space on what is picked.
+    BoardPicking& picking() const { return *picking_; }
+    // Lines and arrows, and line mode.
+    BoardLines& lines() const { return *lines_; }
+    // New free cards, changing and moving them.
+    BoardCards& cards() const { return *cards_; }
     // The client preview and the PDF exports (Printing/).
     BoardPrinting& printing() const { return *printing_; }
     // Boards drawn for clients and paper, as the root view installs them.
@@ -239,7 +252,7 @@ public:
     // One kind of pick at a time: giving a focus field a value takes it from
     // the kinds it excludes (each cleared field announced, fields already
     // empty left alone). Assigning none has no further effect.
-    const std::optional<QUuid>& selection() const;
+    const std::optional<QUuid>& selection() const override;
     void setSelection(std::optional<QUuid> value) override;  // clears box, section, shot
     const std::optional<QUuid>& editing() const override;
     void setEditing(std::optional<QUuid> value) override;  // clears box, section, shot
@@ -250,7 +263,7 @@ public:
     void setPickedShot(std::optional<QUuid> value) override;
     const std::optional<QUuid>& pickedSection() const override;
     void setPickedSection(std::optional<QUuid> value) override;  // clears shot
-    const std::set<QUuid>& marked() const;
+    const std::set<QUuid>& marked() const override;
     void setMarked(std::set<QUuid> value) override;
 
     // ---- Viewport and zoom (Zooming.cpp) ----
@@ -394,130 +407,22 @@ public:
     // How long a continuous edit goes on folding into its undo step.
     static constexpr double kMergeWindow = FeatureHost::kMergeWindow;
 
-    // ---- Picking, marquee and deleting (Picking.cpp, Deleting.cpp) ----
+    // ---- The focus of Delete (DeleteFocus.cpp) ----
     // The questions the board screen asks before something written or placed goes.
     const std::optional<QUuid>& askDeleteShot() const override;
     void setAskDeleteShot(std::optional<QUuid> value) override;
-    // The pick becomes what the rectangle meets: top-level cards (measured
-    // heights, else their kind's), free lines with both ends inside, and the
-    // pictures of mosaic sections. Nothing for an unknown board.
-    void selectArea(const Rect& area, const CardHeights& heights, const QUuid& board);
-    // Shift-click: the selection joins the marked things, then the id is added or taken out.
-    void toggleMarked(const QUuid& id);
-    // Moves the marked top-level cards and lines, one undo step.
-    void moveMarked(double dx, double dy, const QUuid& board);
-    // Delete: the focused hero video, else the picked section, else the focused
-    // call-sheet row, else the focused shot frame, else the pick, else the picked shot.
-    void deletePicked(const QUuid& board);
-    // The marked and selected cards, lines and section pictures into the trash
-    // in one undo step; the boards their board cards opened stand on their own.
-    void deleteSelection(const QUuid& board);
     // The shot whose frame well is focused ("frame:" and the shot's id), not typing.
     std::optional<QUuid> focusedShotFrame() const override;
 
-    // ---- The board screen's exports (BoardExports.cpp) ----
-    // The boards above this one, from its project down; empty for a project.
-    std::vector<QUuid> ancestors(const QUuid& board) const;
-    // The shot list and the budget as CSV text on the clipboard; false when
-    // the board has no shots, or no budget section.
-    bool copyShotListCSV(const QUuid& board, Pasteboard& pasteboard) const;
-    bool copyBudgetCSV(const QUuid& board, Pasteboard& pasteboard) const;
-
-    // ---- Picked video and call-sheet row (PickedBoxes.cpp) ----
-    // The focused hero video's index and value, when its box is picked and not typed in.
-    std::optional<std::pair<std::size_t, HeroVideo>> pickedHeroVideo(const QUuid& board) const;
-    // The section and key of the focused call-sheet row of a logistics section.
-    std::optional<std::pair<QUuid, QString>> pickedLogisticsRow(const QUuid& board) const;
-    // Space: plays or pauses the picked hero video, else the selected video
-    // card's; false when no live player shows it.
-    bool togglePickedVideo(const QUuid& board);
-
-    // ---- Adding cards and presets (AddingCards.cpp, Presets.cpp) ----
-    // A new card, one undo step, becoming the selection; edited when asked and
-    // the kind holds text. Gives its id.
-    QUuid addCard(FreeKind kind, std::optional<Point> at, const QUuid& board, std::optional<MediaItem> media = {},
-                  bool edit = false);
-    // A preset section at its top-left corner, or (no point) in the automatic
-    // row when that is clear of cards, else right of the sections, else below
-    // everything. None when the kind has no preset or may be on a board once
-    // and is there already.
-    std::optional<QUuid> addPreset(SectionKind kind, std::optional<Point> at, const QUuid& board);
-    static bool canAddPreset(SectionKind kind, const Board& board);
-    // One undo step changing the first card with the id; none for an unknown card.
-    void updateCard(const QUuid& card, const QUuid& board, const std::function<void(FreeCard&)>& change);
-    // The end of a card drag: into a column, or onto the board at `to`.
-    void moveCard(const QUuid& card, Point to, const std::optional<QUuid>& intoColumn, const QUuid& board);
+    // ---- Picking a section (Focus.cpp) ----
     // The focus on one section, every other pick cleared.
     void pickSection(const QUuid& section);
-    // "Add Another Card Like This": a card of the picked card's kind, width and
-    // fill 20 points underneath it, picked and edited, one undo step.
-    bool addNext(const CardHeights& heights);
 
-    // ---- Lines (Lines.cpp) ----
-    // A line between the points, attached to the cards under its ends; nothing
-    // for 12 points or less. The line becomes the selection and line mode ends.
-    void addLine(Point from, Point to, const CardHeights& heights, const QUuid& board);
-    void moveLineEnd(const QUuid& line, bool start, Point to, const CardHeights& heights, const QUuid& board);
-    void styleLines(const std::set<QUuid>& lines, const QUuid& board, const std::function<void(Line&)>& change);
-    bool lineMode() const;
-    void setLineMode(bool value);
-
-    // ---- Group drags (GroupDrops.cpp) ----
-    // True when at least two things are marked and the id is one of them.
-    bool movesWithMarked(const QUuid& id) const;
-    // The end of a drag of the marked things by (dx, dy), let go at `at`: over
-    // a picture section the marked pictures and image cards join it; elsewhere
-    // the marked top-level cards and lines move and the marked section pictures
-    // become image cards where their tiles stood. One undo step, none when
-    // nothing changes; the pick is emptied either way.
-    void dropGroup(const QUuid& board, double dx, double dy, Point at);
-
-    // ---- Board commands and the cards clipboard (BoardCommands.cpp, PastingOther.cpp) ----
-    enum class BoardCommand { copy, cut, paste, duplicate, selectAll };
-    // Where a clip's paste series stands: the clipboard's change count it
-    // belongs to and how often it was pasted.
-    struct PasteState {
-        qint64 count = -1;
-        int times = 0;
-        bool operator==(const PasteState&) const = default;
-    };
-    // The board whose canvas is in front: a board screen on its board tab.
-    std::optional<QUuid> boardInFront() const;
-    // The Edit commands on the board in front; false when there is none or
-    // the command found nothing to do (the caller then passes the key on).
-    // Clips over kBigClip bytes are encoded and read on the picture pool;
-    // their clipboard write or placing lands afterwards.
-    bool boardCommand(BoardCommand command, const std::shared_ptr<Pasteboard>& pasteboard);
-    const PasteState& pasteState() const;
-    // Every top-level card and every line of the board becomes the pick.
-    void selectAllCards(const QUuid& board);
-    // The host (without "www.") of an http or https address without spaces.
-    static std::optional<QString> looksLikeWebLink(const QString& text);
-    static constexpr qint64 kBigClip = 8LL * 1024 * 1024;
-
-    // ---- Building and placing clips (PlacingClips.cpp, SectionPaste.cpp) ----
-    // The picked things of the board with their pictures' bytes; none when
-    // nothing copyable is picked.
-    std::optional<CardClip> makeClip(const QUuid& board) const;
-    // The clip as new things (new ids, new media files) moved by the offset,
-    // or centred on the view without one; one undo step, the new things picked.
-    // The things land at once; their pictures' files are written on the
-    // picture pool meanwhile (quitting waits for them), and a picture that
-    // cannot be written leaves its card as if it had had no bytes.
-    void placeClip(const CardClip& clip, const QUuid& board, std::optional<Point> offset);
-    // The picture stored anew from the clip's bytes (else the store's file), under a new id.
-    std::optional<MediaItem> copyClipMedia(const std::optional<MediaItem>& picture, const CardClip& clip);
-    // The mosaic section holding the whole pick, and its last picked picture.
-    std::optional<std::pair<QUuid, QUuid>> pickedSectionPictures(const QUuid& board) const;
-    // A clip of pictures only goes into the section after the picture; false: nothing changed.
-    bool pastePicturesIntoSection(const CardClip& clip, const QUuid& section, const QUuid& picture, const QUuid& board);
-    void insertSectionPictures(const std::vector<MediaItem>& pictures, const QUuid& section,
-                               const std::optional<QUuid>& after, const QUuid& board);
-    // The end of an Alt-drag of picked cards: a copy lands at the offset.
-    void duplicateCards(const QUuid& board, double dx, double dy);
-
-    // The section holding the picture (SectionPaste.cpp).
-    std::optional<QUuid> sectionHolding(const QUuid& picture, const QUuid& board) const;
+    // ---- The board in front (Fields.cpp) ----
+    // A board screen on its board tab, with no sheet over its canvas.
+    std::optional<QUuid> boardInFront() const override;
+    // The board the window shows, on either tab.
+    std::optional<QUuid> boardOnScreen() const override;
 
     // ---- Deleting a board (DeletingBoards.cpp) ----
     // The board and every board below it, one undo step; their links switched
@@ -557,21 +462,7 @@ private:
         if (slot) publish(slot, std::optional<T>(), field);
     }
     void clearSectionAndShot();
-    // Intake (Intake.cpp).
-    // Clipboard (BoardCommands.cpp, PastingOther.cpp).
-    bool copyPicked(const QUuid& board, bool cut, const std::shared_ptr<Pasteboard>& pasteboard);
-    bool paste(const QUuid& board, const std::shared_ptr<Pasteboard>& pasteboard);
-    void pasteOwnClip(const CardClip& clip, const QUuid& board, qint64 count);
-    // Pasted pictures whose files could not be written leave the board's
-    // cards and shots (an image card goes), quietly.
-    void dropUnstoredPictures(const std::set<QString>& failed, const QUuid& board);
-    // A clip read from the clipboard made safe to place: no board links, and
-    // only videos that are readable movie files of this computer (copies only
-    // inside the store).
-    CardClip clipForPasting(CardClip clip) const;
-    bool pasteFromOthers(const QUuid& board, Pasteboard& pasteboard);
-    bool duplicatePicked(const QUuid& board);
-    // Drops (Drops.cpp): the photo step from a fixed start point.
+    // The clock's time.
     Date now() const override;
     // The rest of what features reach (FeatureHost).
     void setBoardParent(const QUuid& board, const std::optional<QUuid>& parent) override;
@@ -647,8 +538,6 @@ private:
     std::set<QUuid> marked_;
     std::optional<NewProjectDraft> newProject_;
     std::optional<QUuid> askDeleteShot_;
-    bool lineMode_ = false;
-    PasteState pasteState_;
     Drawings drawings_;
 
     StudioSettings settings_;
@@ -682,6 +571,10 @@ private:
     std::unique_ptr<BoardDrops> drops_;
     std::unique_ptr<BoardSections> sections_;
     std::unique_ptr<BoardHandoff> handoff_;
+    std::unique_ptr<BoardPicking> picking_;
+    std::unique_ptr<BoardLines> lines_;
+    std::unique_ptr<BoardCards> cards_;
+    std::unique_ptr<BoardClipboard> clipboard_;
     std::unique_ptr<BoardPrinting> printing_;  // after the drawings and budgets it uses
     std::optional<LastRecord> lastRecord_;
     std::function<bool()> isTyping_;

@@ -30,6 +30,7 @@
 // parts; the goal line then judges only them.
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
+#include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Videos/VideoControl.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
@@ -461,7 +462,7 @@ int main(int argc, char** argv) {
         QElapsedTimer clock;
         for (int i = 0; i < kFrames; ++i) {
             clock.start();
-            model.updateCard(board.free[std::size_t(i * 37)].id, stored.id,
+            model.cards().updateCard(board.free[std::size_t(i * 37)].id, stored.id,
                              [i](FreeCard& c) { c.text = QStringLiteral("Edited %1").arg(i); });
             edits.push_back(double(clock.nsecsElapsed()) / 1e6);
         }

@@ -15,6 +15,7 @@
 // the times, the memory and the ratios.
 #include "WendleCore/Production/ShotList.h"
 #include "WendleCore/Store/Storage.h"
+#include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/WendleModel.h"
 
 #include "BestTime.h"
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
     const QUuid cardId = stored.free[2500].id;
     auto keystroke = [&](WendleModel& model, int n) {
         model.clearLastRecord();
-        model.updateCard(cardId, id, [&](FreeCard& c) { c.text += QChar(u'a' + n % 26); });
+        model.cards().updateCard(cardId, id, [&](FreeCard& c) { c.text += QChar(u'a' + n % 26); });
     };
 
     volatile std::size_t sink = 0;

@@ -9,6 +9,8 @@
 // - the marquee over a board of 5,000 cards (goal: under 2 ms).
 // Release build; prints the times and the ratio.
 #include "WendleCore/Store/Storage.h"
+#include "WendleModel/Clipboard/BoardClipboard.h"
+#include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/WendleModel.h"
 
 #include "BestTime.h"
@@ -91,10 +93,10 @@ int main(int argc, char** argv) {
     const double copyPaste = best(3, [&] {
         model.setMarked(all);
         const qint64 written = pasteboard->changeCount();
-        model.boardCommand(WendleModel::BoardCommand::copy, pasteboard);
+        model.clipboard().command(BoardClipboard::Command::copy, pasteboard);
         landed = landed && until([&] { return pasteboard->changeCount() != written; });
         const size_t cards = model.boardHandle(clipBoard.id)->free.size();
-        model.boardCommand(WendleModel::BoardCommand::paste, pasteboard);
+        model.clipboard().command(BoardClipboard::Command::paste, pasteboard);
         landed = landed && until([&] { return model.boardHandle(clipBoard.id)->free.size() > cards; });
         QElapsedTimer writing;
         writing.start();
@@ -118,7 +120,7 @@ int main(int argc, char** argv) {
     });
 
     const double marquee = best(20, [&] {
-        model.selectArea(Rect(0, 0, 13000, 8000), {}, wide.id);
+        model.picking().selectArea(Rect(0, 0, 13000, 8000), {}, wide.id);
     });
 
     std::printf("clip of 500 cards, 200 pictures: %.1f MB\n", bytes.size() / 1e6);

@@ -7,6 +7,7 @@
 #include "WendleModel/WendleWords.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
@@ -158,6 +159,19 @@ std::optional<BudgetLine> BoardBudgets::viewedLine() const {
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+bool BoardBudgets::copyBudgetCSV(const QUuid& board, Pasteboard& pasteboard) const {
+    const FeatureHost::BoardHandle b = host_.boardHandle(board);
+    if (!b) return false;
+    for (const BoardSection& s : b->sections) {
+        if (s.kind != SectionKind::budget) continue;
+        Pasteboard::Contents contents;
+        contents.text = (s.budget ? *s.budget : Budget()).csv(QLocale());
+        pasteboard.write(contents);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace wendle

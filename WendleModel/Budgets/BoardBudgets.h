@@ -2,6 +2,7 @@
 #include "WendleCore/Production/Budget.h"
 #include "WendleModel/Budgets/BudgetPrint.h"
 #include "WendleModel/FeatureHost.h"
+#include "WendleModel/Pasteboard.h"
 
 #include <QFuture>
 #include <QObject>
@@ -95,6 +96,10 @@ public:
     void setViewingReceipt(std::optional<ReceiptShown> value);
     // The line the viewer shows, as the board holds it now; none once it is gone.
     std::optional<BudgetLine> viewedLine() const;
+
+    // ---- Export ----
+    // The budget as CSV text on the clipboard; false when the board has no budget section.
+    bool copyBudgetCSV(const QUuid& board, Pasteboard& pasteboard) const;
 
 signals:
     void changed();

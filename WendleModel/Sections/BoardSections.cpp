@@ -173,4 +173,12 @@ void BoardSections::resetSections(const QUuid& board) {
     });
 }
 
+std::optional<QUuid> BoardSections::sectionHolding(const QUuid& picture, const QUuid& boardId) const {
+    const FeatureHost::BoardHandle board = host_.boardHandle(boardId);
+    if (!board) return std::nullopt;
+    for (const BoardSection& s : board->sections)
+        if (std::any_of(s.items.begin(), s.items.end(), [&](const MediaItem& m) { return m.id == picture; })) return s.id;
+    return std::nullopt;
+}
+
 }  // namespace wendle

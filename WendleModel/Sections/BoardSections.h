@@ -53,6 +53,16 @@ public:
     void placeSection(const QUuid& section, const Rect& frame, bool resized, const QUuid& board);
     // Every section back in the default row with its boxes stacked, one undo step.
     void resetSections(const QUuid& board);
+    // ---- Preset sections (BoardSectionsPresets.cpp) ----
+    // A preset section at its top-left corner, or (no point) in the automatic
+    // row when that is clear of cards, else right of the sections, else below
+    // everything; one undo step, nothing picked. None when the kind has no
+    // preset or may be on a board once and is there already.
+    std::optional<QUuid> addPreset(SectionKind kind, std::optional<Point> at, const QUuid& board);
+    static bool canAddPreset(SectionKind kind, const Board& board);
+
+    // The section holding the picture.
+    std::optional<QUuid> sectionHolding(const QUuid& picture, const QUuid& board) const;
 
 signals:
     // A delete question was asked or answered.

@@ -2,6 +2,7 @@
 #include "Common/Tasks.h"
 #include "WendleCore/Layout/Geometry.h"
 #include "WendleModel/FeatureHost.h"
+#include "WendleModel/Pasteboard.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/Shots/AddShotDraft.h"
 #include "WendleModel/Shots/ShotFrameTaker.h"
@@ -128,6 +129,10 @@ public:
     // board point: true when it lies on a shot tile, whose frame becomes a copy
     // of the picture with the starting crop once the copy is done.
     bool pictureToShot(const MediaItem& picture, Point at, const QUuid& board);
+
+    // ---- Export (BoardShotsExport.cpp) ----
+    // The shot list as CSV text on the clipboard; false when the board has no shots.
+    bool copyShotListCSV(const QUuid& board, Pasteboard& pasteboard) const;
 
 signals:
     // A request (draft, pick, viewer) was set.

@@ -1,8 +1,10 @@
 #include "WendleModel/SubBoards/SubBoards.h"
 
 #include "WendleCore/Board/CardMaking.h"
+#include "WendleModel/UndoHistory.h"
 
 #include <algorithm>
+#include <set>
 
 namespace wendle {
 
@@ -48,6 +50,17 @@ void SubBoards::goBack(const QUuid& from) {
     const FeatureHost::BoardHandle board = host_.boardHandle(from);
     if (board && board->parent && host_.boardHandle(*board->parent)) return host_.showBoard(*board->parent);
     host_.showBoard(std::nullopt);
+}
+
+std::vector<QUuid> SubBoards::ancestors(const QUuid& board) const {
+    const UndoHistory::ParentLinks links = UndoHistory::parentLinks(host_.boards());
+    std::vector<QUuid> path;
+    std::set<QUuid> seen{board};
+    for (auto up = links.parents.constFind(board); up != links.parents.cend(); up = links.parents.constFind(*up)) {
+        if (!seen.insert(*up).second) break;
+        path.insert(path.begin(), *up);
+    }
+    return path;
 }
 
 }  // namespace wendle

@@ -2,6 +2,7 @@
 #include "WendleModel/FeatureHost.h"
 
 #include <QUuid>
+#include <vector>
 
 namespace wendle {
 
@@ -21,6 +22,8 @@ public:
     // Nothing picked, then the board tab of the board above, or the home
     // screen when there is none (or it is gone, or the board is unknown).
     void goBack(const QUuid& from);
+    // The boards above this one, from its project down; empty for a project.
+    std::vector<QUuid> ancestors(const QUuid& board) const;
 
 private:
     FeatureHost& host_;

@@ -1,5 +1,6 @@
 #include "WendleUI/Board/AddBar.h"
 
+#include "WendleModel/Lines/BoardLines.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Board/AddBarWords.h"
 #include "WendleUI/Board/PresetsPanel.h"
@@ -98,8 +99,9 @@ AddBar::AddBar(WendleModel& model, QWidget* parent) : QWidget(parent), model_(mo
     });
     // The strip's target (the board and what is picked or written), Line's light and the trash count.
     using F = WendleModel::Field;
-    ModelFields::follow(model_, this, {F::boards, F::activeBox, F::editing, F::marked, F::selection, F::lineMode},
+    ModelFields::follow(model_, this, {F::boards, F::activeBox, F::editing, F::marked, F::selection},
                         [this] { follow(); });
+    connect(&model_.lines(), &BoardLines::changed, this, &AddBar::follow);
 }
 
 void AddBar::showBoard(const QUuid& board) {
@@ -128,7 +130,7 @@ void AddBar::follow() {
     if (target) strip_->showFor(*target);
     toolsScroll_->setVisible(!target);
     stripScroll_->setVisible(bool(target));
-    if (ToolButton* line = tool(QStringLiteral("line"))) line->setChecked(model_.lineMode());
+    if (ToolButton* line = tool(QStringLiteral("line"))) line->setChecked(model_.lines().lineMode());
     presets_->setChecked(panel_->isVisible());
     const WendleModel::BoardHandle board = model_.boardHandle(board_);
     const long long n = board && board->trash ? static_cast<long long>(board->trash->size()) : 0;

@@ -1,5 +1,6 @@
 #include "WendleUI/Board/BoardMenu.h"
 
+#include "WendleModel/Clipboard/BoardClipboard.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Menus/MenuWords.h"
 #include "WendleUI/Styling/BackdropItems.h"
@@ -41,10 +42,10 @@ QMenu* build(WendleModel& model, const QUuid& board, const Reach& reach, QWidget
     menu->addSeparator();
     const std::shared_ptr<Pasteboard> pasteboard = reach.pasteboard;
     QObject::connect(menu->addAction(MenuWords::paste()), &QAction::triggered, menu, [&model, pasteboard] {
-        if (model.boardInFront() && pasteboard) model.boardCommand(WendleModel::BoardCommand::paste, pasteboard);
+        if (model.boardInFront() && pasteboard) model.clipboard().command(BoardClipboard::Command::paste, pasteboard);
     });
     QObject::connect(menu->addAction(MenuWords::selectAll()), &QAction::triggered, menu, [&model] {
-        if (const std::optional<QUuid> front = model.boardInFront()) model.selectAllCards(*front);
+        if (const std::optional<QUuid> front = model.boardInFront()) model.clipboard().selectAllCards(*front);
     });
     menu->addSeparator();
     addTools(*menu,

@@ -1,5 +1,7 @@
 #include "WendleUI/Board/BoardTopBar.h"
 
+#include "WendleModel/Lines/BoardLines.h"
+#include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleUI/Board/BarButton.h"
 #include "WendleUI/Board/BoardWords.h"
 #include "WendleUI/Board/CrumbTitle.h"
@@ -124,7 +126,7 @@ BoardTopBar::BoardTopBar(WendleModel& model, Actions actions, QWidget* parent)
     connect(home_, &QAbstractButton::clicked, this, [this] {
         model_.setSelection(std::nullopt);
         model_.setEditing(std::nullopt);
-        model_.setLineMode(false);
+        model_.lines().setLineMode(false);
         model_.setTab(Tab::board);
         model_.setScreen(WendleModel::Screen::home());
     });
@@ -169,7 +171,7 @@ void BoardTopBar::chooseTab(Tab tab) {
     model_.setSelection(std::nullopt);
     model_.setEditing(std::nullopt);
     model_.setActiveBox(std::nullopt);
-    model_.setLineMode(false);
+    model_.lines().setLineMode(false);
     model_.setTab(tab);
 }
 
@@ -195,7 +197,7 @@ void BoardTopBar::follow() {
 
 void BoardTopBar::followCrumbs(const Board& board) {
     QStringList texts;
-    const std::vector<QUuid> path = model_.ancestors(board.id);
+    const std::vector<QUuid> path = model_.subBoards().ancestors(board.id);
     for (const QUuid& id : path) {
         const WendleModel::BoardHandle up = model_.boardHandle(id);
         texts << (up ? shownTitle(up->title) : HomeWords::untitledBoard());
@@ -212,7 +214,7 @@ void BoardTopBar::followCrumbs(const Board& board) {
         connect(crumb, &QAbstractButton::clicked, this, [this, to] {
             model_.setSelection(std::nullopt);
             model_.setEditing(std::nullopt);
-            model_.setLineMode(false);
+            model_.lines().setLineMode(false);
             model_.setTab(Tab::board);
             model_.setScreen(WendleModel::Screen::board(to));
         });

@@ -1,5 +1,8 @@
 #include "WendleUI/Board/BoardView.h"
 
+#include "WendleModel/Budgets/BoardBudgets.h"
+#include "WendleModel/Cards/BoardCards.h"
+#include "WendleModel/Clipboard/BoardClipboard.h"
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleModel/DocumentCards/BoardDocuments.h"
@@ -75,8 +78,8 @@ BoardView::BoardView(WendleModel& model, QWidget* parent)
     actions.saveAsLayout = [this] { openSaveLayout(); };
     actions.heights = [this] { return canvas_->cardHeights(); };
     actions.copyCsv = [this](bool budget) {
-        if (budget) model_.copyBudgetCSV(board_, *pasteboard_);
-        else model_.copyShotListCSV(board_, *pasteboard_);
+        if (budget) model_.budgets().copyBudgetCSV(board_, *pasteboard_);
+        else model_.shots().copyShotListCSV(board_, *pasteboard_);
     };
     actions.toggleShare = [this] { setShareOpen(!shareOpen()); };
     bar_ = new BoardTopBar(model_, std::move(actions), this);
@@ -321,7 +324,7 @@ bool BoardView::run(int which) {
     if (!model_.boardHandle(board_)) return false;
     const auto command = Command(which);
     const bool onBoard = model_.tab() == Tab::board;
-    using BC = WendleModel::BoardCommand;
+    using BC = BoardClipboard::Command;
     switch (command) {
     case Command::shortcuts:
         openShortcuts();
@@ -332,12 +335,12 @@ bool BoardView::run(int which) {
         command == Command::undo ? model_.undo() : model_.redo();
         return true;
     case Command::addNext:
-        return onBoard && model_.addNext(canvas_->cardHeights());
-    case Command::copy: return model_.boardCommand(BC::copy, pasteboard_);
-    case Command::cut: return model_.boardCommand(BC::cut, pasteboard_);
-    case Command::paste: return model_.boardCommand(BC::paste, pasteboard_);
-    case Command::duplicate: return model_.boardCommand(BC::duplicate, pasteboard_);
-    case Command::selectAll: return model_.boardCommand(BC::selectAll, pasteboard_);
+        return onBoard && model_.cards().addNext(canvas_->cardHeights());
+    case Command::copy: return model_.clipboard().command(BC::copy, pasteboard_);
+    case Command::cut: return model_.clipboard().command(BC::cut, pasteboard_);
+    case Command::paste: return model_.clipboard().command(BC::paste, pasteboard_);
+    case Command::duplicate: return model_.clipboard().command(BC::duplicate, pasteboard_);
+    case Command::selectAll: return model_.clipboard().command(BC::selectAll, pasteboard_);
     case Command::zoomIn:
         if (onBoard) model_.zoomIn();
         return onBoard;

@@ -1,5 +1,6 @@
 #include "WendleUI/Board/PresetsPanel.h"
 
+#include "WendleModel/Sections/BoardSections.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Board/AddBarWords.h"
 #include "WendleUI/Board/PresetRow.h"
@@ -29,7 +30,7 @@ PresetsPanel::PresetsPanel(WendleModel& model, QWidget* parent) : QFrame(parent,
     for (const SectionPreset& preset : Layouts::allPresets()) {
         auto* row = new PresetRow(preset, this);
         connect(row, &PresetRow::chosen, this, [this](SectionKind kind) {
-            model_.addPreset(kind, std::nullopt, board_);
+            model_.sections().addPreset(kind, std::nullopt, board_);
             close();
         });
         column->addWidget(row);
@@ -39,7 +40,7 @@ PresetsPanel::PresetsPanel(WendleModel& model, QWidget* parent) : QFrame(parent,
 
 void PresetsPanel::follow() {
     const WendleModel::BoardHandle board = model_.boardHandle(board_);
-    for (PresetRow* row : rows_) row->setAvailable(board && WendleModel::canAddPreset(row->kind(), *board));
+    for (PresetRow* row : rows_) row->setAvailable(board && BoardSections::canAddPreset(row->kind(), *board));
 }
 
 void PresetsPanel::open(const QUuid& board, QPoint anchor) {

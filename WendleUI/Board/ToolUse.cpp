@@ -1,5 +1,8 @@
 #include "WendleUI/Board/ToolUse.h"
 
+#include "WendleModel/Cards/BoardCards.h"
+#include "WendleModel/Lines/BoardLines.h"
+#include "WendleModel/Sections/BoardSections.h"
 #include "WendleModel/WendleModel.h"
 
 #include <QUrl>
@@ -42,32 +45,32 @@ const std::array<Tool, 13>& tools() {
 
 void useTool(const QString& tag, Point at, WendleModel& model, const QUuid& board, const Reach& reach) {
     if (tag == QLatin1String("video")) return startVideo(at, model, board, reach);
-    if (tag == QLatin1String("line")) return model.setLineMode(true);
+    if (tag == QLatin1String("line")) return model.lines().setLineMode(true);
     if (tag == QLatin1String("image")) {
         model.drops().pickImages(board);
         return;
     }
     static const QString kPreset = QStringLiteral("preset:");
     if (tag.startsWith(kPreset)) {
-        if (const auto kind = sectionKindFromName(tag.mid(kPreset.size()))) model.addPreset(*kind, Point{at.x - 40, at.y - 20}, board);
+        if (const auto kind = sectionKindFromName(tag.mid(kPreset.size()))) model.sections().addPreset(*kind, Point{at.x - 40, at.y - 20}, board);
         return;
     }
     if (tag == QLatin1String("swatch")) {
-        const QUuid card = model.addCard(FreeKind::swatch, at, board, std::nullopt, false);
+        const QUuid card = model.cards().addCard(FreeKind::swatch, at, board, std::nullopt, false);
         if (reach.chooseColour && !card.isNull()) reach.chooseColour(card, board);
         return;
     }
-    if (const auto kind = freeKindFromName(tag)) model.addCard(*kind, at, board, std::nullopt, true);
+    if (const auto kind = freeKindFromName(tag)) model.cards().addCard(*kind, at, board, std::nullopt, true);
 }
 
 void clickTool(const QString& tag, WendleModel& model, const QUuid& board, const Reach& reach) {
     if (tag == QLatin1String("video")) return startVideo(std::nullopt, model, board, reach);
-    if (tag == QLatin1String("line")) return model.setLineMode(!model.lineMode());
+    if (tag == QLatin1String("line")) return model.lines().setLineMode(!model.lines().lineMode());
     if (tag == QLatin1String("image")) {
         model.drops().pickImages(board);
         return;
     }
-    if (const auto kind = freeKindFromName(tag)) model.addCard(*kind, std::nullopt, board, std::nullopt, true);
+    if (const auto kind = freeKindFromName(tag)) model.cards().addCard(*kind, std::nullopt, board, std::nullopt, true);
 }
 
 }  // namespace wendle::ToolUse

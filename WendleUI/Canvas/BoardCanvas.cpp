@@ -1,5 +1,6 @@
 #include "WendleUI/Canvas/BoardCanvas.h"
 
+#include "WendleModel/Lines/BoardLines.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -77,9 +78,7 @@ BoardCanvas::BoardCanvas(WendleModel& model, QWidget* parent)
     connect(scene_, &BoardScene::backdropChanged, this, [this] { viewport()->update(); });
     // The live updates of shared boards lay the page out with the cards as measured here.
     connect(scene_, &BoardScene::heightsChanged, this, [this] { model_.sharing().mergeCardHeights(scene_->heights()); });
-    connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
-        if (field == WendleModel::Field::lineMode) updateCursor();
-    });
+    connect(&model_.lines(), &BoardLines::changed, this, &BoardCanvas::updateCursor);
     followCamera();
 }
 

@@ -4,6 +4,10 @@
 // The board is written once, when the drag ends.
 #include "WendleCore/Layout/GroupSteps.h"
 #include "WendleCore/Layout/SectionSnap.h"
+#include "WendleModel/Cards/BoardCards.h"
+#include "WendleModel/Clipboard/BoardClipboard.h"
+#include "WendleModel/Lines/BoardLines.h"
+#include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -25,7 +29,7 @@ bool copies(Qt::KeyboardModifiers modifiers) { return modifiers & (Qt::AltModifi
 void BoardCanvas::startCardDrag(const FreeCard& card, QMouseEvent* event, bool holdClick) {
     const WendleModel::BoardHandle board = model_.boardHandle(this->board());
     if (!board) return;
-    const CardDrag::Mode mode = model_.movesWithMarked(card.id) ? CardDrag::Mode::group : CardDrag::Mode::single;
+    const CardDrag::Mode mode = model_.picking().movesWithMarked(card.id) ? CardDrag::Mode::group : CardDrag::Mode::single;
     cardDrag_.emplace(*board, card.id, scene_->heights(), mode, boardPoint(event->position()));
     heldClick_.reset();
     if (holdClick)
@@ -42,7 +46,7 @@ bool BoardCanvas::pressCardHandle(QMouseEvent* event) {
 }
 
 void BoardCanvas::hoverHandle(QMouseEvent* event) {
-    if (panStart_ || spaceHeld_ || model_.lineMode()) return;
+    if (panStart_ || spaceHeld_ || model_.lines().lineMode()) return;
     const std::optional<QUuid>& picked = model_.selection();
     const CardItem* item = picked ? scene_->cardItem(*picked) : nullptr;
     if (item && item->onHandle(mapToScene(event->position().toPoint())))
@@ -115,10 +119,10 @@ void BoardCanvas::endCardMove(const CardDrag& drag, Qt::KeyboardModifiers modifi
             model_.setSelection(drag.card());
         }
         const Point by = group ? raw : offset;
-        model_.duplicateCards(boardId, by.x, by.y);
+        model_.clipboard().duplicateCards(boardId, by.x, by.y);
         return;
     }
-    if (group) return model_.dropGroup(boardId, raw.x, raw.y, at);
+    if (group) return model_.picking().dropGroup(boardId, raw.x, raw.y, at);
     const WendleModel::BoardHandle board = model_.boardHandle(boardId);
     if (!board) return;
     const auto found = std::find_if(board->free.begin(), board->free.end(), [&](const FreeCard& c) { return c.id == drag.card(); });
@@ -136,7 +140,7 @@ void BoardCanvas::endCardMove(const CardDrag& drag, Qt::KeyboardModifiers modifi
                                       : FreeLayout::cardAt(at, board->free, scene_->heights(), card.id, std::set{FreeKind::column});
     // Out of a column, the card lands with its top-left corner 40 left of and 20 above the pointer.
     const Point to = card.parent ? Point{at.x - 40, at.y - 20} : Point{card.x + offset.x, card.y + offset.y};
-    model_.moveCard(card.id, to, column, boardId);
+    model_.cards().moveCard(card.id, to, column, boardId);
 }
 
 bool BoardCanvas::sizeCard(QMouseEvent* event) {
@@ -158,7 +162,7 @@ bool BoardCanvas::releaseSizing(QMouseEvent* event) {
     event->accept();
     if (const auto& size = sizing.live()) {
         model_.clearLastRecord();
-        model_.updateCard(sizing.card(), board(), [&](FreeCard& card) {
+        model_.cards().updateCard(sizing.card(), board(), [&](FreeCard& card) {
             card.width = size->first;
             if (size->second) card.height = size->second;
         });

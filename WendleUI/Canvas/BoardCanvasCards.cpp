@@ -4,6 +4,7 @@
 // A card inside a column answers like any other; a press on it that moves
 // drags it out of the column.
 #include "WendleModel/WendleModel.h"
+#include "WendleModel/Picking/BoardPicking.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CardItem.h"
@@ -114,7 +115,7 @@ bool BoardCanvas::pressCard(QMouseEvent* event, const std::optional<QUuid>& thin
     }
     // A press on one of several marked cards keeps them for the group's drag;
     // Shift's toggle and a second click wait for the press to end without a drag.
-    const bool group = !shift && model_.movesWithMarked(card.id);
+    const bool group = !shift && model_.picking().movesWithMarked(card.id);
     const bool hold = shift || model_.selection() == card.id;
     if (!group && !hold) actions_.click(card, shift, window()->mapFromGlobal(event->globalPosition()));
     startCardDrag(card, event, hold);

@@ -1,6 +1,9 @@
 // The canvas's pointer: wheels, touchpads and pinches, panning drags, and the
 // clicks, rubber band, double-clicks and line drawing on the empty board.
 #include "WendleCore/Layout/Tidy.h"
+#include "WendleModel/Cards/BoardCards.h"
+#include "WendleModel/Lines/BoardLines.h"
+#include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -108,7 +111,7 @@ void BoardCanvas::mousePressEvent(QMouseEvent* event) {
     }
     if (event->button() != Qt::LeftButton) return QGraphicsView::mousePressEvent(event);
     const Point at = boardPoint(event->position());
-    if (model_.lineMode()) {
+    if (model_.lines().lineMode()) {
         drawing_ = std::pair{at, at};
         event->accept();
         return;
@@ -136,7 +139,7 @@ void BoardCanvas::mousePressEvent(QMouseEvent* event) {
     if (scene_->sectionItem(*thing)) {
         model_.pickSection(*thing);
     } else if (event->modifiers() & Qt::ShiftModifier) {
-        model_.toggleMarked(*thing);
+        model_.picking().toggleMarked(*thing);
     } else if (!model_.marked().count(*thing)) {
         model_.setMarked({});
         model_.setSelection(*thing);
@@ -187,7 +190,7 @@ void BoardCanvas::mouseReleaseEvent(QMouseEvent* event) {
         const auto [from, to] = *drawing_;
         drawing_.reset();
         viewport()->update();
-        model_.addLine(from, to, scene_->heights(), board());
+        model_.lines().addLine(from, to, scene_->heights(), board());
         return;
     }
     if (pressAt_ && event->button() == Qt::LeftButton) {
@@ -206,17 +209,17 @@ void BoardCanvas::endRubberBand() {
     const QRectF area = *marquee_;
     marquee_.reset();
     scene_->setMarquee(std::nullopt, model_.zoom());
-    model_.selectArea(Rect(area.x(), area.y(), area.width(), area.height()), scene_->heights(), board());
+    model_.picking().selectArea(Rect(area.x(), area.y(), area.width(), area.height()), scene_->heights(), board());
 }
 
 void BoardCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && !model_.lineMode() && !spaceHeld_ &&
+    if (event->button() == Qt::LeftButton && !model_.lines().lineMode() && !spaceHeld_ &&
         (doubleClickCard(event, thingAt(event->position().toPoint())) || doubleClickTile(event)))
         return;
-    if (event->button() != Qt::LeftButton || model_.lineMode() || spaceHeld_ || thingAt(event->position().toPoint()))
+    if (event->button() != Qt::LeftButton || model_.lines().lineMode() || spaceHeld_ || thingAt(event->position().toPoint()))
         return QGraphicsView::mouseDoubleClickEvent(event);
     pressAt_.reset();
-    model_.addCard(FreeKind::note, boardPoint(event->position()), board(), std::nullopt, true);
+    model_.cards().addCard(FreeKind::note, boardPoint(event->position()), board(), std::nullopt, true);
     event->accept();
 }
 
@@ -234,7 +237,7 @@ void BoardCanvas::updateCursor() {
         viewport()->setCursor(Qt::ClosedHandCursor);
     } else if (spaceHeld_) {
         viewport()->setCursor(Qt::OpenHandCursor);
-    } else if (model_.lineMode()) {
+    } else if (model_.lines().lineMode()) {
         viewport()->setCursor(Qt::CrossCursor);
     } else {
         viewport()->unsetCursor();

@@ -2,6 +2,8 @@
 // aside under a modal dialog and while text is typed, and Tab through the cards,
 // the budget sections' "Customise" buttons and the text boxes' "Write it up".
 #include "WendleModel/Printing/BoardPrinting.h"
+#include "WendleModel/Lines/BoardLines.h"
+#include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Budget/BudgetCustomiseButton.h"
 #include "WendleUI/Keys/KeyBindings.h"
@@ -127,7 +129,7 @@ bool BoardCanvas::takeKey(QKeyEvent* event) {
 
 bool BoardCanvas::takeSpace(QKeyEvent* event) {
     if (event->isAutoRepeat()) return true;
-    if (model_.tab() == WendleModel::BoardTab::board && !model_.editing() && model_.togglePickedVideo(board())) return true;
+    if (model_.tab() == WendleModel::BoardTab::board && !model_.editing() && model_.picking().togglePickedVideo(board())) return true;
     spaceHeld_ = true;
     updateCursor();
     return true;
@@ -137,14 +139,14 @@ bool BoardCanvas::takeSpace(QKeyEvent* event) {
 bool BoardCanvas::takeDelete() {
     if (model_.editing()) return false;
     if (model_.pickedShot() && !model_.askDeleteShot()) {
-        model_.deletePicked(board());
+        model_.picking().deletePicked(board());
         return true;
     }
     if (model_.tab() != WendleModel::BoardTab::board) return false;
     const bool somethingPicked = model_.selection() || !model_.marked().empty() || model_.pickedSection() ||
                                  model_.activeBox() || model_.focusedShotFrame();
     if (!somethingPicked) return false;
-    model_.deletePicked(board());
+    model_.picking().deletePicked(board());
     return true;
 }
 
@@ -162,7 +164,7 @@ void BoardCanvas::escape() {
     model_.setEditing(std::nullopt);
     model_.setSelection(std::nullopt);
     model_.setMarked({});
-    model_.setLineMode(false);
+    model_.lines().setLineMode(false);
     model_.setActiveBox(std::nullopt);
     model_.setPickedSection(std::nullopt);
     model_.setPickedShot(std::nullopt);

@@ -1,5 +1,6 @@
 // Lines under the pointer: the picked line's end handles, its menu and its label.
 #include "WendleModel/WendleModel.h"
+#include "WendleModel/Lines/BoardLines.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/LineItem.h"
@@ -32,7 +33,7 @@ QWidget* BoardCanvas::editLineLabel(const QUuid& line) {
     const QUuid boardId = board();
     auto* editor = new LineLabelEditor(item->line().label.value_or(QString()), [this, line, boardId](const QString& text) {
         // Stored as typed; an empty label is no label.
-        model_.styleLines({line}, boardId, [&](Line& l) {
+        model_.lines().styleLines({line}, boardId, [&](Line& l) {
             if (text.isEmpty()) l.label.reset();
             else l.label = text;
         });
@@ -74,7 +75,7 @@ bool BoardCanvas::releaseLineEnd(QMouseEvent* event) {
     lineEnd_.reset();
     if (LineItem* item = scene_->lineItem(drag.line)) item->setEndDrag(std::nullopt);
     event->accept();
-    if (drag.moving) model_.moveLineEnd(drag.line, drag.start, boardPoint(event->position()), scene_->heights(), board());
+    if (drag.moving) model_.lines().moveLineEnd(drag.line, drag.start, boardPoint(event->position()), scene_->heights(), board());
     return true;
 }
 

@@ -5,6 +5,7 @@
 // lands, or, from a picture of the marked group, moves the whole group; the
 // tile's menu and caption field; drops of files on tiles.
 #include "WendleModel/PictureDrops.h"
+#include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -68,7 +69,7 @@ bool BoardCanvas::dragTile(QMouseEvent* event) {
     if (std::hypot(at.x - from.x, at.y - from.y) < kLiftDistance) return true;
     const QUuid picture = tilePress_->picture;
     tilePress_.reset();
-    if (model_.movesWithMarked(picture)) {
+    if (model_.picking().movesWithMarked(picture)) {
         // A picture of the marked group moves the whole group with it.
         groupFrom_ = from;
         viewport()->setCursor(Qt::DragMoveCursor);
@@ -89,13 +90,13 @@ bool BoardCanvas::releaseTile(QMouseEvent* event) {
         groupFrom_.reset();
         carryGroup(std::nullopt);
         updateCursor();
-        model_.dropGroup(board(), by.x, by.y, at);
+        model_.picking().dropGroup(board(), by.x, by.y, at);
         return true;
     }
     const TilePress press = *tilePress_;
     tilePress_.reset();
     if (press.shift) {
-        model_.toggleMarked(press.picture);
+        model_.picking().toggleMarked(press.picture);
     } else {
         model_.setMarked({});
         model_.setEditing(std::nullopt);

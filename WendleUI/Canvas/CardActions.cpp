@@ -1,6 +1,7 @@
 #include "WendleUI/Canvas/CardActions.h"
 
 #include "WendleCore/Production/TalentText.h"
+#include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/CardFields.h"
 #include "WendleUI/Canvas/CardWords.h"
@@ -25,7 +26,7 @@ bool CardActions::takesCardColour(FreeKind kind) {
 
 void CardActions::click(const FreeCard& card, bool shift, QPointF windowPoint) {
     if (shift) {
-        model_.toggleMarked(card.id);
+        model_.picking().toggleMarked(card.id);
         return;
     }
     const bool wasSelected = model_.selection() == card.id;
@@ -62,7 +63,7 @@ void CardActions::deleteCard(const QUuid& card) {
     // The marked cards go along only when the card acted on is one of them.
     if (!model_.marked().count(card)) model_.setMarked({});
     model_.setSelection(card);
-    model_.deleteSelection(board_);
+    model_.picking().deleteSelection(board_);
 }
 
 std::set<QUuid> CardActions::colourTargets(const QUuid& card) const {

@@ -1,6 +1,7 @@
 #include "WendleUI/Canvas/CardFields.h"
 
 #include "WendleCore/Production/TalentText.h"
+#include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/WendleModel.h"
 
 namespace wendle::CardFields {
@@ -47,7 +48,7 @@ void write(WendleModel& model, const QUuid& boardId, const QUuid& cardId, const 
         model.update(*card->link, [&](Board& b) { b.title = text; });
         return;
     }
-    model.updateCard(cardId, boardId, [&](FreeCard& c) {
+    model.cards().updateCard(cardId, boardId, [&](FreeCard& c) {
         if (key == kTitle) c.title = text;
         else if (key == kDetail) c.detail = text;
         else c.text = text;
@@ -55,13 +56,13 @@ void write(WendleModel& model, const QUuid& boardId, const QUuid& cardId, const 
 }
 
 void writeItem(WendleModel& model, const QUuid& board, const QUuid& card, std::size_t row, const QString& text) {
-    model.updateCard(card, board, [&](FreeCard& c) {
+    model.cards().updateCard(card, board, [&](FreeCard& c) {
         if (row < c.items.size()) c.items[row].text = text;
     });
 }
 
 void tickItem(WendleModel& model, const QUuid& board, const QUuid& card, std::size_t row, bool done) {
-    model.updateCard(card, board, [&](FreeCard& c) {
+    model.cards().updateCard(card, board, [&](FreeCard& c) {
         if (row < c.items.size()) c.items[row].done = done;
     });
 }
@@ -69,7 +70,7 @@ void tickItem(WendleModel& model, const QUuid& board, const QUuid& card, std::si
 void addItem(WendleModel& model, const QUuid& board, const QUuid& card) {
     const WendleModel::BoardHandle shown = model.boardHandle(board);
     if (!shown || !findCard(*shown, card)) return;
-    model.updateCard(card, board, [](FreeCard& c) { c.items.push_back(ListItem{}); });
+    model.cards().updateCard(card, board, [](FreeCard& c) { c.items.push_back(ListItem{}); });
     model.setEditing(card);
 }
 

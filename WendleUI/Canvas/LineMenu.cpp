@@ -1,6 +1,7 @@
 #include "WendleUI/Canvas/LineMenu.h"
 
 #include "WendleCore/Board/Palette.h"
+#include "WendleModel/Lines/BoardLines.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/CardActions.h"
 #include "WendleUI/Canvas/LineWords.h"
@@ -17,7 +18,7 @@ QMenu* build(CardActions& actions, const Line& line, std::function<void()> label
     const std::set<QUuid> targets = model.marked().count(line.id) ? model.marked() : std::set<QUuid>{line.id};
     const auto item = [&](QMenu* into, const QString& title, std::function<void(Line&)> change, const QIcon& icon = {}) {
         QObject::connect(into->addAction(icon, title), &QAction::triggered, menu,
-                         [&model, board, targets, change] { model.styleLines(targets, board, change); });
+                         [&model, board, targets, change] { model.lines().styleLines(targets, board, change); });
     };
     QMenu* arrows = menu->addMenu(LineWords::arrows());
     item(arrows, LineWords::noArrows(), [](Line& l) { l.arrows = QStringLiteral("none"); });

@@ -1,6 +1,7 @@
 #include "WendleUI/Canvas/NoteEditing.h"
 
 #include "WendleCore/Board/RichEdit.h"
+#include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -107,7 +108,7 @@ void NoteEditing::open(const QUuid& card) {
     editor_ = editor;
     editor->setPos(TextFaces::kNotePadding, TextFaces::kNotePadding);
     editor->changed = [this, card, board = board_](const RichText& text) {
-        model_.updateCard(card, board, [&](FreeCard& c) { storeNoteText(c, text); });
+        model_.cards().updateCard(card, board, [&](FreeCard& c) { storeNoteText(c, text); });
     };
     editor->escape = [this] { model_.setEditing(std::nullopt); };
 }

@@ -1,6 +1,7 @@
 #include "WendleUI/ShotList/ShotListView.h"
 
 #include "VeskarUI/Kit/Look.h"
+#include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleModel.h"
@@ -360,7 +361,7 @@ std::vector<SceneBlock*> ShotListView::scenes() const {
 }
 
 void ShotListView::copy() {
-    if (!model_.copyShotListCSV(board_, *pasteboard_)) return;
+    if (!model_.shots().copyShotListCSV(board_, *pasteboard_)) return;
     copied_ = true;
     copy_->setText(ShotListWords::copied());
     copy_->setIcon(Look::icon(QStringLiteral("checkmark")));
@@ -405,7 +406,7 @@ void ShotListView::pick(const QUuid& shot) {
 void ShotListView::keyPressEvent(QKeyEvent* event) {
     const auto command = KeyBindings::commandFor(*event);
     if (command == KeyBindings::Command::deletePicked && model_.pickedShot() && !model_.askDeleteShot()) {
-        model_.deletePicked(board_);
+        model_.picking().deletePicked(board_);
         event->accept();
         return;
     }

@@ -2,6 +2,7 @@
 #include "Settle.h"
 #include "ShotStore.h"
 
+#include "WendleModel/Lines/BoardLines.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 
@@ -110,7 +111,7 @@ void canvasStates(const QString& suffix, const QString& folder,
     mouse(canvas, QEvent::MouseButtonRelease, {620, 380}, Qt::LeftButton, Qt::NoButton);
 
     m.setMarked({});
-    m.setLineMode(true);
+    m.lines().setLineMode(true);
     mouse(canvas, QEvent::MouseButtonPress, {200, 500}, Qt::LeftButton, Qt::LeftButton);
     mouse(canvas, QEvent::MouseMove, {520, 600}, Qt::NoButton, Qt::LeftButton);
     settle();

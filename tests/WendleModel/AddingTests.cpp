@@ -1,5 +1,8 @@
 #include "Harness.h"
 #include "WendleCore/Layout/SectionFrames.h"
+#include "WendleModel/Cards/BoardCards.h"
+#include "WendleModel/Lines/BoardLines.h"
+#include "WendleModel/Sections/BoardSections.h"
 
 #include <QRectF>
 
@@ -34,7 +37,7 @@ TEST_F(AddingTest, CardsCascadeFromTheCameraOrStandOnThePoint) {
     b.free = {inside};
     start(b);
     model->setCamera({1000, 500});
-    for (int i = 0; i < 7; ++i) model->addCard(FreeKind::note, std::nullopt, id(1));
+    for (int i = 0; i < 7; ++i) model->cards().addCard(FreeKind::note, std::nullopt, id(1));
     const Board after = one();
     ASSERT_EQ(after.free.size(), 8u);
     EXPECT_EQ(after.free[1].y, 440) << "the first has its place to itself";
@@ -58,7 +61,7 @@ TEST_F(AddingTest, CardsCascadeFromTheCameraOrStandOnThePoint) {
                                            {FreeKind::image, {500, 400}, picture(0.5), 400, 370, 200},
                                            {FreeKind::image, {500, 400}, {}, 400, 370, 200},
                                            {FreeKind::note, {10, 10}, {}, 20, 20, 240}}) {
-        const QUuid made = model->addCard(c.kind, c.at, id(1), c.media);
+        const QUuid made = model->cards().addCard(c.kind, c.at, id(1), c.media);
         const FreeCard card = one().free.back();
         EXPECT_EQ(card.id, made);
         EXPECT_EQ(card.x, c.x);
@@ -83,7 +86,7 @@ TEST_F(AddingTest, NewCardsArePickedEditedAndFilled) {
                                            {FreeKind::file, true, false},
                                            {FreeKind::note, false, false}}) {
         model->setEditing(id(999));
-        const QUuid made = model->addCard(c.kind, Point{500, 500}, id(1), std::nullopt, c.edit);
+        const QUuid made = model->cards().addCard(c.kind, Point{500, 500}, id(1), std::nullopt, c.edit);
         EXPECT_EQ(model->selection(), made);
         EXPECT_EQ(model->editing().has_value(), c.edited);
     }
@@ -100,7 +103,7 @@ TEST_F(AddingTest, NewCardsArePickedEditedAndFilled) {
 TEST_F(AddingTest, AShotCardMakesItsShot) {
     start(board(1));
     const MediaItem frame = picture(1.5);
-    const QUuid made = model->addCard(FreeKind::shot, Point{500, 500}, id(1), frame);
+    const QUuid made = model->cards().addCard(FreeKind::shot, Point{500, 500}, id(1), frame);
     const Board after = one();
     ASSERT_EQ(after.scenes.size(), 1u);
     EXPECT_EQ(after.scenes[0].title, "Scene 1");
@@ -120,7 +123,7 @@ TEST_F(AddingTest, PresetsOnceWhereNeededAndBesideTheSections) {
     start(b);
     model->setSelection(id(999));
     // Hand-placed sections: a new one goes right of them, 28 apart, top-aligned.
-    const auto logistics = model->addPreset(SectionKind::logistics, std::nullopt, id(1));
+    const auto logistics = model->sections().addPreset(SectionKind::logistics, std::nullopt, id(1));
     ASSERT_TRUE(logistics);
     EXPECT_FALSE(model->selection());
     EXPECT_FALSE(model->pickedSection());
@@ -130,22 +133,22 @@ TEST_F(AddingTest, PresetsOnceWhereNeededAndBesideTheSections) {
 
     // A card in the way on the right: below everything, at x 160.
     const Rect all = unionOfFrames(sectionFrames(one().sections, one()));
-    model->addCard(FreeKind::talent, Point{all.maxX() + 38 + 100, all.minY() + 40}, id(1));
-    const auto again = model->addPreset(SectionKind::moodboard, std::nullopt, id(1));
+    model->cards().addCard(FreeKind::talent, Point{all.maxX() + 38 + 100, all.minY() + 40}, id(1));
+    const auto again = model->sections().addPreset(SectionKind::moodboard, std::nullopt, id(1));
     ASSERT_TRUE(again);
     EXPECT_EQ(one().sections[2].x, 160);
     EXPECT_EQ(one().sections[2].y, std::max(all.maxY(), all.minY() + 10 + 300) + 80);
 
     // A shot list seeds six blank shots once; a second one is refused.
-    ASSERT_TRUE(model->addPreset(SectionKind::shots, Point{0, 0}, id(1)));
+    ASSERT_TRUE(model->sections().addPreset(SectionKind::shots, Point{0, 0}, id(1)));
     EXPECT_EQ(one().shots().size(), 6u);
     const Board before = one();
     model->setSelection(id(999));
-    EXPECT_FALSE(model->addPreset(SectionKind::shots, std::nullopt, id(1)));
-    EXPECT_FALSE(model->addPreset(SectionKind::cover, std::nullopt, id(1)));
+    EXPECT_FALSE(model->sections().addPreset(SectionKind::shots, std::nullopt, id(1)));
+    EXPECT_FALSE(model->sections().addPreset(SectionKind::cover, std::nullopt, id(1)));
     EXPECT_EQ(one(), before);
     EXPECT_EQ(model->selection(), id(999));
-    ASSERT_TRUE(model->addPreset(SectionKind::budget, Point{0, 0}, id(1)));
+    ASSERT_TRUE(model->sections().addPreset(SectionKind::budget, Point{0, 0}, id(1)));
     EXPECT_TRUE(one().sections.back().budget);
 }
 
@@ -154,14 +157,14 @@ TEST_F(AddingTest, MovingCardsIntoAndOutOfColumns) {
     b.free = {FreeCard(id(610), FreeKind::column, 0, 0), FreeCard(id(611), FreeKind::note, 50, 60),
               FreeCard(id(612), FreeKind::note, 500, 500)};
     start(b);
-    model->moveCard(id(611), Point{999, 999}, id(610), id(1));
+    model->cards().moveCard(id(611), Point{999, 999}, id(610), id(1));
     EXPECT_EQ(one().free.back().id, id(611));
     EXPECT_EQ(one().free.back().parent, id(610));
     EXPECT_EQ(one().free.back().x, 50);
-    model->moveCard(id(610), Point{70, 80}, id(610), id(1));  // a column never into a column
+    model->cards().moveCard(id(610), Point{70, 80}, id(610), id(1));  // a column never into a column
     EXPECT_FALSE(one().free.back().parent);
     EXPECT_EQ(one().free.back().x, 70);
-    model->moveCard(id(611), Point{300, 300}, std::nullopt, id(1));
+    model->cards().moveCard(id(611), Point{300, 300}, std::nullopt, id(1));
     EXPECT_FALSE(one().free.back().parent);
     EXPECT_EQ(one().free.back().y, 300);
 }
@@ -172,26 +175,26 @@ TEST_F(AddingTest, LinesAttachToTheCardsUnderTheirEnds) {
     Board b = board(1);
     b.free = {FreeCard(id(610), FreeKind::note, 0, 0), FreeCard(id(611), FreeKind::note, 1000, 0)};
     start(b);
-    model->setLineMode(true);
-    model->addLine({100, 50}, {112, 50}, {}, id(1));
+    model->lines().setLineMode(true);
+    model->lines().addLine({100, 50}, {112, 50}, {}, id(1));
     EXPECT_TRUE(one().lines.empty());
-    EXPECT_TRUE(model->lineMode());
-    model->addLine({100, 50}, {112.01, 50}, {}, id(1));  // inside one card: the start only
+    EXPECT_TRUE(model->lines().lineMode());
+    model->lines().addLine({100, 50}, {112.01, 50}, {}, id(1));  // inside one card: the start only
     ASSERT_EQ(one().lines.size(), 1u);
     EXPECT_EQ(one().lines[0].from, id(610));
     EXPECT_FALSE(one().lines[0].to);
     EXPECT_EQ(model->selection(), one().lines[0].id);
-    EXPECT_FALSE(model->lineMode());
+    EXPECT_FALSE(model->lines().lineMode());
 
-    model->addLine({100, 50}, {1100, 50}, {}, id(1));
+    model->lines().addLine({100, 50}, {1100, 50}, {}, id(1));
     const QUuid line = one().lines[1].id;
     EXPECT_EQ(one().lines[1].to, id(611));
-    model->moveLineEnd(line, false, {150, 60}, {}, id(1));  // onto the start's card: unattached
+    model->lines().moveLineEnd(line, false, {150, 60}, {}, id(1));  // onto the start's card: unattached
     EXPECT_FALSE(one().lines[1].to);
     EXPECT_EQ(one().lines[1].x2, 150);
-    model->moveLineEnd(line, true, {3000, 3000}, {}, id(1));
+    model->lines().moveLineEnd(line, true, {3000, 3000}, {}, id(1));
     EXPECT_FALSE(one().lines[1].from);
-    model->styleLines({line, id(999)}, id(1), [](Line& l) { l.dashed = true; });
+    model->lines().styleLines({line, id(999)}, id(1), [](Line& l) { l.dashed = true; });
     EXPECT_EQ(one().lines[1].dashed, true);
     EXPECT_FALSE(one().lines[0].dashed);
 }
@@ -219,7 +222,7 @@ TEST_F(AddingTest, AddNextPutsALikeCardUnderneath) {
     for (const Case& c : std::vector<Case>{{id(610), 240}, {id(611), 1170}, {id(612), 2220}}) {
         model->setEditing(std::nullopt);
         model->setSelection(c.picked);
-        ASSERT_TRUE(model->addNext(heights));
+        ASSERT_TRUE(model->cards().addNext(heights));
         const FreeCard made = one().free.back();
         EXPECT_EQ(made.y, c.y);
         EXPECT_EQ(made.x, 100);
@@ -234,7 +237,7 @@ TEST_F(AddingTest, AddNextPutsALikeCardUnderneath) {
     for (const QUuid& refused : {id(613), id(614)}) {
         model->setEditing(std::nullopt);
         model->setSelection(refused);
-        EXPECT_FALSE(model->addNext({}));
+        EXPECT_FALSE(model->cards().addNext({}));
     }
 }
 
@@ -249,7 +252,7 @@ TEST_F(AddingTest, AddNextOnASwatchOpensTheColourPanelForTheNewOne) {
     hooks.openPanel = [&](ColourRequest request) { panel = std::move(request); };
     model->colours().setColourHooks(std::move(hooks));
     model->setSelection(id(615));
-    ASSERT_TRUE(model->addNext({}));
+    ASSERT_TRUE(model->cards().addNext({}));
     ASSERT_EQ(one().free.size(), 2u);
     const QUuid made = one().free[1].id;
     EXPECT_EQ(one().free[1].y, 240);

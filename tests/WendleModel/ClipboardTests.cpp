@@ -2,6 +2,8 @@
 #include "Harness.h"
 #include "Support/HostileJson.h"
 #include "Support/TestVolumes.h"
+#include "WendleModel/Clipboard/BoardClipboard.h"
+#include "WendleModel/Lines/BoardLines.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/SystemPasteboard.h"
 
@@ -19,7 +21,7 @@
 
 using namespace wendle;
 using namespace WendleHarness;
-using Command = WendleModel::BoardCommand;
+using Command = BoardClipboard::Command;
 
 namespace {
 
@@ -143,7 +145,7 @@ TEST_F(ClipboardTest, CopyWritesTheClipTextAndALonePicture) {
         std::set<QUuid> all;
         for (const FreeCard& card : b.free) all.insert(card.id);
         model->setMarked(all);
-        ASSERT_TRUE(model->boardCommand(Command::copy, pasteboard));
+        ASSERT_TRUE(model->clipboard().command(Command::copy, pasteboard));
         ASSERT_TRUE(pasteboard->clipBytes);
         const auto json = JsonKit::parse(pasteboard->clipBytes->toStdString());
         ASSERT_TRUE(json);
@@ -155,7 +157,7 @@ TEST_F(ClipboardTest, CopyWritesTheClipTextAndALonePicture) {
         if (c.jpeg) {
             EXPECT_EQ(*pasteboard->jpeg, bytes);
         }
-        EXPECT_EQ(model->pasteState(), (WendleModel::PasteState{pasteboard->count, 0}));
+        EXPECT_EQ(model->clipboard().pasteState(), (BoardClipboard::PasteState{pasteboard->count, 0}));
     }
 }
 
@@ -166,26 +168,26 @@ TEST_F(ClipboardTest, PastesShiftFurtherUntilTheNextCopy) {
     b.free = {note(1, "A", "", 100, 100)};
     start(b);
     model->setSelection(id(601));
-    ASSERT_TRUE(model->boardCommand(Command::copy, pasteboard));
+    ASSERT_TRUE(model->clipboard().command(Command::copy, pasteboard));
     for (int n = 1; n <= 3; ++n) {
-        ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+        ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
         EXPECT_EQ(one().free.back().x, 100 + 30 * n);
         EXPECT_EQ(one().free.back().y, 100 + 30 * n);
         EXPECT_NE(one().free.back().id, id(601));
         EXPECT_EQ(model->selection(), one().free.back().id);
     }
     model->setScreen(WendleModel::Screen::board(id(2)));
-    ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
     const FreeCard centred = model->board(id(2))->free.back();
     EXPECT_EQ(centred.x, 1000 - 120);
     EXPECT_EQ(centred.y, 800 - 60);
     model->setScreen(WendleModel::Screen::board(id(1)));
-    ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
     EXPECT_EQ(one().free.back().x, 100 + 150);  // the series went on
 
     model->setSelection(id(601));
-    ASSERT_TRUE(model->boardCommand(Command::copy, pasteboard));
-    ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    ASSERT_TRUE(model->clipboard().command(Command::copy, pasteboard));
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
     EXPECT_EQ(one().free.back().x, 130);
 
     model->saveNow();
@@ -193,15 +195,15 @@ TEST_F(ClipboardTest, PastesShiftFurtherUntilTheNextCopy) {
     model.reset();
     makeModel();  // a restart with the clip still on the clipboard
     model->setScreen(WendleModel::Screen::board(id(1)));
-    ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
     EXPECT_EQ(one().free.back().x, 130);
     EXPECT_EQ(one().free.back().y, 130);
 
     // Duplicate copies the copy 30 further and leaves the series alone.
-    const auto series = model->pasteState();
-    ASSERT_TRUE(model->boardCommand(Command::duplicate, pasteboard));
+    const auto series = model->clipboard().pasteState();
+    ASSERT_TRUE(model->clipboard().command(Command::duplicate, pasteboard));
     EXPECT_EQ(one().free.back().x, 160);
-    EXPECT_EQ(model->pasteState(), series);
+    EXPECT_EQ(model->clipboard().pasteState(), series);
 }
 
 // Cut takes the pick off into the trash once the clip is written; one undo
@@ -211,19 +213,19 @@ TEST_F(ClipboardTest, CutAndEmptyPicks) {
     b.free = {note(1, "A", "")};
     start(b);
     pasteboard->plain = "kept";
-    EXPECT_FALSE(model->boardCommand(Command::copy, pasteboard));
-    EXPECT_FALSE(model->boardCommand(Command::cut, pasteboard));
-    EXPECT_FALSE(model->boardCommand(Command::duplicate, pasteboard));
+    EXPECT_FALSE(model->clipboard().command(Command::copy, pasteboard));
+    EXPECT_FALSE(model->clipboard().command(Command::cut, pasteboard));
+    EXPECT_FALSE(model->clipboard().command(Command::duplicate, pasteboard));
     EXPECT_EQ(pasteboard->plain, QString("kept"));
     EXPECT_EQ(one().free.size(), 1u);
     model->setSelection(id(601));
-    ASSERT_TRUE(model->boardCommand(Command::cut, pasteboard));
+    ASSERT_TRUE(model->clipboard().command(Command::cut, pasteboard));
     EXPECT_TRUE(one().free.empty());
     ASSERT_TRUE(one().trash);
     model->undo();
     EXPECT_EQ(one().free.size(), 1u);
     model->setScreen(WendleModel::Screen::home());
-    EXPECT_FALSE(model->boardCommand(Command::paste, pasteboard));  // no board in front
+    EXPECT_FALSE(model->clipboard().command(Command::paste, pasteboard));  // no board in front
 }
 
 // Text from other programs: a note, or a link card for an http(s) address.
@@ -246,7 +248,7 @@ TEST_F(ClipboardTest, TextAndWebLinksFromOtherPrograms) {
         SCOPED_TRACE(c.text.toStdString());
         pasteboard->clear();
         pasteboard->plain = c.text;
-        ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+        ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
         const FreeCard card = one().free.back();
         EXPECT_EQ(card.kind, c.kind);
         EXPECT_EQ(card.title, c.title);
@@ -254,7 +256,7 @@ TEST_F(ClipboardTest, TextAndWebLinksFromOtherPrograms) {
         EXPECT_EQ(card.x, 1000 - defaultWidth(c.kind) / 2);
     }
     pasteboard->clear();
-    EXPECT_FALSE(model->boardCommand(Command::paste, pasteboard));
+    EXPECT_FALSE(model->clipboard().command(Command::paste, pasteboard));
 }
 
 // A picture from another program becomes an image card above the camera; with
@@ -263,7 +265,7 @@ TEST_F(ClipboardTest, PicturesFromOtherPrograms) {
     start(board(1));
     pasteboard->picture = pngBytes(300, 200);
     pasteboard->plain = "https://www.example.com/picture";
-    ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
     ASSERT_TRUE(waitFor([&] { return !one().free.empty(); }));
     const FreeCard card = one().free.back();
     EXPECT_EQ(card.kind, FreeKind::image);
@@ -273,7 +275,7 @@ TEST_F(ClipboardTest, PicturesFromOtherPrograms) {
     EXPECT_TRUE(openStore()->mediaData(card.media->file));
 
     pasteboard->plain = "a caption";
-    ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
     EXPECT_EQ(one().free.back().kind, FreeKind::note);
 }
 
@@ -289,7 +291,7 @@ TEST_F(ClipboardTest, APictureOnAFullDiskSaysTheDiskIsFull) {
     fillUp(filler);
     const QString full = "Couldn't save: No space left on device.";
     pasteboard->picture = pngBytes(300, 200);
-    ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
     ASSERT_TRUE(waitFor([&] { return model->problem().has_value(); }));
     EXPECT_EQ(model->problem(), full);
     model->setProblem(std::nullopt);
@@ -326,7 +328,7 @@ TEST_F(ClipboardTest, HostileClipsReadNothingOutsideTheStore) {
 
     // Placed: the carried bytes are stored under a new name in the store.
     pasteboard->clipBytes = *sample.encode();
-    ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
     const FreeCard placed = one().free.back();
     ASSERT_TRUE(placed.media);
     EXPECT_TRUE(Storage::isMediaName(placed.media->file));
@@ -339,7 +341,7 @@ TEST_F(ClipboardTest, HostileClipsReadNothingOutsideTheStore) {
     pasteboard->clear();
     pasteboard->clipBytes = *sample.encode();
     const std::size_t before = one().free.size();
-    EXPECT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    EXPECT_TRUE(model->clipboard().command(Command::paste, pasteboard));
     EXPECT_EQ(one().free.size(), before);
 
     FreeCard opener(id(620), FreeKind::board, 0, 0);
@@ -349,7 +351,7 @@ TEST_F(ClipboardTest, HostileClipsReadNothingOutsideTheStore) {
     sample.cards = {opener, video};
     pasteboard->clear();
     pasteboard->clipBytes = *sample.encode();
-    ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
     const Board after = one();
     EXPECT_FALSE(after.free[after.free.size() - 2].link);
     EXPECT_FALSE(after.free.back().video);
@@ -357,7 +359,7 @@ TEST_F(ClipboardTest, HostileClipsReadNothingOutsideTheStore) {
     pasteboard->clear();
     pasteboard->clipBytes = QByteArray(CardClip::kLargest + 1, ' ');
     pasteboard->plain = "fallback";
-    ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
     EXPECT_EQ(one().free.back().text, "fallback");
 }
 
@@ -437,12 +439,12 @@ TEST_F(ClipboardTest, SelectAllPicksTopLevelCardsAndLines) {
     b.free = {note(1, "", ""), inside};
     start(b);
     model->setEditing(id(601));
-    ASSERT_TRUE(model->boardCommand(Command::selectAll, pasteboard));
+    ASSERT_TRUE(model->clipboard().command(Command::selectAll, pasteboard));
     EXPECT_EQ(model->selection(), id(601));
     EXPECT_TRUE(model->marked().empty());
     EXPECT_FALSE(model->editing());
-    model->addLine({0, 0}, {500, 500}, {}, id(1));
-    model->selectAllCards(id(1));
+    model->lines().addLine({0, 0}, {500, 500}, {}, id(1));
+    model->clipboard().selectAllCards(id(1));
     EXPECT_FALSE(model->selection());
     EXPECT_EQ(model->marked().size(), 2u);
 }
@@ -468,7 +470,7 @@ TEST_F(ClipboardTest, ClipsKeepColumnsShotsAndSectionPictures) {
     start(b);
 
     model->setMarked({column.id, shotCard.id});
-    ASSERT_TRUE(model->boardCommand(Command::duplicate, pasteboard));
+    ASSERT_TRUE(model->clipboard().command(Command::duplicate, pasteboard));
     Board after = one();
     ASSERT_EQ(after.free.size(), 6u);
     EXPECT_EQ(after.free[5].parent, after.free[3].id);  // the column's card follows it, unshifted
@@ -481,14 +483,14 @@ TEST_F(ClipboardTest, ClipsKeepColumnsShotsAndSectionPictures) {
 
     model->setMarked({});
     model->setSelection(child.id);
-    ASSERT_TRUE(model->boardCommand(Command::duplicate, pasteboard));
+    ASSERT_TRUE(model->clipboard().command(Command::duplicate, pasteboard));
     EXPECT_FALSE(one().free.back().parent);
     EXPECT_EQ(one().free.back().x, 300 + 20 + 30);
     EXPECT_EQ(one().free.back().y, 300 + 60 + 30);
 
     model->setMarked({});
     model->setSelection(p1.id);
-    ASSERT_TRUE(model->boardCommand(Command::duplicate, pasteboard));
+    ASSERT_TRUE(model->clipboard().command(Command::duplicate, pasteboard));
     after = one();
     ASSERT_EQ(after.sections[0].items.size(), 3u);
     EXPECT_EQ(after.sections[0].items[0], p1);
@@ -519,7 +521,7 @@ TEST_F(ClipboardTest, EachPlacedPictureGetsItsOwnCopyOnItsOwnCard) {
     start(b);
 
     model->setMarked({first.id, lost.id, shotCard.id, second.id});
-    ASSERT_TRUE(model->boardCommand(Command::duplicate, pasteboard));
+    ASSERT_TRUE(model->clipboard().command(Command::duplicate, pasteboard));
     const Board after = one();
     ASSERT_EQ(after.free.size(), 7u);  // the card whose file is gone is left out
     const FreeCard &one1 = after.free[4], &shot1 = after.free[5], &two1 = after.free[6];
@@ -554,9 +556,9 @@ TEST_F(ClipboardTest, APastedPictureIsShownWhileItsFileIsStillBeingWritten) {
     b.free = {picture};
     start(b);
     model->setSelection(picture.id);
-    ASSERT_TRUE(model->boardCommand(Command::copy, pasteboard));
+    ASSERT_TRUE(model->clipboard().command(Command::copy, pasteboard));
     auto held = std::make_unique<HeldPicturePool>();
-    ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
     const FreeCard copy = one().free.back();
     ASSERT_NE(copy.id, picture.id);
     ASSERT_TRUE(copy.media);
@@ -590,11 +592,11 @@ TEST_F(ClipboardTest, APasteLandsAtOnceAndItsPicturesAreWrittenAfter) {
         b.free = {picture, captioned};
         start(b);
         model->setMarked({picture.id, captioned.id});
-        ASSERT_TRUE(model->boardCommand(Command::copy, pasteboard));
+        ASSERT_TRUE(model->clipboard().command(Command::copy, pasteboard));
         const QString media = QFileInfo(openStore()->url(picture.media->file)).absolutePath();
 
         auto held = std::make_unique<HeldPicturePool>();
-        ASSERT_TRUE(model->boardCommand(Command::paste, pasteboard));
+        ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
         const Board pasted = one();
         ASSERT_EQ(pasted.free.size(), 4u);
         const FreeCard copy = pasted.free[2], note = pasted.free[3];
@@ -660,20 +662,20 @@ TEST_F(ClipboardTest, TheSystemClipboardCarriesTheClip) {
     start(b);
     auto system = std::make_shared<SystemPasteboard>(QGuiApplication::clipboard());
     model->setSelection(id(601));
-    ASSERT_TRUE(model->boardCommand(Command::copy, system));
+    ASSERT_TRUE(model->clipboard().command(Command::copy, system));
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(data);
     EXPECT_TRUE(data->hasFormat(Pasteboard::kClipType));
     EXPECT_EQ(data->text(), "A\n\nB");
     const qint64 count = system->changeCount();
-    ASSERT_TRUE(model->boardCommand(Command::paste, system));
-    ASSERT_TRUE(model->boardCommand(Command::paste, system));
+    ASSERT_TRUE(model->clipboard().command(Command::paste, system));
+    ASSERT_TRUE(model->clipboard().command(Command::paste, system));
     EXPECT_EQ(one().free.back().x, 160);
     EXPECT_EQ(system->changeCount(), count);
 
     QGuiApplication::clipboard()->setText("from elsewhere");
     QCoreApplication::processEvents();
     EXPECT_GT(system->changeCount(), count);
-    ASSERT_TRUE(model->boardCommand(Command::paste, system));
+    ASSERT_TRUE(model->clipboard().command(Command::paste, system));
     EXPECT_EQ(one().free.back().text, "from elsewhere");
 }

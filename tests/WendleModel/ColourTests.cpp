@@ -4,6 +4,7 @@
 #include "Harness.h"
 
 #include "WendleCore/Board/Palette.h"
+#include "WendleModel/Cards/BoardCards.h"
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -63,7 +64,7 @@ TEST_F(ColourTest, SetFillColoursOnlyFillableKinds) {
     EXPECT_EQ(storedBoards()[0].free[0].fill, "sage") << "saved";
 
     // A new note takes the last fill.
-    const QUuid made = model->addCard(FreeKind::note, Point{500, 500}, id(1));
+    const QUuid made = model->cards().addCard(FreeKind::note, Point{500, 500}, id(1));
     EXPECT_EQ(card(10).fill, "sage");
     EXPECT_EQ(model->boardHandle(id(1))->free.back().id, made);
     EXPECT_EQ(model->boardHandle(id(1))->free.back().fill, "sage");
@@ -156,7 +157,7 @@ TEST_F(ColourTest, ThePanelStartsFromTheCurrentColour) {
     EXPECT_EQ(panel->colour, "#1A2B3C");
     EXPECT_EQ(panel->title, "Colour");
     EXPECT_EQ(panel->target, std::nullopt);
-    model->updateCard(id(11), id(1), [](FreeCard& c) { c.text = "blue"; });
+    model->cards().updateCard(id(11), id(1), [](FreeCard& c) { c.text = "blue"; });
     model->colours().chooseColour(id(11), id(1));
     EXPECT_EQ(panel->colour, std::nullopt);
 }
@@ -182,7 +183,7 @@ TEST_F(ColourTest, AFillPanelColoursTheBoxElseTheCards) {
 // A colour picked from the screen is the swatch's text in one step of its
 // own; cancelling changes nothing.
 TEST_F(ColourTest, TheSamplerRewritesTheSwatch) {
-    model->updateCard(id(10), id(1), [](FreeCard& c) { c.text = "typed"; });
+    model->cards().updateCard(id(10), id(1), [](FreeCard& c) { c.text = "typed"; });
     model->colours().sampleColour(id(11), id(1));
     ASSERT_TRUE(sampled);
     sampled(QStringLiteral("#FF0000"));

@@ -1,6 +1,7 @@
 #include "Harness.h"
 #include "WendleCore/Layout/Mosaic.h"
 #include "WendleCore/Layout/SectionFrames.h"
+#include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/Videos/VideoControl.h"
 
 using namespace wendle;
@@ -111,7 +112,7 @@ TEST_F(DeletingTest, DeleteActsOnTheFirstKindOfPickThatApplies) {
         start({b});
         calls->clear();
         c.pick(*model);
-        model->deletePicked(id(1));
+        model->picking().deletePicked(id(1));
         c.check(one());
         QStringList forwarded = *calls;
         forwarded.removeAll("noteLocalTicks");
@@ -121,7 +122,7 @@ TEST_F(DeletingTest, DeleteActsOnTheFirstKindOfPickThatApplies) {
     model.reset();
     start({b});
     model->setActiveBox(ActiveBox{id(700), "frame:" + id(901).toString(QUuid::WithoutBraces), false});
-    model->deletePicked(id(1));
+    model->picking().deletePicked(id(1));
     EXPECT_EQ(model->pickedShot(), id(901));
     EXPECT_FALSE(model->activeBox());
 }
@@ -133,7 +134,7 @@ TEST_F(DeletingTest, DeleteWithNothingPickedChangesNothing) {
     start({b});
     model->setEditing(id(601));
     model->setSelection(std::nullopt);
-    model->deletePicked(id(1));
+    model->picking().deletePicked(id(1));
     EXPECT_EQ(one().free.size(), 1u);
     EXPECT_EQ(undoSteps(), 0u);
     EXPECT_EQ(model->editing(), id(601));
@@ -152,7 +153,7 @@ TEST_F(DeletingTest, DeletingAColumnReleasesItsChildrenAndKeepsItsLines) {
     start({b});
     const Board before = one();
     model->setMarked({column.id, id(701), id(702)});
-    model->deleteSelection(id(1));
+    model->picking().deleteSelection(id(1));
     const Board after = one();
     ASSERT_EQ(after.free.size(), 3u);
     for (int i = 0; i < 2; ++i) {
@@ -185,7 +186,7 @@ TEST_F(DeletingTest, CardsOfOneShotAreAllTrashedAndComeBack) {
     b.lines = {Line(id(700), second.id, id(601), 0, 0, 1, 1)};
     start({b});
     model->setSelection(second.id);  // picking the later card still gives the shot to the first
-    model->deleteSelection(id(1));
+    model->picking().deleteSelection(id(1));
     Board after = one();
     ASSERT_EQ(after.free.size(), 1u);
     EXPECT_TRUE(after.lines.empty());
@@ -229,7 +230,7 @@ TEST_F(DeletingTest, ShotlessCardsBoardLinksAndTheCover) {
     b.cover = deletingPicture(2).id;
     start({b, board(2, 1)});
     model->setMarked({lost.id, opener.id, deletingPicture(2).id});
-    model->deleteSelection(id(1));
+    model->picking().deleteSelection(id(1));
     const Board after = one();
     EXPECT_TRUE(after.free.empty());
     EXPECT_FALSE(after.cover);
@@ -282,7 +283,7 @@ TEST_F(DeletingTest, SectionQuestionsNameWhatGoes) {
         b.setHeroVideos(videos);
         start({b});
         model->setPickedSection(id(700));
-        model->deletePicked(id(1));
+        model->picking().deletePicked(id(1));
         if (c.message.isEmpty()) {
             EXPECT_EQ(one().sections.size(), c.otherHero ? 1u : 0u);
             EXPECT_FALSE(model->sections().askDeleteSection());
@@ -386,13 +387,13 @@ TEST_F(DeletingTest, TheMarqueePicksWhatItMeets) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         model->setEditing(id(601));
-        model->selectArea(c.area, c.heights, id(1));
+        model->picking().selectArea(c.area, c.heights, id(1));
         EXPECT_EQ(model->selection(), c.selection);
         EXPECT_EQ(model->marked(), c.marked);
         EXPECT_FALSE(model->editing());
     }
     model->setEditing(id(601));
-    model->selectArea(Rect(0, 0, 9000, 9000), {}, id(9));  // no such board: the pick stays
+    model->picking().selectArea(Rect(0, 0, 9000, 9000), {}, id(9));  // no such board: the pick stays
     EXPECT_EQ(model->editing(), id(601));
 }
 
@@ -404,15 +405,15 @@ TEST_F(DeletingTest, ShiftClickAndMovingTheMarked) {
     b.lines = {Line(id(700), id(601), std::nullopt, 50, 50, 60, 60)};
     start({b});
     model->setSelection(id(601));
-    model->toggleMarked(id(601));
+    model->picking().toggleMarked(id(601));
     EXPECT_FALSE(model->selection());
     EXPECT_TRUE(model->marked().empty());
     model->setSelection(id(601));
-    model->toggleMarked(id(602));
+    model->picking().toggleMarked(id(602));
     EXPECT_EQ(model->marked(), (std::set<QUuid>{id(601), id(602)}));
-    model->toggleMarked(id(603));
-    model->toggleMarked(id(700));
-    model->moveMarked(5, -7, id(1));
+    model->picking().toggleMarked(id(603));
+    model->picking().toggleMarked(id(700));
+    model->picking().moveMarked(5, -7, id(1));
     const Board after = one();
     EXPECT_EQ(after.free[0].x, 105);
     EXPECT_EQ(after.free[1].y, 93);
@@ -436,19 +437,19 @@ TEST_F(DeletingTest, SpaceTogglesTheLivePlayerOfThePickedVideo) {
     // Its copy lies outside the store's videos folder: the user's own file is what plays.
     auto hero = VideoControl::make("/v/hero.mov", 1);
 
-    EXPECT_FALSE(model->togglePickedVideo(id(1)));  // nothing picked
+    EXPECT_FALSE(model->picking().togglePickedVideo(id(1)));  // nothing picked
     model->setSelection(card.id);
-    EXPECT_FALSE(model->togglePickedVideo(id(1)));  // the card's player is not on screen
+    EXPECT_FALSE(model->picking().togglePickedVideo(id(1)));  // the card's player is not on screen
     {
         auto cardControl = VideoControl::make("/v/card.mov", 1);
-        EXPECT_TRUE(model->togglePickedVideo(id(1)));
+        EXPECT_TRUE(model->picking().togglePickedVideo(id(1)));
         EXPECT_FALSE(cardControl->playing());  // a video starts playing: Space pauses it
         // Both a hero video box and a video card picked: the hero video wins.
         model->setActiveBox(ActiveBox{id(700), "video:/v/hero.mov", false});
-        EXPECT_TRUE(model->togglePickedVideo(id(1)));
+        EXPECT_TRUE(model->picking().togglePickedVideo(id(1)));
         EXPECT_FALSE(hero->playing());
         EXPECT_FALSE(cardControl->playing());
-        EXPECT_TRUE(model->togglePickedVideo(id(1)));
+        EXPECT_TRUE(model->picking().togglePickedVideo(id(1)));
         EXPECT_TRUE(hero->playing());
     }
     EXPECT_FALSE(VideoControl::find("/v/card.mov"));
@@ -463,7 +464,7 @@ TEST_F(DeletingTest, SpaceTogglesTheLivePlayerOfThePickedVideo) {
                                          {{id(700), "location", false}, false},
                                          {{id(701), "goal", false}, false}}) {
         model->setActiveBox(r.box);
-        EXPECT_EQ(model->pickedLogisticsRow(id(1)).has_value(), r.picked) << r.box.key.toStdString();
+        EXPECT_EQ(model->picking().pickedLogisticsRow(id(1)).has_value(), r.picked) << r.box.key.toStdString();
     }
     EXPECT_EQ(undoSteps(), 0u);
 }

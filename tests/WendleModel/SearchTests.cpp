@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "WendleModel/Cards/BoardCards.h"
 
 #include <QMetaEnum>
 #include <map>
@@ -154,7 +155,7 @@ TEST_F(SearchTest, HitsComeInBoardOrder) {
 // code units or code points it takes, is one character and searches nothing.
 TEST_F(SearchTest, AQueryCountsCharactersAsTheUserSeesThem) {
     WendleModel& m = modelWithWords();
-    m.updateCard(id(21), id(1), [](FreeCard& c) { c.title = QStringLiteral("🎬🎬 👍🏽👍🏽 ok"); });
+    m.cards().updateCard(id(21), id(1), [](FreeCard& c) { c.title = QStringLiteral("🎬🎬 👍🏽👍🏽 ok"); });
     struct Case {
         const char* query;
         bool searched;
@@ -173,7 +174,7 @@ TEST_F(SearchTest, AQueryCountsCharactersAsTheUserSeesThem) {
 TEST_F(SearchTest, AnEditOfTheBoardIsFoundAtOnce) {
     WendleModel& m = modelWithWords();
     EXPECT_TRUE(m.search().search(QStringLiteral("zebra"), id(1)).empty());
-    m.updateCard(id(21), id(1), [](FreeCard& c) { c.text = QStringLiteral("a zebra"); });
+    m.cards().updateCard(id(21), id(1), [](FreeCard& c) { c.text = QStringLiteral("a zebra"); });
     EXPECT_EQ(shown(m.search().search(QStringLiteral("zebra"), id(1))),
               QStringList{"card 21|Note|a zebra|1000,100"});
 }

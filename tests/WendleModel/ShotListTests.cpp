@@ -4,6 +4,7 @@
 #include "PictureFiles.h"
 
 #include "WendleCore/Layout/ShotGrid.h"
+#include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/PictureDrops.h"
 #include "WendleModel/Pictures/CropJob.h"
 
@@ -263,7 +264,7 @@ TEST_F(ShotListTest, DeletingAShotAsksUnlessItIsBlank) {
     BoardShots& shots = model->shots();
     shots.updateShot(id(902), id(1), [](Shot& s) { s.summary = " \n"; });
     model->setPickedShot(id(902));
-    model->deletePicked(id(1));
+    model->picking().deletePicked(id(1));
     EXPECT_FALSE(shot(2)) << "a blank shot goes at once";
     EXPECT_FALSE(model->askDeleteShot());
     EXPECT_FALSE(model->pickedShot());
@@ -289,7 +290,7 @@ TEST_F(ShotListTest, DeletingAShotAsksUnlessItIsBlank) {
     shots.updateShot(id(901), id(1), [](Shot& s) { s.summary.clear(); });
     shots.putShotFrame(id(901), MediaItem(id(963), frame9, 1.5, std::nullopt, false), id(1));
     model->setPickedShot(id(901));
-    model->deletePicked(id(1));
+    model->picking().deletePicked(id(1));
     EXPECT_EQ(model->askDeleteShot(), id(901)) << "a frame without words is asked about";
     EXPECT_TRUE(shot(1));
     const std::size_t before = steps();

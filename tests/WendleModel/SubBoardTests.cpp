@@ -77,7 +77,7 @@ TEST_F(SubBoardTest, AFreshCardMakesALinkedBlankBoardUndoneInOneStep) {
         const std::vector<Board> stored = storedBoards();
         ASSERT_EQ(stored.size(), 3u);
         EXPECT_EQ(stored.back().parent, id(1));
-        EXPECT_EQ(model->ancestors(made.id), std::vector<QUuid>{id(1)});
+        EXPECT_EQ(model->subBoards().ancestors(made.id), std::vector<QUuid>{id(1)});
 
         ASSERT_TRUE(model->canUndo());
         model->undo();
@@ -157,7 +157,7 @@ TEST_F(SubBoardTest, GoingBackAndTheAncestorsWalkTheParents) {
         model->setTab(WendleModel::BoardTab::shots);
         model->setSelection(id(601));
         model->setEditing(id(602));
-        EXPECT_EQ(model->ancestors(id(c.from)), c.ancestors);
+        EXPECT_EQ(model->subBoards().ancestors(id(c.from)), c.ancestors);
         model->subBoards().goBack(id(c.from));
         EXPECT_EQ(model->screen(), c.back);
         EXPECT_EQ(model->tab(), WendleModel::BoardTab::board);

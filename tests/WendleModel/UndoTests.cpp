@@ -1,4 +1,6 @@
 #include "Harness.h"
+#include "WendleModel/Cards/BoardCards.h"
+#include "WendleModel/Lines/BoardLines.h"
 
 #include <functional>
 
@@ -185,10 +187,10 @@ TEST_F(UndoTest, AnEditSharesWhatItDidNotTouchAndUndoesExactly) {
     };
     const auto cardId = [](int i) { return id(500 + i); };
     const std::vector<Case> cases{
-        {"a card's text", [&](WendleModel& m) { m.updateCard(cardId(3), id(1), [](FreeCard& c) { c.text += "!"; }); }, 3, false},
+        {"a card's text", [&](WendleModel& m) { m.cards().updateCard(cardId(3), id(1), [](FreeCard& c) { c.text += "!"; }); }, 3, false},
         {"a picked card nudged", [&](WendleModel& m) { m.arranging().nudge(10, 0, id(1), {cardId(5)}); }, 5, false},
         {"a line styled",
-         [&](WendleModel& m) { m.styleLines({id(600)}, id(1), [](Line& l) { l.dashed = true; }); }, 99, true},
+         [&](WendleModel& m) { m.lines().styleLines({id(600)}, id(1), [](Line& l) { l.dashed = true; }); }, 99, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,6 +3,8 @@
 #include "Support/ScriptedFrames.h"
 #include "Support/TestVolumes.h"
 
+#include "WendleModel/Cards/BoardCards.h"
+#include "WendleModel/Clipboard/BoardClipboard.h"
 #include "WendleModel/HelperFrameExtractor.h"
 #include "WendleModel/WendleWords.h"
 
@@ -99,7 +101,7 @@ TEST_F(VideoJobTest, DropsAndPastesOfMoviesStartTheJob) {
     FakePasteboard clipboard;
     clipboard.files = {QUrl::fromLocalFile(dir.filePath("in/note.txt")), QUrl::fromLocalFile(take)};
     model->setScreen(WendleModel::Screen::board(id(1)));
-    ASSERT_TRUE(model->boardCommand(WendleModel::BoardCommand::paste, std::make_shared<FakePasteboard>(clipboard)));
+    ASSERT_TRUE(model->clipboard().command(BoardClipboard::Command::paste, std::make_shared<FakePasteboard>(clipboard)));
     ASSERT_TRUE(model->videos().video());
     EXPECT_EQ(model->videos().video()->url, take);
     EXPECT_EQ(model->videos().video()->boardID, id(1));
@@ -205,8 +207,8 @@ TEST_F(VideoJobTest, VideoCardsLandAtTheDropOrCascadeFromTheCamera) {
         EXPECT_EQ(card.video->name, QString::fromLatin1(c.file));
         EXPECT_EQ(model->selection(), card.id);
         if (two.free.size() == 2) {  // two more top-level cards before the cascade cases
-            model->addCard(FreeKind::note, Point{0, 0}, id(2));
-            model->addCard(FreeKind::note, Point{0, 0}, id(2));
+            model->cards().addCard(FreeKind::note, Point{0, 0}, id(2));
+            model->cards().addCard(FreeKind::note, Point{0, 0}, id(2));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "PlanningFixture.h"
 
+#include "WendleModel/Lines/BoardLines.h"
 #include "WendleUI/Board/AddBar.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Board/PresetRow.h"
@@ -106,13 +107,13 @@ TEST_F(AddBarTest, ClicksAddWhereTheModelPlacesAndDropsAddAtThePoint) {
     settle();
     // Line: two clicks leave line mode off, a drop turns it on.
     QTest::mouseClick(bar().tool(QStringLiteral("line")), Qt::LeftButton);
-    EXPECT_TRUE(model->lineMode());
+    EXPECT_TRUE(model->lines().lineMode());
     EXPECT_TRUE(bar().tool(QStringLiteral("line"))->isChecked());
     QTest::mouseClick(bar().tool(QStringLiteral("line")), Qt::LeftButton);
-    EXPECT_FALSE(model->lineMode());
+    EXPECT_FALSE(model->lines().lineMode());
     drop(QStringLiteral("veskar-wendle-tool:line"), at);
-    EXPECT_TRUE(model->lineMode());
-    model->setLineMode(false);
+    EXPECT_TRUE(model->lines().lineMode());
+    model->lines().setLineMode(false);
     // A kind's drop is typed in at once; a tag naming nothing adds nothing.
     drop(QStringLiteral("veskar-wendle-tool:note"), at);
     ASSERT_EQ(shown().free.size(), 3u);

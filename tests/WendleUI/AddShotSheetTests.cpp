@@ -2,6 +2,7 @@
 // while the shot list holds a draft, with real keys, clicks and drops.
 #include "PlanningFixture.h"
 
+#include "WendleModel/Clipboard/BoardClipboard.h"
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/SystemPasteboard.h"
 #include "WendleCore/Store/Storage.h"
@@ -336,11 +337,11 @@ TEST_F(AddShotSheetTest, BoardCommandsWaitWhileTheSheetIsUp) {
     AddShotSheet& sheet = open();
     EXPECT_EQ(model->boardInFront(), std::nullopt);
     QTest::keyClick(root.get(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_FALSE(model->boardCommand(WendleModel::BoardCommand::paste, pasteboard));
+    EXPECT_FALSE(model->clipboard().command(BoardClipboard::Command::paste, pasteboard));
     settle();
     EXPECT_EQ(model->boardHandle(id(1))->free.size(), cards);
     click(sheet.cancelButton());
     ASSERT_TRUE(waitFor([&] { return closed(); }));
     EXPECT_EQ(model->boardInFront(), id(1));
-    EXPECT_TRUE(model->boardCommand(WendleModel::BoardCommand::paste, pasteboard)) << "once it has gone, the board takes it";
+    EXPECT_TRUE(model->clipboard().command(BoardClipboard::Command::paste, pasteboard)) << "once it has gone, the board takes it";
 }

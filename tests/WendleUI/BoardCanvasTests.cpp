@@ -1,6 +1,8 @@
 #include "PlanningFixture.h"
 
 #include "WendleCore/Layout/SectionFrames.h"
+#include "WendleModel/Cards/BoardCards.h"
+#include "WendleModel/Lines/BoardLines.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/ShotGrids.h"
@@ -113,9 +115,9 @@ TEST_F(CanvasTest, TheSceneFollowsTheBoardByDifference) {
     EXPECT_EQ(scene.titleItem()->toPlainText(), QStringLiteral("Launch film"));
 
     const QString longText = QStringLiteral("A much longer note that wraps over several lines of the card's face. ").repeated(4);
-    model->updateCard(id(12), id(1), [&](FreeCard& f) { f.text = longText; });
+    model->cards().updateCard(id(12), id(1), [&](FreeCard& f) { f.text = longText; });
     model->update(id(1), [](Board& board) { board.free.erase(board.free.begin() + 2); });
-    const QUuid added = model->addCard(FreeKind::note, Point{1200, 1400}, id(1));
+    const QUuid added = model->cards().addCard(FreeKind::note, Point{1200, 1400}, id(1));
     EXPECT_EQ(scene.cardItem(id(11)), kept);
     EXPECT_EQ(scene.cardItem(id(12)), edited);
     EXPECT_EQ(edited->card().text, longText);
@@ -202,7 +204,7 @@ TEST_F(CanvasTest, WheelsPinchesAndDragsWriteOnlyTheCamera) {
 TEST_F(CanvasTest, ScrollingReachesWhatTheBoardGrewTo) {
     open(blankBoard());
     model->setZoom(1);
-    model->addCard(FreeKind::note, Point{3000, 2000}, id(1));
+    model->cards().addCard(FreeKind::note, Point{3000, 2000}, id(1));
     model->setCamera({1000, 1000});
     wheel({400, 300}, {-100000, -100000}, {0, 0});
     EXPECT_GT(model->camera().x, 3000);
@@ -390,7 +392,7 @@ TEST_F(CanvasTest, LineModeDrawsALine) {
     BoardCanvas& c = open(blankBoard({note(11, 300, 300), note(12, 700, 300)}));
     model->setZoom(1);
     model->setCamera({600, 500});
-    model->setLineMode(true);
+    model->lines().setLineMode(true);
     EXPECT_EQ(c.viewport()->cursor().shape(), Qt::CrossCursor);
     drag({150, 150}, {550, 152}, Qt::LeftButton);
     ASSERT_EQ(shown().lines.size(), 1u);
@@ -398,7 +400,7 @@ TEST_F(CanvasTest, LineModeDrawsALine) {
     EXPECT_EQ(line.from, id(11));
     EXPECT_EQ(line.to, id(12));
     EXPECT_EQ(line.y2, 350);  // snapped level
-    EXPECT_FALSE(model->lineMode());
+    EXPECT_FALSE(model->lines().lineMode());
     EXPECT_NE(c.boardScene().lineItem(line.id), nullptr);
 }
 

@@ -1,6 +1,8 @@
 #include "PlanningFixture.h"
 
 #include "WendleCore/Board/Palette.h"
+#include "WendleModel/Cards/BoardCards.h"
+#include "WendleModel/Lines/BoardLines.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Colours/ColourPanel.h"
@@ -114,9 +116,9 @@ TEST_F(BoardMenuTest, TheMenuGathersTheBoardCommandsInOrder) {
     // After one change Undo can be chosen, and it undoes.
     menu = rightClick({400, 300});
     choose(*menu, {"Add More", "Line"});
-    EXPECT_TRUE(model->lineMode());
-    model->setLineMode(false);
-    model->addCard(FreeKind::heading, Point{600, 600}, id(1));
+    EXPECT_TRUE(model->lines().lineMode());
+    model->lines().setLineMode(false);
+    model->cards().addCard(FreeKind::heading, Point{600, 600}, id(1));
     menu = rightClick({400, 300});
     ASSERT_TRUE(item(*menu, "Undo")->isEnabled());
     choose(*menu, {"Undo"});
@@ -149,7 +151,7 @@ TEST_F(BoardMenuTest, AddNoteLandsAtThePointer) {
 
 TEST_F(BoardMenuTest, TheMenuKeyOpensTheBoardMenuWhenNothingIsPicked) {
     open();
-    const QUuid card = model->addCard(FreeKind::heading, Point{600, 600}, id(1));
+    const QUuid card = model->cards().addCard(FreeKind::heading, Point{600, 600}, id(1));
     model->setEditing(std::nullopt);
     model->setMarked({});
     model->setSelection(std::nullopt);

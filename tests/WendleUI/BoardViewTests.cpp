@@ -1,6 +1,8 @@
 #include "PlanningFixture.h"
 
 #include "WendleCore/Production/ShotList.h"
+#include "WendleModel/Cards/BoardCards.h"
+#include "WendleModel/Lines/BoardLines.h"
 #include "WendleUI/Board/AddBar.h"
 #include "WendleUI/Board/BarButton.h"
 #include "WendleUI/Board/BoardTopBar.h"
@@ -121,12 +123,12 @@ TEST_F(BoardViewTest, TheBreadcrumbLeadsUpThroughTheAncestorsAndHome) {
     EXPECT_EQ(bar().crumbs()[1]->accessibleName(), QStringLiteral("Untitled board"));
     EXPECT_EQ(bar().titleLabel()->text(), QStringLiteral("Cut-downs"));
 
-    model->setLineMode(true);
+    model->lines().setLineMode(true);
     model->setTab(WendleModel::BoardTab::shots);
     QTest::mouseClick(bar().crumbs()[0], Qt::LeftButton);
     EXPECT_EQ(model->screen(), WendleModel::Screen::board(id(1)));
     EXPECT_EQ(model->tab(), WendleModel::BoardTab::board);
-    EXPECT_FALSE(model->lineMode());
+    EXPECT_FALSE(model->lines().lineMode());
     settle();
     EXPECT_TRUE(bar().crumbs().isEmpty());
     EXPECT_EQ(view.board(), id(1));
@@ -441,7 +443,7 @@ TEST_F(BoardViewTest, AnEmptyBoardInvitesTheHeroVideoUntilItsFirstCardOrSection)
     QApplication::sendEvent(canvas.viewport(), &leave);
     EXPECT_FALSE(hint->lit());
 
-    model->addCard(FreeKind::note, Point{100, 100}, id(1));
+    model->cards().addCard(FreeKind::note, Point{100, 100}, id(1));
     EXPECT_FALSE(hint->isVisible());
     model->update(id(1), [&](Board& b) {
         b.free.clear();

@@ -1,6 +1,7 @@
 #include "PlanningFixture.h"
 
 #include "WendleCore/Layout/GroupSteps.h"
+#include "WendleModel/Picking/BoardPicking.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CanvasLook.h"
@@ -362,7 +363,7 @@ TEST_F(CardDragTest, AGroupLetGoOnTheBoardMovesAndLiftsItsPictures) {
     ASSERT_EQ(tiles.size(), 2u);
     model->setMarked({id(1), id(2), id(30), id(21)});
     look(0.25, {1400, 900});
-    EXPECT_TRUE(model->movesWithMarked(id(1)));
+    EXPECT_TRUE(model->picking().movesWithMarked(id(1)));
     hold({2250, 650}, 40, -10);
     // While it moves, the marked picture floats at its tile's place moved the same, its tile faded.
     const DragState& state = canvas->boardScene().dragState();

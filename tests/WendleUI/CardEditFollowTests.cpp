@@ -3,6 +3,7 @@
 // card inside a column, the title, the picks) still reaches what shows it.
 #include "PlanningFixture.h"
 
+#include "WendleModel/Cards/BoardCards.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"
@@ -53,7 +54,7 @@ protected:
     BoardScene& scene() const { return canvas->boardScene(); }
     CardItem& item(int n) const { return *scene().cardItem(id(n)); }
     void edit(int n, const std::function<void(FreeCard&)>& change) {
-        model->updateCard(id(n), id(1), change);
+        model->cards().updateCard(id(n), id(1), change);
         settle();
     }
     static QStringList faceTexts(const CardItem& item) {

@@ -5,6 +5,7 @@
 
 #include "Support/Documents/DocumentFixtures.h"
 #include "WendleModel/DocumentCards/BoardDocuments.h"
+#include "WendleModel/Picking/BoardPicking.h"
 #include "WendleUI/Documents/DocumentWords.h"
 #include "WendleUI/Documents/FileViewer.h"
 #include "WendleUI/Documents/PdfPagesView.h"
@@ -154,7 +155,7 @@ TEST_F(FileViewerTest, OtherDocumentsShowTheirTextOrSayTheyCannotBeRead) {
     viewer = open(notes);
     ASSERT_TRUE(viewer);
     model->setSelection(notes);
-    model->deleteSelection(id(1));
+    model->picking().deleteSelection(id(1));
     ASSERT_TRUE(waitFor([&] { return viewer->titleLabel()->text() == DocumentWords::document(); }));
     EXPECT_FALSE(viewer->textView()->isVisible());
     close(viewer);

@@ -3,6 +3,7 @@
 // change they show still reaches them.
 #include "PlanningFixture.h"
 
+#include "WendleModel/Cards/BoardCards.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CardItem.h"
@@ -52,7 +53,7 @@ protected:
     ProjectItems& gridItems() const { return home->projectsPage()->grid()->items(); }
     BoardScene& scene() const { return canvas->boardScene(); }
     void editNote(int card, int onBoard, const QString& text) {
-        model->updateCard(id(card), id(onBoard), [&](FreeCard& c) { c.text = text; });
+        model->cards().updateCard(id(card), id(onBoard), [&](FreeCard& c) { c.text = text; });
         settle();
     }
 

@@ -1,5 +1,6 @@
 #include "PlanningFixture.h"
 
+#include "WendleModel/Cards/BoardCards.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -229,7 +230,7 @@ TEST_F(FreeCardTest, TypingInAFieldIsOneUndoStep) {
     ASSERT_EQ(card(1)->text, QStringLiteral("Dawn"));
     QTest::keyClick(&canvas(), Qt::Key_Return);
     settle();
-    model->updateCard(id(2), id(1), [](FreeCard& c) { c.text = QStringLiteral("moved on"); });
+    model->cards().updateCard(id(2), id(1), [](FreeCard& c) { c.text = QStringLiteral("moved on"); });
     model->undo();
     EXPECT_TRUE(card(2)->text.isEmpty());
     EXPECT_EQ(card(1)->text, QStringLiteral("Dawn"));
@@ -522,7 +523,7 @@ TEST_F(FreeCardTest, ACardInAColumnAnswersLikeAnyOther) {
     EXPECT_EQ(card(3)->title + card(3)->items[1].text, QStringLiteral("Gaffer"));
     // The column grows with its child.
     const double tall = scene.cardItem(id(1))->laidOutHeight();
-    model->updateCard(id(3), id(1), [](FreeCard& c) { c.items.push_back(ListItem{QStringLiteral("Sandbags"), false}); });
+    model->cards().updateCard(id(3), id(1), [](FreeCard& c) { c.items.push_back(ListItem{QStringLiteral("Sandbags"), false}); });
     settle();
     EXPECT_GT(scene.cardItem(id(1))->laidOutHeight(), tall);
 

@@ -1,5 +1,6 @@
 #include "PlanningFixture.h"
 
+#include "WendleModel/Cards/BoardCards.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CardItem.h"
@@ -319,7 +320,7 @@ TEST_F(NoteWritingTest, NoReloadEcho) {
     EXPECT_EQ(editor.reloads(), 0);
     EXPECT_EQ(editor.textCursor().position(), 7);
 
-    model->updateCard(id(10), id(1), [](FreeCard& c) { c.text = QStringLiteral("note"); });
+    model->cards().updateCard(id(10), id(1), [](FreeCard& c) { c.text = QStringLiteral("note"); });
     EXPECT_EQ(editorNow(), &editor);
     EXPECT_EQ(editor.reloads(), 1);
     EXPECT_EQ(editor.toPlainText(), QStringLiteral("note"));

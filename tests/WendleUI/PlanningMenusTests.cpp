@@ -1,5 +1,6 @@
 #include "PlanningFixture.h"
 
+#include "WendleModel/Cards/BoardCards.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Keys/KeyBindings.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
@@ -197,7 +198,7 @@ TEST_F(PlanningMenusTest, TextBeingTypedTakesTheEditKeysAndUndo) {
     openBoard();
     model->setMarked({id(11)});
     model->setSelection(id(11));
-    model->updateCard(id(11), id(1), [](FreeCard& c) { c.text = QStringLiteral("there!"); });
+    model->cards().updateCard(id(11), id(1), [](FreeCard& c) { c.text = QStringLiteral("there!"); });
     RichEditor& editor = typeInNote();
     QApplication::clipboard()->clear();
     press(QKeyCombination(Qt::ControlModifier, Qt::Key_A));

@@ -1,5 +1,6 @@
 #include "PlanningFixture.h"
 
+#include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Pictures/PictureWordReader.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
@@ -189,7 +190,7 @@ TEST_F(SearchPanelTest, WhatShowsBelowTheFieldFollowsTheQuery) {
     EXPECT_EQ(model->selection(), std::nullopt);
     EXPECT_EQ(view->searchPanel(), &shown);
     // A board edit shows at once.
-    model->updateCard(id(99), id(1), [](FreeCard& c) { c.text = QStringLiteral("zebra crossing"); });
+    model->cards().updateCard(id(99), id(1), [](FreeCard& c) { c.text = QStringLiteral("zebra crossing"); });
     settle();
     ASSERT_EQ(shown.rows().size(), 1u);
     EXPECT_EQ(shown.rows().front()->text(), "zebra crossing");

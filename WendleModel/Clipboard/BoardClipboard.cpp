@@ -1,22 +1,19 @@
-#include "WendleModel/Landing.h"
-#include "WendleModel/Pictures/PictureReading.h"
-#include "WendleModel/Shots/BoardShots.h"
-#include "WendleModel/Printing/BoardPrinting.h"
-#include "WendleModel/WendleModel.h"
+#include "WendleModel/Clipboard/BoardClipboard.h"
 
+#include "WendleModel/Landing.h"
+#include "WendleModel/Picking/BoardPicking.h"
+#include "WendleModel/Pictures/PictureReading.h"
+
+#include <QFuture>
 #include <QtConcurrent/QtConcurrentRun>
 #include <numeric>
 
-// The Edit commands on the board in front: Copy and Cut write a cards clip to
-// the clipboard, Paste brings one back (shifted 30 points further with every
-// paste of the same clipboard contents on its own board, centred on the view
-// elsewhere), Duplicate places a copy without the clipboard, Select All picks
-// every top-level card and line.
+// The Edit commands: Copy, Cut, Paste and Duplicate of the pick, and Select All.
 namespace wendle {
 
 namespace {
 
-Pasteboard::Contents contentsOf(const CardClip& clip, QByteArray bytes) {
+Pasteboard::Contents clipboardContentsOf(const CardClip& clip, QByteArray bytes) {
     Pasteboard::Contents c;
     c.clip = std::move(bytes);
     c.text = clip.text();
@@ -24,63 +21,77 @@ Pasteboard::Contents contentsOf(const CardClip& clip, QByteArray bytes) {
     return c;
 }
 
-qint64 mediaBytes(const CardClip& clip) {
+qint64 clipMediaBytes(const CardClip& clip) {
     return std::accumulate(clip.media.begin(), clip.media.end(), qint64(0),
                            [](qint64 n, const auto& entry) { return n + entry.second.size(); });
 }
 
 }  // namespace
 
-std::optional<QUuid> WendleModel::boardInFront() const {
-    onModelThread();
-    if (screen_.kind != Screen::Kind::board || tab_ != BoardTab::board) return std::nullopt;
-    // The add-shot sheet is in front of the board: menu commands never reach behind it.
-    if (shots_->addShot()) return std::nullopt;
-    // So is the client preview, which lies over the whole window.
-    if (printing_->clientPreview()) return std::nullopt;
-    return screen_.id;
+BoardClipboard::BoardClipboard(FeatureHost& host, BoardPictures& pictures, BoardVideos& videos, BoardDrops& drops,
+                               BoardPicking& picking, QObject* parent)
+    : QObject(parent), host_(host), pictures_(pictures), videos_(videos), drops_(drops), picking_(picking) {}
+
+BoardClipboard::~BoardClipboard() = default;
+
+const BoardClipboard::PasteState& BoardClipboard::pasteState() const { return pasteState_; }
+
+void BoardClipboard::setPasteState(PasteState value) {
+    if (value == pasteState_) return;
+    pasteState_ = value;
+    emit changed();
 }
 
-const WendleModel::PasteState& WendleModel::pasteState() const {
-    onModelThread();
-    return pasteState_;
+std::set<QUuid> BoardClipboard::picked() const {
+    std::set<QUuid> ids = host_.marked();
+    if (const std::optional<QUuid>& selection = host_.selection()) ids.insert(*selection);
+    return ids;
 }
 
-bool WendleModel::boardCommand(BoardCommand command, const std::shared_ptr<Pasteboard>& pasteboard) {
-    onModelThread();
-    const std::optional<QUuid> board = boardInFront();
+void BoardClipboard::pickPlaced(std::set<QUuid> ids) {
+    host_.setEditing(std::nullopt);
+    host_.setActiveBox(std::nullopt);
+    if (ids.size() == 1) {
+        host_.setSelection(*ids.begin());
+        host_.setMarked({});
+    } else {
+        host_.setSelection(std::nullopt);
+        host_.setMarked(std::move(ids));
+    }
+}
+
+bool BoardClipboard::command(Command command, const std::shared_ptr<Pasteboard>& pasteboard) {
+    const std::optional<QUuid> board = host_.boardInFront();
     if (!board) return false;
     switch (command) {
-    case BoardCommand::copy:
+    case Command::copy:
         return pasteboard && copyPicked(*board, false, pasteboard);
-    case BoardCommand::cut:
+    case Command::cut:
         return pasteboard && copyPicked(*board, true, pasteboard);
-    case BoardCommand::paste:
+    case Command::paste:
         return pasteboard && paste(*board, pasteboard);
-    case BoardCommand::duplicate:
+    case Command::duplicate:
         return duplicatePicked(*board);
-    case BoardCommand::selectAll:
+    case Command::selectAll:
         selectAllCards(*board);
         return true;
     }
     return false;
 }
 
-bool WendleModel::copyPicked(const QUuid& board, bool cut, const std::shared_ptr<Pasteboard>& pasteboard) {
+bool BoardClipboard::copyPicked(const QUuid& board, bool cut, const std::shared_ptr<Pasteboard>& pasteboard) {
     std::optional<CardClip> clip = makeClip(board);
     if (!clip) return false;
-    std::set<QUuid> picked = marked_;
-    if (selection_) picked.insert(*selection_);
     // The cut things leave only once their clip is on the clipboard.
-    const auto written = [this, board, cut, pasteboard, picked](const CardClip& c, QByteArray bytes) {
-        pasteboard->write(contentsOf(c, std::move(bytes)));
-        pasteState_ = PasteState{pasteboard->changeCount(), 0};
+    const auto written = [this, board, cut, pasteboard, pick = picked()](const CardClip& c, QByteArray bytes) {
+        pasteboard->write(clipboardContentsOf(c, std::move(bytes)));
+        setPasteState(PasteState{pasteboard->changeCount(), 0});
         if (!cut) return;
-        setSelection(std::nullopt);
-        setMarked(picked);
-        deleteSelection(board);
+        host_.setSelection(std::nullopt);
+        host_.setMarked(pick);
+        picking_.deleteSelection(board);
     };
-    if (mediaBytes(*clip) <= kBigClip) {
+    if (clipMediaBytes(*clip) <= kBigClip) {
         std::optional<QByteArray> bytes = clip->encode();
         if (!bytes) return false;
         written(*clip, std::move(*bytes));
@@ -95,7 +106,7 @@ bool WendleModel::copyPicked(const QUuid& board, bool cut, const std::shared_ptr
     return true;
 }
 
-bool WendleModel::paste(const QUuid& board, const std::shared_ptr<Pasteboard>& pasteboard) {
+bool BoardClipboard::paste(const QUuid& board, const std::shared_ptr<Pasteboard>& pasteboard) {
     const std::optional<QByteArray> bytes = pasteboard->clip();
     const qint64 count = pasteboard->changeCount();
     if (bytes && bytes->size() > kBigClip && bytes->size() <= CardClip::kLargest) {
@@ -115,16 +126,16 @@ bool WendleModel::paste(const QUuid& board, const std::shared_ptr<Pasteboard>& p
     return pasteFromOthers(board, *pasteboard);
 }
 
-void WendleModel::pasteOwnClip(const CardClip& read, const QUuid& board, qint64 count) {
+void BoardClipboard::pasteOwnClip(const CardClip& read, const QUuid& board, qint64 count) {
     const CardClip clip = clipForPasting(read);
     if (const auto pick = pickedSectionPictures(board))
         if (pastePicturesIntoSection(clip, pick->first, pick->second, board)) return;
-    pasteState_ = pasteState_.count == count ? PasteState{count, pasteState_.times + 1} : PasteState{count, 1};
+    setPasteState(pasteState_.count == count ? PasteState{count, pasteState_.times + 1} : PasteState{count, 1});
     const double shift = 30.0 * pasteState_.times;
     placeClip(clip, board, clip.board == board ? std::optional<Point>(Point{shift, shift}) : std::nullopt);
 }
 
-bool WendleModel::duplicatePicked(const QUuid& board) {
+bool BoardClipboard::duplicatePicked(const QUuid& board) {
     const std::optional<CardClip> clip = makeClip(board);
     if (!clip) return false;
     if (const auto pick = pickedSectionPictures(board))
@@ -133,23 +144,19 @@ bool WendleModel::duplicatePicked(const QUuid& board) {
     return true;
 }
 
-void WendleModel::selectAllCards(const QUuid& boardId) {
-    onModelThread();
-    const BoardHandle board = boardHandle(boardId);
+void BoardClipboard::duplicateCards(const QUuid& board, double dx, double dy) {
+    if (dx == 0 && dy == 0) return;
+    if (const auto clip = makeClip(board)) placeClip(*clip, board, Point{dx, dy});
+}
+
+void BoardClipboard::selectAllCards(const QUuid& boardId) {
+    const FeatureHost::BoardHandle board = host_.boardHandle(boardId);
     if (!board) return;
     std::set<QUuid> ids;
     for (const FreeCard& c : board->free)
         if (!c.parent) ids.insert(c.id);
     for (const Line& l : board->lines) ids.insert(l.id);
-    setEditing(std::nullopt);
-    setActiveBox(std::nullopt);
-    if (ids.size() == 1) {
-        setSelection(*ids.begin());
-        setMarked({});
-    } else {
-        setSelection(std::nullopt);
-        setMarked(std::move(ids));
-    }
+    pickPlaced(std::move(ids));
 }
 
 }  // namespace wendle

@@ -1,19 +1,21 @@
+#include "WendleModel/Picking/BoardPicking.h"
+
 #include "WendleCore/Layout/GroupSteps.h"
-#include "WendleModel/WendleModel.h"
+
+#include <algorithm>
 
 // The end of a drag of the marked things: moved together, or gathered into a
 // picture section. One undo step of its own each.
 namespace wendle {
 
-bool WendleModel::movesWithMarked(const QUuid& id) const {
-    onModelThread();
-    return marked_.size() >= 2 && marked_.count(id) > 0;
+bool BoardPicking::movesWithMarked(const QUuid& id) const {
+    const std::set<QUuid>& marked = host_.marked();
+    return marked.size() >= 2 && marked.count(id) > 0;
 }
 
-void WendleModel::dropGroup(const QUuid& boardId, double dx, double dy, Point at) {
-    onModelThread();
-    const std::set<QUuid> marked = marked_;
-    if (const BoardHandle board = boardHandle(boardId)) {
+void BoardPicking::dropGroup(const QUuid& boardId, double dx, double dy, Point at) {
+    const std::set<QUuid> marked = host_.marked();
+    if (const FeatureHost::BoardHandle board = host_.boardHandle(boardId)) {
         const std::vector<GroupSteps::LiftedPicture> pictures = GroupSteps::lift(*board, marked);
         if (const std::optional<QUuid> target = GroupSteps::sectionAt(*board, at)) {
             const std::vector<QUuid> cards = GroupSteps::markedImageCards(*board, marked);
@@ -23,17 +25,17 @@ void WendleModel::dropGroup(const QUuid& boardId, double dx, double dy, Point at
                 return std::any_of(home->items.begin(), home->items.end(), [&](const MediaItem& m) { return m.id == p.item.id; });
             });
             if (!cards.empty() || !allHome) {
-                lastRecord_.reset();
-                update(boardId, [&](Board& b) { GroupSteps::regroup(b, *target, pictures, cards); });
+                host_.clearLastRecord();
+                host_.update(boardId, [&](Board& b) { GroupSteps::regroup(b, *target, pictures, cards); });
             }
         } else if (dx != 0 || dy != 0) {
-            lastRecord_.reset();
-            update(boardId, [&](Board& b) { GroupSteps::move(b, marked, pictures, dx, dy); });
-            growIfNeeded(boardId);
+            host_.clearLastRecord();
+            host_.update(boardId, [&](Board& b) { GroupSteps::move(b, marked, pictures, dx, dy); });
+            host_.growIfNeeded(boardId);
         }
     }
-    setMarked({});
-    setSelection(std::nullopt);
+    host_.setMarked({});
+    host_.setSelection(std::nullopt);
 }
 
 }  // namespace wendle

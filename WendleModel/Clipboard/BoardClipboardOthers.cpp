@@ -1,11 +1,16 @@
+#include "WendleModel/Clipboard/BoardClipboard.h"
+
 #include "WendleCore/Board/WebAddress.h"
+#include "WendleModel/Drops/BoardDrops.h"
 #include "WendleModel/FileKinds.h"
 #include "WendleModel/Landing.h"
-#include "WendleModel/WendleModel.h"
-#include "WendleModel/WendleParts.h"
+#include "WendleModel/Pictures/PhotoIntake.h"
+#include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/WendleWords.h"
 
 #include <QFileInfo>
+#include <QList>
+#include <QUrl>
 #include <algorithm>
 
 // What other programs put on the clipboard, and clips that any program could
@@ -15,27 +20,26 @@ namespace wendle {
 
 namespace {
 
-bool readableMovie(const QString& path) {
+bool clipboardReadableMovie(const QString& path) {
     const QFileInfo info(path);
     return info.isAbsolute() && info.isFile() && info.isReadable() && FileKinds::of(path) == FileKinds::Kind::movie;
 }
 
 }  // namespace
 
-std::optional<QString> WendleModel::looksLikeWebLink(const QString& text) { return WebAddress::looksLikeWebLink(text); }
-
-CardClip WendleModel::clipForPasting(CardClip clip) const {
+CardClip BoardClipboard::clipForPasting(CardClip clip) const {
+    const std::shared_ptr<Storage>& storage = host_.storage();
     for (FreeCard& card : clip.cards) {
         card.link.reset();
         if (!card.video) continue;
-        if (!readableMovie(card.video->path)) {
+        if (!clipboardReadableMovie(card.video->path)) {
             card.video.reset();
             continue;
         }
         if (card.video->copy) {
             bool inside = false;
             try {
-                inside = storage_ && QFileInfo(storage_->checkInside(*card.video->copy)).isFile();
+                inside = storage && QFileInfo(storage->checkInside(*card.video->copy)).isFile();
             } catch (const std::exception&) {
                 inside = false;  // a copy outside the store is none of ours
             }
@@ -45,13 +49,13 @@ CardClip WendleModel::clipForPasting(CardClip clip) const {
     return clip;
 }
 
-bool WendleModel::pasteFromOthers(const QUuid& board, Pasteboard& pasteboard) {
+bool BoardClipboard::pasteFromOthers(const QUuid& board, Pasteboard& pasteboard) {
     const QList<QUrl> files = pasteboard.fileUrls();
     const std::optional<std::pair<QUuid, QUuid>> pick = pickedSectionPictures(board);
     if (!files.isEmpty()) {
         for (const QUrl& url : files)
             if (FileKinds::isFile(url, FileKinds::Kind::movie)) {
-                videos_->startVideo(url.toLocalFile(), board, std::nullopt, std::nullopt);
+                videos_.startVideo(url.toLocalFile(), board, std::nullopt, std::nullopt);
                 return true;
             }
         const bool document = std::any_of(files.begin(), files.end(),
@@ -60,17 +64,17 @@ bool WendleModel::pasteFromOthers(const QUuid& board, Pasteboard& pasteboard) {
         for (const QUrl& url : files)
             if (FileKinds::isFile(url, FileKinds::Kind::photo)) photos.push_back({url.toLocalFile(), {}});
         if (!pick || document || photos.empty()) {
-            drops_->dropFiles(files, {}, std::nullopt, board);
+            drops_.dropFiles(files, {}, std::nullopt, board);
             return true;
         }
         using Taken = PhotoIntake::Taken;
-        landing<Taken>(this, PhotoIntake::importPhotos(std::move(photos), storage_),
+        landing<Taken>(this, PhotoIntake::importPhotos(std::move(photos), host_.storage()),
                        [this, board, pick, files](const QFuture<Taken>& f) {
                            const PhotoIntake::Landed taken = PhotoIntake::landed(f);
                            if (taken.storeFailure && taken.items.empty())
-                               setProblem(WendleWords::photosNotTaken(taken.storeFailure));
+                               host_.setProblem(WendleWords::photosNotTaken(taken.storeFailure));
                            else if (taken.items.empty())
-                               drops_->dropFiles(files, {}, std::nullopt, board);
+                               drops_.dropFiles(files, {}, std::nullopt, board);
                            else
                                insertSectionPictures(taken.items, pick->first, pick->second, board);
                        });
@@ -78,26 +82,27 @@ bool WendleModel::pasteFromOthers(const QUuid& board, Pasteboard& pasteboard) {
     }
 
     const QString text = pasteboard.text().value_or(QString()).trimmed();
-    const std::optional<QString> host = looksLikeWebLink(text);
-    if (text.isEmpty() || host)
+    const std::optional<QString> webHost = WebAddress::looksLikeWebLink(text);
+    if (text.isEmpty() || webHost)
         if (const std::optional<QByteArray> image = pasteboard.image()) {
-            const Point top{viewport_->camera().x, viewport_->camera().y - 120};
+            const Point camera = host_.camera();
+            const Point top{camera.x, camera.y - 120};
             using Taken = PhotoIntake::Taken;
-            landing<Taken>(this, PhotoIntake::importPhotos({{{}, *image}}, storage_),
+            landing<Taken>(this, PhotoIntake::importPhotos({{{}, *image}}, host_.storage()),
                            [this, board, pick, top](const QFuture<Taken>& f) {
                                const PhotoIntake::Landed taken = PhotoIntake::landed(f);
                                if (pick && !taken.items.empty())
                                    insertSectionPictures(taken.items, pick->first, pick->second, board);
                                else
-                                   drops_->placeImageCards(taken.items, board, top, taken.storeFailure);
+                                   drops_.placeImageCards(taken.items, board, top, taken.storeFailure);
                            });
             return true;
         }
     if (text.isEmpty()) return false;
 
-    FreeCard card(QUuid::createUuid(), host ? FreeKind::link : FreeKind::note, 0, 0);
-    if (host) {
-        card.title = *host;
+    FreeCard card(QUuid::createUuid(), webHost ? FreeKind::link : FreeKind::note, 0, 0);
+    if (webHost) {
+        card.title = *webHost;
         card.detail = text;
     } else {
         card.text = text;

@@ -1,11 +1,15 @@
+#include "WendleModel/Clipboard/BoardClipboard.h"
+
 #include "Common/Log.h"
-#include "WendleModel/Pictures/PictureReading.h"
+#include "WendleCore/Layout/CardSnap.h"
+#include "WendleCore/Production/ShotList.h"
+#include "WendleModel/Pictures/BoardPictures.h"
+#include "WendleModel/Pictures/PastedPictures.h"
 #include "WendleModel/WendleLog.h"
-#include "WendleModel/WendleModel.h"
 
 #include <QFileInfo>
-#include <functional>
 #include <algorithm>
+#include <functional>
 #include <map>
 
 // Clips: the picked things of a board copied with their pictures' bytes, and
@@ -14,13 +18,7 @@ namespace wendle {
 
 namespace {
 
-std::set<QUuid> pickedIds(const std::optional<QUuid>& selection, const std::set<QUuid>& marked) {
-    std::set<QUuid> ids = marked;
-    if (selection) ids.insert(*selection);
-    return ids;
-}
-
-const FreeCard* cardWithId(const Board& board, const QUuid& id) {
+const FreeCard* clipCardWithId(const Board& board, const QUuid& id) {
     const auto c = std::find_if(board.free.begin(), board.free.end(), [&](const FreeCard& x) { return x.id == id; });
     return c == board.free.end() ? nullptr : &*c;
 }
@@ -36,7 +34,7 @@ std::vector<FreeCard> clipCards(const Board& board, const std::set<QUuid>& picke
             cards.push_back(c), taken.insert(c.id);
     for (FreeCard& c : cards) {
         if (!c.parent || taken.count(*c.parent)) continue;
-        const FreeCard* column = cardWithId(board, *c.parent);
+        const FreeCard* column = clipCardWithId(board, *c.parent);
         c.x = (column ? column->x : c.x) + 20;
         c.y = (column ? column->y : c.y) + 60;
         c.parent.reset();
@@ -64,10 +62,9 @@ Rect clipBox(const std::vector<FreeCard>& cards, const std::vector<Line>& lines)
 
 }  // namespace
 
-std::optional<CardClip> WendleModel::makeClip(const QUuid& boardId) const {
-    onModelThread();
-    const BoardHandle board = boardHandle(boardId);
-    const std::set<QUuid> picked = pickedIds(selection_, marked_);
+std::optional<CardClip> BoardClipboard::makeClip(const QUuid& boardId) const {
+    const FeatureHost::BoardHandle board = host_.boardHandle(boardId);
+    const std::set<QUuid> picked = this->picked();
     if (!board || picked.empty()) return std::nullopt;
     CardClip clip;
     clip.board = board->id;
@@ -84,10 +81,10 @@ std::optional<CardClip> WendleModel::makeClip(const QUuid& boardId) const {
         if (std::any_of(clip.cards.begin(), clip.cards.end(), [&](const FreeCard& c) { return c.shot == shot.id; }))
             clip.shots.push_back(shot);
     if (clip.cards.empty() && clip.lines.empty() && clip.pictures.empty()) return std::nullopt;
-    if (storage_)
+    if (const std::shared_ptr<Storage>& storage = host_.storage())
         for (const QString& file : clip.filesUsed())
             if (!clip.media.count(file))
-                if (auto bytes = pictures_->pasted().bytes(file); bytes || (bytes = storage_->mediaData(file)))
+                if (auto bytes = pictures_.pasted().bytes(file); bytes || (bytes = storage->mediaData(file)))
                     clip.media[file] = std::move(*bytes);
     return clip;
 }
@@ -141,16 +138,16 @@ std::vector<std::optional<MediaItem>> plannedCopies(Storage* storage, const Past
 
 }  // namespace
 
-std::optional<MediaItem> WendleModel::copyClipMedia(const std::optional<MediaItem>& picture, const CardClip& clip) {
-    onModelThread();
-    if (!storage_) return std::nullopt;
-    return storedCopy(*storage_, picture, clip);
+std::optional<MediaItem> BoardClipboard::copyClipMedia(const std::optional<MediaItem>& picture, const CardClip& clip) {
+    const std::shared_ptr<Storage>& storage = host_.storage();
+    if (!storage) return std::nullopt;
+    return storedCopy(*storage, picture, clip);
 }
 
-void WendleModel::placeClip(const CardClip& clip, const QUuid& boardId, std::optional<Point> offset) {
-    onModelThread();
-    if (!boardHandle(boardId)) return;
-    const Point camera = viewport_->camera();
+void BoardClipboard::placeClip(const CardClip& clip, const QUuid& boardId, std::optional<Point> offset) {
+    if (!host_.boardHandle(boardId)) return;
+    const std::shared_ptr<Storage>& storage = host_.storage();
+    const Point camera = host_.camera();
     std::vector<FreeCard> cards = clip.cards;
     if (!clip.pictures.empty()) {
         const Rect top = clipBox(cards, {});
@@ -179,7 +176,7 @@ void WendleModel::placeClip(const CardClip& clip, const QUuid& boardId, std::opt
         if (cardShots.back()) pictures.push_back(&cardShots.back()->frame);
     }
     std::vector<PastedPictures::Picture> toWrite;
-    std::vector<std::optional<MediaItem>> copies = plannedCopies(storage_.get(), pictures_->pasted(), pictures, clip, toWrite);
+    std::vector<std::optional<MediaItem>> copies = plannedCopies(storage.get(), pictures_.pasted(), pictures, clip, toWrite);
     auto nextCopy = copies.begin();
 
     std::map<QUuid, QUuid> newIds;
@@ -230,9 +227,9 @@ void WendleModel::placeClip(const CardClip& clip, const QUuid& boardId, std::opt
         noted.push_back(l.id);
         lines.push_back(std::move(l));
     }
-    lastRecord_.reset();
+    host_.clearLastRecord();
     bool took = false;
-    update(boardId, [&](Board& b) {
+    host_.update(boardId, [&](Board& b) {
         took = true;
         for (FreeCard c : placed) {
             c.z = b.nextZ();
@@ -246,7 +243,7 @@ void WendleModel::placeClip(const CardClip& clip, const QUuid& boardId, std::opt
     });
     // Only the pictures of things that landed are written.
     if (!took) toWrite.clear();
-    pictures_->pasted().store(storage_, std::move(toWrite), this, [this, boardId](const std::set<QString>& failed) {
+    pictures_.pasted().store(storage, std::move(toWrite), this, [this, boardId](const std::set<QString>& failed) {
         if (!failed.empty()) dropUnstoredPictures(failed, boardId);
     });
     std::set<QUuid> topPlaced;
@@ -256,21 +253,12 @@ void WendleModel::placeClip(const CardClip& clip, const QUuid& boardId, std::opt
     std::set<QUuid> pick;
     for (const QUuid& id : noted)
         if (topPlaced.count(id)) pick.insert(id);
-    setEditing(std::nullopt);
-    setActiveBox(std::nullopt);
-    if (pick.size() == 1) {
-        setSelection(*pick.begin());
-        setMarked({});
-    } else {
-        setSelection(std::nullopt);
-        setMarked(std::move(pick));
-    }
+    pickPlaced(std::move(pick));
 }
 
-void WendleModel::dropUnstoredPictures(const std::set<QString>& failed, const QUuid& boardId) {
-    onModelThread();
+void BoardClipboard::dropUnstoredPictures(const std::set<QString>& failed, const QUuid& boardId) {
     const auto lost = [&](const std::optional<MediaItem>& m) { return m && failed.count(m->file) > 0; };
-    updateQuietly(boardId, [&](Board& b) {
+    host_.updateQuietly(boardId, [&](Board& b) {
         std::set<QUuid> gone;
         for (const FreeCard& c : std::as_const(b.free))
             if (c.kind == FreeKind::image && lost(c.media)) gone.insert(c.id);
@@ -285,12 +273,6 @@ void WendleModel::dropUnstoredPictures(const std::set<QString>& failed, const QU
             for (Shot& shot : scene.shots)
                 if (lost(shot.frame)) shot.frame.reset();
     });
-}
-
-void WendleModel::duplicateCards(const QUuid& board, double dx, double dy) {
-    onModelThread();
-    if (dx == 0 && dy == 0) return;
-    if (const auto clip = makeClip(board)) placeClip(*clip, board, Point{dx, dy});
 }
 
 }  // namespace wendle

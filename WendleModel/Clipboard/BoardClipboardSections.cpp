@@ -1,4 +1,4 @@
-#include "WendleModel/WendleModel.h"
+#include "WendleModel/Clipboard/BoardClipboard.h"
 
 #include <algorithm>
 
@@ -6,11 +6,9 @@
 // section get their copies right after the last of them.
 namespace wendle {
 
-std::optional<std::pair<QUuid, QUuid>> WendleModel::pickedSectionPictures(const QUuid& boardId) const {
-    onModelThread();
-    const BoardHandle board = boardHandle(boardId);
-    std::set<QUuid> picked = marked_;
-    if (selection_) picked.insert(*selection_);
+std::optional<std::pair<QUuid, QUuid>> BoardClipboard::pickedSectionPictures(const QUuid& boardId) const {
+    const FeatureHost::BoardHandle board = host_.boardHandle(boardId);
+    const std::set<QUuid> picked = this->picked();
     if (!board || picked.empty()) return std::nullopt;
     for (const BoardSection& s : board->sections) {
         if (!isMosaic(s.kind)) continue;
@@ -23,9 +21,8 @@ std::optional<std::pair<QUuid, QUuid>> WendleModel::pickedSectionPictures(const 
     return std::nullopt;
 }
 
-bool WendleModel::pastePicturesIntoSection(const CardClip& clip, const QUuid& section, const QUuid& picture,
-                                           const QUuid& board) {
-    onModelThread();
+bool BoardClipboard::pastePicturesIntoSection(const CardClip& clip, const QUuid& section, const QUuid& picture,
+                                              const QUuid& board) {
     if (!clip.lines.empty()) return false;
     if (std::any_of(clip.cards.begin(), clip.cards.end(),
                     [](const FreeCard& c) { return c.kind != FreeKind::image || !c.media; }))
@@ -40,11 +37,10 @@ bool WendleModel::pastePicturesIntoSection(const CardClip& clip, const QUuid& se
     return true;
 }
 
-void WendleModel::insertSectionPictures(const std::vector<MediaItem>& pictures, const QUuid& section,
-                                        const std::optional<QUuid>& after, const QUuid& board) {
-    onModelThread();
-    lastRecord_.reset();
-    update(board, [&](Board& b) {
+void BoardClipboard::insertSectionPictures(const std::vector<MediaItem>& pictures, const QUuid& section,
+                                           const std::optional<QUuid>& after, const QUuid& board) {
+    host_.clearLastRecord();
+    host_.update(board, [&](Board& b) {
         for (BoardSection& s : b.sections) {
             if (s.id != section) continue;
             auto at = std::find_if(s.items.begin(), s.items.end(), [&](const MediaItem& m) { return after && m.id == *after; });
@@ -53,26 +49,9 @@ void WendleModel::insertSectionPictures(const std::vector<MediaItem>& pictures, 
             return;
         }
     });
-    setEditing(std::nullopt);
-    setActiveBox(std::nullopt);
-    if (pictures.size() == 1) {
-        setSelection(pictures.front().id);
-        setMarked({});
-        return;
-    }
     std::set<QUuid> ids;
     for (const MediaItem& m : pictures) ids.insert(m.id);
-    setSelection(std::nullopt);
-    setMarked(std::move(ids));
-}
-
-std::optional<QUuid> WendleModel::sectionHolding(const QUuid& picture, const QUuid& boardId) const {
-    onModelThread();
-    const BoardHandle board = boardHandle(boardId);
-    if (!board) return std::nullopt;
-    for (const BoardSection& s : board->sections)
-        if (std::any_of(s.items.begin(), s.items.end(), [&](const MediaItem& m) { return m.id == picture; })) return s.id;
-    return std::nullopt;
+    pickPlaced(std::move(ids));
 }
 
 }  // namespace wendle

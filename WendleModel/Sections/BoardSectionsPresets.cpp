@@ -1,5 +1,8 @@
+#include "WendleModel/Sections/BoardSections.h"
+
+#include "WendleCore/Layout/CardSnap.h"
 #include "WendleCore/Layout/SectionFrames.h"
-#include "WendleModel/WendleModel.h"
+#include "WendleCore/Production/ShotList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +13,11 @@ namespace wendle {
 
 namespace {
 
-bool meets(const Rect& a, const Rect& b) {
+bool presetMeets(const Rect& a, const Rect& b) {
     return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
 }
 
-std::vector<Rect> cardFrames(const Board& board) {
+std::vector<Rect> presetCardFrames(const Board& board) {
     std::vector<Rect> out;
     for (const FreeCard& card : board.free)
         if (!card.parent) out.push_back(FreeLayout::frame(card));
@@ -22,13 +25,13 @@ std::vector<Rect> cardFrames(const Board& board) {
 }
 
 // A place of its own for a new section, or none to take the automatic row.
-std::optional<Point> placeFor(const Board& board, const BoardSection& section) {
+std::optional<Point> presetPlaceFor(const Board& board, const BoardSection& section) {
     std::vector<BoardSection> with = board.sections;
     with.push_back(section);
     const Rect r = sectionFrames(with, board).value(section.id);
-    const std::vector<Rect> cards = cardFrames(board);
+    const std::vector<Rect> cards = presetCardFrames(board);
     const auto anyMeets = [&](const Rect& area) {
-        return std::any_of(cards.begin(), cards.end(), [&](const Rect& c) { return meets(c, area); });
+        return std::any_of(cards.begin(), cards.end(), [&](const Rect& c) { return presetMeets(c, area); });
     };
     if (!sectionsArePlaced(board.sections) && !anyMeets(Rect(r.x - 10, r.y - 10, r.w() + 20, r.h() + 20)))
         return std::nullopt;
@@ -53,32 +56,31 @@ void seedShotList(Board& board) {
 
 }  // namespace
 
-bool WendleModel::canAddPreset(SectionKind kind, const Board& board) {
+bool BoardSections::canAddPreset(SectionKind kind, const Board& board) {
     if (kind != SectionKind::hero && kind != SectionKind::shots && kind != SectionKind::budget) return true;
     return std::none_of(board.sections.begin(), board.sections.end(), [&](const BoardSection& s) { return s.kind == kind; });
 }
 
-std::optional<QUuid> WendleModel::addPreset(SectionKind kind, std::optional<Point> at, const QUuid& boardId) {
-    onModelThread();
-    const BoardHandle board = boardHandle(boardId);
+std::optional<QUuid> BoardSections::addPreset(SectionKind kind, std::optional<Point> at, const QUuid& boardId) {
+    const FeatureHost::BoardHandle board = host_.boardHandle(boardId);
     if (!board || !canAddPreset(kind, *board)) return std::nullopt;
     const std::vector<SectionPreset> presets = Layouts::allPresets();
     const auto preset = std::find_if(presets.begin(), presets.end(), [&](const SectionPreset& p) { return p.plan.kind == kind; });
     if (preset == presets.end()) return std::nullopt;
     BoardSection section(QUuid::createUuid(), kind, preset->plan.title);
     if (kind == SectionKind::budget) section.budget = Budget::starting();
-    const std::optional<Point> place = at ? at : placeFor(*board, section);
+    const std::optional<Point> place = at ? at : presetPlaceFor(*board, section);
     if (place) section.x = place->x, section.y = place->y;
-    lastRecord_.reset();
-    update(boardId, [&](Board& b) {
+    host_.clearLastRecord();
+    host_.update(boardId, [&](Board& b) {
         b.sections.push_back(section);
         if (kind == SectionKind::shots) seedShotList(b);
     });
-    growIfNeeded(boardId);
-    setSelection(std::nullopt);
-    setEditing(std::nullopt);
-    setMarked({});
-    setActiveBox(std::nullopt);
+    host_.growIfNeeded(boardId);
+    host_.setSelection(std::nullopt);
+    host_.setEditing(std::nullopt);
+    host_.setMarked({});
+    host_.setActiveBox(std::nullopt);
     return section.id;
 }
 

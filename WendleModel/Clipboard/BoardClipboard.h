@@ -1,0 +1,115 @@
+#pragma once
+#include "WendleCore/Board/Board.h"
+#include "WendleCore/Board/CardClip.h"
+#include "WendleCore/Layout/Geometry.h"
+#include "WendleModel/FeatureHost.h"
+#include "WendleModel/Pasteboard.h"
+
+#include <QObject>
+#include <QtGlobal>
+#include <QUuid>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace wendle {
+
+class BoardDrops;
+class BoardPicking;
+class BoardPictures;
+class BoardVideos;
+
+// The Edit commands on the board in front and the cards clips they carry:
+// Copy and Cut write the picked things with their pictures' bytes to the
+// clipboard, Paste brings a clip back (shifted 30 points further with every
+// paste of the same clipboard contents on its own board, centred on the view
+// elsewhere) or takes in what another program put there, Duplicate places a
+// copy without the clipboard, Select All picks every top-level card and line.
+// Each placing is one undo step through the host's change path; big clips are
+// encoded and read on the picture pool, and work still going when the
+// clipboard object goes lands nowhere.
+class BoardClipboard final : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Command { copy, cut, paste, duplicate, selectAll };
+    // Where a clip's paste series stands: the clipboard's change count it
+    // belongs to and how often it was pasted.
+    struct PasteState {
+        qint64 count = -1;
+        int times = 0;
+        bool operator==(const PasteState&) const = default;
+    };
+    // Clips over this many bytes are encoded and read on the picture pool.
+    static constexpr qint64 kBigClip = 8LL * 1024 * 1024;
+
+    BoardClipboard(FeatureHost& host, BoardPictures& pictures, BoardVideos& videos, BoardDrops& drops,
+                   BoardPicking& picking, QObject* parent = nullptr);
+    ~BoardClipboard() override;
+
+    // The command on the board in front; false when there is none or the
+    // command found nothing to do (the caller then passes the key on). A big
+    // clip's clipboard write or placing lands afterwards.
+    bool command(Command command, const std::shared_ptr<Pasteboard>& pasteboard);
+    const PasteState& pasteState() const;
+
+    // ---- Clips ----
+    // The picked things of the board with their pictures' bytes; none when
+    // nothing copyable is picked.
+    std::optional<CardClip> makeClip(const QUuid& board) const;
+    // The clip as new things (new ids, new media files) moved by the offset,
+    // or centred on the view without one; one undo step, the new things picked.
+    // The things land at once; their pictures' files are written on the
+    // picture pool meanwhile (quitting waits for them), and a picture that
+    // cannot be written leaves its card as if it had had no bytes.
+    void placeClip(const CardClip& clip, const QUuid& board, std::optional<Point> offset);
+    // The picture stored anew from the clip's bytes (else the store's file), under a new id.
+    std::optional<MediaItem> copyClipMedia(const std::optional<MediaItem>& picture, const CardClip& clip);
+    // The end of an Alt-drag of picked cards: a copy lands at the offset.
+    void duplicateCards(const QUuid& board, double dx, double dy);
+    // Every top-level card and every line of the board becomes the pick.
+    void selectAllCards(const QUuid& board);
+
+    // ---- Pictures picked in a section (BoardClipboardSections.cpp) ----
+    // The mosaic section holding the whole pick, and its last picked picture.
+    std::optional<std::pair<QUuid, QUuid>> pickedSectionPictures(const QUuid& board) const;
+    // A clip of pictures only goes into the section after the picture; false: nothing changed.
+    bool pastePicturesIntoSection(const CardClip& clip, const QUuid& section, const QUuid& picture, const QUuid& board);
+    void insertSectionPictures(const std::vector<MediaItem>& pictures, const QUuid& section,
+                               const std::optional<QUuid>& after, const QUuid& board);
+
+signals:
+    // The paste series moved on.
+    void changed();
+
+private:
+    bool copyPicked(const QUuid& board, bool cut, const std::shared_ptr<Pasteboard>& pasteboard);
+    bool paste(const QUuid& board, const std::shared_ptr<Pasteboard>& pasteboard);
+    void pasteOwnClip(const CardClip& clip, const QUuid& board, qint64 count);
+    bool duplicatePicked(const QUuid& board);
+    void setPasteState(PasteState value);
+    // The pick: the marked things and the selection.
+    std::set<QUuid> picked() const;
+    // Pasted pictures whose files could not be written leave the board's
+    // cards and shots (an image card goes), quietly.
+    void dropUnstoredPictures(const std::set<QString>& failed, const QUuid& board);
+    // What other programs put on the clipboard (BoardClipboardOthers.cpp).
+    // A clip read from the clipboard made safe to place: no board links, and
+    // only videos that are readable movie files of this computer (copies only
+    // inside the store).
+    CardClip clipForPasting(CardClip clip) const;
+    bool pasteFromOthers(const QUuid& board, Pasteboard& pasteboard);
+    // The new things become the pick, nothing edited.
+    void pickPlaced(std::set<QUuid> ids);
+
+    FeatureHost& host_;
+    BoardPictures& pictures_;
+    BoardVideos& videos_;
+    BoardDrops& drops_;
+    BoardPicking& picking_;
+    PasteState pasteState_;
+};
+
+}  // namespace wendle

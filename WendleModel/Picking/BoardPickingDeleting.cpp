@@ -1,0 +1,60 @@
+#include "WendleModel/Picking/BoardPicking.h"
+
+#include "WendleCore/Board/PickDelete.h"
+#include "WendleModel/Sections/BoardSections.h"
+#include "WendleModel/Shots/BoardShots.h"
+#include "WendleModel/Videos/BoardVideos.h"
+
+#include <algorithm>
+#include <memory>
+
+// Delete on the board: one dispatcher choosing what the Delete key means, and
+// the delete of the pick into the board's trash.
+namespace wendle {
+
+void BoardPicking::deletePicked(const QUuid& boardId) {
+    if (const auto hero = pickedHeroVideo(boardId)) {
+        videos_.removeHero(hero->first, boardId);
+        host_.setActiveBox(std::nullopt);
+        return;
+    }
+    if (const std::optional<QUuid> section = host_.pickedSection()) return sections_.deleteSection(*section, boardId);
+    if (const auto row = pickedLogisticsRow(boardId)) return sections_.deleteRow(row->second, row->first, boardId);
+    if (const auto shot = host_.focusedShotFrame()) {
+        shots_.removeShotFrame(*shot, boardId);
+        host_.setActiveBox(std::nullopt);
+        host_.setPickedShot(*shot);
+        return;
+    }
+    const std::optional<QUuid> shot = host_.pickedShot();
+    if (!shot) return deleteSelection(boardId);
+    shots_.deleteShot(*shot, boardId);
+}
+
+void BoardPicking::deleteSelection(const QUuid& boardId) {
+    std::set<QUuid> ids = host_.marked();
+    if (const std::optional<QUuid>& selection = host_.selection()) ids.insert(*selection);
+    if (ids.empty()) return;
+    host_.clearLastRecord();
+    std::vector<QUuid> linked;
+    const Date at = host_.now();
+    host_.update(boardId, [&](Board& board) { linked = PickDelete::apply(board, ids, at); });
+    if (!linked.empty()) {
+        FeatureHost::Boards boards = host_.boards();
+        for (const QUuid& link : linked) {
+            const auto found = std::find_if(boards.begin(), boards.end(),
+                                            [&](const FeatureHost::BoardHandle& b) { return b->id == link; });
+            if (found == boards.end() || !(*found)->parent) continue;
+            auto freed = std::make_shared<Board>(**found);
+            freed->parent.reset();
+            *found = std::move(freed);
+        }
+        host_.setBoards(std::move(boards));
+        host_.boardsChanged();
+    }
+    host_.setSelection(std::nullopt);
+    host_.setEditing(std::nullopt);
+    host_.setMarked({});
+}
+
+}  // namespace wendle
