@@ -12,11 +12,12 @@
 // make all card items and the pan's p95 (goals: p95 at most 16 ms, faces at
 // most 1.5 times the notes' time). CANVAS_BENCH_FRAMES=1 also prints each
 // frame. Last, the board of notes with a shots section of 300 framed shots
-// beside the cards, against the same board without it: the pan's p95 over
+// beside the cards, against the same board without it (both shown at once and
+// panned a frame of each in turn): the pan's p95 over
 // cards and tiles (goals: at most 16 ms, at most 1.2 times the board without
 // the section) and a keystroke in a tile's description (the shot's update and
 // the scene's difference; goal: median at most 4 ms). And a stored board with a
-// 300-line budget against the same board without it, each shown anew: the
+// 300-line budget against the same board without it, panned in turn: the
 // pan's p95 over the budget (goal at most 1.2 times the board without it) and
 // one keystroke in an amount, the model's update and the scene's difference
 // (goal at most 4 ms). Then a stored board with six 1080p video loops in view,
@@ -299,6 +300,34 @@ std::vector<double> frames(QImage& image, const std::function<void(int)>& move, 
     return ms;
 }
 
+// Two boards shown at once and panned a frame of each in turn, a first
+// sweep filling their caches: both are measured in the same state of the
+// process and the machine (a board shown after another pans slower, whichever
+// it is). The p95 and median of each, as drawn into a picture.
+std::pair<Stats, Stats> pansInTurn(ShownBoard& a, ShownBoard& b, const std::function<Point(int)>& camera) {
+    QImage image(kView, QImage::Format_ARGB32_Premultiplied);
+    const auto move = [&](ShownBoard& shown, int i) {
+        shown.model.setZoom(1);
+        shown.model.setCamera(camera(i));
+    };
+    move(a, 0);
+    move(b, 0);
+    rest();
+    std::vector<double> msA, msB;
+    QElapsedTimer clock;
+    for (int sweep = 0; sweep < 2; ++sweep)
+        for (int i = 0; i < kFrames; ++i)
+            for (ShownBoard* shown : {&a, &b}) {
+                clock.start();
+                move(*shown, i);
+                QPainter p(&image);
+                shown->canvas.render(&p, QRectF(QPointF(0, 0), kView), shown->canvas.viewport()->rect());
+                p.end();
+                if (sweep == 1) (shown == &a ? msA : msB).push_back(double(clock.nsecsElapsed()) / 1e6);
+            }
+    return {stats(msA), stats(msB)};
+}
+
 // Six 1080p loops made by ffmpeg, as six video cards in view.
 Board videoBenchBoard(const QString& folder) {
     Board b(QUuid::createUuid(), QStringLiteral("Video board"), QString(), LayoutKind::blank, Date::now());
@@ -522,42 +551,26 @@ int main(int argc, char** argv) {
         }
     }
     if (partWanted("shots")) {
-        // The shots section beside the cards, against the same board without it.
-        const auto shotsRun = [&](const Board& stored, bool typeInATile) {
-            ShownBoard run(stored);
-            WendleModel& runModel = run.model;
-            BoardCanvas& runCanvas = run.canvas;
-            QImage image(kView, QImage::Format_ARGB32_Premultiplied);
-            const auto move = [&](int i) {
-                runModel.setZoom(1);
-                runModel.setCamera({23000 + i * 40.0, 2000 + i * 60.0});
-            };
-            const auto render = [&](QPainter& p) { runCanvas.render(&p, QRectF(QPointF(0, 0), kView), runCanvas.viewport()->rect()); };
-            move(0);
-            rest();
-            frames(image, move, render);
-            const Stats panned = stats(frames(image, move, render));
-            Stats typed;
-            if (typeInATile) {
-                const QUuid section = stored.sections.front().id;
-                const QUuid shot = stored.scenes.front().shots[150].id;
-                runModel.setActiveBox(ActiveBox{section, QStringLiteral("shot:") + shot.toString(QUuid::WithoutBraces).toUpper(), true});
-                QCoreApplication::processEvents();
-                std::vector<double> keys;
-                QString words = stored.scenes.front().shots[150].summary;
-                for (int i = 0; i < kFrames; ++i) {
-                    words += QLatin1Char('a' + i % 26);
-                    QElapsedTimer key;
-                    key.start();
-                    runModel.shots().updateShot(shot, stored.id, [&](Shot& s) { s.summary = words; });
-                    keys.push_back(double(key.nsecsElapsed()) / 1e6);
-                }
-                typed = stats(keys);
-            }
-            return std::pair(panned, typed);
-        };
-        const Stats withoutGrid = shotsRun(shotsBoard(false), false).first;
-        const auto [withGrid, keystroke] = shotsRun(shotsBoard(true), true);
+        // The shots section beside the cards, against the same board without it, panned in turn.
+        ShownBoard without(shotsBoard(false));
+        const Board gridBoard = shotsBoard(true);
+        ShownBoard with(gridBoard);
+        const auto [withoutGrid, withGrid] =
+            pansInTurn(without, with, [](int i) { return Point{23000 + i * 40.0, 2000 + i * 60.0}; });
+        const QUuid section = gridBoard.sections.front().id;
+        const QUuid shot = gridBoard.scenes.front().shots[150].id;
+        with.model.setActiveBox(ActiveBox{section, QStringLiteral("shot:") + shot.toString(QUuid::WithoutBraces).toUpper(), true});
+        QCoreApplication::processEvents();
+        std::vector<double> keys;
+        QString words = gridBoard.scenes.front().shots[150].summary;
+        for (int i = 0; i < kFrames; ++i) {
+            words += QLatin1Char('a' + i % 26);
+            QElapsedTimer key;
+            key.start();
+            with.model.shots().updateShot(shot, gridBoard.id, [&](Shot& s) { s.summary = words; });
+            keys.push_back(double(key.nsecsElapsed()) / 1e6);
+        }
+        const Stats keystroke = stats(keys);
         const double gridRatio = withGrid.p95 / withoutGrid.p95;
         gridMet = withGrid.p95 <= 16 && gridRatio <= 1.2 && keystroke.median <= 4;
         std::printf("pan with a shots section of 300 framed shots: median %.2f ms, p95 %.2f ms; without it median %.2f ms, "
@@ -567,52 +580,31 @@ int main(int argc, char** argv) {
                     keystroke.p95, gridMet ? "met" : "NOT MET");
     }
     if (partWanted("budget")) {
-        // The budget: the pan over its section and a keystroke in one of its amounts.
-        struct BudgetRun {
-            Stats pan, keystroke;
-        };
-        // Both runs pan over the place where the budget section lies.
+        // The budget: the pan over its section, in turn with the board without it, and a keystroke in one of its amounts.
         const Board withBudgetBoard = budgetBoard(true);
         const Rect budgetFrame = sectionFrames(withBudgetBoard.sections, withBudgetBoard).value(withBudgetBoard.sections.front().id);
-        const Point budgetStart{budgetFrame.midX(), budgetFrame.minY() + 400};
-        const auto budgetRun = [&](const Board& stored) {
-            ShownBoard shownRun(stored);
-            WendleModel& runModel = shownRun.model;
-            BoardCanvas& runCanvas = shownRun.canvas;
-            const Board& shown = *runModel.boardHandle(stored.id);
-            const Point start = budgetStart;
-            QImage image(kView, QImage::Format_ARGB32_Premultiplied);
-            const auto move = [&](int i) {
-                runModel.setZoom(1);
-                runModel.setCamera({start.x + (i % 20) * 10.0, start.y + i * 60.0});
-            };
-            const auto render = [&](QPainter& p) { runCanvas.render(&p, QRectF(QPointF(0, 0), kView), runCanvas.viewport()->rect()); };
-            move(0);
-            rest();
-            frames(image, move, render);
-            BudgetRun run{stats(frames(image, move, render)), {}};
-            if (shown.sections.empty()) return run;
-            const QUuid section = shown.sections.front().id;
-            std::vector<double> keys;
-            QElapsedTimer keyClock;
-            for (int i = 0; i < kFrames; ++i) {
-                keyClock.start();
-                runModel.budgets().updateBudget(section, stored.id, [i](Budget& b) {
-                    b.lines[std::size_t(i * 4)].amount = 1000.0 + i;
-                });
-                keys.push_back(double(keyClock.nsecsElapsed()) / 1e6);
-            }
-            run.keystroke = stats(keys);
-            return run;
-        };
-        const BudgetRun plainBoard = budgetRun(budgetBoard(false));
-        const BudgetRun withBudget = budgetRun(withBudgetBoard);
-        const double budgetRatio = withBudget.pan.p95 / plainBoard.pan.p95;
-        budgetMet = budgetRatio <= 1.2 && withBudget.keystroke.median <= 4;
+        const Point start{budgetFrame.midX(), budgetFrame.minY() + 400};
+        ShownBoard plain(budgetBoard(false));
+        ShownBoard with(withBudgetBoard);
+        // Both pan over the place where the budget section lies.
+        const auto [plainPan, budgetPan] =
+            pansInTurn(plain, with, [start](int i) { return Point{start.x + (i % 20) * 10.0, start.y + i * 60.0}; });
+        const QUuid section = withBudgetBoard.sections.front().id;
+        std::vector<double> keys;
+        QElapsedTimer keyClock;
+        for (int i = 0; i < kFrames; ++i) {
+            keyClock.start();
+            with.model.budgets().updateBudget(section, withBudgetBoard.id, [i](Budget& b) {
+                b.lines[std::size_t(i * 4)].amount = 1000.0 + i;
+            });
+            keys.push_back(double(keyClock.nsecsElapsed()) / 1e6);
+        }
+        const Stats keystroke = stats(keys);
+        const double budgetRatio = budgetPan.p95 / plainPan.p95;
+        budgetMet = budgetRatio <= 1.2 && keystroke.median <= 4;
         std::printf("pan over a 300-line budget: p95 %.2f ms; without it p95 %.2f ms; ratio %.2f (goal <= 1.2x); "
                     "a keystroke in an amount (update and scene difference): median %.2f ms, p95 %.2f ms (goal <= 4 ms): %s\n",
-                    withBudget.pan.p95, plainBoard.pan.p95, budgetRatio, withBudget.keystroke.median,
-                    withBudget.keystroke.p95, budgetMet ? "met" : "NOT MET");
+                    budgetPan.p95, plainPan.p95, budgetRatio, keystroke.median, keystroke.p95, budgetMet ? "met" : "NOT MET");
     }
     if (partWanted("videos")) {
         QTemporaryDir loops;

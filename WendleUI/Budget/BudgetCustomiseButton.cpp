@@ -62,9 +62,12 @@ BudgetCustomiseButton::BudgetCustomiseButton(WendleModel& model, QGraphicsItem* 
 
 BudgetCustomise* BudgetCustomiseButton::panel() const { return panel_; }
 
+// Measured once: the scene asks for the button's bounds at every frame of a pan.
 double BudgetCustomiseButton::width() const {
-    return kCustomisePad + kCustomiseIcon + kCustomiseIconGap +
-           QFontMetricsF(planningFont(12, QFont::Medium)).horizontalAdvance(BudgetWords::customise()) + kCustomisePad;
+    static const double measured =
+        kCustomisePad + kCustomiseIcon + kCustomiseIconGap +
+        QFontMetricsF(planningFont(12, QFont::Medium)).horizontalAdvance(BudgetWords::customise()) + kCustomisePad;
+    return measured;
 }
 
 QRectF BudgetCustomiseButton::boundingRect() const { return QRectF(0, 0, width(), kHeight); }

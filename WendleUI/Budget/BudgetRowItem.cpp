@@ -19,7 +19,9 @@
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTextDocument>
+#include <QPaintEngine>
 #include <algorithm>
+#include <cmath>
 
 namespace wendle {
 
@@ -84,7 +86,55 @@ void BudgetRowItem::layOutTexts() {
         if (!line.isValid()) continue;
         const double width = line.naturalTextWidth();
         const QPointF at(BudgetColumn::isMoney(cell.column->kind) ? cell.rect.right() - width : cell.rect.left(), top);
-        drawn_.push_back({cell.column->id, layout.glyphRuns(), at});
+        // The ink's reach: the line's box with a little room for what overhangs it.
+        const QRectF bounds = QRectF(at, QSizeF(width, line.height())).adjusted(-2, -2, 2, 2);
+        drawn_.push_back({cell.column->id, layout.glyphRuns(), at, bounds, {}, {}});
+    }
+    pictured_ = 0;
+}
+
+// Each text at `scale` device pixels a point, on a clear picture starting at
+// a whole device pixel, in the ink it is drawn in.
+void BudgetRowItem::makePictures(double scale) {
+    const QColor ink = table_.look.ink();
+    for (Drawn& d : drawn_) {
+        const QPointF origin(std::floor(d.bounds.left() * scale) / scale, std::floor(d.bounds.top() * scale) / scale);
+        const QSize size(int(std::ceil((d.bounds.right() - origin.x()) * scale)) + 1,
+                         int(std::ceil((d.bounds.bottom() - origin.y()) * scale)) + 1);
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        picture.setDevicePixelRatio(scale);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(ink);
+        for (const QGlyphRun& run : d.glyphs) p.drawGlyphRun(d.at - origin, run);
+        p.end();
+        d.picture = std::move(picture);
+        d.picturedAt = origin;
+    }
+    pictured_ = scale;
+}
+
+void BudgetRowItem::paintTexts(QPainter& p) {
+    const QTransform& to = p.deviceTransform();
+    // Pictures only on the screen's raster and at an upright, even scale; paper gets the glyphs.
+    const bool upright = to.type() <= QTransform::TxScale && to.m11() == to.m22() && to.m11() > 0 &&
+                         p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+    const double scale = upright ? to.m11() : 0;
+    if (scale > 0 && scale != pictured_ && scale == lastScale_) makePictures(scale);
+    lastScale_ = scale;
+    const bool pictures = scale > 0 && scale == pictured_;
+    p.setPen(table_.look.ink());
+    for (const Drawn& d : drawn_) {
+        if (editor_ && d.column == editing_) continue;  // the editor draws what is typed
+        if (!pictures) {
+            for (const QGlyphRun& run : d.glyphs) p.drawGlyphRun(d.at, run);
+            continue;
+        }
+        // At a whole device pixel, so the picture is copied as it is.
+        const QPointF device = to.map(d.picturedAt);
+        const QPointF at = d.picturedAt + QPointF(std::round(device.x()) - device.x(), std::round(device.y()) - device.y()) / scale;
+        p.drawImage(at, d.picture);
     }
 }
 
@@ -163,10 +213,7 @@ void BudgetRowItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*
         tint.setAlphaF(0.12f);
         p->fillRect(boundingRect(), tint);
     }
-    p->setPen(table_.look.ink());
-    for (const Drawn& d : drawn_)
-        if (!editor_ || d.column != editing_)  // the editor draws what is typed
-            for (const QGlyphRun& run : d.glyphs) p->drawGlyphRun(d.at, run);
+    paintTexts(*p);
     if (const QRectF& receipt = receipt_; !receipt.isEmpty()) {
         const QRectF thumb(receipt.left() + kCellInset, (kHeight - kReceiptThumb) / 2, kReceiptThumb, kReceiptThumb);
         const qreal scale = widget ? widget->devicePixelRatioF() : 1.0;

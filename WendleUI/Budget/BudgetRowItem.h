@@ -19,8 +19,9 @@ class BoardBudgets;
 
 // One cost line of the budget table on the board, 34 high: its cells in the
 // shown columns' widths, their texts drawn by the row itself (laid out once
-// for each change; a row is drawn afresh, not from a picture of itself,
-// which would cost more to blend at every frame of a pan). Editable, a
+// for each change). A pan draws each cell's text from a small picture of it
+// made once for the screen's scale, not glyph by glyph; a picture of the
+// whole row would cost more to blend, being mostly empty. Editable, a
 // press on a text or money cell puts an editor in that cell alone while it is
 // typed in, a file dropped on the row becomes its receipt and the row has its
 // menu; read-only it shows plain text and takes nothing. A photo receipt's
@@ -123,11 +124,20 @@ private:
         QString column;
         QList<QGlyphRun> glyphs;
         QPointF at;
+        QRectF bounds;      // the glyphs' ink, in the row's points
+        QImage picture;     // the text at `pictured_` device pixels a point
+        QPointF picturedAt; // the picture's top left, in the row's points
     };
+    // The cells' texts: from their pictures while the scale stays, glyph by glyph otherwise.
+    void paintTexts(QPainter& p);
+    void makePictures(double scale);
 
     BudgetLine line_;
     Table table_;
     std::vector<Drawn> drawn_;
+    // The scale the texts' pictures were made at, and the last one drawn at
+    // (the pictures are made once a scale is drawn twice: not while the zoom moves).
+    double pictured_ = 0, lastScale_ = 0;
     QRectF receipt_;  // the receipt cell, as laid out
     bool dropOn_ = false;
     Pictures pictures_;

@@ -18,7 +18,11 @@
 #include <QGraphicsSceneDragDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -282,4 +286,49 @@ TEST_F(BudgetViewTest, ADropKeepsTheFirstFile) {
     }
     ASSERT_TRUE(waitFor([&] { return stored().lines[0].receipt.has_value(); }));
     EXPECT_EQ(stored().lines[0].receipt->caption, QStringLiteral("a.pdf"));
+}
+
+// A pan draws the cells' texts from pictures made once the scale has been
+// drawn twice: the table must look as it did glyph by glyph, at either pixel
+// ratio, and the texts go with the line's change.
+TEST(BudgetRowPictures, ATableDrawnFromItsTextPicturesLooksAsDrawnGlyphByGlyph) {
+    Budget b = Budget::starting();
+    b.lines[0] = costLine(QStringLiteral("Van hire, two days"), 420, QStringLiteral("Transport"));
+    b.lines[1] = costLine(QStringLiteral("Fuel"), 85.5, QStringLiteral("Transport"));
+    LoneBudget lone(b, std::nullopt, false);
+    const QRectF area = lone.item->boundingRect();
+    const auto drawn = [&](double ratio) {
+        QImage image((area.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        lone.scene.render(&p, area, area);
+        return image;
+    };
+    const auto largestDifference = [](const QImage& x, const QImage& y) {
+        int most = 0;
+        for (int row = 0; row < x.height(); ++row)
+            for (int col = 0; col < x.width(); ++col) {
+                const QRgb a = x.pixel(col, row), c = y.pixel(col, row);
+                most = std::max({most, std::abs(qRed(a) - qRed(c)), std::abs(qGreen(a) - qGreen(c)),
+                                  std::abs(qBlue(a) - qBlue(c))});
+            }
+        return most;
+    };
+    for (double ratio : {1.0, 2.0}) {
+        const QImage glyphs = drawn(ratio);
+        drawn(ratio);  // the second drawing at this scale makes the pictures
+        const QImage pictured = drawn(ratio);
+        ASSERT_EQ(glyphs.size(), pictured.size());
+        EXPECT_LE(largestDifference(glyphs, pictured), 8) << "at ratio " << ratio;
+    }
+    // A changed line draws its new text, not the old picture.
+    const QImage before = drawn(1);
+    Budget changed = b;
+    changed.lines[1].text[QStringLiteral("item")] = QStringLiteral("Diesel for the generator");
+    BoardSection section(QUuid::createUuid(), SectionKind::budget, QStringLiteral("Budget"));
+    section.budget = changed;
+    lone.item->show(section, std::nullopt, false, BudgetLook{}, 700, nullptr, QUuid::createUuid());
+    drawn(1);
+    EXPECT_GT(largestDifference(before, drawn(1)), 100);
 }
