@@ -2,6 +2,7 @@
 
 #include "Support/SpecialFiles.h"
 #include "WendleCore/Handoff/Handoff.h"
+#include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Handoff/HandoffWords.h"
 
 #include <QFile>
@@ -258,7 +259,7 @@ TEST_F(ProjectSendFlow, EditsDuringASendDoNothingAndTheBoardsAsTheyWereTravel) {
     const Tasks::Task sending = send(2);
     ASSERT_TRUE(waitLong([&] { return standIn->held() == 1; }));
     for (int n : {1, 2}) model->update(id(n), [](Board& b) { b.title = QStringLiteral("Changed meanwhile"); });
-    model->addCard(FreeKind::note, Point{10, 10}, id(2));
+    model->cards().addCard(FreeKind::note, Point{10, 10}, id(2));
     EXPECT_EQ(model->board(id(1))->title, QStringLiteral("Board 1"));
     EXPECT_TRUE(model->board(id(2))->free.empty());
     standIn->release();

@@ -18,7 +18,6 @@ namespace PlanningFixture {
 
 void Parts::checkOtherMac(WendleModel&) { calls_->names << QStringLiteral("checkOtherMac"); }
 
-void Parts::forgetSharesIfServerChanged(WendleModel&) { calls_->names << QStringLiteral("forgetSharesIfServerChanged"); }
 
 Tasks::Task Parts::takePhoneTicks(WendleModel&, const QUuid& board) {
     calls_->names << QStringLiteral("takePhoneTicks ") + board.toString(QUuid::WithoutBraces);

@@ -28,8 +28,6 @@ class Parts : public wendle::WendleParts {
 public:
     explicit Parts(std::shared_ptr<Calls> calls) : calls_(std::move(calls)) {}
     void checkOtherMac(wendle::WendleModel&) override;
-    // Recorded as "forgetSharesIfServerChanged".
-    void forgetSharesIfServerChanged(wendle::WendleModel&) override;
     // Recorded as "takePhoneTicks <board>"; finishes at once.
     Tasks::Task takePhoneTicks(wendle::WendleModel&, const QUuid& board) override;
 

@@ -13,7 +13,9 @@
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QLineEdit>
+#include <QSettings>
 #include <QTest>
+#include <QUrl>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -141,7 +143,6 @@ TEST_F(ShareScreenTest, TheSettingsKeepAShareServiceAddressOnlyWhenItIsAnHttpsHo
         {"https://ann@share.example.com", true, "https://share.example.com"},
         {"", false, ""},
     };
-    int forgets = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         field->setFocus();
@@ -155,8 +156,8 @@ TEST_F(ShareScreenTest, TheSettingsKeepAShareServiceAddressOnlyWhenItIsAnHttpsHo
             EXPECT_EQ(page.shareServer()->problem()->text(), ShareWords::notAnAddress());
         }
         EXPECT_EQ(m.sharing().serverAddress(), QString::fromUtf8(c.kept));
-        if (!c.refused) ++forgets;
-        EXPECT_EQ(calls->names.count(QStringLiteral("forgetSharesIfServerChanged")), forgets);
+        // Each address taken is checked against the host the shares went to.
+        EXPECT_EQ(QSettings().value(QStringLiteral("shareServerHost")).toString(), QUrl(QString::fromUtf8(c.kept)).host());
     }
 }
 
