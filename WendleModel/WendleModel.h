@@ -62,6 +62,7 @@ class BoardHandoff;
 struct SharingReach;
 class BoardPrinting;
 class BoardWriteUps;
+class BoardBriefs;
 
 // The planning area's one model object. Every planning view reads it and
 // calls its operations. It lives on the GUI thread (the thread that makes it)
@@ -92,7 +93,7 @@ class BoardWriteUps;
 // BoardColours, as colours(); Arranging/: BoardArranging, as arranging();
 // Drops/: BoardDrops, as drops(); Sections/: BoardSections, as sections();
 // Handoff/: BoardHandoff, as handoff(); WriteUps/: BoardWriteUps, as
-// writeUps()), made and
+// writeUps(); Briefs/: BoardBriefs, as briefs()), made and
 // owned by the model and reaching the rest only through FeatureHost, which the
 // model is; each says its own changes with its own `changed` signal. The
 // model's own members live in source files of
@@ -200,6 +201,8 @@ public:
     BoardSharing& sharing() const { return *sharing_; }
     // A box's notes written up for the client, in the sheet until taken.
     BoardWriteUps& writeUps() const { return *writeUps_; }
+    // A client's brief read into the board's boxes, in the sheet until applied.
+    BoardBriefs& briefs() const { return *briefs_; }
     BoardLinks& links() const { return *links_; }
     BoardColours& colours() const { return *colours_; }
     BoardArranging& arranging() const { return *arranging_; }
@@ -671,6 +674,7 @@ private:
     std::unique_ptr<WritingSetup> writing_;
     std::unique_ptr<BoardSharing> sharing_;
     std::unique_ptr<BoardWriteUps> writeUps_;
+    std::unique_ptr<BoardBriefs> briefs_;  // after the document cards it keeps files with
     std::unique_ptr<BoardLinks> links_;
     std::unique_ptr<BoardColours> colours_;
     std::unique_ptr<BoardArranging> arranging_;
