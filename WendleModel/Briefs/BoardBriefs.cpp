@@ -44,16 +44,6 @@ std::vector<BriefPair> briefPairsOf(SectionKind kind, bool boardHasBrief) {
     }
 }
 
-// The box's text now, trimmed; empty for a board, section or entry that is missing.
-QString briefBoxText(const Board* board, const BriefTarget& target) {
-    if (!board) return {};
-    const auto section = std::find_if(board->sections.begin(), board->sections.end(),
-                                      [&](const BoardSection& s) { return s.id == target.sectionID; });
-    if (section == board->sections.end()) return {};
-    const auto text = section->text.find(target.key);
-    return text == section->text.end() ? QString() : WritingChars::trimSpaceAndBreaks(text->second);
-}
-
 }  // namespace
 
 // What one run of the writer gave: the answers of every part, or the first failure.
@@ -85,6 +75,15 @@ std::vector<BriefTarget> BoardBriefs::targetsOf(const Board& board) {
         }
     }
     return targets;
+}
+
+QString BoardBriefs::boxText(const Board* board, const BriefTarget& target) {
+    if (!board) return {};
+    const auto section = std::find_if(board->sections.begin(), board->sections.end(),
+                                      [&](const BoardSection& s) { return s.id == target.sectionID; });
+    if (section == board->sections.end()) return {};
+    const auto text = section->text.find(target.key);
+    return text == section->text.end() ? QString() : WritingChars::trimSpaceAndBreaks(text->second);
 }
 
 std::vector<BriefTarget> BoardBriefs::briefTargets(const QUuid& board) const {
@@ -184,7 +183,7 @@ void BoardBriefs::runBrief() {
             results[target] = text->second;
             const std::optional<QString> note = HouseStyle::checkNote(text->second, brief);
             if (note) checks[target] = *note;
-            if (!note && briefBoxText(board.get(), target).isEmpty()) chosen.insert(target);
+            if (!note && boxText(board.get(), target).isEmpty()) chosen.insert(target);
         }
         briefJob_->results = std::move(results);
         briefJob_->chosen = std::move(chosen);

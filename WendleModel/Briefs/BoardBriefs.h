@@ -48,6 +48,8 @@ public:
     static std::vector<BriefTarget> targetsOf(const Board& board);
     // The same for a board by id; none for an unknown board.
     std::vector<BriefTarget> briefTargets(const QUuid& board) const;
+    // The box's text now, trimmed; empty for a board (none: gone), section or entry that is missing.
+    static QString boxText(const Board* board, const BriefTarget& target);
 
     // The job the brief sheet shows; at most one at a time.
     const std::optional<BriefJob>& briefJob() const { return briefJob_; }

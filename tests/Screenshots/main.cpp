@@ -20,6 +20,7 @@
 #include "PreviewShots.h"
 #include "TrashShots.h"
 #include "WriteUpShots.h"
+#include "BriefShots.h"
 #include "DocumentShots.h"
 #include "AddShotShots.h"
 #include "ViewerShots.h"
@@ -1038,6 +1039,7 @@ int main(int argc, char** argv) {
     cropAndColourStates("", save);
     addShotStates("", save);
     writeUpStates("", save);
+    briefStates("", save);
     stripAndMenuStates("", save);
     searchStates("", save);
     twoAreaStates("");
@@ -1087,6 +1089,7 @@ int main(int argc, char** argv) {
     cropAndColourStates("-dark", save);
     addShotStates("-dark", save);
     writeUpStates("-dark", save);
+    briefStates("-dark", save);
     stripAndMenuStates("-dark", save);
     searchStates("-dark", save);
     twoAreaStates("-dark");
