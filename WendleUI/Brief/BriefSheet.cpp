@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -112,8 +113,10 @@ QWidget* BriefSheet::entryFace() {
     row->addWidget(choose_);
     fileNote_ = new PlanningLabel(BriefSheetWords::fileKinds(), planningFont(12), Planning::inkSoft(), entry_);
     fileNote_->setObjectName(QStringLiteral("briefFileNote"));
-    row->addWidget(fileNote_);
-    row->addStretch(1);
+    fileNote_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    fileNote_->setMinimumWidth(40);
+    fileNote_->installEventFilter(this);
+    row->addWidget(fileNote_, 1);
     keep_ = new QCheckBox(BriefSheetWords::keepWhole(), entry_);
     keep_->setObjectName(QStringLiteral("briefKeep"));
     keep_->setFont(planningFont(12));
@@ -226,7 +229,8 @@ void BriefSheet::follow() {
         const QSignalBlocker quiet(editor);
         editor->setPlainText(job.text);
     }
-    fileNote_->setText(job.fileName ? BriefSheetWords::readFrom(*job.fileName) : BriefSheetWords::fileKinds());
+    fileNoteText_ = job.fileName ? BriefSheetWords::readFrom(*job.fileName) : BriefSheetWords::fileKinds();
+    fitFileNote();
     keep_->setVisible(job.fileURL.has_value());
     {
         const QSignalBlocker quiet(keep_);
@@ -253,10 +257,29 @@ void BriefSheet::follow() {
     review_->setVisible(reviewing);
     if (reviewing != reviewing_) {
         reviewing_ = reviewing;
-        if (reviewing) review_->verticalScrollBar()->setValue(0);
-        else editor->setFocus();
+        // The hidden button's focus goes to the one in its place, not into the
+        // list (which would scroll to it); the list opens at its top.
+        if (reviewing) {
+            add_->setFocus();
+            QScrollBar* bar = review_->verticalScrollBar();
+            bar->setValue(0);
+            QTimer::singleShot(0, bar, [bar] { bar->setValue(0); });
+        } else {
+            editor->setFocus();
+        }
     }
     fitHeight();
+}
+
+void BriefSheet::fitFileNote() {
+    const QString shown = fileNote_->fontMetrics().elidedText(fileNoteText_, Qt::ElideMiddle, fileNote_->width());
+    fileNote_->setText(shown);
+    fileNote_->setToolTip(shown == fileNoteText_ ? QString() : fileNoteText_);
+}
+
+bool BriefSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fileNote_ && event->type() == QEvent::Resize) fitFileNote();
+    return QDialog::eventFilter(watched, event);
 }
 
 void BriefSheet::fitHeight() {

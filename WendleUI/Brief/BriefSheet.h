@@ -55,6 +55,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* entryFace();
@@ -67,6 +68,8 @@ private:
     void choose();
     void tintFailure();
     void fitHeight();
+    // The file note cut with "…" to its room; the whole of it in its help.
+    void fitFileNote();
 
     WendleModel& model_;
     BriefJob shown_;
@@ -86,6 +89,7 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* fill_ = nullptr;
     QPushButton* add_ = nullptr;
+    QString fileNoteText_;
     bool reviewing_ = false;
 };
 
