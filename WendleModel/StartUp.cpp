@@ -11,6 +11,7 @@
 #include "WendleModel/Phones/BoardPhones.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/WriteUps/BoardWriteUps.h"
+#include "WendleModel/Briefs/BoardBriefs.h"
 #include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleModel/Links/BoardLinks.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
@@ -78,6 +79,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     budgets_ = std::make_unique<BoardBudgets>(static_cast<FeatureHost&>(*this), *documentCards_);
     makeWriting(std::move(setup.writer), setup.writerSettings);
     writeUps_ = std::make_unique<BoardWriteUps>(static_cast<FeatureHost&>(*this), writing_->sharedWriter());
+    briefs_ = std::make_unique<BoardBriefs>(static_cast<FeatureHost&>(*this), *documentCards_, writing_->sharedWriter());
     sharing_ = std::make_unique<BoardSharing>(static_cast<FeatureHost&>(*this), sharingReach(ownClock));
     phones_ = std::make_unique<BoardPhones>(static_cast<FeatureHost&>(*this), *sharing_, phonesReach());
     links_ = std::make_unique<BoardLinks>(static_cast<FeatureHost&>(*this));

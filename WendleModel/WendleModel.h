@@ -67,6 +67,7 @@ class BoardHandoff;
 struct SharingReach;
 class BoardPrinting;
 class BoardWriteUps;
+class BoardBriefs;
 
 // The planning area's one model object. Every planning view reads it and
 // calls its operations. It lives on the GUI thread (the thread that makes it)
@@ -97,13 +98,12 @@ class BoardWriteUps;
 // BoardColours, as colours(); Arranging/: BoardArranging, as arranging();
 // Drops/: BoardDrops, as drops(); Sections/: BoardSections, as sections();
 // Handoff/: BoardHandoff, as handoff(); WriteUps/: BoardWriteUps, as
-// writeUps(); Phones/: BoardPhones, as phones(); Clipboard/: BoardClipboard,
-// as clipboard(); Picking/: BoardPicking, as picking(); Lines/: BoardLines, as
-// lines(); Cards/: BoardCards, as cards()), made and
-// owned by the model and reaching the rest only through FeatureHost, which the
-// model is; each says its own changes with its own `changed` signal. The
-// model's own members live in source files of
-// their own (StartUp.cpp, Changes.cpp, Saving.cpp, SendChains.cpp ...).
+// writeUps(); Briefs/: BoardBriefs, as briefs(); Phones/: BoardPhones, as
+// phones(); Clipboard/: BoardClipboard, as clipboard(); Picking/: BoardPicking,
+// as picking(); Lines/: BoardLines, as lines(); Cards/: BoardCards, as cards()),
+// made and owned by the model and reaching the rest only through FeatureHost,
+// which the model is; each says its own changes with its own `changed` signal.
+// The model's own members live in source files of their own (StartUp.cpp, Changes.cpp, Saving.cpp, SendChains.cpp ...).
 // Members owned by features not built yet forward to WendleParts, which does
 // nothing unless a test installs a recorder.
 class WendleModel final : public QObject, private FeatureHost {
@@ -209,6 +209,8 @@ public:
     BoardPhones& phones() const { return *phones_; }
     // A box's notes written up for the client, in the sheet until taken.
     BoardWriteUps& writeUps() const { return *writeUps_; }
+    // A client's brief read into the board's boxes, in the sheet until applied.
+    BoardBriefs& briefs() const { return *briefs_; }
     BoardLinks& links() const { return *links_; }
     BoardColours& colours() const { return *colours_; }
     BoardArranging& arranging() const { return *arranging_; }
@@ -565,6 +567,7 @@ private:
     std::unique_ptr<BoardSharing> sharing_;
     std::unique_ptr<BoardPhones> phones_;  // after the sharing it uses
     std::unique_ptr<BoardWriteUps> writeUps_;
+    std::unique_ptr<BoardBriefs> briefs_;  // after the document cards it keeps files with
     std::unique_ptr<BoardLinks> links_;
     std::unique_ptr<BoardColours> colours_;
     std::unique_ptr<BoardArranging> arranging_;

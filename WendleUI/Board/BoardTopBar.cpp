@@ -8,6 +8,8 @@
 #include "WendleUI/Keys/KeyBindings.h"
 #include "WendleUI/Keys/KeyWords.h"
 #include "WendleUI/Board/ExportItems.h"
+#include "WendleModel/Briefs/BoardBriefs.h"
+#include "WendleUI/Brief/BriefSheetWords.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/Share/ShareWords.h"
@@ -104,6 +106,10 @@ BoardTopBar::BoardTopBar(WendleModel& model, Actions actions, QWidget* parent)
     row->addSpacing(12);
 
     row->addStretch(1);
+    brief_ = new BarButton(BriefSheetWords::fromABrief(), QStringLiteral("doc.text"), BriefSheetWords::fromABriefHelp(),
+                           false, this);
+    brief_->setObjectName(QStringLiteral("fromABrief"));
+    row->addWidget(brief_);
     tidy_ = new BarButton(BoardWords::tidyUp(), QStringLiteral("wand.and.stars"), BoardWords::tidyUpTip(), false, this);
     row->addWidget(tidy_);
     row->addSpacing(4);
@@ -140,6 +146,7 @@ BoardTopBar::BoardTopBar(WendleModel& model, Actions actions, QWidget* parent)
     });
     connect(boardTab_, &QAbstractButton::clicked, this, [this] { chooseTab(Tab::board); });
     connect(shotsTab_, &QAbstractButton::clicked, this, [this] { chooseTab(Tab::shots); });
+    connect(brief_, &QAbstractButton::clicked, this, [this] { model_.briefs().openBrief(board_); });
     connect(tidy_, &QAbstractButton::clicked, this, [this] {
         actions_.endTyping();
         model_.arranging().tidyBoard(actions_.heights(), board_);
@@ -186,6 +193,8 @@ void BoardTopBar::follow() {
     const bool onBoard = model_.tab() == Tab::board;
     boardTab_->setChecked(onBoard);
     shotsTab_->setChecked(!onBoard);
+    brief_->setVisible(!BoardBriefs::targetsOf(*board).empty());
+    brief_->setEnabled(!model_.isAway(board_));
     tidy_->setVisible(onBoard);
     tidy_->setEnabled(!model_.isAway(board_));
     zoom_->setVisible(onBoard);
@@ -256,12 +265,17 @@ ExportItems::Screen BoardTopBar::exportScreen() const {
 }
 
 void BoardTopBar::fitTitles() {
-    // Tidy up keeps its title while the row fits at its ideal size with it and the whole name.
+    // The brief button and Tidy up keep their titles while the row fits at its
+    // ideal size with them and the whole name.
     // The breadcrumb's own row first: it keeps its measure until laid out again.
     crumbRow_->invalidate();
     layout()->invalidate();
-    const int titled = tidy_->sizeFor(true).width() - tidy_->sizeHint().width();
-    tidy_->setTitleShown(layout()->sizeHint().width() + (tidy_->isVisibleTo(this) ? titled : 0) <= width());
+    int titled = 0;
+    for (BarButton* button : {brief_, tidy_})
+        if (button->isVisibleTo(this)) titled += button->sizeFor(true).width() - button->sizeHint().width();
+    const bool fits = layout()->sizeHint().width() + titled <= width();
+    brief_->setTitleShown(fits);
+    tidy_->setTitleShown(fits);
 }
 
 void BoardTopBar::resizeEvent(QResizeEvent* event) {

@@ -41,6 +41,7 @@ public:
     BarButton* redoButton() const { return redo_; }
     BarButton* boardTab() const { return boardTab_; }
     BarButton* shotsTab() const { return shotsTab_; }
+    BarButton* briefButton() const { return brief_; }
     BarButton* tidyButton() const { return tidy_; }
     BarButton* previewButton() const { return preview_; }
     BarButton* shareButton() const { return share_; }
@@ -71,6 +72,7 @@ private:
     BarButton* redo_;
     BarButton* boardTab_;
     BarButton* shotsTab_;
+    BarButton* brief_;
     BarButton* tidy_;
     BarButton* preview_;
     BarButton* share_;

@@ -35,6 +35,7 @@
 #include "WendleUI/Video/VideoSheet.h"
 #include "WendleUI/ViewerView/ViewerView.h"
 #include "WendleUI/WriteUp/WriteUpSheet.h"
+#include "WendleUI/Brief/BriefSheet.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -116,6 +117,7 @@ WendleRootView::WendleRootView(WendleModel& model, PlanningHost host, QWidget* p
     DeleteQuestions::registerWith(*presenter_);
     AddShotSheet::registerWith(*presenter_);
     WriteUpSheet::registerWith(*presenter_);
+    BriefSheet::registerWith(*presenter_);
     // The picture viewer lies over the content while the model asks for it.
     ViewerView::attachTo(model_, this);
     // Words typed anywhere in the planning area and its sheets are checked.

@@ -20,6 +20,7 @@
 #include "PreviewShots.h"
 #include "TrashShots.h"
 #include "WriteUpShots.h"
+#include "BriefShots.h"
 #include "DocumentShots.h"
 #include "AddShotShots.h"
 #include "ViewerShots.h"
@@ -1040,6 +1041,7 @@ int main(int argc, char** argv) {
     cropAndColourStates("", save);
     addShotStates("", save);
     writeUpStates("", save);
+    briefStates("", save);
     stripAndMenuStates("", save);
     searchStates("", save);
     twoAreaStates("");
@@ -1090,6 +1092,7 @@ int main(int argc, char** argv) {
     cropAndColourStates("-dark", save);
     addShotStates("-dark", save);
     writeUpStates("-dark", save);
+    briefStates("-dark", save);
     stripAndMenuStates("-dark", save);
     searchStates("-dark", save);
     twoAreaStates("-dark");

@@ -19,6 +19,8 @@ namespace TestWriting {
 // answer, a failure, or a hold that lasts until released, whatever the stop
 // flag says), and every call is recorded with what it was given and whether
 // it was told to stop while it ran. Without a step queued, it answers "Written.".
+// Briefs are read the same way from a queue of their own (boxes answered, a
+// failure, or a hold); without one queued a brief's part gives no boxes.
 class ScriptedWriter final : public wendle::WritingService {
 public:
     struct Call {
@@ -27,7 +29,41 @@ public:
         QStringList voice, avoid;
     };
 
+    struct FillCall {
+        QString brief;
+        std::vector<wendle::HouseStyle::Field> fields;
+        QStringList voice, avoid;
+    };
+    using Boxes = std::map<QString, QString>;
+
     void answer(const QString& text) { push({Step::Kind::answer, text}); }
+    // The next part of a brief gives these boxes, fails, or waits for releaseFill.
+    void fillAnswer(Boxes boxes) { pushFill({Step::Kind::answer, {}, std::move(boxes)}); }
+    void fillFail(const QString& message) { pushFill({Step::Kind::fail, message, {}}); }
+    void fillHold() { pushFill({Step::Kind::hold, {}, {}}); }
+    // The held part ends with these boxes.
+    void releaseFill(Boxes boxes) {
+        {
+            std::lock_guard lock(mutex_);
+            releasedFills_.push_back({Step::Kind::answer, {}, std::move(boxes)});
+        }
+        woken_.notify_all();
+    }
+    std::vector<FillCall> fillCalls() const {
+        std::lock_guard lock(mutex_);
+        return fillCalls_;
+    }
+    std::size_t fillCount() const { return fillCalls().size(); }
+    // Brief parts held now.
+    int fillsHolding() const {
+        std::lock_guard lock(mutex_);
+        return fillsHolding_;
+    }
+    // Brief parts that have returned (with boxes or a failure).
+    int fillsReturned() const {
+        std::lock_guard lock(mutex_);
+        return fillsReturned_;
+    }
     void fail(const QString& message) { push({Step::Kind::fail, message}); }
     void hold() { push({Step::Kind::hold, {}}); }
     // The held call ends with this text (or, given none, with this failure).
@@ -43,6 +79,7 @@ public:
         {
             std::lock_guard lock(mutex_);
             for (int i = 0; i < holding_; ++i) released_.push_back({Step::Kind::answer, QStringLiteral("Released.")});
+            for (int i = 0; i < fillsHolding_; ++i) releasedFills_.push_back({Step::Kind::answer, {}, {}});
         }
         woken_.notify_all();
     }
@@ -99,9 +136,26 @@ public:
         if (step.kind == Step::Kind::fail) throw wendle::WriterProblem(step.text);
         return step.text;
     }
-    std::map<QString, QString> fill(const QString&, const std::vector<wendle::HouseStyle::Field>&, const QStringList&,
-                                    const QStringList&, const std::atomic<bool>&) override {
-        return {};
+    std::map<QString, QString> fill(const QString& brief, const std::vector<wendle::HouseStyle::Field>& fields,
+                                    const QStringList& voice, const QStringList& avoid,
+                                    const std::atomic<bool>&) override {
+        std::unique_lock lock(mutex_);
+        fillCalls_.push_back({brief, fields, voice, avoid});
+        FillStep step{Step::Kind::answer, {}, {}};
+        if (!fills_.empty()) {
+            step = fills_.front();
+            fills_.pop_front();
+        }
+        if (step.kind == Step::Kind::hold) {
+            ++fillsHolding_;
+            while (releasedFills_.empty()) woken_.wait_for(lock, std::chrono::milliseconds(5));
+            --fillsHolding_;
+            step = releasedFills_.front();
+            releasedFills_.pop_front();
+        }
+        ++fillsReturned_;
+        if (step.kind == Step::Kind::fail) throw wendle::WriterProblem(step.text);
+        return step.boxes;
     }
 
 private:
@@ -110,6 +164,15 @@ private:
         Kind kind;
         QString text;
     };
+    struct FillStep {
+        Step::Kind kind;
+        QString text;
+        Boxes boxes;
+    };
+    void pushFill(FillStep step) {
+        std::lock_guard lock(mutex_);
+        fills_.push_back(std::move(step));
+    }
     void push(Step step) {
         std::lock_guard lock(mutex_);
         steps_.push_back(std::move(step));
@@ -120,6 +183,11 @@ private:
     std::deque<Step> steps_;
     std::deque<Step> released_;
     std::vector<Call> calls_;
+    std::deque<FillStep> fills_;
+    std::deque<FillStep> releasedFills_;
+    std::vector<FillCall> fillCalls_;
+    int fillsHolding_ = 0;
+    int fillsReturned_ = 0;
     int holding_ = 0;
     int stopsSeen_ = 0;
     int returned_ = 0;

@@ -461,9 +461,10 @@ TEST_F(BoardViewTest, ANarrowWindowDropsTidyUpsTitleFirstThenCutsTheName) {
     open({board(1, name)}, id(1));
     BoardTopBar& top = bar();
     const QSize exportSize = top.exportButton()->sizeHint(), zoomSize = top.zoomButton()->sizeHint();
-    // The whole row at its ideal width, Tidy up's title shown.
-    const int ideal = top.layout()->sizeHint().width() +
-                      (top.tidyButton()->titleShown() ? 0 : top.tidyButton()->sizeFor(true).width() - top.tidyButton()->sizeHint().width());
+    // The whole row at its ideal width, the titles of Tidy up and "From a brief" shown.
+    int ideal = top.layout()->sizeHint().width();
+    for (BarButton* titled : {top.tidyButton(), top.briefButton()})
+        if (!titled->titleShown() && titled->isVisible()) ideal += titled->sizeFor(true).width() - titled->sizeHint().width();
     const auto narrowTo = [&](int width) {
         root->resize(width, 760);
         settle();
@@ -490,6 +491,8 @@ TEST_F(BoardViewTest, ANarrowWindowDropsTidyUpsTitleFirstThenCutsTheName) {
 
     narrowTo(ideal - 4);
     EXPECT_FALSE(top.tidyButton()->titleShown());
+    EXPECT_FALSE(top.briefButton()->titleShown());
+    EXPECT_TRUE(top.briefButton()->isVisible());
     EXPECT_TRUE(top.tidyButton()->isVisible());
     EXPECT_EQ(top.titleLabel()->text(), name);  // the name gives way only after Tidy up's title
     apart();

@@ -1,0 +1,50 @@
+#include "WendleUI/Brief/BriefPasteEditor.h"
+
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+
+namespace wendle {
+
+BriefPasteEditor::BriefPasteEditor(QWidget* parent) : QPlainTextEdit(parent) { setAcceptDrops(true); }
+
+void BriefPasteEditor::dragEnterEvent(QDragEnterEvent* event) {
+    if (!event->mimeData()->hasUrls()) {
+        QPlainTextEdit::dragEnterEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    emit dragOver(true);
+}
+
+void BriefPasteEditor::dragMoveEvent(QDragMoveEvent* event) {
+    if (!event->mimeData()->hasUrls()) {
+        QPlainTextEdit::dragMoveEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void BriefPasteEditor::dragLeaveEvent(QDragLeaveEvent* event) {
+    emit dragOver(false);
+    QPlainTextEdit::dragLeaveEvent(event);
+}
+
+void BriefPasteEditor::dropEvent(QDropEvent* event) {
+    if (!event->mimeData()->hasUrls()) {
+        QPlainTextEdit::dropEvent(event);
+        return;
+    }
+    emit dragOver(false);
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile()) continue;
+        event->acceptProposedAction();
+        emit fileDropped(url);
+        return;
+    }
+    event->ignore();
+}
+
+}  // namespace wendle

@@ -1,0 +1,417 @@
+// The board's "From a brief" button and the brief sheet over a real model and
+// store, offscreen, with real clicks, keys and drops: a scripted writer for
+// each state the sheet shows, the document reader for the files, and the
+// writer on this computer against a loopback stand-in for the whole way.
+#include "PlanningFixture.h"
+#include "Support/Documents/DocumentFixtures.h"
+#include "Support/ScriptedWriter.h"
+#include "WriterStandIn.h"
+
+#include "WendleCore/Writing/HouseStyleFields.h"
+#include "WendleModel/Briefs/BoardBriefs.h"
+#include "WendleUI/Board/BarButton.h"
+#include "WendleUI/Board/BoardTopBar.h"
+#include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Brief/BriefPasteBox.h"
+#include "WendleUI/Brief/BriefPasteEditor.h"
+#include "WendleUI/Brief/BriefProposalRow.h"
+#include "WendleUI/Brief/BriefReviewList.h"
+#include "WendleUI/Brief/BriefSheet.h"
+#include "WendleUI/RootView/Presenter.h"
+#include "WendleUI/RootView/WendleRootView.h"
+#include "WendleWriting/WriterAddress.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QTextEdit>
+#include <nlohmann/json.hpp>
+
+using namespace wendle;
+using namespace PlanningFixture;
+using TestWriting::ScriptedWriter;
+
+namespace {
+
+const QString kSheetBrief = QStringLiteral(
+    "Ferro Bakery wants a warm launch film for the new city store. We shoot the bakers at dawn in the Laneway "
+    "kitchen on Monday.");
+const QString kSheetUnreadable = QStringLiteral("That file couldn't be read. Try copying the text in instead.");
+
+// Board 1: a brief section (62) whose goal holds text, and a call sheet (63).
+// Board 2: a moodboard only.
+class BriefSheetTest : public PlanningTest {
+protected:
+    void open(bool away = false) {
+        Board one = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+        one.sections = {BoardSection(id(62), SectionKind::brief, QStringLiteral("Brief"), {},
+                                     {{QStringLiteral("goal"), QStringLiteral("Our own goal")}}),
+                        BoardSection(id(63), SectionKind::logistics, QStringLiteral("Logistics"))};
+        one.scenes.clear();
+        if (away) one.away = BoardAway{Date::now()};
+        Board two = board(2, QStringLiteral("Mood"), LayoutKind::blank);
+        two.sections = {BoardSection(id(64), SectionKind::moodboard, QStringLiteral("Mood"))};
+        two.scenes.clear();
+        WendleModel& m = makeModel({one, two});
+        root = std::make_unique<WendleRootView>(m, host);
+        showAt(*root, {1280, 860});
+        m.setScreen(WendleModel::Screen::board(id(1)));
+        settle();
+        QDir().mkpath(dir.filePath(QStringLiteral("in")));
+    }
+    void useScriptedWriter() {
+        scripted = std::make_shared<ScriptedWriter>();
+        writer = scripted;
+    }
+    void TearDown() override {
+        if (scripted) scripted->releaseAll();
+        PlanningTest::TearDown();
+    }
+    BoardTopBar& bar() const { return *qobject_cast<BoardView*>(root->shownPage())->topBar(); }
+    // A click on "From a brief"; gives the sheet it opens.
+    BriefSheet* start() {
+        QTest::mouseClick(bar().briefButton(), Qt::LeftButton);
+        return sheet();
+    }
+    BriefSheet* sheet() {
+        EXPECT_TRUE(waitFor([&] { return qobject_cast<BriefSheet*>(root->presenter().presented()) != nullptr; }));
+        auto* shown = qobject_cast<BriefSheet*>(root->presenter().presented());
+        if (shown) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(shown));
+        }
+        return shown;
+    }
+    bool closed() {
+        return waitFor([&] { return root->presenter().presented() == nullptr && !model->briefs().briefJob(); });
+    }
+    const BriefJob& job() const { return *model->briefs().briefJob(); }
+    QString file(const QString& name, const QByteArray& bytes) const {
+        const QString path = dir.filePath(QStringLiteral("in/") + name);
+        DocumentFixtures::writeFile(path, bytes);
+        return path;
+    }
+    // Drops the URLs on the paste box as a file manager would: true when it took them.
+    static bool drop(BriefSheet& s, const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QWidget* target = s.pasteBox()->editor()->viewport();
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        EXPECT_TRUE(s.pasteBox()->dropOn());
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &dropped);
+        EXPECT_FALSE(s.pasteBox()->dropOn());
+        return dropped.isAccepted();
+    }
+    // Until the file asked for has been read into the job.
+    bool read() { return waitFor([&] { return !model->briefs().readingFile(); }); }
+    void type(BriefSheet& s, const QString& words) {
+        s.pasteBox()->editor()->setFocus();
+        QTest::keyClicks(s.pasteBox()->editor(), words);
+    }
+    // The sheet filled by the scripted writer's boxes, on its review face.
+    bool fill(BriefSheet& s, ScriptedWriter::Boxes boxes) {
+        scripted->fillAnswer(std::move(boxes));
+        QTest::mouseClick(s.fillButton(), Qt::LeftButton);
+        return waitFor([&] { return !job().working && s.reviewArea()->isVisible(); });
+    }
+    BriefProposalRow* proposal(BriefSheet& s, const QString& label) const {
+        for (BriefProposalRow* row : s.reviewList()->proposals())
+            if (row->target().field.label == label) return row;
+        return nullptr;
+    }
+    QString text(int section, const QString& key) const {
+        for (const BoardSection& s : model->boardHandle(id(1))->sections)
+            if (s.id == id(section)) return s.text.count(key) ? s.text.at(key) : QString();
+        return {};
+    }
+
+    std::shared_ptr<ScriptedWriter> scripted;
+    std::unique_ptr<WendleRootView> root;
+};
+
+}  // namespace
+
+TEST_F(BriefSheetTest, TheButtonShowsOnBoardsWithBoxesAndOpensANewJob) {
+    useScriptedWriter();
+    open();
+    BarButton* button = bar().briefButton();
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->symbol(), QStringLiteral("doc.text"));
+    EXPECT_EQ(button->toolTip(),
+              QStringLiteral("Fill Goal, Deliverables and Logistics from the client's brief (on your computer)"));
+    const QUuid card = model->addCard(FreeKind::note, Point{100, 100}, id(1));
+    model->setSelection(card);
+    BriefSheet* s = start();
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(model->selection());
+    EXPECT_FALSE(model->editing());
+    EXPECT_EQ(job().boardID, id(1));
+    EXPECT_TRUE(job().text.isEmpty() && job().keepFile && !job().fileURL && job().results.empty());
+    EXPECT_EQ(s->width(), BriefSheet::kWidth);
+    EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("briefHeading"))->text(), QStringLiteral("Fill from a brief"));
+    EXPECT_TRUE(s->findChild<QLabel*>(QStringLiteral("briefLead"))->text().contains(QStringLiteral("read on your computer")));
+    EXPECT_EQ(s->pasteBox()->height(), BriefPasteBox::kHeight);
+    EXPECT_EQ(s->pasteBox()->editor()->placeholderText(), QStringLiteral("Paste the brief here\u2026"));
+    EXPECT_EQ(s->fileNote()->text(), QStringLiteral("PDF, Word, RTF or text. Or drop it on the box."));
+    EXPECT_FALSE(s->keepBox()->isVisible());
+    EXPECT_FALSE(s->readingRow()->isVisible());
+    EXPECT_FALSE(s->failure()->isVisible());
+    EXPECT_FALSE(s->backButton()->isVisible());
+    EXPECT_FALSE(s->addButton()->isVisible());
+    QTest::keyClick(s, Qt::Key_Escape);
+    ASSERT_TRUE(closed());
+
+    // A board without boxes shows no button; an away board's is off.
+    model->setScreen(WendleModel::Screen::board(id(2)));
+    settle();
+    EXPECT_FALSE(bar().briefButton()->isVisible());
+    model->update(id(2), [](Board& b) { b.sections.push_back(BoardSection(id(65), SectionKind::idea, "Idea")); });
+    settle();
+    EXPECT_TRUE(bar().briefButton()->isVisible());
+    root.reset();
+    open(true);
+    EXPECT_TRUE(bar().briefButton()->isVisible());
+    EXPECT_FALSE(bar().briefButton()->isEnabled());
+}
+
+// Drops and chosen files: the first file of a drop is read, web links alone
+// are refused, a later file replaces the text and the name, a file a board
+// can't keep shows no keep box, and a file of blanks keeps the text.
+TEST_F(BriefSheetTest, DroppedAndChosenFilesReplaceTheBriefWhenTheyHaveText) {
+    useScriptedWriter();
+    open();
+    BriefSheet* s = start();
+    ASSERT_TRUE(s);
+    type(*s, QStringLiteral("Pasted notes"));
+    EXPECT_EQ(job().text, QStringLiteral("Pasted notes"));
+
+    const QUrl web(QStringLiteral("https://example.com/brief.pdf"));
+    EXPECT_FALSE(drop(*s, {web}));
+    EXPECT_EQ(job().text, QStringLiteral("Pasted notes"));
+    EXPECT_FALSE(job().fileName);
+
+    const QString first = file(QStringLiteral("brief.txt"), kSheetBrief.toUtf8());
+    EXPECT_TRUE(drop(*s, {web, QUrl::fromLocalFile(first)}));
+    ASSERT_TRUE(read());
+    EXPECT_EQ(s->pasteBox()->editor()->toPlainText(), kSheetBrief);
+    EXPECT_EQ(s->fileNote()->text(), QStringLiteral("Read from brief.txt"));
+    EXPECT_TRUE(s->keepBox()->isVisible());
+    EXPECT_TRUE(s->keepBox()->isChecked());
+    EXPECT_EQ(s->keepBox()->text(), QStringLiteral("Keep the whole brief on the board"));
+    QTest::mouseClick(s->keepBox(), Qt::LeftButton);
+    EXPECT_FALSE(job().keepFile);
+
+    const QString blank = file(QStringLiteral("blank.md"), " \n\t\n");
+    EXPECT_TRUE(drop(*s, {QUrl::fromLocalFile(blank)}));
+    ASSERT_TRUE(read());
+    ASSERT_TRUE(s->failure()->isVisible());
+    EXPECT_EQ(s->failure()->text(), kSheetUnreadable);
+    EXPECT_EQ(s->pasteBox()->editor()->toPlainText(), kSheetBrief);
+    EXPECT_EQ(s->fileNote()->text(), QStringLiteral("Read from brief.txt"));
+
+    // OpenDocument and RTFD briefs are read by the document reader but not kept.
+    const QString odt = dir.filePath(QStringLiteral("in/notes.odt"));
+    DocumentFixtures::writeZip(
+        odt, "content.xml",
+        R"(<?xml version="1.0" encoding="UTF-8"?>)"
+        R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+        R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:text>)"
+        R"(<text:p>Bakers at dawn</text:p></office:text></office:body></office:document-content>)");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("in/kept.rtfd"))));
+    file(QStringLiteral("kept.rtfd/TXT.rtf"), R"({\rtf1\ansi {\b Folder} brief})");
+    const struct {
+        QString path, text, name;
+    } unkept[] = {
+        {odt, QStringLiteral("Bakers at dawn"), QStringLiteral("notes.odt")},
+        {dir.filePath(QStringLiteral("in/kept.rtfd")), QStringLiteral("Folder brief"), QStringLiteral("kept.rtfd")},
+    };
+    for (const auto& c : unkept) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_TRUE(drop(*s, {QUrl::fromLocalFile(c.path)}));
+        ASSERT_TRUE(read());
+        EXPECT_EQ(s->pasteBox()->editor()->toPlainText(), c.text);
+        EXPECT_EQ(s->fileNote()->text(), QStringLiteral("Read from ") + c.name);
+        EXPECT_FALSE(s->keepBox()->isVisible());
+        EXPECT_FALSE(s->failure()->isVisible());
+        EXPECT_FALSE(job().fileURL);
+    }
+
+    // "Choose a file…" reads what the panel gives; cancelling changes nothing.
+    const QString chosen = file(QStringLiteral("second.md"), "Warm light, real bakers.");
+    QString answer = chosen;
+    s->setChooser([&](QWidget*) { return answer; });
+    QTest::mouseClick(s->chooseButton(), Qt::LeftButton);
+    ASSERT_TRUE(read());
+    EXPECT_EQ(s->pasteBox()->editor()->toPlainText(), QStringLiteral("Warm light, real bakers."));
+    EXPECT_EQ(s->fileNote()->text(), QStringLiteral("Read from second.md"));
+    EXPECT_TRUE(s->keepBox()->isVisible());
+    answer.clear();
+    QTest::mouseClick(s->chooseButton(), Qt::LeftButton);
+    EXPECT_FALSE(model->briefs().readingFile());
+    EXPECT_EQ(job().fileName, QStringLiteral("second.md"));
+}
+
+// "Fill the board" is off for blanks and while the writer reads; the review
+// list then shows every box, ticks count on the add button, a filled box
+// says what ticking does, and "Back to the brief" keeps the brief.
+TEST_F(BriefSheetTest, TheReviewListTicksCountsAndGoesBackToTheBrief) {
+    useScriptedWriter();
+    open();
+    BriefSheet* s = start();
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->fillButton()->isEnabled());
+    type(*s, QStringLiteral("  "));
+    QTest::keyClick(s->pasteBox()->editor(), Qt::Key_Return);
+    QTest::keyClicks(s->pasteBox()->editor(), QStringLiteral(" "));
+    EXPECT_EQ(job().text, QStringLiteral("  \n "));
+    EXPECT_FALSE(s->fillButton()->isEnabled());
+    s->pasteBox()->editor()->clear();
+    const QString brief = file(QStringLiteral("brief.txt"), kSheetBrief.toUtf8());
+    ASSERT_TRUE(drop(*s, {QUrl::fromLocalFile(brief)}));
+    ASSERT_TRUE(read());
+    EXPECT_TRUE(s->fillButton()->isEnabled());
+    EXPECT_TRUE(s->fillButton()->isDefault());
+
+    scripted->fillHold();
+    QTest::mouseClick(s->fillButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return scripted->fillsHolding() == 1; }));
+    EXPECT_FALSE(s->fillButton()->isEnabled());
+    EXPECT_TRUE(s->readingRow()->isVisible());
+    scripted->releaseFill({{"goal", "A warm launch film for the new city store."},
+                           {"location", "Laneway kitchen"},
+                           {"days", "Monday 12 June"}});
+    ASSERT_TRUE(waitFor([&] { return s->reviewArea()->isVisible(); }));
+    EXPECT_FALSE(s->pasteBox()->isVisible());
+    EXPECT_EQ(s->reviewArea()->height(), BriefSheet::kReviewHeight);
+    EXPECT_TRUE(s->backButton()->isVisible());
+    EXPECT_FALSE(s->fillButton()->isVisible());
+    // Location only: the goal holds text and the days need a second look.
+    EXPECT_EQ(s->addButton()->text(), QStringLiteral("Add 1 to the board"));
+    EXPECT_TRUE(s->addButton()->isEnabled());
+    EXPECT_TRUE(s->addButton()->isDefault());
+    EXPECT_EQ(s->reviewList()->proposals().size(), 3u);
+    EXPECT_EQ(s->reviewList()->missing(),
+              (QStringList{HouseStyle::field("deliverables", SectionKind::brief).label,
+                           HouseStyle::field("wants", SectionKind::brief).label,
+                           HouseStyle::field("tone", SectionKind::logistics).label,
+                           HouseStyle::field("talent", SectionKind::logistics).label,
+                           HouseStyle::field("kit", SectionKind::logistics).label}));
+    EXPECT_EQ(s->findChildren<QWidget*>(QStringLiteral("briefMissing")).size(), 5);
+
+    BriefProposalRow* goal = proposal(*s, QStringLiteral("Goal"));
+    BriefProposalRow* days = proposal(*s, HouseStyle::field("days", SectionKind::logistics).label);
+    BriefProposalRow* location = proposal(*s, HouseStyle::field("location", SectionKind::logistics).label);
+    ASSERT_TRUE(goal && days && location);
+    EXPECT_EQ(goal->editor()->toPlainText(), QStringLiteral("A warm launch film for the new city store."));
+    EXPECT_FALSE(goal->tick()->isChecked());
+    EXPECT_TRUE(goal->replaceNote()->isVisible());
+    EXPECT_EQ(goal->replaceNote()->text(), QStringLiteral("Already filled in \u00B7 tick to replace"));
+    EXPECT_FALSE(goal->check()->isVisible());
+    EXPECT_TRUE(days->check()->isVisible());
+    EXPECT_EQ(days->check()->text(), QStringLiteral("Check: 12 isn't in the brief"));
+    EXPECT_FALSE(days->replaceNote()->isVisible());
+    EXPECT_TRUE(location->tick()->isChecked());
+
+    QTest::mouseClick(location->tick(), Qt::LeftButton);
+    EXPECT_EQ(s->addButton()->text(), QStringLiteral("Add 0 to the board"));
+    EXPECT_FALSE(s->addButton()->isEnabled());
+    QTest::mouseClick(goal->tick(), Qt::LeftButton);
+    EXPECT_EQ(s->addButton()->text(), QStringLiteral("Add 1 to the board"));
+    EXPECT_TRUE(s->addButton()->isEnabled());
+    EXPECT_EQ(goal->replaceNote()->text(), QStringLiteral("Replaces what's there"));
+    goal->editor()->setFocus();
+    goal->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(goal->editor(), QStringLiteral(" Warm."));
+    EXPECT_EQ(job().results.at(goal->target()), QStringLiteral("A warm launch film for the new city store. Warm."));
+
+    QTest::mouseClick(s->backButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return s->pasteBox()->isVisible(); }));
+    EXPECT_FALSE(s->reviewArea()->isVisible());
+    EXPECT_EQ(s->pasteBox()->editor()->toPlainText(), kSheetBrief);
+    EXPECT_EQ(s->fileNote()->text(), QStringLiteral("Read from brief.txt"));
+    EXPECT_TRUE(s->keepBox()->isVisible() && s->keepBox()->isChecked());
+    EXPECT_TRUE(job().results.empty() && job().chosen.empty());
+    EXPECT_TRUE(s->fillButton()->isEnabled());
+    ASSERT_TRUE(fill(*s, {{"kit", "Ovens"}}));
+    EXPECT_EQ(scripted->fillCount(), 2u);
+    EXPECT_EQ(s->reviewList()->proposals().size(), 1u);
+
+    // Escape closes without writing.
+    QTest::keyClick(s, Qt::Key_Escape);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(text(63, QStringLiteral("kit")), QString());
+    EXPECT_EQ(text(62, QStringLiteral("goal")), QStringLiteral("Our own goal"));
+}
+
+// A board with nothing the brief matched says so on the first face, and the
+// writer's own failure shows the same way; Return runs "Fill the board".
+TEST_F(BriefSheetTest, FailuresShowUnderTheBriefAndReturnFillsTheBoard) {
+    useScriptedWriter();
+    open();
+    BriefSheet* s = start();
+    ASSERT_TRUE(s);
+    type(*s, kSheetBrief);
+    scripted->fillAnswer({{"cover", "Not a box here"}});
+    // Return from outside the paste box, which keeps its own line breaks.
+    s->chooseButton()->setFocus();
+    QTest::keyClick(s->chooseButton(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !job().working && s->failure()->isVisible(); }));
+    EXPECT_EQ(s->failure()->text(), QStringLiteral("Nothing in that brief matched the board's boxes."));
+    EXPECT_TRUE(s->pasteBox()->isVisible());
+    scripted->fillFail(QStringLiteral("The writer couldn't finish. Try again."));
+    QTest::mouseClick(s->fillButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !job().working && job().failed; }));
+    EXPECT_EQ(s->failure()->text(), QStringLiteral("The writer couldn't finish. Try again."));
+    EXPECT_EQ(text(62, QStringLiteral("goal")), QStringLiteral("Our own goal"));
+}
+
+// The whole way: a docx brief dropped and read by the document reader, read by
+// the server on this computer, reviewed and added with the brief kept.
+TEST_F(BriefSheetTest, ADocxBriefIsReadByTheServerOnThisComputerAndApplied) {
+    writerStandIn::StandIn server;
+    WriterSetting(dir.filePath(QStringLiteral("writer.ini"))).write(server.address());
+    const nlohmann::json record{
+        {"goal", "A warm launch film for Ferro Bakery's new city store."},
+        {"deliverables", nlohmann::json::array()}, {"wants", nlohmann::json::array()},
+        {"locations", {"Laneway kitchen"}}, {"shootDays", nlohmann::json::array()},
+        {"tone", nlohmann::json::array()}, {"talent", nlohmann::json::array()}, {"kit", nlohmann::json::array()},
+        {"idea", ""}, {"approach", ""}, {"nextSteps", nlohmann::json::array()}};
+    server.queue("/v1/chat/completions", writerStandIn::chatAnswer(record.dump()));
+    open();
+    BriefSheet* s = start();
+    ASSERT_TRUE(s);
+    const QString docx = dir.filePath(QStringLiteral("in/Brief.docx"));
+    DocumentFixtures::writeZip(docx, "word/document.xml",
+                               (R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                                R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+                                R"(<w:body><w:p><w:r><w:t>)" +
+                                kSheetBrief.toStdString() + R"(</w:t></w:r></w:p></w:body></w:document>)")
+                                   .c_str());
+    ASSERT_TRUE(drop(*s, {QUrl::fromLocalFile(docx)}));
+    ASSERT_TRUE(read());
+    ASSERT_EQ(s->pasteBox()->editor()->toPlainText(), kSheetBrief) << s->failure()->text().toStdString();
+    EXPECT_TRUE(s->keepBox()->isVisible());
+    QTest::mouseClick(s->fillButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return s->reviewArea()->isVisible(); })) << s->failure()->text().toStdString();
+    ASSERT_EQ(server.chats().size(), 1u);
+    EXPECT_NE(server.chats().front().body.find("Laneway kitchen on Monday"), std::string::npos);
+    EXPECT_EQ(s->addButton()->text(), QStringLiteral("Add 1 to the board"));
+    QTest::mouseClick(s->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(text(63, QStringLiteral("location")), QStringLiteral("Laneway kitchen"));
+    EXPECT_EQ(text(63, HouseStyle::writtenKey(QStringLiteral("location"))), QStringLiteral("Laneway kitchen"));
+    EXPECT_EQ(text(62, QStringLiteral("goal")), QStringLiteral("Our own goal"));
+    ASSERT_TRUE(waitFor([&] { return !model->boardHandle(id(1))->free.empty(); }));
+    EXPECT_EQ(model->boardHandle(id(1))->free.back().kind, FreeKind::file);
+    EXPECT_EQ(model->boardHandle(id(1))->free.back().title, QStringLiteral("Brief.docx"));
+}
