@@ -9,6 +9,7 @@
 
 #include "WendleCore/Writing/HouseStyleFields.h"
 #include "WendleModel/Briefs/BoardBriefs.h"
+#include "WendleModel/Cards/BoardCards.h"
 #include "WendleUI/Board/BarButton.h"
 #include "WendleUI/Board/BoardTopBar.h"
 #include "WendleUI/Board/BoardView.h"
@@ -149,7 +150,7 @@ TEST_F(BriefSheetTest, TheButtonShowsOnBoardsWithBoxesAndOpensANewJob) {
     EXPECT_EQ(button->symbol(), QStringLiteral("doc.text"));
     EXPECT_EQ(button->toolTip(),
               QStringLiteral("Fill Goal, Deliverables and Logistics from the client's brief (on your computer)"));
-    const QUuid card = model->addCard(FreeKind::note, Point{100, 100}, id(1));
+    const QUuid card = model->cards().addCard(FreeKind::note, Point{100, 100}, id(1));
     model->setSelection(card);
     BriefSheet* s = start();
     ASSERT_TRUE(s);
