@@ -129,6 +129,12 @@ public:
     virtual void setPickedSection(std::optional<QUuid> value) = 0;
     virtual const std::optional<ActiveBox>& activeBox() const = 0;
 
+    // ---- What moving boards reaches (Handoff/) ----
+    // The board the screen shows; none on any other screen.
+    virtual std::optional<QUuid> boardOnScreen() const = 0;
+    // Every undo and redo step of the project (none: of the home screen) goes.
+    virtual void forgetHistory(const std::optional<QUuid>& project) = 0;
+
 protected:
     ~FeatureHost() = default;
 };

@@ -1,3 +1,4 @@
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/WendleModel.h"
@@ -110,7 +111,7 @@ void WendleModel::startLiveLinks() {
 
 void WendleModel::checkOtherMac() {
     onModelThread();
-    parts_->checkOtherMac(*this);
+    handoff_->checkOtherMac();
 }
 
 void WendleModel::forgetSharesIfServerChanged() {

@@ -70,7 +70,9 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     writeUps_ = std::make_unique<BoardWriteUps>(static_cast<FeatureHost&>(*this), writing_->sharedWriter());
     sharing_ = std::make_unique<BoardSharing>(static_cast<FeatureHost&>(*this), sharingReach(ownClock));
     links_ = std::make_unique<BoardLinks>(static_cast<FeatureHost&>(*this));
-    handoff_ = std::make_unique<BoardHandoff>(static_cast<FeatureHost&>(*this), std::move(setup.handoffLock));
+    handoff_ = std::make_unique<BoardHandoff>(static_cast<FeatureHost&>(*this), std::move(setup.handoffLock),
+                                              HandoffReach{[this] { return shareServer(); }, [this] { return macID_; },
+                                                           [this](const QUuid& project) { return parts_->sendToOtherMac(*this, project); }});
     printing_ = std::make_unique<BoardPrinting>(static_cast<FeatureHost&>(*this), drawings_, *budgets_);
     if (setup.linkPreviews || !live) links_->setLinkPreviews(std::move(setup.linkPreviews));
     search_ = std::make_unique<BoardSearch>(static_cast<FeatureHost&>(*this), std::move(setup.pictureWords));

@@ -14,8 +14,7 @@ namespace wendle {
 class WendleModel;
 
 // The members of WendleModel that features still to be built own: the crew
-// phones' half of live links,
-// boards waiting from the other computer, forgetting links of a changed share
+// phones' half of live links, forgetting links of a changed share
 // service and local ticks for phones. WendleModel declares each of them and
 // forwards the call here; this default does nothing.
 //
@@ -30,8 +29,8 @@ public:
     virtual bool phoneNeedsUpdate(WendleModel& model, const QUuid& board, const QHash<QUuid, double>& heights);
     // Sends the board's shoot day to the crew's phones; this default finishes at once.
     virtual Tasks::Task sendToPhone(WendleModel& model, const QUuid& board, const QHash<QUuid, double>& heights);
-    // Looks for boards waiting on the share service for this computer.
-    virtual void checkOtherMac(WendleModel& model);
+    // Sends the project to the user's other computer; this default finishes at once.
+    virtual Tasks::Task sendToOtherMac(WendleModel& model, const QUuid& project);
     // Forgets the links made on another share service than the one configured now.
     virtual void forgetSharesIfServerChanged(WendleModel& model);
     // Records ticks of shots changed since `before`, for the next push to phones.

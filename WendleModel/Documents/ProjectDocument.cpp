@@ -12,6 +12,13 @@ void ProjectDocument::freshStep() {
     emit changed();
 }
 
+void ProjectDocument::forgetSteps() {
+    if (undo_.empty() && redo_.empty()) return;
+    undo_.clear();
+    redo_.clear();
+    emit changed();
+}
+
 void ProjectDocument::record(Boards before) {
     undo_.push_back({std::move(before), step_});
     if (undo_.size() > undoLimit_) undo_.erase(undo_.begin());

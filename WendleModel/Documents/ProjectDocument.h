@@ -49,6 +49,8 @@ public:
     // keeps `present` for the way back. None when there is no step.
     std::optional<Boards> undo(Boards present);
     std::optional<Boards> redo(Boards present);
+    // Every undo and redo step goes; the save state stays.
+    void forgetSteps();
     // A change made inside every kept step that holds the board, without a
     // step of its own (a board shared by many steps is changed once, through
     // `rewritten`). The file then holds none of the kept steps.

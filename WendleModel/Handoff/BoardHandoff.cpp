@@ -4,16 +4,20 @@
 
 namespace wendle {
 
-BoardHandoff::BoardHandoff(FeatureHost& host, LockSource lock, QObject* parent)
-    : QObject(parent), host_(host), lock_(std::move(lock)) {
+BoardHandoff::BoardHandoff(FeatureHost& host, LockSource lock, HandoffReach reach, QObject* parent)
+    : QObject(parent), host_(host), lock_(std::move(lock)), reach_(std::move(reach)) {
     if (!lock_) lock_ = [] { return HandoffLock::current(); };
 }
 
-BoardHandoff::~BoardHandoff() = default;
+BoardHandoff::~BoardHandoff() { stop_->stop(); }
 
 QString BoardHandoff::handoffMessage(const std::exception_ptr& error) { return HandoffWords::message(error); }
 
 std::optional<HandoffLock> BoardHandoff::handoffLock() const { return lock_(); }
+
+Tasks::Task BoardHandoff::sendToOtherMac(const QUuid& project) {
+    return reach_.sendToOtherMac ? reach_.sendToOtherMac(project) : Tasks::done();
+}
 
 void BoardHandoff::setWaitingBoards(std::vector<WaitingBoard> value) {
     waitingBoards_ = std::move(value);

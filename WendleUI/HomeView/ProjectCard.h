@@ -1,6 +1,5 @@
 #pragma once
 #include "WendleModel/WendleModel.h"
-#include "WendleUI/Host/PlanningHost.h"
 
 #include <QString>
 #include <optional>
@@ -24,7 +23,8 @@ struct ProjectCard {
     bool linksOn = false;          // a client or phone link is on
     QString rawTitle;              // the board's own title
 
-    static ProjectCard of(const Board& board, const PlanningHost& host, Date now);
+    // `sentBack`: the other computer has put the away project back on the service.
+    static ProjectCard of(const Board& board, bool sentBack, Date now);
     // A client or phone link of the board is on.
     static bool hasLinksOn(const Board& board);
     // The two boards' cards look the same at `now` (the host's lines aside).

@@ -1,6 +1,7 @@
 #include "WendleUI/HomeView/ProjectsPage.h"
 
 #include "WendleUI/Following/ModelFields.h"
+#include "WendleUI/Handoff/FromOtherMac.h"
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/HomeView/HomeDrop.h"
 #include "WendleUI/HomeView/HomeWords.h"
@@ -39,6 +40,8 @@ ProjectsPage::ProjectsPage(WendleModel& model, const PlanningHost& host, QWidget
     header->addWidget(newProject_, 0, Qt::AlignBottom);
     column->addLayout(header);
     column->addSpacing(22);
+    fromOtherMac_ = new FromOtherMac(model, this);
+    column->addWidget(fromOtherMac_);
 
     grid_ = new ProjectGrid(model, host, this);
     column->addWidget(grid_, 1);

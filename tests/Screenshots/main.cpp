@@ -28,6 +28,7 @@
 #include "SearchShots.h"
 #include "BudgetPdfShots.h"
 #include "BudgetPanelShots.h"
+#include "HandoffShots.h"
 #include "OtherComputerShots.h"
 #include "BudgetShots.h"
 #include "CanvasShots.h"
@@ -1034,6 +1035,7 @@ int main(int argc, char** argv) {
     budgetPdfStates(save);
     budgetPanelStates("", save);
     otherComputerStates("", save);
+    handoffStates("", save);
     pictureViewerStates("", save);
     cropAndColourStates("", save);
     addShotStates("", save);
@@ -1083,6 +1085,7 @@ int main(int argc, char** argv) {
     budgetStates("-dark", save);
     budgetPanelStates("-dark", save);
     otherComputerStates("-dark", save);
+    handoffStates("-dark", save);
     pictureViewerStates("-dark", save);
     cropAndColourStates("-dark", save);
     addShotStates("-dark", save);
