@@ -93,7 +93,7 @@ void AwayBanner::follow() {
 
 void AwayBanner::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    QColor tint = systemBlue(palette());
+    QColor tint = Planning::systemBlue(palette());
     tint.setAlphaF(0.08);
     p.fillRect(rect(), tint);
     p.fillRect(QRectF(0, height() - 0.5, width(), 0.5), Planning::edge().in(this));

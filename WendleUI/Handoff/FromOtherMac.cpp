@@ -53,7 +53,13 @@ FromOtherMac::FromOtherMac(WendleModel& model, QWidget* parent) : QWidget(parent
 }
 
 void FromOtherMac::follow() {
-    for (Row& r : rows_) r.row->deleteLater();
+    // A row may be going from inside its own button's click: it leaves the
+    // list now and is deleted once that is over.
+    for (Row& r : rows_) {
+        list_->removeWidget(r.row);
+        r.row->hide();
+        r.row->deleteLater();
+    }
     rows_.clear();
     const BoardHandoff& handoff = model_.handoff();
     const Date now = Date::now();

@@ -3,7 +3,7 @@
 #include "WendleUI/Colours/PlanningPalette.h"
 
 #include <QPainter>
-#include <QPainterPath>
+#include <algorithm>
 
 namespace wendle {
 
@@ -15,7 +15,7 @@ LaptopMark::LaptopMark(double size, int width, QWidget* parent) : QWidget(parent
 void LaptopMark::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor accent = systemBlue(palette());
+    const QColor accent = Planning::systemBlue(palette());
     const double w = size_ * 1.3, h = size_ * 0.72;
     const QPointF at((width() - w) / 2, (height() - size_) / 2 + 1);
     QPen pen(accent, std::max(1.2, size_ / 10));

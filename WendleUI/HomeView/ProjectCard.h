@@ -7,7 +7,7 @@
 
 namespace wendle {
 
-// What one project card shows, worked out from its board and the host; the
+// What one project card shows, worked out from its board; the
 // grid's delegate draws it and the card's actions go through the model.
 struct ProjectCard {
     enum class Where { here, away, back };  // back: away, and sent back from the other computer

@@ -72,7 +72,7 @@ TEST_F(HandoffViewTest, TheQuestionsNameTheBoardAndStartOnlyWhenConfirmed) {
         QMessageBox* box = question();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text(), c.title);
-        EXPECT_TRUE(box->isWindowModal() || box->windowModality() == Qt::WindowModal);
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
         QTest::keyClick(box, Qt::Key_Escape);
         ASSERT_TRUE(waitFor([&] { return !c.standing() && root->presenter().presented() == nullptr; }));
     }
@@ -161,10 +161,16 @@ TEST_F(HandoffViewTest, HomeListsWhatWaitsFromTheOtherComputer) {
     EXPECT_EQ(block.rows()[1].title, "From there");
     EXPECT_EQ(block.rows()[1].subtitle, "Sent 2 minutes ago \u00B7 1.5 GB");
     ASSERT_NE(block.rows()[1].button, nullptr);
+    // Checked before the bringing (with no key here) can land and end.
     QTest::mouseClick(qobject_cast<QPushButton*>(block.rows()[1].button), Qt::LeftButton);
-    settle();
     ASSERT_EQ(block.rows().size(), 2u);
     EXPECT_EQ(block.rows()[1].button, nullptr) << "the row turns into progress";
+    const auto shownButtons = [&] {
+        int n = 0;
+        for (QPushButton* b : block.findChildren<QPushButton*>("bringHere")) n += b->isVisible();
+        return n;
+    };
+    EXPECT_EQ(shownButtons(), 1) << "the rows before it are gone from sight";
     EXPECT_EQ(block.rows()[1].progress, SendProgress({"Bringing it here", 0, 0}).text());
     ASSERT_TRUE(waitFor([&] { return model->handoff().handoffProgress().empty(); }));
     settle();
