@@ -97,6 +97,7 @@ void FromOtherMac::follow() {
             shown.button = bring;
         }
         list_->addWidget(shown.row);
+        shown.row->show();  // at once, not once the layout gets to it
         rows_.push_back(std::move(shown));
     }
     setVisible(!rows_.empty());
