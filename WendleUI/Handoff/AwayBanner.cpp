@@ -5,7 +5,6 @@
 #include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/Handoff/HandoffViewWords.h"
 #include "WendleUI/Handoff/LaptopMark.h"
-#include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QHBoxLayout>
@@ -76,12 +75,12 @@ void AwayBanner::follow() {
         form_ = Form::away;
         lead_->setText(HandoffViewWords::awayLead());
         rest_->setText(HandoffViewWords::awaySince(HandoffViewWords::awayMoment(project->away->sentAt)));
-        button_->setText(HomeWords::menuTakeBack());
+        button_->setText(HandoffViewWords::takeBackItem());
     } else {
         form_ = Form::back;
         lead_->setText(HandoffViewWords::backHere());
         rest_->setText(QString());
-        button_->setText(HomeWords::menuBringHere());
+        button_->setText(HandoffViewWords::bringHere());
         button_->setDefault(true);
     }
     lead_->setVisible(!lead_->text().isEmpty());

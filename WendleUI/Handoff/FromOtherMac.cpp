@@ -5,8 +5,6 @@
 #include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/Handoff/HandoffViewWords.h"
 #include "WendleUI/Handoff/LaptopMark.h"
-#include "WendleUI/HomeView/HomeWords.h"
-#include "WendleUI/HomeView/RelativeDate.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QHBoxLayout>
@@ -35,7 +33,8 @@ protected:
 
 }  // namespace
 
-FromOtherMac::FromOtherMac(WendleModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+FromOtherMac::FromOtherMac(WendleModel& model, RelativeTime when, QWidget* parent)
+    : QWidget(parent), model_(model), when_(std::move(when)) {
     setObjectName(QStringLiteral("fromOtherMac"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 22);
@@ -62,11 +61,10 @@ void FromOtherMac::follow() {
     }
     rows_.clear();
     const BoardHandoff& handoff = model_.handoff();
-    const Date now = Date::now();
     for (const WaitingBoard& w : handoff.waitingBoards()) {
         Row shown{w.id, w.title, {}, new WaitingRow(this)};
         const auto here = model_.boardHandle(w.id);
-        const QString when = relativeDate(w.sentAt, now);
+        const QString when = when_(w.sentAt);
         shown.subtitle = here && here->away ? HandoffViewWords::backSubtitle(when) : HandoffViewWords::sentSubtitle(when, w.bytes);
         auto* line = new QHBoxLayout(shown.row);
         line->setContentsMargins(14, 10, 14, 10);
@@ -89,7 +87,7 @@ void FromOtherMac::follow() {
             bar->setValue(int(progress->second.fraction() * 1000));
             line->addWidget(bar);
         } else {
-            auto* bring = new QPushButton(HomeWords::menuBringHere(), shown.row);
+            auto* bring = new QPushButton(HandoffViewWords::bringHere(), shown.row);
             bring->setObjectName(QStringLiteral("bringHere"));
             bring->setDefault(true);
             connect(bring, &QPushButton::clicked, this, [this, id = w.id] { model_.handoff().bringHere(id); });

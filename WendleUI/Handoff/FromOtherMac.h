@@ -1,8 +1,10 @@
 #pragma once
+#include "Common/Date.h"
 #include "WendleModel/WendleModel.h"
 
 #include <QUuid>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class QVBoxLayout;
@@ -16,7 +18,9 @@ namespace wendle {
 class FromOtherMac : public QWidget {
     Q_OBJECT
 public:
-    explicit FromOtherMac(WendleModel& model, QWidget* parent = nullptr);
+    // How long ago a moment was, in the words Home uses.
+    using RelativeTime = std::function<QString(Date)>;
+    FromOtherMac(WendleModel& model, RelativeTime when, QWidget* parent = nullptr);
 
     // The rows as shown, for the views' tests and the screenshots.
     struct Row {
@@ -33,6 +37,7 @@ private:
     void follow();
 
     WendleModel& model_;
+    RelativeTime when_;
     QVBoxLayout* list_;
     std::vector<Row> rows_;
 };

@@ -42,6 +42,13 @@ QString awayMoment(Date sentAt) {
     const QDateTime at = sentAt.toQDateTime().toLocalTime();
     return locale.toString(at.date(), QLocale::ShortFormat) + u' ' + locale.toString(at.time(), QLocale::ShortFormat);
 }
+QString takeBackItem() { return QStringLiteral("Take It Back\u2026"); }
+QString bringHere() { return QStringLiteral("Bring It Here"); }
+QString moveItem() {
+    QString word = PlatformWords::computer;
+    word[0] = word[0].toUpper();
+    return QStringLiteral("Move to Another ") + word + QStringLiteral("\u2026");
+}
 QString backHere() { return QStringLiteral("It's back from your other ") + PlatformWords::computer + u'.'; }
 
 QString fromOtherComputer() { return QStringLiteral("From your other ") + PlatformWords::computer; }

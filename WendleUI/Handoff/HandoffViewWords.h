@@ -18,11 +18,15 @@ QString takeBackMessage();
 QString takeBackButton();
 QString cancelButton();
 
-// The away banner (its buttons and the menus' items are HomeWords').
+// The away banner.
 QString awayLead();                         // "On your other computer", in bold
 QString awaySince(const QString& moment);  // " since … . View only here, so nothing clashes."
 QString awayMoment(Date sentAt);            // the short date and time in the user's locale
 QString backHere();
+// The buttons and menu items.
+QString takeBackItem();  // "Take It Back…"
+QString bringHere();
+QString moveItem();      // "Move to Another Computer…"
 
 // The home block.
 QString fromOtherComputer();

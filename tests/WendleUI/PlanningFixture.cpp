@@ -72,7 +72,7 @@ WendleModel& PlanningTest::makeModel(const std::vector<Board>& boards) {
     setup.shareServer = shareServer;
     setup.handoffLock = [asked = keyAsked, lock = handoffLock]() -> std::optional<HandoffLock> {
         ++*asked;
-        return lock ? lock() : std::nullopt;
+        return lock ? lock() : HandoffLock::current();
     };
     setup.writer = writer;
     model = std::make_unique<WendleModel>(store, std::move(setup));

@@ -68,7 +68,7 @@ protected:
     std::shared_ptr<TestFrames::ScriptedFrames> frames = std::make_shared<TestFrames::ScriptedFrames>();
     // What the shell gives the views: nothing here.
     wendle::PlanningHost host;
-    // The key for moving boards (none: no key), and how often it was asked:
+    // The key for moving boards (none: the one this computer keeps), and how often it was asked:
     // the first step of every look for boards from the other computer.
     std::function<std::optional<wendle::HandoffLock>()> handoffLock;
     std::shared_ptr<std::atomic<int>> keyAsked = std::make_shared<std::atomic<int>>(0);
