@@ -189,6 +189,12 @@ bool WendleModel::canRedo() const {
     return doc && doc->canRedo();
 }
 
+void WendleModel::forgetHistory(const std::optional<QUuid>& project) {
+    onModelThread();
+    const auto found = documents_.find(project ? UndoScope::of(*project) : UndoScope::home());
+    if (found != documents_.end()) found->second->forgetSteps();
+}
+
 void WendleModel::undo() { undoOrRedo(true); }
 void WendleModel::redo() { undoOrRedo(false); }
 

@@ -141,6 +141,10 @@ public:
     // The board the window shows, on either tab; none on the other screens.
     virtual std::optional<QUuid> boardOnScreen() const = 0;
 
+    // ---- What moving boards reaches (Handoff/) ----
+    // Every undo and redo step of the project (none: of the home screen) goes.
+    virtual void forgetHistory(const std::optional<QUuid>& project) = 0;
+
 protected:
     ~FeatureHost() = default;
 };

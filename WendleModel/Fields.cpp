@@ -1,3 +1,4 @@
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/Phones/BoardPhones.h"
 #include "WendleModel/Printing/BoardPrinting.h"
@@ -113,7 +114,7 @@ void WendleModel::startLiveLinks() {
 
 void WendleModel::checkOtherMac() {
     onModelThread();
-    parts_->checkOtherMac(*this);
+    handoff_->checkOtherMac();
 }
 
 void WendleModel::forgetSharesIfServerChanged() {

@@ -338,6 +338,7 @@ public:
     const std::optional<LastRecord>& lastRecord() const;
     // A discrete command clears it first, so it never merges with typing.
     void clearLastRecord() override;
+    void forgetHistory(const std::optional<QUuid>& project) override;
     // Set by the views: whether the user is typing text.
     void setIsTyping(std::function<bool()> isTyping);
 

@@ -2,7 +2,6 @@
 
 namespace wendle {
 
-void WendleParts::checkOtherMac(WendleModel&) {}
 void WendleParts::noteLocalTicks(WendleModel&, const std::vector<std::shared_ptr<const Board>>&) {}
 Tasks::Task WendleParts::takePhoneTicks(WendleModel&, const QUuid&) { return Tasks::done(); }
 

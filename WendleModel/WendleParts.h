@@ -12,8 +12,8 @@ namespace wendle {
 
 class WendleModel;
 
-// The members of WendleModel that features still to be built own: boards
-// waiting from the other computer and the crew phones' ticks. WendleModel declares each of them and
+// The members of WendleModel that features still to be built own: the crew
+// phones' ticks. WendleModel declares each of them and
 // forwards the call here; this default does nothing.
 //
 // Tests install a subclass that records the calls (tests/WendleModel). A
@@ -23,8 +23,6 @@ class WendleParts {
 public:
     virtual ~WendleParts() = default;
 
-    // Looks for boards waiting on the share service for this computer.
-    virtual void checkOtherMac(WendleModel& model);
     // Records ticks of shots changed since `before`, for the next push to phones.
     virtual void noteLocalTicks(WendleModel& model, const std::vector<std::shared_ptr<const Board>>& before);
     // Fetches and applies the phones' ticks of the board; this default finishes at once.

@@ -12,6 +12,13 @@ void ProjectDocument::freshStep() {
     emit changed();
 }
 
+void ProjectDocument::forgetSteps() {
+    if (undo_.empty() && redo_.empty()) return;
+    undo_.clear();
+    redo_.clear();
+    emit changed();
+}
+
 void ProjectDocument::record(Boards before) {
     undo_.push_back({std::move(before), step_});
     if (undo_.size() > undoLimit_) undo_.erase(undo_.begin());
@@ -20,12 +27,6 @@ void ProjectDocument::record(Boards before) {
 }
 
 void ProjectDocument::amend() { freshStep(); }
-
-void ProjectDocument::forgetSteps() {
-    undo_.clear();
-    redo_.clear();
-    emit changed();
-}
 
 std::optional<ProjectDocument::Boards> ProjectDocument::goBack(std::vector<Kept>& from, std::vector<Kept>& to,
                                                                Boards present) {

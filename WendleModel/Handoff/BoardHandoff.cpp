@@ -6,12 +6,12 @@
 namespace wendle {
 
 BoardHandoff::BoardHandoff(FeatureHost& host, LockSource lock, HandoffReach reach, QObject* parent)
-    : QObject(parent), host_(host), lock_(std::move(lock)) {
+    : QObject(parent), host_(host), lock_(std::move(lock)), reach_(reach) {
     if (!lock_) lock_ = [] { return HandoffLock::current(); };
     send_ = std::make_unique<ProjectSend>(host_, *this, std::move(reach));
 }
 
-BoardHandoff::~BoardHandoff() = default;
+BoardHandoff::~BoardHandoff() { stop_->stop(); }
 
 QString BoardHandoff::handoffMessage(const std::exception_ptr& error) { return HandoffWords::message(error); }
 

@@ -1,12 +1,16 @@
 #pragma once
 #include "WendleCore/Board/Board.h"
+#include "Common/Tasks.h"
+#include "WendleCore/Handoff/HandoffPackage.h"
 #include "WendleCore/Handoff/WaitingBoard.h"
 #include "Common/Tasks.h"
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/Handoff/HandoffReach.h"
 #include "WendleModel/Handoff/HandoffProblem.h"
+#include "WendleModel/Handoff/HandoffReach.h"
 #include "WendleModel/Sharing/SendProgress.h"
 #include "WendleSync/HandoffLock.h"
+#include "WendleSync/StopFlag.h"
 
 #include <QFuture>
 #include <QObject>
@@ -92,6 +96,26 @@ public:
     const std::optional<QUuid>& askTakeBack() const { return askTakeBack_; }
     void setAskTakeBack(std::optional<QUuid> value);
 
+    // ---- From the other computer ----
+    // Refreshes waitingBoards from the service's listing (CheckingOtherMac.cpp):
+    // nothing while a refresh runs, an empty list without a key, the list left
+    // as it is while sharing is off or the service cannot be asked. Never
+    // tells the user anything.
+    Tasks::Task checkOtherMac();
+    bool checkingOtherMac() const { return checkingOtherMac_; }
+    // Fetches the project waiting on the service, writes its files into the
+    // store and takes its boards in (BringingHere.cpp). Every failure ends in
+    // `problem` with the boards untouched; the task itself never fails.
+    Tasks::Task bringHere(const QUuid& project);
+    // Makes the board's away project editable here again (TakingBack.cpp):
+    // withdraws this computer's waiting move, brings the project home when the
+    // other computer sent it back, or only clears the mark.
+    Tasks::Task takeBack(const QUuid& board);
+    // Merges a received project into the boards (TakingIn.cpp): home in place
+    // over the away project, new at the front, or as a copy when it clashes.
+    // `videoCopies` maps a video's path on the other computer to its copy here.
+    void takeIn(HandoffPackage package, const std::map<QString, QString>& videoCopies);
+
     // ---- The key both computers share (HandoffKeys.cpp) ----
     // The keyring and the key file are read and written on a worker thread;
     // each action lands here and publishes keyState.
@@ -124,9 +148,19 @@ private:
     template <class T>
     QFuture<T> keyWork(std::function<KeyDone<T>()> work, QString failure);
 
+    struct Bringing;
+    void landBrought(const std::shared_ptr<Bringing>& run);
+    void endBringing(const std::shared_ptr<Bringing>& run, std::exception_ptr failure);
+    void addBroughtBytes(const QUuid& project, qint64 bytes);
+    void withoutWaiting(const QUuid& project);
+
     FeatureHost& host_;
     LockSource lock_;
     std::unique_ptr<ProjectSend> send_;
+    HandoffReach reach_;
+    bool checkingOtherMac_ = false;
+    // Set when the feature goes: work on workers stops at its next piece.
+    std::shared_ptr<StopFlag> stop_ = std::make_shared<StopFlag>();
     std::vector<WaitingBoard> waitingBoards_;
     std::map<QUuid, SendProgress> handoffProgress_;
     std::optional<QUuid> askSendAway_;

@@ -1,17 +1,18 @@
 #include "WendleUI/Board/BoardTopBar.h"
 
+#include "WendleModel/Briefs/BoardBriefs.h"
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/Lines/BoardLines.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleUI/Board/BarButton.h"
 #include "WendleUI/Board/BoardWords.h"
 #include "WendleUI/Board/CrumbTitle.h"
-#include "WendleUI/Keys/KeyBindings.h"
-#include "WendleUI/Keys/KeyWords.h"
 #include "WendleUI/Board/ExportItems.h"
-#include "WendleModel/Briefs/BoardBriefs.h"
 #include "WendleUI/Brief/BriefSheetWords.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/HomeView/HomeWords.h"
+#include "WendleUI/Keys/KeyBindings.h"
+#include "WendleUI/Keys/KeyWords.h"
 #include "WendleUI/Share/ShareWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
@@ -256,6 +257,17 @@ void BoardTopBar::fillExportMenu() {
     connect(menu->addAction(BoardWords::saveAsLayout()), &QAction::triggered, this, [this] {
         actions_.endTyping();
         actions_.saveAsLayout();
+    });
+    // The last item moves the board's whole project to the other computer, or takes it back.
+    menu->addSeparator();
+    const bool away = model_.isAway(board_);
+    QAction* move = menu->addAction(away ? HomeWords::menuTakeBack() : HomeWords::menuSendAway());
+    move->setObjectName(away ? QStringLiteral("takeBack") : QStringLiteral("sendAway"));
+    connect(move, &QAction::triggered, this, [this, away] {
+        const QUuid project = model_.handoff().projectID(board_);
+        if (away) return model_.handoff().setAskTakeBack(project);
+        actions_.endTyping();
+        model_.handoff().setAskSendAway(project);
     });
     menu->setToolTipsVisible(true);
 }

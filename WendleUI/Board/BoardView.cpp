@@ -12,6 +12,7 @@
 #include "WendleUI/Board/BarButton.h"
 #include "WendleUI/Board/BoardMenu.h"
 #include "WendleUI/Board/BoardTopBar.h"
+#include "WendleUI/Handoff/AwayBanner.h"
 #include "WendleUI/Board/BoardWords.h"
 #include "WendleUI/Board/ShortcutsSheet.h"
 #include "WendleUI/Board/ToolUse.h"
@@ -84,6 +85,8 @@ BoardView::BoardView(WendleModel& model, QWidget* parent)
     actions.toggleShare = [this] { setShareOpen(!shareOpen()); };
     bar_ = new BoardTopBar(model_, std::move(actions), this);
     column->addWidget(bar_);
+    banner_ = new AwayBanner(model_, this);
+    column->addWidget(banner_);
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     addColumn_ = new AddColumn(this);
@@ -202,6 +205,7 @@ void BoardView::follow() {
         model_.setPickedShot(std::nullopt);
     }
     bar_->follow();
+    banner_->setBoard(board_);
     const bool away = model_.isAway(board_);
     addColumn_->setEnabled(!away);
     // The Shot list tab leaves the column empty.

@@ -11,6 +11,7 @@ class QStackedWidget;
 namespace wendle {
 
 class AddBar;
+class AwayBanner;
 class BoardCanvas;
 class InWindowPanel;
 class SharePanel;
@@ -41,6 +42,7 @@ public:
     void openSaveLayout();
 
     BoardTopBar* topBar() const { return bar_; }
+    AwayBanner* awayBanner() const { return banner_; }
     BoardCanvas* canvas() const { return canvas_; }
     QWidget* addColumn() const { return addColumn_; }
     AddBar* addBar() const { return addBar_; }
@@ -93,6 +95,7 @@ private:
     WendleModel::BoardTab shownTab_ = WendleModel::BoardTab::board;
     std::shared_ptr<Pasteboard> pasteboard_;
     BoardTopBar* bar_;
+    AwayBanner* banner_;
     QWidget* addColumn_;
     AddBar* addBar_;
     QStackedWidget* main_;

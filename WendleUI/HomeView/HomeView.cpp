@@ -1,5 +1,6 @@
 #include "WendleUI/HomeView/HomeView.h"
 
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/HomeView/ProjectsPage.h"
 #include "WendleUI/HomeView/StarterPage.h"
@@ -18,13 +19,16 @@ HomeView::HomeView(WendleModel& model, const PlanningHost& host, QWidget* parent
     faces_->addWidget(projects_);
     // Projects that come or go, or all go, change the face.
     ModelFields::follow(model_, this, {WendleModel::Field::boards}, [this] { apply(); });
+    connect(&model_.handoff(), &BoardHandoff::changed, this, [this](BoardHandoff::Field f) {
+        if (f == BoardHandoff::Field::waitingBoards) apply();
+    });
     apply();
 }
 
 bool HomeView::showsStarter() const { return faces_->currentWidget() == starter_; }
 
 void HomeView::apply() {
-    const bool empty = model_.projects().empty() && host_.waiting().empty();
+    const bool empty = model_.projects().empty() && model_.handoff().waitingBoards().empty();
     QWidget* face = empty ? static_cast<QWidget*>(starter_) : projects_;
     if (faces_->currentWidget() != face) faces_->setCurrentWidget(face);
 }

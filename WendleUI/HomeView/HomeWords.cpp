@@ -1,5 +1,7 @@
 #include "WendleUI/HomeView/HomeWords.h"
 
+#include "WendleUI/Handoff/HandoffViewWords.h"
+
 #include "Common/PlatformWords.h"
 #include "WendleModel/WendleWords.h"
 
@@ -59,13 +61,9 @@ QString cancelButton() { return QStringLiteral("Cancel"); }
 
 QString menuOpen() { return QStringLiteral("Open"); }
 QString menuOpenShotList() { return QStringLiteral("Open shot list"); }
-QString menuSendAway() {
-    QString word = PlatformWords::computer;
-    word[0] = word[0].toUpper();
-    return QStringLiteral("Move to Another ") + word + QStringLiteral("\u2026");
-}
-QString menuBringHere() { return QStringLiteral("Bring It Here"); }
-QString menuTakeBack() { return QStringLiteral("Take It Back\u2026"); }
+QString menuSendAway() { return HandoffViewWords::moveItem(); }
+QString menuBringHere() { return HandoffViewWords::bringHere(); }
+QString menuTakeBack() { return HandoffViewWords::takeBackItem(); }
 QString menuDelete() { return QStringLiteral("Delete board\u2026"); }
 
 QString alertTitle() { return QStringLiteral("Veskar Wendle"); }

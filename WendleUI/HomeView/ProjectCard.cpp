@@ -7,7 +7,7 @@
 
 namespace wendle {
 
-ProjectCard ProjectCard::of(const Board& board, const PlanningHost& host, Date now) {
+ProjectCard ProjectCard::of(const Board& board, bool sentBack, Date now) {
     ProjectCard card;
     card.id = board.id;
     card.rawTitle = board.title;
@@ -18,7 +18,7 @@ ProjectCard ProjectCard::of(const Board& board, const PlanningHost& host, Date n
     parts << Layouts::title(board.layout);
     card.subtitle = parts.join(QStringLiteral(" \u00B7 "));
     if (board.away) {
-        card.where = host.waitingFor(board.id) ? Where::back : Where::away;
+        card.where = sentBack ? Where::back : Where::away;
         card.status = card.where == Where::back ? HomeWords::backFromOtherComputer() : HomeWords::onOtherComputer();
     } else {
         card.status = HomeWords::edited(relativeDate(board.edited, now));
@@ -36,8 +36,7 @@ ProjectCard ProjectCard::of(const Board& board, const PlanningHost& host, Date n
 }
 
 bool ProjectCard::drawnAlike(const Board& a, const Board& b, Date now) {
-    const PlanningHost none;
-    return of(a, none, now) == of(b, none, now);
+    return of(a, false, now) == of(b, false, now);
 }
 
 bool ProjectCard::hasLinksOn(const Board& board) {

@@ -1,6 +1,5 @@
 #pragma once
 #include "WendleModel/WendleModel.h"
-#include "WendleUI/Host/PlanningHost.h"
 
 #include <QString>
 #include <optional>
@@ -8,7 +7,7 @@
 
 namespace wendle {
 
-// What one project card shows, worked out from its board and the host; the
+// What one project card shows, worked out from its board; the
 // grid's delegate draws it and the card's actions go through the model.
 struct ProjectCard {
     enum class Where { here, away, back };  // back: away, and sent back from the other computer
@@ -24,7 +23,8 @@ struct ProjectCard {
     bool linksOn = false;          // a client or phone link is on
     QString rawTitle;              // the board's own title
 
-    static ProjectCard of(const Board& board, const PlanningHost& host, Date now);
+    // `sentBack`: the other computer has put the away project back on the service.
+    static ProjectCard of(const Board& board, bool sentBack, Date now);
     // A client or phone link of the board is on.
     static bool hasLinksOn(const Board& board);
     // The two boards' cards look the same at `now` (the host's lines aside).

@@ -48,8 +48,8 @@ int ProjectCardDelegate::heightFor(int width) {
     return int(std::ceil(kProjectCardPad + (width - 2 * kProjectCardPad) / 1.6 + 10 + kTitle + 2 + kSubtitle + 10 + kStatus + 6 + kProjectCardPad));
 }
 
-ProjectCardDelegate::ProjectCardDelegate(const PlanningHost& host, Covers& covers, QObject* parent)
-    : QStyledItemDelegate(parent), host_(host), covers_(covers) {}
+ProjectCardDelegate::ProjectCardDelegate(const BoardHandoff& handoff, Covers& covers, QObject* parent)
+    : QStyledItemDelegate(parent), handoff_(handoff), covers_(covers) {}
 
 QSize ProjectCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return size_; }
 
@@ -107,7 +107,7 @@ void ProjectCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const auto* items = qobject_cast<const ProjectItems*>(index.model());
     const auto board = items ? items->board(index.row()) : nullptr;
     if (!board) return;
-    const ProjectCard card = ProjectCard::of(*board, host_, now_());
+    const ProjectCard card = ProjectCard::of(*board, bool(handoff_.waiting(board->id)), now_());
     // The window's palette: the view's own is the transparent one of its style sheet.
     const QPalette palette = option.widget ? option.widget->window()->palette() : option.palette;
     const QRectF r = QRectF(option.rect);

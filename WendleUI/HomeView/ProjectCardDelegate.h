@@ -1,6 +1,6 @@
 #pragma once
 #include "WendleModel/WendleModel.h"
-#include "WendleUI/Host/PlanningHost.h"
+#include "WendleModel/Handoff/BoardHandoff.h"
 
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
@@ -29,7 +29,7 @@ public:
     // The card's height for a width.
     static int heightFor(int width);
 
-    ProjectCardDelegate(const PlanningHost& host, Covers& covers, QObject* parent = nullptr);
+    ProjectCardDelegate(const BoardHandoff& handoff, Covers& covers, QObject* parent = nullptr);
     void setHovered(const QPersistentModelIndex& index) { hovered_ = index; }
     const QPersistentModelIndex& hovered() const { return hovered_; }
     void setCardSize(QSize size) { size_ = size; }
@@ -46,7 +46,7 @@ private:
                     const QWidget* widget) const;
     void paintStatus(QPainter* p, const QRectF& line, const ProjectCard& card, const QPalette& palette) const;
 
-    const PlanningHost& host_;
+    const BoardHandoff& handoff_;
     Covers& covers_;
     QPersistentModelIndex hovered_;
     QSize size_{250, 260};

@@ -22,7 +22,7 @@ ProjectGrid::ProjectGrid(WendleModel& model, const PlanningHost& host, QWidget* 
     setAccessibleName(QStringLiteral("Projects"));
     items_ = new ProjectItems(model, this);
     covers_ = new Covers(model, this);
-    delegate_ = new ProjectCardDelegate(host_, *covers_, this);
+    delegate_ = new ProjectCardDelegate(model_.handoff(), *covers_, this);
     setModel(items_);
     setItemDelegate(delegate_);
     setViewMode(QListView::IconMode);
@@ -143,7 +143,7 @@ void ProjectGrid::contextMenuEvent(QContextMenuEvent* event) {
     const auto board = items_->board(index.row());
     if (!board) return;
     const QUuid id = board->id;
-    QMenu* menu = projectMenu(model_, host_, *board, [this, id] { askDelete(id); }, this);
+    QMenu* menu = projectMenu(model_, *board, [this, id] { askDelete(id); }, this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }

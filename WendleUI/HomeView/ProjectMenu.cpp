@@ -3,6 +3,8 @@
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/HomeView/ProjectCard.h"
 
+#include "WendleModel/Handoff/BoardHandoff.h"
+
 #include <QMenu>
 
 #include <functional>
@@ -11,26 +13,21 @@
 
 namespace wendle {
 
-QMenu* projectMenu(WendleModel& model, const PlanningHost& host, const Board& board, std::function<void()> askDelete,
-                   QWidget* parent) {
+QMenu* projectMenu(WendleModel& model, const Board& board, std::function<void()> askDelete, QWidget* parent) {
     auto* menu = new QMenu(parent);
     const QUuid id = board.id;
     WendleModel* m = &model;
     menu->addAction(HomeWords::menuOpen(), [m, id] { ProjectCard::open(*m, id, WendleModel::BoardTab::board); });
     menu->addAction(HomeWords::menuOpenShotList(), [m, id] { ProjectCard::open(*m, id, WendleModel::BoardTab::shots); });
-    // Moving a board to another computer is offered only where the program
-    // answers it: an item with nothing behind it would do nothing when chosen.
-    std::vector<std::pair<QString, std::function<void()>>> handoff;
+    // Moving the project to the other computer, bringing it back here, or taking it back.
+    menu->addSeparator();
     if (!board.away) {
-        if (host.askSendAway) handoff.push_back({HomeWords::menuSendAway(), [ask = host.askSendAway, id] { ask(id); }});
+        menu->addAction(HomeWords::menuSendAway(), [m, id] { m->handoff().setAskSendAway(id); });
     } else {
-        if (host.bringHere && host.waitingFor(id))
-            handoff.push_back({HomeWords::menuBringHere(), [bring = host.bringHere, id] { bring(id); }});
-        if (host.askTakeBack) handoff.push_back({HomeWords::menuTakeBack(), [ask = host.askTakeBack, id] { ask(id); }});
+        if (m->handoff().waiting(id)) menu->addAction(HomeWords::menuBringHere(), [m, id] { m->handoff().bringHere(id); });
+        menu->addAction(HomeWords::menuTakeBack(), [m, id] { m->handoff().setAskTakeBack(id); });
     }
     menu->addSeparator();
-    for (auto& [text, act] : handoff) menu->addAction(text, std::move(act));
-    if (!handoff.empty()) menu->addSeparator();
     QAction* remove = menu->addAction(HomeWords::menuDelete(), std::move(askDelete));
     remove->setEnabled(!board.away);
     return menu;

@@ -1,10 +1,12 @@
 #include "WendleUI/HomeView/ProjectsPage.h"
 
 #include "WendleUI/Following/ModelFields.h"
+#include "WendleUI/Handoff/FromOtherMac.h"
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/HomeView/HomeDrop.h"
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/HomeView/ProjectGrid.h"
+#include "WendleUI/HomeView/RelativeDate.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QDragEnterEvent>
@@ -39,6 +41,8 @@ ProjectsPage::ProjectsPage(WendleModel& model, const PlanningHost& host, QWidget
     header->addWidget(newProject_, 0, Qt::AlignBottom);
     column->addLayout(header);
     column->addSpacing(22);
+    fromOtherMac_ = new FromOtherMac(model, [](Date then) { return relativeDate(then, Date::now()); }, this);
+    column->addWidget(fromOtherMac_);
 
     grid_ = new ProjectGrid(model, host, this);
     column->addWidget(grid_, 1);

@@ -8,16 +8,18 @@ class QPushButton;
 
 namespace wendle {
 
+class FromOtherMac;
 class PlanningLabel;
 class ProjectGrid;
 
 // "All projects": the heading with the project count and "New project", then
-// the grid of project cards. Files dropped anywhere on it start a new board.
+// the boards waiting from the other computer, then the grid of project cards. Files dropped anywhere on it start a new board.
 class ProjectsPage : public QWidget {
     Q_OBJECT
 public:
     ProjectsPage(WendleModel& model, const PlanningHost& host, QWidget* parent = nullptr);
     ProjectGrid* grid() const { return grid_; }
+    FromOtherMac* fromOtherMac() const { return fromOtherMac_; }
     QPushButton* newProjectButton() const { return newProject_; }
     QString countText() const;
 
@@ -31,6 +33,7 @@ private:
     WendleModel& model_;
     PlanningLabel* count_;
     QPushButton* newProject_;
+    FromOtherMac* fromOtherMac_;
     ProjectGrid* grid_;
 };
 

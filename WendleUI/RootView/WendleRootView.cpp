@@ -24,6 +24,7 @@
 #include "WendleUI/Printing/BoardPaper.h"
 #include "WendleUI/Printing/BudgetPaper.h"
 #include "WendleUI/SettingsView/SettingsView.h"
+#include "WendleUI/Handoff/HandoffQuestions.h"
 #include "WendleUI/Share/SharedView.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/Sidebar.h"
@@ -115,6 +116,7 @@ WendleRootView::WendleRootView(WendleModel& model, PlanningHost host, QWidget* p
     CropSheet::registerWith(*presenter_);
     TrashSheet::registerWith(*presenter_);
     DeleteQuestions::registerWith(*presenter_);
+    HandoffQuestions::registerWith(*presenter_);
     AddShotSheet::registerWith(*presenter_);
     WriteUpSheet::registerWith(*presenter_);
     BriefSheet::registerWith(*presenter_);

@@ -29,6 +29,7 @@
 #include "SearchShots.h"
 #include "BudgetPdfShots.h"
 #include "BudgetPanelShots.h"
+#include "HandoffShots.h"
 #include "OtherComputerShots.h"
 #include "ShareShots.h"
 #include "BudgetShots.h"
@@ -1037,6 +1038,7 @@ int main(int argc, char** argv) {
     budgetPanelStates("", save);
     otherComputerStates("", save);
     shareStates("", save);
+    handoffStates("", save);
     pictureViewerStates("", save);
     cropAndColourStates("", save);
     addShotStates("", save);
@@ -1088,6 +1090,7 @@ int main(int argc, char** argv) {
     budgetPanelStates("-dark", save);
     otherComputerStates("-dark", save);
     shareStates("-dark", save);
+    handoffStates("-dark", save);
     pictureViewerStates("-dark", save);
     cropAndColourStates("-dark", save);
     addShotStates("-dark", save);

@@ -32,7 +32,6 @@ void FakeClock::advance(double seconds) {
     now = end;
 }
 
-void Recorder::checkOtherMac(WendleModel&) { *calls_ << QStringLiteral("checkOtherMac"); }
 void Recorder::noteLocalTicks(WendleModel&, const std::vector<std::shared_ptr<const Board>>&) {
     *calls_ << QStringLiteral("noteLocalTicks");
 }

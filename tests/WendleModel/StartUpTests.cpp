@@ -4,6 +4,7 @@
 #include "Common/StatusWords.h"
 #include "WendleCore/Board/MissingShotList.h"
 #include "Platform/Folders.h"
+#include "WendleModel/Handoff/BoardHandoff.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -181,8 +182,13 @@ TEST_F(StartUpTest, LiveModelOnItsFolderOnATemporaryOneAndOnNone) {
     Storage(home, Platform::dataHome())
         .saveSwitchOffs({PendingSwitchOff(PendingSwitchOff::Kind::phoneLink, id(1), id(1), time.now)});
     auto asked = std::make_shared<std::atomic<int>>(0);
+    auto keyAsked = std::make_shared<std::atomic<int>>(0);  // the first step of looking for waiting boards
     {
         WendleModel::Setup withServer = setup();
+        withServer.handoffLock = [keyAsked]() -> std::optional<HandoffLock> {
+            ++*keyAsked;
+            return std::nullopt;
+        };
         withServer.shareServer = [asked] {
             return ShareServer(QUrl("https://share.example"), true, [asked](const ShareServer::Request&) {
                 ++*asked;
@@ -197,7 +203,9 @@ TEST_F(StartUpTest, LiveModelOnItsFolderOnATemporaryOneAndOnNone) {
         EXPECT_TRUE(live->photosInBackground());
         EXPECT_EQ(live->problem(), std::nullopt);
         EXPECT_EQ(QSettings().value(QStringLiteral("shareServerHost")), QStringLiteral("share.example"));
-        EXPECT_TRUE(waitFor([&] { return calls->contains("checkOtherMac"); }));
+        EXPECT_TRUE(waitFor([&] { return keyAsked->load() == 1 && !live->handoff().checkingOtherMac(); }));
+        live->appDidBecomeActive();
+        EXPECT_TRUE(waitFor([&] { return keyAsked->load() == 2; }));
         EXPECT_TRUE(waitFor([&] { return live->switchingOff().empty(); }));  // retried at start
         EXPECT_EQ(asked->load(), 1);
         EXPECT_EQ(live->macID().size(), 32);

@@ -222,14 +222,14 @@ TEST_F(BoardViewTest, TheExportMenuOffersWhatTheBoardHoldsAndCopiesTheWritersTex
     const QString csv = QStringLiteral("Copy shot list as CSV"), layout = QStringLiteral("Save as a layout…"),
                   budget = QStringLiteral("Copy budget for a spreadsheet"), rule = QStringLiteral("—"),
                   boardPdf = QStringLiteral("Board as PDF…"), shotsPdf = QStringLiteral("Shot list as PDF…"),
-                  budgetPdf = QStringLiteral("Budget as PDF…");
+                  budgetPdf = QStringLiteral("Budget as PDF…"), move = QStringLiteral("Move to Another Computer…");
     // The shot list's PDF needs a shot with a summary or a frame; its CSV only a shot.
     const Case cases[] = {
-        {"no shots", 1, {{boardPdf, true}, {shotsPdf, false}, {csv, false}, {rule, true}, {layout, true}}},
-        {"blank shots", 2, {{boardPdf, true}, {shotsPdf, false}, {csv, true}, {rule, true}, {layout, true}}},
+        {"no shots", 1, {{boardPdf, true}, {shotsPdf, false}, {csv, false}, {rule, true}, {layout, true}, {rule, true}, {move, true}}},
+        {"blank shots", 2, {{boardPdf, true}, {shotsPdf, false}, {csv, true}, {rule, true}, {layout, true}, {rule, true}, {move, true}}},
         {"budget", 3, {{boardPdf, true}, {shotsPdf, true}, {csv, true}, {rule, true}, {budgetPdf, true}, {budget, true},
-                       {rule, true}, {layout, true}}},
-        {"a frame alone", 4, {{boardPdf, true}, {shotsPdf, true}, {csv, true}, {rule, true}, {layout, true}}},
+                       {rule, true}, {layout, true}, {rule, true}, {move, true}}},
+        {"a frame alone", 4, {{boardPdf, true}, {shotsPdf, true}, {csv, true}, {rule, true}, {layout, true}, {rule, true}, {move, true}}},
     };
     open({none, blankShots, budgeted, framed}, id(1));
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include "PlanningFixture.h"
 
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleUI/HomeView/HomeView.h"
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/HomeView/ProjectGrid.h"
@@ -56,7 +57,7 @@ TEST_F(HomeViewTest, TheStarterOffersThreeWaysToBegin) {
     HomeView home(m, host);
     showAt(home, {850, 680});
     ASSERT_TRUE(home.showsStarter());
-    EXPECT_TRUE(calls->names.contains(QStringLiteral("checkOtherMac")));
+    EXPECT_TRUE(waitFor([&] { return keyAsked->load() >= 1; })) << "it looks for boards from the other computer";
     StarterPage& starter = *home.starter();
 
     // "Pick a layout" asks for the new-project sheet on Production, with no name.
@@ -106,10 +107,12 @@ TEST_F(HomeViewTest, TheProjectsPageCountsProjectsOnly) {
 }
 
 TEST_F(HomeViewTest, ABoardWaitingFromTheOtherComputerKeepsTheProjectsPage) {
-    calls->waiting.push_back({id(7), QStringLiteral("Away"), 100, Date::now()});
     WendleModel& m = makeModel();
     HomeView home(m, host);
     showAt(home, {850, 680});
+    ASSERT_TRUE(waitFor([&] { return !m.handoff().checkingOtherMac(); }));  // the look on showing
+    EXPECT_TRUE(home.showsStarter());
+    m.handoff().setWaitingBoards({{id(7), QStringLiteral("Away"), 100, Date::now()}});
     EXPECT_FALSE(home.showsStarter());
     EXPECT_EQ(home.projectsPage()->countText(), QStringLiteral("0 projects"));
 }

@@ -16,9 +16,6 @@ using namespace wendle;
 
 namespace PlanningFixture {
 
-void Parts::checkOtherMac(WendleModel&) { calls_->names << QStringLiteral("checkOtherMac"); }
-
-
 Tasks::Task Parts::takePhoneTicks(WendleModel&, const QUuid& board) {
     calls_->names << QStringLiteral("takePhoneTicks ") + board.toString(QUuid::WithoutBraces);
     return calls_->phoneTicks ? calls_->phoneTicks() : Tasks::done();
@@ -57,16 +54,6 @@ Board board(int n, const QString& title, LayoutKind layout) {
 void PlanningTest::SetUp() {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QDir().mkdir(dir.path() + QStringLiteral("/store")));
-    host.waitingBoards = [c = calls] { return c->waiting; };
-    host.askSendAway = [c = calls](const QUuid& board) {
-        c->names << QStringLiteral("askSendAway ") + board.toString(QUuid::WithoutBraces);
-    };
-    host.askTakeBack = [c = calls](const QUuid& board) {
-        c->names << QStringLiteral("askTakeBack ") + board.toString(QUuid::WithoutBraces);
-    };
-    host.bringHere = [c = calls](const QUuid& board) {
-        c->names << QStringLiteral("bringHere ") + board.toString(QUuid::WithoutBraces);
-    };
 }
 
 WendleModel& PlanningTest::makeModel(const std::vector<Board>& boards) {
@@ -77,6 +64,10 @@ WendleModel& PlanningTest::makeModel(const std::vector<Board>& boards) {
     setup.frames = frames;
     setup.writerSettings = dir.path() + QStringLiteral("/writer.ini");  // never the program's settings
     setup.shareServer = shareServer;
+    setup.handoffLock = [asked = keyAsked, lock = handoffLock]() -> std::optional<HandoffLock> {
+        ++*asked;
+        return lock ? lock() : HandoffLock::current();
+    };
     setup.writer = writer;
     model = std::make_unique<WendleModel>(store, std::move(setup));
     auto seen = std::make_shared<QUuid>();

@@ -6,6 +6,7 @@
 
 #include <QGraphicsView>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -16,18 +17,16 @@ class QWidget;
 namespace PlanningFixture {
 
 // Stands in for the features still to come: records what the views ask of
-// them and answers the boards waiting from the other computer. Each video job
-// the model starts is recorded too, as "startVideo <file> <hero|board>".
+// them ("takePhoneTicks <board>"). Each video job the model starts is recorded
+// too, as "startVideo <file> <hero|board>".
 struct Calls {
     QStringList names;
-    std::vector<wendle::WaitingBoard> waiting;
     // What taking the phones' ticks gives; none: a task finished at once.
     std::function<Tasks::Task()> phoneTicks;
 };
 class Parts : public wendle::WendleParts {
 public:
     explicit Parts(std::shared_ptr<Calls> calls) : calls_(std::move(calls)) {}
-    void checkOtherMac(wendle::WendleModel&) override;
     // Recorded as "takePhoneTicks <board>"; finishes at once.
     Tasks::Task takePhoneTicks(wendle::WendleModel&, const QUuid& board) override;
 
@@ -66,8 +65,12 @@ protected:
     std::unique_ptr<wendle::WendleModel> model;
     // The movie facts the model reads: what a test scripts, else unreadable.
     std::shared_ptr<TestFrames::ScriptedFrames> frames = std::make_shared<TestFrames::ScriptedFrames>();
-    // A host that answers the waiting boards from `calls` and records the handoff question.
+    // What the shell gives the views: nothing here.
     wendle::PlanningHost host;
+    // The key for moving boards (none: the one this computer keeps), and how often it was asked:
+    // the first step of every look for boards from the other computer.
+    std::function<std::optional<wendle::HandoffLock>()> handoffLock;
+    std::shared_ptr<std::atomic<int>> keyAsked = std::make_shared<std::atomic<int>>(0);
     // The share service the model is made with; none: the configured one.
     std::function<wendle::ShareServer()> shareServer;
     // The writer the model is made with; none: the server on this computer

@@ -1,5 +1,6 @@
 #include "PlanningFixture.h"
 
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleUI/HomeView/DeleteBoardAlert.h"
 #include "WendleUI/HomeView/HomeView.h"
 #include "WendleUI/HomeView/HomeWords.h"
@@ -47,7 +48,6 @@ TEST_F(ProjectCardTest, TitleSubtitleAndStatusLines) {
     Board back = board(4, QStringLiteral("Back"), LayoutKind::story);
     back.away = BoardAway{now};
     back.scenes.clear();
-    calls->waiting.push_back({back.id, back.title, 10, now});
 
     struct Case {
         Board board;
@@ -66,7 +66,7 @@ TEST_F(ProjectCardTest, TitleSubtitleAndStatusLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
-        const ProjectCard card = ProjectCard::of(c.board, host, now);
+        const ProjectCard card = ProjectCard::of(c.board, c.where == ProjectCard::Where::back, now);
         EXPECT_EQ(card.title, c.title);
         EXPECT_EQ(card.untitled, c.untitled);
         EXPECT_EQ(card.subtitle, c.subtitle);
@@ -162,8 +162,8 @@ TEST_F(ProjectCardTest, TheMenuFollowsWhereTheBoardIs) {
     away.away = BoardAway{Date::now()};
     Board back = board(3, QStringLiteral("Back"));
     back.away = BoardAway{Date::now()};
-    calls->waiting.push_back({back.id, back.title, 10, Date::now()});
     WendleModel& m = makeModel({here, away, back});
+    m.handoff().setWaitingBoards({{back.id, back.title, 10, Date::now()}});
     struct Case {
         Board board;
         QStringList items;
@@ -177,7 +177,7 @@ TEST_F(ProjectCardTest, TheMenuFollowsWhereTheBoardIs) {
     QWidget parent;
     for (const Case& c : cases) {
         int asked = 0;
-        std::unique_ptr<QMenu> menu(projectMenu(m, host, c.board, [&asked] { ++asked; }, &parent));
+        std::unique_ptr<QMenu> menu(projectMenu(m, c.board, [&asked] { ++asked; }, &parent));
         QStringList texts;
         for (QAction* a : menu->actions()) texts << a->text();
         EXPECT_EQ(texts, c.items);
@@ -187,22 +187,15 @@ TEST_F(ProjectCardTest, TheMenuFollowsWhereTheBoardIs) {
             EXPECT_EQ(asked, 1);
         }
     }
-    std::unique_ptr<QMenu> menu(projectMenu(m, host, here, [] {}, &parent));
+    std::unique_ptr<QMenu> menu(projectMenu(m, here, [] {}, &parent));
     menu->actions()[1]->trigger();
     EXPECT_EQ(m.screen(), WendleModel::Screen::board(here.id));
     EXPECT_EQ(m.tab(), WendleModel::BoardTab::shots);
     menu->actions()[3]->trigger();
-    EXPECT_TRUE(calls->names.contains(QStringLiteral("askSendAway ") + here.id.toString(QUuid::WithoutBraces)));
-
-    // Where nothing answers moving a board, the menu offers no move at all.
-    PlanningHost bare;
-    bare.waitingBoards = host.waitingBoards;
-    for (const Board& b : {here, away, back}) {
-        std::unique_ptr<QMenu> plain(projectMenu(m, bare, b, [] {}, &parent));
-        QStringList texts;
-        for (QAction* a : plain->actions()) texts << a->text();
-        EXPECT_EQ(texts, (QStringList{"Open", "Open shot list", "", "Delete board\u2026"})) << b.title.toStdString();
-    }
+    EXPECT_EQ(m.handoff().askSendAway(), here.id);
+    std::unique_ptr<QMenu> backMenu(projectMenu(m, back, [] {}, &parent));
+    backMenu->actions()[4]->trigger();
+    EXPECT_EQ(m.handoff().askTakeBack(), back.id);
 }
 
 TEST_F(ProjectCardTest, DeletingAnAwayBoardFromTheButtonKeepsItAndSaysWhy) {

@@ -1,0 +1,45 @@
+#pragma once
+#include "WendleSync/HandoffLock.h"
+#include "WendleSync/ShareServer.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QString>
+#include <QThreadPool>
+#include <deque>
+#include <optional>
+
+namespace wendle {
+
+// The sealed pieces of a project's files, fetched from the share service in
+// queue order with up to Handoff::lanes fetches under way, and handed out in
+// the order they were started. Each fetch opens its piece with the lock; a
+// piece that does not open comes out as none. Used by one thread at a time;
+// it cancels what is still going when it goes.
+class PieceFetcher {
+public:
+    PieceFetcher(std::deque<QString> queue, ShareServer server, HandoffLock lock, QThreadPool& pool);
+    ~PieceFetcher();
+    PieceFetcher(const PieceFetcher&) = delete;
+    PieceFetcher& operator=(const PieceFetcher&) = delete;
+
+    // Starts fetches from the front of the queue until lanes are going or the
+    // queue is empty.
+    void fill();
+    // The first started piece once it has arrived, the next ones started
+    // meanwhile; throws the fetch's failure, or HandoffProblem damaged when
+    // nothing is left to fetch.
+    std::optional<QByteArray> next();
+    // Every fetch still going is given up and the queue emptied.
+    void cancelAll();
+    std::size_t going() const { return going_.size(); }
+
+private:
+    std::deque<QString> queue_;
+    std::deque<QFuture<std::optional<QByteArray>>> going_;
+    ShareServer server_;
+    HandoffLock lock_;
+    QThreadPool& pool_;
+};
+
+}  // namespace wendle

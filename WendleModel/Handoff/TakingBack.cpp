@@ -1,0 +1,64 @@
+#include "WendleModel/Handoff/BoardHandoff.h"
+
+#include "WendleModel/Handoff/HandoffWords.h"
+#include "WendleModel/Sharing/UploadSet.h"
+#include "WendleModel/WendleLog.h"
+#include "WendleSync/HandoffListing.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+// Taking an away project back: the service says whether this computer's move
+// still waits there (withdrawn), the other computer sent it back (brought
+// home), or it was picked up (only the mark goes). When the service cannot
+// be asked the mark goes all the same; a later return arrives as a copy.
+namespace wendle {
+
+namespace {
+
+enum class TakeBackWay { clearMark, bringHome };
+
+}  // namespace
+
+Tasks::Task BoardHandoff::takeBack(const QUuid& board) {
+    const QUuid project = projectID(board);
+    const FeatureHost::BoardHandle handle = host_.boardHandle(project);
+    if (!handle || !handle->away || handoffProgress_.count(project)) return Tasks::done();
+    const QFuture<TakeBackWay> asked = QtConcurrent::run(
+        &ShareWork::servicePool(),
+        [lockSource = lock_, server = reach_.shareServer(), macID = reach_.macID(), project]() -> TakeBackWay {
+            if (!server.online() || !lockSource()) return TakeBackWay::clearMark;
+            std::vector<HandoffListing> listings;
+            try {
+                listings = server.handoffs();
+            } catch (...) {
+                qCInfo(lcModel).noquote() << "Taking a board back without the service -"
+                                          << HandoffWords::message(std::current_exception());
+                return TakeBackWay::clearMark;
+            }
+            for (const HandoffListing& listing : listings) {
+                if (listing.board != project) continue;
+                if (listing.from != macID) return TakeBackWay::bringHome;
+                try {
+                    server.deleteHandoff(project);
+                } catch (...) {
+                    qCInfo(lcModel).noquote() << "Taking a board back; the service still lists it -"
+                                              << HandoffWords::message(std::current_exception());
+                }
+                return TakeBackWay::clearMark;
+            }
+            return TakeBackWay::clearMark;
+        });
+    const Tasks::Promise promise = Tasks::startedPromise();
+    Tasks::whenFinished<TakeBackWay>(this, asked, [this, project, promise](const QFuture<TakeBackWay>& f) {
+        if (f.result() == TakeBackWay::bringHome) {
+            Tasks::afterDone(this, bringHere(project), [promise] { promise->finish(); });
+            return;
+        }
+        setAway(project, std::nullopt);
+        withoutWaiting(project);
+        promise->finish();
+    });
+    return promise->future();
+}
+
+}  // namespace wendle

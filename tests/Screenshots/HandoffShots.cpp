@@ -1,0 +1,67 @@
+#include "HandoffShots.h"
+#include "Settle.h"
+
+#include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/RootView/Presenter.h"
+#include "WendleUI/RootView/WendleRootView.h"
+
+#include <QDialog>
+#include <QTemporaryDir>
+
+void handoffStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    using namespace wendle;
+    QTemporaryDir home;
+    const Date sent = Date::now().addingSeconds(-2 * 3600);
+    Board spring(QUuid::createUuid(), QStringLiteral("Spring campaign for the harbour festival, all three films"),
+                 QStringLiteral("Harbour Trust"), LayoutKind::production, sent);
+    spring.away = BoardAway{sent};
+    Board day(QUuid::createUuid(), QStringLiteral("Day one"), QString(), LayoutKind::moodboard, sent);
+    day.parent = spring.id;
+    Board other(QUuid::createUuid(), QStringLiteral("Lookbook"), QString(), LayoutKind::moodboard, sent);
+    auto store = std::make_shared<Storage>(home.path() + "/store", home.path());
+    store->saveBoards({spring, day, other});
+    WendleModel::Setup setup;
+    setup.handoffLock = [] { return std::nullopt; };
+    WendleModel model(store, std::move(setup));
+    WendleRootView root(model);
+    root.resize(1200, 760);
+    root.show();
+    settle();
+    BoardHandoff& handoff = model.handoff();
+
+    model.setScreen(WendleModel::Screen::board(day.id));
+    settle();
+    save(root, "planning-away-banner" + suffix);
+    handoff.setHandoffProgress(spring.id, SendProgress{QStringLiteral("Bringing it here"), 180'000'000, 512'000'000});
+    settle();
+    save(root, "planning-away-banner-progress" + suffix);
+    handoff.setHandoffProgress(spring.id, std::nullopt);
+    handoff.setWaitingBoards({{spring.id, spring.title, 40'000'000, sent.addingSeconds(1800)}});
+    settle();
+    save(root, "planning-away-banner-back" + suffix);
+
+    model.setScreen(WendleModel::Screen::home());
+    spinUntil([&] { return !handoff.checkingOtherMac(); });
+    const QUuid waiting = QUuid::createUuid();
+    handoff.setWaitingBoards({{spring.id, spring.title, 40'000'000, sent.addingSeconds(1800)},
+                              {waiting, QStringLiteral("Pitch for the gallery"), 1'500'000'000, sent.addingSeconds(-86400)},
+                              {QUuid::createUuid(), QStringLiteral("Stills"), 999'999, sent.addingSeconds(-600)}});
+    handoff.setHandoffProgress(waiting, SendProgress{QStringLiteral("Bringing it here"), 600'000'000, 1'500'000'000});
+    settle();
+    save(root, "planning-home-from-other-computer" + suffix);
+    handoff.setHandoffProgress(waiting, std::nullopt);
+
+    handoff.setAskSendAway(other.id);
+    spinUntil([&] { return root.presenter().presented() != nullptr; });
+    settle();
+    if (QDialog* box = root.presenter().presented()) save(*box, "planning-move-question" + suffix);
+    handoff.setAskSendAway(std::nullopt);
+    spinUntil([&] { return root.presenter().presented() == nullptr; });
+    handoff.setAskTakeBack(spring.id);
+    spinUntil([&] { return root.presenter().presented() != nullptr; });
+    settle();
+    if (QDialog* box = root.presenter().presented()) save(*box, "planning-take-back-question" + suffix);
+    handoff.setAskTakeBack(std::nullopt);
+    spinUntil([&] { return root.presenter().presented() == nullptr; });
+}

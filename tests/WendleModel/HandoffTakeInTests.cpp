@@ -1,0 +1,179 @@
+#include "HandoffFixture.h"
+
+#include "WendleCore/Handoff/Handoff.h"
+#include "WendleModel/Handoff/HandoffWords.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+using UndoScope = WendleModel::UndoScope;
+
+Board withPicture(Board b, const QString& file) {
+    b.sections.push_back(BoardSection(QUuid::createUuid(), SectionKind::moodboard, "Mood",
+                                      {MediaItem(QUuid::createUuid(), file, 1, std::nullopt, false)}));
+    return b;
+}
+
+class HandoffTakeInTest : public HandoffTest {
+protected:
+    // Home: 4, away project 1 with sub-boards 2 and 3, then 5.
+    void storeAwayProject(bool marked = true) {
+        Board one = board(1);
+        if (marked) one.away = BoardAway{Date::fromReference(790'000'000)};
+        storeBoards({board(4), one, withPicture(board(2, 1), "kept.jpg"), withPicture(board(3, 2), "only-3.jpg"), board(5)});
+    }
+    // What the other computer sends back: 1 retitled, 2, and a new 6; 3 deleted there.
+    HandoffPackage returned() const {
+        Board one = board(1);
+        one.title = "Changed there";
+        one.away = BoardAway{Date::fromReference(790'000'000)};
+        return HandoffPackage(id(1), {one, withPicture(board(2, 1), "kept.jpg"), board(6, 1)}, {});
+    }
+    std::vector<QUuid> ids() const {
+        std::vector<QUuid> out;
+        for (const auto& b : model->boards()) out.push_back(b->id);
+        return out;
+    }
+    QString titleAt(std::size_t i) const { return model->boards().at(i)->title; }
+    void makeHistory() {
+        model->recordUndo(UndoScope::home(), std::nullopt);
+        model->recordUndo(UndoScope::of(id(1)), id(1));
+    }
+};
+
+TEST_F(HandoffTakeInTest, AProjectComesHomeInPlace) {
+    storeAwayProject();
+    makeHandoffModel();
+    makeHistory();
+    ASSERT_GT(undoSteps(*model, UndoScope::home()), 0u);
+    model->setScreen(WendleModel::Screen::board(id(3)));
+    model->handoff().takeIn(returned(), {});
+    EXPECT_EQ(ids(), (std::vector{id(4), id(1), id(2), id(6), id(5)}));
+    EXPECT_EQ(titleAt(1), "Changed there");
+    EXPECT_FALSE(model->isAway(id(1)));
+    EXPECT_TRUE(model->pendingRemoval().count("only-3.jpg"));
+    EXPECT_FALSE(model->pendingRemoval().count("kept.jpg"));
+    EXPECT_EQ(undoSteps(*model, UndoScope::home()), 0u);
+    EXPECT_EQ(undoSteps(*model, UndoScope::of(id(1))), 0u);
+    EXPECT_EQ(model->screen(), WendleModel::Screen::home()) << "the shown sub-board went";
+    EXPECT_TRUE(waitFor([&] { return storedBoards().size() == 5u; }));
+}
+
+TEST_F(HandoffTakeInTest, WhatDoesNotComeHomeArrivesAtTheFront) {
+    const struct {
+        const char* what;
+        bool here, marked;
+        std::function<void(HandoffPackage&)> change;
+        bool copied;
+    } cases[] = {
+        {"taken back here meanwhile", true, false, nullptr, true},
+        {"never here", false, false, nullptr, false},
+        {"an id used outside the project", true, true, [](HandoffPackage& p) { p.boards.push_back(board(5, 1)); }, true},
+        {"an id used here while the project is not", false, false, [](HandoffPackage& p) { p.boards.push_back(board(4, 1)); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.here) storeAwayProject(c.marked);
+        else storeBoards({board(4), board(5)});
+        makeHandoffModel();
+        const auto before = model->boards();
+        HandoffPackage package = returned();
+        if (c.change) c.change(package);
+        model->handoff().takeIn(package, {});
+        ASSERT_EQ(model->boards().size(), before.size() + package.boards.size());
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), model->boards().begin() + std::ptrdiff_t(package.boards.size())))
+            << "the boards here are unchanged, after the arrivals";
+        EXPECT_EQ(model->boards()[0]->id == id(1), !c.copied);
+        EXPECT_EQ(titleAt(0), c.copied ? "Changed there" + Handoff::copySuffix() : "Changed there");
+        EXPECT_FALSE(model->boards()[0]->away);
+    }
+}
+
+TEST_F(HandoffTakeInTest, AVideoPlaysFromItsCopyHereAndNeverFromOneElsewhere) {
+    storeBoards({});
+    makeHandoffModel();
+    Board one = board(1);
+    one.hero = HeroVideo{"/Users/x/A.mov", "A", 1, 1, "/Users/x/Library/videos/A.mov"};
+    one.heroList = std::vector{*one.hero, HeroVideo{"/Users/x/B.mov", "B", 1, 1, "/Users/x/Library/videos/B.mov"},
+                               HeroVideo{"/Users/x/C.mov", "C", 1, 1, store->videosFolder() + "/C.mov"}};
+    const QString here = store->videosFolder() + QStringLiteral("/received.mov");
+    model->handoff().takeIn(HandoffPackage(id(1), {one}, {}), {{"/Users/x/A.mov", here}});
+    const Board& taken = *model->boardHandle(id(1));
+    EXPECT_EQ(taken.hero->copy, here);
+    ASSERT_EQ(taken.heroList->size(), 3u);
+    EXPECT_EQ((*taken.heroList)[1].copy, std::nullopt) << "a file of the other computer is not ours";
+    EXPECT_EQ((*taken.heroList)[2].copy, store->videosFolder() + "/C.mov");
+}
+
+TEST_F(HandoffTakeInTest, TakingBackAsksTheServiceWhatBecameOfTheMove) {
+    const QString damaged = HandoffWords::message(HandoffProblem(HandoffProblem::Kind::damaged));
+    const struct {
+        const char* what;
+        int board;
+        bool marked = true, online = true;
+        std::optional<QString> listedFrom;  // "me": this computer
+        std::optional<int> deleteStatus;
+        bool boxDamaged = false;
+        std::vector<std::string> requests;
+        bool awayAfter = false;
+        std::optional<QString> problem;
+    } cases[] = {
+        {"a board inside a project waiting from here", 3, true, true, "me", std::nullopt, false,
+         {"GET /api/handoffs", "DELETE /api/handoffs/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString()}},
+        {"the same when the delete fails", 1, true, true, "me", 500, false,
+         {"GET /api/handoffs", "DELETE /api/handoffs/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString()}},
+        {"a project without the mark", 1, false, true, "me", std::nullopt, false, {}},
+        {"sharing off", 1, true, false, "me", std::nullopt, false, {}},
+        {"no longer on the service", 1, true, true, std::nullopt, std::nullopt, false, {"GET /api/handoffs"}},
+        {"sent back, but damaged", 2, true, true, "other", std::nullopt, true,
+         {"GET /api/handoffs", "GET /api/handoffs/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString()},
+         true, damaged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        standIn = std::make_unique<shareStandIn::StandIn>();
+        online = true;
+        storeAwayProject(c.marked);
+        makeHandoffModel();
+        if (c.listedFrom) {
+            const QString from = *c.listedFrom == "me" ? model->macID() : *c.listedFrom;
+            sendPackage(returned(), "Spring", from);
+            if (c.boxDamaged)
+                server().putHandoff(id(1), from, "", QStringLiteral("**"), {}, 0);
+        }
+        if (c.deleteStatus)
+            standIn->script("DELETE", "/api/handoffs/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString(),
+                            {*c.deleteStatus, "{}"});
+        standIn->forget();
+        online = c.online;
+        finish(model->handoff().takeBack(id(c.board)));
+        std::vector<std::string> requests;
+        for (const auto& r : standIn->requests()) requests.push_back(r.method + " " + r.path);
+        EXPECT_EQ(requests, c.requests);
+        EXPECT_EQ(model->isAway(id(1)), c.awayAfter);
+        EXPECT_EQ(model->problem(), c.problem);
+        EXPECT_EQ(model->boards().size(), 5u);
+    }
+}
+
+TEST_F(HandoffTakeInTest, TakingBackAProjectSentBackBringsItHome) {
+    storeAwayProject();
+    makeHandoffModel();
+    BoardHandoff& handoff = model->handoff();
+    sendPackage(returned(), "Changed there");
+    finish(handoff.checkOtherMac());
+    ASSERT_EQ(handoff.waitingBoards().size(), 1u);
+    finish(handoff.takeBack(id(2)));
+    EXPECT_EQ(ids(), (std::vector{id(4), id(1), id(2), id(6), id(5)}));
+    EXPECT_FALSE(model->isAway(id(1)));
+    EXPECT_TRUE(handoff.waitingBoards().empty());
+    EXPECT_EQ(model->problem(), std::nullopt);
+}
+
+}  // namespace

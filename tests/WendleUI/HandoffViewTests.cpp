@@ -1,0 +1,221 @@
+#include "PlanningFixture.h"
+
+#include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleUI/Board/BoardTopBar.h"
+#include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Handoff/AwayBanner.h"
+#include "WendleUI/Handoff/FromOtherMac.h"
+#include "WendleUI/Handoff/HandoffViewWords.h"
+#include "WendleUI/HomeView/HomeView.h"
+#include "WendleUI/HomeView/ProjectsPage.h"
+#include "WendleUI/RootView/Presenter.h"
+#include "WendleUI/RootView/WendleRootView.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+class HandoffViewTest : public PlanningTest {
+protected:
+    // A project 1 "Spring" with a sub-board 2, an untitled project 3, a project 4.
+    WendleModel& makeBoards(bool away) {
+        Board spring = board(1, QStringLiteral("Spring"));
+        if (away) spring.away = BoardAway{Date::fromReference(800'000'000)};
+        Board sub = board(2, QStringLiteral("Day one"));
+        sub.parent = id(1);
+        return makeModel({spring, sub, board(3, QString()), board(4, QStringLiteral("Other"))});
+    }
+    void showRoot() {
+        root = std::make_unique<WendleRootView>(*model);
+        showAt(*root, {1200, 760});
+    }
+    QMessageBox* question() const {
+        waitFor([&] { return qobject_cast<QMessageBox*>(root->presenter().presented()) != nullptr; });
+        return qobject_cast<QMessageBox*>(root->presenter().presented());
+    }
+    bool asked(const QString& call) const { return calls->names.contains(call); }
+    static QString uuid(int n) { return id(n).toString(QUuid::WithoutBraces); }
+
+    std::unique_ptr<WendleRootView> root;
+};
+
+TEST_F(HandoffViewTest, TheQuestionsNameTheBoardAndStartOnlyWhenConfirmed) {
+    makeBoards(false);
+    showRoot();
+    BoardHandoff& handoff = model->handoff();
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+        QString title;
+        std::function<bool()> standing;
+    } cases[] = {
+        {"move a titled board", [&] { handoff.setAskSendAway(id(1)); }, "Move \u201CSpring\u201D to another computer?",
+         [&] { return bool(handoff.askSendAway()); }},
+        {"move an untitled board", [&] { handoff.setAskSendAway(id(3)); }, "Move this board to another computer?",
+         [&] { return bool(handoff.askSendAway()); }},
+        {"take back an unknown board", [&] { handoff.setAskTakeBack(id(99)); }, "Take this board back?",
+         [&] { return bool(handoff.askTakeBack()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.ask();
+        QMessageBox* box = question();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), c.title);
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+        QTest::keyClick(box, Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return !c.standing() && root->presenter().presented() == nullptr; }));
+    }
+    settle();
+    EXPECT_EQ(model->problem(), std::nullopt) << "Escape starts nothing";
+
+    handoff.setAskSendAway(id(1));
+    QMessageBox* box = question();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->informativeText(), HandoffViewWords::moveMessage());
+    QTest::mouseClick(box->findChild<QPushButton*>("confirm"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+    EXPECT_EQ(handoff.askSendAway(), std::nullopt);
+    // The send starts: with sharing off here it refuses, and says why.
+    EXPECT_TRUE(waitFor([&] { return model->problem().has_value(); }));
+    model->setProblem(std::nullopt);
+
+    handoff.setAskTakeBack(id(99));
+    box = question();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->findChild<QPushButton*>("confirm")->text(), "Take It Back");
+    QTest::mouseClick(box->findChild<QPushButton*>("confirm"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+    EXPECT_EQ(handoff.askTakeBack(), std::nullopt);
+}
+
+TEST_F(HandoffViewTest, TheBannerSpeaksForTheWholeProject) {
+    makeBoards(true);
+    showRoot();
+    model->setScreen(WendleModel::Screen::board(id(2)));
+    settle();
+    BoardView* view = root->boardView();
+    ASSERT_NE(view, nullptr);
+    AwayBanner& banner = *view->awayBanner();
+    BoardHandoff& handoff = model->handoff();
+    EXPECT_EQ(banner.form(), AwayBanner::Form::away);
+    EXPECT_TRUE(banner.isVisible());
+    EXPECT_EQ(banner.height(), AwayBanner::kHeight);
+    EXPECT_TRUE(banner.text().startsWith("On your other computer since ")) << banner.text().toStdString();
+    EXPECT_TRUE(banner.text().endsWith(". View only here, so nothing clashes."));
+    EXPECT_EQ(banner.button()->text(), "Take It Back\u2026");
+    QTest::mouseClick(banner.button(), Qt::LeftButton);
+    EXPECT_EQ(handoff.askTakeBack(), id(1)) << "the question is for the project";
+    handoff.setAskTakeBack(std::nullopt);
+    settle();
+
+    handoff.setWaitingBoards({{id(1), "Spring", 10, Date::fromReference(800'000'100)}});
+    EXPECT_EQ(banner.form(), AwayBanner::Form::back);
+    EXPECT_EQ(banner.text(), "It's back from your other computer.");
+    EXPECT_EQ(banner.button()->text(), "Bring It Here");
+
+    const struct {
+        qint64 done, total;
+        int bar;
+    } progress[] = {{5, 0, 0}, {5, 10, 500}, {20, 10, 1000}};
+    for (const auto& p : progress) {
+        handoff.setHandoffProgress(id(1), SendProgress{"Bringing it here", p.done, p.total});
+        EXPECT_EQ(banner.form(), AwayBanner::Form::progress);
+        EXPECT_EQ(banner.bar()->value(), p.bar);
+        EXPECT_FALSE(banner.button()->isVisible());
+    }
+    handoff.setHandoffProgress(id(1), std::nullopt);
+    EXPECT_EQ(banner.form(), AwayBanner::Form::back);
+    // The button starts the bringing: it shows as progress at once.
+    QTest::mouseClick(banner.button(), Qt::LeftButton);
+    EXPECT_EQ(banner.form(), AwayBanner::Form::progress);
+    ASSERT_TRUE(waitFor([&] { return handoff.handoffProgress().empty(); }));  // no key here
+
+    model->setScreen(WendleModel::Screen::board(id(4)));
+    settle();
+    EXPECT_EQ(view->awayBanner()->form(), AwayBanner::Form::none);
+    EXPECT_FALSE(view->awayBanner()->isVisible());
+}
+
+TEST_F(HandoffViewTest, HomeListsWhatWaitsFromTheOtherComputer) {
+    makeBoards(true);
+    HomeView home(*model, host);
+    showAt(home, {1000, 700});
+    ASSERT_TRUE(waitFor([&] { return !model->handoff().checkingOtherMac(); }));  // the look on showing
+    FromOtherMac& block = *home.projectsPage()->fromOtherMac();
+    EXPECT_FALSE(block.isVisible()) << "nothing waits";
+    const Date now = Date::now();
+    model->handoff().setWaitingBoards({{id(1), "Spring", 10, now.addingSeconds(-3600)},
+                                       {id(9), "From there", 1'500'000'000, now.addingSeconds(-120)}});
+    settle();
+    EXPECT_TRUE(block.isVisible());
+    ASSERT_EQ(block.rows().size(), 2u);
+    EXPECT_EQ(block.rows()[0].subtitle, "Back from your other computer \u00B7 sent 1 hour ago");
+    EXPECT_EQ(block.rows()[1].title, "From there");
+    EXPECT_EQ(block.rows()[1].subtitle, "Sent 2 minutes ago \u00B7 1.5 GB");
+    ASSERT_NE(block.rows()[1].button, nullptr);
+    // Checked before the bringing (with no key here) can land and end.
+    QTest::mouseClick(qobject_cast<QPushButton*>(block.rows()[1].button), Qt::LeftButton);
+    ASSERT_EQ(block.rows().size(), 2u);
+    EXPECT_EQ(block.rows()[1].button, nullptr) << "the row turns into progress";
+    const auto shownButtons = [&] {
+        int n = 0;
+        for (QPushButton* b : block.findChildren<QPushButton*>("bringHere")) n += b->isVisible();
+        return n;
+    };
+    EXPECT_EQ(shownButtons(), 1) << "the rows before it are gone from sight";
+    EXPECT_EQ(block.rows()[1].progress, SendProgress({"Bringing it here", 0, 0}).text());
+    ASSERT_TRUE(waitFor([&] { return model->handoff().handoffProgress().empty(); }));
+    settle();
+    EXPECT_NE(block.rows()[1].button, nullptr);
+}
+
+TEST_F(HandoffViewTest, SizesAreWrittenInDecimalUnits) {
+    const struct {
+        qint64 bytes;
+        const char* text;
+    } cases[] = {{-5, "under 1 MB"},          {999'999, "under 1 MB"},        {1'000'000, "1 MB"},
+                 {999'999'999, "999 MB"},     {1'000'000'000, "1.0 GB"},      {1'500'000'000, "1.5 GB"}};
+    for (const auto& c : cases) EXPECT_EQ(HandoffViewWords::sizeText(c.bytes), c.text) << c.bytes;
+}
+
+TEST_F(HandoffViewTest, TheExportMenuEndsWithTheProjectsMove) {
+    makeBoards(false);
+    showRoot();
+    const auto pick = [&](const QString& item) {
+        QToolButton* button = root->boardView()->topBar()->exportButton();
+        QString last;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            last = menu->actions().last()->text();
+            menu->close();
+            if (last == item) menu->actions().last()->trigger();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        return last;
+    };
+    model->setScreen(WendleModel::Screen::board(id(2)));
+    settle();
+    EXPECT_EQ(pick("Move to Another Computer\u2026"), "Move to Another Computer\u2026");
+    EXPECT_EQ(model->handoff().askSendAway(), id(1)) << "the sub-board's project moves";
+    model->handoff().setAskSendAway(std::nullopt);
+    settle();
+    model->handoff().setAway(id(1), BoardAway{Date::now()});
+    settle();
+    EXPECT_EQ(pick("Take It Back\u2026"), "Take It Back\u2026");
+    EXPECT_EQ(model->handoff().askTakeBack(), id(1));
+}
+
+}  // namespace
