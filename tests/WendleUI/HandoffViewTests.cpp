@@ -86,9 +86,12 @@ TEST_F(HandoffViewTest, TheQuestionsNameTheBoardAndStartOnlyWhenConfirmed) {
     QTest::mouseClick(box->findChild<QPushButton*>("confirm"), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
     EXPECT_EQ(handoff.askSendAway(), std::nullopt);
-    // The send starts: with sharing off here it refuses, and says why.
-    EXPECT_TRUE(waitFor([&] { return model->problem().has_value(); }));
-    model->setProblem(std::nullopt);
+    // The send starts: with sharing off here it refuses, and its alert says why.
+    ASSERT_TRUE(waitFor([&] { return model->problem().has_value(); }));
+    QMessageBox* alert = question();
+    ASSERT_NE(alert, nullptr);
+    QTest::keyClick(alert, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr && !model->problem(); }));
 
     handoff.setAskTakeBack(id(99));
     box = question();

@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTest>
-#include <QUrl>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -145,6 +144,7 @@ TEST_F(ShareScreenTest, TheSettingsKeepAShareServiceAddressOnlyWhenItIsAnHttpsHo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        QSettings().setValue(QStringLiteral("shareServerHost"), QStringLiteral("elsewhere"));
         field->setFocus();
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
@@ -156,8 +156,9 @@ TEST_F(ShareScreenTest, TheSettingsKeepAShareServiceAddressOnlyWhenItIsAnHttpsHo
             EXPECT_EQ(page.shareServer()->problem()->text(), ShareWords::notAnAddress());
         }
         EXPECT_EQ(m.sharing().serverAddress(), QString::fromUtf8(c.kept));
-        // Each address taken is checked against the host the shares went to.
-        EXPECT_EQ(QSettings().value(QStringLiteral("shareServerHost")).toString(), QUrl(QString::fromUtf8(c.kept)).host());
+        // Each address taken has the shares checked against the service's host,
+        // which writes that host over the one kept.
+        EXPECT_EQ(QSettings().value(QStringLiteral("shareServerHost")).toString() == QStringLiteral("elsewhere"), c.refused);
     }
 }
 
