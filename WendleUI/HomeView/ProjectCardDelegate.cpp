@@ -98,9 +98,12 @@ void ProjectCardDelegate::paintStatus(QPainter* p, const QRectF& line, const Pro
     const QPixmap laptop = Look::tinted(QStringLiteral("laptopcomputer"), Planning::systemBlue(palette), 13);
     p->drawPixmap(QPointF(x, line.center().y() - 6.5), laptop);
     x += 13 + 6;
-    p->setFont(bold);
+    // As the draft's line: smaller, then cut with "…", never clipped mid-letter.
+    const double room = std::max(0.0, right - x);
+    const FittedText status = FittedText::fit(card.status, bold, room, 10);
+    p->setFont(status.font);
     p->setPen(palette.color(QPalette::WindowText));
-    p->drawText(QRectF(x, line.top(), right - x, line.height()), Qt::AlignLeft | Qt::AlignVCenter, card.status);
+    p->drawText(QRectF(x, line.top(), room, line.height()), Qt::AlignLeft | Qt::AlignVCenter, status.text);
 }
 
 void ProjectCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
