@@ -29,9 +29,14 @@ protected:
         other = std::make_unique<WendleModel>(otherStore, std::move(s));
         return *other;
     }
+    // This computer's id, before its model is made.
+    static void beThisComputer() {
+        QSettings().setValue(QStringLiteral("wendleMacID"), QStringLiteral("fedcba9876543210fedcba9876543210"));
+    }
     void TearDown() override {
         other.reset();
         ProjectSendTest::TearDown();
+        QSettings().remove(QStringLiteral("wendleMacID"));
     }
     static QByteArray fileBytes(const QString& path) {
         QFile f(path);
@@ -48,6 +53,7 @@ TEST_F(HandoffRoundTrip, AProjectGoesToTheOtherComputerAndComesHomeInPlaceWithIt
     project.title = QStringLiteral("Spring");
     const QByteArray picture = distinct(3 * 1024 * 1024 + 17, 7);
     const QString pictureName = putPicture(project, picture);
+    beThisComputer();
     WendleModel& here = makeSendingModel({project, board(2)});
     ASSERT_TRUE(ended(send(1)));
     ASSERT_EQ(here.problem(), std::nullopt);
