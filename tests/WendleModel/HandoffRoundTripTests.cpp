@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace wendle;
@@ -29,20 +30,31 @@ protected:
         other = std::make_unique<WendleModel>(otherStore, std::move(s));
         return *other;
     }
-    // This computer's id, before its model is made.
-    static void beThisComputer() {
-        QSettings().setValue(QStringLiteral("wendleMacID"), QStringLiteral("fedcba9876543210fedcba9876543210"));
+    // The computers' ids are kept in the settings: this test's settings are
+    // its own, so tests running beside it never see the ids it gives.
+    void SetUp() override {
+        ProjectSendTest::SetUp();
+        userSettings = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, settingsDir.path());
     }
     void TearDown() override {
         other.reset();
         ProjectSendTest::TearDown();
-        QSettings().remove(QStringLiteral("wendleMacID"));
+        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, userSettings);
+    }
+    // This computer's id, before its model is made.
+    static void beThisComputer() {
+        QSettings().setValue(QStringLiteral("wendleMacID"), QStringLiteral("fedcba9876543210fedcba9876543210"));
     }
     static QByteArray fileBytes(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    QTemporaryDir settingsDir;
+    QString userSettings;
     QTemporaryDir otherDir;
     std::shared_ptr<Storage> otherStore;
     std::unique_ptr<WendleModel> other;
