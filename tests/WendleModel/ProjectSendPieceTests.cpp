@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <functional>
+#include <set>
+#include <string>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -111,7 +113,20 @@ TEST_F(ProjectSendPieces, OnlyMissingPiecesGoAndEveryPieceReadAgainIsCompared) {
         ASSERT_TRUE(ended(sending));
 
         if (c.uploads >= 0) {
-            EXPECT_EQ(pieceUploads().size(), std::size_t(c.uploads));
+            // Only this case's pieces count: an upload the case before gave up
+            // may reach the service after it has been forgotten.
+            std::set<std::string> mine;
+            for (const QByteArray& bytes : c.files)
+                for (const QString& name : pieceNames(bytes)) mine.insert(name.toStdString());
+            for (const QString& path : paths[i]) {
+                QFile now(path);
+                if (now.open(QIODevice::ReadOnly))
+                    for (const QString& name : pieceNames(now.readAll())) mine.insert(name.toStdString());
+            }
+            std::size_t uploads = 0;
+            for (const shareStandIn::Recorded& r : pieceUploads())
+                if (mine.count(r.path.substr(r.path.rfind('/') + 1))) ++uploads;
+            EXPECT_EQ(uploads, std::size_t(c.uploads));
         }
         EXPECT_TRUE(handoff().handoffProgress().empty());
         const std::optional<QJsonObject> put = listing(project);
