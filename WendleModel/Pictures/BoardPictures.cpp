@@ -31,7 +31,9 @@ QString keptKey(const QString& media, const std::optional<PictureEdits>& real) {
 BoardPictures::BoardPictures(FeatureHost& host, ShotFrameTaker& shots, QObject* parent)
     : QObject(parent), host_(host), shots_(shots) {}
 
-BoardPictures::~BoardPictures() = default;
+BoardPictures::~BoardPictures() {
+    for (QFuture<QImage>& read : reads_) read.waitForFinished();
+}
 
 void BoardPictures::onThread() const {
     Q_ASSERT_X(QThread::currentThread() == thread(), "BoardPictures", "used off the thread that owns the model");
@@ -84,6 +86,8 @@ BoardPictures::Task BoardPictures::makeCopy(const PictureCopy& copy) {
     std::optional<QFuture<void>> writing = pasted_.writing(copy.file);
     const QFuture<QImage> read = writing ? writing->then(&PictureReading::pool(), readCopy)
                                          : QtConcurrent::run(&PictureReading::pool(), readCopy);
+    std::erase_if(reads_, [](const QFuture<QImage>& earlier) { return earlier.isFinished(); });
+    reads_.push_back(read);
     Tasks::whenFinished<QImage>(this, read, [this, copy, key, done](const QFuture<QImage>& f) {
         const QImage image = f.resultCount() ? f.result() : QImage();
         if (image.isNull())

@@ -164,6 +164,9 @@ private:
     std::map<QString, QSize> pictureSizes_;
     PictureCopies copies_;
     std::map<QString, Task> making_;
+    // The copies being read on the picture pool: the feature waits for them as it
+    // goes, so none still runs while the program ends.
+    std::vector<QFuture<QImage>> reads_;
     std::set<QString> uncopied_;
     std::set<QString> reading_;     // cache keys read on a miss now
     std::set<QString> unreadable_;  // cache keys whose read gave nothing
