@@ -18,6 +18,7 @@
 #include "VeskarUI/MenuBar/TrayPopoverController.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
+#include "Support/DoubleClick.h"
 
 #include <QAbstractButton>
 #include <QStorageInfo>
@@ -116,8 +117,7 @@ TEST_F(CatalogOffTheGuiThread, ACardFromPlugInToEject) {
         const QModelIndex clients = browser->rows()->indexOfTopRow("Clients");
         browser->table()->scrollTo(clients);
         const QRect at = browser->table()->visualRect(clients);
-        QTest::mouseClick(browser->table()->viewport(), Qt::LeftButton, {}, at.center());
-        QTest::mouseDClick(browser->table()->viewport(), Qt::LeftButton, {}, at.center());
+        doubleClick(browser->table()->viewport(), Qt::LeftButton, {}, at.center());
         ASSERT_TRUE(runUntil([&] { return browser->rows()->indexOfTopRow("Clients/Acme").isValid(); }, 30000))
             << "rows " << browser->rows()->rowCount() << " first "
             << (browser->rows()->rowCount() ? browser->rows()->nodeAt(browser->rows()->index(0, 0))->item.path.toStdString() : "")

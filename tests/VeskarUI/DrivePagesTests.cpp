@@ -16,6 +16,7 @@
 #include "VeskarUI/Kit/TableTuner.h"
 #include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/MainWindow/MainView.h"
+#include "Support/DoubleClick.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -102,8 +103,7 @@ protected:
     static QPoint rowCentre(QTreeView* t, const QModelIndex& at) { return t->visualRect(at).center(); }
     // A double-click as the user makes it: a click, then the second press.
     static void doubleClick(QTreeView* t, const QModelIndex& at) {
-        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, rowCentre(t, at));
-        QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, rowCentre(t, at));
+        ::doubleClick(t->viewport(), Qt::LeftButton, {}, rowCentre(t, at));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "Harness.h"
 
 #include "SetupWindow.h"
+#include "Support/DoubleClick.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -21,7 +22,7 @@ inline void click(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
 }
 inline void dclick(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
     QCoreApplication::processEvents();
-    QTest::mouseDClick(w, button);
+    doubleClick(w, button);
     QCoreApplication::processEvents();
 }
 

@@ -20,6 +20,7 @@
 #include "WendleUI/Preview/ShotListSheets.h"
 #include "WendleUI/Printing/ReadOnlyBoard.h"
 #include "WendleUI/RootView/WendleRootView.h"
+#include "Support/DoubleClick.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -114,7 +115,7 @@ TEST_F(ClientPreviewTest, OpensOverTheWindowAtHalfSizeAndLeavesTheBoardAsItWas) 
     // Clicks on the note and the picture, Delete, arrows, typing and Select All.
     QGraphicsView& canvas = *shown.canvas();
     clickInScene(canvas, QPointF(b.free[0].x + 20, b.free[0].y + 20));
-    QTest::mouseDClick(canvas.viewport(), Qt::LeftButton, {}, canvas.mapFromScene(QPointF(260, 1320)));
+    doubleClick(canvas.viewport(), Qt::LeftButton, {}, canvas.mapFromScene(QPointF(260, 1320)));
     for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Down, Qt::Key_Return})
         QTest::keyClick(QApplication::focusWidget(), key);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));

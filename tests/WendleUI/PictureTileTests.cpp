@@ -9,6 +9,7 @@
 #include "WendleUI/Canvas/PictureGhost.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Canvas/TileWords.h"
+#include "Support/DoubleClick.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -178,7 +179,7 @@ TEST_F(PictureTileTest, BadgesAndMenusFollowThePicture) {
     EXPECT_FALSE(shown().cover);
 
     // A double-click asks for the full-size view.
-    QTest::mouseDClick(canvas->viewport(), Qt::LeftButton, {}, middleOf(62).toPoint());
+    doubleClick(canvas->viewport(), Qt::LeftButton, {}, middleOf(62).toPoint());
     EXPECT_EQ(asked.last(), QStringLiteral("view ") + id(62).toString());
 }
 

@@ -13,6 +13,7 @@
 #include "WendleUI/ViewerView/ViewerPicture.h"
 #include "WendleUI/ViewerView/ViewerView.h"
 #include "WendleUI/ViewerView/ViewerWords.h"
+#include "Support/DoubleClick.h"
 
 #include <QBuffer>
 #include <QLabel>
@@ -253,8 +254,7 @@ TEST_F(PictureViewerTest, ADoubleClickOnATileOpensTheViewerOnItsPicture) {
     ASSERT_TRUE(tile);
     model->setCamera(Point{tile->sceneBoundingRect().center().x(), tile->sceneBoundingRect().center().y()});
     settle();
-    QTest::mouseDClick(canvas->viewport(), Qt::LeftButton, {},
-                       canvas->mapFromScene(tile->sceneBoundingRect().center()));
+    doubleClick(canvas->viewport(), Qt::LeftButton, {}, canvas->mapFromScene(tile->sceneBoundingRect().center()));
     ASSERT_TRUE(waitFor([&] { return viewer->isVisible(); }));
     EXPECT_EQ(onShow(), id(62));
     EXPECT_EQ(viewer->positionLabel()->text(), "2 of 12 · References");
