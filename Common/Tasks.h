@@ -3,7 +3,9 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPromise>
+#include <QUnhandledException>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -44,6 +46,30 @@ void whenFinished(QObject* owner, const QFuture<T>& future, std::function<void(c
 
 inline void afterDone(QObject* owner, const Task& task, std::function<void()> step) {
     whenFinished<void>(owner, task, [step = std::move(step)](const Task&) { step(); });
+}
+
+// The worker's own error as it threw it. A pool carries only Qt's exceptions
+// between threads and hands any other over wrapped (QUnhandledException), so a
+// catch for the worker's own type would never see it.
+inline std::exception_ptr unwrapped(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const QUnhandledException& wrapped) {
+        if (wrapped.exception()) return wrapped.exception();
+    } catch (...) {
+        // Not wrapped: the error as it is.
+    }
+    return error;
+}
+
+// The finished future's result; its error rethrown as the worker threw it.
+template <class T>
+T resultOf(const QFuture<T>& future) {
+    try {
+        return future.result();
+    } catch (...) {
+        std::rethrow_exception(unwrapped(std::current_exception()));
+    }
 }
 
 }  // namespace Tasks

@@ -14,7 +14,7 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/ShootError.h"
 
-#include <QUnhandledException>
+#include "Common/Tasks.h"
 
 Q_LOGGING_CATEGORY(modelLog, "veskar.model")
 
@@ -22,16 +22,7 @@ namespace ModelFailure {
 
 // A pool hands an error of ours over wrapped, since Qt carries only its own
 // exceptions between threads: the error itself is what counts.
-std::exception_ptr unwrapped(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const QUnhandledException& wrapped) {
-        if (wrapped.exception()) return wrapped.exception();
-    } catch (...) {
-        // Not wrapped: the error as it is.
-    }
-    return error;
-}
+std::exception_ptr unwrapped(const std::exception_ptr& error) { return Tasks::unwrapped(error); }
 
 }  // namespace ModelFailure
 

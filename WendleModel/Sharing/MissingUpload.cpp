@@ -1,5 +1,7 @@
 #include "WendleModel/Sharing/MissingUpload.h"
 
+#include "Common/Tasks.h"
+
 #include "WendleCore/Share/WebFingerprint.h"
 
 #include <QException>
@@ -25,16 +27,7 @@ QThreadPool& servicePool() {
     }();
     return *pool;
 }
-std::exception_ptr caught() {
-    const std::exception_ptr current = std::current_exception();
-    try {
-        std::rethrow_exception(current);
-    } catch (const QUnhandledException& wrapped) {
-        if (wrapped.exception()) return wrapped.exception();
-    } catch (...) {
-    }
-    return current;
-}
+std::exception_ptr caught() { return Tasks::unwrapped(std::current_exception()); }
 Tasks::Task switchedOff() {
     QPromise<void> refused;
     refused.start();

@@ -1,3 +1,4 @@
+#include "Common/Tasks.h"
 #include "WendleModel/Landing.h"
 #include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/Videos/VideoWork.h"
@@ -21,7 +22,7 @@ void sayVideoFailure(VideoJob& job, const WendleWords::VideoFailure& failure) {
 // The facts of the finished read, or none with the reason logged.
 std::optional<FrameExtractor::Info> movieFactsOf(const QFuture<FrameExtractor::Info>& read, const QString& movie) {
     try {
-        return read.result();
+        return Tasks::resultOf(read);
     } catch (const FrameExtractor::Problem& problem) {
         qCInfo(lcModel).noquote() << "Video job: no facts of" << movie << "-" << problem.what();
     } catch (const std::exception& error) {

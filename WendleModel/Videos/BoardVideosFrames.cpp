@@ -1,3 +1,4 @@
+#include "Common/Tasks.h"
 #include "WendleModel/Landing.h"
 #include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/Videos/VideoWork.h"
@@ -22,7 +23,7 @@ constexpr int kFirstTicks = 12;
 // The report of the finished search, or none with the reason logged.
 std::optional<FrameExtractor::Report> reportOf(const QFuture<FrameExtractor::Report>& search, const QString& movie) {
     try {
-        return search.result();
+        return Tasks::resultOf(search);
     } catch (const FrameExtractor::Problem& problem) {
         qCInfo(lcModel).noquote() << "Frame search: none for" << movie << "-" << problem.what();
     } catch (const std::exception& error) {

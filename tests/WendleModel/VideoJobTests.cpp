@@ -1,5 +1,6 @@
 #include "FakePasteboard.h"
 #include "Harness.h"
+#include "Support/LogCatcher.h"
 #include "Support/ScriptedFrames.h"
 #include "Support/TestVolumes.h"
 
@@ -130,12 +131,16 @@ TEST_F(VideoJobTest, FactsLandOnTheirOwnJobOnlyAndFailuresAreSaid) {
         {"broken.mov", WendleWords::videoUnopened()},
         {"still.mov", WendleWords::videoWithoutPicture()},
     };
+    LogCatcher log;
     for (const auto& f : failures) {
         SCOPED_TRACE(f.file);
         start(movie(f.file), 1);
         EXPECT_EQ(model->videos().video()->failed, f.said.failed);
         EXPECT_EQ(model->videos().video()->failedNote, f.said.note);
     }
+    // The reader's own reason reaches the log across the pool, not a bare exception.
+    EXPECT_EQ(log.count("wendle.model", QtInfoMsg, "no facts of " + dir.filePath("in/broken.mov") + " - the movie could not be read"), 1);
+    EXPECT_EQ(log.count("wendle.model", QtWarningMsg, "Video job"), 0);
     EXPECT_EQ(WendleWords::videoUnopened().note,
               "This may be due to the video's file type or this computer. MP4 or MOV works best.");
     add();
