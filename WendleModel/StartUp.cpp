@@ -2,6 +2,7 @@
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Clipboard/BoardClipboard.h"
 #include "WendleCore/Board/MissingShotList.h"
+#include "WendleModel/Formatting/BoardFormatting.h"
 #include "WendleModel/Lines/BoardLines.h"
 #include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/Studio/StudioChanges.h"
@@ -72,6 +73,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     drops_ = std::make_unique<BoardDrops>(static_cast<FeatureHost&>(*this), *pictures_, *videos_);
     lines_ = std::make_unique<BoardLines>(static_cast<FeatureHost&>(*this));
     cards_ = std::make_unique<BoardCards>(static_cast<FeatureHost&>(*this), *colours_);
+    formatting_ = std::make_unique<BoardFormatting>(static_cast<FeatureHost&>(*this));
     picking_ = std::make_unique<BoardPicking>(static_cast<FeatureHost&>(*this), *videos_, *sections_, *shots_);
     clipboard_ = std::make_unique<BoardClipboard>(static_cast<FeatureHost&>(*this), *pictures_, *videos_, *drops_,
                                                   *picking_);

@@ -2,7 +2,6 @@
 #include "Common/Date.h"
 #include "Common/Tasks.h"
 #include "WendleCore/Board/Board.h"
-#include "WendleCore/Board/RichEdit.h"
 #include "WendleCore/Layout/CardSnap.h"
 #include "WendleCore/Layout/Geometry.h"
 #include "WendleCore/Production/StudioSettings.h"
@@ -68,6 +67,7 @@ struct SharingReach;
 class BoardPrinting;
 class BoardWriteUps;
 class BoardBriefs;
+class BoardFormatting;
 
 // The planning area's one model object. Every planning view reads it and
 // calls its operations. It lives on the GUI thread (the thread that makes it)
@@ -100,7 +100,8 @@ class BoardBriefs;
 // Handoff/: BoardHandoff, as handoff(); WriteUps/: BoardWriteUps, as
 // writeUps(); Briefs/: BoardBriefs, as briefs(); Phones/: BoardPhones, as
 // phones(); Clipboard/: BoardClipboard, as clipboard(); Picking/: BoardPicking,
-// as picking(); Lines/: BoardLines, as lines(); Cards/: BoardCards, as cards()),
+// as picking(); Lines/: BoardLines, as lines(); Cards/: BoardCards, as cards(); Formatting/:
+// BoardFormatting, as formatting()),
 // made and owned by the model and reaching the rest only through FeatureHost,
 // which the model is; each says its own changes with its own `changed` signal.
 // The model's own members live in source files of their own (StartUp.cpp, Changes.cpp, Saving.cpp, SendChains.cpp ...).
@@ -225,6 +226,8 @@ public:
     BoardLines& lines() const { return *lines_; }
     // New free cards, changing and moving them.
     BoardCards& cards() const { return *cards_; }
+    // The Format menu's commands on notes (Formatting/).
+    BoardFormatting& formatting() const { return *formatting_; }
     // The client preview and the PDF exports (Printing/).
     BoardPrinting& printing() const { return *printing_; }
     // Boards drawn for clients and paper, as the root view installs them.
@@ -341,18 +344,6 @@ public:
     void forgetHistory(const std::optional<QUuid>& project) override;
     // Set by the views: whether the user is typing text.
     void setIsTyping(std::function<bool()> isTyping);
-
-    // ---- Formatting rich text (RichFormatting.cpp) ----
-    // A Format menu command: to the note being typed in (through the hook the
-    // views set), else to the picked notes of the board in front. False when
-    // neither is there.
-    bool format(RichFormatCommand command);
-    // The edit on the whole text of every picked note card of the board, as one
-    // undo step of its own; false when no picked card of the board is a note.
-    bool formatCards(const RichEdit& edit, const QUuid& board);
-    // Set by the views: applies an edit to the note editor that has the
-    // keyboard, false when none has it.
-    void setFormatHook(std::function<bool(const RichEdit&)> hook);
 
     // ---- Saving and clean-up (Saving.cpp) ----
     // The boards against the file, over every document: failed when one is,
@@ -578,11 +569,11 @@ private:
     std::unique_ptr<BoardPicking> picking_;
     std::unique_ptr<BoardLines> lines_;
     std::unique_ptr<BoardCards> cards_;
+    std::unique_ptr<BoardFormatting> formatting_;
     std::unique_ptr<BoardClipboard> clipboard_;
     std::unique_ptr<BoardPrinting> printing_;  // after the drawings and budgets it uses
     std::optional<LastRecord> lastRecord_;
     std::function<bool()> isTyping_;
-    std::function<bool(const RichEdit&)> formatHook_;
     std::set<QString> pendingRemoval_;
     double saveDelay_ = 0;
     bool saveDue_ = false;  // a delayed save is scheduled

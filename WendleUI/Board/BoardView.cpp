@@ -2,6 +2,7 @@
 
 #include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/Cards/BoardCards.h"
+#include "WendleModel/Formatting/BoardFormatting.h"
 #include "WendleModel/Clipboard/BoardClipboard.h"
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/SubBoards/SubBoards.h"
@@ -365,7 +366,7 @@ bool BoardView::run(int which) {
         if (search_) search_->focusField();
         return true;
     default:
-        if (const std::optional<RichFormatCommand> format = formatFor(which)) return model_.format(*format);
+        if (const std::optional<RichFormatCommand> format = formatFor(which)) return model_.formatting().format(*format);
         return false;
     }
 }

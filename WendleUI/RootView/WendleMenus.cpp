@@ -1,6 +1,7 @@
 #include "WendleUI/RootView/WendleMenus.h"
 
 #include "WendleUI/Following/ModelFields.h"
+#include "WendleModel/Formatting/BoardFormatting.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Board/ShortcutsSheet.h"
@@ -90,7 +91,7 @@ void WendleMenus::addEdit() {
 
 void WendleMenus::addFormat() {
     WendleModel& model = root_.model();
-    const auto format = [&model](RichFormatCommand command) { return [&model, command] { model.format(command); }; };
+    const auto format = [&model](RichFormatCommand command) { return [&model, command] { model.formatting().format(command); }; };
     using F = RichFormatCommand;
     add(format_, MenuWords::bold(), Command::bold, format(F::bold));
     add(format_, MenuWords::italic(), Command::italic, format(F::italic));
