@@ -160,7 +160,7 @@ public:
 
     // The published fields.
     enum class Field {
-        boards, screen, tab, problem, selection, editing, settings, switchingOff, fitZoom,
+        boards, screen, tab, problem, selection, editing, settings, switchingOff,
         activeBox, pickedShot, pickedSection, marked, newProject,
         askDeleteShot, saveState,
     };
@@ -247,8 +247,6 @@ public:
     void setProblem(std::optional<QString> value) override;
     const StudioSettings& settings() const override;
     const std::vector<PendingSwitchOff>& switchingOff() const;
-    double fitZoom() const;
-    Point boardMiddle() const;
     Point pointer() const;
     const QString& macID() const;
     const std::shared_ptr<Storage>& storage() const override;
@@ -272,11 +270,9 @@ public:
     void setMarked(std::set<QUuid> value) override;
 
     // ---- Viewport and zoom (Zooming.cpp) ----
-    static constexpr double kZoomMin = 0.15;
-    static constexpr double kZoomMax = 2.0;
     // Board y at which free cards begin once a board has sections.
     static constexpr double kSectionsBottom = FeatureHost::kSectionsBottom;
-    // The canvas camera, made with the model and never replaced.
+    // The canvas camera and its zoom commands, made with the model and never replaced.
     Viewport& viewport() const;
     double zoom() const override;
     void setZoom(double value) override;
@@ -285,14 +281,6 @@ public:
     void setCamera(Point value) override;
     Point viewCentre() const { return camera(); }
     void setViewCentre(Point value) { setCamera(value); }
-    // Zoom times 1.2 rounded to hundredths, at most 2; divided likewise, at least 0.15.
-    void zoomIn();
-    void zoomOut();
-    // "Show Whole Board": the zoom becomes fitZoom, then the camera boardMiddle.
-    void zoomToFit();
-    // Written by the board screen whenever it measures its canvas.
-    void setFitZoom(double value);
-    void setBoardMiddle(Point value);
     void setPointer(Point value);
     // The window shows a board.
     bool isOnBoard() const;
@@ -535,10 +523,8 @@ private:
     Drawings drawings_;
 
     StudioSettings settings_;
-    double fitZoom_ = 0.55;
 
     // Plain.
-    Point boardMiddle_{900, 700};
     Point pointer_{900, 700};
     std::unique_ptr<Viewport> viewport_ = std::make_unique<Viewport>(
         [this] { return now(); }, [this](double seconds, std::function<void()> wake) { after(seconds, std::move(wake)); });

@@ -132,9 +132,9 @@ void WendleMenus::addArrange() {
 void WendleMenus::addView() {
     WendleModel& model = root_.model();
     // One item answers Ctrl++, Ctrl+= and Ctrl+Shift++; the menu shows the first.
-    QAction* zoomIn = add(view_, MenuWords::zoomIn(), Command::zoomIn, [&model] { model.zoomIn(); });
-    QAction* zoomOut = add(view_, MenuWords::zoomOut(), Command::zoomOut, [&model] { model.zoomOut(); });
-    QAction* fit = add(view_, MenuWords::showWholeBoard(), Command::zoomToFit, [&model] { model.zoomToFit(); });
+    QAction* zoomIn = add(view_, MenuWords::zoomIn(), Command::zoomIn, [&model] { model.viewport().zoomIn(); });
+    QAction* zoomOut = add(view_, MenuWords::zoomOut(), Command::zoomOut, [&model] { model.viewport().zoomOut(); });
+    QAction* fit = add(view_, MenuWords::showWholeBoard(), Command::zoomToFit, [&model] { model.viewport().zoomToFit(); });
     zoomItems_ = {zoomIn, zoomOut, fit};
 }
 

@@ -113,8 +113,8 @@ TEST_F(StartUpTest, StartsWithWhatTheStoreReadsAndSaysWhatHappened) {
         EXPECT_EQ(m.problem(), message.isEmpty() ? std::nullopt : std::optional<QString>(message));
         EXPECT_EQ(m.screen(), WendleModel::Screen::home());
         EXPECT_EQ(m.tab(), WendleModel::BoardTab::board);
-        EXPECT_EQ(m.fitZoom(), 0.55);
-        EXPECT_EQ(m.boardMiddle(), (Point{900, 700}));
+        EXPECT_EQ(m.viewport().fitZoom(), 0.55);
+        EXPECT_EQ(m.viewport().boardMiddle(), (Point{900, 700}));
         EXPECT_FALSE(m.liveLinks());
         EXPECT_EQ(m.saveDelay(), 0);
     }

@@ -106,7 +106,7 @@ TEST_F(BoardViewTest, ABoardOpensFittedToTheCanvasWithItsLeftEdgeInView) {
     BoardCanvas& canvas = *view.canvas();
     const QRect port = canvas.viewport()->rect();
     ASSERT_GT(port.width(), 800);
-    EXPECT_DOUBLE_EQ(model->zoom(), model->fitZoom());
+    EXPECT_DOUBLE_EQ(model->zoom(), model->viewport().fitZoom());
     EXPECT_GT(model->zoom(), 0.15);
     const auto inView = [&](const QGraphicsItem* item) {
         EXPECT_NE(item, nullptr);
