@@ -162,7 +162,7 @@ public:
     enum class Field {
         boards, screen, tab, problem, selection, editing, settings, switchingOff,
         activeBox, pickedShot, pickedSection, marked, newProject,
-        askDeleteShot, saveState,
+        saveState,
     };
     Q_ENUM(Field)
 
@@ -390,9 +390,6 @@ public:
     static constexpr double kMergeWindow = FeatureHost::kMergeWindow;
 
     // ---- The focus of Delete (DeleteFocus.cpp) ----
-    // The questions the board screen asks before something written or placed goes.
-    const std::optional<QUuid>& askDeleteShot() const override;
-    void setAskDeleteShot(std::optional<QUuid> value) override;
     // The shot whose frame well is focused ("frame:" and the shot's id), not typing.
     std::optional<QUuid> focusedShotFrame() const override;
 
@@ -519,7 +516,6 @@ private:
     std::optional<QUuid> pickedSection_;
     std::set<QUuid> marked_;
     std::optional<NewProjectDraft> newProject_;
-    std::optional<QUuid> askDeleteShot_;
     Drawings drawings_;
 
     StudioSettings settings_;

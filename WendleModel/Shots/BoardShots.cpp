@@ -28,4 +28,9 @@ void BoardShots::setViewer(std::optional<Viewer> value) {
     emit changed();
 }
 
+void BoardShots::setAskDeleteShot(std::optional<QUuid> value) {
+    askDeleteShot_ = value;
+    emit changed();
+}
+
 }  // namespace wendle

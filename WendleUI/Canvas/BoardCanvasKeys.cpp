@@ -4,6 +4,7 @@
 #include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleModel/Lines/BoardLines.h"
 #include "WendleModel/Picking/BoardPicking.h"
+#include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Budget/BudgetCustomiseButton.h"
 #include "WendleUI/Keys/KeyBindings.h"
@@ -138,7 +139,7 @@ bool BoardCanvas::takeSpace(QKeyEvent* event) {
 // Delete and Backspace remove whatever is picked, cards included; never while a card is written.
 bool BoardCanvas::takeDelete() {
     if (model_.editing()) return false;
-    if (model_.pickedShot() && !model_.askDeleteShot()) {
+    if (model_.pickedShot() && !model_.shots().askDeleteShot()) {
         model_.picking().deletePicked(board());
         return true;
     }

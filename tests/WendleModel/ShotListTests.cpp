@@ -266,7 +266,7 @@ TEST_F(ShotListTest, DeletingAShotAsksUnlessItIsBlank) {
     model->setPickedShot(id(902));
     model->picking().deletePicked(id(1));
     EXPECT_FALSE(shot(2)) << "a blank shot goes at once";
-    EXPECT_FALSE(model->askDeleteShot());
+    EXPECT_FALSE(model->shots().askDeleteShot());
     EXPECT_FALSE(model->pickedShot());
 
     struct Title {
@@ -280,23 +280,23 @@ TEST_F(ShotListTest, DeletingAShotAsksUnlessItIsBlank) {
                                              {"", "Delete this shot?"}}) {
         SCOPED_TRACE(t.number);
         shots.updateShot(id(909), id(1), [&](Shot& s) { s.number = t.number; });
-        model->setAskDeleteShot(id(909));
+        model->shots().setAskDeleteShot(id(909));
         EXPECT_EQ(shots.deleteShotTitle(id(1)), t.title);
     }
-    model->setAskDeleteShot(id(998));
+    model->shots().setAskDeleteShot(id(998));
     EXPECT_EQ(shots.deleteShotTitle(id(1)), "Delete this shot?") << "a vanished shot";
-    model->setAskDeleteShot(std::nullopt);
+    model->shots().setAskDeleteShot(std::nullopt);
 
     shots.updateShot(id(901), id(1), [](Shot& s) { s.summary.clear(); });
     shots.putShotFrame(id(901), MediaItem(id(963), frame9, 1.5, std::nullopt, false), id(1));
     model->setPickedShot(id(901));
     model->picking().deletePicked(id(1));
-    EXPECT_EQ(model->askDeleteShot(), id(901)) << "a frame without words is asked about";
+    EXPECT_EQ(model->shots().askDeleteShot(), id(901)) << "a frame without words is asked about";
     EXPECT_TRUE(shot(1));
     const std::size_t before = steps();
     shots.confirmDeleteShot(id(901), id(1));
     EXPECT_FALSE(shot(1));
-    EXPECT_FALSE(model->askDeleteShot());
+    EXPECT_FALSE(model->shots().askDeleteShot());
     EXPECT_FALSE(model->pickedShot());
     EXPECT_EQ(now().free.size(), 3u) << "both shot cards went";
     EXPECT_TRUE(model->pendingRemoval().count(frame9));
@@ -308,10 +308,10 @@ TEST_F(ShotListTest, DeletingAShotAsksUnlessItIsBlank) {
 
     // Confirming another shot leaves the pick alone.
     model->setPickedShot(id(903));
-    model->setAskDeleteShot(id(911));
+    model->shots().setAskDeleteShot(id(911));
     shots.confirmDeleteShot(id(911), id(1));
     EXPECT_EQ(model->pickedShot(), id(903));
-    EXPECT_FALSE(model->askDeleteShot());
+    EXPECT_FALSE(model->shots().askDeleteShot());
 }
 
 // Photos dropped on a shot are stored at most 1800 long and get the centred

@@ -284,9 +284,9 @@ TEST_F(BoardViewTest, QuestionsNameWhatGoesAndEscapeDeletesNothing) {
     };
     const Board& shown = *model->boardHandle(id(1));
     const Case cases[] = {
-        {"shot", [&] { model->setAskDeleteShot(shotId); }, QStringLiteral("Delete shot 01?"),
+        {"shot", [&] { model->shots().setAskDeleteShot(shotId); }, QStringLiteral("Delete shot 01?"),
          QStringLiteral("Its words and photo go too, here and in the Shot list tab. Undo (Ctrl+Z) brings it back."),
-         [&] { return bool(model->askDeleteShot()); }, [&] { return model->board(id(1))->shots().size() < shown.shots().size(); }},
+         [&] { return bool(model->shots().askDeleteShot()); }, [&] { return model->board(id(1))->shots().size() < shown.shots().size(); }},
         {"section", [&] { model->sections().deleteSection(moodId, id(1)); }, QStringLiteral("Delete ") + mood.title + QStringLiteral("?"),
          BoardSections::sectionDeleteMessage(mood, b), [&] { return bool(model->sections().askDeleteSection()); },
          [&] { return model->board(id(1))->sections.size() < b.sections.size(); }},
