@@ -17,11 +17,15 @@
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/Layouts/SavedLayouts.h"
 #include "WendleModel/Links/BoardLinks.h"
+#include "WendleModel/LastUndoRecord.h"
 #include "WendleModel/NewProjectDraft.h"
 #include "WendleModel/Pasteboard.h"
 #include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/Pictures/PictureWordReader.h"
+#include "WendleModel/PlanningClock.h"
+#include "WendleModel/PlanningScreen.h"
+#include "WendleModel/PlanningSetup.h"
 #include "WendleModel/Search/BoardSearch.h"
 #include "WendleModel/Sections/BoardSections.h"
 #include "WendleModel/Shots/BoardShots.h"
@@ -116,47 +120,15 @@ public:
     using UndoScope = UndoHistory::Scope;
     using Task = Tasks::Task;
 
-    // The page the planning window shows.
-    struct Screen {
-        enum class Kind { board, home, layouts, shared, settings };
-        Kind kind = Kind::home;
-        QUuid id;  // the open board, for `board`
-
-        static Screen home() { return {}; }
-        static Screen board(QUuid id) { return {Kind::board, id}; }
-        bool operator==(const Screen& o) const { return kind == o.kind && (kind != Kind::board || id == o.id); }
-    };
+    // The page the planning window shows (PlanningScreen.h).
+    using Screen = PlanningScreen;
     // The tab of an open board.
     enum class BoardTab { board, shots };
-
     // The board and time of the last undo record, for merging typing.
-    struct LastRecord {
-        std::optional<QUuid> key;
-        Date at;
-        bool operator==(const LastRecord&) const = default;
-    };
-
-    // Time for the model: what time it is, and calling `wake` after `seconds`
-    // on the model's thread (never once the model is gone).
-    struct Clock {
-        std::function<Date()> now;
-        std::function<void(double seconds, std::function<void()> wake)> after;
-    };
-
-    // What creation may be given; tests give the rest.
-    struct Setup {
-        std::unique_ptr<WendleParts> parts;             // none: the default that does nothing
-        Clock clock;                                    // none: Date::now and a timer of the model
-        std::function<ShareServer()> shareServer;       // none: the configured service
-        std::shared_ptr<PictureWordReader> pictureWords;  // none: the picture-words helper beside the program
-        std::shared_ptr<FrameExtractor> frames;           // none: the media reader beside the program
-        std::shared_ptr<WritingService> writer;           // none: the server on this computer the settings name
-        QString writerSettings;                           // none: the program's settings keep its address
-        // None: the program's model fetches link previews from the public web,
-        // a model made on a given store fetches none.
-        BoardLinks::Fetcher linkPreviews;
-        std::function<std::optional<HandoffLock>()> handoffLock;  // none: the key this computer keeps
-    };
+    using LastRecord = LastUndoRecord;
+    // Time for the model (PlanningClock.h), and what creation may be given (PlanningSetup.h).
+    using Clock = PlanningClock;
+    using Setup = PlanningSetup;
 
     // The published fields.
     enum class Field {
