@@ -29,14 +29,4 @@ void WendleModel::addProject(BoardHandle board) {
     setScreen(Screen::board(id));
 }
 
-const std::optional<NewProjectDraft>& WendleModel::newProject() const {
-    onModelThread();
-    return newProject_;
-}
-
-void WendleModel::setNewProject(std::optional<NewProjectDraft> value) {
-    onModelThread();
-    publish(newProject_, std::move(value), Field::newProject);
-}
-
 }  // namespace wendle

@@ -18,7 +18,6 @@
 #include "WendleModel/Layouts/SavedLayouts.h"
 #include "WendleModel/Links/BoardLinks.h"
 #include "WendleModel/LastUndoRecord.h"
-#include "WendleModel/NewProjectDraft.h"
 #include "WendleModel/Pasteboard.h"
 #include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
@@ -133,7 +132,7 @@ public:
     // The published fields.
     enum class Field {
         boards, screen, tab, problem, selection, editing, settings, switchingOff,
-        activeBox, pickedShot, pickedSection, marked, newProject,
+        activeBox, pickedShot, pickedSection, marked,
         saveState,
     };
     Q_ENUM(Field)
@@ -263,9 +262,6 @@ public:
     // Makes a board from a built-in layout as the first project, one undo step
     // on the home screen, and opens it on its board tab; gives its id.
     QUuid createBoard(const QString& title, const QString& client, LayoutKind layout);
-    // The new-project sheet, shown while it holds a draft.
-    const std::optional<NewProjectDraft>& newProject() const;
-    void setNewProject(std::optional<NewProjectDraft> value);
 
     // ---- Studio settings (StudioSettingsChanges.cpp) ----
     // Each change that alters a field is published and written at once; a
@@ -487,7 +483,6 @@ private:
     std::optional<QUuid> pickedShot_;
     std::optional<QUuid> pickedSection_;
     std::set<QUuid> marked_;
-    std::optional<NewProjectDraft> newProject_;
     Drawings drawings_;
 
     StudioSettings settings_;

@@ -201,11 +201,11 @@ void planningStates(const QString& suffix, const QString& folder,
         save(root, "planning-layouts" + suffix);
         NewProjectDraft draft;
         draft.saved = launch;
-        scene.model->setNewProject(draft);
+        scene.model->layouts().setNewProject(draft);
         wait(50);
         if (QWidget* sheet = root.window()->findChild<QWidget*>(QStringLiteral("newProjectSheet")))
             save(*sheet, "planning-new-project" + suffix);
-        scene.model->setNewProject(std::nullopt);
+        scene.model->layouts().setNewProject(std::nullopt);
         wait(20);
         scene.model->setScreen(WendleModel::Screen::board(scene.model->projects()[0]->id));
         settle();
