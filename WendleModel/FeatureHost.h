@@ -87,10 +87,10 @@ public:
     // The board tab, then the screen of the board (none: the home screen).
     virtual void showBoard(const std::optional<QUuid>& board) = 0;
 
-    // ---- What the studio logo reaches (Studio/) ----
-    // The stored PNG as the studio logo, written with the settings; the
-    // earlier logo's file given up.
-    virtual void putLogo(const MediaItem& logo) = 0;
+    // ---- What the studio settings reach (Studio/) ----
+    // The settings replaced unless equal: published and written at once; a
+    // failed write is said in the problem and the change stays in force.
+    virtual void putSettings(StudioSettings value) = 0;
 
     // ---- What the shot list reaches (Shots/) ----
     // The shot picked on the board or in the Shots tab.

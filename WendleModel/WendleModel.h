@@ -263,13 +263,6 @@ public:
     // on the home screen, and opens it on its board tab; gives its id.
     QUuid createBoard(const QString& title, const QString& client, LayoutKind layout);
 
-    // ---- Studio settings (StudioSettingsChanges.cpp) ----
-    // Each change that alters a field is published and written at once; a
-    // failed write is said in `problem` and the change stays in force.
-    void updateSettings(const std::function<void(StudioSettings&)>& change);
-    // The logo goes (its file waits for quit); one still being made by studio() is dropped.
-    void removeLogo();
-
     // ---- Board changes and undo (Changes.cpp) ----
     // An undoable change of one board: nothing for an unknown or away board or
     // a change that leaves it equal; else one undo record (or typing merged
@@ -421,11 +414,9 @@ private:
     void showShot(const QUuid& shot) override;
     void pickOnly(const std::optional<QUuid>& thing) override;
     void showBoard(const std::optional<QUuid>& board) override;
-    // The studio logo made (StudioSettingsChanges.cpp).
-    void putLogo(const MediaItem& logo) override;
     void after(double seconds, std::function<void()> wake);
     // Studio settings (StudioSettingsChanges.cpp): publishes and writes them unless equal.
-    void saveSettings(StudioSettings value);
+    void putSettings(StudioSettings value) override;
     // Adds a made board as the first project, one undo step, and opens it (Projects.cpp).
     void addProject(BoardHandle board) override;
 

@@ -2,6 +2,7 @@
 #include "Settle.h"
 #include "ShotStore.h"
 
+#include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Chrome/SidebarFooter.h"
 #include "WendleUI/HomeView/Covers.h"
@@ -218,7 +219,7 @@ void planningStates(const QString& suffix, const QString& folder,
         SaveLayoutPrompt prompt(*scene.model, first->id, SaveLayoutPrompt::startName(first->title));
         prompt.show();
         save(prompt, "planning-save-layout" + suffix);
-        scene.model->updateSettings([](StudioSettings& s) {
+        scene.model->studio().updateSettings([](StudioSettings& s) {
             s.studioName = QStringLiteral("North Light Films");
             s.voiceSamples = QStringLiteral("We shoot early and keep it simple.\n\nNothing staged.");
         });

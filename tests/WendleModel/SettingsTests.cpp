@@ -60,15 +60,15 @@ protected:
 };
 
 TEST_F(SettingsTest, AChangeIsWrittenOnceAndAnEqualOneNotAtAll) {
-    model->updateSettings([](StudioSettings& s) { s.showTalentSizes = !s.showTalentSizes; });
+    model->studio().updateSettings([](StudioSettings& s) { s.showTalentSizes = !s.showTalentSizes; });
     const bool talent = model->settings().showTalentSizes;
     ASSERT_TRUE(QFile::exists(settingsFile()));
     EXPECT_EQ(openStore()->loadSettings().showTalentSizes, talent);
 
     QFile::remove(settingsFile());
-    model->updateSettings([&](StudioSettings& s) { s.showTalentSizes = talent; });
+    model->studio().updateSettings([&](StudioSettings& s) { s.showTalentSizes = talent; });
     EXPECT_FALSE(QFile::exists(settingsFile()));
-    model->updateSettings([](StudioSettings& s) { s.studioName = "  North Light"; });
+    model->studio().updateSettings([](StudioSettings& s) { s.studioName = "  North Light"; });
     EXPECT_EQ(openStore()->loadSettings().studioName, "  North Light");
 }
 
@@ -103,7 +103,7 @@ TEST_F(SettingsTest, PicturesBecomeTrimmedLogosAndTheOldOneWaitsForQuit) {
         }
         previous = model->settings().logo->file;
     }
-    model->removeLogo();
+    model->studio().removeLogo();
     EXPECT_FALSE(model->settings().logo);
     EXPECT_FALSE(openStore()->loadSettings().logo);
     EXPECT_TRUE(model->pendingRemoval().count(*previous));
@@ -188,7 +188,7 @@ TEST_F(SettingsTest, TheLastLogoChosenWins) {
     EXPECT_NE(*model->pendingRemoval().begin(), kept);
 
     const Tasks::Task third = model->studio().setLogo(big);
-    model->removeLogo();
+    model->studio().removeLogo();
     ASSERT_TRUE(waitFor([&] { return third.isFinished(); }));
     EXPECT_FALSE(model->settings().logo);
     EXPECT_EQ(model->pendingRemoval().size(), 3u);
@@ -211,13 +211,13 @@ TEST_F(SettingsTest, AFullDiskIsSaidAndTheNextWriteKeepsEverything) {
     const QByteArray block(64 * 1024, 'x');
     while (filler.write(block) == block.size() && filler.flush()) {
     }
-    model->updateSettings([](StudioSettings& s) { s.studioName = "North Light"; });
+    model->studio().updateSettings([](StudioSettings& s) { s.studioName = "North Light"; });
     EXPECT_EQ(model->problem(), std::optional<QString>("Couldn't save settings: No space left on device."));
     EXPECT_EQ(model->settings().studioName, "North Light");
 
     filler.resize(0);
     filler.close();
-    model->updateSettings([](StudioSettings& s) { s.allowPDF = !s.allowPDF; });
+    model->studio().updateSettings([](StudioSettings& s) { s.allowPDF = !s.allowPDF; });
     const StudioSettings stored = Storage(root, volume.mountPoint()).loadSettings();
     EXPECT_EQ(stored, model->settings());
     EXPECT_EQ(stored.studioName, "North Light");
