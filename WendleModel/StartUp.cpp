@@ -5,6 +5,7 @@
 #include "WendleModel/Formatting/BoardFormatting.h"
 #include "WendleModel/Lines/BoardLines.h"
 #include "WendleModel/Picking/BoardPicking.h"
+#include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
@@ -102,6 +103,10 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     macID_ = makeMacID();
     load();
     layouts_ = std::make_unique<SavedLayouts>(static_cast<FeatureHost&>(*this));
+    RemovalsReach removalsReach;
+    removalsReach.boardsSaved = [this] { return saveState() == SaveState::saved; };
+    removalsReach.boardsAllRead = [this] { return !boardsUnread_; };
+    removals_ = std::make_unique<FileRemovals>(static_cast<FeatureHost&>(*this), *layouts_, std::move(removalsReach));
     makeSwitchOffs(live);
     fixUpShotLists();
     trash_->emptyOldTrash();

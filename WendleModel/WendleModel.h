@@ -71,6 +71,7 @@ class BoardPrinting;
 class BoardWriteUps;
 class BoardBriefs;
 class BoardFormatting;
+class FileRemovals;
 
 // The planning area's one model object. Every planning view reads it and
 // calls its operations. It lives on the GUI thread (the thread that makes it)
@@ -104,7 +105,7 @@ class BoardFormatting;
 // writeUps(); Briefs/: BoardBriefs, as briefs(); Phones/: BoardPhones, as
 // phones(); Clipboard/: BoardClipboard, as clipboard(); Picking/: BoardPicking,
 // as picking(); Lines/: BoardLines, as lines(); Cards/: BoardCards, as cards(); Formatting/:
-// BoardFormatting, as formatting()),
+// BoardFormatting, as formatting(); Removals/: FileRemovals, as removals()),
 // made and owned by the model and reaching the rest only through FeatureHost,
 // which the model is; each says its own changes with its own `changed` signal.
 // The model's own members live in source files of their own (StartUp.cpp, Changes.cpp, Saving.cpp, SendChains.cpp ...).
@@ -199,6 +200,8 @@ public:
     BoardCards& cards() const { return *cards_; }
     // The Format menu's commands on notes (Formatting/).
     BoardFormatting& formatting() const { return *formatting_; }
+    // Stored files an edit let go, deleted at quit when nothing uses them (Removals/).
+    FileRemovals& removals() const { return *removals_; }
     // The client preview and the PDF exports (Printing/).
     BoardPrinting& printing() const { return *printing_; }
     // Boards drawn for clients and paper, as the root view installs them.
@@ -311,7 +314,6 @@ public:
     void saveNow();
     // As saveNow, but waits until the write has ended however long it takes.
     void saveAndWait();
-    void flushRemovals();
     void appDidBecomeActive();
     void appWillResignActive();
     void appWillTerminate();
@@ -324,9 +326,6 @@ public:
     bool saveFailed() const;
     bool liveLinks() const;
     bool photosInBackground() const;
-    const std::set<QString>& pendingRemoval() const;
-    // Media files an edit dropped, deleted at quit when nothing uses them.
-    void addPendingRemoval(const QString& name);
 
     // ---- Send chains (SendChains.cpp) ----
     // Runs `work` once the work queued earlier on the link `key` names (see
@@ -454,8 +453,6 @@ private:
     void saveEnded(const SaveQueue::Ended& ended);
     // Announces saveState when a document's change changed it.
     void followSaveState();
-    std::set<QString> mediaInUse() const;
-    bool mayDropVideoCopies() const;
 
     std::unique_ptr<WendleParts> parts_;
     Clock clock_;
@@ -514,7 +511,7 @@ private:
     std::unique_ptr<BoardPrinting> printing_;  // after the drawings and budgets it uses
     std::optional<LastRecord> lastRecord_;
     std::function<bool()> isTyping_;
-    std::set<QString> pendingRemoval_;
+    std::unique_ptr<FileRemovals> removals_;  // after the layouts whose files it keeps
     double saveDelay_ = 0;
     bool saveDue_ = false;  // a delayed save is scheduled
     SaveState announcedSaveState_ = SaveState::saved;

@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "WendleModel/Removals/FileRemovals.h"
 
 #include <QThread>
 #include <mutex>
@@ -55,7 +56,7 @@ TEST_F(DeletingBoardTest, ABoardGoesWithItsSubBoardsAndLinks) {
     EXPECT_EQ(model->boards().size(), 1u);
     EXPECT_FALSE(model->board(id(5))->free[0].link);
     EXPECT_EQ(model->screen(), WendleModel::Screen::home());
-    EXPECT_TRUE(model->pendingRemoval().count("P1.jpg"));
+    EXPECT_TRUE(model->removals().pending().count("P1.jpg"));
     std::vector<PendingSwitchOff> queued = model->switchingOff();
     ASSERT_EQ(queued.size(), 2u);
     EXPECT_EQ(queued[0], PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(77), id(1), time.now));

@@ -5,6 +5,7 @@
 #include "WendleCore/Board/MissingShotList.h"
 #include "Platform/Folders.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleModel/Removals/FileRemovals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -155,7 +156,7 @@ TEST_F(StartUpTest, FixesShotListsAndPurgesOldTrashBeforeReturning) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(*m.boards()[i], saved[i]);
     for (int n : {1, 2, 3}) EXPECT_EQ(undoSteps(m, WendleModel::UndoScope::of(id(n))), 0u);
     EXPECT_EQ(undoSteps(m, WendleModel::UndoScope::home()), 0u);
-    EXPECT_EQ(m.pendingRemoval(), std::set<QString>{"P1.jpg"});
+    EXPECT_EQ(m.removals().pending(), std::set<QString>{"P1.jpg"});
 }
 
 // A start-up with nothing to fix writes nothing: the boards file stays as it
