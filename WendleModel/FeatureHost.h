@@ -79,6 +79,8 @@ public:
     // One undo step of the board's project (none: of the screen in front),
     // taken before the whole list is replaced.
     virtual void recordUndo(const std::optional<QUuid>& board) = 0;
+    // One undo step of the home screen's list, taken before a project goes.
+    virtual void recordHomeUndo() = 0;
     // Replaces the whole list; recordUndo first, boardsChanged after.
     virtual void setBoards(Boards value) = 0;
     // The boards changed: saved and shown to live links.

@@ -17,10 +17,12 @@ QUuid WendleModel::createBoard(const QString& title, const QString& client, Layo
     return id;
 }
 
+void WendleModel::recordHomeUndo() { recordUndo(UndoScope::home(), std::nullopt); }
+
 void WendleModel::addProject(BoardHandle board) {
     const QUuid id = board->id;
     // Taken before the board exists, so undo on the home screen removes it.
-    recordUndo(UndoScope::home(), std::nullopt);
+    recordHomeUndo();
     Boards withIt = boards_;
     withIt.insert(withIt.begin(), std::move(board));
     replaceBoards(std::move(withIt));

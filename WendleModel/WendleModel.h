@@ -363,13 +363,6 @@ public:
     // The board the window shows, on either tab.
     std::optional<QUuid> boardOnScreen() const override;
 
-    // ---- Deleting a board (DeletingBoards.cpp) ----
-    // The board and every board below it, one undo step; their links switched
-    // off for good, board cards opening them unlinked, their files left for quit.
-    void deleteBoard(const QUuid& board);
-    // Revokes the board's client link quietly and queues its switch-off.
-    void shareLinkOff(const QUuid& board);
-
     // ---- Owned by features still to come (forwarded to WendleParts) ----
     void startLiveLinks();
     void checkOtherMac();
@@ -418,6 +411,7 @@ private:
     void putSettings(StudioSettings value) override;
     // Adds a made board as the first project, one undo step, and opens it (Projects.cpp).
     void addProject(BoardHandle board) override;
+    void recordHomeUndo() override;
 
     // Start-up (StartUp.cpp).
     void load();

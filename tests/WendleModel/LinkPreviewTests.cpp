@@ -7,6 +7,7 @@
 
 #include "WendleModel/Links/BoardLinks.h"
 #include "WendleModel/Removals/FileRemovals.h"
+#include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleSync/LinkPreview/PreviewFetch.h"
 
 #include <QBuffer>
@@ -263,7 +264,7 @@ TEST_F(LinkPreviewTest, AResultForAnAddressNoLongerThereIsDropped) {
 
     addLink(2, QString(), QStringLiteral("third.example.com"));
     ask(2);
-    model->deleteBoard(id(1));
+    model->subBoards().deleteBoard(id(1));
     ASSERT_FALSE(model->boardHandle(id(1)));
     land(2, found("Third page", "Words", true), 2);
     EXPECT_FALSE(model->boardHandle(id(1)));

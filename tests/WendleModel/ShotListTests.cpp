@@ -8,6 +8,7 @@
 #include "WendleModel/PictureDrops.h"
 #include "WendleModel/Pictures/CropJob.h"
 #include "WendleModel/Removals/FileRemovals.h"
+#include "WendleModel/SubBoards/SubBoards.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -581,7 +582,7 @@ TEST_F(ShotListTest, PicturesBecomeShotsAndFrames) {
 
     // The board goes while the copy runs: nothing changes, the copy is queued.
     QFuture<std::optional<QUuid>> late = shots.makeShot(now().sections[1].items[0], id(1));
-    model->deleteBoard(id(1));
+    model->subBoards().deleteBoard(id(1));
     const std::set<QString> queued = model->removals().pending();
     ASSERT_TRUE(waitFor([&] { return late.isFinished(); }));
     QCoreApplication::processEvents();

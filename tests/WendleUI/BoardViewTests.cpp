@@ -3,6 +3,7 @@
 #include "WendleCore/Production/ShotList.h"
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Lines/BoardLines.h"
+#include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleUI/Board/AddBar.h"
 #include "WendleUI/Board/BarButton.h"
 #include "WendleUI/Board/BoardTopBar.h"
@@ -259,7 +260,7 @@ TEST_F(BoardViewTest, SaveAsALayoutOpensThePromptWithTheBoardsName) {
 
 TEST_F(BoardViewTest, ABoardThatGoesWhileOpenSendsTheScreenHome) {
     open({board(1, QStringLiteral("One")), board(2, QStringLiteral("Two"))}, id(1));
-    model->deleteBoard(id(1));
+    model->subBoards().deleteBoard(id(1));
     ASSERT_TRUE(waitFor([&] { return model->screen() == WendleModel::Screen::home(); }));
     EXPECT_TRUE(root->sidebarShown());
 }
