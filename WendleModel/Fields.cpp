@@ -80,11 +80,6 @@ const std::vector<PendingSwitchOff>& WendleModel::switchingOff() const {
     return switchOffs_->switchingOff();
 }
 
-Point WendleModel::pointer() const {
-    onModelThread();
-    return pointer_;
-}
-
 const QString& WendleModel::macID() const {
     onModelThread();
     return macID_;

@@ -45,6 +45,10 @@ public:
     void setFitZoom(double value);
     Point boardMiddle() const { return boardMiddle_; }
     void setBoardMiddle(Point value) { boardMiddle_ = value; }
+    // Where the mouse last was over the board's background, in board points;
+    // set by the canvas, said to nobody.
+    Point pointer() const { return pointer_; }
+    void setPointer(Point value) { pointer_ = value; }
     // When `zoom` last really changed.
     Date zoomedAt() const { return zoomedAt_; }
     // Told the zoom and camera after every real change of either, after `pictures`.
@@ -67,6 +71,7 @@ private:
     Point camera_{900, 700};
     double fitZoom_ = 0.55;
     Point boardMiddle_{900, 700};
+    Point pointer_{900, 700};
     Date zoomedAt_ = kDistantPast;
 };
 

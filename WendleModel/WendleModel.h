@@ -221,7 +221,6 @@ public:
     void setProblem(std::optional<QString> value) override;
     const StudioSettings& settings() const override;
     const std::vector<PendingSwitchOff>& switchingOff() const;
-    Point pointer() const;
     const QString& macID() const;
     const std::shared_ptr<Storage>& storage() const override;
 
@@ -250,12 +249,9 @@ public:
     Viewport& viewport() const;
     double zoom() const override;
     void setZoom(double value) override;
-    // The board point at the middle of the canvas (also named viewCentre).
+    // The board point at the middle of the canvas.
     Point camera() const override;
     void setCamera(Point value) override;
-    Point viewCentre() const { return camera(); }
-    void setViewCentre(Point value) { setCamera(value); }
-    void setPointer(Point value);
     // The window shows a board.
     bool isOnBoard() const;
 
@@ -470,7 +466,6 @@ private:
     StudioSettings settings_;
 
     // Plain.
-    Point pointer_{900, 700};
     std::unique_ptr<Viewport> viewport_ = std::make_unique<Viewport>(
         [this] { return now(); }, [this](double seconds, std::function<void()> wake) { after(seconds, std::move(wake)); });
     QString macID_;

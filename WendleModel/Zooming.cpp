@@ -14,11 +14,6 @@ void WendleModel::setZoom(double value) { viewport().setZoom(value); }
 Point WendleModel::camera() const { return viewport().camera(); }
 void WendleModel::setCamera(Point value) { viewport().setCamera(value); }
 
-void WendleModel::setPointer(Point value) {
-    onModelThread();
-    pointer_ = value;
-}
-
 bool WendleModel::isOnBoard() const { return screen().kind == Screen::Kind::board; }
 
 }  // namespace wendle

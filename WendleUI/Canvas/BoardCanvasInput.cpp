@@ -173,7 +173,7 @@ void BoardCanvas::mouseMoveEvent(QMouseEvent* event) {
         scene_->setMarquee(marquee_, model_.zoom());
         return;
     }
-    if (!thingAt(event->position().toPoint())) model_.setPointer(at);
+    if (!thingAt(event->position().toPoint())) model_.viewport().setPointer(at);
     hoverHandle(event);
     QGraphicsView::mouseMoveEvent(event);
 }

@@ -77,8 +77,8 @@ TEST_F(ViewportTest, OnlyARealChangeStampsTheZoomAndTellsTheFollower) {
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].zoom, 2.0);
 
-    // A pan tells the follower and leaves the zoom's stamp; both names move the same camera.
-    m.setViewCentre({100, 50});
+    // A pan tells the follower and leaves the zoom's stamp; the same point again tells nothing.
+    m.setCamera({100, 50});
     EXPECT_EQ(m.camera(), (Point{100, 50}));
     m.setCamera({100, 50});
     EXPECT_EQ(m.viewport().zoomedAt(), zoomed);
