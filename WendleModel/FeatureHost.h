@@ -98,8 +98,6 @@ public:
     // The shot picked on the board or in the Shots tab.
     virtual const std::optional<QUuid>& pickedShot() const = 0;
     virtual void setPickedShot(std::optional<QUuid> value) = 0;
-    // The shot whose frame well has the keyboard focus, not typing.
-    virtual std::optional<QUuid> focusedShotFrame() const = 0;
     virtual void setActiveBox(std::optional<ActiveBox> value) = 0;
     // The crop sheet opens for the job.
     virtual void openCropJob(const CropJob& job) = 0;

@@ -345,14 +345,6 @@ public:
     // How long a continuous edit goes on folding into its undo step.
     static constexpr double kMergeWindow = FeatureHost::kMergeWindow;
 
-    // ---- The focus of Delete (DeleteFocus.cpp) ----
-    // The shot whose frame well is focused ("frame:" and the shot's id), not typing.
-    std::optional<QUuid> focusedShotFrame() const override;
-
-    // ---- Picking a section (Focus.cpp) ----
-    // The focus on one section, every other pick cleared.
-    void pickSection(const QUuid& section);
-
     // ---- The board in front (Fields.cpp) ----
     // A board screen on its board tab, with no sheet over its canvas.
     std::optional<QUuid> boardInFront() const override;

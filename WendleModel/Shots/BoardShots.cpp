@@ -33,4 +33,13 @@ void BoardShots::setAskDeleteShot(std::optional<QUuid> value) {
     emit changed();
 }
 
+std::optional<QUuid> BoardShots::focusedShotFrame() const {
+    static const QString prefix = QStringLiteral("frame:");
+    const std::optional<ActiveBox>& box = host_.activeBox();
+    if (!box || box->typing || !box->key.startsWith(prefix)) return std::nullopt;
+    const QUuid shot(box->key.mid(prefix.size()));
+    if (shot.isNull()) return std::nullopt;
+    return shot;
+}
+
 }  // namespace wendle

@@ -53,6 +53,9 @@ public:
     // The shot whose delete question is showing; none closes it.
     const std::optional<QUuid>& askDeleteShot() const { return askDeleteShot_; }
     void setAskDeleteShot(std::optional<QUuid> value);
+    // The shot whose frame well has the keyboard ("frame:" and the shot's id
+    // as the active box's key), not typing.
+    std::optional<QUuid> focusedShotFrame() const;
 
     // ---- Editing the list (BoardShotsListEdits.cpp) ----
     // The shot at the end of the scene (clamped; "Scene 1" made on a board

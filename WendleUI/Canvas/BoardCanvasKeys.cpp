@@ -4,6 +4,7 @@
 #include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleModel/Lines/BoardLines.h"
 #include "WendleModel/Picking/BoardPicking.h"
+#include "WendleModel/Sections/BoardSections.h"
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Budget/BudgetCustomiseButton.h"
@@ -145,7 +146,7 @@ bool BoardCanvas::takeDelete() {
     }
     if (model_.tab() != WendleModel::BoardTab::board) return false;
     const bool somethingPicked = model_.selection() || !model_.marked().empty() || model_.pickedSection() ||
-                                 model_.activeBox() || model_.focusedShotFrame();
+                                 model_.activeBox() || model_.shots().focusedShotFrame();
     if (!somethingPicked) return false;
     model_.picking().deletePicked(board());
     return true;

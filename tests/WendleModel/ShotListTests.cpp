@@ -431,7 +431,7 @@ TEST_F(ShotListTest, TheFocusedFrameIsReadFromTheActiveBox) {
                                              {"a shot's text", {id(750), "shot:" + shotId, false}, false}}) {
         SCOPED_TRACE(f.what);
         model->setActiveBox(f.box);
-        EXPECT_EQ(model->focusedShotFrame(), f.focused ? std::optional<QUuid>(id(909)) : std::nullopt);
+        EXPECT_EQ(model->shots().focusedShotFrame(), f.focused ? std::optional<QUuid>(id(909)) : std::nullopt);
     }
 }
 
