@@ -94,21 +94,12 @@ class FileRemovals;
 // clock given at creation, so tests move time by hand.
 //
 // Feature objects: a feature that owns its state and jobs is an object in a
-// folder of its own (Trash/: BoardTrash, reached as trash(); Pictures/:
-// BoardPictures, as pictures(); Search/: BoardSearch, as search(); Layouts/:
-// SavedLayouts, as layouts(); Videos/: BoardVideos, as videos(); Shots/:
-// BoardShots, as shots(); Writing/: WritingSetup, as writing(); Sharing/:
-// BoardSharing, as sharing(); Links/: BoardLinks, as links(); Colours/:
-// BoardColours, as colours(); Arranging/: BoardArranging, as arranging();
-// Drops/: BoardDrops, as drops(); Sections/: BoardSections, as sections();
-// Handoff/: BoardHandoff, as handoff(); WriteUps/: BoardWriteUps, as
-// writeUps(); Briefs/: BoardBriefs, as briefs(); Phones/: BoardPhones, as
-// phones(); Clipboard/: BoardClipboard, as clipboard(); Picking/: BoardPicking,
-// as picking(); Lines/: BoardLines, as lines(); Cards/: BoardCards, as cards(); Formatting/:
-// BoardFormatting, as formatting(); Removals/: FileRemovals, as removals()),
-// made and owned by the model and reaching the rest only through FeatureHost,
-// which the model is; each says its own changes with its own `changed` signal.
-// The model's own members live in source files of their own (StartUp.cpp, Changes.cpp, Saving.cpp, SendChains.cpp ...).
+// folder of its own under WendleModel/ (Shots/BoardShots as shots(), and so on
+// for each accessor below; docs/layers.md lists them), made and owned by the
+// model and reaching the rest only through FeatureHost, which the model is;
+// each says its own changes with its own `changed` signal. The model's own
+// members live in source files named for what they do (StartUp.cpp,
+// Changes.cpp, Saving.cpp, SendChains.cpp ...).
 // Members owned by features not built yet forward to WendleParts, which does
 // nothing unless a test installs a recorder.
 class WendleModel final : public QObject, private FeatureHost {
