@@ -79,6 +79,8 @@ public:
     // One undo step of the board's project (none: of the screen in front),
     // taken before the whole list is replaced.
     virtual void recordUndo(const std::optional<QUuid>& board) = 0;
+    // One undo step of the home screen's list, taken before a project goes.
+    virtual void recordHomeUndo() = 0;
     // Replaces the whole list; recordUndo first, boardsChanged after.
     virtual void setBoards(Boards value) = 0;
     // The boards changed: saved and shown to live links.
@@ -87,20 +89,15 @@ public:
     // The board tab, then the screen of the board (none: the home screen).
     virtual void showBoard(const std::optional<QUuid>& board) = 0;
 
-    // ---- What the studio logo reaches (Studio/) ----
-    // The stored PNG as the studio logo, written with the settings; the
-    // earlier logo's file given up.
-    virtual void putLogo(const MediaItem& logo) = 0;
+    // ---- What the studio settings reach (Studio/) ----
+    // The settings replaced unless equal: published and written at once; a
+    // failed write is said in the problem and the change stays in force.
+    virtual void putSettings(StudioSettings value) = 0;
 
     // ---- What the shot list reaches (Shots/) ----
     // The shot picked on the board or in the Shots tab.
     virtual const std::optional<QUuid>& pickedShot() const = 0;
     virtual void setPickedShot(std::optional<QUuid> value) = 0;
-    // The shot whose delete question is showing.
-    virtual const std::optional<QUuid>& askDeleteShot() const = 0;
-    virtual void setAskDeleteShot(std::optional<QUuid> value) = 0;
-    // The shot whose frame well has the keyboard focus, not typing.
-    virtual std::optional<QUuid> focusedShotFrame() const = 0;
     virtual void setActiveBox(std::optional<ActiveBox> value) = 0;
     // The crop sheet opens for the job.
     virtual void openCropJob(const CropJob& job) = 0;

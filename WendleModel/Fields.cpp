@@ -80,21 +80,6 @@ const std::vector<PendingSwitchOff>& WendleModel::switchingOff() const {
     return switchOffs_->switchingOff();
 }
 
-double WendleModel::fitZoom() const {
-    onModelThread();
-    return fitZoom_;
-}
-
-Point WendleModel::boardMiddle() const {
-    onModelThread();
-    return boardMiddle_;
-}
-
-Point WendleModel::pointer() const {
-    onModelThread();
-    return pointer_;
-}
-
 const QString& WendleModel::macID() const {
     onModelThread();
     return macID_;

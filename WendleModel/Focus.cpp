@@ -114,14 +114,4 @@ void WendleModel::pickOnly(const std::optional<QUuid>& thing) {
     setEditing(std::nullopt);
 }
 
-void WendleModel::pickSection(const QUuid& section) {
-    onModelThread();
-    setSelection(std::nullopt);
-    setEditing(std::nullopt);
-    setMarked({});
-    setActiveBox(std::nullopt);
-    setPickedShot(std::nullopt);
-    setPickedSection(section);
-}
-
 }  // namespace wendle

@@ -17,26 +17,18 @@ QUuid WendleModel::createBoard(const QString& title, const QString& client, Layo
     return id;
 }
 
+void WendleModel::recordHomeUndo() { recordUndo(UndoScope::home(), std::nullopt); }
+
 void WendleModel::addProject(BoardHandle board) {
     const QUuid id = board->id;
     // Taken before the board exists, so undo on the home screen removes it.
-    recordUndo(UndoScope::home(), std::nullopt);
+    recordHomeUndo();
     Boards withIt = boards_;
     withIt.insert(withIt.begin(), std::move(board));
     replaceBoards(std::move(withIt));
     boardsChanged();
     setTab(BoardTab::board);
     setScreen(Screen::board(id));
-}
-
-const std::optional<NewProjectDraft>& WendleModel::newProject() const {
-    onModelThread();
-    return newProject_;
-}
-
-void WendleModel::setNewProject(std::optional<NewProjectDraft> value) {
-    onModelThread();
-    publish(newProject_, std::move(value), Field::newProject);
 }
 
 }  // namespace wendle

@@ -1,11 +1,10 @@
-#include "Common/Log.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleParts.h"
 #include "WendleModel/WendleWords.h"
 
-#include <QFileInfo>
 #include <QThreadPool>
 
 // Saving: every change of the boards ends in boardsChanged(), which saves at
@@ -22,13 +21,6 @@ std::vector<Board> plainCopies(const WendleModel::Boards& boards) {
     out.reserve(boards.size());
     for (const auto& b : boards) out.push_back(*b);
     return out;
-}
-
-void addMediaOf(const SavedLayout& layout, std::set<QString>& used) {
-    for (const BoardSection& section : layout.sections)
-        for (const MediaItem& item : section.items) used.insert(item.file);
-    for (const FreeCard& card : layout.free)
-        if (card.media) used.insert(card.media->file);
 }
 
 }  // namespace
@@ -145,58 +137,7 @@ void WendleModel::appWillTerminate() {
     // Pasted cards name picture files that may still be being written.
     pictures_->pasted().finishAll();
     saveAndWait();
-    flushRemovals();
-}
-
-std::set<QString> WendleModel::mediaInUse() const {
-    std::set<QString> used;
-    for (const BoardHandle& b : boards_) used.merge(b->mediaFiles());
-    if (settings_.logo) used.insert(settings_.logo->file);
-    for (const SavedLayout& layout : layouts_->all()) addMediaOf(layout, used);
-    return used;
-}
-
-// Video copies are swept only when the boards in memory are all the boards:
-// after a load that set the file aside or could not read it, the boards on
-// disk may name copies these do not.
-bool WendleModel::mayDropVideoCopies() const {
-    if (boardsUnread_) return false;
-    const auto problem = storage_->loadProblem();
-    return !problem || problem->kind != Storage::LoadProblem::Kind::fileSetAside;
-}
-
-void WendleModel::flushRemovals() {
-    onModelThread();
-    // The file may still name what memory no longer does.
-    if (!storage_ || saveState() != SaveState::saved) return;
-
-    const std::set<QString> used = mediaInUse();
-    std::set<QString> candidates = pendingRemoval_;
-    candidates.merge(storage_->savedThisSession());
-    for (const QString& name : candidates) {
-        if (used.count(name) || storage_->keptBoardsUse(name)) continue;
-        try {
-            storage_->removeMedia(name);
-        } catch (const std::exception&) {
-            Log::passedOver(lcModel(), QStringLiteral("deleting the unused picture %1").arg(name));
-        }
-    }
-    pendingRemoval_.clear();
-
-    if (!mayDropVideoCopies()) return;
-    std::set<QString> usedVideos;
-    for (const BoardHandle& b : boards_) usedVideos.merge(b->videoCopies());
-    for (const SavedLayout& layout : layouts_->all())
-        for (const FreeCard& card : layout.free)
-            if (card.video && card.video->copy) usedVideos.insert(*card.video->copy);
-    for (const QString& path : storage_->videoCopies()) {
-        if (usedVideos.count(path) || storage_->keptBoardsUse(QFileInfo(path).fileName())) continue;
-        try {
-            storage_->removeVideoCopy(path);
-        } catch (const std::exception&) {
-            Log::passedOver(lcModel(), QStringLiteral("deleting the unused video copy %1").arg(path));
-        }
-    }
+    removals_->flush();
 }
 
 double WendleModel::saveDelay() const {
@@ -218,20 +159,10 @@ bool WendleModel::photosInBackground() const {
     return photosInBackground_;
 }
 
-const std::set<QString>& WendleModel::pendingRemoval() const {
-    onModelThread();
-    return pendingRemoval_;
-}
-
 void WendleModel::giveUpFile(const QString& file) {
     onModelThread();
-    pendingRemoval_.insert(file);
+    if (removals_) removals_->add(file);  // none yet while the features are being made
     pictures_->forget(file);
-}
-
-void WendleModel::addPendingRemoval(const QString& name) {
-    onModelThread();
-    pendingRemoval_.insert(name);
 }
 
 }  // namespace wendle

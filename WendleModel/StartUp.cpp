@@ -2,8 +2,10 @@
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Clipboard/BoardClipboard.h"
 #include "WendleCore/Board/MissingShotList.h"
+#include "WendleModel/Formatting/BoardFormatting.h"
 #include "WendleModel/Lines/BoardLines.h"
 #include "WendleModel/Picking/BoardPicking.h"
+#include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
@@ -72,6 +74,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     drops_ = std::make_unique<BoardDrops>(static_cast<FeatureHost&>(*this), *pictures_, *videos_);
     lines_ = std::make_unique<BoardLines>(static_cast<FeatureHost&>(*this));
     cards_ = std::make_unique<BoardCards>(static_cast<FeatureHost&>(*this), *colours_);
+    formatting_ = std::make_unique<BoardFormatting>(static_cast<FeatureHost&>(*this));
     picking_ = std::make_unique<BoardPicking>(static_cast<FeatureHost&>(*this), *videos_, *sections_, *shots_);
     clipboard_ = std::make_unique<BoardClipboard>(static_cast<FeatureHost&>(*this), *pictures_, *videos_, *drops_,
                                                   *picking_);
@@ -94,12 +97,16 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     printing_ = std::make_unique<BoardPrinting>(static_cast<FeatureHost&>(*this), drawings_, *budgets_);
     if (setup.linkPreviews || !live) links_->setLinkPreviews(std::move(setup.linkPreviews));
     search_ = std::make_unique<BoardSearch>(static_cast<FeatureHost&>(*this), std::move(setup.pictureWords));
-    subBoards_ = std::make_unique<SubBoards>(static_cast<FeatureHost&>(*this));
+    subBoards_ = std::make_unique<SubBoards>(static_cast<FeatureHost&>(*this), *sharing_, *phones_);
     studio_ = std::make_unique<StudioChanges>(static_cast<FeatureHost&>(*this));
     saves_ = std::make_unique<SaveQueue>([this](const SaveQueue::Ended& ended) { saveEnded(ended); }, this);
     macID_ = makeMacID();
     load();
     layouts_ = std::make_unique<SavedLayouts>(static_cast<FeatureHost&>(*this));
+    RemovalsReach removalsReach;
+    removalsReach.boardsSaved = [this] { return saveState() == SaveState::saved; };
+    removalsReach.boardsAllRead = [this] { return !boardsUnread_; };
+    removals_ = std::make_unique<FileRemovals>(static_cast<FeatureHost&>(*this), *layouts_, std::move(removalsReach));
     makeSwitchOffs(live);
     fixUpShotLists();
     trash_->emptyOldTrash();

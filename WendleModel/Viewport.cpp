@@ -1,6 +1,16 @@
 #include "WendleModel/Viewport.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace wendle {
+
+namespace {
+
+// Hundredths, halves away from zero.
+double zoomHundredths(double v) { return std::round(v * 100) / 100; }
+
+}  // namespace
 
 Viewport::Viewport(std::function<Date()> now, PictureSharpness::After after, QObject* parent)
     : QObject(parent), now_(std::move(now)), pictures_(std::move(after)) {}
@@ -20,6 +30,20 @@ void Viewport::setCamera(Point value) {
     emit cameraChanged();
     if (value == before) return;
     tellFollower();
+}
+
+void Viewport::zoomIn() { setZoom(std::min(zoomHundredths(zoom_ * 1.2), kZoomMax)); }
+
+void Viewport::zoomOut() { setZoom(std::max(zoomHundredths(zoom_ / 1.2), kZoomMin)); }
+
+void Viewport::zoomToFit() {
+    setZoom(fitZoom_);
+    setCamera(boardMiddle_);
+}
+
+void Viewport::setFitZoom(double value) {
+    fitZoom_ = value;
+    emit fitChanged();
 }
 
 void Viewport::setFollower(Follower follower) { follower_ = std::move(follower); }

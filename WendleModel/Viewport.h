@@ -13,7 +13,7 @@ namespace wendle {
 // canvas observe this object, so views that follow only the model are not
 // redrawn when the user pans or zooms. Lives on the model's thread.
 //
-// Every write announces itself (zoomChanged, cameraChanged), equal or not; only
+// Every write announces itself (zoomChanged, cameraChanged, fitChanged), equal or not; only
 // a real change stamps `zoomedAt` (zoom alone) and tells `pictures`, the
 // tracker that decides when pictures need a sharper copy, and the follower.
 class Viewport final : public QObject {
@@ -22,6 +22,8 @@ class Viewport final : public QObject {
 public:
     using Follower = std::function<void(double zoom, Point camera)>;
 
+    static constexpr double kZoomMin = 0.15;
+    static constexpr double kZoomMax = 2.0;
     // No zoom counts as recent before the first real change.
     static constexpr Date kDistantPast = Date::fromReference(-63'113'904'000.0);
 
@@ -32,6 +34,21 @@ public:
     void setZoom(double value);
     Point camera() const { return camera_; }
     void setCamera(Point value);
+    // Zoom times 1.2 rounded to hundredths, at most 2; divided likewise, at least 0.15.
+    void zoomIn();
+    void zoomOut();
+    // "Show Whole Board": the zoom becomes fitZoom, then the camera boardMiddle.
+    void zoomToFit();
+    // The zoom that shows the whole board, and the board's middle, written by
+    // the board screen whenever it measures its canvas; said by fitChanged.
+    double fitZoom() const { return fitZoom_; }
+    void setFitZoom(double value);
+    Point boardMiddle() const { return boardMiddle_; }
+    void setBoardMiddle(Point value) { boardMiddle_ = value; }
+    // Where the mouse last was over the board's background, in board points;
+    // set by the canvas, said to nobody.
+    Point pointer() const { return pointer_; }
+    void setPointer(Point value) { pointer_ = value; }
     // When `zoom` last really changed.
     Date zoomedAt() const { return zoomedAt_; }
     // Told the zoom and camera after every real change of either, after `pictures`.
@@ -42,6 +59,7 @@ public:
 signals:
     void zoomChanged();
     void cameraChanged();
+    void fitChanged();
 
 private:
     void tellFollower();
@@ -51,6 +69,9 @@ private:
     Follower follower_;
     double zoom_ = 0.6;
     Point camera_{900, 700};
+    double fitZoom_ = 0.55;
+    Point boardMiddle_{900, 700};
+    Point pointer_{900, 700};
     Date zoomedAt_ = kDistantPast;
 };
 

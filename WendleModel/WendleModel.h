@@ -2,7 +2,6 @@
 #include "Common/Date.h"
 #include "Common/Tasks.h"
 #include "WendleCore/Board/Board.h"
-#include "WendleCore/Board/RichEdit.h"
 #include "WendleCore/Layout/CardSnap.h"
 #include "WendleCore/Layout/Geometry.h"
 #include "WendleCore/Production/StudioSettings.h"
@@ -18,11 +17,14 @@
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/Layouts/SavedLayouts.h"
 #include "WendleModel/Links/BoardLinks.h"
-#include "WendleModel/NewProjectDraft.h"
+#include "WendleModel/LastUndoRecord.h"
 #include "WendleModel/Pasteboard.h"
 #include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/Pictures/PictureWordReader.h"
+#include "WendleModel/PlanningClock.h"
+#include "WendleModel/PlanningScreen.h"
+#include "WendleModel/PlanningSetup.h"
 #include "WendleModel/Search/BoardSearch.h"
 #include "WendleModel/Sections/BoardSections.h"
 #include "WendleModel/Shots/BoardShots.h"
@@ -68,6 +70,8 @@ struct SharingReach;
 class BoardPrinting;
 class BoardWriteUps;
 class BoardBriefs;
+class BoardFormatting;
+class FileRemovals;
 
 // The planning area's one model object. Every planning view reads it and
 // calls its operations. It lives on the GUI thread (the thread that makes it)
@@ -90,20 +94,12 @@ class BoardBriefs;
 // clock given at creation, so tests move time by hand.
 //
 // Feature objects: a feature that owns its state and jobs is an object in a
-// folder of its own (Trash/: BoardTrash, reached as trash(); Pictures/:
-// BoardPictures, as pictures(); Search/: BoardSearch, as search(); Layouts/:
-// SavedLayouts, as layouts(); Videos/: BoardVideos, as videos(); Shots/:
-// BoardShots, as shots(); Writing/: WritingSetup, as writing(); Sharing/:
-// BoardSharing, as sharing(); Links/: BoardLinks, as links(); Colours/:
-// BoardColours, as colours(); Arranging/: BoardArranging, as arranging();
-// Drops/: BoardDrops, as drops(); Sections/: BoardSections, as sections();
-// Handoff/: BoardHandoff, as handoff(); WriteUps/: BoardWriteUps, as
-// writeUps(); Briefs/: BoardBriefs, as briefs(); Phones/: BoardPhones, as
-// phones(); Clipboard/: BoardClipboard, as clipboard(); Picking/: BoardPicking,
-// as picking(); Lines/: BoardLines, as lines(); Cards/: BoardCards, as cards()),
-// made and owned by the model and reaching the rest only through FeatureHost,
-// which the model is; each says its own changes with its own `changed` signal.
-// The model's own members live in source files of their own (StartUp.cpp, Changes.cpp, Saving.cpp, SendChains.cpp ...).
+// folder of its own under WendleModel/ (Shots/BoardShots as shots(), and so on
+// for each accessor below; docs/layers.md lists them), made and owned by the
+// model and reaching the rest only through FeatureHost, which the model is;
+// each says its own changes with its own `changed` signal. The model's own
+// members live in source files named for what they do (StartUp.cpp,
+// Changes.cpp, Saving.cpp, SendChains.cpp ...).
 // Members owned by features not built yet forward to WendleParts, which does
 // nothing unless a test installs a recorder.
 class WendleModel final : public QObject, private FeatureHost {
@@ -115,53 +111,21 @@ public:
     using UndoScope = UndoHistory::Scope;
     using Task = Tasks::Task;
 
-    // The page the planning window shows.
-    struct Screen {
-        enum class Kind { board, home, layouts, shared, settings };
-        Kind kind = Kind::home;
-        QUuid id;  // the open board, for `board`
-
-        static Screen home() { return {}; }
-        static Screen board(QUuid id) { return {Kind::board, id}; }
-        bool operator==(const Screen& o) const { return kind == o.kind && (kind != Kind::board || id == o.id); }
-    };
+    // The page the planning window shows (PlanningScreen.h).
+    using Screen = PlanningScreen;
     // The tab of an open board.
     enum class BoardTab { board, shots };
-
     // The board and time of the last undo record, for merging typing.
-    struct LastRecord {
-        std::optional<QUuid> key;
-        Date at;
-        bool operator==(const LastRecord&) const = default;
-    };
-
-    // Time for the model: what time it is, and calling `wake` after `seconds`
-    // on the model's thread (never once the model is gone).
-    struct Clock {
-        std::function<Date()> now;
-        std::function<void(double seconds, std::function<void()> wake)> after;
-    };
-
-    // What creation may be given; tests give the rest.
-    struct Setup {
-        std::unique_ptr<WendleParts> parts;             // none: the default that does nothing
-        Clock clock;                                    // none: Date::now and a timer of the model
-        std::function<ShareServer()> shareServer;       // none: the configured service
-        std::shared_ptr<PictureWordReader> pictureWords;  // none: the picture-words helper beside the program
-        std::shared_ptr<FrameExtractor> frames;           // none: the media reader beside the program
-        std::shared_ptr<WritingService> writer;           // none: the server on this computer the settings name
-        QString writerSettings;                           // none: the program's settings keep its address
-        // None: the program's model fetches link previews from the public web,
-        // a model made on a given store fetches none.
-        BoardLinks::Fetcher linkPreviews;
-        std::function<std::optional<HandoffLock>()> handoffLock;  // none: the key this computer keeps
-    };
+    using LastRecord = LastUndoRecord;
+    // Time for the model (PlanningClock.h), and what creation may be given (PlanningSetup.h).
+    using Clock = PlanningClock;
+    using Setup = PlanningSetup;
 
     // The published fields.
     enum class Field {
-        boards, screen, tab, problem, selection, editing, settings, switchingOff, fitZoom,
-        activeBox, pickedShot, pickedSection, marked, newProject,
-        askDeleteShot, saveState,
+        boards, screen, tab, problem, selection, editing, settings, switchingOff,
+        activeBox, pickedShot, pickedSection, marked,
+        saveState,
     };
     Q_ENUM(Field)
 
@@ -225,6 +189,10 @@ public:
     BoardLines& lines() const { return *lines_; }
     // New free cards, changing and moving them.
     BoardCards& cards() const { return *cards_; }
+    // The Format menu's commands on notes (Formatting/).
+    BoardFormatting& formatting() const { return *formatting_; }
+    // Stored files an edit let go, deleted at quit when nothing uses them (Removals/).
+    FileRemovals& removals() const { return *removals_; }
     // The client preview and the PDF exports (Printing/).
     BoardPrinting& printing() const { return *printing_; }
     // Boards drawn for clients and paper, as the root view installs them.
@@ -244,9 +212,6 @@ public:
     void setProblem(std::optional<QString> value) override;
     const StudioSettings& settings() const override;
     const std::vector<PendingSwitchOff>& switchingOff() const;
-    double fitZoom() const;
-    Point boardMiddle() const;
-    Point pointer() const;
     const QString& macID() const;
     const std::shared_ptr<Storage>& storage() const override;
 
@@ -269,28 +234,15 @@ public:
     void setMarked(std::set<QUuid> value) override;
 
     // ---- Viewport and zoom (Zooming.cpp) ----
-    static constexpr double kZoomMin = 0.15;
-    static constexpr double kZoomMax = 2.0;
     // Board y at which free cards begin once a board has sections.
     static constexpr double kSectionsBottom = FeatureHost::kSectionsBottom;
-    // The canvas camera, made with the model and never replaced.
+    // The canvas camera and its zoom commands, made with the model and never replaced.
     Viewport& viewport() const;
     double zoom() const override;
     void setZoom(double value) override;
-    // The board point at the middle of the canvas (also named viewCentre).
+    // The board point at the middle of the canvas.
     Point camera() const override;
     void setCamera(Point value) override;
-    Point viewCentre() const { return camera(); }
-    void setViewCentre(Point value) { setCamera(value); }
-    // Zoom times 1.2 rounded to hundredths, at most 2; divided likewise, at least 0.15.
-    void zoomIn();
-    void zoomOut();
-    // "Show Whole Board": the zoom becomes fitZoom, then the camera boardMiddle.
-    void zoomToFit();
-    // Written by the board screen whenever it measures its canvas.
-    void setFitZoom(double value);
-    void setBoardMiddle(Point value);
-    void setPointer(Point value);
     // The window shows a board.
     bool isOnBoard() const;
 
@@ -300,16 +252,6 @@ public:
     // Makes a board from a built-in layout as the first project, one undo step
     // on the home screen, and opens it on its board tab; gives its id.
     QUuid createBoard(const QString& title, const QString& client, LayoutKind layout);
-    // The new-project sheet, shown while it holds a draft.
-    const std::optional<NewProjectDraft>& newProject() const;
-    void setNewProject(std::optional<NewProjectDraft> value);
-
-    // ---- Studio settings (StudioSettingsChanges.cpp) ----
-    // Each change that alters a field is published and written at once; a
-    // failed write is said in `problem` and the change stays in force.
-    void updateSettings(const std::function<void(StudioSettings&)>& change);
-    // The logo goes (its file waits for quit); one still being made by studio() is dropped.
-    void removeLogo();
 
     // ---- Board changes and undo (Changes.cpp) ----
     // An undoable change of one board: nothing for an unknown or away board or
@@ -342,18 +284,6 @@ public:
     // Set by the views: whether the user is typing text.
     void setIsTyping(std::function<bool()> isTyping);
 
-    // ---- Formatting rich text (RichFormatting.cpp) ----
-    // A Format menu command: to the note being typed in (through the hook the
-    // views set), else to the picked notes of the board in front. False when
-    // neither is there.
-    bool format(RichFormatCommand command);
-    // The edit on the whole text of every picked note card of the board, as one
-    // undo step of its own; false when no picked card of the board is a note.
-    bool formatCards(const RichEdit& edit, const QUuid& board);
-    // Set by the views: applies an edit to the note editor that has the
-    // keyboard, false when none has it.
-    void setFormatHook(std::function<bool(const RichEdit&)> hook);
-
     // ---- Saving and clean-up (Saving.cpp) ----
     // The boards against the file, over every document: failed when one is,
     // else waiting when one is, else saved.
@@ -371,7 +301,6 @@ public:
     void saveNow();
     // As saveNow, but waits until the write has ended however long it takes.
     void saveAndWait();
-    void flushRemovals();
     void appDidBecomeActive();
     void appWillResignActive();
     void appWillTerminate();
@@ -384,9 +313,6 @@ public:
     bool saveFailed() const;
     bool liveLinks() const;
     bool photosInBackground() const;
-    const std::set<QString>& pendingRemoval() const;
-    // Media files an edit dropped, deleted at quit when nothing uses them.
-    void addPendingRemoval(const QString& name);
 
     // ---- Send chains (SendChains.cpp) ----
     // Runs `work` once the work queued earlier on the link `key` names (see
@@ -410,29 +336,11 @@ public:
     // How long a continuous edit goes on folding into its undo step.
     static constexpr double kMergeWindow = FeatureHost::kMergeWindow;
 
-    // ---- The focus of Delete (DeleteFocus.cpp) ----
-    // The questions the board screen asks before something written or placed goes.
-    const std::optional<QUuid>& askDeleteShot() const override;
-    void setAskDeleteShot(std::optional<QUuid> value) override;
-    // The shot whose frame well is focused ("frame:" and the shot's id), not typing.
-    std::optional<QUuid> focusedShotFrame() const override;
-
-    // ---- Picking a section (Focus.cpp) ----
-    // The focus on one section, every other pick cleared.
-    void pickSection(const QUuid& section);
-
     // ---- The board in front (Fields.cpp) ----
     // A board screen on its board tab, with no sheet over its canvas.
     std::optional<QUuid> boardInFront() const override;
     // The board the window shows, on either tab.
     std::optional<QUuid> boardOnScreen() const override;
-
-    // ---- Deleting a board (DeletingBoards.cpp) ----
-    // The board and every board below it, one undo step; their links switched
-    // off for good, board cards opening them unlinked, their files left for quit.
-    void deleteBoard(const QUuid& board);
-    // Revokes the board's client link quietly and queues its switch-off.
-    void shareLinkOff(const QUuid& board);
 
     // ---- Owned by features still to come (forwarded to WendleParts) ----
     void startLiveLinks();
@@ -477,13 +385,12 @@ private:
     void showShot(const QUuid& shot) override;
     void pickOnly(const std::optional<QUuid>& thing) override;
     void showBoard(const std::optional<QUuid>& board) override;
-    // The studio logo made (StudioSettingsChanges.cpp).
-    void putLogo(const MediaItem& logo) override;
     void after(double seconds, std::function<void()> wake);
     // Studio settings (StudioSettingsChanges.cpp): publishes and writes them unless equal.
-    void saveSettings(StudioSettings value);
+    void putSettings(StudioSettings value) override;
     // Adds a made board as the first project, one undo step, and opens it (Projects.cpp).
     void addProject(BoardHandle board) override;
+    void recordHomeUndo() override;
 
     // Start-up (StartUp.cpp).
     void load();
@@ -519,8 +426,6 @@ private:
     void saveEnded(const SaveQueue::Ended& ended);
     // Announces saveState when a document's change changed it.
     void followSaveState();
-    std::set<QString> mediaInUse() const;
-    bool mayDropVideoCopies() const;
 
     std::unique_ptr<WendleParts> parts_;
     Clock clock_;
@@ -539,16 +444,11 @@ private:
     std::optional<QUuid> pickedShot_;
     std::optional<QUuid> pickedSection_;
     std::set<QUuid> marked_;
-    std::optional<NewProjectDraft> newProject_;
-    std::optional<QUuid> askDeleteShot_;
     Drawings drawings_;
 
     StudioSettings settings_;
-    double fitZoom_ = 0.55;
 
     // Plain.
-    Point boardMiddle_{900, 700};
-    Point pointer_{900, 700};
     std::unique_ptr<Viewport> viewport_ = std::make_unique<Viewport>(
         [this] { return now(); }, [this](double seconds, std::function<void()> wake) { after(seconds, std::move(wake)); });
     QString macID_;
@@ -578,12 +478,12 @@ private:
     std::unique_ptr<BoardPicking> picking_;
     std::unique_ptr<BoardLines> lines_;
     std::unique_ptr<BoardCards> cards_;
+    std::unique_ptr<BoardFormatting> formatting_;
     std::unique_ptr<BoardClipboard> clipboard_;
     std::unique_ptr<BoardPrinting> printing_;  // after the drawings and budgets it uses
     std::optional<LastRecord> lastRecord_;
     std::function<bool()> isTyping_;
-    std::function<bool(const RichEdit&)> formatHook_;
-    std::set<QString> pendingRemoval_;
+    std::unique_ptr<FileRemovals> removals_;  // after the layouts whose files it keeps
     double saveDelay_ = 0;
     bool saveDue_ = false;  // a delayed save is scheduled
     SaveState announcedSaveState_ = SaveState::saved;

@@ -12,6 +12,11 @@ SavedLayouts::SavedLayouts(FeatureHost& host, QObject* parent) : QObject(parent)
     if (host_.storage()) layouts_ = host_.storage()->loadLayouts();
 }
 
+void SavedLayouts::setNewProject(std::optional<NewProjectDraft> value) {
+    newProject_ = std::move(value);
+    emit draftChanged();
+}
+
 bool SavedLayouts::write() {
     const std::shared_ptr<Storage>& storage = host_.storage();
     if (!storage) return true;

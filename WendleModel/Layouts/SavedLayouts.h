@@ -1,6 +1,7 @@
 #pragma once
 #include "WendleCore/Board/SavedLayout.h"
 #include "WendleModel/FeatureHost.h"
+#include "WendleModel/NewProjectDraft.h"
 
 #include <QObject>
 #include <QString>
@@ -12,7 +13,7 @@ namespace wendle {
 
 // The saved layouts: the list read from the store when the model starts,
 // keeping a board's arrangement as a new layout, removing one, and starting a
-// project from one. Each change of the list is written at once; a failed
+// project from one, and the new-project sheet's draft. Each change of the list is written at once; a failed
 // write is said in the model's problem and the list in memory keeps the change.
 class SavedLayouts final : public QObject {
     Q_OBJECT
@@ -33,9 +34,16 @@ public:
     // Removes every layout with the id; the list is written also when none had it.
     void deleteLayout(const QUuid& layout);
 
+    // The new-project sheet, shown while it holds a draft; every assignment is
+    // said by draftChanged.
+    const std::optional<NewProjectDraft>& newProject() const { return newProject_; }
+    void setNewProject(std::optional<NewProjectDraft> value);
+
 signals:
     // The list changed (also by a removal that found nothing).
     void changed();
+    // The new-project draft was set.
+    void draftChanged();
 
 private:
     // Writes the list; false when that failed.
@@ -43,6 +51,7 @@ private:
 
     FeatureHost& host_;
     std::vector<SavedLayout> layouts_;
+    std::optional<NewProjectDraft> newProject_;
 };
 
 }  // namespace wendle

@@ -20,7 +20,7 @@ void BoardPicking::deletePicked(const QUuid& boardId) {
     }
     if (const std::optional<QUuid> section = host_.pickedSection()) return sections_.deleteSection(*section, boardId);
     if (const auto row = pickedLogisticsRow(boardId)) return sections_.deleteRow(row->second, row->first, boardId);
-    if (const auto shot = host_.focusedShotFrame()) {
+    if (const auto shot = shots_.focusedShotFrame()) {
         shots_.removeShotFrame(*shot, boardId);
         host_.setActiveBox(std::nullopt);
         host_.setPickedShot(*shot);

@@ -63,6 +63,15 @@ BoardSections::BoardSections(FeatureHost& host, QObject* parent) : QObject(paren
 
 BoardSections::~BoardSections() = default;
 
+void BoardSections::pickSection(const QUuid& section) {
+    host_.setSelection(std::nullopt);
+    host_.setEditing(std::nullopt);
+    host_.setMarked({});
+    host_.setActiveBox(std::nullopt);
+    host_.setPickedShot(std::nullopt);
+    host_.setPickedSection(section);
+}
+
 const std::optional<QUuid>& BoardSections::askDeleteSection() const { return askDeleteSection_; }
 
 void BoardSections::setAskDeleteSection(std::optional<QUuid> value) {

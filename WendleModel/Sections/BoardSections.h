@@ -24,6 +24,9 @@ public:
     explicit BoardSections(FeatureHost& host, QObject* parent = nullptr);
     ~BoardSections() override;
 
+    // The focus on one section, every other pick cleared.
+    void pickSection(const QUuid& section);
+
     // ---- The questions asked before deleting ----
     // The section whose delete question is showing.
     const std::optional<QUuid>& askDeleteSection() const;

@@ -28,4 +28,18 @@ void BoardShots::setViewer(std::optional<Viewer> value) {
     emit changed();
 }
 
+void BoardShots::setAskDeleteShot(std::optional<QUuid> value) {
+    askDeleteShot_ = value;
+    emit changed();
+}
+
+std::optional<QUuid> BoardShots::focusedShotFrame() const {
+    static const QString prefix = QStringLiteral("frame:");
+    const std::optional<ActiveBox>& box = host_.activeBox();
+    if (!box || box->typing || !box->key.startsWith(prefix)) return std::nullopt;
+    const QUuid shot(box->key.mid(prefix.size()));
+    if (shot.isNull()) return std::nullopt;
+    return shot;
+}
+
 }  // namespace wendle

@@ -50,6 +50,12 @@ public:
     // The full-size viewer's picture; none closes it.
     const std::optional<Viewer>& viewer() const { return viewer_; }
     void setViewer(std::optional<Viewer> value);
+    // The shot whose delete question is showing; none closes it.
+    const std::optional<QUuid>& askDeleteShot() const { return askDeleteShot_; }
+    void setAskDeleteShot(std::optional<QUuid> value);
+    // The shot whose frame well has the keyboard ("frame:" and the shot's id
+    // as the active box's key), not typing.
+    std::optional<QUuid> focusedShotFrame() const;
 
     // ---- Editing the list (BoardShotsListEdits.cpp) ----
     // The shot at the end of the scene (clamped; "Scene 1" made on a board
@@ -135,7 +141,7 @@ public:
     bool copyShotListCSV(const QUuid& board, Pasteboard& pasteboard) const;
 
 signals:
-    // A request (draft, pick, viewer) was set.
+    // A request (draft, pick, viewer, delete question) was set.
     void changed();
 
 private:
@@ -148,6 +154,7 @@ private:
     std::optional<AddShotDraft> addShot_;
     std::optional<ShotImagePick> shotImagePick_;
     std::optional<Viewer> viewer_;
+    std::optional<QUuid> askDeleteShot_;
 };
 
 }  // namespace wendle

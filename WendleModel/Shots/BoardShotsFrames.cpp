@@ -125,7 +125,7 @@ void BoardShots::removeShotFrame(const QUuid& shot, const QUuid& board) {
         found->frame.reset();
     });
     if (old) host_.giveUpFile(*old);
-    if (host_.focusedShotFrame() == shot) host_.setActiveBox(std::nullopt);
+    if (focusedShotFrame() == shot) host_.setActiveBox(std::nullopt);
 }
 
 void BoardShots::reframeShot(const QUuid& shot, double shape, const QUuid& board) {

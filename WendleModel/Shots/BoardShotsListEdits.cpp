@@ -115,11 +115,11 @@ void BoardShots::deleteShot(const QUuid& shot, const QUuid& board) {
         return;
     }
     if (found->isBlank()) return confirmDeleteShot(shot, board);
-    host_.setAskDeleteShot(shot);
+    setAskDeleteShot(shot);
 }
 
 QString BoardShots::deleteShotTitle(const QUuid& board) const {
-    const std::optional<QUuid>& asked = host_.askDeleteShot();
+    const std::optional<QUuid>& asked = askDeleteShot_;
     const FeatureHost::BoardHandle b = host_.boardHandle(board);
     if (asked && b)
         for (const Shot& s : b->shots())
@@ -132,7 +132,7 @@ void BoardShots::confirmDeleteShot(const QUuid& shot, const QUuid& board) {
     host_.clearLastRecord();
     removeShot(shot, board);
     if (host_.pickedShot() == shot) host_.setPickedShot(std::nullopt);
-    host_.setAskDeleteShot(std::nullopt);
+    setAskDeleteShot(std::nullopt);
 }
 
 void BoardShots::groupBySetup(const QUuid& scene, const QUuid& board) {

@@ -58,11 +58,39 @@ StudioChanges::Task StudioChanges::setLogo(const QString& file) {
         item.id = QUuid::createUuid();
         item.file = made->file;
         item.aspect = made->aspect;
-        host_.putLogo(item);
+        putLogo(item);
     });
 }
 
 void StudioChanges::dropLogoJob() { ++lastLogo_; }
+
+void StudioChanges::updateSettings(const std::function<void(StudioSettings&)>& change) {
+    StudioSettings copy = host_.settings();
+    change(copy);
+    host_.putSettings(std::move(copy));
+}
+
+void StudioChanges::putLogo(const MediaItem& logo) {
+    const StudioSettings& now = host_.settings();
+    const std::optional<QString> old = now.logo ? std::optional(now.logo->file) : std::nullopt;
+    StudioSettings copy = now;
+    copy.logo = logo;
+    host_.putSettings(std::move(copy));
+    if (old) host_.giveUpFile(*old);
+}
+
+void StudioChanges::removeLogo() {
+    dropLogoJob();
+    const StudioSettings& now = host_.settings();
+    if (!now.logo) return;
+    const QString old = now.logo->file;
+    StudioSettings copy = now;
+    copy.logo.reset();
+    // Passed on as a copy: GCC 12's optimiser takes the moved-from logo that
+    // was just emptied for one that may be read uninitialised.
+    host_.putSettings(copy);
+    host_.giveUpFile(old);
+}
 
 void StudioChanges::setShowShotList(bool show, const QUuid& board) {
     host_.clearLastRecord();

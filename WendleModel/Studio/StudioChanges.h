@@ -1,5 +1,6 @@
 #pragma once
 #include "Common/Tasks.h"
+#include "WendleCore/Production/StudioSettings.h"
 #include "WendleModel/FeatureHost.h"
 
 #include <QObject>
@@ -7,12 +8,13 @@
 #include <QUuid>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace wendle {
 
-// What the studio shows its clients beside the settings pages: the studio
-// logo, made from the user's picture file on the picture pool, and each
+// The studio settings changed from the settings pages, and what the studio
+// shows its clients beside them: the studio logo, made from the user's picture file on the picture pool, and each
 // board's switch for showing the client its shot list. The logo lands on the
 // model's thread; a logo chosen later wins over one still being made, and a
 // logo still being made when the studio goes is never stored.
@@ -32,6 +34,11 @@ public:
     // file that cannot be used changes nothing and is said. The task ends once
     // the result has landed (or been dropped for a later choice).
     Task setLogo(const QString& file);
+    // The logo goes (its file waits for quit); one still being made is dropped.
+    void removeLogo();
+    // Each change that alters a field is published and written at once; a
+    // failed write is said in the host's problem and the change stays in force.
+    void updateSettings(const std::function<void(StudioSettings&)>& change);
     // A logo still being made is dropped when it lands (its stored file waits for quit).
     void dropLogoJob();
     // Whether the client sees the board's shot list: stored as true, or as
@@ -39,6 +46,10 @@ public:
     void setShowShotList(bool show, const QUuid& board);
 
 private:
+    // The stored PNG as the studio logo, written with the settings; the
+    // earlier logo's file given up.
+    void putLogo(const MediaItem& logo);
+
     FeatureHost& host_;
     // The number of the last logo asked for; a landing logo of another number is stale.
     std::uint64_t lastLogo_ = 0;

@@ -1,14 +1,70 @@
 #include "WendleModel/SubBoards/SubBoards.h"
 
 #include "WendleCore/Board/CardMaking.h"
+#include "WendleModel/Phones/BoardPhones.h"
+#include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/UndoHistory.h"
+#include "WendleModel/WendleWords.h"
 
 #include <algorithm>
 #include <set>
 
 namespace wendle {
 
-SubBoards::SubBoards(FeatureHost& host) : host_(host) {}
+namespace {
+
+std::set<QUuid> boardAndBelow(const QUuid& root, const FeatureHost::Boards& boards) {
+    std::set<QUuid> ids{root};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& b : boards)
+            if (b->parent && ids.count(*b->parent) && ids.insert(b->id).second) grew = true;
+    }
+    return ids;
+}
+
+}  // namespace
+
+SubBoards::SubBoards(FeatureHost& host, BoardSharing& sharing, BoardPhones& phones)
+    : host_(host), sharing_(sharing), phones_(phones) {}
+
+void SubBoards::deleteBoard(const QUuid& board) {
+    if (host_.isAway(board)) {
+        host_.setProblem(WendleWords::awayBoardNotDeleted());
+        return;
+    }
+    const FeatureHost::BoardHandle target = host_.boardHandle(board);
+    if (!target) return;
+    const std::set<QUuid> ids = boardAndBelow(board, host_.boards());
+    if (!target->parent) host_.recordHomeUndo();
+    else host_.recordUndo(board);
+    for (const QUuid& id : ids) {
+        sharing_.shareLinkOff(id);
+        phones_.phoneLinkOff(id);
+    }
+    std::vector<QString> files;
+    FeatureHost::Boards kept;
+    for (const FeatureHost::BoardHandle& b : host_.boards()) {
+        if (ids.count(b->id)) {
+            const std::set<QString> used = b->mediaFiles();
+            files.insert(files.end(), used.begin(), used.end());
+            continue;
+        }
+        const bool opens = std::any_of(b->free.begin(), b->free.end(), [&](const FreeCard& c) { return c.link && ids.count(*c.link); });
+        if (!opens) {
+            kept.push_back(b);
+            continue;
+        }
+        auto unlinked = std::make_shared<Board>(*b);
+        for (FreeCard& c : unlinked->free)
+            if (c.link && ids.count(*c.link)) c.link.reset();
+        kept.push_back(std::move(unlinked));
+    }
+    host_.setBoards(std::move(kept));
+    host_.boardsChanged();
+    for (const QString& file : files) host_.giveUpFile(file);
+    if (const std::optional<QUuid> shown = host_.boardOnScreen(); shown && ids.count(*shown)) host_.showBoard(std::nullopt);
+}
 
 void SubBoards::openSubBoard(const QUuid& cardId, const QUuid& boardId) {
     const FeatureHost::BoardHandle holder = host_.boardHandle(boardId);

@@ -6,13 +6,17 @@
 
 namespace wendle {
 
+class BoardPhones;
+class BoardSharing;
+
 // The tree of boards: a board card opens the board below it (made, blank, the
 // first time), and a board is left for the board above it. Going down follows
 // the card's `link`, going up the board's `parent`; nothing keeps the two in
-// step afterwards, so a link to a board that is gone makes a fresh one.
+// step afterwards, so a link to a board that is gone makes a fresh one. A
+// board is deleted with every board below it.
 class SubBoards final {
 public:
-    explicit SubBoards(FeatureHost& host);
+    SubBoards(FeatureHost& host, BoardSharing& sharing, BoardPhones& phones);
 
     // Shows the card's board. A card without one, or whose board is gone,
     // gets a new blank board below the holder (its client, untitled for a card
@@ -24,9 +28,17 @@ public:
     void goBack(const QUuid& from);
     // The boards above this one, from its project down; empty for a project.
     std::vector<QUuid> ancestors(const QUuid& board) const;
+    // The board and every board below it, one undo step (of the home screen
+    // for a project); their links switched off for good, quietly, so undo
+    // never brings them back on; board cards opening them unlinked; their
+    // files left for quit; the home screen shown when one was on screen. An
+    // away board is refused and said.
+    void deleteBoard(const QUuid& board);
 
 private:
     FeatureHost& host_;
+    BoardSharing& sharing_;
+    BoardPhones& phones_;
 };
 
 }  // namespace wendle

@@ -23,7 +23,7 @@ void addTools(QMenu& menu, const std::vector<AddItem>& items, WendleModel& model
         const QString tag = QString::fromLatin1(item.tag);
         QAction* action = menu.addAction(item.title());
         QObject::connect(action, &QAction::triggered, &menu, [&model, board, tools, tag] {
-            ToolUse::useTool(tag, model.pointer(), model, board, tools);
+            ToolUse::useTool(tag, model.viewport().pointer(), model, board, tools);
         });
     }
 }

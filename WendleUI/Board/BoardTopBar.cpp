@@ -159,11 +159,11 @@ BoardTopBar::BoardTopBar(WendleModel& model, Actions actions, QWidget* parent)
     connect(export_->menu(), &QMenu::aboutToShow, this, &BoardTopBar::fillExportMenu);
     QMenu* zoomMenu = zoom_->menu();
     connect(boundItem(zoomMenu, KeyWords::zoomIn(), KeyBindings::Command::zoomIn), &QAction::triggered, this,
-            [this] { model_.zoomIn(); });
+            [this] { model_.viewport().zoomIn(); });
     connect(boundItem(zoomMenu, KeyWords::zoomOut(), KeyBindings::Command::zoomOut), &QAction::triggered, this,
-            [this] { model_.zoomOut(); });
+            [this] { model_.viewport().zoomOut(); });
     connect(boundItem(zoomMenu, KeyWords::showWholeBoard(), KeyBindings::Command::zoomToFit), &QAction::triggered,
-            this, [this] { model_.zoomToFit(); });
+            this, [this] { model_.viewport().zoomToFit(); });
     connect(&model_.viewport(), &Viewport::zoomChanged, this,
             [this] { zoom_->setText(BoardWords::zoomLabel(model_.zoom())); });
     zoom_->setText(BoardWords::zoomLabel(model_.zoom()));

@@ -2,6 +2,7 @@
 
 #include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/Cards/BoardCards.h"
+#include "WendleModel/Formatting/BoardFormatting.h"
 #include "WendleModel/Clipboard/BoardClipboard.h"
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/SubBoards/SubBoards.h"
@@ -346,13 +347,13 @@ bool BoardView::run(int which) {
     case Command::duplicate: return model_.clipboard().command(BC::duplicate, pasteboard_);
     case Command::selectAll: return model_.clipboard().command(BC::selectAll, pasteboard_);
     case Command::zoomIn:
-        if (onBoard) model_.zoomIn();
+        if (onBoard) model_.viewport().zoomIn();
         return onBoard;
     case Command::zoomOut:
-        if (onBoard) model_.zoomOut();
+        if (onBoard) model_.viewport().zoomOut();
         return onBoard;
     case Command::zoomToFit:
-        if (onBoard) model_.zoomToFit();
+        if (onBoard) model_.viewport().zoomToFit();
         return onBoard;
     case Command::alignLeft: return align(CardSnap::Edge::left);
     case Command::alignRight: return align(CardSnap::Edge::right);
@@ -365,7 +366,7 @@ bool BoardView::run(int which) {
         if (search_) search_->focusField();
         return true;
     default:
-        if (const std::optional<RichFormatCommand> format = formatFor(which)) return model_.format(*format);
+        if (const std::optional<RichFormatCommand> format = formatFor(which)) return model_.formatting().format(*format);
         return false;
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "WendleCore/Board/RichEdit.h"
 #include "WendleModel/WendleModel.h"
 
 #include <QPointer>

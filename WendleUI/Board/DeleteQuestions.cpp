@@ -1,5 +1,6 @@
 #include "WendleUI/Board/DeleteQuestions.h"
 
+#include "WendleModel/Shots/BoardShots.h"
 #include "WendleUI/Board/BoardWords.h"
 
 #include <QMessageBox>
@@ -39,7 +40,7 @@ QString idKey(const std::optional<QUuid>& id) { return id ? id->toString() : QSt
 }  // namespace
 
 QMessageBox* shotQuestion(WendleModel& model, QWidget* parent) {
-    const std::optional<QUuid> asked = model.askDeleteShot();
+    const std::optional<QUuid> asked = model.shots().askDeleteShot();
     if (!asked) return nullptr;
     const QUuid board = openBoard(model);
     const QUuid shot = *asked;
@@ -88,12 +89,16 @@ void registerWith(SheetPresenter& presenter) {
         QObject::connect(&m.sections(), &BoardSections::changed, context, asked);
         SheetPresenter::Row::onFields({F::screen})(m, context, std::move(asked));
     };
+    const auto followShots = [](WendleModel& m, QObject* context, std::function<void()> asked) {
+        QObject::connect(&m.shots(), &BoardShots::changed, context, asked);
+        SheetPresenter::Row::onFields({F::screen})(m, context, std::move(asked));
+    };
     // Each question is about the open board: it is looked at again when it or the screen changes.
-    presenter.add({kOrder, QStringLiteral("deleteShot"), [](WendleModel& m) { return bool(m.askDeleteShot()); },
-                   [](WendleModel& m) { return idKey(m.askDeleteShot()); },
+    presenter.add({kOrder, QStringLiteral("deleteShot"), [](WendleModel& m) { return bool(m.shots().askDeleteShot()); },
+                   [](WendleModel& m) { return idKey(m.shots().askDeleteShot()); },
                    [](WendleModel& m, QWidget* parent) -> QDialog* { return shotQuestion(m, parent); },
-                   [](WendleModel& m) { m.setAskDeleteShot(std::nullopt); },
-                   SheetPresenter::Row::onFields({F::askDeleteShot, F::screen})});
+                   [](WendleModel& m) { m.shots().setAskDeleteShot(std::nullopt); },
+                   followShots});
     presenter.add({kOrder, QStringLiteral("deleteSection"), [](WendleModel& m) { return bool(m.sections().askDeleteSection()); },
                    [](WendleModel& m) { return idKey(m.sections().askDeleteSection()); },
                    [](WendleModel& m, QWidget* parent) -> QDialog* { return sectionQuestion(m, parent); },

@@ -133,10 +133,10 @@ void BoardCanvas::fit(bool move) {
     if (board().isNull() || !isVisible()) return;
     const QSizeF content = scene_->extent();
     const double zoom = PanZoom::fitZoom(viewport()->size(), content);
-    if (zoom != model_.fitZoom()) model_.setFitZoom(zoom);
-    model_.setBoardMiddle({content.width() / 2, content.height() / 2});
+    if (zoom != model_.viewport().fitZoom()) model_.viewport().setFitZoom(zoom);
+    model_.viewport().setBoardMiddle({content.width() / 2, content.height() / 2});
     // Only the first showing of a board moves the view; later fits are kept for "Show Whole Board".
-    if (move && fitted_.insert(board()).second) model_.zoomToFit();
+    if (move && fitted_.insert(board()).second) model_.viewport().zoomToFit();
 }
 
 void BoardCanvas::showEvent(QShowEvent* event) {

@@ -57,7 +57,7 @@ bool BoardCanvas::takeMenuKey(QKeyEvent* event) {
     if (!menuKey) return false;
     if (!model_.selection()) {
         // Nothing picked: the board's own menu, where the pointer last rested when that is in sight.
-        const QPoint at = viewportPoint(model_.pointer()).toPoint();
+        const QPoint at = viewportPoint(model_.viewport().pointer()).toPoint();
         return openBoardMenu(viewport()->rect().contains(at) ? at : viewport()->rect().center());
     }
     if (LineItem* line = scene_->lineItem(*model_.selection())) {

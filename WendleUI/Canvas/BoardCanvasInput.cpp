@@ -4,6 +4,7 @@
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Lines/BoardLines.h"
 #include "WendleModel/Picking/BoardPicking.h"
+#include "WendleModel/Sections/BoardSections.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -137,7 +138,7 @@ void BoardCanvas::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (scene_->sectionItem(*thing)) {
-        model_.pickSection(*thing);
+        model_.sections().pickSection(*thing);
     } else if (event->modifiers() & Qt::ShiftModifier) {
         model_.picking().toggleMarked(*thing);
     } else if (!model_.marked().count(*thing)) {
@@ -173,7 +174,7 @@ void BoardCanvas::mouseMoveEvent(QMouseEvent* event) {
         scene_->setMarquee(marquee_, model_.zoom());
         return;
     }
-    if (!thingAt(event->position().toPoint())) model_.setPointer(at);
+    if (!thingAt(event->position().toPoint())) model_.viewport().setPointer(at);
     hoverHandle(event);
     QGraphicsView::mouseMoveEvent(event);
 }

@@ -4,6 +4,8 @@
 #include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleModel/Lines/BoardLines.h"
 #include "WendleModel/Picking/BoardPicking.h"
+#include "WendleModel/Sections/BoardSections.h"
+#include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Budget/BudgetCustomiseButton.h"
 #include "WendleUI/Keys/KeyBindings.h"
@@ -138,13 +140,13 @@ bool BoardCanvas::takeSpace(QKeyEvent* event) {
 // Delete and Backspace remove whatever is picked, cards included; never while a card is written.
 bool BoardCanvas::takeDelete() {
     if (model_.editing()) return false;
-    if (model_.pickedShot() && !model_.askDeleteShot()) {
+    if (model_.pickedShot() && !model_.shots().askDeleteShot()) {
         model_.picking().deletePicked(board());
         return true;
     }
     if (model_.tab() != WendleModel::BoardTab::board) return false;
     const bool somethingPicked = model_.selection() || !model_.marked().empty() || model_.pickedSection() ||
-                                 model_.activeBox() || model_.focusedShotFrame();
+                                 model_.activeBox() || model_.shots().focusedShotFrame();
     if (!somethingPicked) return false;
     model_.picking().deletePicked(board());
     return true;

@@ -2,6 +2,7 @@
 // their corner, snapping to the other sections; the strip's menu.
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleCore/Layout/SectionSnap.h"
+#include "WendleModel/Sections/BoardSections.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -48,7 +49,7 @@ bool BoardCanvas::pressSection(QMouseEvent* event, const std::optional<QUuid>& t
         return true;
     }
     if (!thing || !scene_->sectionItem(*thing)) return false;
-    model_.pickSection(*thing);
+    model_.sections().pickSection(*thing);
     sectionDrag_.emplace(*board, *thing, false, at);
     event->accept();
     return true;
@@ -113,7 +114,7 @@ QMenu* BoardCanvas::sectionMenu(const QUuid& section, QWidget* parent) {
     const QUuid boardId = board->id;
     auto* menu = new QMenu(parent);
     connect(menu->addAction(CanvasWords::deleteSection()), &QAction::triggered, this, [this, section, boardId] {
-        model_.pickSection(section);
+        model_.sections().pickSection(section);
         model_.sections().deleteSection(section, boardId);
     });
     menu->addSeparator();

@@ -1,5 +1,6 @@
 #include "WendleUI/Canvas/CanvasItemAccessible.h"
 
+#include "WendleModel/Sections/BoardSections.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -83,7 +84,7 @@ void CanvasItemAccessible::doAction(const QString& actionName) {
     if (actionName != pressAction() || !canvas_ || !item()) return;
     WendleModel& model = canvas_->model();
     if (canvas_->boardScene().sectionItem(id_)) {
-        model.pickSection(id_);
+        model.sections().pickSection(id_);
         return;
     }
     if (canvas_->boardScene().shotGrids().itemFor(id_)) return canvas_->boardScene().shotGrids().press(id_);

@@ -2,6 +2,7 @@
 
 #include "WendleCore/Board/RichEdit.h"
 #include "WendleModel/Cards/BoardCards.h"
+#include "WendleModel/Formatting/BoardFormatting.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -38,7 +39,7 @@ NoteEditing::NoteEditing(WendleModel& model, BoardScene& scene) : model_(model),
     // The model may outlive the scene (and the scene the model): the hooks
     // hold the editing weakly and the editing never reaches back on going.
     const QPointer<NoteEditing> self(this);
-    model_.setFormatHook([self](const RichEdit& edit) {
+    model_.formatting().setFormatHook([self](const RichEdit& edit) {
         RichEditor* editor = self ? self->editor() : nullptr;
         if (!editor || !editor->hasFocus()) return false;
         editor->apply(edit);

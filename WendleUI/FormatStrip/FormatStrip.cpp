@@ -1,6 +1,7 @@
 #include "WendleUI/FormatStrip/FormatStrip.h"
 
 #include "WendleCore/Board/Palette.h"
+#include "WendleModel/Formatting/BoardFormatting.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/ToolBar/BarRule.h"
 #include "WendleUI/ToolBar/ToolButton.h"
@@ -376,7 +377,7 @@ void FormatStrip::refresh() {
 
 void FormatStrip::send(const RichEdit& edit) {
     if (!target_.typing) {
-        model_.formatCards(edit, target_.board);
+        model_.formatting().formatCards(edit, target_.board);
         return;
     }
     if (RichTextView* view = RichTextView::current()) view->apply(edit);

@@ -1,5 +1,6 @@
 #include "WendleUI/HomeView/DeleteBoardAlert.h"
 
+#include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/HomeView/ProjectCard.h"
 
@@ -22,7 +23,7 @@ DeleteBoardAlert::DeleteBoardAlert(WendleModel& model, const Board& board, QWidg
     const QUuid id = board.id;
     const QPointer<WendleModel> weak(&model);
     connect(this, &QMessageBox::buttonClicked, this, [this, weak, id](QAbstractButton* button) {
-        if (button == delete_ && weak) weak->deleteBoard(id);
+        if (button == delete_ && weak) weak->subBoards().deleteBoard(id);
     });
 }
 

@@ -47,7 +47,7 @@ ProjectsPage::ProjectsPage(WendleModel& model, const PlanningHost& host, QWidget
     grid_ = new ProjectGrid(model, host, this);
     column->addWidget(grid_, 1);
 
-    connect(newProject_, &QPushButton::clicked, this, [this] { model_.setNewProject(NewProjectDraft{}); });
+    connect(newProject_, &QPushButton::clicked, this, [this] { model_.layouts().setNewProject(NewProjectDraft{}); });
     ModelFields::follow(model_, this, {WendleModel::Field::boards}, [this] { apply(); });
     apply();
 }

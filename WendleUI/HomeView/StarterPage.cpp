@@ -42,7 +42,7 @@ StarterPage::StarterPage(WendleModel& model, QWidget* parent) : QWidget(parent) 
     column->addStretch(1);
 
     WendleModel* m = &model;
-    connect(choices_[0], &QAbstractButton::clicked, this, [m] { m->setNewProject(NewProjectDraft{}); });
+    connect(choices_[0], &QAbstractButton::clicked, this, [m] { m->layouts().setNewProject(NewProjectDraft{}); });
     choices_[1]->takeDrops([m](const QList<QUrl>& urls) { return homeDrop(*m, urls); });
     connect(choices_[2], &QAbstractButton::clicked, this,
             [m] { m->createBoard(QString(), QString(), LayoutKind::blank); });

@@ -47,7 +47,7 @@ LayoutsView::LayoutsView(WendleModel& model, QWidget* parent) : QScrollArea(pare
         connect(card, &QAbstractButton::clicked, this, [this, kind] {
             NewProjectDraft draft;
             draft.layout = kind;
-            model_.setNewProject(draft);
+            model_.layouts().setNewProject(draft);
         });
         cards.push_back(card);
     }
@@ -88,7 +88,7 @@ void LayoutsView::showSaved() {
         connect(card, &QAbstractButton::clicked, this, [this, id] {
             NewProjectDraft draft;
             draft.saved = id;
-            model_.setNewProject(draft);
+            model_.layouts().setNewProject(draft);
         });
         card->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(card, &QWidget::customContextMenuRequested, this, [this, card, layout](QPoint at) {

@@ -1,5 +1,6 @@
 #include "WendleUI/Layouts/NewProjectSheet.h"
 
+#include "WendleModel/Layouts/SavedLayouts.h"
 #include "WendleUI/Layouts/LayoutChip.h"
 #include "WendleUI/Layouts/LayoutWords.h"
 #include "WendleUI/Small/CardLabel.h"
@@ -30,7 +31,7 @@ QVBoxLayout* block(QVBoxLayout* into, int spacing) {
 NewProjectSheet::NewProjectSheet(WendleModel& model, QWidget* parent) : QDialog(parent), model_(model) {
     setObjectName(QStringLiteral("newProjectSheet"));
     setWindowTitle(LayoutWords::newProject());
-    if (const auto& asked = model_.newProject()) {
+    if (const auto& asked = model_.layouts().newProject()) {
         draft_.layout = asked->layout;
         draft_.saved = asked->saved;
     }
@@ -150,7 +151,7 @@ void NewProjectSheet::createProject() {
     std::optional<QUuid> made;
     if (draft_.saved) made = model_.layouts().createBoard(title, QString(), *draft_.saved);
     if (!made) model_.createBoard(title, QString(), draft_.layout);
-    model_.setNewProject(std::nullopt);
+    model_.layouts().setNewProject(std::nullopt);
     accept();
 }
 
@@ -158,11 +159,13 @@ void NewProjectSheet::registerWith(SheetPresenter& presenter) {
     SheetPresenter::Row row;
     row.order = 1;
     row.name = QStringLiteral("newProject");
-    row.wanted = [](WendleModel& m) { return m.newProject().has_value(); };
-    row.key = [](WendleModel& m) { return m.newProject() ? m.newProject()->id.toString() : QString(); };
+    row.wanted = [](WendleModel& m) { return m.layouts().newProject().has_value(); };
+    row.key = [](WendleModel& m) { return m.layouts().newProject() ? m.layouts().newProject()->id.toString() : QString(); };
     row.make = [](WendleModel& m, QWidget* parent) -> QDialog* { return new NewProjectSheet(m, parent); };
-    row.dismissed = [](WendleModel& m) { m.setNewProject(std::nullopt); };
-    row.watch = SheetPresenter::Row::onFields({WendleModel::Field::newProject});
+    row.dismissed = [](WendleModel& m) { m.layouts().setNewProject(std::nullopt); };
+    row.watch = [](WendleModel& m, QObject* context, std::function<void()> asked) {
+        QObject::connect(&m.layouts(), &SavedLayouts::draftChanged, context, std::move(asked));
+    };
     presenter.add(std::move(row));
 }
 

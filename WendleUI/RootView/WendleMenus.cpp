@@ -1,6 +1,7 @@
 #include "WendleUI/RootView/WendleMenus.h"
 
 #include "WendleUI/Following/ModelFields.h"
+#include "WendleModel/Formatting/BoardFormatting.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Board/ShortcutsSheet.h"
@@ -90,7 +91,7 @@ void WendleMenus::addEdit() {
 
 void WendleMenus::addFormat() {
     WendleModel& model = root_.model();
-    const auto format = [&model](RichFormatCommand command) { return [&model, command] { model.format(command); }; };
+    const auto format = [&model](RichFormatCommand command) { return [&model, command] { model.formatting().format(command); }; };
     using F = RichFormatCommand;
     add(format_, MenuWords::bold(), Command::bold, format(F::bold));
     add(format_, MenuWords::italic(), Command::italic, format(F::italic));
@@ -131,9 +132,9 @@ void WendleMenus::addArrange() {
 void WendleMenus::addView() {
     WendleModel& model = root_.model();
     // One item answers Ctrl++, Ctrl+= and Ctrl+Shift++; the menu shows the first.
-    QAction* zoomIn = add(view_, MenuWords::zoomIn(), Command::zoomIn, [&model] { model.zoomIn(); });
-    QAction* zoomOut = add(view_, MenuWords::zoomOut(), Command::zoomOut, [&model] { model.zoomOut(); });
-    QAction* fit = add(view_, MenuWords::showWholeBoard(), Command::zoomToFit, [&model] { model.zoomToFit(); });
+    QAction* zoomIn = add(view_, MenuWords::zoomIn(), Command::zoomIn, [&model] { model.viewport().zoomIn(); });
+    QAction* zoomOut = add(view_, MenuWords::zoomOut(), Command::zoomOut, [&model] { model.viewport().zoomOut(); });
+    QAction* fit = add(view_, MenuWords::showWholeBoard(), Command::zoomToFit, [&model] { model.viewport().zoomToFit(); });
     zoomItems_ = {zoomIn, zoomOut, fit};
 }
 

@@ -2,6 +2,7 @@
 
 #include "Common/ByteCount.h"
 #include "VeskarUI/Kit/Look.h"
+#include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/Writing/WritingSetup.h"
 #include "WendleUI/Share/ShareServerField.h"
 #include "WendleUI/Share/ShareWords.h"
@@ -65,7 +66,7 @@ SettingsMainPage::SettingsMainPage(WendleModel& model, std::function<void(Settin
         box->setToolTip(s.tip);
         const auto field = s.field;
         connect(box, &QCheckBox::toggled, this, [this, field](bool on) {
-            model_.updateSettings([field, on](StudioSettings& settings) { settings.*field = on; });
+            model_.studio().updateSettings([field, on](StudioSettings& settings) { settings.*field = on; });
         });
         boxes_.push_back(box);
         rows.push_back(box);

@@ -36,7 +36,7 @@ StudioPage::StudioPage(WendleModel& model, std::function<void()> back, QWidget* 
     name_->setAccessibleName(SettingsWords::studioName());
     nameLine->addWidget(name_, 1);
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        model_.updateSettings([&](StudioSettings& s) { s.studioName = text; });
+        model_.studio().updateSettings([&](StudioSettings& s) { s.studioName = text; });
     });
 
     auto* logoRow = new QWidget;
@@ -57,12 +57,12 @@ StudioPage::StudioPage(WendleModel& model, std::function<void()> back, QWidget* 
         const QString file = chooser_ ? chooser_(window()) : QString();
         if (!file.isEmpty()) model_.studio().setLogo(file);
     });
-    connect(remove_, &QPushButton::clicked, this, [this] { model_.removeLogo(); });
+    connect(remove_, &QPushButton::clicked, this, [this] { model_.studio().removeLogo(); });
 
     showName_ = new QCheckBox(SettingsWords::showNameBesideLogo());
     showName_->setToolTip(SettingsWords::showNameBesideLogoTip());
     connect(showName_, &QCheckBox::toggled, this, [this](bool on) {
-        model_.updateSettings([on](StudioSettings& s) { s.showStudioName = on; });
+        model_.studio().updateSettings([on](StudioSettings& s) { s.showStudioName = on; });
     });
     column->addWidget(SettingsForm::section(QString(), {nameRow, logoRow, showName_}, SettingsWords::studioNote(), this));
     column->addStretch(1);

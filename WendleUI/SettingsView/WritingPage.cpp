@@ -1,5 +1,6 @@
 #include "WendleUI/SettingsView/WritingPage.h"
 
+#include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/Writing/WritingSetup.h"
 #include "WendleUI/SettingsView/PageHeader.h"
 #include "WendleUI/SettingsView/SettingsForm.h"
@@ -29,20 +30,20 @@ WritingPage::WritingPage(WendleModel& model, std::function<void()> back, QWidget
     samples_->setAccessibleName(SettingsWords::thingsWritten());
     connect(samples_, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = samples_->toPlainText();
-        model_.updateSettings([&](StudioSettings& s) { s.voiceSamples = text; });
+        model_.studio().updateSettings([&](StudioSettings& s) { s.voiceSamples = text; });
     });
     column->addWidget(SettingsForm::section(SettingsWords::thingsWritten(), {samples_}, SettingsWords::samplesNote(), this));
 
     learn_ = new QCheckBox(SettingsWords::learnFromBoards());
     learn_->setToolTip(SettingsWords::learnFromBoardsTip());
     connect(learn_, &QCheckBox::toggled, this, [this](bool on) {
-        model_.updateSettings([on](StudioSettings& s) { s.learnFromBoards = on; });
+        model_.studio().updateSettings([on](StudioSettings& s) { s.learnFromBoards = on; });
     });
     avoid_ = new QLineEdit;
     avoid_->setPlaceholderText(SettingsWords::avoidWordsPrompt());
     avoid_->setAccessibleName(SettingsWords::avoidWords());
     connect(avoid_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        model_.updateSettings([&](StudioSettings& s) { s.avoidWords = text; });
+        model_.studio().updateSettings([&](StudioSettings& s) { s.avoidWords = text; });
     });
     auto* avoidRow = new QWidget;
     auto* avoidLine = new QHBoxLayout(avoidRow);

@@ -405,7 +405,7 @@ void ShotListView::pick(const QUuid& shot) {
 
 void ShotListView::keyPressEvent(QKeyEvent* event) {
     const auto command = KeyBindings::commandFor(*event);
-    if (command == KeyBindings::Command::deletePicked && model_.pickedShot() && !model_.askDeleteShot()) {
+    if (command == KeyBindings::Command::deletePicked && model_.pickedShot() && !model_.shots().askDeleteShot()) {
         model_.picking().deletePicked(board_);
         event->accept();
         return;

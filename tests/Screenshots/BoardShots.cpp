@@ -176,7 +176,7 @@ void boardScreenStates(const QString& suffix, const QString& folder,
     if (logistics)
         question(QStringLiteral("board-question-row"),
                  [&] { m.sections().setAskDeleteRow(ActiveBox{logistics->id, QStringLiteral("days"), false}); });
-    question(QStringLiteral("board-question-shot"), [&] { m.setAskDeleteShot(b.scenes.at(0).shots.at(0).id); });
+    question(QStringLiteral("board-question-shot"), [&] { m.shots().setAskDeleteShot(b.scenes.at(0).shots.at(0).id); });
 
     view->openShortcuts();
     settle();

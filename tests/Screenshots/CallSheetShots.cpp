@@ -3,6 +3,7 @@
 #include "ShotStore.h"
 
 #include "WendleCore/Board/CallSheetRows.h"
+#include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/RootView/WendleRootView.h"
@@ -72,7 +73,7 @@ void callSheetStates(const QString& suffix, const std::function<void(QWidget&, c
     for (int i = 0; i < 5; ++i) m.undo();
     settle();
     // What a client sees: no shoot days unless the studio shows them, no sizes.
-    m.updateSettings([](StudioSettings& s) { s.showShootDays = false; });
+    m.studio().updateSettings([](StudioSettings& s) { s.showShootDays = false; });
     BoardScene client(m);
     client.showSheet(m.boardHandle(plain.id));
     QGraphicsView view(&client);

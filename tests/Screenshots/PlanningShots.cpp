@@ -2,6 +2,7 @@
 #include "Settle.h"
 #include "ShotStore.h"
 
+#include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Chrome/SidebarFooter.h"
 #include "WendleUI/HomeView/Covers.h"
@@ -201,11 +202,11 @@ void planningStates(const QString& suffix, const QString& folder,
         save(root, "planning-layouts" + suffix);
         NewProjectDraft draft;
         draft.saved = launch;
-        scene.model->setNewProject(draft);
+        scene.model->layouts().setNewProject(draft);
         wait(50);
         if (QWidget* sheet = root.window()->findChild<QWidget*>(QStringLiteral("newProjectSheet")))
             save(*sheet, "planning-new-project" + suffix);
-        scene.model->setNewProject(std::nullopt);
+        scene.model->layouts().setNewProject(std::nullopt);
         wait(20);
         scene.model->setScreen(WendleModel::Screen::board(scene.model->projects()[0]->id));
         settle();
@@ -218,7 +219,7 @@ void planningStates(const QString& suffix, const QString& folder,
         SaveLayoutPrompt prompt(*scene.model, first->id, SaveLayoutPrompt::startName(first->title));
         prompt.show();
         save(prompt, "planning-save-layout" + suffix);
-        scene.model->updateSettings([](StudioSettings& s) {
+        scene.model->studio().updateSettings([](StudioSettings& s) {
             s.studioName = QStringLiteral("North Light Films");
             s.voiceSamples = QStringLiteral("We shoot early and keep it simple.\n\nNothing staged.");
         });

@@ -7,6 +7,7 @@
 #include "Support/TestVolumes.h"
 #include "VeskarApp/TwoAreas.h"
 #include "WendleCore/Store/Storage.h"
+#include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/WendleWords.h"
 #include "WendleUI/RootView/WendleRootView.h"
 
@@ -108,13 +109,13 @@ TEST_F(PlanningShell, LogoutSavesWithoutCleaningUp) {
     QFile unused(media + QStringLiteral("/dropped.jpg"));
     ASSERT_TRUE(unused.open(QIODevice::WriteOnly));
     unused.close();
-    d.planning().addPendingRemoval(QStringLiteral("dropped.jpg"));
+    d.planning().removals().add(QStringLiteral("dropped.jpg"));
     change(d, "Before logout");
 
     d.commitData();
     EXPECT_EQ(storedTitles(d), QStringList{"Before logout"});
     EXPECT_TRUE(QFile::exists(unused.fileName()));
-    EXPECT_EQ(d.planning().pendingRemoval().size(), 1u);
+    EXPECT_EQ(d.planning().removals().pending().size(), 1u);
 }
 
 // The boards' store turns read-only: the failure of the queued save reaches

@@ -5,6 +5,7 @@
 #include "ShareSendFixture.h"
 
 #include "WendleCore/Share/WebFingerprint.h"
+#include "WendleModel/Studio/StudioChanges.h"
 
 #include <QCoreApplication>
 #include <nlohmann/json.hpp>
@@ -39,7 +40,7 @@ TEST_F(ShareSendTest, TheVersionFollowsOnlyWhatThePageShowsAndWhetherItMayBeDown
     changeShare([](ShareState& s) { s.options.allowDownload = false; });
     EXPECT_EQ(sharing.shareVersion(id(1), {{id(11), 80}}), first);
 
-    model->updateSettings([](StudioSettings& s) { s.studioName = QStringLiteral("Nord"); });
+    model->studio().updateSettings([](StudioSettings& s) { s.studioName = QStringLiteral("Nord"); });
     EXPECT_NE(sharing.shareVersion(id(1), {{id(11), 80}}), first);
     EXPECT_EQ(sharing.shareVersion(id(77), {}), std::nullopt);
 }
@@ -92,7 +93,7 @@ TEST_F(ShareSendTest, AFirstPublicationSendsPostersOnlyAndTheUpdateAfterItTheVid
         video.video = HeroVideo{clip, QStringLiteral("clip"), 2, 16.0 / 9, std::nullopt};
         b.free = {picture, loop, video};
     });
-    model->updateSettings([&](StudioSettings& s) { s.logo = MediaItem(id(30), logo, 2, std::nullopt, false); });
+    model->studio().updateSettings([&](StudioSettings& s) { s.logo = MediaItem(id(30), logo, 2, std::nullopt, false); });
 
     ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, false)), std::nullopt);
     const std::vector<shareStandIn::Recorded> all = standIn->requests();
@@ -158,7 +159,7 @@ TEST_F(ShareSendTest, ALinkSwitchedOffGoesOffOnTheServiceAlsoWhenSharingWasOff) 
 }
 
 TEST_F(ShareSendTest, ANewLinkReplacesTheOldOneAndOptionsGoWithTheLink) {
-    model->updateSettings([](StudioSettings& s) {
+    model->studio().updateSettings([](StudioSettings& s) {
         s.askToApprove = false;
         s.allowPDF = true;
     });

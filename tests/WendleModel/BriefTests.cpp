@@ -10,6 +10,7 @@
 #include "WendleCore/Writing/HouseStyleFields.h"
 #include "WendleCore/Writing/HouseStylePrompts.h"
 #include "WendleModel/Briefs/BoardBriefs.h"
+#include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/WendleWords.h"
 
 #include <QDir>
@@ -164,7 +165,7 @@ TEST_F(BriefTest, EachKindOfSectionOffersItsBoxesAndAHeroGivesWayToABriefSection
 // "idea"; both call sheets receive the same proposals; the studio's voice and
 // avoid words go along.
 TEST_F(BriefTest, EachFillKeyIsAskedOnceAndSectionsSharingItGetTheSameProposal) {
-    model->updateSettings([](StudioSettings& s) { s.avoidWords = QStringLiteral("synergy"); });
+    model->studio().updateSettings([](StudioSettings& s) { s.avoidWords = QStringLiteral("synergy"); });
     writer->fillAnswer({{"location", "Laneway kitchen"},
                         {"idea", "We follow the bakers at dawn in the Laneway kitchen."},
                         {"cover", "Not a box of this board"}});

@@ -4,6 +4,7 @@
 #include "PictureFiles.h"
 
 #include "WendleModel/Budgets/BoardBudgets.h"
+#include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/WendleWords.h"
 
 #include <QDir>
@@ -112,23 +113,23 @@ TEST_F(BudgetTest, ReceiptsLetGoWaitForQuitAndComeBackWithUndo) {
     const MediaItem first = *line(0).receipt;
     ASSERT_TRUE(receipt(file("second.pdf", "%PDF-1", 10)));
     EXPECT_NE(line(0).receipt->file, first.file);
-    EXPECT_TRUE(model->pendingRemoval().contains(first.file));
+    EXPECT_TRUE(model->removals().pending().contains(first.file));
     EXPECT_TRUE(QFile::exists(store->mediaFolder() + "/" + first.file));
     model->undo();
     EXPECT_EQ(line(0).receipt, first);
 
     const QString kept = line(0).receipt->file;
     budgets().removeBudgetLine(lineID(0), id(81), id(1));
-    EXPECT_TRUE(model->pendingRemoval().contains(kept));
-    const std::set<QString> queued = model->pendingRemoval();
+    EXPECT_TRUE(model->removals().pending().contains(kept));
+    const std::set<QString> queued = model->removals().pending();
     budgets().removeBudgetLine(lineID(0), id(81), id(1));  // a blank line
-    EXPECT_EQ(model->pendingRemoval(), queued);
+    EXPECT_EQ(model->removals().pending(), queued);
 
     ASSERT_TRUE(receipt(file("third.pdf", "%PDF-1", 10)));
     const QString third = line(0).receipt->file;
     budgets().removeReceipt(lineID(0), id(81), id(1));
     EXPECT_EQ(line(0).receipt, std::nullopt);
-    EXPECT_TRUE(model->pendingRemoval().contains(third));
+    EXPECT_TRUE(model->removals().pending().contains(third));
 }
 
 // Typing in a run is one step; adding, removing, a receipt and the share are

@@ -1,6 +1,7 @@
 #include "FakePasteboard.h"
 #include "Harness.h"
 #include "PictureFiles.h"
+#include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/SystemPasteboard.h"
 
 #include <QClipboard>
@@ -72,7 +73,7 @@ TEST_F(CardPhotoTest, AFileReplacesTheCardPictureInOneStep) {
     for (const Case& c : std::vector<Case>{{700, 600, 400, true}, {701, 300, 600, false}}) {
         SCOPED_TRACE(c.card);
         const std::size_t steps = undoSteps();
-        const std::set<QString> queued = model->pendingRemoval();
+        const std::set<QString> queued = model->removals().pending();
         finish(model->pictures().setCardPhoto(id(c.card), photoFile(QString("p%1.png").arg(c.card), c.w, c.h), id(1)));
         const FreeCard after = card(c.card);
         ASSERT_TRUE(after.media);
@@ -86,7 +87,7 @@ TEST_F(CardPhotoTest, AFileReplacesTheCardPictureInOneStep) {
         EXPECT_EQ(undoSteps(), steps + 1);
         std::set<QString> expected = queued;
         if (c.queuesOld) expected.insert(oldFile);
-        EXPECT_EQ(model->pendingRemoval(), expected);
+        EXPECT_EQ(model->removals().pending(), expected);
         EXPECT_FALSE(model->problem());
     }
     EXPECT_FALSE(model->pictures().cache().contains(oldFile));
@@ -111,7 +112,7 @@ TEST_F(CardPhotoTest, AFileThatIsNotAPhotoLeavesTheCardAlone) {
         EXPECT_EQ(model->problem(), QString("That file isn't a photo Veskar Wendle can read."));
         EXPECT_EQ(card(700).media->file, oldFile);
         EXPECT_EQ(undoSteps(), 0u);
-        EXPECT_TRUE(model->pendingRemoval().empty());
+        EXPECT_TRUE(model->removals().pending().empty());
     }
 }
 
@@ -135,7 +136,7 @@ TEST_F(CardPhotoTest, APastedPictureReplacesThePhotoAndWidensForLandscape) {
         EXPECT_EQ(after.width, c.width);
         EXPECT_TRUE(openStore()->mediaData(after.media->file));
     }
-    EXPECT_EQ(model->pendingRemoval(), std::set<QString>{oldFile});
+    EXPECT_EQ(model->removals().pending(), std::set<QString>{oldFile});
     EXPECT_FALSE(model->pictures().cache().contains(oldFile));
 }
 
@@ -171,7 +172,7 @@ TEST_F(CardPhotoTest, AShotCardGivesItsShotTheFrame) {
     ASSERT_TRUE(frame());
     EXPECT_NE(frame()->file, first);
     EXPECT_NEAR(frame()->aspect, 2.0 / 3, 1e-9);
-    EXPECT_EQ(model->pendingRemoval(), std::set<QString>{first});
+    EXPECT_EQ(model->removals().pending(), std::set<QString>{first});
     EXPECT_FALSE(card(702).media);
     EXPECT_EQ(undoSteps(), 2u);
 }

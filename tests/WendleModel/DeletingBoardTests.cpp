@@ -1,4 +1,6 @@
 #include "Harness.h"
+#include "WendleModel/Removals/FileRemovals.h"
+#include "WendleModel/SubBoards/SubBoards.h"
 
 #include <QThread>
 #include <mutex>
@@ -51,11 +53,11 @@ TEST_F(DeletingBoardTest, ABoardGoesWithItsSubBoardsAndLinks) {
     startWith({board(3, 2), board(2, 1), project, board(4, 1), other});
     model->setScreen(WendleModel::Screen::board(id(3)));
 
-    model->deleteBoard(id(1));
+    model->subBoards().deleteBoard(id(1));
     EXPECT_EQ(model->boards().size(), 1u);
     EXPECT_FALSE(model->board(id(5))->free[0].link);
     EXPECT_EQ(model->screen(), WendleModel::Screen::home());
-    EXPECT_TRUE(model->pendingRemoval().count("P1.jpg"));
+    EXPECT_TRUE(model->removals().pending().count("P1.jpg"));
     std::vector<PendingSwitchOff> queued = model->switchingOff();
     ASSERT_EQ(queued.size(), 2u);
     EXPECT_EQ(queued[0], PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(77), id(1), time.now));
@@ -79,7 +81,7 @@ TEST_F(DeletingBoardTest, ASubBoardGoesUnderItsProject) {
     parent.free = {opener};
     startWith({parent, board(2, 1), board(3, 2), board(4, 1)});
     model->setScreen(WendleModel::Screen::board(id(4)));
-    model->deleteBoard(id(2));
+    model->subBoards().deleteBoard(id(2));
     EXPECT_EQ(model->boards().size(), 2u);
     EXPECT_FALSE(model->board(id(1))->free[0].link);
     EXPECT_EQ(model->screen(), WendleModel::Screen::board(id(4)));
@@ -94,7 +96,7 @@ TEST_F(DeletingBoardTest, AnAwayBoardStays) {
     Board project = board(1);
     project.away = BoardAway{time.now};
     startWith({project, board(2, 1)});
-    model->deleteBoard(id(2));
+    model->subBoards().deleteBoard(id(2));
     EXPECT_EQ(model->problem(), "This board is on your other computer. Take it back first, then delete it.");
     EXPECT_EQ(model->boards().size(), 2u);
     EXPECT_EQ(undoSteps(*model, WendleModel::UndoScope::home()), 0u);

@@ -2,6 +2,7 @@
 #include "WendleCore/Layout/Mosaic.h"
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/Picking/BoardPicking.h"
+#include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/Videos/VideoControl.h"
 
 using namespace wendle;
@@ -310,7 +311,7 @@ TEST_F(DeletingTest, RemovingASectionIsOneUndoStep) {
     model->sections().removeSection(id(700), id(1));
     EXPECT_TRUE(one().sections.empty());
     EXPECT_TRUE(one().heroVideos().empty());
-    EXPECT_TRUE(model->pendingRemoval().count("P1.jpg"));
+    EXPECT_TRUE(model->removals().pending().count("P1.jpg"));
     EXPECT_FALSE(model->pickedSection());
     EXPECT_EQ(undoSteps(), 1u);
     model->undo();

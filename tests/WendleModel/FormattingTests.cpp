@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include "WendleModel/Formatting/BoardFormatting.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -45,20 +47,20 @@ protected:
 TEST_F(FormattingTest, PickedNotesAsOneUndoStep) {
     model->setMarked({id(10), id(11), id(12)});
     model->setIsTyping([] { return true; });
-    ASSERT_TRUE(model->format(RichFormatCommand::bullets));
+    ASSERT_TRUE(model->formatting().format(RichFormatCommand::bullets));
     EXPECT_EQ(card(10).text, "\u2022 milk\n\u2022 eggs");
     EXPECT_EQ(card(11).text, "\u2022 flour");
     EXPECT_EQ(card(12).text, "Day one");
     EXPECT_FALSE(card(10).rich) << "bullets are plain text";
     EXPECT_FALSE(storedCard(10).contains("rich"));
 
-    ASSERT_TRUE(model->format(RichFormatCommand::bold));
+    ASSERT_TRUE(model->formatting().format(RichFormatCommand::bold));
     ASSERT_TRUE(card(10).rich);
     EXPECT_EQ(card(10).rich->paras.front().runs.front().b, true);
     EXPECT_TRUE(storedCard(11).contains("rich"));
 
     // Bold again on all-bold notes makes them plain: no rich text stored.
-    ASSERT_TRUE(model->format(RichFormatCommand::bold));
+    ASSERT_TRUE(model->formatting().format(RichFormatCommand::bold));
     EXPECT_FALSE(card(10).rich);
     EXPECT_FALSE(storedCard(10).contains("rich"));
 
@@ -73,27 +75,27 @@ TEST_F(FormattingTest, PickedNotesAsOneUndoStep) {
 }
 
 TEST_F(FormattingTest, FalseWithNothingToFormat) {
-    EXPECT_FALSE(model->format(RichFormatCommand::bold)) << "nothing picked";
+    EXPECT_FALSE(model->formatting().format(RichFormatCommand::bold)) << "nothing picked";
     model->setSelection(id(12));
-    EXPECT_FALSE(model->format(RichFormatCommand::bold)) << "only a heading card picked";
+    EXPECT_FALSE(model->formatting().format(RichFormatCommand::bold)) << "only a heading card picked";
     model->setSelection(id(10));
     model->setEditing(id(10));
-    EXPECT_FALSE(model->format(RichFormatCommand::bold)) << "a note being written without an editor";
+    EXPECT_FALSE(model->formatting().format(RichFormatCommand::bold)) << "a note being written without an editor";
     EXPECT_FALSE(card(10).rich);
 
     // The views' hook takes the command first.
     std::vector<RichEdit> sent;
-    model->setFormatHook([&](const RichEdit& edit) {
+    model->formatting().setFormatHook([&](const RichEdit& edit) {
         sent.push_back(edit);
         return true;
     });
-    EXPECT_TRUE(model->format(RichFormatCommand::highlight));
+    EXPECT_TRUE(model->formatting().format(RichFormatCommand::highlight));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.front(), RichEdit::mark("yellow"));
 
     model->setScreen(WendleModel::Screen::home());
-    model->setFormatHook(nullptr);
+    model->formatting().setFormatHook(nullptr);
     model->setEditing(std::nullopt);
     model->setSelection(id(10));
-    EXPECT_FALSE(model->format(RichFormatCommand::bold)) << "no board in front";
+    EXPECT_FALSE(model->formatting().format(RichFormatCommand::bold)) << "no board in front";
 }

@@ -2,6 +2,7 @@
 
 #include "WendleCore/Handoff/Handoff.h"
 #include "WendleModel/Handoff/HandoffWords.h"
+#include "WendleModel/Removals/FileRemovals.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,8 +57,8 @@ TEST_F(HandoffTakeInTest, AProjectComesHomeInPlace) {
     EXPECT_EQ(ids(), (std::vector{id(4), id(1), id(2), id(6), id(5)}));
     EXPECT_EQ(titleAt(1), "Changed there");
     EXPECT_FALSE(model->isAway(id(1)));
-    EXPECT_TRUE(model->pendingRemoval().count("only-3.jpg"));
-    EXPECT_FALSE(model->pendingRemoval().count("kept.jpg"));
+    EXPECT_TRUE(model->removals().pending().count("only-3.jpg"));
+    EXPECT_FALSE(model->removals().pending().count("kept.jpg"));
     EXPECT_EQ(undoSteps(*model, UndoScope::home()), 0u);
     EXPECT_EQ(undoSteps(*model, UndoScope::of(id(1))), 0u);
     EXPECT_EQ(model->screen(), WendleModel::Screen::home()) << "the shown sub-board went";

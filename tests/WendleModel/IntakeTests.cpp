@@ -2,6 +2,7 @@
 #include "Support/ScriptedFrames.h"
 
 #include "WendleCore/Layout/SectionFrames.h"
+#include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/WendleWords.h"
 
 #include <QBuffer>
@@ -292,7 +293,7 @@ TEST_F(PictureMoveTest, ReplacingKeepsIdCaptionAndEdits) {
     EXPECT_EQ(now.aspect, 3.0);
     EXPECT_EQ(now.time, std::nullopt);
     EXPECT_FALSE(now.isLoop);
-    EXPECT_TRUE(model->pendingRemoval().count("P71.jpg"));
+    EXPECT_TRUE(model->removals().pending().count("P71.jpg"));
     EXPECT_FALSE(model->pictures().cache().contains("P71.jpg"));
 
     const auto bad = model->pictures().replacePicture(id(72), file("bad.jpg", "not a picture").toLocalFile(), id(1));

@@ -6,6 +6,8 @@
 #include "PreviewServers.h"
 
 #include "WendleModel/Links/BoardLinks.h"
+#include "WendleModel/Removals/FileRemovals.h"
+#include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleSync/LinkPreview/PreviewFetch.h"
 
 #include <QBuffer>
@@ -167,7 +169,7 @@ TEST_F(LinkPreviewTest, APreviewFillsWhatTheUserLeftEmptyAndReplacesItForANewAdd
     EXPECT_EQ(card(1)->text, QStringLiteral("A field"));
     ASSERT_TRUE(card(1)->media);
     EXPECT_NE(card(1)->media->file, first);
-    EXPECT_TRUE(model->pendingRemoval().count(first));
+    EXPECT_TRUE(model->removals().pending().count(first));
     // Again, to a page with neither description nor picture: both go.
     const QString second = card(1)->media->file;
     model->update(id(1), [](Board& b) { b.free.back().detail = QStringLiteral("road.example.com"); });
@@ -176,7 +178,7 @@ TEST_F(LinkPreviewTest, APreviewFillsWhatTheUserLeftEmptyAndReplacesItForANewAdd
     EXPECT_EQ(card(1)->title, QStringLiteral("Road page"));
     EXPECT_EQ(card(1)->text, QString());
     EXPECT_FALSE(card(1)->media);
-    EXPECT_TRUE(model->pendingRemoval().count(second));
+    EXPECT_TRUE(model->removals().pending().count(second));
 
     // Picture bytes that are no picture: the texts are stored all the same.
     addLink(2, QString(), QStringLiteral("broken.example.com"));
@@ -247,12 +249,12 @@ TEST_F(LinkPreviewTest, AResultForAnAddressNoLongerThereIsDropped) {
     model->update(id(1), [](Board& b) { b.free.back().detail = QStringLiteral("second.example.com"); });
     ask(1);  // the card's fetch is still under way
     EXPECT_EQ(script.count(), 1u);
-    const std::set<QString> before = model->pendingRemoval();
+    const std::set<QString> before = model->removals().pending();
     land(0, found("First page", "Words", true), 1);
     EXPECT_EQ(card(1)->title, QString());
     EXPECT_FALSE(card(1)->media);
     EXPECT_FALSE(card(1)->fetched);
-    ASSERT_EQ(model->pendingRemoval().size(), before.size() + 1);  // the unused picture's file
+    ASSERT_EQ(model->removals().pending().size(), before.size() + 1);  // the unused picture's file
     // Shown again once that fetch has ended: the new address is fetched.
     ask(1);
     ASSERT_EQ(script.count(), 2u);
@@ -262,7 +264,7 @@ TEST_F(LinkPreviewTest, AResultForAnAddressNoLongerThereIsDropped) {
 
     addLink(2, QString(), QStringLiteral("third.example.com"));
     ask(2);
-    model->deleteBoard(id(1));
+    model->subBoards().deleteBoard(id(1));
     ASSERT_FALSE(model->boardHandle(id(1)));
     land(2, found("Third page", "Words", true), 2);
     EXPECT_FALSE(model->boardHandle(id(1)));

@@ -6,6 +6,7 @@
 #include "PhoneFixture.h"
 
 #include "WendleCore/Share/WebFingerprint.h"
+#include "WendleModel/Studio/StudioChanges.h"
 
 #include <QCryptographicHash>
 #include <nlohmann/json.hpp>
@@ -21,7 +22,7 @@ nlohmann::json bodyOf(const shareStandIn::Recorded& r) { return nlohmann::json::
 
 TEST_F(PhoneTest, AFirstSendPutsTheShotListThenTheBoardAndALaterSendPutsOnce) {
     const QString logo = store->saveMedia(QByteArray("\x89PNG-studio", 11), QStringLiteral("png"));
-    model->updateSettings([&](StudioSettings& s) { s.logo = MediaItem(id(30), logo, 2, std::nullopt, false); });
+    model->studio().updateSettings([&](StudioSettings& s) { s.logo = MediaItem(id(30), logo, 2, std::nullopt, false); });
     model->update(id(1), [&](Board& b) { b.scenes[1].shots[0].frame = b.scenes[0].shots[0].frame; });
     const QByteArray preview("\xFF\xD8shot-list-preview");
     model->drawings().shotListPreviewJPEG = [&](const QUuid&) {
@@ -132,7 +133,7 @@ TEST_F(PhoneTest, NothingGoesForABoardWithoutALinkOnOrWhileSharingIsOff) {
 }
 
 TEST_F(PhoneTest, AStudioLogoWhoseFileIsMissingLeavesThePageWithoutALogo) {
-    model->updateSettings([](StudioSettings& s) {
+    model->studio().updateSettings([](StudioSettings& s) {
         s.logo = MediaItem(id(30), QStringLiteral("00000000-0000-4000-8000-000000000999.png"), 2, std::nullopt, false);
     });
     phones().phoneLinkOn(id(1));

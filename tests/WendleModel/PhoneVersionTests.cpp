@@ -1,6 +1,7 @@
 // The crew phones' page of a board as the model builds it, with the studio
 // settings and the client page beside it, and its version.
 #include "PhoneFixture.h"
+#include "WendleModel/Studio/StudioChanges.h"
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -8,7 +9,7 @@ using namespace WendleHarness;
 namespace {
 
 TEST_F(PhoneTest, ThePageCarriesTheBoardsClientPageAndItsVersionFollowsItButNotItsTicks) {
-    model->updateSettings([](StudioSettings& s) { s.studioName = QStringLiteral("Nord"); });
+    model->studio().updateSettings([](StudioSettings& s) { s.studioName = QStringLiteral("Nord"); });
     const ShootDaySnapshot page = phones().shootDaySnapshot(shown(), {});
     EXPECT_EQ(page.studio, "Nord");
     EXPECT_EQ(page.scenes.size(), 2u);
@@ -27,7 +28,7 @@ TEST_F(PhoneTest, ThePageCarriesTheBoardsClientPageAndItsVersionFollowsItButNotI
     model->update(id(1), [](Board& b) { b.scenes[0].shots[0].summary = QStringLiteral("Boat turns"); });
     const std::optional<QString> edited = phones().phoneVersion(id(1), {});
     EXPECT_NE(edited, version);
-    model->updateSettings([](StudioSettings& s) { s.studioName = QStringLiteral("Nord Films"); });
+    model->studio().updateSettings([](StudioSettings& s) { s.studioName = QStringLiteral("Nord Films"); });
     EXPECT_NE(phones().phoneVersion(id(1), {}), edited);
     EXPECT_EQ(phones().phoneVersion(id(77), {}), std::nullopt);
 }

@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include "WendleModel/PictureDrops.h"
+#include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/Studio/StudioChanges.h"
 
 using namespace wendle;
@@ -82,7 +83,7 @@ TEST_F(PictureRemovalTest, ARemovedPictureGoesItsWayAndOneUndoBringsItBack) {
         EXPECT_FALSE(model->selection());
         EXPECT_FALSE(after.cover);
         EXPECT_EQ(lineIds(after.lines.values()), c.linesLeft);
-        EXPECT_EQ(model->pendingRemoval().count(QStringLiteral("M%1.jpg").arg(c.picture)), c.fileQueued ? 1u : 0u);
+        EXPECT_EQ(model->removals().pending().count(QStringLiteral("M%1.jpg").arg(c.picture)), c.fileQueued ? 1u : 0u);
         if (c.fileQueued) {
             const FreeCard* kept = after.free.firstWhere([&](const FreeCard& f) { return f.id == id(600 + c.picture); });
             ASSERT_TRUE(kept);

@@ -2,6 +2,7 @@
 
 #include "Platform/Folders.h"
 #include "Support/TestVolumes.h"
+#include "WendleModel/Removals/FileRemovals.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -248,10 +249,10 @@ TEST_F(SavingTest, QuittingDeletesOnlyWhatNothingUses) {
                                               {MediaItem(id(57), files.back().name, 1, std::nullopt, false)}));
     });
     for (const File& f : files)
-        if (f.pending) m.addPendingRemoval(f.name);
+        if (f.pending) m.removals().add(f.name);
     m.appWillTerminate();
     for (const File& f : files) EXPECT_EQ(QFileInfo::exists(store->url(f.name)), f.kept) << f.what;
-    EXPECT_TRUE(m.pendingRemoval().empty());
+    EXPECT_TRUE(m.removals().pending().empty());
     EXPECT_TRUE(QFileInfo::exists(usedVideo));
     EXPECT_FALSE(QFileInfo::exists(strayVideo));
 

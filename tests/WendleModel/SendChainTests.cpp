@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "WendleModel/SubBoards/SubBoards.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -121,7 +122,7 @@ TEST_F(SendChainTest, ALinkKeepsItsOrderWhenItsBoardLeavesItsProject) {
     const QString key = SendChain::clientKey(id(2));
     Tasks::Task send = queue(key, "send");
     settle();
-    model->deleteBoard(id(2));
+    model->subBoards().deleteBoard(id(2));
     ASSERT_FALSE(model->board(id(2)));
     Tasks::Task after = queue(key, "after");
     for (int i = 0; i < 10; ++i) settle();

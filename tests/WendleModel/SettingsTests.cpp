@@ -1,6 +1,7 @@
 #include "Harness.h"
 #include "Support/TestVolumes.h"
 
+#include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/Studio/LogoMaking.h"
 #include "WendleModel/Studio/StudioChanges.h"
 
@@ -60,15 +61,15 @@ protected:
 };
 
 TEST_F(SettingsTest, AChangeIsWrittenOnceAndAnEqualOneNotAtAll) {
-    model->updateSettings([](StudioSettings& s) { s.showTalentSizes = !s.showTalentSizes; });
+    model->studio().updateSettings([](StudioSettings& s) { s.showTalentSizes = !s.showTalentSizes; });
     const bool talent = model->settings().showTalentSizes;
     ASSERT_TRUE(QFile::exists(settingsFile()));
     EXPECT_EQ(openStore()->loadSettings().showTalentSizes, talent);
 
     QFile::remove(settingsFile());
-    model->updateSettings([&](StudioSettings& s) { s.showTalentSizes = talent; });
+    model->studio().updateSettings([&](StudioSettings& s) { s.showTalentSizes = talent; });
     EXPECT_FALSE(QFile::exists(settingsFile()));
-    model->updateSettings([](StudioSettings& s) { s.studioName = "  North Light"; });
+    model->studio().updateSettings([](StudioSettings& s) { s.studioName = "  North Light"; });
     EXPECT_EQ(openStore()->loadSettings().studioName, "  North Light");
 }
 
@@ -99,14 +100,14 @@ TEST_F(SettingsTest, PicturesBecomeTrimmedLogosAndTheOldOneWaitsForQuit) {
         EXPECT_DOUBLE_EQ(model->settings().logo->aspect, double(c.stored.width()) / c.stored.height());
         EXPECT_EQ(openStore()->loadSettings().logo, model->settings().logo);
         if (previous) {
-            EXPECT_TRUE(model->pendingRemoval().count(*previous));
+            EXPECT_TRUE(model->removals().pending().count(*previous));
         }
         previous = model->settings().logo->file;
     }
-    model->removeLogo();
+    model->studio().removeLogo();
     EXPECT_FALSE(model->settings().logo);
     EXPECT_FALSE(openStore()->loadSettings().logo);
-    EXPECT_TRUE(model->pendingRemoval().count(*previous));
+    EXPECT_TRUE(model->removals().pending().count(*previous));
 }
 
 // A PNG whose header claims 60000 x 60000 pixels: decoding it would take gigabytes.
@@ -159,7 +160,7 @@ TEST_F(SettingsTest, FilesThatAreNoLogoChangeNothing) {
                   std::optional<QString>("That file isn't a logo Veskar Wendle can read. Try a PNG, JPG or SVG."));
         EXPECT_EQ(model->settings().logo, logo);
     }
-    EXPECT_TRUE(model->pendingRemoval().empty());
+    EXPECT_TRUE(model->removals().pending().empty());
 
     // Alpha 9 is the first that counts as visible.
     QImage edge(4, 1, QImage::Format_RGBA8888);
@@ -184,15 +185,15 @@ TEST_F(SettingsTest, TheLastLogoChosenWins) {
     EXPECT_EQ(storedLogo(), QSize(800, 400));
     EXPECT_EQ(openStore()->loadSettings().logo, model->settings().logo);
     const QString kept = model->settings().logo->file;
-    ASSERT_EQ(model->pendingRemoval().size(), 1u);
-    EXPECT_NE(*model->pendingRemoval().begin(), kept);
+    ASSERT_EQ(model->removals().pending().size(), 1u);
+    EXPECT_NE(*model->removals().pending().begin(), kept);
 
     const Tasks::Task third = model->studio().setLogo(big);
-    model->removeLogo();
+    model->studio().removeLogo();
     ASSERT_TRUE(waitFor([&] { return third.isFinished(); }));
     EXPECT_FALSE(model->settings().logo);
-    EXPECT_EQ(model->pendingRemoval().size(), 3u);
-    EXPECT_TRUE(model->pendingRemoval().count(kept));
+    EXPECT_EQ(model->removals().pending().size(), 3u);
+    EXPECT_TRUE(model->removals().pending().count(kept));
 }
 
 // On a real full disk: the reason is said, the value stays, and the next
@@ -211,13 +212,13 @@ TEST_F(SettingsTest, AFullDiskIsSaidAndTheNextWriteKeepsEverything) {
     const QByteArray block(64 * 1024, 'x');
     while (filler.write(block) == block.size() && filler.flush()) {
     }
-    model->updateSettings([](StudioSettings& s) { s.studioName = "North Light"; });
+    model->studio().updateSettings([](StudioSettings& s) { s.studioName = "North Light"; });
     EXPECT_EQ(model->problem(), std::optional<QString>("Couldn't save settings: No space left on device."));
     EXPECT_EQ(model->settings().studioName, "North Light");
 
     filler.resize(0);
     filler.close();
-    model->updateSettings([](StudioSettings& s) { s.allowPDF = !s.allowPDF; });
+    model->studio().updateSettings([](StudioSettings& s) { s.allowPDF = !s.allowPDF; });
     const StudioSettings stored = Storage(root, volume.mountPoint()).loadSettings();
     EXPECT_EQ(stored, model->settings());
     EXPECT_EQ(stored.studioName, "North Light");

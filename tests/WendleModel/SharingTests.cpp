@@ -5,6 +5,7 @@
 
 #include "WendleCore/Share/SharePage.h"
 #include "WendleModel/Sharing/BoardSharing.h"
+#include "WendleModel/Studio/StudioChanges.h"
 
 #include <QFuture>
 
@@ -27,7 +28,7 @@ protected:
         storeBoards({one});
         store = openStore();
         model = std::make_unique<WendleModel>(store, setup());
-        model->updateSettings([](StudioSettings& s) { s.studioName = QStringLiteral("Studio Nord"); });
+        model->studio().updateSettings([](StudioSettings& s) { s.studioName = QStringLiteral("Studio Nord"); });
     }
     const Board& shown() const { return *model->boardHandle(id(1)); }
     QByteArray bytes(const ShareSnapshot& page) const { return *BoardSharing::encode(page); }
@@ -46,7 +47,7 @@ TEST_F(SharingTest, ThePageFollowsTheStudioSettingsAndNotWhatIsPicked) {
     model->setMarked({id(11), id(12)});
     EXPECT_EQ(bytes(model->sharing().shareSnapshot(shown(), heights)), before);
 
-    model->updateSettings([](StudioSettings& s) { s.showTalentSizes = true; });
+    model->studio().updateSettings([](StudioSettings& s) { s.showTalentSizes = true; });
     EXPECT_TRUE(bytes(model->sharing().shareSnapshot(shown(), heights)).contains("Size 10"));
 }
 

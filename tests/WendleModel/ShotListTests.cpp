@@ -7,6 +7,8 @@
 #include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/PictureDrops.h"
 #include "WendleModel/Pictures/CropJob.h"
+#include "WendleModel/Removals/FileRemovals.h"
+#include "WendleModel/SubBoards/SubBoards.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -185,7 +187,7 @@ TEST_F(ShotListTest, EditsAreUndoStepsAndKeepTheNumbering) {
              EXPECT_EQ(after.lines[0].id, id(73));
              EXPECT_EQ(after.lines[1].id, id(74));
              EXPECT_EQ(numbers(), count(1, 11));
-             EXPECT_TRUE(model->pendingRemoval().empty());
+             EXPECT_TRUE(model->removals().pending().empty());
          },
          1},
         {"removed twice: the second time changes nothing", [&](BoardShots& s) {
@@ -196,7 +198,7 @@ TEST_F(ShotListTest, EditsAreUndoStepsAndKeepTheNumbering) {
         {"a scene of four, two framed: exactly those files queued", [&](BoardShots& s) { s.removeScene(id(803), b); },
          [&] {
              EXPECT_EQ(now().scenes.size(), 2u);
-             EXPECT_EQ(model->pendingRemoval(), (std::set<QString>{frame9, frame10}));
+             EXPECT_EQ(model->removals().pending(), (std::set<QString>{frame9, frame10}));
              EXPECT_FALSE(model->pictures().cache().contains(frame9));
          },
          1},
@@ -266,7 +268,7 @@ TEST_F(ShotListTest, DeletingAShotAsksUnlessItIsBlank) {
     model->setPickedShot(id(902));
     model->picking().deletePicked(id(1));
     EXPECT_FALSE(shot(2)) << "a blank shot goes at once";
-    EXPECT_FALSE(model->askDeleteShot());
+    EXPECT_FALSE(model->shots().askDeleteShot());
     EXPECT_FALSE(model->pickedShot());
 
     struct Title {
@@ -280,26 +282,26 @@ TEST_F(ShotListTest, DeletingAShotAsksUnlessItIsBlank) {
                                              {"", "Delete this shot?"}}) {
         SCOPED_TRACE(t.number);
         shots.updateShot(id(909), id(1), [&](Shot& s) { s.number = t.number; });
-        model->setAskDeleteShot(id(909));
+        model->shots().setAskDeleteShot(id(909));
         EXPECT_EQ(shots.deleteShotTitle(id(1)), t.title);
     }
-    model->setAskDeleteShot(id(998));
+    model->shots().setAskDeleteShot(id(998));
     EXPECT_EQ(shots.deleteShotTitle(id(1)), "Delete this shot?") << "a vanished shot";
-    model->setAskDeleteShot(std::nullopt);
+    model->shots().setAskDeleteShot(std::nullopt);
 
     shots.updateShot(id(901), id(1), [](Shot& s) { s.summary.clear(); });
     shots.putShotFrame(id(901), MediaItem(id(963), frame9, 1.5, std::nullopt, false), id(1));
     model->setPickedShot(id(901));
     model->picking().deletePicked(id(1));
-    EXPECT_EQ(model->askDeleteShot(), id(901)) << "a frame without words is asked about";
+    EXPECT_EQ(model->shots().askDeleteShot(), id(901)) << "a frame without words is asked about";
     EXPECT_TRUE(shot(1));
     const std::size_t before = steps();
     shots.confirmDeleteShot(id(901), id(1));
     EXPECT_FALSE(shot(1));
-    EXPECT_FALSE(model->askDeleteShot());
+    EXPECT_FALSE(model->shots().askDeleteShot());
     EXPECT_FALSE(model->pickedShot());
     EXPECT_EQ(now().free.size(), 3u) << "both shot cards went";
-    EXPECT_TRUE(model->pendingRemoval().count(frame9));
+    EXPECT_TRUE(model->removals().pending().count(frame9));
     EXPECT_EQ(steps(), before + 1);
     model->undo();
     ASSERT_TRUE(shot(1));
@@ -308,10 +310,10 @@ TEST_F(ShotListTest, DeletingAShotAsksUnlessItIsBlank) {
 
     // Confirming another shot leaves the pick alone.
     model->setPickedShot(id(903));
-    model->setAskDeleteShot(id(911));
+    model->shots().setAskDeleteShot(id(911));
     shots.confirmDeleteShot(id(911), id(1));
     EXPECT_EQ(model->pickedShot(), id(903));
-    EXPECT_FALSE(model->askDeleteShot());
+    EXPECT_FALSE(model->shots().askDeleteShot());
 }
 
 // Photos dropped on a shot are stored at most 1800 long and get the centred
@@ -339,7 +341,7 @@ TEST_F(ShotListTest, FramesFromFilesAreStoredAndFitted) {
         ASSERT_TRUE(bytes);
         EXPECT_EQ(QImage::fromData(*bytes).size(), d.stored);
     }
-    EXPECT_EQ(model->pendingRemoval().size(), 2u) << "the two replaced frames wait for quit";
+    EXPECT_EQ(model->removals().pending().size(), 2u) << "the two replaced frames wait for quit";
 
     // A board picture with one quarter turn: fitted on its turned shape, turn kept.
     MediaItem turned(id(766), picture, 2.0 / 3, std::nullopt, false);
@@ -393,7 +395,7 @@ TEST_F(ShotListTest, ReplacedAndRemovedFramesWaitForQuit) {
     finish(shots.dropShotFrame(id(901), photoFile("two.jpg", 400, 300), 1, id(1)));
     const QString second = shot(1)->frame->file;
     finish(shots.dropShotFrame(id(901), photoFile("three.jpg", 400, 300), 1, id(1)));
-    EXPECT_EQ(model->pendingRemoval(), (std::set<QString>{first, second}));
+    EXPECT_EQ(model->removals().pending(), (std::set<QString>{first, second}));
     model->undo();
     model->undo();
     EXPECT_EQ(shot(1)->frame->file, first);
@@ -410,8 +412,8 @@ TEST_F(ShotListTest, ReplacedAndRemovedFramesWaitForQuit) {
     EXPECT_FALSE(model->pictures().cache().contains(frame9 + "|t1f0")) << "its edited forms go from the cache";
     EXPECT_FALSE(model->pictures().copies().contains(frame9 + "||@384")) << "and its scaled copies";
     EXPECT_FALSE(model->activeBox());
-    EXPECT_TRUE(model->pendingRemoval().count(frame9));
-    EXPECT_TRUE(model->pendingRemoval().count(frame10));
+    EXPECT_TRUE(model->removals().pending().count(frame9));
+    EXPECT_TRUE(model->removals().pending().count(frame10));
 }
 
 // The frame well holds the focus only while not typing, under the exact key.
@@ -429,7 +431,7 @@ TEST_F(ShotListTest, TheFocusedFrameIsReadFromTheActiveBox) {
                                              {"a shot's text", {id(750), "shot:" + shotId, false}, false}}) {
         SCOPED_TRACE(f.what);
         model->setActiveBox(f.box);
-        EXPECT_EQ(model->focusedShotFrame(), f.focused ? std::optional<QUuid>(id(909)) : std::nullopt);
+        EXPECT_EQ(model->shots().focusedShotFrame(), f.focused ? std::optional<QUuid>(id(909)) : std::nullopt);
     }
 }
 
@@ -472,7 +474,7 @@ TEST_F(ShotListTest, AFrameIsCroppedAsAStepOfItsOwn) {
     EXPECT_FALSE(shot(9)->frame->edits);
     EXPECT_NEAR(shot(9)->frame->aspect, 1.5, 1e-9);
     EXPECT_EQ(steps(), before + 2);
-    EXPECT_TRUE(model->pendingRemoval().empty()) << "the file is the same";
+    EXPECT_TRUE(model->removals().pending().empty()) << "the file is the same";
 }
 
 // The add-shot sheet's draft becomes a shot; a photo that cannot be used
@@ -563,7 +565,7 @@ TEST_F(ShotListTest, PicturesBecomeShotsAndFrames) {
     EXPECT_TRUE(shots.cardToShot(id(705), onShot9, id(1)));
     ASSERT_TRUE(waitFor([&] { return shot(9)->frame->file != frame9; }));
     expectCrop(*shot(9)->frame, {0.0833, 0, 0.8333, 1});
-    EXPECT_TRUE(model->pendingRemoval().count(frame9));
+    EXPECT_TRUE(model->removals().pending().count(frame9));
     EXPECT_EQ(now().free.size(), 5u) << "the card stays";
     EXPECT_EQ(steps(), before + 1);
     model->undo();
@@ -580,13 +582,13 @@ TEST_F(ShotListTest, PicturesBecomeShotsAndFrames) {
 
     // The board goes while the copy runs: nothing changes, the copy is queued.
     QFuture<std::optional<QUuid>> late = shots.makeShot(now().sections[1].items[0], id(1));
-    model->deleteBoard(id(1));
-    const std::set<QString> queued = model->pendingRemoval();
+    model->subBoards().deleteBoard(id(1));
+    const std::set<QString> queued = model->removals().pending();
     ASSERT_TRUE(waitFor([&] { return late.isFinished(); }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(model->board(id(1)));
-    ASSERT_EQ(model->pendingRemoval().size(), queued.size() + 1);
-    for (const QString& file : model->pendingRemoval()) {
+    ASSERT_EQ(model->removals().pending().size(), queued.size() + 1);
+    for (const QString& file : model->removals().pending()) {
         if (!queued.count(file)) {
             EXPECT_TRUE(QFile::exists(store->url(file))) << "the copy itself, kept until quit";
         }

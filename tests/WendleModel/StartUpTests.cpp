@@ -5,6 +5,7 @@
 #include "WendleCore/Board/MissingShotList.h"
 #include "Platform/Folders.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleModel/Removals/FileRemovals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -113,8 +114,8 @@ TEST_F(StartUpTest, StartsWithWhatTheStoreReadsAndSaysWhatHappened) {
         EXPECT_EQ(m.problem(), message.isEmpty() ? std::nullopt : std::optional<QString>(message));
         EXPECT_EQ(m.screen(), WendleModel::Screen::home());
         EXPECT_EQ(m.tab(), WendleModel::BoardTab::board);
-        EXPECT_EQ(m.fitZoom(), 0.55);
-        EXPECT_EQ(m.boardMiddle(), (Point{900, 700}));
+        EXPECT_EQ(m.viewport().fitZoom(), 0.55);
+        EXPECT_EQ(m.viewport().boardMiddle(), (Point{900, 700}));
         EXPECT_FALSE(m.liveLinks());
         EXPECT_EQ(m.saveDelay(), 0);
     }
@@ -155,7 +156,7 @@ TEST_F(StartUpTest, FixesShotListsAndPurgesOldTrashBeforeReturning) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(*m.boards()[i], saved[i]);
     for (int n : {1, 2, 3}) EXPECT_EQ(undoSteps(m, WendleModel::UndoScope::of(id(n))), 0u);
     EXPECT_EQ(undoSteps(m, WendleModel::UndoScope::home()), 0u);
-    EXPECT_EQ(m.pendingRemoval(), std::set<QString>{"P1.jpg"});
+    EXPECT_EQ(m.removals().pending(), std::set<QString>{"P1.jpg"});
 }
 
 // A start-up with nothing to fix writes nothing: the boards file stays as it

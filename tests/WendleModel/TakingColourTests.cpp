@@ -100,7 +100,7 @@ TEST_F(TakingColourTest, FiveBandsGiveFiveSwatchesInOneUndoStep) {
 // Without a card the row is centred on the view's middle, 80 above it.
 TEST_F(TakingColourTest, WithoutACardTheRowCentresOnTheView) {
     const MediaItem item = open(bands(3));
-    model->setViewCentre({1000, 600});
+    model->setCamera({1000, 600});
     take(item, false);
     const auto made = swatches();
     ASSERT_EQ(made.size(), 3u);

@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "WendleModel/Removals/FileRemovals.h"
 
 #include <QFileInfo>
 
@@ -159,7 +160,7 @@ TEST_F(TrashTest, EmptyingIsUndoableAndThePurgeIsNot) {
 
     model->trash().emptyTrash(id(1), std::nullopt, time.now);
     EXPECT_FALSE(one().trash);
-    EXPECT_EQ(model->pendingRemoval(), (std::set<QString>{"P7.jpg", "P8.jpg"}));
+    EXPECT_EQ(model->removals().pending(), (std::set<QString>{"P7.jpg", "P8.jpg"}));
     model->setScreen(WendleModel::Screen::board(id(1)));
     model->undo();
     ASSERT_TRUE(one().trash);

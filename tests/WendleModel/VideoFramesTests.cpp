@@ -9,6 +9,7 @@
 #include "WendleMedia/JpegData.h"
 #include "WendleMedia/WebCopy.h"
 #include "WendleModel/HelperFrameExtractor.h"
+#include "WendleModel/Removals/FileRemovals.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -197,7 +198,7 @@ TEST_F(VideoFramesTest, AHeroWithFramesIsCopiedAndClosingWhileLoopsAreMadeKeepsN
     frames->open();
     EXPECT_EQ(frames->stopped(), 1);
     EXPECT_EQ(one(), before);
-    EXPECT_EQ(model->pendingRemoval().size(), 7u) << "the seven stills made for it";
+    EXPECT_EQ(model->removals().pending().size(), 7u) << "the seven stills made for it";
 }
 
 TEST(FramePicks, BestPicksJpegAndGif) {

@@ -22,11 +22,11 @@ protected:
     std::vector<Told> told;
 };
 
-std::vector<double> zoomsFrom(WendleModel& m, double start, void (WendleModel::*command)(), int times) {
+std::vector<double> zoomsFrom(WendleModel& m, double start, void (Viewport::*command)(), int times) {
     m.setZoom(start);
     std::vector<double> out;
     for (int i = 0; i < times; ++i) {
-        (m.*command)();
+        (m.viewport().*command)();
         out.push_back(m.zoom());
     }
     return out;
@@ -35,23 +35,23 @@ std::vector<double> zoomsFrom(WendleModel& m, double start, void (WendleModel::*
 TEST_F(ViewportTest, ZoomInAndOutStepInHundredthsWithinTheirLimits) {
     WendleModel& m = makeModel();
     EXPECT_EQ(m.zoom(), 0.6);
-    EXPECT_EQ(zoomsFrom(m, 0.6, &WendleModel::zoomIn, 8), (std::vector<double>{0.72, 0.86, 1.03, 1.24, 1.49, 1.79, 2.0, 2.0}));
-    EXPECT_EQ(zoomsFrom(m, 0.6, &WendleModel::zoomOut, 9),
+    EXPECT_EQ(zoomsFrom(m, 0.6, &Viewport::zoomIn, 8), (std::vector<double>{0.72, 0.86, 1.03, 1.24, 1.49, 1.79, 2.0, 2.0}));
+    EXPECT_EQ(zoomsFrom(m, 0.6, &Viewport::zoomOut, 9),
               (std::vector<double>{0.5, 0.42, 0.35, 0.29, 0.24, 0.2, 0.17, 0.15, 0.15}));
 
     // Each command clamps only in its own direction.
     const struct {
         double from;
-        void (WendleModel::*command)();
+        void (Viewport::*command)();
         double to;
     } cases[] = {
-        {1.9, &WendleModel::zoomIn, 2.0},    {0.15, &WendleModel::zoomIn, 0.18}, {0.1, &WendleModel::zoomIn, 0.12},
-        {0.16, &WendleModel::zoomOut, 0.15}, {2.0, &WendleModel::zoomOut, 1.67}, {1.0, &WendleModel::zoomOut, 0.83},
-        {3.0, &WendleModel::zoomOut, 2.5},
+        {1.9, &Viewport::zoomIn, 2.0},    {0.15, &Viewport::zoomIn, 0.18}, {0.1, &Viewport::zoomIn, 0.12},
+        {0.16, &Viewport::zoomOut, 0.15}, {2.0, &Viewport::zoomOut, 1.67}, {1.0, &Viewport::zoomOut, 0.83},
+        {3.0, &Viewport::zoomOut, 2.5},
     };
     for (const auto& c : cases) {
         m.setZoom(c.from);
-        (m.*c.command)();
+        (m.viewport().*c.command)();
         EXPECT_EQ(m.zoom(), c.to) << "from " << c.from;
     }
 }
@@ -71,14 +71,14 @@ TEST_F(ViewportTest, OnlyARealChangeStampsTheZoomAndTellsTheFollower) {
     const Date zoomed = time.now;
     EXPECT_EQ(m.viewport().zoomedAt(), zoomed);
     time.advance(5);
-    m.zoomIn();  // stays at 2.0
+    m.viewport().zoomIn();  // stays at 2.0
     m.setCamera({900, 700});
     EXPECT_EQ(m.viewport().zoomedAt(), zoomed);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].zoom, 2.0);
 
-    // A pan tells the follower and leaves the zoom's stamp; both names move the same camera.
-    m.setViewCentre({100, 50});
+    // A pan tells the follower and leaves the zoom's stamp; the same point again tells nothing.
+    m.setCamera({100, 50});
     EXPECT_EQ(m.camera(), (Point{100, 50}));
     m.setCamera({100, 50});
     EXPECT_EQ(m.viewport().zoomedAt(), zoomed);
@@ -103,14 +103,20 @@ TEST_F(ViewportTest, ShowWholeBoardUsesWhatTheScreenMeasured) {
     told.clear();
 
     // Before the board screen has measured anything.
-    m.zoomToFit();
+    m.viewport().zoomToFit();
     EXPECT_EQ(m.zoom(), 0.55);
     EXPECT_EQ(m.camera(), (Point{900, 700}));
     EXPECT_EQ(told.size(), 2u);
 
-    m.setFitZoom(0.8);
-    m.setBoardMiddle({1200, 900});
-    m.zoomToFit();
+    // What the screen measures is said on the viewport only.
+    int fits = 0, modelNews = 0;
+    QObject::connect(&m.viewport(), &Viewport::fitChanged, [&] { ++fits; });
+    QObject::connect(&m, &WendleModel::modelChanged, [&] { ++modelNews; });
+    m.viewport().setFitZoom(0.8);
+    m.viewport().setBoardMiddle({1200, 900});
+    EXPECT_EQ(fits, 1);
+    EXPECT_EQ(modelNews, 0);
+    m.viewport().zoomToFit();
     EXPECT_EQ(m.zoom(), 0.8);
     EXPECT_EQ(m.camera(), (Point{1200, 900}));
     EXPECT_EQ(told.size(), 4u);
@@ -118,7 +124,7 @@ TEST_F(ViewportTest, ShowWholeBoardUsesWhatTheScreenMeasured) {
     // Already showing the whole board: nothing more than the announcements.
     const Date stamp = m.viewport().zoomedAt();
     time.advance(1);
-    m.zoomToFit();
+    m.viewport().zoomToFit();
     EXPECT_EQ(told.size(), 4u);
     EXPECT_EQ(m.viewport().zoomedAt(), stamp);
 }

@@ -6,6 +6,7 @@
 
 #include "WendleCore/Writing/HouseStyleFields.h"
 #include "WendleCore/Writing/HouseStylePrompts.h"
+#include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/WriteUps/BoardWriteUps.h"
 
 using namespace wendle;
@@ -99,7 +100,7 @@ TEST_F(WriteUpTest, TheProjectIsTheTitleForTheClientLeavingOutWhatIsEmpty) {
         {QString(), QString(), QString()},
         {QStringLiteral("   "), QString(), QStringLiteral("   ")},
     };
-    model->updateSettings([](StudioSettings& s) { s.avoidWords = QStringLiteral("synergy, elevate"); });
+    model->studio().updateSettings([](StudioSettings& s) { s.avoidWords = QStringLiteral("synergy, elevate"); });
     for (const auto& c : cases) {
         model->update(id(1), [&](Board& b) {
             b.title = c.title;

@@ -299,7 +299,7 @@ TEST_F(CanvasTest, TheFirstShowingFitsTheBoardAndLaterSizesOnlyRecordTheFit) {
         SCOPED_TRACE(k.view.width());
         BoardCanvas& c = open(blankBoard(), k.view);
         ASSERT_EQ(c.viewport()->size(), k.view);
-        EXPECT_DOUBLE_EQ(model->fitZoom(), k.fit);
+        EXPECT_DOUBLE_EQ(model->viewport().fitZoom(), k.fit);
         EXPECT_DOUBLE_EQ(model->zoom(), k.fit);
         EXPECT_EQ(model->camera(), (Point{800, 550}));
         window.reset();
@@ -309,7 +309,7 @@ TEST_F(CanvasTest, TheFirstShowingFitsTheBoardAndLaterSizesOnlyRecordTheFit) {
     model->setCamera({100, 100});
     window->resize(1200, 900);
     settle();
-    EXPECT_GT(model->fitZoom(), 0.48);
+    EXPECT_GT(model->viewport().fitZoom(), 0.48);
     EXPECT_DOUBLE_EQ(model->zoom(), 0.48);
     EXPECT_EQ(model->camera(), (Point{100, 100}));
     c.showBoard(id(1));

@@ -83,7 +83,7 @@ protected:
         settle();
     }
     QMenu* menuAt(Point pointer) {
-        model->setPointer(pointer);
+        model->viewport().setPointer(pointer);
         return rightClick(canvas().viewportPoint(pointer).toPoint());
     }
 

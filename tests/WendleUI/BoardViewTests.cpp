@@ -3,6 +3,7 @@
 #include "WendleCore/Production/ShotList.h"
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Lines/BoardLines.h"
+#include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleUI/Board/AddBar.h"
 #include "WendleUI/Board/BarButton.h"
 #include "WendleUI/Board/BoardTopBar.h"
@@ -106,7 +107,7 @@ TEST_F(BoardViewTest, ABoardOpensFittedToTheCanvasWithItsLeftEdgeInView) {
     BoardCanvas& canvas = *view.canvas();
     const QRect port = canvas.viewport()->rect();
     ASSERT_GT(port.width(), 800);
-    EXPECT_DOUBLE_EQ(model->zoom(), model->fitZoom());
+    EXPECT_DOUBLE_EQ(model->zoom(), model->viewport().fitZoom());
     EXPECT_GT(model->zoom(), 0.15);
     const auto inView = [&](const QGraphicsItem* item) {
         EXPECT_NE(item, nullptr);
@@ -259,7 +260,7 @@ TEST_F(BoardViewTest, SaveAsALayoutOpensThePromptWithTheBoardsName) {
 
 TEST_F(BoardViewTest, ABoardThatGoesWhileOpenSendsTheScreenHome) {
     open({board(1, QStringLiteral("One")), board(2, QStringLiteral("Two"))}, id(1));
-    model->deleteBoard(id(1));
+    model->subBoards().deleteBoard(id(1));
     ASSERT_TRUE(waitFor([&] { return model->screen() == WendleModel::Screen::home(); }));
     EXPECT_TRUE(root->sidebarShown());
 }
@@ -284,9 +285,9 @@ TEST_F(BoardViewTest, QuestionsNameWhatGoesAndEscapeDeletesNothing) {
     };
     const Board& shown = *model->boardHandle(id(1));
     const Case cases[] = {
-        {"shot", [&] { model->setAskDeleteShot(shotId); }, QStringLiteral("Delete shot 01?"),
+        {"shot", [&] { model->shots().setAskDeleteShot(shotId); }, QStringLiteral("Delete shot 01?"),
          QStringLiteral("Its words and photo go too, here and in the Shot list tab. Undo (Ctrl+Z) brings it back."),
-         [&] { return bool(model->askDeleteShot()); }, [&] { return model->board(id(1))->shots().size() < shown.shots().size(); }},
+         [&] { return bool(model->shots().askDeleteShot()); }, [&] { return model->board(id(1))->shots().size() < shown.shots().size(); }},
         {"section", [&] { model->sections().deleteSection(moodId, id(1)); }, QStringLiteral("Delete ") + mood.title + QStringLiteral("?"),
          BoardSections::sectionDeleteMessage(mood, b), [&] { return bool(model->sections().askDeleteSection()); },
          [&] { return model->board(id(1))->sections.size() < b.sections.size(); }},

@@ -2,6 +2,7 @@
 
 #include "WendleCore/Board/Palette.h"
 #include "WendleCore/Layout/SectionFrames.h"
+#include "WendleModel/Studio/StudioChanges.h"
 #include "WendleUI/CallSheet/CallSheetItem.h"
 #include "WendleUI/Canvas/CallSheets.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
@@ -270,7 +271,7 @@ TEST_F(CallSheetTest, ClientsSeeWhatTheStudioAllows) {
     open(logisticsSection());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model->updateSettings([&](StudioSettings& s) {
+        model->studio().updateSettings([&](StudioSettings& s) {
             s.showShootDays = c.showShootDays;
             s.showTalentSizes = c.showTalentSizes;
         });

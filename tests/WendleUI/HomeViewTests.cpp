@@ -62,16 +62,16 @@ TEST_F(HomeViewTest, TheStarterOffersThreeWaysToBegin) {
 
     // "Pick a layout" asks for the new-project sheet on Production, with no name.
     QTest::mouseClick(starter.choice(0), Qt::LeftButton);
-    ASSERT_TRUE(m.newProject());
-    EXPECT_EQ(m.newProject()->name, QString());
-    EXPECT_EQ(m.newProject()->layout, LayoutKind::production);
-    EXPECT_FALSE(m.newProject()->saved);
-    m.setNewProject(std::nullopt);
+    ASSERT_TRUE(m.layouts().newProject());
+    EXPECT_EQ(m.layouts().newProject()->name, QString());
+    EXPECT_EQ(m.layouts().newProject()->layout, LayoutKind::production);
+    EXPECT_FALSE(m.layouts().newProject()->saved);
+    m.layouts().setNewProject(std::nullopt);
 
     // "Drop a hero video" does nothing when clicked.
     QTest::mouseClick(starter.choice(1), Qt::LeftButton);
     EXPECT_TRUE(m.boards().empty());
-    EXPECT_FALSE(m.newProject());
+    EXPECT_FALSE(m.layouts().newProject());
 
     // "Blank board", reached with the keyboard, makes a blank untitled board and opens it.
     starter.choice(2)->setFocus();
@@ -122,8 +122,8 @@ TEST_F(HomeViewTest, NewProjectAsksForTheSheet) {
     HomeView home(m, host);
     showAt(home, {850, 680});
     QTest::mouseClick(home.projectsPage()->newProjectButton(), Qt::LeftButton);
-    ASSERT_TRUE(m.newProject());
-    EXPECT_EQ(m.newProject()->layout, LayoutKind::production);
+    ASSERT_TRUE(m.layouts().newProject());
+    EXPECT_EQ(m.layouts().newProject()->layout, LayoutKind::production);
 }
 
 TEST_F(HomeViewTest, AMovieDroppedStartsAProductionBoardThatOneUndoRemoves) {

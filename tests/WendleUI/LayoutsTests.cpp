@@ -83,7 +83,7 @@ protected:
     }
     // Shows the root view and asks for a new project with the draft.
     NewProjectSheet* openSheet(WendleRootView& view, const NewProjectDraft& draft) {
-        view.model().setNewProject(draft);
+        view.model().layouts().setNewProject(draft);
         if (!waitFor([&] { return view.presenter().presented() != nullptr; })) return nullptr;
         auto* sheet = qobject_cast<NewProjectSheet*>(view.presenter().presented());
         if (!sheet || !QTest::qWaitForWindowExposed(sheet)) return nullptr;
@@ -112,7 +112,7 @@ TEST_F(LayoutsTest, ReturnCreatesTheProjectFirstAndOpensIt) {
     QTest::keyClicks(sheet->nameField(), QStringLiteral("  Green Apple  "));
     QTest::keyClick(sheet->nameField(), Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return view.presenter().presented() == nullptr; }));
-    EXPECT_FALSE(m.newProject());
+    EXPECT_FALSE(m.layouts().newProject());
     ASSERT_EQ(m.projects().size(), 2u);
     const auto made = m.projects().front();
     EXPECT_EQ(made->title, "Green Apple");
@@ -147,7 +147,7 @@ TEST_F(LayoutsTest, ASavedDraftPicksItsLayoutAndEscapeCancels) {
 
     QTest::keyClick(sheet->nameField(), Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return view.presenter().presented() == nullptr; }));
-    EXPECT_FALSE(m.newProject());
+    EXPECT_FALSE(m.layouts().newProject());
     EXPECT_EQ(m.projects().size(), 1u);
 
     // A draft naming a layout that is gone selects nothing and makes its own kind.
@@ -184,9 +184,9 @@ TEST_F(LayoutsTest, TheLayoutsScreenStartsProjectsAndDeletesSavedLayoutsAfterAsk
     EXPECT_EQ(view.savedHint(), QStringLiteral("Set a board up the way you like it, then choose Export \u203A Save as a "
                                                "layout. It shows here, ready for new boards."));
     QTest::mouseClick(view.builtInGrid()->cards()[1], Qt::LeftButton);
-    ASSERT_TRUE(m.newProject());
-    EXPECT_EQ(m.newProject()->layout, LayoutKind::blank);
-    EXPECT_FALSE(m.newProject()->saved);
+    ASSERT_TRUE(m.layouts().newProject());
+    EXPECT_EQ(m.layouts().newProject()->layout, LayoutKind::blank);
+    EXPECT_FALSE(m.layouts().newProject()->saved);
 
     // Saved elsewhere: shown at once.
     m.layouts().saveLayout(id(1), "Launch look");
@@ -199,7 +199,7 @@ TEST_F(LayoutsTest, TheLayoutsScreenStartsProjectsAndDeletesSavedLayoutsAfterAsk
     const QString day = QLocale().toString(m.layouts().all()[0].created.toQDateTime().toLocalTime().date(), "MMM d, yyyy");
     EXPECT_EQ(card->subtitle(), "Saved " + day + " \u00B7 5 sections");
     QTest::mouseClick(card, Qt::LeftButton);
-    EXPECT_EQ(m.newProject()->saved, std::optional(m.layouts().all()[0].id));
+    EXPECT_EQ(m.layouts().newProject()->saved, std::optional(m.layouts().all()[0].id));
 
     const auto rightClick = [&] {
         QContextMenuEvent event(QContextMenuEvent::Mouse, card->rect().center(), card->mapToGlobal(card->rect().center()));

@@ -1,6 +1,7 @@
 #include "PlanningFixture.h"
 
 #include "WendleModel/Cards/BoardCards.h"
+#include "WendleModel/Formatting/BoardFormatting.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CardItem.h"
@@ -239,8 +240,8 @@ TEST_F(NoteWritingTest, FormatKeysAndCommands) {
     key(Qt::Key_Home, Qt::ShiftModifier);
     key(Qt::Key_I, Qt::ControlModifier);
     key(Qt::Key_U, Qt::ControlModifier);
-    ASSERT_TRUE(model->format(RichFormatCommand::title));
-    ASSERT_TRUE(model->format(RichFormatCommand::highlight));
+    ASSERT_TRUE(model->formatting().format(RichFormatCommand::title));
+    ASSERT_TRUE(model->formatting().format(RichFormatCommand::highlight));
     EXPECT_EQ(stored(), RichText({Para(Size::title, {}, {TextRun("call time", {}, true, true, {}, {}, QString("yellow"))})}))
         << "bold is the title's own";
     EXPECT_FALSE(TextLooks::shared().bold);
@@ -380,7 +381,7 @@ TEST_F(NoteWritingTest, ListsOnTheSelectedParagraphs) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         pickThree();
-        ASSERT_TRUE(model->format(step.command));
+        ASSERT_TRUE(model->formatting().format(step.command));
         EXPECT_EQ(note().text, QString::fromUtf8(step.after));
         // One Undo gives the paragraphs back as they were, one Redo the list again.
         key(Qt::Key_Z, Qt::ControlModifier);
@@ -391,8 +392,8 @@ TEST_F(NoteWritingTest, ListsOnTheSelectedParagraphs) {
     }
     // The first paragraph with numbers decides: bullets take them all off.
     pickThree();
-    ASSERT_TRUE(model->format(RichFormatCommand::numbers));
-    ASSERT_TRUE(model->format(RichFormatCommand::bullets));
+    ASSERT_TRUE(model->formatting().format(RichFormatCommand::numbers));
+    ASSERT_TRUE(model->formatting().format(RichFormatCommand::bullets));
     EXPECT_EQ(note().text, QStringLiteral("eggs\nmilk\ntea\nlater"));
     // Tick boxes, the format strip's list.
     editorNow()->apply(RichEdit::of(RichEdit::Kind::ticks));

@@ -96,7 +96,7 @@ TEST_F(RootViewTest, OneDialogAtATimeInOrderAndNoneLost) {
 
     // Both asked at once: the earlier in the order shows, the alert waits.
     m.setProblem(QStringLiteral("That layout couldn't be saved."));
-    m.setNewProject(NewProjectDraft{});
+    m.layouts().setNewProject(NewProjectDraft{});
     ASSERT_TRUE(waitFor([&] { return view.presenter().presented() != nullptr; }));
     EXPECT_EQ(view.presenter().presentedName(), QStringLiteral("newProject"));
     EXPECT_NE(qobject_cast<NewProjectSheet*>(view.presenter().presented()), nullptr);
@@ -104,7 +104,7 @@ TEST_F(RootViewTest, OneDialogAtATimeInOrderAndNoneLost) {
 
     // The user dismisses it: its request is cleared and the alert follows.
     view.presenter().presented()->reject();
-    EXPECT_FALSE(m.newProject());
+    EXPECT_FALSE(m.layouts().newProject());
     ASSERT_TRUE(waitFor([&] { return view.presenter().presentedName() == QStringLiteral("problem"); }));
     auto* alert = qobject_cast<QMessageBox*>(view.presenter().presented());
     ASSERT_NE(alert, nullptr);
@@ -119,9 +119,9 @@ TEST_F(RootViewTest, OneDialogAtATimeInOrderAndNoneLost) {
     EXPECT_EQ(view.presenter().presented(), nullptr);
 
     // Code clearing a request closes its dialog.
-    m.setNewProject(NewProjectDraft{});
+    m.layouts().setNewProject(NewProjectDraft{});
     ASSERT_TRUE(waitFor([&] { return view.presenter().presented() != nullptr; }));
-    m.setNewProject(std::nullopt);
+    m.layouts().setNewProject(std::nullopt);
     ASSERT_TRUE(waitFor([&] { return view.presenter().presented() == nullptr; }));
 }
 

@@ -1,6 +1,7 @@
 #include "PlanningFixture.h"
 
 #include "Common/ByteCount.h"
+#include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/Writing/WritingSetup.h"
 #include "WendleUI/SettingsView/LogoTile.h"
 #include "WendleUI/SettingsView/PageHeader.h"
@@ -101,7 +102,7 @@ TEST_F(SettingsViewTest, TheMainPageWritesEachSwitchAndMeasuresTheStore) {
 
     // A change elsewhere shows at once and is not written back by the page.
     QFile::remove(settingsFile());
-    m.updateSettings([](StudioSettings& s) { s.studioName = "  North Light"; });
+    m.studio().updateSettings([](StudioSettings& s) { s.studioName = "  North Light"; });
     ASSERT_TRUE(QFile::remove(settingsFile()));
     settle();
     EXPECT_EQ(main->studioTitle(), "  North Light");

@@ -1,0 +1,85 @@
+#include "WendleModel/Removals/FileRemovals.h"
+
+#include "Common/Log.h"
+#include "WendleModel/Layouts/SavedLayouts.h"
+#include "WendleModel/WendleLog.h"
+
+#include <QFileInfo>
+
+namespace wendle {
+
+namespace {
+
+void addLayoutMedia(const SavedLayout& layout, std::set<QString>& used) {
+    for (const BoardSection& section : layout.sections)
+        for (const MediaItem& item : section.items) used.insert(item.file);
+    for (const FreeCard& card : layout.free)
+        if (card.media) used.insert(card.media->file);
+}
+
+}  // namespace
+
+FileRemovals::FileRemovals(FeatureHost& host, const SavedLayouts& layouts, RemovalsReach reach, QObject* parent)
+    : QObject(parent), host_(host), layouts_(layouts), reach_(std::move(reach)) {}
+
+FileRemovals::~FileRemovals() = default;
+
+void FileRemovals::add(const QString& name) {
+    pending_.insert(name);
+    emit changed();
+}
+
+std::set<QString> FileRemovals::mediaInUse() const {
+    std::set<QString> used;
+    for (const FeatureHost::BoardHandle& b : host_.boards()) used.merge(b->mediaFiles());
+    if (const auto& logo = host_.settings().logo) used.insert(logo->file);
+    for (const SavedLayout& layout : layouts_.all()) addLayoutMedia(layout, used);
+    return used;
+}
+
+void FileRemovals::flush() {
+    const std::shared_ptr<Storage>& storage = host_.storage();
+    // The file may still name what memory no longer does.
+    if (!storage || !reach_.boardsSaved()) return;
+
+    const std::set<QString> used = mediaInUse();
+    std::set<QString> candidates = pending_;
+    candidates.merge(storage->savedThisSession());
+    for (const QString& name : candidates) {
+        if (used.count(name) || storage->keptBoardsUse(name)) continue;
+        try {
+            storage->removeMedia(name);
+        } catch (const std::exception&) {
+            Log::passedOver(lcModel(), QStringLiteral("deleting the unused picture %1").arg(name));
+        }
+    }
+    const bool hadPending = !pending_.empty();
+    pending_.clear();
+    if (hadPending) emit changed();
+
+    // Video copies are swept only when the boards in memory are all the boards:
+    // after a load that set the file aside or could not read it, the boards on
+    // disk may name copies these do not.
+    const auto problem = storage->loadProblem();
+    if (!reach_.boardsAllRead() || (problem && problem->kind == Storage::LoadProblem::Kind::fileSetAside)) return;
+    dropUnusedVideoCopies();
+}
+
+void FileRemovals::dropUnusedVideoCopies() {
+    const std::shared_ptr<Storage>& storage = host_.storage();
+    std::set<QString> usedVideos;
+    for (const FeatureHost::BoardHandle& b : host_.boards()) usedVideos.merge(b->videoCopies());
+    for (const SavedLayout& layout : layouts_.all())
+        for (const FreeCard& card : layout.free)
+            if (card.video && card.video->copy) usedVideos.insert(*card.video->copy);
+    for (const QString& path : storage->videoCopies()) {
+        if (usedVideos.count(path) || storage->keptBoardsUse(QFileInfo(path).fileName())) continue;
+        try {
+            storage->removeVideoCopy(path);
+        } catch (const std::exception&) {
+            Log::passedOver(lcModel(), QStringLiteral("deleting the unused video copy %1").arg(path));
+        }
+    }
+}
+
+}  // namespace wendle
