@@ -1,47 +1,38 @@
 #pragma once
 #include "VeskarModel/AppModel.h"
-#include "WendleModel/WendleModel.h"
+#include "VeskarApp/Wendle/Wendle.h"
 #include "WendleUI/Host/PlanningHost.h"
-#include "WendleUI/Chrome/AreaSwitch.h"
 
 #include <QStackedWidget>
 #include <functional>
 
 class MainView;
-class PlanningSettingsWindow;
 namespace wendle {
+class SidebarFooter;
 class WendleRootView;
-}
+}  // namespace wendle
 
 // The main window's content: the offload area and the planning area, one at a
-// time. Both sidebars end in a footer whose switch shows the other area; the
-// area shown is kept for the next start. Making it fills the planning model's
-// host hooks (the sidebar width, the test-mode note, the switch back).
+// time, as the Wendle's area says. The offload sidebar ends in the footer
+// whose switch shows the planning area; the planning sidebar has its own.
 class TwoAreas : public QStackedWidget {
     Q_OBJECT
 public:
-    using Area = wendle::AreaSwitch::Area;
-    // The setting that holds whether the planning area was shown last.
-    static constexpr const char* kSetting = "wendleArea";
+    using Area = Wendle::Area;
     static constexpr int kFooterWidth = 176;
 
-    TwoAreas(AppModel& model, wendle::WendleModel& planning, std::function<void()> offloadSettings,
+    TwoAreas(Wendle& wendle, AppModel& model, wendle::PlanningHost host, std::function<void()> offloadSettings,
              QWidget* parent = nullptr);
-    void showArea(Area area);
     Area shownArea() const;
     MainView* offload() const { return offload_; }
     wendle::WendleRootView* planning() const { return planning_; }
-    // The planning settings window, once opened: made the first time, then kept.
-    PlanningSettingsWindow* planningSettings() const { return planningSettings_; }
-    void openPlanningSettings();
-
-signals:
-    // The area in front changed, or was shown again.
-    void areaShown(Area area);
+    // The foot of the offload sidebar.
+    wendle::SidebarFooter* offloadFooter() const { return footer_; }
 
 private:
+    void showPage(Area area);
+
     MainView* offload_;
+    wendle::SidebarFooter* footer_;
     wendle::WendleRootView* planning_;
-    wendle::WendleModel& planningModel_;
-    PlanningSettingsWindow* planningSettings_ = nullptr;
 };

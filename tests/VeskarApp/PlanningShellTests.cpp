@@ -141,7 +141,7 @@ TEST_F(PlanningShell, AFailingSaveIsShownAndAQuitAsksFirst) {
     ASSERT_EQ(storedTitles(d), QStringList{"Saved"});
     auto* two = qobject_cast<TwoAreas*>(d.mainWindow()->centralWidget());
     ASSERT_NE(two, nullptr);
-    two->showArea(TwoAreas::Area::wendle);
+    d.wendle().setArea(Wendle::Area::wendle);
     QLabel* notice = two->planning()->saveNotice();
     EXPECT_FALSE(notice->isVisible());
     auto typeAndWait = [&](const QString& title) {
