@@ -5,6 +5,7 @@
 #include "VeskarApp/HotKeys.h"
 #include "VeskarApp/IdleTime.h"
 #include "VeskarApp/PhotoChooser.h"
+#include "VeskarApp/SettingsKey.h"
 #include "VeskarCore/Status/AutoUpdate.h"
 #include "VeskarModel/ChecksOff.h"
 #include "VeskarModel/ShellHooks.h"
@@ -15,7 +16,7 @@
 #include "VeskarUI/CardPage/CardView.h"
 #include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/FolderChooser.h"
-#include "VeskarApp/TwoAreas.h"
+#include "VeskarApp/Wendle/TwoAreas.h"
 #include "WendleModel/WendleWords.h"
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/RootView/WendleMenus.h"
@@ -453,6 +454,7 @@ void AppDelegate::buildMenus(QMainWindow* window) {
         if (wendle_->settingsKeyIsOurs()) wendle_->openSettings();
         else showSettingsWindow();
     });
+    new SettingsKey(*settings, settings);
     QAction* backups = appMenu_->addAction(QStringLiteral("Set up backup drives…"));
     backups->setObjectName(QStringLiteral("setUpBackups"));
     connect(backups, &QAction::triggered, this, [this] {

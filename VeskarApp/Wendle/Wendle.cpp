@@ -1,7 +1,7 @@
 #include "VeskarApp/Wendle/Wendle.h"
 
-#include "VeskarApp/PlanningSettingsWindow.h"
-#include "VeskarApp/TwoAreas.h"
+#include "VeskarApp/Wendle/PlanningSettingsWindow.h"
+#include "VeskarApp/Wendle/TwoAreas.h"
 #include "VeskarModel/AppModel.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/Phones/BoardPhones.h"

@@ -72,7 +72,7 @@
 #include <QMainWindow>
 #include "VeskarApp/AppDelegate.h"
 #include "LayoutCheck.h"
-#include "VeskarApp/TwoAreas.h"
+#include "VeskarApp/Wendle/TwoAreas.h"
 #include "VeskarApp/Wendle/Wendle.h"
 #include <QSettings>
 #include <QTemporaryDir>

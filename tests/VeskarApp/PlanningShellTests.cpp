@@ -5,7 +5,7 @@
 
 #include "Platform/Folders.h"
 #include "Support/TestVolumes.h"
-#include "VeskarApp/TwoAreas.h"
+#include "VeskarApp/Wendle/TwoAreas.h"
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/WendleWords.h"
 #include "WendleUI/RootView/WendleRootView.h"

@@ -2,8 +2,8 @@
 // sidebar shows the other one, and the next start shows the area left last.
 #include "ShellFixture.h"
 
-#include "VeskarApp/PlanningSettingsWindow.h"
-#include "VeskarApp/TwoAreas.h"
+#include "VeskarApp/Wendle/PlanningSettingsWindow.h"
+#include "VeskarApp/Wendle/TwoAreas.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "WendleUI/Chrome/SidebarFooter.h"
 #include "WendleUI/Chrome/SidebarRow.h"

@@ -2,7 +2,7 @@
 // main window is always at least as large as that area needs.
 #include "ShellFixture.h"
 
-#include "VeskarApp/TwoAreas.h"
+#include "VeskarApp/Wendle/TwoAreas.h"
 #include "VeskarApp/Wendle/Wendle.h"
 
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "VeskarApp/TwoAreas.h"
+#include "VeskarApp/Wendle/TwoAreas.h"
 
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/MainWindow/Sidebar.h"
