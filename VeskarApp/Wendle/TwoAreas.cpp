@@ -5,22 +5,36 @@
 #include "WendleUI/Chrome/SidebarFooter.h"
 #include "WendleUI/RootView/WendleRootView.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
 
-// The footer goes at the foot of the drives, above the sidebar's own test-mode
-// note, which so reads under the area switch as the planning sidebar's does.
+// The footer sits 10 in from the leading and bottom edges of the offload
+// sidebar, below its drives, over the sidebar's own test-mode note: the
+// footer's note line is there but hidden, so the sidebar's note shows through
+// it, under the area switch as in the planning sidebar.
 void putUnderTheDrives(MainView& view, QWidget* footer) {
     auto* sidebar = view.findChild<Sidebar*>(QStringLiteral("sidebar"));
     auto* column = sidebar ? qobject_cast<QVBoxLayout*>(sidebar->layout()) : nullptr;
     if (!column) return;
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(10, 0, 10, 0);
-    row->addWidget(footer);
-    column->insertLayout(column->count() - 1, row);
+    auto* foot = new QGridLayout;
+    foot->setContentsMargins(0, 0, 0, 0);
+    auto* place = new QHBoxLayout;
+    place->setContentsMargins(TwoAreas::kFooterInset, 0, 0, TwoAreas::kFooterInset);
+    place->addWidget(footer);
+    place->addStretch();
+    foot->addLayout(place, 0, 0, Qt::AlignBottom);
+    QLayoutItem* note = column->takeAt(column->count() - 1);
+    if (QLayout* row = note ? note->layout() : nullptr) {
+        foot->addLayout(row, 0, 0, Qt::AlignBottom);  // a layout is its own item
+    } else if (note) {
+        column->addItem(note);
+    }
+    column->addLayout(foot);
+    footer->raise();
 }
 
 }  // namespace
@@ -31,7 +45,9 @@ TwoAreas::TwoAreas(Wendle& wendle, AppModel& model, wendle::PlanningHost host, s
     setObjectName(QStringLiteral("twoAreas"));
     offload_ = new MainView(model, this);
     wendle::SidebarFooter::Facts facts;
-    facts.to = Area::wendle;  // the sidebar's own test-mode note stays under it
+    facts.to = Area::wendle;
+    facts.note = host.note;  // the same note the planning sidebar shows
+    facts.showNote = false;
     const QPointer<Wendle> owner(&wendle);
     footer_ = new wendle::SidebarFooter(facts, std::move(offloadSettings), [owner] {
         if (owner) owner->setArea(Area::wendle);

@@ -20,6 +20,8 @@ class TwoAreas : public QStackedWidget {
 public:
     using Area = Wendle::Area;
     static constexpr int kFooterWidth = 176;
+    // The offload footer's distance from the sidebar's leading and bottom edges.
+    static constexpr int kFooterInset = 10;
 
     TwoAreas(Wendle& wendle, AppModel& model, wendle::PlanningHost host, std::function<void()> offloadSettings,
              QWidget* parent = nullptr);
