@@ -973,9 +973,10 @@ void twoAreaStates(const QString& suffix, QSize size = QSize(1100, 680), const Q
     window.setCentralWidget(wendle.mainContent(window, scene.m(), [] {}));
     window.resize(size);
     window.show();
-    save(*window.centralWidget(), "two-areas-offload" + at + suffix);
+    save(window, "two-areas-offload" + at + suffix);
+    // The planning area takes the window to its own minimum when it is smaller.
     wendle.setArea(Wendle::Area::wendle);
-    save(*window.centralWidget(), "two-areas-planning" + at + suffix);
+    save(window, "two-areas-planning" + at + suffix);
     QSettings().remove(QString::fromLatin1(Wendle::kSetting));
     qputenv("VeskarDriveScope", "all");
 }
@@ -1052,7 +1053,7 @@ int main(int argc, char** argv) {
     stripAndMenuStates("", save);
     searchStates("", save);
     twoAreaStates("");
-    twoAreaStates("", QSize(900, 540), "-smallest");
+    twoAreaStates("", QSize(900, 540), "-minimum");
     longNameStates("");
     trayStates("", save);
     popoverStates("", save);
@@ -1104,7 +1105,7 @@ int main(int argc, char** argv) {
     stripAndMenuStates("-dark", save);
     searchStates("-dark", save);
     twoAreaStates("-dark");
-    twoAreaStates("-dark", QSize(900, 540), "-smallest");
+    twoAreaStates("-dark", QSize(900, 540), "-minimum");
     longNameStates("-dark");
     trayStates("-dark", save);
     popoverStates("-dark", save);
