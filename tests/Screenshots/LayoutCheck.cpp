@@ -5,6 +5,7 @@
 #include "VeskarUI/Kit/LinkButton.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QRegularExpression>
@@ -85,30 +86,50 @@ void checkButton(const QAbstractButton& button, QStringList& out) {
         out << described(button, button.text()) + QStringLiteral(": needs %1 px, has %2").arg(needed).arg(button.width());
 }
 
+// A widget a layout places, the grid cell it was put in and the item of that
+// cell it is part of (none outside a grid): the items of one cell of a grid
+// are laid over each other on purpose.
+struct Placed {
+    const QWidget* widget;
+    const void* cell = nullptr;
+    const void* item = nullptr;
+};
+
 // The widgets a layout places, through its nested layouts; a stacked layout
 // shows one at a time, so its widgets are left out.
-void placedBy(const QLayout& layout, QList<const QWidget*>& out) {
+void placedBy(const QLayout& layout, QList<Placed>& out, const void* cell = nullptr, const void* cellItem = nullptr) {
     if (qobject_cast<const QStackedLayout*>(&layout)) return;
+    const auto* grid = qobject_cast<const QGridLayout*>(&layout);
     for (int i = 0; i < layout.count(); ++i) {
         QLayoutItem* item = layout.itemAt(i);
-        if (item->widget()) out << item->widget();
-        else if (item->layout()) placedBy(*item->layout(), out);
+        const void* inCell = cell;
+        const void* ofItem = cellItem;
+        if (grid) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            inCell = grid->itemAtPosition(row, column);
+            ofItem = item;
+        }
+        if (item->widget()) out << Placed{item->widget(), inCell, ofItem};
+        else if (item->layout()) placedBy(*item->layout(), out, inCell, ofItem);
     }
 }
 
 // Two widgets that the parent's layout places side by side, overlapping.
 void checkSiblings(const QWidget& parent, QStringList& out) {
     if (!parent.layout()) return;
-    QList<const QWidget*> placed;
+    QList<Placed> placed;
     placedBy(*parent.layout(), placed);
-    placed.removeIf([&parent](const QWidget* w) {
+    placed.removeIf([&parent](const Placed& p) {
+        const QWidget* w = p.widget;
         return w->isWindow() || !w->isVisibleTo(&parent) || w->width() <= 0 || w->height() <= 0;
     });
     for (int i = 0; i < placed.size(); ++i) {
         for (int j = i + 1; j < placed.size(); ++j) {
-            const QRect both = placed[i]->geometry() & placed[j]->geometry();
+            if (placed[i].cell && placed[i].cell == placed[j].cell && placed[i].item != placed[j].item) continue;
+            const QRect both = placed[i].widget->geometry() & placed[j].widget->geometry();
             if (both.width() > 1 && both.height() > 1)
-                out << described(*placed[i]) + QStringLiteral(" overlaps ") + described(*placed[j]);
+                out << described(*placed[i].widget) + QStringLiteral(" overlaps ") + described(*placed[j].widget);
         }
     }
 }

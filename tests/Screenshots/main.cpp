@@ -69,9 +69,11 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMainWindow>
 #include "VeskarApp/AppDelegate.h"
 #include "LayoutCheck.h"
-#include "VeskarApp/TwoAreas.h"
+#include "VeskarApp/Wendle/TwoAreas.h"
+#include "VeskarApp/Wendle/Wendle.h"
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QStyleFactory>
@@ -963,15 +965,19 @@ void twoAreaStates(const QString& suffix, QSize size = QSize(1100, 680), const Q
     MainScene scene({{"C1", "FAKE_CARD", DriveRole::card, true}});
     QTemporaryDir planningDir;
     QDir().mkpath(planningDir.path() + "/store");
-    wendle::WendleModel planning(std::make_shared<wendle::Storage>(planningDir.path() + "/store", planningDir.path()));
-    QSettings().setValue(QString::fromLatin1(TwoAreas::kSetting), false);
-    TwoAreas areas(scene.m(), planning, [] {});
-    areas.resize(size);
-    areas.show();
-    save(areas, "two-areas-offload" + at + suffix);
-    areas.showArea(TwoAreas::Area::wendle);
-    save(areas, "two-areas-planning" + at + suffix);
-    QSettings().remove(QString::fromLatin1(TwoAreas::kSetting));
+    QSettings().remove(QString::fromLatin1(Wendle::kSetting));
+    Wendle wendle(std::make_unique<wendle::WendleModel>(
+        std::make_shared<wendle::Storage>(planningDir.path() + "/store", planningDir.path())));
+    QMainWindow window;
+    window.resize(size);
+    window.setCentralWidget(wendle.mainContent(window, scene.m(), [] {}));
+    window.resize(size);
+    window.show();
+    save(window, "two-areas-offload" + at + suffix);
+    // The planning area takes the window to its own minimum when it is smaller.
+    wendle.setArea(Wendle::Area::wendle);
+    save(window, "two-areas-planning" + at + suffix);
+    QSettings().remove(QString::fromLatin1(Wendle::kSetting));
     qputenv("VeskarDriveScope", "all");
 }
 
@@ -1047,7 +1053,7 @@ int main(int argc, char** argv) {
     stripAndMenuStates("", save);
     searchStates("", save);
     twoAreaStates("");
-    twoAreaStates("", QSize(900, 540), "-smallest");
+    twoAreaStates("", QSize(900, 540), "-minimum");
     longNameStates("");
     trayStates("", save);
     popoverStates("", save);
@@ -1099,7 +1105,7 @@ int main(int argc, char** argv) {
     stripAndMenuStates("-dark", save);
     searchStates("-dark", save);
     twoAreaStates("-dark");
-    twoAreaStates("-dark", QSize(900, 540), "-smallest");
+    twoAreaStates("-dark", QSize(900, 540), "-minimum");
     longNameStates("-dark");
     trayStates("-dark", save);
     popoverStates("-dark", save);

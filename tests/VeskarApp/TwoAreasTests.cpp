@@ -2,15 +2,17 @@
 // sidebar shows the other one, and the next start shows the area left last.
 #include "ShellFixture.h"
 
-#include "VeskarApp/PlanningSettingsWindow.h"
-#include "VeskarApp/TwoAreas.h"
+#include "VeskarApp/Wendle/PlanningSettingsWindow.h"
+#include "VeskarApp/Wendle/TwoAreas.h"
 #include "VeskarUI/MainWindow/MainView.h"
+#include "VeskarUI/MainWindow/Sidebar.h"
 #include "WendleUI/Chrome/SidebarFooter.h"
 #include "WendleUI/Chrome/SidebarRow.h"
 #include "WendleUI/RootView/Sidebar.h"
 #include "WendleUI/RootView/WendleRootView.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -111,12 +113,12 @@ TEST_F(TwoAreasShell, ThePlanningSettingsRowOpensOneKeptWindow) {
     launch();
     TwoAreas* two = areas();
     ASSERT_NE(two, nullptr);
-    two->showArea(TwoAreas::Area::wendle);
+    delegate->wendle().setArea(Wendle::Area::wendle);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->mainWindow()));
     wendle::Sidebar* sidebar = two->planning()->sidebar();
     ASSERT_NE(sidebar->footer(), nullptr);
     QTest::mouseClick(sidebar->footer()->settingsRow(), Qt::LeftButton);
-    PlanningSettingsWindow* window = two->planningSettings();
+    PlanningSettingsWindow* window = delegate->wendle().settingsWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Veskar Wendle Settings"));
@@ -142,35 +144,49 @@ TEST_F(TwoAreasShell, ThePlanningSettingsRowOpensOneKeptWindow) {
     ASSERT_NE(window->frameGeometry().center().x(), visible.center().x());
     window->close();
     QTest::mouseClick(sidebar->footer()->settingsRow(), Qt::LeftButton);
-    EXPECT_EQ(two->planningSettings(), window);
+    EXPECT_EQ(delegate->wendle().settingsWindow(), window);
     EXPECT_TRUE(window->isVisible());
     expectCentred();
 }
 
-// Settings… (Ctrl+,) opens the planning settings while the planning area is in
-// front, and the offload area's settings while that area is.
-TEST_F(TwoAreasShell, SettingsOpensThePlanningSettingsOnlyFromThePlanningArea) {
+// The offload sidebar's foot: the footer 176 wide, 10 in from the leading and
+// bottom edges; in the fake scope one note line taller, that line empty to the
+// eye and to screen readers, the sidebar's own note showing through it.
+TEST_F(TwoAreasShell, TheOffloadFooterSitsInTheCornerOverTheSidebarsNote) {
     introDone(true);
-    launch();
-    TwoAreas* two = areas();
-    ASSERT_NE(two, nullptr);
-    QMainWindow* main = delegate->mainWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-    QAction* settings = main->menuBar()->findChild<QAction*>(QStringLiteral("settings"));
-    ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(settings->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    two->showArea(TwoAreas::Area::veskar);
-    settings->trigger();
-    EXPECT_EQ(two->planningSettings(), nullptr);
-    ASSERT_NE(delegate->settingsWindow(), nullptr);
-    EXPECT_TRUE(delegate->settingsWindow()->isVisible());
-
-    two->showArea(TwoAreas::Area::wendle);
-    settings->trigger();
-    PlanningSettingsWindow* window = two->planningSettings();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Veskar Wendle Settings"));
+    int heights[2] = {};
+    for (const bool fake : {true, false}) {
+        SCOPED_TRACE(fake ? "fake drives" : "every drive");
+        EnvironmentValue scope("VeskarDriveScope", fake ? "fake" : "all");
+        delegate.reset();
+        launch();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->mainWindow()));
+        wendle::SidebarFooter* foot = areas()->offloadFooter();
+        auto* sidebar = areas()->offload()->findChild<Sidebar*>(QStringLiteral("sidebar"));
+        ASSERT_NE(sidebar, nullptr);
+        ASSERT_EQ(foot->parentWidget(), sidebar);
+        EXPECT_EQ(foot->width(), TwoAreas::kFooterWidth);
+        EXPECT_EQ(foot->x(), 10);
+        EXPECT_EQ(sidebar->height() - foot->geometry().bottom() - 1, 10);
+        heights[fake ? 0 : 1] = foot->height();
+        auto* ownNote = sidebar->findChild<QLabel*>(QStringLiteral("testModeNote"));
+        ASSERT_NE(ownNote, nullptr);
+        EXPECT_EQ(ownNote->isVisible(), fake);
+        if (!fake) {
+            EXPECT_EQ(foot->noteLine(), nullptr);
+            continue;
+        }
+        QWidget* line = foot->noteLine();
+        ASSERT_NE(line, nullptr);
+        EXPECT_FALSE(line->isVisible());
+        // The sidebar's own note lies in the room the footer keeps for its line, under the switch.
+        const QRect room(foot->mapTo(sidebar, QPoint(0, foot->areaSwitch()->geometry().bottom() + 1)),
+                         QSize(foot->width(), foot->height() - foot->areaSwitch()->geometry().bottom() - 1));
+        EXPECT_TRUE(room.contains(QRect(ownNote->mapTo(sidebar, QPoint(0, 0)), ownNote->size()))) << room.y();
+        // The note is read once, from the sidebar.
+        EXPECT_EQ(ownNote->accessibleName(), QStringLiteral("Test mode: FAKE drives"));
+    }
+    EXPECT_GT(heights[0], heights[1]);
 }
 
 }  // namespace
