@@ -378,7 +378,7 @@ TEST_F(BackupDrives, BackupDriveReadiness) {
         if (t.busy) ModelProbe::busy(m)["BACK"] = "Reading";
         ModelProbe::clearProgress(m, DriveSession::Job::fingerprinting);
         if (t.fingerprinting) ModelProbe::driveSession(m, "BACK").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{250, 1000});
-        EXPECT_EQ(m.backupDriveReadiness(d), (AppModel::Readiness{t.text, t.ready}));
+        EXPECT_EQ(m.backupDriveReadiness(d), (BackupReadiness{t.text, t.ready}));
     }
     m.setShowBackupSetup(true);
     m.finishBackupSetup();

@@ -94,7 +94,7 @@ TEST_F(Colours, CardsOnAPageAndTheMenuBar) {
     red.cardUUID = "B";
     ModelProbe::setCheck(m, "B", red);
     ModelProbe::cards(m).open("A").setReading({3, 9});
-    const std::vector<AppModel::CardOnPage> page = m.cardsOnPage(work);
+    const std::vector<CardOnPage> page = m.cardsOnPage(work);
     ASSERT_EQ(page.size(), 2u);
     EXPECT_EQ(page[0].id, "A");
     EXPECT_EQ(page[0].row, Summary::cardRow(std::nullopt, std::nullopt, Summary::Reading{3, 9}, "Work"));
