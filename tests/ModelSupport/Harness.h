@@ -336,10 +336,6 @@ struct ModelProbe {
     static KeptSettings& kept(AppModel& m) { return m.kept_; }
     // The set-up window.
     static std::optional<QString>& heldPopup(AppModel& m) { return m.heldPopup_; }
-    static int64_t setupGeneration(AppModel& m) { return m.setup_->generation_; }
-    static std::optional<AppModel::Task>& setupScan(AppModel& m) { return m.setup_->scan_; }
-    static int64_t& setupScansRunning(AppModel& m) { return m.setup_->scansRunning_; }
-    static std::optional<AppModel::FolderSetup>& folderSetup(AppModel& m) { return m.setup_->setup_; }
     static std::optional<AppModel::PendingDrive>& rolePrompt(AppModel& m) { return m.rolePrompt_; }
     // How often a card's copy plan was asked for again (0 when never).
     static int64_t copyPlanGeneration(AppModel& m, const QString& card) {
