@@ -264,11 +264,9 @@ public:
 
     // ---- Drives and mounts ----
     const std::vector<DriveRecord>& drives() const;
-    // What the latest reads found, kept in each volume's session: where each
-    // catalogued drive is mounted, and the volumes listed as other drives
-    // (keyed as DriveSession::other says). A view that shows one drive asks
-    // its session (plugged) instead.
-    DriveValues<QString, DriveSession> mounts() const;
+    // The volumes listed as other drives, as the latest reads found them
+    // (keyed as DriveSession::other says), for the lists of them. A view that
+    // shows one drive asks its session (plugged) instead.
     DriveValues<OtherDrive, DriveSession> otherDrives() const;
     const std::optional<PendingDrive>& rolePrompt() const;
     void setRolePrompt(std::optional<PendingDrive> value);
@@ -276,7 +274,6 @@ public:
     // ---- Where the user is ----
     const std::optional<QString>& selection() const;
     void setSelection(std::optional<QString> value);
-    KnownValues<QString> browseFolder() const;
     const std::vector<Place>& backStack() const;
     const std::vector<Place>& forwardStack() const;
 
@@ -524,7 +521,6 @@ public:
     // drives and mounts have been read again off this thread; the task ends then.
     Task drivesGone();
     // Folder trees of catalogued drives, built off this thread and rebuilt when the catalog's counters move.
-    KnownValues<DriveTree> trees() const;
     void wantTree(const QString& drive, bool alsoOn);
     void unwantTree(const QString& drive);
     void buildTree(const QString& drive);
@@ -1057,6 +1053,9 @@ private:
     // The volume stayed after its eject: its drives' work goes on.
     void takeBackAfterEject(const QString& mountPoint, const QStringList& drives);
     // Backup reads, settling and getting to know (private half).
+    // Where each catalogued drive is mounted, as the latest read found it
+    // (kept in its session); outside the model a drive's session says it.
+    DriveValues<QString, DriveSession> mounts() const;
     // The drive's session, opened when it has none.
     DriveSession& driveSession(const QString& drive);
     // The drive's session, or null while it has none.

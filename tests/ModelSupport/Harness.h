@@ -368,6 +368,18 @@ struct ModelProbe {
     }
 };
 
+// Where the drive is mounted, as the latest read found it (null: not plugged in).
+inline const QString* mountedAt(const AppModel& m, const QString& id) {
+    return pluggedValue(m.plugged(id), &DriveSession::mount);
+}
+// How many drives are mounted, as the latest read found them.
+inline size_t mountedCount(AppModel& m) { return size_t(ModelProbe::drivesWith(m, &DriveSession::mount).size()); }
+// The drive's tree as last built (null: none yet), and the folder its browser shows (null: the top).
+inline const DriveTree* treeOf(const AppModel& m, const QString& id) { return knownValue(m.known(id), &KnownDrive::tree); }
+inline const QString* browsedFolder(const AppModel& m, const QString& id) {
+    return knownValue(m.known(id), &KnownDrive::browseFolder);
+}
+
 // A real ext4 volume mounted at `root`/`name`, labelled `name`.
 struct MountedVolume {
     MountedVolume(const QString& root, const QString& name, const QString& uuid = {}, int sizeMiB = 16);

@@ -123,7 +123,7 @@ TEST_F(BackupDrives, APulledDriveTakesItsJobsWithIt) {
             const Row& r = rows[i];
             if (r.volume != volume) continue;
             SCOPED_TRACE(r.job);
-            ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(r.id); }));
+            ASSERT_TRUE(runUntil([&] { return !mountedAt(m, r.id); }));
             // Cancelled at once; a worker still inside a read finishes on its own time.
             EXPECT_TRUE(tasks[i]->isCanceled());
             EXPECT_TRUE(runUntil([&] { return tasks[i]->isFinished(); }));

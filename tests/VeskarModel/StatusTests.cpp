@@ -158,7 +158,7 @@ TEST_F(Colours, TheSecondCopyNoteAsksAgainWhenABackupDriveComes) {
         backupId = catalogueVolume(c, backup.mountPoint(), DriveRole::backup).uuid;
     }
     AppModel& m = start();
-    ASSERT_TRUE(m.mounts().contains(backupId));
+    ASSERT_TRUE(mountedAt(m, backupId));
     ModelProbe::mounts(m).erase(backupId);  // as if not plugged in yet
     const Check1Result result = cardResult("green");
     EXPECT_TRUE(m.showsSecondCopyNote(result));  // nothing of the card is on the backup drive

@@ -448,7 +448,7 @@ TEST_F(PlacePageTest, PickerOfAnUnpluggedDrive) {
     // Unplugged: what was listed stays; a new level reads the sentence.
     ASSERT_TRUE(work.volume->unmount());
     ASSERT_TRUE(finished(m.refreshOffThread()));
-    ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(drive.uuid); }));
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, drive.uuid); }));
     EXPECT_FALSE(p->rows().empty());
     click(row(p, "Clients")->chevron(), Qt::LeftButton);
     EXPECT_TRUE(p->rows().empty());
