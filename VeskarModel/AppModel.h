@@ -264,10 +264,9 @@ public:
 
     // ---- Drives and mounts ----
     const std::vector<DriveRecord>& drives() const;
-    // The volumes listed as other drives, as the latest reads found them
-    // (keyed as DriveSession::other says), for the lists of them. A view that
-    // shows one drive asks its session (plugged) instead.
-    DriveValues<OtherDrive, DriveSession> otherDrives() const;
+    // The sessions of the volumes listed as other drives (no role to work by,
+    // or they cannot count; keyed as DriveSession::other says), in key order.
+    std::vector<const DriveSession*> otherVolumes() const;
     const std::optional<PendingDrive>& rolePrompt() const;
     void setRolePrompt(std::optional<PendingDrive> value);
 
@@ -419,9 +418,6 @@ public:
     // Reads off this thread whether the plugged-in volumes without a
     // classification look like cards, for looksLikeCardBecause; each refresh asks.
     Task readCardLooks();
-    // The free bytes of a plugged-in drive, read at the mount it has now; none
-    // before a read landed, when its volume could not be read, or unplugged.
-    std::optional<int64_t> freeSpace(const QString& drive) const;
 
     // ---- Refresh of drives and mounts ----
     // Rebuilds drives and mounts from the catalog and the mounted volumes,
@@ -1056,6 +1052,7 @@ private:
     // Where each catalogued drive is mounted, as the latest read found it
     // (kept in its session); outside the model a drive's session says it.
     DriveValues<QString, DriveSession> mounts() const;
+    DriveValues<OtherDrive, DriveSession> otherDrives() const;
     // The drive's session, opened when it has none.
     DriveSession& driveSession(const QString& drive);
     // The drive's session, or null while it has none.

@@ -24,7 +24,8 @@ namespace DrivePages {
 
 int64_t freeSpace(AppModel& model, const DriveRecord& drive) {
     // Unplugged, not read yet, or facts that could not be read: the catalog's figure.
-    return model.freeSpace(drive.uuid).value_or(drive.free);
+    const DriveSession* session = model.plugged(drive.uuid);
+    return (session ? session->freeBytes() : std::nullopt).value_or(drive.free);
 }
 
 int64_t capacityOf(const DriveRecord& drive, int64_t free) { return drive.capacity < 1 ? free : drive.capacity; }

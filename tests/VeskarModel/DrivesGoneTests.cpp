@@ -271,8 +271,8 @@ TEST_F(DrivesGone, VanishedVolumesLeaveTheQuestionsAndOtherDrives) {
     QStringList left;
     for (const auto& p : ModelProbe::pendingRoles(m)) left << p.id;
     EXPECT_EQ(left, QStringList{"P4"});
-    EXPECT_EQ(m.otherDrives().size(), 1u);
-    EXPECT_TRUE(m.otherDrives().contains("O1"));
+    ASSERT_EQ(m.otherVolumes().size(), 1u);
+    EXPECT_EQ(m.otherVolumes().front()->id(), "O1");
     auto classified = [&] {
         QStringList ids;
         for (const auto& [id, session] : ModelProbe::driveSessions(m))
