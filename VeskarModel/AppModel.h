@@ -35,7 +35,16 @@
 #include "VeskarModel/Cards/CardGroupFacts.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/ChosenFolder.h"
+#include "VeskarModel/FolderQuestion.h"
+#include "VeskarModel/SuggestedPlan.h"
+#include "VeskarModel/Drives/BackupReadiness.h"
+#include "VeskarModel/Drives/CardOnPage.h"
 #include "VeskarModel/Drives/DriveServices.h"
+#include "VeskarModel/Drives/DrivesNow.h"
+#include "VeskarModel/Drives/GoneAsk.h"
+#include "VeskarModel/Drives/RefreshAsk.h"
+#include "VeskarModel/Drives/VolumeLook.h"
 #include "VeskarModel/Drives/DriveSessions.h"
 #include "VeskarModel/Drives/KnownDrives.h"
 #include "VeskarModel/Hooks.h"
@@ -171,14 +180,6 @@ public:
     using DriveTree = ::DriveTree;
     // The working drive chosen for a card, and why.
     using CardTarget = ::CardTarget;
-    // One plugged-in card as a working drive's page lists it.
-    struct CardOnPage {
-        QString id;
-        QString name;
-        std::optional<QString> cameras;
-        Summary::CardRow row;
-        bool operator==(const CardOnPage&) const = default;
-    };
 
     template <class V>
     using ByDrive = std::map<QString, V>;  // keyed by drive (or card) id
@@ -263,19 +264,15 @@ public:
 
     // ---- Drives and mounts ----
     const std::vector<DriveRecord>& drives() const;
-    // What the latest reads found, kept in each volume's session: where each
-    // catalogued drive is mounted, and the volumes listed as other drives
-    // (keyed as DriveSession::other says). A view that shows one drive asks
-    // its session (plugged) instead.
-    DriveValues<QString, DriveSession> mounts() const;
-    DriveValues<OtherDrive, DriveSession> otherDrives() const;
+    // The sessions of the volumes listed as other drives (no role to work by,
+    // or they cannot count; keyed as DriveSession::other says), in key order.
+    std::vector<const DriveSession*> otherVolumes() const;
     const std::optional<PendingDrive>& rolePrompt() const;
     void setRolePrompt(std::optional<PendingDrive> value);
 
     // ---- Where the user is ----
     const std::optional<QString>& selection() const;
     void setSelection(std::optional<QString> value);
-    KnownValues<QString> browseFolder() const;
     const std::vector<Place>& backStack() const;
     const std::vector<Place>& forwardStack() const;
 
@@ -421,9 +418,6 @@ public:
     // Reads off this thread whether the plugged-in volumes without a
     // classification look like cards, for looksLikeCardBecause; each refresh asks.
     Task readCardLooks();
-    // The free bytes of a plugged-in drive, read at the mount it has now; none
-    // before a read landed, when its volume could not be read, or unplugged.
-    std::optional<int64_t> freeSpace(const QString& drive) const;
 
     // ---- Refresh of drives and mounts ----
     // Rebuilds drives and mounts from the catalog and the mounted volumes,
@@ -523,7 +517,6 @@ public:
     // drives and mounts have been read again off this thread; the task ends then.
     Task drivesGone();
     // Folder trees of catalogued drives, built off this thread and rebuilt when the catalog's counters move.
-    KnownValues<DriveTree> trees() const;
     void wantTree(const QString& drive, bool alsoOn);
     void unwantTree(const QString& drive);
     void buildTree(const QString& drive);
@@ -637,12 +630,7 @@ public:
     // What the app knows of a working drive, for its settings row.
     QString knowState(const DriveRecord& drive);
     // A backup drive's fingerprinting, for the backup set-up sheet.
-    struct Readiness {
-        QString text;
-        bool ready = false;
-        bool operator==(const Readiness&) const = default;
-    };
-    Readiness backupDriveReadiness(const DriveRecord& drive) const;
+    BackupReadiness backupDriveReadiness(const DriveRecord& drive) const;
     // The backup set-up sheet was offered and closed.
     void finishBackupSetup();
     // Ends once no getting-to-know job is left (runs started meanwhile included).
@@ -712,11 +700,6 @@ public:
     // thread (keepChosenFolders); false when the card has no copy target.
     bool rememberDestination(const QString& folder, const QString& card,
                              const std::vector<Check1Result::Group>& groups);
-    // A folder chosen for one of a card's groups (relative to the copy target's root).
-    struct ChosenFolder {
-        QString folder;
-        Check1Result::Group group;
-    };
     // Keeps the folders chosen for the card's groups, works its check's groups
     // again with them and re-plans the card, all off this thread, as one tracked
     // job; the worked check lands only while the card holds the check it was
@@ -795,13 +778,7 @@ public:
     // The groups under their day; each day's groups in their order in `groups`.
     static std::map<QString, std::vector<Check1Result::Group>> groupsByDay(
         const std::vector<Check1Result::Group>& groups);
-    // A card's copy plan with the suggested folders of its red groups that can
-    // no longer take the copy (not inside a project of the working drive's
-    // layout, outside the client work, or of a project that is gone).
-    struct SuggestedPlan {
-        VerifiedCopy::Plan plan;
-        IdSet unusable;
-    };
+    using SuggestedPlan = ::SuggestedPlan;
     // Uses no model state: runs on any thread.
     static SuggestedPlan planWithSuggestions(const Check1Result& result, const QString& cardMount,
                                              const QString& workingMount, Catalog& catalog);
@@ -839,16 +816,6 @@ public:
     // Asks where the card's homeless groups go on its target drive (the open
     // panel); a folder inside a project there becomes their destination.
     void chooseFolder(const DriveRecord& card, bool inPopover);
-    // The folder question about some of a card's groups, as asked.
-    struct FolderQuestion {
-        QString card;
-        DriveRecord working;
-        QString mountPoint;
-        std::vector<Check1Result::Group> groups;
-        int year = 0;  // of the projects the panel opens at
-        bool inPopover = false;
-        QString question;
-    };
     // Opens the panel where the drive's projects of that year are and judges
     // the answer off this thread; a folder inside a project becomes the
     // groups' destination, else the message says why not.
@@ -1082,6 +1049,10 @@ private:
     // The volume stayed after its eject: its drives' work goes on.
     void takeBackAfterEject(const QString& mountPoint, const QStringList& drives);
     // Backup reads, settling and getting to know (private half).
+    // Where each catalogued drive is mounted, as the latest read found it
+    // (kept in its session); outside the model a drive's session says it.
+    DriveValues<QString, DriveSession> mounts() const;
+    DriveValues<OtherDrive, DriveSession> otherDrives() const;
     // The drive's session, opened when it has none.
     DriveSession& driveSession(const QString& drive);
     // The drive's session, or null while it has none.
@@ -1090,11 +1061,6 @@ private:
     void syncGate() override;
     void keepGateInStep() override;
     QStringList targetKey(const QString& card) const;
-    // The drives the volume filter lets through, and where each is mounted now.
-    struct DrivesNow {
-        std::vector<DriveRecord> drives;
-        ByDrive<QString> mounts;
-    };
     static DrivesNow drivesNow(std::vector<DriveRecord> all);
     void refreshWith(DrivesNow now);
     void readDrivesOffThread();
@@ -1141,17 +1107,7 @@ private:
     int64_t drivesRead_ = 0;  // counts the refreshes, so a read off this thread overtaken by one is dropped
     int64_t drivesLandedAt_ = 0;        // the count when the drives last landed: reads asked before it are older
     bool drivesReading_ = false;        // a refresh off this thread runs
-    // A clean-up after an unmount asked for and not landed yet: the drives
-    // mounted when it was asked (in id order) that no landing has cleaned up
-    // after since.
-    struct GoneAsk {
-        QStringList mounted;
-    };
-    std::vector<std::shared_ptr<GoneAsk>> goneAsks_;
-    struct RefreshAsk {
-        Tasks::Promise done;
-        std::function<void()> then;
-    };
+    std::vector<std::shared_ptr<GoneAsk>> goneAsks_;  // the clean-ups after unmounts not landed yet
     std::vector<RefreshAsk> refreshAsked_;  // asks for the next read off this thread
     std::list<Task> tracked_;  // the tracked jobs and setting writes not ended yet (idle() waits for them)
     // The catalog's watch, and what the model has been told of it.
@@ -1173,13 +1129,6 @@ private:
     void setBusy(const QString& drive, const std::optional<QString>& text) override;
     QFuture<std::exception_ptr> scanOffThread(const QString& mountPoint, const DriveScanner::Options& options,
                                               const WorkContext& work);
-    // What a read looks at before and after its scan and check, read off this
-    // thread: the volume mounted at the mount point, and, when asked for, the
-    // drives and mounts of now (none when a refresh since has read them later).
-    struct VolumeLook {
-        std::optional<QString> there;
-        std::optional<DrivesNow> drives;
-    };
     void lookAtVolume(const QString& mountPoint, bool withDrives, std::function<void(VolumeLook)> land);
     void readVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly,
                     const std::optional<QString>& there, std::shared_ptr<QPromise<void>> done);

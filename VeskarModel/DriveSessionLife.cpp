@@ -68,6 +68,14 @@ auto AppModel::otherDrives() const -> DriveValues<OtherDrive, DriveSession> {
     return {driveSessions_, &DriveSession::other};
 }
 
+std::vector<const DriveSession*> AppModel::otherVolumes() const {
+    onModelThread();
+    std::vector<const DriveSession*> listed;
+    for (const auto& [key, session] : driveSessions_)
+        if (session->other) listed.push_back(session.get());
+    return listed;
+}
+
 auto AppModel::twins() const -> IdSet {
     onModelThread();
     IdSet out;

@@ -70,11 +70,3 @@ void AppModel::spaceLanded(const ByDrive<DriveSession::FreeSpace>& read) {
     if (changed) announce(Field::driveSpace);
 }
 
-std::optional<int64_t> AppModel::freeSpace(const QString& drive) const {
-    onModelThread();
-    const auto mount = mounts().find(drive);
-    const DriveSession* session = findDriveSession(drive);
-    if (mount == mounts().end() || !session || !session->freeSpace || session->freeSpace->mount != mount->second)
-        return std::nullopt;
-    return session->freeSpace->free;
-}

@@ -31,11 +31,6 @@ struct Built {
 
 }  // namespace
 
-auto AppModel::trees() const -> KnownValues<DriveTree> {
-    onModelThread();
-    return knownDrives_.values(&KnownDrive::tree);
-}
-
 int64_t AppModel::nodeCount(const std::vector<BrowseNode>& nodes) {
     int64_t count = static_cast<int64_t>(nodes.size());
     for (const BrowseNode& node : nodes) {

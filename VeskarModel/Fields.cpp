@@ -33,11 +33,6 @@ void AppModel::setSelection(std::optional<QString> value) {
     announce(Field::selection);
 }
 
-auto AppModel::browseFolder() const -> KnownValues<QString> {
-    onModelThread();
-    return knownDrives_.values(&KnownDrive::browseFolder);
-}
-
 auto AppModel::backStack() const -> const std::vector<Place>& {
     onModelThread();
     return backStack_;

@@ -35,7 +35,7 @@ std::optional<QString> AppModel::backupKnowLine(const DriveRecord& d) const {
     return Summary::gettingToKnow(d.name, *session->fingerprinting(), backupKnowTimeLeft(d.uuid), cardWork(), false);
 }
 
-AppModel::Readiness AppModel::backupDriveReadiness(const DriveRecord& d) const {
+BackupReadiness AppModel::backupDriveReadiness(const DriveRecord& d) const {
     onModelThread();
     if (busy().contains(d.uuid)) return {QStringLiteral("Indexing\u2026"), false};
     if (const DriveSession* session = findDriveSession(d.uuid); session && session->fingerprinting())

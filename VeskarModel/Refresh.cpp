@@ -15,7 +15,7 @@
 
 // Reads the mount table and each volume's facts: off the model's thread
 // unless a caller needs them at once.
-AppModel::DrivesNow AppModel::drivesNow(std::vector<DriveRecord> all) {
+DrivesNow AppModel::drivesNow(std::vector<DriveRecord> all) {
     DrivesNow now;
     for (DriveRecord& record : all) {
         if (Mounts::allowsDrive(record)) now.drives.push_back(std::move(record));

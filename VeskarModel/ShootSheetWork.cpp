@@ -1,4 +1,5 @@
 #include "VeskarModel/ShootSheetWork.h"
+#include "VeskarModel/Drives/DriveSession.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Shoots/ShootDays.h"
@@ -64,14 +65,14 @@ std::optional<AddToShoot::Plan> addToPlan(AppModel& model, const QString& card, 
                                           const CardMedia& media, const std::map<QString, QString>& choices) {
     const std::optional<DriveRecord> drive = model.target(card);
     if (!drive) return std::nullopt;
-    const auto mount = model.mounts().find(drive->uuid);
-    if (mount == model.mounts().end()) return std::nullopt;
+    const QString* mount = pluggedValue(model.plugged(drive->uuid), &DriveSession::mount);
+    if (!mount) return std::nullopt;
     // What the catalog holds for the project, as the model read it off this thread.
     const std::optional<AddToFacts> facts = model.addToFacts(drive->uuid, shoot);
     const std::optional<QHash<QString, QString>>& names = model.cameraNames();
     if (!facts || !names) return std::nullopt;
     const std::optional<QString> filing = facts->days ? model.filingDay(card, media, shoot, *facts->days) : std::nullopt;
-    return AddToShoot::plan(mount->second, shoot, media, facts->remembered, choices, *names, facts->layout, filing,
+    return AddToShoot::plan(*mount, shoot, media, facts->remembered, choices, *names, facts->layout, filing,
                             facts->days);
 }
 

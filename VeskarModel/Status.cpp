@@ -42,7 +42,7 @@ bool AppModel::menuBarRed() {
     return std::any_of(cards.begin(), cards.end(), [this](const DriveRecord& c) { return status(c) == Status::red; });
 }
 
-std::vector<AppModel::CardOnPage> AppModel::cardsOnPage(const DriveRecord& d) const {
+std::vector<CardOnPage> AppModel::cardsOnPage(const DriveRecord& d) const {
     onModelThread();
     std::vector<DriveRecord> cards = connectedCards();
     std::stable_sort(cards.begin(), cards.end(),

@@ -113,12 +113,12 @@ int main(int argc, char** argv) {
     page.resize(1000, 700);
     t0 = Clock::now();
     page.show();  // the browser asks for the tree
-    if (!waitFor([&] { return m.trees().contains(kDrive); })) {
+    if (!waitFor([&] { return (m.known(kDrive) && m.known(kDrive)->tree); })) {
         std::fprintf(stderr, "the model built no tree\n");
         return 1;
     }
     const double build = seconds(t0);
-    const int64_t items = m.trees().at(kDrive).items;
+    const int64_t items = m.known(kDrive)->tree.value().items;
     std::printf("tree of %lld entries built by the model: %.1f ms\n", static_cast<long long>(items), build * 1e3);
     // The engine's tree alone, for comparison: the best of three.
     double engineTree = 1e300;
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     }
     {
         t0 = Clock::now();
-        const std::vector<BrowseNode> copy = m.trees().at(kDrive).nodes;
+        const std::vector<BrowseNode> copy = m.known(kDrive)->tree.value().nodes;
         std::printf("one copy of the tree in memory: %.1f ms\n", seconds(t0) * 1e3);
     }
     QCoreApplication::processEvents();

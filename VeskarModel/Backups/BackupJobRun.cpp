@@ -8,6 +8,7 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/ShootError.h"
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/DriveSession.h"
 #include "VeskarModel/CopyWork.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
@@ -186,8 +187,8 @@ void BackupRunner::runJob(const Job& job, Then then) {
                       return FlowNext::end;
                   }
                   s.copied = std::move(run);
-                  if (const auto mount = model_->mounts().find(s.job.backup); mount != model_->mounts().end())
-                      s.backupMount = mount->second;
+                  if (const QString* mount = pluggedValue(model_->plugged(s.job.backup), &DriveSession::mount))
+                      s.backupMount = *mount;
                   return FlowNext::go;
               })
         // Nothing to catalogue on a backup drive that went.

@@ -1,6 +1,7 @@
 #include "VeskarModel/Backups/BackupPick.h"
 
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/KnownDrive.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ namespace BackupPick {
 
 QString folder(AppModel& model, const QString& drive, const std::optional<QString>& picked) {
     if (!picked || picked->isEmpty()) return {};
-    if (const auto tree = model.trees().find(drive); tree != model.trees().end()) {
-        const BrowseNode* node = BrowseNodes::node(tree->second.nodes, *picked);
+    if (const DriveTree* tree = knownValue(model.known(drive), &KnownDrive::tree)) {
+        const BrowseNode* node = BrowseNodes::node(tree->nodes, *picked);
         if (node && node->item.isFolder) return *picked;
     }
     if (const Check2Result* check = checkOf(model, drive)) {

@@ -55,6 +55,11 @@ void DriveSession::forgetSeen() {
     freshMount = twin = false;
 }
 
+std::optional<int64_t> DriveSession::freeBytes() const {
+    if (!mount || !freeSpace || freeSpace->mount != *mount) return std::nullopt;
+    return freeSpace->free;
+}
+
 bool DriveSession::endsByItself() const { return backupRead_ || copyTurn || copyingTo; }
 
 const QString& DriveSession::id() const { return id_; }

@@ -164,6 +164,9 @@ public:
         bool operator==(const FreeSpace&) const = default;
     };
     std::optional<FreeSpace> freeSpace;
+    // The free bytes read at the mount it has now; none before a read landed
+    // there, when its volume could not be read, or while it is not mounted.
+    std::optional<int64_t> freeBytes() const;
 
     // ---- Copies to it, one at a time ----
     std::optional<Task> copyTurn;

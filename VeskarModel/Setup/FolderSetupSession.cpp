@@ -49,6 +49,22 @@ FolderSetupSession::FolderSetupSession(SetupServices& services) : services_(serv
 // A read still running lands nowhere once this is gone; the model waits for its pools before it goes.
 FolderSetupSession::~FolderSetupSession() = default;
 
+void FolderSetupSession::editShown(const std::function<void(FolderSetup&)>& edit) {
+    onThread();
+    Q_ASSERT(setup_);
+    if (setup_) edit(*setup_);
+}
+
+void FolderSetupSession::dropShown() {
+    onThread();
+    setup_.reset();
+}
+
+void FolderSetupSession::showScansRunning(int64_t count) {
+    onThread();
+    scansRunning_ = count;
+}
+
 void FolderSetupSession::onThread() const {
     Q_ASSERT_X(QThread::currentThread() == thread(), "FolderSetupSession", "used off the thread that owns it");
 }

@@ -94,13 +94,24 @@ public:
     std::optional<FolderTemplate> setupFound() const;
     // Scans of the drive's folders still running (a stopped one counts until it ends).
     int64_t setupScansRunning() const { return scansRunning_; }
+    // Counts the reads of the drive's folders started and stopped: a read
+    // lands only while it is the latest.
+    int64_t readGeneration() const { return generation_; }
+    // A read of the drive's folders runs.
+    bool reading() const { return scan_.has_value(); }
+
+    // ---- Stand-ins, for previews and tests: nothing is announced ----
+    // Edits the set-up showing in place (one shows).
+    void editShown(const std::function<void(FolderSetup&)>& edit);
+    // Shows no set-up.
+    void dropShown();
+    // Shows that many scans running.
+    void showScansRunning(int64_t count);
 
 signals:
     void changed(FolderSetupSession::Part part);
 
 private:
-    friend struct ModelProbe;  // tests set a set-up's state through it (tests/VeskarModel)
-
     void publish(std::optional<FolderSetup> value);
     void tell() { emit changed(Part::setup); }
     // The working drive the "same as" start offers for a set-up of `drive`.

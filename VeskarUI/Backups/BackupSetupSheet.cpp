@@ -1,4 +1,5 @@
 #include "VeskarUI/Backups/BackupSetupSheet.h"
+#include "VeskarModel/Drives/BackupReadiness.h"
 #include "VeskarModel/Drives/DriveSession.h"
 
 #include "VeskarUI/Kit/Blocks.h"
@@ -129,7 +130,7 @@ QWidget* driveRow(const BackupSetupSheet::Row& r, QWidget* parent) {
 std::vector<BackupSetupSheet::Row> BackupSetupSheet::rows(AppModel& model) {
     std::vector<Row> out;
     for (const DriveRecord& d : model.backups()) {
-        const AppModel::Readiness r = model.backupDriveReadiness(d);
+        const BackupReadiness r = model.backupDriveReadiness(d);
         const DriveSession* session = model.plugged(d.uuid);
         const bool working = pluggedValue(session, &DriveSession::busy) ||
                              pluggedValue(session, &DriveSession::fingerprinting);

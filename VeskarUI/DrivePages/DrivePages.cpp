@@ -24,7 +24,8 @@ namespace DrivePages {
 
 int64_t freeSpace(AppModel& model, const DriveRecord& drive) {
     // Unplugged, not read yet, or facts that could not be read: the catalog's figure.
-    return model.freeSpace(drive.uuid).value_or(drive.free);
+    const DriveSession* session = model.plugged(drive.uuid);
+    return (session ? session->freeBytes() : std::nullopt).value_or(drive.free);
 }
 
 int64_t capacityOf(const DriveRecord& drive, int64_t free) { return drive.capacity < 1 ? free : drive.capacity; }
@@ -66,7 +67,7 @@ StatusHeader::Content workingHeader(AppModel& model, const DriveRecord& drive, i
     c.ring = HeaderRing::Full{static_cast<int>(Summary::percentFull(free, capacity))};
     c.title = Summary::workingHeadline(free);
     std::vector<std::pair<QString, Summary::CardRow>> cards;
-    for (const AppModel::CardOnPage& card : model.cardsOnPage(drive)) cards.emplace_back(card.name, card.row);
+    for (const CardOnPage& card : model.cardsOnPage(drive)) cards.emplace_back(card.name, card.row);
     if (result) {
         c.detail = Summary::backupLine(*result, model.now());
     } else if (checksOn) {
@@ -140,7 +141,7 @@ void install(AppModel& model) {
 
 // ---- Cards block ----
 
-CardRowButton::CardRowButton(const AppModel::CardOnPage& card, QWidget* parent) : QAbstractButton(parent) {
+CardRowButton::CardRowButton(const CardOnPage& card, QWidget* parent) : QAbstractButton(parent) {
     setObjectName(QStringLiteral("cardRow"));
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(card.name + QStringLiteral(": ") + card.row.title);
@@ -216,7 +217,7 @@ CardsBlock::CardsBlock(AppModel& model, const QString& drive, QWidget* parent)
 
 void CardsBlock::refresh() {
     const std::optional<DriveRecord> drive = model_.drive(drive_);
-    std::vector<AppModel::CardOnPage> cards = drive ? model_.cardsOnPage(*drive) : std::vector<AppModel::CardOnPage>{};
+    std::vector<CardOnPage> cards = drive ? model_.cardsOnPage(*drive) : std::vector<CardOnPage>{};
     if (shown_ == cards) return;
     shown_ = cards;
     // The scroll area takes its section with it.

@@ -1,5 +1,6 @@
 #pragma once
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/CardOnPage.h"
 #include "VeskarUI/DrivePages/DriveBrowser.h"
 #include "VeskarUI/Kit/Blocks.h"
 
@@ -49,7 +50,7 @@ void install(AppModel& model);
 class CardRowButton : public QAbstractButton {
     Q_OBJECT
 public:
-    CardRowButton(const AppModel::CardOnPage& card, QWidget* parent = nullptr);
+    CardRowButton(const CardOnPage& card, QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
 protected:
@@ -72,7 +73,7 @@ private:
     void refresh();
     AppModel& model_;
     QString drive_;
-    std::optional<std::vector<AppModel::CardOnPage>> shown_;
+    std::optional<std::vector<CardOnPage>> shown_;
     QVBoxLayout* column_;
     QPointer<QWidget> section_;
     QScrollArea* scroll_ = nullptr;

@@ -266,8 +266,8 @@ std::vector<DriveRecord> driveRows(AppModel& model, const std::optional<DriveRec
 std::vector<std::pair<QString, AppModel::OtherDrive>> otherVolumes(AppModel& model) {
     std::vector<std::pair<QString, AppModel::OtherDrive>> rows;
     const std::optional<AppModel::PendingDrive>& asked = model.rolePrompt();
-    for (const auto& [key, drive] : model.otherDrives()) {
-        if (!asked || asked->id != key) rows.emplace_back(key, drive);
+    for (const DriveSession* volume : model.otherVolumes()) {
+        if (!asked || asked->id != volume->id()) rows.emplace_back(volume->id(), *volume->other);
     }
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
         return QString::compare(a.second.name, b.second.name, Qt::CaseSensitive) < 0;

@@ -336,10 +336,6 @@ struct ModelProbe {
     static KeptSettings& kept(AppModel& m) { return m.kept_; }
     // The set-up window.
     static std::optional<QString>& heldPopup(AppModel& m) { return m.heldPopup_; }
-    static int64_t setupGeneration(AppModel& m) { return m.setup_->generation_; }
-    static std::optional<AppModel::Task>& setupScan(AppModel& m) { return m.setup_->scan_; }
-    static int64_t& setupScansRunning(AppModel& m) { return m.setup_->scansRunning_; }
-    static std::optional<AppModel::FolderSetup>& folderSetup(AppModel& m) { return m.setup_->setup_; }
     static std::optional<AppModel::PendingDrive>& rolePrompt(AppModel& m) { return m.rolePrompt_; }
     // How often a card's copy plan was asked for again (0 when never).
     static int64_t copyPlanGeneration(AppModel& m, const QString& card) {
@@ -371,6 +367,18 @@ struct ModelProbe {
         m.driveSession(d).settleProgressed(done, total);
     }
 };
+
+// Where the drive is mounted, as the latest read found it (null: not plugged in).
+inline const QString* mountedAt(const AppModel& m, const QString& id) {
+    return pluggedValue(m.plugged(id), &DriveSession::mount);
+}
+// How many drives are mounted, as the latest read found them.
+inline size_t mountedCount(AppModel& m) { return size_t(ModelProbe::drivesWith(m, &DriveSession::mount).size()); }
+// The drive's tree as last built (null: none yet), and the folder its browser shows (null: the top).
+inline const DriveTree* treeOf(const AppModel& m, const QString& id) { return knownValue(m.known(id), &KnownDrive::tree); }
+inline const QString* browsedFolder(const AppModel& m, const QString& id) {
+    return knownValue(m.known(id), &KnownDrive::browseFolder);
+}
 
 // A real ext4 volume mounted at `root`/`name`, labelled `name`.
 struct MountedVolume {

@@ -358,7 +358,7 @@ void setupStates(const QString& suffix) {
     view.show();
     save(view, "setup-nothing" + suffix);
     const auto shot = [&](const QString& state, const std::function<void(AppModel::FolderSetup&)>& edit) {
-        edit(*ModelProbe::folderSetup(m));
+        m.setup().editShown(edit);
         ModelProbe::announce(m, AppModel::Field::folderSetup);
         save(view, state + suffix);
     };
@@ -453,15 +453,15 @@ void setupPageStates(const QString& suffix) {
     SetupWindowView view(m);
     view.show();
     const auto shot = [&](const QString& state, const std::function<void(AppModel::FolderSetup&)>& edit) {
-        edit(*ModelProbe::folderSetup(m));
+        m.setup().editShown(edit);
         ModelProbe::announce(m, AppModel::Field::folderSetup);
         save(view, state + suffix);
     };
     openSetup(m, *m.drive("W1"), false);
     runUntil([&] { return m.setup().folderSetup()->folders && m.setup().setupScansRunning() == 0; });
-    ModelProbe::setupScansRunning(m) = 1;
+    m.setup().showScansRunning(1);
     shot("setup-place-scanning", [](AppModel::FolderSetup& f) { f.result.reset(); });
-    ModelProbe::setupScansRunning(m) = 0;
+    m.setup().showScansRunning(0);
     FolderScan::Result found;
     found.template_ = FolderTemplate::classic(NewShoot::DateStyle::iso);
     found.template_->levels = {Level::fixed("Clients"), Level::client()};

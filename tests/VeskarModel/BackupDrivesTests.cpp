@@ -123,7 +123,7 @@ TEST_F(BackupDrives, APulledDriveTakesItsJobsWithIt) {
             const Row& r = rows[i];
             if (r.volume != volume) continue;
             SCOPED_TRACE(r.job);
-            ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(r.id); }));
+            ASSERT_TRUE(runUntil([&] { return !mountedAt(m, r.id); }));
             // Cancelled at once; a worker still inside a read finishes on its own time.
             EXPECT_TRUE(tasks[i]->isCanceled());
             EXPECT_TRUE(runUntil([&] { return tasks[i]->isFinished(); }));
@@ -378,7 +378,7 @@ TEST_F(BackupDrives, BackupDriveReadiness) {
         if (t.busy) ModelProbe::busy(m)["BACK"] = "Reading";
         ModelProbe::clearProgress(m, DriveSession::Job::fingerprinting);
         if (t.fingerprinting) ModelProbe::driveSession(m, "BACK").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{250, 1000});
-        EXPECT_EQ(m.backupDriveReadiness(d), (AppModel::Readiness{t.text, t.ready}));
+        EXPECT_EQ(m.backupDriveReadiness(d), (BackupReadiness{t.text, t.ready}));
     }
     m.setShowBackupSetup(true);
     m.finishBackupSetup();

@@ -318,7 +318,7 @@ TEST_F(BackupRunning, EjectingEitherDriveMidBackupUnmountsItAndKeepsTheJob) {
         const QString id = backupDrive ? vaultId : workId;
         ASSERT_TRUE(finished(m.eject(id), 20000));
         EXPECT_FALSE(m.message()) << m.message().value_or("").toStdString();
-        EXPECT_FALSE(m.mounts().contains(id));
+        EXPECT_FALSE(mountedAt(m, id));
         EXPECT_FALSE(r.isRunning(vaultId));
         EXPECT_EQ(r.jobs().size(), 1u);
         EXPECT_FALSE(r.result());
@@ -534,7 +534,7 @@ TEST_F(BackupRunning, NothingRunsWhileChecksAreOff) {
     ASSERT_TRUE(finished(m.idle()));
     BackupRunner& r = m.backupRunner();
     ASSERT_TRUE(m.asleep());
-    ASSERT_TRUE(m.mounts().contains(workId) && m.mounts().contains(vaultId)) << "the jobs could run but for the mode";
+    ASSERT_TRUE(mountedAt(m, workId) && mountedAt(m, vaultId)) << "the jobs could run but for the mode";
     r.start(weddingJob(vaultId), true);
     EXPECT_EQ(ids(r.jobs()), (std::vector<QUuid>{wed.id, next.id})) << "nothing is queued";
     EXPECT_FALSE(r.window().shown);

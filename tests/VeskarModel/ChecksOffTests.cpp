@@ -190,7 +190,7 @@ TEST_F(SwitchingChecks, SwitchingOnBringsBackDriveWorkAndTheWatchAfterTheIntro) 
         MountedVolume late(space.volumeRoot(), introDone ? "FAKE-LATE2" : "FAKE-LATE1");
         REQUIRE_VOLUME(late);
         ASSERT_TRUE(finished(m.volumeSeen(late.mountPoint(), false)));
-        EXPECT_FALSE(m.mounts().contains(late.uuid));
+        EXPECT_FALSE(mountedAt(m, late.uuid));
         EXPECT_FALSE(m.rolePrompt().has_value());
         EXPECT_TRUE(PlugInNotes::all(m.catalog()).last().contains("not looked at"));
 

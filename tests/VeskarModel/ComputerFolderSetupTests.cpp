@@ -40,7 +40,7 @@ TEST_F(ComputerFolderSetup, AFolderMadeInTheTestHomeOpensItsSetupWithoutReading)
     ASSERT_TRUE(root);
     ASSERT_TRUE(m.drive(root->id));
     EXPECT_EQ(m.drive(root->id)->role, DriveRole::working);
-    EXPECT_EQ(m.mounts().at(root->id), root->path);
+    EXPECT_EQ(*mountedAt(m, root->id), root->path);
     EXPECT_EQ(m.selection(), root->id);
     EXPECT_FALSE(m.computerFolders().computerSetup());
     ASSERT_TRUE(m.setup().folderSetup());

@@ -34,7 +34,7 @@ protected:
     bool wantAndBuild(AppModel& m, const QString& drive, bool alsoOn) {
         m.wantTree(drive, alsoOn);
         if (QTimer* watch = ModelProbe::treeWatch(m)) watch->stop();
-        return runUntil([&] { return m.trees().contains(drive) && !ModelProbe::treeBuilding(m, drive); });
+        return runUntil([&] { return treeOf(m, drive) && !ModelProbe::treeBuilding(m, drive); });
     }
     // One pass of the watch, `seconds` later; true when it started a build of `drive`.
     bool pass(AppModel& m, const QString& drive, double seconds) {
@@ -62,12 +62,12 @@ TEST_F(DriveTrees, BuiltOnceAndRebuiltForAnotherWish) {
     ASSERT_TRUE(wantAndBuild(m, "A", false));
     runFor(100);
     EXPECT_EQ(published, 1);
-    EXPECT_EQ(m.trees().at("A").items, 4);  // x, its two files, top.JPG
-    EXPECT_EQ(m.trees().at("A").key.others, 0);
+    EXPECT_EQ(treeOf(m, "A")->items, 4);  // x, its two files, top.JPG
+    EXPECT_EQ(treeOf(m, "A")->key.others, 0);
 
     ASSERT_TRUE(wantAndBuild(m, "A", true));
     ASSERT_TRUE(runUntil([&] { return published == 2; }));
-    EXPECT_EQ(m.trees().at("A").key.others, m.catalog().allChanges());
+    EXPECT_EQ(treeOf(m, "A")->key.others, m.catalog().allChanges());
     m.unwantTree("never wanted");
 }
 
@@ -78,7 +78,7 @@ TEST_F(DriveTrees, BuiltOnceAndRebuiltForAnotherWish) {
 TEST_F(DriveTrees, WantedAgainItIsJudgedByWhatTheWatchTold) {
     AppModel& m = startWithDrives();
     ASSERT_TRUE(wantAndBuild(m, "A", false));
-    const int64_t items = m.trees().at("A").items;
+    const int64_t items = treeOf(m, "A")->items;
     const int64_t uses = CatalogThreadGuard::forbiddenUses();
     const struct {
         const char* drive;  // where a file is added first (none: nothing changes)
@@ -101,8 +101,8 @@ TEST_F(DriveTrees, WantedAgainItIsJudgedByWhatTheWatchTold) {
         ASSERT_TRUE(runUntil([&] { return !ModelProbe::treeBuilding(m, "A"); }));
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), uses) << "wanting a tree read the catalog on the GUI thread";
-    EXPECT_EQ(m.trees().at("A").items, items + 1);
-    EXPECT_EQ(m.trees().at("A").key.listing, m.catalog().listingChanges("A"));
+    EXPECT_EQ(treeOf(m, "A")->items, items + 1);
+    EXPECT_EQ(treeOf(m, "A")->key.listing, m.catalog().listingChanges("A"));
 }
 
 // A drive being catalogued is rebuilt once more than 3 seconds passed since its
@@ -131,7 +131,7 @@ TEST_F(DriveTrees, ADriveBeingCataloguedIsRebuiltByTheThreeSecondRule) {
         ++n;
         EXPECT_EQ(pass(m, "A", p.seconds), p.builds);
     }
-    EXPECT_EQ(m.trees().at("A").key.listing, m.catalog().listingChanges("A"));
+    EXPECT_EQ(treeOf(m, "A")->key.listing, m.catalog().listingChanges("A"));
 }
 
 // Changes on another drive rebuild only a tree with alsoOn notes, and only
@@ -144,7 +144,7 @@ TEST_F(DriveTrees, OtherDrivesChangesWaitAMinuteAndNeedAlsoOn) {
     EXPECT_FALSE(pass(m, "B", 30));
     EXPECT_FALSE(pass(m, "B", 30));  // exactly 60 s
     EXPECT_TRUE(pass(m, "B", 1));
-    EXPECT_EQ(m.trees().at("B").key.others, m.catalog().allChanges());
+    EXPECT_EQ(treeOf(m, "B")->key.others, m.catalog().allChanges());
     EXPECT_FALSE(pass(m, "A", 600));
 }
 
@@ -158,11 +158,11 @@ TEST_F(DriveTrees, TheWatchWakesThePassesAndTheyRestWhenCaughtUp) {
     QObject::connect(&m, &AppModel::catalogChanged,
                      [&](const QString& drive, CatalogChanges what) { told.append({drive, what}); });
     m.wantTree("A", false);
-    ASSERT_TRUE(runUntil([&] { return m.trees().contains("A") && !ModelProbe::treeBuilding(m, "A"); }));
+    ASSERT_TRUE(runUntil([&] { return treeOf(m, "A") && !ModelProbe::treeBuilding(m, "A"); }));
     QTimer* watch = ModelProbe::treeWatch(m);
     ASSERT_NE(watch, nullptr);
     ASSERT_TRUE(runUntil([&] { return !watch->isActive(); })) << "caught up: the passes rest";
-    const int64_t items = m.trees().at("A").items;
+    const int64_t items = treeOf(m, "A")->items;
 
     Catalog* catalog = &m.catalog();
     QThreadPool elsewhere;
@@ -174,12 +174,12 @@ TEST_F(DriveTrees, TheWatchWakesThePassesAndTheyRestWhenCaughtUp) {
         f.counts = true;
         catalog->upsertFile(f);
     }).waitForFinished();
-    ASSERT_TRUE(runUntil([&] { return m.trees().at("A").items == items + 1; }));
+    ASSERT_TRUE(runUntil([&] { return treeOf(m, "A")->items == items + 1; }));
     const auto fromA = std::find_if(told.begin(), told.end(), [](const auto& t) { return t.first == "A"; });
     ASSERT_NE(fromA, told.end());
     EXPECT_TRUE(fromA->second.testFlag(CatalogChange::files));
     EXPECT_TRUE(runUntil([&] { return !watch->isActive(); })) << "caught up again";
-    EXPECT_EQ(m.trees().at("A").key.listing, m.catalog().listingChanges("A"));
+    EXPECT_EQ(treeOf(m, "A")->key.listing, m.catalog().listingChanges("A"));
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(DrivesGone, UnpluggingStampsForgetsAndAsksForTheBackupCheck) {
     }
     Date clock = Date::fromReference(5000);
     AppModel& m = start([&] { return clock; });
-    ASSERT_EQ(m.mounts().size(), 3u);
+    ASSERT_EQ(mountedCount(m), 3u);
     ASSERT_TRUE(finished(m.idle()));
     HeldJob check2;
     ModelProbe::check2Job(m) = check2.future();  // a backup check runs: a request shows as "again"
@@ -82,7 +82,7 @@ TEST_F(DrivesGone, UnpluggingStampsForgetsAndAsksForTheBackupCheck) {
         ASSERT_TRUE(pluggedValue(m.plugged(s.id), &DriveSession::classification));
         ASSERT_TRUE(s.volume->volume->unmount());
         emit events().unmounted(point);
-        ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(s.id); }));
+        ASSERT_TRUE(runUntil([&] { return !mountedAt(m, s.id); }));
         EXPECT_TRUE(runUntil([&] { return !ModelProbe::findDriveSession(m, s.id); }));
         EXPECT_FALSE(pluggedValue(m.plugged(s.id), &DriveSession::classification));
         EXPECT_EQ(m.drive(s.id)->lastSeen, s.stamped ? clock : seenBefore);
@@ -109,7 +109,7 @@ TEST_F(DrivesGone, TheLastSeenStampOutlivesARefreshBeforeItsWrite) {
     {
         const CatalogThreadGuard::Forbid noCatalog;
         emit events().unmounted(point);
-        ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(id); }));
+        ASSERT_TRUE(runUntil([&] { return !mountedAt(m, id); }));
         EXPECT_EQ(m.drive(id)->lastSeen, seen) << "shown at once";
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), uses) << "the stamp was written on the GUI thread";
@@ -183,7 +183,7 @@ TEST_F(DrivesGone, LosingTheWorkingDriveRerunsTheCardsChecks) {
     const QString point = work.mountPoint();
     ASSERT_TRUE(work.volume->unmount());
     emit events().unmounted(point);
-    ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(workId); }));
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, workId); }));
     EXPECT_TRUE(settling.future().isCanceled());
     EXPECT_FALSE(m.cards().values(&CardSession::reading).contains(cardId));
     EXPECT_EQ(m.checkTargets(cardId), (std::vector<Check1::Target>{{workId, std::nullopt}}));
@@ -233,7 +233,7 @@ TEST_F(DrivesGone, ADriveThatGoesTakesItsBusyLineAndSaysSo) {
     ASSERT_TRUE(QDir().mkpath(folder));
     const ComputerFolders::Root root = ComputerFolders::use(folder, m.catalog(), true);
     ASSERT_TRUE(finished(m.refreshOffThread()));
-    ASSERT_TRUE(m.mounts().contains(root.id));
+    ASSERT_TRUE(mountedAt(m, root.id));
     ASSERT_TRUE(finished(m.idle()));
     ModelProbe::busy(m)[root.id] = "Reading Footage\u2026";
     int told = 0;
@@ -241,7 +241,7 @@ TEST_F(DrivesGone, ADriveThatGoesTakesItsBusyLineAndSaysSo) {
 
     ASSERT_TRUE(QDir().rename(folder, AppStorage::testHome() + "/Footage-away"));
     ASSERT_TRUE(finished(m.drivesGone()));
-    EXPECT_FALSE(m.mounts().contains(root.id));
+    EXPECT_FALSE(mountedAt(m, root.id));
     EXPECT_FALSE(m.busy().contains(root.id));
     EXPECT_EQ(told, 1) << "the views are told once that the line went";
 }
@@ -271,8 +271,8 @@ TEST_F(DrivesGone, VanishedVolumesLeaveTheQuestionsAndOtherDrives) {
     QStringList left;
     for (const auto& p : ModelProbe::pendingRoles(m)) left << p.id;
     EXPECT_EQ(left, QStringList{"P4"});
-    EXPECT_EQ(m.otherDrives().size(), 1u);
-    EXPECT_TRUE(m.otherDrives().contains("O1"));
+    ASSERT_EQ(m.otherVolumes().size(), 1u);
+    EXPECT_EQ(m.otherVolumes().front()->id(), "O1");
     auto classified = [&] {
         QStringList ids;
         for (const auto& [id, session] : ModelProbe::driveSessions(m))

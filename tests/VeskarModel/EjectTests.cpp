@@ -92,7 +92,7 @@ TEST_F(Eject, TheFollowUpByWhatHappened) {
     const QString point = work.mountPoint();
     ASSERT_TRUE(work.volume->unmount());
     emit events().unmounted(point);
-    ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(id); }));
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, id); }));
     runFor(500);
     EXPECT_FALSE(watched(m, id));
     EXPECT_TRUE(m.stopFlags().shouldStop(id));  // cleared when the drive's work is next accepted
@@ -121,7 +121,7 @@ TEST_F(Eject, EjectingADrive) {
         ASSERT_TRUE(finished(m.eject(id), 20000));
         EXPECT_TRUE(knowing.future().isCanceled());
         EXPECT_EQ(m.message(), "Couldn't eject FAKE-WORK: Device or resource busy");
-        EXPECT_TRUE(m.mounts().contains(id));
+        EXPECT_TRUE(mountedAt(m, id));
     }
     ASSERT_TRUE(runUntil([&] { return watched(m, id); }));  // taken back
     EXPECT_FALSE(m.stopFlags().shouldStop(id));
@@ -129,7 +129,7 @@ TEST_F(Eject, EjectingADrive) {
     m.dismissMessage();
     ASSERT_TRUE(finished(m.eject(id), 20000));
     EXPECT_FALSE(m.message());
-    EXPECT_FALSE(m.mounts().contains(id));
+    EXPECT_FALSE(mountedAt(m, id));
     EXPECT_FALSE(watched(m, id));
     EXPECT_TRUE(finished(m.eject(id)));  // not plugged in: nothing
 }
@@ -165,7 +165,7 @@ TEST_F(Eject, ACardEjectedHereKeepsItsVerdict) {
 
     ASSERT_TRUE(finished(m.eject(cardId), 20000));
     ASSERT_FALSE(m.message());
-    ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(cardId); }));
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, cardId); }));
     runFor(200);
     ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cardId)) << "the verdict stays";
     EXPECT_EQ(m.cards().values(&CardSession::check1).at(cardId), verdict);

@@ -103,7 +103,7 @@ TEST_F(FolderSetup, EditingOpensOnTheCheckPageAndDoesNotScan) {
     EXPECT_EQ(setup().grouping, std::vector<Level>{Level::client()});
     EXPECT_FALSE(setup().customGrouping);
     EXPECT_EQ(m.setup().setupScansRunning(), 0);
-    EXPECT_FALSE(ModelProbe::setupScan(m));
+    EXPECT_FALSE(m.setup().reading());
     runFor(100);
     EXPECT_FALSE(setup().progress);
     EXPECT_FALSE(setup().result);
@@ -250,11 +250,11 @@ TEST_F(FolderSetup, AScanOfAnotherDriveNeverReachesTheSetup) {
     AppModel& m = start(&june2024);
 
     open(ra, false);
-    const int64_t first = ModelProbe::setupGeneration(m);
+    const int64_t first = m.setup().readGeneration();
     // Cancels A's scan when it still runs (B's set-up opens once its layout
     // is read off the GUI thread, so A's small scan may have ended by then).
     open(rb, false);
-    EXPECT_GT(ModelProbe::setupGeneration(m), first);
+    EXPECT_GT(m.setup().readGeneration(), first);
     ASSERT_TRUE(scansEnded());
     EXPECT_TRUE(setupKeys().isEmpty());
     EXPECT_EQ(setup().drive, rb.uuid);
@@ -345,7 +345,7 @@ TEST_F(FolderSetup, PlaceProblemsAreTheUsersWords) {
         {SetupPlace::newFolder("  Jobs  "), false, std::nullopt},
     };
     for (const Case& c : cases) {
-        ModelProbe::folderSetup(m)->isComputer = c.computer;
+        m.setup().editShown([&](AppModel::FolderSetup& f) { f.isComputer = c.computer; });
         m.setup().setupPlace(c.place);
         EXPECT_EQ(m.setup().setupPlaceProblem(), c.problem) << c.place.name.toStdString() << c.computer;
         EXPECT_EQ(m.setup().setupProblems(Page::place), c.problem ? QStringList{*c.problem} : QStringList{});

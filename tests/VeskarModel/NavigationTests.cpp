@@ -60,12 +60,15 @@ TEST_F(Navigation, ScriptedHistories) {
         QString shown;
         if (m.selection()) {
             shown = *m.selection();
-            if (const auto f = m.browseFolder().find(shown); f != m.browseFolder().end()) shown += ":" + f->second;
+            if (const QString* f = browsedFolder(m, shown)) shown += ":" + *f;
         }
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(places(m.backStack()), c.back);
         EXPECT_EQ(places(m.forwardStack()), c.forward);
-        for (const auto& [drive, folder] : m.browseFolder()) EXPECT_FALSE(folder.isEmpty()) << drive.toStdString();
+        for (const DriveRecord& d : m.drives())
+            if (const QString* folder = browsedFolder(m, d.uuid)) {
+                EXPECT_FALSE(folder->isEmpty()) << d.uuid.toStdString();
+            }
         release();
     }
 }

@@ -59,14 +59,14 @@ TEST_F(Observers, OpeningThePopoverLooksAtFoldersOnThisComputer) {
     ASSERT_TRUE(QDir().mkpath(folder));
     const ComputerFolders::Root root = ComputerFolders::use(folder, m.catalog(), true);
     ASSERT_TRUE(finished(m.refreshOffThread()));
-    ASSERT_TRUE(m.mounts().contains(root.id));
+    ASSERT_TRUE(mountedAt(m, root.id));
 
     const QString away = AppStorage::testHome() + "/Footage-away";
     ASSERT_TRUE(QDir().rename(folder, away));
     clock = Date::fromReference(2000);
     m.setPopoverShown(true);
     ASSERT_TRUE(finished(m.idle()));  // the drives are read again off the GUI thread
-    EXPECT_FALSE(m.mounts().contains(root.id));
+    EXPECT_FALSE(mountedAt(m, root.id));
     EXPECT_EQ(m.drive(root.id)->lastSeen, Date::fromReference(2000));
     clock = Date::fromReference(3000);
     m.setPopoverShown(true);
@@ -77,7 +77,7 @@ TEST_F(Observers, OpeningThePopoverLooksAtFoldersOnThisComputer) {
 
     ASSERT_TRUE(QDir().rename(away, folder));
     m.setPopoverShown(true);
-    ASSERT_TRUE(runUntil([&] { return m.mounts().contains(root.id); }));
+    ASSERT_TRUE(runUntil([&] { return mountedAt(m, root.id); }));
     ASSERT_TRUE(finished(m.idle()));
     // The folder was read as a working drive to its end, and the card checked against it.
     EXPECT_TRUE(ModelProbe::watched(m, root.id));

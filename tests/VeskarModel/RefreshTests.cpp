@@ -33,7 +33,7 @@ TEST_F(Refresh, FilteredVolumesNeverShow) {
     }
     AppModel& m = start();
     EXPECT_EQ(names(m.drives()), QStringList{"FAKE-OLD"});
-    EXPECT_TRUE(m.mounts().empty());
+    EXPECT_TRUE(mountedCount(m) == 0);
     EXPECT_EQ(m.selection(), QString("FAKE-ID"));  // the only backup drive
 }
 
@@ -86,7 +86,7 @@ TEST_F(Refresh, ReplansOnlyWhenMountsChange) {
     EXPECT_TRUE(m.backupRunner().isRunning(workId)) << "pumped by the refresh";
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(ModelProbe::copyPlanGeneration(m, "CARD"), 1);
-    EXPECT_EQ(m.mounts().size(), 1u);
+    EXPECT_EQ(mountedCount(m), 1u);
     ASSERT_TRUE(runUntil([&] { return !m.backupRunner().isRunning(workId); }));
 
     ASSERT_TRUE(finished(m.refreshOffThread()));
@@ -113,7 +113,7 @@ TEST_F(Refresh, TheFakeScopeListsAFolderOnThisComputer) {
     record->asleep = false;
     m.startComputerFolderWork();
     ASSERT_TRUE(m.drive(root.id));
-    EXPECT_EQ(m.mounts().at(root.id), root.path);
+    EXPECT_EQ(*mountedAt(m, root.id), root.path);
     EXPECT_EQ(names(m.workingDrives()), QStringList{"Footage"});
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_TRUE(ModelProbe::watched(m, root.id)) << "read as a working drive to the end";

@@ -83,9 +83,9 @@ TEST_F(StartUp, VolumesBeforeStartAreAlreadyMountedLaterOnesFresh) {
         id = catalogueVolume(c, point, DriveRole::card).uuid;
     }
     ASSERT_TRUE(finished(model().refreshOffThread()));
-    ASSERT_TRUE(model().mounts().contains(id));
+    ASSERT_TRUE(mountedAt(model(), id));
     later.reset();
-    EXPECT_TRUE(runUntil([&] { return !model().mounts().contains(id); }));
+    EXPECT_TRUE(runUntil([&] { return !mountedAt(model(), id); }));
     EXPECT_FALSE(ModelProbe::freshMounts(m).contains(id)) << "the card's check is forgotten";
 }
 

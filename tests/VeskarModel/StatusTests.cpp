@@ -94,7 +94,7 @@ TEST_F(Colours, CardsOnAPageAndTheMenuBar) {
     red.cardUUID = "B";
     ModelProbe::setCheck(m, "B", red);
     ModelProbe::cards(m).open("A").setReading({3, 9});
-    const std::vector<AppModel::CardOnPage> page = m.cardsOnPage(work);
+    const std::vector<CardOnPage> page = m.cardsOnPage(work);
     ASSERT_EQ(page.size(), 2u);
     EXPECT_EQ(page[0].id, "A");
     EXPECT_EQ(page[0].row, Summary::cardRow(std::nullopt, std::nullopt, Summary::Reading{3, 9}, "Work"));
@@ -158,7 +158,7 @@ TEST_F(Colours, TheSecondCopyNoteAsksAgainWhenABackupDriveComes) {
         backupId = catalogueVolume(c, backup.mountPoint(), DriveRole::backup).uuid;
     }
     AppModel& m = start();
-    ASSERT_TRUE(m.mounts().contains(backupId));
+    ASSERT_TRUE(mountedAt(m, backupId));
     ModelProbe::mounts(m).erase(backupId);  // as if not plugged in yet
     const Check1Result result = cardResult("green");
     EXPECT_TRUE(m.showsSecondCopyNote(result));  // nothing of the card is on the backup drive

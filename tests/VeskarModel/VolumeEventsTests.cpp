@@ -100,8 +100,8 @@ TEST_F(VolumeNotices, EventsReachTheModel) {
     EXPECT_TRUE(m.stopFlags().shouldStop("FAKE-ID"));  // at once, before the queued mount
     EXPECT_TRUE(PlugInNotes::all(m.catalog()).isEmpty());  // the mount is queued behind what runs now
     emit events().unmounted("/media/x/FAKE-A");
-    EXPECT_FALSE(m.mounts().empty());
-    ASSERT_TRUE(runUntil([&] { return m.mounts().empty(); }));  // the clean-up refreshed
+    EXPECT_FALSE(mountedCount(m) == 0);
+    ASSERT_TRUE(runUntil([&] { return (mountedCount(m) == 0); }));  // the clean-up refreshed
     ASSERT_TRUE(finished(m.idle()));  // the mount is looked at and noted off the GUI thread
     const QStringList notes = PlugInNotes::all(m.catalog());  // seen: nothing mounted there to read
     ASSERT_EQ(notes.size(), 1);

@@ -107,11 +107,11 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
 
         EXPECT_TRUE(lastNote(m.catalog()).contains(c.note)) << lastNote(m.catalog()).toStdString();
         const QString key = c.tmpfs ? "noid:" + point : id;
-        const auto other = m.otherDrives().find(key);
-        EXPECT_EQ(other == m.otherDrives().end() ? QString() : other->second.note, c.other);
+        const AppModel::OtherDrive* other = pluggedValue(m.plugged(key), &DriveSession::other);
+        EXPECT_EQ(other ? other->note : QString(), c.other);
         if (c.tmpfs) {
-            ASSERT_NE(other, m.otherDrives().end());
-            EXPECT_EQ(other->second.detail, QString("Linux gives this card no ID number, so Veskar can't tell it apart "
+            ASSERT_TRUE(other);
+            EXPECT_EQ(other->detail, QString("Linux gives this card no ID number, so Veskar can't tell it apart "
                                                     "from other cards. Copy it in your file manager for now."));
         }
         EXPECT_EQ(m.rolePrompt() && m.rolePrompt()->id == id, c.asked);
@@ -206,8 +206,9 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     EXPECT_FALSE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(id));
     EXPECT_FALSE(m.cards().values(&CardSession::check1).contains(id)) << "the card's check is forgotten";
     EXPECT_EQ(record->of("needsAttention"), QStringList{"needsAttention twin:" + id});
-    ASSERT_TRUE(m.otherDrives().contains("twin:" + id));
-    EXPECT_EQ(m.otherDrives().at("twin:" + id).note, "Can't be checked");
+    const AppModel::OtherDrive* twin = pluggedValue(m.plugged("twin:" + id), &DriveSession::other);
+    ASSERT_TRUE(twin);
+    EXPECT_EQ(twin->note, "Can't be checked");
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(m.lastCard()) << "no twin is read";
     EXPECT_FALSE(m.cards().values(&CardSession::check1).contains(id));
@@ -216,7 +217,7 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     ASSERT_TRUE(b.volume->unmount());
     emit events().unmounted(gone);
     ASSERT_TRUE(runUntil([&] { return !m.twins().contains(id); }));
-    EXPECT_FALSE(m.otherDrives().contains("twin:" + id));
+    EXPECT_FALSE(pluggedValue(m.plugged("twin:" + id), &DriveSession::other));
     ASSERT_TRUE(finished(m.idle()));
     // Read and announced as a fresh card.
     EXPECT_EQ(m.lastCard(), id);

@@ -128,7 +128,7 @@ TEST_F(AddToSheets, AddMakesExactlyThePreviewedFoldersAndTheDriveComingAndGoingR
     const int made = sheet->plansMade();
     ModelProbe::announce(m, AppModel::Field::copying);
     EXPECT_EQ(sheet->plansMade(), made);
-    const QString mount = m.mounts().at(uuid);
+    const QString mount = *mountedAt(m, uuid);
     ModelProbe::mounts(m).erase(uuid);
     ModelProbe::announce(m, AppModel::Field::mounts);
     EXPECT_FALSE(sheet->currentPlan());

@@ -38,7 +38,7 @@ protected:
     AppModel& ready() {
         AppModel& m = checked();
         m.wantTree(workId, false);
-        EXPECT_TRUE(runUntil([&] { return m.trees().contains(workId); }, 30000));
+        EXPECT_TRUE(runUntil([&] { return treeOf(m, workId); }, 30000));
         return m;
     }
 };
@@ -186,7 +186,7 @@ TEST_F(BackUpButtons, OnThePageItRaisesTheSheetAndWarmsThePreviewOnce) {
 TEST_F(BackUpButtons, RowMenuOffersTheSameBackup) {
     AppModel& m = ready();
     DrivePage page(m, workId, true);
-    const std::vector<BrowseNode>& nodes = m.trees().at(workId).nodes;
+    const std::vector<BrowseNode>& nodes = treeOf(m, workId)->nodes;
     const struct {
         QString path;
         QString text;

@@ -246,7 +246,7 @@ TEST_F(BackupSetup, ADrivePulledMidFingerprintingSaysHowFarItGot) {
     emit events().aboutToUnmount(point);
     ASSERT_TRUE(vault.volume->unmount());
     emit events().unmounted(point);
-    ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(vault.uuid) && !ModelProbe::anyDrive(m, &DriveSession::fingerprinting); }));
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, vault.uuid) && !ModelProbe::anyDrive(m, &DriveSession::fingerprinting); }));
     settle();
     const std::optional<DriveRecord> stored = m.catalog().drive(vault.uuid);
     ASSERT_TRUE(stored);

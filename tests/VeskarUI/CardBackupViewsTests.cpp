@@ -95,7 +95,7 @@ TEST_F(CardBackupViews, TickedCardShowsItsBackupRunningThenDone) {
     DrivePage drivePage(m, s.work, true);
     drivePage.resize(900, 600);
     drivePage.show();
-    ASSERT_TRUE(runUntil([&] { return m.trees().contains(s.work); }, 30000));
+    ASSERT_TRUE(runUntil([&] { return knownValue(m.known(s.work), &KnownDrive::tree); }, 30000));
     const QString project = s.dest.section(u'/', 0, -2);
     drivePage.pick()->setPath(project);
     BackUpButton* button = drivePage.backUp();

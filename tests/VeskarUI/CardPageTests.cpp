@@ -1056,7 +1056,7 @@ TEST_F(CardPageCopy, ChooseAFolderCopyUntilSafeAndEjectWithReturn) {
     page->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
     QTest::keyClick(page.get(), Qt::Key_Return);
-    ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(s.card); }, 20000)) << "Return ejects the card";
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, s.card); }, 20000)) << "Return ejects the card";
     EXPECT_FALSE(m.message());
 }
 
@@ -1111,7 +1111,7 @@ TEST_F(CardPageCopy, ReturnFromTheSidebarCopiesThenEjects) {
 
     ASSERT_TRUE(sidebar->hasFocus()) << "the copy took the focus out of the sidebar";
     QTest::keyClick(sidebar, Qt::Key_Return);
-    ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(s.card); }, 20000)) << "Return in the sidebar ejects";
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, s.card); }, 20000)) << "Return in the sidebar ejects";
     EXPECT_FALSE(m.message());
     ASSERT_TRUE(finished(m.idle(), 30000));
     QApplication::processEvents();

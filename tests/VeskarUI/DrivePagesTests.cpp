@@ -405,7 +405,7 @@ TEST_F(DrivePagesTest, BrowserNavigatesByDoubleClickReturnAndCtrlUpAndFilesOnlyO
     browser.show();
     QTreeView* t = browser.table();
     QCoreApplication::processEvents();
-    const auto folder = [&] { return m.browseFolder().count("W1") ? s(m.browseFolder().at("W1")) : "<top>"; };
+    const auto folder = [&] { return browsedFolder(m, "W1") ? s(*browsedFolder(m, "W1")) : "<top>"; };
 
     doubleClick(t, browser.rows()->index(0, 0));
     EXPECT_EQ(folder(), "Clients");
@@ -614,7 +614,8 @@ TEST_F(DrivePagesTest, BrowserOpensThroughTheModelIntoTheFileManager) {
     QTest::keyClick(t, Qt::Key_Return);
     EXPECT_EQ(waitFor(2), (QStringList{"ShowFolders " + work + "/Clients/Ann & Bo",
                                        "ShowFolders " + work + "/Clients/Ann & Bo"}));
-    EXPECT_EQ(s(m.browseFolder().at("W1")), "Clients/Ann & Bo") << "opening a file leaves the folder shown";
+    ASSERT_TRUE(browsedFolder(m, "W1"));
+    EXPECT_EQ(s(*browsedFolder(m, "W1")), "Clients/Ann & Bo") << "opening a file leaves the folder shown";
 
     const auto trigger = [&](const QModelIndex& at, const QString& item) {
         std::unique_ptr<QMenu> menu(browser.menuFor(*browser.rows()->nodeAt(at), nullptr));
@@ -668,7 +669,7 @@ TEST_F(DrivePagesTest, CardsBlockListsPluggedCardsScrollsFromFourAndAClickOnlySe
     auto* second = block.scrollArea()->widget()->findChildren<CardRowButton*>()[1];
     QTest::mouseClick(second, Qt::LeftButton);
     EXPECT_EQ(m.selection(), QString("C2"));
-    EXPECT_EQ(m.mounts().size(), 5u);
+    EXPECT_EQ(mountedCount(m), 5u);
 }
 
 // ---- End to end ----
@@ -720,7 +721,8 @@ TEST_F(DrivePagesTest, AWorkingDriveWithACardBesideItPluggedThenUnplugged) {
     QTreeView* t = browser->table();
     QCoreApplication::processEvents();
     doubleClick(t, browser->rows()->index(0, 0));
-    EXPECT_EQ(s(m.browseFolder().at(workId)), "Clients");
+    ASSERT_TRUE(browsedFolder(m, workId));
+    EXPECT_EQ(s(*browsedFolder(m, workId)), "Clients");
     EXPECT_EQ(s(browser->rows()->index(0, 0).data().toString()), "Ann");
     QTest::keyClick(t, Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(browser->rows()->rowCount(), 2);
@@ -738,7 +740,7 @@ TEST_F(DrivePagesTest, AWorkingDriveWithACardBesideItPluggedThenUnplugged) {
     const QString point = work.mountPoint();
     ASSERT_TRUE(work.volume->unmount());
     emit events().unmounted(point);
-    ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(workId); }));
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, workId); }));
     QCoreApplication::processEvents();
     page = qobject_cast<DrivePage*>(view.page());
     ASSERT_NE(page, nullptr);

@@ -747,7 +747,7 @@ TEST_F(FolderPage, ARunThroughTheComputerFolder) {
     ASSERT_TRUE(m.setup().folderSetup());
     ASSERT_TRUE(w.wizard());
     m.introFlow().finishIntro();
-    ModelProbe::folderSetup(m)->step = AppModel::FolderSetup::Step::done;
+    m.setup().editShown([&](AppModel::FolderSetup& f) { f.step = AppModel::FolderSetup::Step::done; });
     ModelProbe::announce(m, AppModel::Field::folderSetup);
     settle();
     auto* end = w.step<AllSetStep>();

@@ -432,7 +432,7 @@ TEST_F(Window, RowStateEjectAndIndicators) {
     const std::optional<QString> before = m.selection();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, SidebarDelegate::ejectRect(list->visualRect(b1)).center());
     // Nothing is really mounted there: the eject goes through and the drive leaves the mounts.
-    ASSERT_TRUE(runUntil([&] { return !m.mounts().contains("B1"); }));
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, "B1"); }));
     EXPECT_FALSE(m.message().has_value());
     EXPECT_EQ(m.selection(), before);
 }

@@ -180,11 +180,11 @@ TEST_F(NewShootSheets, OfflineKeepsTheRequestAndPluggingInReplansWithoutThePlace
     REQUIRE_VOLUME(work);
     const QString uuid = ready(work);
     AppModel& m = model();
-    const QString mount = m.mounts().at(uuid);
+    const QString mount = *mountedAt(m, uuid);
     // Unplugged for real, so no later look at the mounts can bring it back.
     ASSERT_TRUE(work.volume->unmount());
     ASSERT_TRUE(finished(m.refreshOffThread()));
-    ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(uuid); }, 20000));
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, uuid); }, 20000));
 
     auto* sheet = new NewShootSheet(m, cardId, {}, {}, cardMedia());
     SheetDialog dialog(sheet, "New project", nullptr);
@@ -217,7 +217,7 @@ TEST_F(NewShootSheets, OfflineKeepsTheRequestAndPluggingInReplansWithoutThePlace
         bool createEnabled = true;
     } back;
     QObject::connect(&m, &AppModel::changed, sheet, [&](AppModel::Field f) {
-        if (f != AppModel::Field::mounts || back.taken || !m.mounts().contains(uuid)) return;
+        if (f != AppModel::Field::mounts || back.taken || !mountedAt(m, uuid)) return;
         back = {true, sheet->situation(), shownPreview(*sheet), problems(*sheet),
                 sheet->findChild<KitButton*>("mainButton")->isEnabled()};
     });

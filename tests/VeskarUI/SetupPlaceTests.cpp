@@ -159,7 +159,7 @@ TEST_F(PlacePageTest, AComputerFolderAlwaysShowsItsFieldAndTypingChoosesIt) {
     }
     AppModel& m = start(&june2026);
     EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
-    ModelProbe::folderSetup(m)->isComputer = true;
+    m.setup().editShown([&](AppModel::FolderSetup& f) { f.isComputer = true; });
     m.setup().setupPlace(Place::top());
     SetupWindow w(m);
     auto* page = w.page<PlacePage>();
@@ -212,7 +212,7 @@ TEST_F(PlacePageTest, TheScanBlockInEachStateAndUseThisReachesReview) {
         FolderScan::Result r;
         r.unreadable = c.unreadable;
         r.folders = c.folders;
-        ModelProbe::folderSetup(m)->result = r;
+        m.setup().editShown([&](AppModel::FolderSetup& f) { f.result = r; });
         ModelProbe::announce(m, AppModel::Field::folderSetup);
         if (c.want.isEmpty()) {
             EXPECT_FALSE(block());
@@ -232,7 +232,7 @@ TEST_F(PlacePageTest, TheScanBlockInEachStateAndUseThisReachesReview) {
         found.usePresets = false;
         found.matching = 3;
     }
-    ModelProbe::folderSetup(m)->result = found;
+    m.setup().editShown([&](AppModel::FolderSetup& f) { f.result = found; });
     ModelProbe::announce(m, AppModel::Field::folderSetup);
     auto* box = qobject_cast<FoundLayoutBox*>(block());
     ASSERT_TRUE(box);
@@ -448,7 +448,7 @@ TEST_F(PlacePageTest, PickerOfAnUnpluggedDrive) {
     // Unplugged: what was listed stays; a new level reads the sentence.
     ASSERT_TRUE(work.volume->unmount());
     ASSERT_TRUE(finished(m.refreshOffThread()));
-    ASSERT_TRUE(runUntil([&] { return !m.mounts().contains(drive.uuid); }));
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, drive.uuid); }));
     EXPECT_FALSE(p->rows().empty());
     click(row(p, "Clients")->chevron(), Qt::LeftButton);
     EXPECT_TRUE(p->rows().empty());

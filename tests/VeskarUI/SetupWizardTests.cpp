@@ -76,7 +76,7 @@ TEST_F(SetupWizard, TheWindowShowsTheFirstThatHolds) {
         if (c.folderSetup && !m.setup().folderSetup()) {
             EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
         }
-        if (!c.folderSetup && m.setup().folderSetup()) ModelProbe::folderSetup(m).reset();
+        if (!c.folderSetup && m.setup().folderSetup()) m.setup().dropShown();
         m.introFlow().setIntro(c.intro ? std::optional(AppModel::IntroStep::welcome) : std::nullopt);
         m.computerFolders().setComputerSetup(c.computer);
         ModelProbe::announce(m, AppModel::Field::folderSetup);
@@ -89,7 +89,7 @@ TEST_F(SetupWizard, TheWindowShowsTheFirstThatHolds) {
         // Never blank: every content has something to read.
         EXPECT_FALSE(frame->findChildren<QLabel*>().isEmpty());
     }
-    ModelProbe::folderSetup(m).reset();
+    m.setup().dropShown();
     m.introFlow().setIntro(std::nullopt);
     m.computerFolders().setComputerSetup(false);
     ModelProbe::announce(m, AppModel::Field::folderSetup);
@@ -224,7 +224,7 @@ TEST_F(SetupWizard, ReviewShowsProblemsBeforeTheSaveErrorAndUndoes) {
     bad.inside.clear();
     bad.downloads = QString("");
     m.setup().setupChange(bad);
-    ModelProbe::folderSetup(m)->error = QString("Not saved: the drive said no.");
+    m.setup().editShown([&](AppModel::FolderSetup& f) { f.error = QString("Not saved: the drive said no."); });
     ModelProbe::announce(m, AppModel::Field::folderSetup);
     auto* problems = review->findChild<PageProblems*>();
     ASSERT_TRUE(problems);
@@ -236,7 +236,7 @@ TEST_F(SetupWizard, ReviewShowsProblemsBeforeTheSaveErrorAndUndoes) {
     FolderTemplate good = setup().draft;
     good.inside = FolderTemplate::classic(NewShoot::DateStyle::iso).inside;
     m.setup().setupChange(good);
-    ModelProbe::folderSetup(m)->error = QString("Not saved: the drive said no.");
+    m.setup().editShown([&](AppModel::FolderSetup& f) { f.error = QString("Not saved: the drive said no."); });
     ModelProbe::announce(m, AppModel::Field::folderSetup);
     EXPECT_TRUE(problems->problems().isEmpty());
     EXPECT_EQ(s(error->text().value_or("")), "Not saved: the drive said no.");
