@@ -5,6 +5,7 @@
 #include "VeskarApp/HotKeys.h"
 #include "VeskarApp/IdleTime.h"
 #include "VeskarApp/PhotoChooser.h"
+#include "VeskarApp/SettingsKey.h"
 #include "VeskarCore/Status/AutoUpdate.h"
 #include "VeskarModel/ChecksOff.h"
 #include "VeskarModel/ShellHooks.h"
@@ -15,7 +16,7 @@
 #include "VeskarUI/CardPage/CardView.h"
 #include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/FolderChooser.h"
-#include "VeskarApp/TwoAreas.h"
+#include "VeskarApp/Wendle/TwoAreas.h"
 #include "WendleModel/WendleWords.h"
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/RootView/WendleMenus.h"
@@ -85,8 +86,8 @@ AppDelegate::AppDelegate(Options options, QObject* parent) : QObject(parent), op
     // The model opens the catalog at its place (or shows the alert and ends
     // the process); the shell does nothing for that case.
     model_ = std::make_unique<AppModel>(std::move(options_.model));
-    planning_ = wendle::WendleModel::live(options_.planningFolder, std::move(options_.planning));
-    planning_->drops().setChoosePhotos([this](const QString& start, const QString& message) {
+    wendle_ = std::make_unique<Wendle>(options_.planningFolder, std::move(options_.planning));
+    planning().drops().setChoosePhotos([this](const QString& start, const QString& message) {
         return PhotoChooser::choose(window_ && window_->isVisible() ? window_.data() : nullptr, start, message);
     });
     // A quit the shell did not ask for (the session ending the program).
@@ -320,13 +321,14 @@ void AppDelegate::showMainWindow() {
         window->setObjectName(QStringLiteral("mainWindow"));
         window->setWindowTitle(QStringLiteral("Veskar"));
         window->setAttribute(Qt::WA_QuitOnClose, false);
-        const QPointer<AppDelegate> self(this);
-        window->setCentralWidget(new TwoAreas(*model_, *planning_, [self] {
-            if (self) self->openSettingsFromMenu();
-        }, window));
-        buildMenus(window);
+        // The shell's own minimum first; the area's, which the content applies, over it.
         window->setMinimumSize(900, 540);
         window->resize(1100, 680);
+        const QPointer<AppDelegate> self(this);
+        window->setCentralWidget(wendle_->mainContent(*window, *model_, [self] {
+            if (self) self->openSettingsFromMenu();
+        }));
+        buildMenus(window);
         const QByteArray saved = QSettings().value(geometryGroup + QStringLiteral("/geometry")).toByteArray();
         if (!saved.isEmpty()) window->restoreGeometry(saved);
         new CloseWatch(window, [window] {
@@ -444,15 +446,15 @@ void AppDelegate::buildMenus(QMainWindow* window) {
     QAction* settings = appMenu_->addAction(QStringLiteral("Settings…"));
     settings->setObjectName(QStringLiteral("settings"));
     settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    // With the planning area in front its settings window, else the offload area's.
-    connect(settings, &QAction::triggered, this, [this, window] {
-        if (auto* areas = qobject_cast<TwoAreas*>(window->centralWidget());
-            areas && areas->shownArea() == TwoAreas::Area::wendle) {
-            areas->openPlanningSettings();
-            return;
-        }
-        showSettingsWindow();
+    // The one Settings… for every window of the program: the planning area's
+    // settings while that area is in front of the active main window, else
+    // the offload area's.
+    settings->setShortcutContext(Qt::ApplicationShortcut);
+    connect(settings, &QAction::triggered, this, [this] {
+        if (wendle_->settingsKeyIsOurs()) wendle_->openSettings();
+        else showSettingsWindow();
     });
+    new SettingsKey(*settings, settings);
     QAction* backups = appMenu_->addAction(QStringLiteral("Set up backup drives…"));
     backups->setObjectName(QStringLiteral("setUpBackups"));
     connect(backups, &QAction::triggered, this, [this] {
@@ -488,12 +490,15 @@ void AppDelegate::buildMenus(QMainWindow* window) {
         showSettingsWindow();
     });
 
-    // The planning area's menus, in the bar while it is in front.
+    // The planning area's menus, in the bar while that area is in front of the active main window.
     if (auto* areas = qobject_cast<TwoAreas*>(window->centralWidget())) {
         auto* planning = new wendle::WendleMenus(*areas->planning(), *bar, areas);
-        const auto follow = [planning](TwoAreas::Area area) { planning->setActive(area == TwoAreas::Area::wendle); };
-        connect(areas, &TwoAreas::areaShown, planning, follow);
-        follow(areas->shownArea());
+        const auto follow = [planning, w = wendle_.get()] {
+            planning->setActive(w->area() == Wendle::Area::wendle && w->windowInFront());
+        };
+        connect(wendle_.get(), &Wendle::areaChanged, planning, follow);
+        connect(wendle_.get(), &Wendle::windowInFrontChanged, planning, follow);
+        follow();
     }
 
     connect(model_.get(), &AppModel::modelChanged, this, &AppDelegate::refreshMenus);
@@ -527,8 +532,8 @@ void AppDelegate::secondLaunch(const QStringList& arguments) {
 
 bool AppDelegate::boardsMayGo() {
     if (loseUnsavedBoards_) return true;
-    planning_->saveAndWait();
-    const std::optional<QString> failure = planning_->saveFailure();
+    planning().saveAndWait();
+    const std::optional<QString> failure = planning().saveFailure();
     if (!failure) return true;
     if (unsavedAlert_) {
         unsavedAlert_->raise();
@@ -548,7 +553,7 @@ bool AppDelegate::boardsMayGo() {
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::buttonClicked, this, [this, lose](QAbstractButton* chosen) {
         if (chosen != lose) {
-            planning_->saveNow();  // and the next change tries again
+            planning().saveNow();  // and the next change tries again
             return;
         }
         loseUnsavedBoards_ = true;
@@ -633,20 +638,20 @@ void AppDelegate::quitTick() {
 
 void AppDelegate::endPlanning() {
     planningEnded_ = true;
-    planning_->appWillTerminate();
+    planning().appWillTerminate();
 }
 
 void AppDelegate::commitData() {
     // The logout may still be cancelled, so nothing is deleted here; the
     // clean-up runs when the program really ends.
-    planning_->saveAndWait();
+    planning().saveAndWait();
 }
 
 // Without any folder for its boards the planning area stays empty; the
 // program goes on (a card copy may be running) and says why once.
 void AppDelegate::tellPlanningProblem() {
-    if (planning_->storage() || !planning_->problem()) return;
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Veskar"), *planning_->problem());
+    if (planning().storage() || !planning().problem()) return;
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Veskar"), *planning().problem());
     box->setObjectName(QStringLiteral("planningAlert"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     planningAlert_ = box;

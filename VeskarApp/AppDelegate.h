@@ -1,5 +1,6 @@
 #pragma once
 #include "VeskarApp/Updates.h"
+#include "VeskarApp/Wendle/Wendle.h"
 #include "VeskarModel/AppModel.h"
 #include "VeskarUI/MenuBar/StatusItem.h"
 #include "WendleModel/WendleModel.h"
@@ -78,9 +79,11 @@ public:
     void launch();
 
     AppModel& model() { return *model_; }
-    // The planning area's model, made at start-up; it never ends the program:
-    // without any store it runs empty and says so.
-    wendle::WendleModel& planning() { return *planning_; }
+    // The shell's planning side, made at start-up and kept to the end, and
+    // its model; that never ends the program: without any store it runs
+    // empty and says so.
+    Wendle& wendle() { return *wendle_; }
+    wendle::WendleModel& planning() { return wendle_->model(); }
     QMessageBox* planningAlert() const { return planningAlert_; }
     // The desktop's session asks for unsaved work: the boards are written now.
     void commitData();
@@ -150,7 +153,7 @@ private:
 
     Options options_;
     std::unique_ptr<AppModel> model_;
-    std::unique_ptr<wendle::WendleModel> planning_;
+    std::unique_ptr<Wendle> wendle_;
     QPointer<QMessageBox> planningAlert_;
     bool planningEnded_ = false;
     std::unique_ptr<Updates> updates_;

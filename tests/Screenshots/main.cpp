@@ -70,9 +70,11 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMainWindow>
 #include "VeskarApp/AppDelegate.h"
 #include "LayoutCheck.h"
-#include "VeskarApp/TwoAreas.h"
+#include "VeskarApp/Wendle/TwoAreas.h"
+#include "VeskarApp/Wendle/Wendle.h"
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QStyleFactory>
@@ -964,15 +966,18 @@ void twoAreaStates(const QString& suffix, QSize size = QSize(1100, 680), const Q
     MainScene scene({{"C1", "FAKE_CARD", DriveRole::card, true}});
     QTemporaryDir planningDir;
     QDir().mkpath(planningDir.path() + "/store");
-    wendle::WendleModel planning(std::make_shared<wendle::Storage>(planningDir.path() + "/store", planningDir.path()));
-    QSettings().setValue(QString::fromLatin1(TwoAreas::kSetting), false);
-    TwoAreas areas(scene.m(), planning, [] {});
-    areas.resize(size);
-    areas.show();
-    save(areas, "two-areas-offload" + at + suffix);
-    areas.showArea(TwoAreas::Area::wendle);
-    save(areas, "two-areas-planning" + at + suffix);
-    QSettings().remove(QString::fromLatin1(TwoAreas::kSetting));
+    QSettings().remove(QString::fromLatin1(Wendle::kSetting));
+    Wendle wendle(std::make_unique<wendle::WendleModel>(
+        std::make_shared<wendle::Storage>(planningDir.path() + "/store", planningDir.path())));
+    QMainWindow window;
+    window.resize(size);
+    window.setCentralWidget(wendle.mainContent(window, scene.m(), [] {}));
+    window.resize(size);
+    window.show();
+    save(*window.centralWidget(), "two-areas-offload" + at + suffix);
+    wendle.setArea(Wendle::Area::wendle);
+    save(*window.centralWidget(), "two-areas-planning" + at + suffix);
+    QSettings().remove(QString::fromLatin1(Wendle::kSetting));
     qputenv("VeskarDriveScope", "all");
 }
 

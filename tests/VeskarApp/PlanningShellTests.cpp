@@ -5,7 +5,7 @@
 
 #include "Platform/Folders.h"
 #include "Support/TestVolumes.h"
-#include "VeskarApp/TwoAreas.h"
+#include "VeskarApp/Wendle/TwoAreas.h"
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/WendleWords.h"
 #include "WendleUI/RootView/WendleRootView.h"
@@ -141,7 +141,7 @@ TEST_F(PlanningShell, AFailingSaveIsShownAndAQuitAsksFirst) {
     ASSERT_EQ(storedTitles(d), QStringList{"Saved"});
     auto* two = qobject_cast<TwoAreas*>(d.mainWindow()->centralWidget());
     ASSERT_NE(two, nullptr);
-    two->showArea(TwoAreas::Area::wendle);
+    d.wendle().setArea(Wendle::Area::wendle);
     QLabel* notice = two->planning()->saveNotice();
     EXPECT_FALSE(notice->isVisible());
     auto typeAndWait = [&](const QString& title) {

@@ -3,7 +3,7 @@
 #include "ShellFixture.h"
 
 #include "VeskarApp/PhotoChooser.h"
-#include "VeskarApp/TwoAreas.h"
+#include "VeskarApp/Wendle/TwoAreas.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Board/AddBar.h"

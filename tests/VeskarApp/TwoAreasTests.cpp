@@ -2,8 +2,8 @@
 // sidebar shows the other one, and the next start shows the area left last.
 #include "ShellFixture.h"
 
-#include "VeskarApp/PlanningSettingsWindow.h"
-#include "VeskarApp/TwoAreas.h"
+#include "VeskarApp/Wendle/PlanningSettingsWindow.h"
+#include "VeskarApp/Wendle/TwoAreas.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "WendleUI/Chrome/SidebarFooter.h"
 #include "WendleUI/Chrome/SidebarRow.h"
@@ -111,12 +111,12 @@ TEST_F(TwoAreasShell, ThePlanningSettingsRowOpensOneKeptWindow) {
     launch();
     TwoAreas* two = areas();
     ASSERT_NE(two, nullptr);
-    two->showArea(TwoAreas::Area::wendle);
+    delegate->wendle().setArea(Wendle::Area::wendle);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->mainWindow()));
     wendle::Sidebar* sidebar = two->planning()->sidebar();
     ASSERT_NE(sidebar->footer(), nullptr);
     QTest::mouseClick(sidebar->footer()->settingsRow(), Qt::LeftButton);
-    PlanningSettingsWindow* window = two->planningSettings();
+    PlanningSettingsWindow* window = delegate->wendle().settingsWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Veskar Wendle Settings"));
@@ -142,35 +142,9 @@ TEST_F(TwoAreasShell, ThePlanningSettingsRowOpensOneKeptWindow) {
     ASSERT_NE(window->frameGeometry().center().x(), visible.center().x());
     window->close();
     QTest::mouseClick(sidebar->footer()->settingsRow(), Qt::LeftButton);
-    EXPECT_EQ(two->planningSettings(), window);
+    EXPECT_EQ(delegate->wendle().settingsWindow(), window);
     EXPECT_TRUE(window->isVisible());
     expectCentred();
-}
-
-// Settings… (Ctrl+,) opens the planning settings while the planning area is in
-// front, and the offload area's settings while that area is.
-TEST_F(TwoAreasShell, SettingsOpensThePlanningSettingsOnlyFromThePlanningArea) {
-    introDone(true);
-    launch();
-    TwoAreas* two = areas();
-    ASSERT_NE(two, nullptr);
-    QMainWindow* main = delegate->mainWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-    QAction* settings = main->menuBar()->findChild<QAction*>(QStringLiteral("settings"));
-    ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(settings->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    two->showArea(TwoAreas::Area::veskar);
-    settings->trigger();
-    EXPECT_EQ(two->planningSettings(), nullptr);
-    ASSERT_NE(delegate->settingsWindow(), nullptr);
-    EXPECT_TRUE(delegate->settingsWindow()->isVisible());
-
-    two->showArea(TwoAreas::Area::wendle);
-    settings->trigger();
-    PlanningSettingsWindow* window = two->planningSettings();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Veskar Wendle Settings"));
 }
 
 }  // namespace

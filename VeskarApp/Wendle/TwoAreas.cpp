@@ -1,6 +1,5 @@
-#include "VeskarApp/TwoAreas.h"
+#include "VeskarApp/Wendle/TwoAreas.h"
 
-#include "VeskarApp/PlanningSettingsWindow.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/MainWindow/Sidebar.h"
 #include "WendleUI/Chrome/SidebarFooter.h"
@@ -8,7 +7,6 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QSettings>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,51 +25,32 @@ void putUnderTheDrives(MainView& view, QWidget* footer) {
 
 }  // namespace
 
-TwoAreas::TwoAreas(AppModel& model, wendle::WendleModel& planning, std::function<void()> offloadSettings,
+TwoAreas::TwoAreas(Wendle& wendle, AppModel& model, wendle::PlanningHost host, std::function<void()> offloadSettings,
                    QWidget* parent)
-    : QStackedWidget(parent), planningModel_(planning) {
+    : QStackedWidget(parent) {
     setObjectName(QStringLiteral("twoAreas"));
-    const std::optional<QString> note =
-        model.scope() == DriveScope::fake ? std::optional<QString>(QStringLiteral("Test mode: FAKE drives")) : std::nullopt;
-
-    const QPointer<TwoAreas> self(this);
-    wendle::PlanningHost host;
-    host.sidebarWidth = 196;
-    host.note = note;
-    host.openVeskar = [self] {
-        if (self) self->showArea(Area::veskar);
-    };
-    host.openSettings = [self] {
-        if (self) self->openPlanningSettings();
-    };
-
     offload_ = new MainView(model, this);
     wendle::SidebarFooter::Facts facts;
     facts.to = Area::wendle;  // the sidebar's own test-mode note stays under it
-    auto* footer = new wendle::SidebarFooter(facts, std::move(offloadSettings), [self] {
-        if (self) self->showArea(Area::wendle);
+    const QPointer<Wendle> owner(&wendle);
+    footer_ = new wendle::SidebarFooter(facts, std::move(offloadSettings), [owner] {
+        if (owner) owner->setArea(Area::wendle);
     });
-    footer->setFixedWidth(kFooterWidth);
-    putUnderTheDrives(*offload_, footer);
+    footer_->setFixedWidth(kFooterWidth);
+    putUnderTheDrives(*offload_, footer_);
     addWidget(offload_);
 
-    planning_ = new wendle::WendleRootView(planning, std::move(host), this);
+    planning_ = new wendle::WendleRootView(wendle.model(), std::move(host), this);
     addWidget(planning_);
-    showArea(QSettings().value(QString::fromLatin1(kSetting), false).toBool() ? Area::wendle : Area::veskar);
+    connect(&wendle, &Wendle::areaChanged, this, &TwoAreas::showPage);
+    showPage(wendle.area());
 }
 
-void TwoAreas::showArea(Area area) {
+void TwoAreas::showPage(Area area) {
     setCurrentWidget(area == Area::wendle ? static_cast<QWidget*>(planning_) : offload_);
-    QSettings().setValue(QString::fromLatin1(kSetting), area == Area::wendle);
     // The window is named after what is in front: the planning area, or the offload area's drive or card.
     if (area == Area::wendle) window()->setWindowTitle(wendle::AreaSwitch::title(Area::wendle));
     else offload_->applyTitle();
-    emit areaShown(area);
-}
-
-void TwoAreas::openPlanningSettings() {
-    if (!planningSettings_) planningSettings_ = new PlanningSettingsWindow(planningModel_, this);
-    planningSettings_->open();
 }
 
 TwoAreas::Area TwoAreas::shownArea() const { return currentWidget() == planning_ ? Area::wendle : Area::veskar; }

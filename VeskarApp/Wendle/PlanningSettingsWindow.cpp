@@ -1,4 +1,4 @@
-#include "VeskarApp/PlanningSettingsWindow.h"
+#include "VeskarApp/Wendle/PlanningSettingsWindow.h"
 
 #include "VeskarUI/Centring.h"
 #include "WendleUI/SettingsView/SettingsView.h"
