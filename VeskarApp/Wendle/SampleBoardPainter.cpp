@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -220,7 +222,8 @@ std::array<double, 5> SampleBoardPainter::logisticsRowHeights() {
 
 SampleBoardPainter::Layout SampleBoardPainter::layout() {
     Layout at;
-    at.columnsTop = 22 + boardLineHeight(boardTitleFont()) + 16;
+    // Whole points at the design size, so the table's lines fall on pixels there.
+    at.columnsTop = 22 + std::ceil(boardLineHeight(boardTitleFont())) + 16;
     const double below = at.columnsTop + boardHeaderFrame;
     const double bottom = below + boardGridHeight;  // the grid, the table and the moodboard are the tallest columns
 

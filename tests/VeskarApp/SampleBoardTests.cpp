@@ -76,8 +76,13 @@ TEST(SampleBoard, TheLogisticsTableAndItsLines) {
     for (int i = 1; i < 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(at.logisticsRows[i].top() - at.logisticsRows[i - 1].bottom(), 1, 1e-9);
-        const QColor line = pixelAt(drawn, QPointF(at.logistics.right() - 6, at.logisticsRows[i].top() - 0.5));
-        EXPECT_EQ(line, QColor::fromRgbF(0.93f, 0.93f, 0.93f).toRgb());
+        // At the design size the rows start on whole pixels, the line the pixel above.
+        const int top = qRound(at.logisticsRows[i].top());
+        const QColor line = drawn.pixelColor(qRound(at.logistics.right()) - 6, top - 1);
+        EXPECT_NEAR(line.red(), qRound(0.93 * 255), 1);
+        EXPECT_EQ(line.red(), line.blue());
+        // Beside it, the white of the table.
+        EXPECT_EQ(drawn.pixelColor(qRound(at.logistics.right()) - 6, top), QColor(Qt::white));
     }
 }
 
