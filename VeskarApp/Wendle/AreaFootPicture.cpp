@@ -8,6 +8,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QTextDocument>
 
 namespace {
@@ -17,6 +18,15 @@ constexpr int footPicturePadding = 10;
 constexpr int footPictureInset = 4;
 
 QColor footPrimary(const QPalette& palette, double opacity) { return Look::ink(palette, opacity); }
+
+// The widget as it draws itself, on a clear picture at the screen's scale.
+QPixmap footPictureOf(QWidget& widget, qreal scale) {
+    QPixmap picture(widget.size() * scale);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(Qt::transparent);
+    widget.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
+}
 
 }  // namespace
 
@@ -91,8 +101,8 @@ void AreaFootPicture::paintEvent(QPaintEvent*) {
     row_->resize(rowSize);
     row_->setPalette(colours);
     const QPointF rowAt(left, switchAt.y() - 2 - 6 - rowSize.height());
-    row_->render(&p, rowAt.toPoint(), QRegion(), QWidget::DrawChildren);
-    switch_->render(&p, switchAt.toPoint(), QRegion(), QWidget::DrawChildren);
+    p.drawPixmap(rowAt, footPictureOf(*row_, devicePixelRatioF()));
+    p.drawPixmap(switchAt, footPictureOf(*switch_, devicePixelRatioF()));
     // The ring: 2 px out from the switch, stroked inside in the system blue.
     const QRectF ring = QRectF(switchAt, QSizeF(switchSize)).adjusted(-2, -2, 2, 2);
     p.setBrush(Qt::NoBrush);

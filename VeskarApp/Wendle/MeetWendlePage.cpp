@@ -28,16 +28,11 @@ MeetWendlePage::MeetWendlePage(AppModel& model, QWidget* parent) : QWidget(paren
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    column->addWidget(WendleIntroParts::header(QStringLiteral("INCLUDED WITH VESKAR"), WendleIntroParts::meetTitle(*this),
-                                               QStringLiteral("Plan the shoot before the cards go in."), 5, this));
+    column->addWidget(WendleIntroParts::meetHeader(QStringLiteral("INCLUDED WITH VESKAR"), 5, this));
     column->addWidget(new SampleBoard(520, this));
     column->addWidget(WendleIntroParts::featureRows(
-        {{QStringLiteral("rectangle.3.group"), QStringLiteral("Boards for clients."),
-          QStringLiteral("Send one link; they view, comment and approve.")},
-         {QStringLiteral("iphone"), QStringLiteral("Shot list for the crew."),
-          QStringLiteral("Ticked off on their phones, even with no signal.")},
-         {QStringLiteral("sidebar.left"), QStringLiteral("Always one click away."),
-          QStringLiteral("Bottom of the sidebar: Veskar Wendle.")}},
+        WendleIntroParts::meetFeatures({QStringLiteral("sidebar.left"), QStringLiteral("Always one click away."),
+                                        QStringLiteral("Bottom of the sidebar: Veskar Wendle.")}),
         12.5, 7, this));
 
     auto* foot = new QHBoxLayout;

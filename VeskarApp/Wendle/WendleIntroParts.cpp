@@ -102,6 +102,18 @@ QWidget* featureRows(const std::vector<Feature>& features, double px, int spacin
     return box;
 }
 
+QWidget* meetHeader(const QString& eyebrow, int spacing, QWidget* parent) {
+    return header(eyebrow, meetTitle(*parent), QStringLiteral("Plan the shoot before the cards go in."), spacing, parent);
+}
+
+std::vector<Feature> meetFeatures(const Feature& last) {
+    return {{QStringLiteral("rectangle.3.group"), QStringLiteral("Boards for clients."),
+             QStringLiteral("Send one link; they view, comment and approve.")},
+            {QStringLiteral("iphone"), QStringLiteral("Shot list for the crew."),
+             QStringLiteral("Ticked off on their phones, even with no signal.")},
+            last};
+}
+
 QLabel* secondaryLine(const QString& text, double px, QWidget* parent) {
     QLabel* label = plainLabel(text, Look::font(px), Look::secondary, parent);
     label->setWordWrap(true);

@@ -32,6 +32,12 @@ QWidget* featureRow(const Feature& feature, double px, QWidget* parent);
 // The rows one under the other, `spacing` apart.
 QWidget* featureRows(const std::vector<Feature>& features, double px, int spacing, QWidget* parent);
 
+// "Meet Veskar wendle." under `eyebrow`, with "Plan the shoot before the cards go in.".
+QWidget* meetHeader(const QString& eyebrow, int spacing, QWidget* parent);
+// The rows the what's-new window and the first intro page both begin with,
+// followed by `last`.
+std::vector<Feature> meetFeatures(const Feature& last);
+
 // A wrapping label of plain text at `px` in the secondary colour, never cut.
 QLabel* secondaryLine(const QString& text, double px, QWidget* parent);
 

@@ -35,13 +35,14 @@ QWidget* makeWhatsNewWindow(AppDelegate& delegate) {
     window->setAttribute(Qt::WA_QuitOnClose, false);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new WhatsNewView(&closeWhatsNew, [] {
+    auto* view = new WhatsNewView(&closeWhatsNew, [] {
         closeWhatsNew();
         if (Wendle::made()) Wendle::shared().setArea(Wendle::Area::wendle);
         AppDelegate* shown = whatsNewDelegate();
         if (shown && shown->model().hooks().windows.showWindow) shown->model().hooks().windows.showWindow();
-    }, window));
-    window->setFixedSize(WhatsNewView::fixedSize);
+    }, window);
+    layout->addWidget(view);
+    window->setFixedSize(view->size());
     // The window lasts as long as the program's delegate.
     QObject::connect(&delegate, &QObject::destroyed, [kept = QPointer<QWidget>(window)] { delete kept.data(); });
     return window;

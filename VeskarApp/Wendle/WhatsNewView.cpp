@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 QString WhatsNewView::eyebrow(const QString& version) {
     const QString plain = QStringLiteral("New in Veskar");
@@ -19,21 +20,14 @@ QString WhatsNewView::eyebrow(const QString& version) {
 WhatsNewView::WhatsNewView(std::function<void()> later, std::function<void()> openBoards, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("whatsNewView"));
-    setFixedSize(fixedSize);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(16);
-    column->addWidget(WendleIntroParts::header(eyebrow(QCoreApplication::applicationVersion()),
-                                               WendleIntroParts::meetTitle(*this),
-                                               QStringLiteral("Plan the shoot before the cards go in."), 6, this));
+    column->addWidget(WendleIntroParts::meetHeader(eyebrow(QCoreApplication::applicationVersion()), 6, this));
     column->addWidget(new SampleBoard(436, this));
     column->addWidget(WendleIntroParts::featureRows(
-        {{QStringLiteral("rectangle.3.group"), QStringLiteral("Boards for clients."),
-          QStringLiteral("Send one link; they view, comment and approve.")},
-         {QStringLiteral("iphone"), QStringLiteral("Shot list for the crew."),
-          QStringLiteral("Ticked off on their phones, even with no signal.")},
-         {QStringLiteral("checkmark.shield"), QStringLiteral("Your cards and drives are untouched."),
-          QStringLiteral("Veskar works just as before.")}},
+        WendleIntroParts::meetFeatures({QStringLiteral("checkmark.shield"), QStringLiteral("Your cards and drives are untouched."),
+                                        QStringLiteral("Veskar works just as before.")}),
         13, 9, this));
     QLabel* where = WendleIntroParts::secondaryLine(
         QStringLiteral("Find it any time at the bottom of the sidebar: Veskar Wendle \u00b7 Click to toggle."), 12, this);
@@ -59,6 +53,8 @@ WhatsNewView::WhatsNewView(std::function<void()> later, std::function<void()> op
     buttons->addWidget(openBoards_);
     column->addLayout(buttons);
     new ButtonKeys(this);
+    // 500 × 620, or taller where the desktop's font wraps the rows to more lines: never cut.
+    setFixedSize(fixedSize.width(), std::max(fixedSize.height(), column->heightForWidth(fixedSize.width())));
 }
 
 void WhatsNewView::paintEvent(QPaintEvent*) {

@@ -9,14 +9,20 @@
 #include "VeskarApp/Wendle/Wendle.h"
 #include "VeskarApp/Wendle/WendleWhatsNew.h"
 #include "VeskarApp/Wendle/WhatsNewView.h"
+#include "VeskarCore/Status/AutoUpdate.h"
 #include "VeskarModel/IntroExtras.h"
+#include "WendleModel/Sharing/BoardSharing.h"
+#include "WendleSync/ShareServer.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/SetupButton.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QAtomicInt>
 #include <QScreen>
+#include <QSemaphore>
+#include <stdexcept>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -78,7 +84,13 @@ TEST_F(WhatsNewGate, TheWindowShowsOncePerUser) {
         EXPECT_EQ(shows(window()), c.window);
         if (c.window) {
             EXPECT_EQ(window()->windowTitle(), "What's new in Veskar");
-            EXPECT_EQ(window()->size(), QSize(500, 620));
+            // 500 × 620, taller only where the font wraps the rows to more lines.
+            EXPECT_EQ(window()->width(), 500);
+            EXPECT_GE(window()->height(), 620);
+            const QWidget* board = view()->findChild<QWidget*>("sampleBoard");
+            const QWidget* rows = view()->findChild<QWidget*>("featureRows");
+            ASSERT_TRUE(board && rows);
+            EXPECT_LE(board->geometry().bottom(), rows->geometry().top()) << "nothing laid over the board";
             const QRect screen = window()->screen()->availableGeometry();
             EXPECT_LE((window()->frameGeometry().center() - screen.center()).manhattanLength(), 2) << "centred";
             EXPECT_EQ(window()->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint),
@@ -221,6 +233,42 @@ TEST_F(WhatsNewGate, NoPlanningWorkBeforeThePlanningSide) {
     EXPECT_FALSE(Wendle::made());
     AppDelegate& d = launch();
     EXPECT_FALSE(planningWorkRunning());
+    EXPECT_FALSE(d.model().autoUpdateNow(600, false).otherWork);
+}
+
+// While a board's upload is held at the share service (its transport waits
+// until the test lets it go), planning work runs: a quiet update install
+// waits with "other work"; once the upload ends, it no longer does.
+TEST_F(WhatsNewGate, AnUploadUnderWayHoldsAQuietInstall) {
+    auto gate = std::make_shared<QSemaphore>();
+    auto asked = std::make_shared<QAtomicInt>(0);
+    AppDelegate::Options o = options();
+    o.planning.shareServer = [gate, asked] {
+        return wendle::ShareServer(QUrl("https://share.test"), true,
+                                   [gate, asked](const wendle::ShareServer::Request&) -> wendle::ShareServer::Reply {
+                                       asked->fetchAndAddOrdered(1);
+                                       gate->tryAcquire(1, 20000);
+                                       throw std::runtime_error("no connection");
+                                   });
+    };
+    introDone(true);
+    AppDelegate& d = launch(std::move(o));
+    wendle::WendleModel& planning = d.planning();
+    const QUuid board = planning.createBoard("Launch", "Acme", wendle::LayoutKind::blank);
+    planning.updateQuietly(board, [](wendle::Board& b) {
+        b.share = wendle::ShareState(wendle::ShareOptions(true, true, false, std::nullopt));
+        b.share->link = wendle::ShareLink(QUuid::createUuid(), wendle::ShareToken::make(), Date::fromUnix(1'700'000'000));
+    });
+    EXPECT_FALSE(planningWorkRunning());
+    const Tasks::Task send = planning.sharing().shareNow(board, {}, false);
+    ASSERT_TRUE(runUntil([&] { return asked->loadAcquire() > 0; }, 10000)) << "the upload reached the service";
+    EXPECT_TRUE(planningWorkRunning());
+    const AutoUpdate::Now now = d.model().autoUpdateNow(600, false);
+    EXPECT_TRUE(now.otherWork);
+    EXPECT_EQ(AutoUpdate::wait(now), std::optional<AutoUpdate::Wait>(AutoUpdate::Wait::otherWork));
+    gate->release(100);
+    ASSERT_TRUE(runUntil([&] { return send.isFinished(); }, 20000));
+    EXPECT_TRUE(runUntil([] { return !planningWorkRunning(); }, 5000));
     EXPECT_FALSE(d.model().autoUpdateNow(600, false).otherWork);
 }
 
