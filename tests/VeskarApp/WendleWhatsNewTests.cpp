@@ -6,6 +6,8 @@
 
 #include "VeskarApp/Wendle/CombinedApp.h"
 #include "VeskarApp/Wendle/CombinedNotes.h"
+#include "VeskarApp/Wendle/MeetWendlePage.h"
+#include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarApp/Wendle/Wendle.h"
 #include "VeskarApp/Wendle/WendleWhatsNew.h"
 #include "VeskarApp/Wendle/WhatsNewView.h"
@@ -234,6 +236,37 @@ TEST_F(WhatsNewGate, NoPlanningWorkBeforeThePlanningSide) {
     AppDelegate& d = launch();
     EXPECT_FALSE(planningWorkRunning());
     EXPECT_FALSE(d.model().autoUpdateNow(600, false).otherWork);
+}
+
+// "See how wendle works" opens the vendor's page about the planning area over
+// https on the vendor's site, a plain host only; without one there is no link.
+TEST_F(WhatsNewGate, TheLinkToTheVendorsPage) {
+    struct Case {
+        QString site;
+        std::optional<QUrl> page;
+    };
+    const Case cases[] = {
+        {"veskar.test", QUrl("https://veskar.test/wendle")},
+        {"", std::nullopt},
+        {"veskar.test/other?page=1", std::nullopt},
+        {"user@veskar.test", std::nullopt},
+    };
+    AppDelegate& d = launch();
+    std::vector<QUrl> opened;
+    d.model().hooks().desktop.openWebPage = [&](const QUrl& url) { opened.push_back(url); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.site.toStdString());
+        const EnvironmentValue site("VeskarWebSite", c.site);
+        EXPECT_EQ(MeetWendlePage::aboutPage(), c.page);
+        MeetWendlePage page(d.model());
+        EXPECT_EQ(page.link() != nullptr, c.page.has_value());
+        if (!page.link()) continue;
+        EXPECT_EQ(page.link()->text(), "See how wendle works \u2197");
+        opened.clear();
+        page.show();
+        QTest::mouseClick(page.link(), Qt::LeftButton);
+        EXPECT_EQ(opened, std::vector<QUrl>{*c.page});
+    }
 }
 
 // While a board's upload is held at the share service (its transport waits
