@@ -5,6 +5,8 @@
 #include "VeskarApp/HotKeys.h"
 #include "VeskarApp/IdleTime.h"
 #include "VeskarApp/PhotoChooser.h"
+#include "VeskarApp/Wendle/CombinedApp.h"
+#include "VeskarApp/Wendle/WendleWhatsNew.h"
 #include "VeskarApp/SettingsKey.h"
 #include "VeskarCore/Status/AutoUpdate.h"
 #include "VeskarModel/ChecksOff.h"
@@ -79,10 +81,9 @@ QIcon programIcon() {
 }  // namespace
 
 AppDelegate::AppDelegate(Options options, QObject* parent) : QObject(parent), options_(std::move(options)) {
-    // The planning area comes with this program: with it checks can be
-    // switched off, which is settled before the model reads the mode and
-    // before any view shows.
-    options_.model.canSleep = true;
+    // The planning area comes with this program: what the offload area does
+    // differently for it is settled before the model or any view exists.
+    configureCombinedApp(options_.model, *this);
     // The model opens the catalog at its place (or shows the alert and ends
     // the process); the shell does nothing for that case.
     model_ = std::make_unique<AppModel>(std::move(options_.model));
@@ -121,6 +122,9 @@ AppDelegate::~AppDelegate() {
 
 void AppDelegate::launch() {
     launchedAtLogin_ = options_.arguments.contains(QStringLiteral("--login"));
+    // Once the launch steps are done, on the next turn of the event loop (so
+    // before the release notes): the planning area introduced, once.
+    QMetaObject::invokeMethod(this, [this] { showWendleWhatsNewIfNeeded(*this); }, Qt::QueuedConnection);
     AppModel& m = *model_;
     AppModel::Hooks& hooks = m.hooks();
 

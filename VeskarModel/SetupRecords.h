@@ -106,10 +106,13 @@ struct IntroDrive {
 };
 
 // An extra page shown at the end of the intro, with an action that may be absent.
+// The page shows the view the program registered under `view` (IntroPageViews)
+// when it names one, else `content` as Markdown.
 struct IntroLastPage {
     QString content;
     std::optional<QString> actionTitle;
     std::function<void()> action;
+    QString view;
 };
 
 // Spaces and tabs trimmed from both ends (and nothing else).

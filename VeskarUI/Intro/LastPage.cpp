@@ -2,6 +2,7 @@
 #include "VeskarModel/Setup/IntroFlow.h"
 
 #include "VeskarUI/Intro/IntroButtons.h"
+#include "VeskarUI/Intro/IntroPageViews.h"
 #include "VeskarUI/Intro/StepDots.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/SetupButton.h"
@@ -16,14 +17,19 @@ LastPage::LastPage(AppModel& model, const AppModel::IntroLastPage& page, int ind
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    content_ = new QLabel(this);
-    content_->setObjectName(QStringLiteral("lastPageContent"));
-    content_->setTextFormat(Qt::MarkdownText);
-    content_->setTextInteractionFlags(Qt::NoTextInteraction);
-    content_->setWordWrap(true);
-    content_->setFont(Look::font(13));
-    content_->setText(page.content);
-    column->addWidget(content_);
+    if (QWidget* view = IntroPageViews::make(page.view, model, this)) {
+        view_ = view;
+        column->addWidget(view);
+    } else {
+        content_ = new QLabel(this);
+        content_->setObjectName(QStringLiteral("lastPageContent"));
+        content_->setTextFormat(Qt::MarkdownText);
+        content_->setTextInteractionFlags(Qt::NoTextInteraction);
+        content_->setWordWrap(true);
+        content_->setFont(Look::font(13));
+        content_->setText(page.content);
+        column->addWidget(content_);
+    }
     column->addStretch(1);
 
     const int count = static_cast<int>(model.introFlow().introLastPages().size());

@@ -41,6 +41,7 @@
 #include "NoteShots.h"
 #include "PlanningShots.h"
 #include "IntroShots.h"
+#include "WendleIntroShots.h"
 #include "PopoverShots.h"
 #include "SettingsShots.h"
 #include "SpellingShots.h"
@@ -1007,6 +1008,14 @@ int main(int argc, char** argv) {
     // Every orb as a still picture: a grab right after showing comes before
     // the first frame of an animated one.
     OrbWidget::stillFrames = true;
+    // A second argument "wendle-intro": only the planning area's introduction, light and dark.
+    if (argc > 2 && QByteArray(argv[2]) == "wendle-intro") {
+        wendleIntroStates("", save);
+        QApplication::setPalette(darkPalette());
+        wendleIntroStates("-dark", save);
+        QTextStream(stdout) << written << " screenshots in " << folder << "\n";
+        return failed == 0 && layoutFaults == 0 ? 0 : 1;
+    }
     mainWindowStates("");
     drivePageStates("");
     cardPageStates("");
@@ -1058,6 +1067,7 @@ int main(int argc, char** argv) {
     trayStates("", save);
     popoverStates("", save);
     introStates("", save);
+    wendleIntroStates("", save);
     settingsStates("", save);
     spellingStates("", save);
     QApplication::setPalette(darkPalette());
@@ -1110,6 +1120,7 @@ int main(int argc, char** argv) {
     trayStates("-dark", save);
     popoverStates("-dark", save);
     introStates("-dark", save);
+    wendleIntroStates("-dark", save);
     settingsStates("-dark", save);
     spellingStates("-dark", save);
     {

@@ -18,6 +18,7 @@
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "VeskarUI/Intro/AccessStep.h"
 #include "VeskarUI/Intro/AllSetView.h"
+#include "VeskarUI/Intro/LastPage.h"
 #include "VeskarUI/Intro/DriveStep.h"
 #include "VeskarUI/Intro/IntroButtons.h"
 #include "VeskarUI/Intro/IntroView.h"
@@ -205,6 +206,13 @@ TEST_F(FirstRun, ByClicksOntoTheWorkingDrive) {
     EXPECT_TRUE(texts(allSet->drivePanel()).contains("New projects on Studio SSD"));
     EXPECT_FALSE(visible(d.mainWindow()));
     press(allSet->forward());
+    // The planning area's two pages, and "Done" on the last.
+    settle();
+    ASSERT_TRUE(page<LastPage>(d));
+    press(page<LastPage>(d)->forward());
+    settle();
+    ASSERT_TRUE(page<LastPage>(d) && page<LastPage>(d)->done());
+    press(page<LastPage>(d)->done());
     expectFinished(d);
     delegate.reset();
     server.stop();
@@ -281,6 +289,11 @@ TEST_F(FirstRun, ByKeysAloneOntoTheWorkingDrive) {
     ASSERT_TRUE(allSet);
     ASSERT_TRUE(allSet->drivePanel());
     EXPECT_FALSE(visible(d.mainWindow()));
+    key(Qt::Key_Return);
+    // The planning area's two pages: Return goes on, then opens the boards.
+    ASSERT_TRUE(page<LastPage>(d));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(page<LastPage>(d));
     key(Qt::Key_Return);
     expectFinished(d);
     delegate.reset();

@@ -28,6 +28,9 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
         QSettings().remove("veskar main window");
+        // The planning area introduced already: the what's-new window shows
+        // only in the tests that ask for it (they remove the mark).
+        QSettings().setValue("whatsNewWendleShown", true);
         UpdaterDelegate::relaunchPollMs = 50;
         UpdaterDelegate::quietPollMs = 50;
     }

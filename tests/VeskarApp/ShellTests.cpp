@@ -14,6 +14,10 @@
 #include "VeskarUI/Intro/DriveStep.h"
 #include "VeskarUI/Intro/IntroButtons.h"
 #include "VeskarUI/Intro/IntroView.h"
+#include "VeskarUI/Intro/LastPage.h"
+#include "VeskarApp/Wendle/SampleBoard.h"
+#include "VeskarApp/Wendle/Wendle.h"
+#include "VeskarApp/Wendle/WendleWhatsNew.h"
 #include "VeskarUI/Intro/WelcomeStep.h"
 #include "VeskarUI/Kit/SetupButton.h"
 
@@ -173,8 +177,9 @@ TEST_F(Shell, SetupWindowTellsTheModelOfEachClose) {
 
 // A first launch opens the set-up window at the welcome page, never blank;
 // clicks through the access and drive pages reach "You're all set", whose
-// Done ends the intro: it is kept as done, Downloads is watched, the window
-// closes.
+// "Continue" shows the planning area's two pages; the last one's "Open
+// boards" ends the intro (kept as done, Downloads watched, the window closed)
+// and shows the main window on the planning area, where the next start opens.
 TEST_F(Shell, AFirstLaunchClicksThroughTheIntro) {
     introDone(false);
     AppDelegate& d = launch();
@@ -204,11 +209,37 @@ TEST_F(Shell, AFirstLaunchClicksThroughTheIntro) {
     EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_EQ(m.catalog().setting("intro.done"), "yes");
     EXPECT_FALSE(visible(d.mainWindow()));
+    // The planning area's two pages follow: "Continue", then "Open boards".
+    EXPECT_EQ(allSet->forward()->text(), "Continue");
     press(allSet->forward());
+    auto* meet = qobject_cast<LastPage*>(intro()->page());
+    ASSERT_TRUE(meet);
+    ASSERT_TRUE(meet->view());
+    EXPECT_EQ(meet->view()->objectName(), "meetWendlePage");
+    EXPECT_TRUE(meet->view()->findChild<SampleBoard*>());
+    press(meet->forward());
+    auto* switching = qobject_cast<LastPage*>(intro()->page());
+    ASSERT_TRUE(switching);
+    ASSERT_TRUE(switching->view());
+    EXPECT_EQ(switching->view()->objectName(), "switchAreasPage");
+    ASSERT_TRUE(switching->done());
+    EXPECT_EQ(switching->forward()->text(), "Open boards");
+    press(switching->forward());
     EXPECT_FALSE(m.introFlow().intro());
     EXPECT_FALSE(visible(window));
+    EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
+    EXPECT_EQ(m.catalog().setting("intro.done"), "yes");
     EXPECT_TRUE(visible(d.mainWindow())) << "the intro's end leaves the main window open";
+    EXPECT_EQ(d.wendle().area(), Wendle::Area::wendle);
+    EXPECT_GE(d.mainWindow()->width(), 1100);
     EXPECT_TRUE(m.downloadsWatch().watching());
+    // The next start opens on the planning area, with no what's-new window.
+    delegate.reset();
+    AppDelegate& again = launch();
+    runFor(50);
+    ASSERT_TRUE(visible(again.mainWindow()));
+    EXPECT_EQ(again.wendle().area(), Wendle::Area::wendle);
+    EXPECT_FALSE(visible(WendleWhatsNew::window()));
 }
 
 // Two release-notes requests leave one notes window, with the second version.

@@ -19,6 +19,7 @@
 #include "VeskarUI/Intro/IntroButtons.h"
 #include "VeskarUI/Intro/IntroTexts.h"
 #include "VeskarUI/Intro/IntroView.h"
+#include "VeskarUI/Intro/IntroPageViews.h"
 #include "VeskarUI/Intro/LastPage.h"
 #include "VeskarUI/Intro/StepDots.h"
 #include "VeskarUI/Intro/VeskarMark.h"
@@ -164,6 +165,41 @@ TEST_F(IntroPages, ExtraPagesDotsAndTheLastAction) {
     w.key(Qt::Key_Return);
     EXPECT_EQ(order, (QStringList{"closeSetup", "action after finishing"}));
     EXPECT_FALSE(m.introFlow().intro());
+}
+
+// A last page naming a view the program registered shows that view in place
+// of its text; a page naming no registered view shows its text.
+TEST_F(IntroPages, ALastPageShowsTheViewRegisteredForIt) {
+    IntroPageViews::add("introTestView", [](AppModel&, QWidget* parent) {
+        auto* view = new QLabel("the registered view", parent);
+        view->setObjectName("registeredView");
+        return view;
+    });
+    beforeStart = [](AppModel::Setup& setup) {
+        setup.introLastPages = {{"unused text", std::nullopt, {}, "introTestView"},
+                                {"Plain **text**", std::nullopt, {}, "nothing registered under this"}};
+    };
+    AppModel& m = started();
+    m.introFlow().startIntro(false);
+    m.introFlow().setIntro(TourStep::allSet);
+    SetupWindow w(m);
+    settle();
+    w.key(Qt::Key_Return);
+    settle();
+    auto* first = page<LastPage>(w);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->view());
+    EXPECT_EQ(first->view()->objectName(), "registeredView");
+    EXPECT_TRUE(first->view()->isVisible());
+    EXPECT_FALSE(first->content());
+    EXPECT_FALSE(first->findChild<QLabel*>("lastPageContent"));
+    click(first->forward());
+    settle();
+    auto* second = page<LastPage>(w);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->view());
+    ASSERT_TRUE(second->content());
+    EXPECT_EQ(second->content()->text(), "Plain **text**");
 }
 
 // The welcome page: the news box only with a news line (its bold read as
