@@ -21,8 +21,8 @@ TEST_F(Observers, CopyClocksFollowCopying) {
 
     ModelProbe::cards(m).drop("B", &CardSession::dropCopying);
     ModelProbe::copyingEdited(m);
-    EXPECT_EQ(m.copyTimeLeft("A"), 12.0);
-    EXPECT_EQ(m.copyTimeLeft("B"), std::nullopt);
+    EXPECT_EQ(m.card("A")->copyTimeLeft(), 12.0);
+    EXPECT_EQ(m.card("B")->copyTimeLeft(), std::nullopt);
     EXPECT_FALSE(ModelProbe::cards(m).values(&CardSession::copyClock).contains("B"));
 }
 
