@@ -145,7 +145,7 @@ TEST_F(Cards, LookAlikesAreSettledByTheirBytes) {
         EXPECT_EQ(f.status == Status::red, f.path.endsWith("CLIP2.MOV")) << f.path.toStdString();
     EXPECT_NE(Summary::cardHeadline(m.cardVerdict(cardId).value(), result), QString("Safe to format"));
     EXPECT_FALSE(m.cards().values(&CardSession::reading).contains(cardId));
-    EXPECT_TRUE(ModelProbe::cards(m).values(&CardSession::verifyJob).empty());
+    EXPECT_TRUE(m.cards().values(&CardSession::verifyJob).empty());
 }
 
 // Turns and stops: two cards to one drive run strictly in turn; a stop asked
@@ -194,7 +194,7 @@ TEST_F(Cards, AWaitingCopyThatIsStoppedNeverStartsAndTheNextOneRuns) {
     m.card(cards[2])->copy(false);  // asked again before it is accepted: still one copy
     // Accepted in the order asked for, once the drive's room was looked at off the GUI thread.
     ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).size() == 3u; }));
-    const CardSession* third = ModelProbe::cards(m).session(cards[2]);
+    const CardSession* third = m.card(cards[2]);
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(third->copyGeneration(), third->firstGeneration() + 1) << "asked twice, accepted twice";
     EXPECT_FALSE(m.stopFlags().shouldStop(cards[1]));

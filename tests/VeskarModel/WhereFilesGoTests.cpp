@@ -584,7 +584,7 @@ TEST_F(WhereFilesGo, OpenBothCardPlansOrOffersTheMissingFolders) {
         ModelProbe::editCheck(m, "C1", [&f](Check1Result& c) { c.files.push_back(f); });
     }
     ASSERT_TRUE(finished(m.readCardFacts("C1")));
-    const Check1Result::Group first = ModelProbe::cards(m).session("C1")->check1()->groups[0];
+    const Check1Result::Group first = m.card("C1")->check1()->groups[0];
     Openings seen;
     seen.install(m, false);
     std::vector<OpenBoth::Plan> handed;
