@@ -290,6 +290,8 @@ public:
     // signal), or null while it has none; cardOpened tells when one is made,
     // cardClosed when it went. A view that shows one card reads its session.
     const CardSession* card(const QString& id) const;
+    // The same for a view that calls the card's verbs (copy, stopCopy).
+    CardSession* card(const QString& id);
     // Every card's session, for what sums the cards up (the tray, the lists).
     const CardSessions& cards() const;
 
@@ -503,8 +505,6 @@ public:
     void openEnclosingFolder(const QString& drive);
     // Clears the message showing (only when it is `text`, given one); the next waiting one shows.
     void dismissMessage(const std::optional<QString>& text = std::nullopt);
-    // Seconds left of a card's copy; none while it has no estimate or no copy runs.
-    std::optional<double> copyTimeLeft(const QString& card) const;
     // Looks at the folders on this computer again (each time the popover opens).
     void checkComputerFolders();
     // A volume is about to leave: its drives' jobs are cancelled, their watchers
@@ -597,9 +597,6 @@ public:
     IdSet twins() const;
     // "Check again": a card's target is read before the card; a backup drive gets a backup read.
     void checkAgain(const DriveRecord& drive);
-    // A card's red groups with no usable destination, in order; the camera clock behind them.
-    std::vector<Check1Result::Group> homelessGroups(const QString& card) const;
-    std::optional<CameraClock::Wrong> clockLooksWrong(const QString& card, const std::optional<QString>& day) const;
     // The card the menu-bar popover is about.
     std::optional<DriveRecord> popoverCard();
 
@@ -654,8 +651,6 @@ public:
     void showNewShoot(const QString& card);
     void showAddTo(const QString& card, const AddToShoot::Shoot& shoot);
     void closeShootForms();
-    // The days of the card's red groups that carry a suggestion, with their red files.
-    std::vector<std::pair<QString, int64_t>> headedDays(const QString& card) const;
     // What the card holds for a day among its groups without a place yet; nothing when none.
     QFuture<std::optional<CardMedia>> cardMedia(const QString& card, const std::optional<QString>& day);
     void waitForWorkingDrive(const QString& card, const NewShoot::Request& request, const QString& day);
@@ -750,13 +745,7 @@ public:
     Task refreshCopyPlanInBackground(const QString& card) override;
     void keepPlan(const QString& card, const std::optional<VerifiedCopy::Plan>& plan, const IdSet& uncopyable,
                   const PlanInputs& inputs);
-    // Copies a card to its target: with the plan it holds when that is current
-    // and still fits on the drive, else with a plan made again, both found off
-    // this thread (idle() waits for it); copies are accepted in the order asked
-    // for, and run after the copies to the same drive before them.
-    void copy(const QString& card, bool skipClashes);
-    // Stops a running copy at its next progress report; a waiting copy never starts.
-    void stopCopy(const QString& card);
+    // A card's copy and its stop are its session's (CardSession::copy, stopCopy).
     void stopAllCopies();
     bool copyRunning();
     // A copy of `card` that never ends and ignores every stop: it holds a copy
@@ -842,7 +831,6 @@ public:
     // The card the side-by-side hot key opens, and whether a card is ready for it.
     std::optional<DriveRecord> shortcutCard() const;
     bool readyForSideBySide(const DriveRecord& card) const;
-    std::optional<VerifiedCopy::Plan> copyPlan(const QString& card) const;
     // The nearest existing folder of a path (relative to the drive's root) in the file manager.
     void openNearestFolder(const QString& path, const DriveRecord& drive);
 
@@ -857,16 +845,11 @@ public:
 
     // ---- What the catalog and the copy target say about a card (CardFactsReading.cpp) ----
     // Reads them again off this thread and publishes them (Field::cardFacts);
-    // only the latest read asked for lands. The getters below, missingDestination
-    // and needsFolderSetup answer from the facts read last, for the copy target
-    // plugged in now, and never read the catalog or the disk.
+    // only the latest read asked for lands. missingDestination and
+    // needsFolderSetup answer from the facts read last, for the copy target
+    // plugged in now, and never read the catalog or the disk; the card's
+    // session answers the rest (CardSession::cataloguedFiles, targetLayout, pluggedLayout).
     Task readCardFacts(const QString& card) override;
-    // The card's files the catalog holds; none before a read has landed.
-    std::optional<int64_t> cataloguedFiles(const QString& card) const;
-    // The folder layout of the drive the card's check copies to, plugged in or not.
-    std::optional<FolderTemplate> targetLayout(const QString& card) const;
-    // The folder layout of a working drive that was plugged in when the card's facts were read.
-    std::optional<FolderTemplate> pluggedLayout(const QString& card, const QString& drive) const;
 
     // ---- What the shoot sheets and the intro show (SheetFacts.cpp) ----
     // Reads the folder layout of `drive` (saved, else the default) and the

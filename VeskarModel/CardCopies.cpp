@@ -1,13 +1,8 @@
 #include "VeskarModel/AppModel.h"
 
-// The card copy (its steps are the card's session's, Cards/CardSessionCopy.cpp), the
-// drives copies write to, stopping a copy and whether anything copies.
-
-void AppModel::copy(const QString& card, bool skipClashes) {
-    onModelThread();
-    // A card without a session has no finished check to copy from.
-    if (CardSession* session = cards_.session(card)) session->copy(skipClashes);
-}
+// What the model keeps of the cards' copies (their steps are the card's
+// session's, Cards/CardSessionCopy.cpp): the drives copies write to, stopping
+// every copy and whether anything copies.
 
 void AppModel::copyEnded(const QString& drive) {
     onModelThread();
@@ -39,18 +34,13 @@ void AppModel::rescanAfterCopies(const QString& id) {
     addToChain([this, id, path = mount->second] { return scanVolume(id, path, DriveRole::working, true); });
 }
 
-void AppModel::stopCopy(const QString& card) {
-    onModelThread();
-    // The card's key stops its other work in the chain; the copy stops through its context.
-    stopFlags_.stop(card);
-    if (CardSession* session = cards_.session(card)) session->stopCopy();
-}
-
 void AppModel::stopAllCopies() {
     onModelThread();
     QStringList cards;
     for (const auto& [card, progress] : cards_.values(&CardSession::copying)) cards << card;
-    for (const QString& card : cards) stopCopy(card);
+    for (const QString& card : cards) {
+        if (CardSession* session = cards_.session(card)) session->stopCopy();
+    }
     if (sorting_->progress()) sorting_->stopCopy();
 }
 

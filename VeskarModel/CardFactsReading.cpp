@@ -2,7 +2,6 @@
 #include "VeskarModel/DayYear.h"
 #include "VeskarModel/ModelFailure.h"
 
-#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 
 #include <QtConcurrent>
 #include <memory>
@@ -40,7 +39,7 @@ CardFacts::Inputs AppModel::factsInputsNow(const QString& card) const {
     std::optional<int> year;
     if (in.check && !in.check->groups.empty()) {
         const QString& firstDay = in.check->groups.front().day;
-        if (!clockLooksWrong(card, firstDay)) year = yearOfDay(firstDay);
+        if (!cards_.session(card)->clockLooksWrong(firstDay)) year = yearOfDay(firstDay);
     }
     in.setupYear = year.value_or(now().toQDateTime().toLocalTime().date().year());
     for (const DriveRecord& d : connectedWorking()) {
@@ -77,30 +76,3 @@ const CardFacts* AppModel::factsNow(const QString& card) const {
     return facts;
 }
 
-std::optional<int64_t> AppModel::cataloguedFiles(const QString& card) const {
-    onModelThread();
-    const auto facts = cards_.value(card, &CardSession::facts);
-    return !facts ? std::nullopt : facts->catalogued;
-}
-
-std::optional<FolderTemplate> AppModel::targetLayout(const QString& card) const {
-    onModelThread();
-    const CatalogThreadGuard::Forbid noCatalog;
-    const auto result = cards_.value(card, &CardSession::check1);
-    const auto facts = cards_.value(card, &CardSession::facts);
-    if (!result || !facts || result->targetUUID.isEmpty() ||
-        facts->layoutDrive != result->targetUUID)
-        return std::nullopt;
-    return facts->layout;
-}
-
-std::optional<FolderTemplate> AppModel::pluggedLayout(const QString& card, const QString& drive) const {
-    onModelThread();
-    const auto facts = cards_.value(card, &CardSession::facts);
-    if (!facts) return std::nullopt;
-    const auto mount = mounts().find(drive);
-    for (const CardFacts::Room& room : facts->room) {
-        if (room.drive == drive && mount != mounts().end() && room.mount == mount->second) return room.layout;
-    }
-    return std::nullopt;
-}

@@ -22,6 +22,11 @@ const CardSession* AppModel::card(const QString& id) const {
     return cards_.session(id);
 }
 
+CardSession* AppModel::card(const QString& id) {
+    onModelThread();
+    return cards_.session(id);
+}
+
 const CardSessions& AppModel::cards() const {
     onModelThread();
     return cards_;

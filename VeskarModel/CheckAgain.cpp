@@ -1,11 +1,6 @@
 #include "VeskarModel/AppModel.h"
 
-#include "VeskarCore/Media/CameraClock.h"
-
-#include <QTimeZone>
-
-// "Check again" on a drive row, a card's groups that have nowhere to go, the
-// camera clock behind them, and the card the menu-bar popover is about.
+// "Check again" on a drive row, and the card the menu-bar popover is about.
 
 void AppModel::checkAgain(const DriveRecord& d) {
     onModelThread();
@@ -26,36 +21,6 @@ void AppModel::checkAgain(const DriveRecord& d) {
         }
     }
     read(d.uuid, mount->second, d.role == DriveRole::working);
-}
-
-std::vector<Check1Result::Group> AppModel::homelessGroups(const QString& card) const {
-    onModelThread();
-    const auto result = cards_.value(card, &CardSession::check1);
-    if (!result) return {};
-    const auto unusable = cards_.value(card, &CardSession::uncopyable);
-    std::vector<Check1Result::Group> homeless;
-    for (const Check1Result::Group& g : result->groups) {
-        if (g.status != Status::red) continue;
-        if (!g.suggest || (unusable && unusable->contains(*g.suggest))) homeless.push_back(g);
-    }
-    return homeless;
-}
-
-std::optional<CameraClock::Wrong> AppModel::clockLooksWrong(const QString& card, const std::optional<QString>& day) const {
-    onModelThread();
-    const auto result = cards_.value(card, &CardSession::check1);
-    if (!result) return std::nullopt;
-    QSet<QString> paths;
-    for (const Check1Result::Group& g : homelessGroups(card)) {
-        if (day && g.day != *day) continue;
-        for (const QString& p : g.files) paths.insert(p);
-    }
-    if (paths.isEmpty()) return std::nullopt;
-    std::vector<Check1Result::File> files;
-    for (const Check1Result::File& f : result->files) {
-        if (paths.contains(f.path)) files.push_back(f);
-    }
-    return CameraClock::wrong(files, now(), QTimeZone::systemTimeZone());
 }
 
 std::optional<DriveRecord> AppModel::popoverCard() {

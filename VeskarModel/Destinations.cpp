@@ -36,7 +36,8 @@ void AppModel::rememberDestinations(const std::optional<QString>& card, const st
     onModelThread();
     if (card) {
         std::vector<ChosenFolder> kept;
-        for (const Check1Result::Group& group : homelessGroups(*card)) {
+        const CardSession* session = cards_.session(*card);
+        for (const Check1Result::Group& group : session ? session->homelessGroups() : std::vector<Check1Result::Group>{}) {
             // The first of the group's files, in its order, that a folder was chosen for.
             for (const QString& file : group.files) {
                 const auto folder = chosen.find(file);

@@ -19,8 +19,9 @@ std::optional<QString> AppModel::filingDay(const QString& card, const CardMedia&
         facts.carriedOn = carried->contains(shoot.path);
     }
     if (const auto check = cards_.value(card, &CardSession::check1); check) facts.check = check;
-    facts.clockLooksWrong = [&] { return clockLooksWrong(card, media.day).has_value(); };
-    facts.homelessGroups = [&] { return homelessGroups(card); };
+    const CardSession* session = cards_.session(card);
+    facts.clockLooksWrong = [&] { return session && session->clockLooksWrong(media.day).has_value(); };
+    facts.homelessGroups = [&] { return session ? session->homelessGroups() : std::vector<Check1Result::Group>{}; };
     return FilingDay::day(facts);
 }
 

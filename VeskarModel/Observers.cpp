@@ -17,13 +17,6 @@ void AppModel::popoverFormChanged() {
     setPopoverFocus(popoverForm_->card);
 }
 
-std::optional<double> AppModel::copyTimeLeft(const QString& card) const {
-    onModelThread();
-    const auto clock = cards_.value(card, &CardSession::copyClock);
-    if (!clock) return std::nullopt;
-    return clock->secondsLeft;
-}
-
 void AppModel::checkComputerFolders() {
     onModelThread();
     std::vector<DriveRecord> folders;

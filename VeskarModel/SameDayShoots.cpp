@@ -77,7 +77,8 @@ AppModel::Task AppModel::findSameDayShoots(const QString& card) {
         edited(Field::sameDayShoots);
         return Tasks::done();
     };
-    const std::vector<Check1Result::Group> groups = homelessGroups(card);
+    const CardSession* session = cards_.session(card);
+    const std::vector<Check1Result::Group> groups = session ? session->homelessGroups() : std::vector<Check1Result::Group>{};
     if (groups.empty()) return none();
     // The day the new-project form would file: the card's main day.
     const QString firstDay = MediaDay::main(groups);
@@ -89,7 +90,7 @@ AppModel::Task AppModel::findSameDayShoots(const QString& card) {
     if (mount == mounts().end()) return none();
 
     // A card whose camera clock is off is matched against the day it is offloaded.
-    const QString day = clockLooksWrong(card, firstDay) ? Metadata::dayKey(now()) : firstDay;
+    const QString day = session->clockLooksWrong(firstDay) ? Metadata::dayKey(now()) : firstDay;
     const auto result = cards_.value(card, &CardSession::check1);
     std::optional<QString> dayBefore;
     if (day == firstDay && result &&

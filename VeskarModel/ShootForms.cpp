@@ -123,22 +123,11 @@ void AppModel::closeShootForms() {
     cards_.clear(&CardSession::dropFormDay);
 }
 
-std::vector<std::pair<QString, int64_t>> AppModel::headedDays(const QString& card) const {
-    onModelThread();
-    const auto result = cards_.value(card, &CardSession::check1);
-    if (!result) return {};
-    std::map<QString, int64_t> days;
-    for (const Check1Result::Group& g : result->groups) {
-        if (g.status == Status::red && g.suggest) days[g.day] += g.red;
-    }
-    return {days.begin(), days.end()};
-}
-
 QFuture<std::optional<CardMedia>> AppModel::cardMedia(const QString& card, const std::optional<QString>& day) {
     onModelThread();
     const auto result = cards_.value(card, &CardSession::check1);
     if (!result) return QtFuture::makeReadyFuture(std::optional<CardMedia>());
-    const std::vector<Check1Result::Group> groups = homelessGroups(card);
+    const std::vector<Check1Result::Group> groups = cards_.session(card)->homelessGroups();
     if (groups.empty()) return QtFuture::makeReadyFuture(std::optional<CardMedia>());
     auto hasDay = [&](const QString& d) {
         return std::any_of(groups.begin(), groups.end(), [&](const Check1Result::Group& g) { return g.day == d; });

@@ -55,7 +55,7 @@ std::optional<FolderTemplate> AppModel::heldLayout(const QString& drive, const s
     onModelThread();
     if (std::optional<FolderTemplate> known = driveLayout(drive)) return known;
     const auto result = card ? cards_.value(*card, &CardSession::check1) : nullptr;
-    if (result && result->targetUUID == drive) return targetLayout(*card);
+    if (result && result->targetUUID == drive) return cards_.session(*card)->targetLayout();
     return std::nullopt;
 }
 
@@ -81,7 +81,8 @@ void AppModel::chooseFolder(const DriveRecord& card, bool inPopover) {
     }
     const QString mountPoint = mount->second;  // the panel is modal, but the map may change behind it
 
-    std::vector<Check1Result::Group> kept = homelessGroups(card.uuid);
+    const CardSession* session = cards_.session(card.uuid);
+    std::vector<Check1Result::Group> kept = session ? session->homelessGroups() : std::vector<Check1Result::Group>{};
     if (const auto day = cards_.value(card.uuid, &CardSession::formDay); day) {
         std::vector<Check1Result::Group> ofDay;
         for (const Check1Result::Group& g : kept) {
@@ -92,7 +93,7 @@ void AppModel::chooseFolder(const DriveRecord& card, bool inPopover) {
     }
 
     std::optional<int> year;
-    if (!kept.empty() && !clockLooksWrong(card.uuid, kept.front().day)) year = yearOfDay(kept.front().day);
+    if (!kept.empty() && !session->clockLooksWrong(kept.front().day)) year = yearOfDay(kept.front().day);
     int64_t count = 0;
     for (const Check1Result::Group& g : kept) count += g.red;
     FolderQuestion asked{card.uuid, *working, mountPoint, std::move(kept), year.value_or(thisYear(now())), inPopover,
@@ -277,15 +278,8 @@ bool AppModel::readyForSideBySide(const DriveRecord& card) const {
     if (cards_.has(card.uuid, &CardSession::copying)) return true;
     if (copyResult_ && copyResult_->card == card.uuid) return true;
     const auto result = cards_.value(card.uuid, &CardSession::check1);
-    return result && !result->waiting && copyPlan(card.uuid) &&
+    return result && !result->waiting && cards_.has(card.uuid, &CardSession::copyPlan) &&
            !missingDestination(card.uuid, std::nullopt);
-}
-
-std::optional<VerifiedCopy::Plan> AppModel::copyPlan(const QString& card) const {
-    onModelThread();
-    const auto plan = cards_.value(card, &CardSession::copyPlan);
-    if (!plan) return std::nullopt;
-    return *plan;
 }
 
 void AppModel::openBothShortcut() {

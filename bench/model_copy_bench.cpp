@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
         updates = 0;
         const double cpu0 = cpuSeconds();
         const auto t0 = Clock::now();
-        m.copy(cardId, false);
+        m.card(cardId)->copy(false);
         // The copy is accepted once its room check has landed off the GUI
         // thread: its report has landed when it is no longer copying after that.
         bool started = false, landed = false;

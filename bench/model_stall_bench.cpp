@@ -288,7 +288,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the model made no plan for the whole card\n");
         return 1;
     }
-    app.step(QStringLiteral("the Copy click"), [&] { m.copy(cardId, false); });
+    app.step(QStringLiteral("the Copy click"), [&] { m.card(cardId)->copy(false); });
     // When the copy was seen to run and to end, to place the steps in the trip.
     std::optional<double> copyFrom, copyTo;
     const bool safe = waitFor([&] {

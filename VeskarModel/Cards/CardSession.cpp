@@ -1,8 +1,13 @@
 #include "VeskarModel/Cards/CardSession.h"
 
-#include <atomic>
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
+#include "VeskarModel/Cards/CardServices.h"
 
+#include <QSet>
+#include <QTimeZone>
 #include <algorithm>
+#include <atomic>
+#include <map>
 #include <utility>
 
 namespace {
@@ -60,4 +65,56 @@ void CardSession::noteCopyProgress(const VerifiedCopy::Progress& progress, CopyC
     if (!copyClock_) copyClock_.emplace();
     copyClock_->note(progress.bytesDone, progress.bytesTotal, at);
     copying_ = progress;
+}
+
+std::vector<Check1Result::Group> CardSession::homelessGroups() const {
+    if (!check1_) return {};
+    std::vector<Check1Result::Group> homeless;
+    for (const Check1Result::Group& g : check1_->groups) {
+        if (g.status != Status::red) continue;
+        if (!g.suggest || (uncopyable_ && uncopyable_->contains(*g.suggest))) homeless.push_back(g);
+    }
+    return homeless;
+}
+
+std::optional<CameraClock::Wrong> CardSession::clockLooksWrong(const std::optional<QString>& day) const {
+    if (!check1_) return std::nullopt;
+    QSet<QString> paths;
+    for (const Check1Result::Group& g : homelessGroups()) {
+        if (day && g.day != *day) continue;
+        for (const QString& p : g.files) paths.insert(p);
+    }
+    if (paths.isEmpty()) return std::nullopt;
+    std::vector<Check1Result::File> files;
+    for (const Check1Result::File& f : check1_->files) {
+        if (paths.contains(f.path)) files.push_back(f);
+    }
+    return CameraClock::wrong(files, services_.now(), QTimeZone::systemTimeZone());
+}
+
+std::vector<std::pair<QString, int64_t>> CardSession::headedDays() const {
+    if (!check1_) return {};
+    std::map<QString, int64_t> days;
+    for (const Check1Result::Group& g : check1_->groups) {
+        if (g.status == Status::red && g.suggest) days[g.day] += g.red;
+    }
+    return {days.begin(), days.end()};
+}
+
+std::optional<int64_t> CardSession::cataloguedFiles() const { return facts_ ? facts_->catalogued : std::nullopt; }
+
+std::optional<FolderTemplate> CardSession::targetLayout() const {
+    const CatalogThreadGuard::Forbid noCatalog;
+    if (!check1_ || !facts_ || check1_->targetUUID.isEmpty() || facts_->layoutDrive != check1_->targetUUID)
+        return std::nullopt;
+    return facts_->layout;
+}
+
+std::optional<FolderTemplate> CardSession::pluggedLayout(const QString& drive) const {
+    if (!facts_) return std::nullopt;
+    const std::optional<QString> mount = services_.mountOf(drive);
+    for (const CardFacts::Room& room : facts_->room) {
+        if (room.drive == drive && mount && room.mount == *mount) return room.layout;
+    }
+    return std::nullopt;
 }

@@ -3,6 +3,8 @@
 #include "VeskarCore/Copy/CopyClock.h"
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
 #include "VeskarCore/Files/WorkContext.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Media/CameraClock.h"
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarCore/Shoots/AddToShootPlan.h"
 #include "VeskarCore/Status/CardVerdict.h"
@@ -18,7 +20,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -83,8 +87,11 @@ public:
     // again, the working drive read again).
     void copy(bool skipClashes);
     // Stops a running copy at its next progress report; a copy waiting for its
-    // turn never starts (its progress goes at once).
+    // turn never starts (its progress goes at once). The card's stop key also
+    // skips its other work waiting in the drives' chain.
     void stopCopy();
+    // Seconds left of its copy; none while it has no estimate or no copy runs.
+    std::optional<double> copyTimeLeft() const;
     // Starts the settle job when look-alike files need their fingerprints
     // compared (a job against the same targets stands): one file at a time off
     // the GUI thread, never while the card is copied, progress at most every
@@ -102,6 +109,21 @@ public:
     // words switch on it and never judge the check again.
     const std::optional<CardVerdict>& verdict() const { return verdict_; }
     void judge();
+
+    // ---- What its check and its facts say (CardSession.cpp) ----
+    // Its red groups with no usable destination, in order; none without a check.
+    std::vector<Check1Result::Group> homelessGroups() const;
+    // The camera clock behind those groups (of that day, or of all), when it looks wrong.
+    std::optional<CameraClock::Wrong> clockLooksWrong(const std::optional<QString>& day) const;
+    // The days of its red groups that carry a suggestion, with their red files.
+    std::vector<std::pair<QString, int64_t>> headedDays() const;
+    // From the facts read last, never the catalog or the disk: the card's
+    // files the catalog holds; the folder layout of the drive its check copies
+    // to, plugged in or not; that of a working drive plugged in, at the mount
+    // it has now, when the facts were read.
+    std::optional<int64_t> cataloguedFiles() const;
+    std::optional<FolderTemplate> targetLayout() const;
+    std::optional<FolderTemplate> pluggedLayout(const QString& drive) const;
 
     // ---- What the session holds ----
     // Each value is read through its getter and changed by the session's own
@@ -304,4 +326,12 @@ private:
 template <class T>
 const T* cardValue(const CardSession* session, const std::optional<T>& (CardSession::*getter)() const) {
     return session && (session->*getter)() ? &*(session->*getter)() : nullptr;
+}
+
+// What a card's session answers, by value, or an empty answer while the card
+// has no session: askCard(model.card(id), &CardSession::homelessGroups).
+template <class Ask, class... Args>
+auto askCard(const CardSession* session, Ask ask, Args&&... args) {
+    using Answer = std::decay_t<std::invoke_result_t<Ask, const CardSession&, Args...>>;
+    return session ? Answer(std::invoke(ask, *session, std::forward<Args>(args)...)) : Answer{};
 }

@@ -108,6 +108,7 @@ void CardSession::copy(bool skipClashes) {
 }
 
 void CardSession::stopCopy() {
+    services_.stopFlags().stop(id_);
     if (copyWork_) copyWork_->requestStop();
     if (!copyWaiting_) return;
     copyWaiting_.reset();
@@ -116,6 +117,11 @@ void CardSession::stopCopy() {
     copying_.reset();
     services_.cardChanged(id_, CardPart::copying);
     copyInFlight_ = false;
+}
+
+std::optional<double> CardSession::copyTimeLeft() const {
+    if (!copyClock_) return std::nullopt;
+    return copyClock_->secondsLeft;
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "VeskarUI/CardPage/CardHeader.h"
+#include "VeskarModel/Cards/CardSession.h"
 #include "VeskarModel/Drives/DriveSession.h"
 
 #include "Common/ByteCount.h"
@@ -71,7 +72,7 @@ bool noSuggestionIn(const Check1Result& r) {
 
 int64_t homelessRedOf(AppModel& model, const QString& card) {
     int64_t n = 0;
-    for (const Check1Result::Group& g : model.homelessGroups(card)) n += g.red;
+    for (const Check1Result::Group& g : askCard(model.card(card), &CardSession::homelessGroups)) n += g.red;
     return n;
 }
 
@@ -84,7 +85,7 @@ std::optional<QString> firstUncopyable(AppModel& model, const QString& card) {
 }
 
 std::optional<FolderTemplate> templateOf(AppModel& model, const Check1Result& r) {
-    return model.targetLayout(r.cardUUID);
+    return askCard(model.card(r.cardUUID), &CardSession::targetLayout);
 }
 
 // The to-copy detail and the block's inputs, worked out together.
@@ -120,7 +121,7 @@ QString toCopyDetail(AppModel& model, const QString& card, const Check1Result& r
         return missing->missing.label() + QStringLiteral(" isn't in ") + missing->missing.shootName() +
                QStringLiteral(" yet. ") + cardDetail;
     }
-    if (std::optional<VerifiedCopy::Plan> plan = model.copyPlan(card)) {
+    if (std::optional<VerifiedCopy::Plan> plan = askCard(model.card(card), &CardSession::copyPlan)) {
         in.plan = plan;
         if (!plan->problems.empty()) return plan->problems.front().sentence;
         const std::optional<QString> rest = Summary::leftOver(in.homelessRed);
@@ -201,11 +202,14 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
                       Summary::number(p.files);
         }
         c.detail = ByteCount::fileStyle(p.bytesDone) + QStringLiteral(" of ") + ByteCount::fileStyle(p.bytesTotal);
-        if (const std::optional<double> left = model.copyTimeLeft(u)) c.detail += Summary::dot + Summary::left(*left);
+        const CardSession* session = model.card(u);
+        if (const std::optional<double> left = session ? session->copyTimeLeft() : std::nullopt) c.detail += Summary::dot + Summary::left(*left);
         c.detail += Summary::dot + QStringLiteral("each file checked against the card");
         h.pieces.push_back(progress(bytes));
         h.pieces.push_back(openBoth(true));
-        h.pieces.push_back(Piece::make(K::secondary, QStringLiteral("stop"), QStringLiteral("Stop"), [m, u] { m->stopCopy(u); }));
+        h.pieces.push_back(Piece::make(K::secondary, QStringLiteral("stop"), QStringLiteral("Stop"), [m, u] {
+            if (CardSession* session = m->card(u)) session->stopCopy();
+        }));
         break;
     }
     case State::waiting: {

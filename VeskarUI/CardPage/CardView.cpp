@@ -37,7 +37,7 @@ Notes notes(AppModel& model, const QString& card, const Check1Result& r) {
     // The second-copy note's place, under this one, is the backups' to fill.
     n.targetQuestion =
         (model.card(card) && model.card(card)->askingTarget()) && !r.waiting && !r.fromMemory && r.redCount() >= 1 && !copying;
-    n.clock = model.clockLooksWrong(card, std::nullopt);
+    n.clock = askCard(model.card(card), &CardSession::clockLooksWrong, std::nullopt);
     return n;
 }
 
@@ -148,7 +148,7 @@ Follow follows(AppModel::Field field) {
 QString statusBarText(AppModel& model, const QString& card, const Check1Result& r) {
     // Until the catalog's count is read (or when it cannot be), the result's own files are counted.
     return Summary::cardStatusBar(model.cardVerdict(card).value_or(CardVerdict::reading), r,
-                                  model.cataloguedFiles(card).value_or(int64_t(r.files.size())));
+                                  askCard(model.card(card), &CardSession::cataloguedFiles).value_or(int64_t(r.files.size())));
 }
 
 void install(AppModel&) {

@@ -2,6 +2,7 @@
 
 #include "Common/StatusWords.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarModel/Cards/CardSession.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/MenuKeys.h"
@@ -116,7 +117,9 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
             out.push_back(otherFolders(true));
         }
         out.push_back(Piece::make(K::primary, QStringLiteral("copy"), Summary::copyButton(*in.plan),
-                                  [m, id] { m->copy(id, false); }, plugged && in.plan->problems.empty()));
+                                  [m, id] {
+                                      if (CardSession* session = m->card(id)) session->copy(false);
+                                  }, plugged && in.plan->problems.empty()));
         out.push_back(Piece::make(K::secondary, QStringLiteral("openBoth"), openBothText,
                                   [m, card] { m->openBoth(card, std::nullopt); }, true, openBothTip));
         return out;
@@ -172,7 +175,7 @@ QString menuDayText(const QString& key) {
 
 std::vector<MenuEntry> otherFolderEntries(AppModel& model, const QString& card, bool setsAside) {
     std::vector<std::pair<QString, int64_t>> days;
-    if (setsAside) days = model.headedDays(card);
+    if (setsAside) days = askCard(model.card(card), &CardSession::headedDays);
     const auto pair = [](std::vector<MenuEntry>& out, const std::optional<QString>& day) {
         out.push_back({MenuEntry::Kind::newProject, QStringLiteral("New project") + Summary::ellipsis, day});
         out.push_back({MenuEntry::Kind::existingFolder, QStringLiteral("A folder already on the drive") + Summary::ellipsis,
@@ -220,7 +223,7 @@ QString questionText(int drives) {
 
 QString questionLine(AppModel& model, const QString& card, const DriveRecord& drive) {
     // No record of the last project each drive was used for is kept yet: the layout describes the drive.
-    const std::optional<FolderTemplate> layout = model.pluggedLayout(card, drive.uuid);
+    const std::optional<FolderTemplate> layout = askCard(model.card(card), &CardSession::pluggedLayout, drive.uuid);
     return layout ? layout->summary() : QString();
 }
 

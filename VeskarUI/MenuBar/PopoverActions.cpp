@@ -3,6 +3,7 @@
 #include "Common/StatusWords.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Status/CardStatus.h"
+#include "VeskarModel/Cards/CardSession.h"
 #include "VeskarUI/CardPage/CopyTarget.h"
 #include "VeskarUI/Kit/Blocks.h"
 
@@ -35,7 +36,7 @@ void PopoverActions::present(const DriveRecord& card, const Check1Result& result
 
 QString PopoverActions::signature(const DriveRecord& card, const Check1Result& result) const {
     const QString id = card.uuid;
-    const bool homeless = !model_.homelessGroups(id).empty();
+    const bool homeless = !askCard(model_.card(id), &CardSession::homelessGroups).empty();
     const auto* sameDay = cardValue(model_.card(id), &CardSession::sameDayShoots);
     const QString firstSameDay =
         sameDay && !sameDay->empty() ? sameDay->front().name : QString();
@@ -58,11 +59,11 @@ QString PopoverActions::signature(const DriveRecord& card, const Check1Result& r
         return request ? request->id() + u'\n' + PopoverPresenter::missingFoldersText(request->missing) : QString();
     }
     case Block::copy: {
-        const std::optional<VerifiedCopy::Plan> plan = model_.copyPlan(id);
+        const std::optional<VerifiedCopy::Plan> plan = askCard(model_.card(id), &CardSession::copyPlan);
         if (!plan) return {};
         int64_t leftover = 0;
-        for (const Check1Result::Group& g : model_.homelessGroups(id)) leftover += g.red;
-        return Summary::copyButton(*plan, model_.targetLayout(id)) + u'\n' +
+        for (const Check1Result::Group& g : askCard(model_.card(id), &CardSession::homelessGroups)) leftover += g.red;
+        return Summary::copyButton(*plan, askCard(model_.card(id), &CardSession::targetLayout)) + u'\n' +
                plan->problemTexts().join(u'\n') + u'\n' + QString::number(leftover) + u'\n' + firstSameDay;
     }
     case Block::target: {
@@ -106,7 +107,7 @@ void PopoverActions::ticks(const DriveRecord& card) {
         line_->setText(PopoverPresenter::progressLine(
             p, waiting ? std::optional<QString>(*waiting) : std::nullopt));
         bar_->setValue(int(PopoverPresenter::progressValue(p) * 1000));
-        const std::optional<double> left = model_.copyTimeLeft(id);
+        const std::optional<double> left = model_.card(id)->copyTimeLeft();
         if (left_) {
             left_->setVisible(left.has_value());
             if (left) left_->setText(Summary::left(*left));

@@ -4,6 +4,7 @@
 #include "Common/StatusWords.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Status/CardStatus.h"
+#include "VeskarModel/Cards/CardSession.h"
 #include "VeskarUI/Backups/CardBackupTick.h"
 #include "VeskarUI/Backups/CardSecondCopy.h"
 #include "VeskarUI/CardPage/CopyTarget.h"
@@ -53,7 +54,7 @@ void PopoverActions::plugIn(const DriveRecord& card, const Check1Result& result)
     QLabel* text = blockWrapping(PopoverPresenter::plugInText(result.target, result.redCount()), Look::font(11), Look::secondary, this);
     text->setObjectName(QStringLiteral("plugIn"));
     row->addWidget(text, 1);
-    if (result.redCount() > 0 && !model_.homelessGroups(card.uuid).empty()) row->addWidget(newProjectButton(card.uuid, true));
+    if (result.redCount() > 0 && !askCard(model_.card(card.uuid), &CardSession::homelessGroups).empty()) row->addWidget(newProjectButton(card.uuid, true));
     column_->addLayout(row);
 }
 
@@ -85,7 +86,9 @@ void PopoverActions::copyProgress(const DriveRecord& card) {
     });
     open->setToolTip(Look::plainTip(CardTargets::openBothTip));
     foot->addWidget(open);
-    foot->addWidget(button(false, QStringLiteral("Stop"), QStringLiteral("stop"), [m, c] { m->stopCopy(c.uuid); }));
+    foot->addWidget(button(false, QStringLiteral("Stop"), QStringLiteral("stop"), [m, c] {
+        if (CardSession* session = m->card(c.uuid)) session->stopCopy();
+    }));
 }
 
 void PopoverActions::readingProgress(const DriveRecord&) {
@@ -125,7 +128,9 @@ void PopoverActions::clashes(const DriveRecord& card) {
     QHBoxLayout* row = trailingRow();
     row->addWidget(button(false, QStringLiteral("Cancel"), QStringLiteral("cancel"), [m] { m->setCopyClashes(std::nullopt); }));
     QAbstractButton* others = button(true, PopoverPresenter::copyOthersTitle(int(ask.plan.items.size())),
-                                     QStringLiteral("copyOthers"), [m, id] { m->copy(id, true); }, true);
+                                     QStringLiteral("copyOthers"), [m, id] {
+                                         if (CardSession* session = m->card(id)) session->copy(true);
+                                     }, true);
     others->setEnabled(!ask.plan.items.empty());
     row->addWidget(others);
 }
@@ -176,12 +181,12 @@ void PopoverActions::missingFolders(const DriveRecord& card, const Check1Result&
 }
 
 void PopoverActions::copy(const DriveRecord& card) {
-    const std::optional<VerifiedCopy::Plan> plan = model_.copyPlan(card.uuid);
+    const std::optional<VerifiedCopy::Plan> plan = askCard(model_.card(card.uuid), &CardSession::copyPlan);
     if (!plan) return;
     const QString id = card.uuid;
     column_->setSpacing(6);
     column_->addWidget(new CopyTargetPicker(model_, id, this));
-    QLabel* planLine = blockWrapping(Summary::copyButton(*plan, model_.targetLayout(id)),
+    QLabel* planLine = blockWrapping(Summary::copyButton(*plan, askCard(model_.card(id), &CardSession::targetLayout)),
                                 Look::font(12, QFont::Medium), 1, this);
     planLine->setObjectName(QStringLiteral("planLine"));
     column_->addWidget(planLine);
@@ -202,7 +207,7 @@ void PopoverActions::copy(const DriveRecord& card) {
         }
     }
     int64_t leftover = 0;
-    for (const Check1Result::Group& g : model_.homelessGroups(id)) leftover += g.red;
+    for (const Check1Result::Group& g : askCard(model_.card(id), &CardSession::homelessGroups)) leftover += g.red;
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -219,7 +224,9 @@ void PopoverActions::copy(const DriveRecord& card) {
     open->setToolTip(Look::plainTip(QStringLiteral("Open the card and the folder side by side in the file manager (") +
                                     CardTargets::openBothTip + u')'));
     row->addWidget(open);
-    QAbstractButton* go = button(true, QStringLiteral("Copy"), QStringLiteral("copy"), [m, id] { m->copy(id, false); }, true);
+    QAbstractButton* go = button(true, QStringLiteral("Copy"), QStringLiteral("copy"), [m, id] {
+        if (CardSession* session = m->card(id)) session->copy(false);
+    }, true);
     go->setEnabled(problems.isEmpty());
     row->addWidget(go);
     column_->addLayout(row);

@@ -1,4 +1,5 @@
 #include "VeskarUI/MenuBar/PopoverPresenter.h"
+#include "VeskarModel/Cards/CardSession.h"
 #include "VeskarModel/Drives/KnownDrive.h"
 #include "VeskarModel/Drives/DriveSession.h"
 
@@ -82,7 +83,7 @@ Header header(AppModel& model, const DriveRecord& card) {
         h.statusLine = Summary::cardPopoverLine(verdict, *result);
     }
     h.actions = result && !result->files.empty() && !beingChecked;
-    h.clock = model.clockLooksWrong(id, std::nullopt);
+    h.clock = askCard(model.card(id), &CardSession::clockLooksWrong, std::nullopt);
     return h;
 }
 
@@ -94,7 +95,7 @@ BlockFacts blockFacts(AppModel& model, const DriveRecord& card, const Check1Resu
     f.verdict = model.cardVerdict(id).value_or(CardVerdict::reading);
     f.waitingShoot = cardValue(model.card(id), &CardSession::waitingShoot) != nullptr;
     f.workingDrive = model.workingDrive().has_value();
-    f.homeless = !model.homelessGroups(id).empty();
+    f.homeless = !askCard(model.card(id), &CardSession::homelessGroups).empty();
     f.fromMemory = result.fromMemory.has_value();
     f.copying = cardValue(model.card(id), &CardSession::copying) != nullptr;
     f.allMissingChecking = f.verdict == CardVerdict::checking;
@@ -104,7 +105,7 @@ BlockFacts blockFacts(AppModel& model, const DriveRecord& card, const Check1Resu
     f.askingTarget = (model.card(id) && model.card(id)->askingTarget());
     f.redCount = result.redCount();
     f.missingFolders = model.missingDestination(id, std::nullopt).has_value();
-    f.plan = model.copyPlan(id).has_value();
+    f.plan = askCard(model.card(id), &CardSession::copyPlan).has_value();
     return f;
 }
 

@@ -1,5 +1,6 @@
 #include "VeskarUI/ShootSheets/CopyClashSheet.h"
 
+#include "VeskarModel/Cards/CardSession.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
@@ -62,7 +63,7 @@ void CopyClashSheet::refresh() {
 
 void CopyClashSheet::copyOthers() {
     if (!ask_ || !copy_->isEnabled()) return;
-    model_.copy(ask_->card, true);
+    if (CardSession* session = model_.card(ask_->card)) session->copy(true);
 }
 
 void CopyClashSheet::openBoth() {

@@ -3,6 +3,7 @@
 #include "VeskarCore/Checks/MediaDay.h"
 
 #include "Common/Text.h"
+#include "VeskarModel/Cards/CardSession.h"
 #include "VeskarUI/CardPage/CopyTarget.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LinkButton.h"
@@ -286,7 +287,7 @@ void NewShootSheet::refreshTakes() {
     if (!shown) return;
     int64_t files = media->photos.size() + media->audio.size();
     for (const CardMedia::Camera& c : media->cameras) files += c.files.size();
-    const MediaDay::Rest rest = MediaDay::others(model_.homelessGroups(*card_), media->day);
+    const MediaDay::Rest rest = MediaDay::others(askCard(model_.card(*card_), &CardSession::homelessGroups), media->day);
     takesNote_->setText(ShootTexts::takesFiles(files, media->day, rest.files, rest.days, rest.day));
 }
 

@@ -1,4 +1,5 @@
 #include "VeskarUI/ShootSheets/NewShootSheet.h"
+#include "VeskarModel/Cards/CardSession.h"
 #include "VeskarModel/Drives/DriveSession.h"
 
 #include "Common/Tasks.h"
@@ -85,7 +86,7 @@ std::optional<FolderTemplate> NewShootSheet::knownLayout() const {
     // The plugged-in target's layout as the model read it with the card's
     // facts, else as it read it for the sheets; both off this thread.
     if (card_) {
-        if (std::optional<FolderTemplate> read = model_.pluggedLayout(*card_, t->uuid)) return *read;
+        if (std::optional<FolderTemplate> read = askCard(model_.card(*card_), &CardSession::pluggedLayout, t->uuid)) return *read;
     }
     return model_.driveLayout(t->uuid);
 }
@@ -216,7 +217,7 @@ void NewShootSheet::restoreAndDate() {
         if (day.isValid()) {
             const Date cardDate = Date::fromQDateTime(day.startOfDay());
             const std::optional<CameraClock::Wrong> wrong =
-                card_ ? model_.clockLooksWrong(*card_, draft_.media->day) : std::nullopt;
+                card_ ? askCard(model_.card(*card_), &CardSession::clockLooksWrong, draft_.media->day) : std::nullopt;
             if (wrong) {
                 draft_.clock = NewShootDraft::Clock{*wrong, cardDate};
                 draft_.date = model_.now();

@@ -123,7 +123,7 @@ TEST_F(TrayIconEndToEnd, TheIconFollowsACardFromPlugInThroughCopyToSafeAndBackWh
 
     // Copied, a file at a time, then backed up.
     copyPace = 0.15;
-    m.copy(card.uuid, false);
+    m.card(card.uuid)->copy(false);
     ASSERT_TRUE(watchUntil([&] { return showing(backed) && !m.copyRunning(); }, 60000))
         << toolTipsSeen().join(" / ").toStdString();
     runFor(600);  // past the pop

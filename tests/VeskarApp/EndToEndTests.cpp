@@ -89,7 +89,7 @@ TEST_F(EndToEnd, CardNotificationClickCopyAndQuit) {
     ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(cardId));
 
     copyPace = 0.05;
-    m.copy(cardId, false);
+    m.card(cardId)->copy(false);
     ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).contains(cardId) && m.cards().values(&CardSession::copying).at(cardId).file >= 1; }, 30000));
     d.action("quit")->trigger();
     ASSERT_NE(d.quitAlert(), nullptr);

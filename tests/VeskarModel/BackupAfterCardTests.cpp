@@ -36,7 +36,7 @@ TEST_F(Cards, ACopiedCardIsBackedUpByItselfAndReadsDone) {
     ASSERT_TRUE(finished(m.idle(), 30000));
     ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(s.card));
 
-    m.copy(s.card, false);
+    m.card(s.card)->copy(false);
     BackupRunner& r = m.backupRunner();
     ASSERT_TRUE(runUntil([&] { return r.cardDone().contains(s.card) && r.jobs().empty() && !r.isRunning(vaultId); },
                          60000));

@@ -80,7 +80,7 @@ protected:
     // Starts the card's copy, slowed, and waits until it copies its second clip.
     bool copyUntilSecondClip(const QString& card) {
         copyPace = 0.05;
-        model().copy(card, false);
+        model().card(card)->copy(false);
         return runUntil([&] { return model().cards().values(&CardSession::copying).contains(card) && model().cards().values(&CardSession::copying).at(card).file >= 2; },
                         30000);
     }
@@ -141,7 +141,7 @@ public:
         ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(s.card));
         EXPECT_EQ(m.cards().values(&CardSession::copyPlan).at(s.card).items.size(), static_cast<size_t>(3 - copied.size()));
 
-        m.copy(s.card, false);
+        m.card(s.card)->copy(false);
         ASSERT_TRUE(t.copyEnds());
         EXPECT_FALSE(m.copyResult());
         EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(s.card).value(), m.cards().values(&CardSession::check1).at(s.card)), QString("Safe to format"));
@@ -188,7 +188,7 @@ public:
         emit t.events().mounted(card.mountPoint());
         ASSERT_TRUE(runUntil([&] { return t.m().cards().values(&CardSession::check1).contains(s.card); }, 30000));
         ASSERT_TRUE(finished(t.m().idle(), 30000));
-        t.m().copy(s.card, false);
+        t.m().card(s.card)->copy(false);
         ASSERT_TRUE(t.copyEnds());
         ASSERT_EQ(t.m().cardVerdict(s.card), CardVerdict::safe);
         ASSERT_TRUE(pullOut(card.mountPoint()));
@@ -253,7 +253,7 @@ TEST_F(CardFaults, ADriveTooFullForTheCopyStartsNothing) {
     const Setup s = ready(card, work);
     ASSERT_TRUE(m().cards().values(&CardSession::copyPlan).contains(s.card));
     fillUp(work.mountPoint());
-    m().copy(s.card, false);
+    m().card(s.card)->copy(false);
     EXPECT_FALSE(m().copyRunning());
     ASSERT_TRUE(copyEnds());
     ASSERT_TRUE(m().message());
@@ -281,7 +281,7 @@ TEST_F(CardFaults, ADriveThatFillsUpMidCopyStopsItAndKeepsWhatWasVerified) {
     // between the clips and not after the copy.
     FillBeforeItem filler(work.mountPoint(), 2);
     const VerifiedCopy::Seam::Install installed(filler);
-    m().copy(s.card, false);
+    m().card(s.card)->copy(false);
     ASSERT_TRUE(copyEnds());
     ASSERT_TRUE(filler.filled) << "the copy never reached its last clip";
 
@@ -350,8 +350,8 @@ TEST_F(CardFaults, TwoCardsCopyToTwoDrivesSideBySide) {
     }
 
     copyPace = 0.05;
-    m.copy(cards[0], false);
-    m.copy(cards[1], false);
+    m.card(cards[0])->copy(false);
+    m.card(cards[1])->copy(false);
     ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).size() == 2u; })) << "both accepted";
     EXPECT_TRUE(m.cards().values(&CardSession::copyWaiting).empty()) << "neither waits for the other";
     ASSERT_TRUE(runUntil([&] {

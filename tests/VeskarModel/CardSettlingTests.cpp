@@ -119,7 +119,7 @@ TEST_F(CardSettling, ASettleStoppedWhileItsFilesAreListedPublishesNothing) {
         bool settles;
     } cases[] = {
         {"left alone", [] {}, true},
-        {"stopped", [&] { ModelProbe::cards(m).session(cardId)->stopSettling(); }, false},
+        {"stopped", [&] { m.card(cardId)->stopSettling(); }, false},
         {"the card's session ended", [&] { m.endCardSession(cardId); }, false},
     };
     for (const auto& c : cases) {
@@ -132,7 +132,7 @@ TEST_F(CardSettling, ASettleStoppedWhileItsFilesAreListedPublishesNothing) {
         });
         const QFuture<bool> started = ModelProbe::cards(m).open(cardId).settle();
         EXPECT_FALSE(started.isFinished()) << "the files are listed off this thread";
-        EXPECT_TRUE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(cardId)) << "the settle is the card's job while listed";
+        EXPECT_TRUE(m.cards().values(&CardSession::verifyJob).contains(cardId)) << "the settle is the card's job while listed";
         c.meanwhile();
         ASSERT_TRUE(runUntil([&] { return started.isFinished(); }, 30000));
         EXPECT_EQ(started.result(), c.settles);
@@ -140,7 +140,7 @@ TEST_F(CardSettling, ASettleStoppedWhileItsFilesAreListedPublishesNothing) {
         QObject::disconnect(watch);
         EXPECT_EQ(progress > 0, c.settles);
         EXPECT_FALSE(m.cards().values(&CardSession::reading).contains(cardId));
-        EXPECT_TRUE(ModelProbe::cards(m).values(&CardSession::verifyJob).empty());
+        EXPECT_TRUE(m.cards().values(&CardSession::verifyJob).empty());
         if (!m.cards().values(&CardSession::check1).contains(cardId)) {
             m.recheckCard(cardId);  // the next case starts from a checked card
             ASSERT_TRUE(finished(m.idle(), 30000));

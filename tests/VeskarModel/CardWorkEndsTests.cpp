@@ -79,7 +79,7 @@ protected:
     // Starts the card's copy, slowed, and waits until it copies its second clip.
     void copyUntilSecondClip() {
         copyPace = 0.05;
-        m().copy(s.card, false);
+        m().card(s.card)->copy(false);
         ASSERT_TRUE(runUntil([&] { return m().cards().values(&CardSession::copying).contains(s.card) && m().cards().values(&CardSession::copying).at(s.card).file >= 2; },
                              30000));
     }
@@ -88,7 +88,7 @@ protected:
     // with every thread of the model's pool for such reads held: the check
     // has begun (its busy text shows) and waits for its read of the catalog.
     void checkHeldHalfWay() {
-        m().copy(s.card, false);
+        m().card(s.card)->copy(false);
         ASSERT_TRUE(finished(m().idle(), 60000));  // accepted once the drive's room was looked at
         ASSERT_TRUE(runUntil([&] { return m().cards().values(&CardSession::copying).empty(); }, 60000));
         ASSERT_TRUE(finished(m().idle(), 60000));
@@ -119,7 +119,7 @@ protected:
     // its copies, and checks it again, slowed: it settles its clips against
     // the copies; waits until the first is settled.
     void settleUntilFirstClip() {
-        m().copy(s.card, false);
+        m().card(s.card)->copy(false);
         ASSERT_TRUE(finished(m().idle(), 60000));  // accepted once the drive's room was looked at
         ASSERT_TRUE(runUntil([&] { return m().cards().values(&CardSession::copying).empty(); }, 60000));
         ASSERT_TRUE(finished(m().idle(), 60000));

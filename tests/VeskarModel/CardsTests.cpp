@@ -87,7 +87,7 @@ TEST_F(Cards, ACardReachesSafeToFormatThroughTheModel) {
     const int64_t before = CatalogThreadGuard::forbiddenUses();
     {
         const CatalogThreadGuard::Forbid noCatalog;
-        m.copy(cardId, false);
+        m.card(cardId)->copy(false);
         // Accepted once the drive's room was looked at off the GUI thread.
         EXPECT_TRUE(runUntil([&] { return m.copyRunning(); }));
         ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 30000));
@@ -145,7 +145,7 @@ TEST_F(Cards, LookAlikesAreSettledByTheirBytes) {
         EXPECT_EQ(f.status == Status::red, f.path.endsWith("CLIP2.MOV")) << f.path.toStdString();
     EXPECT_NE(Summary::cardHeadline(m.cardVerdict(cardId).value(), result), QString("Safe to format"));
     EXPECT_FALSE(m.cards().values(&CardSession::reading).contains(cardId));
-    EXPECT_TRUE(ModelProbe::cards(m).values(&CardSession::verifyJob).empty());
+    EXPECT_TRUE(m.cards().values(&CardSession::verifyJob).empty());
 }
 
 // Turns and stops: two cards to one drive run strictly in turn; a stop asked
@@ -187,26 +187,26 @@ TEST_F(Cards, AWaitingCopyThatIsStoppedNeverStartsAndTheNextOneRuns) {
     for (const QString& card : cards) ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(card)) << card.toStdString();
 
     copyPace = 0.05;  // slow enough to see the turns
-    m.stopCopy(cards[1]);  // a stop left over from before: cleared when the copy is accepted
-    m.copy(cards[0], false);
-    m.copy(cards[1], false);
-    m.copy(cards[2], false);
-    m.copy(cards[2], false);  // asked again before it is accepted: still one copy
+    m.card(cards[1])->stopCopy();  // a stop left over from before: cleared when the copy is accepted
+    m.card(cards[0])->copy(false);
+    m.card(cards[1])->copy(false);
+    m.card(cards[2])->copy(false);
+    m.card(cards[2])->copy(false);  // asked again before it is accepted: still one copy
     // Accepted in the order asked for, once the drive's room was looked at off the GUI thread.
     ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).size() == 3u; }));
-    const CardSession* third = ModelProbe::cards(m).session(cards[2]);
+    const CardSession* third = m.card(cards[2]);
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(third->copyGeneration(), third->firstGeneration() + 1) << "asked twice, accepted twice";
     EXPECT_FALSE(m.stopFlags().shouldStop(cards[1]));
     EXPECT_FALSE(m.cards().values(&CardSession::copyWaiting).contains(cards[0]));
     EXPECT_EQ(m.cards().values(&CardSession::copyWaiting).at(cards[1]), QString("FAKE-WORK"));
     EXPECT_EQ(m.cards().values(&CardSession::copyWaiting).at(cards[2]), QString("FAKE-WORK"));
-    m.copy(cards[1], false);  // already accepted: nothing
+    m.card(cards[1])->copy(false);  // already accepted: nothing
     EXPECT_EQ(m.cards().values(&CardSession::copying).size(), 3u);
     ASSERT_TRUE(runUntil([&] { return ModelProbe::driveValue(m, workId, &DriveSession::copyingTo).has_value(); }));
     EXPECT_EQ(ModelProbe::driveValue(m, workId, &DriveSession::copyingTo), 1) << "only the first writes";
 
-    m.stopCopy(cards[1]);
+    m.card(cards[1])->stopCopy();
     EXPECT_FALSE(m.cards().values(&CardSession::copying).contains(cards[1]));
     EXPECT_FALSE(m.cards().values(&CardSession::copyWaiting).contains(cards[1]));
     EXPECT_TRUE(m.copyRunning());
@@ -250,9 +250,9 @@ TEST_F(Cards, StoppingARunningCopyShowsItsResult) {
     ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(cardId));
 
     copyPace = 0.05;
-    m.copy(cardId, false);
+    m.card(cardId)->copy(false);
     ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).contains(cardId) && m.cards().values(&CardSession::copying).at(cardId).file >= 2; }, 30000));
-    m.stopCopy(cardId);
+    m.card(cardId)->stopCopy();
     EXPECT_TRUE(m.cards().values(&CardSession::copying).contains(cardId)) << "a running copy stays until the engine returns";
     ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));

@@ -119,15 +119,15 @@ TEST_F(CheckAgain, HomelessGroupsAndTheCameraClock) {
     ModelProbe::cards(m).open("C").setUncopyable({"used"});
 
     QStringList days;
-    for (const auto& g : m.homelessGroups("C")) days << g.day;
+    for (const auto& g : m.card("C")->homelessGroups()) days << g.day;
     EXPECT_EQ(days, (QStringList{"2026-01-01", "2026-01-02"}));
-    EXPECT_TRUE(m.homelessGroups("NONE").empty());
+    EXPECT_TRUE(askCard(m.card("NONE"), &CardSession::homelessGroups).empty());
 
-    EXPECT_EQ(m.clockLooksWrong("C", std::nullopt), (CameraClock::Wrong{"FX3", tomorrowAndMore}));
-    EXPECT_EQ(m.clockLooksWrong("C", QString("2026-01-02")), (CameraClock::Wrong{"FX3", tomorrowAndMore}));
-    EXPECT_FALSE(m.clockLooksWrong("C", QString("2026-01-01")));  // that day's clock is right
-    EXPECT_FALSE(m.clockLooksWrong("C", QString("2026-01-03")));  // not homeless
-    EXPECT_FALSE(m.clockLooksWrong("NONE", std::nullopt));
+    EXPECT_EQ(m.card("C")->clockLooksWrong(std::nullopt), (CameraClock::Wrong{"FX3", tomorrowAndMore}));
+    EXPECT_EQ(m.card("C")->clockLooksWrong(QString("2026-01-02")), (CameraClock::Wrong{"FX3", tomorrowAndMore}));
+    EXPECT_FALSE(m.card("C")->clockLooksWrong(QString("2026-01-01")));  // that day's clock is right
+    EXPECT_FALSE(m.card("C")->clockLooksWrong(QString("2026-01-03")));  // not homeless
+    EXPECT_FALSE(askCard(m.card("NONE"), &CardSession::clockLooksWrong, std::nullopt));
 }
 
 }  // namespace

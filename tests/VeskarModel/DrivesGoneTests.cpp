@@ -177,7 +177,7 @@ TEST_F(DrivesGone, LosingTheWorkingDriveRerunsTheCardsChecks) {
     ModelProbe::cards(m).open(cardId).setReading({1, 2});
 
     ASSERT_TRUE(finished(m.drivesGone()));  // nothing went: the card's check stands
-    EXPECT_TRUE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(cardId));
+    EXPECT_TRUE(m.cards().values(&CardSession::verifyJob).contains(cardId));
     EXPECT_EQ(m.cards().values(&CardSession::check1).at(cardId), checked(cardId));
 
     const QString point = work.mountPoint();
@@ -189,9 +189,9 @@ TEST_F(DrivesGone, LosingTheWorkingDriveRerunsTheCardsChecks) {
     EXPECT_EQ(m.checkTargets(cardId), (std::vector<Check1::Target>{{workId, std::nullopt}}));
     ASSERT_TRUE(finished(m.idle()));
     // The settle run again lists its files off the GUI thread first: none settle against a drive that went.
-    EXPECT_FALSE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(cardId));
+    EXPECT_FALSE(m.cards().values(&CardSession::verifyJob).contains(cardId));
     // Checked again against what was on the drive.
-    EXPECT_EQ(ModelProbe::cards(m).values(&CardSession::checkedAgainst).at(cardId), QStringList{workId + "~"});
+    EXPECT_EQ(m.cards().values(&CardSession::checkedAgainst).at(cardId), QStringList{workId + "~"});
     EXPECT_FALSE(m.cards().values(&CardSession::check1).at(cardId).targetPluggedIn);
 }
 
@@ -220,9 +220,9 @@ TEST_F(DrivesGone, ACardWithNoTargetsLeftShowsItsPreview) {
     ASSERT_TRUE(finished(m.idle()));  // the preview is read off the GUI thread
     ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cardId));
     EXPECT_EQ(m.cards().values(&CardSession::check1).at(cardId).waiting, Check1Result::Waiting::computerFolderMissing);
-    EXPECT_EQ(ModelProbe::cards(m).values(&CardSession::checkedAgainst).at(cardId), QStringList{});
+    EXPECT_EQ(m.cards().values(&CardSession::checkedAgainst).at(cardId), QStringList{});
     EXPECT_FALSE(m.cards().values(&CardSession::copyPlan).contains(cardId));
-    EXPECT_FALSE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(cardId));
+    EXPECT_FALSE(m.cards().values(&CardSession::verifyJob).contains(cardId));
 }
 
 // A drive that goes takes the line of its work with its session, and the

@@ -174,7 +174,7 @@ TEST_F(Eject, ACardEjectedHereKeepsItsVerdict) {
     EXPECT_TRUE(std::any_of(recent.begin(), recent.end(), [&](const DriveRecord& d) { return d.uuid == cardId; }));
     EXPECT_FALSE(m.cards().values(&CardSession::copyPlan).contains(cardId));
     EXPECT_FALSE(m.busy().contains(cardId));
-    EXPECT_FALSE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(cardId));
+    EXPECT_FALSE(m.cards().values(&CardSession::verifyJob).contains(cardId));
 }
 
 // A stand-in for udisks2 that answers Unmount on every block device object and

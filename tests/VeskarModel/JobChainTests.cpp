@@ -94,7 +94,7 @@ TEST_F(JobChain, CheckingACardAgainCancelsItsCheckAndQueuesANewOne) {
 
     m.recheckCard("CARD");
     EXPECT_TRUE(running.future().isCanceled());
-    EXPECT_FALSE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains("CARD"));
+    EXPECT_FALSE(m.cards().values(&CardSession::verifyJob).contains("CARD"));
     EXPECT_FALSE(m.cards().values(&CardSession::reading).contains("CARD"));
     EXPECT_FALSE(m.cards().values(&CardSession::readingBytes).contains("CARD"));
     runFor(50);

@@ -17,13 +17,13 @@ TEST_F(Observers, CopyClocksFollowCopying) {
     ModelProbe::cards(m).open("A").setCopying({});
     ModelProbe::cards(m).open("B").setCopying({});
     ModelProbe::copyingEdited(m);
-    EXPECT_EQ(ModelProbe::cards(m).values(&CardSession::copyClock).size(), 2u);
+    EXPECT_EQ(m.cards().values(&CardSession::copyClock).size(), 2u);
 
     ModelProbe::cards(m).drop("B", &CardSession::dropCopying);
     ModelProbe::copyingEdited(m);
-    EXPECT_EQ(m.copyTimeLeft("A"), 12.0);
-    EXPECT_EQ(m.copyTimeLeft("B"), std::nullopt);
-    EXPECT_FALSE(ModelProbe::cards(m).values(&CardSession::copyClock).contains("B"));
+    EXPECT_EQ(m.card("A")->copyTimeLeft(), 12.0);
+    EXPECT_EQ(m.card("B")->copyTimeLeft(), std::nullopt);
+    EXPECT_FALSE(m.cards().values(&CardSession::copyClock).contains("B"));
 }
 
 // A form moves the popover's focus to its card; clearing it leaves the focus.

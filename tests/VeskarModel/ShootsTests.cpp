@@ -129,7 +129,7 @@ TEST_F(Shoots, ANewProjectFromTheFormTakesTheCardToSafeToFormat) {
     REQUIRE_VOLUME(card);
     fillCard(card.mountPoint(), cardDay);
     const QString cardId = plugCard(m, card);
-    ASSERT_EQ(m.homelessGroups(cardId).size(), 1u);
+    ASSERT_EQ(m.card(cardId)->homelessGroups().size(), 1u);
     EXPECT_FALSE(m.cards().values(&CardSession::copyPlan).contains(cardId));
     EXPECT_EQ(m.cards().values(&CardSession::sameDayShoots).at(cardId), std::vector<AddToShoot::Shoot>{});
 
@@ -156,10 +156,10 @@ TEST_F(Shoots, ANewProjectFromTheFormTakesTheCardToSafeToFormat) {
                                : plan.footageFolder.value_or(QString());
     ASSERT_FALSE(folder.isEmpty());
     for (const Check1Result::Group& g : m.cards().values(&CardSession::check1).at(cardId).groups) EXPECT_EQ(g.suggest, folder);
-    EXPECT_TRUE(m.homelessGroups(cardId).empty());
+    EXPECT_TRUE(askCard(m.card(cardId), &CardSession::homelessGroups).empty());
     ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(cardId));
 
-    m.copy(cardId, false);
+    m.card(cardId)->copy(false);
     ASSERT_TRUE(finished(m.idle(), 30000));  // accepted once the drive's room was looked at
     ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
@@ -393,8 +393,8 @@ TEST_F(Shoots, AfterMidnightTheEveningsProjectFollowsTheDaysOwn) {
     REQUIRE_VOLUME(card);
     fillCard(card.mountPoint(), at(2024, 5, 2, 1, 30));
     const QString cardId = plugCard(m, card);
-    ASSERT_EQ(m.homelessGroups(cardId).size(), 1u);
-    ASSERT_EQ(m.homelessGroups(cardId).front().day, QString("2024-05-02"));
+    ASSERT_EQ(m.card(cardId)->homelessGroups().size(), 1u);
+    ASSERT_EQ(m.card(cardId)->homelessGroups().front().day, QString("2024-05-02"));
 
     std::vector<QString> offered;
     for (const AddToShoot::Shoot& s : m.cards().values(&CardSession::sameDayShoots).at(cardId)) offered.push_back(s.path);
@@ -426,7 +426,7 @@ TEST_F(Shoots, AWrongClockMatchesToday) {
     REQUIRE_VOLUME(card);
     fillCard(card.mountPoint(), at(2024, 6, 10, 1, 0));
     const QString cardId = plugCard(m, card);
-    ASSERT_TRUE(m.clockLooksWrong(cardId, QString("2024-06-10")));
+    ASSERT_TRUE(m.card(cardId)->clockLooksWrong(QString("2024-06-10")));
     const std::vector<AddToShoot::Shoot> offered = m.cards().values(&CardSession::sameDayShoots).at(cardId);
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_EQ(offered.front().path, todays);
@@ -517,9 +517,9 @@ TEST_F(Shoots, HeadedDaysAndTheDayOfAFormsMedia) {
     ASSERT_TRUE(finished(m.previewCheck("C1", r)));
     EXPECT_EQ(m.cards().values(&CardSession::sameDayShoots).at("C1"), std::vector<AddToShoot::Shoot>{}) << "no working drive";
 
-    const std::vector<std::pair<QString, int64_t>> days = m.headedDays("C1");
+    const std::vector<std::pair<QString, int64_t>> days = m.card("C1")->headedDays();
     EXPECT_EQ(days, (std::vector<std::pair<QString, int64_t>>{{"2024-05-01", 4}, {"2024-05-03", 3}}));
-    EXPECT_TRUE(m.headedDays("NONE").empty());
+    EXPECT_TRUE(askCard(m.card("NONE"), &CardSession::headedDays).empty());
 
     std::optional<CardMedia> media = mediaOf(m, "C1");
     ASSERT_TRUE(media);
@@ -548,8 +548,8 @@ TEST_F(Shoots, ACardOfTwoDaysFilesItsMainDayAndTheRestGoesToTheNewProject) {
     clip(card.mountPoint() + "/DCIM/100TEST/CLIP0.MOV", at(2008, 3, 1, 9, 0));
     fillCard(card.mountPoint(), cardDay);
     const QString cardId = plugCard(m, card);
-    ASSERT_EQ(m.homelessGroups(cardId).size(), 2u);
-    EXPECT_EQ(m.homelessGroups(cardId).front().day, QString("2008-03-01")) << "groups come earliest first";
+    ASSERT_EQ(m.card(cardId)->homelessGroups().size(), 2u);
+    EXPECT_EQ(m.card(cardId)->homelessGroups().front().day, QString("2008-03-01")) << "groups come earliest first";
 
     const std::optional<CardMedia> media = mediaOf(m, cardId);
     ASSERT_TRUE(media);
@@ -563,7 +563,7 @@ TEST_F(Shoots, ACardOfTwoDaysFilesItsMainDayAndTheRestGoesToTheNewProject) {
     ASSERT_TRUE(plan.canCreate()) << sentences(plan.problems).join(u' ').toStdString();
     ASSERT_TRUE(finished(m.createShoot(request, plan, cardId, media)));
     ASSERT_TRUE(finished(m.idle(), 30000));
-    const std::vector<Check1Result::Group> left = m.homelessGroups(cardId);
+    const std::vector<Check1Result::Group> left = m.card(cardId)->homelessGroups();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left.front().day, QString("2008-03-01")) << "the shoot's three clips have their place";
 
@@ -828,7 +828,7 @@ TEST_F(Waiting, TheShootIsMadeOnceItsDriveIsPluggedIn) {
         AddToShoot::remembered(m.catalog(), workId, "Clients/Acme/" + projects.front());
     ASSERT_EQ(cameras.size(), 1u);
     EXPECT_EQ(cameras.begin()->second, QString("Main cam"));
-    EXPECT_TRUE(m.homelessGroups(card).empty());
+    EXPECT_TRUE(askCard(m.card(card), &CardSession::homelessGroups).empty());
 }
 
 // Every file of the day already has a place: the shoot is dropped and the

@@ -203,7 +203,7 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     m.volumeSeen(b.mountPoint(), false);
     ASSERT_TRUE(finished(m.volumeSeen(a.mountPoint(), false)));
     EXPECT_TRUE(checking.future().isCanceled());
-    EXPECT_FALSE(ModelProbe::cards(m).values(&CardSession::verifyJob).contains(id));
+    EXPECT_FALSE(m.cards().values(&CardSession::verifyJob).contains(id));
     EXPECT_FALSE(m.cards().values(&CardSession::check1).contains(id)) << "the card's check is forgotten";
     EXPECT_EQ(record->of("needsAttention"), QStringList{"needsAttention twin:" + id});
     const AppModel::OtherDrive* twin = pluggedValue(m.plugged("twin:" + id), &DriveSession::other);

@@ -137,22 +137,22 @@ TEST_F(WhereFilesGo, CardFactsAreReadOffTheGuiThreadAndKeptUntilTheNextRead) {
 
     const AppModel::Task first = m.readCardFacts("C1");
     EXPECT_FALSE(m.missingDestination("C1", std::nullopt)) << "nothing known before the read lands";
-    EXPECT_FALSE(m.cataloguedFiles("C1"));
-    EXPECT_FALSE(m.targetLayout("C1"));
+    EXPECT_FALSE(askCard(m.card("C1"), &CardSession::cataloguedFiles));
+    EXPECT_FALSE(askCard(m.card("C1"), &CardSession::targetLayout));
     ASSERT_TRUE(finished(first));
     EXPECT_EQ(announced, 1);
     const std::optional<AppModel::AddFolders> offer = m.missingDestination("C1", std::nullopt);
     ASSERT_TRUE(offer.has_value());
     EXPECT_EQ(offer->missing.destination, fx3);
-    EXPECT_EQ(m.cataloguedFiles("C1"), 1);
-    EXPECT_EQ(m.targetLayout("C1"), FolderTemplate::presets().front().template_);
+    EXPECT_EQ(m.card("C1")->cataloguedFiles(), 1);
+    EXPECT_EQ(m.card("C1")->targetLayout(), FolderTemplate::presets().front().template_);
 
     // The folder is made and the card gains a row behind the model's back.
     ASSERT_TRUE(QDir().mkpath(root() + "/" + fx3));
     row.path = "G.MP4";
     m.catalog().upsertFile(row);
     EXPECT_EQ(m.missingDestination("C1", std::nullopt), offer) << "kept until read again";
-    EXPECT_EQ(m.cataloguedFiles("C1"), 1);
+    EXPECT_EQ(m.card("C1")->cataloguedFiles(), 1);
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), forbidden) << "the getters read nothing";
 
     const AppModel::Task overtaken = m.readCardFacts("C1");
@@ -161,7 +161,7 @@ TEST_F(WhereFilesGo, CardFactsAreReadOffTheGuiThreadAndKeptUntilTheNextRead) {
     ASSERT_TRUE(finished(latest));
     EXPECT_EQ(announced, 2) << "the overtaken read lands nothing";
     EXPECT_FALSE(m.missingDestination("C1", std::nullopt));
-    EXPECT_EQ(m.cataloguedFiles("C1"), 2);
+    EXPECT_EQ(m.card("C1")->cataloguedFiles(), 2);
 }
 
 // The model reads a card's facts again where what they are read from changes:
@@ -244,7 +244,7 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     EXPECT_FALSE(m.popoverForm().has_value());
     EXPECT_FALSE(m.message().has_value());
     ASSERT_TRUE(finished(m.idle()));  // planned again off the GUI thread
-    EXPECT_NE(m.copyPlan("C1"), std::optional(stale)) << "the card is planned again";
+    EXPECT_NE(m.card("C1")->copyPlan(), std::optional(stale)) << "the card is planned again";
     EXPECT_FALSE(m.missingDestination("C1", std::nullopt));
 
     // Unplugged between the offer and the answer.
@@ -584,7 +584,7 @@ TEST_F(WhereFilesGo, OpenBothCardPlansOrOffersTheMissingFolders) {
         ModelProbe::editCheck(m, "C1", [&f](Check1Result& c) { c.files.push_back(f); });
     }
     ASSERT_TRUE(finished(m.readCardFacts("C1")));
-    const Check1Result::Group first = ModelProbe::cards(m).session("C1")->check1()->groups[0];
+    const Check1Result::Group first = m.card("C1")->check1()->groups[0];
     Openings seen;
     seen.install(m, false);
     std::vector<OpenBoth::Plan> handed;

@@ -121,7 +121,7 @@ TEST_F(CardBackupViews, TickedCardShowsItsBackupRunningThenDone) {
     });
     // Backups paused while the backup check sees the copied files: the project is offered.
     m.backupRunner().togglePause();
-    m.copy(s.card, false);
+    m.card(s.card)->copy(false);
     ASSERT_TRUE(runUntil([&] { return line->note() && line->note()->findChild<QProgressBar*>(); }, 30000));
     EXPECT_TRUE(noteText(*line).startsWith("Backing up to FAKE-VAULT")) << noteText(*line).toStdString();
     ASSERT_TRUE(runUntil([&] { return lacking(); }, 30000));
@@ -160,7 +160,7 @@ TEST_F(CardBackupViews, UntickedCardQueuesNothing) {
     QTest::mouseClick(tick->box(), Qt::LeftButton, {}, QPoint(8, tick->box()->height() / 2));
     EXPECT_FALSE(m.backupRunner().ticked(s.card));
     EXPECT_TRUE(BackupTo::afterCard(m.catalog())) << "the setting itself is left alone";
-    m.copy(s.card, false);
+    m.card(s.card)->copy(false);
     ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::check1).at(s.card).safeToFormat() && m.cards().values(&CardSession::copying).empty(); }, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
     runFor(300);
@@ -181,7 +181,7 @@ TEST_F(CardBackupViews, BackupToAFullDriveNeverReadsDone) {
     QObject::connect(&m.backupRunner(), &BackupRunner::changed, line, [&] {
         done = done || noteText(*line).contains(" and on FAKE-VAULT");
     });
-    m.copy(s.card, false);
+    m.card(s.card)->copy(false);
     BackupRunner& r = m.backupRunner();
     ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::check1).at(s.card).safeToFormat() && !r.isRunning(vaultId) && r.result(); },
                          60000));

@@ -285,7 +285,7 @@ TEST_F(CardPageTest, CopyingCountsFilesFromTheFirstStartedAndFillsFromTheSafeSha
         EXPECT_EQ(ring.remaining, c.remaining);
         EXPECT_NEAR(ring.onDrive, c.onDrive, 1e-9);
         QString detail = ByteCount::fileStyle(c.done) + " of " + ByteCount::fileStyle(2000);
-        if (c.left) detail += " · " + Summary::left(*m.copyTimeLeft("C1"));
+        if (c.left) detail += " · " + Summary::left(*m.card("C1")->copyTimeLeft());
         EXPECT_EQ(h.content.detail, detail + " · each file checked against the card");
         EXPECT_EQ(pieceNames(h.pieces),
                   QStringList({"progress:progress", "secondary:Open both in File Manager", "secondary:Stop"}));
@@ -560,7 +560,7 @@ TEST_F(CardPageTest, CopyTargetBlockCaseByCaseAndWhatEachButtonDoes) {
     // With a plan: the copy button last but one, side by side with its hot-key tip.
     setPlan();
     h = header();
-    const QString copyText = Summary::copyButton(*m.copyPlan("C1"));
+    const QString copyText = Summary::copyButton(*m.card("C1")->copyPlan());
     EXPECT_EQ(pieceNames(h.pieces), QStringList({"menu(setsAside):otherFolders", "primary:" + copyText,
                                                  "secondary:Open both in File Manager"}));
     EXPECT_EQ(h.pieces[2].tip, "Ctrl+Alt+O from any app");
@@ -790,7 +790,7 @@ TEST_F(CardPageTest, OtherFolderMenuByDaysAndWhatEachEntryDoes) {
     EXPECT_EQ(m.newShootFor(), std::optional<QString>("C1"));
     // The guess is set aside in the catalog off the GUI thread, then published.
     ASSERT_TRUE(finished(m.idle()));
-    const std::vector<std::pair<QString, int64_t>> left = m.headedDays("C1");
+    const std::vector<std::pair<QString, int64_t>> left = m.card("C1")->headedDays();
     EXPECT_EQ(left, (std::vector<std::pair<QString, int64_t>>{{"2024-05-03", 1}})) << "only that day's guess went";
 
     // "A folder already on the drive…" closes first, then asks.
@@ -907,7 +907,7 @@ TEST_F(CardPageTest, NotesStandUnderTheHeaderOnlyWhenTheirConditionsHold) {
     for (Check1Result::File& f : clock.files) f.capture = Date::fromReference(100);
     check(clock);
     QApplication::processEvents();
-    ASSERT_TRUE(m.clockLooksWrong("C1", std::nullopt));
+    ASSERT_TRUE(m.card("C1")->clockLooksWrong(std::nullopt));
     EXPECT_NE(page.findChild<ClockNote*>("clockNote"), nullptr);
 }
 
@@ -1034,7 +1034,7 @@ TEST_F(CardPageCopy, ChooseAFolderCopyUntilSafeAndEjectWithReturn) {
 
     KitButton* copy = chooseFolder(*page, work.mountPoint() + "/" + s.dest);
     ASSERT_NE(copy, nullptr) << "the chosen folder brings the plan's copy button";
-    EXPECT_EQ(copy->text(), Summary::copyButton(*m.copyPlan(s.card)));
+    EXPECT_EQ(copy->text(), Summary::copyButton(*m.card(s.card)->copyPlan()));
     EXPECT_EQ(page->header()->defaultButton(), copy);
 
     copyPace = 0.05;

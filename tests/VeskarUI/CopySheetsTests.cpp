@@ -160,7 +160,7 @@ TEST_F(CopySheets, CopyingTheOthersLeavesTheClashingFileUntouched) {
     view.resize(1000, 700);
     view.show();
 
-    m.copy(cardId, false);
+    m.card(cardId)->copy(false);
     ASSERT_TRUE(runUntil([&] { return view.presentedName() == "copyClash"; }, 30000)) << "the clash asks first";
     auto* dialog = qobject_cast<SheetDialog*>(view.presented());
     ASSERT_NE(dialog, nullptr);
