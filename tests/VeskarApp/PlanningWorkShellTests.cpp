@@ -150,7 +150,7 @@ TEST_F(PlanningWorkShell, ASwitchLeavesTheWorkOfBothAreasRunning) {
         gate->changed.notify_all();
         gate->changed.wait(lock, [&] { return gate->open; });
     };
-    m.copy(cardId, false);
+    m.card(cardId)->copy(false);
     ASSERT_TRUE(runUntil([&] { return gate->hasReached(); }, 30000));
 
     wendle::WendleModel& planning = delegate->planning();
