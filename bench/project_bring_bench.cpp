@@ -159,7 +159,8 @@ int main(int argc, char** argv) {
     std::printf("bringing a project of 512 MiB here: %.2f s, the plain download of its pieces %.2f s, ratio %.2f "
                 "(goal <= 1.5: %s)\n",
                 brought, plain, ratio, ratio <= 1.5 ? "met" : "MISSED");
-    std::printf("peak memory above the start: %.1f MiB, %.1f pieces (goal <= 5 pieces and 48 MiB: %s)\n",
+    std::printf("peak memory above the start: %.1f MiB, %.1f pieces "
+                "(goal <= 48 MiB, five pieces and room for one: %s)\n",
                 growth / 1048576.0, pieces, growth <= memoryGoal ? "met" : "MISSED");
     return 0;
 }
