@@ -104,7 +104,7 @@ QByteArray HandoffLock::hmacSha256(QByteArrayView key, QByteArrayView data) {
 
 QByteArray HandoffLock::gcmSeal(QByteArrayView key, QByteArrayView nonce, QByteArrayView plain) {
     if (key.size() != kKeyBytes || nonce.size() != kNonceBytes) lockFailed("a key or nonce of the wrong size");
-    QByteArray box(kOverhead + plain.size(), '\0');
+    QByteArray box(kOverhead + plain.size(), Qt::Uninitialized);  // every byte written below
     auto* out = reinterpret_cast<unsigned char*>(box.data());
     std::memcpy(out, nonce.data(), kNonceBytes);
     LockCipher c;
@@ -132,7 +132,7 @@ QByteArray HandoffLock::open(QByteArrayView box) const {
     if (box.size() < kOverhead) throw Problem(Problem::Kind::tooShort);
     const auto* in = lockBytes(box);
     const int length = int(box.size()) - kOverhead;
-    QByteArray plain(length, '\0');
+    QByteArray plain(length, Qt::Uninitialized);  // every byte written below, or wiped
     auto* out = reinterpret_cast<unsigned char*>(plain.data());
     unsigned char tag[kTagBytes];
     std::memcpy(tag, in + kNonceBytes + length, kTagBytes);

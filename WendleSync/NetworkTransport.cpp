@@ -6,6 +6,7 @@
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -70,12 +71,30 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
                 reply->abort();
             }
         };
-        QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(),
-                         [&] { limit(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()); });
+        // The answer taken as it comes, into room made once for its announced
+        // length: a big answer is never held twice (the reply's buffer and a
+        // copy of it).
+        QByteArray body;
+        const auto take = [&] {
+            const qint64 ready = reply->bytesAvailable();
+            if (tooLarge || ready <= 0) return;
+            limit(body.size() + ready);
+            if (tooLarge) return;
+            const qsizetype at = body.size();
+            body.resize(at + static_cast<qsizetype>(ready));
+            const qint64 got = reply->read(body.data() + at, ready);
+            body.truncate(at + static_cast<qsizetype>(std::max<qint64>(got, 0)));
+        };
+        QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
+            const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            limit(length);
+            if (!tooLarge && length > body.size()) body.reserve(static_cast<qsizetype>(length));
+        });
         QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
                          [&](qint64 received, qint64) { limit(received); });
+        QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), take);
         if (!reply->isFinished()) loop.exec();
-        limit(reply->bytesAvailable());
+        take();
         if (stopped) throw Stopped();
         // (A deadline reached just as the answer ended leaves the answer whole.)
         if (late && reply->error() == QNetworkReply::OperationCanceledError) throw TimedOut();
@@ -89,7 +108,7 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
         Reply out;
         out.status = status.toInt();
         out.tooLarge = tooLarge;
-        if (!tooLarge) out.bytes = reply->readAll();
+        if (!tooLarge) out.bytes = std::move(body);
         return out;
     };
 }

@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -32,11 +33,22 @@ inline QByteArray photo(int n, int width, int height) {
     return out;
 }
 
+// Runs the event loop until the task has ended (30 minutes at most), sleeping
+// between events: a loop that only polled would take a core from the very
+// work it waits for. Whether it ended.
+inline bool runUntilEnded(const Tasks::Task& task) {
+    QDeadlineTimer deadline(std::chrono::minutes(30));
+    QTimer wake;
+    wake.start(20);
+    while (!task.isFinished() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return task.isFinished();
+}
+
 // Runs the event loop until the send has ended (30 minutes at most); false,
 // with its failure printed, when it failed.
 inline bool ended(const Tasks::Task& task) {
-    QDeadlineTimer deadline(std::chrono::minutes(30));
-    while (!task.isFinished() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    runUntilEnded(task);
     try {
         QFuture<void>(task).waitForFinished();
         return true;

@@ -7,7 +7,8 @@
 // - the peak memory of the send above the memory before it (goal: at most
 //   48 MiB: four sealed pieces in flight and one being read).
 // Release build; prints the times, the memory and whether the goals hold.
-#include "ShareStandIn.h"
+#include "ShareBenchSteps.h"
+#include "StandInProcess.h"
 
 #include "WendleCore/Handoff/Handoff.h"
 #include "WendleCore/Store/Storage.h"
@@ -16,7 +17,6 @@
 #include "WendleSync/HandoffLock.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -24,9 +24,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
-#include <iostream>
 #include <string>
 #include <unistd.h>
 
@@ -35,31 +33,6 @@ using namespace wendle;
 namespace {
 
 constexpr qint64 kSendBenchFile = 512LL * 1024 * 1024;
-
-// The process's resident memory (VmRSS) or its peak (VmHWM) in bytes.
-qint64 sendBenchMemory(const char* name) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(name)) return line.mid(qstrlen(name) + 1).trimmed().split(' ').front().toLongLong() * 1024;
-    return 0;
-}
-
-void sendBenchResetPeak() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-}
-
-// The stand-in alone: its port on the first line, then it serves until its
-// input closes.
-int serveStandIn() {
-    shareStandIn::StandIn standIn;
-    std::cout << standIn.port() << std::endl;
-    std::string line;
-    while (std::getline(std::cin, line)) {
-    }
-    return 0;
-}
 
 bool writeRandomFile(const QString& path) {
     QFile f(path);
@@ -94,20 +67,12 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--stand-in") == 0) return serveStandIn();
+    if (const std::optional<int> served = StandInProcess::serveWhenAsked(argc, argv)) return *served;
     QCoreApplication app(argc, argv);
-    if (!QFile::exists(shareStandIn::tlsDir() + QStringLiteral("/ca.pem")))
-        QProcess::execute(QStringLiteral("bash"),
-                          {QStringLiteral(VESKAR_SOURCE_DIR "/tests/fixtures/share-tls-setup.sh"), shareStandIn::tlsDir()});
-
     QProcess server;
-    server.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--stand-in")});
-    if (!server.waitForStarted() || !server.waitForReadyRead(30000)) {
-        std::printf("the stand-in did not start\n");
-        return 1;
-    }
-    const int port = server.readLine().trimmed().toInt();
-    const QUrl base(QStringLiteral("https://127.0.0.1:%1").arg(port));
+    const std::optional<QUrl> started = StandInProcess::start(server);
+    if (!started) return 1;
+    const QUrl base = *started;
 
     QTemporaryDir dir;
     const QString root = dir.path() + QStringLiteral("/veskar wendle");
@@ -146,8 +111,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const qint64 before = sendBenchMemory("VmRSS:");
-    sendBenchResetPeak();
+    const qint64 before = StandInProcess::memoryLine("VmRSS:");
+    StandInProcess::resetPeak();
     const auto s0 = std::chrono::steady_clock::now();
     // When the pieces are named and the uploads begin.
     double described = 0;
@@ -158,12 +123,10 @@ int main(int argc, char** argv) {
             described = secondsSince(s0);
     });
     const Tasks::Task sending = model.handoff().sendToOtherMac(board.id);
-    QDeadlineTimer deadline(std::chrono::minutes(30));
-    while (!sending.isFinished() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ShareBenchSteps::runUntilEnded(sending);
     const double send = secondsSince(s0);
-    const qint64 growth = sendBenchMemory("VmHWM:") - before;
-    server.closeWriteChannel();
-    server.waitForFinished(30000);
+    const qint64 growth = StandInProcess::memoryLine("VmHWM:") - before;
+    StandInProcess::stop(server);
     if (!sending.isFinished() || model.problem() || !model.isAway(board.id)) {
         std::printf("the send failed: %s\n", qPrintable(model.problem().value_or(QStringLiteral("it did not end"))));
         return 1;

@@ -1,6 +1,8 @@
 // A shared board sent through the planning model to the tests' loopback HTTPS
-// stand-in of the share service: 200 photos and four one-minute videos (web
-// copies made by the media reader, uploaded from their files), then the same
+// stand-in of the share service (run in a child process of its own, so what it
+// keeps and records of the uploads does not count here): 200 photos and four
+// one-minute videos (web copies made by the media reader; every web copy kept
+// in the share cache and read from there when it is uploaded), then the same
 // board again with everything on the service already, in one run:
 // - the peak memory of both sends above the memory before them (goal: at most
 //   4 times the largest file plus 64 MB: web video copies are streamed, not held);
@@ -9,7 +11,7 @@
 //   the cache and the share-cache folder).
 // Release build; prints the times, the memory and whether the goals hold.
 #include "ShareBenchSteps.h"
-#include "ShareStandIn.h"
+#include "StandInProcess.h"
 
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/Sharing/BoardSharing.h"
@@ -34,20 +36,6 @@ using namespace wendle;
 
 namespace {
 
-// The process's resident memory (VmRSS) or its peak (VmHWM) in bytes.
-qint64 memoryLine(const char* name) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(name)) return line.mid(qstrlen(name) + 1).trimmed().split(' ').front().toLongLong() * 1024;
-    return 0;
-}
-
-void resetPeak() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-}
-
 QString movie(const QString& folder, int n) {
     const QString path = folder + QStringLiteral("/clip%1.mp4").arg(n);
     QProcess ffmpeg;
@@ -68,11 +56,12 @@ qint64 largestFileIn(const QString& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> served = StandInProcess::serveWhenAsked(argc, argv)) return *served;
     QCoreApplication app(argc, argv);
-    if (!QFile::exists(shareStandIn::tlsDir() + QStringLiteral("/ca.pem")))
-        QProcess::execute(QStringLiteral("bash"),
-                          {QStringLiteral(VESKAR_SOURCE_DIR "/tests/fixtures/share-tls-setup.sh"), shareStandIn::tlsDir()});
-    shareStandIn::StandIn standIn;
+    QProcess server;
+    const std::optional<QUrl> started = StandInProcess::start(server);
+    if (!started) return 1;
+    const QUrl base = *started;
     QTemporaryDir dir;
     const QString root = dir.path() + QStringLiteral("/veskar wendle");
     QDir().mkdir(root);
@@ -98,16 +87,16 @@ int main(int argc, char** argv) {
     store->saveBoards({board});
 
     WendleModel::Setup setup;
-    setup.shareServer = [&standIn] {
+    setup.shareServer = [base] {
         ShareServer::Network network;
         network.authorities = shareStandIn::authority();
         network.mayReach = [](const QUrl&) { return true; };
-        return ShareServer(standIn.base(), true, network);
+        return ShareServer(base, true, network);
     };
     WendleModel model(store, std::move(setup));
 
-    const qint64 before = memoryLine("VmRSS:");
-    resetPeak();
+    const qint64 before = StandInProcess::memoryLine("VmRSS:");
+    StandInProcess::resetPeak();
     using Clock = std::chrono::steady_clock;
     const auto t0 = Clock::now();
     if (!ShareBenchSteps::ended(model.sharing().shareNow(board.id, {}, false))) return 1;
@@ -115,7 +104,8 @@ int main(int argc, char** argv) {
     const auto t1 = Clock::now();
     if (!ShareBenchSteps::ended(model.sharing().shareNow(board.id, {}, false))) return 1;
     const double second = std::chrono::duration<double>(Clock::now() - t1).count();
-    const qint64 peak = memoryLine("VmHWM:") - before;
+    const qint64 peak = StandInProcess::memoryLine("VmHWM:") - before;
+    StandInProcess::stop(server);
 
     const qint64 largest = std::max(largestFileIn(dir.path()), largestFileIn(root));
     const qint64 memoryGoal = 4 * largest + 64'000'000;

@@ -1,11 +1,13 @@
 #include "WendleCore/Share/WebFingerprint.h"
 
-#include <QCryptographicHash>
+#include "WendleCore/Share/Sha256Sum.h"
 
 namespace wendle {
 
 QString sha256Hex(QByteArrayView bytes) {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    Sha256Sum sum;
+    sum.add(bytes);
+    return sum.hex();
 }
 
 WebFingerprint WebFingerprint::of(QByteArrayView bytes) { return WebFingerprint(sha256Hex(bytes)); }

@@ -262,6 +262,14 @@ public:
     // Blocks; run it off the GUI thread.
     QString videoForWeb(const QString& source, double seconds);
 
+    // ---- web copies of pictures in share-cache ----
+    // The picture's web copy kept as share-cache/`name` (its fingerprint and
+    // ".jpg"; any other name is outsideFolder), written whole under a hidden
+    // name first. A file already kept under that name holds these bytes and
+    // stays. Like the web copies of videos, kept copies stay for good. The
+    // path; throws the file system's error. Blocks.
+    QString keepWebPicture(const QString& name, const QByteArray& bytes);
+
 private:
     // `relative` below root: its folder opened (real folders only) and its last name.
     struct Place {

@@ -1,13 +1,14 @@
 #include "WendleModel/Sharing/WebCopies.h"
 
 #include "Common/Tasks.h"
+#include "WendleCore/Share/Sha256Sum.h"
 #include "WendleMedia/PictureLook.h"
 #include "WendleMedia/WebCopy.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleLog.h"
 
-#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -24,7 +25,7 @@ using MediaKind = ShareMedia::Kind;
 struct MadeCopy {
     std::optional<UploadFile> file;  // the picture, loop or web video
     std::optional<WebFingerprint> hash;
-    std::optional<QByteArray> cached;  // a new picture copy, for the cache
+    std::optional<WebCopies::CachedCopy> cached;  // a new picture copy, for the cache
     std::optional<UploadFile> poster;
     std::optional<WebFingerprint> posterHash;
 };
@@ -48,35 +49,64 @@ QString cacheKeyOf(const ShareMedia& m) { return m.source + u'|' + (m.edits ? m.
 std::optional<WebFingerprint> streamedHash(const QString& path, qint64& size) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    QCryptographicHash sum(QCryptographicHash::Sha256);
-    if (!sum.addData(&f)) return std::nullopt;
-    size = f.size();
-    return WebFingerprint::fromText(QString::fromLatin1(sum.result().toHex()));
+    Sha256Sum sum;
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    qint64 read = 0;
+    for (;;) {
+        const qint64 n = f.read(chunk.data(), chunk.size());
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        sum.add(QByteArrayView(chunk.constData(), n));
+        read += n;
+    }
+    size = read;
+    return WebFingerprint::fromText(sum.hex());
+}
+
+// The picture's web copy as a send uploads it: read from its file when sent,
+// unless it could only be held.
+UploadFile uploadOfCopy(const WebCopies::CachedCopy& copy) {
+    if (copy.path.isEmpty()) return UploadFile::held(copy.bytes, QStringLiteral("image/jpeg"));
+    return UploadFile{QByteArray(), copy.path, QStringLiteral("image/jpeg"), copy.size};
+}
+
+// A cached copy whose file is still there as it was kept (a copy only held always is).
+bool copyStillThere(const WebCopies::CachedCopy& copy) {
+    if (copy.path.isEmpty()) return true;
+    const QFileInfo file(copy.path);
+    return file.isFile() && file.size() == copy.size;
 }
 
 MadeCopy makeStill(const ShareMedia& m, const std::optional<WebCopies::CachedCopy>& cached,
                    const std::shared_ptr<Storage>& store) {
     MadeCopy out;
-    if (cached) {
+    if (cached && copyStillThere(*cached)) {
         out.hash = cached->hash;
-        out.file = UploadFile::held(cached->bytes, QStringLiteral("image/jpeg"));
+        out.file = uploadOfCopy(*cached);
         return out;
     }
-    QByteArray bytes;
-    {
-        const std::optional<QByteArray> stored = store ? store->mediaData(m.source) : std::nullopt;
-        if (!stored) return out;
-        if (m.kind == MediaKind::loop) {
-            bytes = *stored;
-        } else {
-            bytes = PictureLook::jpeg(*stored, m.edits, WebCopy::longestSide);
-            if (bytes.isEmpty()) return out;
-            out.cached = bytes;
-        }
+    const std::optional<QByteArray> stored = store ? store->mediaData(m.source) : std::nullopt;
+    if (!stored) return out;
+    if (m.kind == MediaKind::loop) {
+        out.hash = WebFingerprint::of(*stored);
+        out.file = UploadFile::held(*stored, QStringLiteral("image/gif"));
+        return out;
     }
-    out.hash = WebFingerprint::of(bytes);
-    out.file = UploadFile::held(std::move(bytes), m.kind == MediaKind::loop ? QStringLiteral("image/gif")
-                                                                       : QStringLiteral("image/jpeg"));
+    QByteArray bytes = PictureLook::jpeg(*stored, m.edits, WebCopy::longestSide);
+    if (bytes.isEmpty()) return out;
+    WebCopies::CachedCopy copy{QString(), QByteArray(), WebFingerprint::of(bytes), bytes.size()};
+    // Kept in the share cache, the copy's bytes leave memory now: a send of
+    // hundreds of pictures holds their paths only.
+    try {
+        copy.path = store->keepWebPicture(copy.hash.text() + QStringLiteral(".jpg"), bytes);
+    } catch (const std::exception& e) {
+        qCInfo(lcModel).noquote() << "Web copy of" << m.source << "not kept in the share cache -" << e.what()
+                                  << "; it is held until sent.";
+        copy.bytes = std::move(bytes);
+    }
+    out.hash = copy.hash;
+    out.file = uploadOfCopy(copy);
+    out.cached = std::move(copy);
     return out;
 }
 
@@ -107,8 +137,8 @@ MadeCopy makeVideo(const ShareMedia& m, bool webVideo, const WebCopies::Makers& 
 void copyNext(const std::shared_ptr<CopyRun>& run);
 
 void tookCopy(const std::shared_ptr<CopyRun>& run, const QString& key, ShareMedia media, const MadeCopy& made) {
-    if (made.cached && made.hash && run->cache)
-        run->cache->insert(cacheKeyOf(media), new WebCopies::CachedCopy{*made.cached, *made.hash}, made.cached->size());
+    if (made.cached && run->cache)
+        run->cache->insert(cacheKeyOf(media), new WebCopies::CachedCopy(*made.cached), qsizetype(made.cached->size));
     const bool still = media.kind != MediaKind::video;
     if (made.hash && made.file) {
         (*run->uploads)[made.hash->text()] = *made.file;

@@ -24,11 +24,15 @@ namespace wendle {
 // medium that cannot be copied keeps the fingerprints it came with.
 class WebCopies {
 public:
-    // A picture's web copy and its fingerprint, so a send that finds it
-    // hashes nothing again.
+    // A picture's web copy, kept in the store's share-cache (so that neither
+    // the cache nor a send's upload set holds its bytes), and its fingerprint,
+    // so a send that finds it hashes nothing again. `bytes` only when it could
+    // not be kept there.
     struct CachedCopy {
+        QString path;
         QByteArray bytes;
         WebFingerprint hash;
+        qint64 size = 0;
     };
     // Picture web copies by "source|edits key"; cost the byte count.
     using Cache = QCache<QString, CachedCopy>;

@@ -77,7 +77,11 @@ TEST_F(WebCopiesTest, PicturesAreScaledOnceForEachLookAndLoopsGoAsStored) {
     ASSERT_EQ(uploads->size(), 3u);
     const UploadFile& picture = uploads->at(made.at("a").hash->text());
     EXPECT_EQ(picture.type, QStringLiteral("image/jpeg"));
-    EXPECT_EQ(QImage::fromData(picture.bytes).size(), QSize(2048, 1024));
+    // Kept in the share cache, read from there when sent.
+    EXPECT_TRUE(picture.bytes.isEmpty());
+    EXPECT_TRUE(picture.path.startsWith(store->shareCacheFolder()));
+    EXPECT_EQ(picture.size, QFileInfo(picture.path).size());
+    EXPECT_EQ(QImage(picture.path).size(), QSize(2048, 1024));
     EXPECT_EQ(uploads->at(made.at("d").hash->text()).type, QStringLiteral("image/gif"));
 
     // Once made, a look comes from the cache, even with its file gone.

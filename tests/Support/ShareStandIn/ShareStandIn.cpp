@@ -1,7 +1,6 @@
 #include "ShareStandIn.h"
 #include "ShareStandInHandoffs.h"
 
-#include <QCryptographicHash>
 #include <algorithm>
 #include <QFile>
 #include <chrono>
@@ -116,9 +115,7 @@ struct StandIn::Impl {
             return answer(res, 200, {{"missing", missing}});
         }
         if (method == "PUT" && std::regex_match(path, m, mediaPut)) {
-            const QByteArray digest =
-                QCryptographicHash::hash(QByteArray::fromStdString(req.body), QCryptographicHash::Sha256).toHex();
-            if (digest.toStdString() != m[1].str()) return answer(res, 400, {{"error", "HashMismatch"}});
+            if (sha256HexOf(req.body) != m[1].str()) return answer(res, 400, {{"error", "HashMismatch"}});
             media.insert(m[1].str());
             return answer(res, 200);
         }

@@ -1,13 +1,20 @@
 #include "ShareStandInHandoffs.h"
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <openssl/evp.h>
 #include <regex>
 
 namespace shareStandIn {
+
+std::string sha256HexOf(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
+    return QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex().toStdString();
+}
 
 namespace {
 
@@ -35,9 +42,7 @@ bool HandoffRoutes::serve(const std::string& method, const std::string& path, co
     }
     if (std::regex_match(path, m, piece)) {
         if (method == "PUT") {
-            const QByteArray digest =
-                QCryptographicHash::hash(QByteArray::fromStdString(body), QCryptographicHash::Sha256).toHex();
-            if (digest.toStdString() != m[1].str()) return answerHandoff(res, 400, {{"error", "HashMismatch"}});
+            if (sha256HexOf(body) != m[1].str()) return answerHandoff(res, 400, {{"error", "HashMismatch"}});
             pieces[m[1].str()] = body;
             return answerHandoff(res, 200);
         }

@@ -8,6 +8,10 @@ struct Response;
 
 namespace shareStandIn {
 
+// SHA-256 of the bytes as 64 lower-case hexadecimal digits (OpenSSL's, quick
+// enough that checking a big upload never holds the stand-in up).
+std::string sha256HexOf(const std::string& bytes);
+
 // The stand-in's routes for boards moved between the user's computers:
 // sealed pieces kept by name (a put whose bytes hash otherwise is refused),
 // and one listing per board, stamped "sentAt" when it is put. The stand-in

@@ -1,8 +1,12 @@
-// Web copies in share-cache, with a stand-in maker that writes a few bytes
-// (the real export has its own tests, and one through the store).
+// Web copies in share-cache: of videos, with a stand-in maker that writes a few
+// bytes (the real export has its own tests, and one through the store), and of
+// pictures.
 #include "StoreFixture.h"
 
+#include "WendleCore/Share/WebFingerprint.h"
+
 #include <QCryptographicHash>
+#include <QDir>
 #include <QDateTime>
 #include <atomic>
 #include <chrono>
@@ -177,3 +181,25 @@ TEST_F(WebCopyTest, TwoCallsAtOnceMakeOneCopy) {
     EXPECT_EQ(first.get(), second.get());
     EXPECT_EQ(made, 1);
 }
+
+namespace {
+
+// Web copies of pictures: kept once under their fingerprint, a cut-short one
+// made anew, any other name refused before anything is written.
+TEST_F(WebCopyTest, PictureCopiesAreKeptOnceUnderTheirFingerprint) {
+    const QByteArray jpeg("a web copy of a picture");
+    const QString name = sha256Hex(jpeg) + QStringLiteral(".jpg");
+    const QString kept = store->keepWebPicture(name, jpeg);
+    EXPECT_EQ(kept, cache(name));
+    EXPECT_EQ(read(kept), jpeg);
+    EXPECT_EQ(store->keepWebPicture(name, jpeg), kept);
+    write(kept, "cut");
+    EXPECT_EQ(store->keepWebPicture(name, jpeg), kept);
+    EXPECT_EQ(read(kept), jpeg);
+    for (const QString& refused : {QStringLiteral("../x.jpg"), QStringLiteral("abc.jpg"), sha256Hex(jpeg),
+                                   QString(sha256Hex(jpeg).toUpper() + QStringLiteral(".jpg"))})
+        EXPECT_THROW(store->keepWebPicture(refused, jpeg), Storage::Problem) << refused.toStdString();
+    EXPECT_EQ(QDir(cache()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// A project brought here from the other computer through the planning model:
+// one video of 512 MiB of random bytes, moved first by a model of the other
+// computer to the tests' loopback HTTPS stand-in of the share service (which
+// runs in a child process of its own, so the pieces it keeps do not count
+// here), then brought into a second store. In the same run, the same pieces
+// downloaded plainly, four at a time, neither checked nor opened nor written:
+// - the bringing's time against the plain download (goal: at most 1.5 times);
+// - the peak memory of the bringing above the memory before it (goal: at
+//   most five pieces, four fetches under way and one being written, with
+//   room for one more for the program's own buffers: 48 MiB).
+// Release build; prints the times, the memory and whether the goals hold.
+#include "ShareBenchSteps.h"
+#include "StandInProcess.h"
+
+#include "WendleCore/Handoff/Handoff.h"
+#include "WendleCore/Store/Storage.h"
+#include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleSync/HandoffLock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+using namespace wendle;
+
+namespace {
+
+constexpr qint64 kBringBenchFile = 512LL * 1024 * 1024;
+const QString kBringBenchKey = QStringLiteral("bench key");
+
+// The file written in pieces of random bytes; gives the names its sealed pieces go under.
+std::vector<QString> writeRandomPieces(const QString& path, const HandoffLock& lock) {
+    std::vector<QString> names;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return names;
+    QByteArray chunk(static_cast<qsizetype>(Handoff::pieceSize), Qt::Uninitialized);
+    for (qint64 written = 0; written < kBringBenchFile; written += chunk.size()) {
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(chunk.data()), chunk.size() / 4);
+        if (f.write(chunk) != chunk.size()) return {};
+        names.push_back(HandoffLock::hash(lock.seal(chunk)));
+    }
+    return names;
+}
+
+// The pieces fetched as a plain program would: four at a time, nothing kept.
+bool plainDownload(const ShareServer& server, const std::vector<QString>& names) {
+    QThreadPool lanes;
+    lanes.setMaxThreadCount(Handoff::lanes);
+    std::atomic<bool> whole{true};
+    for (const QString& name : names)
+        (void)QtConcurrent::run(&lanes, [&server, &whole, name] {
+            try {
+                if (server.request("GET", QStringLiteral("api/handoffs/parts/") + name).isEmpty()) whole = false;
+            } catch (...) {
+                whole = false;
+            }
+        });
+    lanes.waitForDone();
+    return whole;
+}
+
+WendleModel::Setup bringBenchSetup(const QUrl& base) {
+    WendleModel::Setup setup;
+    setup.shareServer = [base] {
+        ShareServer::Network network;
+        network.authorities = shareStandIn::authority();
+        network.mayReach = [](const QUrl&) { return true; };
+        return ShareServer(base, true, network);
+    };
+    setup.handoffLock = []() -> std::optional<HandoffLock> { return HandoffLock(kBringBenchKey); };
+    return setup;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const std::optional<int> served = StandInProcess::serveWhenAsked(argc, argv)) return *served;
+    QCoreApplication app(argc, argv);
+    QProcess server;
+    const std::optional<QUrl> started = StandInProcess::start(server);
+    if (!started) return 1;
+    const QUrl base = *started;
+
+    // The computers' ids live in the settings: these are the benchmark's own.
+    QTemporaryDir dir;
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, dir.path() + QStringLiteral("/settings"));
+    const QString video = dir.path() + QStringLiteral("/long.mov");
+    std::printf("writing 512 MiB of random bytes...\n");
+    const std::vector<QString> names = writeRandomPieces(video, HandoffLock(kBringBenchKey));
+    if (names.empty()) {
+        std::printf("the file could not be written\n");
+        return 1;
+    }
+
+    Board board(QUuid::createUuid(), QStringLiteral("Moving"), QStringLiteral("Client"), LayoutKind::production, Date::now());
+    {
+        std::printf("moving it from the other computer...\n");
+        QSettings().setValue(QStringLiteral("wendleMacID"), QStringLiteral("fedcba9876543210fedcba9876543210"));
+        const QString root = dir.path() + QStringLiteral("/there/veskar wendle");
+        QDir().mkpath(root);
+        auto store = std::make_shared<Storage>(root, dir.path() + QStringLiteral("/there"));
+        FreeCard card(QUuid::createUuid(), FreeKind::video, 0, 0, 420);
+        card.video = HeroVideo{video, QStringLiteral("long"), 60, 16.0 / 9, std::nullopt};
+        board.free.push_back(std::move(card));
+        store->saveBoards({board});
+        WendleModel there(store, bringBenchSetup(base));
+        const bool moved = ShareBenchSteps::runUntilEnded(there.handoff().sendToOtherMac(board.id));
+        if (!moved || there.problem() || !there.isAway(board.id)) {
+            std::printf("the move failed: %s\n", qPrintable(there.problem().value_or(QStringLiteral("it did not end"))));
+            return 1;
+        }
+    }
+
+    QSettings().setValue(QStringLiteral("wendleMacID"), QStringLiteral("0123456789abcdef0123456789abcdef"));
+    const QString root = dir.path() + QStringLiteral("/here/veskar wendle");
+    QDir().mkpath(root);
+    auto store = std::make_shared<Storage>(root, dir.path() + QStringLiteral("/here"));
+    WendleModel model(store, bringBenchSetup(base));
+
+    const ShareServer plainServer = bringBenchSetup(base).shareServer();
+    const auto p0 = std::chrono::steady_clock::now();
+    if (!plainDownload(plainServer, names)) {
+        std::printf("the pieces could not be downloaded\n");
+        return 1;
+    }
+    const double plain = secondsSince(p0);
+
+    const qint64 before = StandInProcess::memoryLine("VmRSS:");
+    StandInProcess::resetPeak();
+    const auto b0 = std::chrono::steady_clock::now();
+    const bool ended = ShareBenchSteps::runUntilEnded(model.handoff().bringHere(board.id));
+    const double brought = secondsSince(b0);
+    const qint64 growth = StandInProcess::memoryLine("VmHWM:") - before;
+    StandInProcess::stop(server);
+    if (!ended || model.problem() || !model.boardHandle(board.id)) {
+        std::printf("the bringing failed: %s\n", qPrintable(model.problem().value_or(QStringLiteral("it did not end"))));
+        return 1;
+    }
+
+    const double ratio = brought / plain;
+    const double pieces = double(growth) / double(Handoff::pieceSize);
+    constexpr qint64 memoryGoal = 48LL * 1024 * 1024;
+    std::printf("bringing a project of 512 MiB here: %.2f s, the plain download of its pieces %.2f s, ratio %.2f "
+                "(goal <= 1.5: %s)\n",
+                brought, plain, ratio, ratio <= 1.5 ? "met" : "MISSED");
+    std::printf("peak memory above the start: %.1f MiB, %.1f pieces "
+                "(goal <= 48 MiB, five pieces and room for one: %s)\n",
+                growth / 1048576.0, pieces, growth <= memoryGoal ? "met" : "MISSED");
+    return 0;
+}
