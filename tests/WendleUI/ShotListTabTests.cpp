@@ -596,9 +596,13 @@ TEST_F(ShotListTabTest, ThePhonesTicksAreAskedForOncePerShowing) {
         c.link(b);
         makeModel({b});
         open(1);
-        if (c.asked) ASSERT_TRUE(waitFor([&] { return service->fetches() == 1; }));
+        if (c.asked) {
+            ASSERT_TRUE(waitFor([&] { return service->fetches() == 1; }));
+        }
         open(1);
-        if (c.asked) ASSERT_TRUE(waitFor([&] { return service->fetches() == 2; }));
+        if (c.asked) {
+            ASSERT_TRUE(waitFor([&] { return service->fetches() == 2; }));
+        }
         settle();
         EXPECT_EQ(service->fetches(), c.asked ? 2 : 0);
     }
