@@ -4,6 +4,7 @@
 #include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/WendleModel.h"
+#include "WendleModel/Phones/PhoneTicks.h"
 #include "WendleModel/WendleParts.h"
 
 #include <QPointer>
@@ -110,12 +111,12 @@ void WendleModel::forgetSharesIfServerChanged() {
 
 void WendleModel::noteLocalTicks(const Boards& before) {
     onModelThread();
-    parts_->noteLocalTicks(*this, before);
+    if (phoneTicks_) phoneTicks_->noteLocalTicks(before);
 }
 
 WendleModel::Task WendleModel::takePhoneTicks(const QUuid& board) {
     onModelThread();
-    return parts_->takePhoneTicks(*this, board);
+    return Task(phoneTicks_->takePhoneTicks(board));
 }
 
 ShareServer WendleModel::shareServer() const { return shareServer_(); }

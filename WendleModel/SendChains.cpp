@@ -1,8 +1,11 @@
 #include "Platform/BootTimer.h"
 #include "WendleModel/Phones/BoardPhones.h"
+#include "WendleModel/Phones/PhoneTicks.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/WendleParts.h"
 #include "WendleModel/WendleModel.h"
+
+#include <QGuiApplication>
 
 // Send chains: each document keeps the chain of its boards' links; the model
 // hands work on a link to the document of the board's project, carrying the
@@ -51,6 +54,20 @@ PhonesReach WendleModel::phonesReach() {
     reach.queueSwitchOff = [this](const PendingSwitchOff& entry) { queueSwitchOff(entry); };
     reach.drawings = [this]() -> Drawings& { return drawings_; };
     reach.takePhoneTicks = [this](const QUuid& board) { return takePhoneTicks(board); };
+    reach.dropTicks = [this](const QUuid& board) {
+        if (phoneTicks_) phoneTicks_->dropQueue(board);
+    };
+    return reach;
+}
+
+PhoneTicksReach WendleModel::phoneTicksReach(bool ownClock) {
+    PhoneTicksReach reach;
+    reach.shareServer = [this] { return shareServer_(); };
+    reach.after = sharingReach(ownClock).after;
+    reach.applicationActive = [] {
+        return !qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
+               QGuiApplication::applicationState() == Qt::ApplicationActive;
+    };
     return reach;
 }
 

@@ -11,6 +11,7 @@
 #include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleModel/Phones/BoardPhones.h"
+#include "WendleModel/Phones/PhoneTicks.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/WriteUps/BoardWriteUps.h"
 #include "WendleModel/Briefs/BoardBriefs.h"
@@ -102,6 +103,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     saves_ = std::make_unique<SaveQueue>([this](const SaveQueue::Ended& ended) { saveEnded(ended); }, this);
     macID_ = makeMacID();
     load();
+    phoneTicks_ = std::make_unique<PhoneTicks>(static_cast<FeatureHost&>(*this), phoneTicksReach(ownClock));
     layouts_ = std::make_unique<SavedLayouts>(static_cast<FeatureHost&>(*this));
     RemovalsReach removalsReach;
     removalsReach.boardsSaved = [this] { return saveState() == SaveState::saved; };

@@ -64,7 +64,9 @@ class BoardDocuments;
 class BoardBudgets;
 class BoardSharing;
 class BoardPhones;
+class PhoneTicks;
 struct PhonesReach;
+struct PhoneTicksReach;
 class BoardHandoff;
 struct SharingReach;
 class BoardPrinting;
@@ -171,6 +173,8 @@ public:
     BoardSharing& sharing() const { return *sharing_; }
     // The crew's phone links and their shoot-day pages.
     BoardPhones& phones() const { return *phones_; }
+    // The shot list's ticks, made here and on the crew's phones, kept in step.
+    PhoneTicks& phoneTicks() const { return *phoneTicks_; }
     // A box's notes written up for the client, in the sheet until taken.
     BoardWriteUps& writeUps() const { return *writeUps_; }
     // A client's brief read into the board's boxes, in the sheet until applied.
@@ -347,9 +351,10 @@ public:
     void checkOtherMac();
     // Forgets what went to another share service than the configured one (phones()).
     void forgetSharesIfServerChanged();
+    // Queues the ticks of shots changed since `before` for the crew's phones (phoneTicks()).
     void noteLocalTicks(const Boards& before) override;
     // Fetches the ticks the crew made on their phones for the board's shoot-day
-    // link and applies them to the shots; may fail.
+    // link and applies them to the shots; may fail (phoneTicks()).
     Task takePhoneTicks(const QUuid& board);
     // The share service's client as configured now (whether it may be contacted, where).
     ShareServer shareServer() const;
@@ -398,6 +403,7 @@ private:
     void makeSwitchOffs(bool live);
     SharingReach sharingReach(bool ownClock);  // SendChains.cpp
     PhonesReach phonesReach();                 // SendChains.cpp
+    PhoneTicksReach phoneTicksReach(bool ownClock);  // SendChains.cpp
     void makeWriting(std::shared_ptr<WritingService> writer, const QString& settingsFile);
     void followApplication();
     // Changes (Changes.cpp).
@@ -467,6 +473,7 @@ private:
     std::unique_ptr<WritingSetup> writing_;
     std::unique_ptr<BoardSharing> sharing_;
     std::unique_ptr<BoardPhones> phones_;  // after the sharing it uses
+    std::unique_ptr<PhoneTicks> phoneTicks_;  // made once the boards are read
     std::unique_ptr<BoardWriteUps> writeUps_;
     std::unique_ptr<BoardBriefs> briefs_;  // after the document cards it keeps files with
     std::unique_ptr<BoardLinks> links_;

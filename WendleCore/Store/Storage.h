@@ -4,6 +4,7 @@
 #include "WendleCore/Board/SavedLayout.h"
 #include "WendleCore/Production/StudioSettings.h"
 #include "WendleCore/Share/PendingSwitchOff.h"
+#include "WendleCore/Share/PhoneTickFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -208,6 +209,10 @@ public:
     void saveSettings(const StudioSettings& settings);
     std::vector<PendingSwitchOff> loadSwitchOffs();
     void saveSwitchOffs(const std::vector<PendingSwitchOff>& switchOffs);
+    // The crew phones' ticks kept between runs (phone-ticks.json); none when
+    // absent or unreadable (then copied aside, as the other side files are).
+    PhoneTickFile loadPhoneTicks();
+    void savePhoneTicks(const PhoneTickFile& ticks);
     // What the loads of the three files set aside, in order; for the model to word.
     std::vector<SetAside> setAside() const;
 

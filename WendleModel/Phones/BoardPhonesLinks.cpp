@@ -41,7 +41,7 @@ void BoardPhones::phoneLinkOff(const QUuid& board) {
     host_.updateQuietly(board, [&](Board& changed) {
         if (changed.phone) changed.phone->revoked = at;
     });
-    // The board's queued ticks go with the link once the tick sender exists.
+    if (reach_.dropTicks) reach_.dropTicks(board);
     if (reach_.queueSwitchOff) reach_.queueSwitchOff(PendingSwitchOff(PendingSwitchOff::Kind::phoneLink, board, board, at));
 }
 

@@ -1,6 +1,7 @@
 #include "WendleModel/Phones/BoardPhones.h"
 
 #include "WendleCore/Share/WebFingerprint.h"
+#include "WendleModel/Phones/PhoneWords.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/Sharing/MissingUpload.h"
@@ -149,14 +150,14 @@ void finalPhonePut(const PhoneSendRef& send) {
 void sendPhoneBoard(const PhoneSendRef& send) {
     if (!send->boardPage) return finalPhonePut(send);
     if (!send->owner) return endPhoneSend(send, nullptr);
-    const QString step = send->first ? QStringLiteral("Adding the board") : QStringLiteral("Getting the board ready");
+    const QString step = send->first ? PhoneWords::addingBoard() : QStringLiteral("Getting the board ready");
     send->seams.setProgress(SendProgress{step, 0, 0});
     const QFuture<ShareMediaTable> copies =
         send->sharing->makeWebCopies(send->boardPage->media, send->boardUploads, true, send->seams);
     Tasks::whenFinished<ShareMediaTable>(send->owner, copies, [send](const QFuture<ShareMediaTable>& f) {
         send->boardPage->media = f.result();
         phoneLogoThen(send, send->boardPage->logo, send->boardUploads, [send] {
-            const QString step = send->first ? QStringLiteral("Adding the board") : QStringLiteral("Uploading");
+            const QString step = send->first ? PhoneWords::addingBoard() : QStringLiteral("Uploading");
             phoneThenOrEnd(send, MissingUpload::run(send->owner, send->boardUploads, send->server, step, send->seams),
                            [send] { finalPhonePut(send); });
         });

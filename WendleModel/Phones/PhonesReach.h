@@ -21,6 +21,8 @@ struct PhonesReach {
     std::function<Drawings&()> drawings;
     // Fetches the ticks the crew made since the page went online and applies them.
     std::function<Tasks::Task(const QUuid& board)> takePhoneTicks;
+    // Drops the ticks made here that the board's phones have not had yet.
+    std::function<void(const QUuid& board)> dropTicks;
 };
 
 }  // namespace wendle

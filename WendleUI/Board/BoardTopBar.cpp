@@ -13,6 +13,7 @@
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/Keys/KeyBindings.h"
 #include "WendleUI/Keys/KeyWords.h"
+#include "WendleUI/PhoneViews/PhonePanelWords.h"
 #include "WendleUI/Share/ShareWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
@@ -199,8 +200,8 @@ void BoardTopBar::follow() {
     tidy_->setVisible(onBoard);
     tidy_->setEnabled(!model_.isAway(board_));
     zoom_->setVisible(onBoard);
-    // The shot list's phone panel comes later: Share is the board tab's.
-    share_->setVisible(onBoard);
+    // Share opens the client panel on the board tab, the phone panel on the shot list.
+    share_->setToolTip(onBoard ? ShareWords::shareTip() : PhonePanelWords::shareTip());
     share_->setEnabled(!model_.isAway(board_));
     fitTitles();
 }

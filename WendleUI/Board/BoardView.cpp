@@ -4,6 +4,7 @@
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Formatting/BoardFormatting.h"
 #include "WendleModel/Clipboard/BoardClipboard.h"
+#include "WendleModel/Phones/PhoneTicks.h"
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleModel/DocumentCards/BoardDocuments.h"
@@ -25,6 +26,7 @@
 #include "WendleUI/Keys/KeyBindings.h"
 #include "WendleUI/Layouts/SaveLayoutPrompt.h"
 #include "WendleUI/Menus/MenuKeys.h"
+#include "WendleUI/PhoneViews/PhonePanel.h"
 #include "WendleUI/Search/SearchPanel.h"
 #include "WendleUI/Share/InWindowPanel.h"
 #include "WendleUI/Share/SharePanel.h"
@@ -112,7 +114,7 @@ BoardView::BoardView(WendleModel& model, QWidget* parent)
     connect(&model_.search(), &BoardSearch::changed, this, &BoardView::followSearch);
 }
 
-BoardView::~BoardView() = default;
+BoardView::~BoardView() { tickFollow_.cancel(); }
 
 void BoardView::connectTools() {
     CardHooks hooks;
@@ -195,7 +197,19 @@ QWidget* BoardView::shownMain() const { return main_->currentWidget(); }
 
 ShotListView* BoardView::shotList() const { return shots_; }
 
+void BoardView::followTicks() {
+    const bool wanted = !board_.isNull() && model_.boardHandle(board_) && model_.screen() == WendleModel::Screen::board(board_);
+    if (wanted && followed_ == board_) return;
+    tickFollow_.cancel();
+    followed_ = QUuid();
+    if (!wanted) return;
+    followed_ = board_;
+    tickFollow_ = model_.phoneTicks().followPhoneTicks(board_);
+}
+
 void BoardView::follow() {
+    // The phones' ticks of the board on screen come in while it shows.
+    followTicks();
     const WendleModel::BoardHandle board = model_.boardHandle(board_);
     if (!board) return;
     const Tab tab = model_.tab();
@@ -266,9 +280,10 @@ void BoardView::followShots(bool shown, bool away) {
     shots_->setEnabled(!away);
 }
 
-bool BoardView::shareOpen() const { return sharePanel_ != nullptr; }
+bool BoardView::shareOpen() const { return shareFrame_ != nullptr; }
 InWindowPanel* BoardView::shareFrame() const { return shareFrame_; }
 SharePanel* BoardView::sharePanel() const { return sharePanel_; }
+PhonePanel* BoardView::phonePanel() const { return phonePanel_; }
 
 void BoardView::setShareOpen(bool open) {
     if (open == shareOpen()) return;
@@ -276,6 +291,7 @@ void BoardView::setShareOpen(bool open) {
         InWindowPanel* going = shareFrame_;
         shareFrame_ = nullptr;
         sharePanel_ = nullptr;
+        phonePanel_ = nullptr;
         // It may be the panel's own key or click that closed it: it goes once that is over.
         if (going) {
             going->giveBackFocus();
@@ -283,17 +299,21 @@ void BoardView::setShareOpen(bool open) {
         }
         return;
     }
-    if (board_.isNull() || model_.tab() != Tab::board) return;
+    if (board_.isNull()) return;
     shareFrame_ = new InWindowPanel(this, bar_->shareButton(), [this] { setShareOpen(false); });
-    SharePanel::Reach reach;
-    reach.heights = [this] { return canvas_->cardHeights(); };
-    reach.openSettings = [this] {
+    const auto heights = [this] { return canvas_->cardHeights(); };
+    const auto openSettings = [this] {
         setShareOpen(false);
         if (openSettings_) openSettings_();
         else model_.setScreen({WendleModel::Screen::Kind::settings, {}});
     };
-    sharePanel_ = new SharePanel(model_, board_, std::move(reach));
-    shareFrame_->setContent(sharePanel_);
+    if (model_.tab() == Tab::shots) {
+        phonePanel_ = new PhonePanel(model_, board_, PhonePanel::Reach{heights, openSettings});
+        shareFrame_->setContent(phonePanel_);
+    } else {
+        sharePanel_ = new SharePanel(model_, board_, SharePanel::Reach{heights, openSettings});
+        shareFrame_->setContent(sharePanel_);
+    }
     shareFrame_->open();
 }
 

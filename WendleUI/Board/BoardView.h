@@ -1,4 +1,5 @@
 #pragma once
+#include "Common/Tasks.h"
 #include "WendleCore/Board/RichEdit.h"
 #include "WendleModel/WendleModel.h"
 
@@ -15,6 +16,7 @@ class AddBar;
 class AwayBanner;
 class BoardCanvas;
 class InWindowPanel;
+class PhonePanel;
 class SharePanel;
 class BoardTopBar;
 class Pasteboard;
@@ -59,6 +61,8 @@ public:
     void setShareOpen(bool open);
     InWindowPanel* shareFrame() const;
     SharePanel* sharePanel() const;
+    // The shot list tab's panel in the same place.
+    PhonePanel* phonePanel() const;
     // Where the sharing note's "Settings…" goes (none: the planning settings screen).
     void setOpenSettings(std::function<void()> open) { openSettings_ = std::move(open); }
 
@@ -67,6 +71,7 @@ protected:
 
 private:
     void follow();
+    void followTicks();
     // The search panel made, kept or taken away as the model's search says.
     void followSearch();
     void placeSearch();
@@ -106,6 +111,10 @@ private:
     QPointer<SearchPanel> search_;
     QPointer<InWindowPanel> shareFrame_;
     QPointer<SharePanel> sharePanel_;
+    QPointer<PhonePanel> phonePanel_;
+    // Fetches the phones' ticks of the board on screen (followed_); cancelled once it is not.
+    Tasks::Task tickFollow_;
+    QUuid followed_;
     std::function<void()> openSettings_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleUI/Following/ModelFields.h"
+#include "WendleUI/Share/PanelRule.h"
 #include "WendleUI/Share/SendingLine.h"
 #include "WendleUI/Share/ShareWords.h"
 #include "WendleUI/Share/SharingNote.h"
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QPainter>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -36,24 +36,6 @@ const SharePanelOption kSharePanelOptions[] = {
     {&ShareWords::allowDownload, &ShareOptions::allowDownload},
 };
 
-// The hairline between the link's settings and its status.
-class SharePanelRule final : public QWidget {
-public:
-    explicit SharePanelRule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), Planning::rule().in(this));
-    }
-};
-
-PlanningLabel* sharePanelLine(const QString& text, double size, QWidget* parent) {
-    auto* label = new PlanningLabel(text, planningFont(size), Planning::inkSoft(), parent);
-    label->setWordWrap(true);
-    return label;
-}
-
 }  // namespace
 
 SharePanel::SharePanel(WendleModel& model, const QUuid& board, Reach reach, QWidget* parent)
@@ -69,13 +51,13 @@ SharePanel::SharePanel(WendleModel& model, const QUuid& board, Reach reach, QWid
     switch_->setObjectName(QStringLiteral("shareSwitch"));
     switch_->setFont(planningFont(15, QFont::DemiBold));
     head->addWidget(switch_);
-    switchLine_ = sharePanelLine(QString(), 12, this);
+    switchLine_ = PanelRule::line(QString(), 12, this);
     head->addWidget(switchLine_);
     column->addLayout(head);
 
     note_ = new SharingNote(reach_.openSettings, this);
     column->addWidget(note_);
-    switchingOff_ = sharePanelLine(ShareWords::switchingOff(), 12, this);
+    switchingOff_ = PanelRule::line(ShareWords::switchingOff(), 12, this);
     switchingOff_->setObjectName(QStringLiteral("switchingOff"));
     column->addWidget(switchingOff_);
 
@@ -133,17 +115,17 @@ SharePanel::SharePanel(WendleModel& model, const QUuid& board, Reach reach, QWid
     newLink_ = new QPushButton(ShareWords::newLink(), onPart_);
     newLink_->setObjectName(QStringLiteral("newLink"));
     on->addWidget(newLink_, 0, Qt::AlignLeft);
-    on->addWidget(new SharePanelRule(onPart_));
+    on->addWidget(new PanelRule(onPart_));
     tryAgain_ = new QPushButton(ShareWords::tryAgain(), onPart_);
     tryAgain_->setObjectName(QStringLiteral("tryAgain"));
     tryAgain_->setDefault(true);
     on->addWidget(tryAgain_, 0, Qt::AlignLeft);
-    status_ = sharePanelLine(QString(), 11.5, onPart_);
+    status_ = PanelRule::line(QString(), 11.5, onPart_);
     status_->setObjectName(QStringLiteral("shareStatus"));
     on->addWidget(status_);
     sending_ = new SendingLine(onPart_);
     on->addWidget(sending_);
-    problem_ = sharePanelLine(QString(), 12, onPart_);
+    problem_ = PanelRule::line(QString(), 12, onPart_);
     problem_->setObjectName(QStringLiteral("shareProblem"));
     on->addWidget(problem_);
     column->addWidget(onPart_);

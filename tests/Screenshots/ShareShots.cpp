@@ -1,5 +1,6 @@
 #include "ShareShots.h"
 #include "Settle.h"
+#include "ShotShareService.h"
 #include "ShotStore.h"
 
 #include "WendleModel/Sharing/BoardSharing.h"
@@ -16,57 +17,15 @@
 #include <QCheckBox>
 #include <QTemporaryDir>
 #include <QThreadPool>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 
 namespace {
 namespace share_shots {
 
 using namespace wendle;
 
-// A share service in this process: every call answered at once, unless the
-// scene holds the calls of a method and path start, or fails them.
-struct ShareShotService {
-    std::mutex lock;
-    std::condition_variable freed;
-    QByteArray holdMethod, holdPath, failMethod, failPath;
-    int held = 0;
-    QByteArray activity = R"({"links":[]})";
-
-    ShareServer::Reply answer(const ShareServer::Request& r) {
-        std::unique_lock guard(lock);
-        const QByteArray path = r.url.path().toUtf8();
-        if (!failMethod.isEmpty() && r.method == failMethod && path.startsWith(failPath)) return {429, "{}", false};
-        if (!holdMethod.isEmpty() && r.method == holdMethod && path.startsWith(holdPath)) {
-            ++held;
-            freed.wait(guard, [&] { return holdMethod.isEmpty(); });
-            --held;
-        }
-        if (path.endsWith("/media/missing")) return {200, R"({"missing":[]})", false};
-        if (path.endsWith("/activity")) return {200, activity, false};
-        return {200, "{}", false};
-    }
-    void hold(const QByteArray& method, const QByteArray& path) {
-        std::lock_guard guard(lock);
-        holdMethod = method;
-        holdPath = path;
-    }
-    void release() {
-        {
-            std::lock_guard guard(lock);
-            holdMethod.clear();
-        }
-        freed.notify_all();
-    }
-    int holding() {
-        std::lock_guard guard(lock);
-        return held;
-    }
-};
-
 // A model's setup whose share service is the one in this process.
-WendleModel::Setup shareShotSetup(const std::shared_ptr<ShareShotService>& service) {
+WendleModel::Setup shareShotSetup(const std::shared_ptr<ShotShareService>& service) {
     WendleModel::Setup setup;
     setup.shareServer = [service] {
         return ShareServer(QUrl(QStringLiteral("https://share.example.com")), true,
@@ -96,7 +55,7 @@ void panelStates(const QString& suffix, const std::function<void(QWidget&, const
     auto store = shotStore(dir);
     const Board harbour = shotBoard(QStringLiteral("Harbour launch film"), QStringLiteral("Northwind"));
     store->saveBoards({harbour});
-    auto service = std::make_shared<ShareShotService>();
+    auto service = std::make_shared<ShotShareService>();
     {
         WendleModel m(store, shareShotSetup(service));
         WendleRootView root(m);
@@ -127,20 +86,13 @@ void panelStates(const QString& suffix, const std::function<void(QWidget&, const
         save(root, "share-panel-out-of-date" + suffix);
 
         // A new link whose first put fails.
-        {
-            std::lock_guard guard(service->lock);
-            service->failMethod = "PUT";
-            service->failPath = "/api/boards/";
-        }
+        service->fail("PUT", "/api/boards/");
         m.sharing().newShareLink(harbour.id);
         m.sharing().putOnline(harbour.id, {});
         spinUntil([&] { return !m.sharing().isStarting(harbour.id); });
         settle();
         save(root, "share-panel-failed" + suffix);
-        {
-            std::lock_guard guard(service->lock);
-            service->failMethod.clear();
-        }
+        service->fail({}, {});
 
         service->hold("DELETE", "/api/links/");
         panel->linkSwitch()->click();
@@ -158,7 +110,7 @@ void panelStates(const QString& suffix, const std::function<void(QWidget&, const
 void sharedScreenStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
     QTemporaryDir dir;
     auto store = shotStore(dir);
-    auto service = std::make_shared<ShareShotService>();
+    auto service = std::make_shared<ShotShareService>();
     {
         WendleModel m(store, shareShotSetup(service));
         WendleRootView root(m);

@@ -31,6 +31,7 @@
 #include "BudgetPanelShots.h"
 #include "HandoffShots.h"
 #include "OtherComputerShots.h"
+#include "PhoneShots.h"
 #include "ShareShots.h"
 #include "BudgetShots.h"
 #include "CanvasShots.h"
@@ -1053,6 +1054,7 @@ int main(int argc, char** argv) {
     budgetPanelStates("", save);
     otherComputerStates("", save);
     shareStates("", save);
+    phonePanelStates("", save);
     handoffStates("", save);
     pictureViewerStates("", save);
     cropAndColourStates("", save);
@@ -1106,6 +1108,7 @@ int main(int argc, char** argv) {
     budgetPanelStates("-dark", save);
     otherComputerStates("-dark", save);
     shareStates("-dark", save);
+    phonePanelStates("-dark", save);
     handoffStates("-dark", save);
     pictureViewerStates("-dark", save);
     cropAndColourStates("-dark", save);

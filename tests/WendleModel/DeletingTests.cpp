@@ -115,9 +115,7 @@ TEST_F(DeletingTest, DeleteActsOnTheFirstKindOfPickThatApplies) {
         c.pick(*model);
         model->picking().deletePicked(id(1));
         c.check(one());
-        QStringList forwarded = *calls;
-        forwarded.removeAll("noteLocalTicks");
-        EXPECT_EQ(forwarded, c.calls);
+        EXPECT_EQ(*calls, c.calls);
     }
     // After the frame goes, the shot is the pick, so a second Delete is the shot's.
     model.reset();

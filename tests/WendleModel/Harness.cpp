@@ -32,15 +32,6 @@ void FakeClock::advance(double seconds) {
     now = end;
 }
 
-void Recorder::noteLocalTicks(WendleModel&, const std::vector<std::shared_ptr<const Board>>&) {
-    *calls_ << QStringLiteral("noteLocalTicks");
-}
-
-Tasks::Task Recorder::takePhoneTicks(wendle::WendleModel&, const QUuid&) {
-    *calls_ << QStringLiteral("takePhoneTicks");
-    return Tasks::done();
-}
-
 QUuid id(int n) { return QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }
 
 std::size_t undoSteps(const wendle::WendleModel& model, const wendle::WendleModel::UndoScope& scope) {

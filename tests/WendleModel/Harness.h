@@ -35,8 +35,6 @@ private:
 class Recorder : public wendle::WendleParts {
 public:
     explicit Recorder(std::shared_ptr<QStringList> calls) : calls_(std::move(calls)) {}
-    void noteLocalTicks(wendle::WendleModel&, const std::vector<std::shared_ptr<const wendle::Board>>&) override;
-    Tasks::Task takePhoneTicks(wendle::WendleModel&, const QUuid& board) override;
 
 private:
     std::shared_ptr<QStringList> calls_;

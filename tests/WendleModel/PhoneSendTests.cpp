@@ -74,14 +74,14 @@ TEST_F(PhoneTest, AFirstSendPutsTheShotListThenTheBoardAndALaterSendPutsOnce) {
     EXPECT_EQ(steps, (QStringList{"Getting the frames ready", "Uploading", "Adding the board"}));
     EXPECT_EQ(phone()->sentVersion, version);
     EXPECT_TRUE(phones().sending().empty());
-    EXPECT_FALSE(calls->contains("takePhoneTicks"));  // nothing to pull before the first send
+    EXPECT_TRUE(sent("GET", dayPath() + "/ticks").empty());  // nothing to pull before the first send
 
     // A later send: the ticks pulled first, one put, nothing uploaded again.
     standIn->forget();
     steps.clear();
     model->update(id(1), [](Board& b) { b.scenes[0].shots[0].summary = QStringLiteral("Boat turns"); });
     ASSERT_EQ(finish(phones().sendToPhone(id(1), {})), std::nullopt);
-    EXPECT_EQ(calls->count(QStringLiteral("takePhoneTicks")), 1);
+    EXPECT_EQ(sent("GET", dayPath() + "/ticks").size(), 1u);
     EXPECT_EQ(dayPuts().size(), 1u);
     EXPECT_TRUE(bodyOf(dayPuts()[0])["snapshot"].contains("board"));
     EXPECT_TRUE(sent("PUT", "/api/media/").empty());

@@ -230,12 +230,10 @@ TEST_F(ShotListTest, EditsAreUndoStepsAndKeepTheNumbering) {
              EXPECT_EQ(numbers(), count(1, 12));
          },
          2},
-        {"ticked twice: two steps, back as it was, each noted for the phones", [&](BoardShots& s) {
-             const auto noted = calls->count("noteLocalTicks");
+        {"ticked twice: two steps, back as it was", [&](BoardShots& s) {
              s.toggleDone(id(905), b);
              EXPECT_TRUE(shot(5)->done);
              s.toggleDone(id(905), b);
-             EXPECT_EQ(calls->count("noteLocalTicks"), noted + 2);
          },
          [&] { EXPECT_FALSE(shot(5)->done); }, 2},
         {"an unknown board: nothing", [&](BoardShots& s) {

@@ -140,7 +140,6 @@ TEST_F(UndoTest, CreatingAProjectOnHomeUndoesAndRedoes) {
     model->undo();
     EXPECT_FALSE(model->boardHandle(id(7)));
     EXPECT_EQ(model->screen(), WendleModel::Screen::home());
-    EXPECT_TRUE(calls->contains("noteLocalTicks"));
 }
 
 // Quiet changes are no undo step and survive undo and redo; undo keeps the

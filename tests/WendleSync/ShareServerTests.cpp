@@ -80,7 +80,12 @@ TEST(ShareCalls, SendEachCallsMethodPathAndExactBodyWithoutTheToken) {
     client.revoke(link.id);
     client.putShootDay(ShareFixtures::fullShootDay(), phone);
     client.pushTicks(board, {PhoneTick(shot, true, 99, std::nullopt), PhoneTick(shot, false, 5, 1234)});
-    EXPECT_TRUE(client.phoneTicks(board).empty());
+    // The service keeps the ticks it took, each stamped later than the one before.
+    const std::vector<PhoneTick> back = client.phoneTicks(board);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_GT(back[1].at, back[0].at);
+    EXPECT_EQ(back[0].made, std::nullopt);
+    EXPECT_EQ(back[1].made, 1234);
     EXPECT_TRUE(client.activity(board).empty());
     client.revokeShootDay(board);
 

@@ -138,7 +138,6 @@ protected:
         auto stored = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
         stored->saveBoards({b});
         WendleModel::Setup setup;
-        setup.parts = std::make_unique<Parts>(calls);
         setup.frames = std::make_shared<HelperFrameExtractor>(HelperFrameExtractor::programPath());
         model = std::make_unique<WendleModel>(stored, std::move(setup));
         model->setSelection(id(71));

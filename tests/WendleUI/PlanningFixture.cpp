@@ -16,11 +16,6 @@ using namespace wendle;
 
 namespace PlanningFixture {
 
-Tasks::Task Parts::takePhoneTicks(WendleModel&, const QUuid& board) {
-    calls_->names << QStringLiteral("takePhoneTicks ") + board.toString(QUuid::WithoutBraces);
-    return calls_->phoneTicks ? calls_->phoneTicks() : Tasks::done();
-}
-
 int unlikeAFreshDrawing(QAbstractScrollArea& view) {
     QWidget* port = view.viewport();
     const QImage shown = port->screen()->grabWindow(view.winId(), port->x(), port->y(), port->width(), port->height()).toImage();
@@ -60,7 +55,6 @@ WendleModel& PlanningTest::makeModel(const std::vector<Board>& boards) {
     auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
     if (!boards.empty()) store->saveBoards(boards);
     WendleModel::Setup setup;
-    setup.parts = std::make_unique<Parts>(calls);
     setup.frames = frames;
     setup.writerSettings = dir.path() + QStringLiteral("/writer.ini");  // never the program's settings
     setup.shareServer = shareServer;

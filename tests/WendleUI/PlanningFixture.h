@@ -1,6 +1,5 @@
 #pragma once
 #include "WendleModel/WendleModel.h"
-#include "WendleModel/WendleParts.h"
 #include "WendleUI/Host/PlanningHost.h"
 #include "Support/ScriptedFrames.h"
 
@@ -16,22 +15,10 @@ class QWidget;
 
 namespace PlanningFixture {
 
-// Stands in for the features still to come: records what the views ask of
-// them ("takePhoneTicks <board>"). Each video job the model starts is recorded
-// too, as "startVideo <file> <hero|board>".
+// What the views started: each video job the model starts is recorded as
+// "startVideo <file> <hero|board>".
 struct Calls {
     QStringList names;
-    // What taking the phones' ticks gives; none: a task finished at once.
-    std::function<Tasks::Task()> phoneTicks;
-};
-class Parts : public wendle::WendleParts {
-public:
-    explicit Parts(std::shared_ptr<Calls> calls) : calls_(std::move(calls)) {}
-    // Recorded as "takePhoneTicks <board>"; finishes at once.
-    Tasks::Task takePhoneTicks(wendle::WendleModel&, const QUuid& board) override;
-
-private:
-    std::shared_ptr<Calls> calls_;
 };
 
 // A board with a fixed id made from `n`.

@@ -231,7 +231,6 @@ TEST_F(SearchPanelTest, WordsInPicturesAreReadWhenThePanelShows) {
     store->saveBoards({b});
     auto reader = std::make_shared<InvoiceReader>();
     WendleModel::Setup setup;
-    setup.parts = std::make_unique<Parts>(calls);
     setup.pictureWords = reader;
     model = std::make_unique<WendleModel>(store, std::move(setup));
     open({b});

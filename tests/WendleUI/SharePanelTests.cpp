@@ -10,6 +10,7 @@
 #include "WendleUI/Board/BoardTopBar.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/PhoneViews/PhonePanelWords.h"
 #include "WendleUI/Share/InWindowPanel.h"
 #include "WendleUI/Share/SendingLine.h"
 #include "WendleUI/Share/ShareWords.h"
@@ -263,8 +264,9 @@ TEST_F(ShareScreenTest, TheButtonAClickOutsideAndATabChangeCloseThePanel) {
     ASSERT_TRUE(boardView().shareOpen());
     click(boardView().topBar()->shotsTab());
     EXPECT_FALSE(boardView().shareOpen());
-    // The shot list's phone panel is not here yet: no Share button there.
-    EXPECT_FALSE(share->isVisibleTo(boardView().topBar()));
+    // On the shot list the same button opens the phone panel.
+    EXPECT_TRUE(share->isVisibleTo(boardView().topBar()));
+    EXPECT_EQ(share->toolTip(), PhonePanelWords::shareTip());
     click(boardView().topBar()->boardTab());
     EXPECT_TRUE(share->isEnabled());
     // A board on the other computer is not shared from here.

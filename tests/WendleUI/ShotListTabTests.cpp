@@ -1,6 +1,7 @@
 // The Shots tab over a real model and store, offscreen: rows and tiles typed
 // in, ticks, chips and menus clicked, shots dragged with real drag events.
 #include "PlanningFixture.h"
+#include "TickService.h"
 
 #include "WendleCore/Production/ShootDays.h"
 #include "WendleModel/Shots/BoardShots.h"
@@ -588,16 +589,22 @@ TEST_F(ShotListTabTest, ThePhonesTicksAreAskedForOncePerShowing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         view.reset();
-        calls->names.clear();
+        const auto service = TickService::make();
         const bool online = c.online;
-        shareServer = [online] { return ShareServer(QUrl(QStringLiteral("https://share.invalid")), online); };
+        shareServer = [service, online] { return service->server(online); };
         Board b = plannedBoard(1, QStringLiteral("Pier"), {2});
         c.link(b);
         makeModel({b});
         open(1);
+        if (c.asked) {
+            ASSERT_TRUE(waitFor([&] { return service->fetches() == 1; }));
+        }
         open(1);
-        EXPECT_EQ(calls->names.count(QStringLiteral("takePhoneTicks ") + id(1).toString(QUuid::WithoutBraces)),
-                  c.asked ? 2 : 0);
+        if (c.asked) {
+            ASSERT_TRUE(waitFor([&] { return service->fetches() == 2; }));
+        }
+        settle();
+        EXPECT_EQ(service->fetches(), c.asked ? 2 : 0);
     }
 }
 
@@ -650,21 +657,20 @@ void keepShotListTabLog(QtMsgType, const QMessageLogContext&, const QString& mes
 }  // namespace
 
 TEST_F(ShotListTabTest, AFailedTickFetchChangesNothingAndIsLoggedWithItsKind) {
-    shareServer = [] { return ShareServer(QUrl(QStringLiteral("https://share.invalid")), true); };
-    auto failing = Tasks::startedPromise();
-    calls->phoneTicks = [failing] { return failing->future(); };
+    const auto service = TickService::make();
+    service->hold();
+    shareServer = [service] { return service->server(); };
     Board b = plannedBoard(1, QStringLiteral("Pier"), {2});
     b.phone = PhoneLink(QStringLiteral("t"), Date::now());
     b.phone->sent = Date::now();
     makeModel({b});
     open(1);
-    ASSERT_EQ(calls->names.count(QStringLiteral("takePhoneTicks ") + id(1).toString(QUuid::WithoutBraces)), 1);
+    ASSERT_TRUE(waitFor([&] { return service->fetches() == 1; }));
     const Board before = *model->board(id(1));
     QStringList log;
     shotListTabLog = &log;
     const QtMessageHandler previous = qInstallMessageHandler(keepShotListTabLog);
-    failing->setException(std::make_exception_ptr(ShareServer::Problem(ShareServer::Problem::Kind::offline)));
-    failing->finish();
+    service->letGoFailing();
     const bool logged = waitFor([&] { return !log.filter(QStringLiteral("phone ticks not taken")).isEmpty(); });
     qInstallMessageHandler(previous);
     shotListTabLog = nullptr;

@@ -46,9 +46,17 @@ struct StandIn::Impl {
     std::map<std::string, std::string> links;     // id -> token hash
     std::map<std::string, std::string> shootDays;  // board -> token hash
     std::map<std::string, std::string> shootDayBodies;
+    // The ticks of each shoot day, stamped with a growing `at` as they come.
+    std::map<std::string, std::vector<nlohmann::json>> dayTicks;
+    std::int64_t lastStamp = 1773480000000;
+    void keepTick(const std::string& board, nlohmann::json tick) {
+        tick["at"] = ++lastStamp;
+        dayTicks[board].push_back(std::move(tick));
+    }
     std::set<std::string> media;
     HandoffRoutes handoffs;
     std::optional<std::pair<std::string, std::string>> holding;  // method, path prefix
+    int releases = 0;
     std::condition_variable released;
     int held = 0;
     int mostHeld = 0;
@@ -72,7 +80,9 @@ struct StandIn::Impl {
         // A scripted answer goes at once; the service's own waits while held.
         if (holding && holding->first == req.method && req.path.rfind(holding->second, 0) == 0) {
             mostHeld = std::max(mostHeld, ++held);
-            released.wait(lock, [&] { return !holding; });
+            // Each release lets go of those held before it, even when a new hold follows at once.
+            const int round = releases;
+            released.wait(lock, [&] { return releases != round; });
             --held;
         }
         serve(req, path, res);
@@ -141,9 +151,19 @@ struct StandIn::Impl {
         }
         if (method == "DELETE" && std::regex_match(path, m, day))
             return answer(res, shootDays.erase(m[1].str()) ? 200 : 404);
-        if (method == "GET" && std::regex_match(path, m, ticks))
-            return answer(res, 200, {{"ticks", nlohmann::json::array()}});
-        if (method == "POST" && std::regex_match(path, m, ticks)) return answer(res, 200);
+        if (method == "GET" && std::regex_match(path, m, ticks)) {
+            if (!shootDays.count(m[1].str())) return answer(res, 404);
+            nlohmann::json list = nlohmann::json::array();
+            for (const nlohmann::json& t : dayTicks[m[1].str()]) list.push_back(t);
+            return answer(res, 200, {{"ticks", std::move(list)}});
+        }
+        if (method == "POST" && std::regex_match(path, m, ticks)) {
+            if (!shootDays.count(m[1].str())) return answer(res, 404);
+            const auto j = nlohmann::json::parse(req.body, nullptr, false);
+            if (!j.is_object() || !j.contains("ticks") || !j["ticks"].is_array()) return answer(res, 400);
+            for (const nlohmann::json& t : j["ticks"]) keepTick(m[1].str(), t);
+            return answer(res, 200);
+        }
         answer(res, 404);
     }
 };
@@ -222,6 +242,7 @@ void StandIn::release() {
     {
         std::lock_guard lock(impl_->mutex);
         impl_->holding.reset();
+        ++impl_->releases;
     }
     impl_->released.notify_all();
 }
@@ -259,6 +280,26 @@ void StandIn::putHandoffPiece(const std::string& name, const std::string& bytes)
 void StandIn::putShootDayState(const std::string& board, const std::string& tokenHash) {
     std::lock_guard lock(impl_->mutex);
     impl_->shootDays[board] = tokenHash;
+}
+
+std::int64_t StandIn::addPhoneTick(const std::string& board, const std::string& shot, bool done,
+                                   std::optional<std::int64_t> made) {
+    std::lock_guard lock(impl_->mutex);
+    nlohmann::json tick = {{"shot", shot}, {"done", done}};
+    if (made) tick["made"] = *made;
+    impl_->keepTick(board, std::move(tick));
+    return impl_->lastStamp;
+}
+
+std::vector<nlohmann::json> StandIn::phoneTicks(const std::string& board) const {
+    std::lock_guard lock(impl_->mutex);
+    const auto it = impl_->dayTicks.find(board);
+    return it == impl_->dayTicks.end() ? std::vector<nlohmann::json>{} : it->second;
+}
+
+void StandIn::dropShootDay(const std::string& board) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->shootDays.erase(board);
 }
 
 }  // namespace shareStandIn

@@ -3,6 +3,8 @@
 #include <QSslCertificate>
 #include <QString>
 #include <QUrl>
+#include <cstdint>
+#include <nlohmann/json.hpp>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -80,6 +82,13 @@ public:
     bool hasMedia(const std::string& hash) const;
     void putLinkState(const std::string& id, const std::string& tokenHash);
     void putShootDayState(const std::string& board, const std::string& tokenHash);
+    // A tick made on a phone (shot in upper case), stamped like every tick the
+    // service takes; its `at`. The ticks the service holds for the day, in order.
+    std::int64_t addPhoneTick(const std::string& board, const std::string& shot, bool done,
+                              std::optional<std::int64_t> made);
+    std::vector<nlohmann::json> phoneTicks(const std::string& board) const;
+    // The day forgotten, as the service does after 90 days unused.
+    void dropShootDay(const std::string& board);
     // Sealed pieces of moved boards, by name; a put bypasses the hash check.
     bool hasHandoffPiece(const std::string& name) const;
     void putHandoffPiece(const std::string& name, const std::string& bytes);

@@ -1,0 +1,127 @@
+#include "WendleModel/Phones/PhoneTicks.h"
+
+#include "WendleModel/WendleLog.h"
+
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QPromise>
+#include <cmath>
+#include <exception>
+#include <set>
+#include <vector>
+
+namespace wendle {
+
+namespace {
+
+// The shots of the boards that exist.
+std::set<QUuid> shotsThere(const FeatureHost::Boards& boards) {
+    std::set<QUuid> out;
+    for (const FeatureHost::BoardHandle& b : boards)
+        for (const ShotScene& scene : b->scenes)
+            for (const Shot& shot : scene.shots) out.insert(shot.id);
+    return out;
+}
+
+}  // namespace
+
+// A followed board: its promise, cancelled by the caller, and the pass under way.
+struct PhoneTicks::Follow {
+    QUuid board;
+    std::shared_ptr<QPromise<void>> promise = std::make_shared<QPromise<void>>();
+    bool ended = false;
+    void end() {
+        if (ended) return;
+        ended = true;
+        promise->finish();
+    }
+};
+
+PhoneTicks::PhoneTicks(FeatureHost& host, PhoneTicksReach reach, QObject* parent)
+    : QObject(parent), host_(host), reach_(std::move(reach)) {
+    if (!host_.storage()) return;
+    kept_ = host_.storage()->loadPhoneTicks();
+    // Ticks of shots and boards that went since are of no use to anyone.
+    const std::set<QUuid> shots = shotsThere(host_.boards());
+    const std::size_t before = kept_.local.size();
+    std::erase_if(kept_.local, [&](const auto& entry) { return !shots.count(entry.first); });
+    bool pruned = kept_.local.size() != before;
+    for (auto it = kept_.queued.begin(); it != kept_.queued.end();) {
+        const std::size_t had = it->second.size();
+        std::erase_if(it->second, [&](const auto& entry) { return !shots.count(entry.first); });
+        pruned = pruned || it->second.size() != had;
+        if (it->second.empty() || !host_.boardHandle(it->first)) {
+            pruned = true;
+            it = kept_.queued.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (pruned) keep();
+    std::vector<QUuid> boards;
+    for (const auto& [board, queue] : kept_.queued) boards.push_back(board);
+    for (const QUuid& board : boards) startTickSender(board);
+}
+
+PhoneTicks::~PhoneTicks() = default;
+
+void PhoneTicks::setApplicationActive(std::function<bool()> active) { reach_.applicationActive = std::move(active); }
+
+std::int64_t PhoneTicks::nowMilliseconds() const {
+    return static_cast<std::int64_t>(std::trunc(host_.now().unixSeconds() * 1000.0));
+}
+
+bool PhoneTicks::exchanges(const QUuid& board) const {
+    const FeatureHost::BoardHandle b = host_.boardHandle(board);
+    return b && b->phone && b->phone->isOn() && b->phone->sent;
+}
+
+void PhoneTicks::keep() {
+    if (!host_.storage()) return;
+    try {
+        host_.storage()->savePhoneTicks(kept_);
+    } catch (const std::exception& e) {
+        // Kept in memory all the same; the next change writes the file again.
+        qCWarning(lcModel).noquote() << "Phone ticks: writing phone-ticks.json failed -" << e.what();
+    }
+}
+
+void PhoneTicks::sleepFor(double seconds, std::function<void()> wake) {
+    QPointer<PhoneTicks> self(this);
+    reach_.after(seconds, [self, wake = std::move(wake)] {
+        if (self) wake();
+    });
+}
+
+Tasks::Task PhoneTicks::followPhoneTicks(const QUuid& board) {
+    auto follow = std::make_shared<Follow>();
+    follow->board = board;
+    follow->promise->start();
+    // Cancelling the task ends the wait at once; the pass under way lands on nothing.
+    auto* watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcherBase::canceled, this, [follow] { follow->end(); });
+    connect(watcher, &QFutureWatcherBase::finished, watcher, &QObject::deleteLater);
+    watcher->setFuture(follow->promise->future());
+    followPass(follow);
+    return follow->promise->future();
+}
+
+void PhoneTicks::followPass(const std::shared_ptr<Follow>& follow) {
+    if (follow->ended || follow->promise->isCanceled()) return follow->end();
+    const auto again = [this, follow] {
+        sleepFor(kFollowWait, [this, follow] { followPass(follow); });
+    };
+    const bool inFront = !reach_.applicationActive || reach_.applicationActive();
+    if (!inFront || !reach_.shareServer().online() || !exchanges(follow->board)) return again();
+    Tasks::whenFinished<int>(this, takePhoneTicks(follow->board), [again](const QFuture<int>& taken) {
+        try {
+            QFuture<int>(taken).waitForFinished();
+        } catch (...) {
+            // Tried again at the next pass.
+            qCInfo(lcModel) << "Phone ticks: a fetch of the followed board failed; the next pass tries again";
+        }
+        again();
+    });
+}
+
+}  // namespace wendle

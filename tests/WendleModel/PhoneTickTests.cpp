@@ -1,0 +1,276 @@
+// The shot list's ticks between this computer and the crew's phones, against
+// the loopback stand-in of the share service (which keeps the ticks it takes
+// and stamps each with a growing `at`) and the fake clock: ticks made here
+// queued and pushed with their retries, the phones' ticks merged back, the
+// board on screen followed, and the queue kept across a restart.
+#include "PhoneFixture.h"
+
+#include "WendleModel/Phones/PhoneTicks.h"
+#include "WendleModel/Sharing/UploadSet.h"
+#include "WendleModel/Shots/BoardShots.h"
+
+#include <cmath>
+
+using namespace wendle;
+using namespace WendleHarness;
+
+namespace {
+
+class PhoneTickTest : public PhoneTest {
+protected:
+    PhoneTicks& ticks() const { return model->phoneTicks(); }
+    std::string board1() const { return id(1).toString(QUuid::WithoutBraces).toUpper().toStdString(); }
+    static std::string shotText(int n) { return id(n).toString(QUuid::WithoutBraces).toUpper().toStdString(); }
+    std::int64_t nowMs() const { return static_cast<std::int64_t>(std::trunc(time.now.unixSeconds() * 1000.0)); }
+    std::vector<shareStandIn::Recorded> pushes() const { return sent("POST", dayPath() + "/ticks"); }
+    std::size_t fetches() const { return sent("GET", dayPath() + "/ticks").size(); }
+    void tick(int shot) { model->shots().toggleDone(id(shot), id(1)); }
+    bool done(int shot) const {
+        for (const ShotScene& scene : shown().scenes)
+            for (const Shot& s : scene.shots)
+                if (s.id == id(shot)) return s.done;
+        ADD_FAILURE() << "no shot " << shot;
+        return false;
+    }
+    bool queued(int shot) const {
+        const auto board = ticks().tickQueue().find(id(1));
+        return board != ticks().tickQueue().end() && board->second.count(id(shot));
+    }
+    // The pushes' ticks, as the service got them.
+    std::vector<nlohmann::json> pushed(std::size_t push) const {
+        return nlohmann::json::parse(pushes().at(push).body)["ticks"].get<std::vector<nlohmann::json>>();
+    }
+    bool senderEnded() { return waitFor([&] { return ticks().tickSenders().empty(); }); }
+    // Takes the phones' ticks of board 1; the count.
+    int take() {
+        const QFuture<int> taken = ticks().takePhoneTicks(id(1));
+        EXPECT_TRUE(waitFor([&] { return taken.isFinished(); }));
+        return taken.result();
+    }
+};
+
+TEST_F(PhoneTickTest, OnlyALinkThatIsOnlineExchangesTicksMadeHere) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        bool queues;
+    };
+    const Case cases[] = {
+        {"no link", [] {}, false},
+        {"the link off", [&] {
+             online1();
+             phones().phoneLinkOff(id(1));
+         }, false},
+        {"never sent", [&] { phones().phoneLinkOn(id(1)); }, false},
+        {"sharing off", [&] {
+             online1();
+             online = false;
+         }, false},
+        {"on and online", [&] { online1(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->updateQuietly(id(1), [](Board& b) { b.phone.reset(); });
+        online = true;
+        c.arrange();
+        standIn->hold("POST", dayPath() + "/ticks");
+        tick(101);
+        EXPECT_EQ(queued(101), c.queues);
+        EXPECT_EQ(ticks().localTicks().count(id(101)) > 0, c.queues);
+        standIn->release();
+        ASSERT_TRUE(senderEnded());
+        EXPECT_EQ(pushes().size(), c.queues ? 1u : 0u);
+        EXPECT_FALSE(queued(101));
+        standIn->forget();
+    }
+    // Undo and redo are ticks made here too.
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    standIn->forget();
+    tick(102);
+    ASSERT_TRUE(senderEnded());
+    model->undo();
+    ASSERT_TRUE(senderEnded());
+    ASSERT_EQ(pushes().size(), 2u);
+    EXPECT_EQ(pushed(1).at(0)["shot"], shotText(102));
+    EXPECT_EQ(pushed(1).at(0)["done"], false);
+}
+
+TEST_F(PhoneTickTest, ATickMadeWhileItsPushIsUnderWayGoesWithTheNext) {
+    online1();
+    standIn->hold("POST", dayPath() + "/ticks");
+    tick(101);
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    time.advance(1);
+    tick(101);  // undone before the service took the first
+    EXPECT_EQ(ticks().tickQueue().at(id(1)).at(id(101)).done, false);
+    standIn->release();
+    ASSERT_TRUE(senderEnded());
+    ASSERT_EQ(pushes().size(), 2u);
+    EXPECT_EQ(pushed(0).at(0)["done"], true);
+    EXPECT_EQ(pushed(1).at(0)["done"], false);
+    EXPECT_EQ(pushed(1).at(0)["made"], nowMs());
+    EXPECT_TRUE(ticks().tickQueue().empty());
+
+    // Switching the link off drops what is queued at once.
+    standIn->hold("POST", dayPath() + "/ticks");
+    tick(102);
+    ASSERT_TRUE(queued(102));
+    phones().phoneLinkOff(id(1));
+    EXPECT_TRUE(ticks().tickQueue().empty());
+    standIn->release();
+    ASSERT_TRUE(senderEnded());
+    EXPECT_TRUE(ticks().tickQueue().empty());
+}
+
+TEST_F(PhoneTickTest, FailedPushesWaitTwoFourAndEightSecondsAndTakeTicksMadeMeanwhile) {
+    online1();
+    standIn->script("POST", dayPath() + "/ticks", shareStandIn::replyWith(500, "{}"), 3);
+    const std::size_t timers = time.waiting();
+    tick(101);
+    for (const double wait : {2.0, 4.0, 8.0}) {
+        SCOPED_TRACE(wait);
+        ASSERT_TRUE(waitFor([&] { return time.waiting() > timers; }));
+        const std::size_t tries = pushes().size();
+        if (wait == 8.0) tick(102);  // made in the third wait
+        time.advance(wait - 0.1);
+        EXPECT_EQ(pushes().size(), tries);
+        time.advance(0.1);
+        ASSERT_TRUE(waitFor([&] { return pushes().size() == tries + 1; }));
+    }
+    ASSERT_TRUE(senderEnded());
+    ASSERT_EQ(pushes().size(), 4u);
+    EXPECT_EQ(pushed(3).size(), 2u);
+    EXPECT_EQ(standIn->phoneTicks(board1()).size(), 2u);
+    EXPECT_TRUE(ticks().tickQueue().empty());
+
+    // A push the service has no shoot day for drops the queue.
+    standIn->dropShootDay(board1());
+    tick(103);
+    ASSERT_TRUE(senderEnded());
+    EXPECT_TRUE(ticks().tickQueue().empty());
+    EXPECT_EQ(time.waiting(), timers);
+}
+
+TEST_F(PhoneTickTest, ThePhonesTicksMergeWithoutUndoingNewerOnesMadeHere) {
+    online1();
+    const std::string b = board1();
+    // Shot 101 ticked here and taken by the service; 102 ticked here and still queued.
+    tick(101);
+    ASSERT_TRUE(senderEnded());
+    const std::int64_t mine = nowMs();
+    standIn->forget();
+    standIn->hold("POST", dayPath() + "/ticks");
+    tick(102);
+    ASSERT_TRUE(done(101) && done(102) && !done(103));
+
+    // 101: one made before this computer's tick loses, one in the same millisecond wins.
+    standIn->addPhoneTick(b, shotText(101), false, mine - 1);
+    EXPECT_EQ(take(), 0);
+    EXPECT_TRUE(done(101));
+    standIn->addPhoneTick(b, shotText(101), false, mine);
+    // 102: a tick still queued here wins over any from the phones.
+    standIn->addPhoneTick(b, shotText(102), false, mine + 5000);
+    // 103: the larger `made` decides, then the larger `at`.
+    standIn->addPhoneTick(b, shotText(103), false, mine + 20);
+    standIn->addPhoneTick(b, shotText(103), true, mine + 10);
+    // A shot that no longer exists changes nothing.
+    const std::int64_t newest = standIn->addPhoneTick(b, shotText(999), true, mine + 30);
+    EXPECT_EQ(take(), 1);
+    EXPECT_FALSE(done(101));
+    EXPECT_TRUE(done(102));
+    EXPECT_FALSE(done(103));
+    EXPECT_EQ(phone()->applied, newest);
+    // Nothing new: 0, `applied` kept, no undo step made of any of it.
+    EXPECT_EQ(take(), 0);
+    EXPECT_EQ(phone()->applied, newest);
+    standIn->addPhoneTick(b, shotText(103), false, mine + 40);
+    standIn->addPhoneTick(b, shotText(103), true, mine + 40);
+    EXPECT_EQ(take(), 1);
+    EXPECT_TRUE(done(103));
+    // Ticks of gone shots alone still move the mark.
+    const std::int64_t gone = standIn->addPhoneTick(b, shotText(998), true, std::nullopt);
+    EXPECT_EQ(take(), 0);
+    EXPECT_EQ(phone()->applied, gone);
+    standIn->release();
+}
+
+TEST_F(PhoneTickTest, AFetchWhoseLinkWasReplacedOrWhoseDayIsGoneChangesNoShot) {
+    online1();
+    standIn->addPhoneTick(board1(), shotText(101), true, nowMs());
+    standIn->hold("GET", dayPath() + "/ticks");
+    const QFuture<int> taken = ticks().takePhoneTicks(id(1));
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    phones().newPhoneLink(id(1));
+    model->updateQuietly(id(1), [](Board& x) { x.phone->sent = Date::fromReference(800'000'000); });
+    standIn->release();
+    ASSERT_TRUE(waitFor([&] { return taken.isFinished(); }));
+    EXPECT_EQ(taken.result(), 0);
+    EXPECT_FALSE(done(101));
+    EXPECT_FALSE(phone()->applied);
+
+    // The service forgot the day: the link counts as not online again.
+    model->updateQuietly(id(1), [](Board& x) {
+        x.phone->applied = 5;
+        x.phone->sentVersion = QStringLiteral("v");
+    });
+    standIn->dropShootDay(board1());
+    EXPECT_EQ(take(), 0);
+    EXPECT_TRUE(phone()->isOn());
+    EXPECT_FALSE(phone()->sent || phone()->sentVersion || phone()->applied);
+    EXPECT_FALSE(done(101));
+}
+
+TEST_F(PhoneTickTest, TheBoardOnScreenIsFollowedOnlyWhileTheApplicationIsInFront) {
+    online1();
+    auto inFront = std::make_shared<bool>(false);
+    ticks().setApplicationActive([inFront] { return *inFront; });
+    const std::size_t timers = time.waiting();
+    Tasks::Task follow = ticks().followPhoneTicks(id(1));
+    for (int pass = 0; pass < 3; ++pass) {
+        ASSERT_TRUE(waitFor([&] { return time.waiting() > timers; }));
+        time.advance(PhoneTicks::kFollowWait);
+    }
+    EXPECT_EQ(fetches(), 0u);
+    *inFront = true;
+    standIn->addPhoneTick(board1(), shotText(103), true, nowMs());
+    time.advance(PhoneTicks::kFollowWait);
+    ASSERT_TRUE(waitFor([&] { return fetches() == 1 && done(103); }));
+    // A pass waits five seconds from the end of the last.
+    ASSERT_TRUE(waitFor([&] { return time.waiting() > timers; }));
+    time.advance(PhoneTicks::kFollowWait - 0.5);
+    EXPECT_EQ(fetches(), 1u);
+    time.advance(0.5);
+    ASSERT_TRUE(waitFor([&] { return fetches() == 2; }));
+    // Stopped: the task ends at once and fetches nothing more.
+    ASSERT_TRUE(waitFor([&] { return time.waiting() > timers; }));
+    follow.cancel();
+    ASSERT_TRUE(waitFor([&] { return follow.isFinished(); }));
+    time.advance(3 * PhoneTicks::kFollowWait);
+    ShareWork::servicePool().waitForDone();
+    EXPECT_EQ(fetches(), 2u);
+}
+
+TEST_F(PhoneTickTest, ATickQueuedAtQuitIsPushedAfterARestartAndStillBeatsAnOlderPhoneTick) {
+    online1();
+    standIn->script("POST", dayPath() + "/ticks", shareStandIn::replyWith(500, "{}"));
+    tick(101);
+    ASSERT_TRUE(waitFor([&] { return pushes().size() == 1 && time.waiting() > 0; }));
+    const std::int64_t mine = nowMs();
+    const QString token = phone()->token;
+    ShareWork::servicePool().waitForDone();
+    model.reset();
+    EXPECT_FALSE(readFile(QStringLiteral("phone-ticks.json")).isEmpty());
+
+    standIn = std::make_unique<shareStandIn::StandIn>();  // the script gone, the day kept
+    standIn->putShootDayState(board1(), ShareServer::tokenHash(token).toStdString());
+    standIn->addPhoneTick(board1(), shotText(101), false, mine - 1000);  // made on a phone before
+    WendleModel::Setup s = setup();
+    s.shareServer = [this] { return server(); };
+    model = std::make_unique<WendleModel>(openStore(), std::move(s));
+    ASSERT_TRUE(waitFor([&] { return pushes().size() == 1 && ticks().tickSenders().empty(); }));
+    EXPECT_EQ(pushed(0).at(0)["made"], mine);
+    EXPECT_EQ(take(), 0);
+    EXPECT_TRUE(done(101));
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+// The shot list's phone panel on the board screen, with real clicks over a
+// real model and store, against the loopback HTTPS stand-in of the share
+// service: the link switched on and off, its states and status lines, the
+// link copied, the phones' ticks pulled when the panel shows, and the QR code
+// read back from the panel's own picture by a reader of its own (zbarimg).
+#include "QRCodeReading.h"
+#include "ShareScreenFixture.h"
+
+#include "WendleModel/Phones/BoardPhones.h"
+#include "WendleModel/Sharing/BoardSharing.h"
+#include "WendleUI/Board/BarButton.h"
+#include "WendleUI/Board/BoardTopBar.h"
+#include "WendleUI/Board/BoardView.h"
+#include "WendleUI/PhoneViews/PhonePanel.h"
+#include "WendleUI/PhoneViews/PhonePanelWords.h"
+#include "WendleUI/PhoneViews/QRCode.h"
+#include "WendleUI/Share/SendingLine.h"
+#include "WendleUI/Share/SharingNote.h"
+#include "WendleUI/Small/PlanningLabel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+using Status = PhonePanelWords::Status;
+
+class PhonePanelTest : public ShareScreenTest {
+protected:
+    PhonePanel& openPhones(const std::vector<Board>& boards) {
+        openBoardScreen(boards, id(1));
+        click(boardView().topBar()->shotsTab());
+        click(boardView().topBar()->shareButton());
+        EXPECT_TRUE(waitFor([&] { return boardView().phonePanel() != nullptr; }));
+        return *boardView().phonePanel();
+    }
+    void reopen() {
+        click(boardView().topBar()->shareButton());
+        ASSERT_FALSE(boardView().shareOpen());
+        click(boardView().topBar()->shareButton());
+        ASSERT_TRUE(waitFor([&] { return boardView().phonePanel() != nullptr; }));
+    }
+    std::string dayPath() const { return "/api/shootdays/" + upperId(id(1)); }
+    const std::optional<PhoneLink>& link() const { return shown().phone; }
+    bool visible(QWidget* w) const { return w->isVisibleTo(boardView().phonePanel()); }
+    static QString line(Status s) { return PhonePanelWords::statusText(s, std::nullopt); }
+    bool online1() {
+        return waitFor([&] { return link() && link()->sent && model->phones().sending().empty() &&
+                                    model->phones().startingPhone().empty(); });
+    }
+};
+
+TEST_F(PhonePanelTest, TheSwitchPutsTheShotListOnlineAndTheStatusWalksItsLines) {
+    PhonePanel& panel = openPhones({board(1, "Harbour")});
+    // Off: the switch, its line and the note, nothing else.
+    EXPECT_FALSE(panel.linkSwitch()->isChecked());
+    EXPECT_EQ(panel.switchLine()->text(), PhonePanelWords::switchOffLine());
+    EXPECT_TRUE(visible(panel.note()));
+    EXPECT_FALSE(visible(panel.switchingOff()));
+    EXPECT_FALSE(visible(panel.onPart()));
+    EXPECT_EQ(boardView().topBar()->shareButton()->toolTip(), PhonePanelWords::shareTip());
+
+    // Starting: the code and the address at once, no "Try again".
+    standIn->hold("PUT", dayPath());
+    click(panel.linkSwitch());
+    ASSERT_TRUE(link() && link()->isOn());
+    EXPECT_EQ(panel.switchLine()->text(), PhonePanelWords::switchOnLine());
+    const QString address = server().address(*link()).toString();
+    EXPECT_EQ(panel.address()->text(), address);
+    EXPECT_EQ(panel.code()->text(), address);
+    EXPECT_EQ(panel.status()->text(), line(Status::starting));
+    EXPECT_FALSE(visible(panel.tryAgainButton()));
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    EXPECT_TRUE(visible(panel.sendingLine()));
+    // The shot list is up, the board's put waits: the link works already.
+    standIn->release();
+    standIn->hold("PUT", dayPath());
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1 && link()->sent; }));
+    settle();
+    EXPECT_EQ(panel.status()->text(), line(Status::addingBoard));
+    EXPECT_FALSE(visible(panel.tryAgainButton()));
+    standIn->release();
+
+    // Current, then out of date after a change, then sending it.
+    ASSERT_TRUE(online1());
+    ASSERT_TRUE(waitFor([&] { return panel.status()->text().startsWith(QStringLiteral("Live and up to date (")); }));
+    EXPECT_TRUE(panel.status()->text().endsWith(QStringLiteral("Ticks made on the phones come back here by themselves.")));
+    EXPECT_FALSE(visible(panel.sendingLine()));
+    model->update(id(1), [](Board& b) { b.scenes.at(0).shots.at(0).summary = QStringLiteral("Boat turns"); });
+    settle();
+    EXPECT_EQ(panel.status()->text(), line(Status::changed));
+    standIn->hold("PUT", dayPath());
+    const Tasks::Task send = model->phones().sendToPhone(id(1), {});
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    EXPECT_EQ(panel.status()->text(), line(Status::sending));
+    EXPECT_TRUE(visible(panel.sendingLine()));
+    standIn->release();
+    ASSERT_TRUE(waitFor([&] { return send.isFinished(); }));
+    ASSERT_TRUE(waitFor([&] { return panel.status()->text().startsWith(QStringLiteral("Live and up to date (")); }));
+
+    // Off while the service holds the delete: the switching-off line until it answers.
+    standIn->hold("DELETE", dayPath());
+    click(panel.linkSwitch());
+    EXPECT_FALSE(link()->isOn());
+    EXPECT_FALSE(visible(panel.onPart()));
+    EXPECT_TRUE(visible(panel.switchingOff()));
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    standIn->release();
+    ASSERT_TRUE(waitFor([&] { return !visible(panel.switchingOff()); }));
+}
+
+TEST_F(PhonePanelTest, AClientLinkSwitchingOffShowsNothingHere) {
+    Board b = board(1, "Harbour");
+    b.share = ShareState(ShareOptions());
+    b.share->link = ShareLink(id(500), ShareToken::make(), Date::now());
+    PhonePanel& panel = openPhones({b});
+    standIn->hold("DELETE", "/api/links/");
+    model->sharing().shareLinkOff(id(1));
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    settle();
+    EXPECT_FALSE(visible(panel.switchingOff()));
+    standIn->release();
+}
+
+TEST_F(PhonePanelTest, AFailedFirstSendSaysSoWithItsProblemAndTryAgainPutsItOnline) {
+    PhonePanel& panel = openPhones({board(1, "Harbour")});
+    standIn->script("PUT", dayPath(), shareStandIn::replyWith(429, "{}"), 1);
+    click(panel.linkSwitch());
+    ASSERT_TRUE(waitFor([&] { return visible(panel.tryAgainButton()); }));
+    EXPECT_EQ(panel.status()->text(), line(Status::notOnline));
+    EXPECT_TRUE(visible(panel.problem()));
+    EXPECT_EQ(panel.problem()->text(), ShareServer::Problem(ShareServer::Problem::Kind::busy).message());
+    EXPECT_TRUE(visible(panel.code()));
+    click(panel.tryAgainButton());
+    ASSERT_TRUE(online1());
+    ASSERT_TRUE(waitFor([&] { return !visible(panel.tryAgainButton()) && !visible(panel.problem()); }));
+}
+
+TEST_F(PhonePanelTest, OfflineTheCodeAndAddressShowButCopyAndTryAgainAreOff) {
+    online = false;
+    Board b = board(1, "Harbour");
+    b.phone = PhoneLink(ShareToken::make(), Date::now());
+    PhonePanel& panel = openPhones({b});
+    EXPECT_TRUE(visible(panel.code()));
+    EXPECT_EQ(panel.address()->text(), server().address(*link()).toString());
+    EXPECT_FALSE(panel.copyButton()->isEnabled());
+    EXPECT_TRUE(visible(panel.tryAgainButton()));
+    EXPECT_FALSE(panel.tryAgainButton()->isEnabled());
+    EXPECT_EQ(panel.status()->text(), line(Status::notOnline));
+    EXPECT_FALSE(visible(panel.problem()));
+    EXPECT_TRUE(standIn->requests().empty());
+}
+
+TEST_F(PhonePanelTest, CopyLinkCopiesTheAddressAndSwitchingOnResetsItsTitle) {
+    PhonePanel& panel = openPhones({board(1, "Harbour")});
+    click(panel.linkSwitch());
+    ASSERT_TRUE(online1());
+    QApplication::clipboard()->clear();
+    click(panel.copyButton());
+    EXPECT_EQ(QApplication::clipboard()->text(), server().address(*link()).toString());
+    EXPECT_EQ(panel.copyButton()->text(), PhonePanelWords::copied());
+    // Off and on again: a new link, and the button's title back at once.
+    click(panel.linkSwitch());
+    click(panel.linkSwitch());
+    EXPECT_EQ(panel.copyButton()->text(), PhonePanelWords::copyLink());
+    ASSERT_TRUE(online1());
+    click(panel.copyButton());
+    ASSERT_TRUE(waitFor([&] { return panel.copyButton()->text() == PhonePanelWords::copyLink(); }));
+
+    // A link gone before the panel heard of it: nothing copied, the title kept.
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    {
+        const QSignalBlocker quiet(model.get());
+        model->updateQuietly(id(1), [](Board& b) { b.phone->revoked = Date::now(); });
+    }
+    panel.copyButton()->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    EXPECT_EQ(panel.copyButton()->text(), PhonePanelWords::copyLink());
+}
+
+TEST_F(PhonePanelTest, ThePanelPullsThePhonesTicksEachTimeItShows) {
+    PhonePanel& panel = openPhones({board(1, "Harbour")});
+    click(panel.linkSwitch());
+    ASSERT_TRUE(online1());
+    const QUuid shot = shown().scenes.at(0).shots.at(0).id;
+    ASSERT_FALSE(shown().scenes.at(0).shots.at(0).done);
+    standIn->addPhoneTick(upperId(id(1)), upperId(shot), true, std::nullopt);
+    const std::size_t before = sent("GET", dayPath() + "/ticks").size();
+    reopen();
+    ASSERT_TRUE(waitFor([&] { return shown().scenes.at(0).shots.at(0).done; }));
+    EXPECT_GT(sent("GET", dayPath() + "/ticks").size(), before);
+}
+
+TEST(PhonePanelWordsTest, TheStatusLineIsTheFirstRuleThatApplies) {
+    struct Case {
+        bool sent, busy;
+        std::optional<QString> step;
+        bool needsUpdate;
+        Status status;
+    };
+    const Case cases[] = {
+        {false, true, QStringLiteral("Uploading"), false, Status::starting},
+        {false, false, std::nullopt, true, Status::notOnline},
+        {true, true, QStringLiteral("Adding the board"), true, Status::addingBoard},
+        {true, true, QStringLiteral("Getting the board ready"), true, Status::sending},
+        {true, false, std::nullopt, true, Status::changed},
+        {true, false, std::nullopt, false, Status::current},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PhonePanelWords::status(c.sent, c.busy, c.step, c.needsUpdate), c.status);
+    EXPECT_EQ(PhonePanelWords::statusText(Status::addingBoard, std::nullopt),
+              QStringLiteral("The link works now. The board is on its way and shows on the phones when it's up."));
+}
+
+// The code as the panel draws it, with the panel around it, at a pixel ratio.
+QImage drawnCode(QRCode& code, qreal ratio) {
+    QWidget* around = code.parentWidget();
+    QPixmap picture(around->size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    around->render(&picture);
+    return picture.toImage();
+}
+
+TEST_F(PhonePanelTest, ThePanelsCodeReadsBackAsTheAddressInLightAndDark) {
+    PhonePanel& panel = openPhones({board(1, "Harbour")});
+    click(panel.linkSwitch());
+    ASSERT_TRUE(online1());
+    const QString address = server().address(*link()).toString();
+    for (const qreal ratio : {1.0, 2.0}) EXPECT_EQ(readCode(drawnCode(*panel.code(), ratio)), address) << ratio;
+    QPalette dark = panel.palette();
+    dark.setColor(QPalette::Window, QColor(0x1e, 0x1f, 0x23));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    boardView().window()->setPalette(dark);
+    settle();
+    const QImage inDark = drawnCode(*panel.code(), 1.0);
+    EXPECT_EQ(readCode(inDark), address);
+    // Black on white whatever the appearance.
+    const QImage own = panel.code()->grab().toImage();
+    EXPECT_EQ(own.pixelColor(2, 2), QColor(Qt::white));
+}
+
+}  // namespace
