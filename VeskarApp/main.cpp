@@ -2,6 +2,7 @@
 #include "VeskarApp/SettingsOrigin.h"
 #include "VeskarApp/SingleInstance.h"
 #include "VeskarUI/DesktopOpener.h"
+#include "Platform/LargeBlocks.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -54,6 +55,7 @@ void preferXWayland(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Platform::giveLargeBlocksBack();
     preferXWayland(argc, argv);
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

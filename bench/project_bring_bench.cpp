@@ -9,6 +9,7 @@
 //   most five pieces, four fetches under way and one being written, with
 //   room for one more for the program's own buffers: 48 MiB).
 // Release build; prints the times, the memory and whether the goals hold.
+#include "Platform/LargeBlocks.h"
 #include "ShareBenchSteps.h"
 #include "StandInProcess.h"
 
@@ -90,6 +91,7 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 int main(int argc, char** argv) {
     if (const std::optional<int> served = StandInProcess::serveWhenAsked(argc, argv)) return *served;
+    Platform::giveLargeBlocksBack();  // as the program does first thing
     QCoreApplication app(argc, argv);
     QProcess server;
     const std::optional<QUrl> started = StandInProcess::start(server);

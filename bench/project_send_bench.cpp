@@ -7,6 +7,7 @@
 // - the peak memory of the send above the memory before it (goal: at most
 //   48 MiB: four sealed pieces in flight and one being read).
 // Release build; prints the times, the memory and whether the goals hold.
+#include "Platform/LargeBlocks.h"
 #include "ShareBenchSteps.h"
 #include "StandInProcess.h"
 
@@ -68,6 +69,7 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 int main(int argc, char** argv) {
     if (const std::optional<int> served = StandInProcess::serveWhenAsked(argc, argv)) return *served;
+    Platform::giveLargeBlocksBack();  // as the program does first thing
     QCoreApplication app(argc, argv);
     QProcess server;
     const std::optional<QUrl> started = StandInProcess::start(server);
