@@ -5,7 +5,6 @@
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/Phones/PhoneTicks.h"
-#include "WendleModel/WendleParts.h"
 
 #include <QPointer>
 #include <QSettings>
@@ -112,11 +111,6 @@ void WendleModel::forgetSharesIfServerChanged() {
 void WendleModel::noteLocalTicks(const Boards& before) {
     onModelThread();
     if (phoneTicks_) phoneTicks_->noteLocalTicks(before);
-}
-
-WendleModel::Task WendleModel::takePhoneTicks(const QUuid& board) {
-    onModelThread();
-    return Task(phoneTicks_->takePhoneTicks(board));
 }
 
 ShareServer WendleModel::shareServer() const { return shareServer_(); }

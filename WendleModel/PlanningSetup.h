@@ -3,7 +3,6 @@
 #include "WendleModel/Links/BoardLinks.h"
 #include "WendleModel/Pictures/PictureWordReader.h"
 #include "WendleModel/PlanningClock.h"
-#include "WendleModel/WendleParts.h"
 #include "WendleSync/HandoffLock.h"
 #include "WendleSync/ShareServer.h"
 #include "WendleWriting/WritingService.h"
@@ -17,7 +16,6 @@ namespace wendle {
 
 // What the planning model's creation may be given; tests give the rest.
 struct PlanningSetup {
-    std::unique_ptr<WendleParts> parts;               // none: the default that does nothing
     PlanningClock clock;                              // none: Date::now and a timer of the model
     std::function<ShareServer()> shareServer;         // none: the configured service
     std::shared_ptr<PictureWordReader> pictureWords;  // none: the picture-words helper beside the program

@@ -2,7 +2,6 @@
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleModel.h"
-#include "WendleModel/WendleParts.h"
 #include "WendleModel/WendleWords.h"
 
 #include <QThreadPool>

@@ -2,7 +2,6 @@
 #include "WendleModel/Phones/BoardPhones.h"
 #include "WendleModel/Phones/PhoneTicks.h"
 #include "WendleModel/Sharing/BoardSharing.h"
-#include "WendleModel/WendleParts.h"
 #include "WendleModel/WendleModel.h"
 
 #include <QGuiApplication>
@@ -53,7 +52,7 @@ PhonesReach WendleModel::phonesReach() {
     reach.chained = [this](const QString& key, std::function<Task()> work) { return chained(key, std::move(work)); };
     reach.queueSwitchOff = [this](const PendingSwitchOff& entry) { queueSwitchOff(entry); };
     reach.drawings = [this]() -> Drawings& { return drawings_; };
-    reach.takePhoneTicks = [this](const QUuid& board) { return takePhoneTicks(board); };
+    reach.takePhoneTicks = [this](const QUuid& board) { return Task(phoneTicks_->takePhoneTicks(board)); };
     reach.dropTicks = [this](const QUuid& board) {
         if (phoneTicks_) phoneTicks_->dropQueue(board);
     };

@@ -20,7 +20,6 @@
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleModel.h"
-#include "WendleModel/WendleParts.h"
 #include "WendleModel/WendleWords.h"
 #include "WendleSync/WendleSync.h"
 #include "WendleWriting/LocalServerWriter.h"
@@ -53,8 +52,7 @@ QString makeMacID() {
 WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup) : WendleModel(std::move(storage), std::move(setup), false) {}
 
 WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool live)
-    : parts_(setup.parts ? std::move(setup.parts) : std::make_unique<WendleParts>()),
-      clock_(std::move(setup.clock)),
+    : clock_(std::move(setup.clock)),
       shareServer_(std::move(setup.shareServer)),
       storage_(std::move(storage)) {
     const bool ownClock = !clock_.after;

@@ -32,7 +32,6 @@
 #include "WendleModel/UndoHistory.h"
 #include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/Viewport.h"
-#include "WendleModel/WendleParts.h"
 #include "WendleModel/Writing/WritingSetup.h"
 #include "WendleSync/HandoffLock.h"
 #include "WendleSync/ShareServer.h"
@@ -102,8 +101,6 @@ class FileRemovals;
 // each says its own changes with its own `changed` signal. The model's own
 // members live in source files named for what they do (StartUp.cpp,
 // Changes.cpp, Saving.cpp, SendChains.cpp ...).
-// Members owned by features not built yet forward to WendleParts, which does
-// nothing unless a test installs a recorder.
 class WendleModel final : public QObject, private FeatureHost {
     Q_OBJECT
 
@@ -346,16 +343,13 @@ public:
     // The board the window shows, on either tab.
     std::optional<QUuid> boardOnScreen() const override;
 
-    // ---- Owned by features still to come (forwarded to WendleParts) ----
+    // ---- Links, phones and the other computer, started or asked by the shell ----
     void startLiveLinks();
     void checkOtherMac();
     // Forgets what went to another share service than the configured one (phones()).
     void forgetSharesIfServerChanged();
     // Queues the ticks of shots changed since `before` for the crew's phones (phoneTicks()).
     void noteLocalTicks(const Boards& before) override;
-    // Fetches the ticks the crew made on their phones for the board's shoot-day
-    // link and applies them to the shots; may fail (phoneTicks()).
-    Task takePhoneTicks(const QUuid& board);
     // The share service's client as configured now (whether it may be contacted, where).
     ShareServer shareServer() const;
 
@@ -433,7 +427,6 @@ private:
     // Announces saveState when a document's change changed it.
     void followSaveState();
 
-    std::unique_ptr<WendleParts> parts_;
     Clock clock_;
     std::function<ShareServer()> shareServer_;
     std::shared_ptr<Storage> storage_;

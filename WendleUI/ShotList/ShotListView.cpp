@@ -1,6 +1,7 @@
 #include "WendleUI/ShotList/ShotListView.h"
 
 #include "VeskarUI/Kit/Look.h"
+#include "WendleModel/Phones/PhoneTicks.h"
 #include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/WendleLog.h"
@@ -444,7 +445,7 @@ void ShotListView::askPhoneTicks() {
             logTickFailure(id);
         }
     });
-    ticks_->setFuture(model_.takePhoneTicks(board_));
+    ticks_->setFuture(QFuture<void>(model_.phoneTicks().takePhoneTicks(board_)));
 }
 
 }  // namespace wendle

@@ -56,7 +56,6 @@ TEST_F(DeletingTest, DeleteActsOnTheFirstKindOfPickThatApplies) {
         const char* what;
         std::function<void(WendleModel&)> pick;
         std::function<void(const Board&)> check;
-        QStringList calls;
     };
     const std::vector<Case> cases{
         {"hero video box",
@@ -68,8 +67,7 @@ TEST_F(DeletingTest, DeleteActsOnTheFirstKindOfPickThatApplies) {
              ASSERT_EQ(after.heroVideos().size(), 1u);
              EXPECT_EQ(after.heroVideos()[0].path, "/v/a.mov");
              EXPECT_EQ(after.free.size(), 1u);
-         },
-         {}},
+         }},
         {"typing in the video box deletes the marked card instead",
          [](WendleModel& m) {
              m.setActiveBox(ActiveBox{id(700), "video:/v/b.mov", true});
@@ -78,44 +76,37 @@ TEST_F(DeletingTest, DeleteActsOnTheFirstKindOfPickThatApplies) {
          [](const Board& after) {
              EXPECT_EQ(after.heroVideos().size(), 2u);
              EXPECT_TRUE(after.free.empty());
-         },
-         {}},
+         }},
         {"picked blank section",
          [](WendleModel& m) { m.setPickedSection(id(701)); },
-         [](const Board& after) { EXPECT_EQ(after.sections.size(), 1u); },
-         {}},
+         [](const Board& after) { EXPECT_EQ(after.sections.size(), 1u); }},
         {"call-sheet row",
          [](WendleModel& m) { m.setActiveBox(ActiveBox{id(701), "kit", false}); },
          [](const Board& after) {
              EXPECT_EQ(after.sections[1].removedRows, std::vector<QString>{"kit"});
-         },
-         {}},
+         }},
         {"shot frame",
          [](WendleModel& m) { m.setActiveBox(ActiveBox{id(700), "frame:" + id(901).toString(QUuid::WithoutBraces), false}); },
          [](const Board& after) {
              EXPECT_EQ(after.free.size(), 1u);
              ASSERT_EQ(after.shots().size(), 1u);
              EXPECT_FALSE(after.shots()[0].frame);
-         },
-         {}},
+         }},
         {"picked shot: one with words and a frame is asked about",
          [](WendleModel& m) { m.setPickedShot(id(901)); },
          [](const Board& after) {
              EXPECT_EQ(after.free.size(), 1u);
              ASSERT_EQ(after.shots().size(), 1u);
              EXPECT_TRUE(after.shots()[0].frame);
-         },
-         {}},
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         model.reset();
         start({b});
-        calls->clear();
         c.pick(*model);
         model->picking().deletePicked(id(1));
         c.check(one());
-        EXPECT_EQ(*calls, c.calls);
     }
     // After the frame goes, the shot is the pick, so a second Delete is the shot's.
     model.reset();

@@ -73,7 +73,6 @@ std::vector<Board> ModelTest::storedBoards() const { return openStore()->loadBoa
 
 WendleModel::Setup ModelTest::setup() {
     WendleModel::Setup s;
-    s.parts = std::make_unique<Recorder>(calls);
     s.clock = time.clock();
     return s;
 }

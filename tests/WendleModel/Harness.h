@@ -1,7 +1,6 @@
 #pragma once
 #include "Common/Date.h"
 #include "WendleModel/WendleModel.h"
-#include "WendleModel/WendleParts.h"
 
 #include <QFile>
 #include <QStringList>
@@ -29,15 +28,6 @@ private:
         std::function<void()> wake;
     };
     std::vector<Timer> timers_;
-};
-
-// Records the calls the model forwards to features still to come.
-class Recorder : public wendle::WendleParts {
-public:
-    explicit Recorder(std::shared_ptr<QStringList> calls) : calls_(std::move(calls)) {}
-
-private:
-    std::shared_ptr<QStringList> calls_;
 };
 
 // A board with a fixed id made from `n`, a title and no sections.

@@ -214,7 +214,6 @@ TEST_F(StartUpTest, LiveModelOnItsFolderOnATemporaryOneAndOnNone) {
     }
     QDir(home).removeRecursively();
 
-    calls->clear();
     auto refused = WendleModel::live("not veskar", setup());
     ASSERT_TRUE(refused->storage());
     EXPECT_TRUE(refused->storage()->root().contains("/veskar-wendle-"));
@@ -225,8 +224,6 @@ TEST_F(StartUpTest, LiveModelOnItsFolderOnATemporaryOneAndOnNone) {
     refused->boardsChanged();  // saved at once
     EXPECT_EQ(Storage(refused->storage()->root(), QFileInfo(refused->storage()->root()).path()).loadBoards().size(), 1u);
     QDir(refused->storage()->root()).removeRecursively();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(calls->isEmpty());
 
     const QByteArray tmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", "/dev/null/nowhere");
