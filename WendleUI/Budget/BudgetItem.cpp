@@ -11,6 +11,8 @@
 #include <QStyleOptionGraphicsItem>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
 
 namespace wendle {
 
@@ -158,6 +160,10 @@ void BudgetItem::followRows(double top) {
     table_.section = section_;
     table_.board = board_;
     QHash<QUuid, BudgetRowItem*> rows;
+    std::vector<BudgetRowItem*> order;
+    // The rows are drawn by the block: one made, moved or gone draws it again.
+    bool moved = false;
+    rowsTop_ = top;
     if (top >= 0 && showsTable()) {
         double y = top;
         for (const BudgetLine& line : shownLines()) {
@@ -165,16 +171,41 @@ void BudgetItem::followRows(double top) {
             if (!row) {
                 row = new BudgetRowItem(line, table_, this);
                 if (pictures_) row->setPictures(pictures_);
+                moved = true;
             } else {
                 row->show(line, table_);
             }
-            if (row->pos() != QPointF(kPadding, y)) row->setPos(kPadding, y);
+            if (row->pos() != QPointF(kPadding, y)) {
+                row->setPos(kPadding, y);
+                moved = true;
+            }
             rows.insert(line.id, row);
+            order.push_back(row);
             y += BudgetRowItem::kHeight;
         }
     }
+    moved = moved || !rows_.isEmpty();
     qDeleteAll(rows_);
     rows_ = std::move(rows);
+    order_ = std::move(order);
+    if (moved) update();
+}
+
+void BudgetItem::paintRows(QPainter& p, const QRectF& seen, QWidget* widget) const {
+    if (order_.empty() || rowsTop_ < 0) return;
+    constexpr double row = BudgetRowItem::kHeight;
+    const double last = double(order_.size()) - 1;
+    const double from = std::clamp(std::floor((seen.top() - rowsTop_) / row), 0.0, last);
+    const double to = std::clamp(std::floor((seen.bottom() - rowsTop_) / row), 0.0, last);
+    if (seen.bottom() < rowsTop_ || seen.top() > rowsTop_ + row * double(order_.size())) return;
+    for (std::size_t i = std::size_t(from); i <= std::size_t(to); ++i) {
+        BudgetRowItem* shown = order_[i];
+        if (!shown->isVisible()) continue;
+        const QPointF at = shown->pos();
+        p.translate(at);
+        shown->paint(&p, nullptr, widget);
+        p.translate(-at);
+    }
 }
 
 QRectF BudgetItem::addCostRect() const {
@@ -197,7 +228,10 @@ QRectF BudgetItem::boundingRect() const { return QRectF(0, 0, width_, height());
 
 void BudgetItem::paint(QPainter* p, const QStyleOptionGraphicsItem* option, QWidget* widget) {
     p->setRenderHint(QPainter::Antialiasing);
-    const QRectF seen = option ? option->exposedRect : boundingRect();
+    // What is exposed, and within that what the painter draws at all: a view
+    // rendered into a picture exposes every item whole.
+    QRectF seen = option ? option->exposedRect : boundingRect();
+    if (p->hasClipping()) seen &= p->clipBoundingRect();
     const auto inView = [&](const std::optional<double>& top, double height) {
         return top && seen.intersects(QRectF(0, *top, width_, height));
     };
@@ -240,6 +274,7 @@ void BudgetItem::paint(QPainter* p, const QStyleOptionGraphicsItem* option, QWid
         p->drawText(QRectF(kPadding, *at.groups, inner, kGroups), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                     summary_.groupTotals);
     }
+    paintRows(*p, seen, widget);
 }
 
 void BudgetItem::paintBoxes(QPainter& p, double top) const {

@@ -8,6 +8,7 @@
 #include <QGraphicsItem>
 #include <QHash>
 #include <optional>
+#include <vector>
 
 namespace wendle {
 
@@ -68,6 +69,8 @@ private:
     void followRows(double tableTop);
     void paintBoxes(QPainter& p, double top) const;
     void paintTable(QPainter& p, double top, const QRectF& seen) const;
+    // The rows meeting `seen` (the block's points), each at its place.
+    void paintRows(QPainter& p, const QRectF& seen, QWidget* widget) const;
 
     Budget budget_;
     std::optional<BudgetShare> share_;
@@ -82,6 +85,8 @@ private:
     BudgetSummary summary_;
     BudgetRowItem::Table table_;
     QHash<QUuid, BudgetRowItem*> rows_;
+    std::vector<BudgetRowItem*> order_;  // the rows top to bottom
+    double rowsTop_ = -1;                // the first row's top; none below 0
     BudgetRowItem::Pictures pictures_;
     double height_ = 0, tableHeight_ = 0;
     std::size_t shownCount_ = 0;

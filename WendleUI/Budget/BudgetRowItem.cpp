@@ -31,10 +31,33 @@ constexpr double kReceiptThumb = 26;
 
 QFont budgetCellFont() { return planningFont(13.5); }
 
+// The smallest box holding every inked pixel of a picture (empty when none
+// is): a text's picture is copied at every frame of a pan, so it keeps only
+// its ink, not the room its line leaves above and below.
+QRect budgetRowInkBox(const QImage& picture) {
+    int top = picture.height(), bottom = -1, left = picture.width(), right = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(line[x]) == 0) continue;
+            top = std::min(top, y);
+            bottom = y;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 }  // namespace
 
 BudgetRowItem::BudgetRowItem(const BudgetLine& line, const Table& table, QGraphicsItem* parent)
     : QGraphicsItem(parent), line_(line), table_(table) {
+    // Its block draws it with the other rows in view: the scene then passes
+    // over the rows out of view without drawing each (a pan would otherwise
+    // visit every row of a long table, and paint them all where nothing says
+    // what is exposed, as when the view is rendered into a picture).
+    setFlag(ItemHasNoContents);
     setAcceptDrops(!table.readOnly);
     layOutTexts();
     followHelp();
@@ -66,7 +89,7 @@ bool BudgetRowItem::show(const BudgetLine& line, const Table& table) {
     layOutTexts();
     followEditor();
     followHelp();
-    update();
+    redraw();
     return true;
 }
 
@@ -109,8 +132,11 @@ void BudgetRowItem::makePictures(double scale) {
         p.setPen(ink);
         for (const QGlyphRun& run : d.glyphs) p.drawGlyphRun(d.at - origin, run);
         p.end();
-        d.picture = std::move(picture);
-        d.picturedAt = origin;
+        // Whole device pixels off a whole device pixel: still copied as it is.
+        const QRect ink = budgetRowInkBox(picture);
+        d.picture = ink.isEmpty() ? QImage() : picture.copy(ink);
+        d.picture.setDevicePixelRatio(scale);
+        d.picturedAt = origin + QPointF(ink.topLeft()) / scale;
     }
     pictured_ = scale;
 }
@@ -131,6 +157,7 @@ void BudgetRowItem::paintTexts(QPainter& p) {
             for (const QGlyphRun& run : d.glyphs) p.drawGlyphRun(d.at, run);
             continue;
         }
+        if (d.picture.isNull()) continue;  // nothing inked
         // At a whole device pixel, so the picture is copied as it is.
         const QPointF device = to.map(d.picturedAt);
         const QPointF at = d.picturedAt + QPointF(std::round(device.x()) - device.x(), std::round(device.y()) - device.y()) / scale;
@@ -303,17 +330,17 @@ void BudgetRowItem::dragEnterEvent(QGraphicsSceneDragDropEvent* event) {
     event->setAccepted(files);
     if (!files) return;
     dropOn_ = true;
-    update();
+    redraw();
 }
 
 void BudgetRowItem::dragLeaveEvent(QGraphicsSceneDragDropEvent*) {
     dropOn_ = false;
-    update();
+    redraw();
 }
 
 void BudgetRowItem::dropEvent(QGraphicsSceneDragDropEvent* event) {
     dropOn_ = false;
-    update();
+    redraw();
     if (table_.readOnly || !table_.budgets || !event->mimeData()->hasUrls()) return event->ignore();
     const QList<QUrl> urls = event->mimeData()->urls();
     // Only the first file becomes the receipt.
@@ -363,7 +390,7 @@ QGraphicsTextItem* BudgetRowItem::startEditing(const QString& column) {
         editing_ = column;
         editor_ = makeEditor(*cell);
         placeEditor(*editor_, *cell);
-        update();
+        redraw();
     }
     editor_->setFocus(Qt::MouseFocusReason);
     return editor_;
@@ -453,7 +480,11 @@ void BudgetRowItem::endEditing(QGraphicsTextItem* editor) {
     editing_.clear();
     editor->setVisible(false);
     editor->deleteLater();
-    update();
+    redraw();
+}
+
+void BudgetRowItem::redraw(const QRectF& area) {
+    if (QGraphicsItem* block = parentItem()) block->update(mapRectToParent(area.isNull() ? boundingRect() : area));
 }
 
 void BudgetRowItem::setPictures(Pictures pictures) {
@@ -462,7 +493,7 @@ void BudgetRowItem::setPictures(Pictures pictures) {
 }
 
 void BudgetRowItem::redrawPicture() {
-    if (line_.receipt && !line_.receiptIsPDF()) update(receiptRect());
+    if (line_.receipt && !line_.receiptIsPDF()) redraw(receiptRect());
 }
 
 }  // namespace wendle

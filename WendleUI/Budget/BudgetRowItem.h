@@ -81,6 +81,8 @@ public:
     bool drewPhoto() const { return drewPhoto_; }
 
     QRectF boundingRect() const override;
+    // Drawn by its block (the row has no drawing of its own for the scene),
+    // with the painter's origin at the row's.
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
@@ -113,6 +115,8 @@ private:
     void placeCursor(QGraphicsTextItem* editor, const QPointF& at);
     void endEditing(QGraphicsTextItem* editor);
     void followHelp();
+    // Its block draws `area` of the row again (none: the whole row).
+    void redraw(const QRectF& area = QRectF());
     // The cells' texts laid out once for each change, drawn as they are at every frame.
     void layOutTexts();
     QString money(double value) const;

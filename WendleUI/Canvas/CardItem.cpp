@@ -277,10 +277,9 @@ void CardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     if (pictures_)
         pictures = [this, dpr](const MediaItem& item, const QRectF& frame) { return pictures_(item, mapRectToScene(frame), dpr); };
     if (cacheMode() == NoCache && pictured() && !printing) {
-        // The zoom moves: a picture scaled into place; until one is made, the bars alone.
+        // The zoom moves: a picture scaled into place; until its own is made, another, or the bars.
         const auto face = [this](QPainter& p, bool barsOnly) { paintFace(p, barsOnly, {}); };
         const FaceCache::Drawn drawn = faces_.draw(*painter, faceArea(), devicePerPoint, face);
-        if (drawn == FaceCache::Drawn::none) paintFace(*painter, true, pictures);
         standIn_ = drawn != FaceCache::Drawn::exact;
         drawnFromPicture_ = true;
     } else {

@@ -88,7 +88,14 @@ FaceCache::Drawn FaceCache::draw(QPainter& painter, const QRectF& area, double d
                     break;
                 }
     }
-    if (shown < 0) return Drawn::none;
+    if (shown < 0) {
+        // Nothing held: the bars, the cheapest of the pictures, are made now
+        // and stand in (a face drawn without a picture costs as much as making
+        // them, at every frame it shows in, as at overview zooms).
+        make(0, area, face, picture);
+        shown = 0;
+        faceCacheStandIns = true;
+    }
     const double scale = scaleOf(shown);
     // Scaled without smoothing: the raster engine's straight scaling of a
     // picture, where a smoothed one goes through its span filling and, for

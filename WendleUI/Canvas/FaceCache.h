@@ -31,13 +31,13 @@ public:
 
     // The face changed: every picture goes.
     void clear();
-    // How a face was drawn: from the picture of its scale, from one of
-    // another scale standing in for it, or not at all (the caller draws).
-    enum class Drawn { exact, standIn, none };
+    // How a face was drawn: from the picture of its scale, or from one of
+    // another scale standing in for it.
+    enum class Drawn { exact, standIn };
     // Draws the face over `area` (the card's points, its origin the card's)
     // at `devicePerPoint` device pixels a point, from the picture of the
     // nearest scale, made now when the frame's budget allows, or else from a
-    // picture of another scale.
+    // picture of another scale; with none held, from its bars made now.
     Drawn draw(QPainter& painter, const QRectF& area, double devicePerPoint, const Painter& face);
     // Makes, when missing, the pictures a zoom from `devicePerPoint` asks for
     // first: its own scale's, the ones below and above, and the bars.

@@ -162,22 +162,14 @@ QGraphicsItem::CacheMode SectionItem::cachedMode() const {
 
 QString SectionItem::count() const { return section_.items.empty() ? QString() : QString::number(section_.items.size()); }
 
-void SectionItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+void SectionItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
     painter->setRenderHint(QPainter::Antialiasing);
     const double width = size_.width();
-    // The strip: title and picture count over a 2-point rule.
-    painter->setPen(look_.ink());
-    painter->setFont(planningFont(17, QFont::Bold, -0.4));
-    const QFontMetricsF titleMetrics(painter->font());
-    const QString title = titleMetrics.elidedText(section_.title, Qt::ElideRight, width);
-    const double baseline = kStripRow - 4 - titleMetrics.descent();
-    painter->drawText(QPointF(0, baseline), title);
-    if (!section_.items.empty()) {
-        painter->setPen(look_.dimInk());
-        painter->setFont(planningFont(12));
-        painter->drawText(QPointF(titleMetrics.horizontalAdvance(title) + 8, baseline), count());
-    }
-    painter->fillRect(QRectF(0, kStripRow - 2, stripWidth(), 2), look_.ink());
+    // An uncached section many screens tall is drawn at every frame of a pan
+    // over it: its strip's words are laid out only when the strip is in view.
+    QRectF seen = option ? option->exposedRect : boundingRect();
+    if (painter->hasClipping()) seen &= painter->clipBoundingRect();
+    if (seen.intersects(QRectF(0, 0, stripWidth(), kStripRow))) paintStrip(*painter);
     painter->translate(0, kStrip);
     SectionBody::paint(*painter, section_, QSizeF(width, std::max(0.0, size_.height() - kStrip)), look_, readOnly_, dropOn_);
     painter->translate(0, -kStrip);
@@ -192,6 +184,24 @@ void SectionItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
         painter->setBrush(look_.raised());
         painter->drawRect(handle);
     }
+}
+
+void SectionItem::paintStrip(QPainter& p) const {
+    QPainter* painter = &p;
+    const double width = size_.width();
+    // The strip: title and picture count over a 2-point rule.
+    painter->setPen(look_.ink());
+    painter->setFont(planningFont(17, QFont::Bold, -0.4));
+    const QFontMetricsF titleMetrics(painter->font());
+    const QString title = titleMetrics.elidedText(section_.title, Qt::ElideRight, width);
+    const double baseline = kStripRow - 4 - titleMetrics.descent();
+    painter->drawText(QPointF(0, baseline), title);
+    if (!section_.items.empty()) {
+        painter->setPen(look_.dimInk());
+        painter->setFont(planningFont(12));
+        painter->drawText(QPointF(titleMetrics.horizontalAdvance(title) + 8, baseline), count());
+    }
+    painter->fillRect(QRectF(0, kStripRow - 2, stripWidth(), 2), look_.ink());
 }
 
 }  // namespace wendle

@@ -84,6 +84,8 @@ protected:
 
 private:
     void placeHelp();
+    // The title strip: title and picture count over its rule.
+    void paintStrip(QPainter& p) const;
 
     BoardSection section_;
     QSizeF size_;
