@@ -31,7 +31,7 @@ using namespace PlanningFixture;
 
 namespace {
 
-using Status = PhonePanelWords::Status;
+using PhoneStatus = PhonePanelWords::Status;
 
 class PhonePanelTest : public ShareScreenTest {
 protected:
@@ -51,7 +51,7 @@ protected:
     std::string dayPath() const { return "/api/shootdays/" + upperId(id(1)); }
     const std::optional<PhoneLink>& link() const { return shown().phone; }
     bool visible(QWidget* w) const { return w->isVisibleTo(boardView().phonePanel()); }
-    static QString line(Status s) { return PhonePanelWords::statusText(s, std::nullopt); }
+    static QString line(PhoneStatus s) { return PhonePanelWords::statusText(s, std::nullopt); }
     bool online1() {
         return waitFor([&] { return link() && link()->sent && model->phones().sending().empty() &&
                                     model->phones().startingPhone().empty(); });
@@ -76,7 +76,7 @@ TEST_F(PhonePanelTest, TheSwitchPutsTheShotListOnlineAndTheStatusWalksItsLines) 
     const QString address = server().address(*link()).toString();
     EXPECT_EQ(panel.address()->text(), address);
     EXPECT_EQ(panel.code()->text(), address);
-    EXPECT_EQ(panel.status()->text(), line(Status::starting));
+    EXPECT_EQ(panel.status()->text(), line(PhoneStatus::starting));
     EXPECT_FALSE(visible(panel.tryAgainButton()));
     ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
     EXPECT_TRUE(visible(panel.sendingLine()));
@@ -85,7 +85,7 @@ TEST_F(PhonePanelTest, TheSwitchPutsTheShotListOnlineAndTheStatusWalksItsLines) 
     standIn->hold("PUT", dayPath());
     ASSERT_TRUE(waitFor([&] { return standIn->held() == 1 && link()->sent; }));
     settle();
-    EXPECT_EQ(panel.status()->text(), line(Status::addingBoard));
+    EXPECT_EQ(panel.status()->text(), line(PhoneStatus::addingBoard));
     EXPECT_FALSE(visible(panel.tryAgainButton()));
     standIn->release();
 
@@ -96,11 +96,11 @@ TEST_F(PhonePanelTest, TheSwitchPutsTheShotListOnlineAndTheStatusWalksItsLines) 
     EXPECT_FALSE(visible(panel.sendingLine()));
     model->update(id(1), [](Board& b) { b.scenes.at(0).shots.at(0).summary = QStringLiteral("Boat turns"); });
     settle();
-    EXPECT_EQ(panel.status()->text(), line(Status::changed));
+    EXPECT_EQ(panel.status()->text(), line(PhoneStatus::changed));
     standIn->hold("PUT", dayPath());
     const Tasks::Task send = model->phones().sendToPhone(id(1), {});
     ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
-    EXPECT_EQ(panel.status()->text(), line(Status::sending));
+    EXPECT_EQ(panel.status()->text(), line(PhoneStatus::sending));
     EXPECT_TRUE(visible(panel.sendingLine()));
     standIn->release();
     ASSERT_TRUE(waitFor([&] { return send.isFinished(); }));
@@ -135,7 +135,7 @@ TEST_F(PhonePanelTest, AFailedFirstSendSaysSoWithItsProblemAndTryAgainPutsItOnli
     standIn->script("PUT", dayPath(), shareStandIn::replyWith(429, "{}"), 1);
     click(panel.linkSwitch());
     ASSERT_TRUE(waitFor([&] { return visible(panel.tryAgainButton()); }));
-    EXPECT_EQ(panel.status()->text(), line(Status::notOnline));
+    EXPECT_EQ(panel.status()->text(), line(PhoneStatus::notOnline));
     EXPECT_TRUE(visible(panel.problem()));
     EXPECT_EQ(panel.problem()->text(), ShareServer::Problem(ShareServer::Problem::Kind::busy).message());
     EXPECT_TRUE(visible(panel.code()));
@@ -154,7 +154,7 @@ TEST_F(PhonePanelTest, OfflineTheCodeAndAddressShowButCopyAndTryAgainAreOff) {
     EXPECT_FALSE(panel.copyButton()->isEnabled());
     EXPECT_TRUE(visible(panel.tryAgainButton()));
     EXPECT_FALSE(panel.tryAgainButton()->isEnabled());
-    EXPECT_EQ(panel.status()->text(), line(Status::notOnline));
+    EXPECT_EQ(panel.status()->text(), line(PhoneStatus::notOnline));
     EXPECT_FALSE(visible(panel.problem()));
     EXPECT_TRUE(standIn->requests().empty());
 }
@@ -204,18 +204,18 @@ TEST(PhonePanelWordsTest, TheStatusLineIsTheFirstRuleThatApplies) {
         bool sent, busy;
         std::optional<QString> step;
         bool needsUpdate;
-        Status status;
+        PhoneStatus status;
     };
     const Case cases[] = {
-        {false, true, QStringLiteral("Uploading"), false, Status::starting},
-        {false, false, std::nullopt, true, Status::notOnline},
-        {true, true, QStringLiteral("Adding the board"), true, Status::addingBoard},
-        {true, true, QStringLiteral("Getting the board ready"), true, Status::sending},
-        {true, false, std::nullopt, true, Status::changed},
-        {true, false, std::nullopt, false, Status::current},
+        {false, true, QStringLiteral("Uploading"), false, PhoneStatus::starting},
+        {false, false, std::nullopt, true, PhoneStatus::notOnline},
+        {true, true, QStringLiteral("Adding the board"), true, PhoneStatus::addingBoard},
+        {true, true, QStringLiteral("Getting the board ready"), true, PhoneStatus::sending},
+        {true, false, std::nullopt, true, PhoneStatus::changed},
+        {true, false, std::nullopt, false, PhoneStatus::current},
     };
     for (const Case& c : cases) EXPECT_EQ(PhonePanelWords::status(c.sent, c.busy, c.step, c.needsUpdate), c.status);
-    EXPECT_EQ(PhonePanelWords::statusText(Status::addingBoard, std::nullopt),
+    EXPECT_EQ(PhonePanelWords::statusText(PhoneStatus::addingBoard, std::nullopt),
               QStringLiteral("The link works now. The board is on its way and shows on the phones when it's up."));
 }
 
