@@ -290,7 +290,7 @@ public:
     // signal), or null while it has none; cardOpened tells when one is made,
     // cardClosed when it went. A view that shows one card reads its session.
     const CardSession* card(const QString& id) const;
-    // The same for a view that calls the card's verbs (copy, stopCopy).
+    // The same for a view that calls the card's verbs (copy, stopCopy, cancelWaitingShoot).
     CardSession* card(const QString& id);
     // Every card's session, for what sums the cards up (the tray, the lists).
     const CardSessions& cards() const;
@@ -301,13 +301,7 @@ public:
     std::optional<CardVerdict> cardVerdict(const QString& card) const override;
     // The card's last finished check as the catalog keeps it, across restarts.
     std::optional<LastCheck> lastCheck(const QString& card) const;
-    // The line of every drive and card at work (its session's), for what sums them up.
-    DriveValues<QString, DriveSession> busy() const;
     const std::optional<QString>& lastCard() const;
-
-    // ---- Backup check and backup marks ----
-    KnownValues<Check2Result> check2() const;
-    KnownValues<BackupMarks> backupMarks() const;
 
     // ---- Copying ----
     const std::optional<CopyAsk>& copyClashes() const;
@@ -654,7 +648,6 @@ public:
     // What the card holds for a day among its groups without a place yet; nothing when none.
     QFuture<std::optional<CardMedia>> cardMedia(const QString& card, const std::optional<QString>& day);
     void waitForWorkingDrive(const QString& card, const NewShoot::Request& request, const QString& day);
-    void cancelWaitingShoot(const QString& card);
     // The waiting shoot, planned off the GUI thread, made or its form opened again.
     Task makeWaitingShoot(const QString& card, const std::optional<CardMedia>& media, const NewShoot::Request& request,
                           const NewShoot::Plan& plan);

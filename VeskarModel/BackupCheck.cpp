@@ -147,7 +147,8 @@ void AppModel::startCheck2(const QStringList& working, Date requested) {
     };
     Catalog* catalog = catalog_.get();
     check2Job_ =
-        Flow<Run>(this, utility_, QStringLiteral("checking the backups"), Run{working, check2().snapshot(), requested})
+        Flow<Run>(this, utility_, QStringLiteral("checking the backups"),
+                  Run{working, knownDrives_.values(&KnownDrive::check2).snapshot(), requested})
             .step([catalog](Run& run, const WorkContext&) { return checkAll(*catalog, run.working, run.previous); },
                   [land](Run& run, const std::vector<Output>& out) {
                       run.landed = true;

@@ -47,6 +47,7 @@ void AppModel::cardChanged(const QString& card, CardPart part) {
     case CardPart::copyPlan: return edited(Field::copyPlans);
     case CardPart::askingTarget: return edited(Field::askingTarget);
     case CardPart::sameDayShoots: return edited(Field::sameDayShoots);
+    case CardPart::waitingShoot: return edited(Field::waitingShoots);
     }
 }
 

@@ -43,24 +43,9 @@ auto AppModel::forwardStack() const -> const std::vector<Place>& {
     return forwardStack_;
 }
 
-auto AppModel::busy() const -> DriveValues<QString, DriveSession> {
-    onModelThread();
-    return {driveSessions_, &DriveSession::busy};
-}
-
 auto AppModel::lastCard() const -> const std::optional<QString>& {
     onModelThread();
     return lastCard_;
-}
-
-auto AppModel::check2() const -> KnownValues<Check2Result> {
-    onModelThread();
-    return knownDrives_.values(&KnownDrive::check2);
-}
-
-auto AppModel::backupMarks() const -> KnownValues<BackupMarks> {
-    onModelThread();
-    return knownDrives_.values(&KnownDrive::backupMarks);
 }
 
 auto AppModel::copyClashes() const -> const std::optional<CopyAsk>& {

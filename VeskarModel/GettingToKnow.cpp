@@ -37,7 +37,7 @@ std::optional<QString> AppModel::backupKnowLine(const DriveRecord& d) const {
 
 BackupReadiness AppModel::backupDriveReadiness(const DriveRecord& d) const {
     onModelThread();
-    if (busy().contains(d.uuid)) return {QStringLiteral("Indexing\u2026"), false};
+    if (pluggedValue(findDriveSession(d.uuid), &DriveSession::busy)) return {QStringLiteral("Indexing\u2026"), false};
     if (const DriveSession* session = findDriveSession(d.uuid); session && session->fingerprinting())
         return {QStringLiteral("Fingerprinting \u00b7 %1%").arg(session->fingerprinting()->percent()), false};
     if (d.filesTotal <= 0) return {QStringLiteral("Ready"), true};

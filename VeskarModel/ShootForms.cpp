@@ -165,11 +165,6 @@ void AppModel::waitForWorkingDrive(const QString& card, const NewShoot::Request&
     closeShootForms();
 }
 
-void AppModel::cancelWaitingShoot(const QString& card) {
-    onModelThread();
-    if (cards_.drop(card, &CardSession::dropWaitingShoot)) announce(Field::waitingShoots);
-}
-
 AppModel::Task AppModel::createShoot(const NewShoot::Request& request, const NewShoot::Plan& plan,
                                      const std::optional<QString>& card, const std::optional<CardMedia>& media) {
     onModelThread();

@@ -42,14 +42,13 @@ std::optional<double> AppModel::cardFraction(const DriveRecord& card) {
         // In progress while the card is read or its copies are fingerprint-checked.
         const std::optional<CardVerdict> verdict = cardVerdict(id);
         if (verdict != CardVerdict::reading && verdict != CardVerdict::checking) return std::nullopt;
-    } else if (!busy().contains(id)) {
+    } else if (!pluggedValue(findDriveSession(id), &DriveSession::busy)) {
         return std::nullopt;
     }
     if (const auto read = cards_.value(id, &CardSession::reading); read && read->total > 0)
         return double(read->done) / double(read->total);
-    const auto line = busy();
-    const auto text = line.find(id);
-    return busyFraction(text == line.end() ? QString() : text->second);
+    const QString* line = pluggedValue(findDriveSession(id), &DriveSession::busy);
+    return busyFraction(line ? *line : QString());
 }
 
 double AppModel::busyFraction(const QString& text) {

@@ -28,6 +28,7 @@
 #include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Cards/CardSessions.h"
+#include "VeskarModel/Drives/DriveSession.h"
 #include "ModelBenchCatalog.h"
 #include "ModelBenchVolumes.h"
 #include "StallProbe.h"
@@ -281,7 +282,8 @@ int main(int argc, char** argv) {
     if (!card.mount()) return 1;
     const bool planned = waitFor([&] {
         const VerifiedCopy::Plan* plan = m.cards().value(cardId, &CardSession::copyPlan);
-        return plan && plan->items.size() == size_t(files) && m.busy().empty();
+        return plan && plan->items.size() == size_t(files) && !pluggedValue(m.plugged(cardId), &DriveSession::busy) &&
+               !pluggedValue(m.plugged(workId), &DriveSession::busy);
     });
     const double checkedIn = seconds(t0);
     if (!planned) {

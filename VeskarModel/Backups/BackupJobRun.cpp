@@ -148,8 +148,8 @@ void BackupRunner::runJob(const Job& job, Then then) {
     announce(Field::progress);
 
     QStringList projects;
-    if (const auto check = model_->check2().find(job.working); check != model_->check2().end()) {
-        for (const auto& project : check->second.projects) projects << project.path;
+    if (const Check2Result* check = knownValue(model_->known(job.working), &KnownDrive::check2)) {
+        for (const auto& project : check->projects) projects << project.path;
     }
     Catalog* catalog = &model_->catalog();
     // The plan stops once the runner goes or the drive's backup is stopped; the

@@ -11,8 +11,7 @@ QString parentOf(const QString& path) {
 }
 
 const Check2Result* checkOf(AppModel& model, const QString& drive) {
-    const auto found = model.check2().find(drive);
-    return found == model.check2().end() ? nullptr : &found->second;
+    return knownValue(model.known(drive), &KnownDrive::check2);
 }
 
 }  // namespace

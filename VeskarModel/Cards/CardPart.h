@@ -11,4 +11,5 @@ enum class CardPart {
     copyPlan,       // its copy plan
     askingTarget,   // whether the user is asked which working drive it copies to
     sameDayShoots,  // the projects of its day on its working drive
+    waitingShoot,   // the new project waiting for its working drive
 };

@@ -55,6 +55,10 @@ void CardSession::judge() {
         verdict_.reset();
 }
 
+void CardSession::cancelWaitingShoot() {
+    if (dropWaitingShoot()) services_.cardChanged(id_, CardPart::waitingShoot);
+}
+
 bool CardSession::copyUnderWay() const { return copyInFlight_ || copying_.has_value() || copyWaiting_.has_value(); }
 
 void CardSession::cancelVerifyJob() {

@@ -103,6 +103,8 @@ public:
     // Cancels the running settle job, if any, and spends its run (its end step
     // then neither retries nor notifies); its progress is withdrawn.
     void stopSettling();
+    // The new project waiting for its working drive is not made after all.
+    void cancelWaitingShoot();
 
     // Where the card stands, judged once from its check each time the model
     // announces a new check (judge()); none while it holds no check. Views and

@@ -30,7 +30,9 @@ Piece newProjectPiece(AppModel* m, const QString& id, Piece::Kind kind) {
 
 Piece cancelNewProjectPiece(AppModel* m, const QString& id) {
     return Piece::make(Piece::Kind::secondary, QStringLiteral("cancelNewProject"), QStringLiteral("Cancel new project"),
-                       [m, id] { m->cancelWaitingShoot(id); });
+                       [m, id] {
+                           if (CardSession* session = m->card(id)) session->cancelWaitingShoot();
+                       });
 }
 
 Piece otherFolders(bool setsAside) {

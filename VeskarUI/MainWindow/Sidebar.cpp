@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -385,7 +387,12 @@ void SidebarList::apply() {
     items_->reload();
     applyFolds();
     applySelection();
-    if (model_.busy().empty()) spin_->stop();
+    // The rows' spinners turn while any drive listed is at work.
+    const std::vector<DriveRecord>& listed = model_.drives();
+    const bool anyBusy = std::any_of(listed.begin(), listed.end(), [this](const DriveRecord& d) {
+        return pluggedValue(model_.plugged(d.uuid), &DriveSession::busy) != nullptr;
+    });
+    if (!anyBusy) spin_->stop();
     else if (!spin_->isActive()) spin_->start();
     applying_ = false;
 }

@@ -43,7 +43,9 @@ void PopoverActions::waitingProject(const DriveRecord& card, const Check1Result&
     AppModel* m = &model_;
     const QString id = card.uuid;
     trailingRow()->addWidget(button(false, QStringLiteral("Cancel new project"), QStringLiteral("cancelNewProject"),
-                                    [m, id] { m->cancelWaitingShoot(id); }));
+                                    [m, id] {
+                                        if (CardSession* session = m->card(id)) session->cancelWaitingShoot();
+                                    }));
 }
 
 void PopoverActions::newProjectRow(const DriveRecord& card) { trailingRow()->addWidget(newProjectButton(card.uuid, true)); }

@@ -154,6 +154,13 @@ struct KnownEdit {
     }
     void erase(const QString& drive) { known.drop(drive, field); }
     void clear() { known.dropAll(field); }
+    // The drives that hold a value, in id order.
+    QStringList held() const {
+        QStringList ids;
+        for (const auto& [id, kept] : known)
+            if ((*kept).*field) ids << id;
+        return ids;
+    }
 };
 
 // One field of the model's drive sessions, edited as a map is: a drive's
@@ -304,6 +311,13 @@ struct ModelProbe {
         const KnownDrive* known = m.knownDrives_.find(drive);
         return known && known->treeUpkeep.building;
     }
+    // The line of every drive's and card's work under way, by id.
+    static AppModel::ByDrive<QString> busyLines(AppModel& m) {
+        AppModel::ByDrive<QString> lines;
+        for (const auto& [id, session] : m.driveSessions_)
+            if (session->busy) lines[id] = *session->busy;
+        return lines;
+    }
     static SessionEdit<QString> busy(AppModel& m) {
         return {m.driveSessions_, &DriveSession::busy, [&m](const QString& id) -> DriveSession& { return m.driveSession(id); }};
     }
@@ -378,6 +392,18 @@ inline size_t mountedCount(AppModel& m) { return size_t(ModelProbe::drivesWith(m
 inline const DriveTree* treeOf(const AppModel& m, const QString& id) { return knownValue(m.known(id), &KnownDrive::tree); }
 inline const QString* browsedFolder(const AppModel& m, const QString& id) {
     return knownValue(m.known(id), &KnownDrive::browseFolder);
+}
+// The line of a drive's or card's work under way, as its session shows it; none while it has none.
+inline std::optional<QString> busyLine(const AppModel& m, const QString& id) {
+    const QString* line = pluggedValue(m.plugged(id), &DriveSession::busy);
+    return line ? std::optional<QString>(*line) : std::nullopt;
+}
+// The backup check's last result for a working drive, and its marks; null while none is kept.
+inline const Check2Result* check2Of(const AppModel& m, const QString& drive) {
+    return knownValue(m.known(drive), &KnownDrive::check2);
+}
+inline const BackupMarks* marksOf(const AppModel& m, const QString& drive) {
+    return knownValue(m.known(drive), &KnownDrive::backupMarks);
 }
 
 // A real ext4 volume mounted at `root`/`name`, labelled `name`.

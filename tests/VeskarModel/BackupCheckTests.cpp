@@ -57,8 +57,8 @@ TEST_F(BackupCheck, RequestsWhileACheckRunsCollapseIntoOne) {
     ASSERT_TRUE(checkEnded(m));
     runFor(50);
     EXPECT_FALSE(ModelProbe::check2Job(m));
-    ASSERT_TRUE(m.check2().contains("WORK"));
-    EXPECT_TRUE(m.backupMarks().contains("WORK"));
+    ASSERT_TRUE((check2Of(m, "WORK") != nullptr));
+    EXPECT_TRUE((marksOf(m, "WORK") != nullptr));
 }
 
 // A result that differs only in when it was made is not published again; a
@@ -67,21 +67,21 @@ TEST_F(BackupCheck, OnlyRealChangesArePublishedAndFormerWorkingDrivesDropOut) {
     AppModel& m = start();
     ASSERT_TRUE(checkEnded(m));
     listen(m);
-    const Date firstCheckedAt = m.check2().at("WORK").checkedAt;
+    const Date firstCheckedAt = (*check2Of(m, "WORK")).checkedAt;
 
     runFor(20);
     m.requestCheck2();
     ASSERT_TRUE(checkEnded(m));
     EXPECT_EQ(announced(AppModel::Field::check2), 0);
-    EXPECT_EQ(m.check2().at("WORK").checkedAt, firstCheckedAt);
+    EXPECT_EQ((*check2Of(m, "WORK")).checkedAt, firstCheckedAt);
 
     m.catalog().setRole("WORK", DriveRole::card);
     ASSERT_TRUE(finished(m.refreshOffThread()));
     m.requestCheck2();
     ASSERT_TRUE(checkEnded(m));
     EXPECT_EQ(announced(AppModel::Field::check2), 1);
-    EXPECT_TRUE(m.check2().empty());
-    EXPECT_TRUE(m.backupMarks().empty());
+    EXPECT_TRUE(ModelProbe::check2(m).held().isEmpty());
+    EXPECT_TRUE(ModelProbe::backupMarks(m).held().isEmpty());
 }
 
 // Without backup drives nothing runs and the results are cleared at once.
@@ -92,8 +92,8 @@ TEST_F(BackupCheck, NoBackupDrivesClearsTheResults) {
     ASSERT_TRUE(finished(m.refreshOffThread()));
     m.requestCheck2();
     EXPECT_FALSE(ModelProbe::check2Job(m));
-    EXPECT_TRUE(m.check2().empty());
-    EXPECT_TRUE(m.backupMarks().empty());
+    EXPECT_TRUE(ModelProbe::check2(m).held().isEmpty());
+    EXPECT_TRUE(ModelProbe::backupMarks(m).held().isEmpty());
 }
 
 // Whether a checked card's copies are only on this computer is worked out

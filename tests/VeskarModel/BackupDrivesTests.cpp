@@ -56,8 +56,8 @@ protected:
         return std::nullopt;
     }
     const Check2Result::Project* project(AppModel& m) {
-        if (!m.check2().contains(workId)) return nullptr;
-        for (const auto& p : m.check2().at(workId).projects) {
+        if (!(check2Of(m, workId) != nullptr)) return nullptr;
+        for (const auto& p : (*check2Of(m, workId)).projects) {
             if (p.path == shoot) return &p;
         }
         return nullptr;
@@ -156,7 +156,7 @@ TEST_F(BackupDrives, OnlyTrueCopiesAreConfirmedAndAnUnchangedCheckIsNotRepublish
     ASSERT_TRUE(runUntil([&] { return ModelProbe::driveValue(m, backId, &DriveSession::backupRead).has_value(); }));
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
 
-    EXPECT_FALSE(m.busy().contains(backId));
+    EXPECT_FALSE(busyLine(m, backId).has_value());
     EXPECT_FALSE(m.message());
     for (const QString& path : {a, c, y}) EXPECT_TRUE(hashOf(m, backId, path)) << path.toStdString();
     // Settling fingerprints exactly the working files a backup file could copy.
@@ -167,8 +167,8 @@ TEST_F(BackupDrives, OnlyTrueCopiesAreConfirmedAndAnUnchangedCheckIsNotRepublish
     ASSERT_TRUE(p);
     EXPECT_EQ(p->status, Status::red);
     EXPECT_EQ(p->notBackedUp, (QStringList{y, z}));
-    ASSERT_TRUE(m.backupMarks().contains(workId));
-    const BackupMarks& marks = m.backupMarks().at(workId);
+    ASSERT_TRUE((marksOf(m, workId) != nullptr));
+    const BackupMarks& marks = (*marksOf(m, workId));
     EXPECT_TRUE(marks.waiting.isEmpty());
     EXPECT_EQ(marks.mark(a, false, 1)->state, BackupMarks::State::backedUp);
     EXPECT_EQ(marks.mark(c, false, 1)->state, BackupMarks::State::backedUp);
@@ -211,9 +211,9 @@ TEST_F(BackupDrives, ReadRequestsCollapseAndARoleChangeEndsTheChain) {
     bool shown = false;
     QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
         if (f != AppModel::Field::busy) return;
-        const auto text = m.busy().find(backId);
-        const bool now = text != m.busy().end();
-        if (now && !shown && text->second == "Reading FAKE-BACK\u2026") ++reads;
+        const std::optional<QString> text = busyLine(m, backId);
+        const bool now = text.has_value();
+        if (now && !shown && *text == "Reading FAKE-BACK\u2026") ++reads;
         shown = now;
     });
     ModelProbe::driveSession(m, backId).readBackup(back->mountPoint());

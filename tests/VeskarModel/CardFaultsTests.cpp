@@ -156,7 +156,7 @@ public:
         ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(s.card)) << "the card is checked again";
         EXPECT_NE(Summary::cardHeadline(m.cardVerdict(s.card).value(), m.cards().values(&CardSession::check1).at(s.card)), QString("Safe to format"));
         EXPECT_GT(m.cards().values(&CardSession::check1).at(s.card).redCount(), 0);
-        EXPECT_FALSE(m.busy().contains(s.card));
+        EXPECT_FALSE(busyLine(m, s.card).has_value());
 
         ASSERT_TRUE(work.volume->remount());
         EXPECT_LT(onlyWholeClips(work.mountPoint() + u'/' + s.dest).size(), 3);
@@ -400,7 +400,7 @@ TEST_F(CardFaults, ACardCheckThatFailsDuringADriveReadStillLeavesTheDriveWatched
     ASSERT_TRUE(m().message());
     EXPECT_TRUE(m().message()->contains(QStringLiteral("hasn't been scanned yet"))) << m().message()->toStdString();
     EXPECT_TRUE(ModelProbe::watched(m(), s.work)) << "the drive is watched again";
-    EXPECT_FALSE(m().busy().contains(s.work));
+    EXPECT_FALSE(busyLine(m(), s.work).has_value());
     EXPECT_TRUE(finished(m().idle(), 30000));
 }
 

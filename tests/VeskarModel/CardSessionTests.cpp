@@ -121,6 +121,7 @@ private:
         case CardPart::copyPlan: return QStringLiteral("copyPlan");
         case CardPart::askingTarget: return QStringLiteral("askingTarget");
         case CardPart::sameDayShoots: return QStringLiteral("sameDayShoots");
+        case CardPart::waitingShoot: return QStringLiteral("waitingShoot");
         }
         return {};
     }

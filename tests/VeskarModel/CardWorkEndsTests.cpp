@@ -104,7 +104,7 @@ protected:
         }
         holding.acquire(held);
         m().recheckCard(s.card);
-        ASSERT_TRUE(runUntil([&] { return m().busy().contains(s.card) && m().busy().at(s.card).startsWith("Checking against"); },
+        ASSERT_TRUE(runUntil([&] { return busyLine(m(), s.card).has_value() && (*busyLine(m(), s.card)).startsWith("Checking against"); },
                              30000));
         ASSERT_FALSE(m().cards().values(&CardSession::reading).contains(s.card));
     }
@@ -151,7 +151,7 @@ protected:
         if (m().cards().values(&CardSession::check1).contains(s.card)) out << "check: " + Summary::cardHeadline(m().cardVerdict(s.card).value(), m().cards().values(&CardSession::check1).at(s.card));
         if (m().cards().values(&CardSession::copying).contains(s.card)) out << "copying";
         if (m().cards().values(&CardSession::reading).contains(s.card)) out << "settling";
-        if (m().busy().contains(s.card)) out << "busy: " + m().busy().at(s.card);
+        if (busyLine(m(), s.card).has_value()) out << "busy: " + (*busyLine(m(), s.card));
         return out;
     }
 

@@ -48,8 +48,7 @@ TEST_F(Cards, ACardReachesSafeToFormatThroughTheModel) {
     bool progressed = false;
     QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
         if (f == AppModel::Field::busy) {
-            const auto line = m.busy().find(cardId);
-            const QString text = line == m.busy().end() ? QString("-") : line->second;
+            const QString text = busyLine(m, cardId).value_or(QString("-"));
             if (busyLines.isEmpty() || busyLines.last() != text) busyLines << text;
         }
         if (f == AppModel::Field::copying && m.cards().values(&CardSession::copying).contains(cardId) && m.cards().values(&CardSession::copying).at(cardId).bytesDone > 0)
@@ -109,8 +108,8 @@ TEST_F(Cards, ACardReachesSafeToFormatThroughTheModel) {
         EXPECT_EQ(read(work.mountPoint() + u'/' + dest + u'/' + name),
                   read(card.mountPoint() + "/DCIM/100TEST/" + name));
     }
-    EXPECT_FALSE(m.busy().contains(cardId));
-    EXPECT_FALSE(m.busy().contains(workId));
+    EXPECT_FALSE(busyLine(m, cardId).has_value());
+    EXPECT_FALSE(busyLine(m, workId).has_value());
     EXPECT_FALSE(ShootHistory::worked(m.catalog(), workId).empty()) << "the project the copy wrote into";
 }
 

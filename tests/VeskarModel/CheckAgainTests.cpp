@@ -49,7 +49,7 @@ TEST_F(CheckAgain, WhatIsReadAgainAndInWhichOrder) {
         record->calls.clear();
         m.checkAgain(*m.drive(c.drive));
         QStringList busy;
-        for (const auto& [id, text] : m.busy()) busy << id + u'=' + text;
+        for (const auto& [id, text] : ModelProbe::busyLines(m)) busy << id + u'=' + text;
         EXPECT_EQ(busy, c.busy);
         ASSERT_TRUE(finished(m.idle()));
         EXPECT_EQ(record->of("volumeInfo"), c.calls);

@@ -99,7 +99,7 @@ TEST_F(CopyTargets, PickingATarget) {
     // Each full check of the card shows its checking line once.
     int checks = 0;
     QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
-        if (f == AppModel::Field::busy && m.busy().contains(cardId) && m.busy().at(cardId).startsWith("Checking against"))
+        if (f == AppModel::Field::busy && busyLine(m, cardId).has_value() && (*busyLine(m, cardId)).startsWith("Checking against"))
             ++checks;
     });
     give(m, {"A a*", "B b*", "C c"});

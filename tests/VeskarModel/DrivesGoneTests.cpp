@@ -242,7 +242,7 @@ TEST_F(DrivesGone, ADriveThatGoesTakesItsBusyLineAndSaysSo) {
     ASSERT_TRUE(QDir().rename(folder, AppStorage::testHome() + "/Footage-away"));
     ASSERT_TRUE(finished(m.drivesGone()));
     EXPECT_FALSE(mountedAt(m, root.id));
-    EXPECT_FALSE(m.busy().contains(root.id));
+    EXPECT_FALSE(busyLine(m, root.id).has_value());
     EXPECT_EQ(told, 1) << "the views are told once that the line went";
 }
 
@@ -313,7 +313,7 @@ TEST_F(DrivesGone, ADriveGoneJustBeforeItsReadBeganIsNoNews) {
         ModelProbe::drives(m) = {w};
         ModelProbe::mounts(m) = {{"W", mount}};
         m.checkAgain(w);
-        ASSERT_TRUE(runUntil([&] { return !m.busy().contains("W"); }));
+        ASSERT_TRUE(runUntil([&] { return !busyLine(m, "W").has_value(); }));
         ASSERT_TRUE(finished(m.idle()));
         EXPECT_FALSE(m.message()) << m.message().value_or("").toStdString();
         release();

@@ -173,7 +173,7 @@ TEST_F(Eject, ACardEjectedHereKeepsItsVerdict) {
     const std::vector<DriveRecord> recent = m.recentCards();
     EXPECT_TRUE(std::any_of(recent.begin(), recent.end(), [&](const DriveRecord& d) { return d.uuid == cardId; }));
     EXPECT_FALSE(m.cards().values(&CardSession::copyPlan).contains(cardId));
-    EXPECT_FALSE(m.busy().contains(cardId));
+    EXPECT_FALSE(busyLine(m, cardId).has_value());
     EXPECT_FALSE(m.cards().values(&CardSession::verifyJob).contains(cardId));
 }
 

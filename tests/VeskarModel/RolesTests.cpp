@@ -195,7 +195,7 @@ TEST_F(Roles, AWorkingDriveMadeACardIsStoredBeforeTheRefresh) {
     ModelProbe::lastCard(m).reset();
     std::optional<DriveRole> roleWhenWaiting;
     QObject::connect(&m, &AppModel::changed, &m, [&](AppModel::Field f) {
-        if (f == AppModel::Field::busy && m.busy().contains(id) && !roleWhenWaiting) roleWhenWaiting = m.drive(id)->role;
+        if (f == AppModel::Field::busy && busyLine(m, id).has_value() && !roleWhenWaiting) roleWhenWaiting = m.drive(id)->role;
     });
 
     const int64_t before = CatalogThreadGuard::forbiddenUses();

@@ -116,7 +116,7 @@ public:
         catchLog();
         ModelProbe::driveSession(m, "B1").readBackup(left);
         EXPECT_TRUE(runUntil([&] { return !ModelProbe::driveValue(m, "B1", &DriveSession::backupRead).has_value(); }));
-        EXPECT_FALSE(m.busy().contains("B1")) << "the drive is not left reading";
+        EXPECT_FALSE(busyLine(m, "B1").has_value()) << "the drive is not left reading";
         return {"FAKE-BACKUP", "FAKE-BACKUP: ", "is not the top of a drive", "reading the backup drive B1"};
     }
 

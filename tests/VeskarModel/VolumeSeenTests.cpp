@@ -98,8 +98,8 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
         // The drive's first busy line, as the model published it.
         std::optional<QString> busyWhenSeen;
         const QMetaObject::Connection seenBusy = QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
-            if (f == AppModel::Field::busy && !busyWhenSeen && !id.isEmpty() && m.busy().contains(id))
-                busyWhenSeen = m.busy().at(id);
+            if (f == AppModel::Field::busy && !busyWhenSeen && !id.isEmpty() && busyLine(m, id).has_value())
+                busyWhenSeen = (*busyLine(m, id));
         });
         m.volumeSeen(point, !c.fresh);
         ASSERT_TRUE(finished(m.idle()));
@@ -122,7 +122,7 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
         if (c.asleep) { EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::classification)); }
         // A card is read and checked to the end: its busy line goes and it is the last card.
         if (c.note == "card, checked") {
-            EXPECT_FALSE(m.busy().contains(id));
+            EXPECT_FALSE(busyLine(m, id).has_value());
             EXPECT_EQ(m.lastCard(), id);
         }
         // A backup drive is read at once, outside the chain; the read takes it off the fresh mounts.

@@ -298,7 +298,7 @@ TEST_F(WhereFilesGo, RulesReadEveryMountedCardAgain) {
             m.countAgain("LRV");
         EXPECT_FALSE(m.ignoreCandidate().has_value());
         EXPECT_EQ(m.ignoredExtensions(), adding ? QStringList{"LRV"} : QStringList{});
-        EXPECT_EQ(m.busy(), (AppModel::ByDrive<QString>{{"A", "Waiting…"}, {"B", "Waiting…"}}));
+        EXPECT_EQ(ModelProbe::busyLines(m), (AppModel::ByDrive<QString>{{"A", "Waiting…"}, {"B", "Waiting…"}}));
         ASSERT_TRUE(finished(m.idle()));
         EXPECT_EQ(record->of("volumeInfo"), (QStringList{"volumeInfo /a", "volumeInfo /b"}));
     }

@@ -83,7 +83,7 @@ TEST_F(BackUpButtons, FaceFollowsThePickAndTheDrives) {
     ASSERT_TRUE(all.preview);
     EXPECT_EQ(all.preview->folders.size(), static_cast<qsizetype>(BackupPick::toBackUp(m, workId, "", m.drive(vaultId)).size()));
     EXPECT_TRUE(all.preview->folders.contains(wedding));
-    EXPECT_EQ(all.preview->projects.size(), static_cast<qsizetype>(m.check2().at(workId).projects.size()));
+    EXPECT_EQ(all.preview->projects.size(), static_cast<qsizetype>((*check2Of(m, workId)).projects.size()));
 
     // A backup running to the drive: the same label, disabled, no preview.
     BackupRunnerProbe::progress(m.backupRunner())[vaultId] = {};
@@ -244,10 +244,10 @@ TEST_F(EmptyBackupDrive, TakesItsFirstBackupAndIsThenSaidToHoldIt) {
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle(), 30000));
     ASSERT_TRUE(runUntil([&] {
-        const auto c = m.check2().find(workId);
-        return c != m.check2().end() && c->second.ready() && !ModelProbe::check2Job(m);
+        const Check2Result* c = check2Of(m, workId);
+        return c && c->ready() && !ModelProbe::check2Job(m);
     }, 30000)) << "the empty drive counts as read";
-    EXPECT_TRUE(m.check2().at(workId).unread.isEmpty());
+    EXPECT_TRUE((*check2Of(m, workId)).unread.isEmpty());
     EXPECT_FALSE(driveRowFacts(m, *m.drive(vaultId)).notReadYet);
 
     const BackUpButton::Face before = BackUpButton::face(m, workId, std::nullopt);

@@ -282,7 +282,7 @@ TEST_F(BackUpSheets, ThePlanPageFollowsTheTicks) {
 TEST_F(BackUpSheets, NotesAndProblems) {
     placeInside("Gone");
     AppModel& m = checked();
-    Check2Result result = m.check2().at(workId);
+    Check2Result result = (*check2Of(m, workId));
     Check2Result::Project waiting = Check2Result::Project::folder("2025/Client work/Bo/03.06.25 Studio");
     waiting.name = "03.06.25 Studio";
     waiting.kind = Check2Result::Project::Kind::shoot;
@@ -312,7 +312,7 @@ TEST_F(BackUpSheets, TheQueuedJobAndWhenItMayMakeFolders) {
     AppModel& m = checked();
     m.backupRunner().togglePause();
     BackupPreview::Ask ahead{workId, vaultId, BackupTo::Place::inside("Backups"), {launch, wedding, portrait}, true, {}};
-    for (const Check2Result::Project& p : m.check2().at(workId).projects) ahead.projects << p.path;
+    for (const Check2Result::Project& p : (*check2Of(m, workId)).projects) ahead.projects << p.path;
     const QFuture<BackupTo::Plan> prepared = BackupAsks::of(m).preview().plan(ahead);
     ASSERT_TRUE(runUntil([&] { return prepared.isFinished(); }, 30000));
 

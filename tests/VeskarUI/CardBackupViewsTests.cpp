@@ -103,9 +103,9 @@ TEST_F(CardBackupViews, TickedCardShowsItsBackupRunningThenDone) {
     ASSERT_EQ(button->shown().folder, project);
     // Files of the project not yet on the backup drive, by the model's latest check.
     auto lacking = [&] {
-        const auto check = m.check2().find(s.work);
-        if (check == m.check2().end()) return false;
-        for (const Check2Result::Project& p : check->second.projects) {
+        const Check2Result* check = check2Of(m, s.work);
+        if (!check) return false;
+        for (const Check2Result::Project& p : check->projects) {
             if (p.path == project) return p.files > 0 && !p.backedUpTo.contains("FAKE-VAULT");
         }
         return false;
@@ -138,9 +138,9 @@ TEST_F(CardBackupViews, TickedCardShowsItsBackupRunningThenDone) {
 
     // The model's own backup check after the backup: every file of the project on FAKE-VAULT.
     ASSERT_TRUE(runUntil([&] {
-        const auto check = m.check2().find(s.work);
-        if (check == m.check2().end()) return false;
-        for (const Check2Result::Project& p : check->second.projects) {
+        const Check2Result* check = check2Of(m, s.work);
+        if (!check) return false;
+        for (const Check2Result::Project& p : check->projects) {
             if (p.path == project) return p.files == 3 && p.backedUpTo == QStringList{"FAKE-VAULT"};
         }
         return false;
