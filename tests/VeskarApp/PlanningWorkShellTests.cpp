@@ -1,5 +1,6 @@
 // Planning work that an update would cut short makes the program busy, and a
 // switch of areas stops nothing running in either of them.
+#include "CopyGate.h"
 #include "ShellFixture.h"
 #include "ShareStandIn.h"
 
@@ -12,10 +13,8 @@
 #include "WendleSync/ShareServer.h"
 
 #include <QThreadPool>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -124,34 +123,10 @@ TEST_F(PlanningWorkShell, ASwitchLeavesTheWorkOfBothAreasRunning) {
     ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copyPlan).contains(cardId); }, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
 
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool reached = false;
-        bool open = false;
-        void letGo() {
-            {
-                const std::lock_guard<std::mutex> lock(mutex);
-                open = true;
-            }
-            changed.notify_all();
-        }
-        bool hasReached() {
-            const std::lock_guard<std::mutex> lock(mutex);
-            return reached;
-        }
-    };
-    const auto gate = std::make_shared<Gate>();
-    const std::unique_ptr<Gate, void (*)(Gate*)> letGoAtTheEnd(gate.get(), [](Gate* g) { g->letGo(); });
-    copyHold = [gate](int file) {
-        if (file < 3) return;
-        std::unique_lock<std::mutex> lock(gate->mutex);
-        gate->reached = true;
-        gate->changed.notify_all();
-        gate->changed.wait(lock, [&] { return gate->open; });
-    };
+    CopyGate gate;
+    copyHold = gate.at(3);
     m.card(cardId)->copy(false);
-    ASSERT_TRUE(runUntil([&] { return gate->hasReached(); }, 30000));
+    ASSERT_TRUE(runUntil([&] { return gate.reached(); }, 30000));
 
     wendle::WendleModel& planning = delegate->planning();
     const QUuid board = newBoard();
@@ -165,7 +140,7 @@ TEST_F(PlanningWorkShell, ASwitchLeavesTheWorkOfBothAreasRunning) {
         EXPECT_TRUE(m.copyRunning());
         EXPECT_TRUE(wendle.isBusy());
     }
-    gate->letGo();
+    gate.letGo();
     standIn->release();
     // The copy checked, the card safe to format.
     ASSERT_TRUE(runUntil([&] {

@@ -3,6 +3,7 @@
 // was told before. The program's pop-up shows the popover without taking the
 // keyboard; a click on "Copy" runs the copy to "Safe to format"; reopened
 // from the tray, Return ejects the card. A second run presses "Stop" halfway.
+#include "CopyGate.h"
 #include "ShellFixture.h"
 
 #include "VeskarUI/Kit/Blocks.h"
@@ -23,9 +24,7 @@
 #include <QStorageInfo>
 #include <QTest>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -184,38 +183,14 @@ TEST_F(PopoverEndToEnd, StopHalfwayLeavesOnlyCheckedCopies) {
 
     // The copy is held as it reaches the third file until Stop has been clicked,
     // however quickly the machine copies; the hold is let go on every way out.
-    struct CopyHold {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool reached = false;
-        bool released = false;
-        void release() {
-            {
-                const std::lock_guard<std::mutex> lock(mutex);
-                released = true;
-            }
-            changed.notify_all();
-        }
-        bool hasReached() {
-            const std::lock_guard<std::mutex> lock(mutex);
-            return reached;
-        }
-    };
-    const auto hold = std::make_shared<CopyHold>();
-    const std::unique_ptr<CopyHold, void (*)(CopyHold*)> letGo(hold.get(), [](CopyHold* h) { h->release(); });
-    copyHold = [hold](int file) {
-        if (file < 3) return;
-        std::unique_lock<std::mutex> lock(hold->mutex);
-        hold->reached = true;
-        hold->changed.notify_all();
-        hold->changed.wait(lock, [&] { return hold->released; });
-    };
+    CopyGate hold;
+    copyHold = hold.at(3);
     QTest::mouseClick(actions()->findChild<KitButton*>("copy"), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return hold->hasReached() && block() == PopoverPresenter::Block::copyProgress; }, 30000));
+    ASSERT_TRUE(runUntil([&] { return hold.reached() && block() == PopoverPresenter::Block::copyProgress; }, 30000));
     auto* stop = actions()->findChild<KitButton*>("stop");
     ASSERT_NE(stop, nullptr);
     QTest::mouseClick(stop, Qt::LeftButton);
-    hold->release();
+    hold.letGo();
     ASSERT_TRUE(runUntil([&] { return !m.copyRunning(); }, 30000));
     runFor(300);
     EXPECT_NE(block(), PopoverPresenter::Block::safe);
