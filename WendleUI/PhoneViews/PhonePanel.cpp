@@ -6,6 +6,7 @@
 #include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/PhoneViews/PhonePanelWords.h"
 #include "WendleUI/PhoneViews/QRCode.h"
+#include "WendleUI/Share/PanelHead.h"
 #include "WendleUI/Share/PanelRule.h"
 #include "WendleUI/Share/SendingLine.h"
 #include "WendleUI/Share/SharingNote.h"
@@ -36,21 +37,14 @@ PhonePanel::PhonePanel(WendleModel& model, const QUuid& board, Reach reach, QWid
     column->setContentsMargins(18, 18, 18, 18);
     column->setSpacing(14);
 
-    auto* head = new QVBoxLayout;
-    head->setSpacing(2);
-    switch_ = new QCheckBox(PhonePanelWords::switchTitle(), this);
+    const PanelHead head =
+        PanelHead::make(column, PhonePanelWords::switchTitle(), PhonePanelWords::switchingOff(), reach_.openSettings, this);
+    switch_ = head.linkSwitch;
+    switchLine_ = head.switchLine;
+    note_ = head.note;
+    switchingOff_ = head.switchingOff;
     switch_->setObjectName(QStringLiteral("phoneSwitch"));
-    switch_->setFont(planningFont(15, QFont::DemiBold));
-    head->addWidget(switch_);
-    switchLine_ = PanelRule::line(QString(), 12, this);
-    head->addWidget(switchLine_);
-    column->addLayout(head);
-
-    note_ = new SharingNote(reach_.openSettings, this);
-    column->addWidget(note_);
-    switchingOff_ = PanelRule::line(PhonePanelWords::switchingOff(), 12, this);
     switchingOff_->setObjectName(QStringLiteral("phoneSwitchingOff"));
-    column->addWidget(switchingOff_);
 
     onPart_ = new QWidget(this);
     auto* on = new QVBoxLayout(onPart_);

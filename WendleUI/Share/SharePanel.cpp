@@ -2,6 +2,7 @@
 
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleUI/Following/ModelFields.h"
+#include "WendleUI/Share/PanelHead.h"
 #include "WendleUI/Share/PanelRule.h"
 #include "WendleUI/Share/SendingLine.h"
 #include "WendleUI/Share/ShareWords.h"
@@ -45,21 +46,14 @@ SharePanel::SharePanel(WendleModel& model, const QUuid& board, Reach reach, QWid
     column->setContentsMargins(18, 18, 18, 18);
     column->setSpacing(14);
 
-    auto* head = new QVBoxLayout;
-    head->setSpacing(2);
-    switch_ = new QCheckBox(ShareWords::switchTitle(), this);
+    const PanelHead head =
+        PanelHead::make(column, ShareWords::switchTitle(), ShareWords::switchingOff(), reach_.openSettings, this);
+    switch_ = head.linkSwitch;
+    switchLine_ = head.switchLine;
+    note_ = head.note;
+    switchingOff_ = head.switchingOff;
     switch_->setObjectName(QStringLiteral("shareSwitch"));
-    switch_->setFont(planningFont(15, QFont::DemiBold));
-    head->addWidget(switch_);
-    switchLine_ = PanelRule::line(QString(), 12, this);
-    head->addWidget(switchLine_);
-    column->addLayout(head);
-
-    note_ = new SharingNote(reach_.openSettings, this);
-    column->addWidget(note_);
-    switchingOff_ = PanelRule::line(ShareWords::switchingOff(), 12, this);
     switchingOff_->setObjectName(QStringLiteral("switchingOff"));
-    column->addWidget(switchingOff_);
 
     onPart_ = new QWidget(this);
     auto* on = new QVBoxLayout(onPart_);
