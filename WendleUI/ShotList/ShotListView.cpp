@@ -36,9 +36,13 @@ namespace wendle {
 namespace {
 
 // The scrolled column: the page colour, and a click on its own space lets go of the picked shot.
+// What it draws never depends on its size, so growing (a description wrapping to another line) draws only
+// the new strip at its foot, not the whole screen again.
 class ShotListContent final : public QWidget {
 public:
-    ShotListContent(WendleModel& model, QWidget* parent) : QWidget(parent), model_(model) {}
+    ShotListContent(WendleModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+        setAttribute(Qt::WA_StaticContents);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {

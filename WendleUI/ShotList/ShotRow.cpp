@@ -169,6 +169,8 @@ bool ShotRow::picked() const { return context_.model.pickedShot() == shot_.id; }
 
 void ShotRow::follow(const Shot& shot, bool zebra) {
     if (shownOnce_ && shot == shot_ && zebra == zebra_) return;
+    // The row itself draws only the zebra, the pick and the drop markers; its cells draw themselves as they change.
+    const bool redraw = !shownOnce_ || zebra != zebra_;
     shownOnce_ = true;
     shot_ = shot;
     zebra_ = zebra;
@@ -197,7 +199,7 @@ void ShotRow::follow(const Shot& shot, bool zebra) {
         delete dim_;
         dim_ = nullptr;
     }
-    update();
+    if (redraw) update();
 }
 
 QColor ShotRow::backdrop() const {
