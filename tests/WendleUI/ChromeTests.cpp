@@ -137,7 +137,8 @@ TEST_F(ChromeTest, TheAreaSwitchClicksInsideItsCardAndShadowsOnHover) {
     EXPECT_EQ(runs, 1);
     QTest::mouseClick(&to, Qt::LeftButton, Qt::NoModifier, QPoint(150, 25));  // beside the arrow
     EXPECT_EQ(runs, 2);
-    // The clicks brought the pointer over it; leaving and coming back.
+    // The pointer over it, where it clicked; leaving and coming back.
+    QTest::mouseMove(&to, QPoint(150, 25));
     EXPECT_TRUE(to.hovering());
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&to, &leave);
