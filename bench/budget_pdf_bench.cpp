@@ -9,7 +9,7 @@
 // - the GUI thread's longest stall meanwhile, probed by a 1 ms timer on it;
 //   goal: at most 16 ms.
 // Release build; prints the figures, the ratio and whether each goal is met.
-// Options: --lines N (default 200), --runs N (default 3).
+// Options: --lines N (default 200), --runs N (default 3), --save FILE.
 #include "WendleCore/Layout/BudgetPdfPlan.h"
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QPageLayout>
@@ -73,11 +75,12 @@ QByteArray plainPdf(int pages, const std::vector<QImage>& pictures = {}) {
 }
 
 // Pictures as large as the receipts' on their pages: the 25-page receipt's 20
-// pages drawn to fit 1200 x 1700 pixels, and the ten photos fitted to it.
+// A4 pages and the ten 3:2 photos, each fitted to the pixels a receipt is
+// given (two per point of a page less its padding, within 1200 x 1700).
 std::vector<QImage> receiptSizedPictures() {
     std::vector<QImage> pictures;
     for (int i = 0; i < 30; ++i) {
-        QImage picture(i < 20 ? QSize(1200, 1697) : QSize(1200, 800), QImage::Format_RGB32);
+        QImage picture(i < 20 ? QSize(1030, 1458) : QSize(1030, 687), QImage::Format_RGB32);
         picture.fill(i < 20 ? QColor(Qt::white) : QColor(40 + i * 5, 120, 200 - i * 4));
         QPainter p(&picture);
         p.setFont(QFont(QStringLiteral("DejaVu Sans"), 24));
@@ -119,8 +122,20 @@ Board benchBoard(Storage& store, int lines) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The receipt's pages are drawn by the document reader the build puts
+    // beside veskar; without it the receipt would add no page at all.
+    if (qgetenv("VESKAR_DOCUMENT_READER").isEmpty())
+        qputenv("VESKAR_DOCUMENT_READER",
+                QFile::encodeName(QCoreApplication::applicationDirPath() + "/../VeskarApp/veskar-document-reader"));
+    if (!QFileInfo(QFile::decodeName(qgetenv("VESKAR_DOCUMENT_READER"))).isExecutable()) {
+        std::printf("the document reader %s is not there\n", qgetenv("VESKAR_DOCUMENT_READER").constData());
+        return 1;
+    }
     const int lines = option(argc, argv, "--lines", 200);
     const int runs = option(argc, argv, "--runs", 3);
+    QString save;  // --save FILE: the first measured PDF is written there, to be looked at
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--save") save = QFile::decodeName(argv[i + 1]);
     QTemporaryDir dir;
     QDir().mkpath(dir.filePath("store"));
     auto store = std::make_shared<Storage>(dir.filePath("store"), dir.path());
@@ -148,6 +163,10 @@ int main(int argc, char** argv) {
         made = std::min(made, secondsSince(t0));
         stall = std::max(stall, probe.stop() * 1e3);
         bytes = std::size_t(pdf.result()->size());
+        if (i == 0 && !save.isEmpty()) {
+            QFile file(save);
+            if (!file.open(QIODevice::WriteOnly) || file.write(*pdf.result()) != pdf.result()->size()) return 1;
+        }
     }
     const double plain = best(runs, [&] { (void)plainPdf(pages); });
     const double ratio = made / std::max(plain, 1e-9);

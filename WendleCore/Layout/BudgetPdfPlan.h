@@ -26,6 +26,12 @@ inline constexpr double kGroupRow = 18;
 inline constexpr int kMostReceiptPages = 20;
 inline constexpr int kReceiptPixelsWide = 1200;
 inline constexpr int kReceiptPixelsHigh = 1700;
+// A page's padding on every side.
+inline constexpr double kPagePadding = 40;
+// A receipt picture is given at most this many pixels per point of the room a
+// page has for it (the page less its padding): enough for its text to print
+// sharply, and no more pixels for the PDF writer to compress.
+inline constexpr double kReceiptPixelsPerPoint = 2;
 
 // What follows the last line on the last table page: the heading and total
 // rows, and the group totals when the budget shows them and has any.

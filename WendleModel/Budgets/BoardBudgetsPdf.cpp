@@ -7,6 +7,7 @@
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleLog.h"
 
+#include <QFuture>
 #include <QImage>
 #include <QPromise>
 #include <QSize>
@@ -14,6 +15,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 #include <vector>
 
@@ -43,8 +45,13 @@ QImage budgetPrintPicture(const QString& path, const std::optional<PictureEdits>
 
 // The box every receipt picture fits, in pixels: a PDF receipt's pages are
 // drawn to it, and a larger photo is scaled down to it once, so that the page
-// holds no more pixels than it prints.
-constexpr QSize kReceiptBox(BudgetPdfPlan::kReceiptPixelsWide, BudgetPdfPlan::kReceiptPixelsHigh);
+// holds no more pixels than it prints. Within the pixels a receipt page is
+// drawn to fit, and no more than the room on the page takes.
+constexpr int receiptBoxSide(int most, double page) {
+    return std::min(most, int((page - 2 * BudgetPdfPlan::kPagePadding) * BudgetPdfPlan::kReceiptPixelsPerPoint));
+}
+constexpr QSize kReceiptBox(receiptBoxSide(BudgetPdfPlan::kReceiptPixelsWide, BudgetPdfPlan::kPageWidth),
+                            receiptBoxSide(BudgetPdfPlan::kReceiptPixelsHigh, BudgetPdfPlan::kPageHeight));
 
 // A photo receipt with its edits, fitting the receipt box; null when unreadable.
 QImage budgetReceiptPhoto(const QString& path, const std::optional<PictureEdits>& edits) {
@@ -56,9 +63,8 @@ QImage budgetReceiptPhoto(const QString& path, const std::optional<PictureEdits>
 
 // The width in pixels at which a page of `size` points fits the receipt picture's box.
 int receiptPageWidth(const QSizeF& size) {
-    const double scale = std::min(BudgetPdfPlan::kReceiptPixelsWide / size.width(),
-                                  BudgetPdfPlan::kReceiptPixelsHigh / size.height());
-    return std::clamp(int(std::lround(size.width() * scale)), 1, BudgetPdfPlan::kReceiptPixelsWide);
+    const double scale = std::min(kReceiptBox.width() / size.width(), kReceiptBox.height() / size.height());
+    return std::clamp(int(std::lround(size.width() * scale)), 1, kReceiptBox.width());
 }
 
 // One receipt picture to gather: a photo, or one page of a PDF receipt.
@@ -95,13 +101,12 @@ std::vector<BudgetReceiptWork> budgetReceiptWorkOf(const BudgetLine& line, const
     return {{&line, path, -1, 0, {}}};
 }
 
-// Every receipt picture of the printed lines, in line order. The receipts are
-// looked at, then their pictures read and drawn, side by side on the picture
-// pool (this thread among them), the PDF pages by the document reader's copies.
-// A photo or page that cannot be read is left out.
-std::vector<BudgetPrint::Receipt> gatheredReceipts(const std::vector<std::vector<BudgetLine>>& tables,
-                                                   const Storage& storage, HelperDocumentReader& reader,
-                                                   const PdfStopCheck& stopped) {
+// Every receipt picture of the printed lines to gather, in line order: the
+// receipts looked at side by side on the picture pool (this thread among
+// them), a PDF's pages asked of the document reader.
+std::vector<BudgetReceiptWork> receiptWorkOf(const std::vector<std::vector<BudgetLine>>& tables,
+                                             const Storage& storage, HelperDocumentReader& reader,
+                                             const PdfStopCheck& stopped) {
     std::vector<BudgetReceiptLook> receipts;
     for (const auto& page : tables)
         for (const BudgetLine& line : page)
@@ -111,15 +116,43 @@ std::vector<BudgetPrint::Receipt> gatheredReceipts(const std::vector<std::vector
     });
     std::vector<BudgetReceiptWork> work;
     for (BudgetReceiptLook& r : receipts) std::move(r.work.begin(), r.work.end(), std::back_inserter(work));
-    QtConcurrent::blockingMap(&PictureReading::pool(), work, [&](BudgetReceiptWork& w) {
-        if (stopped()) return;
-        if (w.page < 0) w.picture = budgetReceiptPhoto(w.path, w.line->receipt->edits);
-        else w.picture = reader.page(w.path, w.page, w.width, stopped).value_or(QImage());
-    });
-    std::vector<BudgetPrint::Receipt> gathered;
-    for (BudgetReceiptWork& w : work)
-        if (!w.picture.isNull()) gathered.push_back({*w.line, std::move(w.picture)});
-    return gathered;
+    return work;
+}
+
+// One receipt picture read: the photo with its edits, or the PDF page drawn
+// by the document reader; null when it cannot be read.
+QImage budgetReceiptPicture(const BudgetReceiptWork& w, HelperDocumentReader& reader, const PdfStopCheck& stopped) {
+    if (stopped()) return {};
+    if (w.page < 0) return budgetReceiptPhoto(w.path, w.line->receipt->edits);
+    return reader.page(w.path, w.page, w.width, stopped).value_or(QImage());
+}
+
+// The pages painted while their receipt pictures are still read on the
+// picture pool, each receipt page waiting for its own picture only: the
+// table pages and the first receipts go into the file while the later ones
+// are drawn. The pages are numbered for every picture asked for; when one
+// could not be read, the pages are painted again without it.
+PdfBytes paintedWhileGathered(BudgetPrint& print, const std::vector<BudgetReceiptWork>& work,
+                              HelperDocumentReader& reader, const BudgetPagePainter& painter,
+                              const PdfStopCheck& stopped) {
+    print.receipts.clear();
+    for (const BudgetReceiptWork& w : work) print.receipts.push_back({*w.line, QImage()});
+    std::vector<QFuture<void>> reading;
+    reading.reserve(work.size());
+    for (std::size_t i = 0; i < work.size(); ++i)
+        reading.push_back(QtConcurrent::run(&PictureReading::pool(), [&print, &work, &reader, &stopped, i] {
+            print.receipts[i].picture = budgetReceiptPicture(work[i], reader, stopped);
+        }));
+    print.awaitReceipt = [&reading](std::size_t i) { reading[i].waitForFinished(); };
+    PdfBytes pdf = painter(print, stopped);
+    for (QFuture<void>& r : reading) r.waitForFinished();
+    print.awaitReceipt = nullptr;
+    if (stopped()) return std::nullopt;
+    const auto unread = std::remove_if(print.receipts.begin(), print.receipts.end(),
+                                       [](const BudgetPrint::Receipt& r) { return r.picture.isNull(); });
+    if (unread == print.receipts.end()) return pdf;
+    print.receipts.erase(unread, print.receipts.end());
+    return painter(print, stopped);
 }
 
 }  // namespace
@@ -147,9 +180,9 @@ QFuture<std::optional<QByteArray>> BoardBudgets::budgetPDF(const QUuid& board) {
             const PdfStopCheck stopped = [&promise, gone] { return gone->load() || promise.isCanceled(); };
             print.tables = BudgetPdfPlan::tablePages(print.budget);
             if (logo) print.logo = budgetPrintPicture(*logo, print.studio.logo->edits);
-            print.receipts = gatheredReceipts(print.tables, *storage, *reader, stopped);
+            const std::vector<BudgetReceiptWork> work = receiptWorkOf(print.tables, *storage, *reader, stopped);
             if (stopped()) return;
-            PdfBytes pdf = painter(print, stopped);
+            PdfBytes pdf = paintedWhileGathered(print, work, *reader, painter, stopped);
             if (stopped()) return;
             if (!pdf) qCWarning(lcModel) << "Budgets: the budget's PDF could not be written.";
             promise.addResult(std::move(pdf));

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QString>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +31,11 @@ struct BudgetPrint {
     QLocale locale;
     std::vector<std::vector<BudgetLine>> tables;
     std::vector<Receipt> receipts;
+    // When set, the receipt pictures may still be on their way while the
+    // table pages are painted: called with a receipt's index before its
+    // picture is read, it returns once that picture is in place (a null
+    // picture: it could not be read).
+    std::function<void(std::size_t)> awaitReceipt;
 
     // An amount as the pages write it: in the budget's currency, with its cents, in the locale.
     QString money(double value) const { return budget.money(value, locale); }

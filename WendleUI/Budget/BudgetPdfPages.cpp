@@ -19,7 +19,7 @@ namespace BudgetPdfPages {
 
 namespace {
 
-constexpr double kSheetPadding = 40;
+constexpr double kSheetPadding = BudgetPdfPlan::kPagePadding;
 constexpr double kHeadingRow = 56;
 constexpr double kHeadingRule = 1.5;
 constexpr double kBelowHeading = 12;

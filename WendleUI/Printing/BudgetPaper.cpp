@@ -4,6 +4,8 @@
 #include "WendleUI/Budget/BudgetPdfPages.h"
 #include "WendleUI/Printing/PdfPages.h"
 
+#include <cstddef>
+
 namespace wendle {
 namespace BudgetPaper {
 
@@ -17,9 +19,11 @@ std::optional<QByteArray> budgetPages(const BudgetPrint& print, const std::funct
             if (sheet.kind == BudgetPdfPlan::Sheet::Kind::table)
                 BudgetPdfPages::budgetSheet(painter, print, print.tables[std::size_t(sheet.index)], sheet.first,
                                             sheet.last, sheet.page, sheet.of);
-            else
+            else {
+                if (print.awaitReceipt) print.awaitReceipt(std::size_t(sheet.index));
                 BudgetPdfPages::receiptSheet(painter, print, print.receipts[std::size_t(sheet.index)], sheet.page,
                                              sheet.of);
+            }
         });
     }
     std::optional<QByteArray> pdf = PdfPages::renderPDF(pages, BudgetPdfPlan::kPageWidth, BudgetPdfPlan::kPageHeight);

@@ -271,18 +271,20 @@ TEST_F(BudgetPdfTest, ReceiptsUpToTheLimitAndOnlyThoseThatRead) {
         EXPECT_TRUE(read.texts[page - 1].contains(QStringLiteral("%1 of 25").arg(page)));
         EXPECT_EQ(read.sizes[std::size_t(page - 1)], QSizeF(595, 842));
     }
-    // A PDF receipt's A4 page is drawn to fit 1200 × 1700 pixels.
+    // A PDF receipt's A4 page is drawn to fit the receipt box: two pixels per
+    // point of the 515 × 762 a page has within its padding (1030 × 1524),
+    // inside 1200 × 1700; no more pixels than the page prints.
     const QString images = popplerTool(QStringLiteral("pdfimages"), {"-list", "-f", "2", "-l", "2", read.path});
     const QStringList cells = images.split(u'\n', Qt::SkipEmptyParts).value(2).simplified().split(u' ');
     ASSERT_GE(cells.size(), 5) << images.toStdString();
-    EXPECT_EQ(cells[3].toInt(), 1200) << images.toStdString();
-    EXPECT_LE(cells[4].toInt(), 1700) << images.toStdString();
+    EXPECT_EQ(cells[3].toInt(), 1030) << images.toStdString();
+    EXPECT_LE(cells[4].toInt(), 1524) << images.toStdString();
     // A photo larger than that box is scaled down to fit it, its shape kept.
     const QString photo = popplerTool(QStringLiteral("pdfimages"), {"-list", "-f", "25", "-l", "25", read.path});
     const QStringList photoCells = photo.split(u'\n', Qt::SkipEmptyParts).value(2).simplified().split(u' ');
     ASSERT_GE(photoCells.size(), 5) << photo.toStdString();
-    EXPECT_EQ(photoCells[3].toInt(), 1200) << photo.toStdString();
-    EXPECT_EQ(photoCells[4].toInt(), 1500) << photo.toStdString();
+    EXPECT_EQ(photoCells[3].toInt(), 1030) << photo.toStdString();
+    EXPECT_EQ(photoCells[4].toInt(), 1287) << photo.toStdString();
 }
 
 TEST_F(BudgetPdfTest, NothingToPrintGivesNone) {
