@@ -134,15 +134,19 @@ TEST_F(PopoverEndToEnd, FromPlugInToEjectThroughThePopoverAlone) {
         << lines.join(" / ").toStdString();
     EXPECT_FALSE(d->mainWindow()->isVisible());
 
-    // "Copy", clicked: the copy's line and bar, then "Safe to format".
-    copyPace = 0.05;
+    // "Copy", clicked: the copy's line and bar while it is held at its second
+    // file, however quickly the machine copies, then "Safe to format".
+    CopyGate gate;
+    copyHold = gate.at(2);
     auto* copy = actions()->findChild<KitButton*>("copy");
     ASSERT_NE(copy, nullptr);
     QTest::mouseClick(copy, Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] { return block() == PopoverPresenter::Block::copyProgress; }, 30000));
     QLabel* line = actions()->findChild<QLabel*>("copyLine");
-    ASSERT_TRUE(runUntil([&] { return line && line->text().startsWith("Copying "); }, 30000));
+    ASSERT_TRUE(runUntil([&] { return gate.reached() && line && line->text().startsWith("Copying "); }, 30000))
+        << (line ? line->text().toStdString() : std::string("no copy line"));
     EXPECT_TRUE(actions()->findChild<QProgressBar*>("copyBar")->isVisibleTo(popover()));
+    gate.letGo();
     ASSERT_TRUE(runUntil([&] { return block() == PopoverPresenter::Block::safe; }, 60000));
     EXPECT_TRUE(shownTexts(popover()).contains(PopoverPresenter::safeText));
     ASSERT_NE(popover()->view()->defaultButton(), nullptr);
