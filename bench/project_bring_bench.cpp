@@ -9,6 +9,7 @@
 //   most five pieces, four fetches under way and one being written, with
 //   room for one more for the program's own buffers: 48 MiB).
 // Release build; prints the times, the memory and whether the goals hold.
+#include "ModelBenchRunning.h"
 #include "Platform/LargeBlocks.h"
 #include "ShareBenchSteps.h"
 #include "StandInProcess.h"
@@ -36,6 +37,8 @@
 using namespace wendle;
 
 namespace {
+
+using ModelBenchRunning::secondsSince;
 
 constexpr qint64 kBringBenchFile = 512LL * 1024 * 1024;
 const QString kBringBenchKey = QStringLiteral("bench key");
@@ -81,10 +84,6 @@ WendleModel::Setup bringBenchSetup(const QUrl& base) {
     };
     setup.handoffLock = []() -> std::optional<HandoffLock> { return HandoffLock(kBringBenchKey); };
     return setup;
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace

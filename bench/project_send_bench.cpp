@@ -7,6 +7,7 @@
 // - the peak memory of the send above the memory before it (goal: at most
 //   48 MiB: four sealed pieces in flight and one being read).
 // Release build; prints the times, the memory and whether the goals hold.
+#include "ModelBenchRunning.h"
 #include "Platform/LargeBlocks.h"
 #include "ShareBenchSteps.h"
 #include "StandInProcess.h"
@@ -32,6 +33,8 @@
 using namespace wendle;
 
 namespace {
+
+using ModelBenchRunning::secondsSince;
 
 constexpr qint64 kSendBenchFile = 512LL * 1024 * 1024;
 
@@ -59,10 +62,6 @@ qint64 plainRead(const QString& path) {
     }
     ::close(fd);
     return total;
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
