@@ -1,6 +1,9 @@
 #pragma once
 #include <algorithm>
 #include <chrono>
+#include <vector>
+
+// The benchmarks' timing helpers.
 
 // The shortest of `runs` runs of `f`, in seconds: the run least disturbed by
 // the rest of the machine.
@@ -14,4 +17,10 @@ double best(int runs, F&& f) {
         out = std::min(out, std::chrono::duration<double>(Clock::now() - t0).count());
     }
     return out;
+}
+
+// The middle of `v` (the mean of the two middle values for an even count).
+inline double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }

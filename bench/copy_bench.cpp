@@ -37,6 +37,7 @@
 // of their copy, right after the default copy, and prints both),
 // --without-temp-files-ahead (the same, with no temporary files made ahead of
 // their copy), --read-ahead-threads N (the same, with N threads reading ahead).
+#include "BestTime.h"
 #include "VeskarCore/Copy/CopyVolumes.h"
 #include "VeskarCore/Copy/Private/Engine.h"
 #include "VeskarCore/Copy/Private/Seam.h"
@@ -521,11 +522,6 @@ struct Round {
     double limit() const { return write + read; }
     double serial() const { return card + write + read; }
 };
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 // "median (lowest–highest)" of one figure over the rounds.
 template <class F>

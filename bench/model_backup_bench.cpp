@@ -6,6 +6,7 @@
 // runs several times in turns whose order alternates; the best run of each side
 // is compared (the medians printed beside). Before each run the copies are
 // removed and the backup drive read again. Release build; needs root.
+#include "BestTime.h"
 #include "ModelBenchCatalog.h"
 #include "ModelBenchVolumes.h"
 #include "VeskarCore/Catalog/Catalog.h"
@@ -51,11 +52,6 @@ bool waitFor(const std::function<bool()>& done, int ms = 600000) {
 }
 
 double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 // I/O where the kernel allows it, so the images' pages are not kept in memory
 // either. Release build; needs root
 // (it makes, mounts and takes down the images in a private folder).
+#include "BestTime.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Checks/DestinationKeys.h"
 #include "VeskarCore/Copy/VerifiedCopy.h"
@@ -92,11 +93,6 @@ double cpuSeconds() {
     ::getrusage(RUSAGE_SELF, &usage);
     auto sec = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return sec(usage.ru_utime) + sec(usage.ru_stime);
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 }  // namespace
