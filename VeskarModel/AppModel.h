@@ -1027,8 +1027,8 @@ private:
     // Backup reads, settling and getting to know (private half).
     // Where each catalogued drive is mounted, as the latest read found it
     // (kept in its session); outside the model a drive's session says it.
-    DriveValues<QString, DriveSession> mounts() const;
-    DriveValues<OtherDrive, DriveSession> otherDrives() const;
+    SessionValues<QString> mounts() const;
+    SessionValues<OtherDrive> otherDrives() const;
     // The drive's session, opened when it has none.
     DriveSession& driveSession(const QString& drive);
     // The drive's session, or null while it has none.

@@ -6,22 +6,14 @@
 
 void AppModel::copyEnded(const QString& drive) {
     onModelThread();
-    DriveSession* session = findDriveSession(drive);
-    if (!session || !session->copyingTo) return;
-    if (*session->copyingTo <= 1)
-        session->copyingTo.reset();
-    else
-        --*session->copyingTo;
+    if (DriveSession* session = findDriveSession(drive)) session->copyEnded();
 }
 
-void AppModel::copyStartedTo(const QString& drive) {
-    std::optional<int64_t>& count = driveSession(drive).copyingTo;
-    count = count.value_or(0) + 1;
-}
+void AppModel::copyStartedTo(const QString& drive) { driveSession(drive).copyStarted(); }
 
 bool AppModel::copiesWriteTo(const QString& drive) const {
     const DriveSession* session = findDriveSession(drive);
-    return session && session->copyingTo;
+    return session && session->copyingTo();
 }
 
 void AppModel::rescanAfterCopies(const QString& id) {

@@ -15,9 +15,9 @@ AppModel::Task AppModel::readCardLooks() {
     onModelThread();
     std::vector<std::pair<QString, QString>> unjudged;
     for (const auto& [id, session] : driveSessions_) {
-        if (session->classification) continue;
+        if (session->classification()) continue;
         if (const std::optional<QString> mount = pluggedAt(id)) {
-            if (!session->cardLook || session->cardLook->mount != *mount) unjudged.emplace_back(id, *mount);
+            if (!session->cardLook() || session->cardLook()->mount != *mount) unjudged.emplace_back(id, *mount);
         }
     }
     if (unjudged.empty()) return Tasks::done();
@@ -42,7 +42,7 @@ AppModel::Task AppModel::readCardLooks() {
             // one judged meanwhile goes by its judgement.
             for (const auto& [id, look] : f.result()) {
                 DriveSession* session = findDriveSession(id);
-                if (session && !session->classification && pluggedAt(id) == look.mount) session->cardLook = look;
+                if (session && !session->classification() && pluggedAt(id) == look.mount) session->setCardLook(look);
             }
         }
         done->finish();

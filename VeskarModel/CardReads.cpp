@@ -77,10 +77,10 @@ QString AppModel::nameForMessages(const QString& id) const {
 
 void AppModel::setBusy(const QString& drive, const std::optional<QString>& text) {
     if (text) {
-        driveSession(drive).busy = *text;
+        driveSession(drive).setBusy(*text);
     } else {
         DriveSession* session = findDriveSession(drive);
-        if (!session || !std::exchange(session->busy, std::nullopt)) return;
+        if (!session || !session->setBusy(std::nullopt)) return;
     }
     drivePartChanged(drive, DrivePart::busy);
 }

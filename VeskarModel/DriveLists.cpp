@@ -124,8 +124,8 @@ std::optional<QString> AppModel::looksLikeCardBecause(const QString& id) const {
     // after the drives were read (readCardLooks), at the mount it has now.
     const std::optional<QString> mount = pluggedAt(id);
     const DriveSession* session = findDriveSession(id);
-    if (!mount || !session || !session->cardLook || session->cardLook->mount != *mount) return std::nullopt;
-    return session->cardLook->reason;
+    if (!mount || !session || !session->cardLook() || session->cardLook()->mount != *mount) return std::nullopt;
+    return session->cardLook()->reason;
 }
 
 std::optional<QString> AppModel::cardReasonOf(const VolumeClassification& c) {

@@ -145,7 +145,7 @@ AppModel::Task AppModel::takeUp(DriveRole role, const PendingDrive& given, bool 
         });
     }
     if (role == DriveRole::unassigned) {
-        driveSession(pending.id).other = OtherDrive{pending.name, pending.mount, QStringLiteral("Not set up"), std::nullopt};
+        driveSession(pending.id).setOther(OtherDrive{pending.name, pending.mount, QStringLiteral("Not set up"), std::nullopt});
         announce(Field::otherDrives);
         if (then) then();
         return Tasks::done();
@@ -233,7 +233,7 @@ void AppModel::startDriveWorkNow(const DriveRecord& given, const QString& givenM
     case DriveRole::backup: driveSession(record.uuid).readBackup(mountPoint); break;
     case DriveRole::ignore:
     case DriveRole::unassigned:
-        driveSession(record.uuid).other = OtherDrive{record.name, mountPoint, QStringLiteral("Ignored"), std::nullopt};
+        driveSession(record.uuid).setOther(OtherDrive{record.name, mountPoint, QStringLiteral("Ignored"), std::nullopt});
         announce(Field::otherDrives);
         break;
     }

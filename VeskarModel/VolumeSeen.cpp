@@ -204,8 +204,8 @@ void AppModel::volumeSighted(const QString& path, bool alreadyMounted, const Vol
 
     if (c.kind == VolumeKind::ignored) {
         if (c.ignoredAs == IgnoreReason::systemBackup) {
-            driveSession(id).other = OtherDrive{info.name, info.mountPoint, QStringLiteral("System backup drive"),
-                                          QStringLiteral("Veskar can't see inside it, so it doesn't count as a backup.")};
+            driveSession(id).setOther(OtherDrive{info.name, info.mountPoint, QStringLiteral("System backup drive"),
+                                          QStringLiteral("Veskar can't see inside it, so it doesn't count as a backup.")});
             announce(Field::otherDrives);
         }
         note(info.name, QStringLiteral("ignored"), c.reason);
@@ -215,10 +215,10 @@ void AppModel::volumeSighted(const QString& path, bool alreadyMounted, const Vol
         noteTwinCard(id, info.name, seen.all, alreadyMounted);
         return;
     }
-    driveSession(id).classification = c;
+    driveSession(id).setClassification(c);
     // A look taken while it was not judged yet (the menus' look after a refresh) gives way to the judgement.
-    driveSession(id).cardLook.reset();
-    if (!alreadyMounted) driveSession(id).freshMount = true;
+    driveSession(id).setCardLook(std::nullopt);
+    if (!alreadyMounted) driveSession(id).setFreshMount(true);
 
     const std::optional<DriveRecord>& record = seen.record;
 
@@ -241,9 +241,9 @@ void AppModel::volumeSighted(const QString& path, bool alreadyMounted, const Vol
         pending.cardHint = hint ? hint : c.cardHint;
         pending.present = present;
         if (!present) {
-            driveSession(id).other = OtherDrive{info.name, info.mountPoint,
+            driveSession(id).setOther(OtherDrive{info.name, info.mountPoint,
                                           looksLikeCard ? QStringLiteral("New card?") : QStringLiteral("New drive"),
-                                          std::nullopt};
+                                          std::nullopt});
             announce(Field::otherDrives);
             note(info.name, QStringLiteral("new, asked what it is"), c.reason);
         } else {
@@ -317,7 +317,7 @@ void AppModel::noteCardWithoutID(const QString& mountPoint, const QString& name,
     noteVolume(name, QStringLiteral("not checked"), PlugInNotes::noIDWhy());
     const QString key = QStringLiteral("noid:") + mountPoint;
     const PlugInNotes::CardLine line = PlugInNotes::noIDLine(name);
-    driveSession(key).other = OtherDrive{name, mountPoint, line.note, line.detail};
+    driveSession(key).setOther(OtherDrive{name, mountPoint, line.note, line.detail});
     announce(Field::otherDrives);
     if (!quiet) popUpOrHold(key);
 }
@@ -325,7 +325,7 @@ void AppModel::noteCardWithoutID(const QString& mountPoint, const QString& name,
 void AppModel::noteTwinCard(const QString& id, const QString& name, const QStringList& mounts, bool quiet) {
     onModelThread();
     const bool isNew = !isTwin(id);
-    driveSession(id).twin = true;
+    driveSession(id).setTwin(true);
     if (CardSession* session = cards_.session(id); session && session->verifyJob()) {
         session->cancelVerifyJob();
         session->dropVerifyJob();
@@ -334,10 +334,10 @@ void AppModel::noteTwinCard(const QString& id, const QString& name, const QStrin
     }
     cards_.open(id).newVerifyGeneration();
     endCardSession(id);
-    driveSession(QStringLiteral("twin:") + id).other =
-        OtherDrive{name, mounts.isEmpty() ? QString() : mounts.last(), QStringLiteral("Can't be checked"),
-                   QStringLiteral("Another card with the same ID number is plugged in, so Veskar can't tell them "
-                                  "apart. Take one out and Veskar checks the other.")};
+    driveSession(QStringLiteral("twin:") + id)
+        .setOther(OtherDrive{name, mounts.isEmpty() ? QString() : mounts.last(), QStringLiteral("Can't be checked"),
+                             QStringLiteral("Another card with the same ID number is plugged in, so Veskar can't tell "
+                                            "them apart. Take one out and Veskar checks the other.")});
     announce(Field::otherDrives);
     noteVolume(name, QStringLiteral("not checked"), PlugInNotes::twinWhy());
     if (isNew && !quiet) popUpOrHold(QStringLiteral("twin:") + id);
@@ -366,12 +366,14 @@ void AppModel::twinsLanded(const ByDrive<QStringList>& mountsOf) {
         if (!isTwin(id)) continue;
         const QString key = QStringLiteral("twin:") + id;
         if (mounts.size() < 2) {
-            driveSession(id).twin = false;
+            driveSession(id).setTwin(false);
             if (dropOtherDrive(key)) announce(Field::otherDrives);
             endCardSession(id);
             if (mounts.size() == 1) again << mounts.first();
-        } else if (DriveSession* line = findDriveSession(key); line && line->other) {
-            line->other->mount = mounts.last();
+        } else if (DriveSession* line = findDriveSession(key); line && line->other()) {
+            ModelRecords::OtherDrive moved = *line->other();
+            moved.mount = mounts.last();
+            line->setOther(std::move(moved));
             announce(Field::otherDrives);
         }
     }

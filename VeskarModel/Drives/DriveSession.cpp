@@ -43,24 +43,43 @@ void DriveSession::endWork() {
     fingerprintJob_.reset();
     backupSamples_.reset();
     backupShownAt_.reset();
-    freeSpace.reset();
+    freeSpace_.reset();
     forgetSeen();
 }
 
 void DriveSession::forgetSeen() {
-    mount.reset();
-    classification.reset();
-    cardLook.reset();
-    other.reset();
-    freshMount = twin = false;
+    mount_.reset();
+    classification_.reset();
+    cardLook_.reset();
+    other_.reset();
+    freshMount_ = twin_ = false;
 }
 
 std::optional<int64_t> DriveSession::freeBytes() const {
-    if (!mount || !freeSpace || freeSpace->mount != *mount) return std::nullopt;
-    return freeSpace->free;
+    if (!mount_ || !freeSpace_ || freeSpace_->mount != *mount_) return std::nullopt;
+    return freeSpace_->free;
 }
 
-bool DriveSession::endsByItself() const { return backupRead_ || copyTurn || copyingTo; }
+void DriveSession::takeCopyTurn(const Task& copy, int64_t turn) {
+    copyTurn_ = copy;
+    copyTurnId_ = turn;
+}
+
+void DriveSession::handOnCopyTurn(int64_t turn) {
+    if (copyTurnId_ != turn) return;
+    copyTurn_.reset();
+    copyTurnId_.reset();
+}
+
+void DriveSession::copyEnded() {
+    if (!copyingTo_) return;
+    if (*copyingTo_ <= 1)
+        copyingTo_.reset();
+    else
+        --*copyingTo_;
+}
+
+bool DriveSession::endsByItself() const { return backupRead_ || copyTurn_ || copyingTo_; }
 
 const QString& DriveSession::id() const { return id_; }
 

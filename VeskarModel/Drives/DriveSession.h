@@ -15,6 +15,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Everything the model holds about one plugged-in drive: what the latest read
@@ -68,11 +69,16 @@ public:
     void cancelJobs();
 
     // ---- What the latest read found ----
+    // Each value is read through its getter and set by the model's reads of
+    // the volumes; setting one announces nothing: the step that set it says
+    // what changed.
     // Where it is mounted, as the last read of the drives found it (none: not
     // mounted, or not a catalogued drive).
-    std::optional<QString> mount;
+    const std::optional<QString>& mount() const { return mount_; }
+    void setMount(std::optional<QString> at) { mount_ = std::move(at); }
     // How the volume was judged when it was last seen plugged in.
-    std::optional<VolumeClassification> classification;
+    const std::optional<VolumeClassification>& classification() const { return classification_; }
+    void setClassification(std::optional<VolumeClassification> judged) { classification_ = std::move(judged); }
     // Whether it looks like a card, read off the GUI thread after a refresh
     // when it has no classification (AppModel::readCardLooks).
     struct CardLook {
@@ -80,21 +86,31 @@ public:
         std::optional<QString> reason; // AppModel::inCardReader, hasCameraFolders, or none
         bool operator==(const CardLook&) const = default;
     };
-    std::optional<CardLook> cardLook;
+    const std::optional<CardLook>& cardLook() const { return cardLook_; }
+    void setCardLook(std::optional<CardLook> look) { cardLook_ = std::move(look); }
     // The volume as the lists of other drives show it: no role to work by, or
     // it cannot count. A volume without an id has a session of its own keyed
     // "noid:" and its mount point, the line of two volumes sharing an id one
     // keyed "twin:" and the id.
-    std::optional<ModelRecords::OtherDrive> other;
-    bool freshMount = false;  // mounted while the model runs (not met again); until its first read ends
-    bool twin = false;        // another plugged-in volume has its id, so neither is checked
+    const std::optional<ModelRecords::OtherDrive>& other() const { return other_; }
+    void setOther(std::optional<ModelRecords::OtherDrive> line) { other_ = std::move(line); }
+    // Mounted while the model runs (not met again); until its first read ends.
+    bool freshMount() const { return freshMount_; }
+    void setFreshMount(bool fresh) { freshMount_ = fresh; }
+    // Whether it was a fresh mount (it no longer is).
+    bool takeFreshMount() { return std::exchange(freshMount_, false); }
+    // Another plugged-in volume has its id, so neither is checked.
+    bool twin() const { return twin_; }
+    void setTwin(bool shared) { twin_ = shared; }
     // Drops what the latest read found (the drive went).
     void forgetSeen();
 
     // ---- The drive's work under way ----
     // The line of its read or check under way (or waiting for its turn), as
     // the views show it; it goes with the session when the drive is plugged out.
-    std::optional<QString> busy;
+    const std::optional<QString>& busy() const { return busy_; }
+    // Whether the line was there before (none: it goes).
+    bool setBusy(std::optional<QString> text) { return std::exchange(busy_, std::move(text)).has_value(); }
 
     // ---- Its work (DriveSessionWatch.cpp, DriveSessionKnow.cpp, DriveSessionBackup.cpp) ----
     // Watches its files (one watcher at most); the watcher's reports reach
@@ -163,15 +179,23 @@ public:
         std::optional<int64_t> free;  // none: the volume could not be read
         bool operator==(const FreeSpace&) const = default;
     };
-    std::optional<FreeSpace> freeSpace;
+    const std::optional<FreeSpace>& freeSpace() const { return freeSpace_; }
+    void setFreeSpace(std::optional<FreeSpace> read) { freeSpace_ = std::move(read); }
     // The free bytes read at the mount it has now; none before a read landed
     // there, when its volume could not be read, or while it is not mounted.
     std::optional<int64_t> freeBytes() const;
 
     // ---- Copies to it, one at a time ----
-    std::optional<Task> copyTurn;
-    std::optional<int64_t> copyTurnId;  // which copy task holds copyTurn
-    std::optional<int64_t> copyingTo;   // copies writing to it now
+    // The copy whose turn it is to write to it (none: the turn is free).
+    std::optional<Task> copyTurn() const { return copyTurn_; }
+    // `copy` takes the turn; `turn` numbers it, so an earlier copy's end leaves it alone.
+    void takeCopyTurn(const Task& copy, int64_t turn);
+    // The copy numbered `turn` ended: the turn is free unless a later copy took it.
+    void handOnCopyTurn(int64_t turn);
+    // How many copies write to it now (none: no copy does).
+    std::optional<int64_t> copyingTo() const { return copyingTo_; }
+    void copyStarted() { copyingTo_ = copyingTo_.value_or(0) + 1; }
+    void copyEnded();
 
 signals:
     void changed(DrivePart part);
@@ -187,6 +211,21 @@ private:
 
     QString id_;
     DriveServices& services_;
+
+    // What the latest read found.
+    std::optional<QString> mount_;
+    std::optional<VolumeClassification> classification_;
+    std::optional<CardLook> cardLook_;
+    std::optional<ModelRecords::OtherDrive> other_;
+    bool freshMount_ = false;
+    bool twin_ = false;
+    std::optional<QString> busy_;
+    std::optional<FreeSpace> freeSpace_;
+
+    // Copies to it.
+    std::optional<Task> copyTurn_;
+    std::optional<int64_t> copyTurnId_;  // which copy task holds copyTurn_
+    std::optional<int64_t> copyingTo_;
 
     // Watching its files.
     std::unique_ptr<DriveWatcher> watcher_;
@@ -221,12 +260,8 @@ private:
     HeldWork work_;
 };
 
-// A value the drive's session holds (a field or a getter's): null while the
-// drive has no session or its session holds none. Views read one drive so.
-template <class T>
-const T* pluggedValue(const DriveSession* session, std::optional<T> DriveSession::*field) {
-    return session && session->*field ? &*(session->*field) : nullptr;
-}
+// A value the drive's session holds (a getter's): null while the drive has
+// no session or its session holds none. Views read one drive so.
 template <class T>
 const T* pluggedValue(const DriveSession* session, const std::optional<T>& (DriveSession::*getter)() const) {
     return session && (session->*getter)() ? &*(session->*getter)() : nullptr;

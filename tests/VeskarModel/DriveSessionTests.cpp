@@ -102,13 +102,13 @@ TEST(DriveSessionEnd, EndingWorkKeepsWhatEndsByItself) {
     DriveSession session(QStringLiteral("D1"), services);
     session.showProgress(DriveSession::Job::knowing, DriveSession::KnowProgress{1, 2});
     session.holdJob(DriveSession::Job::fingerprinting, Tasks::done());
-    session.copyingTo = 1;
+    session.copyStarted();
     session.endWork();
     EXPECT_FALSE(session.gettingToKnow());
     EXPECT_FALSE(session.fingerprintJob());
-    EXPECT_EQ(session.copyingTo, 1);
+    EXPECT_EQ(session.copyingTo(), 1);
     EXPECT_TRUE(session.endsByItself());
-    session.copyingTo.reset();
+    session.copyEnded();
     EXPECT_FALSE(session.endsByItself());
 }
 

@@ -276,7 +276,7 @@ TEST_F(DrivesGone, VanishedVolumesLeaveTheQuestionsAndOtherDrives) {
     auto classified = [&] {
         QStringList ids;
         for (const auto& [id, session] : ModelProbe::driveSessions(m))
-            if (session->classification) ids << id;
+            if (session->classification()) ids << id;
         return ids;
     };
     // Pruned before the questions moved on; the next clean-up drops theirs too.
