@@ -280,6 +280,8 @@ public:
     // The drive's session (what its latest read found, its work, and its
     // changed signal), or null while it has none; driveOpened tells when one is made.
     const DriveSession* plugged(const QString& id) const;
+    // The same for a view that calls the drive's verbs (eject, cancelJobs, getToKnowAgain).
+    DriveSession* plugged(const QString& id);
     // What is kept of a catalogued drive, plugged in or not (its backup check
     // and marks, its tree, the folder its browser shows, whether getting to
     // know it is paused), or null while nothing is kept.
@@ -505,11 +507,11 @@ public:
     // stopped and their ids put in the stop flags at once; reads of it get 3 s
     // to close off this thread. The task ends once that wait is over and its
     // message (if any) is set; our own eject awaits it before unmounting.
-    Task volumeWillUnmount(const QString& mountPoint);
+    Task volumeWillUnmount(const QString& mountPoint) override;
     // Something was unmounted (or a folder on this computer vanished): clean up
     // what the model held for drives that are no longer plugged in, once the
     // drives and mounts have been read again off this thread; the task ends then.
-    Task drivesGone();
+    Task drivesGone() override;
     // Folder trees of catalogued drives, built off this thread and rebuilt when the catalog's counters move.
     void wantTree(const QString& drive, bool alsoOn);
     void unwantTree(const QString& drive);
@@ -574,7 +576,6 @@ public:
     void setRole(const DriveRecord& drive, DriveRole role);
     void changeRole(const DriveRecord& drive, DriveRole role);
     void removeDrive(const DriveRecord& drive);
-    void stopDriveJobs(const QString& drive);
     std::vector<DriveRecord> catalogueDrives() const;
     static QString cardAnswerKey(const QString& drive);
     // Deletes every file row of a drive; throws the catalog's first error.
@@ -585,8 +586,6 @@ public:
     // Checks switched off: every watcher and drive job stops. On again: every volume is met again quietly.
     void stopAllDriveJobs();
     void rescanVolumes();
-    // Ejects a plugged-in drive: stops its work and reads first, then unmounts it.
-    Task eject(const QString& drive);
     // The volumes that share one id.
     IdSet twins() const;
     // "Check again": a card's target is read before the card; a backup drive gets a backup read.
@@ -599,14 +598,9 @@ public:
     void refreshOnlyOnComputer();
     // Starts the settle jobs of the plugged-in working drives that have none.
     void settleBackups();
-    // "Checking against backups · <done> of <total>" while the drive is settled.
-    std::optional<QString> settleLine(const DriveRecord& drive) const;
-    std::optional<QString> backupKnowLine(const DriveRecord& drive) const;
-    std::optional<double> backupKnowTimeLeft(const QString& drive) const;
-    // Getting to know a working drive, its backup read and fingerprinting
-    // are its session's (DriveSession::getToKnow, readBackup, fingerprint).
-    // Stops and starts again the jobs of the plugged-in working drives (one, or all).
-    void restartGettingToKnow(const std::optional<QString>& drive);
+    // Getting to know a working drive, its backup read, fingerprinting and
+    // settling, their lines and time left, and starting again are its
+    // session's (DriveSession::getToKnow, getToKnowAgain, knowLine, …).
     void getToKnowWholeDrive(const DriveRecord& drive);
     // Both kept in memory (Field::settings); changes are written off this thread.
     bool knowsWholeDrive(const QString& drive) const override;
@@ -615,9 +609,6 @@ public:
     void setKnowDays(int days);
     void pauseGettingToKnow(const DriveRecord& drive);
     void resumeGettingToKnow(const DriveRecord& drive);
-    bool isGettingToKnow(const DriveRecord& drive) const;
-    std::optional<QString> gettingToKnowLine(const DriveRecord& drive) const;
-    std::optional<double> knowTimeLeft(const QString& drive) const;
     // What the app knows of a working drive, for its settings row.
     QString knowState(const DriveRecord& drive);
     // A backup drive's fingerprinting, for the backup set-up sheet.
@@ -629,7 +620,7 @@ public:
     // Ends once the backup fingerprint jobs running now have ended.
     Task fingerprintingDone();
     // A card is being read, checked or copied: background fingerprinting waits.
-    bool cardWork() const;
+    bool cardWork() const override;
 
     // ---- Copy target decision, same-day shoots, shoot forms, waiting shoots ----
     // (TargetDecision.cpp, SameDayShoots.cpp, ShootForms.cpp, WaitingShoot.cpp)
@@ -920,7 +911,11 @@ private:
     // ---- What a drive's work reaches of the model (Drives/DriveServices.h; DriveServing.cpp) ----
     QThreadPool& backgroundPool() override;
     QThreadPool& readPool() override;
+    QThreadPool& userPool() override;
     Date knowToday() const override;
+    bool knowPaused(const QString& drive) const override;
+    Task letGoOfBackups(const QString& drive) override;
+    void cardEjecting(const QString& card, bool ejecting) override;
     std::shared_ptr<BackgroundGate> gate() const override;
     void drivePartChanged(const QString& drive, DrivePart part) override;
     void wholeDriveKnown(const QString& drive) override;

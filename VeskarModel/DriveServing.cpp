@@ -7,6 +7,16 @@ QThreadPool& AppModel::backgroundPool() { return background_; }
 
 QThreadPool& AppModel::readPool() { return utility_; }
 
+QThreadPool& AppModel::userPool() { return userInitiated_; }
+
+bool AppModel::knowPaused(const QString& drive) const { return knownDrives_.has(drive, &KnownDrive::knowPaused); }
+
+AppModel::Task AppModel::letGoOfBackups(const QString& drive) { return backupRunner_->letGoOf(drive); }
+
+void AppModel::cardEjecting(const QString& card, bool ejecting) {
+    if (const auto at = cards_.find(card); at != cards_.end()) at->second->setEjecting(ejecting);
+}
+
 void AppModel::drivePartChanged(const QString& drive, DrivePart part) {
     if (DriveSession* session = findDriveSession(drive)) emit session->changed(part);
     switch (part) {

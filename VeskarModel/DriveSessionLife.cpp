@@ -23,6 +23,11 @@ const DriveSession* AppModel::plugged(const QString& id) const {
     return findDriveSession(id);
 }
 
+DriveSession* AppModel::plugged(const QString& id) {
+    onModelThread();
+    return findDriveSession(id);
+}
+
 DriveSession* AppModel::findDriveSession(const QString& id) {
     const auto at = driveSessions_.find(id);
     return at == driveSessions_.end() ? nullptr : at->second.get();

@@ -239,11 +239,6 @@ void AppModel::startDriveWorkNow(const DriveRecord& given, const QString& givenM
     }
 }
 
-void AppModel::stopDriveJobs(const QString& drive) {
-    onModelThread();
-    if (DriveSession* session = findDriveSession(drive)) session->cancelJobs();
-}
-
 namespace {
 
 // What a role change of a known drive reads and writes off the GUI thread.
@@ -293,7 +288,7 @@ void AppModel::setRole(const DriveRecord& given, DriveRole role) {
         change.judged = *known;
     change.mount = pluggedAt(given.uuid);
     // Its jobs stop at once, in its new role as in the card role a refusal gives it.
-    stopDriveJobs(given.uuid);
+    if (DriveSession* session = findDriveSession(given.uuid)) session->cancelJobs();
     std::shared_ptr<const VolumeFacts> facts = facts_;
     Catalog* catalog = catalog_.get();
     // Whether it looks like a card is read from the volume, and the role
@@ -351,7 +346,7 @@ void AppModel::changeRole(const DriveRecord& given, DriveRole role) {
         setRole(d, role);
         return;
     }
-    stopDriveJobs(d.uuid);
+    if (DriveSession* session = findDriveSession(d.uuid)) session->cancelJobs();
     // A card's files are not watched: its watch as a working drive ends here,
     // not when it is plugged out.
     if (DriveSession* session = findDriveSession(d.uuid)) session->stopWatching();
@@ -429,7 +424,7 @@ void AppModel::removeDrive(const DriveRecord& given) {
     } else if (const auto other = otherDrives().find(r.id); other != otherDrives().end()) {
         r.mount = other->second.mount;
     }
-    stopDriveJobs(r.id);
+    if (DriveSession* session = findDriveSession(r.id)) session->cancelJobs();
     r.wasCopyTarget = copyTargetChoice_ == r.id;
     if (r.wasCopyTarget) copyTargetChoice_.reset();
     if (dropOtherDrive(r.id)) announce(Field::otherDrives);

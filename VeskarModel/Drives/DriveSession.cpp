@@ -1,7 +1,10 @@
 #include "VeskarModel/Drives/DriveSession.h"
 
 #include "VeskarModel/Drives/DriveServices.h"
+#include "VeskarModel/Flow.h"
+#include "VeskarModel/VolumeEject.h"
 
+#include <QFileInfo>
 #include <utility>
 
 DriveSession::DriveSession(QString id, DriveServices& services) : id_(std::move(id)), services_(services) {}
@@ -107,4 +110,48 @@ void DriveSession::showProgress(Job job, std::optional<KnowProgress> progress) {
         return services_.drivePartChanged(id_, DrivePart::settling);
     case Job::backupRead: return;  // a backup read shows its busy line instead
     }
+}
+
+// ---- Ejecting it ----
+
+DriveSession::Task DriveSession::eject() {
+    if (!mount_) return Tasks::done();
+    DriveServices* m = &services_;
+    const QString mountPoint = *mount_;
+    const std::optional<DriveRecord> record = m->drive(id_);
+    const QString name = record ? record->name : QFileInfo(mountPoint).fileName();
+    // A card ejected from here keeps its finished check once it has gone.
+    m->cardEjecting(id_, true);
+    // Nothing on Linux announces an unmount beforehand: the backups to the
+    // drive and from it stop and end first (their jobs stay queued), then the
+    // volume's work and reads, then it is unmounted off the GUI thread, then
+    // what the model held for drives that went is cleaned up (whichever of it
+    // and the unmount's own notice comes first). An unmount that fails
+    // outright is logged once with its kind and told as one that got no
+    // answer. The session goes on the way: the steps land on the model.
+    struct Run {
+        QString drive;
+        QString mountPoint;
+        QString name;
+        bool unmounted = false;  // the unmount's answer landed
+    };
+    const auto refusedWith = [m](const Run& run, const std::optional<QString>& refused) {
+        if (!refused) return;
+        m->setMessage(ModelMessage::notice(QStringLiteral("Couldn't eject %1: %2").arg(run.name, *refused), run.name));
+        m->cardEjecting(run.drive, false);
+    };
+    return Flow<Run>(m->landing(), m->userPool(), QStringLiteral("ejecting ") + name, Run{id_, mountPoint, name})
+        .await([m](Run& run) { return m->letGoOfBackups(run.drive); })
+        .await([m](Run& run) { return m->volumeWillUnmount(run.mountPoint); })
+        .step([](Run& run, const WorkContext&) { return VolumeEject::eject(run.mountPoint); },
+              [refusedWith](Run& run, const std::optional<QString>& refused) {
+                  run.unmounted = true;
+                  refusedWith(run, refused);
+              })
+        .await([m](Run&) { return m->drivesGone(); })
+        .start([m, refusedWith](Run& run, const FlowResult&) {
+            if (run.unmounted) return;
+            refusedWith(run, QStringLiteral("no answer"));
+            m->drivesGone();
+        });
 }

@@ -23,7 +23,8 @@
 // listed when it is no drive to work with), and its own work: watching its
 // files (DriveSessionWatch.cpp), getting to know it and fingerprinting it
 // (DriveSessionKnow.cpp), the backup read and settling what the backup check
-// asks of it (DriveSessionBackup.cpp), and the copies that write to it. It
+// asks of it (DriveSessionBackup.cpp), the copies that write to it, and
+// ejecting it (DriveSession.cpp). Views and tests call its verbs. It
 // reaches the rest of the program only through the DriveServices it is made
 // with. The model keeps one per drive id and hands it out
 // (AppModel::driveSession); one goes with its drive when the drive is plugged
@@ -65,8 +66,13 @@ public:
     void stopWatching();
     // Asks its background jobs (getting to know, fingerprinting, settling) to stop.
     void cancelBackgroundJobs();
-    // The same, and its backup read: the drive is about to go.
+    // The same, and its backup read: the drive is about to go, or its role changes.
     void cancelJobs();
+    // Ejects it: the backups to it and from it stop and end first, then its
+    // work and reads, then it is unmounted off the GUI thread and what the
+    // model held for the drives that went is cleaned up. A refusal (or no
+    // answer) is told as a message. Nothing while it is not mounted.
+    Task eject();
 
     // ---- What the latest read found ----
     // Each value is read through its getter and set by the model's reads of
@@ -131,6 +137,10 @@ public:
     // the gate. A start while a job runs gives one more run after it, once the
     // drives were read again after the first.
     void getToKnow(const QString& mountPoint);
+    // Stops the run under way and starts getting to know it again, on the
+    // mount it has now, once the run has ended (a drive pulled meanwhile is
+    // not started again); nothing unless it is a working drive plugged in.
+    void getToKnowAgain();
     // Fingerprints a backup drive's files, the copies the backup check waits on first.
     void fingerprint(const QString& mountPoint);
     // Reads a backup drive into the catalog (or, while it is read, once more
@@ -148,9 +158,16 @@ public:
     const std::optional<KnowProgress>& gettingToKnow() const { return gettingToKnow_; }
     const std::optional<KnowProgress>& fingerprinting() const { return fingerprinting_; }
     const std::optional<KnowProgress>& settling() const { return settling_; }
-    // Seconds left by the samples of the last two minutes; none without enough of them.
+    // Seconds left by the samples of the last two minutes; none without
+    // enough of them, while card work holds it back, or (getting to know)
+    // while the user paused it.
     std::optional<double> knowTimeLeft() const;
     std::optional<double> fingerprintTimeLeft() const;
+    // The lines the drive pages show of that work ("Getting to know …",
+    // "Checking against backups · <done> of <total>"); none while none runs.
+    std::optional<QString> knowLine() const;
+    std::optional<QString> fingerprintLine() const;
+    std::optional<QString> settleLine() const;
 
     // ---- Its jobs ----
     std::optional<Task> knowJob() const { return knowJob_; }

@@ -1,5 +1,6 @@
 #include "VeskarModel/Drives/DriveSession.h"
 
+#include "Common/StatusWords.h"
 #include "VeskarCore/Checks/Check2.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarModel/BackgroundJob.h"
@@ -208,4 +209,12 @@ void DriveSession::settleEnded(std::optional<int64_t> listing, const QSet<QStrin
     if (!asked || cancelled) return;
     if (settleTried_) settleTried_->paths.unite(failed);
     services_.requestCheck2AfterRefresh();
+}
+
+std::optional<QString> DriveSession::settleLine() const {
+    if (!settling_) return std::nullopt;
+    QString line = QStringLiteral("Checking against backups \u00b7 ") + Summary::bytes(settling_->doneBytes) +
+                   QStringLiteral(" of ") + Summary::bytes(settling_->totalBytes);
+    if (services_.cardWork()) line += QStringLiteral(" \u00b7 waiting for the card");
+    return line;
 }

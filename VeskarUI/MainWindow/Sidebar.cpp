@@ -438,7 +438,9 @@ void SidebarList::mousePressEvent(QMouseEvent* event) {
         }
         const auto f = i.data(SidebarRoles::facts).value<DriveRowFacts>();
         if (f.eject && SidebarDelegate::ejectRect(visualRect(i)).contains(event->position().toPoint())) {
-            if (const std::optional<DriveRecord> d = model_.drive(i.data(SidebarRoles::driveId).toString())) model_.eject(d->uuid);
+            if (const std::optional<DriveRecord> d = model_.drive(i.data(SidebarRoles::driveId).toString())) {
+                if (DriveSession* plugged = model_.plugged(d->uuid)) plugged->eject();
+            }
             event->accept();
             return;
         }

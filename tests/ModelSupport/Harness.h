@@ -385,6 +385,13 @@ struct ModelProbe {
 inline const QString* mountedAt(const AppModel& m, const QString& id) {
     return pluggedValue(m.plugged(id), &DriveSession::mount);
 }
+// What the drive's session says through a getter (the empty value while it has no session).
+template <class Get>
+auto pluggedSays(const AppModel& m, const QString& id, Get get) {
+    const DriveSession* session = m.plugged(id);
+    using Value = std::decay_t<std::invoke_result_t<Get, const DriveSession&>>;
+    return session ? Value(std::invoke(get, *session)) : Value{};
+}
 // How many drives are mounted, as the latest read found them.
 inline size_t mountedCount(AppModel& m) { return size_t(ModelProbe::drivesWith(m, &DriveSession::mount).size()); }
 // The drive's tree as last built (null: none yet), and the folder its browser shows (null: the top).

@@ -176,7 +176,7 @@ TEST_F(BackupDrives, OnlyTrueCopiesAreConfirmedAndAnUnchangedCheckIsNotRepublish
     EXPECT_EQ(marks.mark(z, false, 1)->state, BackupMarks::State::notBackedUp);
     EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::settling));
     EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::fingerprinting));
-    EXPECT_FALSE(m.settleLine(*m.drive(workId)));
+    EXPECT_FALSE(pluggedSays(m, m.drive(workId)->uuid, &DriveSession::settleLine));
 
     listen(m);
     m.requestCheck2();
@@ -303,12 +303,14 @@ TEST_F(BackupDrives, CardWorkComesFirst) {
     EXPECT_EQ(ModelProbe::driveValue(m, workId, &DriveSession::settling).value().doneBytes, 0);
     EXPECT_EQ(ModelProbe::driveValue(m, workId, &DriveSession::gettingToKnow).value().doneBytes, 0);
     for (const QString& path : {a, c, y}) EXPECT_FALSE(hashOf(m, backId, path));
-    for (const std::optional<QString>& line : {m.settleLine(w), m.backupKnowLine(b), m.gettingToKnowLine(w)}) {
+    for (const std::optional<QString>& line :
+         {pluggedSays(m, w.uuid, &DriveSession::settleLine), pluggedSays(m, b.uuid, &DriveSession::fingerprintLine),
+          pluggedSays(m, w.uuid, &DriveSession::knowLine)}) {
         ASSERT_TRUE(line);
         EXPECT_TRUE(line->endsWith(" \u00b7 waiting for the card")) << line->toStdString();
     }
     // The total is what the settle job asked for: the three files a backup file could copy.
-    EXPECT_EQ(*m.settleLine(w), "Checking against backups \u00b7 " + Summary::bytes(0) + " of " + Summary::bytes(5200) +
+    EXPECT_EQ(*pluggedSays(m, w.uuid, &DriveSession::settleLine), "Checking against backups \u00b7 " + Summary::bytes(0) + " of " + Summary::bytes(5200) +
                                     " \u00b7 waiting for the card");
 
     ModelProbe::setCardWork(m, false);

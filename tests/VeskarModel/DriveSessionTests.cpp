@@ -24,6 +24,8 @@ public:
     Catalog& catalog() const override { throw std::logic_error("no catalog"); }
     QThreadPool& backgroundPool() override { return pool_; }
     QThreadPool& readPool() override { return pool_; }
+    QThreadPool& userPool() override { return pool_; }
+    QObject* landing() override { return &landing_; }
     Date now() const override { return Date::now(); }
     Date knowToday() const override { return Date::now(); }
     std::shared_ptr<BackgroundGate> gate() const override { return gate_; }
@@ -38,6 +40,8 @@ public:
     void drivePartChanged(const QString&, DrivePart part) override { told.push_back(part); }
     bool knowsWholeDrive(const QString&) const override { return false; }
     int knowDays() const override { return 14; }
+    bool knowPaused(const QString&) const override { return false; }
+    bool cardWork() const override { return false; }
     void wholeDriveKnown(const QString&) override {}
     bool cardsSettling() const override { return false; }
     double watchMinInterval() const override { return 30; }
@@ -47,11 +51,17 @@ public:
     void requestCheck2IfDue() override {}
     void requestCheck2AfterRefresh() override {}
     void tellFailure(const std::exception_ptr&, const QString&, ModelMessage) override {}
+    void setMessage(ModelMessage) override {}
+    Task letGoOfBackups(const QString&) override { return Tasks::done(); }
+    Task volumeWillUnmount(const QString&) override { return Tasks::done(); }
+    Task drivesGone() override { return Tasks::done(); }
+    void cardEjecting(const QString&, bool) override {}
 
     std::vector<DrivePart> told;
 
 private:
     QThreadPool pool_;
+    QObject landing_;
     std::shared_ptr<BackgroundGate> gate_ = std::make_shared<BackgroundGate>();
 };
 

@@ -142,7 +142,8 @@ TEST_F(GettingToKnow, AWholeDriveRequestOutlivesAStoppedJob) {
     ASSERT_TRUE(runUntil([&] { return pluggedValue(m.plugged(id), &DriveSession::gettingToKnow) != nullptr; }));
     EXPECT_EQ(m.knowState(record(m)), "Getting to know the whole drive \u00b7 0%");
 
-    m.stopDriveJobs(id);
+    ASSERT_TRUE(m.plugged(id));
+    m.plugged(id)->cancelJobs();
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
     EXPECT_FALSE(row(m, "old.mov")->hash);
     EXPECT_TRUE(m.knowsWholeDrive(id));
@@ -172,15 +173,15 @@ TEST_F(GettingToKnow, PauseAndResume) {
     runFor(700);
     EXPECT_FALSE(row(m, "clip.mov")->hash);
     EXPECT_EQ(m.knowState(record(m)), "Getting to know the last 14 days \u00b7 0% \u00b7 paused");
-    ASSERT_TRUE(m.gettingToKnowLine(record(m)));
-    EXPECT_TRUE(m.gettingToKnowLine(record(m))->endsWith(" \u00b7 paused"));
-    EXPECT_FALSE(m.knowTimeLeft(id));
+    ASSERT_TRUE(pluggedSays(m, record(m).uuid, &DriveSession::knowLine));
+    EXPECT_TRUE(pluggedSays(m, record(m).uuid, &DriveSession::knowLine)->endsWith(" \u00b7 paused"));
+    EXPECT_FALSE(pluggedSays(m, id, &DriveSession::knowTimeLeft));
 
     m.resumeGettingToKnow(record(m));
     EXPECT_FALSE((m.known(id) && m.known(id)->knowPaused));
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
     EXPECT_TRUE(row(m, "clip.mov")->hash);
-    EXPECT_FALSE(m.gettingToKnowLine(record(m)));
+    EXPECT_FALSE(pluggedSays(m, record(m).uuid, &DriveSession::knowLine));
 }
 
 // Starts during a run give one more run (however many), and the awaitable waits
@@ -305,14 +306,14 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
         SCOPED_TRACE(r.at);
         now = Date::fromReference(t0 + r.at);
         ModelProbe::knowProgress(m, "W", r.done, 1000);
-        const std::optional<double> left = m.knowTimeLeft("W");
+        const std::optional<double> left = pluggedSays(m, "W", &DriveSession::knowTimeLeft);
         ASSERT_EQ(left.has_value(), r.left.has_value());
         if (left) { EXPECT_NEAR(*left, *r.left, 1e-6); }
     }
     // Card work: no estimate, and the line says why.
     ModelProbe::setCardWork(m, true);
-    EXPECT_FALSE(m.knowTimeLeft("W"));
-    EXPECT_TRUE(m.gettingToKnowLine(w)->endsWith(" \u00b7 waiting for the card"));
+    EXPECT_FALSE(pluggedSays(m, "W", &DriveSession::knowTimeLeft));
+    EXPECT_TRUE(pluggedSays(m, w.uuid, &DriveSession::knowLine)->endsWith(" \u00b7 waiting for the card"));
     ModelProbe::setCardWork(m, false);
 
     // A report after the job's end publishes nothing.
