@@ -706,9 +706,6 @@ public:
     // session goes (kept, emptied, while work that ends by itself still lands
     // on it). Whether it had background jobs.
     bool endDriveSession(const QString& drive);
-    // A drive's files changed (the watcher's report, on this thread).
-    void watchEventArrived(const QString& drive) override;
-    void driveChanged(const QString& drive);
     // The drives and mounts a card's groups are finished with, as the model has them now.
     CardGroupFacts groupFactsNow() const override;
     // The groups finished with those facts, off this thread, for the mounts of now.
@@ -921,7 +918,7 @@ private:
     void wholeDriveKnown(const QString& drive) override;
     bool cardsSettling() const override;
     double watchMinInterval() const override;
-    void rescanWatched(const QString& drive) override;
+    void readQuietly(const QString& drive, const QString& mountPoint) override;
 
     // ---- What the folder set-up reaches of the model (Setup/SetupServices.h; SetupServing.cpp) ----
     QThreadPool& setupPool() override;

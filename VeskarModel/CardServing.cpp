@@ -61,7 +61,9 @@ void AppModel::settlingEnded() {
     for (const auto& [id, session] : driveSessions_) {
         if (session->takeDeferredChange()) deferred << id;
     }
-    for (const QString& drive : deferred) driveChanged(drive);
+    for (const QString& drive : deferred) {
+        if (DriveSession* session = findDriveSession(drive)) session->filesChanged();
+    }
 }
 
 auto AppModel::copyTurn(const QString& drive) const -> std::optional<Task> {

@@ -1,7 +1,8 @@
 #include "VeskarModel/AppModel.h"
 
 // What a plugged-in drive's work reaches of the model (Drives/DriveServices.h):
-// the model's pools, and what of a drive changed.
+// the model's pools, what of a drive changed, and what its watching, getting
+// to know and eject hand on to.
 
 QThreadPool& AppModel::backgroundPool() { return background_; }
 
@@ -25,4 +26,12 @@ void AppModel::drivePartChanged(const QString& drive, DrivePart part) {
     case DrivePart::fingerprinting: return announce(Field::fingerprinting);
     case DrivePart::settling: return announce(Field::settlingBackups);
     }
+}
+
+bool AppModel::cardsSettling() const { return cards_.any(&CardSession::verifyJob); }
+
+double AppModel::watchMinInterval() const { return watchMinInterval_; }
+
+void AppModel::readQuietly(const QString& id, const QString& mountPoint) {
+    addToChain([this, id, mountPoint] { return scanVolume(id, mountPoint, DriveRole::working, true); });
 }

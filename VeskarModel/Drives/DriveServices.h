@@ -80,10 +80,8 @@ public:
     virtual bool cardsSettling() const = 0;
     // The least seconds between two reads of a watched drive.
     virtual double watchMinInterval() const = 0;
-    // The watcher reported a change (on the GUI thread).
-    virtual void watchEventArrived(const QString& drive) = 0;
-    // The drive is due to be read again after its files changed.
-    virtual void rescanWatched(const QString& drive) = 0;
+    // Reads the working drive mounted there again, quietly, as a job of the chain.
+    virtual void readQuietly(const QString& drive, const QString& mountPoint) = 0;
 
     // ---- Ejecting ----
     // The backups to the drive and from it stop and end (their jobs stay queued).

@@ -120,12 +120,16 @@ public:
 
     // ---- Its work (DriveSessionWatch.cpp, DriveSessionKnow.cpp, DriveSessionBackup.cpp) ----
     // Watches its files (one watcher at most); the watcher's reports reach
-    // DriveServices::watchEventArrived on the GUI thread.
+    // filesChanged on the GUI thread.
     void watch(const QString& mountPoint);
     bool watched() const { return watcher_ != nullptr; }
-    // Its files changed: it is read again (DriveServices::rescanWatched),
-    // spaced by the least interval between reads; while a card settles the
-    // change waits (takeDeferredChange).
+    // Its files changed: a folder on this computer that is no longer there
+    // is cleaned up as gone; else, while it is mounted and no copy writes to
+    // it, it is read again soon (rescanSoon).
+    void filesChanged();
+    // It is read again quietly (DriveServices::readQuietly), spaced by the
+    // least interval between reads; while a card settles the change waits
+    // (takeDeferredChange).
     void rescanSoon();
     // Whether a change waited for the cards' settling (it no longer does).
     bool takeDeferredChange();
@@ -225,6 +229,7 @@ private:
     void backupReadLanded(bool cancelled);
     void settleEnded(std::optional<int64_t> listing, const QSet<QString>& failed, bool asked, bool cancelled);
     int readers() const;
+    void readAfterChange();
 
     QString id_;
     DriveServices& services_;

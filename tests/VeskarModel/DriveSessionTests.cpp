@@ -45,8 +45,7 @@ public:
     void wholeDriveKnown(const QString&) override {}
     bool cardsSettling() const override { return false; }
     double watchMinInterval() const override { return 30; }
-    void watchEventArrived(const QString&) override {}
-    void rescanWatched(const QString&) override {}
+    void readQuietly(const QString&, const QString&) override {}
     void requestCheck2() override {}
     void requestCheck2IfDue() override {}
     void requestCheck2AfterRefresh() override {}
