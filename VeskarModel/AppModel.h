@@ -66,7 +66,7 @@
 #include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarModel/StopFlags.h"
 #include "Common/Tasks.h"
-#include "VeskarModel/VolumeEvents.h"
+#include "VeskarModel/Drives/VolumeEvents.h"
 #include "VeskarModel/VolumeFacts.h"
 
 #include <QFuture>
@@ -89,6 +89,7 @@
 
 class DownloadsWatch;
 struct SortPromptText;
+struct VolumeSighting;
 
 // The offload area's one model object. Every window, the menu-bar item and the
 // program itself read its state and call its operations; the engine never sees
@@ -120,7 +121,8 @@ struct SortPromptText;
 // CardServices, which the model implements privately (CardServing.cpp), never
 // through this header. A plugged-in drive's session (Drives/DriveSession)
 // owns that drive's work: its watching, getting to know, fingerprinting, the
-// backup read and settling are its own verbs, and it says what of it changed
+// backup read, settling and eject are its own verbs (views and tests call
+// them, through plugged(id)), and it says what of it changed
 // (DriveSession::changed); they reach the model only through DriveServices,
 // implemented privately too (DriveServing.cpp). plugged(id) hands it out and
 // driveOpened says when one is made; what is kept of a catalogued drive,
@@ -1052,9 +1054,8 @@ private:
     void roleSet(const DriveRecord& d, DriveRole role, const std::optional<FolderTemplate>& setUpFrom);
     // A drive's work, with the drives and mounts just read.
     void startDriveWorkNow(const DriveRecord& drive, const QString& mountPoint);
-    // A newly mounted volume as read off this thread (VolumeSeen.cpp), and
-    // what is made of it here. The looks land in the order they were asked for.
-    struct VolumeSighting;
+    // A newly mounted volume as read off this thread (Drives/VolumeSighting),
+    // and what is made of it here. The looks land in the order they were asked for.
     // drivesFresh: the drives and mounts were read just before (start-up), so
     // a known drive's work starts at once.
     void volumeSighted(const QString& path, bool alreadyMounted, const VolumeSighting& seen, bool drivesFresh);

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/VolumeSighting.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
@@ -26,7 +27,7 @@ QString refusalText(const QString& name, const QString& reason, DriveRole role) 
 
 }  // namespace
 
-QString AppModel::cardAnswerKey(const QString& drive) { return QStringLiteral("card.answered.") + drive; }
+QString AppModel::cardAnswerKey(const QString& drive) { return CardAnswer::key(drive); }
 
 AppModel::Task AppModel::assign(DriveRole role, const PendingDrive& given) { return takeUp(role, given, false); }
 

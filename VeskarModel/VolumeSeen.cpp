@@ -1,13 +1,12 @@
 #include "VeskarModel/AppModel.h"
-#include "VeskarModel/VolumeRoots.h"
+#include "VeskarModel/Drives/VolumeRoots.h"
+#include "VeskarModel/Drives/VolumeSighting.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarCore/Drives/DriveScope.h"
 #include "VeskarCore/Drives/PlugInNotes.h"
-#include "VeskarCore/Drives/WorkingDrive.h"
-#include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Files/WorkContext.h"
 
 #include <QFileInfo>
@@ -34,81 +33,6 @@ namespace {
 const QString waitingText = QStringLiteral("Waiting\u2026");
 
 }  // namespace
-
-// What a look at a newly mounted volume reads off the GUI thread: its facts,
-// its hardware and classification, every mount of its id and, for a volume
-// that counts, its record, the card answer and the old copy target choice.
-struct AppModel::VolumeSighting {
-    enum class Read { whole, noID, notWhole };
-    Read read = Read::whole;
-    ReadOnlyFile::VolumeInfo info;
-    VolumeHardware hardware;
-    VolumeClassification c;
-    QStringList all;
-    std::optional<DriveRecord> record;
-    std::optional<QString> answered;
-    std::optional<QString> legacy;
-
-    static VolumeSighting look(const QString& path, const VolumeFacts& facts, Catalog& catalog, bool anyVolume);
-};
-
-AppModel::VolumeSighting AppModel::VolumeSighting::look(const QString& path, const VolumeFacts& facts,
-                                                        Catalog& catalog, bool anyVolume) {
-    VolumeSighting seen;
-    try {
-        seen.info = facts.volumeInfo(path);
-    } catch (const ReadOnlyFile::ReadError& error) {
-        if (error.kind() != ReadOnlyFile::ReadError::Kind::noVolumeUUID) {
-            seen.read = Read::notWhole;
-            return seen;
-        }
-        // A volume without an id: classified as it is, without a saved layout.
-        seen.read = Read::noID;
-        seen.hardware = facts.hardware(path);
-        seen.c = VolumeClassifier::classify(path, seen.hardware, anyVolume, std::nullopt);
-        return seen;
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("reading the volume at ") + path);
-        seen.read = Read::notWhole;
-        return seen;
-    }
-    const QString& id = seen.info.uuid;
-    const QString& mount = seen.info.mountPoint;
-    seen.hardware = facts.hardware(mount);
-    std::optional<FolderTemplate> layout;
-    try {
-        layout = FolderTemplate::saved(id, catalog);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("reading the folder layout of ") + id);
-    }
-    seen.c = VolumeClassifier::classify(mount, seen.hardware, anyVolume, layout);
-    if (seen.c.kind == VolumeKind::ignored) return seen;
-    seen.all = Mounts::allMounts(id);
-    if (seen.all.size() >= 2) return seen;
-    try {
-        seen.record = catalog.drive(id);
-        if (seen.record) catalog.setMedium(id, seen.c.medium);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("reading the record of ") + id);
-    }
-    const std::optional<DriveRole> role = seen.record ? std::optional(seen.record->role) : std::nullopt;
-    if (seen.c.kind != VolumeKind::drive) return seen;
-    if (role == DriveRole::card) {
-        try {
-            seen.answered = catalog.setting(cardAnswerKey(id));
-        } catch (const std::exception&) {
-            ModelFailure::passedOver(QStringLiteral("reading the card answer for ") + id);
-        }
-    }
-    if (!seen.record) {
-        try {
-            seen.legacy = WorkingDrive::legacyChoice(catalog);
-        } catch (const std::exception&) {
-            ModelFailure::passedOver(QStringLiteral("reading the old copy target choice"));
-        }
-    }
-    return seen;
-}
 
 AppModel::Task AppModel::noteVolume(const QString& name, const QString& what, const std::optional<QString>& why) {
     // The notes are read, changed and written one at a time, on the settings' queue.

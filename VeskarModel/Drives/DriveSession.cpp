@@ -1,8 +1,8 @@
 #include "VeskarModel/Drives/DriveSession.h"
 
 #include "VeskarModel/Drives/DriveServices.h"
+#include "VeskarModel/Drives/VolumeEject.h"
 #include "VeskarModel/Flow.h"
-#include "VeskarModel/VolumeEject.h"
 
 #include <QFileInfo>
 #include <utility>

@@ -2,8 +2,8 @@
 #include "Harness.h"
 #include "Support/RecordedSystem.h"
 
-#include "VeskarModel/VolumeEject.h"
-#include "VeskarModel/VolumeEvents.h"
+#include "VeskarModel/Drives/VolumeEject.h"
+#include "VeskarModel/Drives/VolumeEvents.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
