@@ -163,6 +163,18 @@ struct KnownEdit {
     }
 };
 
+// What the drive's session says through a getter (the empty value while it has no session).
+template <class Get>
+auto pluggedSays(const AppModel& m, const QString& id, Get get) {
+    const DriveSession* session = m.plugged(id);
+    using Value = std::decay_t<std::invoke_result_t<Get, const DriveSession&>>;
+    return session ? Value(std::invoke(get, *session)) : Value{};
+}
+// Stops watching the drive's files, as if its watcher had never started (nothing while it has no session).
+inline void stopWatchingDrive(AppModel& m, const QString& id) {
+    if (DriveSession* session = m.plugged(id)) session->stopWatching();
+}
+
 // The model's private fields, for tests.
 struct ModelProbe {
     static std::vector<DriveRecord>& drives(AppModel& m) { return m.drives_; }
@@ -179,17 +191,6 @@ struct ModelProbe {
     }
     // A drive's session, opened when it has none; tests set its fields to stand for work under way.
     static DriveSession& driveSession(AppModel& m, const QString& id) { return m.driveSession(id); }
-    // A field or getter of the drive's session (none, or false, while it has no session).
-    template <class Get>
-    static auto driveValue(AppModel& m, const QString& id, Get get) {
-        const DriveSession* session = m.findDriveSession(id);
-        using Value = std::decay_t<std::invoke_result_t<Get, const DriveSession&>>;
-        return session ? Value(std::invoke(get, *session)) : Value{};
-    }
-    template <class Get>
-    static bool driveFlag(AppModel& m, const QString& id, Get get) {
-        return bool(driveValue(m, id, get));
-    }
     // Whether any drive's session holds a value in the field or getter.
     template <class Get>
     static bool anyDrive(AppModel& m, Get get) {
@@ -211,12 +212,8 @@ struct ModelProbe {
     static void clearProgress(AppModel& m, DriveSession::Job job) {
         for (auto& [id, session] : m.driveSessions_) session->showProgress(job, std::nullopt);
     }
-    // Whether the drive's files are watched, and ending that as if the watcher had never started.
-    static bool watched(AppModel& m, const QString& id) { return driveFlag(m, id, &DriveSession::watched); }
+    // Whether any drive's files are watched.
     static bool anyWatched(AppModel& m) { return anyDrive(m, &DriveSession::watched); }
-    static void stopWatching(AppModel& m, const QString& id) {
-        if (DriveSession* session = m.findDriveSession(id)) session->stopWatching();
-    }
     // One value of the drives' sessions (what the latest read found, the
     // busy line), set and read like a map by drive id through the session's
     // getter and setter: setting a value opens the drive's session.
@@ -266,7 +263,7 @@ struct ModelProbe {
         using Get = bool (DriveSession::*)() const;
         using Set = void (DriveSession::*)(bool);
         SeenFlag(AppModel& m, Get get, Set set) : m_(m), get_(get), set_(set) {}
-        bool contains(const QString& id) const { return ModelProbe::driveFlag(m_, id, get_); }
+        bool contains(const QString& id) const { return pluggedSays(m_, id, get_); }
         void insert(const QString& id) { (ModelProbe::driveSession(m_, id).*set_)(true); }
         void clear() {
             for (auto& [id, session] : ModelProbe::driveSessions(m_)) ((*session).*set_)(false);
@@ -384,13 +381,6 @@ struct ModelProbe {
 // Where the drive is mounted, as the latest read found it (null: not plugged in).
 inline const QString* mountedAt(const AppModel& m, const QString& id) {
     return pluggedValue(m.plugged(id), &DriveSession::mount);
-}
-// What the drive's session says through a getter (the empty value while it has no session).
-template <class Get>
-auto pluggedSays(const AppModel& m, const QString& id, Get get) {
-    const DriveSession* session = m.plugged(id);
-    using Value = std::decay_t<std::invoke_result_t<Get, const DriveSession&>>;
-    return session ? Value(std::invoke(get, *session)) : Value{};
 }
 // How many drives are mounted, as the latest read found them.
 inline size_t mountedCount(AppModel& m) { return size_t(ModelProbe::drivesWith(m, &DriveSession::mount).size()); }

@@ -38,7 +38,7 @@ protected:
         EXPECT_TRUE(finished(m.idle(), 30000));
         EXPECT_TRUE(finished(m.gettingToKnowDone(), 30000));
         EXPECT_TRUE(finished(m.idle(), 30000));
-        ModelProbe::stopWatching(m, workId);
+        stopWatchingDrive(m, workId);
         return m;
     }
 

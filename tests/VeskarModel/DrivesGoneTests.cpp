@@ -83,7 +83,7 @@ TEST_F(DrivesGone, UnpluggingStampsForgetsAndAsksForTheBackupCheck) {
         ASSERT_TRUE(s.volume->volume->unmount());
         emit events().unmounted(point);
         ASSERT_TRUE(runUntil([&] { return !mountedAt(m, s.id); }));
-        EXPECT_TRUE(runUntil([&] { return !ModelProbe::findDriveSession(m, s.id); }));
+        EXPECT_TRUE(runUntil([&] { return !m.plugged(s.id); }));
         EXPECT_FALSE(pluggedValue(m.plugged(s.id), &DriveSession::classification));
         EXPECT_EQ(m.drive(s.id)->lastSeen, s.stamped ? clock : seenBefore);
         EXPECT_EQ(ModelProbe::check2Again(m), s.asksCheck);

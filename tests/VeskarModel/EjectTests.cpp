@@ -17,7 +17,7 @@ namespace {
 
 class Eject : public ModelFixture {
 protected:
-    static bool watched(AppModel& m, const QString& id) { return ModelProbe::watched(m, id); }
+    static bool watched(AppModel& m, const QString& id) { return pluggedSays(m, id, &DriveSession::watched); }
 };
 
 // A volume about to leave while a card file is held open: its jobs are

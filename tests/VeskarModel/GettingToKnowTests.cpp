@@ -56,7 +56,7 @@ protected:
         AppModel& m = start();
         EXPECT_TRUE(finished(m.idle(), 30000));
         EXPECT_TRUE(finished(m.gettingToKnowDone(), 30000));
-        ModelProbe::stopWatching(m, id);
+        stopWatchingDrive(m, id);
         for (FileRecord f : m.catalog().files(id)) {
             m.catalog().clearHash(id, f.path);
             if (!f.path.endsWith(".mts")) continue;
@@ -197,7 +197,7 @@ TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
     catalogueVolume(m.catalog(), work->mountPoint(), DriveRole::working);
     ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
     ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
-    EXPECT_TRUE(ModelProbe::driveFlag(m, id, &DriveSession::knowAgain));
+    EXPECT_TRUE(pluggedSays(m, id, &DriveSession::knowAgain));
 
     int runsEnded = 0;
     QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
@@ -215,13 +215,13 @@ TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
     catalogueVolume(m.catalog(), work->mountPoint(), DriveRole::working);
     ModelProbe::setCardWork(m, true);
     ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
-    ASSERT_TRUE(ModelProbe::driveValue(m, id, &DriveSession::knowJob).has_value());
-    AppModel::Task before = *ModelProbe::driveValue(m, id, &DriveSession::knowJob);
+    ASSERT_TRUE(pluggedSays(m, id, &DriveSession::knowJob).has_value());
+    AppModel::Task before = *pluggedSays(m, id, &DriveSession::knowJob);
     m.setKnowDays(30);
     EXPECT_TRUE(before.isCanceled());
     ASSERT_TRUE(finished(before));
-    ASSERT_TRUE(runUntil([&] { return ModelProbe::driveValue(m, id, &DriveSession::knowJob).has_value(); }));
-    EXPECT_FALSE(ModelProbe::driveValue(m, id, &DriveSession::knowJob)->isCanceled());
+    ASSERT_TRUE(runUntil([&] { return pluggedSays(m, id, &DriveSession::knowJob).has_value(); }));
+    EXPECT_FALSE(pluggedSays(m, id, &DriveSession::knowJob)->isCanceled());
     EXPECT_EQ(m.knowDays(), 30);
     ModelProbe::setCardWork(m, false);
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
