@@ -590,8 +590,6 @@ public:
     void rescanVolumes();
     // The volumes that share one id.
     IdSet twins() const;
-    // "Check again": a card's target is read before the card; a backup drive gets a backup read.
-    void checkAgain(const DriveRecord& drive);
     // The card the menu-bar popover is about.
     std::optional<DriveRecord> popoverCard();
 
@@ -921,6 +919,7 @@ private:
     bool cardsSettling() const override;
     double watchMinInterval() const override;
     void readQuietly(const QString& drive, const QString& mountPoint) override;
+    void readInChain(const QString& drive, const QString& mountPoint, DriveRole role) override;
 
     // ---- What the folder set-up reaches of the model (Setup/SetupServices.h; SetupServing.cpp) ----
     QThreadPool& setupPool() override;

@@ -35,3 +35,8 @@ double AppModel::watchMinInterval() const { return watchMinInterval_; }
 void AppModel::readQuietly(const QString& id, const QString& mountPoint) {
     addToChain([this, id, mountPoint] { return scanVolume(id, mountPoint, DriveRole::working, true); });
 }
+
+void AppModel::readInChain(const QString& id, const QString& mountPoint, DriveRole role) {
+    setBusy(id, QStringLiteral("Waiting\u2026"));
+    addToChain([this, id, mountPoint, role] { return scanVolume(id, mountPoint, role, false); });
+}

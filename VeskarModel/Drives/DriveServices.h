@@ -56,6 +56,11 @@ public:
     virtual std::vector<DriveRecord> workingDrives() const = 0;
     // Where the volume is mounted; none while it is not.
     virtual std::optional<QString> mountOf(const QString& id) const = 0;
+    // The working drive a card copies to and is checked against.
+    virtual std::optional<DriveRecord> target(const std::optional<QString>& card) const = 0;
+    // Reads the drive mounted there again in its turn on the chain (a card
+    // is checked after), saying it waits for its turn meanwhile.
+    virtual void readInChain(const QString& drive, const QString& mountPoint, DriveRole role) = 0;
     // The line of a drive's work under way (none: it goes).
     virtual void setBusy(const QString& drive, const std::optional<QString>& text) = 0;
     // Whether the drive was mounted while the model runs and its first read had not ended (it has now).

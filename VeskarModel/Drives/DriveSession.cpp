@@ -112,6 +112,22 @@ void DriveSession::showProgress(Job job, std::optional<KnowProgress> progress) {
     }
 }
 
+// ---- Checking it again ----
+
+void DriveSession::checkAgain() {
+    if (!mount_) return;
+    const std::optional<DriveRecord> d = services_.drive(id_);
+    const DriveRole role = d ? d->role : DriveRole::unassigned;
+    if (role == DriveRole::backup) return readBackup(*mount_);
+    if (role == DriveRole::card) {
+        if (const std::optional<DriveRecord> t = services_.target(id_)) {
+            if (const std::optional<QString> at = services_.mountOf(t->uuid))
+                services_.readInChain(t->uuid, *at, DriveRole::working);
+        }
+    }
+    services_.readInChain(id_, *mount_, role == DriveRole::working ? DriveRole::working : DriveRole::card);
+}
+
 // ---- Ejecting it ----
 
 DriveSession::Task DriveSession::eject() {

@@ -68,6 +68,10 @@ public:
     void cancelBackgroundJobs();
     // The same, and its backup read: the drive is about to go, or its role changes.
     void cancelJobs();
+    // "Check again": a backup drive gets a backup read; a card's target, when
+    // plugged in, is read before the card, so the card is checked against a
+    // fresh listing of it; a working drive is read. Nothing while it is not mounted.
+    void checkAgain();
     // Ejects it: the backups to it and from it stop and end first, then its
     // work and reads, then it is unmounted off the GUI thread and what the
     // model held for the drives that went is cleaned up. A refusal (or no

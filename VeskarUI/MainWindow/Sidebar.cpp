@@ -96,7 +96,7 @@ QMenu* driveMenu(AppModel& model, const DriveRecord& drive, QWidget* parent) {
     if (plugged) {
         QAction* again = menu->addAction(QStringLiteral("Check again"));
         QObject::connect(again, &QAction::triggered, menu, [m, drive] {
-            if (m) m->checkAgain(drive);
+            if (DriveSession* session = m ? m->plugged(drive.uuid) : nullptr) session->checkAgain();
         });
     }
     return menu;

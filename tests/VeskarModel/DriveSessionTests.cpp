@@ -33,6 +33,8 @@ public:
     void syncGate() override {}
     std::optional<DriveRecord> drive(const std::optional<QString>&) const override { return std::nullopt; }
     std::vector<DriveRecord> workingDrives() const override { return {}; }
+    std::optional<DriveRecord> target(const std::optional<QString>&) const override { return std::nullopt; }
+    void readInChain(const QString&, const QString&, DriveRole) override {}
     std::optional<QString> mountOf(const QString&) const override { return std::nullopt; }
     void setBusy(const QString&, const std::optional<QString>&) override {}
     bool dropFreshMount(const QString&) override { return false; }

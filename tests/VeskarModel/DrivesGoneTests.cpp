@@ -312,7 +312,8 @@ TEST_F(DrivesGone, ADriveGoneJustBeforeItsReadBeganIsNoNews) {
         w.role = DriveRole::working;
         ModelProbe::drives(m) = {w};
         ModelProbe::mounts(m) = {{"W", mount}};
-        m.checkAgain(w);
+        ASSERT_TRUE(m.plugged(w.uuid));
+        m.plugged(w.uuid)->checkAgain();
         ASSERT_TRUE(runUntil([&] { return !busyLine(m, "W").has_value(); }));
         ASSERT_TRUE(finished(m.idle()));
         EXPECT_FALSE(m.message()) << m.message().value_or("").toStdString();
