@@ -416,7 +416,7 @@ public:
     // Only the latest read asked for lands; the task ends once it has.
     Task readDriveSpace();
     // Reads off this thread whether the plugged-in volumes without a
-    // classification look like cards, for looksLikeCardBecause; each refresh asks.
+    // classification look like cards (DriveSession::looksLikeCardBecause); each refresh asks.
     Task readCardLooks();
 
     // ---- Refresh of drives and mounts ----
@@ -482,18 +482,6 @@ public:
     std::optional<DriveRecord> drive(const std::optional<QString>& id) const override;
     std::optional<QString> drivesNamed(const QString& name) const;
     bool isMounted(const DriveRecord& drive) const;
-    bool isCameraCard(const DriveRecord& drive) const;
-    // "is in a card reader", "has a camera's folders at the top", or nothing.
-    std::optional<QString> looksLikeCardBecause(const QString& id) const;
-    static inline const QString inCardReader = QStringLiteral("is in a card reader");
-    static inline const QString hasCameraFolders = QStringLiteral("has a camera's folders at the top");
-    static std::optional<QString> cardReasonOf(const VolumeClassification& c);
-    // The same read from the volume itself (its hardware, its top folders and
-    // saved layout); runs off the GUI thread.
-    static std::optional<QString> cardReasonAt(const QString& id, const QString& mount, const VolumeFacts& facts,
-                                               Catalog& catalog);
-    // Where the volume is plugged in: as a drive, else as another drive.
-    std::optional<QString> pluggedAt(const QString& id) const;
 
     // ---- Drives coming and going, navigation, messages, trees, copy targets, colours ----
     // Navigation history: back and forward over the drives and folders shown.

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/CardReason.h"
 #include "VeskarModel/Drives/VolumeSighting.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
@@ -167,8 +168,8 @@ AppModel::Task AppModel::takeUp(DriveRole role, const PendingDrive& given, bool 
             .step([nameFromVolume, facts, catalog](TakeUp& t, const WorkContext&) {
                       readTakenVolume(t, nameFromVolume);
                       if (!t.info || (t.role != DriveRole::working && t.role != DriveRole::backup)) return;
-                      t.cardReason = t.judged ? cardReasonOf(*t.judged)
-                                              : cardReasonAt(t.pending.id, t.pending.mount, *facts, *catalog);
+                      t.cardReason = t.judged ? CardReason::of(*t.judged)
+                                              : CardReason::at(t.pending.id, t.pending.mount, *facts, *catalog);
                   },
                   [this](TakeUp& t) {
                       if (!t.info || t.info->uuid != t.pending.id) {
@@ -287,7 +288,7 @@ void AppModel::setRole(const DriveRecord& given, DriveRole role) {
     change.role = role;
     if (const VolumeClassification* known = pluggedValue(findDriveSession(given.uuid), &DriveSession::classification))
         change.judged = *known;
-    change.mount = pluggedAt(given.uuid);
+    if (const DriveSession* session = findDriveSession(given.uuid)) change.mount = session->pluggedAt();
     // Its jobs stop at once, in its new role as in the card role a refusal gives it.
     if (DriveSession* session = findDriveSession(given.uuid)) session->cancelJobs();
     std::shared_ptr<const VolumeFacts> facts = facts_;
@@ -300,9 +301,9 @@ void AppModel::setRole(const DriveRecord& given, DriveRole role) {
                 [facts, catalog](RoleChange& r, const WorkContext&) {
                     if (r.role != DriveRole::working && r.role != DriveRole::backup) return;
                     if (r.judged)
-                        r.cardReason = cardReasonOf(*r.judged);
+                        r.cardReason = CardReason::of(*r.judged);
                     else if (r.mount)
-                        r.cardReason = cardReasonAt(r.drive.uuid, *r.mount, *facts, *catalog);
+                        r.cardReason = CardReason::at(r.drive.uuid, *r.mount, *facts, *catalog);
                 },
                 [this](RoleChange& r) {
                     if (r.cardReason) {

@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/CardReason.h"
 #include "VeskarModel/Drives/VolumeRoots.h"
 #include "VeskarModel/Drives/VolumeSighting.h"
 #include "VeskarModel/Flow.h"
@@ -186,7 +187,7 @@ void AppModel::volumeSighted(const QString& path, bool alreadyMounted, const Vol
 
     if (c.kind == VolumeKind::drive) {
         if (c.inCardReader && role == DriveRole::working) {
-            ask(role, record->name + u' ' + inCardReader);
+            ask(role, record->name + u' ' + CardReason::inCardReader);
             return;
         }
         if (seen.answered) {
@@ -219,7 +220,7 @@ void AppModel::volumeSighted(const QString& path, bool alreadyMounted, const Vol
 
     // A card.
     if (role == DriveRole::working || role == DriveRole::backup) {
-        ask(role, record->name + u' ' + hasCameraFolders + QStringLiteral(" (") + c.reason + u')');
+        ask(role, record->name + u' ' + CardReason::hasCameraFolders + QStringLiteral(" (") + c.reason + u')');
         return;
     }
     if (role == DriveRole::ignore) {

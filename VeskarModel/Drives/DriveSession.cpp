@@ -1,5 +1,6 @@
 #include "VeskarModel/Drives/DriveSession.h"
 
+#include "VeskarModel/Drives/CardReason.h"
 #include "VeskarModel/Drives/DriveServices.h"
 #include "VeskarModel/Drives/VolumeEject.h"
 #include "VeskarModel/Flow.h"
@@ -56,6 +57,21 @@ void DriveSession::forgetSeen() {
     cardLook_.reset();
     other_.reset();
     freshMount_ = twin_ = false;
+}
+
+std::optional<QString> DriveSession::pluggedAt() const {
+    if (mount_) return mount_;
+    if (other_) return other_->mount;
+    return std::nullopt;
+}
+
+std::optional<QString> DriveSession::looksLikeCardBecause() const {
+    if (classification_) return CardReason::of(*classification_);
+    // A volume not judged when it was seen: as it was read off the GUI thread
+    // after the drives were read (AppModel::readCardLooks), at the place it has now.
+    const std::optional<QString> at = pluggedAt();
+    if (!at || !cardLook_ || cardLook_->mount != *at) return std::nullopt;
+    return cardLook_->reason;
 }
 
 std::optional<int64_t> DriveSession::freeBytes() const {

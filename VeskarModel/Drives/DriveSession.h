@@ -93,7 +93,7 @@ public:
     // when it has no classification (AppModel::readCardLooks).
     struct CardLook {
         QString mount;                 // where it was read
-        std::optional<QString> reason; // AppModel::inCardReader, hasCameraFolders, or none
+        std::optional<QString> reason; // CardReason::inCardReader, hasCameraFolders, or none
         bool operator==(const CardLook&) const = default;
     };
     const std::optional<CardLook>& cardLook() const { return cardLook_; }
@@ -114,6 +114,11 @@ public:
     void setTwin(bool shared) { twin_ = shared; }
     // Drops what the latest read found (the drive went).
     void forgetSeen();
+    // Where it is plugged in: as a drive, else as another drive (none: neither).
+    std::optional<QString> pluggedAt() const;
+    // Why it looks like a card (CardReason): as judged when it was seen, else
+    // as its card look read at the place it is plugged in now; none: it does not.
+    std::optional<QString> looksLikeCardBecause() const;
 
     // ---- The drive's work under way ----
     // The line of its read or check under way (or waiting for its turn), as

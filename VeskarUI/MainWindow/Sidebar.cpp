@@ -75,7 +75,8 @@ DriveRowFacts driveRowFacts(AppModel& model, const DriveRecord& drive) {
 QMenu* driveMenu(AppModel& model, const DriveRecord& drive, QWidget* parent) {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("driveMenu"));
-    const bool looksLikeCard = model.looksLikeCardBecause(drive.uuid).has_value();
+    const DriveSession* session = model.plugged(drive.uuid);
+    const bool looksLikeCard = session && session->looksLikeCardBecause();
     const bool plugged = model.isMounted(drive);
     QMenu* roles = menu->addMenu(looksLikeCard ? QStringLiteral("This is a…") : QStringLiteral("This drive is a…"));
     roles->setObjectName(QStringLiteral("roleMenu"));

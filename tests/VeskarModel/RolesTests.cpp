@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include "VeskarModel/Drives/CardReason.h"
+
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
 
@@ -67,7 +69,7 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
     EXPECT_EQ(asked.id, id);
     EXPECT_EQ(asked.suggestion, DriveRole::card);
     EXPECT_EQ(asked.present, DriveRole::working);
-    EXPECT_TRUE(asked.cardHint && asked.cardHint->contains(AppModel::hasCameraFolders));
+    EXPECT_TRUE(asked.cardHint && asked.cardHint->contains(CardReason::hasCameraFolders));
     EXPECT_FALSE(pluggedSays(m, id, &DriveSession::watched));
 
     m.assign(DriveRole::working, asked);  // keep it
@@ -222,20 +224,20 @@ TEST_F(Roles, AnUnjudgedVolumeIsLookedAtOffTheGUIThread) {
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     ASSERT_TRUE(m.isMounted(*m.drive(id)));
-    EXPECT_FALSE(m.looksLikeCardBecause(id));
+    EXPECT_FALSE(pluggedSays(m, id, &DriveSession::looksLikeCardBecause));
     ModelProbe::classifications(m).erase(id);
     ASSERT_TRUE(QDir().mkpath(volume.mountPoint() + "/DCIM/100CANON"));
 
     const int64_t before = CatalogThreadGuard::forbiddenUses();
     {
         const CatalogThreadGuard::Forbid noCatalog;
-        EXPECT_FALSE(m.looksLikeCardBecause(id)) << "not looked at yet";
+        EXPECT_FALSE(pluggedSays(m, id, &DriveSession::looksLikeCardBecause)) << "not looked at yet";
     }
     m.refreshSoon();
     ASSERT_TRUE(finished(m.idle()));
     {
         const CatalogThreadGuard::Forbid noCatalog;
-        EXPECT_EQ(m.looksLikeCardBecause(id), AppModel::hasCameraFolders);
+        EXPECT_EQ(pluggedSays(m, id, &DriveSession::looksLikeCardBecause), CardReason::hasCameraFolders);
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the menus' question read the catalog on the GUI thread";
 }
@@ -271,7 +273,7 @@ TEST_F(Roles, ALookTakenBeforeTheJudgementIsNotKept) {
     ASSERT_TRUE(QDir().mkpath(volume.mountPoint() + "/DCIM/100CANON"));
     m.refreshSoon();
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(m.looksLikeCardBecause(id), AppModel::hasCameraFolders);
+    EXPECT_EQ(pluggedSays(m, id, &DriveSession::looksLikeCardBecause), CardReason::hasCameraFolders);
 }
 
 // The backup set-up is offered until it was closed once: offering it and
