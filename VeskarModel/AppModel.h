@@ -645,7 +645,6 @@ public:
                              std::optional<double> secondsLeft = std::nullopt);
     void previewBusy(const QString& drive, const std::optional<QString>& text);
     void previewNoAnswer(const QString& card);
-    void previewFingerprinting(const QString& drive, const std::optional<KnowProgress>& progress);
     Task previewCheck(const QString& card, const Check1Result& result);
     // Makes the card's waiting new shoot once its working drive is plugged in,
     // drops it when nothing is left to file, or reopens the form with its problems.

@@ -112,4 +112,3 @@ bool AppModel::isMounted(const DriveRecord& drive) const {
     onModelThread();
     return mounts().contains(drive.uuid);
 }
-

@@ -273,13 +273,6 @@ void AppModel::previewNoAnswer(const QString& card) {
     if (cards_.drop(card, &CardSession::dropCheck1)) announce(Field::check1);
 }
 
-void AppModel::previewFingerprinting(const QString& drive, const std::optional<KnowProgress>& progress) {
-    onModelThread();
-    if (progress) driveSession(drive).showProgress(DriveSession::Job::fingerprinting, progress);
-    else if (DriveSession* session = findDriveSession(drive)) session->showProgress(DriveSession::Job::fingerprinting, std::nullopt);
-    else announce(Field::fingerprinting);
-}
-
 AppModel::Task AppModel::previewCheck(const QString& card, const Check1Result& result) {
     onModelThread();
     cards_.open(card).setCheck1(result);
