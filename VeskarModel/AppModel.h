@@ -572,7 +572,6 @@ public:
     // Uses no model state: runs off the GUI thread.
     static void forgetCatalogFiles(const QString& drive, Catalog& catalog);
     void offerBackupSetup(const QString& drive);
-    bool isUnpluggedBackup(const QString& drive) const;
     // Checks switched off: every watcher and drive job stops. On again: every volume is met again quietly.
     void stopAllDriveJobs();
     void rescanVolumes();
@@ -723,8 +722,6 @@ public:
     void copyEnded(const QString& drive) override;
     // A copy (a card's or a sort's) starts writing to the drive; copyEnded ends it.
     void copyStartedTo(const QString& drive) override;
-    // Copies write to the drive now.
-    bool copiesWriteTo(const QString& drive) const;
     void rescanAfterCopies(const QString& drive) override;
 
     // ---- Filing day and card destinations ----

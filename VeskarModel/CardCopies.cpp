@@ -11,14 +11,10 @@ void AppModel::copyEnded(const QString& drive) {
 
 void AppModel::copyStartedTo(const QString& drive) { driveSession(drive).copyStarted(); }
 
-bool AppModel::copiesWriteTo(const QString& drive) const {
-    const DriveSession* session = findDriveSession(drive);
-    return session && session->copyingTo();
-}
-
 void AppModel::rescanAfterCopies(const QString& id) {
     onModelThread();
-    if (copiesWriteTo(id)) return;
+    // Copies still write to it: the last to end reads it.
+    if (const DriveSession* session = findDriveSession(id); session && session->copyingTo()) return;
     const auto mount = mounts().find(id);
     const std::optional<DriveRecord> record = drive(id);
     if (mount == mounts().end() || !record || record->role != DriveRole::working) return;

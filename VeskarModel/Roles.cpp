@@ -473,10 +473,3 @@ void AppModel::offerBackupSetup(const QString& drive) {
     setSelection(drive);
     if (!kept_.backupsOffered) publish(showBackupSetup_, true, Field::showBackupSetup);
 }
-
-bool AppModel::isUnpluggedBackup(const QString& drive) const {
-    onModelThread();
-    if (mounts().contains(drive)) return false;
-    const std::optional<DriveRecord> d = this->drive(drive);
-    return d && d->role == DriveRole::backup;
-}
