@@ -18,8 +18,7 @@ void AppModel::cardEjecting(const QString& card, bool ejecting) {
     if (const auto at = cards_.find(card); at != cards_.end()) at->second->setEjecting(ejecting);
 }
 
-void AppModel::drivePartChanged(const QString& drive, DrivePart part) {
-    if (DriveSession* session = findDriveSession(drive)) emit session->changed(part);
+void AppModel::drivePartChanged(const QString&, DrivePart part) {
     switch (part) {
     case DrivePart::busy: return announce(Field::busy);
     case DrivePart::gettingToKnow: return announce(Field::gettingToKnow);

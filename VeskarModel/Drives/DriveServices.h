@@ -67,7 +67,7 @@ public:
     virtual bool dropFreshMount(const QString& id) = 0;
     // Reads the drives and mounts again off the GUI thread, then runs `then` with them published.
     virtual Task refreshThen(std::function<void()> then) = 0;
-    // Tells the drive's listeners what of it changed.
+    // What of the drive changed, once its session told its own listeners.
     virtual void drivePartChanged(const QString& drive, DrivePart part) = 0;
 
     // ---- Getting to know ----

@@ -79,6 +79,16 @@ std::optional<int64_t> DriveSession::freeBytes() const {
     return freeSpace_->free;
 }
 
+void DriveSession::tell(DrivePart part) {
+    emit changed(part);
+    services_.drivePartChanged(id_, part);
+}
+
+void DriveSession::showBusy(std::optional<QString> text) {
+    const bool had = setBusy(text);
+    if (text || had) tell(DrivePart::busy);
+}
+
 void DriveSession::takeCopyTurn(const Task& copy, int64_t turn) {
     copyTurn_ = copy;
     copyTurnId_ = turn;
@@ -117,13 +127,13 @@ void DriveSession::showProgress(Job job, std::optional<KnowProgress> progress) {
     switch (job) {
     case Job::knowing:
         gettingToKnow_ = progress;
-        return services_.drivePartChanged(id_, DrivePart::gettingToKnow);
+        return tell(DrivePart::gettingToKnow);
     case Job::fingerprinting:
         fingerprinting_ = progress;
-        return services_.drivePartChanged(id_, DrivePart::fingerprinting);
+        return tell(DrivePart::fingerprinting);
     case Job::settling:
         settling_ = progress;
-        return services_.drivePartChanged(id_, DrivePart::settling);
+        return tell(DrivePart::settling);
     case Job::backupRead: return;  // a backup read shows its busy line instead
     }
 }

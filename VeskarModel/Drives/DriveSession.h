@@ -30,8 +30,8 @@
 // (AppModel::driveSession); one goes with its drive when the drive is plugged
 // out.
 //
-// What of the drive its work changed is told by its changed(DrivePart)
-// signal, for views that show this drive alone; the model also announces the
+// What of the drive its work changed is told by its own changed(DrivePart)
+// signal, for views that show this drive alone; the model then announces the
 // field it publishes.
 //
 // The background jobs the session starts are owned by it: once it is
@@ -124,8 +124,10 @@ public:
     // The line of its read or check under way (or waiting for its turn), as
     // the views show it; it goes with the session when the drive is plugged out.
     const std::optional<QString>& busy() const { return busy_; }
-    // Whether the line was there before (none: it goes).
+    // Whether the line was there before (none: it goes); announces nothing.
     bool setBusy(std::optional<QString> text) { return std::exchange(busy_, std::move(text)).has_value(); }
+    // The same, told as its busy part when it changed.
+    void showBusy(std::optional<QString> text);
 
     // ---- Its work (DriveSessionWatch.cpp, DriveSessionKnow.cpp, DriveSessionBackup.cpp) ----
     // Watches its files (one watcher at most); the watcher's reports reach
@@ -231,6 +233,8 @@ signals:
     void changed(DrivePart part);
 
 private:
+    // Tells its listeners what of it changed, then the model (which announces its field).
+    void tell(DrivePart part);
     struct KnowEnd;
     void knowEnded(bool done, bool whole);
     void fingerprintEnded();

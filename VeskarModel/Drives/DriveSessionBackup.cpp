@@ -194,7 +194,7 @@ void DriveSession::settleProgressed(int64_t done, int64_t total) {
     if (!settling_ || done >= total || !settleShownAt_ || now.secondsSince(*settleShownAt_) >= 2) {
         settleShownAt_ = now;
         settling_ = KnowProgress{done, total};
-        services_.drivePartChanged(id_, DrivePart::settling);
+        tell(DrivePart::settling);
     }
     services_.requestCheck2IfDue();
 }
@@ -202,7 +202,7 @@ void DriveSession::settleProgressed(int64_t done, int64_t total) {
 void DriveSession::settleEnded(std::optional<int64_t> listing, const QSet<QString>& failed, bool asked,
                                bool cancelled) {
     settleJob_.reset();
-    if (std::exchange(settling_, std::nullopt)) services_.drivePartChanged(id_, DrivePart::settling);
+    if (std::exchange(settling_, std::nullopt)) tell(DrivePart::settling);
     settleShownAt_.reset();
     // What was tried before a move of the listing no longer counts.
     if (listing && (!settleTried_ || settleTried_->listing != *listing)) settleTried_ = ModelRecords::SettleTry{*listing, {}};

@@ -180,13 +180,13 @@ void DriveSession::getToKnow(const QString& mountPoint) {
 void DriveSession::knowProgressed(int64_t done, int64_t total) {
     if (!knowJob_) return;
     if (noteKnowProgress(knowSamples_, knowShownAt_, gettingToKnow_, services_.now(), done, total))
-        services_.drivePartChanged(id_, DrivePart::gettingToKnow);
+        tell(DrivePart::gettingToKnow);
 }
 
 void DriveSession::knowEnded(bool done, bool whole) {
     knowJob_.reset();
     services_.syncGate();
-    if (std::exchange(gettingToKnow_, std::nullopt)) services_.drivePartChanged(id_, DrivePart::gettingToKnow);
+    if (std::exchange(gettingToKnow_, std::nullopt)) tell(DrivePart::gettingToKnow);
     knowSamples_.reset();
     knowShownAt_.reset();
     if (done && whole) services_.wholeDriveKnown(id_);
@@ -254,7 +254,7 @@ void DriveSession::fingerprint(const QString& mountPoint) {
 void DriveSession::fingerprintProgressed(int64_t done, int64_t total) {
     if (!fingerprintJob_) return;
     if (noteKnowProgress(backupSamples_, backupShownAt_, fingerprinting_, services_.now(), done, total))
-        services_.drivePartChanged(id_, DrivePart::fingerprinting);
+        tell(DrivePart::fingerprinting);
     services_.requestCheck2IfDue();
 }
 
@@ -263,6 +263,6 @@ void DriveSession::fingerprintEnded() {
     fingerprinting_.reset();
     backupSamples_.reset();
     backupShownAt_.reset();
-    services_.drivePartChanged(id_, DrivePart::fingerprinting);
+    tell(DrivePart::fingerprinting);
     services_.requestCheck2AfterRefresh();
 }
