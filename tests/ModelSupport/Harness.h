@@ -60,6 +60,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <type_traits>
 #include <vector>
 
@@ -169,6 +170,12 @@ auto pluggedSays(const AppModel& m, const QString& id, Get get) {
     const DriveSession* session = m.plugged(id);
     using Value = std::decay_t<std::invoke_result_t<Get, const DriveSession&>>;
     return session ? Value(std::invoke(get, *session)) : Value{};
+}
+// The plugged-in drive's session, for a test that calls its verbs as the views do; throws when it has none.
+inline DriveSession& pluggedSession(AppModel& m, const QString& id) {
+    DriveSession* session = m.plugged(id);
+    if (!session) throw std::logic_error("the drive " + id.toStdString() + " has no session");
+    return *session;
 }
 // Stops watching the drive's files, as if its watcher had never started (nothing while it has no session).
 inline void stopWatchingDrive(AppModel& m, const QString& id) {

@@ -73,7 +73,7 @@ protected:
         ModelProbe::setCardWork(m, true);
         EXPECT_TRUE(runUntil([&] { return pluggedValue(m.plugged(backId), &DriveSession::fingerprinting) != nullptr; }, 30000));
         EXPECT_TRUE(runUntil([&] { return pluggedValue(m.plugged(workId), &DriveSession::settling) != nullptr; }, 30000));
-        ModelProbe::driveSession(m, workId).getToKnow(work->mountPoint());
+        pluggedSession(m, workId).getToKnow(work->mountPoint());
         EXPECT_TRUE(runUntil([&] { return pluggedValue(m.plugged(workId), &DriveSession::gettingToKnow) != nullptr; }));
         return m;
     }
@@ -216,16 +216,16 @@ TEST_F(BackupDrives, ReadRequestsCollapseAndARoleChangeEndsTheChain) {
         if (now && !shown && *text == "Reading FAKE-BACK\u2026") ++reads;
         shown = now;
     });
-    ModelProbe::driveSession(m, backId).readBackup(back->mountPoint());
-    ModelProbe::driveSession(m, backId).readBackup(back->mountPoint());
-    ModelProbe::driveSession(m, backId).readBackup(back->mountPoint());
+    pluggedSession(m, backId).readBackup(back->mountPoint());
+    pluggedSession(m, backId).readBackup(back->mountPoint());
+    pluggedSession(m, backId).readBackup(back->mountPoint());
     EXPECT_TRUE(pluggedSays(m, backId, &DriveSession::backupReadAgain));
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     EXPECT_EQ(reads, 2);
 
     reads = 0;
-    ModelProbe::driveSession(m, backId).readBackup(back->mountPoint());
-    ModelProbe::driveSession(m, backId).readBackup(back->mountPoint());
+    pluggedSession(m, backId).readBackup(back->mountPoint());
+    pluggedSession(m, backId).readBackup(back->mountPoint());
     m.setRole(*m.drive(backId), DriveRole::ignore);
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     EXPECT_EQ(reads, 1);

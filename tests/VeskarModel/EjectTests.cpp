@@ -78,7 +78,7 @@ TEST_F(Eject, TheFollowUpByWhatHappened) {
     }
     beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 1; };
     AppModel& m = start();
-    ModelProbe::driveSession(m, id).watch(work.mountPoint());
+    pluggedSession(m, id).watch(work.mountPoint());
     ASSERT_TRUE(watched(m, id));
 
     ASSERT_TRUE(finished(m.volumeWillUnmount(work.mountPoint())));
@@ -111,7 +111,7 @@ TEST_F(Eject, EjectingADrive) {
     beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
-    ModelProbe::driveSession(m, id).watch(work.mountPoint());
+    pluggedSession(m, id).watch(work.mountPoint());
     HeldJob knowing;
     ModelProbe::driveSession(m, id).holdJob(DriveSession::Job::fingerprinting, knowing.future());
 

@@ -117,7 +117,7 @@ TEST_F(GettingToKnow, WhichFilesAreRead) {
         if (f.kind != MediaKind::sidecar && f.kind != MediaKind::other) { ASSERT_EQ(row(m, f.name)->counts, f.counts); }
     }
 
-    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
+    pluggedSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
     for (const auto& f : files) EXPECT_EQ(row(m, f.name)->hash.has_value(), f.inWindow) << f.name.toStdString();
     EXPECT_EQ(m.knowState(record(m)),
@@ -150,7 +150,7 @@ TEST_F(GettingToKnow, AWholeDriveRequestOutlivesAStoppedJob) {
     EXPECT_EQ(m.knowState(record(m)), "Whole drive: carries on next time it's plugged in");
 
     ModelProbe::setCardWork(m, false);
-    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
+    pluggedSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
     EXPECT_TRUE(row(m, "old.mov")->hash);
     EXPECT_FALSE(m.knowsWholeDrive(id));
@@ -168,7 +168,7 @@ TEST_F(GettingToKnow, PauseAndResume) {
     REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"clip.mov", today.addDays(-1)}}));
     AppModel& m = startQuiet();
     m.pauseGettingToKnow(record(m));
-    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
+    pluggedSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(runUntil([&] { return pluggedValue(m.plugged(id), &DriveSession::gettingToKnow) != nullptr; }));
     runFor(700);
     EXPECT_FALSE(row(m, "clip.mov")->hash);
@@ -190,13 +190,13 @@ TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
     REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"first.mov", today.addDays(-1)}}));
     AppModel& m = startQuiet();
     ModelProbe::setCardWork(m, true);
-    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
+    pluggedSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(runUntil([&] { return pluggedValue(m.plugged(id), &DriveSession::gettingToKnow) != nullptr; }));
     // A file the running job did not select: only a second run reads it.
     put(work->mountPoint(), "second.mov", bytes("s", 3000));
     catalogueVolume(m.catalog(), work->mountPoint(), DriveRole::working);
-    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
-    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
+    pluggedSession(m, id).getToKnow(work->mountPoint());
+    pluggedSession(m, id).getToKnow(work->mountPoint());
     EXPECT_TRUE(pluggedSays(m, id, &DriveSession::knowAgain));
 
     int runsEnded = 0;
@@ -214,7 +214,7 @@ TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
     put(work->mountPoint(), "third.mov", bytes("t", 3000));
     catalogueVolume(m.catalog(), work->mountPoint(), DriveRole::working);
     ModelProbe::setCardWork(m, true);
-    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
+    pluggedSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(pluggedSays(m, id, &DriveSession::knowJob).has_value());
     AppModel::Task before = *pluggedSays(m, id, &DriveSession::knowJob);
     m.setKnowDays(30);

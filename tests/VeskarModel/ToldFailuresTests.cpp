@@ -114,7 +114,7 @@ public:
         QDir().mkpath(left);
         ModelProbe::mounts(m)["B1"] = left;
         catchLog();
-        ModelProbe::driveSession(m, "B1").readBackup(left);
+        pluggedSession(m, "B1").readBackup(left);
         EXPECT_TRUE(runUntil([&] { return !pluggedSays(m, "B1", &DriveSession::backupRead).has_value(); }));
         EXPECT_FALSE(busyLine(m, "B1").has_value()) << "the drive is not left reading";
         return {"FAKE-BACKUP", "FAKE-BACKUP: ", "is not the top of a drive", "reading the backup drive B1"};

@@ -237,7 +237,7 @@ TEST_F(VolumeSeen, ChecksOffStopsEverythingOnAgainSeesEveryVolumeQuietly) {
     }
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
-    ModelProbe::driveSession(m, id).watch(work.mountPoint());
+    pluggedSession(m, id).watch(work.mountPoint());
     HeldJob settling, knowing;
     ModelProbe::cards(m).open("CARD").setVerifyJob(settling.future());
     ModelProbe::driveSession(m, id).holdJob(DriveSession::Job::fingerprinting, knowing.future());
