@@ -642,7 +642,6 @@ public:
     // State for previews and tests.
     void previewCopyProgress(const QString& card, const std::optional<VerifiedCopy::Progress>& progress,
                              std::optional<double> secondsLeft = std::nullopt);
-    void previewBusy(const QString& drive, const std::optional<QString>& text);
     void previewNoAnswer(const QString& card);
     Task previewCheck(const QString& card, const Check1Result& result);
     // Makes the card's waiting new shoot once its working drive is plugged in,

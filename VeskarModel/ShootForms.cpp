@@ -263,11 +263,6 @@ void AppModel::previewCopyProgress(const QString& card, const std::optional<Veri
     if (progress && secondsLeft) cards_.open(card).setCopyClock(CopyClock::preview(*secondsLeft));
 }
 
-void AppModel::previewBusy(const QString& drive, const std::optional<QString>& text) {
-    onModelThread();
-    setBusy(drive, text);
-}
-
 void AppModel::previewNoAnswer(const QString& card) {
     onModelThread();
     if (cards_.drop(card, &CardSession::dropCheck1)) announce(Field::check1);

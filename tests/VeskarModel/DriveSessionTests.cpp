@@ -149,7 +149,7 @@ TEST_F(DriveSessionSignals, AChangeIsToldByItsOwnDriveAlone) {
     ASSERT_TRUE(m.plugged("W1")->gettingToKnow());
     EXPECT_EQ(m.plugged("W1")->gettingToKnow()->doneBytes, 1);
 
-    m.previewBusy("W2", QStringLiteral("Reading W2\u2026"));
+    pluggedSession(m, "W2").showBusy(QStringLiteral("Reading W2\u2026"));
     EXPECT_EQ(two, std::vector<DrivePart>{DrivePart::busy});
     EXPECT_EQ(one.size(), 1u);
 }
