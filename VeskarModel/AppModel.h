@@ -66,7 +66,7 @@
 #include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarModel/StopFlags.h"
 #include "Common/Tasks.h"
-#include "VeskarModel/VolumeEvents.h"
+#include "VeskarModel/Drives/VolumeEvents.h"
 #include "VeskarModel/VolumeFacts.h"
 
 #include <QFuture>
@@ -89,6 +89,7 @@
 
 class DownloadsWatch;
 struct SortPromptText;
+struct VolumeSighting;
 
 // The offload area's one model object. Every window, the menu-bar item and the
 // program itself read its state and call its operations; the engine never sees
@@ -120,7 +121,8 @@ struct SortPromptText;
 // CardServices, which the model implements privately (CardServing.cpp), never
 // through this header. A plugged-in drive's session (Drives/DriveSession)
 // owns that drive's work: its watching, getting to know, fingerprinting, the
-// backup read and settling are its own verbs, and it says what of it changed
+// backup read, settling and eject are its own verbs (views and tests call
+// them, through plugged(id)), and it says what of it changed
 // (DriveSession::changed); they reach the model only through DriveServices,
 // implemented privately too (DriveServing.cpp). plugged(id) hands it out and
 // driveOpened says when one is made; what is kept of a catalogued drive,
@@ -280,6 +282,8 @@ public:
     // The drive's session (what its latest read found, its work, and its
     // changed signal), or null while it has none; driveOpened tells when one is made.
     const DriveSession* plugged(const QString& id) const;
+    // The same for a view that calls the drive's verbs (eject, cancelJobs, getToKnowAgain).
+    DriveSession* plugged(const QString& id);
     // What is kept of a catalogued drive, plugged in or not (its backup check
     // and marks, its tree, the folder its browser shows, whether getting to
     // know it is paused), or null while nothing is kept.
@@ -412,7 +416,7 @@ public:
     // Only the latest read asked for lands; the task ends once it has.
     Task readDriveSpace();
     // Reads off this thread whether the plugged-in volumes without a
-    // classification look like cards, for looksLikeCardBecause; each refresh asks.
+    // classification look like cards (DriveSession::looksLikeCardBecause); each refresh asks.
     Task readCardLooks();
 
     // ---- Refresh of drives and mounts ----
@@ -478,18 +482,6 @@ public:
     std::optional<DriveRecord> drive(const std::optional<QString>& id) const override;
     std::optional<QString> drivesNamed(const QString& name) const;
     bool isMounted(const DriveRecord& drive) const;
-    bool isCameraCard(const DriveRecord& drive) const;
-    // "is in a card reader", "has a camera's folders at the top", or nothing.
-    std::optional<QString> looksLikeCardBecause(const QString& id) const;
-    static inline const QString inCardReader = QStringLiteral("is in a card reader");
-    static inline const QString hasCameraFolders = QStringLiteral("has a camera's folders at the top");
-    static std::optional<QString> cardReasonOf(const VolumeClassification& c);
-    // The same read from the volume itself (its hardware, its top folders and
-    // saved layout); runs off the GUI thread.
-    static std::optional<QString> cardReasonAt(const QString& id, const QString& mount, const VolumeFacts& facts,
-                                               Catalog& catalog);
-    // Where the volume is plugged in: as a drive, else as another drive.
-    std::optional<QString> pluggedAt(const QString& id) const;
 
     // ---- Drives coming and going, navigation, messages, trees, copy targets, colours ----
     // Navigation history: back and forward over the drives and folders shown.
@@ -505,11 +497,11 @@ public:
     // stopped and their ids put in the stop flags at once; reads of it get 3 s
     // to close off this thread. The task ends once that wait is over and its
     // message (if any) is set; our own eject awaits it before unmounting.
-    Task volumeWillUnmount(const QString& mountPoint);
+    Task volumeWillUnmount(const QString& mountPoint) override;
     // Something was unmounted (or a folder on this computer vanished): clean up
     // what the model held for drives that are no longer plugged in, once the
     // drives and mounts have been read again off this thread; the task ends then.
-    Task drivesGone();
+    Task drivesGone() override;
     // Folder trees of catalogued drives, built off this thread and rebuilt when the catalog's counters move.
     void wantTree(const QString& drive, bool alsoOn);
     void unwantTree(const QString& drive);
@@ -574,23 +566,17 @@ public:
     void setRole(const DriveRecord& drive, DriveRole role);
     void changeRole(const DriveRecord& drive, DriveRole role);
     void removeDrive(const DriveRecord& drive);
-    void stopDriveJobs(const QString& drive);
     std::vector<DriveRecord> catalogueDrives() const;
     static QString cardAnswerKey(const QString& drive);
     // Deletes every file row of a drive; throws the catalog's first error.
     // Uses no model state: runs off the GUI thread.
     static void forgetCatalogFiles(const QString& drive, Catalog& catalog);
     void offerBackupSetup(const QString& drive);
-    bool isUnpluggedBackup(const QString& drive) const;
     // Checks switched off: every watcher and drive job stops. On again: every volume is met again quietly.
     void stopAllDriveJobs();
     void rescanVolumes();
-    // Ejects a plugged-in drive: stops its work and reads first, then unmounts it.
-    Task eject(const QString& drive);
     // The volumes that share one id.
     IdSet twins() const;
-    // "Check again": a card's target is read before the card; a backup drive gets a backup read.
-    void checkAgain(const DriveRecord& drive);
     // The card the menu-bar popover is about.
     std::optional<DriveRecord> popoverCard();
 
@@ -599,14 +585,9 @@ public:
     void refreshOnlyOnComputer();
     // Starts the settle jobs of the plugged-in working drives that have none.
     void settleBackups();
-    // "Checking against backups · <done> of <total>" while the drive is settled.
-    std::optional<QString> settleLine(const DriveRecord& drive) const;
-    std::optional<QString> backupKnowLine(const DriveRecord& drive) const;
-    std::optional<double> backupKnowTimeLeft(const QString& drive) const;
-    // Getting to know a working drive, its backup read and fingerprinting
-    // are its session's (DriveSession::getToKnow, readBackup, fingerprint).
-    // Stops and starts again the jobs of the plugged-in working drives (one, or all).
-    void restartGettingToKnow(const std::optional<QString>& drive);
+    // Getting to know a working drive, its backup read, fingerprinting and
+    // settling, their lines and time left, and starting again are its
+    // session's (DriveSession::getToKnow, getToKnowAgain, knowLine, …).
     void getToKnowWholeDrive(const DriveRecord& drive);
     // Both kept in memory (Field::settings); changes are written off this thread.
     bool knowsWholeDrive(const QString& drive) const override;
@@ -615,9 +596,6 @@ public:
     void setKnowDays(int days);
     void pauseGettingToKnow(const DriveRecord& drive);
     void resumeGettingToKnow(const DriveRecord& drive);
-    bool isGettingToKnow(const DriveRecord& drive) const;
-    std::optional<QString> gettingToKnowLine(const DriveRecord& drive) const;
-    std::optional<double> knowTimeLeft(const QString& drive) const;
     // What the app knows of a working drive, for its settings row.
     QString knowState(const DriveRecord& drive);
     // A backup drive's fingerprinting, for the backup set-up sheet.
@@ -629,7 +607,7 @@ public:
     // Ends once the backup fingerprint jobs running now have ended.
     Task fingerprintingDone();
     // A card is being read, checked or copied: background fingerprinting waits.
-    bool cardWork() const;
+    bool cardWork() const override;
 
     // ---- Copy target decision, same-day shoots, shoot forms, waiting shoots ----
     // (TargetDecision.cpp, SameDayShoots.cpp, ShootForms.cpp, WaitingShoot.cpp)
@@ -664,9 +642,7 @@ public:
     // State for previews and tests.
     void previewCopyProgress(const QString& card, const std::optional<VerifiedCopy::Progress>& progress,
                              std::optional<double> secondsLeft = std::nullopt);
-    void previewBusy(const QString& drive, const std::optional<QString>& text);
     void previewNoAnswer(const QString& card);
-    void previewFingerprinting(const QString& drive, const std::optional<KnowProgress>& progress);
     Task previewCheck(const QString& card, const Check1Result& result);
     // Makes the card's waiting new shoot once its working drive is plugged in,
     // drops it when nothing is left to file, or reopens the form with its problems.
@@ -715,9 +691,6 @@ public:
     // session goes (kept, emptied, while work that ends by itself still lands
     // on it). Whether it had background jobs.
     bool endDriveSession(const QString& drive);
-    // A drive's files changed (the watcher's report, on this thread).
-    void watchEventArrived(const QString& drive) override;
-    void driveChanged(const QString& drive);
     // The drives and mounts a card's groups are finished with, as the model has them now.
     CardGroupFacts groupFactsNow() const override;
     // The groups finished with those facts, off this thread, for the mounts of now.
@@ -748,8 +721,6 @@ public:
     void copyEnded(const QString& drive) override;
     // A copy (a card's or a sort's) starts writing to the drive; copyEnded ends it.
     void copyStartedTo(const QString& drive) override;
-    // Copies write to the drive now.
-    bool copiesWriteTo(const QString& drive) const;
     void rescanAfterCopies(const QString& drive) override;
 
     // ---- Filing day and card destinations ----
@@ -920,13 +891,18 @@ private:
     // ---- What a drive's work reaches of the model (Drives/DriveServices.h; DriveServing.cpp) ----
     QThreadPool& backgroundPool() override;
     QThreadPool& readPool() override;
+    QThreadPool& userPool() override;
     Date knowToday() const override;
+    bool knowPaused(const QString& drive) const override;
+    Task letGoOfBackups(const QString& drive) override;
+    void cardEjecting(const QString& card, bool ejecting) override;
     std::shared_ptr<BackgroundGate> gate() const override;
     void drivePartChanged(const QString& drive, DrivePart part) override;
     void wholeDriveKnown(const QString& drive) override;
     bool cardsSettling() const override;
     double watchMinInterval() const override;
-    void rescanWatched(const QString& drive) override;
+    void readQuietly(const QString& drive, const QString& mountPoint) override;
+    void readInChain(const QString& drive, const QString& mountPoint, DriveRole role) override;
 
     // ---- What the folder set-up reaches of the model (Setup/SetupServices.h; SetupServing.cpp) ----
     QThreadPool& setupPool() override;
@@ -1027,8 +1003,8 @@ private:
     // Backup reads, settling and getting to know (private half).
     // Where each catalogued drive is mounted, as the latest read found it
     // (kept in its session); outside the model a drive's session says it.
-    DriveValues<QString, DriveSession> mounts() const;
-    DriveValues<OtherDrive, DriveSession> otherDrives() const;
+    SessionValues<QString> mounts() const;
+    SessionValues<OtherDrive> otherDrives() const;
     // The drive's session, opened when it has none.
     DriveSession& driveSession(const QString& drive);
     // The drive's session, or null while it has none.
@@ -1060,9 +1036,8 @@ private:
     void roleSet(const DriveRecord& d, DriveRole role, const std::optional<FolderTemplate>& setUpFrom);
     // A drive's work, with the drives and mounts just read.
     void startDriveWorkNow(const DriveRecord& drive, const QString& mountPoint);
-    // A newly mounted volume as read off this thread (VolumeSeen.cpp), and
-    // what is made of it here. The looks land in the order they were asked for.
-    struct VolumeSighting;
+    // A newly mounted volume as read off this thread (Drives/VolumeSighting),
+    // and what is made of it here. The looks land in the order they were asked for.
     // drivesFresh: the drives and mounts were read just before (start-up), so
     // a known drive's work starts at once.
     void volumeSighted(const QString& path, bool alreadyMounted, const VolumeSighting& seen, bool drivesFresh);

@@ -1,6 +1,5 @@
 #include "VeskarModel/AppModel.h"
 
-#include "Common/StatusWords.h"
 #include "VeskarCore/Checks/Check2.h"
 #include "VeskarModel/BackgroundJob.h"
 #include "VeskarModel/Drives/DriveReadOptions.h"
@@ -154,15 +153,4 @@ void AppModel::settleBackups() {
         const auto mount = mounts().find(d.uuid);
         if (mount != mounts().end()) driveSession(d.uuid).settle(mount->second);
     }
-}
-
-std::optional<QString> AppModel::settleLine(const DriveRecord& d) const {
-    onModelThread();
-    const DriveSession* session = findDriveSession(d.uuid);
-    if (!session || !session->settling()) return std::nullopt;
-    const KnowProgress& progress = *session->settling();
-    QString line = QStringLiteral("Checking against backups \u00b7 ") + Summary::bytes(progress.doneBytes) +
-                   QStringLiteral(" of ") + Summary::bytes(progress.totalBytes);
-    if (cardWork()) line += QStringLiteral(" \u00b7 waiting for the card");
-    return line;
 }

@@ -6,27 +6,15 @@
 
 void AppModel::copyEnded(const QString& drive) {
     onModelThread();
-    DriveSession* session = findDriveSession(drive);
-    if (!session || !session->copyingTo) return;
-    if (*session->copyingTo <= 1)
-        session->copyingTo.reset();
-    else
-        --*session->copyingTo;
+    if (DriveSession* session = findDriveSession(drive)) session->copyEnded();
 }
 
-void AppModel::copyStartedTo(const QString& drive) {
-    std::optional<int64_t>& count = driveSession(drive).copyingTo;
-    count = count.value_or(0) + 1;
-}
-
-bool AppModel::copiesWriteTo(const QString& drive) const {
-    const DriveSession* session = findDriveSession(drive);
-    return session && session->copyingTo;
-}
+void AppModel::copyStartedTo(const QString& drive) { driveSession(drive).copyStarted(); }
 
 void AppModel::rescanAfterCopies(const QString& id) {
     onModelThread();
-    if (copiesWriteTo(id)) return;
+    // Copies still write to it: the last to end reads it.
+    if (const DriveSession* session = findDriveSession(id); session && session->copyingTo()) return;
     const auto mount = mounts().find(id);
     const std::optional<DriveRecord> record = drive(id);
     if (mount == mounts().end() || !record || record->role != DriveRole::working) return;

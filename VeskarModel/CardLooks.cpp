@@ -1,4 +1,5 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/CardReason.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include <QtConcurrent>
@@ -15,9 +16,9 @@ AppModel::Task AppModel::readCardLooks() {
     onModelThread();
     std::vector<std::pair<QString, QString>> unjudged;
     for (const auto& [id, session] : driveSessions_) {
-        if (session->classification) continue;
-        if (const std::optional<QString> mount = pluggedAt(id)) {
-            if (!session->cardLook || session->cardLook->mount != *mount) unjudged.emplace_back(id, *mount);
+        if (session->classification()) continue;
+        if (const std::optional<QString> mount = session->pluggedAt()) {
+            if (!session->cardLook() || session->cardLook()->mount != *mount) unjudged.emplace_back(id, *mount);
         }
     }
     if (unjudged.empty()) return Tasks::done();
@@ -28,7 +29,7 @@ AppModel::Task AppModel::readCardLooks() {
         ByDrive<Look> out;
         for (const auto& [id, mount] : unjudged) {
             try {
-                out[id] = Look{mount, cardReasonAt(id, mount, *facts, *catalog)};
+                out[id] = Look{mount, CardReason::at(id, mount, *facts, *catalog)};
             } catch (const std::exception&) {
                 ModelFailure::passedOver(QStringLiteral("reading whether the volume at ") + mount + QStringLiteral(" is a card"));
             }
@@ -42,7 +43,7 @@ AppModel::Task AppModel::readCardLooks() {
             // one judged meanwhile goes by its judgement.
             for (const auto& [id, look] : f.result()) {
                 DriveSession* session = findDriveSession(id);
-                if (session && !session->classification && pluggedAt(id) == look.mount) session->cardLook = look;
+                if (session && !session->classification() && session->pluggedAt() == look.mount) session->setCardLook(look);
             }
         }
         done->finish();

@@ -76,13 +76,10 @@ QString AppModel::nameForMessages(const QString& id) const {
 }
 
 void AppModel::setBusy(const QString& drive, const std::optional<QString>& text) {
-    if (text) {
-        driveSession(drive).busy = *text;
-    } else {
-        DriveSession* session = findDriveSession(drive);
-        if (!session || !std::exchange(session->busy, std::nullopt)) return;
-    }
-    drivePartChanged(drive, DrivePart::busy);
+    if (text)
+        driveSession(drive).showBusy(text);
+    else if (DriveSession* session = findDriveSession(drive))
+        session->showBusy(std::nullopt);
 }
 
 void AppModel::lookAtVolume(const QString& mountPoint, bool withDrives, std::function<void(VolumeLook)> land) {

@@ -53,7 +53,7 @@ void AppModel::cardChanged(const QString& card, CardPart part) {
 
 std::optional<QString> AppModel::mountOf(const QString& id) const {
     const DriveSession* session = findDriveSession(id);
-    return session ? session->mount : std::nullopt;
+    return session ? session->mount() : std::nullopt;
 }
 
 void AppModel::settlingEnded() {
@@ -61,28 +61,25 @@ void AppModel::settlingEnded() {
     for (const auto& [id, session] : driveSessions_) {
         if (session->takeDeferredChange()) deferred << id;
     }
-    for (const QString& drive : deferred) driveChanged(drive);
+    for (const QString& drive : deferred) {
+        if (DriveSession* session = findDriveSession(drive)) session->filesChanged();
+    }
 }
 
 auto AppModel::copyTurn(const QString& drive) const -> std::optional<Task> {
     const DriveSession* session = findDriveSession(drive);
-    return session ? session->copyTurn : std::nullopt;
+    return session ? session->copyTurn() : std::nullopt;
 }
 
 void AppModel::takeCopyTurn(const QString& drive, const Task& copy) {
     const int64_t turn = ++copyTurnsTaken_;
-    DriveSession& session = driveSession(drive);
-    session.copyTurn = copy;
-    session.copyTurnId = turn;
+    driveSession(drive).takeCopyTurn(copy, turn);
     // The turn goes with its copy, unless a later copy took it meanwhile.
     struct CopyTurnEnd {};
     Flow<CopyTurnEnd>(this, userInitiated_, QStringLiteral("handing on the copy turn of ") + drive)
         .await([copy](CopyTurnEnd&) { return copy; })
         .now([this, drive, turn](CopyTurnEnd&) {
-            if (DriveSession* now = findDriveSession(drive); now && now->copyTurnId == turn) {
-                now->copyTurn.reset();
-                now->copyTurnId.reset();
-            }
+            if (DriveSession* now = findDriveSession(drive)) now->handOnCopyTurn(turn);
         })
         .start();
 }

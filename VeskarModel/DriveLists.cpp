@@ -1,7 +1,6 @@
 #include "VeskarModel/AppModel.h"
 
 #include "Common/Text.h"
-#include "VeskarCore/Folders/FolderTemplate.h"
 
 #include <algorithm>
 
@@ -112,39 +111,4 @@ std::optional<QString> AppModel::drivesNamed(const QString& name) const {
 bool AppModel::isMounted(const DriveRecord& drive) const {
     onModelThread();
     return mounts().contains(drive.uuid);
-}
-
-bool AppModel::isCameraCard(const DriveRecord& drive) const { return looksLikeCardBecause(drive.uuid).has_value(); }
-
-std::optional<QString> AppModel::looksLikeCardBecause(const QString& id) const {
-    onModelThread();
-    if (const VolumeClassification* known = pluggedValue(findDriveSession(id), &DriveSession::classification))
-        return cardReasonOf(*known);
-    // A volume not judged when it was seen: as it was read off this thread
-    // after the drives were read (readCardLooks), at the mount it has now.
-    const std::optional<QString> mount = pluggedAt(id);
-    const DriveSession* session = findDriveSession(id);
-    if (!mount || !session || !session->cardLook || session->cardLook->mount != *mount) return std::nullopt;
-    return session->cardLook->reason;
-}
-
-std::optional<QString> AppModel::cardReasonOf(const VolumeClassification& c) {
-    if (c.inCardReader) return inCardReader;
-    if (c.kind == VolumeKind::card) return hasCameraFolders;
-    return std::nullopt;
-}
-
-std::optional<QString> AppModel::pluggedAt(const QString& id) const {
-    if (const auto m = mounts().find(id); m != mounts().end()) return m->second;
-    if (const auto other = otherDrives().find(id); other != otherDrives().end()) return other->second.mount;
-    return std::nullopt;
-}
-
-std::optional<QString> AppModel::cardReasonAt(const QString& id, const QString& mount, const VolumeFacts& facts,
-                                              Catalog& catalog) {
-    const VolumeHardware hardware = facts.hardware(mount);
-    if (hardware.isCardReader()) return inCardReader;
-    // A layout that cannot be read counts as none (FolderTemplate::saved logs it).
-    if (VolumeClassifier::cardReason(mount, FolderTemplate::saved(id, catalog), hardware)) return hasCameraFolders;
-    return std::nullopt;
 }

@@ -1,18 +1,41 @@
 #include "VeskarModel/AppModel.h"
 
 // What a plugged-in drive's work reaches of the model (Drives/DriveServices.h):
-// the model's pools, and what of a drive changed.
+// the model's pools, what of a drive changed, and what its watching, getting
+// to know and eject hand on to.
 
 QThreadPool& AppModel::backgroundPool() { return background_; }
 
 QThreadPool& AppModel::readPool() { return utility_; }
 
-void AppModel::drivePartChanged(const QString& drive, DrivePart part) {
-    if (DriveSession* session = findDriveSession(drive)) emit session->changed(part);
+QThreadPool& AppModel::userPool() { return userInitiated_; }
+
+bool AppModel::knowPaused(const QString& drive) const { return knownDrives_.has(drive, &KnownDrive::knowPaused); }
+
+AppModel::Task AppModel::letGoOfBackups(const QString& drive) { return backupRunner_->letGoOf(drive); }
+
+void AppModel::cardEjecting(const QString& card, bool ejecting) {
+    if (const auto at = cards_.find(card); at != cards_.end()) at->second->setEjecting(ejecting);
+}
+
+void AppModel::drivePartChanged(const QString&, DrivePart part) {
     switch (part) {
     case DrivePart::busy: return announce(Field::busy);
     case DrivePart::gettingToKnow: return announce(Field::gettingToKnow);
     case DrivePart::fingerprinting: return announce(Field::fingerprinting);
     case DrivePart::settling: return announce(Field::settlingBackups);
     }
+}
+
+bool AppModel::cardsSettling() const { return cards_.any(&CardSession::verifyJob); }
+
+double AppModel::watchMinInterval() const { return watchMinInterval_; }
+
+void AppModel::readQuietly(const QString& id, const QString& mountPoint) {
+    addToChain([this, id, mountPoint] { return scanVolume(id, mountPoint, DriveRole::working, true); });
+}
+
+void AppModel::readInChain(const QString& id, const QString& mountPoint, DriveRole role) {
+    setBusy(id, QStringLiteral("Waiting\u2026"));
+    addToChain([this, id, mountPoint, role] { return scanVolume(id, mountPoint, role, false); });
 }

@@ -23,6 +23,11 @@ const DriveSession* AppModel::plugged(const QString& id) const {
     return findDriveSession(id);
 }
 
+DriveSession* AppModel::plugged(const QString& id) {
+    onModelThread();
+    return findDriveSession(id);
+}
+
 DriveSession* AppModel::findDriveSession(const QString& id) {
     const auto at = driveSessions_.find(id);
     return at == driveSessions_.end() ? nullptr : at->second.get();
@@ -42,10 +47,10 @@ bool AppModel::endDriveSession(const QString& id) {
     const bool settling = session.settling().has_value();
     const bool knowing = session.gettingToKnow().has_value();
     const bool fingerprinting = session.fingerprinting().has_value();
-    const bool listed = session.other.has_value();
+    const bool listed = session.other().has_value();
     session.endWork();
     // Its busy line goes with it: the work that set it no longer finds it to clear.
-    const bool lineGone = session.busy && !session.endsByItself();
+    const bool lineGone = session.busy() && !session.endsByItself();
     if (!session.endsByItself()) driveSessions_.erase(at);
     syncGate();
     if (lineGone) announce(Field::busy);
@@ -58,12 +63,12 @@ bool AppModel::endDriveSession(const QString& id) {
 
 // What the latest reads found of each volume.
 
-auto AppModel::mounts() const -> DriveValues<QString, DriveSession> {
+auto AppModel::mounts() const -> SessionValues<QString> {
     onModelThread();
     return {driveSessions_, &DriveSession::mount};
 }
 
-auto AppModel::otherDrives() const -> DriveValues<OtherDrive, DriveSession> {
+auto AppModel::otherDrives() const -> SessionValues<OtherDrive> {
     onModelThread();
     return {driveSessions_, &DriveSession::other};
 }
@@ -72,7 +77,7 @@ std::vector<const DriveSession*> AppModel::otherVolumes() const {
     onModelThread();
     std::vector<const DriveSession*> listed;
     for (const auto& [key, session] : driveSessions_)
-        if (session->other) listed.push_back(session.get());
+        if (session->other()) listed.push_back(session.get());
     return listed;
 }
 
@@ -80,30 +85,30 @@ auto AppModel::twins() const -> IdSet {
     onModelThread();
     IdSet out;
     for (const auto& [id, session] : driveSessions_) {
-        if (session->twin) out.insert(id);
+        if (session->twin()) out.insert(id);
     }
     return out;
 }
 
 bool AppModel::isTwin(const QString& id) const {
     const DriveSession* session = findDriveSession(id);
-    return session && session->twin;
+    return session && session->twin();
 }
 
 bool AppModel::isFreshMount(const QString& id) const {
     const DriveSession* session = findDriveSession(id);
-    return session && session->freshMount;
+    return session && session->freshMount();
 }
 
 bool AppModel::dropFreshMount(const QString& id) {
     DriveSession* session = findDriveSession(id);
-    return session && std::exchange(session->freshMount, false);
+    return session && session->takeFreshMount();
 }
 
 bool AppModel::dropOtherDrive(const QString& key) {
     const auto at = driveSessions_.find(key);
-    if (at == driveSessions_.end() || !at->second->other) return false;
-    at->second->other.reset();
+    if (at == driveSessions_.end() || !at->second->other()) return false;
+    at->second->setOther(std::nullopt);
     // A volume without an id, or the line of two sharing one, has nothing else.
     if (key.startsWith(QStringLiteral("noid:")) || key.startsWith(QStringLiteral("twin:"))) driveSessions_.erase(at);
     return true;

@@ -60,8 +60,8 @@ void AppModel::spaceLanded(const ByDrive<DriveSession::FreeSpace>& read) {
         const auto found = read.find(id);
         const std::optional<DriveSession::FreeSpace> now =
             found == read.end() ? std::nullopt : std::optional(found->second);
-        if (session->freeSpace != now) {
-            session->freeSpace = now;
+        if (session->freeSpace() != now) {
+            session->setFreeSpace(now);
             changed = true;
         }
     }

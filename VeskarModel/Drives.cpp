@@ -118,7 +118,7 @@ AppModel::Task AppModel::lookForVanished() {
     onModelThread();
     QStringList paths;
     for (const auto& [key, session] : driveSessions_) {
-        if (session->other) paths << session->other->mount;
+        if (session->other()) paths << session->other()->mount;
     }
     if (rolePrompt_) paths << rolePrompt_->mount;
     for (const PendingDrive& p : pendingRoles_) paths << p.mount;
@@ -135,18 +135,18 @@ AppModel::Task AppModel::lookForVanished() {
         const QSet<QString> vanished = f.resultCount() > 0 ? f.result() : QSet<QString>{};
         QStringList others;
         for (const auto& [key, session] : driveSessions_) {
-            if (session->other && vanished.contains(session->other->mount)) others << key;
+            if (session->other() && vanished.contains(session->other()->mount)) others << key;
         }
         for (const QString& key : others) {
             dropOtherDrive(key);
             announce(Field::otherDrives);
         }
         for (const auto& [id, session] : driveSessions_) {
-            if (!session->classification) continue;
-            const bool held = session->mount || session->other || (rolePrompt_ && rolePrompt_->id == id) ||
+            if (!session->classification()) continue;
+            const bool held = session->mount() || session->other() || (rolePrompt_ && rolePrompt_->id == id) ||
                               std::any_of(pendingRoles_.begin(), pendingRoles_.end(),
                                           [&](const PendingDrive& p) { return p.id == id; });
-            if (!held) session->classification.reset();
+            if (!held) session->setClassification(std::nullopt);
         }
         if (rolePrompt_ && vanished.contains(rolePrompt_->mount)) {
             std::optional<PendingDrive> next;

@@ -1,15 +1,16 @@
 #include "VeskarModel/AppModel.h"
 
-#include "VeskarCore/Status/DriveStatus.h"
 #include "VeskarModel/ModelSettings.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
 // Getting to know drives, as the model holds it: the settings it runs by
-// (how many days back, the whole drives asked for, the user's pauses), the
-// lines the views show, and waiting for the jobs. The jobs themselves are the
-// drive's session's (Drives/DriveSessionKnow.cpp).
+// (how many days back, the whole drives asked for, the user's pauses), what a
+// drive's settings row and backup sheet say, and waiting for the jobs. The
+// jobs themselves, their lines and starting them again are the drive's
+// session's (Drives/DriveSessionKnow.cpp).
 
 namespace {
 
@@ -20,20 +21,6 @@ QString knowWholeKey(const QString& drive) { return QStringLiteral("know.whole."
 }  // namespace
 
 // ---- Backup drives ----
-
-std::optional<double> AppModel::backupKnowTimeLeft(const QString& id) const {
-    onModelThread();
-    const DriveSession* session = findDriveSession(id);
-    if (!session || cardWork()) return std::nullopt;
-    return session->fingerprintTimeLeft();
-}
-
-std::optional<QString> AppModel::backupKnowLine(const DriveRecord& d) const {
-    onModelThread();
-    const DriveSession* session = findDriveSession(d.uuid);
-    if (!session || !session->fingerprinting()) return std::nullopt;
-    return Summary::gettingToKnow(d.name, *session->fingerprinting(), backupKnowTimeLeft(d.uuid), cardWork(), false);
-}
 
 BackupReadiness AppModel::backupDriveReadiness(const DriveRecord& d) const {
     onModelThread();
@@ -83,7 +70,9 @@ void AppModel::setKnowDays(int days) {
         days == KeptSettings::defaultKnowDays ? std::nullopt : std::optional(QString::number(std::max(days, 1)));
     changeKept([&](KeptSettings& k) { k.knowDays = KeptSettings::knowDaysOf(stored); });
     writeSettingsLater([stored](Catalog& catalog) { ModelSettings::write(catalog, knowDaysKey, stored); });
-    restartGettingToKnow(std::nullopt);
+    for (const DriveRecord& d : connectedWorking()) {
+        if (DriveSession* session = findDriveSession(d.uuid)) session->getToKnowAgain();
+    }
 }
 
 void AppModel::getToKnowWholeDrive(const DriveRecord& d) {
@@ -95,7 +84,7 @@ void AppModel::getToKnowWholeDrive(const DriveRecord& d) {
         syncGate();
         announce(Field::knowPausedByUser);
     }
-    restartGettingToKnow(id);
+    if (DriveSession* session = findDriveSession(id)) session->getToKnowAgain();
 }
 
 void AppModel::pauseGettingToKnow(const DriveRecord& d) {
@@ -112,12 +101,6 @@ void AppModel::resumeGettingToKnow(const DriveRecord& d) {
     announce(Field::knowPausedByUser);
 }
 
-bool AppModel::isGettingToKnow(const DriveRecord& d) const {
-    onModelThread();
-    const DriveSession* session = findDriveSession(d.uuid);
-    return session && session->knowJob();
-}
-
 Date AppModel::knowToday() const { return knowToday_(); }
 
 std::shared_ptr<BackgroundGate> AppModel::gate() const { return gate_; }
@@ -125,44 +108,6 @@ std::shared_ptr<BackgroundGate> AppModel::gate() const { return gate_; }
 void AppModel::wholeDriveKnown(const QString& id) {
     changeKept([&](KeptSettings& k) { k.wholeDrives.remove(id); });
     writeSettingsLater([id](Catalog& catalog) { ModelSettings::write(catalog, knowWholeKey(id), std::nullopt); });
-}
-
-void AppModel::restartGettingToKnow(const std::optional<QString>& only) {
-    onModelThread();
-    for (const DriveRecord& d : connectedWorking()) {
-        if (only && d.uuid != *only) continue;
-        const auto mount = mounts().find(d.uuid);
-        if (mount == mounts().end()) continue;
-        const QString id = d.uuid;
-        const QString mountPoint = mount->second;
-        if (const DriveSession* session = findDriveSession(id); session && session->knowJob()) {
-            Task running = *session->knowJob();
-            running.cancel();
-            // Started again only on the drive still mounted there: a drive
-            // pulled meanwhile ended its session, and its job with it.
-            Tasks::afterDone(this, running, [this, id, mountPoint] {
-                if (const auto now = mounts().find(id); now != mounts().end() && now->second == mountPoint)
-                    driveSession(id).getToKnow(mountPoint);
-            });
-        } else {
-            driveSession(id).getToKnow(mountPoint);
-        }
-    }
-}
-
-std::optional<double> AppModel::knowTimeLeft(const QString& id) const {
-    onModelThread();
-    const DriveSession* session = findDriveSession(id);
-    if (!session || cardWork() || knownDrives_.has(id, &KnownDrive::knowPaused)) return std::nullopt;
-    return session->knowTimeLeft();
-}
-
-std::optional<QString> AppModel::gettingToKnowLine(const DriveRecord& d) const {
-    onModelThread();
-    const DriveSession* session = findDriveSession(d.uuid);
-    if (!session || !session->gettingToKnow()) return std::nullopt;
-    return Summary::gettingToKnow(d.name, *session->gettingToKnow(), knowTimeLeft(d.uuid), cardWork(),
-                                  knownDrives_.has(d.uuid, &KnownDrive::knowPaused));
 }
 
 QString AppModel::knowState(const DriveRecord& d) {

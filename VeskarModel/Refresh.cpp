@@ -116,9 +116,9 @@ void AppModel::refreshWith(DrivesNow now) {
     }
     // Each drive's session keeps where it is mounted now.
     for (const auto& [id, session] : driveSessions_) {
-        if (!nowMounted.contains(id)) session->mount.reset();
+        if (!nowMounted.contains(id)) session->setMount(std::nullopt);
     }
-    for (const auto& [id, mount] : nowMounted) driveSession(id).mount = mount;
+    for (const auto& [id, mount] : nowMounted) driveSession(id).setMount(mount);
     announce(Field::mounts);
     trackJob([this] { return readDriveSpace(); });
     trackJob([this] { return readCardLooks(); });

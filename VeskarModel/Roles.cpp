@@ -1,4 +1,6 @@
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/CardReason.h"
+#include "VeskarModel/Drives/VolumeSighting.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
@@ -26,7 +28,7 @@ QString refusalText(const QString& name, const QString& reason, DriveRole role) 
 
 }  // namespace
 
-QString AppModel::cardAnswerKey(const QString& drive) { return QStringLiteral("card.answered.") + drive; }
+QString AppModel::cardAnswerKey(const QString& drive) { return CardAnswer::key(drive); }
 
 AppModel::Task AppModel::assign(DriveRole role, const PendingDrive& given) { return takeUp(role, given, false); }
 
@@ -145,7 +147,7 @@ AppModel::Task AppModel::takeUp(DriveRole role, const PendingDrive& given, bool 
         });
     }
     if (role == DriveRole::unassigned) {
-        driveSession(pending.id).other = OtherDrive{pending.name, pending.mount, QStringLiteral("Not set up"), std::nullopt};
+        driveSession(pending.id).setOther(OtherDrive{pending.name, pending.mount, QStringLiteral("Not set up"), std::nullopt});
         announce(Field::otherDrives);
         if (then) then();
         return Tasks::done();
@@ -166,8 +168,8 @@ AppModel::Task AppModel::takeUp(DriveRole role, const PendingDrive& given, bool 
             .step([nameFromVolume, facts, catalog](TakeUp& t, const WorkContext&) {
                       readTakenVolume(t, nameFromVolume);
                       if (!t.info || (t.role != DriveRole::working && t.role != DriveRole::backup)) return;
-                      t.cardReason = t.judged ? cardReasonOf(*t.judged)
-                                              : cardReasonAt(t.pending.id, t.pending.mount, *facts, *catalog);
+                      t.cardReason = t.judged ? CardReason::of(*t.judged)
+                                              : CardReason::at(t.pending.id, t.pending.mount, *facts, *catalog);
                   },
                   [this](TakeUp& t) {
                       if (!t.info || t.info->uuid != t.pending.id) {
@@ -233,15 +235,10 @@ void AppModel::startDriveWorkNow(const DriveRecord& given, const QString& givenM
     case DriveRole::backup: driveSession(record.uuid).readBackup(mountPoint); break;
     case DriveRole::ignore:
     case DriveRole::unassigned:
-        driveSession(record.uuid).other = OtherDrive{record.name, mountPoint, QStringLiteral("Ignored"), std::nullopt};
+        driveSession(record.uuid).setOther(OtherDrive{record.name, mountPoint, QStringLiteral("Ignored"), std::nullopt});
         announce(Field::otherDrives);
         break;
     }
-}
-
-void AppModel::stopDriveJobs(const QString& drive) {
-    onModelThread();
-    if (DriveSession* session = findDriveSession(drive)) session->cancelJobs();
 }
 
 namespace {
@@ -291,9 +288,9 @@ void AppModel::setRole(const DriveRecord& given, DriveRole role) {
     change.role = role;
     if (const VolumeClassification* known = pluggedValue(findDriveSession(given.uuid), &DriveSession::classification))
         change.judged = *known;
-    change.mount = pluggedAt(given.uuid);
+    if (const DriveSession* session = findDriveSession(given.uuid)) change.mount = session->pluggedAt();
     // Its jobs stop at once, in its new role as in the card role a refusal gives it.
-    stopDriveJobs(given.uuid);
+    if (DriveSession* session = findDriveSession(given.uuid)) session->cancelJobs();
     std::shared_ptr<const VolumeFacts> facts = facts_;
     Catalog* catalog = catalog_.get();
     // Whether it looks like a card is read from the volume, and the role
@@ -304,9 +301,9 @@ void AppModel::setRole(const DriveRecord& given, DriveRole role) {
                 [facts, catalog](RoleChange& r, const WorkContext&) {
                     if (r.role != DriveRole::working && r.role != DriveRole::backup) return;
                     if (r.judged)
-                        r.cardReason = cardReasonOf(*r.judged);
+                        r.cardReason = CardReason::of(*r.judged);
                     else if (r.mount)
-                        r.cardReason = cardReasonAt(r.drive.uuid, *r.mount, *facts, *catalog);
+                        r.cardReason = CardReason::at(r.drive.uuid, *r.mount, *facts, *catalog);
                 },
                 [this](RoleChange& r) {
                     if (r.cardReason) {
@@ -351,7 +348,7 @@ void AppModel::changeRole(const DriveRecord& given, DriveRole role) {
         setRole(d, role);
         return;
     }
-    stopDriveJobs(d.uuid);
+    if (DriveSession* session = findDriveSession(d.uuid)) session->cancelJobs();
     // A card's files are not watched: its watch as a working drive ends here,
     // not when it is plugged out.
     if (DriveSession* session = findDriveSession(d.uuid)) session->stopWatching();
@@ -429,7 +426,7 @@ void AppModel::removeDrive(const DriveRecord& given) {
     } else if (const auto other = otherDrives().find(r.id); other != otherDrives().end()) {
         r.mount = other->second.mount;
     }
-    stopDriveJobs(r.id);
+    if (DriveSession* session = findDriveSession(r.id)) session->cancelJobs();
     r.wasCopyTarget = copyTargetChoice_ == r.id;
     if (r.wasCopyTarget) copyTargetChoice_.reset();
     if (dropOtherDrive(r.id)) announce(Field::otherDrives);
@@ -475,11 +472,4 @@ void AppModel::offerBackupSetup(const QString& drive) {
     onModelThread();
     setSelection(drive);
     if (!kept_.backupsOffered) publish(showBackupSetup_, true, Field::showBackupSetup);
-}
-
-bool AppModel::isUnpluggedBackup(const QString& drive) const {
-    onModelThread();
-    if (mounts().contains(drive)) return false;
-    const std::optional<DriveRecord> d = this->drive(drive);
-    return d && d->role == DriveRole::backup;
 }

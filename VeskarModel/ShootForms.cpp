@@ -263,21 +263,9 @@ void AppModel::previewCopyProgress(const QString& card, const std::optional<Veri
     if (progress && secondsLeft) cards_.open(card).setCopyClock(CopyClock::preview(*secondsLeft));
 }
 
-void AppModel::previewBusy(const QString& drive, const std::optional<QString>& text) {
-    onModelThread();
-    setBusy(drive, text);
-}
-
 void AppModel::previewNoAnswer(const QString& card) {
     onModelThread();
     if (cards_.drop(card, &CardSession::dropCheck1)) announce(Field::check1);
-}
-
-void AppModel::previewFingerprinting(const QString& drive, const std::optional<KnowProgress>& progress) {
-    onModelThread();
-    if (progress) driveSession(drive).showProgress(DriveSession::Job::fingerprinting, progress);
-    else if (DriveSession* session = findDriveSession(drive)) session->showProgress(DriveSession::Job::fingerprinting, std::nullopt);
-    else announce(Field::fingerprinting);
 }
 
 AppModel::Task AppModel::previewCheck(const QString& card, const Check1Result& result) {

@@ -9,7 +9,7 @@
 #include "VeskarModel/FileManager.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "VeskarModel/SystemVolumeFacts.h"
-#include "VeskarModel/VolumeRoots.h"
+#include "VeskarModel/Drives/VolumeRoots.h"
 
 #include <QDir>
 #include <QFileInfo>

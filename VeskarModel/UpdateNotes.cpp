@@ -111,9 +111,9 @@ AutoUpdate::Now AppModel::autoUpdateNow(double idle, bool windowOpen) {
     now.checking = cards_.any(&CardSession::reading);
     now.cardIn = !connectedCards().empty();
     for (const auto& [id, session] : driveSessions_) {
-        now.checking = now.checking || session->busy || session->fingerprinting() || session->gettingToKnow();
-        const bool looksLikeCard = session->classification && session->classification->kind == VolumeKind::card;
-        if (session->mount && looksLikeCard) now.cardIn = true;
+        now.checking = now.checking || session->busy() || session->fingerprinting() || session->gettingToKnow();
+        const bool looksLikeCard = session->classification() && session->classification()->kind == VolumeKind::card;
+        if (session->mount() && looksLikeCard) now.cardIn = true;
     }
     now.windowOpen = windowOpen;
     now.asleep = asleep();

@@ -1,13 +1,13 @@
 #include "VeskarModel/AppModel.h"
-#include "VeskarModel/VolumeRoots.h"
+#include "VeskarModel/Drives/CardReason.h"
+#include "VeskarModel/Drives/VolumeRoots.h"
+#include "VeskarModel/Drives/VolumeSighting.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarCore/Drives/DriveScope.h"
 #include "VeskarCore/Drives/PlugInNotes.h"
-#include "VeskarCore/Drives/WorkingDrive.h"
-#include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Files/WorkContext.h"
 
 #include <QFileInfo>
@@ -34,81 +34,6 @@ namespace {
 const QString waitingText = QStringLiteral("Waiting\u2026");
 
 }  // namespace
-
-// What a look at a newly mounted volume reads off the GUI thread: its facts,
-// its hardware and classification, every mount of its id and, for a volume
-// that counts, its record, the card answer and the old copy target choice.
-struct AppModel::VolumeSighting {
-    enum class Read { whole, noID, notWhole };
-    Read read = Read::whole;
-    ReadOnlyFile::VolumeInfo info;
-    VolumeHardware hardware;
-    VolumeClassification c;
-    QStringList all;
-    std::optional<DriveRecord> record;
-    std::optional<QString> answered;
-    std::optional<QString> legacy;
-
-    static VolumeSighting look(const QString& path, const VolumeFacts& facts, Catalog& catalog, bool anyVolume);
-};
-
-AppModel::VolumeSighting AppModel::VolumeSighting::look(const QString& path, const VolumeFacts& facts,
-                                                        Catalog& catalog, bool anyVolume) {
-    VolumeSighting seen;
-    try {
-        seen.info = facts.volumeInfo(path);
-    } catch (const ReadOnlyFile::ReadError& error) {
-        if (error.kind() != ReadOnlyFile::ReadError::Kind::noVolumeUUID) {
-            seen.read = Read::notWhole;
-            return seen;
-        }
-        // A volume without an id: classified as it is, without a saved layout.
-        seen.read = Read::noID;
-        seen.hardware = facts.hardware(path);
-        seen.c = VolumeClassifier::classify(path, seen.hardware, anyVolume, std::nullopt);
-        return seen;
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("reading the volume at ") + path);
-        seen.read = Read::notWhole;
-        return seen;
-    }
-    const QString& id = seen.info.uuid;
-    const QString& mount = seen.info.mountPoint;
-    seen.hardware = facts.hardware(mount);
-    std::optional<FolderTemplate> layout;
-    try {
-        layout = FolderTemplate::saved(id, catalog);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("reading the folder layout of ") + id);
-    }
-    seen.c = VolumeClassifier::classify(mount, seen.hardware, anyVolume, layout);
-    if (seen.c.kind == VolumeKind::ignored) return seen;
-    seen.all = Mounts::allMounts(id);
-    if (seen.all.size() >= 2) return seen;
-    try {
-        seen.record = catalog.drive(id);
-        if (seen.record) catalog.setMedium(id, seen.c.medium);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("reading the record of ") + id);
-    }
-    const std::optional<DriveRole> role = seen.record ? std::optional(seen.record->role) : std::nullopt;
-    if (seen.c.kind != VolumeKind::drive) return seen;
-    if (role == DriveRole::card) {
-        try {
-            seen.answered = catalog.setting(cardAnswerKey(id));
-        } catch (const std::exception&) {
-            ModelFailure::passedOver(QStringLiteral("reading the card answer for ") + id);
-        }
-    }
-    if (!seen.record) {
-        try {
-            seen.legacy = WorkingDrive::legacyChoice(catalog);
-        } catch (const std::exception&) {
-            ModelFailure::passedOver(QStringLiteral("reading the old copy target choice"));
-        }
-    }
-    return seen;
-}
 
 AppModel::Task AppModel::noteVolume(const QString& name, const QString& what, const std::optional<QString>& why) {
     // The notes are read, changed and written one at a time, on the settings' queue.
@@ -204,8 +129,8 @@ void AppModel::volumeSighted(const QString& path, bool alreadyMounted, const Vol
 
     if (c.kind == VolumeKind::ignored) {
         if (c.ignoredAs == IgnoreReason::systemBackup) {
-            driveSession(id).other = OtherDrive{info.name, info.mountPoint, QStringLiteral("System backup drive"),
-                                          QStringLiteral("Veskar can't see inside it, so it doesn't count as a backup.")};
+            driveSession(id).setOther(OtherDrive{info.name, info.mountPoint, QStringLiteral("System backup drive"),
+                                          QStringLiteral("Veskar can't see inside it, so it doesn't count as a backup.")});
             announce(Field::otherDrives);
         }
         note(info.name, QStringLiteral("ignored"), c.reason);
@@ -215,10 +140,10 @@ void AppModel::volumeSighted(const QString& path, bool alreadyMounted, const Vol
         noteTwinCard(id, info.name, seen.all, alreadyMounted);
         return;
     }
-    driveSession(id).classification = c;
+    driveSession(id).setClassification(c);
     // A look taken while it was not judged yet (the menus' look after a refresh) gives way to the judgement.
-    driveSession(id).cardLook.reset();
-    if (!alreadyMounted) driveSession(id).freshMount = true;
+    driveSession(id).setCardLook(std::nullopt);
+    if (!alreadyMounted) driveSession(id).setFreshMount(true);
 
     const std::optional<DriveRecord>& record = seen.record;
 
@@ -241,9 +166,9 @@ void AppModel::volumeSighted(const QString& path, bool alreadyMounted, const Vol
         pending.cardHint = hint ? hint : c.cardHint;
         pending.present = present;
         if (!present) {
-            driveSession(id).other = OtherDrive{info.name, info.mountPoint,
+            driveSession(id).setOther(OtherDrive{info.name, info.mountPoint,
                                           looksLikeCard ? QStringLiteral("New card?") : QStringLiteral("New drive"),
-                                          std::nullopt};
+                                          std::nullopt});
             announce(Field::otherDrives);
             note(info.name, QStringLiteral("new, asked what it is"), c.reason);
         } else {
@@ -262,7 +187,7 @@ void AppModel::volumeSighted(const QString& path, bool alreadyMounted, const Vol
 
     if (c.kind == VolumeKind::drive) {
         if (c.inCardReader && role == DriveRole::working) {
-            ask(role, record->name + u' ' + inCardReader);
+            ask(role, record->name + u' ' + CardReason::inCardReader);
             return;
         }
         if (seen.answered) {
@@ -295,7 +220,7 @@ void AppModel::volumeSighted(const QString& path, bool alreadyMounted, const Vol
 
     // A card.
     if (role == DriveRole::working || role == DriveRole::backup) {
-        ask(role, record->name + u' ' + hasCameraFolders + QStringLiteral(" (") + c.reason + u')');
+        ask(role, record->name + u' ' + CardReason::hasCameraFolders + QStringLiteral(" (") + c.reason + u')');
         return;
     }
     if (role == DriveRole::ignore) {
@@ -317,7 +242,7 @@ void AppModel::noteCardWithoutID(const QString& mountPoint, const QString& name,
     noteVolume(name, QStringLiteral("not checked"), PlugInNotes::noIDWhy());
     const QString key = QStringLiteral("noid:") + mountPoint;
     const PlugInNotes::CardLine line = PlugInNotes::noIDLine(name);
-    driveSession(key).other = OtherDrive{name, mountPoint, line.note, line.detail};
+    driveSession(key).setOther(OtherDrive{name, mountPoint, line.note, line.detail});
     announce(Field::otherDrives);
     if (!quiet) popUpOrHold(key);
 }
@@ -325,7 +250,7 @@ void AppModel::noteCardWithoutID(const QString& mountPoint, const QString& name,
 void AppModel::noteTwinCard(const QString& id, const QString& name, const QStringList& mounts, bool quiet) {
     onModelThread();
     const bool isNew = !isTwin(id);
-    driveSession(id).twin = true;
+    driveSession(id).setTwin(true);
     if (CardSession* session = cards_.session(id); session && session->verifyJob()) {
         session->cancelVerifyJob();
         session->dropVerifyJob();
@@ -334,10 +259,10 @@ void AppModel::noteTwinCard(const QString& id, const QString& name, const QStrin
     }
     cards_.open(id).newVerifyGeneration();
     endCardSession(id);
-    driveSession(QStringLiteral("twin:") + id).other =
-        OtherDrive{name, mounts.isEmpty() ? QString() : mounts.last(), QStringLiteral("Can't be checked"),
-                   QStringLiteral("Another card with the same ID number is plugged in, so Veskar can't tell them "
-                                  "apart. Take one out and Veskar checks the other.")};
+    driveSession(QStringLiteral("twin:") + id)
+        .setOther(OtherDrive{name, mounts.isEmpty() ? QString() : mounts.last(), QStringLiteral("Can't be checked"),
+                             QStringLiteral("Another card with the same ID number is plugged in, so Veskar can't tell "
+                                            "them apart. Take one out and Veskar checks the other.")});
     announce(Field::otherDrives);
     noteVolume(name, QStringLiteral("not checked"), PlugInNotes::twinWhy());
     if (isNew && !quiet) popUpOrHold(QStringLiteral("twin:") + id);
@@ -366,12 +291,14 @@ void AppModel::twinsLanded(const ByDrive<QStringList>& mountsOf) {
         if (!isTwin(id)) continue;
         const QString key = QStringLiteral("twin:") + id;
         if (mounts.size() < 2) {
-            driveSession(id).twin = false;
+            driveSession(id).setTwin(false);
             if (dropOtherDrive(key)) announce(Field::otherDrives);
             endCardSession(id);
             if (mounts.size() == 1) again << mounts.first();
-        } else if (DriveSession* line = findDriveSession(key); line && line->other) {
-            line->other->mount = mounts.last();
+        } else if (DriveSession* line = findDriveSession(key); line && line->other()) {
+            ModelRecords::OtherDrive moved = *line->other();
+            moved.mount = mounts.last();
+            line->setOther(std::move(moved));
             announce(Field::otherDrives);
         }
     }

@@ -6,7 +6,7 @@
 // offscreen, no volumes needed.
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarModel/AppModel.h"
-#include "VeskarModel/VolumeEvents.h"
+#include "VeskarModel/Drives/VolumeEvents.h"
 #include "VeskarUI/CardPage/CardFileTable.h"
 
 #include <QApplication>

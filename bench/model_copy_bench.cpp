@@ -153,9 +153,9 @@ int main(int argc, char** argv) {
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         ::sync();
-        const std::optional<DriveRecord> record = m.catalog().drive(cardId);
-        if (!record) return false;
-        m.checkAgain(*record);
+        DriveSession* plugged = m.plugged(cardId);
+        if (!plugged) return false;
+        plugged->checkAgain();
         if (!idle(m)) return false;
         const VerifiedCopy::Plan* plan = m.cards().value(cardId, &CardSession::copyPlan);
         if (!plan || plan->items.size() != size_t(kClips)) return false;

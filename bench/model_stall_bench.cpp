@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
     }
     for (const Check1Result::Group& g : m.cards().value(cardId, &CardSession::check1)->groups)
         m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, cardId, workId, g), dest);
-    if (!card.unmount() || !waitFor([&] { return !(m.plugged(cardId) && m.plugged(cardId)->mount); }, 60000) || !idle(m)) {
+    if (!card.unmount() || !waitFor([&] { return !(m.plugged(cardId) && m.plugged(cardId)->mount()); }, 60000) || !idle(m)) {
         std::fprintf(stderr, "the model did not see the card go\n");
         return 1;
     }
@@ -307,7 +307,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the model's copy did not reach \"Safe to format\"\n");
         return 1;
     }
-    if (!idle(m) || !card.unmount() || !waitFor([&] { return !(m.plugged(cardId) && m.plugged(cardId)->mount); }, 60000) || !idle(m)) {
+    if (!idle(m) || !card.unmount() || !waitFor([&] { return !(m.plugged(cardId) && m.plugged(cardId)->mount()); }, 60000) || !idle(m)) {
         std::fprintf(stderr, "the model did not see the card go\n");
         return 1;
     }

@@ -7,6 +7,7 @@
 #include "VeskarModel/Drives/DrivePart.h"
 #include "VeskarModel/ModelMessage.h"
 
+#include <QObject>
 #include <QString>
 #include <QThreadPool>
 #include <exception>
@@ -20,9 +21,10 @@
 // the background readers ask before each file, the drives as the latest reads
 // found them, the settings getting to know reads by, and the model's own steps
 // a drive's work hands on to (reading the drives again, the backup check, a
-// re-read after its files changed). The model implements it; a drive's
-// watching, getting to know, fingerprinting, backup read and settling reach
-// the program only through it.
+// re-read after its files changed, the backups and the volume's going when it
+// is ejected). The model implements it; a drive's watching, getting to know,
+// fingerprinting, backup read, settling and eject reach the program only
+// through it.
 //
 // Everything here is called on the GUI thread; what a work off it may use is
 // what it captured: the catalog and the gate, never this object.
@@ -35,6 +37,11 @@ public:
     // Fingerprinting that runs for hours (a low-priority thread per job), and reads of a whole drive.
     virtual QThreadPool& backgroundPool() = 0;
     virtual QThreadPool& readPool() = 0;
+    // Work the user asked for and waits on (an eject).
+    virtual QThreadPool& userPool() = 0;
+    // Where the steps of work that outlasts the session land (an eject ends
+    // the session before its last steps).
+    virtual QObject* landing() = 0;
     virtual Date now() const = 0;
     // The day getting to know counts back from.
     virtual Date knowToday() const = 0;
@@ -49,18 +56,27 @@ public:
     virtual std::vector<DriveRecord> workingDrives() const = 0;
     // Where the volume is mounted; none while it is not.
     virtual std::optional<QString> mountOf(const QString& id) const = 0;
+    // The working drive a card copies to and is checked against.
+    virtual std::optional<DriveRecord> target(const std::optional<QString>& card) const = 0;
+    // Reads the drive mounted there again in its turn on the chain (a card
+    // is checked after), saying it waits for its turn meanwhile.
+    virtual void readInChain(const QString& drive, const QString& mountPoint, DriveRole role) = 0;
     // The line of a drive's work under way (none: it goes).
     virtual void setBusy(const QString& drive, const std::optional<QString>& text) = 0;
     // Whether the drive was mounted while the model runs and its first read had not ended (it has now).
     virtual bool dropFreshMount(const QString& id) = 0;
     // Reads the drives and mounts again off the GUI thread, then runs `then` with them published.
     virtual Task refreshThen(std::function<void()> then) = 0;
-    // Tells the drive's listeners what of it changed.
+    // What of the drive changed, once its session told its own listeners.
     virtual void drivePartChanged(const QString& drive, DrivePart part) = 0;
 
     // ---- Getting to know ----
     virtual bool knowsWholeDrive(const QString& drive) const = 0;
     virtual int knowDays() const = 0;
+    // The user paused getting to know the drive.
+    virtual bool knowPaused(const QString& drive) const = 0;
+    // A card is being read, checked or copied: background work waits for it.
+    virtual bool cardWork() const = 0;
     // The whole drive is known now: asking for it is forgotten.
     virtual void wholeDriveKnown(const QString& drive) = 0;
 
@@ -69,16 +85,25 @@ public:
     virtual bool cardsSettling() const = 0;
     // The least seconds between two reads of a watched drive.
     virtual double watchMinInterval() const = 0;
-    // The watcher reported a change (on the GUI thread).
-    virtual void watchEventArrived(const QString& drive) = 0;
-    // The drive is due to be read again after its files changed.
-    virtual void rescanWatched(const QString& drive) = 0;
+    // Reads the working drive mounted there again, quietly, as a job of the chain.
+    virtual void readQuietly(const QString& drive, const QString& mountPoint) = 0;
+
+    // ---- Ejecting ----
+    // The backups to the drive and from it stop and end (their jobs stay queued).
+    virtual Task letGoOfBackups(const QString& drive) = 0;
+    // The volume is about to leave: its drives' work and reads stop; ends once that wait is over.
+    virtual Task volumeWillUnmount(const QString& mountPoint) = 0;
+    // What the model held for drives no longer plugged in is cleaned up, once the drives were read again.
+    virtual Task drivesGone() = 0;
+    // A card ejected from here keeps its finished check once it has gone (ejecting: false, it stayed).
+    virtual void cardEjecting(const QString& card, bool ejecting) = 0;
 
     // ---- The backup check, and what the user is told ----
     virtual void requestCheck2() = 0;
     virtual void requestCheck2IfDue() = 0;
     virtual void requestCheck2AfterRefresh() = 0;
     virtual void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message) = 0;
+    virtual void setMessage(ModelMessage message) = 0;
 
 protected:
     DriveServices() = default;

@@ -15,6 +15,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Everything the model holds about one plugged-in drive: what the latest read
@@ -22,14 +23,15 @@
 // listed when it is no drive to work with), and its own work: watching its
 // files (DriveSessionWatch.cpp), getting to know it and fingerprinting it
 // (DriveSessionKnow.cpp), the backup read and settling what the backup check
-// asks of it (DriveSessionBackup.cpp), and the copies that write to it. It
+// asks of it (DriveSessionBackup.cpp), the copies that write to it, and
+// ejecting it (DriveSession.cpp). Views and tests call its verbs. It
 // reaches the rest of the program only through the DriveServices it is made
 // with. The model keeps one per drive id and hands it out
 // (AppModel::driveSession); one goes with its drive when the drive is plugged
 // out.
 //
-// What of the drive its work changed is told by its changed(DrivePart)
-// signal, for views that show this drive alone; the model also announces the
+// What of the drive its work changed is told by its own changed(DrivePart)
+// signal, for views that show this drive alone; the model then announces the
 // field it publishes.
 //
 // The background jobs the session starts are owned by it: once it is
@@ -64,46 +66,81 @@ public:
     void stopWatching();
     // Asks its background jobs (getting to know, fingerprinting, settling) to stop.
     void cancelBackgroundJobs();
-    // The same, and its backup read: the drive is about to go.
+    // The same, and its backup read: the drive is about to go, or its role changes.
     void cancelJobs();
+    // "Check again": a backup drive gets a backup read; a card's target, when
+    // plugged in, is read before the card, so the card is checked against a
+    // fresh listing of it; a working drive is read. Nothing while it is not mounted.
+    void checkAgain();
+    // Ejects it: the backups to it and from it stop and end first, then its
+    // work and reads, then it is unmounted off the GUI thread and what the
+    // model held for the drives that went is cleaned up. A refusal (or no
+    // answer) is told as a message. Nothing while it is not mounted.
+    Task eject();
 
     // ---- What the latest read found ----
+    // Each value is read through its getter and set by the model's reads of
+    // the volumes; setting one announces nothing: the step that set it says
+    // what changed.
     // Where it is mounted, as the last read of the drives found it (none: not
     // mounted, or not a catalogued drive).
-    std::optional<QString> mount;
+    const std::optional<QString>& mount() const { return mount_; }
+    void setMount(std::optional<QString> at) { mount_ = std::move(at); }
     // How the volume was judged when it was last seen plugged in.
-    std::optional<VolumeClassification> classification;
+    const std::optional<VolumeClassification>& classification() const { return classification_; }
+    void setClassification(std::optional<VolumeClassification> judged) { classification_ = std::move(judged); }
     // Whether it looks like a card, read off the GUI thread after a refresh
     // when it has no classification (AppModel::readCardLooks).
     struct CardLook {
         QString mount;                 // where it was read
-        std::optional<QString> reason; // AppModel::inCardReader, hasCameraFolders, or none
+        std::optional<QString> reason; // CardReason::inCardReader, hasCameraFolders, or none
         bool operator==(const CardLook&) const = default;
     };
-    std::optional<CardLook> cardLook;
+    const std::optional<CardLook>& cardLook() const { return cardLook_; }
+    void setCardLook(std::optional<CardLook> look) { cardLook_ = std::move(look); }
     // The volume as the lists of other drives show it: no role to work by, or
     // it cannot count. A volume without an id has a session of its own keyed
     // "noid:" and its mount point, the line of two volumes sharing an id one
     // keyed "twin:" and the id.
-    std::optional<ModelRecords::OtherDrive> other;
-    bool freshMount = false;  // mounted while the model runs (not met again); until its first read ends
-    bool twin = false;        // another plugged-in volume has its id, so neither is checked
+    const std::optional<ModelRecords::OtherDrive>& other() const { return other_; }
+    void setOther(std::optional<ModelRecords::OtherDrive> line) { other_ = std::move(line); }
+    // Mounted while the model runs (not met again); until its first read ends.
+    bool freshMount() const { return freshMount_; }
+    void setFreshMount(bool fresh) { freshMount_ = fresh; }
+    // Whether it was a fresh mount (it no longer is).
+    bool takeFreshMount() { return std::exchange(freshMount_, false); }
+    // Another plugged-in volume has its id, so neither is checked.
+    bool twin() const { return twin_; }
+    void setTwin(bool shared) { twin_ = shared; }
     // Drops what the latest read found (the drive went).
     void forgetSeen();
+    // Where it is plugged in: as a drive, else as another drive (none: neither).
+    std::optional<QString> pluggedAt() const;
+    // Why it looks like a card (CardReason): as judged when it was seen, else
+    // as its card look read at the place it is plugged in now; none: it does not.
+    std::optional<QString> looksLikeCardBecause() const;
 
     // ---- The drive's work under way ----
     // The line of its read or check under way (or waiting for its turn), as
     // the views show it; it goes with the session when the drive is plugged out.
-    std::optional<QString> busy;
+    const std::optional<QString>& busy() const { return busy_; }
+    // Whether the line was there before (none: it goes); announces nothing.
+    bool setBusy(std::optional<QString> text) { return std::exchange(busy_, std::move(text)).has_value(); }
+    // The same, told as its busy part when it changed.
+    void showBusy(std::optional<QString> text);
 
     // ---- Its work (DriveSessionWatch.cpp, DriveSessionKnow.cpp, DriveSessionBackup.cpp) ----
     // Watches its files (one watcher at most); the watcher's reports reach
-    // DriveServices::watchEventArrived on the GUI thread.
+    // filesChanged on the GUI thread.
     void watch(const QString& mountPoint);
     bool watched() const { return watcher_ != nullptr; }
-    // Its files changed: it is read again (DriveServices::rescanWatched),
-    // spaced by the least interval between reads; while a card settles the
-    // change waits (takeDeferredChange).
+    // Its files changed: a folder on this computer that is no longer there
+    // is cleaned up as gone; else, while it is mounted and no copy writes to
+    // it, it is read again soon (rescanSoon).
+    void filesChanged();
+    // It is read again quietly (DriveServices::readQuietly), spaced by the
+    // least interval between reads; while a card settles the change waits
+    // (takeDeferredChange).
     void rescanSoon();
     // Whether a change waited for the cards' settling (it no longer does).
     bool takeDeferredChange();
@@ -115,6 +152,10 @@ public:
     // the gate. A start while a job runs gives one more run after it, once the
     // drives were read again after the first.
     void getToKnow(const QString& mountPoint);
+    // Stops the run under way and starts getting to know it again, on the
+    // mount it has now, once the run has ended (a drive pulled meanwhile is
+    // not started again); nothing unless it is a working drive plugged in.
+    void getToKnowAgain();
     // Fingerprints a backup drive's files, the copies the backup check waits on first.
     void fingerprint(const QString& mountPoint);
     // Reads a backup drive into the catalog (or, while it is read, once more
@@ -132,9 +173,16 @@ public:
     const std::optional<KnowProgress>& gettingToKnow() const { return gettingToKnow_; }
     const std::optional<KnowProgress>& fingerprinting() const { return fingerprinting_; }
     const std::optional<KnowProgress>& settling() const { return settling_; }
-    // Seconds left by the samples of the last two minutes; none without enough of them.
+    // Seconds left by the samples of the last two minutes; none without
+    // enough of them, while card work holds it back, or (getting to know)
+    // while the user paused it.
     std::optional<double> knowTimeLeft() const;
     std::optional<double> fingerprintTimeLeft() const;
+    // The lines the drive pages show of that work ("Getting to know …",
+    // "Checking against backups · <done> of <total>"); none while none runs.
+    std::optional<QString> knowLine() const;
+    std::optional<QString> fingerprintLine() const;
+    std::optional<QString> settleLine() const;
 
     // ---- Its jobs ----
     std::optional<Task> knowJob() const { return knowJob_; }
@@ -163,20 +211,30 @@ public:
         std::optional<int64_t> free;  // none: the volume could not be read
         bool operator==(const FreeSpace&) const = default;
     };
-    std::optional<FreeSpace> freeSpace;
+    const std::optional<FreeSpace>& freeSpace() const { return freeSpace_; }
+    void setFreeSpace(std::optional<FreeSpace> read) { freeSpace_ = std::move(read); }
     // The free bytes read at the mount it has now; none before a read landed
     // there, when its volume could not be read, or while it is not mounted.
     std::optional<int64_t> freeBytes() const;
 
     // ---- Copies to it, one at a time ----
-    std::optional<Task> copyTurn;
-    std::optional<int64_t> copyTurnId;  // which copy task holds copyTurn
-    std::optional<int64_t> copyingTo;   // copies writing to it now
+    // The copy whose turn it is to write to it (none: the turn is free).
+    std::optional<Task> copyTurn() const { return copyTurn_; }
+    // `copy` takes the turn; `turn` numbers it, so an earlier copy's end leaves it alone.
+    void takeCopyTurn(const Task& copy, int64_t turn);
+    // The copy numbered `turn` ended: the turn is free unless a later copy took it.
+    void handOnCopyTurn(int64_t turn);
+    // How many copies write to it now (none: no copy does).
+    std::optional<int64_t> copyingTo() const { return copyingTo_; }
+    void copyStarted() { copyingTo_ = copyingTo_.value_or(0) + 1; }
+    void copyEnded();
 
 signals:
     void changed(DrivePart part);
 
 private:
+    // Tells its listeners what of it changed, then the model (which announces its field).
+    void tell(DrivePart part);
     struct KnowEnd;
     void knowEnded(bool done, bool whole);
     void fingerprintEnded();
@@ -184,9 +242,25 @@ private:
     void backupReadLanded(bool cancelled);
     void settleEnded(std::optional<int64_t> listing, const QSet<QString>& failed, bool asked, bool cancelled);
     int readers() const;
+    void readAfterChange();
 
     QString id_;
     DriveServices& services_;
+
+    // What the latest read found.
+    std::optional<QString> mount_;
+    std::optional<VolumeClassification> classification_;
+    std::optional<CardLook> cardLook_;
+    std::optional<ModelRecords::OtherDrive> other_;
+    bool freshMount_ = false;
+    bool twin_ = false;
+    std::optional<QString> busy_;
+    std::optional<FreeSpace> freeSpace_;
+
+    // Copies to it.
+    std::optional<Task> copyTurn_;
+    std::optional<int64_t> copyTurnId_;  // which copy task holds copyTurn_
+    std::optional<int64_t> copyingTo_;
 
     // Watching its files.
     std::unique_ptr<DriveWatcher> watcher_;
@@ -221,12 +295,8 @@ private:
     HeldWork work_;
 };
 
-// A value the drive's session holds (a field or a getter's): null while the
-// drive has no session or its session holds none. Views read one drive so.
-template <class T>
-const T* pluggedValue(const DriveSession* session, std::optional<T> DriveSession::*field) {
-    return session && session->*field ? &*(session->*field) : nullptr;
-}
+// A value the drive's session holds (a getter's): null while the drive has
+// no session or its session holds none. Views read one drive so.
 template <class T>
 const T* pluggedValue(const DriveSession* session, const std::optional<T>& (DriveSession::*getter)() const) {
     return session && (session->*getter)() ? &*(session->*getter)() : nullptr;

@@ -1,5 +1,6 @@
 #include "VeskarModel/Drives/DriveSession.h"
 
+#include "Common/StatusWords.h"
 #include "VeskarCore/Checks/Check2.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarModel/BackgroundJob.h"
@@ -193,7 +194,7 @@ void DriveSession::settleProgressed(int64_t done, int64_t total) {
     if (!settling_ || done >= total || !settleShownAt_ || now.secondsSince(*settleShownAt_) >= 2) {
         settleShownAt_ = now;
         settling_ = KnowProgress{done, total};
-        services_.drivePartChanged(id_, DrivePart::settling);
+        tell(DrivePart::settling);
     }
     services_.requestCheck2IfDue();
 }
@@ -201,11 +202,19 @@ void DriveSession::settleProgressed(int64_t done, int64_t total) {
 void DriveSession::settleEnded(std::optional<int64_t> listing, const QSet<QString>& failed, bool asked,
                                bool cancelled) {
     settleJob_.reset();
-    if (std::exchange(settling_, std::nullopt)) services_.drivePartChanged(id_, DrivePart::settling);
+    if (std::exchange(settling_, std::nullopt)) tell(DrivePart::settling);
     settleShownAt_.reset();
     // What was tried before a move of the listing no longer counts.
     if (listing && (!settleTried_ || settleTried_->listing != *listing)) settleTried_ = ModelRecords::SettleTry{*listing, {}};
     if (!asked || cancelled) return;
     if (settleTried_) settleTried_->paths.unite(failed);
     services_.requestCheck2AfterRefresh();
+}
+
+std::optional<QString> DriveSession::settleLine() const {
+    if (!settling_) return std::nullopt;
+    QString line = QStringLiteral("Checking against backups \u00b7 ") + Summary::bytes(settling_->doneBytes) +
+                   QStringLiteral(" of ") + Summary::bytes(settling_->totalBytes);
+    if (services_.cardWork()) line += QStringLiteral(" \u00b7 waiting for the card");
+    return line;
 }

@@ -1,6 +1,7 @@
 #include "VeskarModel/Drives/DriveSession.h"
 
 #include "VeskarCore/Checks/Check2.h"
+#include "VeskarCore/Status/DriveStatus.h"
 #include "VeskarModel/BackgroundJob.h"
 #include "VeskarModel/Drives/DriveServices.h"
 #include "VeskarModel/Drives/FingerprintWork.h"
@@ -78,13 +79,49 @@ int DriveSession::readers() const {
     return DriveScanner::readersAtOnce(d ? d->medium : MediumType::unknown);
 }
 
-std::optional<double> DriveSession::knowTimeLeft() const { return knowSecondsLeft(knowSamples_, gettingToKnow_); }
+std::optional<double> DriveSession::knowTimeLeft() const {
+    if (services_.cardWork() || services_.knowPaused(id_)) return std::nullopt;
+    return knowSecondsLeft(knowSamples_, gettingToKnow_);
+}
 
 std::optional<double> DriveSession::fingerprintTimeLeft() const {
+    if (services_.cardWork()) return std::nullopt;
     return knowSecondsLeft(backupSamples_, fingerprinting_);
 }
 
+std::optional<QString> DriveSession::knowLine() const {
+    if (!gettingToKnow_) return std::nullopt;
+    const std::optional<DriveRecord> d = services_.drive(id_);
+    return Summary::gettingToKnow(d ? d->name : QString(), *gettingToKnow_, knowTimeLeft(), services_.cardWork(),
+                                  services_.knowPaused(id_));
+}
+
+std::optional<QString> DriveSession::fingerprintLine() const {
+    if (!fingerprinting_) return std::nullopt;
+    const std::optional<DriveRecord> d = services_.drive(id_);
+    return Summary::gettingToKnow(d ? d->name : QString(), *fingerprinting_, fingerprintTimeLeft(),
+                                  services_.cardWork(), false);
+}
+
 // ---- Working drives ----
+
+void DriveSession::getToKnowAgain() {
+    const std::optional<DriveRecord> d = services_.drive(id_);
+    if (!d || d->role != DriveRole::working || !mount_) return;
+    const QString mountPoint = *mount_;
+    if (!knowJob_) return getToKnow(mountPoint);
+    Task running = *knowJob_;
+    running.cancel();
+    // Started again only on the drive still mounted there: a drive pulled
+    // meanwhile ended its session, and its job with it.
+    struct KnowRestart {};
+    Flow<KnowRestart>(this, services_.readPool(), QStringLiteral("getting to know ") + id_ + QStringLiteral(" again"))
+        .await([running](KnowRestart&) { return running; })
+        .now([this, mountPoint](KnowRestart&) {
+            if (mount_ == mountPoint) getToKnow(mountPoint);
+        })
+        .start();
+}
 
 void DriveSession::getToKnow(const QString& mountPoint) {
     if (knowJob_) {
@@ -143,13 +180,13 @@ void DriveSession::getToKnow(const QString& mountPoint) {
 void DriveSession::knowProgressed(int64_t done, int64_t total) {
     if (!knowJob_) return;
     if (noteKnowProgress(knowSamples_, knowShownAt_, gettingToKnow_, services_.now(), done, total))
-        services_.drivePartChanged(id_, DrivePart::gettingToKnow);
+        tell(DrivePart::gettingToKnow);
 }
 
 void DriveSession::knowEnded(bool done, bool whole) {
     knowJob_.reset();
     services_.syncGate();
-    if (std::exchange(gettingToKnow_, std::nullopt)) services_.drivePartChanged(id_, DrivePart::gettingToKnow);
+    if (std::exchange(gettingToKnow_, std::nullopt)) tell(DrivePart::gettingToKnow);
     knowSamples_.reset();
     knowShownAt_.reset();
     if (done && whole) services_.wholeDriveKnown(id_);
@@ -217,7 +254,7 @@ void DriveSession::fingerprint(const QString& mountPoint) {
 void DriveSession::fingerprintProgressed(int64_t done, int64_t total) {
     if (!fingerprintJob_) return;
     if (noteKnowProgress(backupSamples_, backupShownAt_, fingerprinting_, services_.now(), done, total))
-        services_.drivePartChanged(id_, DrivePart::fingerprinting);
+        tell(DrivePart::fingerprinting);
     services_.requestCheck2IfDue();
 }
 
@@ -226,6 +263,6 @@ void DriveSession::fingerprintEnded() {
     fingerprinting_.reset();
     backupSamples_.reset();
     backupShownAt_.reset();
-    services_.drivePartChanged(id_, DrivePart::fingerprinting);
+    tell(DrivePart::fingerprinting);
     services_.requestCheck2AfterRefresh();
 }

@@ -1,5 +1,6 @@
 #include "VeskarModel/Drives/DriveSession.h"
 
+#include "VeskarCore/Checks/Mounts.h"
 #include "VeskarModel/Drives/DriveServices.h"
 
 #include <QMetaObject>
@@ -10,8 +11,8 @@
 
 // Watching a working drive's files: the watcher's thread only posts that
 // something changed; on the GUI thread the drive is read again, spaced by the
-// least interval between reads, and a change that came while a card settled
-// waits until the last settle ended.
+// least interval between reads. A change that came while a card settled waits
+// until the last settle ended; none is read while copies write to the drive.
 
 void DriveSession::watch(const QString& mountPoint) {
     if (watcher_) return;
@@ -20,7 +21,7 @@ void DriveSession::watch(const QString& mountPoint) {
         QMetaObject::invokeMethod(
             self.data(),
             [self] {
-                if (self) self->services_.watchEventArrived(self->id_);
+                if (self) self->filesChanged();
             },
             Qt::QueuedConnection);
     });
@@ -30,6 +31,16 @@ void DriveSession::watch(const QString& mountPoint) {
 void DriveSession::stopWatching() {
     if (watcher_) watcher_->stop();
     watcher_.reset();
+}
+
+void DriveSession::filesChanged() {
+    const std::optional<DriveRecord> record = services_.drive(id_);
+    if (record && record->isComputerFolder() && mount_ && !Mounts::currentMount(*record)) {
+        services_.drivesGone();
+        return;
+    }
+    if (!mount_ || copyingTo_) return;
+    rescanSoon();
 }
 
 void DriveSession::rescanSoon() {
@@ -43,8 +54,15 @@ void DriveSession::rescanSoon() {
     const double delay = std::max(0.0, services_.watchMinInterval() - since);
     QTimer::singleShot(qRound(delay * 1000), this, [this] {
         watchPending_ = false;
-        services_.rescanWatched(id_);
+        readAfterChange();
     });
+}
+
+void DriveSession::readAfterChange() {
+    const std::optional<DriveRecord> record = services_.drive(id_);
+    if (!mount_ || !record || record->role != DriveRole::working || copyingTo_) return;
+    markRead(services_.now());
+    services_.readQuietly(id_, *mount_);
 }
 
 bool DriveSession::takeDeferredChange() { return std::exchange(watchDeferred_, false); }

@@ -9,7 +9,7 @@
 #include "VeskarModel/Setup/ComputerFolderForm.h"
 #include "VeskarModel/Setup/FolderSetupSession.h"
 #include "VeskarModel/Setup/IntroServices.h"
-#include "VeskarModel/VolumeRoots.h"
+#include "VeskarModel/Drives/VolumeRoots.h"
 
 #include <QCoreApplication>
 #include <QPointer>

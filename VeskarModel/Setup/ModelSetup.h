@@ -3,7 +3,7 @@
 #include "VeskarCore/Status/ReleaseNotes.h"
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/ModelParts.h"
-#include "VeskarModel/VolumeEvents.h"
+#include "VeskarModel/Drives/VolumeEvents.h"
 #include "VeskarModel/VolumeFacts.h"
 
 #include <QString>

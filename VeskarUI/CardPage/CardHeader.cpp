@@ -177,7 +177,9 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
         return Piece::make(K::secondary, QStringLiteral("show"), QStringLiteral("Show in File Manager"), act);
     };
     const auto ejectButton = [&](K kind) {
-        return Piece::make(kind, QStringLiteral("eject"), QStringLiteral("Eject card"), [m, u] { m->eject(u); });
+        return Piece::make(kind, QStringLiteral("eject"), QStringLiteral("Eject card"), [m, u] {
+            if (DriveSession* plugged = m->plugged(u)) plugged->eject();
+        });
     };
     const auto openBoth = [&](bool enabled) {
         return Piece::make(K::secondary, QStringLiteral("openBoth"), CardTargets::openBothText,

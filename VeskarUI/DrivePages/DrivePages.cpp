@@ -87,9 +87,10 @@ StatusHeader::Content workingHeader(AppModel& model, const DriveRecord& drive, i
         else if (ready->redCount() == 0)
             c.dot = Status::green;
     }
-    const std::optional<QString> knowing = model.gettingToKnowLine(drive);
+    const DriveSession* plugged = model.plugged(drive.uuid);
+    const std::optional<QString> knowing = plugged ? plugged->knowLine() : std::nullopt;
     std::optional<QString> progress = knowing;
-    if (!progress && checksOn) progress = model.settleLine(drive);
+    if (!progress && checksOn && plugged) progress = plugged->settleLine();
     c.subdetail = Summary::workingCapacity(free, capacity) + (progress ? QStringLiteral(" · ") + *progress : QString());
     if (knowing)
         c.note = Summary::gettingToKnowNote(drive.name);
@@ -117,7 +118,8 @@ StatusHeader::Content backupHeader(AppModel& model, const DriveRecord& drive, in
     c.detail = Summary::backupDriveLine(drive.name, model.isMounted(drive), percentKnown(drive), drive.lastSeen,
                                         drive.wasRead(), model.showBackups(),
                                         model.backupChoices().isOn(drive.uuid));
-    const std::optional<QString> knowing = model.backupKnowLine(drive);
+    const DriveSession* plugged = model.plugged(drive.uuid);
+    const std::optional<QString> knowing = plugged ? plugged->fingerprintLine() : std::nullopt;
     c.subdetail = Summary::workingCapacity(free, capacity) + (knowing ? QStringLiteral(" · ") + *knowing : QString());
     if (knowing) c.note = Summary::backupKnowNote(drive.name);
     return c;

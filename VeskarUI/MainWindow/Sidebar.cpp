@@ -75,7 +75,8 @@ DriveRowFacts driveRowFacts(AppModel& model, const DriveRecord& drive) {
 QMenu* driveMenu(AppModel& model, const DriveRecord& drive, QWidget* parent) {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("driveMenu"));
-    const bool looksLikeCard = model.looksLikeCardBecause(drive.uuid).has_value();
+    const DriveSession* session = model.plugged(drive.uuid);
+    const bool looksLikeCard = session && session->looksLikeCardBecause();
     const bool plugged = model.isMounted(drive);
     QMenu* roles = menu->addMenu(looksLikeCard ? QStringLiteral("This is a…") : QStringLiteral("This drive is a…"));
     roles->setObjectName(QStringLiteral("roleMenu"));
@@ -96,7 +97,7 @@ QMenu* driveMenu(AppModel& model, const DriveRecord& drive, QWidget* parent) {
     if (plugged) {
         QAction* again = menu->addAction(QStringLiteral("Check again"));
         QObject::connect(again, &QAction::triggered, menu, [m, drive] {
-            if (m) m->checkAgain(drive);
+            if (DriveSession* session = m ? m->plugged(drive.uuid) : nullptr) session->checkAgain();
         });
     }
     return menu;
@@ -438,7 +439,9 @@ void SidebarList::mousePressEvent(QMouseEvent* event) {
         }
         const auto f = i.data(SidebarRoles::facts).value<DriveRowFacts>();
         if (f.eject && SidebarDelegate::ejectRect(visualRect(i)).contains(event->position().toPoint())) {
-            if (const std::optional<DriveRecord> d = model_.drive(i.data(SidebarRoles::driveId).toString())) model_.eject(d->uuid);
+            if (const std::optional<DriveRecord> d = model_.drive(i.data(SidebarRoles::driveId).toString())) {
+                if (DriveSession* plugged = model_.plugged(d->uuid)) plugged->eject();
+            }
             event->accept();
             return;
         }

@@ -5,6 +5,7 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarModel/Cards/CardSession.h"
+#include "VeskarModel/Drives/DriveSession.h"
 #include "VeskarUI/Backups/CardBackupTick.h"
 #include "VeskarUI/Backups/CardSecondCopy.h"
 #include "VeskarUI/CardPage/CopyTarget.h"
@@ -152,7 +153,7 @@ void PopoverActions::safe(const DriveRecord& card, bool onlyOnComputer) {
     const std::function<void()> close = close_;
     row->addWidget(button(!onlyOnComputer, QStringLiteral("Eject"), QStringLiteral("eject"), [m, id, close] {
         close();
-        m->eject(id);
+        if (DriveSession* plugged = m->plugged(id)) plugged->eject();
     }, !onlyOnComputer));
     column_->addLayout(row);
     if (onlyOnComputer) {

@@ -268,7 +268,7 @@ std::vector<std::pair<QString, AppModel::OtherDrive>> otherVolumes(AppModel& mod
     std::vector<std::pair<QString, AppModel::OtherDrive>> rows;
     const std::optional<AppModel::PendingDrive>& asked = model.rolePrompt();
     for (const DriveSession* volume : model.otherVolumes()) {
-        if (!asked || asked->id != volume->id()) rows.emplace_back(volume->id(), *volume->other);
+        if (!asked || asked->id != volume->id()) rows.emplace_back(volume->id(), *volume->other());
     }
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
         return QString::compare(a.second.name, b.second.name, Qt::CaseSensitive) < 0;

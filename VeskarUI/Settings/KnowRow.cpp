@@ -1,6 +1,7 @@
 #include "VeskarUI/Settings/KnowRow.h"
 
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/DriveSession.h"
 #include "VeskarModel/Drives/KnownDrive.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
@@ -16,10 +17,15 @@ bool knowPaused(const AppModel& model, const DriveRecord& drive) {
     const KnownDrive* known = model.known(drive.uuid);
     return known && known->knowPaused;
 }
+// Whether a run of getting to know the plugged-in drive is under way.
+bool knowRowRuns(const AppModel& model, const DriveRecord& drive) {
+    const DriveSession* plugged = model.plugged(drive.uuid);
+    return plugged && plugged->knowJob();
+}
 }  // namespace
 
 QString KnowRow::shownState(AppModel& model, const DriveRecord& drive) {
-    return model.knowState(drive) + QLatin1Char('|') + QString::number(model.isGettingToKnow(drive)) +
+    return model.knowState(drive) + QLatin1Char('|') + QString::number(knowRowRuns(model, drive)) +
            QString::number(knowPaused(model, drive)) +
            QString::number(model.knowsWholeDrive(drive.uuid));
 }
@@ -34,7 +40,7 @@ KnowRow::KnowRow(AppModel& model, const DriveRecord& drive, QWidget* parent) : Q
     status_->setWordWrap(true);
     row->addWidget(status_, 1);
     row->addSpacing(8);
-    if (model.isGettingToKnow(drive)) {
+    if (knowRowRuns(model, drive)) {
         const bool paused = knowPaused(model, drive);
         pause_ = new QPushButton(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"), this);
         pause_->setObjectName(QStringLiteral("knowPause"));

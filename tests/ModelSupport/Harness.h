@@ -60,6 +60,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <type_traits>
 #include <vector>
 
@@ -163,25 +164,23 @@ struct KnownEdit {
     }
 };
 
-// One field of the model's drive sessions, edited as a map is: a drive's
-// value made on first use (with its session), taken away, or taken from every drive.
-template <class T>
-struct SessionEdit {
-    DriveSessions& sessions;
-    std::optional<T> DriveSession::*field;
-    std::function<DriveSession&(const QString&)> open;
-    T& operator[](const QString& drive) {
-        std::optional<T>& value = open(drive).*field;
-        if (!value) value.emplace();
-        return *value;
-    }
-    void erase(const QString& drive) {
-        if (const auto at = sessions.find(drive); at != sessions.end()) ((*at->second).*field).reset();
-    }
-    void clear() {
-        for (auto& [id, session] : sessions) ((*session).*field).reset();
-    }
-};
+// What the drive's session says through a getter (the empty value while it has no session).
+template <class Get>
+auto pluggedSays(const AppModel& m, const QString& id, Get get) {
+    const DriveSession* session = m.plugged(id);
+    using Value = std::decay_t<std::invoke_result_t<Get, const DriveSession&>>;
+    return session ? Value(std::invoke(get, *session)) : Value{};
+}
+// The plugged-in drive's session, for a test that calls its verbs as the views do; throws when it has none.
+inline DriveSession& pluggedSession(AppModel& m, const QString& id) {
+    DriveSession* session = m.plugged(id);
+    if (!session) throw std::logic_error("the drive " + id.toStdString() + " has no session");
+    return *session;
+}
+// Stops watching the drive's files, as if its watcher had never started (nothing while it has no session).
+inline void stopWatchingDrive(AppModel& m, const QString& id) {
+    if (DriveSession* session = m.plugged(id)) session->stopWatching();
+}
 
 // The model's private fields, for tests.
 struct ModelProbe {
@@ -199,17 +198,6 @@ struct ModelProbe {
     }
     // A drive's session, opened when it has none; tests set its fields to stand for work under way.
     static DriveSession& driveSession(AppModel& m, const QString& id) { return m.driveSession(id); }
-    // A field or getter of the drive's session (none, or false, while it has no session).
-    template <class Get>
-    static auto driveValue(AppModel& m, const QString& id, Get get) {
-        const DriveSession* session = m.findDriveSession(id);
-        using Value = std::decay_t<std::invoke_result_t<Get, const DriveSession&>>;
-        return session ? Value(std::invoke(get, *session)) : Value{};
-    }
-    template <class Get>
-    static bool driveFlag(AppModel& m, const QString& id, Get get) {
-        return bool(driveValue(m, id, get));
-    }
     // Whether any drive's session holds a value in the field or getter.
     template <class Get>
     static bool anyDrive(AppModel& m, Get get) {
@@ -224,11 +212,6 @@ struct ModelProbe {
             if (std::invoke(get, *session)) ids << id;
         return ids;
     }
-    // Empties the field in every drive's session.
-    template <class T>
-    static void clearDrives(AppModel& m, std::optional<T> DriveSession::*field) {
-        for (auto& [id, session] : m.driveSessions_) ((*session).*field).reset();
-    }
     // Takes the job's stand-in, or its progress, from every drive's session.
     static void clearJobs(AppModel& m, DriveSession::Job job) {
         for (auto& [id, session] : m.driveSessions_) session->holdJob(job, std::nullopt);
@@ -236,30 +219,39 @@ struct ModelProbe {
     static void clearProgress(AppModel& m, DriveSession::Job job) {
         for (auto& [id, session] : m.driveSessions_) session->showProgress(job, std::nullopt);
     }
-    // Whether the drive's files are watched, and ending that as if the watcher had never started.
-    static bool watched(AppModel& m, const QString& id) { return driveFlag(m, id, &DriveSession::watched); }
+    // Whether any drive's files are watched.
     static bool anyWatched(AppModel& m) { return anyDrive(m, &DriveSession::watched); }
-    static void stopWatching(AppModel& m, const QString& id) {
-        if (DriveSession* session = m.findDriveSession(id)) session->stopWatching();
-    }
-    // One field of what the latest read found, set and read like a map by
-    // drive id: setting a value opens the drive's session.
+    // One value of the drives' sessions (what the latest read found, the
+    // busy line), set and read like a map by drive id through the session's
+    // getter and setter: setting a value opens the drive's session.
     template <class V>
     class SeenField {
     public:
-        using Member = std::optional<V> DriveSession::*;
-        SeenField(AppModel& m, Member field) : m_(m), field_(field) {}
+        using Get = const std::optional<V>& (DriveSession::*)() const;
+        using Set = std::function<void(DriveSession&, std::optional<V>)>;
+        // The drive's value, set through its session's setter.
+        class Slot {
+        public:
+            Slot(DriveSession& session, const Set& set) : session_(session), set_(set) {}
+            Slot& operator=(V value) {
+                set_(session_, std::move(value));
+                return *this;
+            }
+
+        private:
+            DriveSession& session_;
+            const Set& set_;
+        };
+        SeenField(AppModel& m, Get get, Set set) : m_(m), get_(get), set_(std::move(set)) {}
         SeenField& operator=(const SeenField&) = delete;
-        V& operator[](const QString& id) {
-            std::optional<V>& slot = ModelProbe::driveSession(m_, id).*field_;
-            if (!slot) slot.emplace();
-            return *slot;
-        }
+        Slot operator[](const QString& id) { return Slot(ModelProbe::driveSession(m_, id), set_); }
         const V& at(const QString& id) const { return values().at(id); }
         void erase(const QString& id) {
-            if (DriveSession* session = ModelProbe::findDriveSession(m_, id)) (session->*field_).reset();
+            if (DriveSession* session = ModelProbe::findDriveSession(m_, id)) set_(*session, std::nullopt);
         }
-        void clear() { ModelProbe::clearDrives(m_, field_); }
+        void clear() {
+            for (auto& [id, session] : ModelProbe::driveSessions(m_)) set_(*session, std::nullopt);
+        }
         SeenField& operator=(const std::map<QString, V>& all) {
             clear();
             for (const auto& [id, value] : all) (*this)[id] = value;
@@ -267,29 +259,40 @@ struct ModelProbe {
         }
 
     private:
-        DriveValues<V, DriveSession> values() const { return {ModelProbe::driveSessions(m_), field_}; }
+        SessionValues<V> values() const { return {ModelProbe::driveSessions(m_), get_}; }
         AppModel& m_;
-        Member field_;
+        Get get_;
+        Set set_;
     };
     // The same for a flag of what the latest read found.
     class SeenFlag {
     public:
-        SeenFlag(AppModel& m, bool DriveSession::*flag) : m_(m), flag_(flag) {}
-        bool contains(const QString& id) const { return ModelProbe::driveFlag(m_, id, flag_); }
-        void insert(const QString& id) { ModelProbe::driveSession(m_, id).*flag_ = true; }
+        using Get = bool (DriveSession::*)() const;
+        using Set = void (DriveSession::*)(bool);
+        SeenFlag(AppModel& m, Get get, Set set) : m_(m), get_(get), set_(set) {}
+        bool contains(const QString& id) const { return pluggedSays(m_, id, get_); }
+        void insert(const QString& id) { (ModelProbe::driveSession(m_, id).*set_)(true); }
         void clear() {
-            for (auto& [id, session] : ModelProbe::driveSessions(m_)) (*session).*flag_ = false;
+            for (auto& [id, session] : ModelProbe::driveSessions(m_)) ((*session).*set_)(false);
         }
 
     private:
         AppModel& m_;
-        bool DriveSession::*flag_;
+        Get get_;
+        Set set_;
     };
     static DriveSession* findDriveSession(AppModel& m, const QString& id) { return m.findDriveSession(id); }
     static DriveSessions& driveSessions(AppModel& m) { return m.driveSessions_; }
-    static SeenField<QString> mounts(AppModel& m) { return {m, &DriveSession::mount}; }
-    static SeenField<VolumeClassification> classifications(AppModel& m) { return {m, &DriveSession::classification}; }
-    static SeenField<AppModel::OtherDrive> otherDrives(AppModel& m) { return {m, &DriveSession::other}; }
+    static SeenField<QString> mounts(AppModel& m) {
+        return {m, &DriveSession::mount, [](DriveSession& s, std::optional<QString> v) { s.setMount(std::move(v)); }};
+    }
+    static SeenField<VolumeClassification> classifications(AppModel& m) {
+        return {m, &DriveSession::classification,
+                [](DriveSession& s, std::optional<VolumeClassification> v) { s.setClassification(std::move(v)); }};
+    }
+    static SeenField<AppModel::OtherDrive> otherDrives(AppModel& m) {
+        return {m, &DriveSession::other, [](DriveSession& s, std::optional<AppModel::OtherDrive> v) { s.setOther(std::move(v)); }};
+    }
     static const std::list<AppModel::Task>& trackedJobs(AppModel& m) { return m.tracked_; }
     static std::optional<AppModel::Task>& check2Job(AppModel& m) { return m.check2Job_; }
     static bool& check2Again(AppModel& m) { return m.check2Again_; }
@@ -301,8 +304,8 @@ struct ModelProbe {
     static std::vector<AppModel::PendingDrive>& pendingRoles(AppModel& m) { return m.pendingRoles_; }
     static void treeWatchPass(AppModel& m) { m.treeWatchPass(); }
     static QTimer* treeWatch(AppModel& m) { return m.treeWatch_; }
-    static SeenFlag freshMounts(AppModel& m) { return {m, &DriveSession::freshMount}; }
-    static SeenFlag twins(AppModel& m) { return {m, &DriveSession::twin}; }
+    static SeenFlag freshMounts(AppModel& m) { return {m, &DriveSession::freshMount, &DriveSession::setFreshMount}; }
+    static SeenFlag twins(AppModel& m) { return {m, &DriveSession::twin, &DriveSession::setTwin}; }
     static std::optional<QString>& popoverFocus(AppModel& m) { return m.popoverFocus_; }
     static std::optional<QString>& selection(AppModel& m) { return m.selection_; }
     static std::optional<QString>& lastCard(AppModel& m) { return m.lastCard_; }
@@ -315,11 +318,11 @@ struct ModelProbe {
     static AppModel::ByDrive<QString> busyLines(AppModel& m) {
         AppModel::ByDrive<QString> lines;
         for (const auto& [id, session] : m.driveSessions_)
-            if (session->busy) lines[id] = *session->busy;
+            if (session->busy()) lines[id] = *session->busy();
         return lines;
     }
-    static SessionEdit<QString> busy(AppModel& m) {
-        return {m.driveSessions_, &DriveSession::busy, [&m](const QString& id) -> DriveSession& { return m.driveSession(id); }};
+    static SeenField<QString> busy(AppModel& m) {
+        return {m, &DriveSession::busy, [](DriveSession& s, std::optional<QString> v) { s.setBusy(std::move(v)); }};
     }
     // Puts a write on the model's queue of setting writes (a test holds the queue with one that waits).
     static AppModel::Task writeSettingsLater(AppModel& m, std::function<void(Catalog&)> write) {

@@ -147,7 +147,7 @@ TEST_F(CatalogOffTheGuiThread, ACardFromPlugInToEject) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(d->trayPopover()->popover()));
         ASSERT_EQ(popoverBlock(), PopoverPresenter::Block::safe);
         QTest::keyClick(d->trayPopover()->popover(), Qt::Key_Return);
-        ASSERT_TRUE(runUntil([&] { return !(m.plugged(cardId) && m.plugged(cardId)->mount); }, 30000));
+        ASSERT_TRUE(runUntil([&] { return !(m.plugged(cardId) && m.plugged(cardId)->mount()); }, 30000));
         EXPECT_NE(QStorageInfo(mountPoint).rootPath(), mountPoint);
         ASSERT_TRUE(finished(m.idle(), 30000));
         runFor(300);

@@ -58,7 +58,7 @@ TEST_F(ChecksOffShell, TheHeaderSwitchQuietsTheProgramAndTheNoticeWakesIt) {
     o.model.events = std::move(volumeEvents);
     AppDelegate& d = launch(std::move(o));
     AppModel& m = d.model();
-    ASSERT_TRUE(runUntil([&] { return (m.plugged(card.uuid) && m.plugged(card.uuid)->mount) || m.cards().values(&CardSession::check1).contains(card.uuid); }));
+    ASSERT_TRUE(runUntil([&] { return (m.plugged(card.uuid) && m.plugged(card.uuid)->mount()) || m.cards().values(&CardSession::check1).contains(card.uuid); }));
     ASSERT_TRUE(m.downloadsWatch().watching());
     ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
     m.setSortPromptSeconds(60);
@@ -120,7 +120,7 @@ TEST_F(ChecksOffShell, TheHeaderSwitchQuietsTheProgramAndTheNoticeWakesIt) {
     EXPECT_TRUE(runUntil([&] { return m.catalog().setting("checks.asleep") == std::nullopt; }));
     EXPECT_TRUE(d.hotKeys()->on());
     EXPECT_TRUE(runUntil([&] { return tray->visible; }));
-    EXPECT_TRUE(runUntil([&] { return (m.plugged(card.uuid) && m.plugged(card.uuid)->mount) || m.cards().values(&CardSession::check1).contains(card.uuid); }));
+    EXPECT_TRUE(runUntil([&] { return (m.plugged(card.uuid) && m.plugged(card.uuid)->mount()) || m.cards().values(&CardSession::check1).contains(card.uuid); }));
     ASSERT_TRUE(finished(m.idle(), 20000));
 }
 

@@ -168,7 +168,7 @@ TEST_F(PopoverEndToEnd, FromPlugInToEjectThroughThePopoverAlone) {
     QTest::keyClick(popover(), Qt::Key_Return);
     EXPECT_FALSE(d->trayPopover()->isShown());
     EXPECT_FALSE(m.popoverShown());
-    ASSERT_TRUE(runUntil([&] { return !(m.plugged(cardId) && m.plugged(cardId)->mount); }, 30000));
+    ASSERT_TRUE(runUntil([&] { return !(m.plugged(cardId) && m.plugged(cardId)->mount()); }, 30000));
     EXPECT_NE(QStorageInfo(mountPoint).rootPath(), mountPoint);
     EXPECT_FALSE(m.message()) << m.message()->toStdString();
 }

@@ -73,7 +73,7 @@ protected:
         ModelProbe::setCardWork(m, true);
         EXPECT_TRUE(runUntil([&] { return pluggedValue(m.plugged(backId), &DriveSession::fingerprinting) != nullptr; }, 30000));
         EXPECT_TRUE(runUntil([&] { return pluggedValue(m.plugged(workId), &DriveSession::settling) != nullptr; }, 30000));
-        ModelProbe::driveSession(m, workId).getToKnow(work->mountPoint());
+        pluggedSession(m, workId).getToKnow(work->mountPoint());
         EXPECT_TRUE(runUntil([&] { return pluggedValue(m.plugged(workId), &DriveSession::gettingToKnow) != nullptr; }));
         return m;
     }
@@ -104,11 +104,11 @@ TEST_F(BackupDrives, APulledDriveTakesItsJobsWithIt) {
     };
     const Row rows[] = {
         {"getting to know", work.get(), workId, AppModel::Field::gettingToKnow,
-         [&] { return ModelProbe::driveValue(m, workId, &DriveSession::knowJob); }, [&] { return pluggedValue(m.plugged(workId), &DriveSession::gettingToKnow) != nullptr; }},
+         [&] { return pluggedSays(m, workId, &DriveSession::knowJob); }, [&] { return pluggedValue(m.plugged(workId), &DriveSession::gettingToKnow) != nullptr; }},
         {"settling", work.get(), workId, AppModel::Field::settlingBackups,
-         [&] { return ModelProbe::driveValue(m, workId, &DriveSession::settleJob); }, [&] { return pluggedValue(m.plugged(workId), &DriveSession::settling) != nullptr; }},
+         [&] { return pluggedSays(m, workId, &DriveSession::settleJob); }, [&] { return pluggedValue(m.plugged(workId), &DriveSession::settling) != nullptr; }},
         {"fingerprinting", back.get(), backId, AppModel::Field::fingerprinting,
-         [&] { return ModelProbe::driveValue(m, backId, &DriveSession::fingerprintJob); }, [&] { return pluggedValue(m.plugged(backId), &DriveSession::fingerprinting) != nullptr; }},
+         [&] { return pluggedSays(m, backId, &DriveSession::fingerprintJob); }, [&] { return pluggedValue(m.plugged(backId), &DriveSession::fingerprinting) != nullptr; }},
     };
     std::vector<std::optional<AppModel::Task>> tasks;
     for (const Row& r : rows) tasks.push_back(r.task());
@@ -153,7 +153,7 @@ TEST_F(BackupDrives, OnlyTrueCopiesAreConfirmedAndAnUnchangedCheckIsNotRepublish
     AppModel& m = start();
     // Getting to know would fingerprint the working drive's recent files too.
     m.pauseGettingToKnow(*m.drive(workId));
-    ASSERT_TRUE(runUntil([&] { return ModelProbe::driveValue(m, backId, &DriveSession::backupRead).has_value(); }));
+    ASSERT_TRUE(runUntil([&] { return pluggedSays(m, backId, &DriveSession::backupRead).has_value(); }));
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
 
     EXPECT_FALSE(busyLine(m, backId).has_value());
@@ -176,7 +176,7 @@ TEST_F(BackupDrives, OnlyTrueCopiesAreConfirmedAndAnUnchangedCheckIsNotRepublish
     EXPECT_EQ(marks.mark(z, false, 1)->state, BackupMarks::State::notBackedUp);
     EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::settling));
     EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::fingerprinting));
-    EXPECT_FALSE(m.settleLine(*m.drive(workId)));
+    EXPECT_FALSE(pluggedSays(m, m.drive(workId)->uuid, &DriveSession::settleLine));
 
     listen(m);
     m.requestCheck2();
@@ -195,7 +195,7 @@ TEST_F(BackupDrives, APausedGettingToKnowDoesNotHoldSettling) {
     ModelProbe::setCardWork(m, false);
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     for (const QString& path : {a, c, y}) EXPECT_TRUE(hashOf(m, workId, path)) << path.toStdString();
-    EXPECT_TRUE(ModelProbe::driveValue(m, workId, &DriveSession::knowJob).has_value()) << "the paused job still waits";
+    EXPECT_TRUE(pluggedSays(m, workId, &DriveSession::knowJob).has_value()) << "the paused job still waits";
     EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::settling));
 }
 
@@ -216,16 +216,16 @@ TEST_F(BackupDrives, ReadRequestsCollapseAndARoleChangeEndsTheChain) {
         if (now && !shown && *text == "Reading FAKE-BACK\u2026") ++reads;
         shown = now;
     });
-    ModelProbe::driveSession(m, backId).readBackup(back->mountPoint());
-    ModelProbe::driveSession(m, backId).readBackup(back->mountPoint());
-    ModelProbe::driveSession(m, backId).readBackup(back->mountPoint());
-    EXPECT_TRUE(ModelProbe::driveFlag(m, backId, &DriveSession::backupReadAgain));
+    pluggedSession(m, backId).readBackup(back->mountPoint());
+    pluggedSession(m, backId).readBackup(back->mountPoint());
+    pluggedSession(m, backId).readBackup(back->mountPoint());
+    EXPECT_TRUE(pluggedSays(m, backId, &DriveSession::backupReadAgain));
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     EXPECT_EQ(reads, 2);
 
     reads = 0;
-    ModelProbe::driveSession(m, backId).readBackup(back->mountPoint());
-    ModelProbe::driveSession(m, backId).readBackup(back->mountPoint());
+    pluggedSession(m, backId).readBackup(back->mountPoint());
+    pluggedSession(m, backId).readBackup(back->mountPoint());
     m.setRole(*m.drive(backId), DriveRole::ignore);
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     EXPECT_EQ(reads, 1);
@@ -242,13 +242,13 @@ TEST_F(BackupDrives, FailedSettlePathsWaitForTheListingToChange) {
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
     // The start-up read listed the drive and settled it. Now the file changes
     // behind the listing (no watch to notice) and loses its fingerprint.
-    ModelProbe::stopWatching(m, workId);
+    stopWatchingDrive(m, workId);
     m.catalog().clearHash(workId, a);
     touch(work->mountPoint() + "/" + a, 60);
     m.requestCheck2();
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
-    ASSERT_TRUE(ModelProbe::driveValue(m, workId, &DriveSession::settleTried).has_value());
-    EXPECT_EQ(ModelProbe::driveValue(m, workId, &DriveSession::settleTried)->paths, QSet<QString>{a});
+    ASSERT_TRUE(pluggedSays(m, workId, &DriveSession::settleTried).has_value());
+    EXPECT_EQ(pluggedSays(m, workId, &DriveSession::settleTried)->paths, QSet<QString>{a});
     EXPECT_FALSE(hashOf(m, workId, a));
 
     // A pass reads the listing off the GUI thread; it stood, so what was tried
@@ -264,7 +264,7 @@ TEST_F(BackupDrives, FailedSettlePathsWaitForTheListingToChange) {
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), uses) << "the settle pass read the catalog on the GUI thread";
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     EXPECT_EQ(settling, 0);
-    EXPECT_EQ(ModelProbe::driveValue(m, workId, &DriveSession::settleTried)->paths, QSet<QString>{a});
+    EXPECT_EQ(pluggedSays(m, workId, &DriveSession::settleTried)->paths, QSet<QString>{a});
     EXPECT_FALSE(hashOf(m, workId, a));
 
     // Another check: the settle job has nothing to ask and ends at once.
@@ -279,7 +279,7 @@ TEST_F(BackupDrives, FailedSettlePathsWaitForTheListingToChange) {
     m.requestCheck2();
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     EXPECT_TRUE(hashOf(m, workId, a));
-    EXPECT_TRUE(ModelProbe::driveValue(m, workId, &DriveSession::settleTried)->paths.isEmpty());
+    EXPECT_TRUE(pluggedSays(m, workId, &DriveSession::settleTried)->paths.isEmpty());
 }
 
 // While a card is read, fingerprinting and settling make no progress and say
@@ -299,16 +299,18 @@ TEST_F(BackupDrives, CardWorkComesFirst) {
 
     runFor(700);
     const DriveRecord w = *m.drive(workId), b = *m.drive(backId);
-    EXPECT_EQ(ModelProbe::driveValue(m, backId, &DriveSession::fingerprinting).value().doneBytes, 0);
-    EXPECT_EQ(ModelProbe::driveValue(m, workId, &DriveSession::settling).value().doneBytes, 0);
-    EXPECT_EQ(ModelProbe::driveValue(m, workId, &DriveSession::gettingToKnow).value().doneBytes, 0);
+    EXPECT_EQ(pluggedSays(m, backId, &DriveSession::fingerprinting).value().doneBytes, 0);
+    EXPECT_EQ(pluggedSays(m, workId, &DriveSession::settling).value().doneBytes, 0);
+    EXPECT_EQ(pluggedSays(m, workId, &DriveSession::gettingToKnow).value().doneBytes, 0);
     for (const QString& path : {a, c, y}) EXPECT_FALSE(hashOf(m, backId, path));
-    for (const std::optional<QString>& line : {m.settleLine(w), m.backupKnowLine(b), m.gettingToKnowLine(w)}) {
+    for (const std::optional<QString>& line :
+         {pluggedSays(m, w.uuid, &DriveSession::settleLine), pluggedSays(m, b.uuid, &DriveSession::fingerprintLine),
+          pluggedSays(m, w.uuid, &DriveSession::knowLine)}) {
         ASSERT_TRUE(line);
         EXPECT_TRUE(line->endsWith(" \u00b7 waiting for the card")) << line->toStdString();
     }
     // The total is what the settle job asked for: the three files a backup file could copy.
-    EXPECT_EQ(*m.settleLine(w), "Checking against backups \u00b7 " + Summary::bytes(0) + " of " + Summary::bytes(5200) +
+    EXPECT_EQ(*pluggedSays(m, w.uuid, &DriveSession::settleLine), "Checking against backups \u00b7 " + Summary::bytes(0) + " of " + Summary::bytes(5200) +
                                     " \u00b7 waiting for the card");
 
     ModelProbe::setCardWork(m, false);
@@ -404,9 +406,9 @@ TEST_F(BackupDrives, SettleProgressIsThrottledOnTheModelClock) {
     for (const auto& r : reports) {
         SCOPED_TRACE(r.at);
         now = Date::fromReference(start + r.at);
-        const auto before = ModelProbe::driveValue(m, "W", &DriveSession::settling);
+        const auto before = pluggedSays(m, "W", &DriveSession::settling);
         ModelProbe::settleProgress(m, "W", r.done, 100);
-        EXPECT_EQ(ModelProbe::driveValue(m, "W", &DriveSession::settling).value().doneBytes,
+        EXPECT_EQ(pluggedSays(m, "W", &DriveSession::settling).value().doneBytes,
                   r.shown ? r.done : before.value().doneBytes);
     }
     // A report for a job that has ended is dropped.

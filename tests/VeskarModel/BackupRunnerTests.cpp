@@ -316,7 +316,8 @@ TEST_F(BackupRunning, EjectingEitherDriveMidBackupUnmountsItAndKeepsTheJob) {
 
         MountedVolume& ejected = backupDrive ? *vault : *work;
         const QString id = backupDrive ? vaultId : workId;
-        ASSERT_TRUE(finished(m.eject(id), 20000));
+        ASSERT_TRUE(m.plugged(id));
+        ASSERT_TRUE(finished(m.plugged(id)->eject(), 20000));
         EXPECT_FALSE(m.message()) << m.message().value_or("").toStdString();
         EXPECT_FALSE(mountedAt(m, id));
         EXPECT_FALSE(r.isRunning(vaultId));

@@ -355,8 +355,8 @@ TEST_F(CardFaults, TwoCardsCopyToTwoDrivesSideBySide) {
     ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).size() == 2u; })) << "both accepted";
     EXPECT_TRUE(m.cards().values(&CardSession::copyWaiting).empty()) << "neither waits for the other";
     ASSERT_TRUE(runUntil([&] {
-        return ModelProbe::driveValue(m, works[0], &DriveSession::copyingTo) &&
-               ModelProbe::driveValue(m, works[1], &DriveSession::copyingTo);
+        return pluggedSays(m, works[0], &DriveSession::copyingTo) &&
+               pluggedSays(m, works[1], &DriveSession::copyingTo);
     }, 30000)) << "both write at once";
     ASSERT_TRUE(copyEnds());
     EXPECT_FALSE(m.copyResult());
@@ -381,8 +381,8 @@ TEST_F(CardFaults, ACardCheckThatFailsDuringADriveReadStillLeavesTheDriveWatched
     REQUIRE_VOLUME(card);
     REQUIRE_VOLUME(work);
     const Setup s = ready(card, work);
-    ASSERT_TRUE(ModelProbe::watched(m(), s.work));
-    ModelProbe::stopWatching(m(), s.work);
+    ASSERT_TRUE(pluggedSays(m(), s.work, &DriveSession::watched));
+    stopWatchingDrive(m(), s.work);
     m().dismissMessage();
 
     // The first refresh after the drive's scan lists the card; its row goes
@@ -399,7 +399,7 @@ TEST_F(CardFaults, ACardCheckThatFailsDuringADriveReadStillLeavesTheDriveWatched
 
     ASSERT_TRUE(m().message());
     EXPECT_TRUE(m().message()->contains(QStringLiteral("hasn't been scanned yet"))) << m().message()->toStdString();
-    EXPECT_TRUE(ModelProbe::watched(m(), s.work)) << "the drive is watched again";
+    EXPECT_TRUE(pluggedSays(m(), s.work, &DriveSession::watched)) << "the drive is watched again";
     EXPECT_FALSE(busyLine(m(), s.work).has_value());
     EXPECT_TRUE(finished(m().idle(), 30000));
 }

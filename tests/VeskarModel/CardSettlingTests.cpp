@@ -38,7 +38,7 @@ protected:
         EXPECT_TRUE(finished(m.idle(), 30000));
         EXPECT_TRUE(finished(m.gettingToKnowDone(), 30000));
         EXPECT_TRUE(finished(m.idle(), 30000));
-        ModelProbe::stopWatching(m, workId);
+        stopWatchingDrive(m, workId);
         return m;
     }
 
@@ -246,8 +246,9 @@ TEST_F(CardSettling, DriveChangesWaitForTheSettle) {
     m.recheckCard(cardId);
     ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::reading).contains(cardId) && m.cards().values(&CardSession::reading).at(cardId).done >= 1; }, 30000));
     const int before = readsOfWork();
-    m.watchEventArrived(workId);
-    m.watchEventArrived(workId);
+    ASSERT_TRUE(m.plugged(workId));
+    m.plugged(workId)->filesChanged();
+    m.plugged(workId)->filesChanged();
     runFor(300);
     EXPECT_EQ(readsOfWork(), before) << "not read while the card settles";
     ASSERT_TRUE(runUntil([&] { return readsOfWork() > before; }, 30000)) << "read once the settle ended";
@@ -267,7 +268,8 @@ TEST_F(CardSettling, DriveReadsAreSpacedOnTheModelClock) {
     AppModel& m = startQuiet();
     logVolumeFacts(record);
     record->calls.clear();
-    m.watchEventArrived(workId);
+    ASSERT_TRUE(m.plugged(workId));
+    m.plugged(workId)->filesChanged();
     ASSERT_TRUE(runUntil([&] { return readsOfWork() == 1; }, 5000)) << "the first change is read at once";
     ASSERT_TRUE(finished(m.idle(), 30000));
 
@@ -283,8 +285,9 @@ TEST_F(CardSettling, DriveReadsAreSpacedOnTheModelClock) {
         SCOPED_TRACE(c.since);
         clock = Date::fromReference(clock.sinceReference + c.since);
         const int before = readsOfWork();
-        m.watchEventArrived(workId);
-        m.watchEventArrived(workId);
+        ASSERT_TRUE(m.plugged(workId));
+        m.plugged(workId)->filesChanged();
+        m.plugged(workId)->filesChanged();
         if (c.quietMs > 0) {
             runFor(c.quietMs);
             EXPECT_EQ(readsOfWork(), before) << "too soon after the last read";

@@ -202,8 +202,8 @@ TEST_F(Cards, AWaitingCopyThatIsStoppedNeverStartsAndTheNextOneRuns) {
     EXPECT_EQ(m.cards().values(&CardSession::copyWaiting).at(cards[2]), QString("FAKE-WORK"));
     m.card(cards[1])->copy(false);  // already accepted: nothing
     EXPECT_EQ(m.cards().values(&CardSession::copying).size(), 3u);
-    ASSERT_TRUE(runUntil([&] { return ModelProbe::driveValue(m, workId, &DriveSession::copyingTo).has_value(); }));
-    EXPECT_EQ(ModelProbe::driveValue(m, workId, &DriveSession::copyingTo), 1) << "only the first writes";
+    ASSERT_TRUE(runUntil([&] { return pluggedSays(m, workId, &DriveSession::copyingTo).has_value(); }));
+    EXPECT_EQ(pluggedSays(m, workId, &DriveSession::copyingTo), 1) << "only the first writes";
 
     m.card(cards[1])->stopCopy();
     EXPECT_FALSE(m.cards().values(&CardSession::copying).contains(cards[1]));
@@ -221,7 +221,7 @@ TEST_F(Cards, AWaitingCopyThatIsStoppedNeverStartsAndTheNextOneRuns) {
     EXPECT_TRUE(filesUnder(work.mountPoint() + u'/' + dest + "/Card 1").isEmpty()) << "the stopped copy never ran";
     EXPECT_TRUE(m.stopFlags().shouldStop(cards[1])) << "the flag stays until its next copy";
     EXPECT_FALSE(m.copyResult());
-    EXPECT_FALSE(ModelProbe::driveValue(m, workId, &DriveSession::copyingTo).has_value());
+    EXPECT_FALSE(pluggedSays(m, workId, &DriveSession::copyingTo).has_value());
 }
 
 // A running copy that is stopped ends with its result shown; what it verified

@@ -47,7 +47,7 @@ TEST_F(CheckAgain, WhatIsReadAgainAndInWhichOrder) {
         ModelProbe::mounts(m) = {{"C", "/c"}, {"B", "/b"}};
         if (c.targetPlugged) ModelProbe::mounts(m)["W"] = "/w";
         record->calls.clear();
-        m.checkAgain(*m.drive(c.drive));
+        if (DriveSession* plugged = m.plugged(c.drive)) plugged->checkAgain();
         QStringList busy;
         for (const auto& [id, text] : ModelProbe::busyLines(m)) busy << id + u'=' + text;
         EXPECT_EQ(busy, c.busy);

@@ -183,7 +183,7 @@ TEST_F(SwitchingChecks, SwitchingOnBringsBackDriveWorkAndTheWatchAfterTheIntro) 
             c.setSetting("intro.done", introDone ? std::optional<QString>("yes") : std::nullopt);
         }
         AppModel& m = start(withHome());
-        ASSERT_TRUE(runUntil([&] { return ModelProbe::watched(m, work.uuid); }));
+        ASSERT_TRUE(runUntil([&] { return pluggedSays(m, work.uuid, &DriveSession::watched); }));
         m.checksOff().setChecks(false);
         EXPECT_FALSE(ModelProbe::anyWatched(m));
 
@@ -195,7 +195,7 @@ TEST_F(SwitchingChecks, SwitchingOnBringsBackDriveWorkAndTheWatchAfterTheIntro) 
         EXPECT_TRUE(PlugInNotes::all(m.catalog()).last().contains("not looked at"));
 
         m.checksOff().setChecks(true);
-        EXPECT_TRUE(runUntil([&] { return ModelProbe::watched(m, work.uuid); }));
+        EXPECT_TRUE(runUntil([&] { return pluggedSays(m, work.uuid, &DriveSession::watched); }));
         EXPECT_EQ(m.downloadsWatch().watching(), introDone);
         ASSERT_TRUE(finished(m.idle()));
         release();

@@ -58,7 +58,7 @@ TEST_F(ComputerFolderSetup, AFolderMadeInTheTestHomeOpensItsSetupWithoutReading)
     for (const auto& p : m.setup().setupStarts()) starts << p.name;
     EXPECT_EQ(starts, QStringList{"Simple"});
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_TRUE(ModelProbe::watched(m, root->id)) << "read as a working drive";
+    EXPECT_TRUE(pluggedSays(m, root->id, &DriveSession::watched)) << "read as a working drive";
     EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_FALSE(m.catalog().setting("intro.done"));
     EXPECT_TRUE(record->of("setOpenAtLogin").isEmpty());

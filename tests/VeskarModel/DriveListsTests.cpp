@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include "VeskarModel/Drives/CardReason.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -131,18 +133,18 @@ TEST_F(DriveLists, LooksLikeACardBecause) {
     });
     // Volumes without a classification are looked at off the GUI thread.
     ASSERT_TRUE(finished(m.readCardLooks()));
-    EXPECT_EQ(m.looksLikeCardBecause("SD"), AppModel::inCardReader);
-    EXPECT_EQ(m.looksLikeCardBecause("CAM"), AppModel::hasCameraFolders);
-    EXPECT_EQ(m.looksLikeCardBecause("PLAIN"), std::nullopt);
-    EXPECT_EQ(m.looksLikeCardBecause("NOT-MOUNTED"), std::nullopt);
+    EXPECT_EQ(pluggedSays(m, "SD", &DriveSession::looksLikeCardBecause), CardReason::inCardReader);
+    EXPECT_EQ(pluggedSays(m, "CAM", &DriveSession::looksLikeCardBecause), CardReason::hasCameraFolders);
+    EXPECT_EQ(pluggedSays(m, "PLAIN", &DriveSession::looksLikeCardBecause), std::nullopt);
+    EXPECT_EQ(pluggedSays(m, "NOT-MOUNTED", &DriveSession::looksLikeCardBecause), std::nullopt);
 
     VolumeClassification reader;
     reader.inCardReader = true;
     VolumeClassification plainDrive;
     plainDrive.kind = VolumeKind::drive;
     ModelProbe::classifications(m) = {{"READER", reader}, {"CAM", plainDrive}};
-    EXPECT_EQ(m.looksLikeCardBecause("READER"), AppModel::inCardReader);
-    EXPECT_EQ(m.looksLikeCardBecause("CAM"), std::nullopt);
+    EXPECT_EQ(pluggedSays(m, "READER", &DriveSession::looksLikeCardBecause), CardReason::inCardReader);
+    EXPECT_EQ(pluggedSays(m, "CAM", &DriveSession::looksLikeCardBecause), std::nullopt);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ public:
     Catalog& catalog() const override { throw std::logic_error("no catalog"); }
     QThreadPool& backgroundPool() override { return pool_; }
     QThreadPool& readPool() override { return pool_; }
+    QThreadPool& userPool() override { return pool_; }
+    QObject* landing() override { return &landing_; }
     Date now() const override { return Date::now(); }
     Date knowToday() const override { return Date::now(); }
     std::shared_ptr<BackgroundGate> gate() const override { return gate_; }
@@ -31,6 +33,8 @@ public:
     void syncGate() override {}
     std::optional<DriveRecord> drive(const std::optional<QString>&) const override { return std::nullopt; }
     std::vector<DriveRecord> workingDrives() const override { return {}; }
+    std::optional<DriveRecord> target(const std::optional<QString>&) const override { return std::nullopt; }
+    void readInChain(const QString&, const QString&, DriveRole) override {}
     std::optional<QString> mountOf(const QString&) const override { return std::nullopt; }
     void setBusy(const QString&, const std::optional<QString>&) override {}
     bool dropFreshMount(const QString&) override { return false; }
@@ -38,20 +42,27 @@ public:
     void drivePartChanged(const QString&, DrivePart part) override { told.push_back(part); }
     bool knowsWholeDrive(const QString&) const override { return false; }
     int knowDays() const override { return 14; }
+    bool knowPaused(const QString&) const override { return false; }
+    bool cardWork() const override { return false; }
     void wholeDriveKnown(const QString&) override {}
     bool cardsSettling() const override { return false; }
     double watchMinInterval() const override { return 30; }
-    void watchEventArrived(const QString&) override {}
-    void rescanWatched(const QString&) override {}
+    void readQuietly(const QString&, const QString&) override {}
     void requestCheck2() override {}
     void requestCheck2IfDue() override {}
     void requestCheck2AfterRefresh() override {}
     void tellFailure(const std::exception_ptr&, const QString&, ModelMessage) override {}
+    void setMessage(ModelMessage) override {}
+    Task letGoOfBackups(const QString&) override { return Tasks::done(); }
+    Task volumeWillUnmount(const QString&) override { return Tasks::done(); }
+    Task drivesGone() override { return Tasks::done(); }
+    void cardEjecting(const QString&, bool) override {}
 
     std::vector<DrivePart> told;
 
 private:
     QThreadPool pool_;
+    QObject landing_;
     std::shared_ptr<BackgroundGate> gate_ = std::make_shared<BackgroundGate>();
 };
 
@@ -102,13 +113,13 @@ TEST(DriveSessionEnd, EndingWorkKeepsWhatEndsByItself) {
     DriveSession session(QStringLiteral("D1"), services);
     session.showProgress(DriveSession::Job::knowing, DriveSession::KnowProgress{1, 2});
     session.holdJob(DriveSession::Job::fingerprinting, Tasks::done());
-    session.copyingTo = 1;
+    session.copyStarted();
     session.endWork();
     EXPECT_FALSE(session.gettingToKnow());
     EXPECT_FALSE(session.fingerprintJob());
-    EXPECT_EQ(session.copyingTo, 1);
+    EXPECT_EQ(session.copyingTo(), 1);
     EXPECT_TRUE(session.endsByItself());
-    session.copyingTo.reset();
+    session.copyEnded();
     EXPECT_FALSE(session.endsByItself());
 }
 
@@ -138,7 +149,7 @@ TEST_F(DriveSessionSignals, AChangeIsToldByItsOwnDriveAlone) {
     ASSERT_TRUE(m.plugged("W1")->gettingToKnow());
     EXPECT_EQ(m.plugged("W1")->gettingToKnow()->doneBytes, 1);
 
-    m.previewBusy("W2", QStringLiteral("Reading W2\u2026"));
+    pluggedSession(m, "W2").showBusy(QStringLiteral("Reading W2\u2026"));
     EXPECT_EQ(two, std::vector<DrivePart>{DrivePart::busy});
     EXPECT_EQ(one.size(), 1u);
 }

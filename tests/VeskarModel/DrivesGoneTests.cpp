@@ -83,7 +83,7 @@ TEST_F(DrivesGone, UnpluggingStampsForgetsAndAsksForTheBackupCheck) {
         ASSERT_TRUE(s.volume->volume->unmount());
         emit events().unmounted(point);
         ASSERT_TRUE(runUntil([&] { return !mountedAt(m, s.id); }));
-        EXPECT_TRUE(runUntil([&] { return !ModelProbe::findDriveSession(m, s.id); }));
+        EXPECT_TRUE(runUntil([&] { return !m.plugged(s.id); }));
         EXPECT_FALSE(pluggedValue(m.plugged(s.id), &DriveSession::classification));
         EXPECT_EQ(m.drive(s.id)->lastSeen, s.stamped ? clock : seenBefore);
         EXPECT_EQ(ModelProbe::check2Again(m), s.asksCheck);
@@ -276,7 +276,7 @@ TEST_F(DrivesGone, VanishedVolumesLeaveTheQuestionsAndOtherDrives) {
     auto classified = [&] {
         QStringList ids;
         for (const auto& [id, session] : ModelProbe::driveSessions(m))
-            if (session->classification) ids << id;
+            if (session->classification()) ids << id;
         return ids;
     };
     // Pruned before the questions moved on; the next clean-up drops theirs too.
@@ -312,7 +312,8 @@ TEST_F(DrivesGone, ADriveGoneJustBeforeItsReadBeganIsNoNews) {
         w.role = DriveRole::working;
         ModelProbe::drives(m) = {w};
         ModelProbe::mounts(m) = {{"W", mount}};
-        m.checkAgain(w);
+        ASSERT_TRUE(m.plugged(w.uuid));
+        m.plugged(w.uuid)->checkAgain();
         ASSERT_TRUE(runUntil([&] { return !busyLine(m, "W").has_value(); }));
         ASSERT_TRUE(finished(m.idle()));
         EXPECT_FALSE(m.message()) << m.message().value_or("").toStdString();

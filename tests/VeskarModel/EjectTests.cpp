@@ -2,8 +2,8 @@
 #include "Harness.h"
 #include "Support/RecordedSystem.h"
 
-#include "VeskarModel/VolumeEject.h"
-#include "VeskarModel/VolumeEvents.h"
+#include "VeskarModel/Drives/VolumeEject.h"
+#include "VeskarModel/Drives/VolumeEvents.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -17,7 +17,7 @@ namespace {
 
 class Eject : public ModelFixture {
 protected:
-    static bool watched(AppModel& m, const QString& id) { return ModelProbe::watched(m, id); }
+    static bool watched(AppModel& m, const QString& id) { return pluggedSays(m, id, &DriveSession::watched); }
 };
 
 // A volume about to leave while a card file is held open: its jobs are
@@ -78,7 +78,7 @@ TEST_F(Eject, TheFollowUpByWhatHappened) {
     }
     beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 1; };
     AppModel& m = start();
-    ModelProbe::driveSession(m, id).watch(work.mountPoint());
+    pluggedSession(m, id).watch(work.mountPoint());
     ASSERT_TRUE(watched(m, id));
 
     ASSERT_TRUE(finished(m.volumeWillUnmount(work.mountPoint())));
@@ -111,14 +111,15 @@ TEST_F(Eject, EjectingADrive) {
     beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
-    ModelProbe::driveSession(m, id).watch(work.mountPoint());
+    pluggedSession(m, id).watch(work.mountPoint());
     HeldJob knowing;
     ModelProbe::driveSession(m, id).holdJob(DriveSession::Job::fingerprinting, knowing.future());
 
     {
         QFile busy(work.mountPoint() + "/open.MOV");
         ASSERT_TRUE(busy.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(finished(m.eject(id), 20000));
+        ASSERT_TRUE(m.plugged(id));
+        ASSERT_TRUE(finished(m.plugged(id)->eject(), 20000));
         EXPECT_TRUE(knowing.future().isCanceled());
         EXPECT_EQ(m.message(), "Couldn't eject FAKE-WORK: Device or resource busy");
         EXPECT_TRUE(mountedAt(m, id));
@@ -127,11 +128,14 @@ TEST_F(Eject, EjectingADrive) {
     EXPECT_FALSE(m.stopFlags().shouldStop(id));
 
     m.dismissMessage();
-    ASSERT_TRUE(finished(m.eject(id), 20000));
+    ASSERT_TRUE(m.plugged(id));
+    ASSERT_TRUE(finished(m.plugged(id)->eject(), 20000));
     EXPECT_FALSE(m.message());
     EXPECT_FALSE(mountedAt(m, id));
     EXPECT_FALSE(watched(m, id));
-    EXPECT_TRUE(finished(m.eject(id)));  // not plugged in: nothing
+    DriveSession* left = m.plugged(id);
+    EXPECT_TRUE(!left || finished(left->eject()));  // not plugged in: nothing
+    EXPECT_FALSE(m.message());
 }
 
 // A card ejected from the app keeps its finished check once it has gone: its
@@ -163,7 +167,9 @@ TEST_F(Eject, ACardEjectedHereKeepsItsVerdict) {
     ASSERT_EQ(verdict.checkingCount(), 0);
     ASSERT_EQ(m.status(*m.drive(cardId)), Status::red);
 
-    ASSERT_TRUE(finished(m.eject(cardId), 20000));
+    ASSERT_TRUE(m.plugged(cardId));
+
+    ASSERT_TRUE(finished(m.plugged(cardId)->eject(), 20000));
     ASSERT_FALSE(m.message());
     ASSERT_TRUE(runUntil([&] { return !mountedAt(m, cardId); }));
     runFor(200);

@@ -56,7 +56,7 @@ protected:
         AppModel& m = start();
         EXPECT_TRUE(finished(m.idle(), 30000));
         EXPECT_TRUE(finished(m.gettingToKnowDone(), 30000));
-        ModelProbe::stopWatching(m, id);
+        stopWatchingDrive(m, id);
         for (FileRecord f : m.catalog().files(id)) {
             m.catalog().clearHash(id, f.path);
             if (!f.path.endsWith(".mts")) continue;
@@ -117,7 +117,7 @@ TEST_F(GettingToKnow, WhichFilesAreRead) {
         if (f.kind != MediaKind::sidecar && f.kind != MediaKind::other) { ASSERT_EQ(row(m, f.name)->counts, f.counts); }
     }
 
-    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
+    pluggedSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
     for (const auto& f : files) EXPECT_EQ(row(m, f.name)->hash.has_value(), f.inWindow) << f.name.toStdString();
     EXPECT_EQ(m.knowState(record(m)),
@@ -142,14 +142,15 @@ TEST_F(GettingToKnow, AWholeDriveRequestOutlivesAStoppedJob) {
     ASSERT_TRUE(runUntil([&] { return pluggedValue(m.plugged(id), &DriveSession::gettingToKnow) != nullptr; }));
     EXPECT_EQ(m.knowState(record(m)), "Getting to know the whole drive \u00b7 0%");
 
-    m.stopDriveJobs(id);
+    ASSERT_TRUE(m.plugged(id));
+    m.plugged(id)->cancelJobs();
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
     EXPECT_FALSE(row(m, "old.mov")->hash);
     EXPECT_TRUE(m.knowsWholeDrive(id));
     EXPECT_EQ(m.knowState(record(m)), "Whole drive: carries on next time it's plugged in");
 
     ModelProbe::setCardWork(m, false);
-    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
+    pluggedSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
     EXPECT_TRUE(row(m, "old.mov")->hash);
     EXPECT_FALSE(m.knowsWholeDrive(id));
@@ -167,20 +168,20 @@ TEST_F(GettingToKnow, PauseAndResume) {
     REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"clip.mov", today.addDays(-1)}}));
     AppModel& m = startQuiet();
     m.pauseGettingToKnow(record(m));
-    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
+    pluggedSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(runUntil([&] { return pluggedValue(m.plugged(id), &DriveSession::gettingToKnow) != nullptr; }));
     runFor(700);
     EXPECT_FALSE(row(m, "clip.mov")->hash);
     EXPECT_EQ(m.knowState(record(m)), "Getting to know the last 14 days \u00b7 0% \u00b7 paused");
-    ASSERT_TRUE(m.gettingToKnowLine(record(m)));
-    EXPECT_TRUE(m.gettingToKnowLine(record(m))->endsWith(" \u00b7 paused"));
-    EXPECT_FALSE(m.knowTimeLeft(id));
+    ASSERT_TRUE(pluggedSays(m, record(m).uuid, &DriveSession::knowLine));
+    EXPECT_TRUE(pluggedSays(m, record(m).uuid, &DriveSession::knowLine)->endsWith(" \u00b7 paused"));
+    EXPECT_FALSE(pluggedSays(m, id, &DriveSession::knowTimeLeft));
 
     m.resumeGettingToKnow(record(m));
     EXPECT_FALSE((m.known(id) && m.known(id)->knowPaused));
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
     EXPECT_TRUE(row(m, "clip.mov")->hash);
-    EXPECT_FALSE(m.gettingToKnowLine(record(m)));
+    EXPECT_FALSE(pluggedSays(m, record(m).uuid, &DriveSession::knowLine));
 }
 
 // Starts during a run give one more run (however many), and the awaitable waits
@@ -189,14 +190,14 @@ TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
     REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"first.mov", today.addDays(-1)}}));
     AppModel& m = startQuiet();
     ModelProbe::setCardWork(m, true);
-    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
+    pluggedSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(runUntil([&] { return pluggedValue(m.plugged(id), &DriveSession::gettingToKnow) != nullptr; }));
     // A file the running job did not select: only a second run reads it.
     put(work->mountPoint(), "second.mov", bytes("s", 3000));
     catalogueVolume(m.catalog(), work->mountPoint(), DriveRole::working);
-    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
-    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
-    EXPECT_TRUE(ModelProbe::driveFlag(m, id, &DriveSession::knowAgain));
+    pluggedSession(m, id).getToKnow(work->mountPoint());
+    pluggedSession(m, id).getToKnow(work->mountPoint());
+    EXPECT_TRUE(pluggedSays(m, id, &DriveSession::knowAgain));
 
     int runsEnded = 0;
     QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
@@ -213,14 +214,14 @@ TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
     put(work->mountPoint(), "third.mov", bytes("t", 3000));
     catalogueVolume(m.catalog(), work->mountPoint(), DriveRole::working);
     ModelProbe::setCardWork(m, true);
-    ModelProbe::driveSession(m, id).getToKnow(work->mountPoint());
-    ASSERT_TRUE(ModelProbe::driveValue(m, id, &DriveSession::knowJob).has_value());
-    AppModel::Task before = *ModelProbe::driveValue(m, id, &DriveSession::knowJob);
+    pluggedSession(m, id).getToKnow(work->mountPoint());
+    ASSERT_TRUE(pluggedSays(m, id, &DriveSession::knowJob).has_value());
+    AppModel::Task before = *pluggedSays(m, id, &DriveSession::knowJob);
     m.setKnowDays(30);
     EXPECT_TRUE(before.isCanceled());
     ASSERT_TRUE(finished(before));
-    ASSERT_TRUE(runUntil([&] { return ModelProbe::driveValue(m, id, &DriveSession::knowJob).has_value(); }));
-    EXPECT_FALSE(ModelProbe::driveValue(m, id, &DriveSession::knowJob)->isCanceled());
+    ASSERT_TRUE(runUntil([&] { return pluggedSays(m, id, &DriveSession::knowJob).has_value(); }));
+    EXPECT_FALSE(pluggedSays(m, id, &DriveSession::knowJob)->isCanceled());
     EXPECT_EQ(m.knowDays(), 30);
     ModelProbe::setCardWork(m, false);
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
@@ -305,14 +306,14 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
         SCOPED_TRACE(r.at);
         now = Date::fromReference(t0 + r.at);
         ModelProbe::knowProgress(m, "W", r.done, 1000);
-        const std::optional<double> left = m.knowTimeLeft("W");
+        const std::optional<double> left = pluggedSays(m, "W", &DriveSession::knowTimeLeft);
         ASSERT_EQ(left.has_value(), r.left.has_value());
         if (left) { EXPECT_NEAR(*left, *r.left, 1e-6); }
     }
     // Card work: no estimate, and the line says why.
     ModelProbe::setCardWork(m, true);
-    EXPECT_FALSE(m.knowTimeLeft("W"));
-    EXPECT_TRUE(m.gettingToKnowLine(w)->endsWith(" \u00b7 waiting for the card"));
+    EXPECT_FALSE(pluggedSays(m, "W", &DriveSession::knowTimeLeft));
+    EXPECT_TRUE(pluggedSays(m, w.uuid, &DriveSession::knowLine)->endsWith(" \u00b7 waiting for the card"));
     ModelProbe::setCardWork(m, false);
 
     // A report after the job's end publishes nothing.

@@ -73,14 +73,14 @@ TEST_F(Observers, OpeningThePopoverLooksAtFoldersOnThisComputer) {
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(m.drive(root.id)->lastSeen, Date::fromReference(2000));  // cleaned up once
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_FALSE(ModelProbe::watched(m, root.id));
+    EXPECT_FALSE(pluggedSays(m, root.id, &DriveSession::watched));
 
     ASSERT_TRUE(QDir().rename(away, folder));
     m.setPopoverShown(true);
     ASSERT_TRUE(runUntil([&] { return mountedAt(m, root.id); }));
     ASSERT_TRUE(finished(m.idle()));
     // The folder was read as a working drive to its end, and the card checked against it.
-    EXPECT_TRUE(ModelProbe::watched(m, root.id));
+    EXPECT_TRUE(pluggedSays(m, root.id, &DriveSession::watched));
     ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cardId));
     EXPECT_EQ(m.cards().values(&CardSession::check1).at(cardId).targetUUID, root.id);
 }

@@ -108,7 +108,7 @@ TEST_F(Refresh, TheFakeScopeListsAFolderOnThisComputer) {
     ASSERT_TRUE(finished(m.refreshOffThread()));
     m.startComputerFolderWork();
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_FALSE(ModelProbe::watched(m, root.id));
+    EXPECT_FALSE(pluggedSays(m, root.id, &DriveSession::watched));
 
     record->asleep = false;
     m.startComputerFolderWork();
@@ -116,7 +116,7 @@ TEST_F(Refresh, TheFakeScopeListsAFolderOnThisComputer) {
     EXPECT_EQ(*mountedAt(m, root.id), root.path);
     EXPECT_EQ(names(m.workingDrives()), QStringList{"Footage"});
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_TRUE(ModelProbe::watched(m, root.id)) << "read as a working drive to the end";
+    EXPECT_TRUE(pluggedSays(m, root.id, &DriveSession::watched)) << "read as a working drive to the end";
 }
 
 }  // namespace

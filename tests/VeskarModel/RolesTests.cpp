@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include "VeskarModel/Drives/CardReason.h"
+
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
 
@@ -48,7 +50,7 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
     // The start-up read watches the drive and gets to know it: let that end and
     // drop the watch, so the plug-in below is judged on its own.
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
-    ModelProbe::stopWatching(m, id);
+    stopWatchingDrive(m, id);
     record->calls.clear();
     FileRecord row = m.catalog().files(id).at(0);
     row.hash = QStringLiteral("00112233445566778899aabbccddeeff");
@@ -67,8 +69,8 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
     EXPECT_EQ(asked.id, id);
     EXPECT_EQ(asked.suggestion, DriveRole::card);
     EXPECT_EQ(asked.present, DriveRole::working);
-    EXPECT_TRUE(asked.cardHint && asked.cardHint->contains(AppModel::hasCameraFolders));
-    EXPECT_FALSE(ModelProbe::watched(m, id));
+    EXPECT_TRUE(asked.cardHint && asked.cardHint->contains(CardReason::hasCameraFolders));
+    EXPECT_FALSE(pluggedSays(m, id, &DriveSession::watched));
 
     m.assign(DriveRole::working, asked);  // keep it
     ASSERT_TRUE(finished(m.idle()));
@@ -76,7 +78,7 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
     EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::working);
     EXPECT_EQ(m.catalog().files(id).size(), 1u);
     EXPECT_FALSE(m.message());
-    EXPECT_TRUE(ModelProbe::watched(m, id)) << "read as a working drive to the end";
+    EXPECT_TRUE(pluggedSays(m, id, &DriveSession::watched)) << "read as a working drive to the end";
 
     ASSERT_TRUE(finished(m.volumeSeen(work.mountPoint(), false)));  // its next plug-in
     ASSERT_TRUE(m.rolePrompt());
@@ -145,7 +147,7 @@ TEST_F(Roles, RoleChanges) {
     // The same role: nothing at all.
     m.setRole(*m.drive(id), DriveRole::card);
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_FALSE(ModelProbe::watched(m, id));
+    EXPECT_FALSE(pluggedSays(m, id, &DriveSession::watched));
 
     // A card made a working drive: the answer goes, its work and the folder set-up start.
     // The volume and the catalog are read and written off the GUI thread.
@@ -159,7 +161,7 @@ TEST_F(Roles, RoleChanges) {
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(m.drive(id)->role, DriveRole::working);
     EXPECT_FALSE(m.catalog().setting(AppModel::cardAnswerKey(id)));
-    EXPECT_TRUE(ModelProbe::watched(m, id)) << "read as a working drive to the end";
+    EXPECT_TRUE(pluggedSays(m, id, &DriveSession::watched)) << "read as a working drive to the end";
     ASSERT_TRUE(m.setup().folderSetup());
     EXPECT_EQ(m.setup().folderSetup()->drive, id);
     EXPECT_FALSE(m.setup().folderSetup()->fromSettings);
@@ -191,7 +193,7 @@ TEST_F(Roles, AWorkingDriveMadeACardIsStoredBeforeTheRefresh) {
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     ASSERT_EQ(m.drive(id)->role, DriveRole::working);
-    ASSERT_TRUE(runUntil([&] { return ModelProbe::watched(m, id); }));
+    ASSERT_TRUE(runUntil([&] { return pluggedSays(m, id, &DriveSession::watched); }));
     ModelProbe::lastCard(m).reset();
     std::optional<DriveRole> roleWhenWaiting;
     QObject::connect(&m, &AppModel::changed, &m, [&](AppModel::Field f) {
@@ -209,7 +211,7 @@ TEST_F(Roles, AWorkingDriveMadeACardIsStoredBeforeTheRefresh) {
     EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::card);
     EXPECT_EQ(roleWhenWaiting, DriveRole::card) << "the card read waits for drives read after the role was stored";
     EXPECT_EQ(m.lastCard(), id) << "read as a card";
-    EXPECT_FALSE(ModelProbe::watched(m, id)) << "a card's files are not watched";
+    EXPECT_FALSE(pluggedSays(m, id, &DriveSession::watched)) << "a card's files are not watched";
 }
 
 // A plugged-in volume that was never judged (no classification) and has a
@@ -222,20 +224,20 @@ TEST_F(Roles, AnUnjudgedVolumeIsLookedAtOffTheGUIThread) {
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     ASSERT_TRUE(m.isMounted(*m.drive(id)));
-    EXPECT_FALSE(m.looksLikeCardBecause(id));
+    EXPECT_FALSE(pluggedSays(m, id, &DriveSession::looksLikeCardBecause));
     ModelProbe::classifications(m).erase(id);
     ASSERT_TRUE(QDir().mkpath(volume.mountPoint() + "/DCIM/100CANON"));
 
     const int64_t before = CatalogThreadGuard::forbiddenUses();
     {
         const CatalogThreadGuard::Forbid noCatalog;
-        EXPECT_FALSE(m.looksLikeCardBecause(id)) << "not looked at yet";
+        EXPECT_FALSE(pluggedSays(m, id, &DriveSession::looksLikeCardBecause)) << "not looked at yet";
     }
     m.refreshSoon();
     ASSERT_TRUE(finished(m.idle()));
     {
         const CatalogThreadGuard::Forbid noCatalog;
-        EXPECT_EQ(m.looksLikeCardBecause(id), AppModel::hasCameraFolders);
+        EXPECT_EQ(pluggedSays(m, id, &DriveSession::looksLikeCardBecause), CardReason::hasCameraFolders);
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the menus' question read the catalog on the GUI thread";
 }
@@ -271,7 +273,7 @@ TEST_F(Roles, ALookTakenBeforeTheJudgementIsNotKept) {
     ASSERT_TRUE(QDir().mkpath(volume.mountPoint() + "/DCIM/100CANON"));
     m.refreshSoon();
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(m.looksLikeCardBecause(id), AppModel::hasCameraFolders);
+    EXPECT_EQ(pluggedSays(m, id, &DriveSession::looksLikeCardBecause), CardReason::hasCameraFolders);
 }
 
 // The backup set-up is offered until it was closed once: offering it and

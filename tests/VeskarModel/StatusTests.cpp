@@ -200,7 +200,7 @@ TEST_F(Colours, FingerprintingEnded) {
     ModelProbe::setCardWork(m, true);
     ModelProbe::driveSession(m, "B").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{});
     ASSERT_TRUE(runUntil([&] {
-        return ModelProbe::driveValue(m, id, &DriveSession::fingerprintJob).has_value() && !ModelProbe::check2Job(m);
+        return pluggedSays(m, id, &DriveSession::fingerprintJob).has_value() && !ModelProbe::check2Job(m);
     }, 30000));
     HeldJob check2;
     ModelProbe::check2Job(m) = check2.future();
@@ -209,7 +209,7 @@ TEST_F(Colours, FingerprintingEnded) {
         const std::optional<DriveRecord> d = m.drive(id);
         return d && d->filesTotal > 0 && d->filesHashed == d->filesTotal;  // read again after the job
     }, 30000));
-    EXPECT_FALSE(ModelProbe::driveValue(m, id, &DriveSession::fingerprintJob));
+    EXPECT_FALSE(pluggedSays(m, id, &DriveSession::fingerprintJob));
     EXPECT_EQ(ModelProbe::drivesWith(m, &DriveSession::fingerprinting), QStringList{"B"});
     EXPECT_TRUE(pluggedValue(m.plugged("B"), &DriveSession::fingerprinting));
     EXPECT_TRUE(ModelProbe::check2Again(m));

@@ -84,7 +84,7 @@ public:
         const CardBeside s = catalogueCardBeside(*card, *work, 300000);
         AppModel& m = start();
         EXPECT_TRUE(finished(m.idle(), 30000));
-        ModelProbe::stopWatching(m, s.work);
+        stopWatchingDrive(m, s.work);
         m.dismissMessage();
         bool removed = false;
         const QMetaObject::Connection gone = QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
@@ -96,7 +96,7 @@ public:
         EXPECT_TRUE(finished(m.scanVolume(s.work, work->mountPoint(), DriveRole::working, false), 30000));
         QObject::disconnect(gone);
         EXPECT_TRUE(removed);
-        EXPECT_TRUE(ModelProbe::watched(m, s.work)) << "the drive is watched again";
+        EXPECT_TRUE(pluggedSays(m, s.work, &DriveSession::watched)) << "the drive is watched again";
         return {"FAKE-WORK", "FAKE-WORK: ", "hasn't been scanned yet",
                 "checking the card " + s.card + " against " + s.work};
     }
@@ -114,8 +114,8 @@ public:
         QDir().mkpath(left);
         ModelProbe::mounts(m)["B1"] = left;
         catchLog();
-        ModelProbe::driveSession(m, "B1").readBackup(left);
-        EXPECT_TRUE(runUntil([&] { return !ModelProbe::driveValue(m, "B1", &DriveSession::backupRead).has_value(); }));
+        pluggedSession(m, "B1").readBackup(left);
+        EXPECT_TRUE(runUntil([&] { return !pluggedSays(m, "B1", &DriveSession::backupRead).has_value(); }));
         EXPECT_FALSE(busyLine(m, "B1").has_value()) << "the drive is not left reading";
         return {"FAKE-BACKUP", "FAKE-BACKUP: ", "is not the top of a drive", "reading the backup drive B1"};
     }

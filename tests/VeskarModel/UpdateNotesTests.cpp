@@ -166,7 +166,7 @@ TEST_F(UpdateNotesAndLogin, AutoUpdateNowDescribesTheModel) {
         {"a mounted volume classified as a card, no card connected",
          [&] {
              ModelProbe::mounts(m)["V1"] = "/somewhere/V1";
-             ModelProbe::classifications(m)["V1"].kind = VolumeKind::card;
+             ModelProbe::classifications(m)["V1"] = VolumeClassification{.kind = VolumeKind::card};
          },
          [](AutoUpdate::Now& n) { n.cardIn = true; }},
         {"a connected card",
@@ -207,7 +207,7 @@ TEST_F(UpdateNotesAndLogin, AutoUpdateNowDescribesTheModel) {
         EXPECT_EQ(m.autoUpdateNow(1, true), want);
     }
     ModelProbe::mounts(m)["V2"] = "/somewhere/V2";
-    ModelProbe::classifications(m)["V2"].kind = VolumeKind::drive;
+    ModelProbe::classifications(m)["V2"] = VolumeClassification{.kind = VolumeKind::drive};
     EXPECT_FALSE(m.autoUpdateNow(1, false).cardIn) << "a drive is not a card";
 }
 

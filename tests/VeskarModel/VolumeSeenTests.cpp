@@ -117,7 +117,7 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
         EXPECT_EQ(m.rolePrompt() && m.rolePrompt()->id == id, c.asked);
         QStringList got = work(id, point);
         // A working drive read to its end is watched.
-        if (!id.isEmpty() && ModelProbe::watched(m, id)) got << "watched";
+        if (!id.isEmpty() && pluggedSays(m, id, &DriveSession::watched)) got << "watched";
         EXPECT_EQ(got, c.work);
         if (c.asleep) { EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::classification)); }
         // A card is read and checked to the end: its busy line goes and it is the last card.
@@ -237,7 +237,7 @@ TEST_F(VolumeSeen, ChecksOffStopsEverythingOnAgainSeesEveryVolumeQuietly) {
     }
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
-    ModelProbe::driveSession(m, id).watch(work.mountPoint());
+    pluggedSession(m, id).watch(work.mountPoint());
     HeldJob settling, knowing;
     ModelProbe::cards(m).open("CARD").setVerifyJob(settling.future());
     ModelProbe::driveSession(m, id).holdJob(DriveSession::Job::fingerprinting, knowing.future());
@@ -257,7 +257,7 @@ TEST_F(VolumeSeen, ChecksOffStopsEverythingOnAgainSeesEveryVolumeQuietly) {
     ASSERT_TRUE(m.rolePrompt());
     EXPECT_EQ(m.rolePrompt()->mount, fresh->mountPoint());
     EXPECT_TRUE(record->of("needsAttention").isEmpty());
-    EXPECT_TRUE(ModelProbe::watched(m, id)) << "read as a working drive to the end";
+    EXPECT_TRUE(pluggedSays(m, id, &DriveSession::watched)) << "read as a working drive to the end";
 }
 
 }  // namespace

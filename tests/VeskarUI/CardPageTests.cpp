@@ -206,7 +206,7 @@ TEST_F(CardPageTest, HeaderStatesFollowTheirPrecedenceWithRingTitleDetailAndButt
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m.previewBusy("C1", c.busy);
+        pluggedSession(m, "C1").showBusy(c.busy);
         check(c.r);
         const CardHeader::Header h = header();
         EXPECT_EQ(CardHeader::stateName(h.state), CardHeader::stateName(c.state));
@@ -214,7 +214,7 @@ TEST_F(CardPageTest, HeaderStatesFollowTheirPrecedenceWithRingTitleDetailAndButt
         EXPECT_EQ(pieceNames(h.pieces), c.pieces);
         EXPECT_FALSE(h.content.dot || h.content.subdetail || h.content.note);
     }
-    m.previewBusy("C1", std::nullopt);
+    pluggedSession(m, "C1").showBusy(std::nullopt);
 
     // Rings and details of the states that carry figures.
     check(halfCopied());
@@ -224,9 +224,9 @@ TEST_F(CardPageTest, HeaderStatesFollowTheirPrecedenceWithRingTitleDetailAndButt
     EXPECT_DOUBLE_EQ(std::get<HeaderRing::ToCopy>(h.content.ring).onDrive, 0.5);
     const QString detail = Summary::cardDetail(CardVerdicts::of(halfCopied()), halfCopied(), FolderTemplate::forDrive("W1", m.catalog()));
     EXPECT_EQ(h.content.detail, "Looks like a new project. " + detail);
-    m.previewBusy("C1", QString("Reading FAKE Card…"));
+    pluggedSession(m, "C1").showBusy(QString("Reading FAKE Card…"));
     EXPECT_EQ(header().content.detail, "Reading FAKE Card…");
-    m.previewBusy("C1", std::nullopt);
+    pluggedSession(m, "C1").showBusy(std::nullopt);
     check(waiting);
     h = header();
     ASSERT_TRUE(std::holds_alternative<HeaderRing::Waiting>(h.content.ring));
@@ -823,12 +823,12 @@ TEST_F(CardPageTest, FallbacksBeforeAnyResult) {
     plug("C1");
     QApplication::processEvents();
     EXPECT_EQ(page.findChild<Placeholder*>("cardPlaceholder")->text(), "Not checked yet.");
-    m.previewBusy("C1", QString("Reading FAKE Card…"));
+    pluggedSession(m, "C1").showBusy(QString("Reading FAKE Card…"));
     QApplication::processEvents();
     ASSERT_NE(page.findChild<CountingLine*>("busyLine"), nullptr);
     EXPECT_EQ(page.findChild<CountingLine*>("busyLine")->text(), "Reading FAKE Card…");
     EXPECT_EQ(page.findChild<Placeholder*>("cardPlaceholder"), nullptr);
-    m.previewBusy("C1", std::nullopt);
+    pluggedSession(m, "C1").showBusy(std::nullopt);
     check(halfCopied());
     QApplication::processEvents();
     EXPECT_EQ(page.header()->shown().state, State::toCopy);
@@ -885,9 +885,9 @@ TEST_F(CardPageTest, NotesStandUnderTheHeaderOnlyWhenTheirConditionsHold) {
     m.previewCopyProgress("C1", VerifiedCopy::Progress{1, 1, "A/1.MOV", 0, 1});
     EXPECT_FALSE(CardPage::notes(m, "C1", computer).onlyOnComputer) << "not while copying";
     m.previewCopyProgress("C1", std::nullopt);
-    m.previewBusy("C1", QString("Reading…"));
+    pluggedSession(m, "C1").showBusy(QString("Reading…"));
     EXPECT_FALSE(CardPage::notes(m, "C1", computer).onlyOnComputer) << "not while busy";
-    m.previewBusy("C1", std::nullopt);
+    pluggedSession(m, "C1").showBusy(std::nullopt);
 
     check(halfCopied());
     ModelProbe::cards(m).open("C1").setAskingTarget(true);

@@ -244,7 +244,7 @@ TEST_F(DrivePagesTest, WorkingHeaderAcrossBackupCheckStates) {
     plug("W1");
     ModelProbe::driveSession(m, "W1").showProgress(DriveSession::Job::knowing, AppModel::KnowProgress{3, 10});
     ModelProbe::announce(m, AppModel::Field::gettingToKnow);
-    const auto line = m.gettingToKnowLine(record("W1"));
+    const auto line = pluggedSays(m, record("W1").uuid, &DriveSession::knowLine);
     ASSERT_TRUE(line.has_value());
     const StatusHeader::Content knowing = DrivePages::workingHeader(m, record("W1"), 500'000'000);
     EXPECT_TRUE(knowing.subdetail->endsWith(" · " + *line)) << s(*knowing.subdetail);

@@ -1,7 +1,7 @@
-#include "VeskarModel/VolumeEject.h"
+#include "VeskarModel/Drives/VolumeEject.h"
 
 #include "Platform/Volumes.h"
-#include "VeskarModel/VolumeEvents.h"
+#include "VeskarModel/Drives/VolumeEvents.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

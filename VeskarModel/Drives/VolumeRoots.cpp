@@ -1,4 +1,4 @@
-#include "VeskarModel/VolumeRoots.h"
+#include "VeskarModel/Drives/VolumeRoots.h"
 
 #include "Platform/Folders.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"

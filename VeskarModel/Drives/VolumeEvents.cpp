@@ -1,4 +1,4 @@
-#include "VeskarModel/VolumeEvents.h"
+#include "VeskarModel/Drives/VolumeEvents.h"
 
 #include "Platform/Folders.h"
 
