@@ -127,10 +127,12 @@ TEST_F(PopoverEndToEnd, FromPlugInToEjectThroughThePopoverAlone) {
     EXPECT_TRUE(m.popoverShown());
     EXPECT_TRUE(unasked(popover()));
     EXPECT_EQ(spinningAtFirst, std::optional<bool>(true));
-    // The card is still at work when it comes up: read, or checked once read
-    // (on a busy machine the three clips may be read within the grace).
+    // The card is still at work when it comes up: its files sorted or read, or
+    // checked once read (on a busy machine the three clips may be read within
+    // the grace).
     const QString first = lines.value(0);
-    EXPECT_TRUE(first == "Reading 3 files on the card…" || first.startsWith("Checking against "))
+    EXPECT_TRUE(first == "Sorting originals from proxies and sidecars…" || first == "Reading 3 files on the card…" ||
+                first.startsWith("Checking against "))
         << lines.join(" / ").toStdString();
     EXPECT_FALSE(d->mainWindow()->isVisible());
 

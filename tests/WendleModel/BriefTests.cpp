@@ -204,7 +204,7 @@ TEST_F(BriefTest, ABlankBriefDoesNothingAndALongOneIsReadToTheEndOfItsSixthPart)
     open(1, brief);
     briefs().runBrief();
     EXPECT_TRUE(job()->working);
-    ASSERT_TRUE(run());
+    ASSERT_TRUE(waitFor([this] { return job() && !job()->working; }));
     ASSERT_EQ(writer->fillCount(), 6u);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(writer->fillCalls()[std::size_t(i)].brief, parts[i]) << i;
     EXPECT_EQ(job()->failed, kNothing);

@@ -104,7 +104,7 @@ void ModelTest::fillUp(QFile& filler) {
 }
 
 bool ModelTest::waitFor(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(30000);  // a fail-safe only: a loaded machine under the sanitizers is slow
     while (!done()) {
         if (deadline.hasExpired()) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
