@@ -444,8 +444,6 @@ public:
     // before the job's turn skips its work. A job whose turn comes after the
     // model is gone does nothing.
     Task addToChain(std::function<Task()> work, const std::optional<QString>& stopKey = std::nullopt) override;
-    // Checks one card again, through the chain.
-    void recheckCard(const QString& card);
     // Checks every plugged-in card again, one chain job each.
     void recheckCards();
     // Asks for a backup check now; while one runs, for one more after it.
@@ -519,7 +517,6 @@ public:
     std::optional<DriveRecord> workingDrive() const;
     std::optional<QString> workingMount() const;
     std::optional<DriveRecord> target(const std::optional<QString>& card) const override;
-    std::optional<QString> targetBecause(const QString& card) const;
     void chooseCopyTarget(const QString& drive, const std::optional<QString>& card);
     std::optional<DriveRecord> roomElsewhere(const QString& card) const;
     std::vector<Check1::Target> pluggedTargets(const QString& card) const;
@@ -641,8 +638,8 @@ public:
     // Finds the projects of the card's day on its working drive (and, after
     // midnight, the evening's projects the card carries on).
     Task findSameDayShoots(const QString& card) override;
-    // Opens a form in the main window, or in the popover while it shows one.
-    void showNewShoot(const QString& card);
+    // Opens a form in the main window, or in the popover while it shows one
+    // (the new-project form is the card's: CardSession::showNewShoot).
     void showAddTo(const QString& card, const AddToShoot::Shoot& shoot);
     void closeShootForms();
     // What the card holds for a day among its groups without a place yet; nothing when none.
@@ -661,13 +658,12 @@ public:
                     const QString& card);
     // A project's folders are being made or added to (by the forms or the add-folders offer).
     bool makingFolders() const;
-    // State for previews and tests.
-    void previewCopyProgress(const QString& card, const std::optional<VerifiedCopy::Progress>& progress,
-                             std::optional<double> secondsLeft = std::nullopt);
+    // State for previews and tests. The card's session, opened when it has
+    // none: for previews that show a card no read made (CardSession::previewCheck, …)
+    // and tests that act on a card before any work made its session.
+    CardSession& openCard(const QString& card);
     void previewBusy(const QString& drive, const std::optional<QString>& text);
-    void previewNoAnswer(const QString& card);
     void previewFingerprinting(const QString& drive, const std::optional<KnowProgress>& progress);
-    Task previewCheck(const QString& card, const Check1Result& result);
     // Makes the card's waiting new shoot once its working drive is plugged in,
     // drops it when nothing is left to file, or reopens the form with its problems.
     Task resumeWaitingShoot(const QString& card) override;
@@ -680,9 +676,6 @@ public:
     ChecksOff& checksOff();
 
     // ---- A card's chosen folders and its copy plan (ChosenFolders.cpp) ----
-    // Makes the card's copy plan again off this thread, for the target plugged
-    // in now; a re-plan still running for the card is dropped. idle() waits for it.
-    void refreshCopyPlan(const QString& card);
     // Remembers `folder` (relative to the copy target's root) as where the given
     // groups of the card go on its copy target, and re-plans the card, off this
     // thread (keepChosenFolders); false when the card has no copy target.
@@ -827,21 +820,16 @@ public:
     // The nearest existing folder of a path (relative to the drive's root) in the file manager.
     void openNearestFolder(const QString& path, const DriveRecord& drive);
 
-    // ---- Missing folders before a copy (MissingFolders.cpp) ----
-    // The first suggested destination of the card's red groups (or of the one
-    // group with exactly these files) whose folders are missing on its target.
-    std::optional<AddFolders> missingDestination(const QString& card,
-                                                 const std::optional<Check1Result::Group>& group) const;
+    // ---- Missing folders before a copy (MissingFolders.cpp; the card's session says which: CardSession::missingDestination) ----
     // Makes the folders of the pending offer off this thread, then reads the
     // drive and re-plans the card; ends once it landed.
     Task confirmAddFolders();
 
     // ---- What the catalog and the copy target say about a card (CardFactsReading.cpp) ----
     // Reads them again off this thread and publishes them (Field::cardFacts);
-    // only the latest read asked for lands. missingDestination and
-    // needsFolderSetup answer from the facts read last, for the copy target
-    // plugged in now, and never read the catalog or the disk; the card's
-    // session answers the rest (CardSession::cataloguedFiles, targetLayout, pluggedLayout).
+    // only the latest read asked for lands. The card's session answers from
+    // the facts read last and never reads the catalog or the disk
+    // (CardSession::missingDestination, needsFolderSetup, cataloguedFiles, …).
     Task readCardFacts(const QString& card) override;
 
     // ---- What the shoot sheets and the intro show (SheetFacts.cpp) ----
@@ -878,8 +866,6 @@ public:
     // Drops the suggested folders of the card's red groups (of one day, or all)
     // and keeps them from being offered again.
     void setAsideSuggestions(const QString& card, const std::optional<QString>& day);
-    // The card's target drive when it needs a folder set-up before a copy.
-    std::optional<DriveRecord> needsFolderSetup(const QString& card) const;
 
     // ---- Opens the sort window (the header's button, Ctrl+Alt+B, veskar --sort) ----
     void openSort();
@@ -954,6 +940,7 @@ private:
     // The card's session tells its listeners what of it changed (the model's field is not announced).
     void tellCard(const QString& card, CardPart part);
     std::optional<QString> mountOf(const QString& id) const override;
+    void openNewShootForm(const QString& card) override;
     // A card's check, its quiet re-run, its settling started and stopped: its
     // session's verbs (CardSession::check, checkQuietly, settle, stopSettling),
     // on the session it has when asked (opened when the work can start).
@@ -989,8 +976,6 @@ private:
     void putMessage(std::optional<ModelMessage> value);
     void copyingChanged();
     void popoverFormChanged();
-    // The card's facts when they were read for the copy target plugged in now.
-    const CardFacts* factsNow(const QString& card) const;
     CardFacts::Inputs factsInputsNow(const QString& card) const;
     void keepFacts(const QString& card, int64_t generation, CardFacts facts);
     // Writes settings off this thread, one at a time in the order asked for;

@@ -65,14 +65,3 @@ void AppModel::keepFacts(const QString& card, int64_t generation, CardFacts fact
     cards_.open(card).setFacts(std::move(facts));
     announce(Field::cardFacts);
 }
-
-const CardFacts* AppModel::factsNow(const QString& card) const {
-    const auto facts = cards_.value(card, &CardSession::facts);
-    if (!facts) return nullptr;
-    const std::optional<DriveRecord> working = target(card);
-    const auto mount = working ? mounts().find(working->uuid) : mounts().end();
-    if (mount == mounts().end()) return nullptr;
-    if (facts->working != working->uuid || facts->workingMount != mount->second) return nullptr;
-    return facts;
-}
-

@@ -21,13 +21,6 @@ struct KeepingChosen {
 
 }  // namespace
 
-void AppModel::refreshCopyPlan(const QString& card) {
-    onModelThread();
-    // Planned off this thread; a plan still being made for the card is stale now.
-    const Task planned = refreshCopyPlanInBackground(card);
-    trackJob([planned] { return planned; });
-}
-
 bool AppModel::rememberDestination(const QString& folder, const QString& card,
                                    const std::vector<Check1Result::Group>& groups) {
     onModelThread();

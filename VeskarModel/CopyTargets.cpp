@@ -62,16 +62,6 @@ std::optional<DriveRecord> AppModel::target(const std::optional<QString>& card) 
     return workingDrive();
 }
 
-std::optional<QString> AppModel::targetBecause(const QString& card) const {
-    onModelThread();
-    if (connectedWorking().size() < 2) return std::nullopt;
-    const auto chosen = cards_.value(card, &CardSession::cardTarget);
-    if (!chosen) return std::nullopt;
-    const std::optional<DriveRecord> t = target(card);
-    if (!t || t->uuid != chosen->uuid) return std::nullopt;
-    return CopyTarget::because(chosen->reason);
-}
-
 void AppModel::chooseCopyTarget(const QString& driveId, const std::optional<QString>& card) {
     onModelThread();
     if (!withId(connectedWorking(), driveId)) return;
@@ -96,7 +86,7 @@ void AppModel::chooseCopyTarget(const QString& driveId, const std::optional<QStr
     announce(Field::cardTargets);
     if (cards_.drop(*card, &CardSession::dropAskingTarget)) announce(Field::askingTarget);
     emit modelChanged();
-    if (!same) recheckCard(*card);
+    if (!same) cards_.open(*card).recheck();
 }
 
 std::optional<DriveRecord> AppModel::roomElsewhere(const QString& card) const {

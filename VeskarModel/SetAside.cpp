@@ -9,8 +9,7 @@
 #include <QtConcurrent>
 #include <exception>
 
-// Suggested folders the user turns down, and whether a card's working drive
-// needs a folder set-up before anything can be copied to it.
+// Suggested folders the user turns down.
 //
 // Setting suggestions aside takes them off the card's published result and
 // keeps the choice in the catalog: the catalog is written, and the result
@@ -121,12 +120,4 @@ void AppModel::setAsideSuggestions(const QString& card, const std::optional<QStr
     });
     const Task landed = done->future();
     trackJob([landed] { return landed; });
-}
-
-std::optional<DriveRecord> AppModel::needsFolderSetup(const QString& card) const {
-    onModelThread();
-    const CatalogThreadGuard::Forbid noCatalog;
-    const CardFacts* facts = factsNow(card);
-    if (!facts || !facts->needsSetup) return std::nullopt;
-    return target(card);
 }

@@ -92,7 +92,7 @@ void keepCameraFolders(const std::map<QString, QString>& folders, Catalog& catal
 
 }  // namespace
 
-void AppModel::showNewShoot(const QString& card) {
+void AppModel::openNewShootForm(const QString& card) {
     onModelThread();
     publish(addToShootFor_, std::optional<QString>(), Field::addToShootFor);
     if (!popoverShown_ && !popoverForm_) {
@@ -254,13 +254,9 @@ bool AppModel::makingFolders() const {
     return !makingFolders_.empty();
 }
 
-void AppModel::previewCopyProgress(const QString& card, const std::optional<VerifiedCopy::Progress>& progress,
-                                   std::optional<double> secondsLeft) {
+CardSession& AppModel::openCard(const QString& card) {
     onModelThread();
-    if (progress) cards_.open(card).setCopying(*progress);
-    else cards_.drop(card, &CardSession::dropCopying);
-    cardChanged(card, CardPart::copying);
-    if (progress && secondsLeft) cards_.open(card).setCopyClock(CopyClock::preview(*secondsLeft));
+    return cards_.open(card);
 }
 
 void AppModel::previewBusy(const QString& drive, const std::optional<QString>& text) {
@@ -268,27 +264,9 @@ void AppModel::previewBusy(const QString& drive, const std::optional<QString>& t
     setBusy(drive, text);
 }
 
-void AppModel::previewNoAnswer(const QString& card) {
-    onModelThread();
-    if (cards_.drop(card, &CardSession::dropCheck1)) announce(Field::check1);
-}
-
 void AppModel::previewFingerprinting(const QString& drive, const std::optional<KnowProgress>& progress) {
     onModelThread();
     if (progress) driveSession(drive).showProgress(DriveSession::Job::fingerprinting, progress);
     else if (DriveSession* session = findDriveSession(drive)) session->showProgress(DriveSession::Job::fingerprinting, std::nullopt);
     else announce(Field::fingerprinting);
-}
-
-AppModel::Task AppModel::previewCheck(const QString& card, const Check1Result& result) {
-    onModelThread();
-    cards_.open(card).setCheck1(result);
-    announce(Field::check1);
-    const Task facts = readCardFacts(card);
-    const Task sameDay = findSameDayShoots(card);
-    const Tasks::Promise done = Tasks::startedPromise();
-    Tasks::afterDone(this, facts, [this, sameDay, done] {
-        Tasks::afterDone(this, sameDay, [done] { done->finish(); });
-    });
-    return done->future();
 }

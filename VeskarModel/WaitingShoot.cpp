@@ -162,7 +162,7 @@ AppModel::Task AppModel::makeWaitingShoot(const QString& card, const std::option
         showAddTo(card, AddToShoot::Shoot{plan.client.name, QFileInfo(*plan.sameDateShoot).fileName(),
                                           *plan.sameDateShoot});
     } else {
-        showNewShoot(card);
+        openNewShootForm(card);
     }
     return Tasks::done();
 }

@@ -124,6 +124,8 @@ public:
     virtual void setMessage(ModelMessage message) = 0;
     // Brings the popover up about the card now, or once the set-up window lets it.
     virtual void popUpOrHold(const QString& key) = 0;
+    // Opens the new-project form for the card: in the main window, or in the popover while it shows one.
+    virtual void openNewShootForm(const QString& card) = 0;
 
 protected:
     CardServices() = default;

@@ -1,5 +1,6 @@
 #pragma once
 #include "Common/Tasks.h"
+#include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Copy/CopyClock.h"
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
 #include "VeskarCore/Files/WorkContext.h"
@@ -105,6 +106,23 @@ public:
     void stopSettling();
     // The new project waiting for its working drive is not made after all.
     void cancelWaitingShoot();
+    // Checks the card again, as a job of the drives' chain: its settling stops
+    // and what settling read of it goes at once. A check that fails leaves the
+    // card as it was last checked; its error is logged once with its kind.
+    void recheck();
+    // Makes its copy plan again off the GUI thread, for the target plugged in
+    // now; a re-plan still running for it is dropped. The model's idle() waits for it.
+    void refreshCopyPlan();
+    // Opens the new-project form for it: in the main window, or in the popover while it shows one.
+    void showNewShoot();
+
+    // State for previews and tests, as the card's own work would set it.
+    void previewCopyProgress(const std::optional<VerifiedCopy::Progress>& progress,
+                             std::optional<double> secondsLeft = std::nullopt);
+    // The card's check is gone (no answer from it).
+    void previewNoAnswer();
+    // Publishes the check, then reads the card's facts and its same-day shoots; the task ends once both landed.
+    Task previewCheck(const Check1Result& result);
 
     // Where the card stands, judged once from its check each time the model
     // announces a new check (judge()); none while it holds no check. Views and
@@ -126,6 +144,14 @@ public:
     std::optional<int64_t> cataloguedFiles() const;
     std::optional<FolderTemplate> targetLayout() const;
     std::optional<FolderTemplate> pluggedLayout(const QString& drive) const;
+    // Why it copies to its target drive (said only while more than one working
+    // drive is plugged in and the decision still stands).
+    std::optional<QString> targetBecause() const;
+    // The first suggested destination of its red groups (or of the one group
+    // with exactly these files) whose folders are missing on its target.
+    std::optional<ModelRecords::AddFolders> missingDestination(const std::optional<Check1Result::Group>& group) const;
+    // Its target drive when that needs a folder set-up before a copy.
+    std::optional<DriveRecord> needsFolderSetup() const;
 
     // ---- What the session holds ----
     // Each value is read through its getter and changed by the session's own
@@ -275,6 +301,9 @@ signals:
     void changed(CardPart part);
 
 private:
+    // Its facts when they were read for the copy target plugged in now.
+    const CardFacts* factsNow() const;
+
     QString id_;
     CardServices& services_;
     int64_t firstGeneration_;

@@ -194,3 +194,25 @@ CardSession::Task CardSession::checkQuietly() {
         .start();
 }
 
+
+void CardSession::recheck() {
+    CardServices* m = &services_;
+    const QString card = id_;
+    stopSettling();
+    dropReading();
+    m->cardChanged(card, CardPart::reading);
+    dropReadingBytes();
+    m->cardChanged(card, CardPart::readingBytes);
+    // The check runs in the chain's turn, on the session the card has then.
+    // A check that fails leaves the card as it was last checked; its error is
+    // logged once with its kind and the chain goes on.
+    m->addToChain([m, card] {
+        struct Recheck {};
+        return Flow<Recheck>(m->landing(), m->checkPool(), QStringLiteral("checking the card ") + card + QStringLiteral(" again"))
+            .await([m, card](Recheck&) { return m->checkCard(card, false); },
+                   [](Recheck&, const Task& check) {
+                       if (const std::exception_ptr error = ModelFailure::carried(check)) std::rethrow_exception(error);
+                   })
+            .start();
+    });
+}

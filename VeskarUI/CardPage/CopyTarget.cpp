@@ -25,7 +25,9 @@ Piece caption(const QString& name, const QString& text) { return Piece::make(Pie
 
 Piece newProjectPiece(AppModel* m, const QString& id, Piece::Kind kind) {
     return Piece::make(kind, QStringLiteral("newProject"), QStringLiteral("New project") + Summary::ellipsis,
-                       [m, id] { m->showNewShoot(id); });
+                       [m, id] {
+                           if (CardSession* session = m->card(id)) session->showNewShoot();
+                       });
 }
 
 Piece cancelNewProjectPiece(AppModel* m, const QString& id) {
@@ -68,7 +70,7 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
         if (in.sameDayShoot) {
             out.push_back(otherFolders(false));
             out.push_back(addTo(K::primary));
-        } else if (const std::optional<DriveRecord> setup = model.needsFolderSetup(id)) {
+        } else if (const std::optional<DriveRecord> setup = askCard(model.card(id), &CardSession::needsFolderSetup)) {
             const DriveRecord drive = *setup;
             out.push_back(Piece::make(K::primary, QStringLiteral("setUpFolders"),
                                       QStringLiteral("Set up ") + drive.name + QStringLiteral("'s folders") + Summary::ellipsis,
@@ -205,7 +207,7 @@ void chooseOtherFolder(AppModel& model, const DriveRecord& card, const MenuEntry
             model.setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::newShoot, card.uuid});
             if (const auto& form = model.popoverForm()) model.setPopoverFocus(form->card);
         } else {
-            model.showNewShoot(card.uuid);
+            if (CardSession* session = model.card(card.uuid)) session->showNewShoot();
         }
         return;
     case MenuEntry::Kind::existingFolder:
@@ -231,7 +233,7 @@ QString questionLine(AppModel& model, const QString& card, const DriveRecord& dr
 
 std::optional<QString> pickerReason(AppModel& model, const std::optional<QString>& card) {
     if (!card) return std::nullopt;
-    const std::optional<QString> why = model.targetBecause(*card);
+    const std::optional<QString> why = askCard(model.card(*card), &CardSession::targetBecause);
     if (!why) return std::nullopt;
     return Summary::upperFirst(*why);
 }

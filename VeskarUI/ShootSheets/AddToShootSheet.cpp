@@ -1,4 +1,5 @@
 #include "VeskarUI/ShootSheets/AddToShootSheet.h"
+#include "VeskarModel/Cards/CardSession.h"
 #include "VeskarModel/Drives/DriveSession.h"
 
 #include "Common/Tasks.h"
@@ -288,7 +289,9 @@ void AddToShootSheet::add() {
 
 void AddToShootSheet::cancel() { model_.closeShootForms(); }
 
-void AddToShootSheet::newProjectInstead() { model_.showNewShoot(card_); }
+void AddToShootSheet::newProjectInstead() {
+    if (CardSession* session = model_.card(card_)) session->showNewShoot();
+}
 
 void AddToShootSheet::choose(const QString& key, const QString& folder) {
     choices_[key] = folder;

@@ -3,10 +3,14 @@
 #include "VeskarModel/Cards/CardServices.h"
 #include "VeskarModel/Cards/CardSession.h"
 #include "VeskarModel/Cards/CardSessions.h"
+#include "VeskarModel/ModelFailure.h"
 
+#include <QList>
 #include <QPromise>
 #include <QTemporaryDir>
 #include <QtConcurrent>
+#include <exception>
+#include <stdexcept>
 
 // One card's session driven alone, through services that stand in for the
 // rest of the program: what its own verbs change, what they tell, and what its
@@ -31,6 +35,10 @@ public:
     // Where the card is mounted (none: it is not plugged in) and its preview.
     std::optional<QString> cardMount = QStringLiteral("/card");
     Check1Result preview;
+    // The checks asked for (quietly or not), the failure they end with, and the chain's jobs.
+    QList<bool> checks;
+    std::exception_ptr checkFails;
+    QList<Task> chained;
 
     QObject* landing() override { return &landing_; }
     Catalog& catalog() const override { return catalog_; }
@@ -46,7 +54,10 @@ public:
         ++tracked;
         return job();
     }
-    Task addToChain(std::function<Task()> work, const std::optional<QString>&) override { return work(); }
+    Task addToChain(std::function<Task()> work, const std::optional<QString>&) override {
+        chained << work();
+        return chained.back();
+    }
 
     CardSessions& cardSessions() override { return sessions_; }
     void cardChanged(const QString& card, CardPart part) override {
@@ -91,7 +102,15 @@ public:
     Task resumeWaitingShoot(const QString&) override { return Tasks::done(); }
     Task refreshCopyPlanInBackground(const QString&) override { return Tasks::done(); }
     QFuture<bool> startSettling(const QString&) override { return QtFuture::makeReadyFuture(false); }
-    Task checkCard(const QString&, bool) override { return Tasks::done(); }
+    Task checkCard(const QString&, bool quietly) override {
+        checks << quietly;
+        if (!checkFails) return Tasks::done();
+        QPromise<void> failed;
+        failed.start();
+        failed.setException(checkFails);
+        failed.finish();
+        return failed.future();
+    }
     Task refreshCardCheck(const QString&) override { return Tasks::done(); }
 
     std::optional<PlanInputs> planInputsNow(const QString&) const override { return std::nullopt; }
@@ -109,6 +128,7 @@ public:
     void setCopyResult(std::optional<CopyResult>) override {}
     void setMessage(ModelMessage) override {}
     void popUpOrHold(const QString&) override {}
+    void openNewShootForm(const QString&) override {}
 
 private:
     static QString partName(CardPart part) {
@@ -257,6 +277,29 @@ TEST(CardSessionAlone, ACardWithoutATargetIsPreviewedAndOneThatLeftMeanwhileKeep
     ASSERT_TRUE(finished(gone.check(false)));
     EXPECT_FALSE(gone.check1());
     EXPECT_TRUE(services.told.isEmpty());
+}
+
+// Checking a card again stops its settling and withdraws what settling read
+// at once, then checks it loud as a job of the chain; a check that fails ends
+// that job all the same (logged, never handed on to the chain).
+TEST(CardSessionAlone, CheckingAgainStopsSettlingAndChecksLoudInTheChain) {
+    StandInCardServices services;
+    CardSession& card = services.cardSessions().open(QStringLiteral("C1"));
+    QPromise<void> job;
+    job.start();
+    card.setVerifyJob(job.future());
+    card.setReading({1, 4});
+    services.checkFails = std::make_exception_ptr(std::runtime_error("the card could not be read"));
+
+    card.recheck();
+    EXPECT_TRUE(job.future().isCanceled());
+    EXPECT_FALSE(card.reading());
+    EXPECT_EQ(services.told.mid(services.told.size() - 2), QStringList({"reading", "readingBytes"}));
+    ASSERT_EQ(services.chained.size(), 1);
+    ASSERT_TRUE(finished(services.chained.front()));
+    EXPECT_EQ(services.checks, QList<bool>({false})) << "one loud check";
+    EXPECT_FALSE(ModelFailure::carried(services.chained.front())) << "the failure stays with the recheck";
+    job.finish();
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_F(CopyTargets, ChoicesOverPluggedAndUnpluggedDrives) {
         if (c.cardTarget) ModelProbe::cards(m).open("CARD").setCardTarget(*c.cardTarget);
         EXPECT_EQ(m.workingDrive() ? m.workingDrive()->uuid : "", c.working);
         EXPECT_EQ(m.target("CARD") ? m.target("CARD")->uuid : "", c.target);
-        EXPECT_EQ(m.targetBecause("CARD").value_or(""), c.because);
+        EXPECT_EQ(askCard(m.card("CARD"), &CardSession::targetBecause).value_or(""), c.because);
         EXPECT_EQ(targets(m.checkTargets("CARD")), c.checks);
         EXPECT_EQ(m.previewWaiting(), c.waiting);
     }
