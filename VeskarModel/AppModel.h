@@ -310,7 +310,7 @@ public:
     void setCopyResult(std::optional<CopyResult> value) override;
     const std::optional<IgnoreCandidate>& ignoreCandidate() const;
     void setIgnoreCandidate(std::optional<IgnoreCandidate> value);
-    const std::optional<QString>& copyTargetChoice() const;
+    const std::optional<QString>& copyTargetChoice() const override;
 
     // ---- Shoot forms ----
     const std::optional<QString>& newShootFor() const;
@@ -628,32 +628,20 @@ public:
     // A card is being read, checked or copied: background fingerprinting waits.
     bool cardWork() const;
 
-    // ---- Copy target decision, same-day shoots, shoot forms, waiting shoots ----
-    // (TargetDecision.cpp, SameDayShoots.cpp, ShootForms.cpp, WaitingShoot.cpp)
-    // Decides which plugged-in working drive the card copies to, or that the
-    // user is asked; the drive it decided to use, or nothing (the user's pick
-    // stands, no decision was needed, the user is asked, or a later decision
-    // for the card overtook this one).
-    QFuture<std::optional<QString>> decideCopyTarget(const QString& card, const Check1Result& result) override;
-    // Finds the projects of the card's day on its working drive (and, after
-    // midnight, the evening's projects the card carries on).
-    Task findSameDayShoots(const QString& card) override;
+    // ---- Shoot forms (ShootForms.cpp) ----
+    // The copy target decision, the same-day shoots and a waiting shoot are the
+    // card's session's (CardSession::decideCopyTarget, findSameDayShoots, resumeWaitingShoot).
     // Opens a form in the main window, or in the popover while it shows one
     // (the new-project form is the card's: CardSession::showNewShoot).
-    void showAddTo(const QString& card, const AddToShoot::Shoot& shoot);
+    void showAddTo(const QString& card, const AddToShoot::Shoot& shoot) override;
     void closeShootForms();
-    // What the card holds for a day among its groups without a place yet; nothing when none.
-    QFuture<std::optional<CardMedia>> cardMedia(const QString& card, const std::optional<QString>& day);
     void waitForWorkingDrive(const QString& card, const NewShoot::Request& request, const QString& day);
-    // The waiting shoot, planned off the GUI thread, made or its form opened again.
-    Task makeWaitingShoot(const QString& card, const std::optional<CardMedia>& media, const NewShoot::Request& request,
-                          const NewShoot::Plan& plan);
     // Makes the project's folders, then remembers its camera folders and where
     // the card's files go: the drive and the catalog off this thread, the forms
     // closed (or the failure told, the forms left open) once it lands; ends then.
     // Asked again for the same project while it runs, it does nothing.
     Task createShoot(const NewShoot::Request& request, const NewShoot::Plan& plan, const std::optional<QString>& card,
-                     const std::optional<CardMedia>& media);
+                     const std::optional<CardMedia>& media) override;
     Task addToShoot(const AddToShoot::Plan& plan, const CardMedia& media, const std::map<QString, QString>& choices,
                     const QString& card);
     // A project's folders are being made or added to (by the forms or the add-folders offer).
@@ -664,9 +652,6 @@ public:
     CardSession& openCard(const QString& card);
     void previewBusy(const QString& drive, const std::optional<QString>& text);
     void previewFingerprinting(const QString& drive, const std::optional<KnowProgress>& progress);
-    // Makes the card's waiting new shoot once its working drive is plugged in,
-    // drops it when nothing is left to file, or reopens the form with its problems.
-    Task resumeWaitingShoot(const QString& card) override;
 
     // ---- The switch that turns checks off ----
     // Checks are switched off (ChecksOff): the mode read at start-up, then as
@@ -1100,10 +1085,6 @@ private:
     // Ends a read's job (`done`), once the drives were read again off this thread when asked to.
     void endAfterRefresh(bool refreshFirst, std::shared_ptr<QPromise<void>> done);
     void popUpAfterGrace(const QString& card);
-    // Resuming a waiting shoot (WaitingShoot.cpp): the card's media of its day,
-    // as read, is judged here; whether the shoot is planned next.
-    struct ResumedShoot;
-    bool waitingMediaRead(const QString& card, ResumedShoot& run, const QFuture<std::optional<CardMedia>>& f);
     // The check of a card with no target to check against, read off this thread.
     QFuture<Check1Result> previewOffThread(const QString& card) override;
     // A card's targets went: its preview is read again, and taken while it still has none.

@@ -46,6 +46,7 @@ void AppModel::cardChanged(const QString& card, CardPart part) {
     case CardPart::copyWaiting: return edited(Field::copyWaiting);
     case CardPart::copyPlan: return edited(Field::copyPlans);
     case CardPart::askingTarget: return edited(Field::askingTarget);
+    case CardPart::target: return edited(Field::cardTargets);
     case CardPart::sameDayShoots: return edited(Field::sameDayShoots);
     case CardPart::waitingShoot: return edited(Field::waitingShoots);
     }

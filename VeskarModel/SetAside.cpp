@@ -115,7 +115,7 @@ void AppModel::setAsideSuggestions(const QString& card, const std::optional<QStr
         edited(Field::check1);
         trackJob([this, card] { return refreshCopyPlanInBackground(card); });
         // Not awaited: the same-day search publishes its own result.
-        QTimer::singleShot(0, this, [this, card] { findSameDayShoots(card); });
+        QTimer::singleShot(0, this, [this, card] { cards_.open(card).findSameDayShoots(); });
         done->finish();
     });
     const Task landed = done->future();

@@ -10,6 +10,7 @@ enum class CardPart {
     copyWaiting,    // the drive whose earlier copy its copy waits for
     copyPlan,       // its copy plan
     askingTarget,   // whether the user is asked which working drive it copies to
+    target,         // the working drive it copies to, and why
     sameDayShoots,  // the projects of its day on its working drive
     waitingShoot,   // the new project waiting for its working drive
 };

@@ -4,7 +4,10 @@
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
+#include "VeskarCore/Media/CardMedia.h"
 #include "VeskarCore/Media/Check1Result.h"
+#include "VeskarCore/Shoots/AddToShootPlan.h"
+#include "VeskarCore/Shoots/NewShootPlan.h"
 #include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/Cards/CardGroupFacts.h"
@@ -18,19 +21,22 @@
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class CardSessions;
+class VolumeFacts;
 
 // What a card's work needs of the rest of the program, and nothing more: the
 // catalog for use off the GUI thread, the pools, the clock and the hooks; the
 // cards' sessions and the drives as the latest reads found them; a card's
-// check targets, its copy target and the target drive's copy turn; and the
-// model's own steps a check or a copy hands on to (deciding the target,
-// planning, the same-day shoots, the backup check). The model implements it;
-// the card's checks, copies and settling reach the program only through it.
+// check targets, its copy target and the target drive's copy turn; the
+// model's own steps a check or a copy hands on to (planning, the backup
+// check); and the forms and messages the user is shown. The model implements
+// it; the card's work reaches the program only through it.
 //
 // Everything here is called on the GUI thread; what a work off it may use is
 // what it captured: the catalog, never this object.
@@ -83,7 +89,10 @@ public:
     // ---- Where a card goes ----
     virtual std::vector<Check1::Target> checkTargets(const QString& card) const = 0;
     virtual std::optional<DriveRecord> target(const std::optional<QString>& card) const = 0;
-    virtual QFuture<std::optional<QString>> decideCopyTarget(const QString& card, const Check1Result& result) = 0;
+    // The working drive the user picked last, for every card (none: never picked).
+    virtual const std::optional<QString>& copyTargetChoice() const = 0;
+    // Where the volumes' free space is read, shared with the work off the GUI thread.
+    virtual std::shared_ptr<const VolumeFacts> sharedVolumeFacts() const = 0;
     // The copy to the drive that a new copy waits for; none while none runs or waits.
     virtual std::optional<Task> copyTurn(const QString& drive) const = 0;
     // `copy` is the drive's last copy: the next copy to it waits for it.
@@ -100,8 +109,6 @@ public:
     virtual CardGroupFacts groupFactsNow() const = 0;
     virtual QFuture<Check1Result> finishGroupsOffThread(Check1Result result) = 0;
     virtual Task readCardFacts(const QString& card) = 0;
-    virtual Task findSameDayShoots(const QString& card) = 0;
-    virtual Task resumeWaitingShoot(const QString& card) = 0;
     virtual Task refreshCopyPlanInBackground(const QString& card) = 0;
     virtual QFuture<bool> startSettling(const QString& card) = 0;
     virtual Task checkCard(const QString& card, bool quietly) = 0;
@@ -122,10 +129,16 @@ public:
     virtual void setCopyClashes(std::optional<CopyAsk> value) = 0;
     virtual void setCopyResult(std::optional<CopyResult> value) = 0;
     virtual void setMessage(ModelMessage message) = 0;
+    // A step failed: the error is logged once with its kind, and the message shown.
+    virtual void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message) = 0;
     // Brings the popover up about the card now, or once the set-up window lets it.
     virtual void popUpOrHold(const QString& key) = 0;
     // Opens the new-project form for the card: in the main window, or in the popover while it shows one.
     virtual void openNewShootForm(const QString& card) = 0;
+    virtual void showAddTo(const QString& card, const AddToShoot::Shoot& shoot) = 0;
+    // Makes the project's folders for the card's files, then remembers where they go.
+    virtual Task createShoot(const NewShoot::Request& request, const NewShoot::Plan& plan,
+                             const std::optional<QString>& card, const std::optional<CardMedia>& media) = 0;
 
 protected:
     CardServices() = default;

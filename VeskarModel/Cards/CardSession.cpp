@@ -3,6 +3,7 @@
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Copy/CopyTarget.h"
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Flow.h"
 
 #include <QSet>
@@ -199,6 +200,6 @@ CardSession::Task CardSession::previewCheck(const Check1Result& result) {
     struct Preview {};
     return Flow<Preview>(m->landing(), m->checkPool(), QStringLiteral("previewing the card ") + card)
         .together([m, card](Preview&) { return m->readCardFacts(card); },
-                  [m, card](Preview&) { return m->findSameDayShoots(card); })
+                  [m, card](Preview&) { return m->cardSessions().open(card).findSameDayShoots(); })
         .start();
 }

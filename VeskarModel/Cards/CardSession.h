@@ -6,6 +6,7 @@
 #include "VeskarCore/Files/WorkContext.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/CameraClock.h"
+#include "VeskarCore/Media/CardMedia.h"
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarCore/Shoots/AddToShootPlan.h"
 #include "VeskarCore/Status/CardVerdict.h"
@@ -16,6 +17,7 @@
 #include "VeskarModel/Cards/PlanInputs.h"
 #include "VeskarModel/HeldWork.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -29,8 +31,10 @@
 
 // Everything the model holds about one card, from its first read to its last
 // check after a copy, and the card's own work: its check (CardSessionCheck.cpp),
-// its copy (CardSessionCopy.cpp) and settling the files that only look copied
-// (CardSessionSettle.cpp). It reaches the rest of the program only through the
+// the working drive it copies to (CardSessionTarget.cpp), its copy
+// (CardSessionCopy.cpp), settling the files that only look copied
+// (CardSessionSettle.cpp) and the projects of its day, found or waiting for
+// their drive (CardSessionShoots.cpp). It reaches the rest of the program only through the
 // CardServices it is made with. The model keeps one per card id and hands it
 // out (AppModel::card); a card that left and came back has a new one.
 //
@@ -104,6 +108,22 @@ public:
     // Cancels the running settle job, if any, and spends its run (its end step
     // then neither retries nor notifies); its progress is withdrawn.
     void stopSettling();
+    // Decides which plugged-in working drive it copies to, or that the user is
+    // asked (Cards/CardSessionTarget.cpp); the drive it decided to use, or
+    // nothing (the user's pick stands, no decision was needed, the user is
+    // asked, or a later decision for the card overtook this one).
+    QFuture<std::optional<QString>> decideCopyTarget(const Check1Result& result);
+    // Finds the projects of its main day on its working drive (and, after
+    // midnight, the evening's projects it carries on), off the GUI thread
+    // (Cards/CardSessionShoots.cpp); a later search overtakes this one.
+    Task findSameDayShoots();
+    // What it holds for a day among its groups without a place yet (the form's
+    // day, else its main day, when none is given), read off the GUI thread; nothing when none.
+    QFuture<std::optional<CardMedia>> media(const std::optional<QString>& day);
+    // Makes its new project waiting for its working drive once that drive is
+    // plugged in, drops it when nothing is left to file, or opens the form
+    // again with its problems; a second run meanwhile leaves it alone.
+    Task resumeWaitingShoot();
     // The new project waiting for its working drive is not made after all.
     void cancelWaitingShoot();
     // Checks the card again, as a job of the drives' chain: its settling stops

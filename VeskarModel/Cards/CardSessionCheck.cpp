@@ -107,7 +107,7 @@ CardSession::Task CardSession::check(bool quietly) {
         .passFailureUp()
         .await([m, card](CheckRun& run) { return quickCardCheck(*m, card, run.targets); },
                [](CheckRun& run, const QFuture<Check1Result>& f) { run.result = f.result(); })
-        .await([m, card](CheckRun& run) { return m->decideCopyTarget(card, run.result); },
+        .await([m, card](CheckRun& run) { return m->cardSessions().open(card).decideCopyTarget(run.result); },
                [m, card](CheckRun& run, const QFuture<std::optional<QString>>& d) {
                    const std::optional<QString> decided = d.resultCount() > 0 ? d.result() : std::nullopt;
                    if (!decided || *decided == run.targets.front().uuid) return;
@@ -133,12 +133,15 @@ CardSession::Task CardSession::check(bool quietly) {
         })
         // The background plan and the same-day shoots read different things.
         .together([m, card](CheckRun&) { return m->refreshCopyPlanInBackground(card); },
-                  [m, card](CheckRun&) { return m->findSameDayShoots(card); })
+                  [m, card](CheckRun&) { return m->cardSessions().open(card).findSameDayShoots(); })
         .now([m, card, clearBusy](CheckRun& run) {
             clearBusy(run);
             m->startSettling(card);
         })
-        .await([m, card](CheckRun&) { return m->resumeWaitingShoot(card); })
+        .await([m, card](CheckRun&) {
+            CardSession* session = m->cardSessions().session(card);
+            return session ? session->resumeWaitingShoot() : Tasks::done();
+        })
         .start([clearBusy](CheckRun& run, const FlowResult&) { clearBusy(run); });
 }
 
@@ -158,7 +161,8 @@ CardSession::Task CardSession::checkQuietly() {
             },
             [m, card](auto& branch) {
                 branch.await([m, card](QuietRun&) {
-                    return m->decideCopyTarget(card, *m->cardSessions().value(card, &CardSession::check1));
+                    CardSession& session = m->cardSessions().open(card);
+                    return session.decideCopyTarget(*session.check1());
                 });
             })
         .now([m, card](QuietRun& run) {

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFuture>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -114,7 +115,10 @@ AddToShootSheet::AddToShootSheet(AppModel& model, const QString& card, const std
     loaded_ = true;
     if (!media_) {
         QPointer<AddToShootSheet> self(this);
-        Tasks::whenFinished<std::optional<CardMedia>>(this, model_.cardMedia(card_, std::nullopt),
+        CardSession* session = model_.card(card_);
+        Tasks::whenFinished<std::optional<CardMedia>>(this,
+                                                      session ? session->media(std::nullopt)
+                                                              : QtFuture::makeReadyFuture(std::optional<CardMedia>()),
                                                       [self](const QFuture<std::optional<CardMedia>>& f) {
                                                           if (!self) return;
                                                           self->media_ = f.resultCount() ? f.result() : std::nullopt;

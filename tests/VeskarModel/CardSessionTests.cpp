@@ -80,9 +80,8 @@ public:
 
     std::vector<Check1::Target> checkTargets(const QString&) const override { return {}; }
     std::optional<DriveRecord> target(const std::optional<QString>&) const override { return std::nullopt; }
-    QFuture<std::optional<QString>> decideCopyTarget(const QString&, const Check1Result&) override {
-        return QtFuture::makeReadyFuture(std::optional<QString>());
-    }
+    const std::optional<QString>& copyTargetChoice() const override { return copyTargetChoice_; }
+    std::shared_ptr<const VolumeFacts> sharedVolumeFacts() const override { return nullptr; }
     std::optional<Task> copyTurn(const QString&) const override { return std::nullopt; }
     void takeCopyTurn(const QString&, const Task&) override {}
     void copyStartedTo(const QString&) override {}
@@ -98,8 +97,6 @@ public:
         return QtFuture::makeReadyFuture(std::move(result));
     }
     Task readCardFacts(const QString&) override { return Tasks::done(); }
-    Task findSameDayShoots(const QString&) override { return Tasks::done(); }
-    Task resumeWaitingShoot(const QString&) override { return Tasks::done(); }
     Task refreshCopyPlanInBackground(const QString&) override { return Tasks::done(); }
     QFuture<bool> startSettling(const QString&) override { return QtFuture::makeReadyFuture(false); }
     Task checkCard(const QString&, bool quietly) override {
@@ -127,8 +124,14 @@ public:
     void setCopyClashes(std::optional<CopyAsk>) override {}
     void setCopyResult(std::optional<CopyResult>) override {}
     void setMessage(ModelMessage) override {}
+    void tellFailure(const std::exception_ptr&, const QString&, ModelMessage) override {}
     void popUpOrHold(const QString&) override {}
     void openNewShootForm(const QString&) override {}
+    void showAddTo(const QString&, const AddToShoot::Shoot&) override {}
+    Task createShoot(const NewShoot::Request&, const NewShoot::Plan&, const std::optional<QString>&,
+                     const std::optional<CardMedia>&) override {
+        return Tasks::done();
+    }
 
 private:
     static QString partName(CardPart part) {
@@ -140,6 +143,7 @@ private:
         case CardPart::copyWaiting: return QStringLiteral("copyWaiting");
         case CardPart::copyPlan: return QStringLiteral("copyPlan");
         case CardPart::askingTarget: return QStringLiteral("askingTarget");
+        case CardPart::target: return QStringLiteral("target");
         case CardPart::sameDayShoots: return QStringLiteral("sameDayShoots");
         case CardPart::waitingShoot: return QStringLiteral("waitingShoot");
         }
@@ -148,6 +152,7 @@ private:
 
     QTemporaryDir dir_;
     mutable Catalog catalog_;
+    std::optional<QString> copyTargetChoice_;
     QObject landing_;
     QThreadPool checks_;
     QThreadPool copies_;

@@ -106,7 +106,9 @@ protected:
     }
 
     static std::optional<CardMedia> mediaOf(AppModel& m, const QString& card, std::optional<QString> day = {}) {
-        const QFuture<std::optional<CardMedia>> f = m.cardMedia(card, day);
+        CardSession* session = m.card(card);
+        if (!session) return std::nullopt;
+        const QFuture<std::optional<CardMedia>> f = session->media(day);
         if (!finished(QFuture<void>(f))) return std::nullopt;
         return f.resultCount() > 0 ? f.result() : std::nullopt;
     }
@@ -206,7 +208,7 @@ protected:
         });
     }
 
-    QFuture<std::optional<QString>> decide(AppModel& m) { return m.decideCopyTarget(card, m.cards().values(&CardSession::check1).at(card)); }
+    QFuture<std::optional<QString>> decide(AppModel& m) { return m.card(card)->decideCopyTarget(m.cards().values(&CardSession::check1).at(card)); }
 
     std::vector<std::unique_ptr<MountedVolume>> drives;
     QStringList ids;
@@ -298,7 +300,7 @@ TEST_F(Targets, NoDecisionIsMadeWhereNoneIsNeededAndThePickStands) {
     ask();
     Check1Result notPlugged = m.cards().values(&CardSession::check1).at(card);
     notPlugged.targetPluggedIn = false;
-    auto answer = m.decideCopyTarget(card, notPlugged);
+    auto answer = m.card(card)->decideCopyTarget(notPlugged);
     ASSERT_TRUE(landed(answer));
     EXPECT_EQ(answerOf(answer), std::nullopt);
     EXPECT_FALSE(m.cards().flagged(&CardSession::askingTarget).contains(card));
@@ -307,7 +309,7 @@ TEST_F(Targets, NoDecisionIsMadeWhereNoneIsNeededAndThePickStands) {
     ask();
     Check1Result allGreen = m.cards().values(&CardSession::check1).at(card);
     for (Check1Result::File& f : allGreen.files) f.status = Status::green;
-    answer = m.decideCopyTarget(card, allGreen);
+    answer = m.card(card)->decideCopyTarget(allGreen);
     ASSERT_TRUE(landed(answer));
     EXPECT_EQ(answerOf(answer), std::nullopt);
     EXPECT_FALSE(m.cards().flagged(&CardSession::askingTarget).contains(card));
@@ -858,8 +860,8 @@ TEST_F(Waiting, NothingLeftDropsItAndAProblemReopensTheForm) {
 // reports nothing about folders just made.
 TEST_F(Waiting, TwoOverlappingRunsMakeItOnce) {
     AppModel& m = startWaiting("Acme");
-    const AppModel::Task first = m.resumeWaitingShoot(card);
-    const AppModel::Task second = m.resumeWaitingShoot(card);
+    const AppModel::Task first = m.card(card)->resumeWaitingShoot();
+    const AppModel::Task second = m.card(card)->resumeWaitingShoot();
     ASSERT_TRUE(finished(first, 30000));
     ASSERT_TRUE(finished(second, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
