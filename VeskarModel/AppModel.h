@@ -37,7 +37,6 @@
 #include "VeskarModel/Cards/CardServices.h"
 #include "VeskarModel/ChosenFolder.h"
 #include "VeskarModel/FolderQuestion.h"
-#include "VeskarModel/SuggestedPlan.h"
 #include "VeskarModel/Drives/BackupReadiness.h"
 #include "VeskarModel/Drives/CardOnPage.h"
 #include "VeskarModel/Drives/DriveServices.h"
@@ -700,22 +699,8 @@ public:
     CardGroupFacts groupFactsNow() const override;
     // The groups finished with those facts, off this thread, for the mounts of now.
     QFuture<Check1Result> finishGroupsOffThread(Check1Result result) override;
-    // What a card's copy plan is made from (its check, where the card and its target are mounted).
-    using PlanInputs = ::PlanInputs;
-    // The inputs of the card's plan now; none while no plan can be made (no
-    // finished check, the card or its target not plugged in).
-    std::optional<PlanInputs> planInputsNow(const QString& card) const override;
-    // The plan the card holds when it was made from `inputs`; whether it still
-    // fits on the drive is not looked at here (that is a read of the disk).
-    std::optional<VerifiedCopy::Plan> heldPlan(const QString& card, const PlanInputs& inputs) const override;
-    // Publishes the card's plan and what it was made from.
-    void holdPlan(const QString& card, const VerifiedCopy::Plan& plan, const PlanInputs& inputs) override;
-    // The card's copy plan, made off this thread; none when nothing is to copy.
-    QFuture<std::optional<VerifiedCopy::Plan>> planOffThread(const PlanInputs& inputs) override;
-    // Makes the card's copy plan again off this thread; only the latest asked for is kept.
-    Task refreshCopyPlanInBackground(const QString& card) override;
-    void keepPlan(const QString& card, const std::optional<VerifiedCopy::Plan>& plan, const IdSet& uncopyable,
-                  const PlanInputs& inputs);
+    // A card's copy plan and what the catalog and its target say about it are
+    // its session's (CardSession::replan, readFacts).
     // A card's copy and its stop are its session's (CardSession::copy, stopCopy).
     void stopAllCopies();
     bool copyRunning();
@@ -738,10 +723,6 @@ public:
     // The groups under their day; each day's groups in their order in `groups`.
     static std::map<QString, std::vector<Check1Result::Group>> groupsByDay(
         const std::vector<Check1Result::Group>& groups);
-    using SuggestedPlan = ::SuggestedPlan;
-    // Uses no model state: runs on any thread.
-    static SuggestedPlan planWithSuggestions(const Check1Result& result, const QString& cardMount,
-                                             const QString& workingMount, Catalog& catalog);
     // After a shoot was made or added to: files each of the card's homeless
     // groups under the first folder chosen for one of its files (`chosen`: card
     // file path → folder), empties its same-day shoots and plans it again; then
@@ -809,13 +790,6 @@ public:
     // Makes the folders of the pending offer off this thread, then reads the
     // drive and re-plans the card; ends once it landed.
     Task confirmAddFolders();
-
-    // ---- What the catalog and the copy target say about a card (CardFactsReading.cpp) ----
-    // Reads them again off this thread and publishes them (Field::cardFacts);
-    // only the latest read asked for lands. The card's session answers from
-    // the facts read last and never reads the catalog or the disk
-    // (CardSession::missingDestination, needsFolderSetup, cataloguedFiles, …).
-    Task readCardFacts(const QString& card) override;
 
     // ---- What the shoot sheets and the intro show (SheetFacts.cpp) ----
     // Reads the folder layout of `drive` (saved, else the default) and the
@@ -961,8 +935,6 @@ private:
     void putMessage(std::optional<ModelMessage> value);
     void copyingChanged();
     void popoverFormChanged();
-    CardFacts::Inputs factsInputsNow(const QString& card) const;
-    void keepFacts(const QString& card, int64_t generation, CardFacts facts);
     // Writes settings off this thread, one at a time in the order asked for;
     // idle() waits for it, and so may the caller, for what must read the write.
     Task writeSettingsLater(std::function<void(Catalog&)> write) override;

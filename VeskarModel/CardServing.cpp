@@ -45,6 +45,8 @@ void AppModel::cardChanged(const QString& card, CardPart part) {
     case CardPart::copying: return edited(Field::copying);
     case CardPart::copyWaiting: return edited(Field::copyWaiting);
     case CardPart::copyPlan: return edited(Field::copyPlans);
+    case CardPart::uncopyable: return edited(Field::uncopyable);
+    case CardPart::facts: return edited(Field::cardFacts);
     case CardPart::askingTarget: return edited(Field::askingTarget);
     case CardPart::target: return edited(Field::cardTargets);
     case CardPart::sameDayShoots: return edited(Field::sameDayShoots);

@@ -75,7 +75,7 @@ bool AppModel::keepChosenFolders(const QString& card, std::vector<ChosenFolder> 
             .await([this, write](KeepingChosen&) { return writeSettingsLater(write); })
             .when(worked, [work, land](auto& branch) { branch.await(work, land); })
             .when(worked, [work, land](auto& branch) { branch.await(work, land); })
-            .await([this, card](KeepingChosen&) { return refreshCopyPlanInBackground(card); })
+            .await([this, card](KeepingChosen&) { return cards_.open(card).replan(); })
             .start();
     });
     return true;

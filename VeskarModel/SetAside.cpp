@@ -113,7 +113,7 @@ void AppModel::setAsideSuggestions(const QString& card, const std::optional<QStr
         }
         cards_.open(card).setCheck1(std::move(result));
         edited(Field::check1);
-        trackJob([this, card] { return refreshCopyPlanInBackground(card); });
+        trackJob([this, card] { return cards_.open(card).replan(); });
         // Not awaited: the same-day search publishes its own result.
         QTimer::singleShot(0, this, [this, card] { cards_.open(card).findSameDayShoots(); });
         done->finish();

@@ -12,7 +12,6 @@
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/Cards/CardGroupFacts.h"
 #include "VeskarModel/Cards/CardPart.h"
-#include "VeskarModel/Cards/PlanInputs.h"
 #include "VeskarModel/Hooks.h"
 #include "VeskarModel/ModelMessage.h"
 #include "VeskarModel/StopFlags.h"
@@ -108,17 +107,11 @@ public:
     virtual QFuture<Check1Result> previewOffThread(const QString& card) = 0;
     virtual CardGroupFacts groupFactsNow() const = 0;
     virtual QFuture<Check1Result> finishGroupsOffThread(Check1Result result) = 0;
-    virtual Task readCardFacts(const QString& card) = 0;
-    virtual Task refreshCopyPlanInBackground(const QString& card) = 0;
     virtual QFuture<bool> startSettling(const QString& card) = 0;
     virtual Task checkCard(const QString& card, bool quietly) = 0;
     virtual Task refreshCardCheck(const QString& card) = 0;
 
-    // ---- Planning a copy, and what follows it ----
-    virtual std::optional<PlanInputs> planInputsNow(const QString& card) const = 0;
-    virtual std::optional<VerifiedCopy::Plan> heldPlan(const QString& card, const PlanInputs& inputs) const = 0;
-    virtual void holdPlan(const QString& card, const VerifiedCopy::Plan& plan, const PlanInputs& inputs) = 0;
-    virtual QFuture<std::optional<VerifiedCopy::Plan>> planOffThread(const PlanInputs& inputs) = 0;
+    // ---- What follows a copy ----
     // The copies are handed to the backups.
     virtual void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) = 0;
     virtual void requestCheck2() = 0;

@@ -170,12 +170,6 @@ std::optional<DriveRecord> CardSession::needsFolderSetup() const {
     return services_.target(id_);
 }
 
-void CardSession::refreshCopyPlan() {
-    // Planned off the GUI thread; a plan still being made for the card is stale now.
-    const Task planned = services_.refreshCopyPlanInBackground(id_);
-    services_.trackJob([planned] { return planned; });
-}
-
 void CardSession::showNewShoot() { services_.openNewShootForm(id_); }
 
 void CardSession::previewCopyProgress(const std::optional<VerifiedCopy::Progress>& progress,
@@ -199,7 +193,7 @@ CardSession::Task CardSession::previewCheck(const Check1Result& result) {
     const QString card = id_;
     struct Preview {};
     return Flow<Preview>(m->landing(), m->checkPool(), QStringLiteral("previewing the card ") + card)
-        .together([m, card](Preview&) { return m->readCardFacts(card); },
+        .together([m, card](Preview&) { return m->cardSessions().open(card).readFacts(); },
                   [m, card](Preview&) { return m->cardSessions().open(card).findSameDayShoots(); })
         .start();
 }

@@ -131,8 +131,20 @@ public:
     // card as it was last checked; its error is logged once with its kind.
     void recheck();
     // Makes its copy plan again off the GUI thread, for the target plugged in
-    // now; a re-plan still running for it is dropped. The model's idle() waits for it.
+    // now, and reads its facts beside it (CardSessionPlan.cpp); only the latest
+    // plan asked for is kept. refreshCopyPlan does it as a tracked job (the
+    // model's idle() waits for it).
+    Task replan();
     void refreshCopyPlan();
+    // Reads again off the GUI thread what the catalog and its copy target say
+    // about it, and keeps it; only the latest read asked for lands. What its
+    // facts say is answered from the facts read last, never the catalog or the disk.
+    Task readFacts();
+    // What its copy plan is made from now; none while no plan can be made (no
+    // finished check, the card or its target not plugged in).
+    std::optional<PlanInputs> planInputs() const;
+    // Holds the plan and what it was made from, and says so.
+    void holdPlan(const VerifiedCopy::Plan& plan, const PlanInputs& inputs);
     // Opens the new-project form for it: in the main window, or in the popover while it shows one.
     void showNewShoot();
 
@@ -323,6 +335,11 @@ signals:
 private:
     // Its facts when they were read for the copy target plugged in now.
     const CardFacts* factsNow() const;
+    CardFacts::Inputs factsInputs() const;
+    // The plan it holds when it was made from `inputs`; whether it still fits
+    // on the drive is not looked at here (that is a read of the disk).
+    std::optional<VerifiedCopy::Plan> heldPlan(const PlanInputs& inputs) const;
+    void keepPlan(const std::optional<VerifiedCopy::Plan>& plan, const IdSet& unusable, const PlanInputs& inputs);
 
     QString id_;
     CardServices& services_;

@@ -80,7 +80,7 @@ CardSession::Task CardSession::check(bool quietly) {
                        m->cardChanged(card, CardPart::sameDayShoots);
                        if (m->cardSessions().drop(card, &CardSession::dropCopyPlan)) m->cardChanged(card, CardPart::copyPlan);
                        if (m->cardSessions().drop(card, &CardSession::dropAskingTarget)) m->cardChanged(card, CardPart::askingTarget);
-                       m->trackJob([m, card] { return m->readCardFacts(card); });
+                       m->trackJob([m, card] { return m->cardSessions().open(card).readFacts(); });
                    })
             .start();
     }
@@ -132,7 +132,7 @@ CardSession::Task CardSession::check(bool quietly) {
             m->cardSessions().open(card).setCheckedAgainst(checkTargetKey(run.targets));
         })
         // The background plan and the same-day shoots read different things.
-        .together([m, card](CheckRun&) { return m->refreshCopyPlanInBackground(card); },
+        .together([m, card](CheckRun&) { return m->cardSessions().open(card).replan(); },
                   [m, card](CheckRun&) { return m->cardSessions().open(card).findSameDayShoots(); })
         .now([m, card, clearBusy](CheckRun& run) {
             clearBusy(run);
@@ -194,7 +194,7 @@ CardSession::Task CardSession::checkQuietly() {
                 m->cardSessions().open(card).setCheckedAgainst(run.key);
                 return FlowNext::go;
             })
-        .await([m, card](QuietRun&) { return m->refreshCopyPlanInBackground(card); })
+        .await([m, card](QuietRun&) { return m->cardSessions().open(card).replan(); })
         .start();
 }
 

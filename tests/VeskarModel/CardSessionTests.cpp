@@ -32,6 +32,7 @@ public:
     // What the session told, in order: "check", "copying", … one per cardChanged.
     QStringList told;
     int tracked = 0;
+    QList<Task> trackedJobs;
     // Where the card is mounted (none: it is not plugged in) and its preview.
     std::optional<QString> cardMount = QStringLiteral("/card");
     Check1Result preview;
@@ -52,7 +53,8 @@ public:
     bool asleep() const override { return false; }
     Task trackJob(std::function<Task()> job) override {
         ++tracked;
-        return job();
+        trackedJobs << job();
+        return trackedJobs.back();
     }
     Task addToChain(std::function<Task()> work, const std::optional<QString>&) override {
         chained << work();
@@ -96,8 +98,6 @@ public:
     QFuture<Check1Result> finishGroupsOffThread(Check1Result result) override {
         return QtFuture::makeReadyFuture(std::move(result));
     }
-    Task readCardFacts(const QString&) override { return Tasks::done(); }
-    Task refreshCopyPlanInBackground(const QString&) override { return Tasks::done(); }
     QFuture<bool> startSettling(const QString&) override { return QtFuture::makeReadyFuture(false); }
     Task checkCard(const QString&, bool quietly) override {
         checks << quietly;
@@ -110,12 +110,6 @@ public:
     }
     Task refreshCardCheck(const QString&) override { return Tasks::done(); }
 
-    std::optional<PlanInputs> planInputsNow(const QString&) const override { return std::nullopt; }
-    std::optional<VerifiedCopy::Plan> heldPlan(const QString&, const PlanInputs&) const override { return std::nullopt; }
-    void holdPlan(const QString&, const VerifiedCopy::Plan&, const PlanInputs&) override {}
-    QFuture<std::optional<VerifiedCopy::Plan>> planOffThread(const PlanInputs&) override {
-        return QtFuture::makeReadyFuture(std::optional<VerifiedCopy::Plan>());
-    }
     void cardCopied(const QString&, const VerifiedCopy::Plan&, const VerifiedCopy::Report&) override {}
     void requestCheck2() override {}
     void rescanAfterCopies(const QString&) override {}
@@ -142,6 +136,8 @@ private:
         case CardPart::copying: return QStringLiteral("copying");
         case CardPart::copyWaiting: return QStringLiteral("copyWaiting");
         case CardPart::copyPlan: return QStringLiteral("copyPlan");
+        case CardPart::uncopyable: return QStringLiteral("uncopyable");
+        case CardPart::facts: return QStringLiteral("facts");
         case CardPart::askingTarget: return QStringLiteral("askingTarget");
         case CardPart::target: return QStringLiteral("target");
         case CardPart::sameDayShoots: return QStringLiteral("sameDayShoots");
@@ -275,6 +271,7 @@ TEST(CardSessionAlone, ACardWithoutATargetIsPreviewedAndOneThatLeftMeanwhileKeep
     EXPECT_EQ(services.told, QStringList({"check", "sameDayShoots", "copyPlan"}));
     EXPECT_EQ(heard.size(), services.told.size()) << "the session's listeners hear each part";
     EXPECT_EQ(services.tracked, 1) << "its facts are read again";
+    ASSERT_TRUE(finished(services.trackedJobs.front())) << "the read lands before the next case";
 
     CardSession& gone = services.cardSessions().open(QStringLiteral("C2"));
     services.told.clear();

@@ -169,7 +169,7 @@ TEST_F(CopyTargets, RoomElsewhereAtItsBoundary) {
     give(m, {"A a*", "R r*"});
     ModelProbe::mounts(m)["R"] = roomy.mountPoint();
     // The room of the plugged-in drives is read with the card's facts, off the GUI thread.
-    ASSERT_TRUE(finished(m.readCardFacts("CARD")));
+    ASSERT_TRUE(finished(m.openCard("CARD").readFacts()));
     VerifiedCopy::Plan plan;
     plan.target.uuid = "A";
     plan.free = free - 1;

@@ -86,7 +86,7 @@ TEST_F(WhereFilesGo, MissingDestinationOffersTheFirstMissingFolder) {
         whereGroup("D", "2024-05-03", {"D.MP4"}, Status::red, std::nullopt),
     };
     ModelProbe::setCheck(m, "C1", checkOf(groups));
-    ASSERT_TRUE(finished(m.readCardFacts("C1")));
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
 
     const struct {
         const char* name;
@@ -135,7 +135,7 @@ TEST_F(WhereFilesGo, CardFactsAreReadOffTheGuiThreadAndKeptUntilTheNextRead) {
     QObject::connect(&m, &AppModel::changed, &m, [&](AppModel::Field f) { announced += f == AppModel::Field::cardFacts; });
     const int64_t forbidden = CatalogThreadGuard::forbiddenUses();
 
-    const AppModel::Task first = m.readCardFacts("C1");
+    const AppModel::Task first = m.openCard("C1").readFacts();
     EXPECT_FALSE(askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt)) << "nothing known before the read lands";
     EXPECT_FALSE(askCard(m.card("C1"), &CardSession::cataloguedFiles));
     EXPECT_FALSE(askCard(m.card("C1"), &CardSession::targetLayout));
@@ -155,8 +155,8 @@ TEST_F(WhereFilesGo, CardFactsAreReadOffTheGuiThreadAndKeptUntilTheNextRead) {
     EXPECT_EQ(m.card("C1")->cataloguedFiles(), 1);
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), forbidden) << "the getters read nothing";
 
-    const AppModel::Task overtaken = m.readCardFacts("C1");
-    const AppModel::Task latest = m.readCardFacts("C1");
+    const AppModel::Task overtaken = m.openCard("C1").readFacts();
+    const AppModel::Task latest = m.openCard("C1").readFacts();
     ASSERT_TRUE(finished(overtaken));
     ASSERT_TRUE(finished(latest));
     EXPECT_EQ(announced, 2) << "the overtaken read lands nothing";
@@ -172,7 +172,7 @@ TEST_F(WhereFilesGo, CardFactsFollowTheModelsOwnChanges) {
     REQUIRE_VOLUME(*work);
     const Check1Result::Group red = whereGroup("FX3", "2024-05-02", {"F.MP4"}, Status::red, std::nullopt);
     ModelProbe::setCheck(m, "C1", checkOf({red}));
-    ASSERT_TRUE(finished(m.readCardFacts("C1")));
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
     EXPECT_FALSE(askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt));
 
     const QString fx3 = whereLaunch + "/Video/FX3";
@@ -183,7 +183,7 @@ TEST_F(WhereFilesGo, CardFactsFollowTheModelsOwnChanges) {
     EXPECT_EQ(offer->missing.destination, fx3);
 
     FolderTemplate::forget(working.uuid, m.catalog());
-    ASSERT_TRUE(finished(m.readCardFacts("C1")));
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
     ASSERT_TRUE(askCard(m.card("C1"), &CardSession::needsFolderSetup).has_value()) << "no layout saved, this year's folders missing";
     EXPECT_TRUE(openSetup(m, working, false));
     ASSERT_TRUE(m.setup().folderSetup().has_value());
@@ -213,7 +213,7 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     ModelProbe::editCheck(m, "C1", [&f](Check1Result& c) { c.files = {f}; });
     ModelProbe::mounts(m)["C1"] = card;
     auto offer = [&] {
-        ASSERT_TRUE(finished(m.readCardFacts("C1")));
+        ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
         m.setAddFolders(askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt));
         ASSERT_TRUE(m.addFolders().has_value());
     };
@@ -462,7 +462,7 @@ TEST_F(WhereFilesGo, NeedsFolderSetupWithoutTheYearsBaseFolder) {
             }
             ModelProbe::setCheck(m, "C1", check);
         }
-        ASSERT_TRUE(finished(m.readCardFacts("C1")));
+        ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
         const std::optional<DriveRecord> needs = askCard(m.card("C1"), &CardSession::needsFolderSetup);
         EXPECT_EQ(needs.has_value(), c.needs);
         if (needs) {
@@ -473,7 +473,7 @@ TEST_F(WhereFilesGo, NeedsFolderSetupWithoutTheYearsBaseFolder) {
         c.groups = {whereGroup("FX3", "2023-05-02", {}, Status::red, std::nullopt)};
     });
     FolderTemplate::presets().front().template_.save(drive.uuid, m.catalog());
-    ASSERT_TRUE(finished(m.readCardFacts("C1")));
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
     EXPECT_FALSE(askCard(m.card("C1"), &CardSession::needsFolderSetup)) << "a saved layout";
     FolderTemplate::forget(drive.uuid, m.catalog());
     ModelProbe::mounts(m).erase(drive.uuid);
@@ -583,7 +583,7 @@ TEST_F(WhereFilesGo, OpenBothCardPlansOrOffersTheMissingFolders) {
         f.status = Status::red;
         ModelProbe::editCheck(m, "C1", [&f](Check1Result& c) { c.files.push_back(f); });
     }
-    ASSERT_TRUE(finished(m.readCardFacts("C1")));
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
     const Check1Result::Group first = m.card("C1")->check1()->groups[0];
     Openings seen;
     seen.install(m, false);

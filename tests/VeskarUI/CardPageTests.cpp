@@ -744,7 +744,7 @@ TEST_F(CardPageTest, QuestionCountsTheDrivesAndEachAnswerPicksOne) {
     auto* third = question.findChild<TargetChoice*>("choice:W3");
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(third->findChild<QLabel*>("choiceLine")->text(), "") << "W3 was plugged in after the card's facts were read";
-    ASSERT_TRUE(finished(m.readCardFacts("C1"))) << "the layouts are read with the card's facts";
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts())) << "the layouts are read with the card's facts";
     EXPECT_EQ(third->findChild<QLabel*>("choiceLine")->text(), FolderTemplate::forDrive("W3", m.catalog()).summary());
     EXPECT_NE(third->findChild<QLabel*>("symbol:externaldrive"), nullptr);
     question.resize(420, 300);
