@@ -517,7 +517,6 @@ public:
     std::optional<QString> workingMount() const;
     std::optional<DriveRecord> target(const std::optional<QString>& card) const override;
     void chooseCopyTarget(const QString& drive, const std::optional<QString>& card);
-    std::optional<DriveRecord> roomElsewhere(const QString& card) const;
     std::vector<Check1::Target> pluggedTargets(const QString& card) const;
     std::vector<Check1::Target> checkTargets(const QString& card) const override;
     Check1Result::Waiting previewWaiting() const;
@@ -659,17 +658,7 @@ public:
     // The switch itself: switching checks off and on.
     ChecksOff& checksOff();
 
-    // ---- A card's chosen folders and its copy plan (ChosenFolders.cpp) ----
-    // Remembers `folder` (relative to the copy target's root) as where the given
-    // groups of the card go on its copy target, and re-plans the card, off this
-    // thread (keepChosenFolders); false when the card has no copy target.
-    bool rememberDestination(const QString& folder, const QString& card,
-                             const std::vector<Check1Result::Group>& groups);
-    // Keeps the folders chosen for the card's groups, works its check's groups
-    // again with them and re-plans the card, all off this thread, as one tracked
-    // job; the worked check lands only while the card holds the check it was
-    // worked from. False when the card has no copy target: nothing is kept.
-    bool keepChosenFolders(const QString& card, std::vector<ChosenFolder> chosen);
+    // ---- Side by side (SideBySide.cpp; the folders chosen for a card are its session's: CardSession::keepChosenFolders) ----
     // The system-wide side-by-side key: a card beside its destination, else the
     // working drive beside a card.
     void openBothShortcut();
@@ -821,11 +810,6 @@ public:
     void setCopiesXML(bool on);
     NewShoot::DateStyle dateStyleForFlow() const;
 
-    // ---- Set-aside suggestions and folder set-up need (SetAside.cpp) ----
-    // Drops the suggested folders of the card's red groups (of one day, or all)
-    // and keeps them from being offered again.
-    void setAsideSuggestions(const QString& card, const std::optional<QString>& day);
-
     // ---- Opens the sort window (the header's button, Ctrl+Alt+B, veskar --sort) ----
     void openSort();
 
@@ -900,6 +884,7 @@ private:
     void tellCard(const QString& card, CardPart part);
     std::optional<QString> mountOf(const QString& id) const override;
     void openNewShootForm(const QString& card) override;
+    void withdrawAddFolders(const QString& card) override;
     // A card's check, its quiet re-run, its settling started and stopped: its
     // session's verbs (CardSession::check, checkQuietly, settle, stopSettling),
     // on the session it has when asked (opened when the work can start).

@@ -59,6 +59,10 @@ std::optional<QString> AppModel::mountOf(const QString& id) const {
     return session ? session->mount : std::nullopt;
 }
 
+void AppModel::withdrawAddFolders(const QString& card) {
+    if (addFolders_ && addFolders_->card == card) setAddFolders(std::nullopt);
+}
+
 void AppModel::settlingEnded() {
     QStringList deferred;
     for (const auto& [id, session] : driveSessions_) {

@@ -26,7 +26,7 @@ void AppModel::rememberDestinations(const std::optional<QString>& card, const st
         cards_.open(*card).setSameDayShoots({});
         edited(Field::sameDayShoots);
         // Keeping the folders plans the card again once its groups are worked again.
-        if (kept.empty() || !keepChosenFolders(*card, std::move(kept))) cards_.open(*card).refreshCopyPlan();
+        if (kept.empty() || !cards_.open(*card).keepChosenFolders(std::move(kept))) cards_.open(*card).refreshCopyPlan();
     }
     const std::optional<DriveRecord> working = target(card);
     if (!working) return;

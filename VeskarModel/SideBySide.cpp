@@ -145,7 +145,7 @@ void AppModel::askFolder(const FolderQuestion& asked, const FolderTemplate& layo
                     return;
                 }
                 // Keeping the folder plans the card again once its groups are worked again.
-                if (asked.groups.empty() || !rememberDestination(*a.relative, asked.card, asked.groups))
+                if (asked.groups.empty() || !cards_.open(asked.card).rememberDestination(*a.relative, asked.groups))
                     cards_.open(asked.card).refreshCopyPlan();
                 if (asked.inPopover) {
                     setPopoverFocus(asked.card);

@@ -62,6 +62,8 @@ public:
     virtual bool asleep() const = 0;
     // Runs a job as a tracked task (the model's idle waits for it).
     virtual Task trackJob(std::function<Task()> job) = 0;
+    // Writes settings off the GUI thread, after the writes asked for before.
+    virtual Task writeSettingsLater(std::function<void(Catalog&)> write) = 0;
     // Adds a job to the drives' chain, after every job added before it.
     virtual Task addToChain(std::function<Task()> work, const std::optional<QString>& stopKey = std::nullopt) = 0;
 
@@ -77,6 +79,7 @@ public:
     // Where the volume is mounted; none while it is not.
     virtual std::optional<QString> mountOf(const QString& id) const = 0;
     virtual std::optional<DriveRecord> drive(const std::optional<QString>& id) const = 0;
+    virtual std::vector<DriveRecord> workingDrives() const = 0;
     virtual std::vector<DriveRecord> connectedWorking() const = 0;
     // The line of a drive's or card's work under way (none: it goes).
     virtual void setBusy(const QString& drive, const std::optional<QString>& text) = 0;
@@ -128,6 +131,8 @@ public:
     virtual void popUpOrHold(const QString& key) = 0;
     // Opens the new-project form for the card: in the main window, or in the popover while it shows one.
     virtual void openNewShootForm(const QString& card) = 0;
+    // The offer to make the folders the card goes to is taken back.
+    virtual void withdrawAddFolders(const QString& card) = 0;
     virtual void showAddTo(const QString& card, const AddToShoot::Shoot& shoot) = 0;
     // Makes the project's folders for the card's files, then remembers where they go.
     virtual Task createShoot(const NewShoot::Request& request, const NewShoot::Plan& plan,

@@ -11,6 +11,7 @@
 #include "VeskarCore/Shoots/AddToShootPlan.h"
 #include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/AppModelRecords.h"
+#include "VeskarModel/ChosenFolder.h"
 #include "VeskarModel/Cards/CardFacts.h"
 #include "VeskarModel/Cards/CardPart.h"
 #include "VeskarModel/Cards/CardTarget.h"
@@ -126,6 +127,17 @@ public:
     Task resumeWaitingShoot();
     // The new project waiting for its working drive is not made after all.
     void cancelWaitingShoot();
+    // Where its groups go (CardSessionFolders.cpp). Remembers `folder`
+    // (relative to the copy target's root) for the given groups; keeps the
+    // folders chosen for its groups, works its check's groups again with them
+    // and plans it again, all off the GUI thread as one tracked job; the worked
+    // check lands only while it holds the check it was worked from. False when
+    // it has no copy target: nothing is kept.
+    bool rememberDestination(const QString& folder, const std::vector<Check1Result::Group>& groups);
+    bool keepChosenFolders(std::vector<ChosenFolder> chosen);
+    // Drops the suggested folders of its red groups (of one day, or all) and
+    // keeps them from being offered again.
+    void setAsideSuggestions(const std::optional<QString>& day);
     // Checks the card again, as a job of the drives' chain: its settling stops
     // and what settling read of it goes at once. A check that fails leaves the
     // card as it was last checked; its error is logged once with its kind.
@@ -184,6 +196,8 @@ public:
     std::optional<ModelRecords::AddFolders> missingDestination(const std::optional<Check1Result::Group>& group) const;
     // Its target drive when that needs a folder set-up before a copy.
     std::optional<DriveRecord> needsFolderSetup() const;
+    // Another plugged-in working drive that had room for its plan when its facts were read last.
+    std::optional<DriveRecord> roomElsewhere() const;
 
     // ---- What the session holds ----
     // Each value is read through its getter and changed by the session's own

@@ -104,7 +104,7 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
         return out;
     }
     if (live) {
-        if (const std::optional<DriveRecord> other = model.roomElsewhere(id)) {
+        if (const std::optional<DriveRecord> other = askCard(model.card(id), &CardSession::roomElsewhere)) {
             const QString drive = other->uuid;
             out.push_back(Piece::make(K::secondary, QStringLiteral("roomElsewhere"),
                                       QStringLiteral("Copy to ") + other->name + QStringLiteral(" instead"),
@@ -202,7 +202,7 @@ void chooseOtherFolder(AppModel& model, const DriveRecord& card, const MenuEntry
     switch (entry.kind) {
     case MenuEntry::Kind::header: return;
     case MenuEntry::Kind::newProject:
-        if (setsAside) model.setAsideSuggestions(card.uuid, entry.day);
+        if (CardSession* session = model.card(card.uuid); setsAside && session) session->setAsideSuggestions(entry.day);
         if (inPopover) {
             model.setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::newShoot, card.uuid});
             if (const auto& form = model.popoverForm()) model.setPopoverFocus(form->card);
@@ -212,7 +212,7 @@ void chooseOtherFolder(AppModel& model, const DriveRecord& card, const MenuEntry
         return;
     case MenuEntry::Kind::existingFolder:
         if (close) close();
-        if (setsAside) model.setAsideSuggestions(card.uuid, entry.day);
+        if (CardSession* session = model.card(card.uuid); setsAside && session) session->setAsideSuggestions(entry.day);
         model.chooseFolder(card, inPopover);
         return;
     }

@@ -201,7 +201,7 @@ void PopoverActions::copy(const DriveRecord& card) {
         pal.setColor(QPalette::WindowText, Look::statusRed());
         problem->setPalette(pal);
         column_->addWidget(problem);
-        if (const std::optional<DriveRecord> other = model_.roomElsewhere(id)) {
+        if (const std::optional<DriveRecord> other = askCard(model_.card(id), &CardSession::roomElsewhere)) {
             AppModel* m = &model_;
             const QString drive = other->uuid;
             trailingRow()->addWidget(button(false, Texts::titleText(QStringLiteral("Copy to ") + other->name + QStringLiteral(" instead")),

@@ -56,6 +56,10 @@ public:
         trackedJobs << job();
         return trackedJobs.back();
     }
+    Task writeSettingsLater(std::function<void(Catalog&)> write) override {
+        write(catalog_);
+        return Tasks::done();
+    }
     Task addToChain(std::function<Task()> work, const std::optional<QString>&) override {
         chained << work();
         return chained.back();
@@ -72,6 +76,7 @@ public:
     bool isTwin(const QString&) const override { return false; }
     std::optional<QString> mountOf(const QString&) const override { return cardMount; }
     std::optional<DriveRecord> drive(const std::optional<QString>&) const override { return std::nullopt; }
+    std::vector<DriveRecord> workingDrives() const override { return {}; }
     std::vector<DriveRecord> connectedWorking() const override { return {}; }
     void setBusy(const QString&, const std::optional<QString>&) override {}
     Task refreshOffThread(std::function<void()> then) override {
@@ -121,6 +126,7 @@ public:
     void tellFailure(const std::exception_ptr&, const QString&, ModelMessage) override {}
     void popUpOrHold(const QString&) override {}
     void openNewShootForm(const QString&) override {}
+    void withdrawAddFolders(const QString&) override {}
     void showAddTo(const QString&, const AddToShoot::Shoot&) override {}
     Task createShoot(const NewShoot::Request&, const NewShoot::Plan&, const std::optional<QString>&,
                      const std::optional<CardMedia>&) override {

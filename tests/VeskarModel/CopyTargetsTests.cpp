@@ -185,10 +185,10 @@ TEST_F(CopyTargets, RoomElsewhereAtItsBoundary) {
     for (const auto& c : cases) {
         plan.bytes = c.bytes;
         ModelProbe::cards(m).open("CARD").setCopyPlan(plan);
-        const std::optional<DriveRecord> found = m.roomElsewhere("CARD");
+        const std::optional<DriveRecord> found = askCard(m.card("CARD"), &CardSession::roomElsewhere);
         EXPECT_EQ(found ? std::optional(found->uuid) : std::nullopt, c.answer) << c.bytes;
     }
-    EXPECT_FALSE(m.roomElsewhere("NO PLAN"));
+    EXPECT_FALSE(askCard(m.card("NO PLAN"), &CardSession::roomElsewhere));
 }
 
 }  // namespace

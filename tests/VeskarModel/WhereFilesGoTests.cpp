@@ -176,7 +176,7 @@ TEST_F(WhereFilesGo, CardFactsFollowTheModelsOwnChanges) {
     EXPECT_FALSE(askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt));
 
     const QString fx3 = whereLaunch + "/Video/FX3";
-    m.rememberDestination(fx3, "C1", {red});
+    m.card("C1")->rememberDestination(fx3, {red});
     ASSERT_TRUE(finished(m.idle()));
     const std::optional<AppModel::AddFolders> offer = askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt);
     ASSERT_TRUE(offer.has_value()) << "the remembered folder is missing on the drive";
@@ -389,7 +389,7 @@ TEST_F(WhereFilesGo, SetAsideWritesTheKeysOfRedSuggestedGroups) {
         }
         m.setAddFolders(AppModel::AddFolders{"C1", {}, 1});
 
-        m.setAsideSuggestions("C1", c.day);
+        m.card("C1")->setAsideSuggestions(c.day);
         // The catalog is written and the result published off the GUI thread.
         ASSERT_TRUE(finished(m.idle()));
 
@@ -721,7 +721,7 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
         SCOPED_TRACE(c.name);
         if (c.formDay) {
             // Set the day the way the forms do: by setting the card's suggestions aside.
-            m.setAsideSuggestions("C1", c.formDay);
+            m.card("C1")->setAsideSuggestions(c.formDay);
             ASSERT_TRUE(finished(m.idle()));
             ModelProbe::setCheck(m, "C1", check);
         }
