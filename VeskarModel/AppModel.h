@@ -37,7 +37,6 @@
 #include "VeskarModel/Cards/CardServices.h"
 #include "VeskarModel/ChosenFolder.h"
 #include "VeskarModel/FolderQuestion.h"
-#include "VeskarModel/SuggestedPlan.h"
 #include "VeskarModel/Drives/BackupReadiness.h"
 #include "VeskarModel/Drives/CardOnPage.h"
 #include "VeskarModel/Drives/DriveServices.h"
@@ -314,7 +313,7 @@ public:
     void setCopyResult(std::optional<CopyResult> value) override;
     const std::optional<IgnoreCandidate>& ignoreCandidate() const;
     void setIgnoreCandidate(std::optional<IgnoreCandidate> value);
-    const std::optional<QString>& copyTargetChoice() const;
+    const std::optional<QString>& copyTargetChoice() const override;
 
     // ---- Shoot forms ----
     const std::optional<QString>& newShootFor() const;
@@ -448,8 +447,6 @@ public:
     // before the job's turn skips its work. A job whose turn comes after the
     // model is gone does nothing.
     Task addToChain(std::function<Task()> work, const std::optional<QString>& stopKey = std::nullopt) override;
-    // Checks one card again, through the chain.
-    void recheckCard(const QString& card);
     // Checks every plugged-in card again, one chain job each.
     void recheckCards();
     // Asks for a backup check now; while one runs, for one more after it.
@@ -511,9 +508,7 @@ public:
     std::optional<DriveRecord> workingDrive() const;
     std::optional<QString> workingMount() const;
     std::optional<DriveRecord> target(const std::optional<QString>& card) const override;
-    std::optional<QString> targetBecause(const QString& card) const;
     void chooseCopyTarget(const QString& drive, const std::optional<QString>& card);
-    std::optional<DriveRecord> roomElsewhere(const QString& card) const;
     std::vector<Check1::Target> pluggedTargets(const QString& card) const;
     std::vector<Check1::Target> checkTargets(const QString& card) const override;
     Check1Result::Waiting previewWaiting() const;
@@ -609,44 +604,28 @@ public:
     // A card is being read, checked or copied: background fingerprinting waits.
     bool cardWork() const override;
 
-    // ---- Copy target decision, same-day shoots, shoot forms, waiting shoots ----
-    // (TargetDecision.cpp, SameDayShoots.cpp, ShootForms.cpp, WaitingShoot.cpp)
-    // Decides which plugged-in working drive the card copies to, or that the
-    // user is asked; the drive it decided to use, or nothing (the user's pick
-    // stands, no decision was needed, the user is asked, or a later decision
-    // for the card overtook this one).
-    QFuture<std::optional<QString>> decideCopyTarget(const QString& card, const Check1Result& result) override;
-    // Finds the projects of the card's day on its working drive (and, after
-    // midnight, the evening's projects the card carries on).
-    Task findSameDayShoots(const QString& card) override;
-    // Opens a form in the main window, or in the popover while it shows one.
-    void showNewShoot(const QString& card);
-    void showAddTo(const QString& card, const AddToShoot::Shoot& shoot);
+    // ---- Shoot forms (ShootForms.cpp) ----
+    // The copy target decision, the same-day shoots and a waiting shoot are the
+    // card's session's (CardSession::decideCopyTarget, findSameDayShoots, resumeWaitingShoot).
+    // Opens a form in the main window, or in the popover while it shows one
+    // (the new-project form is the card's: CardSession::showNewShoot).
+    void showAddTo(const QString& card, const AddToShoot::Shoot& shoot) override;
     void closeShootForms();
-    // What the card holds for a day among its groups without a place yet; nothing when none.
-    QFuture<std::optional<CardMedia>> cardMedia(const QString& card, const std::optional<QString>& day);
     void waitForWorkingDrive(const QString& card, const NewShoot::Request& request, const QString& day);
-    // The waiting shoot, planned off the GUI thread, made or its form opened again.
-    Task makeWaitingShoot(const QString& card, const std::optional<CardMedia>& media, const NewShoot::Request& request,
-                          const NewShoot::Plan& plan);
     // Makes the project's folders, then remembers its camera folders and where
     // the card's files go: the drive and the catalog off this thread, the forms
     // closed (or the failure told, the forms left open) once it lands; ends then.
     // Asked again for the same project while it runs, it does nothing.
     Task createShoot(const NewShoot::Request& request, const NewShoot::Plan& plan, const std::optional<QString>& card,
-                     const std::optional<CardMedia>& media);
+                     const std::optional<CardMedia>& media) override;
     Task addToShoot(const AddToShoot::Plan& plan, const CardMedia& media, const std::map<QString, QString>& choices,
                     const QString& card);
     // A project's folders are being made or added to (by the forms or the add-folders offer).
     bool makingFolders() const;
-    // State for previews and tests.
-    void previewCopyProgress(const QString& card, const std::optional<VerifiedCopy::Progress>& progress,
-                             std::optional<double> secondsLeft = std::nullopt);
-    void previewNoAnswer(const QString& card);
-    Task previewCheck(const QString& card, const Check1Result& result);
-    // Makes the card's waiting new shoot once its working drive is plugged in,
-    // drops it when nothing is left to file, or reopens the form with its problems.
-    Task resumeWaitingShoot(const QString& card) override;
+    // State for previews and tests. The card's session, opened when it has
+    // none: for previews that show a card no read made (CardSession::previewCheck, …)
+    // and tests that act on a card before any work made its session.
+    CardSession& openCard(const QString& card);
 
     // ---- The switch that turns checks off ----
     // Checks are switched off (ChecksOff): the mode read at start-up, then as
@@ -655,20 +634,7 @@ public:
     // The switch itself: switching checks off and on.
     ChecksOff& checksOff();
 
-    // ---- A card's chosen folders and its copy plan (ChosenFolders.cpp) ----
-    // Makes the card's copy plan again off this thread, for the target plugged
-    // in now; a re-plan still running for the card is dropped. idle() waits for it.
-    void refreshCopyPlan(const QString& card);
-    // Remembers `folder` (relative to the copy target's root) as where the given
-    // groups of the card go on its copy target, and re-plans the card, off this
-    // thread (keepChosenFolders); false when the card has no copy target.
-    bool rememberDestination(const QString& folder, const QString& card,
-                             const std::vector<Check1Result::Group>& groups);
-    // Keeps the folders chosen for the card's groups, works its check's groups
-    // again with them and re-plans the card, all off this thread, as one tracked
-    // job; the worked check lands only while the card holds the check it was
-    // worked from. False when the card has no copy target: nothing is kept.
-    bool keepChosenFolders(const QString& card, std::vector<ChosenFolder> chosen);
+    // ---- Side by side (SideBySide.cpp; the folders chosen for a card are its session's: CardSession::keepChosenFolders) ----
     // The system-wide side-by-side key: a card beside its destination, else the
     // working drive beside a card.
     void openBothShortcut();
@@ -695,22 +661,8 @@ public:
     CardGroupFacts groupFactsNow() const override;
     // The groups finished with those facts, off this thread, for the mounts of now.
     QFuture<Check1Result> finishGroupsOffThread(Check1Result result) override;
-    // What a card's copy plan is made from (its check, where the card and its target are mounted).
-    using PlanInputs = ::PlanInputs;
-    // The inputs of the card's plan now; none while no plan can be made (no
-    // finished check, the card or its target not plugged in).
-    std::optional<PlanInputs> planInputsNow(const QString& card) const override;
-    // The plan the card holds when it was made from `inputs`; whether it still
-    // fits on the drive is not looked at here (that is a read of the disk).
-    std::optional<VerifiedCopy::Plan> heldPlan(const QString& card, const PlanInputs& inputs) const override;
-    // Publishes the card's plan and what it was made from.
-    void holdPlan(const QString& card, const VerifiedCopy::Plan& plan, const PlanInputs& inputs) override;
-    // The card's copy plan, made off this thread; none when nothing is to copy.
-    QFuture<std::optional<VerifiedCopy::Plan>> planOffThread(const PlanInputs& inputs) override;
-    // Makes the card's copy plan again off this thread; only the latest asked for is kept.
-    Task refreshCopyPlanInBackground(const QString& card) override;
-    void keepPlan(const QString& card, const std::optional<VerifiedCopy::Plan>& plan, const IdSet& uncopyable,
-                  const PlanInputs& inputs);
+    // A card's copy plan and what the catalog and its target say about it are
+    // its session's (CardSession::replan, readFacts).
     // A card's copy and its stop are its session's (CardSession::copy, stopCopy).
     void stopAllCopies();
     bool copyRunning();
@@ -731,10 +683,6 @@ public:
     // The groups under their day; each day's groups in their order in `groups`.
     static std::map<QString, std::vector<Check1Result::Group>> groupsByDay(
         const std::vector<Check1Result::Group>& groups);
-    using SuggestedPlan = ::SuggestedPlan;
-    // Uses no model state: runs on any thread.
-    static SuggestedPlan planWithSuggestions(const Check1Result& result, const QString& cardMount,
-                                             const QString& workingMount, Catalog& catalog);
     // After a shoot was made or added to: files each of the card's homeless
     // groups under the first folder chosen for one of its files (`chosen`: card
     // file path → folder), empties its same-day shoots and plans it again; then
@@ -798,22 +746,10 @@ public:
     // The nearest existing folder of a path (relative to the drive's root) in the file manager.
     void openNearestFolder(const QString& path, const DriveRecord& drive);
 
-    // ---- Missing folders before a copy (MissingFolders.cpp) ----
-    // The first suggested destination of the card's red groups (or of the one
-    // group with exactly these files) whose folders are missing on its target.
-    std::optional<AddFolders> missingDestination(const QString& card,
-                                                 const std::optional<Check1Result::Group>& group) const;
+    // ---- Missing folders before a copy (MissingFolders.cpp; the card's session says which: CardSession::missingDestination) ----
     // Makes the folders of the pending offer off this thread, then reads the
     // drive and re-plans the card; ends once it landed.
     Task confirmAddFolders();
-
-    // ---- What the catalog and the copy target say about a card (CardFactsReading.cpp) ----
-    // Reads them again off this thread and publishes them (Field::cardFacts);
-    // only the latest read asked for lands. missingDestination and
-    // needsFolderSetup answer from the facts read last, for the copy target
-    // plugged in now, and never read the catalog or the disk; the card's
-    // session answers the rest (CardSession::cataloguedFiles, targetLayout, pluggedLayout).
-    Task readCardFacts(const QString& card) override;
 
     // ---- What the shoot sheets and the intro show (SheetFacts.cpp) ----
     // Reads the folder layout of `drive` (saved, else the default) and the
@@ -844,13 +780,6 @@ public:
     bool copiesXML() const;
     void setCopiesXML(bool on);
     NewShoot::DateStyle dateStyleForFlow() const;
-
-    // ---- Set-aside suggestions and folder set-up need (SetAside.cpp) ----
-    // Drops the suggested folders of the card's red groups (of one day, or all)
-    // and keeps them from being offered again.
-    void setAsideSuggestions(const QString& card, const std::optional<QString>& day);
-    // The card's target drive when it needs a folder set-up before a copy.
-    std::optional<DriveRecord> needsFolderSetup(const QString& card) const;
 
     // ---- Opens the sort window (the header's button, Ctrl+Alt+B, veskar --sort) ----
     void openSort();
@@ -930,6 +859,8 @@ private:
     // The card's session tells its listeners what of it changed (the model's field is not announced).
     void tellCard(const QString& card, CardPart part);
     std::optional<QString> mountOf(const QString& id) const override;
+    void openNewShootForm(const QString& card) override;
+    void withdrawAddFolders(const QString& card) override;
     // A card's check, its quiet re-run, its settling started and stopped: its
     // session's verbs (CardSession::check, checkQuietly, settle, stopSettling),
     // on the session it has when asked (opened when the work can start).
@@ -965,10 +896,6 @@ private:
     void putMessage(std::optional<ModelMessage> value);
     void copyingChanged();
     void popoverFormChanged();
-    // The card's facts when they were read for the copy target plugged in now.
-    const CardFacts* factsNow(const QString& card) const;
-    CardFacts::Inputs factsInputsNow(const QString& card) const;
-    void keepFacts(const QString& card, int64_t generation, CardFacts facts);
     // Writes settings off this thread, one at a time in the order asked for;
     // idle() waits for it, and so may the caller, for what must read the write.
     Task writeSettingsLater(std::function<void(Catalog&)> write) override;
@@ -1090,10 +1017,6 @@ private:
     // Ends a read's job (`done`), once the drives were read again off this thread when asked to.
     void endAfterRefresh(bool refreshFirst, std::shared_ptr<QPromise<void>> done);
     void popUpAfterGrace(const QString& card);
-    // Resuming a waiting shoot (WaitingShoot.cpp): the card's media of its day,
-    // as read, is judged here; whether the shoot is planned next.
-    struct ResumedShoot;
-    bool waitingMediaRead(const QString& card, ResumedShoot& run, const QFuture<std::optional<CardMedia>>& f);
     // The check of a card with no target to check against, read off this thread.
     QFuture<Check1Result> previewOffThread(const QString& card) override;
     // A card's targets went: its preview is read again, and taken while it still has none.

@@ -52,7 +52,7 @@ void AppModel::endCardSession(const QString& card, bool keepVerdict) {
     onModelThread();
     const CardSessions::Ended ended = cards_.endSession(card, keepVerdict);
     // The kept verdict still names its drive's layout.
-    if (ended.keptVerdict) trackJob([this, card] { return readCardFacts(card); });
+    if (ended.keptVerdict) trackJob([this, card] { return cards_.open(card).readFacts(); });
     if (ended.check) announce(Field::check1);
     if (ended.plan) announce(Field::copyPlans);
     if (ended.uncopyable) announce(Field::uncopyable);

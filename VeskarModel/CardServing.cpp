@@ -45,7 +45,10 @@ void AppModel::cardChanged(const QString& card, CardPart part) {
     case CardPart::copying: return edited(Field::copying);
     case CardPart::copyWaiting: return edited(Field::copyWaiting);
     case CardPart::copyPlan: return edited(Field::copyPlans);
+    case CardPart::uncopyable: return edited(Field::uncopyable);
+    case CardPart::facts: return edited(Field::cardFacts);
     case CardPart::askingTarget: return edited(Field::askingTarget);
+    case CardPart::target: return edited(Field::cardTargets);
     case CardPart::sameDayShoots: return edited(Field::sameDayShoots);
     case CardPart::waitingShoot: return edited(Field::waitingShoots);
     }
@@ -54,6 +57,10 @@ void AppModel::cardChanged(const QString& card, CardPart part) {
 std::optional<QString> AppModel::mountOf(const QString& id) const {
     const DriveSession* session = findDriveSession(id);
     return session ? session->mount() : std::nullopt;
+}
+
+void AppModel::withdrawAddFolders(const QString& card) {
+    if (addFolders_ && addFolders_->card == card) setAddFolders(std::nullopt);
 }
 
 void AppModel::settlingEnded() {

@@ -8,13 +8,11 @@
 #include <algorithm>
 #include <exception>
 
-// Which working drive a card is copied to and checked against, the user's
-// pick, and another drive with room when the target lacks it.
+// Which working drive a card is copied to and checked against, and the user's
+// pick (another drive with room is the card's session's: CardSession::roomElsewhere).
 
 namespace {
 
-// The margin the copy-target decision keeps free on a drive.
-constexpr int64_t roomMargin = 100000000;
 
 std::vector<DriveRecord> byName(std::vector<DriveRecord> list) {
     std::stable_sort(list.begin(), list.end(),
@@ -62,16 +60,6 @@ std::optional<DriveRecord> AppModel::target(const std::optional<QString>& card) 
     return workingDrive();
 }
 
-std::optional<QString> AppModel::targetBecause(const QString& card) const {
-    onModelThread();
-    if (connectedWorking().size() < 2) return std::nullopt;
-    const auto chosen = cards_.value(card, &CardSession::cardTarget);
-    if (!chosen) return std::nullopt;
-    const std::optional<DriveRecord> t = target(card);
-    if (!t || t->uuid != chosen->uuid) return std::nullopt;
-    return CopyTarget::because(chosen->reason);
-}
-
 void AppModel::chooseCopyTarget(const QString& driveId, const std::optional<QString>& card) {
     onModelThread();
     if (!withId(connectedWorking(), driveId)) return;
@@ -96,27 +84,7 @@ void AppModel::chooseCopyTarget(const QString& driveId, const std::optional<QStr
     announce(Field::cardTargets);
     if (cards_.drop(*card, &CardSession::dropAskingTarget)) announce(Field::askingTarget);
     emit modelChanged();
-    if (!same) recheckCard(*card);
-}
-
-std::optional<DriveRecord> AppModel::roomElsewhere(const QString& card) const {
-    onModelThread();
-    const CatalogThreadGuard::Forbid noCatalog;
-    const auto plan = cards_.value(card, &CardSession::copyPlan);
-    const auto facts = cards_.value(card, &CardSession::facts);
-    if (!plan || !facts) return std::nullopt;
-    const int64_t needed = plan->bytes + roomMargin;
-    if (plan->free >= needed) return std::nullopt;
-    // The room each drive had when the card's facts were read last.
-    for (const DriveRecord& d : connectedWorking()) {
-        if (d.uuid == plan->target.uuid) continue;
-        const auto mount = mounts().find(d.uuid);
-        if (mount == mounts().end()) continue;
-        for (const CardFacts::Room& room : facts->room) {
-            if (room.drive == d.uuid && room.mount == mount->second && room.free >= needed) return d;
-        }
-    }
-    return std::nullopt;
+    if (!same) cards_.open(*card).recheck();
 }
 
 std::vector<Check1::Target> AppModel::pluggedTargets(const QString& card) const {

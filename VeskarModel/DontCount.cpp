@@ -115,7 +115,7 @@ void AppModel::setCopiesXML(bool on) {
             for (const auto& [card, plan] : cards_.values(&CardSession::copyPlan)) {
                 if (!cards_.has(card, &CardSession::copying)) planned << card;
             }
-            for (const QString& card : planned) trackJob([this, card] { return refreshCopyPlanInBackground(card); });
+            for (const QString& card : planned) trackJob([this, card] { return cards_.open(card).replan(); });
             asked->finish();
         });
         return asked->future();

@@ -310,7 +310,7 @@ AppModel::Task AppModel::previewAgain(const QString& card) {
         announce(Field::check1);
         cards_.open(card).setCheckedAgainst({});
         if (cards_.drop(card, &CardSession::dropCopyPlan)) announce(Field::copyPlans);
-        trackJob([this, card] { return readCardFacts(card); });
+        trackJob([this, card] { return cards_.open(card).readFacts(); });
         done->finish();
     });
     return done->future();

@@ -43,28 +43,12 @@ AppModel::Task AppModel::addToChain(std::function<Task()> work, const std::optio
     return *queue_;
 }
 
-void AppModel::recheckCard(const QString& card) {
-    onModelThread();
-    stopSettling(card);
-    cards_.drop(card, &CardSession::dropReading);
-    cardChanged(card, CardPart::reading);
-    cards_.drop(card, &CardSession::dropReadingBytes);
-    cardChanged(card, CardPart::readingBytes);
-    // A check that fails leaves the card as it was last checked; its error is
-    // logged once with its kind and the chain goes on.
-    addToChain([this, card] {
-        const Task check = checkCard(card, false);
-        Tasks::afterDone(this, check, [card, check] {
-            if (const std::exception_ptr error = ModelFailure::carried(check))
-                ModelFailure::passedOver(error, QStringLiteral("checking the card ") + card + QStringLiteral(" again"));
-        });
-        return check;
-    });
-}
-
 void AppModel::recheckCards() {
     onModelThread();
-    for (const DriveRecord& card : connectedCards()) recheckCard(card.uuid);
+    // A twin gets no session of its own: it is never checked.
+    for (const DriveRecord& card : connectedCards()) {
+        if (CardSession* session = isTwin(card.uuid) ? cards_.session(card.uuid) : &cards_.open(card.uuid)) session->recheck();
+    }
 }
 
 AppModel::Task AppModel::trackJob(std::function<Task()> job) {

@@ -1,39 +1,14 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Flow.h"
 
-#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Shoots/AddToShootMissing.h"
 
 #include <algorithm>
 #include <exception>
 
 // Before a copy: the folders a card's suggested destination needs that are not
-// on its working drive (any more), as its facts last read them, offered to the
-// user and made once confirmed (off the GUI thread).
-
-std::optional<AppModel::AddFolders> AppModel::missingDestination(
-    const QString& card, const std::optional<Check1Result::Group>& group) const {
-    onModelThread();
-    const CatalogThreadGuard::Forbid noCatalog;
-    const auto result = cards_.value(card, &CardSession::check1);
-    if (!result || result->waiting) return std::nullopt;
-    const CardFacts* facts = factsNow(card);
-    if (!facts) return std::nullopt;
-    const std::vector<Check1Result::Group>& groups = result->groups;
-    for (const Check1Result::Group& g : groups) {
-        if (g.status != Status::red || !g.suggest) continue;
-        if (group && g.files != group->files) continue;
-        const auto missing = std::find_if(facts->missing.begin(), facts->missing.end(),
-                                          [&](const CardFacts::Missing& m) { return m.suggest == *g.suggest; });
-        if (missing == facts->missing.end()) continue;
-        int64_t files = 0;
-        for (const Check1Result::Group& other : groups) {
-            if (other.status == Status::red && other.suggest == g.suggest) files += other.red;
-        }
-        return AddFolders{card, missing->folders, files};
-    }
-    return std::nullopt;
-}
+// on its working drive (any more), as its session says from its facts
+// (CardSession::missingDestination), made once the user confirmed (off the GUI thread).
 
 AppModel::Task AppModel::confirmAddFolders() {
     onModelThread();
@@ -70,7 +45,7 @@ AppModel::Task AppModel::confirmAddFolders() {
                         return;
                     }
                     addToChain([this, id = drive.uuid, at] { return scanVolume(id, at, DriveRole::working, true); });
-                    refreshCopyPlan(card);
+                    cards_.open(card).refreshCopyPlan();
                 })
             .start([this, making](std::exception_ptr&, const FlowResult&) { makingFolders_.erase(making); });
     return trackJob([made] { return made; });

@@ -127,7 +127,7 @@ void AppModel::refreshWith(DrivesNow now) {
     if (mountsChanged) {
         // Every card's plan is made again off this thread, for the mounts of now.
         for (const auto& [card, result] : cards_.values(&CardSession::check1))
-            trackJob([this, card = card] { return refreshCopyPlanInBackground(card); });
+            trackJob([this, card = card] { return cards_.open(card).replan(); });
         backupRunner_->pump();
     }
 

@@ -49,7 +49,7 @@ void AppModel::layoutSaved(const QString& drive, const FolderTemplate& layout) {
     announce(Field::sheetFacts);
     readSheetFacts(drive);
     // The cards going to the drive learn its layout, and that it is set up.
-    for (const auto& [card, result] : cards_.values(&CardSession::check1)) trackJob([this, card = card] { return readCardFacts(card); });
+    for (const auto& [card, result] : cards_.values(&CardSession::check1)) trackJob([this, card = card] { return cards_.open(card).readFacts(); });
     // Views that read layouts from the catalog read them again.
     emit modelChanged();
 }

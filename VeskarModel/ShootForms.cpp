@@ -2,20 +2,17 @@
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
-#include "VeskarCore/Checks/MediaDay.h"
 #include "VeskarCore/Media/CameraNames.h"
 #include "VeskarCore/Shoots/AddToShootAssign.h"
 #include "VeskarCore/Shoots/AddToShootMissing.h"
 #include "VeskarCore/Shoots/NewShootCreate.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 
-#include <QtConcurrent>
-#include <algorithm>
 #include <exception>
 
 // The new-shoot and add-to-shoot forms: which one is open for which card (in
-// the main window or the popover), what a card holds for the day a form is
-// about, a new shoot kept until its working drive is plugged in, and the two
+// the main window or the popover), a new shoot kept until its working drive is
+// plugged in (the card's session makes it: CardSession::resumeWaitingShoot), and the two
 // actions that make the folders and then remember where the card's files go
 // (the drive and the catalog off the GUI thread, the forms closed once landed).
 
@@ -92,7 +89,7 @@ void keepCameraFolders(const std::map<QString, QString>& folders, Catalog& catal
 
 }  // namespace
 
-void AppModel::showNewShoot(const QString& card) {
+void AppModel::openNewShootForm(const QString& card) {
     onModelThread();
     publish(addToShootFor_, std::optional<QString>(), Field::addToShootFor);
     if (!popoverShown_ && !popoverForm_) {
@@ -121,39 +118,6 @@ void AppModel::closeShootForms() {
     setPopoverForm(std::nullopt);
     publish(preferredShoot_, std::optional<AddToShoot::Shoot>(), Field::preferredShoot);
     cards_.clear(&CardSession::dropFormDay);
-}
-
-QFuture<std::optional<CardMedia>> AppModel::cardMedia(const QString& card, const std::optional<QString>& day) {
-    onModelThread();
-    const auto result = cards_.value(card, &CardSession::check1);
-    if (!result) return QtFuture::makeReadyFuture(std::optional<CardMedia>());
-    const std::vector<Check1Result::Group> groups = cards_.session(card)->homelessGroups();
-    if (groups.empty()) return QtFuture::makeReadyFuture(std::optional<CardMedia>());
-    auto hasDay = [&](const QString& d) {
-        return std::any_of(groups.begin(), groups.end(), [&](const Check1Result::Group& g) { return g.day == d; });
-    };
-    QString chosen = MediaDay::main(groups);
-    if (day) {
-        chosen = *day;
-    } else if (const auto form = cards_.value(card, &CardSession::formDay); form && hasDay(*form)) {
-        chosen = *form;
-    }
-    if (!hasDay(chosen)) return QtFuture::makeReadyFuture(std::optional<CardMedia>());
-    QSet<QString> notGreen;
-    for (const Check1Result::File& f : result->files) {
-        if (f.status != Status::green) notGreen.insert(f.path);
-    }
-    std::vector<Check1Result::Group> ofDay;
-    for (Check1Result::Group g : groups) {
-        if (g.day != chosen) continue;
-        g.files.removeIf([&](const QString& p) { return !notGreen.contains(p); });
-        ofDay.push_back(std::move(g));
-    }
-    std::optional<QString> cardMount;
-    if (const auto mount = mounts().find(card); mount != mounts().end()) cardMount = mount->second;
-    return QtConcurrent::run(&userInitiated_, [check = *result, ofDay, cardMount] {
-        return std::optional<CardMedia>(CardMedia::from(check, ofDay, cardMount));
-    });
 }
 
 void AppModel::waitForWorkingDrive(const QString& card, const NewShoot::Request& request, const QString& day) {
@@ -254,29 +218,7 @@ bool AppModel::makingFolders() const {
     return !makingFolders_.empty();
 }
 
-void AppModel::previewCopyProgress(const QString& card, const std::optional<VerifiedCopy::Progress>& progress,
-                                   std::optional<double> secondsLeft) {
+CardSession& AppModel::openCard(const QString& card) {
     onModelThread();
-    if (progress) cards_.open(card).setCopying(*progress);
-    else cards_.drop(card, &CardSession::dropCopying);
-    cardChanged(card, CardPart::copying);
-    if (progress && secondsLeft) cards_.open(card).setCopyClock(CopyClock::preview(*secondsLeft));
-}
-
-void AppModel::previewNoAnswer(const QString& card) {
-    onModelThread();
-    if (cards_.drop(card, &CardSession::dropCheck1)) announce(Field::check1);
-}
-
-AppModel::Task AppModel::previewCheck(const QString& card, const Check1Result& result) {
-    onModelThread();
-    cards_.open(card).setCheck1(result);
-    announce(Field::check1);
-    const Task facts = readCardFacts(card);
-    const Task sameDay = findSameDayShoots(card);
-    const Tasks::Promise done = Tasks::startedPromise();
-    Tasks::afterDone(this, facts, [this, sameDay, done] {
-        Tasks::afterDone(this, sameDay, [done] { done->finish(); });
-    });
-    return done->future();
+    return cards_.open(card);
 }

@@ -145,8 +145,8 @@ void AppModel::askFolder(const FolderQuestion& asked, const FolderTemplate& layo
                     return;
                 }
                 // Keeping the folder plans the card again once its groups are worked again.
-                if (asked.groups.empty() || !rememberDestination(*a.relative, asked.card, asked.groups))
-                    refreshCopyPlan(asked.card);
+                if (asked.groups.empty() || !cards_.open(asked.card).rememberDestination(*a.relative, asked.groups))
+                    cards_.open(asked.card).refreshCopyPlan();
                 if (asked.inPopover) {
                     setPopoverFocus(asked.card);
                     hooks_.windows.needsAttention(asked.card);
@@ -162,7 +162,7 @@ void AppModel::openBoth(const DriveRecord& card, const std::optional<Check1Resul
     const auto result = cards_.value(card.uuid, &CardSession::check1);
     const auto cardMount = mounts().find(card.uuid);
     if (!result || cardMount == mounts().end()) return;
-    if (std::optional<AddFolders> missing = missingDestination(card.uuid, group)) {
+    if (std::optional<AddFolders> missing = askCard(cards_.session(card.uuid), &CardSession::missingDestination, group)) {
         setSelection(card.uuid);
         setAddFolders(std::move(missing));
         hooks_.windows.showWindow();
@@ -279,7 +279,7 @@ bool AppModel::readyForSideBySide(const DriveRecord& card) const {
     if (copyResult_ && copyResult_->card == card.uuid) return true;
     const auto result = cards_.value(card.uuid, &CardSession::check1);
     return result && !result->waiting && cards_.has(card.uuid, &CardSession::copyPlan) &&
-           !missingDestination(card.uuid, std::nullopt);
+           !askCard(cards_.session(card.uuid), &CardSession::missingDestination, std::nullopt);
 }
 
 void AppModel::openBothShortcut() {

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
 
     // Two checks that differ in one file's status, so every new check is a change.
     const Check1Result checks[2] = {bigCheck(cardId, 100), bigCheck(cardId, 101)};
-    if (!waitFor(m.previewCheck(cardId, checks[0]))) return 1;
+    if (!waitFor(m.openCard(cardId).previewCheck(checks[0]))) return 1;
     CardFileTable table(m, *card);
     table.resize(1000, 700);
     table.show();
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
         p.bytesDone = int64_t(i) * 1'000'000;
         p.bytesTotal = int64_t(kFiles) * 20'000'000;
         const auto t0 = std::chrono::steady_clock::now();
-        m.previewCopyProgress(cardId, p);
+        m.openCard(cardId).previewCopyProgress(p);
         QCoreApplication::processEvents();
         ticks.push_back(seconds(t0));
     }
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kRebuilds; ++i) {
         const Check1Result& next = checks[(i + 1) % 2];
         const auto t0 = std::chrono::steady_clock::now();
-        const QFuture<void> done = m.previewCheck(cardId, next);
+        const QFuture<void> done = m.openCard(cardId).previewCheck(next);
         QCoreApplication::processEvents();
         rebuilds.push_back(seconds(t0));
         if (!waitFor(done)) return 1;

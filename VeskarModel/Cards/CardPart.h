@@ -9,7 +9,10 @@ enum class CardPart {
     copying,        // its copy's progress
     copyWaiting,    // the drive whose earlier copy its copy waits for
     copyPlan,       // its copy plan
+    uncopyable,     // the suggested folders its copy can no longer go to
+    facts,          // what the catalog and its copy target said when last read
     askingTarget,   // whether the user is asked which working drive it copies to
+    target,         // the working drive it copies to, and why
     sameDayShoots,  // the projects of its day on its working drive
     waitingShoot,   // the new project waiting for its working drive
 };

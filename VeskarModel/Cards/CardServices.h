@@ -4,12 +4,14 @@
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
+#include "VeskarCore/Media/CardMedia.h"
 #include "VeskarCore/Media/Check1Result.h"
+#include "VeskarCore/Shoots/AddToShootPlan.h"
+#include "VeskarCore/Shoots/NewShootPlan.h"
 #include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/Cards/CardGroupFacts.h"
 #include "VeskarModel/Cards/CardPart.h"
-#include "VeskarModel/Cards/PlanInputs.h"
 #include "VeskarModel/Hooks.h"
 #include "VeskarModel/ModelMessage.h"
 #include "VeskarModel/StopFlags.h"
@@ -18,19 +20,22 @@
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class CardSessions;
+class VolumeFacts;
 
 // What a card's work needs of the rest of the program, and nothing more: the
 // catalog for use off the GUI thread, the pools, the clock and the hooks; the
 // cards' sessions and the drives as the latest reads found them; a card's
-// check targets, its copy target and the target drive's copy turn; and the
-// model's own steps a check or a copy hands on to (deciding the target,
-// planning, the same-day shoots, the backup check). The model implements it;
-// the card's checks, copies and settling reach the program only through it.
+// check targets, its copy target and the target drive's copy turn; the
+// model's own steps a check or a copy hands on to (planning, the backup
+// check); and the forms and messages the user is shown. The model implements
+// it; the card's work reaches the program only through it.
 //
 // Everything here is called on the GUI thread; what a work off it may use is
 // what it captured: the catalog, never this object.
@@ -57,6 +62,8 @@ public:
     virtual bool asleep() const = 0;
     // Runs a job as a tracked task (the model's idle waits for it).
     virtual Task trackJob(std::function<Task()> job) = 0;
+    // Writes settings off the GUI thread, after the writes asked for before.
+    virtual Task writeSettingsLater(std::function<void(Catalog&)> write) = 0;
     // Adds a job to the drives' chain, after every job added before it.
     virtual Task addToChain(std::function<Task()> work, const std::optional<QString>& stopKey = std::nullopt) = 0;
 
@@ -72,6 +79,7 @@ public:
     // Where the volume is mounted; none while it is not.
     virtual std::optional<QString> mountOf(const QString& id) const = 0;
     virtual std::optional<DriveRecord> drive(const std::optional<QString>& id) const = 0;
+    virtual std::vector<DriveRecord> workingDrives() const = 0;
     virtual std::vector<DriveRecord> connectedWorking() const = 0;
     // The line of a drive's or card's work under way (none: it goes).
     virtual void setBusy(const QString& drive, const std::optional<QString>& text) = 0;
@@ -83,7 +91,10 @@ public:
     // ---- Where a card goes ----
     virtual std::vector<Check1::Target> checkTargets(const QString& card) const = 0;
     virtual std::optional<DriveRecord> target(const std::optional<QString>& card) const = 0;
-    virtual QFuture<std::optional<QString>> decideCopyTarget(const QString& card, const Check1Result& result) = 0;
+    // The working drive the user picked last, for every card (none: never picked).
+    virtual const std::optional<QString>& copyTargetChoice() const = 0;
+    // Where the volumes' free space is read, shared with the work off the GUI thread.
+    virtual std::shared_ptr<const VolumeFacts> sharedVolumeFacts() const = 0;
     // The copy to the drive that a new copy waits for; none while none runs or waits.
     virtual std::optional<Task> copyTurn(const QString& drive) const = 0;
     // `copy` is the drive's last copy: the next copy to it waits for it.
@@ -99,19 +110,11 @@ public:
     virtual QFuture<Check1Result> previewOffThread(const QString& card) = 0;
     virtual CardGroupFacts groupFactsNow() const = 0;
     virtual QFuture<Check1Result> finishGroupsOffThread(Check1Result result) = 0;
-    virtual Task readCardFacts(const QString& card) = 0;
-    virtual Task findSameDayShoots(const QString& card) = 0;
-    virtual Task resumeWaitingShoot(const QString& card) = 0;
-    virtual Task refreshCopyPlanInBackground(const QString& card) = 0;
     virtual QFuture<bool> startSettling(const QString& card) = 0;
     virtual Task checkCard(const QString& card, bool quietly) = 0;
     virtual Task refreshCardCheck(const QString& card) = 0;
 
-    // ---- Planning a copy, and what follows it ----
-    virtual std::optional<PlanInputs> planInputsNow(const QString& card) const = 0;
-    virtual std::optional<VerifiedCopy::Plan> heldPlan(const QString& card, const PlanInputs& inputs) const = 0;
-    virtual void holdPlan(const QString& card, const VerifiedCopy::Plan& plan, const PlanInputs& inputs) = 0;
-    virtual QFuture<std::optional<VerifiedCopy::Plan>> planOffThread(const PlanInputs& inputs) = 0;
+    // ---- What follows a copy ----
     // The copies are handed to the backups.
     virtual void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) = 0;
     virtual void requestCheck2() = 0;
@@ -122,8 +125,18 @@ public:
     virtual void setCopyClashes(std::optional<CopyAsk> value) = 0;
     virtual void setCopyResult(std::optional<CopyResult> value) = 0;
     virtual void setMessage(ModelMessage message) = 0;
+    // A step failed: the error is logged once with its kind, and the message shown.
+    virtual void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message) = 0;
     // Brings the popover up about the card now, or once the set-up window lets it.
     virtual void popUpOrHold(const QString& key) = 0;
+    // Opens the new-project form for the card: in the main window, or in the popover while it shows one.
+    virtual void openNewShootForm(const QString& card) = 0;
+    // The offer to make the folders the card goes to is taken back.
+    virtual void withdrawAddFolders(const QString& card) = 0;
+    virtual void showAddTo(const QString& card, const AddToShoot::Shoot& shoot) = 0;
+    // Makes the project's folders for the card's files, then remembers where they go.
+    virtual Task createShoot(const NewShoot::Request& request, const NewShoot::Plan& plan,
+                             const std::optional<QString>& card, const std::optional<CardMedia>& media) = 0;
 
 protected:
     CardServices() = default;

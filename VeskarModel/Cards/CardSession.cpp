@@ -1,7 +1,10 @@
 #include "VeskarModel/Cards/CardSession.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
+#include "VeskarCore/Copy/CopyTarget.h"
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Cards/CardSessions.h"
+#include "VeskarModel/Flow.h"
 
 #include <QSet>
 #include <QTimeZone>
@@ -121,4 +124,76 @@ std::optional<FolderTemplate> CardSession::pluggedLayout(const QString& drive) c
         if (room.drive == drive && mount && room.mount == *mount) return room.layout;
     }
     return std::nullopt;
+}
+
+std::optional<QString> CardSession::targetBecause() const {
+    if (services_.connectedWorking().size() < 2 || !cardTarget_) return std::nullopt;
+    const std::optional<DriveRecord> t = services_.target(id_);
+    if (!t || t->uuid != cardTarget_->uuid) return std::nullopt;
+    return CopyTarget::because(cardTarget_->reason);
+}
+
+const CardFacts* CardSession::factsNow() const {
+    if (!facts_) return nullptr;
+    const std::optional<DriveRecord> working = services_.target(id_);
+    const std::optional<QString> mount = working ? services_.mountOf(working->uuid) : std::nullopt;
+    if (!mount || facts_->working != working->uuid || facts_->workingMount != *mount) return nullptr;
+    return &*facts_;
+}
+
+std::optional<ModelRecords::AddFolders> CardSession::missingDestination(
+    const std::optional<Check1Result::Group>& group) const {
+    const CatalogThreadGuard::Forbid noCatalog;
+    if (!check1_ || check1_->waiting) return std::nullopt;
+    const CardFacts* facts = factsNow();
+    if (!facts) return std::nullopt;
+    const std::vector<Check1Result::Group>& groups = check1_->groups;
+    for (const Check1Result::Group& g : groups) {
+        if (g.status != Status::red || !g.suggest) continue;
+        if (group && g.files != group->files) continue;
+        const auto missing = std::find_if(facts->missing.begin(), facts->missing.end(),
+                                          [&](const CardFacts::Missing& m) { return m.suggest == *g.suggest; });
+        if (missing == facts->missing.end()) continue;
+        int64_t files = 0;
+        for (const Check1Result::Group& other : groups) {
+            if (other.status == Status::red && other.suggest == g.suggest) files += other.red;
+        }
+        return ModelRecords::AddFolders{id_, missing->folders, files};
+    }
+    return std::nullopt;
+}
+
+std::optional<DriveRecord> CardSession::needsFolderSetup() const {
+    const CatalogThreadGuard::Forbid noCatalog;
+    const CardFacts* facts = factsNow();
+    if (!facts || !facts->needsSetup) return std::nullopt;
+    return services_.target(id_);
+}
+
+void CardSession::showNewShoot() { services_.openNewShootForm(id_); }
+
+void CardSession::previewCopyProgress(const std::optional<VerifiedCopy::Progress>& progress,
+                                      std::optional<double> secondsLeft) {
+    if (progress)
+        copying_ = *progress;
+    else
+        copying_.reset();
+    services_.cardChanged(id_, CardPart::copying);
+    if (progress && secondsLeft) copyClock_ = CopyClock::preview(*secondsLeft);
+}
+
+void CardSession::previewNoAnswer() {
+    if (dropCheck1()) services_.cardChanged(id_, CardPart::check);
+}
+
+CardSession::Task CardSession::previewCheck(const Check1Result& result) {
+    check1_ = result;
+    services_.cardChanged(id_, CardPart::check);
+    CardServices* m = &services_;
+    const QString card = id_;
+    struct Preview {};
+    return Flow<Preview>(m->landing(), m->checkPool(), QStringLiteral("previewing the card ") + card)
+        .together([m, card](Preview&) { return m->cardSessions().open(card).readFacts(); },
+                  [m, card](Preview&) { return m->cardSessions().open(card).findSameDayShoots(); })
+        .start();
 }

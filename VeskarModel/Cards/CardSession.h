@@ -1,20 +1,24 @@
 #pragma once
 #include "Common/Tasks.h"
+#include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Copy/CopyClock.h"
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
 #include "VeskarCore/Files/WorkContext.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/CameraClock.h"
+#include "VeskarCore/Media/CardMedia.h"
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarCore/Shoots/AddToShootPlan.h"
 #include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/AppModelRecords.h"
+#include "VeskarModel/ChosenFolder.h"
 #include "VeskarModel/Cards/CardFacts.h"
 #include "VeskarModel/Cards/CardPart.h"
 #include "VeskarModel/Cards/CardTarget.h"
 #include "VeskarModel/Cards/PlanInputs.h"
 #include "VeskarModel/HeldWork.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -28,8 +32,10 @@
 
 // Everything the model holds about one card, from its first read to its last
 // check after a copy, and the card's own work: its check (CardSessionCheck.cpp),
-// its copy (CardSessionCopy.cpp) and settling the files that only look copied
-// (CardSessionSettle.cpp). It reaches the rest of the program only through the
+// the working drive it copies to (CardSessionTarget.cpp), its copy
+// (CardSessionCopy.cpp), settling the files that only look copied
+// (CardSessionSettle.cpp) and the projects of its day, found or waiting for
+// their drive (CardSessionShoots.cpp). It reaches the rest of the program only through the
 // CardServices it is made with. The model keeps one per card id and hands it
 // out (AppModel::card); a card that left and came back has a new one.
 //
@@ -103,8 +109,64 @@ public:
     // Cancels the running settle job, if any, and spends its run (its end step
     // then neither retries nor notifies); its progress is withdrawn.
     void stopSettling();
+    // Decides which plugged-in working drive it copies to, or that the user is
+    // asked (Cards/CardSessionTarget.cpp); the drive it decided to use, or
+    // nothing (the user's pick stands, no decision was needed, the user is
+    // asked, or a later decision for the card overtook this one).
+    QFuture<std::optional<QString>> decideCopyTarget(const Check1Result& result);
+    // Finds the projects of its main day on its working drive (and, after
+    // midnight, the evening's projects it carries on), off the GUI thread
+    // (Cards/CardSessionShoots.cpp); a later search overtakes this one.
+    Task findSameDayShoots();
+    // What it holds for a day among its groups without a place yet (the form's
+    // day, else its main day, when none is given), read off the GUI thread; nothing when none.
+    QFuture<std::optional<CardMedia>> media(const std::optional<QString>& day);
+    // Makes its new project waiting for its working drive once that drive is
+    // plugged in, drops it when nothing is left to file, or opens the form
+    // again with its problems; a second run meanwhile leaves it alone.
+    Task resumeWaitingShoot();
     // The new project waiting for its working drive is not made after all.
     void cancelWaitingShoot();
+    // Where its groups go (CardSessionFolders.cpp). Remembers `folder`
+    // (relative to the copy target's root) for the given groups; keeps the
+    // folders chosen for its groups, works its check's groups again with them
+    // and plans it again, all off the GUI thread as one tracked job; the worked
+    // check lands only while it holds the check it was worked from. False when
+    // it has no copy target: nothing is kept.
+    bool rememberDestination(const QString& folder, const std::vector<Check1Result::Group>& groups);
+    bool keepChosenFolders(std::vector<ChosenFolder> chosen);
+    // Drops the suggested folders of its red groups (of one day, or all) and
+    // keeps them from being offered again.
+    void setAsideSuggestions(const std::optional<QString>& day);
+    // Checks the card again, as a job of the drives' chain: its settling stops
+    // and what settling read of it goes at once. A check that fails leaves the
+    // card as it was last checked; its error is logged once with its kind.
+    void recheck();
+    // Makes its copy plan again off the GUI thread, for the target plugged in
+    // now, and reads its facts beside it (CardSessionPlan.cpp); only the latest
+    // plan asked for is kept. refreshCopyPlan does it as a tracked job (the
+    // model's idle() waits for it).
+    Task replan();
+    void refreshCopyPlan();
+    // Reads again off the GUI thread what the catalog and its copy target say
+    // about it, and keeps it; only the latest read asked for lands. What its
+    // facts say is answered from the facts read last, never the catalog or the disk.
+    Task readFacts();
+    // What its copy plan is made from now; none while no plan can be made (no
+    // finished check, the card or its target not plugged in).
+    std::optional<PlanInputs> planInputs() const;
+    // Holds the plan and what it was made from, and says so.
+    void holdPlan(const VerifiedCopy::Plan& plan, const PlanInputs& inputs);
+    // Opens the new-project form for it: in the main window, or in the popover while it shows one.
+    void showNewShoot();
+
+    // State for previews and tests, as the card's own work would set it.
+    void previewCopyProgress(const std::optional<VerifiedCopy::Progress>& progress,
+                             std::optional<double> secondsLeft = std::nullopt);
+    // The card's check is gone (no answer from it).
+    void previewNoAnswer();
+    // Publishes the check, then reads the card's facts and its same-day shoots; the task ends once both landed.
+    Task previewCheck(const Check1Result& result);
 
     // Where the card stands, judged once from its check each time the model
     // announces a new check (judge()); none while it holds no check. Views and
@@ -126,6 +188,16 @@ public:
     std::optional<int64_t> cataloguedFiles() const;
     std::optional<FolderTemplate> targetLayout() const;
     std::optional<FolderTemplate> pluggedLayout(const QString& drive) const;
+    // Why it copies to its target drive (said only while more than one working
+    // drive is plugged in and the decision still stands).
+    std::optional<QString> targetBecause() const;
+    // The first suggested destination of its red groups (or of the one group
+    // with exactly these files) whose folders are missing on its target.
+    std::optional<ModelRecords::AddFolders> missingDestination(const std::optional<Check1Result::Group>& group) const;
+    // Its target drive when that needs a folder set-up before a copy.
+    std::optional<DriveRecord> needsFolderSetup() const;
+    // Another plugged-in working drive that had room for its plan when its facts were read last.
+    std::optional<DriveRecord> roomElsewhere() const;
 
     // ---- What the session holds ----
     // Each value is read through its getter and changed by the session's own
@@ -275,6 +347,14 @@ signals:
     void changed(CardPart part);
 
 private:
+    // Its facts when they were read for the copy target plugged in now.
+    const CardFacts* factsNow() const;
+    CardFacts::Inputs factsInputs() const;
+    // The plan it holds when it was made from `inputs`; whether it still fits
+    // on the drive is not looked at here (that is a read of the disk).
+    std::optional<VerifiedCopy::Plan> heldPlan(const PlanInputs& inputs) const;
+    void keepPlan(const std::optional<VerifiedCopy::Plan>& plan, const IdSet& unusable, const PlanInputs& inputs);
+
     QString id_;
     CardServices& services_;
     int64_t firstGeneration_;

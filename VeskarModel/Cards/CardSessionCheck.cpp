@@ -80,7 +80,7 @@ CardSession::Task CardSession::check(bool quietly) {
                        m->cardChanged(card, CardPart::sameDayShoots);
                        if (m->cardSessions().drop(card, &CardSession::dropCopyPlan)) m->cardChanged(card, CardPart::copyPlan);
                        if (m->cardSessions().drop(card, &CardSession::dropAskingTarget)) m->cardChanged(card, CardPart::askingTarget);
-                       m->trackJob([m, card] { return m->readCardFacts(card); });
+                       m->trackJob([m, card] { return m->cardSessions().open(card).readFacts(); });
                    })
             .start();
     }
@@ -107,7 +107,7 @@ CardSession::Task CardSession::check(bool quietly) {
         .passFailureUp()
         .await([m, card](CheckRun& run) { return quickCardCheck(*m, card, run.targets); },
                [](CheckRun& run, const QFuture<Check1Result>& f) { run.result = f.result(); })
-        .await([m, card](CheckRun& run) { return m->decideCopyTarget(card, run.result); },
+        .await([m, card](CheckRun& run) { return m->cardSessions().open(card).decideCopyTarget(run.result); },
                [m, card](CheckRun& run, const QFuture<std::optional<QString>>& d) {
                    const std::optional<QString> decided = d.resultCount() > 0 ? d.result() : std::nullopt;
                    if (!decided || *decided == run.targets.front().uuid) return;
@@ -132,13 +132,16 @@ CardSession::Task CardSession::check(bool quietly) {
             m->cardSessions().open(card).setCheckedAgainst(checkTargetKey(run.targets));
         })
         // The background plan and the same-day shoots read different things.
-        .together([m, card](CheckRun&) { return m->refreshCopyPlanInBackground(card); },
-                  [m, card](CheckRun&) { return m->findSameDayShoots(card); })
+        .together([m, card](CheckRun&) { return m->cardSessions().open(card).replan(); },
+                  [m, card](CheckRun&) { return m->cardSessions().open(card).findSameDayShoots(); })
         .now([m, card, clearBusy](CheckRun& run) {
             clearBusy(run);
             m->startSettling(card);
         })
-        .await([m, card](CheckRun&) { return m->resumeWaitingShoot(card); })
+        .await([m, card](CheckRun&) {
+            CardSession* session = m->cardSessions().session(card);
+            return session ? session->resumeWaitingShoot() : Tasks::done();
+        })
         .start([clearBusy](CheckRun& run, const FlowResult&) { clearBusy(run); });
 }
 
@@ -158,7 +161,8 @@ CardSession::Task CardSession::checkQuietly() {
             },
             [m, card](auto& branch) {
                 branch.await([m, card](QuietRun&) {
-                    return m->decideCopyTarget(card, *m->cardSessions().value(card, &CardSession::check1));
+                    CardSession& session = m->cardSessions().open(card);
+                    return session.decideCopyTarget(*session.check1());
                 });
             })
         .now([m, card](QuietRun& run) {
@@ -190,7 +194,29 @@ CardSession::Task CardSession::checkQuietly() {
                 m->cardSessions().open(card).setCheckedAgainst(run.key);
                 return FlowNext::go;
             })
-        .await([m, card](QuietRun&) { return m->refreshCopyPlanInBackground(card); })
+        .await([m, card](QuietRun&) { return m->cardSessions().open(card).replan(); })
         .start();
 }
 
+
+void CardSession::recheck() {
+    CardServices* m = &services_;
+    const QString card = id_;
+    stopSettling();
+    dropReading();
+    m->cardChanged(card, CardPart::reading);
+    dropReadingBytes();
+    m->cardChanged(card, CardPart::readingBytes);
+    // The check runs in the chain's turn, on the session the card has then.
+    // A check that fails leaves the card as it was last checked; its error is
+    // logged once with its kind and the chain goes on.
+    m->addToChain([m, card] {
+        struct Recheck {};
+        return Flow<Recheck>(m->landing(), m->checkPool(), QStringLiteral("checking the card ") + card + QStringLiteral(" again"))
+            .await([m, card](Recheck&) { return m->checkCard(card, false); },
+                   [](Recheck&, const Task& check) {
+                       if (const std::exception_ptr error = ModelFailure::carried(check)) std::rethrow_exception(error);
+                   })
+            .start();
+    });
+}

@@ -47,6 +47,21 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
                         int64_t generation, const std::optional<Tasks::Task>& previous);
 QFuture<VerifiedCopy::Report> startCardVerifiedCopy(CardServices* m, const QString& card,
                                                     const VerifiedCopy::Plan& plan, bool skipClashes);
+// What the card's plan is made from now, as its session has it (none without one).
+std::optional<PlanInputs> planInputsOf(CardServices* m, const QString& card) {
+    const CardSession* session = m->cardSessions().session(card);
+    return session ? session->planInputs() : std::nullopt;
+}
+
+// The card's copy plan, made off the GUI thread; none when nothing is to copy.
+QFuture<std::optional<VerifiedCopy::Plan>> planCardCopyOffThread(CardServices* m, const PlanInputs& inputs) {
+    return QtConcurrent::run(&m->checkPool(), [catalog = &m->catalog(), inputs]() -> std::optional<VerifiedCopy::Plan> {
+        VerifiedCopy::Plan plan = VerifiedCopy::plan(inputs.check, inputs.cardMount, inputs.workingMount, *catalog);
+        if (plan.items.empty() && plan.clashes.empty()) return std::nullopt;
+        return plan;
+    });
+}
+
 // The plan and the report are shared, not copied: each holds a line per file.
 Tasks::Task afterCardCopy(CardServices* m, const QString& card, std::shared_ptr<const VerifiedCopy::Plan> plan,
                           std::shared_ptr<const VerifiedCopy::Report> report);
@@ -59,7 +74,7 @@ void CardSession::copy(bool skipClashes) {
     if (m->asleep() || m->cardSessions().has(card, &CardSession::copying) || m->cardSessions().has(card, &CardSession::askingTarget) ||
         m->cardSessions().has(card, &CardSession::copyPlanning))
         return;
-    const std::optional<PlanInputs> inputs = m->planInputsNow(card);
+    const std::optional<PlanInputs> inputs = planInputs();
     if (!inputs) return;
     // The plan held for what the card and its drive are now, when it still
     // fits: the drive's room is the one input that changes without the model
@@ -70,7 +85,7 @@ void CardSession::copy(bool skipClashes) {
     m->cardSessions().open(card).setCopyPlanning(true);
     const std::optional<Task> before = m->lastCopyAsk();
     m->copyAsked(m->trackJob([m, card, skipClashes, inputs = *inputs, before,
-                              held = m->heldPlan(card, *inputs)]() -> Task {
+                              held = heldPlan(*inputs)]() -> Task {
         struct Planned {
             std::optional<VerifiedCopy::Plan> plan;
             bool made = false;
@@ -88,7 +103,7 @@ void CardSession::copy(bool skipClashes) {
             // No plan held, or it no longer fits: made again.
             .when([](const Planned& planned) { return !planned.plan; },
                   [m, inputs](auto& branch) {
-                      branch.await([m, inputs](Planned&) { return m->planOffThread(inputs); },
+                      branch.await([m, inputs](Planned&) { return planCardCopyOffThread(m, inputs); },
                                    [](Planned& planned, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
                                        planned.plan = f.result();
                                        planned.made = true;
@@ -97,8 +112,8 @@ void CardSession::copy(bool skipClashes) {
             .await([before](Planned&) { return before.value_or(Tasks::done()); })
             .now([m, card, skipClashes, inputs](Planned& planned) {
                 m->cardSessions().drop(card, &CardSession::dropCopyPlanning);
-                if (!planned.plan || m->planInputsNow(card) != inputs) return;
-                if (planned.made) m->holdPlan(card, *planned.plan, inputs);
+                if (!planned.plan || planInputsOf(m, card) != inputs) return;
+                if (planned.made) m->cardSessions().open(card).holdPlan(*planned.plan, inputs);
                 if (!m->asleep() && !m->cardSessions().has(card, &CardSession::copying) &&
                     !m->cardSessions().has(card, &CardSession::askingTarget))
                     acceptCardCopy(m, card, *planned.plan, skipClashes);
@@ -168,7 +183,7 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
             m->cardSessions().drop(card, &CardSession::dropCopying);
             m->cardChanged(card, CardPart::copying);
             m->cardSessions().drop(card, &CardSession::dropCopyInFlight);
-            m->trackJob([m, card] { return m->refreshCopyPlanInBackground(card); });
+            m->trackJob([m, card] { return m->cardSessions().open(card).replan(); });
             return FlowNext::end;
         };
         flow.now([m, card, generation, abandon](CardCopyRun& run) {
@@ -176,10 +191,10 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
                     *m->cardSessions().value(card, &CardSession::copyGeneration) != generation)
                     return FlowNext::end;
                 if (m->cardSessions().drop(card, &CardSession::dropCopyWaiting)) m->cardChanged(card, CardPart::copyWaiting);
-                run.inputs = m->planInputsNow(card);
+                run.inputs = planInputsOf(m, card);
                 return run.inputs ? FlowNext::go : abandon();
             })
-            .await([m](CardCopyRun& run) { return m->planOffThread(*run.inputs); },
+            .await([m](CardCopyRun& run) { return planCardCopyOffThread(m, *run.inputs); },
                    [card](CardCopyRun& run, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
                        try {
                            run.again = f.result();
@@ -191,8 +206,8 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
             .now([m, card, skipClashes, abandon](CardCopyRun& run) {
                 const std::optional<VerifiedCopy::Plan>& again = run.again;
                 if (again && again->problems.empty() && (again->clashes.empty() || skipClashes) &&
-                    m->planInputsNow(card) == run.inputs) {
-                    m->holdPlan(card, *again, *run.inputs);
+                    planInputsOf(m, card) == run.inputs) {
+                    m->cardSessions().open(card).holdPlan(*again, *run.inputs);
                     m->cardSessions().open(card).setCopying(copyStartOf(*again));
                     m->cardChanged(card, CardPart::copying);
                     run.plan = *again;
@@ -201,7 +216,7 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
                 if (again && !again->problems.empty()) {
                     m->setMessage(ModelMessage::notice(again->problemTexts().join(u' '), m->nameForMessages(card)));
                 } else if (again) {
-                    m->holdPlan(card, *again, *run.inputs);
+                    m->cardSessions().open(card).holdPlan(*again, *run.inputs);
                     m->setCopyClashes(CardServices::CopyAsk{card, *again});
                 }
                 return abandon();

@@ -116,7 +116,7 @@ QString toCopyDetail(AppModel& model, const QString& card, const Check1Result& r
         }
         return QStringLiteral("Looks like a new project. ") + cardDetail;
     }
-    if (std::optional<AppModel::AddFolders> missing = model.missingDestination(card, std::nullopt)) {
+    if (std::optional<AppModel::AddFolders> missing = askCard(model.card(card), &CardSession::missingDestination, std::nullopt)) {
         in.addFolders = missing;
         return missing->missing.label() + QStringLiteral(" isn't in ") + missing->missing.shootName() +
                QStringLiteral(" yet. ") + cardDetail;

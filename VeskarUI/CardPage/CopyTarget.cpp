@@ -25,7 +25,9 @@ Piece caption(const QString& name, const QString& text) { return Piece::make(Pie
 
 Piece newProjectPiece(AppModel* m, const QString& id, Piece::Kind kind) {
     return Piece::make(kind, QStringLiteral("newProject"), QStringLiteral("New project") + Summary::ellipsis,
-                       [m, id] { m->showNewShoot(id); });
+                       [m, id] {
+                           if (CardSession* session = m->card(id)) session->showNewShoot();
+                       });
 }
 
 Piece cancelNewProjectPiece(AppModel* m, const QString& id) {
@@ -68,7 +70,7 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
         if (in.sameDayShoot) {
             out.push_back(otherFolders(false));
             out.push_back(addTo(K::primary));
-        } else if (const std::optional<DriveRecord> setup = model.needsFolderSetup(id)) {
+        } else if (const std::optional<DriveRecord> setup = askCard(model.card(id), &CardSession::needsFolderSetup)) {
             const DriveRecord drive = *setup;
             out.push_back(Piece::make(K::primary, QStringLiteral("setUpFolders"),
                                       QStringLiteral("Set up ") + drive.name + QStringLiteral("'s folders") + Summary::ellipsis,
@@ -102,7 +104,7 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
         return out;
     }
     if (live) {
-        if (const std::optional<DriveRecord> other = model.roomElsewhere(id)) {
+        if (const std::optional<DriveRecord> other = askCard(model.card(id), &CardSession::roomElsewhere)) {
             const QString drive = other->uuid;
             out.push_back(Piece::make(K::secondary, QStringLiteral("roomElsewhere"),
                                       QStringLiteral("Copy to ") + other->name + QStringLiteral(" instead"),
@@ -200,17 +202,17 @@ void chooseOtherFolder(AppModel& model, const DriveRecord& card, const MenuEntry
     switch (entry.kind) {
     case MenuEntry::Kind::header: return;
     case MenuEntry::Kind::newProject:
-        if (setsAside) model.setAsideSuggestions(card.uuid, entry.day);
+        if (CardSession* session = model.card(card.uuid); setsAside && session) session->setAsideSuggestions(entry.day);
         if (inPopover) {
             model.setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::newShoot, card.uuid});
             if (const auto& form = model.popoverForm()) model.setPopoverFocus(form->card);
         } else {
-            model.showNewShoot(card.uuid);
+            if (CardSession* session = model.card(card.uuid)) session->showNewShoot();
         }
         return;
     case MenuEntry::Kind::existingFolder:
         if (close) close();
-        if (setsAside) model.setAsideSuggestions(card.uuid, entry.day);
+        if (CardSession* session = model.card(card.uuid); setsAside && session) session->setAsideSuggestions(entry.day);
         model.chooseFolder(card, inPopover);
         return;
     }
@@ -231,7 +233,7 @@ QString questionLine(AppModel& model, const QString& card, const DriveRecord& dr
 
 std::optional<QString> pickerReason(AppModel& model, const std::optional<QString>& card) {
     if (!card) return std::nullopt;
-    const std::optional<QString> why = model.targetBecause(*card);
+    const std::optional<QString> why = askCard(model.card(*card), &CardSession::targetBecause);
     if (!why) return std::nullopt;
     return Summary::upperFirst(*why);
 }

@@ -55,7 +55,7 @@ QString PopoverActions::signature(const DriveRecord& card, const Check1Result& r
         return names.join(u'\n') + u'\n' + QString::number(model_.copyClashes()->plan.items.size());
     }
     case Block::missingFolders: {
-        const std::optional<AppModel::AddFolders> request = model_.missingDestination(id, std::nullopt);
+        const std::optional<AppModel::AddFolders> request = askCard(model_.card(id), &CardSession::missingDestination, std::nullopt);
         return request ? request->id() + u'\n' + PopoverPresenter::missingFoldersText(request->missing) : QString();
     }
     case Block::copy: {
@@ -67,7 +67,7 @@ QString PopoverActions::signature(const DriveRecord& card, const Check1Result& r
                plan->problemTexts().join(u'\n') + u'\n' + QString::number(leftover) + u'\n' + firstSameDay;
     }
     case Block::target: {
-        const std::optional<DriveRecord> setup = model_.needsFolderSetup(id);
+        const std::optional<DriveRecord> setup = askCard(model_.card(id), &CardSession::needsFolderSetup);
         return firstSameDay + u'\n' + (setup ? setup->name : QString());
     }
     default: return {};

@@ -164,7 +164,7 @@ void PopoverActions::safe(const DriveRecord& card, bool onlyOnComputer) {
 }
 
 void PopoverActions::missingFolders(const DriveRecord& card, const Check1Result& result) {
-    const std::optional<AppModel::AddFolders> request = model_.missingDestination(card.uuid, std::nullopt);
+    const std::optional<AppModel::AddFolders> request = askCard(model_.card(card.uuid), &CardSession::missingDestination, std::nullopt);
     if (!request) return;
     column_->addWidget(blockWrapping(PopoverPresenter::missingFoldersText(request->missing), Look::font(12), 1, this));
     QHBoxLayout* row = trailingRow();
@@ -202,7 +202,7 @@ void PopoverActions::copy(const DriveRecord& card) {
         pal.setColor(QPalette::WindowText, Look::statusRed());
         problem->setPalette(pal);
         column_->addWidget(problem);
-        if (const std::optional<DriveRecord> other = model_.roomElsewhere(id)) {
+        if (const std::optional<DriveRecord> other = askCard(model_.card(id), &CardSession::roomElsewhere)) {
             AppModel* m = &model_;
             const QString drive = other->uuid;
             trailingRow()->addWidget(button(false, Texts::titleText(QStringLiteral("Copy to ") + other->name + QStringLiteral(" instead")),
@@ -281,7 +281,7 @@ void PopoverActions::target(const DriveRecord& card) {
     if (sameDayChoice(card, row, true)) return;
     AppModel* m = &model_;
     const std::function<void()> close = close_;
-    if (const std::optional<DriveRecord> drive = model_.needsFolderSetup(id)) {
+    if (const std::optional<DriveRecord> drive = askCard(model_.card(id), &CardSession::needsFolderSetup)) {
         const DriveRecord d = *drive;
         row->addWidget(button(true, PopoverPresenter::setUpTitle(d.name), QStringLiteral("setUp"), [m, d, close] {
             close();

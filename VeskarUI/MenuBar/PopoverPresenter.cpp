@@ -25,7 +25,7 @@ Layout layout(AppModel& model) {
         case AppModel::PopoverForm::Kind::newShoot: l.column = Column::newShoot; break;
         case AppModel::PopoverForm::Kind::addTo: l.column = Column::addTo; break;
         case AppModel::PopoverForm::Kind::addFolders:
-            l.addFolders = model.addFolders() ? model.addFolders() : model.missingDestination(form->card, std::nullopt);
+            l.addFolders = model.addFolders() ? model.addFolders() : askCard(model.card(form->card), &CardSession::missingDestination, std::nullopt);
             // Nothing left to make: the main column, as if no form were open.
             if (l.addFolders) l.column = Column::addFolders;
             break;
@@ -104,7 +104,7 @@ BlockFacts blockFacts(AppModel& model, const DriveRecord& card, const Check1Resu
     f.clashes = model.copyClashes() && model.copyClashes()->card == id;
     f.askingTarget = (model.card(id) && model.card(id)->askingTarget());
     f.redCount = result.redCount();
-    f.missingFolders = model.missingDestination(id, std::nullopt).has_value();
+    f.missingFolders = askCard(model.card(id), &CardSession::missingDestination, std::nullopt).has_value();
     f.plan = askCard(model.card(id), &CardSession::copyPlan).has_value();
     return f;
 }

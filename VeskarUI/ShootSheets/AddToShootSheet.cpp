@@ -1,4 +1,5 @@
 #include "VeskarUI/ShootSheets/AddToShootSheet.h"
+#include "VeskarModel/Cards/CardSession.h"
 #include "VeskarModel/Drives/DriveSession.h"
 
 #include "Common/Tasks.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFuture>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -113,7 +115,10 @@ AddToShootSheet::AddToShootSheet(AppModel& model, const QString& card, const std
     loaded_ = true;
     if (!media_) {
         QPointer<AddToShootSheet> self(this);
-        Tasks::whenFinished<std::optional<CardMedia>>(this, model_.cardMedia(card_, std::nullopt),
+        CardSession* session = model_.card(card_);
+        Tasks::whenFinished<std::optional<CardMedia>>(this,
+                                                      session ? session->media(std::nullopt)
+                                                              : QtFuture::makeReadyFuture(std::optional<CardMedia>()),
                                                       [self](const QFuture<std::optional<CardMedia>>& f) {
                                                           if (!self) return;
                                                           self->media_ = f.resultCount() ? f.result() : std::nullopt;
@@ -288,7 +293,9 @@ void AddToShootSheet::add() {
 
 void AddToShootSheet::cancel() { model_.closeShootForms(); }
 
-void AddToShootSheet::newProjectInstead() { model_.showNewShoot(card_); }
+void AddToShootSheet::newProjectInstead() {
+    if (CardSession* session = model_.card(card_)) session->showNewShoot();
+}
 
 void AddToShootSheet::choose(const QString& key, const QString& folder) {
     choices_[key] = folder;

@@ -9,6 +9,7 @@
 #include "VeskarUI/ShootSheets/ProjectField.h"
 #include "VeskarUI/ShootSheets/ShootTexts.h"
 
+#include <QFuture>
 #include <QLocale>
 #include <QPointer>
 #include <QTimer>
@@ -188,8 +189,9 @@ void NewShootSheet::appear() {
     std::optional<QString> day;
     if (const auto* w = cardValue(model_.card(*card_), &CardSession::waitingShoot); w) day = w->day;
     QPointer<NewShootSheet> self(this);
+    CardSession* session = model_.card(*card_);
     Tasks::whenFinished<std::optional<CardMedia>>(
-        this, model_.cardMedia(*card_, day), [self](const QFuture<std::optional<CardMedia>>& f) {
+        this, session ? session->media(day) : QtFuture::makeReadyFuture(std::optional<CardMedia>()), [self](const QFuture<std::optional<CardMedia>>& f) {
             if (!self) return;
             self->draft_.media = f.resultCount() ? f.result() : std::nullopt;
             self->mediaReady_ = true;

@@ -707,9 +707,9 @@ void cardPageStates(const QString& suffix) {
     Check1Result offClock = fresh;
     for (Check1Result::File& f : offClock.files) f.capture = Date::fromQDateTime(QDateTime(QDate(2019, 1, 1), QTime(0, 0)));
     show(offClock, "clock-note");
-    m.previewCopyProgress("C1", VerifiedCopy::Progress{2, 5, "C0002.MP4", 2'400'000'000, 5'424'000'000}, 95);
+    m.openCard("C1").previewCopyProgress(VerifiedCopy::Progress{2, 5, "C0002.MP4", 2'400'000'000, 5'424'000'000}, 95);
     show(fresh, "copying");
-    m.previewCopyProgress("C1", std::nullopt);
+    m.openCard("C1").previewCopyProgress(std::nullopt);
     Check1Result waiting = fresh;
     waiting.waiting = Check1Result::Waiting::workingDrive;
     waiting.targetPluggedIn = false;

@@ -84,7 +84,7 @@ TEST_F(EndToEnd, CardNotificationClickCopyAndQuit) {
 
     for (const Check1Result::Group& g : m.cards().values(&CardSession::check1).at(cardId).groups)
         m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, cardId, workId, g), dest);
-    m.recheckCard(cardId);
+    m.openCard(cardId).recheck();
     ASSERT_TRUE(finished(m.idle(), 30000));
     ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(cardId));
 

@@ -32,7 +32,7 @@ TEST_F(Cards, ACopiedCardIsBackedUpByItselfAndReadsDone) {
     m.hooks().windows.showBackupProgress = [&] { ++windows; };
     ASSERT_TRUE(finished(m.idle(), 30000));
     rememberFolder(m, s.card, s.work, s.dest);
-    m.recheckCard(s.card);
+    m.openCard(s.card).recheck();
     ASSERT_TRUE(finished(m.idle(), 30000));
     ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(s.card));
 

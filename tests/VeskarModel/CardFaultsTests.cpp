@@ -71,7 +71,7 @@ protected:
         AppModel& m = start();
         EXPECT_TRUE(finished(m.idle(), 30000));
         rememberFolder(m, s.card, s.work, s.dest);
-        m.recheckCard(s.card);
+        m.openCard(s.card).recheck();
         EXPECT_TRUE(finished(m.idle(), 30000));
         EXPECT_TRUE(m.cards().values(&CardSession::copyPlan).contains(s.card));
         return s;
@@ -343,7 +343,7 @@ TEST_F(CardFaults, TwoCardsCopyToTwoDrivesSideBySide) {
         ASSERT_TRUE(finished(m.idle(), 30000));
         ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cards[i]));
         rememberFolder(m, cards[i], works[i], dests[i]);
-        m.recheckCard(cards[i]);
+        m.openCard(cards[i]).recheck();
         ASSERT_TRUE(finished(m.idle(), 30000));
         ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(cards[i]));
         EXPECT_EQ(m.cards().values(&CardSession::copyPlan).at(cards[i]).target.uuid, works[i]);

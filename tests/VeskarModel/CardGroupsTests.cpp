@@ -149,7 +149,7 @@ TEST_F(CardGroups, ChosenFoldersLandOnTheCheckTheyWereWorkedFrom) {
         const int64_t before = CatalogThreadGuard::forbiddenUses();
         {
             const CatalogThreadGuard::Forbid noCatalog;
-            m.rememberDestination(groupsLaunch, "C1", {first.groups[0]});
+            m.card("C1")->rememberDestination(groupsLaunch, {first.groups[0]});
             EXPECT_EQ(m.cards().values(&CardSession::check1).at("C1"), first) << "nothing lands in the caller's turn";
             ASSERT_TRUE(finished(m.idle()));
         }
@@ -168,7 +168,7 @@ TEST_F(CardGroups, ChosenFoldersLandOnTheCheckTheyWereWorkedFrom) {
         // The card checked again while the folder is being kept: the new check
         // has one more group; the worked old check must not replace it.
         ModelProbe::setCheck(m, "C1", first);
-        m.rememberDestination(groupsLaunch, "C1", {first.groups[0]});
+        m.card("C1")->rememberDestination(groupsLaunch, {first.groups[0]});
         Check1Result replaced = first;
         Check1Result::Group extra = clips(std::nullopt);
         extra.camera = "R5";
@@ -187,8 +187,8 @@ TEST_F(CardGroups, ChosenFoldersLandOnTheCheckTheyWereWorkedFrom) {
     {
         // Two choices before either lands: both are kept and both show.
         ModelProbe::setCheck(m, "C1", first);
-        m.rememberDestination(groupsLaunch, "C1", {first.groups[0]});
-        m.rememberDestination(other, "C1", {first.groups[1]});
+        m.card("C1")->rememberDestination(groupsLaunch, {first.groups[0]});
+        m.card("C1")->rememberDestination(other, {first.groups[1]});
         ASSERT_TRUE(finished(m.idle()));
         const Check1Result now = m.cards().values(&CardSession::check1).at("C1");
         ASSERT_EQ(now.groups.size(), 2u);
@@ -234,9 +234,9 @@ TEST_F(CardGroups, TheLaterOfTwoQuickReplansWins) {
         SCOPED_TRACE(round);
         published.clear();
         suggest(first);
-        const QFuture<void> a = m.refreshCopyPlanInBackground(cardId);
+        const QFuture<void> a = m.openCard(cardId).replan();
         suggest(second);
-        const QFuture<void> b = m.refreshCopyPlanInBackground(cardId);
+        const QFuture<void> b = m.openCard(cardId).replan();
         ASSERT_TRUE(finished(a, 30000));
         ASSERT_TRUE(finished(b, 30000));
         ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(cardId));

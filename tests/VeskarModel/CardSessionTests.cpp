@@ -3,10 +3,14 @@
 #include "VeskarModel/Cards/CardServices.h"
 #include "VeskarModel/Cards/CardSession.h"
 #include "VeskarModel/Cards/CardSessions.h"
+#include "VeskarModel/ModelFailure.h"
 
+#include <QList>
 #include <QPromise>
 #include <QTemporaryDir>
 #include <QtConcurrent>
+#include <exception>
+#include <stdexcept>
 
 // One card's session driven alone, through services that stand in for the
 // rest of the program: what its own verbs change, what they tell, and what its
@@ -28,9 +32,14 @@ public:
     // What the session told, in order: "check", "copying", … one per cardChanged.
     QStringList told;
     int tracked = 0;
+    QList<Task> trackedJobs;
     // Where the card is mounted (none: it is not plugged in) and its preview.
     std::optional<QString> cardMount = QStringLiteral("/card");
     Check1Result preview;
+    // The checks asked for (quietly or not), the failure they end with, and the chain's jobs.
+    QList<bool> checks;
+    std::exception_ptr checkFails;
+    QList<Task> chained;
 
     QObject* landing() override { return &landing_; }
     Catalog& catalog() const override { return catalog_; }
@@ -44,9 +53,17 @@ public:
     bool asleep() const override { return false; }
     Task trackJob(std::function<Task()> job) override {
         ++tracked;
-        return job();
+        trackedJobs << job();
+        return trackedJobs.back();
     }
-    Task addToChain(std::function<Task()> work, const std::optional<QString>&) override { return work(); }
+    Task writeSettingsLater(std::function<void(Catalog&)> write) override {
+        write(catalog_);
+        return Tasks::done();
+    }
+    Task addToChain(std::function<Task()> work, const std::optional<QString>&) override {
+        chained << work();
+        return chained.back();
+    }
 
     CardSessions& cardSessions() override { return sessions_; }
     void cardChanged(const QString& card, CardPart part) override {
@@ -59,6 +76,7 @@ public:
     bool isTwin(const QString&) const override { return false; }
     std::optional<QString> mountOf(const QString&) const override { return cardMount; }
     std::optional<DriveRecord> drive(const std::optional<QString>&) const override { return std::nullopt; }
+    std::vector<DriveRecord> workingDrives() const override { return {}; }
     std::vector<DriveRecord> connectedWorking() const override { return {}; }
     void setBusy(const QString&, const std::optional<QString>&) override {}
     Task refreshOffThread(std::function<void()> then) override {
@@ -69,9 +87,8 @@ public:
 
     std::vector<Check1::Target> checkTargets(const QString&) const override { return {}; }
     std::optional<DriveRecord> target(const std::optional<QString>&) const override { return std::nullopt; }
-    QFuture<std::optional<QString>> decideCopyTarget(const QString&, const Check1Result&) override {
-        return QtFuture::makeReadyFuture(std::optional<QString>());
-    }
+    const std::optional<QString>& copyTargetChoice() const override { return copyTargetChoice_; }
+    std::shared_ptr<const VolumeFacts> sharedVolumeFacts() const override { return nullptr; }
     std::optional<Task> copyTurn(const QString&) const override { return std::nullopt; }
     void takeCopyTurn(const QString&, const Task&) override {}
     void copyStartedTo(const QString&) override {}
@@ -86,20 +103,18 @@ public:
     QFuture<Check1Result> finishGroupsOffThread(Check1Result result) override {
         return QtFuture::makeReadyFuture(std::move(result));
     }
-    Task readCardFacts(const QString&) override { return Tasks::done(); }
-    Task findSameDayShoots(const QString&) override { return Tasks::done(); }
-    Task resumeWaitingShoot(const QString&) override { return Tasks::done(); }
-    Task refreshCopyPlanInBackground(const QString&) override { return Tasks::done(); }
     QFuture<bool> startSettling(const QString&) override { return QtFuture::makeReadyFuture(false); }
-    Task checkCard(const QString&, bool) override { return Tasks::done(); }
+    Task checkCard(const QString&, bool quietly) override {
+        checks << quietly;
+        if (!checkFails) return Tasks::done();
+        QPromise<void> failed;
+        failed.start();
+        failed.setException(checkFails);
+        failed.finish();
+        return failed.future();
+    }
     Task refreshCardCheck(const QString&) override { return Tasks::done(); }
 
-    std::optional<PlanInputs> planInputsNow(const QString&) const override { return std::nullopt; }
-    std::optional<VerifiedCopy::Plan> heldPlan(const QString&, const PlanInputs&) const override { return std::nullopt; }
-    void holdPlan(const QString&, const VerifiedCopy::Plan&, const PlanInputs&) override {}
-    QFuture<std::optional<VerifiedCopy::Plan>> planOffThread(const PlanInputs&) override {
-        return QtFuture::makeReadyFuture(std::optional<VerifiedCopy::Plan>());
-    }
     void cardCopied(const QString&, const VerifiedCopy::Plan&, const VerifiedCopy::Report&) override {}
     void requestCheck2() override {}
     void rescanAfterCopies(const QString&) override {}
@@ -108,7 +123,15 @@ public:
     void setCopyClashes(std::optional<CopyAsk>) override {}
     void setCopyResult(std::optional<CopyResult>) override {}
     void setMessage(ModelMessage) override {}
+    void tellFailure(const std::exception_ptr&, const QString&, ModelMessage) override {}
     void popUpOrHold(const QString&) override {}
+    void openNewShootForm(const QString&) override {}
+    void withdrawAddFolders(const QString&) override {}
+    void showAddTo(const QString&, const AddToShoot::Shoot&) override {}
+    Task createShoot(const NewShoot::Request&, const NewShoot::Plan&, const std::optional<QString>&,
+                     const std::optional<CardMedia>&) override {
+        return Tasks::done();
+    }
 
 private:
     static QString partName(CardPart part) {
@@ -119,7 +142,10 @@ private:
         case CardPart::copying: return QStringLiteral("copying");
         case CardPart::copyWaiting: return QStringLiteral("copyWaiting");
         case CardPart::copyPlan: return QStringLiteral("copyPlan");
+        case CardPart::uncopyable: return QStringLiteral("uncopyable");
+        case CardPart::facts: return QStringLiteral("facts");
         case CardPart::askingTarget: return QStringLiteral("askingTarget");
+        case CardPart::target: return QStringLiteral("target");
         case CardPart::sameDayShoots: return QStringLiteral("sameDayShoots");
         case CardPart::waitingShoot: return QStringLiteral("waitingShoot");
         }
@@ -128,6 +154,7 @@ private:
 
     QTemporaryDir dir_;
     mutable Catalog catalog_;
+    std::optional<QString> copyTargetChoice_;
     QObject landing_;
     QThreadPool checks_;
     QThreadPool copies_;
@@ -250,6 +277,7 @@ TEST(CardSessionAlone, ACardWithoutATargetIsPreviewedAndOneThatLeftMeanwhileKeep
     EXPECT_EQ(services.told, QStringList({"check", "sameDayShoots", "copyPlan"}));
     EXPECT_EQ(heard.size(), services.told.size()) << "the session's listeners hear each part";
     EXPECT_EQ(services.tracked, 1) << "its facts are read again";
+    ASSERT_TRUE(finished(services.trackedJobs.front())) << "the read lands before the next case";
 
     CardSession& gone = services.cardSessions().open(QStringLiteral("C2"));
     services.told.clear();
@@ -257,6 +285,29 @@ TEST(CardSessionAlone, ACardWithoutATargetIsPreviewedAndOneThatLeftMeanwhileKeep
     ASSERT_TRUE(finished(gone.check(false)));
     EXPECT_FALSE(gone.check1());
     EXPECT_TRUE(services.told.isEmpty());
+}
+
+// Checking a card again stops its settling and withdraws what settling read
+// at once, then checks it loud as a job of the chain; a check that fails ends
+// that job all the same (logged, never handed on to the chain).
+TEST(CardSessionAlone, CheckingAgainStopsSettlingAndChecksLoudInTheChain) {
+    StandInCardServices services;
+    CardSession& card = services.cardSessions().open(QStringLiteral("C1"));
+    QPromise<void> job;
+    job.start();
+    card.setVerifyJob(job.future());
+    card.setReading({1, 4});
+    services.checkFails = std::make_exception_ptr(std::runtime_error("the card could not be read"));
+
+    card.recheck();
+    EXPECT_TRUE(job.future().isCanceled());
+    EXPECT_FALSE(card.reading());
+    EXPECT_EQ(services.told.mid(services.told.size() - 2), QStringList({"reading", "readingBytes"}));
+    ASSERT_EQ(services.chained.size(), 1);
+    ASSERT_TRUE(finished(services.chained.front()));
+    EXPECT_EQ(services.checks, QList<bool>({false})) << "one loud check";
+    EXPECT_FALSE(ModelFailure::carried(services.chained.front())) << "the failure stays with the recheck";
+    job.finish();
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(CardSettling, ProgressAndRechecksFollowTheModelClock) {
             }
         });
         forgetFingerprints(m);
-        m.recheckCard(cardId);
+        m.openCard(cardId).recheck();
         ASSERT_TRUE(finished(m.idle(), 30000));
         QObject::disconnect(watch);
         EXPECT_EQ(seen, c.steps);
@@ -142,7 +142,7 @@ TEST_F(CardSettling, ASettleStoppedWhileItsFilesAreListedPublishesNothing) {
         EXPECT_FALSE(m.cards().values(&CardSession::reading).contains(cardId));
         EXPECT_TRUE(m.cards().values(&CardSession::verifyJob).empty());
         if (!m.cards().values(&CardSession::check1).contains(cardId)) {
-            m.recheckCard(cardId);  // the next case starts from a checked card
+            m.openCard(cardId).recheck();  // the next case starts from a checked card
             ASSERT_TRUE(finished(m.idle(), 30000));
         }
     }
@@ -170,7 +170,7 @@ TEST_F(CardSettling, TheLargestFilesSettleFirst) {
         clock = Date::fromReference(clock.sinceReference + 0.6);  // every file publishes its progress
     });
     forgetFingerprints(m);
-    m.recheckCard(cardId);
+    m.openCard(cardId).recheck();
     ASSERT_TRUE(finished(m.idle(), 30000));
     ASSERT_EQ(seen.size(), clipCount);
     for (int n = 1; n <= clipCount; ++n) {
@@ -214,7 +214,7 @@ TEST_F(CardSettling, AnUndecidedSettleIsRetriedOnce) {
             if (reading->second.done == 1 && runs <= c.forgetInRuns) forgetLargest();
         });
         forgetFingerprints(m);
-        m.recheckCard(cardId);
+        m.openCard(cardId).recheck();
         ASSERT_TRUE(finished(m.idle(), 30000));
         runFor(200);
         ASSERT_TRUE(finished(m.idle(), 30000));
@@ -243,7 +243,7 @@ TEST_F(CardSettling, DriveChangesWaitForTheSettle) {
         if (m.cards().values(&CardSession::reading).contains(cardId)) settling = true;
         else if (settling && readsWhenSettled < 0) readsWhenSettled = readsOfWork();
     });
-    m.recheckCard(cardId);
+    m.openCard(cardId).recheck();
     ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::reading).contains(cardId) && m.cards().values(&CardSession::reading).at(cardId).done >= 1; }, 30000));
     const int before = readsOfWork();
     ASSERT_TRUE(m.plugged(workId));

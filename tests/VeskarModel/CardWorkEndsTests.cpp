@@ -71,7 +71,7 @@ protected:
         AppModel& m = start();
         ASSERT_TRUE(finished(m.idle(), 30000));
         rememberFolder(m, s.card, s.work, s.dest);
-        m.recheckCard(s.card);
+        m.openCard(s.card).recheck();
         ASSERT_TRUE(finished(m.idle(), 30000));
         ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(s.card));
     }
@@ -103,7 +103,7 @@ protected:
             });
         }
         holding.acquire(held);
-        m().recheckCard(s.card);
+        m().openCard(s.card).recheck();
         ASSERT_TRUE(runUntil([&] { return busyLine(m(), s.card).has_value() && (*busyLine(m(), s.card)).startsWith("Checking against"); },
                              30000));
         ASSERT_FALSE(m().cards().values(&CardSession::reading).contains(s.card));
@@ -127,7 +127,7 @@ protected:
         for (const QString& drive : {s.card, s.work})
             for (const FileRecord& f : m().catalog().files(drive)) m().catalog().clearHash(drive, f.path);
         settlePace = 0.4;
-        m().recheckCard(s.card);
+        m().openCard(s.card).recheck();
         ASSERT_TRUE(runUntil([&] { return m().cards().values(&CardSession::reading).contains(s.card) && m().cards().values(&CardSession::reading).at(s.card).done >= 1; },
                              30000));
     }

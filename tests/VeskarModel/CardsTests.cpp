@@ -74,7 +74,7 @@ TEST_F(Cards, ACardReachesSafeToFormatThroughTheModel) {
     EXPECT_FALSE(m.cards().values(&CardSession::copyPlan).contains(cardId)) << "no folder for the clips yet";
 
     rememberFolder(m, cardId, workId, dest);
-    m.recheckCard(cardId);
+    m.openCard(cardId).recheck();
     ASSERT_TRUE(finished(m.idle()));
     for (const Check1Result::Group& g : m.cards().values(&CardSession::check1).at(cardId).groups) {
         EXPECT_EQ(g.suggest, QString(dest));
@@ -244,7 +244,7 @@ TEST_F(Cards, StoppingARunningCopyShowsItsResult) {
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle(), 30000));
     rememberFolder(m, cardId, workId, dest);
-    m.recheckCard(cardId);
+    m.openCard(cardId).recheck();
     ASSERT_TRUE(finished(m.idle(), 30000));
     ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(cardId));
 

@@ -77,7 +77,7 @@ TEST_F(CopyTargets, ChoicesOverPluggedAndUnpluggedDrives) {
         if (c.cardTarget) ModelProbe::cards(m).open("CARD").setCardTarget(*c.cardTarget);
         EXPECT_EQ(m.workingDrive() ? m.workingDrive()->uuid : "", c.working);
         EXPECT_EQ(m.target("CARD") ? m.target("CARD")->uuid : "", c.target);
-        EXPECT_EQ(m.targetBecause("CARD").value_or(""), c.because);
+        EXPECT_EQ(askCard(m.card("CARD"), &CardSession::targetBecause).value_or(""), c.because);
         EXPECT_EQ(targets(m.checkTargets("CARD")), c.checks);
         EXPECT_EQ(m.previewWaiting(), c.waiting);
     }
@@ -169,7 +169,7 @@ TEST_F(CopyTargets, RoomElsewhereAtItsBoundary) {
     give(m, {"A a*", "R r*"});
     ModelProbe::mounts(m)["R"] = roomy.mountPoint();
     // The room of the plugged-in drives is read with the card's facts, off the GUI thread.
-    ASSERT_TRUE(finished(m.readCardFacts("CARD")));
+    ASSERT_TRUE(finished(m.openCard("CARD").readFacts()));
     VerifiedCopy::Plan plan;
     plan.target.uuid = "A";
     plan.free = free - 1;
@@ -185,10 +185,10 @@ TEST_F(CopyTargets, RoomElsewhereAtItsBoundary) {
     for (const auto& c : cases) {
         plan.bytes = c.bytes;
         ModelProbe::cards(m).open("CARD").setCopyPlan(plan);
-        const std::optional<DriveRecord> found = m.roomElsewhere("CARD");
+        const std::optional<DriveRecord> found = askCard(m.card("CARD"), &CardSession::roomElsewhere);
         EXPECT_EQ(found ? std::optional(found->uuid) : std::nullopt, c.answer) << c.bytes;
     }
-    EXPECT_FALSE(m.roomElsewhere("NO PLAN"));
+    EXPECT_FALSE(askCard(m.card("NO PLAN"), &CardSession::roomElsewhere));
 }
 
 }  // namespace

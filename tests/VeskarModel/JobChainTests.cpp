@@ -92,7 +92,7 @@ TEST_F(JobChain, CheckingACardAgainCancelsItsCheckAndQueuesANewOne) {
     ModelProbe::cards(m).open("CARD").setReadingBytes({300, 1000, Date::now()});
     m.addToChain([&] { return ahead.future(); });
 
-    m.recheckCard("CARD");
+    m.openCard("CARD").recheck();
     EXPECT_TRUE(running.future().isCanceled());
     EXPECT_FALSE(m.cards().values(&CardSession::verifyJob).contains("CARD"));
     EXPECT_FALSE(m.cards().values(&CardSession::reading).contains("CARD"));

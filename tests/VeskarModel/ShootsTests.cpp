@@ -106,7 +106,9 @@ protected:
     }
 
     static std::optional<CardMedia> mediaOf(AppModel& m, const QString& card, std::optional<QString> day = {}) {
-        const QFuture<std::optional<CardMedia>> f = m.cardMedia(card, day);
+        CardSession* session = m.card(card);
+        if (!session) return std::nullopt;
+        const QFuture<std::optional<CardMedia>> f = session->media(day);
         if (!finished(QFuture<void>(f))) return std::nullopt;
         return f.resultCount() > 0 ? f.result() : std::nullopt;
     }
@@ -133,7 +135,7 @@ TEST_F(Shoots, ANewProjectFromTheFormTakesTheCardToSafeToFormat) {
     EXPECT_FALSE(m.cards().values(&CardSession::copyPlan).contains(cardId));
     EXPECT_EQ(m.cards().values(&CardSession::sameDayShoots).at(cardId), std::vector<AddToShoot::Shoot>{});
 
-    m.showNewShoot(cardId);
+    m.openCard(cardId).showNewShoot();
     EXPECT_EQ(m.newShootFor(), cardId);
     const std::optional<CardMedia> media = mediaOf(m, cardId);
     ASSERT_TRUE(media);
@@ -206,7 +208,7 @@ protected:
         });
     }
 
-    QFuture<std::optional<QString>> decide(AppModel& m) { return m.decideCopyTarget(card, m.cards().values(&CardSession::check1).at(card)); }
+    QFuture<std::optional<QString>> decide(AppModel& m) { return m.card(card)->decideCopyTarget(m.cards().values(&CardSession::check1).at(card)); }
 
     std::vector<std::unique_ptr<MountedVolume>> drives;
     QStringList ids;
@@ -283,7 +285,7 @@ TEST_F(Targets, TheDriveHoldingTheCardsFilesWinsAndTheCardIsCheckedAgainstIt) {
     EXPECT_EQ(m.cards().values(&CardSession::cardTarget).at(card).uuid, ids[1]);
     EXPECT_EQ(m.cards().values(&CardSession::cardTarget).at(card).reason, CopyTarget::Reason::footage(3));
     EXPECT_EQ(m.cards().values(&CardSession::check1).at(card).targetUUID, ids[1]);
-    EXPECT_EQ(m.targetBecause(card), QString("3 of this card's files are already there"));
+    EXPECT_EQ(askCard(m.card(card), &CardSession::targetBecause), QString("3 of this card's files are already there"));
 }
 
 // No decision: one working drive, the card's target not plugged in, nothing
@@ -298,7 +300,7 @@ TEST_F(Targets, NoDecisionIsMadeWhereNoneIsNeededAndThePickStands) {
     ask();
     Check1Result notPlugged = m.cards().values(&CardSession::check1).at(card);
     notPlugged.targetPluggedIn = false;
-    auto answer = m.decideCopyTarget(card, notPlugged);
+    auto answer = m.card(card)->decideCopyTarget(notPlugged);
     ASSERT_TRUE(landed(answer));
     EXPECT_EQ(answerOf(answer), std::nullopt);
     EXPECT_FALSE(m.cards().flagged(&CardSession::askingTarget).contains(card));
@@ -307,7 +309,7 @@ TEST_F(Targets, NoDecisionIsMadeWhereNoneIsNeededAndThePickStands) {
     ask();
     Check1Result allGreen = m.cards().values(&CardSession::check1).at(card);
     for (Check1Result::File& f : allGreen.files) f.status = Status::green;
-    answer = m.decideCopyTarget(card, allGreen);
+    answer = m.card(card)->decideCopyTarget(allGreen);
     ASSERT_TRUE(landed(answer));
     EXPECT_EQ(answerOf(answer), std::nullopt);
     EXPECT_FALSE(m.cards().flagged(&CardSession::askingTarget).contains(card));
@@ -405,7 +407,7 @@ TEST_F(Shoots, AfterMidnightTheEveningsProjectFollowsTheDaysOwn) {
     for (const Check1Result::Group& g : m.cards().values(&CardSession::check1).at(cardId).groups)
         m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, cardId, workId, g),
                                morning + "/Video");
-    m.recheckCard(cardId);
+    m.openCard(cardId).recheck();
     ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_TRUE(m.cards().values(&CardSession::sameDayShoots).at(cardId).empty());
 }
@@ -451,7 +453,7 @@ TEST_F(Shoots, FormsOpenInTheWindowOrThePopover) {
         m.setAddToShootFor(QString("OTHER"));
         m.setNewShootFor(QString("OTHER"));
         if (row.addTo) m.showAddTo("C1", shoot);
-        else m.showNewShoot("C1");
+        else m.openCard("C1").showNewShoot();
         const std::optional<QString> mainNew = row.popoverShown ? std::optional<QString>("OTHER") : std::optional<QString>("C1");
         if (row.addTo) {
             EXPECT_EQ(m.newShootFor(), std::nullopt);
@@ -471,7 +473,7 @@ TEST_F(Shoots, FormsOpenInTheWindowOrThePopover) {
     }
     // A popover form already open takes the next form even with the popover closed.
     m.setPopoverShown(false);
-    m.showNewShoot("C2");
+    m.openCard("C2").showNewShoot();
     EXPECT_EQ(m.popoverForm()->card, QString("C2"));
     m.closeShootForms();
     EXPECT_EQ(m.popoverForm(), std::nullopt);
@@ -514,7 +516,7 @@ TEST_F(Shoots, HeadedDaysAndTheDayOfAFormsMedia) {
     group("C", "2024-05-01", 2, std::nullopt, {"B/1.MOV", "B/2.MOV"});
     group("D", "2024-05-02", 5, QString("Clients/Acme/Z"), {}, Status::green);
     group("E", "2024-05-03", 1, std::nullopt, {"A/1.MOV"});
-    ASSERT_TRUE(finished(m.previewCheck("C1", r)));
+    ASSERT_TRUE(finished(m.openCard("C1").previewCheck(r)));
     EXPECT_EQ(m.cards().values(&CardSession::sameDayShoots).at("C1"), std::vector<AddToShoot::Shoot>{}) << "no working drive";
 
     const std::vector<std::pair<QString, int64_t>> days = m.card("C1")->headedDays();
@@ -528,7 +530,7 @@ TEST_F(Shoots, HeadedDaysAndTheDayOfAFormsMedia) {
     ASSERT_TRUE(media);
     EXPECT_EQ(media->day, QString("2024-05-03"));
     EXPECT_FALSE(mediaOf(m, "C1", QString("2024-05-02"))) << "that day's group has its place";
-    m.previewNoAnswer("C1");
+    m.openCard("C1").previewNoAnswer();
     EXPECT_FALSE(mediaOf(m, "C1"));
 }
 
@@ -572,7 +574,7 @@ TEST_F(Shoots, ACardOfTwoDaysFilesItsMainDayAndTheRestGoesToTheNewProject) {
     for (Check1Result::Group& g : more.groups) {
         if (g.day == "2024-05-02") g.suggest.reset();
     }
-    ASSERT_TRUE(finished(m.previewCheck(cardId, more)));
+    ASSERT_TRUE(finished(m.openCard(cardId).previewCheck(more)));
     const std::vector<AddToShoot::Shoot> offered = m.cards().values(&CardSession::sameDayShoots).at(cardId);
     ASSERT_EQ(offered.size(), 2u);
     EXPECT_EQ(offered.front().path, plan.shootFolder);
@@ -602,7 +604,7 @@ TEST_F(Shoots, ARefusedCreateKeepsTheFormsAndAddingToAProjectFilesTheCard) {
                                        [](const NewShoot::Plan::Folder& f) { return !f.exists; });
     ASSERT_NE(onTheWay, plan.folders.end());
     QDir().mkpath(work.mountPoint() + u'/' + onTheWay->path);
-    m.showNewShoot(cardId);
+    m.openCard(cardId).showNewShoot();
     ASSERT_TRUE(finished(m.createShoot(request, plan, cardId, media)));
     ASSERT_TRUE(m.message());
     EXPECT_TRUE(m.message()->startsWith("Not created: ")) << m.message()->toStdString();
@@ -721,7 +723,7 @@ TEST_F(ShootActions, TheyRunOffTheGuiThreadAndOnceForTwoAsks) {
     ASSERT_TRUE(media);
     const auto [request, plan] = newShoot(m, *media, work->mountPoint(), workId, "Acme", "Launch");
     ASSERT_TRUE(plan.canCreate());
-    m.showNewShoot(card);
+    m.openCard(card).showNewShoot();
 
     const int64_t before = CatalogThreadGuard::forbiddenUses();
     AppModel::Task first, second;
@@ -794,7 +796,7 @@ protected:
         NewShoot::Request request = NewShoot::Request::forCard(*media, client, "Launch", cardDay,
                                                                NewShoot::dateStyle(m.catalog()), {});
         if (!cameraFolders.isEmpty()) request.cameraFolders = cameraFolders;
-        m.showNewShoot(card);
+        m.openCard(card).showNewShoot();
         m.waitForWorkingDrive(card, request, "2024-05-02");
         return m;
     }
@@ -809,7 +811,7 @@ TEST_F(Waiting, TheShootIsMadeOnceItsDriveIsPluggedIn) {
     EXPECT_EQ(m.cards().values(&CardSession::waitingShoot).at(card).client, QString("Acme"));
     EXPECT_EQ(m.cards().values(&CardSession::waitingShoot).at(card).shootName, QString("Launch"));
     EXPECT_EQ(m.newShootFor(), std::nullopt);
-    m.recheckCard(card);
+    m.openCard(card).recheck();
     ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card)) << "no drive: it keeps waiting";
 
@@ -835,7 +837,7 @@ TEST_F(Waiting, TheShootIsMadeOnceItsDriveIsPluggedIn) {
 // message says where; a plan with a problem reopens the form with it.
 TEST_F(Waiting, NothingLeftDropsItAndAProblemReopensTheForm) {
     AppModel& m = startWaiting("Acme/Co");
-    m.recheckCard(card);
+    m.openCard(card).recheck();
     ASSERT_TRUE(finished(m.idle(), 30000));
     ASSERT_TRUE(m.message());
     EXPECT_FALSE(m.message()->isEmpty());
@@ -847,7 +849,7 @@ TEST_F(Waiting, NothingLeftDropsItAndAProblemReopensTheForm) {
     QDir().mkpath(work->mountPoint() + u'/' + folder);
     for (const Check1Result::Group& g : m.cards().values(&CardSession::check1).at(card).groups)
         m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, card, workId, g), folder);
-    m.recheckCard(card);
+    m.openCard(card).recheck();
     ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_FALSE(m.cards().values(&CardSession::waitingShoot).contains(card));
     EXPECT_EQ(m.message(), QString("Everything from 2 May on FAKE-CARD already has a place on FAKE-WORK, so no new "
@@ -858,8 +860,8 @@ TEST_F(Waiting, NothingLeftDropsItAndAProblemReopensTheForm) {
 // reports nothing about folders just made.
 TEST_F(Waiting, TwoOverlappingRunsMakeItOnce) {
     AppModel& m = startWaiting("Acme");
-    const AppModel::Task first = m.resumeWaitingShoot(card);
-    const AppModel::Task second = m.resumeWaitingShoot(card);
+    const AppModel::Task first = m.card(card)->resumeWaitingShoot();
+    const AppModel::Task second = m.card(card)->resumeWaitingShoot();
     ASSERT_TRUE(finished(first, 30000));
     ASSERT_TRUE(finished(second, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));

@@ -86,7 +86,7 @@ TEST_F(WhereFilesGo, MissingDestinationOffersTheFirstMissingFolder) {
         whereGroup("D", "2024-05-03", {"D.MP4"}, Status::red, std::nullopt),
     };
     ModelProbe::setCheck(m, "C1", checkOf(groups));
-    ASSERT_TRUE(finished(m.readCardFacts("C1")));
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
 
     const struct {
         const char* name;
@@ -102,7 +102,7 @@ TEST_F(WhereFilesGo, MissingDestinationOffersTheFirstMissingFolder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<AppModel::AddFolders> offer = m.missingDestination("C1", c.passed);
+        const std::optional<AppModel::AddFolders> offer = askCard(m.card("C1"), &CardSession::missingDestination, c.passed);
         ASSERT_EQ(offer.has_value(), c.destination.has_value());
         if (!offer) continue;
         EXPECT_EQ(offer->card, "C1");
@@ -112,10 +112,10 @@ TEST_F(WhereFilesGo, MissingDestinationOffersTheFirstMissingFolder) {
     }
 
     ModelProbe::editCheck(m, "C1", [](Check1Result& c) { c.waiting = Check1Result::Waiting::reading; });
-    EXPECT_FALSE(m.missingDestination("C1", std::nullopt)) << "a check that still waits";
+    EXPECT_FALSE(askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt)) << "a check that still waits";
     ModelProbe::editCheck(m, "C1", [](Check1Result& c) { c.waiting.reset(); });
     ModelProbe::mounts(m).erase(working.uuid);
-    EXPECT_FALSE(m.missingDestination("C1", std::nullopt)) << "target not mounted";
+    EXPECT_FALSE(askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt)) << "target not mounted";
 }
 
 // What the catalog and the working drive say about a card is read off the GUI
@@ -135,13 +135,13 @@ TEST_F(WhereFilesGo, CardFactsAreReadOffTheGuiThreadAndKeptUntilTheNextRead) {
     QObject::connect(&m, &AppModel::changed, &m, [&](AppModel::Field f) { announced += f == AppModel::Field::cardFacts; });
     const int64_t forbidden = CatalogThreadGuard::forbiddenUses();
 
-    const AppModel::Task first = m.readCardFacts("C1");
-    EXPECT_FALSE(m.missingDestination("C1", std::nullopt)) << "nothing known before the read lands";
+    const AppModel::Task first = m.openCard("C1").readFacts();
+    EXPECT_FALSE(askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt)) << "nothing known before the read lands";
     EXPECT_FALSE(askCard(m.card("C1"), &CardSession::cataloguedFiles));
     EXPECT_FALSE(askCard(m.card("C1"), &CardSession::targetLayout));
     ASSERT_TRUE(finished(first));
     EXPECT_EQ(announced, 1);
-    const std::optional<AppModel::AddFolders> offer = m.missingDestination("C1", std::nullopt);
+    const std::optional<AppModel::AddFolders> offer = askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt);
     ASSERT_TRUE(offer.has_value());
     EXPECT_EQ(offer->missing.destination, fx3);
     EXPECT_EQ(m.card("C1")->cataloguedFiles(), 1);
@@ -151,16 +151,16 @@ TEST_F(WhereFilesGo, CardFactsAreReadOffTheGuiThreadAndKeptUntilTheNextRead) {
     ASSERT_TRUE(QDir().mkpath(root() + "/" + fx3));
     row.path = "G.MP4";
     m.catalog().upsertFile(row);
-    EXPECT_EQ(m.missingDestination("C1", std::nullopt), offer) << "kept until read again";
+    EXPECT_EQ(askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt), offer) << "kept until read again";
     EXPECT_EQ(m.card("C1")->cataloguedFiles(), 1);
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), forbidden) << "the getters read nothing";
 
-    const AppModel::Task overtaken = m.readCardFacts("C1");
-    const AppModel::Task latest = m.readCardFacts("C1");
+    const AppModel::Task overtaken = m.openCard("C1").readFacts();
+    const AppModel::Task latest = m.openCard("C1").readFacts();
     ASSERT_TRUE(finished(overtaken));
     ASSERT_TRUE(finished(latest));
     EXPECT_EQ(announced, 2) << "the overtaken read lands nothing";
-    EXPECT_FALSE(m.missingDestination("C1", std::nullopt));
+    EXPECT_FALSE(askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt));
     EXPECT_EQ(m.card("C1")->cataloguedFiles(), 2);
 }
 
@@ -172,24 +172,24 @@ TEST_F(WhereFilesGo, CardFactsFollowTheModelsOwnChanges) {
     REQUIRE_VOLUME(*work);
     const Check1Result::Group red = whereGroup("FX3", "2024-05-02", {"F.MP4"}, Status::red, std::nullopt);
     ModelProbe::setCheck(m, "C1", checkOf({red}));
-    ASSERT_TRUE(finished(m.readCardFacts("C1")));
-    EXPECT_FALSE(m.missingDestination("C1", std::nullopt));
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
+    EXPECT_FALSE(askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt));
 
     const QString fx3 = whereLaunch + "/Video/FX3";
-    m.rememberDestination(fx3, "C1", {red});
+    m.card("C1")->rememberDestination(fx3, {red});
     ASSERT_TRUE(finished(m.idle()));
-    const std::optional<AppModel::AddFolders> offer = m.missingDestination("C1", std::nullopt);
+    const std::optional<AppModel::AddFolders> offer = askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt);
     ASSERT_TRUE(offer.has_value()) << "the remembered folder is missing on the drive";
     EXPECT_EQ(offer->missing.destination, fx3);
 
     FolderTemplate::forget(working.uuid, m.catalog());
-    ASSERT_TRUE(finished(m.readCardFacts("C1")));
-    ASSERT_TRUE(m.needsFolderSetup("C1").has_value()) << "no layout saved, this year's folders missing";
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
+    ASSERT_TRUE(askCard(m.card("C1"), &CardSession::needsFolderSetup).has_value()) << "no layout saved, this year's folders missing";
     EXPECT_TRUE(openSetup(m, working, false));
     ASSERT_TRUE(m.setup().folderSetup().has_value());
     m.setup().setupSave();
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_FALSE(m.needsFolderSetup("C1")) << "a layout saved";
+    EXPECT_FALSE(askCard(m.card("C1"), &CardSession::needsFolderSetup)) << "a layout saved";
 }
 
 // Confirming makes the folders through the engine, closes the offer and the
@@ -213,8 +213,8 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     ModelProbe::editCheck(m, "C1", [&f](Check1Result& c) { c.files = {f}; });
     ModelProbe::mounts(m)["C1"] = card;
     auto offer = [&] {
-        ASSERT_TRUE(finished(m.readCardFacts("C1")));
-        m.setAddFolders(m.missingDestination("C1", std::nullopt));
+        ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
+        m.setAddFolders(askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt));
         ASSERT_TRUE(m.addFolders().has_value());
     };
 
@@ -245,7 +245,7 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     EXPECT_FALSE(m.message().has_value());
     ASSERT_TRUE(finished(m.idle()));  // planned again off the GUI thread
     EXPECT_NE(m.card("C1")->copyPlan(), std::optional(stale)) << "the card is planned again";
-    EXPECT_FALSE(m.missingDestination("C1", std::nullopt));
+    EXPECT_FALSE(askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt));
 
     // Unplugged between the offer and the answer.
     ASSERT_TRUE(QDir(root() + "/" + fx3).removeRecursively());
@@ -389,7 +389,7 @@ TEST_F(WhereFilesGo, SetAsideWritesTheKeysOfRedSuggestedGroups) {
         }
         m.setAddFolders(AppModel::AddFolders{"C1", {}, 1});
 
-        m.setAsideSuggestions("C1", c.day);
+        m.card("C1")->setAsideSuggestions(c.day);
         // The catalog is written and the result published off the GUI thread.
         ASSERT_TRUE(finished(m.idle()));
 
@@ -462,8 +462,8 @@ TEST_F(WhereFilesGo, NeedsFolderSetupWithoutTheYearsBaseFolder) {
             }
             ModelProbe::setCheck(m, "C1", check);
         }
-        ASSERT_TRUE(finished(m.readCardFacts("C1")));
-        const std::optional<DriveRecord> needs = m.needsFolderSetup("C1");
+        ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
+        const std::optional<DriveRecord> needs = askCard(m.card("C1"), &CardSession::needsFolderSetup);
         EXPECT_EQ(needs.has_value(), c.needs);
         if (needs) {
             EXPECT_EQ(needs->uuid, drive.uuid);
@@ -473,11 +473,11 @@ TEST_F(WhereFilesGo, NeedsFolderSetupWithoutTheYearsBaseFolder) {
         c.groups = {whereGroup("FX3", "2023-05-02", {}, Status::red, std::nullopt)};
     });
     FolderTemplate::presets().front().template_.save(drive.uuid, m.catalog());
-    ASSERT_TRUE(finished(m.readCardFacts("C1")));
-    EXPECT_FALSE(m.needsFolderSetup("C1")) << "a saved layout";
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
+    EXPECT_FALSE(askCard(m.card("C1"), &CardSession::needsFolderSetup)) << "a saved layout";
     FolderTemplate::forget(drive.uuid, m.catalog());
     ModelProbe::mounts(m).erase(drive.uuid);
-    EXPECT_FALSE(m.needsFolderSetup("C1")) << "not mounted";
+    EXPECT_FALSE(askCard(m.card("C1"), &CardSession::needsFolderSetup)) << "not mounted";
 }
 
 namespace {
@@ -583,7 +583,7 @@ TEST_F(WhereFilesGo, OpenBothCardPlansOrOffersTheMissingFolders) {
         f.status = Status::red;
         ModelProbe::editCheck(m, "C1", [&f](Check1Result& c) { c.files.push_back(f); });
     }
-    ASSERT_TRUE(finished(m.readCardFacts("C1")));
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
     const Check1Result::Group first = m.card("C1")->check1()->groups[0];
     Openings seen;
     seen.install(m, false);
@@ -721,7 +721,7 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
         SCOPED_TRACE(c.name);
         if (c.formDay) {
             // Set the day the way the forms do: by setting the card's suggestions aside.
-            m.setAsideSuggestions("C1", c.formDay);
+            m.card("C1")->setAsideSuggestions(c.formDay);
             ASSERT_TRUE(finished(m.idle()));
             ModelProbe::setCheck(m, "C1", check);
         }

@@ -53,7 +53,7 @@ protected:
         m.hooks().windows.showBackupProgress = [] {};
         EXPECT_TRUE(finished(m.idle(), 30000));
         rememberFolder(m, s.card, s.work, s.dest);
-        m.recheckCard(s.card);
+        m.openCard(s.card).recheck();
         EXPECT_TRUE(finished(m.idle(), 30000));
         return m;
     }

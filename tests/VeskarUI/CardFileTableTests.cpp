@@ -307,7 +307,7 @@ protected:
         return m;
     }
     void check(const QString& card, const Check1Result& result) {
-        ASSERT_TRUE(finished(model().previewCheck(card, result)));
+        ASSERT_TRUE(finished(model().openCard(card).previewCheck(result)));
     }
     DriveRecord record(const QString& id) {
         const std::optional<DriveRecord> d = model().drive(id);
@@ -358,7 +358,7 @@ TEST_F(CardFileTableTest, TheRowsFollowACopy) {
         VerifiedCopy::Progress p;
         p.file = file;
         p.files = 3;
-        m.previewCopyProgress("C1", p);
+        m.openCard("C1").previewCopyProgress(p);
         QCoreApplication::processEvents();
     };
 
@@ -378,7 +378,7 @@ TEST_F(CardFileTableTest, TheRowsFollowACopy) {
     EXPECT_EQ(status(clips), "Copying \u00B7 0 of 1 copied");
     EXPECT_EQ(table.rebuilds(), built) << "the rows are not built again";
 
-    m.previewCopyProgress("C1", std::nullopt);
+    m.openCard("C1").previewCopyProgress(std::nullopt);
     QCoreApplication::processEvents();
     EXPECT_EQ(status(camA), before);
     EXPECT_EQ(status(clip), "Same name on FAKE Work, but a different file");
@@ -412,7 +412,7 @@ TEST_F(CardFileTableTest, OpenGroupsAndTheSelectionOutlastProgressAndNewChecks) 
         p.files = 10;
         p.bytesDone = i * 1000;
         p.bytesTotal = 10000;
-        m.previewCopyProgress("C1", p);
+        m.openCard("C1").previewCopyProgress(p);
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(table.rebuilds(), built);
@@ -881,7 +881,7 @@ TEST_F(CardFileTableTest, ARealRecheckKeepsTheOpenGroupAndTheClip) {
     const int built = table.rebuilds();
 
     rememberFolder(m, card.uuid, workId, dest);
-    m.recheckCard(card.uuid);
+    m.openCard(card.uuid).recheck();
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_GT(table.rebuilds(), built);
     const QModelIndex groupNow = table.rows()->indexOf(groupId);

@@ -133,7 +133,7 @@ protected:
         ModelProbe::mounts(model()).erase(id);
         ModelProbe::announce(model(), AppModel::Field::mounts);
     }
-    void check(const Check1Result& r) { ASSERT_TRUE(finished(model().previewCheck("C1", r))); }
+    void check(const Check1Result& r) { ASSERT_TRUE(finished(model().openCard("C1").previewCheck(r))); }
     DriveRecord card() { return *model().drive(QString("C1")); }
     CardHeader::Header header() { return CardHeader::make(model(), card(), model().cards().values(&CardSession::check1).at("C1"), model().now()); }
     void setPlan(std::vector<VerifiedCopy::PlanProblem> problems = {}, int64_t free = 1'000'000'000) {
@@ -277,7 +277,7 @@ TEST_F(CardPageTest, CopyingCountsFilesFromTheFirstStartedAndFillsFromTheSafeSha
         if (c.waitingFor) ModelProbe::cards(m).open("C1").setCopyWaiting(*c.waitingFor);
         else ModelProbe::cards(m).drop("C1", &CardSession::dropCopyWaiting);
         ModelProbe::cards(m).drop("C1", &CardSession::dropCopyClock);
-        m.previewCopyProgress("C1", VerifiedCopy::Progress{c.file, 3, "A/1.MOV", c.done, 2000}, c.left);
+        m.openCard("C1").previewCopyProgress(VerifiedCopy::Progress{c.file, 3, "A/1.MOV", c.done, 2000}, c.left);
         const CardHeader::Header h = header();
         EXPECT_EQ(h.state, State::copying);
         EXPECT_EQ(h.content.title, c.title);
@@ -335,13 +335,13 @@ TEST_F(CardPageTest, OneCardsCopyProgressRedrawsOnlyThatCardsPage) {
     Check1Result second = halfCopied();
     second.card = "FAKE Card 2";
     second.cardUUID = "C2";
-    ASSERT_TRUE(finished(m.previewCheck("C2", second)));
+    ASSERT_TRUE(finished(m.openCard("C2").previewCheck(second)));
     const auto bar = [](const CardView& page) {
         const auto* progress = page.findChild<QProgressBar*>("progress");
         return progress ? progress->value() : -1;
     };
     const auto tick = [&](const QString& id, int64_t done) {
-        m.previewCopyProgress(id, VerifiedCopy::Progress{1, 1, "A/1.MOV", done, 1000});
+        m.openCard(id).previewCopyProgress(VerifiedCopy::Progress{1, 1, "A/1.MOV", done, 1000});
         QApplication::processEvents();
     };
     tick("C1", 100);
@@ -358,8 +358,8 @@ TEST_F(CardPageTest, OneCardsCopyProgressRedrawsOnlyThatCardsPage) {
     tick("C2", 700);
     EXPECT_EQ(bar(two), 700);
     EXPECT_EQ(bar(one), 500);
-    m.previewCopyProgress("C1", std::nullopt);
-    m.previewCopyProgress("C2", std::nullopt);
+    m.openCard("C1").previewCopyProgress(std::nullopt);
+    m.openCard("C2").previewCopyProgress(std::nullopt);
 }
 
 // The widget keeps what did not change: the focused button survives a copy's
@@ -377,13 +377,13 @@ TEST_F(CardPageTest, FocusSurvivesProgressTicksAndReturnPressesThePrimaryButton)
     EXPECT_EQ(m.newShootFor(), std::optional<QString>("C1")) << "Return starts a new project";
     m.closeShootForms();
 
-    m.previewCopyProgress("C1", VerifiedCopy::Progress{1, 1, "A/1.MOV", 0, 1000});
+    m.openCard("C1").previewCopyProgress(VerifiedCopy::Progress{1, 1, "A/1.MOV", 0, 1000});
     QApplication::processEvents();
     KitButton* stop = button(&page, "stop");
     ASSERT_NE(stop, nullptr);
     stop->setFocus();
     for (int64_t done : {100, 400, 900}) {
-        m.previewCopyProgress("C1", VerifiedCopy::Progress{1, 1, "A/1.MOV", done, 1000});
+        m.openCard("C1").previewCopyProgress(VerifiedCopy::Progress{1, 1, "A/1.MOV", done, 1000});
         QApplication::processEvents();
         EXPECT_EQ(button(&page, "stop"), stop);
         EXPECT_TRUE(stop->hasFocus());
@@ -392,7 +392,7 @@ TEST_F(CardPageTest, FocusSurvivesProgressTicksAndReturnPressesThePrimaryButton)
     EXPECT_EQ(page.header()->defaultButton(), nullptr) << "a copy's row has no primary button";
     QTest::mouseClick(stop, Qt::LeftButton);
     EXPECT_TRUE(m.stopFlags().shouldStop("C1"));
-    m.previewCopyProgress("C1", std::nullopt);
+    m.openCard("C1").previewCopyProgress(std::nullopt);
 
     // Only on this computer: the eject is there but Return does not press it.
     Check1Result computer = result({file("A/1.MOV", Status::green)});
@@ -537,7 +537,7 @@ TEST_F(CardPageTest, CopyTargetBlockCaseByCaseAndWhatEachButtonDoes) {
     check(r);
     h = header();
     ASSERT_EQ(h.pieces.size(), 1u);
-    const AppModel::AddFolders offer = *m.missingDestination("C1", std::nullopt);
+    const AppModel::AddFolders offer = *askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt);
     EXPECT_EQ(h.pieces[0].text, "Add " + offer.missing.label() + " to " + offer.missing.shootName() + "…");
     EXPECT_EQ(h.content.detail.left(offer.missing.label().size() + 10), offer.missing.label() + " isn't in ");
     h.pieces[0].act();
@@ -717,7 +717,7 @@ TEST_F(CardPageTest, PickerShowsWithTwoWorkingDrivesAndRetargetsTheCard) {
         if (a->objectName() == "W2") a->trigger();
     }
     EXPECT_EQ(m.target(QString("C1"))->uuid, "W2");
-    if (const auto why = m.targetBecause("C1")) {
+    if (const auto why = askCard(m.card("C1"), &CardSession::targetBecause)) {
         QApplication::processEvents();
         ASSERT_NE(picker.findChild<QLabel*>("targetReason"), nullptr);
         EXPECT_EQ(picker.findChild<QLabel*>("targetReason")->text(), Summary::upperFirst(*why));
@@ -744,7 +744,7 @@ TEST_F(CardPageTest, QuestionCountsTheDrivesAndEachAnswerPicksOne) {
     auto* third = question.findChild<TargetChoice*>("choice:W3");
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(third->findChild<QLabel*>("choiceLine")->text(), "") << "W3 was plugged in after the card's facts were read";
-    ASSERT_TRUE(finished(m.readCardFacts("C1"))) << "the layouts are read with the card's facts";
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts())) << "the layouts are read with the card's facts";
     EXPECT_EQ(third->findChild<QLabel*>("choiceLine")->text(), FolderTemplate::forDrive("W3", m.catalog()).summary());
     EXPECT_NE(third->findChild<QLabel*>("symbol:externaldrive"), nullptr);
     question.resize(420, 300);
@@ -837,7 +837,7 @@ TEST_F(CardPageTest, FallbacksBeforeAnyResult) {
 
     // Out, with no check of this run: the page says what its last check told it, with that check's dot.
     unplug("C1");
-    m.previewNoAnswer("C1");
+    m.openCard("C1").previewNoAnswer();
     QApplication::processEvents();
     EXPECT_EQ(page.findChild<Placeholder*>("cardPlaceholder")->text(),
               "FAKE Card was last checked " + Summary::shortDate(m.now()) + ": " +
@@ -866,9 +866,9 @@ TEST_F(CardPageTest, StatusBarCountsTheCatalogOncePerCheckResult) {
     EXPECT_EQ(bar->text(), Summary::cardStatusBar(CardVerdicts::of(halfCopied()), halfCopied(), 1));
     catalogue("A/2.MOV");
     catalogue("A/3.XML");
-    for (int64_t done : {10, 500, 900}) m.previewCopyProgress("C1", VerifiedCopy::Progress{1, 1, "A/1.MOV", done, 1000});
+    for (int64_t done : {10, 500, 900}) m.openCard("C1").previewCopyProgress(VerifiedCopy::Progress{1, 1, "A/1.MOV", done, 1000});
     EXPECT_EQ(bar->text(), Summary::cardStatusBar(CardVerdicts::of(halfCopied()), halfCopied(), 1)) << "no recount on a progress tick";
-    m.previewCopyProgress("C1", std::nullopt);
+    m.openCard("C1").previewCopyProgress(std::nullopt);
     check(halfCopied());
     EXPECT_EQ(bar->text(), Summary::cardStatusBar(CardVerdicts::of(halfCopied()), halfCopied(), 3)) << "a new check result is counted";
 }
@@ -882,9 +882,9 @@ TEST_F(CardPageTest, NotesStandUnderTheHeaderOnlyWhenTheirConditionsHold) {
     computer.onlyOnComputer = true;
     check(computer);
     EXPECT_TRUE(CardPage::notes(m, "C1", computer).onlyOnComputer);
-    m.previewCopyProgress("C1", VerifiedCopy::Progress{1, 1, "A/1.MOV", 0, 1});
+    m.openCard("C1").previewCopyProgress(VerifiedCopy::Progress{1, 1, "A/1.MOV", 0, 1});
     EXPECT_FALSE(CardPage::notes(m, "C1", computer).onlyOnComputer) << "not while copying";
-    m.previewCopyProgress("C1", std::nullopt);
+    m.openCard("C1").previewCopyProgress(std::nullopt);
     pluggedSession(m, "C1").showBusy(QString("Reading…"));
     EXPECT_FALSE(CardPage::notes(m, "C1", computer).onlyOnComputer) << "not while busy";
     pluggedSession(m, "C1").showBusy(std::nullopt);
@@ -897,10 +897,10 @@ TEST_F(CardPageTest, NotesStandUnderTheHeaderOnlyWhenTheirConditionsHold) {
     Check1Result remembered = halfCopied();
     remembered.fromMemory = Date::fromReference(700000000);
     EXPECT_FALSE(CardPage::notes(m, "C1", remembered).targetQuestion) << "never for a remembered result";
-    m.previewCopyProgress("C1", VerifiedCopy::Progress{0, 1, {}, 0, 1});
+    m.openCard("C1").previewCopyProgress(VerifiedCopy::Progress{0, 1, {}, 0, 1});
     QApplication::processEvents();
     EXPECT_EQ(page.findChild<TargetQuestion*>(), nullptr) << "not while copying";
-    m.previewCopyProgress("C1", std::nullopt);
+    m.openCard("C1").previewCopyProgress(std::nullopt);
 
     // A camera clock a year off: the clock note.
     Check1Result clock = halfCopied();

@@ -153,7 +153,7 @@ TEST_F(CopySheets, CopyingTheOthersLeavesTheClashingFileUntouched) {
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle(), 30000));
     rememberFolder(m, cardId, workId, dest);
-    m.recheckCard(cardId);
+    m.openCard(cardId).recheck();
     ASSERT_TRUE(finished(m.idle(), 30000));
     m.setSelection(cardId);
     MainView view(m);

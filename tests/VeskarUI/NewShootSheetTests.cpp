@@ -73,7 +73,7 @@ TEST_F(NewShootSheets, TypedAndPickedNamesCreateExactlyThePreviewedFolders) {
     REQUIRE_VOLUME(work);
     ready(work);
     AppModel& m = model();
-    m.showNewShoot(cardId);
+    m.openCard(cardId).showNewShoot();
     auto* sheet = new NewShootSheet(m, cardId, {}, {}, cardMedia());
     SheetDialog dialog(sheet, "New project", nullptr);
     dialog.show();
@@ -135,7 +135,7 @@ TEST_F(NewShootSheets, ABurstOfTypingPlansOnceAndAStalePlanIsNeverCreated) {
     REQUIRE_VOLUME(work);
     ready(work);
     AppModel& m = model();
-    m.showNewShoot(cardId);
+    m.openCard(cardId).showNewShoot();
     auto* sheet = new NewShootSheet(m, cardId, "Acme", {}, cardMedia());
     SheetDialog dialog(sheet, "New project", nullptr);
     dialog.show();
@@ -251,7 +251,7 @@ TEST_F(NewShootSheets, OfflineKeepsTheRequestAndPluggingInReplansWithoutThePlace
 
 TEST_F(NewShootSheets, WithoutAWorkingDriveNothingIsPlanned) {
     start();
-    model().showNewShoot(cardId);
+    model().openCard(cardId).showNewShoot();
     auto* sheet = new NewShootSheet(model(), cardId, "Acme", "Party", cardMedia());
     SheetDialog dialog(sheet, "New project", nullptr);
     dialog.show();

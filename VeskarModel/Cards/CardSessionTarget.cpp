@@ -1,34 +1,39 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/Cards/CardSession.h"
+
+#include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/StoredDateStyle.h"
+#include "VeskarModel/VolumeFacts.h"
 
 #include "VeskarCore/Copy/CopyTarget.h"
 #include "VeskarCore/Folders/DateStyle.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Shoots/AddToShootDays.h"
 
-#include <QtConcurrent>
+#include <QPromise>
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <memory>
 
 // Which working drive a checked card copies to when more than one is plugged
 // in: the engine weighs the drives (files already there, a project of the
-// card's day, room, the last pick), this side gathers what it needs off this
-// thread and records the answer in the card's session (its target, or that the
-// user is asked) when the decision lands.
+// card's day, room, the last pick), the card gathers what it needs off the GUI
+// thread and keeps the answer (its target, or that the user is asked) when the
+// decision lands.
 
 namespace {
 
-struct Candidate {
+struct TargetCandidate {
     QString uuid;
     QString name;
     QString mount;
     FolderTemplate layout;
 };
 
-int64_t freeOn(const QString& mount, const VolumeFacts& facts) {
+int64_t freeOnCandidate(const QString& mount, const VolumeFacts& facts) {
     try {
         return facts.volumeInfo(mount).free.value_or(0);  // unknown: never has room
     } catch (const std::exception&) {
@@ -37,13 +42,13 @@ int64_t freeOn(const QString& mount, const VolumeFacts& facts) {
     }
 }
 
-std::optional<CopyTarget::Decision> decideOffThread(Catalog& catalog, const QString& card,
-                                                    const std::vector<Candidate>& drives, const QStringList& days,
-                                                    NewShoot::DateStyle style, int64_t needs,
-                                                    const std::optional<QString>& lastPick,
-                                                    const VolumeFacts& facts) {
+std::optional<CopyTarget::Decision> decideTargetOffThread(Catalog& catalog, const QString& card,
+                                                          const std::vector<TargetCandidate>& drives,
+                                                          const QStringList& days, NewShoot::DateStyle style,
+                                                          int64_t needs, const std::optional<QString>& lastPick,
+                                                          const VolumeFacts& facts) {
     QStringList uuids;
-    for (const Candidate& d : drives) uuids << d.uuid;
+    for (const TargetCandidate& d : drives) uuids << d.uuid;
     std::map<QString, int> onDrive;
     try {
         onDrive = CopyTarget::onDrive(catalog, card, uuids);
@@ -52,11 +57,11 @@ std::optional<CopyTarget::Decision> decideOffThread(Catalog& catalog, const QStr
         onDrive.clear();  // counts as no files anywhere
     }
     std::vector<CopyTarget::Candidate> candidates;
-    for (const Candidate& d : drives) {
+    for (const TargetCandidate& d : drives) {
         CopyTarget::Candidate c;
         c.uuid = d.uuid;
         c.title = d.name;
-        c.free = freeOn(d.mount, facts);
+        c.free = freeOnCandidate(d.mount, facts);
         const auto count = onDrive.find(d.uuid);
         c.onDrive = count == onDrive.end() ? 0 : count->second;
         for (const QString& day : days) {
@@ -80,7 +85,7 @@ std::optional<CopyTarget::Decision> decideOffThread(Catalog& catalog, const QStr
 
 // What the decision carries from its start to its landing.
 struct TargetRun {
-    std::vector<Candidate> drives;
+    std::vector<TargetCandidate> drives;
     QStringList days;
     int64_t needs = 0;
     std::optional<QString> lastPick;
@@ -89,24 +94,24 @@ struct TargetRun {
 
 }  // namespace
 
-QFuture<std::optional<QString>> AppModel::decideCopyTarget(const QString& card, const Check1Result& result) {
-    onModelThread();
+QFuture<std::optional<QString>> CardSession::decideCopyTarget(const Check1Result& result) {
+    CardServices* m = &services_;
+    const QString card = id_;
     const auto undecided = [] { return QtFuture::makeReadyFuture(std::optional<QString>()); };
-    const std::vector<DriveRecord> working = connectedWorking();
+    const std::vector<DriveRecord> working = m->connectedWorking();
     IdSet plugged;
     for (const DriveRecord& d : working) plugged.insert(d.uuid);
-    CardSession& session = cards_.open(card);
-    session.setDecidedWith(plugged);
+    decidedWith_ = plugged;
     // Every decision overtakes the ones still under way for the card.
-    const int64_t generation = session.newDecideGeneration();
+    const int64_t generation = newDecideGeneration();
 
-    auto stopAsking = [this, &card] {
-        if (cards_.drop(card, &CardSession::dropAskingTarget)) announce(Field::askingTarget);
+    auto stopAsking = [m, &card] {
+        if (m->cardSessions().drop(card, &CardSession::dropAskingTarget)) m->cardChanged(card, CardPart::askingTarget);
     };
-    auto pickStands = [this](const QString& card) {
-        const auto chosen = cards_.value(card, &CardSession::cardTarget);
+    auto pickStands = [m](const QString& card) {
+        const auto chosen = m->cardSessions().value(card, &CardSession::cardTarget);
         if (!chosen || chosen->reason.kind != CopyTarget::Reason::Case::picked) return false;
-        const std::vector<DriveRecord> now = connectedWorking();
+        const std::vector<DriveRecord> now = m->connectedWorking();
         return std::any_of(now.begin(), now.end(), [&](const DriveRecord& d) { return d.uuid == chosen->uuid; });
     };
     if (pickStands(card)) {
@@ -128,41 +133,43 @@ QFuture<std::optional<QString>> AppModel::decideCopyTarget(const QString& card, 
     }
     std::sort(run.days.begin(), run.days.end());
     for (const DriveRecord& d : working) {
-        const auto mount = mounts().find(d.uuid);
-        if (mount == mounts().end()) continue;
-        run.drives.push_back({d.uuid, d.name, mount->second, {}});
+        const std::optional<QString> mount = m->mountOf(d.uuid);
+        if (!mount) continue;
+        run.drives.push_back({d.uuid, d.name, *mount, {}});
     }
-    run.lastPick = copyTargetChoice_;
+    run.lastPick = m->copyTargetChoice();
     // The answer: the drive it decided to use, or none (asked, overtaken, failed).
     auto answer = std::make_shared<QPromise<std::optional<QString>>>();
     answer->start();
-    Flow<TargetRun>(this, userInitiated_, QStringLiteral("deciding where the card ") + card + QStringLiteral(" is copied to"),
-                    std::move(run))
-        .step([catalog = catalog_.get(), card, facts = facts_](TargetRun& run, const WorkContext&) {
+    Flow<TargetRun>(m->landing(), m->checkPool(),
+                    QStringLiteral("deciding where the card ") + card + QStringLiteral(" is copied to"), std::move(run))
+        .step([catalog = &m->catalog(), card, facts = m->sharedVolumeFacts()](TargetRun& run, const WorkContext&) {
                   try {
                       // The drives' layouts and the date style are read here, with the rest of the decision.
-                      for (Candidate& d : run.drives) d.layout = FolderTemplate::forDrive(d.uuid, *catalog);
+                      for (TargetCandidate& d : run.drives) d.layout = FolderTemplate::forDrive(d.uuid, *catalog);
                       const NewShoot::DateStyle style = storedDateStyle(*catalog, QStringLiteral("reading the date style"));
-                      return decideOffThread(*catalog, card, run.drives, run.days, style, run.needs, run.lastPick, *facts);
+                      return decideTargetOffThread(*catalog, card, run.drives, run.days, style, run.needs, run.lastPick,
+                                                   *facts);
                   } catch (const std::exception&) {
                       ModelFailure::passedOver(QStringLiteral("deciding where the card ") + card +
                                                QStringLiteral(" is copied to"));
                       return std::optional<CopyTarget::Decision>();  // undecided: the card keeps what it had
                   }
               },
-              [this, card, generation, pickStands](TargetRun& run, std::optional<CopyTarget::Decision> decision) {
+              [m, card, generation, pickStands](TargetRun& run, std::optional<CopyTarget::Decision> decision) {
                   // A later decision for the card, or the user's pick made meanwhile, wins.
-                  const auto latest = cards_.value(card, &CardSession::decideGeneration);
+                  const auto latest = m->cardSessions().value(card, &CardSession::decideGeneration);
                   if (!latest || *latest != generation || pickStands(card) || !decision) return;
+                  CardSession& session = m->cardSessions().open(card);
                   if (decision->ask) {
-                      if (cards_.drop(card, &CardSession::dropCardTarget)) announce(Field::cardTargets);
-                      cards_.open(card).setAskingTarget(true);
-                      announce(Field::askingTarget);
+                      if (session.dropCardTarget()) m->cardChanged(card, CardPart::target);
+                      session.askingTarget_ = true;
+                      m->cardChanged(card, CardPart::askingTarget);
                       return;
                   }
-                  cards_.open(card).setCardTarget(CardTarget{decision->uuid, decision->reason});
-                  announce(Field::cardTargets);
-                  if (cards_.drop(card, &CardSession::dropAskingTarget)) announce(Field::askingTarget);
+                  session.cardTarget_ = CardTarget{decision->uuid, decision->reason};
+                  m->cardChanged(card, CardPart::target);
+                  if (session.dropAskingTarget()) m->cardChanged(card, CardPart::askingTarget);
                   run.decided = decision->uuid;
               })
         .start([answer](TargetRun& run, const FlowResult&) {
