@@ -21,12 +21,17 @@ PieceReader::PieceReader(const QString& path, HandoffLock lock) : path_(path), l
 }
 
 std::optional<PieceReader::Piece> PieceReader::next() {
-    QByteArray plain(static_cast<qsizetype>(Handoff::pieceSize), Qt::Uninitialized);
+    // Read after room for the seal's nonce and before room for its tag, so
+    // that the piece is sealed in the bytes it was read into.
+    constexpr qsizetype front = HandoffLock::kNonceBytes;
+    const auto most = static_cast<qsizetype>(Handoff::pieceSize);
+    QByteArray piece(HandoffLock::kOverhead + most, Qt::Uninitialized);
+    char* plain = piece.data() + front;
     qsizetype filled = 0;
     // A read may give less than asked for long before the end: go on until
     // the piece is full or the file says there is no more.
-    while (filled < plain.size()) {
-        const ssize_t n = ::read(fd_.get(), plain.data() + filled, static_cast<size_t>(plain.size() - filled));
+    while (filled < most) {
+        const ssize_t n = ::read(fd_.get(), plain + filled, static_cast<size_t>(most - filled));
         if (n < 0) {
             if (errno == EINTR) continue;
             throw std::system_error(errno, std::generic_category(), "reading " + QFile::encodeName(path_).toStdString());
@@ -35,13 +40,13 @@ std::optional<PieceReader::Piece> PieceReader::next() {
         filled += n;
     }
     if (filled == 0) return std::nullopt;
-    plain.truncate(filled);
+    piece.truncate(HandoffLock::kOverhead + filled);
     size_ += filled;
-    Piece piece;
-    piece.sealed = lock_.seal(plain);
-    piece.name = HandoffLock::hash(piece.sealed);
-    piece.plain = filled;
-    return piece;
+    Piece out;
+    out.sealed = lock_.sealInPlace(std::move(piece));
+    out.name = HandoffLock::hash(out.sealed);
+    out.plain = filled;
+    return out;
 }
 
 QThreadPool& PieceReader::pool() {

@@ -102,22 +102,25 @@ QByteArray HandoffLock::hmacSha256(QByteArrayView key, QByteArrayView data) {
     return out;
 }
 
-QByteArray HandoffLock::gcmSeal(QByteArrayView key, QByteArrayView nonce, QByteArrayView plain) {
-    if (key.size() != kKeyBytes || nonce.size() != kNonceBytes) lockFailed("a key or nonce of the wrong size");
-    QByteArray box(kOverhead + plain.size(), Qt::Uninitialized);  // every byte written below
-    auto* out = reinterpret_cast<unsigned char*>(box.data());
-    std::memcpy(out, nonce.data(), kNonceBytes);
+void HandoffLock::gcmSealInto(const unsigned char* key, unsigned char* box, const unsigned char* plain, int length) {
     LockCipher c;
     int n = 0;
     int tail = 0;
     const bool ok = c.ctx && EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
                     EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) == 1 &&
-                    EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, lockBytes(key), out) == 1 &&
-                    (plain.isEmpty() ||
-                     EVP_EncryptUpdate(c.ctx, out + kNonceBytes, &n, lockBytes(plain), int(plain.size())) == 1) &&
-                    EVP_EncryptFinal_ex(c.ctx, out + kNonceBytes + n, &tail) == 1 &&
-                    EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagBytes, out + kNonceBytes + plain.size()) == 1;
+                    EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, key, box) == 1 &&
+                    (length == 0 || EVP_EncryptUpdate(c.ctx, box + kNonceBytes, &n, plain, length) == 1) &&
+                    EVP_EncryptFinal_ex(c.ctx, box + kNonceBytes + n, &tail) == 1 &&
+                    EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagBytes, box + kNonceBytes + length) == 1;
     if (!ok) lockFailed("AES-GCM sealing failed");
+}
+
+QByteArray HandoffLock::gcmSeal(QByteArrayView key, QByteArrayView nonce, QByteArrayView plain) {
+    if (key.size() != kKeyBytes || nonce.size() != kNonceBytes) lockFailed("a key or nonce of the wrong size");
+    QByteArray box(kOverhead + plain.size(), Qt::Uninitialized);  // every byte written below
+    auto* out = reinterpret_cast<unsigned char*>(box.data());
+    std::memcpy(out, nonce.data(), kNonceBytes);
+    gcmSealInto(lockBytes(key), out, lockBytes(plain), int(plain.size()));
     return box;
 }
 
@@ -128,12 +131,18 @@ QByteArray HandoffLock::seal(QByteArrayView plain) const {
                    plain);
 }
 
-QByteArray HandoffLock::open(QByteArrayView box) const {
-    if (box.size() < kOverhead) throw Problem(Problem::Kind::tooShort);
-    const auto* in = lockBytes(box);
-    const int length = int(box.size()) - kOverhead;
-    QByteArray plain(length, Qt::Uninitialized);  // every byte written below, or wiped
-    auto* out = reinterpret_cast<unsigned char*>(plain.data());
+QByteArray HandoffLock::sealInPlace(QByteArray room) const {
+    if (room.size() < kOverhead) lockFailed("no room for the seal");
+    const int length = int(room.size()) - kOverhead;
+    auto* box = reinterpret_cast<unsigned char*>(room.data());  // detached here, if it was shared
+    const QByteArray mac = hmacSha256(QByteArrayView(reinterpret_cast<const char*>(nonceKey_.data()), kKeyBytes),
+                                      QByteArrayView(room.constData() + kNonceBytes, length));
+    std::memcpy(box, mac.constData(), kNonceBytes);
+    gcmSealInto(key_.data(), box, box + kNonceBytes, length);
+    return room;
+}
+
+void HandoffLock::openInto(const unsigned char* in, int length, unsigned char* out) const {
     unsigned char tag[kTagBytes];
     std::memcpy(tag, in + kNonceBytes + length, kTagBytes);
     LockCipher c;
@@ -146,10 +155,29 @@ QByteArray HandoffLock::open(QByteArrayView box) const {
                        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, kTagBytes, tag) == 1;
     if (!ready) lockFailed("AES-GCM opening failed");
     if (EVP_DecryptFinal_ex(c.ctx, out + n, &tail) != 1) {
-        OPENSSL_cleanse(plain.data(), std::size_t(plain.size()));
+        OPENSSL_cleanse(out, std::size_t(length));
         throw Problem(Problem::Kind::notAuthentic);
     }
+}
+
+QByteArray HandoffLock::open(QByteArrayView box) const {
+    if (box.size() < kOverhead) throw Problem(Problem::Kind::tooShort);
+    const int length = int(box.size()) - kOverhead;
+    QByteArray plain(length, Qt::Uninitialized);  // every byte written below, or wiped
+    openInto(lockBytes(box), length, reinterpret_cast<unsigned char*>(plain.data()));
     return plain;
+}
+
+QByteArray HandoffLock::openInPlace(QByteArray box) const {
+    if (box.size() < kOverhead) throw Problem(Problem::Kind::tooShort);
+    const int length = int(box.size()) - kOverhead;
+    auto* bytes = reinterpret_cast<unsigned char*>(box.data());  // detached here, if it was shared
+    openInto(bytes, length, bytes + kNonceBytes);
+    // The plain bytes are those after the nonce: dropping the front only moves
+    // the array's start, and the tag goes with the end.
+    box.truncate(kNonceBytes + length);
+    box.remove(0, kNonceBytes);
+    return box;
 }
 
 QString HandoffLock::hash(QByteArrayView bytes) { return sha256Hex(bytes); }

@@ -47,9 +47,16 @@ public:
 
     // Throws std::runtime_error only when the cipher itself fails.
     QByteArray seal(QByteArrayView plain) const;
+    // The same box, sealed in the bytes given: the plain bytes with room for
+    // the nonce before them (kNonceBytes) and the tag after them (kTagBytes),
+    // so that a piece of 8 MiB is never held twice.
+    QByteArray sealInPlace(QByteArray room) const;
     // The plain bytes; throws Problem (tooShort under kOverhead bytes,
     // notAuthentic when the tag does not match these keys and bytes).
     QByteArray open(QByteArrayView box) const;
+    // The same, opened in the box's own bytes: a piece of 8 MiB is never held
+    // twice. What the box held is wiped when it does not open.
+    QByteArray openInPlace(QByteArray box) const;
     // SHA-256 as 64 lower-case hexadecimal digits: the name of a sealed piece.
     static QString hash(QByteArrayView bytes);
 
@@ -60,6 +67,12 @@ public:
     static QByteArray gcmSeal(QByteArrayView key, QByteArrayView nonce, QByteArrayView plain);
 
 private:
+    // Opens the cipher text `length` bytes long after the nonce at `in` into
+    // `out` (which may be `in + kNonceBytes`), checked against the tag after it.
+    void openInto(const unsigned char* in, int length, unsigned char* out) const;
+    // Seals `length` plain bytes at `plain` (which may be `box + kNonceBytes`)
+    // under the nonce at the front of `box`, the tag after them.
+    static void gcmSealInto(const unsigned char* key, unsigned char* box, const unsigned char* plain, int length);
     using Key = std::array<unsigned char, kKeyBytes>;
     Key key_{};
     Key nonceKey_{};

@@ -3,10 +3,10 @@
 
 #include "Common/NumberText.h"
 #include "Common/Text.h"
+#include "WendleCore/IcuLocale.h"
 #include "WendleCore/Numerals.h"
 #include "WendleCore/Production/Csv.h"
 
-#include <unicode/uloc.h>
 #include <unicode/unum.h>
 
 #include <algorithm>
@@ -19,17 +19,6 @@ namespace wendle {
 
 namespace {
 
-// The ICU locale of a QLocale; the C locale is ICU's POSIX English.
-std::string icuLocale(const QLocale& locale) {
-    if (locale.language() == QLocale::C) return "en_US_POSIX";
-    const QByteArray tag = locale.bcp47Name().toLatin1();
-    char id[ULOC_FULLNAME_CAPACITY] = {};
-    UErrorCode status = U_ZERO_ERROR;
-    uloc_forLanguageTag(tag.constData(), id, sizeof id, nullptr, &status);
-    if (U_FAILURE(status)) return tag.toStdString();
-    return id;
-}
-
 struct FormatCloser {
     void operator()(UNumberFormat* f) const { unum_close(f); }
 };
@@ -37,7 +26,7 @@ using Format = std::unique_ptr<UNumberFormat, FormatCloser>;
 
 Format openFormat(UNumberFormatStyle style, const QLocale& locale) {
     UErrorCode status = U_ZERO_ERROR;
-    Format f(unum_open(style, nullptr, 0, icuLocale(locale).c_str(), nullptr, &status));
+    Format f(unum_open(style, nullptr, 0, icuLocaleName(locale).c_str(), nullptr, &status));
     if (U_FAILURE(status)) return nullptr;
     return f;
 }

@@ -277,6 +277,9 @@ void Storage::IncomingFile::append(const QByteArray& bytes) {
             qCWarning(lcStore) << "a received file could not be cut back after a failed write:" << url_;
         mediaFailWith(e, url_);
     }
+    // The disk starts on this piece now, while the next ones arrive, so the
+    // sync at the end waits for the last of it only (a hint: the sync checks).
+    ::sync_file_range(file_.get(), written_, bytes.size(), SYNC_FILE_RANGE_WRITE);
     written_ += bytes.size();
 }
 

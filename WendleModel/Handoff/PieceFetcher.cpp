@@ -18,9 +18,9 @@ void PieceFetcher::fill() {
         QString name = std::move(queue_.front());
         queue_.pop_front();
         going_.push_back(QtConcurrent::run(&pool_, [server = server_, lock = lock_, name]() -> std::optional<QByteArray> {
-            const QByteArray box = server.handoffPart(name);  // checked against its name
+            QByteArray box = server.handoffPart(name);  // checked against its name
             try {
-                return lock.open(box);
+                return lock.openInPlace(std::move(box));
             } catch (const HandoffLock::Problem&) {
                 return std::nullopt;
             }

@@ -2,7 +2,7 @@
 
 #include "WendleUI/Board/TrashWords.h"
 #include "WendleUI/HomeView/Covers.h"
-#include "WendleUI/HomeView/RelativeDate.h"
+#include "WendleCore/RelativeDate.h"
 
 #include <QGuiApplication>
 

@@ -1,7 +1,7 @@
 #include "WendleUI/HomeView/ProjectCard.h"
 
 #include "WendleUI/HomeView/HomeWords.h"
-#include "WendleUI/HomeView/RelativeDate.h"
+#include "WendleCore/RelativeDate.h"
 
 #include <algorithm>
 

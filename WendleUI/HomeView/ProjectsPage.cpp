@@ -6,7 +6,7 @@
 #include "WendleUI/HomeView/HomeDrop.h"
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/HomeView/ProjectGrid.h"
-#include "WendleUI/HomeView/RelativeDate.h"
+#include "WendleCore/RelativeDate.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QDragEnterEvent>

@@ -2,6 +2,7 @@
 
 namespace wendle::MenuWords {
 
+QString file() { return QStringLiteral("File"); }
 QString edit() { return QStringLiteral("Edit"); }
 QString format() { return QStringLiteral("Format"); }
 QString arrange() { return QStringLiteral("Arrange"); }

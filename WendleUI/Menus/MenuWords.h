@@ -4,6 +4,7 @@
 // The planning menus' titles and items.
 namespace wendle::MenuWords {
 
+QString file();
 QString edit();
 QString format();
 QString arrange();

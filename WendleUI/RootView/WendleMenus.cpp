@@ -2,9 +2,11 @@
 
 #include "WendleUI/Following/ModelFields.h"
 #include "WendleModel/Formatting/BoardFormatting.h"
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Board/ShortcutsSheet.h"
+#include "WendleUI/Handoff/HandoffViewWords.h"
 #include "WendleUI/Menus/FocusedText.h"
 #include "WendleUI/Menus/MenuKeys.h"
 #include "WendleUI/Menus/MenuWords.h"
@@ -30,19 +32,24 @@ WendleMenus::WendleMenus(WendleRootView& root, QMenuBar& bar, QObject* parent)
     : QObject(parent), root_(root), bar_(&bar) {
     build();
     ModelFields::follow(root_.model(), this, {WendleModel::Field::screen}, [this] { follow(); });
+    // The away mark is a change of the boards.
+    ModelFields::follow(root_.model(), this, {WendleModel::Field::screen, WendleModel::Field::boards},
+                        [this] { followBoardCommand(); });
 }
 
 WendleMenus::~WendleMenus() {
     if (active_) MenuKeys::shared().setOwned({});
-    for (QMenu* menu : {edit_, format_, arrange_, view_}) delete menu;
+    for (QMenu* menu : {file_, edit_, format_, arrange_, view_}) delete menu;
 }
 
 void WendleMenus::build() {
+    file_ = new QMenu(MenuWords::file());
     edit_ = new QMenu(MenuWords::edit());
     format_ = new QMenu(MenuWords::format());
     arrange_ = new QMenu(MenuWords::arrange());
     view_ = new QMenu(MenuWords::view());
-    for (QMenu* menu : {edit_, format_, arrange_, view_}) menu->menuAction()->setObjectName(menu->title());
+    for (QMenu* menu : {file_, edit_, format_, arrange_, view_}) menu->menuAction()->setObjectName(menu->title());
+    addFile();
     addEdit();
     addFormat();
     addArrange();
@@ -62,6 +69,19 @@ QAction* WendleMenus::add(QMenu* menu, const QString& title, std::optional<Comma
     if (keys) action->setShortcuts(KeyBindings::sequences(*keys));
     connect(action, &QAction::triggered, this, [act] { act(); });
     return action;
+}
+
+void WendleMenus::addFile() {
+    // The board on screen moves with its whole project, or its project comes back.
+    move_ = add(file_, HandoffViewWords::moveItem(), std::nullopt, [this] {
+        WendleModel& model = root_.model();
+        const WendleModel::Screen& screen = model.screen();
+        if (screen.kind != WendleModel::Screen::Kind::board) return;
+        const QUuid project = model.handoff().projectID(screen.id);
+        if (model.isAway(screen.id)) return model.handoff().setAskTakeBack(project);
+        if (BoardView* view = root_.boardView()) view->endTyping();
+        model.handoff().setAskSendAway(project);
+    });
 }
 
 void WendleMenus::addEdit() {
@@ -140,7 +160,7 @@ void WendleMenus::addView() {
 
 QList<QAction*> WendleMenus::items() const {
     QList<QAction*> all;
-    for (QMenu* menu : {edit_, format_, arrange_, view_})
+    for (QMenu* menu : {file_, edit_, format_, arrange_, view_})
         for (QAction* action : menu->actions())
             if (!action->isSeparator()) all << action;
     all << shortcuts_;
@@ -154,11 +174,11 @@ void WendleMenus::setActive(bool active) {
     if (active) {
         QAction* before = barMenu(*bar_, QStringLiteral("Window"));
         if (!before) before = help;
-        for (QMenu* menu : {edit_, format_, arrange_, view_}) bar_->insertMenu(before, menu);
+        for (QMenu* menu : {file_, edit_, format_, arrange_, view_}) bar_->insertMenu(before, menu);
         if (help) help->menu()->addActions({helpSeparator_, shortcuts_});
         else view_->addActions({helpSeparator_, shortcuts_});
     } else {
-        for (QMenu* menu : {edit_, format_, arrange_, view_}) bar_->removeAction(menu->menuAction());
+        for (QMenu* menu : {file_, edit_, format_, arrange_, view_}) bar_->removeAction(menu->menuAction());
         QMenu* holder = help ? help->menu() : view_;
         holder->removeAction(shortcuts_);
         holder->removeAction(helpSeparator_);
@@ -175,6 +195,18 @@ void WendleMenus::follow() {
     if (!active_) return;
     const bool onBoard = root_.model().screen().kind == WendleModel::Screen::Kind::board;
     for (QAction* zoom : zoomItems_) zoom->setEnabled(onBoard);
+    followBoardCommand();
+}
+
+void WendleMenus::followBoardCommand() {
+    if (!active_) return;
+    const WendleModel& model = root_.model();
+    const WendleModel::Screen& screen = model.screen();
+    const bool onBoard = screen.kind == WendleModel::Screen::Kind::board;
+    const bool away = onBoard && model.isAway(screen.id);
+    move_->setText(away ? HandoffViewWords::takeBackItem() : HandoffViewWords::moveItem());
+    move_->setObjectName(away ? QStringLiteral("takeBack") : QStringLiteral("sendAway"));
+    move_->setEnabled(onBoard);
 }
 
 BoardView* WendleMenus::board() const {

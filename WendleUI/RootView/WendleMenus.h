@@ -16,9 +16,10 @@ namespace wendle {
 class BoardView;
 class WendleRootView;
 
-// The planning area's commands in the main window's menu bar: the Edit
-// items, a Format and an Arrange menu, the View menu's zoom and the keyboard
-// shortcuts under Help. They are in the bar only while the planning area is
+// The planning area's commands in the main window's menu bar: the File
+// menu's board command (moving the board's project to the other computer, or
+// taking it back), the Edit items, a Format and an Arrange menu, the View
+// menu's zoom and the keyboard shortcuts under Help. They are in the bar only while the planning area is
 // in front; their keys come from the binding table. Text being typed in takes
 // the edit items and Undo before the board does.
 class WendleMenus final : public QObject {
@@ -28,6 +29,7 @@ public:
     ~WendleMenus() override;
     void setActive(bool active);
     bool isActive() const { return active_; }
+    QMenu* fileMenu() const { return file_; }
     QMenu* editMenu() const { return edit_; }
     QMenu* formatMenu() const { return format_; }
     QMenu* arrangeMenu() const { return arrange_; }
@@ -39,21 +41,25 @@ private:
     using Command = KeyBindings::Command;
     void build();
     QAction* add(QMenu* menu, const QString& title, std::optional<Command> keys, std::function<void()> act);
+    void addFile();
     void addEdit();
     void addFormat();
     void addArrange();
     void addView();
     void follow();
+    void followBoardCommand();
     void routeEdit(Command command, std::optional<QKeySequence::StandardKey> standard);
     void routeUndo(bool redo);
     BoardView* board() const;
 
     WendleRootView& root_;
     QPointer<QMenuBar> bar_;
+    QMenu* file_ = nullptr;
     QMenu* edit_ = nullptr;
     QMenu* format_ = nullptr;
     QMenu* arrange_ = nullptr;
     QMenu* view_ = nullptr;
+    QAction* move_ = nullptr;
     QAction* helpSeparator_ = nullptr;
     QAction* shortcuts_ = nullptr;
     std::vector<QAction*> zoomItems_;

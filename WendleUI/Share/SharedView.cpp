@@ -3,7 +3,7 @@
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/HomeView/HomeWords.h"
-#include "WendleUI/HomeView/RelativeDate.h"
+#include "WendleCore/RelativeDate.h"
 #include "WendleUI/Share/SharedRow.h"
 #include "WendleUI/Share/ShareWords.h"
 #include "WendleUI/Small/PlanningLabel.h"

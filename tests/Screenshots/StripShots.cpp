@@ -2,6 +2,7 @@
 #include "Settle.h"
 #include "ShotStore.h"
 
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Board/AddBar.h"
 #include "WendleUI/Board/BoardView.h"
@@ -95,4 +96,8 @@ void stripAndMenuStates(const QString& suffix, const std::function<void(QWidget&
     saveMenu(*menus.formatMenu(), "menu-format" + suffix, save);
     saveMenu(*menus.arrangeMenu(), "menu-arrange" + suffix, save);
     saveMenu(*menus.editMenu(), "menu-edit" + suffix, save);
+    saveMenu(*menus.fileMenu(), "menu-file" + suffix, save);
+    m.handoff().setAway(board.id, BoardAway{Date::now()});
+    settle();
+    saveMenu(*menus.fileMenu(), "menu-file-away" + suffix, save);
 }

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -15,13 +17,19 @@ namespace {
 
 QByteArray hexBytes(const char* hex) { return QByteArray::fromHex(hex); }
 
+// How opening fails: the same whether into new bytes or in the box's own.
 std::optional<LockKind> openFailure(const HandoffLock& lock, const QByteArray& box) {
-    try {
-        lock.open(box);
-    } catch (const HandoffLock::Problem& p) {
-        return p.kind();
-    }
-    return std::nullopt;
+    const auto failure = [](const std::function<void()>& open) -> std::optional<LockKind> {
+        try {
+            open();
+        } catch (const HandoffLock::Problem& p) {
+            return p.kind();
+        }
+        return std::nullopt;
+    };
+    const std::optional<LockKind> copied = failure([&] { lock.open(box); });
+    EXPECT_EQ(failure([&] { lock.openInPlace(box); }), copied);
+    return copied;
 }
 
 // The key file's folder moved to a temporary one, and no keyring to answer.
@@ -94,6 +102,8 @@ TEST(HandoffLockSealing, OneKeySealsAlikeAndOnlyItOpens) {
     EXPECT_EQ(lock.seal(plain), box);  // deterministic: one name for one piece
     EXPECT_EQ(HandoffLock(key).seal(plain), box);
     EXPECT_EQ(HandoffLock(key).open(box), plain);
+    EXPECT_EQ(HandoffLock(key).openInPlace(box), plain);
+    EXPECT_EQ(box.size(), plain.size() + 28) << "a shared box is left as it was";
     EXPECT_NE(lock.seal(plain + 'x').first(12), box.first(12));
     EXPECT_EQ(openFailure(HandoffLock(HandoffKey::make()), box), LockKind::notAuthentic);
     EXPECT_EQ(HandoffLock::hash(box), HandoffLock::hash(lock.seal(plain)));
@@ -104,6 +114,25 @@ TEST(HandoffLockSealing, OneKeySealsAlikeAndOnlyItOpens) {
     EXPECT_EQ(lock.open(empty), QByteArray());
     EXPECT_EQ(openFailure(lock, empty.first(27)), LockKind::tooShort);
     EXPECT_EQ(openFailure(lock, {}), LockKind::tooShort);
+}
+
+// A piece sent is sealed in the bytes it was read into, and one brought here
+// opened in the bytes it arrived in: never a second 8 MiB.
+TEST(HandoffLockSealing, APieceIsSealedAndOpenedInItsOwnBytes) {
+    const HandoffLock lock(HandoffKey::make());
+    QByteArray plain(8 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < plain.size(); ++i) plain[i] = char(i * 7 + i / 4096);
+    QByteArray room(HandoffLock::kOverhead + plain.size(), Qt::Uninitialized);
+    std::memcpy(room.data() + HandoffLock::kNonceBytes, plain.constData(), std::size_t(plain.size()));
+    const char* read = room.constData();
+    QByteArray box = lock.sealInPlace(std::move(room));
+    EXPECT_EQ(box, lock.seal(plain));
+    EXPECT_EQ(box.constData(), read);
+    EXPECT_EQ(lock.sealInPlace(QByteArray(HandoffLock::kOverhead, 'x')), lock.seal({}));
+    const char* arrived = box.constData();
+    const QByteArray opened = lock.openInPlace(std::move(box));
+    EXPECT_EQ(opened, plain);
+    EXPECT_EQ(opened.constData(), arrived + HandoffLock::kNonceBytes);
 }
 
 TEST(HandoffLockSealing, AnyFlippedBitFailsToOpen) {

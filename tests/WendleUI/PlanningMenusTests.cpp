@@ -1,6 +1,7 @@
 #include "PlanningFixture.h"
 
 #include "WendleModel/Cards/BoardCards.h"
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Keys/KeyBindings.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
@@ -8,6 +9,7 @@
 #include "WendleUI/Canvas/NoteEditing.h"
 #include "WendleUI/RootView/WendleMenus.h"
 #include "WendleUI/RichText/RichEditor.h"
+#include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/WendleRootView.h"
 #include "WendleUI/Search/SearchPanel.h"
 
@@ -17,6 +19,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
@@ -37,7 +40,9 @@ protected:
         b.sections.clear();
         b.free = {FreeCard(id(10), FreeKind::note, 100, 100, 240, QStringLiteral("hello")),
                   FreeCard(id(11), FreeKind::note, 100, 400, 240, QStringLiteral("there"))};
-        makeModel({b, board(2, QStringLiteral("Other"))});
+        Board day = board(3, QStringLiteral("Day one"));
+        day.parent = id(1);
+        makeModel({b, board(2, QStringLiteral("Other")), day});
         window = std::make_unique<QMainWindow>();
         window->menuBar()->addMenu(QStringLiteral("Veskar"));
         window->menuBar()->addMenu(QStringLiteral("Window"));
@@ -95,7 +100,7 @@ protected:
 TEST_F(PlanningMenusTest, TheMenusAreInTheBarOnlyWhileThePlanningAreaIsInFront) {
     EXPECT_EQ(barTitles(), (QStringList{"Veskar", "Window", "Help"})) << "the offload area's bar is left alone";
     menus->setActive(true);
-    EXPECT_EQ(barTitles(), (QStringList{"Veskar", "Edit", "Format", "Arrange", "View", "Window", "Help"}));
+    EXPECT_EQ(barTitles(), (QStringList{"Veskar", "File", "Edit", "Format", "Arrange", "View", "Window", "Help"}));
     QMenu* help = window->menuBar()->actions().last()->menu();
     EXPECT_EQ(help->actions().last()->text(), "Veskar Wendle Keyboard Shortcuts");
     EXPECT_EQ(item("Redo")->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
@@ -117,6 +122,58 @@ TEST_F(PlanningMenusTest, TheMenusAreInTheBarOnlyWhileThePlanningAreaIsInFront) 
     menus->setActive(false);
     EXPECT_EQ(barTitles(), (QStringList{"Veskar", "Window", "Help"}));
     EXPECT_EQ(help->actions().size(), 1);
+}
+
+// The File menu's one item moves the project of the board on screen, or takes
+// it back while it is away; off a board it cannot be chosen.
+TEST_F(PlanningMenusTest, TheBoardCommandMovesOrTakesBackTheBoardsProject) {
+    menus->setActive(true);
+    BoardHandoff& handoff = model->handoff();
+    QAction* command = menus->fileMenu()->actions().value(0);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(menus->fileMenu()->actions().size(), 1);
+    const auto asked = [&] {
+        auto* box = qobject_cast<QMessageBox*>(root->presenter().presented());
+        return box ? box->text() : QString();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> state;
+        QString text;
+        bool enabled;
+        std::optional<QUuid> sendAway, takeBack;
+        QString question;
+    };
+    const Case cases[] = {
+        {"home", [&] { model->setScreen(WendleModel::Screen::home()); }, "Move to Another Computer\u2026", false,
+         std::nullopt, std::nullopt, QString()},
+        {"a project", [&] { model->setScreen(WendleModel::Screen::board(id(1))); }, "Move to Another Computer\u2026",
+         true, id(1), std::nullopt, "Move \u201CLaunch film\u201D to another computer?"},
+        {"a sub-board on its shot list", [&] {
+             model->setScreen(WendleModel::Screen::board(id(3)));
+             model->setTab(WendleModel::BoardTab::shots);
+         }, "Move to Another Computer\u2026", true, id(1), std::nullopt, "Move \u201CLaunch film\u201D to another computer?"},
+        {"the sub-board once its project is away", [&] { handoff.setAway(id(1), BoardAway{Date::now()}); },
+         "Take It Back\u2026", true, std::nullopt, id(1), "Take \u201CLaunch film\u201D back?"},
+        {"another project", [&] { model->setScreen(WendleModel::Screen::board(id(2))); }, "Move to Another Computer\u2026",
+         true, id(2), std::nullopt, "Move \u201COther\u201D to another computer?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.state();
+        settle();
+        EXPECT_EQ(command->text(), c.text);
+        EXPECT_EQ(command->isEnabled(), c.enabled);
+        if (!c.enabled) continue;
+        command->trigger();
+        EXPECT_EQ(handoff.askSendAway(), c.sendAway);
+        EXPECT_EQ(handoff.askTakeBack(), c.takeBack);
+        ASSERT_TRUE(waitFor([&] { return asked() == c.question; })) << asked().toStdString();
+        QTest::keyClick(root->presenter().presented(), Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+        EXPECT_FALSE(handoff.askSendAway() || handoff.askTakeBack());
+    }
+    EXPECT_FALSE(model->problem()) << "Escape started nothing";
 }
 
 // Search This Board opens the board's search panel, and only over a board.

@@ -10,7 +10,6 @@
 #include "WendleUI/HomeView/ProjectItems.h"
 #include "WendleUI/HomeView/ProjectMenu.h"
 #include "WendleUI/HomeView/ProjectsPage.h"
-#include "WendleUI/HomeView/RelativeDate.h"
 
 #include <QAbstractButton>
 #include <QMenu>
@@ -74,16 +73,6 @@ TEST_F(ProjectCardTest, TitleSubtitleAndStatusLines) {
         EXPECT_EQ(card.status, c.status);
         EXPECT_EQ(card.shots, c.shots);
     }
-}
-
-TEST(RelativeDate, NamesTheLargestWholeUnit) {
-    const Date now = Date::fromReference(800'000'000);
-    const std::pair<double, const char*> cases[] = {
-        {0, "now"},          {30, "30 seconds ago"},   {60, "1 minute ago"},   {7200, "2 hours ago"},
-        {86400, "yesterday"}, {3 * 86400, "3 days ago"}, {8 * 86400, "last week"}, {150 * 86400, "5 months ago"},
-        {800 * 86400, "2 years ago"}, {-7200, "in 2 hours"}, {-86400, "tomorrow"},
-    };
-    for (const auto& [ago, text] : cases) EXPECT_EQ(relativeDate(now.addingSeconds(-ago), now), QLatin1String(text)) << ago;
 }
 
 TEST_F(ProjectCardTest, TheDeleteQuestionNamesTheBoardAndItsLinks) {

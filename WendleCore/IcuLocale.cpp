@@ -1,0 +1,18 @@
+#include "WendleCore/IcuLocale.h"
+
+#include <QByteArray>
+#include <unicode/uloc.h>
+
+namespace wendle {
+
+std::string icuLocaleName(const QLocale& locale) {
+    if (locale.language() == QLocale::C) return "en_US_POSIX";
+    const QByteArray tag = locale.bcp47Name().toLatin1();
+    char id[ULOC_FULLNAME_CAPACITY] = {};
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_forLanguageTag(tag.constData(), id, sizeof id, nullptr, &status);
+    if (U_FAILURE(status)) return tag.toStdString();
+    return id;
+}
+
+}  // namespace wendle

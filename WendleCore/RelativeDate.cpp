@@ -1,0 +1,69 @@
+#include "WendleCore/RelativeDate.h"
+
+#include "WendleCore/IcuLocale.h"
+
+#include <unicode/locid.h>
+#include <unicode/reldatefmt.h>
+#include <unicode/unistr.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace wendle {
+
+namespace {
+
+struct RelativeUnit {
+    double seconds;
+    URelativeDateTimeUnit unit;
+};
+
+// Largest first; a month is 30 days and a year 365.
+constexpr RelativeUnit relativeUnits[] = {
+    {365 * 86400.0, UDAT_REL_UNIT_YEAR}, {30 * 86400.0, UDAT_REL_UNIT_MONTH}, {7 * 86400.0, UDAT_REL_UNIT_WEEK},
+    {86400.0, UDAT_REL_UNIT_DAY},        {3600.0, UDAT_REL_UNIT_HOUR},        {60.0, UDAT_REL_UNIT_MINUTE},
+    {1.0, UDAT_REL_UNIT_SECOND},
+};
+
+// Making a formatter reads the locale's data: it is made once per locale on
+// each thread that asks, and kept. None when ICU cannot make one.
+const icu::RelativeDateTimeFormatter* relativeFormatter(const QLocale& locale) {
+    thread_local std::map<std::string, std::unique_ptr<icu::RelativeDateTimeFormatter>> made;
+    const std::string name = icuLocaleName(locale);
+    if (const auto found = made.find(name); found != made.end()) return found->second.get();
+    UErrorCode status = U_ZERO_ERROR;
+    auto formatter = std::make_unique<icu::RelativeDateTimeFormatter>(
+        icu::Locale(name.c_str()), nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_FOR_MIDDLE_OF_SENTENCE, status);
+    if (U_FAILURE(status)) formatter.reset();
+    return made.emplace(name, std::move(formatter)).first->second.get();
+}
+
+}  // namespace
+
+QString relativeDate(Date then, Date now, const QLocale& locale) {
+    const double elapsed = now.secondsSince(then);
+    const double size = std::fabs(elapsed);
+    // Nothing under a second: "now".
+    double offset = 0;
+    URelativeDateTimeUnit unit = UDAT_REL_UNIT_SECOND;
+    for (const RelativeUnit& u : relativeUnits) {
+        const double count = std::floor(size / u.seconds);
+        if (count < 1) continue;
+        offset = elapsed >= 0 ? -count : count;
+        unit = u.unit;
+        break;
+    }
+    const icu::RelativeDateTimeFormatter* formatter = relativeFormatter(locale);
+    if (formatter) {
+        icu::UnicodeString text;
+        UErrorCode status = U_ZERO_ERROR;
+        formatter->format(offset, unit, text, status);
+        if (U_SUCCESS(status) && !text.isEmpty())
+            return QString::fromUtf16(text.getBuffer(), text.length());
+    }
+    return locale.toString(then.toQDateTime(), QLocale::ShortFormat);
+}
+
+}  // namespace wendle

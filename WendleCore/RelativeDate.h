@@ -1,0 +1,17 @@
+#pragma once
+#include "Common/Date.h"
+
+#include <QLocale>
+#include <QString>
+
+namespace wendle {
+
+// A moment against now as a named, wide relative date in the locale's words,
+// from ICU: "now", "1 minute ago", "2 hours ago", "yesterday", "3 days ago",
+// "last week", "in 2 hours", "tomorrow" in English; "jetzt", "vorgestern",
+// "vor 3 Tagen" in German. The largest whole unit elapsed is named (a month is
+// 30 days, a year 365). Each thread makes one formatter per locale, on first
+// use; without one the locale's short date and time stand in.
+QString relativeDate(Date then, Date now, const QLocale& locale = QLocale());
+
+}  // namespace wendle

@@ -1,0 +1,57 @@
+#include "WendleCore/RelativeDate.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace wendle;
+
+namespace {
+
+// The largest whole unit, named where the locale has a word for it, in
+// English and German asked in turn (each locale keeps its own formatter).
+TEST(RelativeDate, NamesTheLargestWholeUnitInTheLocalesWords) {
+    const Date now = Date::fromReference(800'000'000);
+    const QLocale english(QLocale::English, QLocale::UnitedStates), german(QLocale::German, QLocale::Germany);
+    struct Case {
+        double ago;
+        const char* en;
+        const char* de;
+    };
+    const Case cases[] = {
+        {0, "now", "jetzt"},
+        {0.6, "now", "jetzt"},
+        {30, "30 seconds ago", "vor 30 Sekunden"},
+        {60, "1 minute ago", "vor 1 Minute"},
+        {59 * 60 + 59, "59 minutes ago", "vor 59 Minuten"},
+        {7200, "2 hours ago", "vor 2 Stunden"},
+        {86400, "yesterday", "gestern"},
+        {2 * 86400, "2 days ago", "vorgestern"},
+        {3 * 86400 + 7200, "3 days ago", "vor 3 Tagen"},
+        {8 * 86400, "last week", "letzte Woche"},
+        {21 * 86400, "3 weeks ago", "vor 3 Wochen"},
+        {150 * 86400, "5 months ago", "vor 5 Monaten"},
+        {800 * 86400, "2 years ago", "vor 2 Jahren"},
+        {-7200, "in 2 hours", "in 2 Stunden"},
+        {-86400, "tomorrow", "morgen"},
+        {-10 * 86400, "next week", "n\u00E4chste Woche"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ago);
+        const Date then = now.addingSeconds(-c.ago);
+        EXPECT_EQ(relativeDate(then, now, english).toStdString(), c.en);
+        EXPECT_EQ(relativeDate(then, now, german).toStdString(), c.de);
+    }
+}
+
+// Without a locale asked for, the user's; the C locale speaks English.
+TEST(RelativeDate, FollowsTheDefaultLocale) {
+    const Date now = Date::fromReference(800'000'000);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(relativeDate(now.addingSeconds(-86400), now).toStdString(), "gestern");
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(relativeDate(now.addingSeconds(-3 * 86400), now).toStdString(), "3 days ago");
+    QLocale::setDefault(before);
+}
+
+}  // namespace
