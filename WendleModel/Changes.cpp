@@ -1,6 +1,7 @@
 #include "WendleModel/WendleModel.h"
 
 #include <QHash>
+#include <vector>
 
 // Board changes and undo. Every change of one board goes through update() or
 // updateQuietly(); undo keeps whole snapshots of a scope's boards, which share
@@ -51,6 +52,19 @@ const ProjectDocument* WendleModel::document(const UndoScope& scope) const {
     onModelThread();
     const auto found = documents_.find(scope);
     return found == documents_.end() ? nullptr : found->second.get();
+}
+
+SendChain& WendleModel::sendChain(const std::optional<QUuid>& board) {
+    onModelThread();
+    return documentFor(board ? scopeOf(*board) : UndoScope::home()).sendChain();
+}
+
+std::vector<SendChain*> WendleModel::sendChains() {
+    onModelThread();
+    std::vector<SendChain*> chains;
+    chains.reserve(documents_.size());
+    for (const auto& [scope, document] : documents_) chains.push_back(&document->sendChain());
+    return chains;
 }
 
 void WendleModel::putBoard(std::size_t index, BoardHandle board) {

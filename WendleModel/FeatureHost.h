@@ -16,6 +16,7 @@
 
 namespace wendle {
 
+class SendChain;
 struct CropJob;
 
 // What a feature object of the planning model reaches of the rest: the boards
@@ -141,6 +142,13 @@ public:
     // ---- What moving boards reaches (Handoff/) ----
     // Every undo and redo step of the project (none: of the home screen) goes.
     virtual void forgetHistory(const std::optional<QUuid>& project) = 0;
+
+    // ---- What the sends reach (Sharing/) ----
+    // The send chain of the document the board is in (none: the home screen's
+    // list), the document made when nothing has made it yet.
+    virtual SendChain& sendChain(const std::optional<QUuid>& board) = 0;
+    // The send chains of every document there is.
+    virtual std::vector<SendChain*> sendChains() = 0;
 
 protected:
     ~FeatureHost() = default;

@@ -75,11 +75,6 @@ const StudioSettings& WendleModel::settings() const {
     return settings_;
 }
 
-const std::vector<PendingSwitchOff>& WendleModel::switchingOff() const {
-    onModelThread();
-    return switchOffs_->switchingOff();
-}
-
 const QString& WendleModel::macID() const {
     onModelThread();
     return macID_;

@@ -1,4 +1,5 @@
 #include "Common/Log.h"
+#include "Platform/BootTimer.h"
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Clipboard/BoardClipboard.h"
 #include "WendleCore/Board/MissingShotList.h"
@@ -82,7 +83,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     makeWriting(std::move(setup.writer), setup.writerSettings);
     writeUps_ = std::make_unique<BoardWriteUps>(static_cast<FeatureHost&>(*this), writing_->sharedWriter());
     briefs_ = std::make_unique<BoardBriefs>(static_cast<FeatureHost&>(*this), *documentCards_, writing_->sharedWriter());
-    sharing_ = std::make_unique<BoardSharing>(static_cast<FeatureHost&>(*this), sharingReach(ownClock));
+    sharing_ = std::make_unique<BoardSharing>(static_cast<FeatureHost&>(*this), sharingReach(ownClock, live));
     phones_ = std::make_unique<BoardPhones>(static_cast<FeatureHost&>(*this), *sharing_, phonesReach());
     links_ = std::make_unique<BoardLinks>(static_cast<FeatureHost&>(*this));
     HandoffReach handoffReach;
@@ -107,7 +108,6 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     removalsReach.boardsSaved = [this] { return saveState() == SaveState::saved; };
     removalsReach.boardsAllRead = [this] { return !boardsUnread_; };
     removals_ = std::make_unique<FileRemovals>(static_cast<FeatureHost&>(*this), *layouts_, std::move(removalsReach));
-    makeSwitchOffs(live);
     fixUpShotLists();
     trash_->emptyOldTrash();
 }
@@ -143,29 +143,49 @@ void WendleModel::makeWriting(std::shared_ptr<WritingService> writer, const QStr
     if (WriterAddress::judge(setting.read()).kind == WriterAddress::Kind::here) writing_->probe();
 }
 
-void WendleModel::makeSwitchOffs(bool live) {
-    SwitchOffs::Seams seams;
-    seams.shareServer = [this] { return shareServer_(); };
-    seams.phoneLink = [this](const QUuid& id) -> std::optional<PhoneLink> {
-        const BoardHandle b = boardHandle(id);
-        return b ? b->phone : std::nullopt;
+SharingReach WendleModel::sharingReach(bool ownClock, bool live) {
+    SharingReach reach;
+    reach.shareServer = [this] { return shareServer_(); };
+    reach.drawings = [this]() -> Drawings& { return drawings_; };
+    reach.liveLinks = [this] { return liveLinks_; };
+    // Live waits on the continuous clock, unless the model was given a clock.
+    if (ownClock) reach.after = [this](double seconds, std::function<void()> wake) {
+        Platform::BootTimer::after(this, seconds, std::move(wake));
     };
-    seams.chained = [this](const QString& key, std::function<void(std::function<void()>)> work) {
-        chained(key, [work = std::move(work)] {
-            Tasks::Promise ended = Tasks::startedPromise();
-            work([ended] { ended->finish(); });
-            return ended->future();
-        });
+    else reach.after = [this](double seconds, std::function<void()> wake) { after(seconds, std::move(wake)); };
+    // Switch-offs are retried on the model's clock, by the program's model only.
+    reach.switchOffAfter = [this](double seconds, std::function<void()> wake) { after(seconds, std::move(wake)); };
+    reach.switchOffRetries = live;
+    // The crew phones' half of a push.
+    reach.phoneNeedsUpdate = [this](const QUuid& board, const CardHeights& heights) {
+        return phones_->phoneNeedsUpdate(board, heights);
     };
-    seams.problem = [this](const QString& text) { setProblem(text); };
-    seams.after = [this](double seconds, std::function<void()> wake) { after(seconds, std::move(wake)); };
-    if (storage_) {
-        switchOffs_ = SwitchOffs::fromStore(storage_, std::move(seams), live, this);
-    } else {
-        seams.save = [](const std::vector<PendingSwitchOff>&) {};  // nothing is kept without a store
-        switchOffs_ = std::make_unique<SwitchOffs>(std::vector<PendingSwitchOff>{}, std::move(seams), live, this);
-    }
-    connect(switchOffs_.get(), &SwitchOffs::changed, this, [this] { announce(Field::switchingOff); });
+    reach.sendToPhone = [this](const QUuid& board, const CardHeights& heights) {
+        return phones_->sendToPhone(board, heights);
+    };
+    return reach;
+}
+
+PhonesReach WendleModel::phonesReach() {
+    PhonesReach reach;
+    reach.shareServer = [this] { return shareServer_(); };
+    reach.drawings = [this]() -> Drawings& { return drawings_; };
+    reach.takePhoneTicks = [this](const QUuid& board) { return Task(phoneTicks_->takePhoneTicks(board)); };
+    reach.dropTicks = [this](const QUuid& board) {
+        if (phoneTicks_) phoneTicks_->dropQueue(board);
+    };
+    return reach;
+}
+
+PhoneTicksReach WendleModel::phoneTicksReach(bool ownClock) {
+    PhoneTicksReach reach;
+    reach.shareServer = [this] { return shareServer_(); };
+    reach.after = sharingReach(ownClock, false).after;
+    reach.applicationActive = [] {
+        return !qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
+               QGuiApplication::applicationState() == Qt::ApplicationActive;
+    };
+    return reach;
 }
 
 void WendleModel::fixUpShotLists() {
@@ -208,7 +228,7 @@ std::unique_ptr<WendleModel> WendleModel::live(const QString& folder, Setup setu
     model->startLiveLinks();
     QPointer<WendleModel> self(model.get());
     QTimer::singleShot(0, model.get(), [self] {
-        if (self) self->retrySwitchOffs();
+        if (self) self->sharing().switchOffs().retrySwitchOffs();
     });
     model->videos().copyVideosIn(std::nullopt);
     QTimer::singleShot(0, model.get(), [self] {

@@ -5,7 +5,6 @@
 #include "WendleCore/Layout/CardSnap.h"
 #include "WendleCore/Layout/Geometry.h"
 #include "WendleCore/Production/StudioSettings.h"
-#include "WendleCore/Share/PendingSwitchOff.h"
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/ActiveBox.h"
 #include "WendleModel/Arranging/BoardArranging.h"
@@ -35,7 +34,6 @@
 #include "WendleModel/Writing/WritingSetup.h"
 #include "WendleSync/HandoffLock.h"
 #include "WendleSync/ShareServer.h"
-#include "WendleSync/SwitchOffs.h"
 
 #include <QImage>
 #include <QObject>
@@ -100,7 +98,7 @@ class FileRemovals;
 // model and reaching the rest only through FeatureHost, which the model is;
 // each says its own changes with its own `changed` signal. The model's own
 // members live in source files named for what they do (StartUp.cpp,
-// Changes.cpp, Saving.cpp, SendChains.cpp ...).
+// Changes.cpp, Saving.cpp, Focus.cpp ...).
 class WendleModel final : public QObject, private FeatureHost {
     Q_OBJECT
 
@@ -122,7 +120,7 @@ public:
 
     // The published fields.
     enum class Field {
-        boards, screen, tab, problem, selection, editing, settings, switchingOff,
+        boards, screen, tab, problem, selection, editing, settings,
         activeBox, pickedShot, pickedSection, marked,
         saveState,
     };
@@ -212,7 +210,6 @@ public:
     const std::optional<QString>& problem() const;
     void setProblem(std::optional<QString> value) override;
     const StudioSettings& settings() const override;
-    const std::vector<PendingSwitchOff>& switchingOff() const;
     const QString& macID() const;
     const std::shared_ptr<Storage>& storage() const override;
 
@@ -315,16 +312,6 @@ public:
     bool liveLinks() const;
     bool photosInBackground() const;
 
-    // ---- Send chains (SendChains.cpp) ----
-    // Runs `work` once the work queued earlier on the link `key` names (see
-    // SendChain) has ended, however it ended; the future ends as `work`'s
-    // does, with its error. The chain is the document's of the board's
-    // project; a board that changed documents keeps its link's order.
-    Task chained(const QString& key, std::function<Task()> work);
-    SwitchOffs& switchOffs();
-    void queueSwitchOff(const PendingSwitchOff& entry);
-    void retrySwitchOffs();
-
     // ---- Continuous edits and the canvas's growth (MergedUpdate.cpp, CanvasGrowth.cpp) ----
     // A continuous edit (a drag in a colour wheel, arrow-key nudges): like
     // update(), but folded into the last undo step while that step is for the
@@ -390,14 +377,16 @@ private:
     // Adds a made board as the first project, one undo step, and opens it (Projects.cpp).
     void addProject(BoardHandle board) override;
     void recordHomeUndo() override;
+    // The documents' send chains, as the sends reach them (Changes.cpp).
+    SendChain& sendChain(const std::optional<QUuid>& board) override;
+    std::vector<SendChain*> sendChains() override;
 
     // Start-up (StartUp.cpp).
     void load();
     void fixUpShotLists();
-    void makeSwitchOffs(bool live);
-    SharingReach sharingReach(bool ownClock);  // SendChains.cpp
-    PhonesReach phonesReach();                 // SendChains.cpp
-    PhoneTicksReach phoneTicksReach(bool ownClock);  // SendChains.cpp
+    SharingReach sharingReach(bool ownClock, bool live);
+    PhonesReach phonesReach();
+    PhoneTicksReach phoneTicksReach(bool ownClock);
     void makeWriting(std::shared_ptr<WritingService> writer, const QString& settingsFile);
     void followApplication();
     // Changes (Changes.cpp).
@@ -430,7 +419,6 @@ private:
     Clock clock_;
     std::function<ShareServer()> shareServer_;
     std::shared_ptr<Storage> storage_;
-    std::unique_ptr<SwitchOffs> switchOffs_;
 
     // Published.
     Boards boards_;

@@ -1,5 +1,6 @@
 #include "WendleModel/Phones/BoardPhones.h"
 
+#include "WendleCore/Share/PendingSwitchOff.h"
 #include "WendleCore/Share/ShareState.h"
 #include "WendleModel/Phones/PhoneWords.h"
 #include "WendleModel/Sharing/BoardSharing.h"
@@ -42,7 +43,7 @@ void BoardPhones::phoneLinkOff(const QUuid& board) {
         if (changed.phone) changed.phone->revoked = at;
     });
     if (reach_.dropTicks) reach_.dropTicks(board);
-    if (reach_.queueSwitchOff) reach_.queueSwitchOff(PendingSwitchOff(PendingSwitchOff::Kind::phoneLink, board, board, at));
+    sharing_.switchOffs().queueSwitchOff(PendingSwitchOff(PendingSwitchOff::Kind::phoneLink, board, board, at));
 }
 
 void BoardPhones::newPhoneLink(const QUuid& board) {

@@ -210,7 +210,7 @@ Tasks::Task BoardPhones::sendToPhone(const QUuid& board, const CardHeights& heig
     const ShareServer server = reach_.shareServer();
     if (!server.online()) return ShareWork::switchedOff();
     QPointer<BoardPhones> self(this);
-    return reach_.chained(phoneKey(board), [self, board, heights, server]() -> Tasks::Task {
+    return sharing_.chained(phoneKey(board), [self, board, heights, server]() -> Tasks::Task {
         if (!self) return Tasks::done();
         return self->runPhoneSend(board, heights, server);
     });

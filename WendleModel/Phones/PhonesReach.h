@@ -1,6 +1,5 @@
 #pragma once
 #include "Common/Tasks.h"
-#include "WendleCore/Share/PendingSwitchOff.h"
 #include "WendleModel/Drawings.h"
 #include "WendleSync/ShareServer.h"
 
@@ -14,9 +13,6 @@ namespace wendle {
 struct PhonesReach {
     // The share service's client as configured now, asked afresh at each use.
     std::function<ShareServer()> shareServer;
-    // Runs the work once the work queued earlier under the key has ended.
-    std::function<Tasks::Task(const QString& key, std::function<Tasks::Task()> work)> chained;
-    std::function<void(const PendingSwitchOff&)> queueSwitchOff;
     // The shot list's preview picture, as the views draw it.
     std::function<Drawings&()> drawings;
     // Fetches the ticks the crew made since the page went online and applies them.

@@ -14,7 +14,7 @@ namespace wendle {
 
 BoardSharing::BoardSharing(FeatureHost& host, Reach reach, QObject* parent)
     : QObject(parent), host_(host), reach_(std::move(reach)),
-      webCopyCache_(std::make_shared<WebCopies::Cache>(WebCopies::kCacheCost)) {}
+      webCopyCache_(std::make_shared<WebCopies::Cache>(WebCopies::kCacheCost)), switchOffs_(makeSwitchOffs()) {}
 
 BoardSharing::~BoardSharing() = default;
 

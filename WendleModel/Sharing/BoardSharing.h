@@ -4,7 +4,6 @@
 #include "WendleCore/Board/Board.h"
 #include "WendleCore/Layout/CardSnap.h"
 #include "WendleCore/Production/StudioSettings.h"
-#include "WendleCore/Share/PendingSwitchOff.h"
 #include "WendleCore/Share/ShareSnapshot.h"
 #include "WendleModel/Drawings.h"
 #include "WendleModel/FeatureHost.h"
@@ -13,6 +12,7 @@
 #include "WendleModel/Sharing/SharingReach.h"
 #include "WendleModel/Sharing/WebCopies.h"
 #include "WendleSync/ShareServer.h"
+#include "WendleSync/SwitchOffs.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -40,6 +40,9 @@ class HelperFrameExtractor;
 // is current, the sends of a board queued one after another with their
 // progress (`sending`), the web copies and the upload of what the service
 // lacks, and the client link's switching on, renewal, options and switch-off.
+// The work on each link (client sends and the crew phones' alike) runs in its
+// order through the chain of the board's document, and the links switched off
+// wait in `switchOffs` until the service has confirmed them.
 class BoardSharing final : public QObject {
     Q_OBJECT
 
@@ -79,6 +82,17 @@ public:
     // feature's picture cache and video makers (the phone sends use them too).
     QFuture<ShareMediaTable> makeWebCopies(ShareMediaTable media, std::shared_ptr<UploadSet> uploads, bool videos,
                                            SendSeams seams);
+
+    // ---- Work on a link in order, and the switch-offs (BoardSharingChains.cpp) ----
+    // Runs `work` once the work queued earlier on the link `key` names (see
+    // SendChain) has ended, however it ended; the task ends as `work`'s does,
+    // with its error. The chain is the document's of the board's project; a
+    // board that changed documents keeps its link's order.
+    Tasks::Task chained(const QString& key, std::function<Tasks::Task()> work);
+    // The links switched off here that the service has not yet confirmed
+    // ("Switching off…"), kept in the store and retried; said with its own
+    // `changed`.
+    SwitchOffs& switchOffs() const { return *switchOffs_; }
 
     // ---- The client link (BoardSharingLinks.cpp), all quiet changes ----
     // A share state with the studio's link defaults when there is none, and
@@ -143,6 +157,8 @@ signals:
 
 private:
     QString videosFolder() const;
+    // The switch-offs read from the store, their work on the links' chains.
+    std::unique_ptr<SwitchOffs> makeSwitchOffs();
     // The send itself, run by the board's chain (BoardSharingSend.cpp).
     Tasks::Task sendBoard(const QUuid& board, const CardHeights& heights, const ShareServer& server, bool freshPDF);
     void setSending(const QString& key, std::optional<SendProgress> progress);
@@ -171,6 +187,7 @@ private:
     std::set<QUuid> starting_;
     std::map<QString, QString> shareProblems_;
     QString settingsFile_;
+    std::unique_ptr<SwitchOffs> switchOffs_;  // last: its passes reach the members above
 };
 
 }  // namespace wendle

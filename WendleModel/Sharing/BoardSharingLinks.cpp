@@ -1,5 +1,6 @@
 #include "WendleModel/Sharing/BoardSharing.h"
 
+#include "WendleCore/Share/PendingSwitchOff.h"
 #include "WendleModel/Sharing/UploadSet.h"
 #include "WendleModel/WendleLog.h"
 
@@ -30,7 +31,7 @@ void BoardSharing::shareLinkOff(const QUuid& board) {
     host_.updateQuietly(board, [&](Board& changed) {
         if (changed.share && changed.share->link) changed.share->link->revoked = at;
     });
-    if (reach_.queueSwitchOff) reach_.queueSwitchOff(PendingSwitchOff(PendingSwitchOff::Kind::clientLink, link, board, at));
+    switchOffs_->queueSwitchOff(PendingSwitchOff(PendingSwitchOff::Kind::clientLink, link, board, at));
 }
 
 void BoardSharing::newShareLink(const QUuid& board) {
@@ -54,7 +55,7 @@ void BoardSharing::setShareOptions(const ShareOptions& options, const QUuid& boa
     const ShareServer server = reach_.shareServer();
     if (!server.online()) return;  // the next send puts the link with them
     QPointer<BoardSharing> self(this);
-    reach_.chained(clientKey(board), [self, board, server]() -> Tasks::Task {
+    chained(clientKey(board), [self, board, server]() -> Tasks::Task {
         if (!self) return Tasks::done();
         // The options as they are when the call's turn comes.
         const FeatureHost::BoardHandle now = self->host_.boardHandle(board);

@@ -183,7 +183,7 @@ Tasks::Task BoardSharing::shareNow(const QUuid& board, const CardHeights& height
     const ShareServer server = reach_.shareServer();
     if (!server.online()) return ShareWork::switchedOff();
     QPointer<BoardSharing> self(this);
-    return reach_.chained(clientKey(board), [self, board, heights, server, freshPDF]() -> Tasks::Task {
+    return chained(clientKey(board), [self, board, heights, server, freshPDF]() -> Tasks::Task {
         if (!self) return Tasks::done();
         return self->sendBoard(board, heights, server, freshPDF);
     });

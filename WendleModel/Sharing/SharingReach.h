@@ -1,7 +1,6 @@
 #pragma once
 #include "Common/Tasks.h"
 #include "WendleCore/Layout/CardSnap.h"
-#include "WendleCore/Share/PendingSwitchOff.h"
 #include "WendleModel/Drawings.h"
 #include "WendleSync/ShareServer.h"
 
@@ -15,9 +14,6 @@ namespace wendle {
 // What the sharing feature's sends reach besides the boards; the model fills it.
 struct SharingReach {
     std::function<ShareServer()> shareServer;
-    // Runs the work once the work queued earlier under the key has ended.
-    std::function<Tasks::Task(const QString& key, std::function<Tasks::Task()> work)> chained;
-    std::function<void(const PendingSwitchOff&)> queueSwitchOff;
     // The board's PDF and preview picture, as the views draw them.
     std::function<Drawings&()> drawings;
     // Posters and web copies of videos; none: the media reader beside the program.
@@ -29,6 +25,10 @@ struct SharingReach {
     std::function<void(double seconds, std::function<void()> wake)> after;
     std::function<bool(const QUuid& board, const CardHeights& heights)> phoneNeedsUpdate;
     std::function<Tasks::Task(const QUuid& board, const CardHeights& heights)> sendToPhone;
+    // The switch-offs' retry waits (none: a timer of their own), and whether
+    // they are retried on a timer at all (the program's model only).
+    std::function<void(double seconds, std::function<void()> wake)> switchOffAfter;
+    bool switchOffRetries = false;
 };
 
 }  // namespace wendle

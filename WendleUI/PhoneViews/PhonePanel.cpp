@@ -2,6 +2,7 @@
 
 #include "WendleModel/Phones/BoardPhones.h"
 #include "WendleModel/Phones/PhoneTicks.h"
+#include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/PhoneViews/PhonePanelWords.h"
@@ -97,9 +98,9 @@ PhonePanel::PhonePanel(WendleModel& model, const QUuid& board, Reach reach, QWid
     connect(copy_, &QPushButton::clicked, this, &PhonePanel::copy);
     connect(tryAgain_, &QPushButton::clicked, this, [this] { model_.phones().startPhoneSharing(board_, heights()); });
     using F = WendleModel::Field;
-    ModelFields::follow(model_, this, {F::boards, F::switchingOff, F::settings}, [this] { follow(); });
+    ModelFields::follow(model_, this, {F::boards, F::settings}, [this] { follow(); });
     connect(&model_.phones(), &BoardPhones::changed, this, &PhonePanel::follow);
-    connect(&model_.switchOffs(), &SwitchOffs::changed, this, &PhonePanel::follow);
+    connect(&model_.sharing().switchOffs(), &SwitchOffs::changed, this, &PhonePanel::follow);
     follow();
 }
 
@@ -116,7 +117,7 @@ void PhonePanel::follow() {
     }
     switchLine_->setText(on ? PhonePanelWords::switchOnLine() : PhonePanelWords::switchOffLine());
     note_->showServer(server);
-    switchingOff_->setVisible(!on && model_.switchOffs().isSwitchingOff(PendingSwitchOff::Kind::phoneLink, board_));
+    switchingOff_->setVisible(!on && model_.sharing().switchOffs().isSwitchingOff(PendingSwitchOff::Kind::phoneLink, board_));
     onPart_->setVisible(on);
     if (!on) return;
     const QString address = server.address(*link).toString();

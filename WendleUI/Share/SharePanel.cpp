@@ -8,6 +8,7 @@
 #include "WendleUI/Share/ShareWords.h"
 #include "WendleUI/Share/SharingNote.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleSync/SwitchOffs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -131,9 +132,9 @@ SharePanel::SharePanel(WendleModel& model, const QUuid& board, Reach reach, QWid
         model_.sharing().putOnline(board_, reach_.heights ? reach_.heights() : CardHeights());
     });
     using F = WendleModel::Field;
-    ModelFields::follow(model_, this, {F::boards, F::switchingOff, F::settings}, [this] { follow(); });
+    ModelFields::follow(model_, this, {F::boards, F::settings}, [this] { follow(); });
     connect(&model_.sharing(), &BoardSharing::changed, this, &SharePanel::follow);
-    connect(&model_.switchOffs(), &SwitchOffs::changed, this, &SharePanel::follow);
+    connect(&model_.sharing().switchOffs(), &SwitchOffs::changed, this, &SharePanel::follow);
     follow();
 }
 
@@ -157,7 +158,7 @@ void SharePanel::follow() {
     switch_->setEnabled(on || server.online());
     switchLine_->setText(on ? ShareWords::switchOnLine() : ShareWords::switchOffLine());
     note_->showServer(server);
-    switchingOff_->setVisible(!on && model_.switchOffs().isSwitchingOff(PendingSwitchOff::Kind::clientLink, board_));
+    switchingOff_->setVisible(!on && model_.sharing().switchOffs().isSwitchingOff(PendingSwitchOff::Kind::clientLink, board_));
     onPart_->setVisible(on);
     if (!on) return;
     const QString address = server.address(*share->link).toString();

@@ -148,11 +148,11 @@ TEST_F(ShareSendTest, ALinkSwitchedOffGoesOffOnTheServiceAlsoWhenSharingWasOff) 
     online = false;
     model->sharing().shareLinkOff(id(1));
     EXPECT_TRUE(shown().share->link->revoked.has_value());
-    ASSERT_EQ(model->switchingOff().size(), 1u);  // kept until sharing is on
+    ASSERT_EQ(model->sharing().switchOffs().switchingOff().size(), 1u);  // kept until sharing is on
     QCoreApplication::processEvents();  // the queue's own try, while sharing is off
     online = true;
-    model->retrySwitchOffs();
-    ASSERT_TRUE(waitFor([&] { return model->switchingOff().empty(); }));
+    model->sharing().switchOffs().retrySwitchOffs();
+    ASSERT_TRUE(waitFor([&] { return model->sharing().switchOffs().switchingOff().empty(); }));
     EXPECT_FALSE(standIn->linkTokenHash(sendIdText(500)).has_value());
     model->sharing().shareLinkOff(id(1));  // already off: nothing more
     EXPECT_EQ(sent("DELETE").size(), 1u);
@@ -176,7 +176,7 @@ TEST_F(ShareSendTest, ANewLinkReplacesTheOldOneAndOptionsGoWithTheLink) {
     model->sharing().newShareLink(id(1));
     EXPECT_NE(shown().share->link->id, old);
     EXPECT_FALSE(shown().share->published.has_value());
-    EXPECT_EQ(model->switchingOff().size() + sent("DELETE").size(), 1u);
+    EXPECT_EQ(model->sharing().switchOffs().switchingOff().size() + sent("DELETE").size(), 1u);
 
     ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, false)), std::nullopt);
     standIn->forget();

@@ -1,6 +1,7 @@
 #include "Harness.h"
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/SubBoards/SubBoards.h"
+#include "WendleModel/Sharing/BoardSharing.h"
 
 #include <QThread>
 #include <mutex>
@@ -58,7 +59,7 @@ TEST_F(DeletingBoardTest, ABoardGoesWithItsSubBoardsAndLinks) {
     EXPECT_FALSE(model->board(id(5))->free[0].link);
     EXPECT_EQ(model->screen(), WendleModel::Screen::home());
     EXPECT_TRUE(model->removals().pending().count("P1.jpg"));
-    std::vector<PendingSwitchOff> queued = model->switchingOff();
+    std::vector<PendingSwitchOff> queued = model->sharing().switchOffs().switchingOff();
     ASSERT_EQ(queued.size(), 2u);
     EXPECT_EQ(queued[0], PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(77), id(1), time.now));
     EXPECT_EQ(queued[1], PendingSwitchOff(PendingSwitchOff::Kind::phoneLink, id(1), id(1), time.now));

@@ -5,6 +5,7 @@
 #include "PhoneFixture.h"
 
 #include "WendleCore/Share/ShareState.h"
+#include "WendleModel/Sharing/BoardSharing.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -46,9 +47,7 @@ TEST_F(PhoneTest, TheLinkSwitchedOnOffAndRenewed) {
         std::set<QString> tokens;
         std::size_t queued = 0;
         const QMetaObject::Connection counting =
-            QObject::connect(model.get(), &WendleModel::changed, [&](WendleModel::Field f) {
-                if (f == WendleModel::Field::switchingOff) ++queued;
-            });
+            QObject::connect(&model->sharing().switchOffs(), &SwitchOffs::changed, [&] { ++queued; });
         for (const Op op : c.ops) {
             if (op == Op::on) phones().phoneLinkOn(id(1));
             if (op == Op::off) phones().phoneLinkOff(id(1));
@@ -61,7 +60,7 @@ TEST_F(PhoneTest, TheLinkSwitchedOnOffAndRenewed) {
         for (const QString& t : tokens) EXPECT_EQ(t.size(), 43);
         EXPECT_EQ(queued, c.switchOffs);
         if (c.switchOffs) {
-            const PendingSwitchOff& entry = model->switchingOff().back();
+            const PendingSwitchOff& entry = model->sharing().switchOffs().switchingOff().back();
             EXPECT_EQ(entry.kind, PendingSwitchOff::Kind::phoneLink);
             EXPECT_EQ(entry.board, id(1));
         }

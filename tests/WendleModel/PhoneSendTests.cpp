@@ -7,6 +7,7 @@
 
 #include "WendleCore/Share/WebFingerprint.h"
 #include "WendleModel/Studio/StudioChanges.h"
+#include "WendleModel/Sharing/BoardSharing.h"
 
 #include <QCryptographicHash>
 #include <nlohmann/json.hpp>
@@ -119,7 +120,7 @@ TEST_F(PhoneTest, NothingGoesForABoardWithoutALinkOnOrWhileSharingIsOff) {
     EXPECT_EQ(finish(phones().sendToPhone(id(1), {})), std::nullopt);
     phones().phoneLinkOn(id(2));
     phones().phoneLinkOff(id(2));
-    ASSERT_TRUE(waitFor([&] { return model->switchingOff().empty(); }));
+    ASSERT_TRUE(waitFor([&] { return model->sharing().switchOffs().switchingOff().empty(); }));
     standIn->forget();
     EXPECT_EQ(finish(phones().sendToPhone(id(2), {})), std::nullopt);
     phones().phoneLinkOn(id(1));

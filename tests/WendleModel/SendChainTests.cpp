@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,7 @@ protected:
     // Queues work under `key` that starts (noted in `started`) and ends when
     // the test finishes its promise.
     Tasks::Task queue(const QString& key, const QString& name) {
-        return model->chained(key, [this, name] {
+        return model->sharing().chained(key, [this, name] {
             started << name;
             Tasks::Promise p = Tasks::startedPromise();
             running[name] = p;
@@ -66,7 +67,7 @@ TEST_F(SendChainTest, OneKeyRunsInOrderAndOtherKeysAlongside) {
 
     // Work that throws before it starts anything fails only its caller, too.
     running["third"]->finish();
-    Tasks::Task broken = model->chained(client, []() -> Tasks::Task { throw Failed(); });
+    Tasks::Task broken = model->sharing().chained(client, []() -> Tasks::Task { throw Failed(); });
     Tasks::Task after = queue(client, "after");
     ASSERT_TRUE(waitFor([&] { return started.last() == "after"; }));
     EXPECT_THROW(broken.waitForFinished(), Failed);
@@ -98,8 +99,9 @@ TEST_F(SendChainTest, ASwitchOffWaitsForTheSendBeforeIt) {
 
     queue(SendChain::clientKey(id(1)), "send");
     settle();
-    model->queueSwitchOff(PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(77), id(1), time.now));
-    EXPECT_EQ(model->switchingOff().size(), 1u);
+    SwitchOffs& offs = model->sharing().switchOffs();
+    offs.queueSwitchOff(PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(77), id(1), time.now));
+    EXPECT_EQ(offs.switchingOff().size(), 1u);
     EXPECT_EQ(store->loadSwitchOffs().size(), 1u);
     for (int i = 0; i < 20; ++i) {
         settle();
@@ -108,7 +110,7 @@ TEST_F(SendChainTest, ASwitchOffWaitsForTheSendBeforeIt) {
     EXPECT_EQ(asked(), 0);
 
     running["send"]->finish();
-    ASSERT_TRUE(waitFor([&] { return model->switchingOff().empty(); }));
+    ASSERT_TRUE(waitFor([&] { return offs.switchingOff().empty(); }));
     EXPECT_EQ(asked(), 1);
     EXPECT_TRUE(store->loadSwitchOffs().empty());
 }

@@ -6,6 +6,7 @@
 #include "Platform/Folders.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/Removals/FileRemovals.h"
+#include "WendleModel/Sharing/BoardSharing.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -197,7 +198,7 @@ TEST_F(StartUpTest, LiveModelOnItsFolderOnATemporaryOneAndOnNone) {
             });
         };
         auto live = WendleModel::live(name, std::move(withServer));
-        EXPECT_EQ(live->switchingOff().size(), 1u);
+        EXPECT_EQ(live->sharing().switchOffs().switchingOff().size(), 1u);
         EXPECT_EQ(Storage(home, Platform::dataHome()).loadBoards().front().sections.size(), 3u);  // saved already
         EXPECT_EQ(live->saveDelay(), 0.5);
         EXPECT_TRUE(live->liveLinks());
@@ -207,7 +208,7 @@ TEST_F(StartUpTest, LiveModelOnItsFolderOnATemporaryOneAndOnNone) {
         EXPECT_TRUE(waitFor([&] { return keyAsked->load() == 1 && !live->handoff().checkingOtherMac(); }));
         live->appDidBecomeActive();
         EXPECT_TRUE(waitFor([&] { return keyAsked->load() == 2; }));
-        EXPECT_TRUE(waitFor([&] { return live->switchingOff().empty(); }));  // retried at start
+        EXPECT_TRUE(waitFor([&] { return live->sharing().switchOffs().switchingOff().empty(); }));  // retried at start
         EXPECT_EQ(asked->load(), 1);
         EXPECT_EQ(live->macID().size(), 32);
         EXPECT_EQ(live->macID(), WendleModel(nullptr).macID());  // kept in the settings

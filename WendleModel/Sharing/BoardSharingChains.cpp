@@ -1,0 +1,55 @@
+#include "WendleModel/Sharing/BoardSharing.h"
+
+#include "Common/Tasks.h"
+#include "WendleCore/Share/PendingSwitchOff.h"
+#include "WendleCore/Share/ShootDay.h"
+#include "WendleCore/Store/Storage.h"
+#include "WendleModel/Documents/SendChain.h"
+#include "WendleSync/SwitchOffs.h"
+
+#include <QUrl>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Work on a link in order: each document keeps the chain of its boards' links;
+// work on a link goes to the chain of the document of the board's project,
+// carrying the link's place in line along when the board has changed
+// documents since (a board deleted, or standing on its own once its board card
+// went), so work on one link never overlaps however the boards move. The
+// links switched off wait for their turn on the same chains.
+namespace wendle {
+
+Tasks::Task BoardSharing::chained(const QString& key, std::function<Tasks::Task()> work) {
+    SendChain& owner = host_.sendChain(SendChain::boardOf(key));
+    for (SendChain* other : host_.sendChains()) {
+        if (other == &owner) continue;
+        if (std::optional<Tasks::Task> last = other->release(key)) owner.adopt(key, *last);
+    }
+    return owner.chained(key, std::move(work));
+}
+
+std::unique_ptr<SwitchOffs> BoardSharing::makeSwitchOffs() {
+    SwitchOffs::Seams seams;
+    seams.shareServer = [this] { return reach_.shareServer ? reach_.shareServer() : ShareServer(QUrl(), false); };
+    seams.phoneLink = [this](const QUuid& id) -> std::optional<PhoneLink> {
+        const FeatureHost::BoardHandle b = host_.boardHandle(id);
+        return b ? b->phone : std::nullopt;
+    };
+    seams.chained = [this](const QString& key, std::function<void(std::function<void()>)> work) {
+        chained(key, [work = std::move(work)] {
+            Tasks::Promise ended = Tasks::startedPromise();
+            work([ended] { ended->finish(); });
+            return ended->future();
+        });
+    };
+    seams.problem = [this](const QString& text) { host_.setProblem(text); };
+    seams.after = reach_.switchOffAfter;
+    const bool retries = reach_.switchOffRetries;
+    if (const std::shared_ptr<Storage>& store = host_.storage())
+        return SwitchOffs::fromStore(store, std::move(seams), retries);
+    seams.save = [](const std::vector<PendingSwitchOff>&) {};  // nothing is kept without a store
+    return std::make_unique<SwitchOffs>(std::vector<PendingSwitchOff>{}, std::move(seams), retries);
+}
+
+}  // namespace wendle
