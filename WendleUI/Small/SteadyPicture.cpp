@@ -19,6 +19,8 @@ bool SteadyPicture::paint(QPainter& p, const QRectF& part, const Draw& draw) {
     const double scale = upright ? to.m11() : 0;
     const bool steady = scale > 0 && scale == lastScale_;
     lastScale_ = scale;
+    // A picture of another scale is no use any more (the zoom moved).
+    if (scale != scale_) picture_ = QImage();
     if (!steady || part.isEmpty()) return false;
     const QSize size(int(std::ceil(part.width() * scale)), int(std::ceil(part.height() * scale)));
     if (size.width() > kLargestSteadyPicture || size.height() > kLargestSteadyPicture) return false;
