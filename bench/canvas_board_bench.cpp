@@ -313,18 +313,34 @@ std::pair<Stats, Stats> pansInTurn(ShownBoard& a, ShownBoard& b, const std::func
     move(a, 0);
     move(b, 0);
     rest();
-    std::vector<double> msA, msB;
+    std::vector<double> msA, msB, threadA, threadB;
     QElapsedTimer clock;
+    const auto threadMs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    };
     for (int sweep = 0; sweep < 2; ++sweep)
         for (int i = 0; i < kFrames; ++i)
             for (ShownBoard* shown : {&a, &b}) {
+                const double threadStart = threadMs();
                 clock.start();
                 move(*shown, i);
                 QPainter p(&image);
                 shown->canvas.render(&p, QRectF(QPointF(0, 0), kView), shown->canvas.viewport()->rect());
                 p.end();
-                if (sweep == 1) (shown == &a ? msA : msB).push_back(double(clock.nsecsElapsed()) / 1e6);
+                if (sweep == 0) continue;
+                (shown == &a ? msA : msB).push_back(double(clock.nsecsElapsed()) / 1e6);
+                (shown == &a ? threadA : threadB).push_back(threadMs() - threadStart);
             }
+    if (std::getenv("CANVAS_BENCH_FRAMES"))
+        for (std::size_t i = 0; i < msA.size(); ++i)
+            std::printf("  frame %zu: %.2f ms, %.2f ms (thread %.2f ms, %.2f ms)\n", i, msA[i], msB[i], threadA[i], threadB[i]);
+    // The GUI thread's own time, which a busy machine's other work does not lengthen.
+    const Stats ownA = stats(threadA), ownB = stats(threadB);
+    std::printf("  the render's own thread time: median %.2f ms, p95 %.2f ms; then median %.2f ms, p95 %.2f ms; "
+                "ratios %.2f, %.2f\n",
+                ownA.median, ownA.p95, ownB.median, ownB.p95, ownB.median / ownA.median, ownB.p95 / ownA.p95);
     return {stats(msA), stats(msB)};
 }
 

@@ -34,7 +34,7 @@ BudgetCustomiseButton* BudgetCustomiseButton::follow(BudgetItem* block, WendleMo
     button->section_ = section;
     if (button->dark_ != block->look().dark) {
         button->dark_ = block->look().dark;
-        button->update();
+        button->redraw();
     }
     // Right-aligned in the top row, centred in its height.
     const QPointF at(block->boundingRect().width() - BudgetItem::kPadding - button->width(),
@@ -72,7 +72,19 @@ double BudgetCustomiseButton::width() const {
 
 QRectF BudgetCustomiseButton::boundingRect() const { return QRectF(0, 0, width(), kHeight); }
 
+void BudgetCustomiseButton::redraw() {
+    picture_.forget();
+    update();
+}
+
+// From a picture of it while the scale stays: its words would be laid out at every frame of a pan.
 void BudgetCustomiseButton::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget* widget) {
+    if (!picture_.paint(*p, boundingRect(), [this, widget](QPainter& q, const QRectF&) { paintFace(q, widget); }))
+        paintFace(*p, widget);
+}
+
+void BudgetCustomiseButton::paintFace(QPainter& painter, QWidget* widget) {
+    QPainter* p = &painter;
     const BudgetLook look = BudgetLook::forAppearance(dark_);
     p->setRenderHint(QPainter::Antialiasing);
     const QRectF frame = boundingRect().adjusted(0.5, 0.5, -0.5, -0.5);
@@ -126,12 +138,12 @@ void BudgetCustomiseButton::keyPressEvent(QKeyEvent* event) {
 
 void BudgetCustomiseButton::focusInEvent(QFocusEvent* event) {
     QGraphicsObject::focusInEvent(event);
-    update();
+    redraw();
 }
 
 void BudgetCustomiseButton::focusOutEvent(QFocusEvent* event) {
     QGraphicsObject::focusOutEvent(event);
-    update();
+    redraw();
 }
 
 void BudgetCustomiseButton::open(QWidget* view) {
@@ -143,9 +155,9 @@ void BudgetCustomiseButton::open(QWidget* view) {
                          shown->viewport()->mapToGlobal(shown->mapFromScene(place.bottomRight())));
     panel_ = new BudgetCustomise(model_, board_, section_, shown);
     panel_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(panel_, &QObject::destroyed, this, [this] { update(); });
+    connect(panel_, &QObject::destroyed, this, [this] { redraw(); });
     panel_->showUnder(onScreen);
-    update();
+    redraw();
 }
 
 }  // namespace wendle

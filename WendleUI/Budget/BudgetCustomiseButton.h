@@ -1,4 +1,6 @@
 #pragma once
+#include "WendleUI/Small/SteadyPicture.h"
+
 #include <QGraphicsObject>
 #include <QPointer>
 #include <QUuid>
@@ -41,12 +43,16 @@ protected:
 
 private:
     double width() const;
+    void paintFace(QPainter& p, QWidget* widget);
+    // Drawn anew, its picture too.
+    void redraw();
 
     WendleModel& model_;
     QUuid board_;
     QUuid section_;
     bool dark_ = false;
     QPointer<BudgetCustomise> panel_;
+    SteadyPicture picture_;
 };
 
 }  // namespace wendle

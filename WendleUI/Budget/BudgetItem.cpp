@@ -73,6 +73,14 @@ void BudgetItem::show(const BoardSection& section, const std::optional<BudgetSha
                               budget.cents != budget_.cents || share != share_ || look != look_ || dark != darkSheet_ || sheet != sheet_ ||
                               resized || budget.columns != budget_.columns || budget.groupTotals() != budget_.groupTotals() ||
                               budget.showTotalLine != budget_.showTotalLine;
+    // Anything but the lines changed: the block is drawn anew, with its
+    // pictures (a changed line alone draws its row anew).
+    std::swap(budget.lines, budget_.lines);
+    const bool linesAlone = budget == budget_ && share == share_ && readOnly == readOnly_ && look == look_ &&
+                            width == width_ && budgets == budgets_ && section.id == section_ && board == board_ &&
+                            dark == darkSheet_ && sheet == sheet_ && shownOnce_;
+    std::swap(budget.lines, budget_.lines);
+    const QString taxBefore = taxText_;
     shownOnce_ = true;
     budget_ = std::move(budget);
     share_ = share;
@@ -116,7 +124,7 @@ void BudgetItem::show(const BoardSection& section, const std::optional<BudgetSha
     }
     if (at.table) followRows(*at.table + kHeader);
     else followRows(-1);
-    if (aboveChanged) update();
+    if (aboveChanged || !linesAlone || taxText_ != taxBefore) redraw();
 }
 
 double BudgetItem::height() const { return height_; }
@@ -188,7 +196,7 @@ void BudgetItem::followRows(double top) {
     qDeleteAll(rows_);
     rows_ = std::move(rows);
     order_ = std::move(order);
-    if (moved) update();
+    if (moved) redraw();
 }
 
 void BudgetItem::paintRows(QPainter& p, const QRectF& seen, QWidget* widget) const {
@@ -226,12 +234,40 @@ void BudgetItem::redrawPictures() {
 
 QRectF BudgetItem::boundingRect() const { return QRectF(0, 0, width_, height()); }
 
+void BudgetItem::redraw() {
+    head_.forget();
+    foot_.forget();
+    update();
+}
+
 void BudgetItem::paint(QPainter* p, const QStyleOptionGraphicsItem* option, QWidget* widget) {
     p->setRenderHint(QPainter::Antialiasing);
     // What is exposed, and within that what the painter draws at all: a view
     // rendered into a picture exposes every item whole.
     QRectF seen = option ? option->exposedRect : boundingRect();
     if (p->hasClipping()) seen &= p->clipBoundingRect();
+    // Above and below the rows, from pictures while the scale stays: their
+    // many texts would be laid out at every frame of a pan. A filled sheet,
+    // whose fill runs behind the rows, is drawn as it is.
+    const double rowsEnd = rowsTop_ + BudgetRowItem::kHeight * double(order_.size());
+    const QRectF head(0, 0, width_, rowsTop_ >= 0 ? rowsTop_ : height_);
+    const QRectF foot = rowsTop_ >= 0 ? QRectF(0, rowsEnd, width_, std::max(0.0, height_ - rowsEnd)) : QRectF();
+    const auto drawPart = [this, widget](QPainter& q, const QRectF& part) { paintParts(q, part, widget); };
+    if (sheet_) {
+        paintParts(*p, seen, widget);
+    } else {
+        for (const auto& [picture, part] : {std::pair{&head_, head}, std::pair{&foot_, foot}}) {
+            const QRectF shown = part & seen;
+            if (shown.isEmpty()) continue;
+            if (!picture->paint(*p, part, drawPart)) paintParts(*p, shown, widget);
+        }
+    }
+    paintRows(*p, seen, widget);
+}
+
+void BudgetItem::paintParts(QPainter& painter, const QRectF& seen, QWidget* widget) {
+    QPainter* p = &painter;
+    p->setRenderHint(QPainter::Antialiasing);
     const auto inView = [&](const std::optional<double>& top, double height) {
         return top && seen.intersects(QRectF(0, *top, width_, height));
     };
@@ -274,7 +310,6 @@ void BudgetItem::paint(QPainter* p, const QStyleOptionGraphicsItem* option, QWid
         p->drawText(QRectF(kPadding, *at.groups, inner, kGroups), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                     summary_.groupTotals);
     }
-    paintRows(*p, seen, widget);
 }
 
 void BudgetItem::paintBoxes(QPainter& p, double top) const {

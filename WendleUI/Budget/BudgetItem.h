@@ -3,6 +3,7 @@
 #include "WendleUI/Budget/BudgetRowItem.h"
 #include "WendleUI/Budget/BudgetSummary.h"
 #include "WendleUI/Budget/BudgetLook.h"
+#include "WendleUI/Small/SteadyPicture.h"
 
 #include <QColor>
 #include <QGraphicsItem>
@@ -18,8 +19,9 @@ class MoneyFieldItem;
 // what the client sees, the summary boxes, the spending bar, the table of cost
 // lines and the group totals, with 16 of padding and 12 between parts, so it
 // is always budgetSectionHeight high. Rows are items of their own kept by line
-// id, so a keystroke redraws one row. Read-only it shows what the board's
-// share lets a client see, with no controls, menus or drops.
+// id, so a keystroke redraws one row; what lies above and below the rows is
+// drawn from a picture of it while the scale stays. Read-only it shows what
+// the board's share lets a client see, with no controls, menus or drops.
 class BudgetItem final : public QGraphicsItem {
 public:
     static constexpr double kPadding = 16;
@@ -53,6 +55,8 @@ public:
     bool hasPictures() const { return bool(pictures_); }
     // The rows' photo receipts drawn again (a copy came in).
     void redrawPictures();
+    // Whether the parts above and below the rows are kept as pictures now.
+    bool keepsPictures() const { return head_.kept() || foot_.kept(); }
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -65,6 +69,10 @@ private:
         std::optional<double> topRow, boxes, bar, table, groups;
     };
     Layout layout() const;
+    // Everything but the rows that meets `seen` (the block's points).
+    void paintParts(QPainter& p, const QRectF& seen, QWidget* widget);
+    // The block drawn anew, its pictures too.
+    void redraw();
     std::vector<BudgetLine> shownLines() const;
     void followRows(double tableTop);
     void paintBoxes(QPainter& p, double top) const;
@@ -93,6 +101,7 @@ private:
     QString spentText_, taxText_;
     MoneyFieldItem* total_ = nullptr;
     bool shownOnce_ = false;
+    SteadyPicture head_, foot_;  // above and below the rows
 };
 
 }  // namespace wendle

@@ -76,7 +76,7 @@ bool SectionItem::show(const BoardSection& section, const Rect& frame, std::size
         look_ = look;
         stored_ = QRectF(frame.minX(), frame.minY(), frame.w(), frame.h());
         storedZ_ = kSectionLayer + double(index);
-        update();
+        redraw();
         return true;
     }
     if (section == section_ && size == size_ && pos() == QPointF(frame.minX(), frame.minY()) && picked == picked_ &&
@@ -90,7 +90,7 @@ bool SectionItem::show(const BoardSection& section, const Rect& frame, std::size
     look_ = look;
     setPos(frame.minX(), frame.minY());
     setZValue(kSectionLayer + double(index));
-    update();
+    redraw();
     return true;
 }
 
@@ -103,7 +103,7 @@ void SectionItem::setLive(const std::optional<Rect>& live, bool lifted) {
     const bool nowLifted = live && lifted;
     // A move that keeps the look only shifts the drawing already made.
     const bool resized = shown.size() != size_;
-    const bool redraw = resized || live.has_value() != live_.has_value();
+    const bool drawAnew = resized || live.has_value() != live_.has_value();
     live_ = live;
     if (resized) prepareGeometryChange();
     size_ = shown.size();
@@ -113,21 +113,21 @@ void SectionItem::setLive(const std::optional<Rect>& live, bool lifted) {
         lifted_ = nowLifted;
         liftEase().lift(lifted_);
     }
-    if (!redraw) return;
+    if (!drawAnew) return;
     // The shadow follows a new size at once; the spring only eases its strength.
     if (ease_ && (resized || !lifted_)) showLift(ease_->amount());
     placeHelp();
-    update();
+    redraw();
 }
 
 void SectionItem::hoverEnterEvent(QGraphicsSceneHoverEvent*) {
     over_ = true;
-    update();
+    redraw();
 }
 
 void SectionItem::hoverLeaveEvent(QGraphicsSceneHoverEvent*) {
     over_ = false;
-    update();
+    redraw();
 }
 
 // The pick border 6 points out and the corner handle 6 points past the corner;
@@ -140,7 +140,7 @@ void SectionItem::setStripWidth(double width) {
     if (width == stripWidth_) return;
     prepareGeometryChange();
     stripWidth_ = width;
-    update();
+    redraw();
 }
 
 void SectionItem::setReadOnly(bool readOnly) {
@@ -149,7 +149,7 @@ void SectionItem::setReadOnly(bool readOnly) {
     // Read-only there is nothing to move or size: no hand, no cross, no help.
     stripHelp_->setVisible(!readOnly);
     handleHelp_->setVisible(!readOnly);
-    update();
+    redraw();
 }
 
 QGraphicsItem::CacheMode SectionItem::cachedMode() const {
@@ -169,7 +169,12 @@ void SectionItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* optio
     // over it: its strip's words are laid out only when the strip is in view.
     QRectF seen = option ? option->exposedRect : boundingRect();
     if (painter->hasClipping()) seen &= painter->clipBoundingRect();
-    if (seen.intersects(QRectF(0, 0, stripWidth(), kStripRow))) paintStrip(*painter);
+    if (seen.intersects(QRectF(0, 0, stripWidth(), kStripRow))) {
+        // With room for the title's accents and smoothing around it.
+        const QRectF strip(-2, -6, stripWidth() + 4, kStripRow + 6);
+        if (cacheMode() != NoCache || !strip_.paint(*painter, strip, [this](QPainter& q, const QRectF&) { paintStrip(q); }))
+            paintStrip(*painter);
+    }
     painter->translate(0, kStrip);
     SectionBody::paint(*painter, section_, QSizeF(width, std::max(0.0, size_.height() - kStrip)), look_, readOnly_, dropOn_);
     painter->translate(0, -kStrip);

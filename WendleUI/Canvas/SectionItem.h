@@ -2,6 +2,7 @@
 #include "WendleCore/Board/Section.h"
 #include "WendleCore/Layout/Geometry.h"
 #include "WendleUI/Canvas/CanvasLook.h"
+#include "WendleUI/Small/SteadyPicture.h"
 
 #include <QGraphicsItem>
 #include <algorithm>
@@ -66,7 +67,7 @@ public:
     void setDropOn(bool on) {
         if (on == dropOn_) return;
         dropOn_ = on;
-        update();
+        redraw();
     }
     bool dropOn() const { return dropOn_; }
     // Whether a scene point lies on the body below the title strip.
@@ -86,6 +87,11 @@ private:
     void placeHelp();
     // The title strip: title and picture count over its rule.
     void paintStrip(QPainter& p) const;
+    // Drawn anew, the strip's picture too.
+    void redraw() {
+        strip_.forget();
+        update();
+    }
 
     BoardSection section_;
     QSizeF size_;
@@ -105,6 +111,8 @@ private:
     std::unique_ptr<LiftEase> ease_;
     void showLift(double amount);
     std::vector<SectionTextItem*> riders_;
+    // The strip of an uncached section, kept as a picture while the scale stays.
+    SteadyPicture strip_;
     friend class SectionTextItem;
 };
 

@@ -138,7 +138,8 @@ QRectF ShotGridItem::addSceneRect() const {
 
 void ShotGridItem::redrawPictures() {
     for (ShotTileItem* tile : std::as_const(tiles_))
-        if (tile->shown().shot.frame) tile->update();
+        // Only those whose picture is another now: a redrawn tile makes its drawing anew.
+        if (tile->pictureChanged()) tile->update();
 }
 
 void ShotGridItem::setCaching(bool on) {

@@ -46,7 +46,7 @@ public:
     QRectF addShotRect() const;
     QRectF addSceneRect() const;
     QPointF addRowAt() const { return addRow_; }
-    // Redraws the tiles that show a picture.
+    // Redraws the tiles whose picture is another now (a copy came in, or a sharper one is wanted).
     void redrawPictures();
     // Tiles and headings keep their drawing in device pixels unless off (while
     // the zoom moves, and on paper).

@@ -82,6 +82,12 @@ bool ShotTileItem::show(Shown shown) {
     return true;
 }
 
+bool ShotTileItem::pictureChanged() const {
+    if (!shown_.shot.frame || !pictures_ || drawnRatio_ <= 0) return false;
+    const QImage now = pictures_(*shown_.shot.frame, mapRectToScene(pictureArea()), drawnRatio_);
+    return (now.isNull() ? 0 : now.cacheKey()) != drawnPicture_;
+}
+
 QString ShotTileItem::badge(const QString& number) {
     static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
     if (!whole.match(number).hasMatch()) return QStringLiteral("00");
@@ -216,7 +222,9 @@ void ShotTileItem::paintPicture(QPainter& p) const {
     if (shown_.shot.frame && pictures_) {
         const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
         image = pictures_(*shown_.shot.frame, mapRectToScene(area), dpr);
+        drawnRatio_ = dpr;
     }
+    drawnPicture_ = image.isNull() ? 0 : image.cacheKey();
     if (!image.isNull()) {
         ShotPicture::paint(p, area, image, *shown_.shot.frame);
     } else if (!shown_.readOnly && !shown_.shot.frame) {

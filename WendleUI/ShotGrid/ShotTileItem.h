@@ -47,6 +47,10 @@ public:
     bool show(Shown shown);
     const Shown& shown() const { return shown_; }
     void setPictures(ShotPictureSource pictures) { pictures_ = std::move(pictures); }
+    // Whether the picture source now has another picture for the tile than
+    // the one it last drew (a copy came in, or a sharper one is wanted); false
+    // for a tile not drawn yet.
+    bool pictureChanged() const;
 
     // The number as shown on the badge: a whole decimal number (an optional
     // sign, then digits) zero-filled to two digits; anything else is 00.
@@ -90,6 +94,9 @@ private:
     mutable QString cutWords_, cutFrom_;
     mutable double cutWidth_ = -1;
     ShotPictureSource pictures_;
+    // The picture last drawn (its cache key, 0 for none) and the pixel ratio it was asked for at; 0: not drawn.
+    mutable qint64 drawnPicture_ = 0;
+    mutable double drawnRatio_ = 0;
     bool over_ = false;
     bool dropOn_ = false;
 };

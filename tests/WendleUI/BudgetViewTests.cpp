@@ -317,7 +317,9 @@ TEST(BudgetRowPictures, ATableDrawnFromItsTextPicturesLooksAsDrawnGlyphByGlyph) 
     };
     for (double ratio : {1.0, 2.0}) {
         const QImage glyphs = drawn(ratio);
+        EXPECT_FALSE(lone.item->keepsPictures()) << "the first drawing at a scale is direct";
         drawn(ratio);  // the second drawing at this scale makes the pictures
+        EXPECT_TRUE(lone.item->keepsPictures()) << "the parts above and below the rows";
         const QImage pictured = drawn(ratio);
         ASSERT_EQ(glyphs.size(), pictured.size());
         EXPECT_LE(largestDifference(glyphs, pictured), 8) << "at ratio " << ratio;
@@ -328,7 +330,15 @@ TEST(BudgetRowPictures, ATableDrawnFromItsTextPicturesLooksAsDrawnGlyphByGlyph) 
     changed.lines[1].text[QStringLiteral("item")] = QStringLiteral("Diesel for the generator");
     BoardSection section(QUuid::createUuid(), SectionKind::budget, QStringLiteral("Budget"));
     section.budget = changed;
-    lone.item->show(section, std::nullopt, false, BudgetLook{}, 700, nullptr, QUuid::createUuid());
+    const QUuid board = QUuid::createUuid();
+    lone.item->show(section, std::nullopt, false, BudgetLook{}, 700, nullptr, board);
     drawn(1);
-    EXPECT_GT(largestDifference(before, drawn(1)), 100);
+    const QImage typed = drawn(1);
+    EXPECT_GT(largestDifference(before, typed), 100);
+    // A new total changes the summary above the rows: its picture is made anew.
+    changed.total = 5000;
+    section.budget = changed;
+    lone.item->show(section, std::nullopt, false, BudgetLook{}, 700, nullptr, board);
+    EXPECT_FALSE(lone.item->keepsPictures());
+    EXPECT_GT(largestDifference(typed, drawn(1)), 100) << "the new total, not the old picture";
 }

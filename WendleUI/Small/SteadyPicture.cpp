@@ -1,0 +1,55 @@
+#include "WendleUI/Small/SteadyPicture.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTransform>
+#include <cmath>
+
+namespace wendle {
+
+namespace {
+// Larger than this (zoomed far in) the part is drawn as it is.
+constexpr int kLargestSteadyPicture = 8192;
+}  // namespace
+
+bool SteadyPicture::paint(QPainter& p, const QRectF& part, const Draw& draw) {
+    const QTransform& to = p.deviceTransform();
+    const bool upright = to.type() <= QTransform::TxScale && to.m11() == to.m22() && to.m11() > 0 &&
+                         p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+    const double scale = upright ? to.m11() : 0;
+    const bool steady = scale > 0 && scale == lastScale_;
+    lastScale_ = scale;
+    // A picture of another scale is no use any more (the zoom moved).
+    if (scale != scale_) picture_ = QImage();
+    if (!steady || part.isEmpty()) return false;
+    const QSize size(int(std::ceil(part.width() * scale)), int(std::ceil(part.height() * scale)));
+    if (size.width() > kLargestSteadyPicture || size.height() > kLargestSteadyPicture) return false;
+    if (scale != scale_ || part != part_) {
+        picture_ = QImage();
+        scale_ = scale;
+        part_ = part;
+    }
+    if (picture_.isNull()) picture_ = make(size, p, draw);
+    // At a whole device pixel, so the picture is copied as it is.
+    const QPointF device = to.map(part.topLeft());
+    const QPointF shift(std::round(device.x()) - device.x(), std::round(device.y()) - device.y());
+    p.drawImage(part.topLeft() + shift / scale, picture_);
+    return true;
+}
+
+QImage SteadyPicture::make(const QSize& size, const QPainter& like, const Draw& draw) const {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter q(&image);
+        q.setRenderHints(like.renderHints());
+        q.scale(scale_, scale_);
+        q.translate(-part_.topLeft());
+        q.setClipRect(part_);
+        draw(q, part_);
+    }
+    image.setDevicePixelRatio(scale_);
+    return image;
+}
+
+}  // namespace wendle
