@@ -66,7 +66,10 @@ void BoardScene::followTiles(const Board& board, const std::set<QUuid>& picked) 
         for (std::size_t i = 0; i < shown.items.size() && i < frames.size(); ++i) {
             const MediaItem& item = shown.items[i];
             PictureTile* tile = old.take(item.id);
-            if (!tile) tile = new PictureTile(item, frames[i].size(), pictures, section);
+            if (!tile) {
+                tile = new PictureTile(item, frames[i].size(), pictures, section);
+                if (!caching_) tile->setCacheMode(QGraphicsItem::NoCache);
+            }
             tile->setPos(frames[i].topLeft() + QPointF(0, SectionTiles::kStrip));
             tile->show(item, frames[i].size(),
                        {look_, readOnly, picked.count(item.id) != 0, board.cover == item.id});

@@ -32,9 +32,12 @@ QImage LoopTiles::frame(const MediaItem& item, QSize size) {
         connect(player, &GifPlayer::shown, this, [this, id] {
             GifPlayer* shown = players_.value(id);
             if (!shown) return;
-            // Out of reach the loop stands still on this frame.
+            // Out of reach the loop stands still on this frame. The tile is
+            // drawn again either way: a tile drawn from a picture of itself
+            // would otherwise come back into view with that picture, without
+            // drawing its frame and so without setting its player going.
             if (!inReach_(id)) shown->setRunning(false);
-            else redraw_(id);
+            redraw_(id);
         });
     }
     player->load(path_(item.file), step(size));

@@ -88,6 +88,9 @@ QPainterPath star(const QRectF& box) {
 
 PictureTile::PictureTile(const MediaItem& item, QSizeF size, Pictures pictures, QGraphicsItem* parent)
     : QGraphicsItem(parent), item_(item), size_(size), pictures_(std::move(pictures)) {
+    // Drawn from a picture of itself in device pixels, like the cards: a pan
+    // copies it instead of scaling the picture into the tile at every frame.
+    setCacheMode(DeviceCoordinateCache);
     setAcceptHoverEvents(true);
 }
 
