@@ -620,6 +620,7 @@ void AppDelegate::stopCopiesAndQuit() {
 }
 
 void AppDelegate::quitTick() {
+    ++quitLooks_;
     if (!model_->copyRunning()) {
         quitPoll_->stop();
         endPlanning();  // boards changed while the copies stopped

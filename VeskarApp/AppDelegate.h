@@ -118,6 +118,9 @@ public:
     QMessageBox* quitAlert() const { return quitAlert_; }
     QMessageBox* unsavedBoardsAlert() const { return unsavedAlert_; }
     bool quitting() const { return stopStarted_.has_value(); }
+    // How often a quit has looked whether the copies stopped (tests wait for
+    // a look rather than for a time).
+    int quitLooks() const { return quitLooks_; }
 
     // The menu items whose presence follows the model.
     QAction* action(const QString& objectName) const;
@@ -172,6 +175,7 @@ private:
     bool loseUnsavedBoards_ = false;
     std::optional<Date> stopStarted_;
     QTimer* quitPoll_ = nullptr;
+    int quitLooks_ = 0;
     QPointer<QTimer> quietWatch_;
     QMenu* appMenu_ = nullptr;
 };

@@ -150,7 +150,8 @@ TEST_F(CatalogOffTheGuiThread, ACardFromPlugInToEject) {
         ASSERT_TRUE(runUntil([&] { return !(m.plugged(cardId) && m.plugged(cardId)->mount()); }, 30000));
         EXPECT_NE(QStorageInfo(mountPoint).rootPath(), mountPoint);
         ASSERT_TRUE(finished(m.idle(), 30000));
-        runFor(300);
+        ASSERT_TRUE(drainGuiQueue());  // what the eject's landing posted has run too
+        ASSERT_TRUE(finished(m.idle(), 30000));
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before)
         << "the catalog was used on the GUI thread (each use is logged under veskar.catalog)";

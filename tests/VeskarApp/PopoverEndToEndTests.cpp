@@ -198,7 +198,9 @@ TEST_F(PopoverEndToEnd, StopHalfwayLeavesOnlyCheckedCopies) {
     QTest::mouseClick(stop, Qt::LeftButton);
     hold.letGo();
     ASSERT_TRUE(runUntil([&] { return !m.copyRunning(); }, 30000));
-    runFor(300);
+    // What follows the stop (its check, the popover's refresh) has landed.
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(drainGuiQueue());
     EXPECT_NE(block(), PopoverPresenter::Block::safe);
     EXPECT_FALSE(shownTexts(popover()).contains(PopoverPresenter::safeText));
     EXPECT_FALSE(m.cards().values(&CardSession::check1).at(cardId).copiedAndChecked());

@@ -17,7 +17,10 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QUuid>
+#include <QMetaObject>
 #include <QTemporaryDir>
+
+#include <memory>
 
 class Shell : public ModelFixture {
 protected:
@@ -104,7 +107,10 @@ protected:
         o.model.sortHome = homeWithDownloads();
         paced(o.model);
         o.arguments = std::move(arguments);
-        o.idle = [this] { return idle; };
+        o.idle = [this] {
+            ++idleLooks;
+            return idle;
+        };
         o.program = "/usr/bin/veskar";
         o.endNow = [this] { ++endedNow; };
         o.notesDelayMs = 1000;
@@ -127,11 +133,25 @@ protected:
     }
     AppDelegate& launch(QStringList arguments = {"veskar"}) { return launch(options(std::move(arguments))); }
 
+    // Runs the event loop until everything posted to the GUI thread so far has
+    // run: a marker posted behind it came through (twice, for work the first
+    // round posted in turn). What a check that something did not happen waits
+    // for, when that thing would come through this queue.
+    static bool drainGuiQueue() {
+        for (int round = 0; round < 2; ++round) {
+            const auto through = std::make_shared<bool>(false);
+            QMetaObject::invokeMethod(qApp, [through] { *through = true; }, Qt::QueuedConnection);
+            if (!runUntil([&] { return *through; })) return false;
+        }
+        return true;
+    }
+
     QTemporaryDir settingsDir;
     std::shared_ptr<StatusRecord> tray = std::make_shared<StatusRecord>();
     std::unique_ptr<AppDelegate> delegate;
     Date clock = Date::fromUnix(1'766'000'000);
     double idle = 0;
+    int idleLooks = 0;  // how often the shell asked for the idle time
     int quits = 0;
     int endedNow = 0;
 };

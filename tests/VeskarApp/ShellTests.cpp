@@ -26,9 +26,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QMainWindow>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -116,10 +117,11 @@ TEST_F(Shell, QuietRelaunchWaitsForTheUser) {
     Catalog(space.catalogPath()).setSetting(AutoUpdate::relaunchSetting, QString::number(clock.unixSeconds(), 'f', 1));
     idle = 3600;
     AppDelegate& d = launch();
-    runFor(300);
+    const int looked = idleLooks;
+    ASSERT_TRUE(runUntil([&] { return idleLooks >= looked + 2; }));  // the watch looked twice: nobody back
     EXPECT_TRUE(d.watchingForReturn());
     idle = 5;
-    EXPECT_TRUE(runUntil([&] { return !d.watchingForReturn(); }, 2000));
+    EXPECT_TRUE(runUntil([&] { return !d.watchingForReturn(); }));
     EXPECT_EQ(d.mainWindow(), nullptr);
 }
 
@@ -236,7 +238,7 @@ TEST_F(Shell, AFirstLaunchClicksThroughTheIntro) {
     // The next start opens on the planning area, with no what's-new window.
     delegate.reset();
     AppDelegate& again = launch();
-    runFor(50);
+    ASSERT_TRUE(drainGuiQueue());  // the what's-new window would come on the turn after the launch
     ASSERT_TRUE(visible(again.mainWindow()));
     EXPECT_EQ(again.wendle().area(), Wendle::Area::wendle);
     EXPECT_FALSE(visible(WendleWhatsNew::window()));
@@ -248,7 +250,7 @@ TEST_F(Shell, NotesWindowShowsTheLatestRequest) {
     AppDelegate& d = launch({"veskar", "--login"});
     d.model().hooks().loginAndUpdates.showUpdateNotes("1.1", {{"star", "Old", "old news"}});
     d.model().hooks().loginAndUpdates.showUpdateNotes("1.2", {{"star", "New <b>", "Faster copies"}});
-    runFor(50);
+    ASSERT_TRUE(drainGuiQueue());
     int shown = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) shown += w->objectName() == "notesWindow" && w->isVisible();
     EXPECT_EQ(shown, 1);
@@ -335,7 +337,8 @@ TEST_F(Shell, QuitDuringACopyAsksAndWaitsForTheCopyToStop) {
     EXPECT_EQ(d.quitAlert(), alert);  // one alert at a time
 
     button(alert, "Keep copying")->click();
-    runFor(300);
+    ASSERT_TRUE(drainGuiQueue());
+    EXPECT_FALSE(d.quitting()) << "no wait for the copies started";
     EXPECT_EQ(quits, 0);
     EXPECT_FALSE(m.stopFlags().shouldStop("FAKE-C1"));
     EXPECT_TRUE(m.copyRunning());
@@ -343,13 +346,13 @@ TEST_F(Shell, QuitDuringACopyAsksAndWaitsForTheCopyToStop) {
     d.requestQuit();
     button(d.quitAlert(), "Stop the copy and quit")->click();
     EXPECT_TRUE(m.stopFlags().shouldStop("FAKE-C1"));
-    runFor(500);
+    const int looked = d.quitLooks();
+    ASSERT_TRUE(runUntil([&] { return d.quitLooks() >= looked + 2; }));  // it looked twice: the copy still ran
     EXPECT_EQ(quits, 0);
     ModelProbe::cards(m).drop("FAKE-C1", &CardSession::dropCopying);
-    QElapsedTimer stopped;
-    stopped.start();
-    ASSERT_TRUE(runUntil([&] { return quits == 1; }, 2000));
-    EXPECT_LT(stopped.elapsed(), 450);
+    const int dropped = d.quitLooks();
+    ASSERT_TRUE(runUntil([&] { return quits == 1; }));
+    EXPECT_EQ(d.quitLooks(), dropped + 1) << "the first look after the copy ended quits";
     EXPECT_EQ(endedNow, 0);
 }
 
@@ -364,10 +367,11 @@ TEST_F(Shell, ACopyThatNeverStopsEndsTheProcessAfterTwentySeconds) {
     EXPECT_EQ(d.quitAlert(), nullptr);
     EXPECT_TRUE(d.model().stopFlags().shouldStop("FAKE-C1"));
     clock = Date::fromUnix(start.unixSeconds() + 19.9);
-    runFor(500);
+    const int looked = d.quitLooks();
+    ASSERT_TRUE(runUntil([&] { return d.quitLooks() >= looked + 2; }));  // two looks before the limit
     EXPECT_EQ(endedNow, 0);
     clock = Date::fromUnix(start.unixSeconds() + 20.1);
-    ASSERT_TRUE(runUntil([&] { return endedNow == 1; }, 2000));
+    ASSERT_TRUE(runUntil([&] { return endedNow == 1; }));
     EXPECT_EQ(quits, 0);
 }
 
@@ -383,30 +387,44 @@ TEST_F(Shell, UpdatesWaitForAQuietMoment) {
     AppDelegate& d = launch(std::move(o));
     UpdaterDelegate& u = d.updates().delegate;
     AppModel& m = d.model();
+    // The delegate's looks counted, so each wait ends on two looks that found no reason to go on.
+    const auto looks = std::make_shared<int>(0);
+    u.isCopying = [looks, isCopying = u.isCopying] {
+        ++*looks;
+        return isCopying();
+    };
+    u.isQuietMoment = [looks, isQuiet = u.isQuietMoment] {
+        ++*looks;
+        return isQuiet();
+    };
+    const auto twoLooks = [looks] {
+        const int from = *looks;
+        return runUntil([&] { return *looks >= from + 2; });
+    };
 
     int relaunched = 0;
     EXPECT_FALSE(u.postponeRelaunch([&] { ++relaunched; }));
     ModelProbe::cards(m).open("FAKE-C1").setCopying({});
     EXPECT_TRUE(u.postponeRelaunch([&] { ++relaunched; }));
-    runFor(200);
+    ASSERT_TRUE(twoLooks());
     EXPECT_EQ(relaunched, 0);
     ModelProbe::cards(m).drop("FAKE-C1", &CardSession::dropCopying);
-    EXPECT_TRUE(runUntil([&] { return relaunched == 1; }, 2000));
+    EXPECT_TRUE(runUntil([&] { return relaunched == 1; }));
 
     EnvironmentValue testMode("VeskarTestMode", "true");
     EnvironmentValue atOnce("VeskarTestInstallAtOnce", std::nullopt);
     int installs = 0;
     idle = 100;  // someone is at the computer
     u.installOnQuit([&] { ++installs; });
-    runFor(300);
+    ASSERT_TRUE(twoLooks());
     EXPECT_EQ(installs, 0);
     idle = 3600;
     d.showMainWindow();  // a window open
-    runFor(300);
+    ASSERT_TRUE(twoLooks());
     EXPECT_EQ(installs, 0);
     EXPECT_FALSE(m.catalog().setting(AutoUpdate::relaunchSetting).has_value());
     d.mainWindow()->close();
-    ASSERT_TRUE(runUntil([&] { return installs == 1; }, 2000));
+    ASSERT_TRUE(runUntil([&] { return installs == 1; }));
     EXPECT_TRUE(m.catalog().setting(AutoUpdate::relaunchSetting).has_value());
     EXPECT_FALSE(u.waitingForQuiet());
 

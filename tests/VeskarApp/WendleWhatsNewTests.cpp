@@ -81,7 +81,7 @@ TEST_F(WhatsNewGate, TheWindowShowsOncePerUser) {
         AppDelegate& d = launch();
         // The window, when it comes, comes on the turn after the launch steps.
         EXPECT_FALSE(shows(window()));
-        runFor(100);
+        ASSERT_TRUE(drainGuiQueue());
         EXPECT_TRUE(QSettings().value(shownMark).toBool());
         EXPECT_EQ(shows(window()), c.window);
         if (c.window) {
@@ -104,7 +104,7 @@ TEST_F(WhatsNewGate, TheWindowShowsOncePerUser) {
         EXPECT_FALSE(window()) << "the window goes with the program";
         introDone(true);
         launch();
-        runFor(100);
+        ASSERT_TRUE(drainGuiQueue());
         EXPECT_FALSE(shows(window()));
     }
 }
@@ -125,7 +125,7 @@ TEST_F(WhatsNewGate, TheReleaseNotesWaitInTheRunTheWindowShows) {
         QCoreApplication::processEvents();
         // The check the delegate makes a second after the start, as the tests' drives make it.
         EXPECT_TRUE(finished(d.model().checkUpdateNotes(true)));
-        runFor(50);
+        ASSERT_TRUE(drainGuiQueue());
         EXPECT_EQ(shows(window()), !introduced);
         EXPECT_EQ(shows(d.notesWindow()), introduced);
     }
