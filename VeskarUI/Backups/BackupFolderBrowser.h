@@ -27,6 +27,8 @@ public:
     void setFolder(const QString& folder);
     // The subfolder names shown now.
     const QStringList& shown() const { return subs_; }
+    // The listing asked for has not landed yet.
+    bool listing() const { return listing_; }
     // The list of folders, for keyboard and tests.
     QListWidget* list() const { return list_; }
 

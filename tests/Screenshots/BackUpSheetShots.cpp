@@ -6,6 +6,7 @@
 #include "VeskarModel/Backups/BackupAsks.h"
 #include "VeskarModel/Backups/BackupPreview.h"
 #include "VeskarUI/Backups/BackUpSheet.h"
+#include "VeskarUI/Backups/BackupFolderBrowser.h"
 #include "VeskarUI/Backups/RadioRow.h"
 #include "VeskarUI/ShootSheets/SheetDialog.h"
 
@@ -68,7 +69,11 @@ void backUpSheetStates(const QString& suffix, const std::function<void(QWidget&,
         planned(s);
         save(where, "backup-sheet-where" + suffix);
         s.findChild<RadioRow*>("insideFolder")->click();
-        runFor(300);
+        // The browser's listing of the drive's folders landed.
+        runUntil([&] {
+            const auto* browser = s.findChild<BackupFolderBrowser*>();
+            return browser && browser->isVisible() && !browser->listing();
+        }, 20000);
         save(where, "backup-sheet-browser" + suffix);
     }
     m.setBackupPlace(d.vaultId, BackupTo::Place::inside("Backups"));

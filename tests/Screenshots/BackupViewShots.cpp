@@ -5,6 +5,7 @@
 #include "CardFixture.h"
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarUI/Backups/BackUpButton.h"
+#include "VeskarUI/Backups/BackupFolderBrowser.h"
 #include "VeskarUI/Backups/BackupFolderSheet.h"
 #include "VeskarUI/Backups/BackupSettings.h"
 #include "VeskarUI/Backups/BackupSetupSheet.h"
@@ -194,7 +195,7 @@ void backupSettingsStates(const QString& suffix, const std::function<void(QWidge
     picker->setCurrentIndex(choose);
     emit picker->activated(choose);
     if (BackupFolderSheet* sheet = page->folderSheet()) {
-        runFor(500);
+        runUntil([&] { return !sheet->browser()->listing(); }, 20000);  // the drive's folders listed
         save(*sheet, "backup-settings-folder" + suffix);
         sheet->reject();
     }

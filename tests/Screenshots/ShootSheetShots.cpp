@@ -105,8 +105,7 @@ void newShoot(const QString& suffix, const std::function<void(QWidget&, const QS
         live.unplug();
         NewShootSheet offline(live.m(), QString("CARD"), "acme", "Launch", media());
         offline.show();
-        runUntil([&] { return offline.shownPlan() != nullptr; }, 20000);
-        runFor(300);
+        runUntil([&] { return offline.shownPlan() && offline.loaded() && offline.clientsLoaded(); }, 20000);
         save(offline, "shoot-new-offline" + suffix);
     }
     SheetModel none(false);
