@@ -70,6 +70,9 @@ struct DriveWatcher::State {
     uint64_t signature = 0;
     Clock::time_point nextRescan{};
 
+    std::mutex settlingMutex;
+    std::vector<std::function<void()>> settling;  // afterSettling's callers, waiting
+
     std::atomic<bool> stopping{false};
     std::atomic<bool> rescanning{false};
     std::mutex joinMutex;
@@ -200,6 +203,20 @@ struct DriveWatcher::State {
         return changed;
     }
 
+    // Holding no batch: the callers of afterSettling hear it once no change
+    // is left unread either.
+    void tellSettled() {
+        std::vector<std::function<void()>> waiting;
+        {
+            std::lock_guard lock(settlingMutex);
+            if (settling.empty()) return;
+            pollfd unread{inotifyFd, POLLIN, 0};
+            if (::poll(&unread, 1, 0) != 0) return;  // the next turn reads them first
+            waiting.swap(settling);
+        }
+        for (const auto& then : waiting) then();
+    }
+
     void deliver() {
         if (stopping) return;
         try {
@@ -238,6 +255,10 @@ struct DriveWatcher::State {
                 break;
             }
 
+            if (ready > 0 && (fds[1].revents & POLLIN)) {
+                uint64_t woken = 0;  // afterSettling's wake-up
+                [[maybe_unused]] const ssize_t n = ::read(s.wakeFd, &woken, sizeof woken);
+            }
             bool changed = ready > 0 && (fds[0].revents & POLLIN) && s.drain();
             auto now = Clock::now();
             if (s.limitReached && now >= s.nextRescan) {
@@ -262,6 +283,7 @@ struct DriveWatcher::State {
                 lastDelivery = now;
                 s.deliver();
             }
+            if (!deadline && !s.stopping) s.tellSettled();
         }
     }
 };
@@ -329,6 +351,16 @@ void DriveWatcher::stop() {
     if (std::this_thread::get_id() == s.threadId.load()) return;  // inside onChange: no later call follows
     std::lock_guard lock(s.joinMutex);
     if (s.thread.joinable()) s.thread.join();
+}
+
+void DriveWatcher::afterSettling(std::function<void()> then) {
+    State& s = *state_;
+    {
+        std::lock_guard lock(s.settlingMutex);
+        s.settling.push_back(std::move(then));
+    }
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(s.wakeFd, &one, sizeof one);
 }
 
 bool DriveWatcher::isRunning() const { return !state_->stopping; }

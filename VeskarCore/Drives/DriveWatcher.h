@@ -46,6 +46,11 @@ public:
     // nothing.
     void stop();
 
+    // Calls `then` on the watcher's thread once it has read every change made
+    // before this call and delivered the batch they make, so a test can show
+    // that nothing more arrives. Never called after stop().
+    void afterSettling(std::function<void()> then);
+
     bool isRunning() const;
     // True once the watch limit forced the fallback to top levels and rescans.
     bool isRescanning() const;

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 #include <sys/stat.h>
 
@@ -23,6 +24,17 @@ struct AheadState {
     int next = 0;         // the next item a reading thread looks at
     bool stopped = false;
     std::map<int, std::shared_ptr<AheadFile>> ready;  // read, not yet taken
+    // Reading threads waiting since the last change (each counted once) and
+    // threads that ended: heldBack() when together they are all of them.
+    uint64_t changes = 0;
+    int resting = 0;
+    int ended = 0;
+
+    // Under the lock, as the state changes: the resting threads look again.
+    void changed() {
+        ++changes;
+        resting = 0;
+    }
 };
 
 AheadFile::AheadFile(std::shared_ptr<AheadState> state, int64_t held) : state_(std::move(state)), held_(held) {}
@@ -32,6 +44,7 @@ AheadFile::~AheadFile() {
     {
         std::lock_guard l(state_->lock);
         state_->held -= held_;
+        state_->changed();
     }
     state_->cond.notify_all();
 }
@@ -51,6 +64,7 @@ ReadAhead::~ReadAhead() {
     {
         std::lock_guard l(state_->lock);
         state_->stopped = true;
+        state_->changed();
     }
     state_->cond.notify_all();
     for (auto& t : threads_) t.join();
@@ -60,6 +74,11 @@ ReadAhead::~ReadAhead() {
         std::lock_guard l(state_->lock);
         left.swap(state_->ready);
     }
+}
+
+bool ReadAhead::heldBack() const {
+    std::lock_guard l(state_->lock);
+    return state_->resting + state_->ended >= static_cast<int>(threads_.size());
 }
 
 bool ReadAhead::covers(int index) const {
@@ -72,6 +91,7 @@ std::shared_ptr<AheadFile> ReadAhead::take(int index) {
         {
             std::lock_guard l(state_->lock);
             state_->wanted = std::max(state_->wanted, index + 1);
+            state_->changed();
         }
         state_->cond.notify_all();
         return nullptr;
@@ -84,6 +104,7 @@ std::shared_ptr<AheadFile> ReadAhead::take(int index) {
         passed.push_back(std::move(state_->ready.begin()->second));
         state_->ready.erase(state_->ready.begin());
     }
+    state_->changed();
     state_->cond.notify_all();
     state_->cond.wait(l, [&] { return state_->stopped || state_->ready.contains(index); });
     if (auto found = state_->ready.find(index); found != state_->ready.end()) {
@@ -91,6 +112,7 @@ std::shared_ptr<AheadFile> ReadAhead::take(int index) {
         state_->ready.erase(found);
     }
     state_->wanted = index + 1;
+    state_->changed();
     l.unlock();
     state_->cond.notify_all();
     return file;
@@ -105,18 +127,33 @@ void ReadAhead::loop() {
             std::unique_lock l(state_->lock);
             // The threads take the files in plan order, one each.
             while (state_->next < items && !covers(state_->next)) ++state_->next;
-            if (state_->next >= items) return;
+            if (state_->next >= items) {
+                ++state_->ended;
+                return;
+            }
             k = state_->next;
             const int64_t size = plan_.items[static_cast<size_t>(k)].size;
             // No further ahead than the window, and within the bytes allowed;
             // a file the copy has already moved past is not read at all.
-            state_->cond.wait(l, [&] {
+            const auto mayRead = [&] {
                 return state_->stopped || k < state_->wanted ||
                        (k < state_->wanted + files_ && (state_->held == 0 || state_->held + size <= state_->limit));
-            });
-            if (state_->stopped) return;
+            };
+            std::optional<uint64_t> counted;
+            while (!mayRead()) {
+                if (counted != state_->changes) {
+                    counted = state_->changes;
+                    ++state_->resting;
+                }
+                state_->cond.wait(l);
+            }
+            if (state_->stopped) {
+                ++state_->ended;
+                return;
+            }
             if (state_->next != k) continue;  // another thread took it meanwhile
             state_->next = k + 1;
+            state_->changed();
             state_->cond.notify_all();
             if (k < state_->wanted) continue;
             state_->held += size;
@@ -126,6 +163,7 @@ void ReadAhead::loop() {
         {
             std::lock_guard l(state_->lock);
             if (k >= state_->wanted) state_->ready[k] = std::move(file);
+            state_->changed();
         }
         state_->cond.notify_all();
         file.reset();

@@ -62,6 +62,10 @@ public:
     // Item `index` read whole (waits for it), or nothing when it is not read
     // ahead. Files before it not taken are let go: the copy has moved past them.
     std::shared_ptr<AheadFile> take(int index);
+    // Every reading thread waits for the copy or for memory, or has nothing
+    // left to read: nothing more is read until the copy takes or lets go of a
+    // file (tests wait for it to show what it reads no further).
+    bool heldBack() const;
 
 private:
     void loop();

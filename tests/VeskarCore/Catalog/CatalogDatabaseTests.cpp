@@ -526,13 +526,15 @@ TEST(CatalogDatabase, SecondConnectionWaitsForTheFirstWithinTheBusyTimeout) {
     Catalog other(folder.file());  // a second connection, as a second process would have
     using Clock = std::chrono::steady_clock;
 
-    // Held briefly: the write waits, then succeeds.
+    // Held briefly: the write waits, then succeeds. The hold is timed from
+    // before the write starts, so the write cannot end sooner however the
+    // threads are run.
     other.exec("BEGIN IMMEDIATE");
+    const auto start = Clock::now();
     std::jthread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(400));
         other.exec("COMMIT");
     });
-    const auto start = Clock::now();
     catalog.setSetting("waited", "yes");
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(300));
     release.join();

@@ -42,7 +42,7 @@ const DyingPoint points[] = {
 bool killDaemon(int daemon, const QString& mount) {
     if (daemon <= 0 || ::kill(daemon, SIGKILL) != 0) return false;
     const QByteArray path = QFile::encodeName(mount);
-    for (int wait = 0; wait < 500; ++wait) {
+    for (int wait = 0; wait < 3000; ++wait) {  // the fail-safe: 30 s
         struct statvfs st {};
         if (::statvfs(path.constData(), &st) != 0 && errno == ENOTCONN) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -299,9 +299,12 @@ TEST(VerifiedCopyOverlap, TheReadAheadStaysWithinItsFilesAndBytes) {
         return 0;
     };
     VerifiedCopy::Seam::Install installed(f);
-    auto readNow = [&] {
-        // Long enough for a read-ahead that is not held back to read a file or two more.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // What was read once the read-ahead is held back (it reads nothing more
+    // until the copy takes or lets go of a file).
+    auto readOnceHeld = [&](const VerifiedCopy::ReadAhead& ahead) {
+        for (int look = 0; look < 30000 && !ahead.heldBack(); ++look)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(ahead.heldBack());
         std::lock_guard l(lock);
         return read;
     };
@@ -315,21 +318,21 @@ TEST(VerifiedCopyOverlap, TheReadAheadStaysWithinItsFilesAndBytes) {
         {
             SCOPED_TRACE("bytes");
             VerifiedCopy::ReadAhead ahead(b.plan, 64 * overlapMiB, 8, 2 * overlapMiB + overlapMiB / 2, threads);
-            EXPECT_EQ(readNow(), (std::set<int>{0, 1}));
+            EXPECT_EQ(readOnceHeld(ahead), (std::set<int>{0, 1}));
             auto first = ahead.take(0);
             ASSERT_TRUE(first);
             ASSERT_EQ(first->length, 1 * overlapMiB);
             QFile s0(b.card + "/DCIM/S0.JPG");
             ASSERT_TRUE(s0.open(QIODevice::ReadOnly));
             EXPECT_EQ(s0.readAll(), QByteArray(reinterpret_cast<const char*>(first->buffer->data()), 1 * overlapMiB));
-            EXPECT_EQ(readNow(), (std::set<int>{0, 1}));  // item 0 is still held
+            EXPECT_EQ(readOnceHeld(ahead), (std::set<int>{0, 1}));  // item 0 is still held
             first.reset();
-            EXPECT_EQ(readNow(), (std::set<int>{0, 1, 2}));
+            EXPECT_EQ(readOnceHeld(ahead), (std::set<int>{0, 1, 2}));
             // Moving past item 1 lets it go; items 3 and 4 fit then.
             auto third = ahead.take(2);
             ASSERT_TRUE(third);
             third.reset();
-            EXPECT_EQ(readNow(), (std::set<int>{0, 1, 2, 3, 4}));
+            EXPECT_EQ(readOnceHeld(ahead), (std::set<int>{0, 1, 2, 3, 4}));
         }
         {
             SCOPED_TRACE("files");
@@ -338,9 +341,9 @@ TEST(VerifiedCopyOverlap, TheReadAheadStaysWithinItsFilesAndBytes) {
                 read.clear();
             }
             VerifiedCopy::ReadAhead ahead(b.plan, 64 * overlapMiB, 3, 64 * overlapMiB, threads);
-            EXPECT_EQ(readNow(), (std::set<int>{0, 1, 2}));
+            EXPECT_EQ(readOnceHeld(ahead), (std::set<int>{0, 1, 2}));
             EXPECT_TRUE(ahead.take(0));
-            EXPECT_EQ(readNow(), (std::set<int>{0, 1, 2, 3}));
+            EXPECT_EQ(readOnceHeld(ahead), (std::set<int>{0, 1, 2, 3}));
             // The empty file and the one larger than a read-ahead takes are the copy's own.
             EXPECT_FALSE(ahead.covers(5));
             EXPECT_FALSE(ahead.covers(8));
@@ -353,7 +356,7 @@ TEST(VerifiedCopyOverlap, TheReadAheadStaysWithinItsFilesAndBytes) {
             EXPECT_EQ(last->length, 1 * overlapMiB);
             EXPECT_FALSE(last->grew);
             EXPECT_EQ(last->error, 0);
-            EXPECT_EQ(readNow().count(8), 0U);
+            EXPECT_EQ(readOnceHeld(ahead).count(8), 0U);
         }
     }
 }

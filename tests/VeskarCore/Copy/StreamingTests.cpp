@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <unistd.h>
 
@@ -399,11 +402,20 @@ TEST(VerifiedCopyBatch, EachFileIsDurableAndReadBackBeforeItIsNamed) {
         events.push_back(what + std::to_string(item));
         perItem[item].push_back(what);
     };
+    // The writes of items 1 and 3 are held until the copy has fingerprinted
+    // the next file's bytes: they are still going past their own file's copy.
+    std::mutex gateLock;
+    std::condition_variable gateMoved;
+    std::set<int> fingerprinted;
+    std::set<int> heldWrites;
     TestFaults f;
     f.batched = true;
     f.onCall = [&](VerifiedCopy::Seam::Call call, int item) {
-        if (call == VerifiedCopy::Seam::Call::write && (item == 1 || item == 3))
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        if (call == VerifiedCopy::Seam::Call::write && (item == 1 || item == 3)) {
+            std::unique_lock l(gateLock);
+            if (heldWrites.insert(item).second)
+                gateMoved.wait_for(l, std::chrono::seconds(30), [&] { return fingerprinted.count(item + 1) > 0; });
+        }
         if (call == VerifiedCopy::Seam::Call::write) note(item, "write");
         if (call == VerifiedCopy::Seam::Call::setTimes) note(item, "time");
         if (call == VerifiedCopy::Seam::Call::readBack) note(item, "read");
@@ -411,6 +423,11 @@ TEST(VerifiedCopyBatch, EachFileIsDurableAndReadBackBeforeItIsNamed) {
         return 0;
     };
     f.onStep = [&](VerifiedCopy::Seam::Step& s) {
+        if (s.point == Point::chunk) {
+            std::lock_guard l(gateLock);
+            fingerprinted.insert(s.item);
+            gateMoved.notify_all();
+        }
         if (s.point == Point::durable) {
             struct stat st {};
             EXPECT_EQ(::fstat(s.fd, &st), 0);

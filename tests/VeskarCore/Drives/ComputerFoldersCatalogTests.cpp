@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <thread>
 
@@ -44,6 +46,17 @@ struct FoldersFixture : ::testing::Test {
         return "(used)";
     }
 };
+
+}  // namespace
+
+
+namespace {
+
+int64_t coarseClockNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 }  // namespace
 
@@ -206,7 +219,10 @@ TEST(ComputerFolderIdentity, AFolderMadeAgainIsNotTheOneEntered) {
     bool sameInode = false;
     for (int i = 0; i < 50 && !sameInode; ++i) {
         ASSERT_TRUE(QDir().rmdir(root.path));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // birth times come from a coarse clock
+        // Birth times come from the kernel's coarse clock: once it has passed the
+        // first folder's, the folder made again is born later.
+        for (int tick = 0; tick < 10000 && coarseClockNs() <= root.fileBirthNs; ++tick)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_TRUE(QDir().mkdir(root.path));
         sameInode = ReadOnlyFile::info(root.path)->fileID == root.fileID;
     }

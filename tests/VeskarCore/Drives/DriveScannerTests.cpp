@@ -723,15 +723,15 @@ TEST(DriveScanner, ReadersAtOnceByMedium) {
         EXPECT_EQ(DriveScanner::readersAtOnce(m.medium), readers);
         for (int i = 0; i < 6; ++i) s.catalog->clearHash("D", QString("clip%1.mov").arg(i));
         // Each worker asks whether to wait before each file; the first askers
-        // wait for one another (up to 2 s) and linger, so every worker running
-        // shows up at the same time.
+        // wait for one another (the fail-safe: 30 s) and the first lingers, so
+        // every worker running shows up at the same time.
         std::atomic<int> inside{0}, most{0};
         std::atomic<bool> met{false};
         const auto paused = [&] {
             const int now = ++inside;
             for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
             }
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             while (!met && inside < readers && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (!met.exchange(true)) std::this_thread::sleep_for(std::chrono::milliseconds(200));

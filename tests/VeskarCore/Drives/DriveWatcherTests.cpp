@@ -11,6 +11,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -46,6 +48,15 @@ struct Batches {
     }
 };
 
+// Waits until the watcher has read every change made so far and delivered the
+// batch they make: what a check that nothing more arrives waits for.
+bool watcherSettled(DriveWatcher& watcher) {
+    const auto heard = std::make_shared<std::promise<void>>();
+    std::future<void> settled = heard->get_future();
+    watcher.afterSettling([heard] { heard->set_value(); });
+    return settled.wait_for(30s) == std::future_status::ready;
+}
+
 void write(const QString& path, const QByteArray& bytes = "x") {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
@@ -69,14 +80,15 @@ TEST(DriveWatcher, BurstOfCreationsComesAsFewBatchesOnTheWatchersThread) {
 
     for (int i = 0; i < 400; ++i) write(dir.path() + (i % 2 ? "/A/B/f" : "/A/f") + QString::number(i));
     ASSERT_TRUE(batches.waitBeyond(0, 5s));
-    std::this_thread::sleep_for(1500ms);  // let any trailing batch arrive
+    ASSERT_TRUE(watcherSettled(*watcher));  // every trailing batch arrived
     EXPECT_GE(batches.now(), 1);
     EXPECT_LE(batches.now(), 5) << "400 files in a burst should be gathered into a handful of batches";
     EXPECT_NE(batches.lastThread, std::this_thread::get_id());
 
     // Quiet afterwards: nothing more arrives.
     const int settled = batches.now();
-    EXPECT_FALSE(batches.waitBeyond(settled, 1500ms));
+    ASSERT_TRUE(watcherSettled(*watcher));
+    EXPECT_EQ(batches.now(), settled);
 }
 
 TEST(DriveWatcher, LatencyDefersTheFirstChangeUnlessImmediate) {
@@ -107,7 +119,7 @@ TEST(DriveWatcher, FilesInNewSubfoldersAreNoticed) {
     // Folders made in one go, several levels deep, before any watch can exist on them.
     ASSERT_TRUE(QDir(dir.path()).mkpath("New/Deeper/Deepest"));
     ASSERT_TRUE(batches.waitBeyond(0, 5s));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(watcherSettled(*watcher));
 
     // A later change deep inside must be noticed: the new folders got watches.
     const int seen = batches.now();
@@ -117,11 +129,11 @@ TEST(DriveWatcher, FilesInNewSubfoldersAreNoticed) {
     // The same for a folder moved in from outside the tree.
     QTemporaryDir outside(dir.path() + "/../watch-outside-XXXXXX");
     ASSERT_TRUE(QDir(outside.path()).mkpath("Moved/Inner"));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(watcherSettled(*watcher));
     int before = batches.now();
     ASSERT_TRUE(QDir().rename(outside.path() + "/Moved", dir.path() + "/Moved"));
     ASSERT_TRUE(batches.waitBeyond(before, 5s));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(watcherSettled(*watcher));
     before = batches.now();
     write(dir.path() + "/Moved/Inner/photo.jpg");
     EXPECT_TRUE(batches.waitBeyond(before, 5s));
@@ -135,7 +147,8 @@ TEST(DriveWatcher, LinksToFoldersAreNotFollowed) {
     auto watcher = DriveWatcher::start(dir.path(), 0.1, false, batches.callback());
     ASSERT_NE(watcher, nullptr);
     write(elsewhere.path() + "/outside.txt");
-    EXPECT_FALSE(batches.waitBeyond(0, 600ms));
+    ASSERT_TRUE(watcherSettled(*watcher));
+    EXPECT_EQ(batches.now(), 0);
 }
 
 TEST(DriveWatcher, AtTheWatchLimitItFallsBackToRescans) {
@@ -155,7 +168,7 @@ TEST(DriveWatcher, AtTheWatchLimitItFallsBackToRescans) {
     write(dir.path() + "/Top/Two/Three/Four/late.mov");
     EXPECT_TRUE(batches.waitBeyond(0, 5s));
     // A change in a watched top level still arrives.
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(watcherSettled(*watcher));
     const int seen = batches.now();
     write(dir.path() + "/Top/near.mov");
     EXPECT_TRUE(batches.waitBeyond(seen, 5s));
@@ -188,14 +201,14 @@ TEST(DriveWatcher, StopInsideTheCallbackEndsDeliveries) {
     ASSERT_NE(watcher, nullptr);
     hold.unlock();
     write(dir.path() + "/a");
-    for (int i = 0; i < 100 && calls == 0; ++i) std::this_thread::sleep_for(20ms);
-    for (int i = 0; i < 10; ++i) {
-        write(dir.path() + "/b" + QString::number(i));
-        std::this_thread::sleep_for(30ms);
-    }
-    EXPECT_EQ(calls.load(), 1);
+    for (int i = 0; i < 1500 && calls == 0; ++i) std::this_thread::sleep_for(20ms);
+    ASSERT_EQ(calls.load(), 1);
+    for (int i = 0; i < 10; ++i) write(dir.path() + "/b" + QString::number(i));
     EXPECT_FALSE(watcher->isRunning());
+    // From this thread stop() waits for the watcher's thread to end: no call
+    // can come after the check below.
     watcher->stop();
+    EXPECT_EQ(calls.load(), 1);
     watcher.reset();
 }
 

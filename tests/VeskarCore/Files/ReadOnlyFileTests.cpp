@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -315,20 +316,31 @@ TEST(ReadOnlyFileLetGo, WaitsForHeldReadersAndFailsTheirReads) {
     ASSERT_TRUE(QDir().mkpath(card));
     const QString a = writeFile(card + "/A.MOV", "movie");
 
-    // A reader dropped while letGo waits: released as soon as it closes.
+    // A reader dropped while letGo waits: released as soon as it closes, not
+    // at the time-out. The reader is dropped once letGo is seen waiting (new
+    // opens refused), and letGo has not answered before that.
     {
         auto reader = std::make_unique<ReadOnlyFile::Reader>(a);
         EXPECT_EQ(ReadOnlyFile::openFiles(card), 1);
+        std::atomic<bool> answered{false};
+        std::atomic<bool> answeredWhileOpen{false};
         std::thread dropper([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            for (int look = 0; look < 30000; ++look) {  // a minute at most
+                const auto refused = errorOf([&] { ReadOnlyFile::Reader probe(a); });
+                if (refused && refused->kind() == ReadError::Kind::volumeLeaving) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            answeredWhileOpen = answered.load();
             reader.reset();
         });
+        const double timeout = 120;
         bool released = false;
-        const double took = secondsOf([&] { released = ReadOnlyFile::letGo(card, 3); });
+        const double took = secondsOf([&] { released = ReadOnlyFile::letGo(card, timeout); });
+        answered = true;
         dropper.join();
         EXPECT_TRUE(released);
-        EXPECT_GE(took, 0.25);
-        EXPECT_LT(took, 2.5);
+        EXPECT_FALSE(answeredWhileOpen);
+        EXPECT_LT(took, timeout / 2) << "woken by the close, not by the time-out";
         ReadOnlyFile::volumeReleased(card);
     }
     // A reader kept: the wait times out, and its next read fails.

@@ -139,7 +139,8 @@ TEST(MediaReaderPool, AVolumeBeingLetGoIsRefusedAndItsReadStopped) {
         ReadOnlyFile::ReadLogBinding bind(log);
         return ReadOnlyFile::videoInfo(hang, pool);
     });
-    while (fake.requests() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 6000 && fake.requests() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GT(fake.requests(), 0) << "the request reached the reader";
     EXPECT_EQ(ReadOnlyFile::openFiles(card.dir.path()), 1) << "a request in flight keeps its volume busy";
 
     // The eject does not wait for the reader's time limit.
