@@ -258,10 +258,11 @@ struct MountWatcher::Running {
 
 MountWatcher::MountWatcher(std::function<void()> changed, const VolumeSources& sources)
     : running_(std::make_unique<Running>()) {
-    const QByteArray path = QFile::encodeName(sources.mountInfo);
-    running_->thread = std::jthread([changed = std::move(changed), path](std::stop_token stop) {
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return;
+    // Opened here, not on the thread: a change made once the watcher exists is
+    // told, however late the thread starts.
+    const int fd = ::open(QFile::encodeName(sources.mountInfo).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    running_->thread = std::jthread([changed = std::move(changed), fd](std::stop_token stop) {
         while (!stop.stop_requested()) {
             pollfd p{fd, POLLPRI, 0};
             const int n = ::poll(&p, 1, 200);

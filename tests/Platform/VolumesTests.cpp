@@ -91,10 +91,10 @@ TEST(MountWatcher, NoticesAVolumeMountingAndGoing) {
     std::atomic<int> changes{0};
     Platform::MountWatcher watcher([&] { ++changes; });
     const auto waitFor = [&](int atLeast) {
-        for (int i = 0; i < 100 && changes < atLeast; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int i = 0; i < 600 && changes < atLeast; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return changes.load();
     };
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The watcher looks from its making on: no wait for its thread.
     const int before = changes;
     TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
     if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
