@@ -75,3 +75,5 @@ void MenuBarController::hideDownloadPrompt(bool opened) {
 }
 
 OrbNudgePanel* MenuBarController::prompt() const { return prompt_; }
+
+bool MenuBarController::popping() const { return pop_->isActive(); }

@@ -38,6 +38,9 @@ public:
     void hideDownloadPrompt(bool opened);
     OrbNudgePanel* prompt() const;
 
+    // The green mark's pop is still being drawn.
+    bool popping() const;
+
 private:
     void drawIcon(double markScale);
 

@@ -10,13 +10,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace {
-
-// A toggle this soon after a press closed the popover was that same click.
-constexpr qint64 sameClickMs = 500;
-
-}  // namespace
-
 TrayPopoverController::Screens TrayPopoverController::desktopScreens() {
     Screens s;
     s.all = [] {

@@ -32,6 +32,9 @@ public:
         std::function<QPoint()> pointer;
     };
     static Screens desktopScreens();
+    // A toggle this soon after a press closed the popover was that same click
+    // (tunable by tests; the program's own value).
+    static inline qint64 sameClickMs = 500;
 
     TrayPopoverController(AppModel& model, StatusItem* item, Screens screens = desktopScreens(),
                           QObject* parent = nullptr);

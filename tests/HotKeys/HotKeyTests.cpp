@@ -3,9 +3,11 @@
 #include "VeskarApp/HotKeys.h"
 #include "VeskarApp/IdleTime.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -70,7 +72,7 @@ private:
     xcb_window_t root_ = 0;
 };
 
-bool runUntil(const std::function<bool()>& done, int ms = 3000) {
+bool runUntil(const std::function<bool()>& done, int ms = 10000) {
     QElapsedTimer t;
     t.start();
     while (!done()) {
@@ -80,7 +82,21 @@ bool runUntil(const std::function<bool()>& done, int ms = 3000) {
     return true;
 }
 
-void runFor(int ms) { runUntil([] { return false; }, ms); }
+// Ctrl+Alt+M, held by the test on the program's own connection: the server
+// hands the program key events in the order they were pressed.
+class MarkerKey : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || !message) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_KEY_PRESS) return false;
+        if (static_cast<const xcb_key_press_event_t*>(message)->detail != code) return false;
+        ++seen;
+        return true;
+    }
+    uint8_t code = 0;
+    int seen = 0;
+};
 
 class HotKeysOnX : public ::testing::Test {
 protected:
@@ -91,10 +107,41 @@ protected:
         const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(own(), &xcb_test_id);
         ASSERT_TRUE(xtest && xtest->present) << "the X server has no XTest extension";
     }
+    void TearDown() override {
+        if (!marker.code) return;
+        QCoreApplication::instance()->removeNativeEventFilter(&marker);
+        std::free(xcb_request_check(own(), xcb_ungrab_key_checked(own(), marker.code, root(), ctrlAlt)));
+    }
     static xcb_connection_t* own() {
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         return x11 ? x11->connection() : nullptr;
     }
+    static xcb_window_t root() { return xcb_setup_roots_iterator(xcb_get_setup(own())).data->root; }
+
+    // Every key pressed so far has reached the program and what it set off
+    // has run: the test's own key, pressed after them, came through, and the
+    // actions they posted before it ran.
+    bool keysHandled() {
+        if (!marker.code) {
+            marker.code = keyboard.code('m');
+            const auto cookie = xcb_grab_key_checked(own(), 1, root(), ctrlAlt, marker.code, XCB_GRAB_MODE_ASYNC,
+                                                     XCB_GRAB_MODE_ASYNC);
+            if (xcb_generic_error_t* error = xcb_request_check(own(), cookie)) {
+                std::free(error);
+                return false;
+            }
+            QCoreApplication::instance()->installNativeEventFilter(&marker);
+        }
+        const int before = marker.seen;
+        keyboard.chord('m');
+        if (!runUntil([&] { return marker.seen > before; })) return false;
+        bool through = false;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&through] { through = true; }, Qt::QueuedConnection);
+        return runUntil([&] { return through; });
+    }
+
+    static constexpr uint16_t ctrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+    MarkerKey marker;
 
     Keyboard keyboard;
     int sorts = 0, openBoths = 0;
@@ -120,7 +167,7 @@ TEST_F(HotKeysOnX, EachKeyCallsItsActionOnlyWhileOn) {
     keys.set(false);
     keyboard.chord('b');
     keyboard.chord('o');
-    runFor(300);
+    ASSERT_TRUE(keysHandled());
     EXPECT_EQ(sorts, 2);
     EXPECT_EQ(openBoths, 1);
 
@@ -128,7 +175,7 @@ TEST_F(HotKeysOnX, EachKeyCallsItsActionOnlyWhileOn) {
     keyboard.chord('o');
     EXPECT_TRUE(runUntil([&] { return openBoths == 2; }));
     keyboard.chord('x');  // another letter is not ours
-    runFor(200);
+    ASSERT_TRUE(keysHandled());
     EXPECT_EQ(sorts, 2);
     EXPECT_EQ(openBoths, 2);
 }
@@ -143,17 +190,15 @@ TEST_F(HotKeysOnX, KeyHeldElsewhereStaysSilent) {
     keyboard.chord('b');
     keyboard.chord('o');
     ASSERT_TRUE(runUntil([&] { return openBoths == 1; }));
-    runFor(200);
+    ASSERT_TRUE(keysHandled());
     EXPECT_EQ(sorts, 0);
 }
 
 // The user's idle time comes from the X server: a key pressed just now makes it
 // small; left alone it grows.
 TEST_F(HotKeysOnX, IdleTimeFollowsTheKeyboard) {
-    runFor(1200);
+    ASSERT_TRUE(runUntil([] { return IdleTime::seconds() >= 1.0; }, 60000)) << "left alone, it grows";
     const double before = IdleTime::seconds();
-    EXPECT_GE(before, 1.0);
     keyboard.tap('x');
-    runFor(100);
-    EXPECT_LT(IdleTime::seconds(), before);
+    EXPECT_TRUE(runUntil([&] { return IdleTime::seconds() < before; })) << "a key makes it small";
 }

@@ -13,8 +13,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMetaObject>
 #include <QTest>
+
+#include <cstdlib>
+#include <memory>
+#include <xcb/xcb.h>
 
 extern QString trayXvfbMissing;
 extern std::string trayDisplay;
@@ -23,7 +29,26 @@ namespace {
 
 constexpr uint32_t keyTab = 0xff09, keyReturn = 0xff0d, keyA = 0x61;
 
-bool waitFor(const std::function<bool()>& done) { return runUntil(done, 3000); }
+bool waitFor(const std::function<bool()>& done) { return runUntil(done); }
+
+// Runs the event loop until what was posted to it so far has run (a marker
+// posted behind it came through).
+bool popoverQueueDrained() {
+    const auto through = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(qApp, [through] { *through = true; }, Qt::QueuedConnection);
+    return runUntil([&] { return *through; });
+}
+
+// The X server has carried out every request this program made (a round trip
+// on its connection), and the events that came before the answer were handled.
+bool popoverXSynced() {
+    QCoreApplication::processEvents();
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return false;
+    xcb_connection_t* c = x11->connection();
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return popoverQueueDrained() && popoverQueueDrained();
+}
 
 // The tray icon at the top right of the 1280-wide screen.
 class TopRightItem : public RecordingStatusItem {
@@ -37,6 +62,19 @@ protected:
         ASSERT_TRUE(trayXvfbMissing.isEmpty()) << trayXvfbMissing.toStdString();
         ASSERT_TRUE(other.ok()) << "no X display to talk to";
         ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        // The same click's window held open however slowly the test runs;
+        // later() closes it.
+        TrayPopoverController::sameClickMs = 600'000;
+    }
+    void TearDown() override {
+        TrayPopoverController::sameClickMs = sameClickWas;
+        ModelFixture::TearDown();
+    }
+    // Time has passed since the last press closed the popover.
+    static void later() { TrayPopoverController::sameClickMs = 0; }
+    // The presses the popover's watcher told of, counted after its controller heard them.
+    static void countPresses(TrayPopoverController& controller, int& presses) {
+        QObject::connect(controller.outsidePresses(), &OutsidePresses::pressed, [&presses] { ++presses; });
     }
     // A card that is safe to format: its block's default button is "Eject".
     void safeCard(AppModel& m) {
@@ -57,6 +95,7 @@ protected:
     }
     static QPoint centreOf(QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 
+    const qint64 sameClickWas = TrayPopoverController::sameClickMs;
     OtherProgram other{trayDisplay};
     TopRightItem item;
 };
@@ -75,8 +114,10 @@ TEST_F(PopoverOnX11, APressInAnotherProgramsWindowClosesIt) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
     ASSERT_FALSE(popover->frameGeometry().intersects(QRect(20, 300, 400, 300)));
 
+    int presses = 0;
+    countPresses(controller, presses);
     other.click(centreOf(popover->view()->findChild<QWidget*>("noCard")));
-    runFor(300);
+    ASSERT_TRUE(waitFor([&] { return presses == 1; }));
     EXPECT_TRUE(controller.isShown());
     EXPECT_TRUE(m.popoverShown());
 
@@ -86,7 +127,7 @@ TEST_F(PopoverOnX11, APressInAnotherProgramsWindowClosesIt) {
     EXPECT_FALSE(controller.outsidePresses()->watching());
 
     // Opened again later, the same press closes it again.
-    runFor(600);
+    later();
     controller.toggle();
     ASSERT_TRUE(controller.isShown());
     EXPECT_TRUE(controller.outsidePresses()->watching());
@@ -109,7 +150,7 @@ TEST_F(PopoverOnX11, TheTraysClickClosesItOnceWhereTheIconHasNoPlace) {
     EXPECT_FALSE(controller.isShown());
     EXPECT_FALSE(m.popoverShown());
     // A later click opens it.
-    runFor(600);
+    later();
     controller.toggle();
     EXPECT_TRUE(controller.isShown());
 }
@@ -128,7 +169,7 @@ TEST_F(PopoverOnX11, OpenedByTheProgramItLeavesTheKeyboardWhereItWas) {
     controller.show(true);
     TrayPopover* popover = controller.popover();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
-    runFor(300);
+    ASSERT_TRUE(popoverXSynced());  // whatever showing it asked of the server is done
     EXPECT_EQ(other.focused(), editor);
     EXPECT_FALSE(popover->isActiveWindow());
     EXPECT_EQ(QApplication::activeWindow(), nullptr);
@@ -187,12 +228,13 @@ TEST_F(PopoverOnX11, AClickInItsOwnMenuLeavesItOpen) {
     const QPoint at(popover->frameGeometry().left() - 200, popover->frameGeometry().top() + 10);
     menu.popup(at);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
-    runFor(200);
+    ASSERT_TRUE(popoverXSynced());  // the menu where the server put it
     const QRect place = menu.actionGeometry(other).translated(menu.pos());
     ASSERT_FALSE(popover->frameGeometry().contains(place.center()));
     this->other.click(place.center());
-    ASSERT_TRUE(runUntil([&] { return chosen == 1; }, 3000));
-    runFor(300);
+    ASSERT_TRUE(runUntil([&] { return chosen == 1; }));
+    // The press came before the release that chose the item; what it told is handled.
+    ASSERT_TRUE(popoverQueueDrained());
     EXPECT_TRUE(controller.isShown());
     EXPECT_TRUE(m.popoverShown());
 }

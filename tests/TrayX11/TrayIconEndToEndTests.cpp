@@ -126,8 +126,9 @@ TEST_F(TrayIconEndToEnd, TheIconFollowsACardFromPlugInThroughCopyToSafeAndBackWh
     m.card(card.uuid)->copy(false);
     ASSERT_TRUE(watchUntil([&] { return showing(backed) && !m.copyRunning(); }, 60000))
         << toolTipsSeen().join(" / ").toStdString();
-    runFor(600);  // past the pop
-    watchUntil([] { return false; }, 100);
+    // Past the pop: its last frame drawn, and what the host holds then seen.
+    ASSERT_TRUE(watchUntil([&] { return !d->menuBar()->popping(); }, 30000));
+    watchUntil([] { return true; }, 30000);
     EXPECT_TRUE(showing(backed));
     const QStringList order = toolTipsSeen();
     SCOPED_TRACE(order.join(" / ").toStdString());
