@@ -124,6 +124,8 @@ void BoardCanvas::followCamera() {
     scene_->setMarquee(marquee_, zoom);
 }
 
+bool BoardCanvas::atRest() const { return !zoomRest_->isActive() && !warmer_->busy(); }
+
 void BoardCanvas::zoomRested() {
     scene_->setCaching(true);
     warmer_->start(mapToScene(viewport()->rect()).boundingRect(), model_.zoom() * devicePixelRatioF());

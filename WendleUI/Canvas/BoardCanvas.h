@@ -178,6 +178,11 @@ private:
     // The zoom last shown, and the wait after a zoom before faces are cached again.
     double shownZoom_ = 0;
     QTimer* zoomRest_;
+public:
+    // The zoom has rested and the face pictures it caches then are drawn.
+    bool atRest() const;
+
+private:
     // Once the zoom rests: the face pictures the next zoom draws first.
     FaceWarmer* warmer_;
     void zoomRested();

@@ -506,7 +506,9 @@ TEST_F(CanvasTest, AZoomThatRestsLeavesTheWindowAsAFreshDrawingWouldShowIt) {
     BoardCanvas& c = open(blankBoard(cards));
     model->setZoom(1);
     model->setCamera({480, 300});
-    QTest::qWait(400);
+    settle();  // the zoom reached the view
+    ASSERT_TRUE(waitFor([&] { return c.atRest(); }));
+    settle();
     QWidget* port = canvas->viewport();
     // The viewport's part of the window as shown, in device pixels. The
     // offscreen screen's grab of a window holds as many device pixels as the
@@ -565,7 +567,8 @@ TEST_F(CanvasTest, AZoomThatRestsLeavesTheWindowAsAFreshDrawingWouldShowIt) {
             settle();
         }
         const QImage moving = shownNow();
-        QTest::qWait(450);
+        ASSERT_TRUE(waitFor([&] { return c.atRest(); }));
+        settle();
         EXPECT_EQ(stale(), 0) << model->zoom();
         EXPECT_EQ(blocksApart(moving, shownNow()), 0) << model->zoom();
     }

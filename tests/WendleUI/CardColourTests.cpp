@@ -122,11 +122,22 @@ TEST_F(CardColourTest, TheSamplerAsksTheDesktopPortal) {
     {
         FakeColourPicker cancelling(std::nullopt);
         ASSERT_TRUE(cancelling.start());
+        // The desktop's hooks, with the sampler's answers counted as they land.
+        int answers = 0;
+        ColourHooks counted = desktopColourHooks();
+        counted.sampleScreen = [&answers, sample = counted.sampleScreen](std::function<void(std::optional<QString>)> done) {
+            sample([&answers, done = std::move(done)](std::optional<QString> hex) {
+                done(hex);
+                ++answers;
+            });
+        };
+        m.colours().setColourHooks(counted);
         m.colours().sampleColour(id(11), id(1));
-        ASSERT_TRUE(waitFor([&] { return cancelling.asked() == 1; }));
-        QTest::qWait(150);
+        ASSERT_TRUE(waitFor([&] { return answers == 1; }));
+        EXPECT_EQ(cancelling.asked(), 1);
         EXPECT_EQ(card(11).text, "#FF8000");
         EXPECT_EQ(undoSteps(), 1u);
+        m.colours().setColourHooks(desktopColourHooks());
     }
     EXPECT_FALSE(ScreenSampler::available());
     bool answered = false;

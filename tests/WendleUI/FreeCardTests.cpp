@@ -129,7 +129,9 @@ protected:
     // The items of the menu that opens while `openIt` runs, then closed.
     static QStringList menuTexts(const std::function<void()>& openIt, const QString& pick = {}) {
         QStringList texts;
+        bool looked = false;
         QTimer::singleShot(0, [&] {
+            looked = true;
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu) return;
             QAction* chosen = nullptr;
@@ -141,7 +143,7 @@ protected:
             if (chosen) chosen->trigger();
         });
         openIt();
-        QTest::qWait(20);
+        EXPECT_TRUE(waitFor([&] { return looked; })) << "the menu was read";
         settle();
         return texts;
     }
