@@ -224,7 +224,9 @@ TEST(HandoffCalls, AStoppedPieceUploadGivesUpAtOnce) {
             stopped = true;
         }
     });
-    while (service.held() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (int look = 0; look < 15000 && service.held() == 0; ++look)  // the fail-safe: 30 s
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_GT(service.held(), 0) << "the upload reached the service";
     stop->store(true);
     upload.join();
     EXPECT_EQ(stopped, true);

@@ -47,7 +47,9 @@ StandIn::StandIn() : server_(std::make_unique<httplib::Server>()) {
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("the stand-in could not bind a port");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
-    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // Bound and listening already: a request sent before the thread runs waits in the backlog.
+    for (int look = 0; look < 15000 && !server_->is_running(); ++look)  // the fail-safe: 30 s
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 StandIn::~StandIn() {
