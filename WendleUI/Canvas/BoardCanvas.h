@@ -57,6 +57,8 @@ public:
     Point boardPoint(QPointF viewportPoint) const;
     QPointF viewportPoint(Point board) const;
     bool spaceHeld() const { return spaceHeld_; }
+    // The zoom has rested and the face pictures it caches then are drawn.
+    bool atRest() const;
 
     // Asks for the hero video's movie file; empty: cancelled. A file dialog for videos unless set.
     void setMovieChooser(std::function<QString()> choose) { chooseMovie_ = std::move(choose); }
@@ -178,11 +180,6 @@ private:
     // The zoom last shown, and the wait after a zoom before faces are cached again.
     double shownZoom_ = 0;
     QTimer* zoomRest_;
-public:
-    // The zoom has rested and the face pictures it caches then are drawn.
-    bool atRest() const;
-
-private:
     // Once the zoom rests: the face pictures the next zoom draws first.
     FaceWarmer* warmer_;
     void zoomRested();
