@@ -408,13 +408,15 @@ TEST(VerifiedCopyBatch, EachFileIsDurableAndReadBackBeforeItIsNamed) {
     std::condition_variable gateMoved;
     std::set<int> fingerprinted;
     std::set<int> heldWrites;
+    int heldPast = 0;  // writes the copy went past
     TestFaults f;
     f.batched = true;
     f.onCall = [&](VerifiedCopy::Seam::Call call, int item) {
         if (call == VerifiedCopy::Seam::Call::write && (item == 1 || item == 3)) {
             std::unique_lock l(gateLock);
-            if (heldWrites.insert(item).second)
-                gateMoved.wait_for(l, std::chrono::seconds(30), [&] { return fingerprinted.count(item + 1) > 0; });
+            if (heldWrites.insert(item).second &&
+                gateMoved.wait_for(l, std::chrono::seconds(30), [&] { return fingerprinted.count(item + 1) > 0; }))
+                ++heldPast;
         }
         if (call == VerifiedCopy::Seam::Call::write) note(item, "write");
         if (call == VerifiedCopy::Seam::Call::setTimes) note(item, "time");
@@ -443,6 +445,7 @@ TEST(VerifiedCopyBatch, EachFileIsDurableAndReadBackBeforeItIsNamed) {
     t.batchFiles = 4;
     const VerifiedCopy::Report r = b.run({}, t, &f);
     ASSERT_TRUE(r.complete()) << r.stopped.value_or("").toStdString();
+    EXPECT_EQ(heldPast, 2) << "the copy went on to the next file while each held write waited";
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(r.outcomes[i].result, VerifiedCopy::Result::copied());
