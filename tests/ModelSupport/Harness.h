@@ -44,6 +44,7 @@
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/BackgroundGate.h"
 
 #include <QDir>
 #include <QFuture>
@@ -52,12 +53,15 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -77,9 +81,33 @@ bool runUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 bool finished(const QFuture<void>& future, int timeoutMs = 10000);
 // Runs the event loop for a while, for tests that prove something does not happen.
 void runFor(int ms);
+// Runs the event loop until every event already posted to this thread has been
+// handled, and what those post in turn (`rounds` deep): once the work that could
+// post something is over, a test that proves nothing more comes drains first.
+bool drained(int rounds = 3);
+// Runs the event loop until the pool holds no work, queued or running.
+bool poolIdle(QThreadPool& pool, int timeoutMs = 10000);
 // Asks for the drive's folder set-up and runs the event loop until it opened
 // (its layout may be read off the GUI thread first); false when it did not.
 bool openSetup(AppModel& m, const DriveRecord& drive, bool edit);
+
+// Off the GUI thread: looks again every millisecond until `done` answers true;
+// false when `timeoutMs` passed first.
+bool pollUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+
+// A gate one thread waits at until another opens it (it stays open).
+class Latch {
+public:
+    void open();
+    // False when `timeoutMs` passed before it opened.
+    bool wait(int timeoutMs = 10000);
+    bool isOpen();
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
 
 // A job whose end the test decides: its future ends when release() is called.
 class HeldJob {
@@ -185,6 +213,8 @@ inline void stopWatchingDrive(AppModel& m, const QString& id) {
 // The model's private fields, for tests.
 struct ModelProbe {
     static std::vector<DriveRecord>& drives(AppModel& m) { return m.drives_; }
+    // The pool of the work the user waits for: the folder set-up's reads, tree builds, the chain's steps.
+    static QThreadPool& userPool(AppModel& m) { return m.userInitiated_; }
     // The card sessions; tests set a card's values through them
     // (cards(m).open(id).setCheck1(...)) where no public action reaches them.
     static CardSessions& cards(AppModel& m) { return m.cards_; }
@@ -362,6 +392,8 @@ struct ModelProbe {
     }
     // Backup reads, settling, getting to know. Card work set here reaches the
     // background jobs' gate at once.
+    // The gate the background jobs look at before each file.
+    static BackgroundGate& gate(AppModel& m) { return *m.gate(); }
     static void setCardWork(AppModel& m, bool reading) {
         if (reading)
             m.cards_.open("CARD-AT-WORK").setBeingRead(true);
