@@ -213,8 +213,6 @@ inline void stopWatchingDrive(AppModel& m, const QString& id) {
 // The model's private fields, for tests.
 struct ModelProbe {
     static std::vector<DriveRecord>& drives(AppModel& m) { return m.drives_; }
-    // The pool of the work the user waits for: the folder set-up's reads, tree builds, the chain's steps.
-    static QThreadPool& userPool(AppModel& m) { return m.userInitiated_; }
     // The card sessions; tests set a card's values through them
     // (cards(m).open(id).setCheck1(...)) where no public action reaches them.
     static CardSessions& cards(AppModel& m) { return m.cards_; }

@@ -44,7 +44,7 @@ protected:
         return runUntil([&] { return model().setup().setupScansRunning() == 0; });
     }
     // Every read of the drive asked for so far has ended and landed.
-    bool readsLanded() { return poolIdle(ModelProbe::userPool(model())) && drained(); }
+    bool readsLanded() { return poolIdle(model().pool(AppModel::Pool::userInitiated)) && drained(); }
     QStringList setupKeys() { return model().stopFlags().keys().values().filter("folder-setup."); }
 };
 
