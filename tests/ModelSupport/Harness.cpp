@@ -51,6 +51,16 @@ bool drained(int rounds) {
     return true;
 }
 
+bool runOut(QTimer& timer) {
+    if (!timer.isActive()) return true;
+    const auto fired = std::make_shared<bool>(false);
+    const QMetaObject::Connection seen = QObject::connect(&timer, &QTimer::timeout, [fired] { *fired = true; });
+    timer.start(0);
+    const bool ok = runUntil([&] { return *fired; });
+    QObject::disconnect(seen);
+    return ok;
+}
+
 bool poolIdle(QThreadPool& pool, int timeoutMs) {
     return runUntil([&] { return pool.waitForDone(0); }, timeoutMs);
 }

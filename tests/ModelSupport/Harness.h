@@ -23,8 +23,12 @@
 //   a test answers for the mounts it stands in for, the rest are the computer's.
 // - ModelFixture::start(): a model over the space's catalog with the recorder,
 //   the fake events and the stand-in facts (or any Setup the test builds); model() and record() after it.
-// - runUntil(), finished(): run the event loop until a condition holds or a future
-//   ends (false after the time-out).
+// - runUntil(), finished(), poolIdle(): run the event loop until a condition holds,
+//   a future ends or a pool is empty (false after the time-out); drained(): until
+//   what was posted so far has been handled, for a test that proves nothing more
+//   comes once the work is over; runOut(): a timer of the code's runs out now.
+// - Latch, pollUntil(), HeldJob: hold a step open off the GUI thread until the test
+//   lets it go, rather than racing it.
 // - Volume(): a real ext4 volume mounted in the space's volume root under a name
 //   (it skips the test with the reason where mounting is refused);
 //   catalogueVolume(): scans a mounted volume into a catalog under a role.
@@ -54,6 +58,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,6 +90,10 @@ void runFor(int ms);
 // handled, and what those post in turn (`rounds` deep): once the work that could
 // post something is over, a test that proves nothing more comes drains first.
 bool drained(int rounds = 3);
+// A wait the code under test runs on a timer (a debounce, a grace), run out now:
+// a running timer fires on the next turn, and the loop runs until it has (a
+// single-shot one) or once more. False when it did not fire.
+bool runOut(QTimer& timer);
 // Runs the event loop until the pool holds no work, queued or running.
 bool poolIdle(QThreadPool& pool, int timeoutMs = 10000);
 // Asks for the drive's folder set-up and runs the event loop until it opened
