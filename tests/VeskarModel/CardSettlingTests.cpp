@@ -295,10 +295,10 @@ TEST_F(CardSettling, DriveReadsAreSpacedOnTheModelClock) {
         m.plugged(workId)->filesChanged();
         m.plugged(workId)->filesChanged();
         // A read at once is asked for on the next turn; it has been read once that
-        // turn and the chain it joined are over.
+        // turn and the chain it joined are over. One that waits has not been asked
+        // for by then: those few turns are far shorter than the interval's rest.
         ASSERT_TRUE(drained());
-        ASSERT_TRUE(finished(m.idle(), 30000));
-        ASSERT_TRUE(drained());
+        ASSERT_TRUE(finished(m.idle(), 30000) && drained());
         if (c.waits) {
             EXPECT_EQ(readsOfWork(), before) << "too soon after the last read";
             ASSERT_TRUE(runUntil([&] { return readsOfWork() > before; })) << "read once the interval is over";

@@ -216,7 +216,9 @@ TEST_P(CardWorkEnds, NothingOutlivesItAndNoFileIsLeftHalfNamed) {
             using F = AppModel::Field;
             if (f == F::check1 || f == F::copying || f == F::reading || f == F::readingBytes) ++announced;
         });
-        if (cardJob) ASSERT_TRUE(finished(*cardJob, 60000));
+        if (cardJob) {
+            ASSERT_TRUE(finished(*cardJob, 60000));
+        }
         ASSERT_TRUE(poolIdle(m().pool(AppModel::Pool::userInitiated), 60000) && finished(m().idle(), 60000));
         ASSERT_TRUE(drained());
         EXPECT_EQ(aboutTheCard(), QStringList());
