@@ -1028,6 +1028,7 @@ private:
     std::function<Date()> clock_;
     std::function<Date()> knowToday_;
     double ejectFollowUpSeconds_ = 10;  // seconds the eject follow-up waits before it takes back a volume that stayed
+    std::function<void()> ejectFollowedUp_;
     double watchMinInterval_ = 30;      // the least seconds between two reads of a watched drive
     CatalogAlertShow catalogAlert_;
     double popUpGrace_ = 1.5;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QSet>
 #include <QString>
+#include <cstdint>
 #include <mutex>
 
 // Whether the model's background fingerprinting (getting to know working
@@ -30,21 +31,36 @@ public:
     // A working drive's getting to know waits for card work and for the user's pause.
     bool knowWaits(const QString& drive) const {
         std::lock_guard held(lock_);
-        return state_.cardWork || state_.userPaused.contains(drive);
+        return counted(state_.cardWork || state_.userPaused.contains(drive), held_.know);
     }
     // Settling a working drive's backup copies waits for card work and for the
     // drive's own getting to know.
     bool settleWaits(const QString& drive) const {
         std::lock_guard held(lock_);
-        return state_.cardWork || state_.knowing.contains(drive);
+        return counted(state_.cardWork || state_.knowing.contains(drive), held_.settle);
     }
     // A backup drive's fingerprinting waits for card work only.
     bool backupWaits() const {
         std::lock_guard held(lock_);
-        return state_.cardWork;
+        return counted(state_.cardWork, held_.backup);
+    }
+
+    // How many looks of each kind were told to wait: a test knows by it that a
+    // job stands at the gate.
+    struct Held {
+        int64_t know = 0, settle = 0, backup = 0;
+    };
+    Held held() const {
+        std::lock_guard held(lock_);
+        return held_;
     }
 
 private:
+    static bool counted(bool waits, int64_t& looks) {
+        if (waits) ++looks;
+        return waits;
+    }
     mutable std::mutex lock_;
     State state_;
+    mutable Held held_;
 };

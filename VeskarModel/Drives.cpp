@@ -77,8 +77,8 @@ void AppModel::ejectFollowUp(const QString& mountPoint, const QStringList& drive
         // Whether it is still there is looked at off this thread.
         const QFuture<bool> look = QtConcurrent::run(&utility_, [mountPoint] { return stillThere(mountPoint); });
         Tasks::whenFinished<bool>(this, look, [this, mountPoint, drives](const QFuture<bool>& there) {
-            if (there.resultCount() == 0 || !there.result()) return;
-            takeBackAfterEject(mountPoint, drives);
+            if (there.resultCount() > 0 && there.result()) takeBackAfterEject(mountPoint, drives);
+            if (ejectFollowedUp_) ejectFollowedUp_();
         });
     });
 }

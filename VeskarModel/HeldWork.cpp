@@ -9,6 +9,8 @@ void HeldWork::hold(const QFuture<void>& work) {
 
 void HeldWork::stopAndWait() {
     for (QFuture<void>& work : work_) work.cancel();
+    if (beforeWaiting_ && std::any_of(work_.begin(), work_.end(), [](const QFuture<void>& w) { return !w.isFinished(); }))
+        beforeWaiting_();
     for (QFuture<void>& work : work_) work.waitForFinished();
     work_.clear();
 }

@@ -34,6 +34,7 @@ AppModel::AppModel(Setup setup, QObject* parent)
     sortHome_ = std::move(setup.sortHome);
     knowToday_ = setup.knowToday ? std::move(setup.knowToday) : std::function<Date()>(&Date::now);
     ejectFollowUpSeconds_ = setup.ejectFollowUpSeconds;
+    ejectFollowedUp_ = std::move(setup.ejectFollowedUp);
     watchMinInterval_ = setup.watchMinInterval;
     catalogAlert_ = std::move(setup.catalogAlert);
     popUpGrace_ = setup.popUpGrace;

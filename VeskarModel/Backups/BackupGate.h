@@ -1,6 +1,7 @@
 #pragma once
 #include <QSet>
 #include <QString>
+#include <cstdint>
 #include <mutex>
 
 // What the backup copies and the runner share: the user's pause, whether a card
@@ -40,11 +41,26 @@ public:
         std::lock_guard guard(lock_);
         *stop = stops_.contains(backup);
         if (*stop) return Hold::none;
-        if (paused_) return Hold::paused;
-        return cardBusy_ ? Hold::cardWork : Hold::none;
+        if (paused_) {
+            ++held_.paused;
+            return Hold::paused;
+        }
+        if (!cardBusy_) return Hold::none;
+        ++held_.cardWork;
+        return Hold::cardWork;
+    }
+    // How many looks were held by a pause and by card work: a test knows by it
+    // that a copy stands at the gate.
+    struct Held {
+        int64_t paused = 0, cardWork = 0;
+    };
+    Held held() const {
+        std::lock_guard guard(lock_);
+        return held_;
     }
 
 private:
+    mutable Held held_;
     mutable std::mutex lock_;
     bool paused_ = false;
     bool cardBusy_ = false;

@@ -10,6 +10,8 @@ struct BackupRunnerProbe {
     static BackupGate& gate(BackupRunner& r) { return *r.gate_; }
     static auto& jobs(BackupRunner& r) { return r.jobs_; }
     static void keepAwake(BackupRunner& r) { r.keepAwake(); }
+    // Whether the runner still waits for its answer about keeping the computer awake.
+    static bool askingToStayAwake(const BackupRunner& r) { return r.askingToStayAwake_; }
     // Tells the runner's observers that a field set through the probe changed.
     static void announce(BackupRunner& r, BackupRunner::Field f) { r.announce(f); }
 };

@@ -10,7 +10,10 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
+#include <QMetaObject>
 #include <QThread>
+#include <chrono>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -37,6 +40,56 @@ bool finished(const QFuture<void>& future, int timeoutMs) {
 
 void runFor(int ms) {
     runUntil([] { return false; }, ms);
+}
+
+bool drained(int rounds) {
+    for (int round = 0; round < rounds; ++round) {
+        const auto reached = std::make_shared<bool>(false);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
+        if (!runUntil([&] { return *reached; })) return false;
+    }
+    return true;
+}
+
+bool runOut(QTimer& timer) {
+    if (!timer.isActive()) return true;
+    const auto fired = std::make_shared<bool>(false);
+    const QMetaObject::Connection seen = QObject::connect(&timer, &QTimer::timeout, [fired] { *fired = true; });
+    timer.start(0);
+    const bool ok = runUntil([&] { return *fired; });
+    QObject::disconnect(seen);
+    return ok;
+}
+
+bool poolIdle(QThreadPool& pool, int timeoutMs) {
+    return runUntil([&] { return pool.waitForDone(0); }, timeoutMs);
+}
+
+bool pollUntil(const std::function<bool()>& done, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void Latch::open() {
+    {
+        const std::lock_guard lock(mutex_);
+        open_ = true;
+    }
+    opened_.notify_all();
+}
+
+bool Latch::wait(int timeoutMs) {
+    std::unique_lock lock(mutex_);
+    return opened_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return open_; });
+}
+
+bool Latch::isOpen() {
+    const std::lock_guard lock(mutex_);
+    return open_;
 }
 
 bool openSetup(AppModel& m, const DriveRecord& drive, bool edit) {

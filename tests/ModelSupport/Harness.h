@@ -23,8 +23,12 @@
 //   a test answers for the mounts it stands in for, the rest are the computer's.
 // - ModelFixture::start(): a model over the space's catalog with the recorder,
 //   the fake events and the stand-in facts (or any Setup the test builds); model() and record() after it.
-// - runUntil(), finished(): run the event loop until a condition holds or a future
-//   ends (false after the time-out).
+// - runUntil(), finished(), poolIdle(): run the event loop until a condition holds,
+//   a future ends or a pool is empty (false after the time-out); drained(): until
+//   what was posted so far has been handled, for a test that proves nothing more
+//   comes once the work is over; runOut(): a timer of the code's runs out now.
+// - Latch, pollUntil(), HeldJob: hold a step open off the GUI thread until the test
+//   lets it go, rather than racing it.
 // - Volume(): a real ext4 volume mounted in the space's volume root under a name
 //   (it skips the test with the reason where mounting is refused);
 //   catalogueVolume(): scans a mounted volume into a catalog under a role.
@@ -44,6 +48,7 @@
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/BackgroundGate.h"
 
 #include <QDir>
 #include <QFuture>
@@ -52,12 +57,16 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -77,9 +86,37 @@ bool runUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 bool finished(const QFuture<void>& future, int timeoutMs = 10000);
 // Runs the event loop for a while, for tests that prove something does not happen.
 void runFor(int ms);
+// Runs the event loop until every event already posted to this thread has been
+// handled, and what those post in turn (`rounds` deep): once the work that could
+// post something is over, a test that proves nothing more comes drains first.
+bool drained(int rounds = 3);
+// A wait the code under test runs on a timer (a debounce, a grace), run out now:
+// a running timer fires on the next turn, and the loop runs until it has (a
+// single-shot one) or once more. False when it did not fire.
+bool runOut(QTimer& timer);
+// Runs the event loop until the pool holds no work, queued or running.
+bool poolIdle(QThreadPool& pool, int timeoutMs = 10000);
 // Asks for the drive's folder set-up and runs the event loop until it opened
 // (its layout may be read off the GUI thread first); false when it did not.
 bool openSetup(AppModel& m, const DriveRecord& drive, bool edit);
+
+// Off the GUI thread: looks again every millisecond until `done` answers true;
+// false when `timeoutMs` passed first.
+bool pollUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+
+// A gate one thread waits at until another opens it (it stays open).
+class Latch {
+public:
+    void open();
+    // False when `timeoutMs` passed before it opened.
+    bool wait(int timeoutMs = 10000);
+    bool isOpen();
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
 
 // A job whose end the test decides: its future ends when release() is called.
 class HeldJob {
@@ -362,6 +399,8 @@ struct ModelProbe {
     }
     // Backup reads, settling, getting to know. Card work set here reaches the
     // background jobs' gate at once.
+    // The gate the background jobs look at before each file.
+    static BackgroundGate& gate(AppModel& m) { return *m.gate(); }
     static void setCardWork(AppModel& m, bool reading) {
         if (reading)
             m.cards_.open("CARD-AT-WORK").setBeingRead(true);

@@ -55,7 +55,7 @@ TEST_F(BackupCheck, RequestsWhileACheckRunsCollapseIntoOne) {
     EXPECT_TRUE(ModelProbe::check2Job(m));
     gate->release(std::exchange(letGo.n, 0));
     ASSERT_TRUE(checkEnded(m));
-    runFor(50);
+    ASSERT_TRUE(drained());
     EXPECT_FALSE(ModelProbe::check2Job(m));
     ASSERT_TRUE((check2Of(m, "WORK") != nullptr));
     EXPECT_TRUE((marksOf(m, "WORK") != nullptr));
@@ -69,7 +69,8 @@ TEST_F(BackupCheck, OnlyRealChangesArePublishedAndFormerWorkingDrivesDropOut) {
     listen(m);
     const Date firstCheckedAt = (*check2Of(m, "WORK")).checkedAt;
 
-    runFor(20);
+    // The next check is made at a later moment.
+    ASSERT_TRUE(runUntil([&] { return Date::now().sinceReference > firstCheckedAt.sinceReference; }));
     m.requestCheck2();
     ASSERT_TRUE(checkEnded(m));
     EXPECT_EQ(announced(AppModel::Field::check2), 0);

@@ -3,6 +3,7 @@
 #include "Common/StatusWords.h"
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Checks/Check2TestFiles.h"
+#include "VeskarModel/BackgroundGate.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -64,6 +65,11 @@ protected:
     }
     void listen(AppModel& m) {
         QObject::connect(&m, &AppModel::changed, [this](AppModel::Field f) { fields.push_back(f); });
+    }
+    // The background jobs (and any started meanwhile) have ended, and what they posted has landed.
+    static bool settledAndLanded(AppModel& m) {
+        return finished(m.backupsSettled(), 30000) && finished(m.gettingToKnowDone(), 30000) && finished(m.idle()) &&
+               drained();
     }
     int announced(AppModel::Field f) const { return int(std::count(fields.begin(), fields.end(), f)); }
     // Starts the model with a card being read: the backup drive's fingerprinting,
@@ -133,7 +139,7 @@ TEST_F(BackupDrives, APulledDriveTakesItsJobsWithIt) {
     }
     const std::vector<AppModel::Field> afterwards = fields;
     ModelProbe::setCardWork(m, false);
-    runFor(500);
+    ASSERT_TRUE(settledAndLanded(m));
     for (const Row& r : rows) {
         SCOPED_TRACE(r.job);
         EXPECT_FALSE(r.task());
@@ -297,7 +303,12 @@ TEST_F(BackupDrives, CardWorkComesFirst) {
     ASSERT_TRUE(runUntil([&] { return ran; }));
     EXPECT_LT(answered.elapsed(), 1000);
 
-    runFor(700);
+    // Each job has looked at the gate, been told to wait, and looked again.
+    ASSERT_TRUE(runUntil([&] {
+        const BackgroundGate::Held held = ModelProbe::gate(m).held();
+        return held.know >= 2 && held.settle >= 2 && held.backup >= 2;
+    }, 30000));
+    ASSERT_TRUE(drained());
     const DriveRecord w = *m.drive(workId), b = *m.drive(backId);
     EXPECT_EQ(pluggedSays(m, backId, &DriveSession::fingerprinting).value().doneBytes, 0);
     EXPECT_EQ(pluggedSays(m, workId, &DriveSession::settling).value().doneBytes, 0);
@@ -342,7 +353,7 @@ TEST_F(BackupDrives, ADrivePulledMidJobEndsItQuietly) {
 
     listen(m);
     ModelProbe::setCardWork(m, false);
-    runFor(500);
+    ASSERT_TRUE(settledAndLanded(m));
     EXPECT_EQ(announced(AppModel::Field::fingerprinting), 0);
     EXPECT_EQ(announced(AppModel::Field::settlingBackups), 0);
     EXPECT_EQ(announced(AppModel::Field::gettingToKnow), 0);

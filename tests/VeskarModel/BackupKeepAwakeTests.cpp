@@ -96,7 +96,7 @@ protected:
         BackupRunner& r = m.backupRunner();
         BackupRunnerProbe::running(r)["B1"];
         BackupRunnerProbe::keepAwake(r);
-        runFor(500);
+        EXPECT_TRUE(runUntil([&] { return !BackupRunnerProbe::askingToStayAwake(r); })) << "the answer came";
         return r.keepsAwake();
     }
     QTemporaryDir supplies;

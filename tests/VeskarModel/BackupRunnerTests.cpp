@@ -2,6 +2,7 @@
 #include "BackupRunnerProbe.h"
 
 #include "VeskarCore/Copy/BackupTo.h"
+#include "VeskarModel/Backups/BackupGate.h"
 #include "VeskarModel/Backups/BackupRunner.h"
 #include "VeskarModel/ChecksOff.h"
 
@@ -154,6 +155,14 @@ protected:
         });
     }
 
+    // The copy has looked at the gate twice more and been held each time, and
+    // what it posted before has landed.
+    static bool heldAgain(BackupRunner& r, int64_t BackupGate::Held::*why) {
+        const BackupGate& gate = BackupRunnerProbe::gate(r);
+        const int64_t before = gate.held().*why;
+        return runUntil([&] { return gate.held().*why >= before + 2; }) && drained();
+    }
+
     std::unique_ptr<MountedVolume> work, vault, vault2;
     QString workId, vaultId;
 };
@@ -253,13 +262,14 @@ TEST_F(BackupRunning, ABackupGivesWayToCardWorkAndResumes) {
     ASSERT_TRUE(waitingReads(m, vaultId, BackupRunner::waitingForCard));
     EXPECT_EQ(r.rows().at(0).second.amount, "Waiting for the card");
     const int64_t held = r.progress().at(vaultId).bytesDone;
-    runFor(1200);
+    ASSERT_TRUE(heldAgain(r, &BackupGate::Held::cardWork));
     EXPECT_EQ(r.progress().at(vaultId).bytesDone, held) << "no byte moves while the card is worked on";
 
     r.togglePause();
     ASSERT_TRUE(waitingReads(m, vaultId, BackupRunner::pausedText)) << "a pause wins over card work";
     ModelProbe::setCardWork(m, false);
-    runFor(1200);
+    ASSERT_TRUE(runUntil([&] { return !BackupRunnerProbe::gate(r).cardBusy(); })) << "the runner saw the card work end";
+    ASSERT_TRUE(heldAgain(r, &BackupGate::Held::paused));
     EXPECT_EQ(r.progress().at(vaultId).waiting, BackupRunner::pausedText);
     r.togglePause();
     ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
@@ -540,7 +550,7 @@ TEST_F(BackupRunning, NothingRunsWhileChecksAreOff) {
     EXPECT_EQ(ids(r.jobs()), (std::vector<QUuid>{wed.id, next.id})) << "nothing is queued";
     EXPECT_FALSE(r.window().shown);
     r.pump();
-    runFor(1000);
+    ASSERT_TRUE(drained());  // a run starts on a later turn of this thread
     EXPECT_FALSE(r.backingUp());
     EXPECT_EQ(runnerFilesUnder(vault->mountPoint() + "/Backups"), QStringList{});
 
@@ -556,7 +566,7 @@ TEST_F(BackupRunning, NothingRunsWhileChecksAreOff) {
     ASSERT_TRUE(runUntil([&] { return !r.backingUp(); }, 30000));
     expectWeddingBackedUp(vault->mountPoint());
     EXPECT_EQ(ids(r.jobs()), std::vector<QUuid>{next.id});
-    runFor(1000);
+    ASSERT_TRUE(drained());
     EXPECT_FALSE(r.backingUp());
     EXPECT_FALSE(QFileInfo::exists(vault->mountPoint() + "/" + launchThere));
 

@@ -215,8 +215,8 @@ TEST_F(CardSettling, AnUndecidedSettleIsRetriedOnce) {
         });
         forgetFingerprints(m);
         m.openCard(cardId).recheck();
-        ASSERT_TRUE(finished(m.idle(), 30000));
-        runFor(200);
+        ASSERT_TRUE(finished(m.idle(), 30000));  // idle waits for the retry to be decided
+        ASSERT_TRUE(drained());
         ASSERT_TRUE(finished(m.idle(), 30000));
         EXPECT_EQ(runs, c.runs);
         EXPECT_EQ(m.cards().values(&CardSession::check1).at(cardId).checkingCount(), c.undecided);
@@ -245,12 +245,18 @@ TEST_F(CardSettling, DriveChangesWaitForTheSettle) {
     });
     m.openCard(cardId).recheck();
     ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::reading).contains(cardId) && m.cards().values(&CardSession::reading).at(cardId).done >= 1; }, 30000));
+    // A copy of the card stands in to hold the settle at its next file (a card
+    // is never read by both at once) until the changes have been looked at.
+    ModelProbe::cards(m).open(cardId).setCopying({});
     const int before = readsOfWork();
     ASSERT_TRUE(m.plugged(workId));
     m.plugged(workId)->filesChanged();
     m.plugged(workId)->filesChanged();
-    runFor(300);
+    ASSERT_TRUE(drained());
+    ASSERT_TRUE(poolIdle(m.pool(AppModel::Pool::userInitiated)) && drained());
     EXPECT_EQ(readsOfWork(), before) << "not read while the card settles";
+    ASSERT_TRUE(m.cards().values(&CardSession::reading).contains(cardId)) << "the settle still runs";
+    ModelProbe::cards(m).drop(cardId, &CardSession::dropCopying);
     ASSERT_TRUE(runUntil([&] { return readsOfWork() > before; }, 30000)) << "read once the settle ended";
     EXPECT_EQ(readsWhenSettled, before);
     ASSERT_TRUE(finished(m.idle(), 30000));
@@ -274,12 +280,12 @@ TEST_F(CardSettling, DriveReadsAreSpacedOnTheModelClock) {
     ASSERT_TRUE(finished(m.idle(), 30000));
 
     const struct {
-        double since;     // model seconds since the last read
-        int quietMs;      // real time in which no read may come
+        double since;  // model seconds since the last read
+        bool waits;    // the read waits for the rest of the interval
     } cases[] = {
-        {5.0, 0},
-        {0.2, 500},  // waits the 0.8 s left
-        {1.0, 0},
+        {5.0, false},
+        {0.2, true},  // waits the 0.8 s left
+        {1.0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.since);
@@ -288,11 +294,17 @@ TEST_F(CardSettling, DriveReadsAreSpacedOnTheModelClock) {
         ASSERT_TRUE(m.plugged(workId));
         m.plugged(workId)->filesChanged();
         m.plugged(workId)->filesChanged();
-        if (c.quietMs > 0) {
-            runFor(c.quietMs);
+        // A read at once is asked for on the next turn; it has been read once that
+        // turn and the chain it joined are over. One that waits has not been asked
+        // for by then: those few turns are far shorter than the interval's rest.
+        ASSERT_TRUE(drained());
+        ASSERT_TRUE(finished(m.idle(), 30000) && drained());
+        if (c.waits) {
             EXPECT_EQ(readsOfWork(), before) << "too soon after the last read";
+            ASSERT_TRUE(runUntil([&] { return readsOfWork() > before; })) << "read once the interval is over";
+        } else {
+            EXPECT_EQ(readsOfWork(), before + 1) << "read at once";
         }
-        ASSERT_TRUE(runUntil([&] { return readsOfWork() > before; }, c.quietMs > 0 ? 3000 : 400));
         ASSERT_TRUE(finished(m.idle(), 30000));
         EXPECT_EQ(readsOfWork(), before + 1) << "one read for the changes together";
     }

@@ -198,6 +198,9 @@ TEST_P(CardWorkEnds, NothingOutlivesItAndNoFileIsLeftHalfNamed) {
     }
 
     const bool cardPulled = c.end == HowItEnds::cardPulled;
+    // The card's check or settle, which ends once nothing of it can come any more.
+    const AppModel::Task* running = m().cards().value(s.card, &CardSession::verifyJob);
+    const std::optional<AppModel::Task> cardJob = running ? std::optional(*running) : std::nullopt;
     const QString gone = (cardPulled ? card : work)->mountPoint();
     ASSERT_TRUE(pullVolumeOut(gone));
     emit events().unmounted(gone);
@@ -213,7 +216,11 @@ TEST_P(CardWorkEnds, NothingOutlivesItAndNoFileIsLeftHalfNamed) {
             using F = AppModel::Field;
             if (f == F::check1 || f == F::copying || f == F::reading || f == F::readingBytes) ++announced;
         });
-        runFor(1500);
+        if (cardJob) {
+            ASSERT_TRUE(finished(*cardJob, 60000));
+        }
+        ASSERT_TRUE(poolIdle(m().pool(AppModel::Pool::userInitiated), 60000) && finished(m().idle(), 60000));
+        ASSERT_TRUE(drained());
         EXPECT_EQ(aboutTheCard(), QStringList());
         EXPECT_EQ(announced, 0);
     } else {

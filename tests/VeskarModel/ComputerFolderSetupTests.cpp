@@ -50,7 +50,7 @@ TEST_F(ComputerFolderSetup, AFolderMadeInTheTestHomeOpensItsSetupWithoutReading)
     EXPECT_FALSE(s.fromIntro);
     EXPECT_EQ(s.place, AppModel::FolderSetup::Place::newFolder("Clients"));
     EXPECT_EQ(m.setup().setupScansRunning(), 0);
-    runFor(100);
+    ASSERT_TRUE(poolIdle(m.pool(AppModel::Pool::userInitiated)) && drained());  // a read asked for would have landed
     EXPECT_FALSE(s.folders);
     EXPECT_FALSE(s.lookPath);
     EXPECT_FALSE(s.result);

@@ -42,11 +42,12 @@ protected:
         EXPECT_TRUE(finished(m.downloadsWatch().settled(), 10000));
         return m;
     }
-    // Waits for the watcher's looks to land and then a little more, so that a
-    // look that would offer something has had every chance to.
+    // A look at the folder as it is now, after the watcher's own looks: what
+    // it leaves unoffered no later look at the same files offers either.
     static void quiet(AppModel& m) {
-        runFor(400);
+        EXPECT_TRUE(finished(m.downloadsWatch().changed(Date::now()), 10000));
         EXPECT_TRUE(finished(m.downloadsWatch().settled(), 10000));
+        EXPECT_TRUE(drained());
     }
 
     QString work, shoot;
@@ -152,7 +153,8 @@ TEST_F(DownloadsWatchTest, HoverHoldsThePromptAndLeavingRestartsItsTimer) {
     ASSERT_TRUE(runUntil([&] { return m.downloadsWatch().prompt().has_value(); }, 5000));
     m.downloadsWatch().hover(true);
     EXPECT_TRUE(m.downloadsWatch().hovering());
-    runFor(700);
+    EXPECT_FALSE(m.downloadsWatch().timerRunning()) << "the hover holds the prompt's timer";
+    m.downloadsWatch().expired();  // as a time-out that was already on its way
     EXPECT_TRUE(m.downloadsWatch().prompt());
     EXPECT_TRUE(hidden.isEmpty());
     m.downloadsWatch().hover(false);

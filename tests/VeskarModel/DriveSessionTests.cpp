@@ -8,14 +8,10 @@
 
 #include <QThreadPool>
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // What a drive's session reaches of the program, standing alone: nothing
 // the session's work is asked to do here reaches it.
@@ -81,27 +77,32 @@ TEST(DriveSessionEnd, NoJobOutlivesItsSessionAndNothingLandsAfterIt) {
         SCOPED_TRACE(c.name);
         auto started = std::make_shared<std::atomic<bool>>(false);
         auto ended = std::make_shared<std::atomic<bool>>(false);
+        // The session's end waits for the job's work: only then does the work end.
+        auto endWaits = std::make_shared<Latch>();
         bool landed = false;
         Tasks::Task task;
         {
             DriveSession session(QStringLiteral("D1"), services);
+            session.held()->beforeWaiting([endWaits] { endWaits->open(); });
             task = BackgroundJob::start<bool>(
                 &session, pool, QStringLiteral("a test job"),
-                [started, ended](const std::function<bool()>& stopped) {
+                [started, ended, endWaits](const std::function<bool()>& stopped) {
                     started->store(true);
-                    while (!stopped()) std::this_thread::sleep_for(1ms);
-                    std::this_thread::sleep_for(50ms);  // the file it was reading
+                    pollUntil(stopped);
+                    endWaits->wait();  // the file it was reading
                     ended->store(true);
                     return true;
                 },
                 [&landed](bool) { landed = true; }, session.held());
             session.holdJob(c.job, task);
-            while (!started->load()) std::this_thread::sleep_for(1ms);
+            ASSERT_TRUE(runUntil([&] { return started->load(); }));
         }
+        EXPECT_TRUE(endWaits->isOpen()) << "the session's end waited for its job";
         EXPECT_TRUE(ended->load()) << "the session waited for its job's work";
-        runFor(100);
+        ASSERT_TRUE(poolIdle(pool));
+        ASSERT_TRUE(finished(task));
+        ASSERT_TRUE(drained());
         EXPECT_FALSE(landed) << "the job's end step never ran";
-        EXPECT_TRUE(task.isFinished());
         EXPECT_TRUE(task.isCanceled());
     }
 }

@@ -60,7 +60,7 @@ TEST_F(DriveTrees, BuiltOnceAndRebuiltForAnotherWish) {
     m.wantTree("A", false);
     m.wantTree("A", false);
     ASSERT_TRUE(wantAndBuild(m, "A", false));
-    runFor(100);
+    ASSERT_TRUE(poolIdle(m.pool(AppModel::Pool::userInitiated)) && drained());  // any second build has landed
     EXPECT_EQ(published, 1);
     EXPECT_EQ(treeOf(m, "A")->items, 4);  // x, its two files, top.JPG
     EXPECT_EQ(treeOf(m, "A")->key.others, 0);

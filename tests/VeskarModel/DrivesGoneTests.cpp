@@ -144,8 +144,12 @@ TEST_F(DrivesGone, AModelLetGoStoresTheStampFirst) {
     emit events().unmounted(point);
     ASSERT_TRUE(runUntil([&] { return m.drive(id) && m.drive(id)->lastSeen == seen; }));
 
-    std::thread opener([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The model's end has begun once it stops its drives' background jobs: only
+    // then are the writes let go.
+    HeldJob endBegun;
+    ModelProbe::driveSession(m, "END-MARK").holdJob(DriveSession::Job::settling, endBegun.future());
+    std::thread opener([this, mark = endBegun.future()] {
+        pollUntil([&] { return mark.isCanceled(); });
         writesHeld.release();
     });
     release();  // waits for the queue, the held write and then the stamp

@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -76,7 +77,11 @@ TEST_F(Eject, TheFollowUpByWhatHappened) {
         Catalog c(space.catalogPath());
         id = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
     }
-    beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 1; };
+    const auto followUps = std::make_shared<int>(0);
+    beforeStart = [followUps](AppModel::Setup& setup) {
+        setup.ejectFollowUpSeconds = 1;
+        setup.ejectFollowedUp = [followUps] { ++*followUps; };
+    };
     AppModel& m = start();
     pluggedSession(m, id).watch(work.mountPoint());
     ASSERT_TRUE(watched(m, id));
@@ -93,7 +98,8 @@ TEST_F(Eject, TheFollowUpByWhatHappened) {
     ASSERT_TRUE(work.volume->unmount());
     emit events().unmounted(point);
     ASSERT_TRUE(runUntil([&] { return !mountedAt(m, id); }));
-    runFor(500);
+    ASSERT_TRUE(runUntil([&] { return *followUps == 2; })) << "the second follow-up has looked";
+    ASSERT_TRUE(drained());
     EXPECT_FALSE(watched(m, id));
     EXPECT_TRUE(m.stopFlags().shouldStop(id));  // cleared when the drive's work is next accepted
 }
@@ -172,7 +178,8 @@ TEST_F(Eject, ACardEjectedHereKeepsItsVerdict) {
     ASSERT_TRUE(finished(m.plugged(cardId)->eject(), 20000));
     ASSERT_FALSE(m.message());
     ASSERT_TRUE(runUntil([&] { return !mountedAt(m, cardId); }));
-    runFor(200);
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(drained());
     ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cardId)) << "the verdict stays";
     EXPECT_EQ(m.cards().values(&CardSession::check1).at(cardId), verdict);
     EXPECT_EQ(m.status(*m.drive(cardId)), Status::red);

@@ -169,7 +169,7 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     EXPECT_EQ(kept(check.groups[2]), std::nullopt) << "no folder was chosen for its files";
     EXPECT_GE(ModelProbe::copyPlanGeneration(m, "C1"), 1) << "the card is planned again";
     EXPECT_TRUE(m.cards().values(&CardSession::sameDayShoots).at("C1").empty());
-    runFor(100);
+    ASSERT_TRUE(drained());
     EXPECT_TRUE(record->of("volumeInfo").isEmpty()) << "the read waits for the job before it";
     earlier.release();
     ASSERT_TRUE(finished(m.idle()));

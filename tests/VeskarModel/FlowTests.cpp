@@ -258,19 +258,24 @@ TEST_F(FlowSteps, AnOwnerDestroyedMidStepWaitsForItsWorkAndNothingLandsAfter) {
     Watched watched;
     std::atomic<bool> working{false};
     std::atomic<bool> workEnded{false};
+    Latch teardownWaits;  // the owner's teardown waits for the work
+    owner->held.beforeWaiting([&] { teardownWaits.open(); });
     LogCatcher log;
     const Tasks::Task task = threeSteps(*owner, pool, {}, watched, std::nullopt, [&](const WorkContext& work) {
         working = true;
-        while (!work.stopRequested()) QThread::msleep(1);
-        QThread::msleep(50);  // longer than the owner's own teardown
+        pollUntil([&] { return work.stopRequested(); });
+        // The file it was reading: it ends only once the teardown waits for it.
+        teardownWaits.wait();
         workEnded = true;
     });
     ASSERT_TRUE(runUntil([&] { return working.load(); }));
     owner.reset();
+    EXPECT_TRUE(teardownWaits.isOpen()) << "the teardown waited for the work";
     EXPECT_TRUE(workEnded);
-    runFor(100);
+    ASSERT_TRUE(poolIdle(pool));
+    ASSERT_TRUE(finished(task));
+    ASSERT_TRUE(drained());
     EXPECT_FALSE(watched.result);
-    EXPECT_TRUE(task.isFinished());
     EXPECT_TRUE(task.isCanceled());
     EXPECT_EQ(log.count("veskar.model", QtWarningMsg), 0);
 }
@@ -286,8 +291,7 @@ TEST_F(FlowSteps, AStopKeyEndsTheFlowCancelledBeforeTheNextLanding) {
     LogCatcher log;
     const Tasks::Task task = threeSteps(owner, pool, {}, watched, stopKey, [&](const WorkContext& work) {
         working = true;
-        while (!work.stopRequested()) QThread::msleep(1);
-        sawStop = true;
+        sawStop = pollUntil([&] { return work.stopRequested(); });
     });
     ASSERT_TRUE(runUntil([&] { return working.load(); }));
     stopKey.requestStop();

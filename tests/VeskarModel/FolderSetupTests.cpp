@@ -43,6 +43,8 @@ protected:
     bool scansEnded() {
         return runUntil([&] { return model().setup().setupScansRunning() == 0; });
     }
+    // Every read of the drive asked for so far has ended and landed.
+    bool readsLanded() { return poolIdle(model().pool(AppModel::Pool::userInitiated)) && drained(); }
     QStringList setupKeys() { return model().stopFlags().keys().values().filter("folder-setup."); }
 };
 
@@ -104,7 +106,7 @@ TEST_F(FolderSetup, EditingOpensOnTheCheckPageAndDoesNotScan) {
     EXPECT_FALSE(setup().customGrouping);
     EXPECT_EQ(m.setup().setupScansRunning(), 0);
     EXPECT_FALSE(m.setup().reading());
-    runFor(100);
+    ASSERT_TRUE(readsLanded());
     EXPECT_FALSE(setup().progress);
     EXPECT_FALSE(setup().result);
 }
@@ -289,7 +291,7 @@ TEST_F(FolderSetup, ListingsAndLooksKeepOnlyWhatIsStillAskedFor) {
     m.setup().setupBrowse({"Clients", "Acme"});
     EXPECT_FALSE(setup().folders);
     ASSERT_TRUE(runUntil([&] { return setup().folders.has_value(); }));
-    runFor(100);
+    ASSERT_TRUE(readsLanded());  // the overtaken listing too
     EXPECT_EQ(setup().browse, (QStringList{"Clients", "Acme"}));
     EXPECT_EQ(listed(), (QStringList{"2024-03-12 Teaser", "2024-05-01 Launch"}));
 
@@ -304,7 +306,7 @@ TEST_F(FolderSetup, ListingsAndLooksKeepOnlyWhatIsStillAskedFor) {
     const SetupFolders::Look first = *setup().look;
     ASSERT_TRUE(QDir(work.mountPoint() + "/Clients").removeRecursively());
     m.setup().setupLook({"Clients"});
-    runFor(100);
+    ASSERT_TRUE(readsLanded());
     EXPECT_TRUE(setup().matched);
     ASSERT_TRUE(setup().look);
     EXPECT_EQ(*setup().look, first);

@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include "VeskarModel/BackgroundGate.h"
+
 #include "VeskarCore/Checks/Check2TestFiles.h"
 
 #include <QDateTime>
@@ -170,7 +172,9 @@ TEST_F(GettingToKnow, PauseAndResume) {
     m.pauseGettingToKnow(record(m));
     pluggedSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(runUntil([&] { return pluggedValue(m.plugged(id), &DriveSession::gettingToKnow) != nullptr; }));
-    runFor(700);
+    // The job has come to the gate, been told to wait, and looked again.
+    ASSERT_TRUE(runUntil([&] { return ModelProbe::gate(m).held().know >= 2; }));
+    ASSERT_TRUE(drained());
     EXPECT_FALSE(row(m, "clip.mov")->hash);
     EXPECT_EQ(m.knowState(record(m)), "Getting to know the last 14 days \u00b7 0% \u00b7 paused");
     ASSERT_TRUE(pluggedSays(m, record(m).uuid, &DriveSession::knowLine));

@@ -165,8 +165,9 @@ TEST_F(Hooks, NotificationClicksCountOnlyFromTheServer) {
     FakeNotifications::clickFromElsewhere(shown[0].id);
     server.click(shown[2].id);
     server.click(shown[1].id);
+    // The other two clicks reach the model before CARD2's, on the same bus connection.
     ASSERT_TRUE(runUntil([&] { return !clicks.isEmpty(); }));
-    runFor(200);
+    ASSERT_TRUE(drained());
     EXPECT_EQ(clicks, QStringList{"CARD2"});
     EXPECT_EQ(shown[0].hints.value("desktop-entry").toString(), "veskar");
     release();

@@ -16,8 +16,9 @@ TEST_F(JobChain, KeepsItsOrderWhileAJobIsHeldOpen) {
         ran << "first";
         return first.future();
     });
+    // A job that starts while the one before it is still open says so.
     m.addToChain([&] {
-        ran << "second";
+        ran << (first.future().isFinished() ? "second" : "second, beside the first");
         return Tasks::done();
     });
     const QFuture<void> last = m.addToChain([&] {
@@ -25,7 +26,8 @@ TEST_F(JobChain, KeepsItsOrderWhileAJobIsHeldOpen) {
         return Tasks::done();
     });
 
-    runFor(100);
+    ASSERT_TRUE(runUntil([&] { return !ran.isEmpty(); }));
+    ASSERT_TRUE(drained());
     EXPECT_EQ(ran, QStringList{"first"});
     first.release();
     ASSERT_TRUE(finished(last));
@@ -44,9 +46,9 @@ TEST_F(JobChain, AReleasedModelRunsNothing) {
     });
     release();
     first.release();
-    runFor(100);
+    ASSERT_TRUE(finished(second));
+    ASSERT_TRUE(drained());
     EXPECT_FALSE(secondRan);
-    EXPECT_TRUE(second.isFinished());
 }
 
 // The owner clears a job's key when it accepts the work: a stop asked while the job
@@ -97,7 +99,7 @@ TEST_F(JobChain, CheckingACardAgainCancelsItsCheckAndQueuesANewOne) {
     EXPECT_FALSE(m.cards().values(&CardSession::verifyJob).contains("CARD"));
     EXPECT_FALSE(m.cards().values(&CardSession::reading).contains("CARD"));
     EXPECT_FALSE(m.cards().values(&CardSession::readingBytes).contains("CARD"));
-    runFor(50);
+    ASSERT_TRUE(drained());
     EXPECT_FALSE(m.cards().values(&CardSession::check1).contains("CARD")) << "the check waits for the job ahead";
 
     ahead.release();
@@ -119,14 +121,14 @@ TEST_F(JobChain, IdleWaitsForEveryKindOfJob) {
     const QFuture<void> idle = m.idle();
 
     for (HeldJob* job : {&chained, &tracked}) {
-        runFor(30);
+        ASSERT_TRUE(drained());
         EXPECT_FALSE(idle.isFinished());
         job->release();
     }
     m.addToChain([&] { return later.future(); });
-    runFor(30);
+    ASSERT_TRUE(drained());
     check.release();
-    runFor(30);
+    ASSERT_TRUE(drained());
     EXPECT_FALSE(idle.isFinished());
     later.release();
     EXPECT_TRUE(finished(idle));

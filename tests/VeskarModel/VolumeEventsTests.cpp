@@ -76,13 +76,19 @@ TEST_F(VolumeNotices, UdisksUnmountJobGivesTheEarlyNoticeOnlyFromTheNamesOwner) 
                << QVariant::fromValue(InterfaceMap{{"org.freedesktop.UDisks2.Job", job}});
         return signal;
     };
+    // The bus passes the stranger's signal on before it answers the stranger's
+    // call, so it reaches us before anything the owner sends after that.
     ASSERT_TRUE(stranger.send(jobFor("sdc1")));
-    runFor(300);
+    ASSERT_EQ(stranger.call(QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                           "org.freedesktop.DBus", "GetId"))
+                  .type(),
+              QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(drained());
     EXPECT_TRUE(notices.isEmpty());
     ASSERT_TRUE(owner.send(jobFor("sdc2")));  // mounted outside the volume roots
     ASSERT_TRUE(owner.send(jobFor("sdc1")));
     EXPECT_TRUE(runUntil([&] { return !notices.isEmpty(); }));
-    runFor(100);
+    ASSERT_TRUE(drained());
     EXPECT_EQ(notices, QStringList{card});
 
     owner.unregisterService(SystemVolumeEvents::udisksService);

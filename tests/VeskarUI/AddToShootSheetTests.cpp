@@ -567,7 +567,7 @@ TEST_F(AddToSheets, AddFoldersWaitsWhileThePopoverHoldsAForm) {
     m.setAddFolders(pending);
     MainView view(m);
     view.show();
-    runFor(200);
+    ASSERT_TRUE(drained());
     EXPECT_FALSE(view.presented());
     m.setPopoverForm(std::nullopt);
     ASSERT_TRUE(runUntil([&] { return view.presentedName() == "addFolders"; }));

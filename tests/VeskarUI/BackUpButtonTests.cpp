@@ -16,6 +16,7 @@
 
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST_F(BackUpButtons, FaceFollowsThePickAndTheDrives) {
 TEST_F(BackUpButtons, OnThePageItRaisesTheSheetAndWarmsThePreviewOnce) {
     placeInside("Backups");
     AppModel& m = ready();
-    BackUpButton::warmUpSeconds = 0.3;
+    BackUpButton::warmUpSeconds = 3600;  // the test runs the warm-up out itself
     DrivePage page(m, workId, true);
     page.resize(900, 600);
     page.show();
@@ -142,14 +143,20 @@ TEST_F(BackUpButtons, OnThePageItRaisesTheSheetAndWarmsThePreviewOnce) {
     EXPECT_TRUE(button->isVisible());
     EXPECT_EQ(button->button()->text(), "Back up to FAKE-VAULT\u2026");
 
+    QTimer* warm = button->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(warm, nullptr);
+
     // Picks in quick succession: one preview, for the last.
+    const int before = button->previewsAsked();
     page.pick()->setPath(launch + "/Video/B001.MOV");
-    runFor(100);
+    ASSERT_TRUE(drained());
+    EXPECT_TRUE(warm->isActive()) << "the first pick waits for the warm-up";
     page.pick()->setPath(wedding + "/Video/A002.MOV");
     EXPECT_EQ(button->button()->text(), "Back up \u201c31.05.25 Wedding\u201d to FAKE-VAULT\u2026");
-    const int before = button->previewsAsked();
-    ASSERT_TRUE(runUntil([&] { return button->previewsAsked() > before; }));
-    runFor(600);
+    EXPECT_EQ(button->previewsAsked(), before);
+    ASSERT_TRUE(runOut(*warm));
+    ASSERT_TRUE(drained());
+    EXPECT_FALSE(warm->isActive());
     EXPECT_EQ(button->previewsAsked(), before + 1);
     ASSERT_TRUE(button->shown().preview);
     const QString key = BackupPreview::key(*button->shown().preview, m.catalog());
@@ -161,7 +168,7 @@ TEST_F(BackUpButtons, OnThePageItRaisesTheSheetAndWarmsThePreviewOnce) {
     BackupRunnerProbe::announce(m.backupRunner(), BackupRunner::Field::progress);
     EXPECT_FALSE(button->button()->isEnabled());
     page.pick()->setPath(portrait + "/Video/P002.MOV");
-    runFor(600);
+    ASSERT_TRUE(runOut(*warm) && drained());
     EXPECT_EQ(button->previewsAsked(), before + 1);
     BackupRunnerProbe::progress(m.backupRunner()).clear();
     BackupRunnerProbe::announce(m.backupRunner(), BackupRunner::Field::progress);

@@ -199,7 +199,7 @@ TEST_F(BackUpSheets, TheFolderBrowserWalksTheBackupDrive) {
     EXPECT_EQ(b->folder(), "Archive");
     EXPECT_TRUE(b->shown().isEmpty()) << "the top's rows are not Archive's";
     click(named<QToolButton>(*b, "back"));
-    runFor(300);
+    ASSERT_TRUE(poolIdle(m.pool(AppModel::Pool::userInitiated)) && drained());  // both listings have landed
     EXPECT_EQ(b->folder(), "");
     for (const QStringList& shown : seen) EXPECT_NE(shown, QStringList{"2024"}) << "Archive's listing came too late";
     EXPECT_TRUE(b->shown().contains("Archive"));
@@ -482,7 +482,7 @@ TEST_F(BackUpSheets, TheSheetWaitsBehindEarlierSheetsAndThePopover) {
     MainView view(m);
     m.setPopoverShown(true);
     BackupAsks::of(m).askBackUp(workId, vaultId, {});
-    runFor(100);
+    ASSERT_TRUE(drained());
     EXPECT_FALSE(view.presented()) << "held back while the popover shows";
     m.setCopyResult(AppModel::CopyResult{"CARD", {}, {}});
     m.setPopoverShown(false);

@@ -3,6 +3,7 @@
 // question of a drive plugged in while it shows or after it closed.
 #include "Application.h"
 #include "Harness.h"
+#include "VeskarModel/BackgroundGate.h"
 
 #include "VeskarUI/Backups/BackupSetupSheet.h"
 #include "VeskarUI/Backups/BackupSetupSheetRow.h"
@@ -206,9 +207,8 @@ TEST_F(BackupSetup, NewDrivesAreAskedWhileOpenAndAfterwards) {
     EXPECT_EQ(m.rolePrompt()->name, "FAKE-NEXT");
     QTest::mouseClick(view.presented()->findChild<KitButton*>("role-backup"), Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] { return m.drive(next.uuid) && m.drive(next.uuid)->role == DriveRole::backup; }));
-    runFor(300);
+    ASSERT_TRUE(finished(m.idle(), 30000) && drained());
     EXPECT_FALSE(m.showBackupSetup()) << "once offered, the sheet is not offered again";
-    ASSERT_TRUE(finished(m.idle(), 30000));
 }
 
 // A backup drive pulled in the middle of its fingerprinting: its row says how
@@ -236,7 +236,10 @@ TEST_F(BackupSetup, ADrivePulledMidFingerprintingSaysHowFarItGot) {
         return d && d->filesHashed > 0;
     }, 30000)) << shownRows(sheet).join("; ").toStdString();
     ModelProbe::setCardWork(m, true);
-    runFor(800);  // the held job stores what it has read
+    // Held at the gate and looked again: the job has stored what it had read.
+    const int64_t looks = ModelProbe::gate(m).held().backup;
+    ASSERT_TRUE(runUntil([&] { return ModelProbe::gate(m).held().backup >= looks + 2; }, 30000));
+    ASSERT_TRUE(drained());
     const QStringList held = shownRows(sheet);
     ASSERT_EQ(held.size(), 1);
     EXPECT_TRUE(held.front().startsWith("FAKE-VAULT | ")) << held.front().toStdString();

@@ -163,7 +163,7 @@ TEST_F(CardBackupViews, UntickedCardQueuesNothing) {
     m.card(s.card)->copy(false);
     ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::check1).at(s.card).safeToFormat() && m.cards().values(&CardSession::copying).empty(); }, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
-    runFor(300);
+    ASSERT_TRUE(drained());
     EXPECT_TRUE(m.backupRunner().jobs().empty());
     EXPECT_FALSE(m.backupRunner().cardState(s.card));
     ASSERT_TRUE(runUntil([&] { return line->shows() == CardSecondCopy::Shows::reminder; }));
@@ -185,7 +185,7 @@ TEST_F(CardBackupViews, BackupToAFullDriveNeverReadsDone) {
     BackupRunner& r = m.backupRunner();
     ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::check1).at(s.card).safeToFormat() && !r.isRunning(vaultId) && r.result(); },
                          60000));
-    runFor(300);
+    ASSERT_TRUE(finished(m.idle(), 30000) && drained());
     EXPECT_FALSE(done);
     EXPECT_FALSE(r.cardDone().contains(s.card));
     EXPECT_FALSE(noteText(*line).contains(" and on FAKE-VAULT")) << noteText(*line).toStdString();

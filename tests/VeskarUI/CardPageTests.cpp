@@ -1159,7 +1159,7 @@ TEST_F(CardPageCopy, ACardPulledOutMidCopyIsNeverSafeToFormat) {
     emit events().unmounted(card.mountPoint());
     ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 60000));
     ASSERT_TRUE(finished(m.idle(), 60000));
-    runFor(500);
+    ASSERT_TRUE(poolIdle(m.pool(AppModel::Pool::userInitiated), 60000) && drained());
     EXPECT_FALSE(titles.contains("Safe to format")) << titles.join(" | ").toStdString();
     EXPECT_NE(page->header()->shown().state, State::safe);
     EXPECT_EQ(page->findChild<KitButton*>("eject"), nullptr);

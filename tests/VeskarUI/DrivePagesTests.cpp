@@ -592,10 +592,16 @@ TEST_F(DrivePagesTest, BrowserOpensThroughTheModelIntoTheFileManager) {
         }
         return out;
     };
-    const auto waitFor = [&](qsizetype n) {
-        runUntil([&] { return seen().size() >= n; }, 5000);
-        runFor(100);  // and nothing more after
+    // The calls once the browser's work has ended and landed: the file
+    // manager is called on this thread, as the work lands.
+    const auto settled = [&] {
+        EXPECT_TRUE(finished(m.idle()) && poolIdle(m.pool(AppModel::Pool::userInitiated)) &&
+                    poolIdle(m.pool(AppModel::Pool::utility)) && drained());
         return seen();
+    };
+    const auto waitFor = [&](qsizetype n) {
+        runUntil([&] { return seen().size() >= n; });
+        return settled();  // and nothing more after
     };
 
     m.openFolder("Clients/Ann & Bo", "W1");
@@ -606,8 +612,7 @@ TEST_F(DrivePagesTest, BrowserOpensThroughTheModelIntoTheFileManager) {
     t->setFocus();
     t->setCurrentIndex(file);
     QTest::keyClick(t, Qt::Key_Return);
-    runFor(300);
-    EXPECT_EQ(seen(), QStringList{}) << "unplugged: files do not open";
+    EXPECT_EQ(settled(), QStringList{}) << "unplugged: files do not open";
 
     plug("W1", work);
     doubleClick(t, file);

@@ -255,7 +255,9 @@ TEST_F(NewShootSheets, WithoutAWorkingDriveNothingIsPlanned) {
     auto* sheet = new NewShootSheet(model(), cardId, "Acme", "Party", cardMedia());
     SheetDialog dialog(sheet, "New project", nullptr);
     dialog.show();
-    runFor(400);
+    // The sheet's facts have landed and nothing it asked for is under way.
+    ASSERT_TRUE(runUntil([&] { return model().cameraNames().has_value(); }));
+    ASSERT_TRUE(finished(model().idle()) && drained());
     EXPECT_EQ(sheet->situation(), NewShootSheet::Situation::noDrive);
     EXPECT_EQ(sheet->plansAsked(), 0);
     EXPECT_EQ(shownPreview(*sheet), "Plug in your working drive.");

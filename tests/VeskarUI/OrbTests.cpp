@@ -170,7 +170,7 @@ TEST_F(Orb, WidgetRunsOnlyWhileShown) {
     EXPECT_FALSE(orb.running());
     EXPECT_TRUE(orb.player().paused());
     const int frames = orb.frames();
-    runFor(100);
+    ASSERT_TRUE(drained());  // its frames come only from the timer it stopped
     EXPECT_EQ(orb.frames(), frames);
 
     // Still pictures for inspection: the renderer's still frame.

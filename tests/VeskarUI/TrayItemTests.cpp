@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,7 +75,7 @@ TEST_F(TrayItem, FollowsTheCardsRefreshingOnceABurst) {
     for (int done : {10, 11, 12, 13, 14}) copyAt(m, done);
     EXPECT_EQ(tray->icons.size(), 1u);
     ASSERT_TRUE(runUntil([&] { return tray->icons.size() == 2; }));
-    runFor(50);
+    ASSERT_TRUE(drained());
     EXPECT_EQ(tray->icons.size(), 2u);
     EXPECT_EQ(c.shown(), MenuBarState::progress(0.15));
     EXPECT_EQ(tray->toolTip, "Checking… 15%");
@@ -83,13 +84,16 @@ TEST_F(TrayItem, FollowsTheCardsRefreshingOnceABurst) {
     // 15.5 % rounds to the same step: nothing is drawn.
     copyAt(m, 15);
     copyAt(m, 16);
-    runFor(50);
+    ASSERT_TRUE(drained());  // the refresh comes on the next turn
     EXPECT_EQ(tray->icons.size(), 2u);
 
     // Backed: the pop plays, a dozen pictures growing past full size and back.
     greenCard(m);
     ASSERT_TRUE(runUntil([&] { return tray->icons.size() == 2u + 1 + MenuBarIcon::popFrames; }));
-    runFor(100);
+    const QTimer* pop = c.findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(pop, nullptr);
+    EXPECT_FALSE(pop->isActive()) << "the pop has ended";
+    ASSERT_TRUE(drained());
     EXPECT_EQ(tray->icons.size(), 2u + 1 + MenuBarIcon::popFrames);
     EXPECT_EQ(tray->toolTip, "Backed up");
     // The last picture is the plain green dot.
@@ -103,7 +107,7 @@ TEST_F(TrayItem, PopsOnlyOnTurningBackedAndHidesWhileChecksAreOff) {
     plugCard(m);
     greenCard(m);
     controller(m);
-    runFor(50);
+    ASSERT_TRUE(drained());
     EXPECT_EQ(tray->icons.size(), 1u);  // backed from the start: no pop
 
     record->asleep = true;
