@@ -111,9 +111,16 @@ void ShareServer::putHandoffPart(const QByteArray& box, const QString& name,
 
 QByteArray ShareServer::handoffPart(const QString& name) const {
     checkPieceName(name);
-    QByteArray bytes =
-        withHandoffRetries(pause_, [&] { return request("GET", QStringLiteral("api/handoffs/parts/") + name); });
-    if (HandoffLock::hash(bytes) != name) throw Problem(HandoffKind::unexpected, 0);
+    // The network transport sums the bytes as they arrive, so the check is
+    // ready with the last of them; bytes from another transport are summed here.
+    QString summed;
+    QByteArray bytes = withHandoffRetries(pause_, [&] {
+        const Reply reply = exchange("GET", QStringLiteral("api/handoffs/parts/") + name, std::nullopt, std::nullopt,
+                                     nullptr, true);
+        summed = reply.sha256;
+        return classify(reply);
+    });
+    if ((summed.isEmpty() ? HandoffLock::hash(bytes) : summed) != name) throw Problem(HandoffKind::unexpected, 0);
     return bytes;
 }
 

@@ -1,5 +1,7 @@
 #include "WendleSync/ShareServer.h"
 
+#include "WendleCore/Share/Sha256Sum.h"
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -8,9 +10,14 @@
 #include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace wendle {
+
+namespace {
+constexpr qint64 kNetworkReadAhead = 1024 * 1024;
+}  // namespace
 
 // One manager per call, on the calling thread with a local event loop, so a
 // call shares no connection, cookie or cache with any other. Redirects are
@@ -42,6 +49,10 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
 
         std::unique_ptr<QNetworkReply> reply(r.body ? manager.sendCustomRequest(req, r.method, *r.body)
                                                      : manager.sendCustomRequest(req, r.method));
+        // What the network thread holds for this call before it is read here
+        // stays small: while this thread is busy (summing what came), the rest
+        // waits in the connection instead of in memory.
+        reply->setReadBufferSize(kNetworkReadAhead);
         bool tooLarge = false;
         bool late = false;
         QEventLoop loop;
@@ -73,8 +84,11 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
         };
         // The answer taken as it comes, into room made once for its announced
         // length: a big answer is never held twice (the reply's buffer and a
-        // copy of it).
+        // copy of it). Its sum, when asked for, grows with it: the sum is ready
+        // with the last byte.
         QByteArray body;
+        std::optional<Sha256Sum> sum;
+        if (r.sha256) sum.emplace();
         const auto take = [&] {
             const qint64 ready = reply->bytesAvailable();
             if (tooLarge || ready <= 0) return;
@@ -84,6 +98,12 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
             body.resize(at + static_cast<qsizetype>(ready));
             const qint64 got = reply->read(body.data() + at, ready);
             body.truncate(at + static_cast<qsizetype>(std::max<qint64>(got, 0)));
+            if (!sum) return;
+            try {
+                sum->add(QByteArrayView(body).sliced(at));
+            } catch (const std::exception&) {
+                sum.reset();  // none is given, and the caller sums the bytes itself
+            }
         };
         QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
             const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
@@ -108,7 +128,10 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
         Reply out;
         out.status = status.toInt();
         out.tooLarge = tooLarge;
-        if (!tooLarge) out.bytes = std::move(body);
+        if (!tooLarge) {
+            out.bytes = std::move(body);
+            if (sum) out.sha256 = sum->hex();
+        }
         return out;
     };
 }

@@ -92,6 +92,12 @@ QByteArray ShareServer::classify(const Reply& reply) {
 QByteArray ShareServer::request(const QByteArray& method, const QString& path, std::optional<QByteArray> body,
                                 std::optional<QByteArray> contentType,
                                 std::shared_ptr<const std::atomic<bool>> stop) const {
+    return classify(exchange(method, path, std::move(body), std::move(contentType), std::move(stop), false));
+}
+
+ShareServer::Reply ShareServer::exchange(const QByteArray& method, const QString& path, std::optional<QByteArray> body,
+                                         std::optional<QByteArray> contentType,
+                                         std::shared_ptr<const std::atomic<bool>> stop, bool sha256) const {
     // The gate: nothing is built or sent while sharing is off or the address
     // may not be reached.
     if (!online_) throw Problem(Kind::switchedOff);
@@ -103,12 +109,12 @@ QByteArray ShareServer::request(const QByteArray& method, const QString& path, s
     if (method != "GET" && method != "DELETE") r.body = std::move(body);
     r.contentType = std::move(contentType);
     r.deadlineMs = deadlineMs_;
+    r.sha256 = sha256;
     if (stop && stop->load()) throw Stopped();
     r.stop = std::move(stop);
 
-    Reply reply;
     try {
-        reply = send_(r);
+        return send_(r);
     } catch (const Stopped&) {
         throw;
     } catch (const TimedOut&) {
@@ -118,7 +124,6 @@ QByteArray ShareServer::request(const QByteArray& method, const QString& path, s
         // The transport's own error is never shown or passed on.
         throw Problem(isThisComputer() ? Kind::testServerOff : Kind::offline);
     }
-    return classify(reply);
 }
 
 QUrl ShareServer::address(const ShareLink& link) const {

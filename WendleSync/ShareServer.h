@@ -53,17 +53,22 @@ public:
         // Set by the caller to give the call up: the transport looks every
         // kStopPollMs, aborts the exchange and throws `Stopped`.
         std::shared_ptr<const std::atomic<bool>> stop;
+        // Asks for the SHA-256 of the answer's bytes, summed as they arrive.
+        bool sha256 = false;
     };
     static constexpr int kStopPollMs = 50;
     // A stop bit callers share between the calls they may give up together.
     using StopBit = std::shared_ptr<std::atomic<bool>>;
     // The answer: the HTTP status (0 when the answer was not HTTP) and its bytes.
     // `tooLarge`: the transport stopped reading an answer bigger than any the
-    // service sends (`kReplyLimit`); its bytes are not kept.
+    // service sends (`kReplyLimit`); its bytes are not kept. `sha256`: when the
+    // request asked for it, the bytes' SHA-256 (64 lower-case hexadecimal
+    // digits) if the transport summed them as they came; empty otherwise.
     struct Reply {
         int status = 0;
         QByteArray bytes;
         bool tooLarge = false;
+        QString sha256;
     };
     static constexpr qint64 kReplyLimit = 32 * 1024 * 1024;
 
@@ -215,6 +220,12 @@ public:
     static QByteArray classify(const Reply& reply);
 
 private:
+    // The request sent and its answer as the transport gave it; throws when
+    // sharing is off or no answer came (as `request`).
+    Reply exchange(const QByteArray& method, const QString& path, std::optional<QByteArray> body,
+                   std::optional<QByteArray> contentType, std::shared_ptr<const std::atomic<bool>> stop,
+                   bool sha256) const;
+
     QUrl base_;
     bool online_ = false;
     Transport send_;

@@ -3,8 +3,14 @@
 // computer to the tests' loopback HTTPS stand-in of the share service (which
 // runs in a child process of its own, so the pieces it keeps do not count
 // here), then brought into a second store. In the same run, the same pieces
-// downloaded plainly, four at a time, neither checked nor opened nor written:
-// - the bringing's time against the plain download (goal: at most 1.5 times);
+// downloaded plainly, four at a time, neither checked nor opened nor written,
+// and the same number of bytes written plainly to the same disk and synced:
+// - the bringing's time against the plain download (goal: at most 1.5 times),
+//   and against the slower of the download and the plain write (no goal: the
+//   bringing must put every byte on the disk before it is done);
+// - the processor time of the bringing and of the plain download (this
+//   process's, not the stand-in's), which other load on the machine
+//   lengthens less than the times;
 // - the peak memory of the bringing above the memory before it (goal: at
 //   most five pieces, four fetches under way and one being written, with
 //   room for one more for the program's own buffers: 48 MiB).
@@ -29,9 +35,13 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace wendle;
@@ -54,7 +64,35 @@ std::vector<QString> writeRandomPieces(const QString& path, const HandoffLock& l
         if (f.write(chunk) != chunk.size()) return {};
         names.push_back(HandoffLock::hash(lock.seal(chunk)));
     }
+    // On the disk before anything is measured, so that no step below waits
+    // for the disk to take these bytes.
+    if (!f.flush() || ::fsync(f.handle()) != 0) return {};
     return names;
+}
+
+// This process's processor time, all its threads, in seconds.
+double bringBenchCpu() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The same number of bytes written to `path` in pieces as the store writes a
+// received file (each piece sent on to the disk as it is written), then
+// synced; false when the disk refused them.
+bool plainWrite(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    QByteArray chunk(static_cast<qsizetype>(Handoff::pieceSize), Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(chunk.data()), chunk.size() / 4);
+    bool whole = true;
+    for (qint64 written = 0; whole && written < kBringBenchFile; written += chunk.size()) {
+        chunk[0] = char(written >> 23);  // no two pieces alike
+        whole = ::write(fd, chunk.constData(), std::size_t(chunk.size())) == chunk.size();
+        ::sync_file_range(fd, written, chunk.size(), SYNC_FILE_RANGE_WRITE);
+    }
+    whole = whole && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && whole;
 }
 
 // The pieces fetched as a plain program would: four at a time, nothing kept.
@@ -135,18 +173,30 @@ int main(int argc, char** argv) {
     WendleModel model(store, bringBenchSetup(base));
 
     const ShareServer plainServer = bringBenchSetup(base).shareServer();
+    const double pc0 = bringBenchCpu();
     const auto p0 = std::chrono::steady_clock::now();
     if (!plainDownload(plainServer, names)) {
         std::printf("the pieces could not be downloaded\n");
         return 1;
     }
     const double plain = secondsSince(p0);
+    const double plainCpu = bringBenchCpu() - pc0;
+    const QString plainFile = dir.path() + QStringLiteral("/here/plain write");
+    const auto w0 = std::chrono::steady_clock::now();
+    if (!plainWrite(plainFile)) {
+        std::printf("the plain write failed\n");
+        return 1;
+    }
+    const double plainWritten = secondsSince(w0);
 
     const qint64 before = StandInProcess::memoryLine("VmRSS:");
     StandInProcess::resetPeak();
+    const double bc0 = bringBenchCpu();
     const auto b0 = std::chrono::steady_clock::now();
     const bool ended = ShareBenchSteps::runUntilEnded(model.handoff().bringHere(board.id));
     const double brought = secondsSince(b0);
+    const double broughtCpu = bringBenchCpu() - bc0;
+    QFile::remove(plainFile);
     const qint64 growth = StandInProcess::memoryLine("VmHWM:") - before;
     StandInProcess::stop(server);
     if (!ended || model.problem() || !model.boardHandle(board.id)) {
@@ -160,6 +210,11 @@ int main(int argc, char** argv) {
     std::printf("bringing a project of 512 MiB here: %.2f s, the plain download of its pieces %.2f s, ratio %.2f "
                 "(goal <= 1.5: %s)\n",
                 brought, plain, ratio, ratio <= 1.5 ? "met" : "MISSED");
+    std::printf("the same bytes written plainly to this disk and synced: %.2f s; the bringing against the slower "
+                "of the download and the write: ratio %.2f\n",
+                plainWritten, brought / std::max(plain, plainWritten));
+    std::printf("processor time of this process: bringing %.2f s, the plain download %.2f s, ratio %.2f\n", broughtCpu,
+                plainCpu, broughtCpu / plainCpu);
     std::printf("peak memory above the start: %.1f MiB, %.1f pieces "
                 "(goal <= 48 MiB, five pieces and room for one: %s)\n",
                 growth / 1048576.0, pieces, growth <= memoryGoal ? "met" : "MISSED");

@@ -143,6 +143,29 @@ TEST(HandoffCalls, ACutLineAndAPieceUnlikeItsNameAreNotTriedAgain) {
     EXPECT_TRUE(service.requests().empty());
 }
 
+// The network transport sums a piece while it arrives, over many reads; one
+// from a transport that gives no sum is summed once it is here. Either way
+// only bytes that hash to the name are taken.
+TEST(HandoffCalls, APieceIsCheckedAgainstItsNameWhicheverSideSumsIt) {
+    QByteArray piece(3 * 1024 * 1024 + 5, Qt::Uninitialized);
+    for (qsizetype i = 0; i < piece.size(); ++i) piece[i] = char(i * 131 + (i >> 12));
+    const QString name = HandoffLock::hash(piece);
+    StandIn service;
+    HandoffClient client(service.base());
+    service.putHandoffPiece(name.toStdString(), piece.toStdString());
+    EXPECT_EQ(client.server.handoffPart(name), piece);
+
+    for (const bool whole : {true, false}) {
+        const ShareServer unsummed(QUrl(QStringLiteral("https://share.invalid")), true, [&](const ShareServer::Request& r) {
+            EXPECT_TRUE(r.sha256);
+            return ShareServer::Reply{200, whole ? piece : piece.left(piece.size() - 1)};
+        });
+        const auto problem = handoffProblemOf([&] { EXPECT_EQ(unsummed.handoffPart(name), piece); });
+        EXPECT_EQ(problem, whole ? std::nullopt
+                                 : std::optional(ShareServer::Problem(HandoffProblemKind::unexpected, 0)));
+    }
+}
+
 TEST(HandoffCalls, AListingGoesUpReadsBackAndGoes) {
     StandIn service;
     HandoffClient client(service.base());
