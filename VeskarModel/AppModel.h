@@ -38,13 +38,17 @@
 #include "VeskarModel/ChosenFolder.h"
 #include "VeskarModel/FolderQuestion.h"
 #include "VeskarModel/Drives/BackupReadiness.h"
+#include "VeskarModel/Drives/CardLooks.h"
 #include "VeskarModel/Drives/CardOnPage.h"
 #include "VeskarModel/Drives/DriveServices.h"
 #include "VeskarModel/Drives/DrivesNow.h"
 #include "VeskarModel/Drives/GoneAsk.h"
 #include "VeskarModel/Drives/RefreshAsk.h"
 #include "VeskarModel/Drives/VolumeLook.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/DriveSessions.h"
+#include "VeskarModel/Drives/DriveSpace.h"
+#include "VeskarModel/Drives/DriveTrees.h"
 #include "VeskarModel/Drives/KnownDrives.h"
 #include "VeskarModel/Hooks.h"
 #include "VeskarModel/MenuBarState.h"
@@ -176,8 +180,7 @@ public:
     using KnowProgress = DriveScanner::KnowProgress;
 
     // ---- Drive records: trees, copy targets, cards on a page ----
-    // Which change counters a drive's tree was built from; the last tree built for a drive.
-    using TreeKey = DriveTreeKey;
+    // The last tree built for a drive.
     using DriveTree = ::DriveTree;
     // The working drive chosen for a card, and why.
     using CardTarget = ::CardTarget;
@@ -265,6 +268,12 @@ public:
 
     // ---- Drives and mounts ----
     const std::vector<DriveRecord>& drives() const;
+    // The lists made of them (the working drives, the backups, the plugged-in
+    // cards, …; Drives/DriveList), as the latest read found them.
+    const DriveList& driveList() const;
+    // State for previews and tests: the drives as if the latest read found
+    // them (announces nothing, as openDrive and openCard).
+    void standInDrives(std::vector<DriveRecord> records);
     // The sessions of the volumes listed as other drives (no role to work by,
     // or they cannot count; keyed as DriveSession::other says), in key order.
     std::vector<const DriveSession*> otherVolumes() const;
@@ -287,6 +296,11 @@ public:
     // and marks, its tree, the folder its browser shows, whether getting to
     // know it is paused), or null while nothing is kept.
     const KnownDrive* known(const QString& id) const;
+    // Every plugged-in drive's session by drive id, for what sums the drives up.
+    const DriveSessions& pluggedDrives() const;
+    // State for previews and tests: the drive's session, opened when it has
+    // none, for a stand-in drive no volume brought (as openCard for a card).
+    DriveSession& openDrive(const QString& id);
 
     // ---- The cards ----
     // The card's session (what the model holds about it, and its changed
@@ -409,14 +423,12 @@ public:
     // drive that has just become one (refresh() asks for it).
     Task readBackupChoices();
 
-    // ---- Room on the plugged-in drives (DriveSpace.cpp) ----
-    // Reads the free space of the plugged-in working and backup drives off this
-    // thread and publishes it (Field::driveSpace); each refresh() asks for it.
-    // Only the latest read asked for lands; the task ends once it has.
-    Task readDriveSpace();
-    // Reads off this thread whether the plugged-in volumes without a
-    // classification look like cards (DriveSession::looksLikeCardBecause); each refresh asks.
-    Task readCardLooks();
+    // ---- Room on the plugged-in drives, and whether they look like cards ----
+    // Each refresh() asks both to read the plugged-in volumes off this thread
+    // (Drives/DriveSpace, Drives/CardLooks); a change of space is announced
+    // as Field::driveSpace.
+    DriveSpace& driveSpace();
+    CardLooks& cardLooks();
 
     // ---- Refresh of drives and mounts ----
     // Rebuilds drives and mounts from the catalog and the mounted volumes,
@@ -466,19 +478,8 @@ public:
     // jobs, settle jobs and the backup check have all ended.
     Task backupsSettled();
 
-    // ---- Drive lists and lookups (computed on every read) ----
-    std::vector<DriveRecord> workingDrives() const override;
-    std::vector<DriveRecord> connectedWorking() const override;
-    std::vector<DriveRecord> unpluggedWorking() const;
-    std::vector<DriveRecord> backups() const;
-    bool hasBackupDrives() const;
-    std::vector<DriveRecord> connectedCards() const;
-    std::vector<DriveRecord> pluggedIn() const;
-    std::vector<DriveRecord> recentCards() const;
-    ByDrive<QString> backupMounts() const;
+    // ---- Drive lookups ----
     std::optional<DriveRecord> drive(const std::optional<QString>& id) const override;
-    std::optional<QString> drivesNamed(const QString& name) const;
-    bool isMounted(const DriveRecord& drive) const;
 
     // ---- Drives coming and going, navigation, messages, trees, copy targets, colours ----
     // Navigation history: back and forward over the drives and folders shown.
@@ -499,11 +500,10 @@ public:
     // what the model held for drives that are no longer plugged in, once the
     // drives and mounts have been read again off this thread; the task ends then.
     Task drivesGone() override;
-    // Folder trees of catalogued drives, built off this thread and rebuilt when the catalog's counters move.
-    void wantTree(const QString& drive, bool alsoOn);
-    void unwantTree(const QString& drive);
-    void buildTree(const QString& drive);
-    static int64_t nodeCount(const std::vector<BrowseNode>& nodes);
+    // Folder trees of catalogued drives, built off this thread and rebuilt
+    // when the catalog's watch tells of changes (Drives/DriveTrees; their
+    // changes are announced as Field::trees).
+    DriveTrees& trees();
     // Copy targets.
     std::optional<DriveRecord> workingDrive() const;
     std::optional<QString> workingMount() const;
@@ -818,6 +818,8 @@ private:
     void promptChanged() override;
 
     // ---- What a drive's work reaches of the model (Drives/DriveServices.h; DriveServing.cpp) ----
+    std::vector<DriveRecord> workingDrives() const override;
+    std::vector<DriveRecord> connectedWorking() const override;
     QThreadPool& backgroundPool() override;
     QThreadPool& readPool() override;
     QThreadPool& userPool() override;
@@ -991,9 +993,6 @@ private:
     // The catalog's watch, and what the model has been told of it.
     void listenToCatalog();
     void catalogWatchTold(const QString& drive, CatalogChanges what);
-    TreeKey treeSeen(const QString& drive, bool alsoOn) const;
-    bool treesBehind() const;
-    void treeWatchPass();
 
     // ---- What the intro reaches of the model (Setup/IntroServices.h; IntroServing.cpp) ----
     std::shared_ptr<const VolumeFacts> sharedVolumeFacts() const override;
@@ -1053,15 +1052,20 @@ private:
                         [this](const QString& card) { emit cardClosed(card); }};
     // The plugged-in drives' sessions by drive id: what each drive's own work holds.
     DriveSessions driveSessions_;
+    // Reads of the plugged-in volumes kept in their sessions: the free space, and whether one looks like a card.
+    DriveSpace driveSpace_{static_cast<DriveServices&>(*this), driveSessions_};
+    CardLooks cardLooks_{static_cast<DriveServices&>(*this), driveSessions_, facts_};
 
     // The drive's work that outlasts its session: what is kept of each
     // catalogued drive, plugged in or not, by drive id (KnownDrive).
     KnownDrives knownDrives_;
+    // The drives' folder trees, kept with each drive (KnownDrive) and brought up to date.
+    DriveTrees trees_{static_cast<DriveServices&>(*this), knownDrives_};
 
     // Drives. Where each is mounted, and the rest the latest read of a volume
     // found, is in its session: each refresh reads the mount table at once and
     // sets every session's mount.
-    std::vector<DriveRecord> drives_;
+    DriveList driveList_{driveSessions_};
     std::vector<PendingDrive> pendingRoles_;
     std::optional<PendingDrive> rolePrompt_;
 
@@ -1132,17 +1136,9 @@ private:
     ChecksOff checksOff_{static_cast<ChecksOffHost&>(*this)};  // the mode: read at start-up, then kept as switched
     KeptSettings kept_;         // read at start-up, then kept as changed
     BackupChoices backupChoices_;
-    // The free space of each plugged-in drive is kept in its session.
-    void spaceLanded(const ByDrive<DriveSession::FreeSpace>& read);
-    int64_t spaceGeneration_ = 0;
     std::optional<QHash<QString, QString>> cameraNames_;
     int64_t layoutsSaved_ = 0;  // a read begun before a save keeps the saved layout
-    std::vector<Tasks::Promise> spaceAsked_;  // the tasks of the reads not landed yet
 
-    // Drive trees: each catalogued drive's tree and its upkeep are kept with
-    // the drive (KnownDrive), plugged in or not.
-    int64_t changesSeen_ = 0;  // reports of any file, folder or fingerprint change
-    QTimer* treeWatch_ = nullptr;
 
     // Pools last: their destructors wait for work that still uses the catalog.
     QThreadPool userInitiated_;

@@ -62,7 +62,7 @@ std::vector<Output> checkAll(Catalog& catalog, const QStringList& working,
 
 void AppModel::requestCheck2() {
     onModelThread();
-    if (!hasBackupDrives()) {
+    if (!driveList_.hasBackupDrives()) {
         knownDrives_.dropAll(&KnownDrive::check2);
         announce(Field::check2);
         knownDrives_.dropAll(&KnownDrive::backupMarks);
@@ -75,7 +75,7 @@ void AppModel::requestCheck2() {
         return;
     }
     QStringList working;
-    for (const DriveRecord& d : drives_) {
+    for (const DriveRecord& d : driveList_.all()) {
         if (d.role == DriveRole::working) working << d.uuid;
     }
     startCheck2(working, now());

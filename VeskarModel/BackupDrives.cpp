@@ -148,7 +148,7 @@ void AppModel::refreshOnlyOnComputer() {
 
 void AppModel::settleBackups() {
     onModelThread();
-    if (!hasBackupDrives()) return;
+    if (!driveList_.hasBackupDrives()) return;
     for (const DriveRecord& d : connectedWorking()) {
         const auto mount = mounts().find(d.uuid);
         if (mount != mounts().end()) driveSession(d.uuid).settle(mount->second);

@@ -4,6 +4,21 @@
 // the model's pools, what of a drive changed, and what its watching, getting
 // to know and eject hand on to.
 
+std::vector<DriveRecord> AppModel::workingDrives() const {
+    onModelThread();
+    return driveList_.workingDrives();
+}
+
+std::vector<DriveRecord> AppModel::connectedWorking() const {
+    onModelThread();
+    return driveList_.connectedWorking();
+}
+
+std::optional<DriveRecord> AppModel::drive(const std::optional<QString>& id) const {
+    onModelThread();
+    return driveList_.drive(id);
+}
+
 QThreadPool& AppModel::backgroundPool() { return background_; }
 
 QThreadPool& AppModel::readPool() { return utility_; }

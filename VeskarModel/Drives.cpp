@@ -257,9 +257,7 @@ AppModel::Task AppModel::drivesGoneSince(const QStringList& before) {
 void AppModel::stampLastSeen(const QStringList& drives, Date seen) {
     for (const QString& id : drives) {
         knownDrives_.open(id).shownLastSeen = seen;
-        for (DriveRecord& d : drives_) {
-            if (d.uuid == id) d.lastSeen = seen;
-        }
+        driveList_.stampLastSeen(id, seen);
     }
     announce(Field::drives);
     // One write for all of them, on the settings' queue (the model waits for it

@@ -8,7 +8,17 @@
 
 auto AppModel::drives() const -> const std::vector<DriveRecord>& {
     onModelThread();
-    return drives_;
+    return driveList_.all();
+}
+
+const DriveList& AppModel::driveList() const {
+    onModelThread();
+    return driveList_;
+}
+
+void AppModel::standInDrives(std::vector<DriveRecord> records) {
+    onModelThread();
+    driveList_.set(std::move(records));
 }
 
 auto AppModel::rolePrompt() const -> const std::optional<PendingDrive>& {

@@ -30,7 +30,7 @@ BackupReadiness AppModel::backupDriveReadiness(const DriveRecord& d) const {
     if (d.filesTotal <= 0) return {QStringLiteral("Ready"), true};
     const int64_t percent = d.filesHashed * 100 / d.filesTotal;
     if (percent > 99) return {QStringLiteral("Ready"), true};
-    if (isMounted(d)) return {QStringLiteral("%1% fingerprinted").arg(percent), false};
+    if (driveList_.isMounted(d)) return {QStringLiteral("%1% fingerprinted").arg(percent), false};
     return {QStringLiteral("Unplugged at %1% \u2014 plug it in to carry on").arg(percent), false};
 }
 

@@ -46,7 +46,7 @@ AppModel::Task AppModel::addToChain(std::function<Task()> work, const std::optio
 void AppModel::recheckCards() {
     onModelThread();
     // A twin gets no session of its own: it is never checked.
-    for (const DriveRecord& card : connectedCards()) {
+    for (const DriveRecord& card : driveList_.connectedCards()) {
         if (CardSession* session = isTwin(card.uuid) ? cards_.session(card.uuid) : &cards_.open(card.uuid)) session->recheck();
     }
 }

@@ -453,7 +453,7 @@ void AppModel::removeDrive(const DriveRecord& given) {
 std::vector<DriveRecord> AppModel::catalogueDrives() const {
     onModelThread();
     std::vector<DriveRecord> list;
-    std::copy_if(drives_.begin(), drives_.end(), std::back_inserter(list), [](const DriveRecord& d) {
+    std::copy_if(driveList_.all().begin(), driveList_.all().end(), std::back_inserter(list), [](const DriveRecord& d) {
         return d.role == DriveRole::working || d.role == DriveRole::backup || d.role == DriveRole::ignore;
     });
     std::stable_sort(list.begin(), list.end(), [](const DriveRecord& a, const DriveRecord& b) {

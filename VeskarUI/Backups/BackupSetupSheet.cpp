@@ -129,7 +129,7 @@ QWidget* driveRow(const BackupSetupSheet::Row& r, QWidget* parent) {
 
 std::vector<BackupSetupSheet::Row> BackupSetupSheet::rows(AppModel& model) {
     std::vector<Row> out;
-    for (const DriveRecord& d : model.backups()) {
+    for (const DriveRecord& d : model.driveList().backups()) {
         const BackupReadiness r = model.backupDriveReadiness(d);
         const DriveSession* session = model.plugged(d.uuid);
         const bool working = pluggedValue(session, &DriveSession::busy) ||
@@ -140,7 +140,7 @@ std::vector<BackupSetupSheet::Row> BackupSetupSheet::rows(AppModel& model) {
 }
 
 QString BackupSetupSheet::buttonTitle(AppModel& model) {
-    return model.backups().empty() ? Words::notNow : Words::done;
+    return model.driveList().backups().empty() ? Words::notNow : Words::done;
 }
 
 BackupSetupSheet::BackupSetupSheet(AppModel& model, QWidget* parent)

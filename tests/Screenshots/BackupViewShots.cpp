@@ -53,10 +53,10 @@ void setupSheetStates(const QString& suffix, const std::function<void(QWidget&, 
         backup(c, "B4", "New Drive", 0, 0);
     });
     AppModel& m = drives.m();
-    ModelProbe::mounts(m)["B2"] = "/media/Archive 4TB";
-    ModelProbe::mounts(m)["B4"] = "/media/New Drive";
-    ModelProbe::driveSession(m, "B2").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{1'200'000'000, 3'000'000'000});
-    ModelProbe::busy(m)["B4"] = "Reading New Drive";
+    StandInDrives::mounts(m)["B2"] = "/media/Archive 4TB";
+    StandInDrives::mounts(m)["B4"] = "/media/New Drive";
+    m.openDrive("B2").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{1'200'000'000, 3'000'000'000});
+    StandInDrives::busy(m)["B4"] = "Reading New Drive";
     ModelProbe::announce(m, AppModel::Field::mounts);
     BackupSetupSheet sheet(m, nullptr);
     sheet.show();
@@ -83,8 +83,8 @@ void drivePageStates(const QString& suffix, const std::function<void(QWidget&, c
         c.setSetting("backups.checks", QString("on"));
     });
     AppModel& m = scene.m();
-    ModelProbe::mounts(m)["W1"] = "/media/Studio SSD";
-    ModelProbe::mounts(m)["B1"] = "/media/Vault HDD";
+    StandInDrives::mounts(m)["W1"] = "/media/Studio SSD";
+    StandInDrives::mounts(m)["B1"] = "/media/Vault HDD";
     ModelProbe::announce(m, AppModel::Field::mounts);
     // The model's own backup check of the empty catalogue first; the page's projects then stand in for it.
     finished(m.idle(), 30000);
@@ -210,9 +210,9 @@ void sidebarRingStates(const QString& suffix, const std::function<void(QWidget&,
         backup(c, "B2", "Archive 4TB", 1000, 1000);
     });
     AppModel& m = scene.m();
-    ModelProbe::mounts(m)["W1"] = "/media/Studio SSD";
-    ModelProbe::mounts(m)["B1"] = "/media/Vault HDD";
-    ModelProbe::mounts(m)["B2"] = "/media/Archive 4TB";
+    StandInDrives::mounts(m)["W1"] = "/media/Studio SSD";
+    StandInDrives::mounts(m)["B1"] = "/media/Vault HDD";
+    StandInDrives::mounts(m)["B2"] = "/media/Archive 4TB";
     ModelProbe::announce(m, AppModel::Field::mounts);
     // The working drive picked, so the ring is seen on a plain row.
     m.setSelection(QString("W1"));

@@ -104,7 +104,7 @@ TEST_F(BackupCheck, NoBackupDrivesClearsTheResults) {
 TEST_F(BackupCheck, OnlyOnThisComputerIsWorkedOutOffTheGuiThread) {
     AppModel& m = start();
     ASSERT_TRUE(checkEnded(m));
-    for (DriveRecord& d : ModelProbe::drives(m)) {
+    for (DriveRecord& d : StandInDrives::records(m)) {
         if (d.uuid == "WORK") d.fileSystem = ComputerFolders::fileSystem;
     }
     const auto copied = [](const QString& card, const QStringList& paths, Status status = Status::green) {

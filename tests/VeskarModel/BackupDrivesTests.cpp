@@ -174,8 +174,8 @@ TEST_F(BackupDrives, OnlyTrueCopiesAreConfirmedAndAnUnchangedCheckIsNotRepublish
     EXPECT_EQ(marks.mark(c, false, 1)->state, BackupMarks::State::backedUp);
     EXPECT_EQ(marks.mark(y, false, 1)->state, BackupMarks::State::notBackedUp);
     EXPECT_EQ(marks.mark(z, false, 1)->state, BackupMarks::State::notBackedUp);
-    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::settling));
-    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::fingerprinting));
+    EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::settling));
+    EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::fingerprinting));
     EXPECT_FALSE(pluggedSays(m, m.drive(workId)->uuid, &DriveSession::settleLine));
 
     listen(m);
@@ -196,7 +196,7 @@ TEST_F(BackupDrives, APausedGettingToKnowDoesNotHoldSettling) {
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     for (const QString& path : {a, c, y}) EXPECT_TRUE(hashOf(m, workId, path)) << path.toStdString();
     EXPECT_TRUE(pluggedSays(m, workId, &DriveSession::knowJob).has_value()) << "the paused job still waits";
-    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::settling));
+    EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::settling));
 }
 
 // Reads asked for during a read give exactly one more; a read that ends after
@@ -229,8 +229,8 @@ TEST_F(BackupDrives, ReadRequestsCollapseAndARoleChangeEndsTheChain) {
     m.setRole(*m.drive(backId), DriveRole::ignore);
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     EXPECT_EQ(reads, 1);
-    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::backupReadAgain));
-    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::fingerprintJob));
+    EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::backupReadAgain));
+    EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::fingerprintJob));
 }
 
 // A working file that cannot be fingerprinted (it changed after it was listed)
@@ -335,9 +335,9 @@ TEST_F(BackupDrives, ADrivePulledMidJobEndsItQuietly) {
     }
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
-    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::fingerprinting));
-    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::settling));
-    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::gettingToKnow));
+    EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::fingerprinting));
+    EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::settling));
+    EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::gettingToKnow));
     EXPECT_FALSE(m.message());
 
     listen(m);
@@ -373,13 +373,13 @@ TEST_F(BackupDrives, BackupDriveReadiness) {
         d.role = DriveRole::backup;
         d.filesTotal = t.total;
         d.filesHashed = t.hashed;
-        ModelProbe::drives(m) = {d};
-        ModelProbe::mounts(m).clear();
-        if (t.mounted) ModelProbe::mounts(m)["BACK"] = "/back";
-        ModelProbe::busy(m).clear();
-        if (t.busy) ModelProbe::busy(m)["BACK"] = "Reading";
-        ModelProbe::clearProgress(m, DriveSession::Job::fingerprinting);
-        if (t.fingerprinting) ModelProbe::driveSession(m, "BACK").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{250, 1000});
+        StandInDrives::records(m) = {d};
+        StandInDrives::mounts(m).clear();
+        if (t.mounted) StandInDrives::mounts(m)["BACK"] = "/back";
+        StandInDrives::busy(m).clear();
+        if (t.busy) StandInDrives::busy(m)["BACK"] = "Reading";
+        StandInDrives::clearProgress(m, DriveSession::Job::fingerprinting);
+        if (t.fingerprinting) m.openDrive("BACK").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{250, 1000});
         EXPECT_EQ(m.backupDriveReadiness(d), (BackupReadiness{t.text, t.ready}));
     }
     m.setShowBackupSetup(true);
@@ -396,7 +396,7 @@ TEST_F(BackupDrives, SettleProgressIsThrottledOnTheModelClock) {
     AppModel& m = start([&] { return now; });
     ASSERT_TRUE(finished(m.backupsSettled()));
     HeldJob settling;
-    ModelProbe::driveSession(m, "W").holdJob(DriveSession::Job::settling, settling.future());
+    m.openDrive("W").holdJob(DriveSession::Job::settling, settling.future());
     const struct {
         double at;
         int64_t done;
@@ -407,13 +407,13 @@ TEST_F(BackupDrives, SettleProgressIsThrottledOnTheModelClock) {
         SCOPED_TRACE(r.at);
         now = Date::fromReference(start + r.at);
         const auto before = pluggedSays(m, "W", &DriveSession::settling);
-        ModelProbe::settleProgress(m, "W", r.done, 100);
+        StandInDrives::settleProgress(m, "W", r.done, 100);
         EXPECT_EQ(pluggedSays(m, "W", &DriveSession::settling).value().doneBytes,
                   r.shown ? r.done : before.value().doneBytes);
     }
     // A report for a job that has ended is dropped.
-    ModelProbe::clearJobs(m, DriveSession::Job::settling);
-    ModelProbe::settleProgress(m, "X", 1, 2);
+    StandInDrives::clearJobs(m, DriveSession::Job::settling);
+    StandInDrives::settleProgress(m, "X", 1, 2);
     EXPECT_FALSE(pluggedValue(m.plugged("X"), &DriveSession::settling));
     settling.release();
 }

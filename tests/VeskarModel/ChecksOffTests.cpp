@@ -185,7 +185,7 @@ TEST_F(SwitchingChecks, SwitchingOnBringsBackDriveWorkAndTheWatchAfterTheIntro) 
         AppModel& m = start(withHome());
         ASSERT_TRUE(runUntil([&] { return pluggedSays(m, work.uuid, &DriveSession::watched); }));
         m.checksOff().setChecks(false);
-        EXPECT_FALSE(ModelProbe::anyWatched(m));
+        EXPECT_FALSE(StandInDrives::anyWatched(m));
 
         MountedVolume late(space.volumeRoot(), introDone ? "FAKE-LATE2" : "FAKE-LATE1");
         REQUIRE_VOLUME(late);

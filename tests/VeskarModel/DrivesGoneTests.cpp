@@ -235,7 +235,7 @@ TEST_F(DrivesGone, ADriveThatGoesTakesItsBusyLineAndSaysSo) {
     ASSERT_TRUE(finished(m.refreshOffThread()));
     ASSERT_TRUE(mountedAt(m, root.id));
     ASSERT_TRUE(finished(m.idle()));
-    ModelProbe::busy(m)[root.id] = "Reading Footage\u2026";
+    StandInDrives::busy(m)[root.id] = "Reading Footage\u2026";
     int told = 0;
     QObject::connect(&m, &AppModel::changed, &m, [&](AppModel::Field f) { told += f == AppModel::Field::busy; });
 
@@ -261,9 +261,9 @@ TEST_F(DrivesGone, VanishedVolumesLeaveTheQuestionsAndOtherDrives) {
     };
     m.setRolePrompt(pending("P1", gone));
     ModelProbe::pendingRoles(m) = {pending("P2", here), pending("P3", gone), pending("P4", here)};
-    ModelProbe::otherDrives(m)["O1"] = {"One", here, "Ignored", {}};
-    ModelProbe::otherDrives(m)["O2"] = {"Two", gone, "Ignored", {}};
-    for (const char* id : {"O1", "O2", "P1", "P2", "P3", "X"}) ModelProbe::classifications(m)[id] = {};
+    StandInDrives::otherDrives(m)["O1"] = {"One", here, "Ignored", {}};
+    StandInDrives::otherDrives(m)["O2"] = {"Two", gone, "Ignored", {}};
+    for (const char* id : {"O1", "O2", "P1", "P2", "P3", "X"}) StandInDrives::classifications(m)[id] = {};
 
     ASSERT_TRUE(finished(m.drivesGone()));
     ASSERT_TRUE(m.rolePrompt());
@@ -275,7 +275,7 @@ TEST_F(DrivesGone, VanishedVolumesLeaveTheQuestionsAndOtherDrives) {
     EXPECT_EQ(m.otherVolumes().front()->id(), "O1");
     auto classified = [&] {
         QStringList ids;
-        for (const auto& [id, session] : ModelProbe::driveSessions(m))
+        for (const auto& [id, session] : m.pluggedDrives())
             if (session->classification()) ids << id;
         return ids;
     };
@@ -310,8 +310,8 @@ TEST_F(DrivesGone, ADriveGoneJustBeforeItsReadBeganIsNoNews) {
         w.uuid = "W";
         w.name = "FAKE Work";
         w.role = DriveRole::working;
-        ModelProbe::drives(m) = {w};
-        ModelProbe::mounts(m) = {{"W", mount}};
+        StandInDrives::records(m) = {w};
+        StandInDrives::mounts(m) = {{"W", mount}};
         ASSERT_TRUE(m.plugged(w.uuid));
         m.plugged(w.uuid)->checkAgain();
         ASSERT_TRUE(runUntil([&] { return !busyLine(m, "W").has_value(); }));

@@ -160,7 +160,7 @@ TEST_F(GettingToKnow, AWholeDriveRequestOutlivesAStoppedJob) {
     ASSERT_TRUE(finished(m.refreshOffThread()));
     m.getToKnowWholeDrive(*m.drive("FAKE-GONE"));
     EXPECT_TRUE(m.knowsWholeDrive("FAKE-GONE"));
-    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::knowJob));
+    EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::knowJob));
 }
 
 // The user's pause holds the job (and says so) until resumed.
@@ -205,7 +205,7 @@ TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
     });
     ModelProbe::setCardWork(m, false);
     ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
-    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::knowJob));
+    EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::knowJob));
     EXPECT_TRUE(row(m, "first.mov")->hash);
     EXPECT_TRUE(row(m, "second.mov")->hash);
     EXPECT_EQ(runsEnded, 2);
@@ -261,7 +261,7 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
     ASSERT_TRUE(finished(m.refreshOffThread()));
     const DriveRecord w = *m.drive("W");
     HeldJob job;
-    ModelProbe::driveSession(m, "W").holdJob(DriveSession::Job::knowing, job.future());
+    m.openDrive("W").holdJob(DriveSession::Job::knowing, job.future());
 
     const struct {
         const char* name;
@@ -283,13 +283,13 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
         SCOPED_TRACE(s.name);
         if (s.whole) m.getToKnowWholeDrive(w);
         ASSERT_EQ(m.knowsWholeDrive("W"), s.whole);
-        ModelProbe::clearProgress(m, DriveSession::Job::knowing);
-        if (s.progress) ModelProbe::driveSession(m, "W").showProgress(DriveSession::Job::knowing, *s.progress);
+        StandInDrives::clearProgress(m, DriveSession::Job::knowing);
+        if (s.progress) m.openDrive("W").showProgress(DriveSession::Job::knowing, *s.progress);
         if (s.paused) m.pauseGettingToKnow(w); else m.resumeGettingToKnow(w);
         EXPECT_EQ(m.knowState(w), s.state);
     }
     m.resumeGettingToKnow(w);
-    ModelProbe::clearProgress(m, DriveSession::Job::knowing);
+    StandInDrives::clearProgress(m, DriveSession::Job::knowing);
 
     // Samples: none until they span 15 s with a gain; only the last 120 s count.
     const double t0 = now.sinceReference;
@@ -305,7 +305,7 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
     for (const auto& r : reports) {
         SCOPED_TRACE(r.at);
         now = Date::fromReference(t0 + r.at);
-        ModelProbe::knowProgress(m, "W", r.done, 1000);
+        StandInDrives::knowProgress(m, "W", r.done, 1000);
         const std::optional<double> left = pluggedSays(m, "W", &DriveSession::knowTimeLeft);
         ASSERT_EQ(left.has_value(), r.left.has_value());
         if (left) { EXPECT_NEAR(*left, *r.left, 1e-6); }
@@ -317,9 +317,9 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
     ModelProbe::setCardWork(m, false);
 
     // A report after the job's end publishes nothing.
-    ModelProbe::clearJobs(m, DriveSession::Job::knowing);
-    ModelProbe::clearProgress(m, DriveSession::Job::knowing);
-    ModelProbe::knowProgress(m, "W", 1, 2);
+    StandInDrives::clearJobs(m, DriveSession::Job::knowing);
+    StandInDrives::clearProgress(m, DriveSession::Job::knowing);
+    StandInDrives::knowProgress(m, "W", 1, 2);
     EXPECT_FALSE(pluggedValue(m.plugged("W"), &DriveSession::gettingToKnow));
     job.release();
 }

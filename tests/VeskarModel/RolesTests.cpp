@@ -172,7 +172,7 @@ TEST_F(Roles, RoleChanges) {
         h.deviceProtocol = QString("Secure Digital");
         return h;
     });
-    ModelProbe::classifications(m).erase(id);  // plugged in again through the reader
+    StandInDrives::classifications(m).erase(id);  // plugged in again through the reader
     ModelProbe::lastCard(m).reset();
     m.setRole(*m.drive(id), DriveRole::backup);
     ASSERT_TRUE(finished(m.idle()));
@@ -223,9 +223,9 @@ TEST_F(Roles, AnUnjudgedVolumeIsLookedAtOffTheGUIThread) {
     const QString id = catalogued(volume, DriveRole::ignore);
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
-    ASSERT_TRUE(m.isMounted(*m.drive(id)));
+    ASSERT_TRUE(m.driveList().isMounted(*m.drive(id)));
     EXPECT_FALSE(pluggedSays(m, id, &DriveSession::looksLikeCardBecause));
-    ModelProbe::classifications(m).erase(id);
+    StandInDrives::classifications(m).erase(id);
     ASSERT_TRUE(QDir().mkpath(volume.mountPoint() + "/DCIM/100CANON"));
 
     const int64_t before = CatalogThreadGuard::forbiddenUses();
@@ -251,7 +251,7 @@ TEST_F(Roles, ALookTakenBeforeTheJudgementIsNotKept) {
     const QString id = catalogued(volume, DriveRole::ignore);
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
-    ModelProbe::classifications(m).erase(id);
+    StandInDrives::classifications(m).erase(id);
     // The next look at the volume's hardware off the GUI thread waits: the card look the refresh asks for.
     QSemaphore lookGoes;
     std::atomic<bool> held = false;
@@ -269,7 +269,7 @@ TEST_F(Roles, ALookTakenBeforeTheJudgementIsNotKept) {
     lookGoes.release(1000);
     ASSERT_TRUE(finished(m.idle()));
 
-    ModelProbe::classifications(m).erase(id);
+    StandInDrives::classifications(m).erase(id);
     ASSERT_TRUE(QDir().mkpath(volume.mountPoint() + "/DCIM/100CANON"));
     m.refreshSoon();
     ASSERT_TRUE(finished(m.idle()));

@@ -37,7 +37,7 @@ protected:
     // The model with the working drive's tree built, as its page has it.
     AppModel& ready() {
         AppModel& m = checked();
-        m.wantTree(workId, false);
+        m.trees().want(workId, false);
         EXPECT_TRUE(runUntil([&] { return treeOf(m, workId); }, 30000));
         return m;
     }
@@ -71,11 +71,11 @@ TEST_F(BackUpButtons, FaceFollowsThePickAndTheDrives) {
     }
 
     // Without the tree a picked folder counts as a file: its project, else its parent.
-    const AppModel::DriveTree tree = ModelProbe::trees(m)[workId];
-    ModelProbe::trees(m).erase(workId);
+    const AppModel::DriveTree tree = *treeOf(m, workId);
+    m.trees().handOver(workId, std::nullopt);
     EXPECT_EQ(BackUpButton::face(m, workId, client + "/Acme").folder, client);
     EXPECT_EQ(BackUpButton::face(m, workId, wedding + "/Video").folder, wedding);
-    ModelProbe::trees(m)[workId] = tree;
+    m.trees().handOver(workId, tree);
 
     // With a place stored, the preview asks for the missing projects.
     placeInside("Backups");
@@ -120,10 +120,10 @@ TEST_F(BackUpButtons, FaceFollowsThePickAndTheDrives) {
     m.setShowBackups(false);
     EXPECT_FALSE(BackUpButton::face(m, workId, std::nullopt).shown);
     m.setShowBackups(true);
-    const QString vaultMount = ModelProbe::mounts(m).at(vaultId);
-    ModelProbe::mounts(m).erase(vaultId);
+    const QString vaultMount = StandInDrives::mounts(m).at(vaultId);
+    StandInDrives::mounts(m).erase(vaultId);
     EXPECT_FALSE(BackUpButton::face(m, workId, std::nullopt).shown);
-    ModelProbe::mounts(m)[vaultId] = vaultMount;
+    StandInDrives::mounts(m)[vaultId] = vaultMount;
     EXPECT_TRUE(BackUpButton::face(m, workId, std::nullopt).shown);
 }
 

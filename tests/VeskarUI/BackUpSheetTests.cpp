@@ -221,7 +221,7 @@ TEST_F(BackUpSheets, TheFolderBrowserWalksTheBackupDrive) {
     }
     EXPECT_EQ(s.browse(), "") << "the drive's crumb goes to its top";
     ASSERT_TRUE(runUntil([&] { return b->shown().contains("Backups"); }));
-    ModelProbe::mounts(m).erase(vaultId);
+    StandInDrives::mounts(m).erase(vaultId);
     ModelProbe::announce(m, AppModel::Field::mounts);
     EXPECT_TRUE(b->shown().isEmpty());
     EXPECT_EQ(text(*b, "emptyText"), "No folders on FAKE-VAULT yet.");

@@ -56,7 +56,7 @@ protected:
         return m;
     }
     void plug(const QString& id) {
-        ModelProbe::mounts(model())[id] = space.volumeRoot() + "/" + id;
+        StandInDrives::mounts(model())[id] = space.volumeRoot() + "/" + id;
         ModelProbe::announce(model(), AppModel::Field::mounts);
     }
     void settle() { QCoreApplication::processEvents(); QCoreApplication::processEvents(); }
@@ -369,7 +369,7 @@ TEST_F(Window, RoleMenusByHowTheDriveLooks) {
                              {"W2", "FAKE Studio", DriveRole::working, true}});
     VolumeClassification reader;
     reader.inCardReader = true;
-    ModelProbe::classifications(m)["C1"] = reader;
+    StandInDrives::classifications(m)["C1"] = reader;
     struct Case {
         QString id;
         QStringList want;
@@ -415,14 +415,14 @@ TEST_F(Window, RowStateEjectAndIndicators) {
     ModelProbe::setCheck(m, "C1", checked("C1", Status::red));
     EXPECT_EQ(facts("C1").indicator, DriveRowFacts::Indicator::dot);
     EXPECT_EQ(facts("C1").status, Status::red);
-    ModelProbe::busy(m)["B1"] = "Reading…";
-    ModelProbe::busy(m)["C1"] = "Checking…";
+    StandInDrives::busy(m)["B1"] = "Reading…";
+    StandInDrives::busy(m)["C1"] = "Checking…";
     ModelProbe::announce(m, AppModel::Field::busy);
     EXPECT_EQ(facts("B1").indicator, DriveRowFacts::Indicator::busy);
     EXPECT_FALSE(facts("B1").notReadYet);
     EXPECT_EQ(facts("C1").indicator, DriveRowFacts::Indicator::busy);
     EXPECT_EQ(facts("W1").indicator, DriveRowFacts::Indicator::none);
-    ModelProbe::busy(m).clear();
+    StandInDrives::busy(m).clear();
     ModelProbe::announce(m, AppModel::Field::busy);
     EXPECT_EQ(facts("C1").indicator, DriveRowFacts::Indicator::dot);
     EXPECT_EQ(facts("B1").indicator, DriveRowFacts::Indicator::none);

@@ -50,8 +50,8 @@ protected:
 
     DriveRecord plugCard(AppModel& m, const QString& id, const QString& name) {
         DriveRecord d = catalogueDrive(m.catalog(), id, name, DriveRole::card);
-        ModelProbe::drives(m).push_back(d);
-        ModelProbe::mounts(m)[id] = space.volumeRoot() + "/" + name;
+        StandInDrives::records(m).push_back(d);
+        StandInDrives::mounts(m)[id] = space.volumeRoot() + "/" + name;
         ModelProbe::announce(m, AppModel::Field::mounts);
         return d;
     }
@@ -91,7 +91,7 @@ TEST_F(MenuPopover, PartsByTheModelsState) {
 
     // A card with its header; the other volumes listed below.
     plugCard(m, "C1", "Tom & Jerry");
-    ModelProbe::otherDrives(m)["V1"] = {"Stick", "/m/stick", "Not a card", std::nullopt};
+    StandInDrives::otherDrives(m)["V1"] = {"Stick", "/m/stick", "Not a card", std::nullopt};
     ModelProbe::announce(m, AppModel::Field::otherDrives);
     settle();
     EXPECT_FALSE(visible(view.findChild<QWidget*>("noCard")));
