@@ -37,6 +37,8 @@
 #include "VeskarModel/Cards/CardServices.h"
 #include "VeskarModel/ChosenFolder.h"
 #include "VeskarModel/FolderQuestion.h"
+#include "VeskarModel/Drives/BackupCheck.h"
+#include "VeskarModel/Drives/BackupCheckHost.h"
 #include "VeskarModel/Drives/BackupReadiness.h"
 #include "VeskarModel/Drives/CardLooks.h"
 #include "VeskarModel/Drives/CardOnPage.h"
@@ -44,6 +46,7 @@
 #include "VeskarModel/Drives/DrivesNow.h"
 #include "VeskarModel/Drives/GoneAsk.h"
 #include "VeskarModel/Drives/RefreshAsk.h"
+#include "VeskarModel/Drives/RoleQuestions.h"
 #include "VeskarModel/Drives/VolumeLook.h"
 #include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/DriveSessions.h"
@@ -114,10 +117,10 @@ struct VolumeSighting;
 // job chain (addToChain), one job at a time in the order asked for. The
 // engine's own blocking threads (copies, scans, watchers) stay its own.
 //
-// What it holds: the registry holds what is application-wide (the drives and
-// mounts, the selection, navigation, messages, the popover, the job chain and
-// the backup check) and hands out the cards' sessions (card(id), cards();
-// cardOpened and cardClosed say when one is made and when it went); it keeps
+// What it holds: the registry holds what is application-wide (the mounts, the
+// selection, navigation, messages, the popover and the job chain) and hands
+// out the cards' sessions (card(id), cards(); cardOpened and cardClosed say
+// when one is made and when it went); it keeps
 // no column of a card's values. A card's session (Cards/CardSession) owns what
 // is known of that card and says what of it changed (CardSession::changed); its
 // check, copy and settling (Cards/) reach the model only through
@@ -130,9 +133,14 @@ struct VolumeSighting;
 // implemented privately too (DriveServing.cpp). plugged(id) hands it out and
 // driveOpened says when one is made; what is kept of a catalogued drive,
 // plugged in or not, is handed out by known(id). A view that shows one drive
-// asks those two, not the registry. The set-up window's objects are of their
-// own too: the folder set-up of a drive (Setup/FolderSetupSession: its draft,
-// pages, reads of the drive and saving; setup()), the first-run intro
+// asks those two, not the registry. The drive work that is not one drive's
+// is in objects of its own under Drives/, each reaching the rest through a
+// narrow interface: the drive list (driveList()), the drives' trees
+// (trees()), their free space and card looks (driveSpace(), cardLooks()), the
+// role questions (roleQuestions()) and the backup check (backupCheck()). The
+// set-up window's objects are of their own too: the folder set-up of a drive
+// (Setup/FolderSetupSession: its draft, pages, reads of the drive and saving;
+// setup()), the first-run intro
 // (Setup/IntroFlow: its steps, the volumes it offers, taking the chosen drive
 // up; introFlow()) and the computer-folder form (computerFolders()). Each
 // reaches the model only through its services (SetupServices, IntroServices,
@@ -141,9 +149,9 @@ struct VolumeSighting;
 // the model announces as its fields.
 //
 // Features: each feature adds its members in a source file of its own
-// (StartUp.cpp, Refresh.cpp, JobChain.cpp, BackupCheck.cpp, DriveLists.cpp,
-// …). The backup runner (Backups/), the downloads watch and the sort
-// (Sorting/: views call sorting() and downloadsWatch() themselves) and the
+// (StartUp.cpp, Refresh.cpp, JobChain.cpp, …). The backup runner (Backups/),
+// the downloads watch and the sort (Sorting/: views call sorting() and
+// downloadsWatch() themselves) and the
 // switch that turns checks off (ChecksOff) are objects the model owns, each
 // with its own fields; each reaches the model only through a
 // host interface the model implements privately (DownloadsHost, SortHost,
@@ -154,8 +162,8 @@ struct VolumeSighting;
 // (ModelFailure), and either passed over with the reason said beside the catch
 // or told to the user as the message (tellFailure), a ModelMessage with its
 // kind, subject and sentence (MessageWords).
-class AppModel final : public QObject, private CardServices, private DriveServices, private DownloadsHost,
-                       private ChecksOffHost, private SortHost, private SetupServices,
+class AppModel final : public QObject, private CardServices, private DriveServices, private BackupCheckHost,
+                       private DownloadsHost, private ChecksOffHost, private SortHost, private SetupServices,
                        private ComputerFolderServices, private IntroServices {
     Q_OBJECT
 
@@ -277,8 +285,10 @@ public:
     // The sessions of the volumes listed as other drives (no role to work by,
     // or they cannot count; keyed as DriveSession::other says), in key order.
     std::vector<const DriveSession*> otherVolumes() const;
-    const std::optional<PendingDrive>& rolePrompt() const;
-    void setRolePrompt(std::optional<PendingDrive> value);
+    // What new drives are for: the question asked now and those waiting
+    // (Drives/RoleQuestions; the one asked is announced as Field::rolePrompt).
+    RoleQuestions& roleQuestions();
+    const RoleQuestions& roleQuestions() const;
 
     // ---- Where the user is ----
     const std::optional<QString>& selection() const;
@@ -445,7 +455,7 @@ public:
     // thread in that same landing, right after they are published.
     Task refreshOffThread(std::function<void()> then = {}) override;
     // Asks for a refresh off this thread as a tracked job (idle() waits for it).
-    void refreshSoon();
+    void refreshSoon() override;
     // The same, then runs `then` on this thread with the drives and mounts of
     // now published; never once the model is gone. The task ends after `then`.
     Task refreshThen(std::function<void()> then) override;
@@ -461,14 +471,9 @@ public:
     Task addToChain(std::function<Task()> work, const std::optional<QString>& stopKey = std::nullopt) override;
     // Checks every plugged-in card again, one chain job each.
     void recheckCards();
-    // Asks for a backup check now; while one runs, for one more after it.
-    void requestCheck2() override;
-    // The same once the drives have been read again off this thread; it counts
-    // as the check running until then (backupsSettled() waits for it).
-    void requestCheck2AfterRefresh() override;
-    // The same, asked by the progress of background work: only when no check
-    // runs and the last ended longer ago than max(30 s, 10 × its duration).
-    void requestCheck2IfDue() override;
+    // The backup check (Drives/BackupCheck): asked for, run one at a time,
+    // its results kept with each working drive (Field::check2, backupMarks).
+    BackupCheck& backupCheck();
     // Runs a job as a tracked task (idle() waits for it); a task that ends with it.
     Task trackJob(std::function<Task()> job) override;
     // Ends once the chain, the card checks, the tracked jobs, the backup reads
@@ -577,9 +582,9 @@ public:
 
     // ---- Backup drives, settling, getting to know drives ----
     // Works out again whether checked cards are only in folders on this computer.
-    void refreshOnlyOnComputer();
+    void refreshOnlyOnComputer() override;
     // Starts the settle jobs of the plugged-in working drives that have none.
-    void settleBackups();
+    void settleBackups() override;
     // Getting to know a working drive, its backup read, fingerprinting and
     // settling, their lines and time left, and starting again are its
     // session's (DriveSession::getToKnow, getToKnowAgain, knowLine, …).
@@ -818,6 +823,10 @@ private:
     void promptChanged() override;
 
     // ---- What a drive's work reaches of the model (Drives/DriveServices.h; DriveServing.cpp) ----
+    void requestCheck2() override;
+    void requestCheck2AfterRefresh() override;
+    void requestCheck2IfDue() override;
+    void backupResultsChanged() override;
     std::vector<DriveRecord> workingDrives() const override;
     std::vector<DriveRecord> connectedWorking() const override;
     QThreadPool& backgroundPool() override;
@@ -889,7 +898,6 @@ private:
     void startUp(std::optional<QString> catalogPath);
     void listenToVolumes();
     void firstPassOverVolumes();
-    void startCheck2(const QStringList& working, Date requested);
     Task whenAllEnded(std::function<std::vector<Task>()> running);
 
     // Drives coming and going, navigation, messages, trees, copy targets (private half).
@@ -1066,8 +1074,7 @@ private:
     // found, is in its session: each refresh reads the mount table at once and
     // sets every session's mount.
     DriveList driveList_{driveSessions_};
-    std::vector<PendingDrive> pendingRoles_;
-    std::optional<PendingDrive> rolePrompt_;
+    RoleQuestions roleQuestions_;
 
     // Where the user is.
     std::optional<QString> selection_;
@@ -1079,12 +1086,8 @@ private:
     // kept in its drive session (DriveSession::busy).
     std::optional<QString> lastCard_;
 
-    // Backup check and backup reads. Its results and marks are kept with each
-    // working drive (KnownDrive), plugged in or not.
-    std::optional<Task> check2Job_;
-    bool check2Again_ = false;
-    Date check2At_ = distantPast();
-    double check2Took_ = 0;
+    // The backup check; its results and marks are kept with each working drive (KnownDrive), plugged in or not.
+    BackupCheck backupCheck_{static_cast<BackupCheckHost&>(*this), knownDrives_, driveList_};
 
     // Getting to know whole drives and fingerprinting.
     // What the background readers ask before each file; kept in step by syncGate().

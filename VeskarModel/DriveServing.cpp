@@ -54,3 +54,28 @@ void AppModel::readInChain(const QString& id, const QString& mountPoint, DriveRo
     setBusy(id, QStringLiteral("Waiting\u2026"));
     addToChain([this, id, mountPoint, role] { return scanVolume(id, mountPoint, role, false); });
 }
+
+void AppModel::requestCheck2() {
+    onModelThread();
+    backupCheck_.request();
+}
+
+void AppModel::requestCheck2AfterRefresh() {
+    onModelThread();
+    backupCheck_.requestAfterRefresh();
+}
+
+void AppModel::requestCheck2IfDue() {
+    onModelThread();
+    backupCheck_.requestIfDue();
+}
+
+void AppModel::backupResultsChanged() {
+    announce(Field::backupMarks);
+    announce(Field::check2);
+}
+
+BackupCheck& AppModel::backupCheck() {
+    onModelThread();
+    return backupCheck_;
+}

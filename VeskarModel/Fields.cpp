@@ -21,14 +21,14 @@ void AppModel::standInDrives(std::vector<DriveRecord> records) {
     driveList_.set(std::move(records));
 }
 
-auto AppModel::rolePrompt() const -> const std::optional<PendingDrive>& {
+RoleQuestions& AppModel::roleQuestions() {
     onModelThread();
-    return rolePrompt_;
+    return roleQuestions_;
 }
 
-void AppModel::setRolePrompt(std::optional<AppModel::PendingDrive> value) {
+const RoleQuestions& AppModel::roleQuestions() const {
     onModelThread();
-    publish(rolePrompt_, std::move(value), Field::rolePrompt);
+    return roleQuestions_;
 }
 
 auto AppModel::selection() const -> const std::optional<QString>& {

@@ -127,15 +127,7 @@ AppModel::Task AppModel::takeUp(DriveRole role, const PendingDrive& given, bool 
                                 std::function<void()> then) {
     onModelThread();
     const PendingDrive pending = given;  // the caller may pass the question itself, which moves on below
-    if (!rolePrompt_ || rolePrompt_->id == pending.id) {
-        std::optional<PendingDrive> next;
-        if (!pendingRoles_.empty()) {
-            next = pendingRoles_.front();
-            pendingRoles_.erase(pendingRoles_.begin());
-        }
-        setRolePrompt(std::move(next));
-    }
-    std::erase_if(pendingRoles_, [&](const PendingDrive& p) { return p.id == pending.id; });
+    roleQuestions_.answered(pending.id);
 
     // A known drive that looks like a card, kept in its role: its usual work, nothing rewritten.
     if (pending.present && *pending.present == role) {

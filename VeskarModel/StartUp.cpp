@@ -51,6 +51,7 @@ AppModel::AppModel(Setup setup, QObject* parent)
     connect(computerForm_.get(), &ComputerFolderForm::changed, this, &AppModel::computerFormChanged);
     connect(introFlow_.get(), &IntroFlow::changed, this, &AppModel::introChanged);
     connect(&trees_, &DriveTrees::changed, this, [this] { announce(Field::trees); });
+    connect(&roleQuestions_, &RoleQuestions::changed, this, [this] { announce(Field::rolePrompt); });
     connect(&driveSpace_, &DriveSpace::changed, this, [this] { announce(Field::driveSpace); });
     utility_.setThreadPriority(QThread::LowPriority);
     background_.setThreadPriority(QThread::LowestPriority);

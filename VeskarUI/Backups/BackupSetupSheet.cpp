@@ -261,7 +261,7 @@ void BackupSetupSheet::fillBox(const std::vector<Row>& rows) {
 }
 
 void BackupSetupSheet::followRolePrompt() {
-    const std::optional<AppModel::PendingDrive>& pending = model_.rolePrompt();
+    const std::optional<AppModel::PendingDrive>& pending = model_.roleQuestions().asked();
     const bool wanted = pending.has_value() && !model_.popoverShown();
     if (prompt_ && wanted && promptKey_ == pending->id) return;
     closePrompt();
@@ -275,7 +275,7 @@ void BackupSetupSheet::followRolePrompt() {
         prompt_ = nullptr;
         promptKey_.clear();
         prompt->deleteLater();
-        model_.setRolePrompt(std::nullopt);
+        model_.roleQuestions().setAsked(std::nullopt);
     });
     prompt->open();
 }

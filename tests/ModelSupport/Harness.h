@@ -143,28 +143,6 @@ private:
 // thread like real ones.
 using FakeVolumeEvents = VolumeEvents;
 
-// One field of the model's known drives (KnownDrive), edited as a map is:
-// a drive's value made on first use, taken away, or taken from every drive.
-template <class T>
-struct KnownEdit {
-    KnownDrives& known;
-    std::optional<T> KnownDrive::*field;
-    T& operator[](const QString& drive) {
-        std::optional<T>& value = known.open(drive).*field;
-        if (!value) value.emplace();
-        return *value;
-    }
-    void erase(const QString& drive) { known.drop(drive, field); }
-    void clear() { known.dropAll(field); }
-    // The drives that hold a value, in id order.
-    QStringList held() const {
-        QStringList ids;
-        for (const auto& [id, kept] : known)
-            if ((*kept).*field) ids << id;
-        return ids;
-    }
-};
-
 // What the drive's session says through a getter (the empty value while it has no session).
 template <class Get>
 auto pluggedSays(const AppModel& m, const QString& id, Get get) {
@@ -197,14 +175,8 @@ struct ModelProbe {
         session.setCheck1(std::move(check));
     }
     static const std::list<AppModel::Task>& trackedJobs(AppModel& m) { return m.tracked_; }
-    static std::optional<AppModel::Task>& check2Job(AppModel& m) { return m.check2Job_; }
-    static bool& check2Again(AppModel& m) { return m.check2Again_; }
-    static Date& check2At(AppModel& m) { return m.check2At_; }
-    static double& check2Took(AppModel& m) { return m.check2Took_; }
     static std::optional<QString>& copyTargetChoice(AppModel& m) { return m.copyTargetChoice_; }
-    static KnownEdit<Check2Result> check2(AppModel& m) { return {m.knownDrives_, &KnownDrive::check2}; }
     static void copyingEdited(AppModel& m) { m.edited(AppModel::Field::copying); }
-    static std::vector<AppModel::PendingDrive>& pendingRoles(AppModel& m) { return m.pendingRoles_; }
     static std::optional<QString>& popoverFocus(AppModel& m) { return m.popoverFocus_; }
     static std::optional<QString>& selection(AppModel& m) { return m.selection_; }
     static std::optional<QString>& lastCard(AppModel& m) { return m.lastCard_; }
@@ -237,7 +209,6 @@ struct ModelProbe {
     static KeptSettings& kept(AppModel& m) { return m.kept_; }
     // The set-up window.
     static std::optional<QString>& heldPopup(AppModel& m) { return m.heldPopup_; }
-    static std::optional<AppModel::PendingDrive>& rolePrompt(AppModel& m) { return m.rolePrompt_; }
     // How often a card's copy plan was asked for again (0 when never).
     static int64_t copyPlanGeneration(AppModel& m, const QString& card) {
         const CardSession* session = m.cards_.session(card);
@@ -253,8 +224,6 @@ struct ModelProbe {
             m.cards_.drop("CARD-AT-WORK", &CardSession::dropBeingRead);
         m.syncGate();
     }
-    // What the browsers read beside the drives' trees.
-    static KnownEdit<BackupMarks> backupMarks(AppModel& m) { return {m.knownDrives_, &KnownDrive::backupMarks}; }
 };
 
 // Where the drive is mounted, as the latest read found it (null: not plugged in).

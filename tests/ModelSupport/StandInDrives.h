@@ -162,6 +162,41 @@ struct StandInDrives {
     static SeenField<QString> busy(AppModel& m) {
         return {m, &DriveSession::busy, [](DriveSession& s, std::optional<QString> v) { s.setBusy(std::move(v)); }};
     }
+    // The backup check's results or marks kept with the working drives, set
+    // like a map by drive id through the check's seams (announcing nothing).
+    template <class V>
+    class Kept {
+    public:
+        using Set = void (BackupCheck::*)(const QString&, std::optional<V>);
+        using Held = QStringList (BackupCheck::*)() const;
+        Kept(AppModel& m, Set set, Held held) : m_(m), set_(set), held_(held) {}
+        class Slot {
+        public:
+            Slot(Kept& kept, QString id) : kept_(kept), id_(std::move(id)) {}
+            Slot& operator=(V value) {
+                (kept_.m_.backupCheck().*kept_.set_)(id_, std::move(value));
+                return *this;
+            }
+
+        private:
+            Kept& kept_;
+            QString id_;
+        };
+        Slot operator[](const QString& id) { return Slot(*this, id); }
+        void erase(const QString& id) { (m_.backupCheck().*set_)(id, std::nullopt); }
+        void clear() {
+            for (const QString& id : held()) erase(id);
+        }
+        QStringList held() const { return (m_.backupCheck().*held_)(); }
+
+    private:
+        AppModel& m_;
+        Set set_;
+        Held held_;
+    };
+    static Kept<Check2Result> check2(AppModel& m) { return {m, &BackupCheck::standInResult, &BackupCheck::checked}; }
+    static Kept<BackupMarks> backupMarks(AppModel& m) { return {m, &BackupCheck::standInMarks, &BackupCheck::marked}; }
+
     // Progress of getting to know the drive, and of its settling, as its jobs report it.
     static void knowProgress(AppModel& m, const QString& d, int64_t done, int64_t total) {
         m.openDrive(d).knowProgressed(done, total);

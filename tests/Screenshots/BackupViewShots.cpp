@@ -88,12 +88,12 @@ void drivePageStates(const QString& suffix, const std::function<void(QWidget&, c
     ModelProbe::announce(m, AppModel::Field::mounts);
     // The model's own backup check of the empty catalogue first; the page's projects then stand in for it.
     finished(m.idle(), 30000);
-    runUntil([&] { return !ModelProbe::check2Job(m); }, 30000);
+    runUntil([&] { return !m.backupCheck().running(); }, 30000);
     Check2Result check;
     check.projects = {project("2025/Clients/Acme & Co/31.05.25 Wedding", 3, 0),
                       project("2025/Clients/Acme & Co/01.06.25 Launch", 2, 2),
                       project("2025/Clients/Bo/02.06.25 Portrait", 1, 0)};
-    ModelProbe::check2(m)["W1"] = check;
+    StandInDrives::check2(m)["W1"] = check;
     ModelProbe::announce(m, AppModel::Field::check2);
     DrivePage page(m, "W1", true);
     page.resize(1000, 420);

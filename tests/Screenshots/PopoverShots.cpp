@@ -113,7 +113,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         asked.id = "NEW";
         asked.name = "Untitled";
         asked.capacity = 64'000'000'000;
-        s.m().setRolePrompt(asked);
+        s.m().roleQuestions().setAsked(asked);
     });
     shoot("checking", [](PopoverScene& s) { s.plug({"C1"}); });
     shoot("plug-in", [](PopoverScene& s) {

@@ -784,7 +784,7 @@ void drivePageStates(const QString& suffix) {
         result.checkedAt = m.now();
         result.backups = {back};
         result.projects = {red};
-        ModelProbe::check2(m)["W1"] = result;
+        StandInDrives::check2(m)["W1"] = result;
         BackupMarks marks;
         marks.missing = {{"Clients/Ann & Bo/2024-05-01 Wedding/A002.MOV", 1},
                          {"Clients/Ann & Bo/2024-05-01 Wedding", 1},
@@ -793,7 +793,7 @@ void drivePageStates(const QString& suffix) {
                          {"", 1}};
         marks.waiting = {{"Music/theme.wav", 1}, {"Music", 1}};
         marks.on = {{"Clients/Northwind <b>Co", {"Backup One"}}};
-        ModelProbe::backupMarks(m)["W1"] = marks;
+        StandInDrives::backupMarks(m)["W1"] = marks;
         m.setShowBackups(true);
         ModelProbe::announce(m, AppModel::Field::check2);
         ModelProbe::announce(m, AppModel::Field::backupMarks);
@@ -801,8 +801,8 @@ void drivePageStates(const QString& suffix) {
         m.openFolder("Clients", "W1");
         save(view, "drive-browser-backup-marks-folder" + suffix);
         m.openFolder("", "W1");
-        ModelProbe::check2(m).erase("W1");
-        ModelProbe::backupMarks(m).erase("W1");
+        StandInDrives::check2(m).erase("W1");
+        StandInDrives::backupMarks(m).erase("W1");
         m.setShowBackups(false);
         ModelProbe::announce(m, AppModel::Field::check2);
         ModelProbe::announce(m, AppModel::Field::backupMarks);

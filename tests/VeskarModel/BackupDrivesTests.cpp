@@ -179,7 +179,7 @@ TEST_F(BackupDrives, OnlyTrueCopiesAreConfirmedAndAnUnchangedCheckIsNotRepublish
     EXPECT_FALSE(pluggedSays(m, m.drive(workId)->uuid, &DriveSession::settleLine));
 
     listen(m);
-    m.requestCheck2();
+    m.backupCheck().request();
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     EXPECT_EQ(announced(AppModel::Field::check2), 0);
     EXPECT_EQ(announced(AppModel::Field::backupMarks), 0);
@@ -245,7 +245,7 @@ TEST_F(BackupDrives, FailedSettlePathsWaitForTheListingToChange) {
     stopWatchingDrive(m, workId);
     m.catalog().clearHash(workId, a);
     touch(work->mountPoint() + "/" + a, 60);
-    m.requestCheck2();
+    m.backupCheck().request();
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     ASSERT_TRUE(pluggedSays(m, workId, &DriveSession::settleTried).has_value());
     EXPECT_EQ(pluggedSays(m, workId, &DriveSession::settleTried)->paths, QSet<QString>{a});
@@ -269,14 +269,14 @@ TEST_F(BackupDrives, FailedSettlePathsWaitForTheListingToChange) {
 
     // Another check: the settle job has nothing to ask and ends at once.
     listen(m);
-    m.requestCheck2();
+    m.backupCheck().request();
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     EXPECT_EQ(announced(AppModel::Field::settlingBackups), 0);
     EXPECT_FALSE(hashOf(m, workId, a));
 
     // Read again, the listing moves and the file is asked for and settled.
     catalogueVolume(m.catalog(), work->mountPoint(), DriveRole::working);
-    m.requestCheck2();
+    m.backupCheck().request();
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     EXPECT_TRUE(hashOf(m, workId, a));
     EXPECT_TRUE(pluggedSays(m, workId, &DriveSession::settleTried)->paths.isEmpty());

@@ -64,8 +64,8 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
     EXPECT_EQ(m.catalog().files(id)[0].hash, row.hash);
     EXPECT_FALSE(m.message());
     EXPECT_FALSE(WorkingDrive::isWritable(id, work.mountPoint(), m.catalog()));
-    ASSERT_TRUE(m.rolePrompt());
-    const AppModel::PendingDrive asked = *m.rolePrompt();
+    ASSERT_TRUE(m.roleQuestions().asked());
+    const AppModel::PendingDrive asked = *m.roleQuestions().asked();
     EXPECT_EQ(asked.id, id);
     EXPECT_EQ(asked.suggestion, DriveRole::card);
     EXPECT_EQ(asked.present, DriveRole::working);
@@ -74,15 +74,15 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
 
     m.assign(DriveRole::working, asked);  // keep it
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_FALSE(m.rolePrompt());
+    EXPECT_FALSE(m.roleQuestions().asked());
     EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::working);
     EXPECT_EQ(m.catalog().files(id).size(), 1u);
     EXPECT_FALSE(m.message());
     EXPECT_TRUE(pluggedSays(m, id, &DriveSession::watched)) << "read as a working drive to the end";
 
     ASSERT_TRUE(finished(m.volumeSeen(work.mountPoint(), false)));  // its next plug-in
-    ASSERT_TRUE(m.rolePrompt());
-    ASSERT_TRUE(finished(m.assign(DriveRole::card, *m.rolePrompt())));  // written off the GUI thread
+    ASSERT_TRUE(m.roleQuestions().asked());
+    ASSERT_TRUE(finished(m.assign(DriveRole::card, *m.roleQuestions().asked())));  // written off the GUI thread
     EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::card);
     EXPECT_EQ(m.catalog().setting(AppModel::cardAnswerKey(id)), QString("1"));
 }
@@ -351,8 +351,8 @@ TEST_F(Roles, AForgottenDriveIsMetAgainQuietly) {
     EXPECT_FALSE(m.drive(id));
     EXPECT_FALSE(m.copyTargetChoice());
     EXPECT_FALSE(WorkingDrive::lastCopyTarget(m.catalog()));
-    ASSERT_TRUE(m.rolePrompt());
-    EXPECT_EQ(m.rolePrompt()->id, id);
+    ASSERT_TRUE(m.roleQuestions().asked());
+    EXPECT_EQ(m.roleQuestions().asked()->id, id);
     EXPECT_TRUE(record->of("needsAttention").isEmpty());
 }
 

@@ -66,15 +66,15 @@ TEST_F(StartUp, VolumesBeforeStartAreAlreadyMountedLaterOnesFresh) {
     AppModel& m = model();
     ASSERT_TRUE(finished(m.idle()));  // the volumes are looked at off the GUI thread
     // A new drive either way: asked about; only the later one is a fresh mount.
-    ASSERT_TRUE(m.rolePrompt());
-    EXPECT_EQ(m.rolePrompt()->mount, before.mountPoint());
+    ASSERT_TRUE(m.roleQuestions().asked());
+    EXPECT_EQ(m.roleQuestions().asked()->mount, before.mountPoint());
     EXPECT_FALSE(StandInDrives::freshMounts(m).contains(before.uuid));
 
     auto later = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-LATER");
     REQUIRE_VOLUME(*later);
     const QString point = later->mountPoint();
-    ASSERT_TRUE(runUntil([&] { return ModelProbe::pendingRoles(m).size() == 1; }));
-    EXPECT_EQ(ModelProbe::pendingRoles(m).front().mount, point);
+    ASSERT_TRUE(runUntil([&] { return m.roleQuestions().waiting().size() == 1; }));
+    EXPECT_EQ(m.roleQuestions().waiting().front().mount, point);
     EXPECT_TRUE(StandInDrives::freshMounts(m).contains(later->uuid));
 
     QString id;

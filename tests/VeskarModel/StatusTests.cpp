@@ -67,10 +67,10 @@ TEST_F(Colours, ColoursByRoleAndResult) {
         const DriveRecord d = CatalogRows::drive("C", {}, c.role);
         m.setShowBackups(c.switchOn);
         ModelProbe::cards(m).clear(&CardSession::dropCheck1);
-        ModelProbe::check2(m).clear();
+        StandInDrives::check2(m).clear();
         if (!c.result.isEmpty()) {
             if (c.role == DriveRole::working)
-                ModelProbe::check2(m)["C"] = backupResult(c.result);
+                StandInDrives::check2(m)["C"] = backupResult(c.result);
             else
                 ModelProbe::setCheck(m, "C", cardResult(c.result));
         }
@@ -200,10 +200,10 @@ TEST_F(Colours, FingerprintingEnded) {
     ModelProbe::setCardWork(m, true);
     m.openDrive("B").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{});
     ASSERT_TRUE(runUntil([&] {
-        return pluggedSays(m, id, &DriveSession::fingerprintJob).has_value() && !ModelProbe::check2Job(m);
+        return pluggedSays(m, id, &DriveSession::fingerprintJob).has_value() && !m.backupCheck().running();
     }, 30000));
     HeldJob check2;
-    ModelProbe::check2Job(m) = check2.future();
+    m.backupCheck().standInRunning(check2.future());
     ModelProbe::setCardWork(m, false);
     ASSERT_TRUE(runUntil([&] {
         const std::optional<DriveRecord> d = m.drive(id);
@@ -212,7 +212,7 @@ TEST_F(Colours, FingerprintingEnded) {
     EXPECT_FALSE(pluggedSays(m, id, &DriveSession::fingerprintJob));
     EXPECT_EQ(StandInDrives::drivesWith(m, &DriveSession::fingerprinting), QStringList{"B"});
     EXPECT_TRUE(pluggedValue(m.plugged("B"), &DriveSession::fingerprinting));
-    EXPECT_TRUE(ModelProbe::check2Again(m));
+    EXPECT_TRUE(m.backupCheck().again());
     check2.release();
 }
 

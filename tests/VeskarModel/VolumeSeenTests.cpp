@@ -114,7 +114,7 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
             EXPECT_EQ(other->detail, QString("Linux gives this card no ID number, so Veskar can't tell it apart "
                                                     "from other cards. Copy it in your file manager for now."));
         }
-        EXPECT_EQ(m.rolePrompt() && m.rolePrompt()->id == id, c.asked);
+        EXPECT_EQ(m.roleQuestions().asked() && m.roleQuestions().asked()->id == id, c.asked);
         QStringList got = work(id, point);
         // A working drive read to its end is watched.
         if (!id.isEmpty() && pluggedSays(m, id, &DriveSession::watched)) got << "watched";
@@ -171,10 +171,10 @@ TEST_F(VolumeSeen, ASecondNewDriveWaitsItsTurnOnce) {
     m.volumeSeen(first->mountPoint(), false);
     m.volumeSeen(second->mountPoint(), false);
     ASSERT_TRUE(finished(m.volumeSeen(second->mountPoint(), true)));  // the looks land in order
-    ASSERT_TRUE(m.rolePrompt());
-    EXPECT_EQ(m.rolePrompt()->mount, first->mountPoint());
-    ASSERT_EQ(ModelProbe::pendingRoles(m).size(), 1u);
-    EXPECT_EQ(ModelProbe::pendingRoles(m).front().mount, second->mountPoint());
+    ASSERT_TRUE(m.roleQuestions().asked());
+    EXPECT_EQ(m.roleQuestions().asked()->mount, first->mountPoint());
+    ASSERT_EQ(m.roleQuestions().waiting().size(), 1u);
+    EXPECT_EQ(m.roleQuestions().waiting().front().mount, second->mountPoint());
 }
 
 // Two cards with one id: the second cancels the first's check, forgets it and
@@ -254,8 +254,8 @@ TEST_F(VolumeSeen, ChecksOffStopsEverythingOnAgainSeesEveryVolumeQuietly) {
     record->calls.clear();
     m.rescanVolumes();
     ASSERT_TRUE(finished(m.idle()));
-    ASSERT_TRUE(m.rolePrompt());
-    EXPECT_EQ(m.rolePrompt()->mount, fresh->mountPoint());
+    ASSERT_TRUE(m.roleQuestions().asked());
+    EXPECT_EQ(m.roleQuestions().asked()->mount, fresh->mountPoint());
     EXPECT_TRUE(record->of("needsAttention").isEmpty());
     EXPECT_TRUE(pluggedSays(m, id, &DriveSession::watched)) << "read as a working drive to the end";
 }

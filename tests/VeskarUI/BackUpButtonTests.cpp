@@ -94,16 +94,18 @@ TEST_F(BackUpButtons, FaceFollowsThePickAndTheDrives) {
     BackupRunnerProbe::progress(m.backupRunner()).clear();
 
     // Every missing file only waiting for confirmation, then nothing missing at all.
-    Check2Result& check = ModelProbe::check2(m)[workId];
+    Check2Result check = *check2Of(m, workId);
     for (Check2Result::Project& p : check.projects) {
         if (p.path == wedding) p.notConfirmed = p.notBackedUp;
     }
+    StandInDrives::check2(m)[workId] = check;
     const BackUpButton::Face checking = BackUpButton::face(m, workId, wedding);
     EXPECT_EQ(checking.label, "Checking backups\u2026");
     EXPECT_FALSE(checking.enabled);
     for (Check2Result::Project& p : check.projects) {
         if (p.path == wedding) p.backedUpTo.push_back("FAKE-VAULT");
     }
+    StandInDrives::check2(m)[workId] = check;
     const BackUpButton::Face on = BackUpButton::face(m, workId, wedding);
     EXPECT_EQ(on.label, "On FAKE-VAULT");
     EXPECT_FALSE(on.enabled);
@@ -111,10 +113,10 @@ TEST_F(BackUpButtons, FaceFollowsThePickAndTheDrives) {
 
     // No check result yet: nothing counts as missing, and nothing is said to be on the drive.
     const Check2Result kept = check;
-    ModelProbe::check2(m).erase(workId);
+    StandInDrives::check2(m).erase(workId);
     EXPECT_EQ(BackUpButton::face(m, workId, std::nullopt).label, "Checking backups\u2026");
     EXPECT_FALSE(BackUpButton::face(m, workId, std::nullopt).enabled);
-    ModelProbe::check2(m)[workId] = kept;
+    StandInDrives::check2(m)[workId] = kept;
 
     // Hidden with backup checks off, or with no backup drive plugged in.
     m.setShowBackups(false);
@@ -245,7 +247,7 @@ TEST_F(EmptyBackupDrive, TakesItsFirstBackupAndIsThenSaidToHoldIt) {
     ASSERT_TRUE(finished(m.idle(), 30000));
     ASSERT_TRUE(runUntil([&] {
         const Check2Result* c = check2Of(m, workId);
-        return c && c->ready() && !ModelProbe::check2Job(m);
+        return c && c->ready() && !m.backupCheck().running();
     }, 30000)) << "the empty drive counts as read";
     EXPECT_TRUE((*check2Of(m, workId)).unread.isEmpty());
     EXPECT_FALSE(driveRowFacts(m, *m.drive(vaultId)).notReadYet);
@@ -273,7 +275,7 @@ TEST_F(EmptyBackupDrive, TakesItsFirstBackupAndIsThenSaidToHoldIt) {
         ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly)) << f.toStdString();
         EXPECT_EQ(copy.readAll(), original.readAll()) << f.toStdString();
     }
-    m.requestCheck2();
+    m.backupCheck().request();
     ASSERT_TRUE(runUntil([&] { return BackUpButton::face(m, workId, std::nullopt).label == "On FAKE-EMPTY"; }, 30000));
     EXPECT_FALSE(BackUpButton::face(m, workId, std::nullopt).enabled);
 }

@@ -203,7 +203,7 @@ TEST_F(BackupSetup, NewDrivesAreAskedWhileOpenAndAfterwards) {
     REQUIRE_VOLUME(next);
     emit events().mounted(next.mountPoint());
     ASSERT_TRUE(runUntil([&] { return qobject_cast<RolePromptSheet*>(view.presented()) != nullptr; }));
-    EXPECT_EQ(m.rolePrompt()->name, "FAKE-NEXT");
+    EXPECT_EQ(m.roleQuestions().asked()->name, "FAKE-NEXT");
     QTest::mouseClick(view.presented()->findChild<KitButton*>("role-backup"), Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] { return m.drive(next.uuid) && m.drive(next.uuid)->role == DriveRole::backup; }));
     runFor(300);

@@ -227,8 +227,8 @@ TEST_F(DrivePagesTest, WorkingHeaderAcrossBackupCheckStates) {
         SCOPED_TRACE(c.what);
         if (c.plugged) plug("W1"); else unplug("W1");
         m.setShowBackups(c.checksOn);
-        ModelProbe::check2(m).clear();
-        if (c.check) ModelProbe::check2(m)["W1"] = *c.check;
+        StandInDrives::check2(m).clear();
+        if (c.check) StandInDrives::check2(m)["W1"] = *c.check;
         const StatusHeader::Content h = DrivePages::workingHeader(m, record("W1"), 500'000'000);
         EXPECT_EQ(s(h.detail), s(c.detail ? *c.detail : Summary::backupLine(*c.check, m.now())));
         EXPECT_EQ(h.dot, c.dot);

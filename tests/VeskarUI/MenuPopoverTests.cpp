@@ -81,11 +81,11 @@ TEST_F(MenuPopover, PartsByTheModelsState) {
     AppModel::PendingDrive asked;
     asked.id = "NEW";
     asked.name = "Blank";
-    m.setRolePrompt(asked);
+    m.roleQuestions().setAsked(asked);
     settle();
     EXPECT_NE(view.findChild<RolePrompt*>(), nullptr);
     EXPECT_FALSE(visible(view.findChild<QWidget*>("noCard")));
-    m.setRolePrompt(std::nullopt);
+    m.roleQuestions().setAsked(std::nullopt);
     settle();
     EXPECT_EQ(view.findChild<RolePrompt*>(), nullptr);
 

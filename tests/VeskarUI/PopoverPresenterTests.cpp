@@ -380,9 +380,9 @@ TEST_F(PopoverModel, OtherVolumesByNameButTheOneAskedAbout) {
     AppModel::PendingDrive asked;
     asked.id = "k2";
     asked.name = "B";
-    ModelProbe::rolePrompt(m) = asked;
+    m.roleQuestions().standIn(asked, m.roleQuestions().waiting());
     EXPECT_EQ(keys(), (QStringList{"k3", "k4", "k1"}));
-    ModelProbe::rolePrompt(m).reset();
+    m.roleQuestions().standIn(std::nullopt, m.roleQuestions().waiting());
     EXPECT_EQ(keys(), (QStringList{"k3", "k2", "k4", "k1"}));
 }
 
