@@ -44,6 +44,8 @@
 #include "VeskarModel/Drives/CardOnPage.h"
 #include "VeskarModel/Drives/DriveServices.h"
 #include "VeskarModel/Drives/DrivesNow.h"
+#include "VeskarModel/Drives/GettingToKnow.h"
+#include "VeskarModel/Drives/GettingToKnowHost.h"
 #include "VeskarModel/Drives/GoneAsk.h"
 #include "VeskarModel/Drives/RefreshAsk.h"
 #include "VeskarModel/Drives/RoleQuestions.h"
@@ -137,7 +139,8 @@ struct VolumeSighting;
 // is in objects of its own under Drives/, each reaching the rest through a
 // narrow interface: the drive list (driveList()), the drives' trees
 // (trees()), their free space and card looks (driveSpace(), cardLooks()), the
-// role questions (roleQuestions()) and the backup check (backupCheck()). The
+// role questions (roleQuestions()), the backup check (backupCheck()) and the
+// settings getting to know runs by (gettingToKnow()). The
 // set-up window's objects are of their own too: the folder set-up of a drive
 // (Setup/FolderSetupSession: its draft, pages, reads of the drive and saving;
 // setup()), the first-run intro
@@ -163,7 +166,7 @@ struct VolumeSighting;
 // or told to the user as the message (tellFailure), a ModelMessage with its
 // kind, subject and sentence (MessageWords).
 class AppModel final : public QObject, private CardServices, private DriveServices, private BackupCheckHost,
-                       private DownloadsHost, private ChecksOffHost, private SortHost, private SetupServices,
+                       private GettingToKnowHost, private DownloadsHost, private ChecksOffHost, private SortHost, private SetupServices,
                        private ComputerFolderServices, private IntroServices {
     Q_OBJECT
 
@@ -587,25 +590,14 @@ public:
     void settleBackups() override;
     // Getting to know a working drive, its backup read, fingerprinting and
     // settling, their lines and time left, and starting again are its
-    // session's (DriveSession::getToKnow, getToKnowAgain, knowLine, …).
-    void getToKnowWholeDrive(const DriveRecord& drive);
-    // Both kept in memory (Field::settings); changes are written off this thread.
-    bool knowsWholeDrive(const QString& drive) const override;
-    // How many days back getting to know reaches ("know.days", 14 when unset).
-    int knowDays() const override;
-    void setKnowDays(int days);
-    void pauseGettingToKnow(const DriveRecord& drive);
-    void resumeGettingToKnow(const DriveRecord& drive);
-    // What the app knows of a working drive, for its settings row.
-    QString knowState(const DriveRecord& drive);
-    // A backup drive's fingerprinting, for the backup set-up sheet.
-    BackupReadiness backupDriveReadiness(const DriveRecord& drive) const;
+    // session's (DriveSession::getToKnow, getToKnowAgain, knowLine, …); the
+    // settings they run by, the pauses and what a drive's row says are
+    // gettingToKnow()'s (Drives/GettingToKnow; a pause is announced as
+    // Field::knowPausedByUser).
+    GettingToKnow& gettingToKnow();
+    const GettingToKnow& gettingToKnow() const;
     // The backup set-up sheet was offered and closed.
     void finishBackupSetup();
-    // Ends once no getting-to-know job is left (runs started meanwhile included).
-    Task gettingToKnowDone();
-    // Ends once the backup fingerprint jobs running now have ended.
-    Task fingerprintingDone();
     // A card is being read, checked or copied: background fingerprinting waits.
     bool cardWork() const override;
 
@@ -834,6 +826,10 @@ private:
     QThreadPool& userPool() override;
     Date knowToday() const override;
     bool knowPaused(const QString& drive) const override;
+    bool knowsWholeDrive(const QString& drive) const override;
+    int knowDays() const override;
+    const KeptSettings& keptSettings() const override;
+    void changeKeptSettings(const std::function<void(KeptSettings&)>& edit) override;
     Task letGoOfBackups(const QString& drive) override;
     void cardEjecting(const QString& card, bool ejecting) override;
     std::shared_ptr<BackgroundGate> gate() const override;
@@ -898,7 +894,7 @@ private:
     void startUp(std::optional<QString> catalogPath);
     void listenToVolumes();
     void firstPassOverVolumes();
-    Task whenAllEnded(std::function<std::vector<Task>()> running);
+    Task whenAllEnded(std::function<std::vector<Task>()> running) override;
 
     // Drives coming and going, navigation, messages, trees, copy targets (private half).
     void selectionChanged(const std::optional<QString>& previous);
@@ -1075,6 +1071,8 @@ private:
     // sets every session's mount.
     DriveList driveList_{driveSessions_};
     RoleQuestions roleQuestions_;
+    // Getting to know drives: its settings, the user's pauses, waiting for its jobs.
+    GettingToKnow gettingToKnow_{static_cast<GettingToKnowHost&>(*this), knownDrives_, driveSessions_, driveList_};
 
     // Where the user is.
     std::optional<QString> selection_;

@@ -6,6 +6,7 @@
 #include "VeskarModel/Drives/FingerprintWork.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
+#include "VeskarModel/ModelSettings.h"
 
 #include <QPointer>
 #include <QPromise>
@@ -142,6 +143,17 @@ void AppModel::refreshOnlyOnComputer() {
             .now(keep)
             .start();
     });
+}
+
+// ---- The backup set-up sheet ----
+
+void AppModel::finishBackupSetup() {
+    onModelThread();
+    changeKept([](KeptSettings& k) { k.backupsOffered = true; });
+    writeSettingsLater([](Catalog& catalog) {
+        ModelSettings::write(catalog, KeptSettings::backupsOfferedKey, QStringLiteral("yes"));
+    });
+    setShowBackupSetup(false);
 }
 
 // ---- Settling backup copies ----

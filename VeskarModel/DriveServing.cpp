@@ -25,7 +25,37 @@ QThreadPool& AppModel::readPool() { return utility_; }
 
 QThreadPool& AppModel::userPool() { return userInitiated_; }
 
-bool AppModel::knowPaused(const QString& drive) const { return knownDrives_.has(drive, &KnownDrive::knowPaused); }
+bool AppModel::knowPaused(const QString& drive) const { return gettingToKnow_.paused(drive); }
+
+bool AppModel::knowsWholeDrive(const QString& drive) const {
+    onModelThread();
+    return gettingToKnow_.knowsWholeDrive(drive);
+}
+
+int AppModel::knowDays() const {
+    onModelThread();
+    return gettingToKnow_.knowDays();
+}
+
+void AppModel::wholeDriveKnown(const QString& drive) { gettingToKnow_.wholeDriveKnown(drive); }
+
+Date AppModel::knowToday() const { return knowToday_(); }
+
+std::shared_ptr<BackgroundGate> AppModel::gate() const { return gate_; }
+
+const KeptSettings& AppModel::keptSettings() const { return kept_; }
+
+void AppModel::changeKeptSettings(const std::function<void(KeptSettings&)>& edit) { changeKept(edit); }
+
+GettingToKnow& AppModel::gettingToKnow() {
+    onModelThread();
+    return gettingToKnow_;
+}
+
+const GettingToKnow& AppModel::gettingToKnow() const {
+    onModelThread();
+    return gettingToKnow_;
+}
 
 AppModel::Task AppModel::letGoOfBackups(const QString& drive) { return backupRunner_->letGoOf(drive); }
 

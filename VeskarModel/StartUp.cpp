@@ -52,6 +52,7 @@ AppModel::AppModel(Setup setup, QObject* parent)
     connect(introFlow_.get(), &IntroFlow::changed, this, &AppModel::introChanged);
     connect(&trees_, &DriveTrees::changed, this, [this] { announce(Field::trees); });
     connect(&roleQuestions_, &RoleQuestions::changed, this, [this] { announce(Field::rolePrompt); });
+    connect(&gettingToKnow_, &GettingToKnow::pausesChanged, this, [this] { announce(Field::knowPausedByUser); });
     connect(&driveSpace_, &DriveSpace::changed, this, [this] { announce(Field::driveSpace); });
     utility_.setThreadPriority(QThread::LowPriority);
     background_.setThreadPriority(QThread::LowestPriority);

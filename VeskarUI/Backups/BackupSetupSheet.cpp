@@ -130,7 +130,7 @@ QWidget* driveRow(const BackupSetupSheet::Row& r, QWidget* parent) {
 std::vector<BackupSetupSheet::Row> BackupSetupSheet::rows(AppModel& model) {
     std::vector<Row> out;
     for (const DriveRecord& d : model.driveList().backups()) {
-        const BackupReadiness r = model.backupDriveReadiness(d);
+        const BackupReadiness r = model.gettingToKnow().backupReadiness(d);
         const DriveSession* session = model.plugged(d.uuid);
         const bool working = pluggedValue(session, &DriveSession::busy) ||
                              pluggedValue(session, &DriveSession::fingerprinting);

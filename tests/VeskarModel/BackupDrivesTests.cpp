@@ -152,7 +152,7 @@ TEST_F(BackupDrives, OnlyTrueCopiesAreConfirmedAndAnUnchangedCheckIsNotRepublish
     REQUIRE_DRIVES();
     AppModel& m = start();
     // Getting to know would fingerprint the working drive's recent files too.
-    m.pauseGettingToKnow(*m.drive(workId));
+    m.gettingToKnow().pause(*m.drive(workId));
     ASSERT_TRUE(runUntil([&] { return pluggedSays(m, backId, &DriveSession::backupRead).has_value(); }));
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
 
@@ -191,7 +191,7 @@ TEST_F(BackupDrives, APausedGettingToKnowDoesNotHoldSettling) {
     REQUIRE_DRIVES();
     AppModel& m = startHeldByACard();
     ASSERT_FALSE(HasFailure());
-    m.pauseGettingToKnow(*m.drive(workId));
+    m.gettingToKnow().pause(*m.drive(workId));
     ModelProbe::setCardWork(m, false);
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     for (const QString& path : {a, c, y}) EXPECT_TRUE(hashOf(m, workId, path)) << path.toStdString();
@@ -239,7 +239,7 @@ TEST_F(BackupDrives, FailedSettlePathsWaitForTheListingToChange) {
     REQUIRE_DRIVES();
     AppModel& m = start();
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
-    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
     // The start-up read listed the drive and settled it. Now the file changes
     // behind the listing (no watch to notice) and loses its fingerprint.
     stopWatchingDrive(m, workId);
@@ -315,7 +315,7 @@ TEST_F(BackupDrives, CardWorkComesFirst) {
 
     ModelProbe::setCardWork(m, false);
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
-    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
     for (const QString& path : {a, c, y}) EXPECT_TRUE(hashOf(m, backId, path));
     EXPECT_EQ(project(m)->notBackedUp, (QStringList{y, z}));
 }
@@ -334,7 +334,7 @@ TEST_F(BackupDrives, ADrivePulledMidJobEndsItQuietly) {
         emit events().unmounted(point);
     }
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
-    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
     EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::fingerprinting));
     EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::settling));
     EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::gettingToKnow));
@@ -380,7 +380,7 @@ TEST_F(BackupDrives, BackupDriveReadiness) {
         if (t.busy) StandInDrives::busy(m)["BACK"] = "Reading";
         StandInDrives::clearProgress(m, DriveSession::Job::fingerprinting);
         if (t.fingerprinting) m.openDrive("BACK").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{250, 1000});
-        EXPECT_EQ(m.backupDriveReadiness(d), (BackupReadiness{t.text, t.ready}));
+        EXPECT_EQ(m.gettingToKnow().backupReadiness(d), (BackupReadiness{t.text, t.ready}));
     }
     m.setShowBackupSetup(true);
     m.finishBackupSetup();

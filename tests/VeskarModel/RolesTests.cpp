@@ -49,7 +49,7 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
     ASSERT_TRUE(finished(m.idle()));
     // The start-up read watches the drive and gets to know it: let that end and
     // drop the watch, so the plug-in below is judged on its own.
-    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
     stopWatchingDrive(m, id);
     record->calls.clear();
     FileRecord row = m.catalog().files(id).at(0);

@@ -49,7 +49,7 @@ protected:
         }
         AppModel& m = start();
         EXPECT_TRUE(finished(m.idle()));
-        EXPECT_TRUE(finished(m.gettingToKnowDone()));
+        EXPECT_TRUE(finished(m.gettingToKnow().done()));
         return m;
     }
     QString root() const { return work->mountPoint(); }

@@ -407,11 +407,11 @@ TEST_F(Settings, KnowRowStatesAndButtons) {
         SCOPED_TRACE(c.name);
         StandInDrives::clearJobs(m, DriveSession::Job::knowing);
         if (c.job) m.openDrive("W1").holdJob(DriveSession::Job::knowing, job.future());
-        if (c.whole) m.getToKnowWholeDrive(w);  // the whole-drive cases come last: nothing takes it back
-        ASSERT_EQ(m.knowsWholeDrive("W1"), c.whole);
+        if (c.whole) m.gettingToKnow().knowWholeDrive(w);  // the whole-drive cases come last: nothing takes it back
+        ASSERT_EQ(m.gettingToKnow().knowsWholeDrive("W1"), c.whole);
         StandInDrives::clearProgress(m, DriveSession::Job::knowing);
         if (c.progress) m.openDrive("W1").showProgress(DriveSession::Job::knowing, *c.progress);
-        if (c.paused) m.pauseGettingToKnow(w); else m.resumeGettingToKnow(w);
+        if (c.paused) m.gettingToKnow().pause(w); else m.gettingToKnow().resume(w);
         auto* row = find<KnowRow>("knowRow");
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->status(), c.status);
@@ -434,7 +434,7 @@ TEST_F(Settings, KnowRowStatesAndButtons) {
     Catalog(space.catalogPath()).setSetting("know.whole.W1", std::nullopt);
     AppModel& again = start();
     open(again, SettingsPage::drive("W1"));
-    again.resumeGettingToKnow(w);
+    again.gettingToKnow().resume(w);
     again.openDrive("W1").holdJob(DriveSession::Job::knowing, job.future());
     again.openDrive("W1").showProgress(DriveSession::Job::knowing, DriveScanner::KnowProgress{500, 1000});
     click(find<KnowRow>("knowRow")->pauseButton());
@@ -446,7 +446,7 @@ TEST_F(Settings, KnowRowStatesAndButtons) {
     EXPECT_EQ(find<KnowRow>("knowRow")->pauseButton()->text(), "Pause");
     click(find<KnowRow>("knowRow")->pauseButton());
     click(find<KnowRow>("knowRow")->wholeButton());
-    EXPECT_TRUE(again.knowsWholeDrive("W1"));
+    EXPECT_TRUE(again.gettingToKnow().knowsWholeDrive("W1"));
     EXPECT_FALSE((again.known("W1") && again.known("W1")->knowPaused));
     auto* row = find<KnowRow>("knowRow");
     EXPECT_EQ(row->wholeButton(), nullptr);
