@@ -511,7 +511,7 @@ void AppDelegate::buildMenus(QMainWindow* window) {
 
 void AppDelegate::refreshMenus() {
     if (!window_ && !appMenu_) return;
-    const bool backups = model_->hasBackupDrives() && !model_->asleep();
+    const bool backups = model_->driveList().hasBackupDrives() && !model_->asleep();
     for (const char* name : {"setUpBackups", "backupProgress", "backupProgressDivider", "minimiseDivider"})
         if (QAction* a = action(QString::fromLatin1(name))) a->setVisible(backups);
 }

@@ -37,14 +37,23 @@
 #include "VeskarModel/Cards/CardServices.h"
 #include "VeskarModel/ChosenFolder.h"
 #include "VeskarModel/FolderQuestion.h"
+#include "VeskarModel/Drives/BackupCheck.h"
+#include "VeskarModel/Drives/BackupCheckHost.h"
 #include "VeskarModel/Drives/BackupReadiness.h"
+#include "VeskarModel/Drives/CardLooks.h"
 #include "VeskarModel/Drives/CardOnPage.h"
 #include "VeskarModel/Drives/DriveServices.h"
 #include "VeskarModel/Drives/DrivesNow.h"
+#include "VeskarModel/Drives/GettingToKnow.h"
+#include "VeskarModel/Drives/GettingToKnowHost.h"
 #include "VeskarModel/Drives/GoneAsk.h"
 #include "VeskarModel/Drives/RefreshAsk.h"
+#include "VeskarModel/Drives/RoleQuestions.h"
 #include "VeskarModel/Drives/VolumeLook.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/DriveSessions.h"
+#include "VeskarModel/Drives/DriveSpace.h"
+#include "VeskarModel/Drives/DriveTrees.h"
 #include "VeskarModel/Drives/KnownDrives.h"
 #include "VeskarModel/Hooks.h"
 #include "VeskarModel/MenuBarState.h"
@@ -110,10 +119,10 @@ struct VolumeSighting;
 // job chain (addToChain), one job at a time in the order asked for. The
 // engine's own blocking threads (copies, scans, watchers) stay its own.
 //
-// What it holds: the registry holds what is application-wide (the drives and
-// mounts, the selection, navigation, messages, the popover, the job chain and
-// the backup check) and hands out the cards' sessions (card(id), cards();
-// cardOpened and cardClosed say when one is made and when it went); it keeps
+// What it holds: the registry holds what is application-wide (the mounts, the
+// selection, navigation, messages, the popover and the job chain) and hands
+// out the cards' sessions (card(id), cards(); cardOpened and cardClosed say
+// when one is made and when it went); it keeps
 // no column of a card's values. A card's session (Cards/CardSession) owns what
 // is known of that card and says what of it changed (CardSession::changed); its
 // check, copy and settling (Cards/) reach the model only through
@@ -126,9 +135,15 @@ struct VolumeSighting;
 // implemented privately too (DriveServing.cpp). plugged(id) hands it out and
 // driveOpened says when one is made; what is kept of a catalogued drive,
 // plugged in or not, is handed out by known(id). A view that shows one drive
-// asks those two, not the registry. The set-up window's objects are of their
-// own too: the folder set-up of a drive (Setup/FolderSetupSession: its draft,
-// pages, reads of the drive and saving; setup()), the first-run intro
+// asks those two, not the registry. The drive work that is not one drive's
+// is in objects of its own under Drives/, each reaching the rest through a
+// narrow interface: the drive list (driveList()), the drives' trees
+// (trees()), their free space and card looks (driveSpace(), cardLooks()), the
+// role questions (roleQuestions()), the backup check (backupCheck()) and the
+// settings getting to know runs by (gettingToKnow()). The
+// set-up window's objects are of their own too: the folder set-up of a drive
+// (Setup/FolderSetupSession: its draft, pages, reads of the drive and saving;
+// setup()), the first-run intro
 // (Setup/IntroFlow: its steps, the volumes it offers, taking the chosen drive
 // up; introFlow()) and the computer-folder form (computerFolders()). Each
 // reaches the model only through its services (SetupServices, IntroServices,
@@ -137,9 +152,9 @@ struct VolumeSighting;
 // the model announces as its fields.
 //
 // Features: each feature adds its members in a source file of its own
-// (StartUp.cpp, Refresh.cpp, JobChain.cpp, BackupCheck.cpp, DriveLists.cpp,
-// …). The backup runner (Backups/), the downloads watch and the sort
-// (Sorting/: views call sorting() and downloadsWatch() themselves) and the
+// (StartUp.cpp, Refresh.cpp, JobChain.cpp, …). The backup runner (Backups/),
+// the downloads watch and the sort (Sorting/: views call sorting() and
+// downloadsWatch() themselves) and the
 // switch that turns checks off (ChecksOff) are objects the model owns, each
 // with its own fields; each reaches the model only through a
 // host interface the model implements privately (DownloadsHost, SortHost,
@@ -150,8 +165,8 @@ struct VolumeSighting;
 // (ModelFailure), and either passed over with the reason said beside the catch
 // or told to the user as the message (tellFailure), a ModelMessage with its
 // kind, subject and sentence (MessageWords).
-class AppModel final : public QObject, private CardServices, private DriveServices, private DownloadsHost,
-                       private ChecksOffHost, private SortHost, private SetupServices,
+class AppModel final : public QObject, private CardServices, private DriveServices, private BackupCheckHost,
+                       private GettingToKnowHost, private DownloadsHost, private ChecksOffHost, private SortHost, private SetupServices,
                        private ComputerFolderServices, private IntroServices {
     Q_OBJECT
 
@@ -176,8 +191,7 @@ public:
     using KnowProgress = DriveScanner::KnowProgress;
 
     // ---- Drive records: trees, copy targets, cards on a page ----
-    // Which change counters a drive's tree was built from; the last tree built for a drive.
-    using TreeKey = DriveTreeKey;
+    // The last tree built for a drive.
     using DriveTree = ::DriveTree;
     // The working drive chosen for a card, and why.
     using CardTarget = ::CardTarget;
@@ -265,11 +279,19 @@ public:
 
     // ---- Drives and mounts ----
     const std::vector<DriveRecord>& drives() const;
+    // The lists made of them (the working drives, the backups, the plugged-in
+    // cards, …; Drives/DriveList), as the latest read found them.
+    const DriveList& driveList() const;
+    // State for previews and tests: the drives as if the latest read found
+    // them (announces nothing, as openDrive and openCard).
+    void standInDrives(std::vector<DriveRecord> records);
     // The sessions of the volumes listed as other drives (no role to work by,
     // or they cannot count; keyed as DriveSession::other says), in key order.
     std::vector<const DriveSession*> otherVolumes() const;
-    const std::optional<PendingDrive>& rolePrompt() const;
-    void setRolePrompt(std::optional<PendingDrive> value);
+    // What new drives are for: the question asked now and those waiting
+    // (Drives/RoleQuestions; the one asked is announced as Field::rolePrompt).
+    RoleQuestions& roleQuestions();
+    const RoleQuestions& roleQuestions() const;
 
     // ---- Where the user is ----
     const std::optional<QString>& selection() const;
@@ -287,6 +309,11 @@ public:
     // and marks, its tree, the folder its browser shows, whether getting to
     // know it is paused), or null while nothing is kept.
     const KnownDrive* known(const QString& id) const;
+    // Every plugged-in drive's session by drive id, for what sums the drives up.
+    const DriveSessions& pluggedDrives() const;
+    // State for previews and tests: the drive's session, opened when it has
+    // none, for a stand-in drive no volume brought (as openCard for a card).
+    DriveSession& openDrive(const QString& id);
 
     // ---- The cards ----
     // The card's session (what the model holds about it, and its changed
@@ -409,14 +436,12 @@ public:
     // drive that has just become one (refresh() asks for it).
     Task readBackupChoices();
 
-    // ---- Room on the plugged-in drives (DriveSpace.cpp) ----
-    // Reads the free space of the plugged-in working and backup drives off this
-    // thread and publishes it (Field::driveSpace); each refresh() asks for it.
-    // Only the latest read asked for lands; the task ends once it has.
-    Task readDriveSpace();
-    // Reads off this thread whether the plugged-in volumes without a
-    // classification look like cards (DriveSession::looksLikeCardBecause); each refresh asks.
-    Task readCardLooks();
+    // ---- Room on the plugged-in drives, and whether they look like cards ----
+    // Each refresh() asks both to read the plugged-in volumes off this thread
+    // (Drives/DriveSpace, Drives/CardLooks); a change of space is announced
+    // as Field::driveSpace.
+    DriveSpace& driveSpace();
+    CardLooks& cardLooks();
 
     // ---- Refresh of drives and mounts ----
     // Rebuilds drives and mounts from the catalog and the mounted volumes,
@@ -433,7 +458,7 @@ public:
     // thread in that same landing, right after they are published.
     Task refreshOffThread(std::function<void()> then = {}) override;
     // Asks for a refresh off this thread as a tracked job (idle() waits for it).
-    void refreshSoon();
+    void refreshSoon() override;
     // The same, then runs `then` on this thread with the drives and mounts of
     // now published; never once the model is gone. The task ends after `then`.
     Task refreshThen(std::function<void()> then) override;
@@ -449,14 +474,9 @@ public:
     Task addToChain(std::function<Task()> work, const std::optional<QString>& stopKey = std::nullopt) override;
     // Checks every plugged-in card again, one chain job each.
     void recheckCards();
-    // Asks for a backup check now; while one runs, for one more after it.
-    void requestCheck2() override;
-    // The same once the drives have been read again off this thread; it counts
-    // as the check running until then (backupsSettled() waits for it).
-    void requestCheck2AfterRefresh() override;
-    // The same, asked by the progress of background work: only when no check
-    // runs and the last ended longer ago than max(30 s, 10 × its duration).
-    void requestCheck2IfDue() override;
+    // The backup check (Drives/BackupCheck): asked for, run one at a time,
+    // its results kept with each working drive (Field::check2, backupMarks).
+    BackupCheck& backupCheck();
     // Runs a job as a tracked task (idle() waits for it); a task that ends with it.
     Task trackJob(std::function<Task()> job) override;
     // Ends once the chain, the card checks, the tracked jobs, the backup reads
@@ -466,19 +486,8 @@ public:
     // jobs, settle jobs and the backup check have all ended.
     Task backupsSettled();
 
-    // ---- Drive lists and lookups (computed on every read) ----
-    std::vector<DriveRecord> workingDrives() const override;
-    std::vector<DriveRecord> connectedWorking() const override;
-    std::vector<DriveRecord> unpluggedWorking() const;
-    std::vector<DriveRecord> backups() const;
-    bool hasBackupDrives() const;
-    std::vector<DriveRecord> connectedCards() const;
-    std::vector<DriveRecord> pluggedIn() const;
-    std::vector<DriveRecord> recentCards() const;
-    ByDrive<QString> backupMounts() const;
+    // ---- Drive lookups ----
     std::optional<DriveRecord> drive(const std::optional<QString>& id) const override;
-    std::optional<QString> drivesNamed(const QString& name) const;
-    bool isMounted(const DriveRecord& drive) const;
 
     // ---- Drives coming and going, navigation, messages, trees, copy targets, colours ----
     // Navigation history: back and forward over the drives and folders shown.
@@ -499,11 +508,10 @@ public:
     // what the model held for drives that are no longer plugged in, once the
     // drives and mounts have been read again off this thread; the task ends then.
     Task drivesGone() override;
-    // Folder trees of catalogued drives, built off this thread and rebuilt when the catalog's counters move.
-    void wantTree(const QString& drive, bool alsoOn);
-    void unwantTree(const QString& drive);
-    void buildTree(const QString& drive);
-    static int64_t nodeCount(const std::vector<BrowseNode>& nodes);
+    // Folder trees of catalogued drives, built off this thread and rebuilt
+    // when the catalog's watch tells of changes (Drives/DriveTrees; their
+    // changes are announced as Field::trees).
+    DriveTrees& trees();
     // Copy targets.
     std::optional<DriveRecord> workingDrive() const;
     std::optional<QString> workingMount() const;
@@ -577,30 +585,19 @@ public:
 
     // ---- Backup drives, settling, getting to know drives ----
     // Works out again whether checked cards are only in folders on this computer.
-    void refreshOnlyOnComputer();
+    void refreshOnlyOnComputer() override;
     // Starts the settle jobs of the plugged-in working drives that have none.
-    void settleBackups();
+    void settleBackups() override;
     // Getting to know a working drive, its backup read, fingerprinting and
     // settling, their lines and time left, and starting again are its
-    // session's (DriveSession::getToKnow, getToKnowAgain, knowLine, …).
-    void getToKnowWholeDrive(const DriveRecord& drive);
-    // Both kept in memory (Field::settings); changes are written off this thread.
-    bool knowsWholeDrive(const QString& drive) const override;
-    // How many days back getting to know reaches ("know.days", 14 when unset).
-    int knowDays() const override;
-    void setKnowDays(int days);
-    void pauseGettingToKnow(const DriveRecord& drive);
-    void resumeGettingToKnow(const DriveRecord& drive);
-    // What the app knows of a working drive, for its settings row.
-    QString knowState(const DriveRecord& drive);
-    // A backup drive's fingerprinting, for the backup set-up sheet.
-    BackupReadiness backupDriveReadiness(const DriveRecord& drive) const;
+    // session's (DriveSession::getToKnow, getToKnowAgain, knowLine, …); the
+    // settings they run by, the pauses and what a drive's row says are
+    // gettingToKnow()'s (Drives/GettingToKnow; a pause is announced as
+    // Field::knowPausedByUser).
+    GettingToKnow& gettingToKnow();
+    const GettingToKnow& gettingToKnow() const;
     // The backup set-up sheet was offered and closed.
     void finishBackupSetup();
-    // Ends once no getting-to-know job is left (runs started meanwhile included).
-    Task gettingToKnowDone();
-    // Ends once the backup fingerprint jobs running now have ended.
-    Task fingerprintingDone();
     // A card is being read, checked or copied: background fingerprinting waits.
     bool cardWork() const override;
 
@@ -818,11 +815,21 @@ private:
     void promptChanged() override;
 
     // ---- What a drive's work reaches of the model (Drives/DriveServices.h; DriveServing.cpp) ----
+    void requestCheck2() override;
+    void requestCheck2AfterRefresh() override;
+    void requestCheck2IfDue() override;
+    void backupResultsChanged() override;
+    std::vector<DriveRecord> workingDrives() const override;
+    std::vector<DriveRecord> connectedWorking() const override;
     QThreadPool& backgroundPool() override;
     QThreadPool& readPool() override;
     QThreadPool& userPool() override;
     Date knowToday() const override;
     bool knowPaused(const QString& drive) const override;
+    bool knowsWholeDrive(const QString& drive) const override;
+    int knowDays() const override;
+    const KeptSettings& keptSettings() const override;
+    void changeKeptSettings(const std::function<void(KeptSettings&)>& edit) override;
     Task letGoOfBackups(const QString& drive) override;
     void cardEjecting(const QString& card, bool ejecting) override;
     std::shared_ptr<BackgroundGate> gate() const override;
@@ -887,8 +894,7 @@ private:
     void startUp(std::optional<QString> catalogPath);
     void listenToVolumes();
     void firstPassOverVolumes();
-    void startCheck2(const QStringList& working, Date requested);
-    Task whenAllEnded(std::function<std::vector<Task>()> running);
+    Task whenAllEnded(std::function<std::vector<Task>()> running) override;
 
     // Drives coming and going, navigation, messages, trees, copy targets (private half).
     void selectionChanged(const std::optional<QString>& previous);
@@ -991,9 +997,6 @@ private:
     // The catalog's watch, and what the model has been told of it.
     void listenToCatalog();
     void catalogWatchTold(const QString& drive, CatalogChanges what);
-    TreeKey treeSeen(const QString& drive, bool alsoOn) const;
-    bool treesBehind() const;
-    void treeWatchPass();
 
     // ---- What the intro reaches of the model (Setup/IntroServices.h; IntroServing.cpp) ----
     std::shared_ptr<const VolumeFacts> sharedVolumeFacts() const override;
@@ -1054,17 +1057,23 @@ private:
                         [this](const QString& card) { emit cardClosed(card); }};
     // The plugged-in drives' sessions by drive id: what each drive's own work holds.
     DriveSessions driveSessions_;
+    // Reads of the plugged-in volumes kept in their sessions: the free space, and whether one looks like a card.
+    DriveSpace driveSpace_{static_cast<DriveServices&>(*this), driveSessions_};
+    CardLooks cardLooks_{static_cast<DriveServices&>(*this), driveSessions_, facts_};
 
     // The drive's work that outlasts its session: what is kept of each
     // catalogued drive, plugged in or not, by drive id (KnownDrive).
     KnownDrives knownDrives_;
+    // The drives' folder trees, kept with each drive (KnownDrive) and brought up to date.
+    DriveTrees trees_{static_cast<DriveServices&>(*this), knownDrives_};
 
     // Drives. Where each is mounted, and the rest the latest read of a volume
     // found, is in its session: each refresh reads the mount table at once and
     // sets every session's mount.
-    std::vector<DriveRecord> drives_;
-    std::vector<PendingDrive> pendingRoles_;
-    std::optional<PendingDrive> rolePrompt_;
+    DriveList driveList_{driveSessions_};
+    RoleQuestions roleQuestions_;
+    // Getting to know drives: its settings, the user's pauses, waiting for its jobs.
+    GettingToKnow gettingToKnow_{static_cast<GettingToKnowHost&>(*this), knownDrives_, driveSessions_, driveList_};
 
     // Where the user is.
     std::optional<QString> selection_;
@@ -1076,12 +1085,8 @@ private:
     // kept in its drive session (DriveSession::busy).
     std::optional<QString> lastCard_;
 
-    // Backup check and backup reads. Its results and marks are kept with each
-    // working drive (KnownDrive), plugged in or not.
-    std::optional<Task> check2Job_;
-    bool check2Again_ = false;
-    Date check2At_ = distantPast();
-    double check2Took_ = 0;
+    // The backup check; its results and marks are kept with each working drive (KnownDrive), plugged in or not.
+    BackupCheck backupCheck_{static_cast<BackupCheckHost&>(*this), knownDrives_, driveList_};
 
     // Getting to know whole drives and fingerprinting.
     // What the background readers ask before each file; kept in step by syncGate().
@@ -1133,17 +1138,9 @@ private:
     ChecksOff checksOff_{static_cast<ChecksOffHost&>(*this)};  // the mode: read at start-up, then kept as switched
     KeptSettings kept_;         // read at start-up, then kept as changed
     BackupChoices backupChoices_;
-    // The free space of each plugged-in drive is kept in its session.
-    void spaceLanded(const ByDrive<DriveSession::FreeSpace>& read);
-    int64_t spaceGeneration_ = 0;
     std::optional<QHash<QString, QString>> cameraNames_;
     int64_t layoutsSaved_ = 0;  // a read begun before a save keeps the saved layout
-    std::vector<Tasks::Promise> spaceAsked_;  // the tasks of the reads not landed yet
 
-    // Drive trees: each catalogued drive's tree and its upkeep are kept with
-    // the drive (KnownDrive), plugged in or not.
-    int64_t changesSeen_ = 0;  // reports of any file, folder or fingerprint change
-    QTimer* treeWatch_ = nullptr;
 
     // Pools last: their destructors wait for work that still uses the catalog.
     QThreadPool userInitiated_;

@@ -6,6 +6,7 @@
 #include "VeskarModel/Drives/FingerprintWork.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
+#include "VeskarModel/ModelSettings.h"
 
 #include <QPointer>
 #include <QPromise>
@@ -144,11 +145,22 @@ void AppModel::refreshOnlyOnComputer() {
     });
 }
 
+// ---- The backup set-up sheet ----
+
+void AppModel::finishBackupSetup() {
+    onModelThread();
+    changeKept([](KeptSettings& k) { k.backupsOffered = true; });
+    writeSettingsLater([](Catalog& catalog) {
+        ModelSettings::write(catalog, KeptSettings::backupsOfferedKey, QStringLiteral("yes"));
+    });
+    setShowBackupSetup(false);
+}
+
 // ---- Settling backup copies ----
 
 void AppModel::settleBackups() {
     onModelThread();
-    if (!hasBackupDrives()) return;
+    if (!driveList_.hasBackupDrives()) return;
     for (const DriveRecord& d : connectedWorking()) {
         const auto mount = mounts().find(d.uuid);
         if (mount != mounts().end()) driveSession(d.uuid).settle(mount->second);

@@ -10,10 +10,10 @@ CardGroupFacts AppModel::groupFactsNow() const {
     onModelThread();
     CardGroupFacts facts;
     facts.mounts = mounts().snapshot();
-    for (const DriveRecord& d : drives_) facts.known.insert(d.uuid);
+    for (const DriveRecord& d : driveList_.all()) facts.known.insert(d.uuid);
     facts.working = workingDrives();
-    for (const DriveRecord& d : backups()) facts.backups << d.uuid;
-    const ByDrive<QString> plugged = backupMounts();
+    for (const DriveRecord& d : driveList_.backups()) facts.backups << d.uuid;
+    const ByDrive<QString> plugged = driveList_.backupMounts();
     facts.backupMounts = std::map<QString, QString>(plugged.begin(), plugged.end());
     return facts;
 }

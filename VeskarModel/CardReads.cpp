@@ -69,7 +69,7 @@ void post(const QPointer<AppModel>& self, std::function<void(AppModel&)> step) {
 }  // namespace
 
 QString AppModel::nameForMessages(const QString& id) const {
-    for (const DriveRecord& d : drives_) {
+    for (const DriveRecord& d : driveList_.all()) {
         if (d.uuid == id) return d.name;
     }
     return QStringLiteral("Drive");
@@ -289,7 +289,7 @@ void AppModel::workingRead(const QString& drive, const QString& mountPoint, bool
                    dropFreshMount(drive);
                    cards_.clear(&CardSession::dropUncheckable);
                    cards_.clear(&CardSession::dropVerifyRetried);
-                   for (const DriveRecord& d : drives_) {
+                   for (const DriveRecord& d : driveList_.all()) {
                        if (d.role == DriveRole::card && mounts().contains(d.uuid) &&
                            !cards_.has(d.uuid, &CardSession::copyInFlight))
                            run.cards << d.uuid;

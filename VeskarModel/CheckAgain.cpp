@@ -4,7 +4,7 @@
 
 std::optional<DriveRecord> AppModel::popoverCard() {
     onModelThread();
-    const std::vector<DriveRecord> cards = connectedCards();
+    const std::vector<DriveRecord> cards = driveList_.connectedCards();
     auto first = [&](auto keep) -> std::optional<DriveRecord> {
         for (const DriveRecord& c : cards) {
             if (keep(c)) return c;

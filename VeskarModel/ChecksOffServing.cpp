@@ -53,7 +53,7 @@ void AppModel::quietDown() {
     setNewShootFor(std::nullopt);
     setAddToShootFor(std::nullopt);
     setAddFolders(std::nullopt);
-    setRolePrompt(std::nullopt);
+    roleQuestions_.setAsked(std::nullopt);
     setCopyClashes(std::nullopt);
     setIgnoreCandidate(std::nullopt);
     setShowBackupSetup(false);

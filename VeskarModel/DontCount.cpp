@@ -87,7 +87,7 @@ QStringList AppModel::ignoredExtensions() const {
 
 void AppModel::recountCards() {
     onModelThread();
-    for (const DriveRecord& card : connectedCards()) {
+    for (const DriveRecord& card : driveList_.connectedCards()) {
         const auto mount = mounts().find(card.uuid);
         if (mount == mounts().end()) continue;
         setBusy(card.uuid, QStringLiteral("Waiting…"));

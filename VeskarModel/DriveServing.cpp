@@ -4,13 +4,58 @@
 // the model's pools, what of a drive changed, and what its watching, getting
 // to know and eject hand on to.
 
+std::vector<DriveRecord> AppModel::workingDrives() const {
+    onModelThread();
+    return driveList_.workingDrives();
+}
+
+std::vector<DriveRecord> AppModel::connectedWorking() const {
+    onModelThread();
+    return driveList_.connectedWorking();
+}
+
+std::optional<DriveRecord> AppModel::drive(const std::optional<QString>& id) const {
+    onModelThread();
+    return driveList_.drive(id);
+}
+
 QThreadPool& AppModel::backgroundPool() { return background_; }
 
 QThreadPool& AppModel::readPool() { return utility_; }
 
 QThreadPool& AppModel::userPool() { return userInitiated_; }
 
-bool AppModel::knowPaused(const QString& drive) const { return knownDrives_.has(drive, &KnownDrive::knowPaused); }
+bool AppModel::knowPaused(const QString& drive) const { return gettingToKnow_.paused(drive); }
+
+bool AppModel::knowsWholeDrive(const QString& drive) const {
+    onModelThread();
+    return gettingToKnow_.knowsWholeDrive(drive);
+}
+
+int AppModel::knowDays() const {
+    onModelThread();
+    return gettingToKnow_.knowDays();
+}
+
+void AppModel::wholeDriveKnown(const QString& drive) { gettingToKnow_.wholeDriveKnown(drive); }
+
+Date AppModel::knowToday() const { return knowToday_(); }
+
+std::shared_ptr<BackgroundGate> AppModel::gate() const { return gate_; }
+
+const KeptSettings& AppModel::keptSettings() const { return kept_; }
+
+void AppModel::changeKeptSettings(const std::function<void(KeptSettings&)>& edit) { changeKept(edit); }
+
+GettingToKnow& AppModel::gettingToKnow() {
+    onModelThread();
+    return gettingToKnow_;
+}
+
+const GettingToKnow& AppModel::gettingToKnow() const {
+    onModelThread();
+    return gettingToKnow_;
+}
 
 AppModel::Task AppModel::letGoOfBackups(const QString& drive) { return backupRunner_->letGoOf(drive); }
 
@@ -38,4 +83,29 @@ void AppModel::readQuietly(const QString& id, const QString& mountPoint) {
 void AppModel::readInChain(const QString& id, const QString& mountPoint, DriveRole role) {
     setBusy(id, QStringLiteral("Waiting\u2026"));
     addToChain([this, id, mountPoint, role] { return scanVolume(id, mountPoint, role, false); });
+}
+
+void AppModel::requestCheck2() {
+    onModelThread();
+    backupCheck_.request();
+}
+
+void AppModel::requestCheck2AfterRefresh() {
+    onModelThread();
+    backupCheck_.requestAfterRefresh();
+}
+
+void AppModel::requestCheck2IfDue() {
+    onModelThread();
+    backupCheck_.requestIfDue();
+}
+
+void AppModel::backupResultsChanged() {
+    announce(Field::backupMarks);
+    announce(Field::check2);
+}
+
+BackupCheck& AppModel::backupCheck() {
+    onModelThread();
+    return backupCheck_;
 }

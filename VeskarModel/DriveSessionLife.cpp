@@ -13,6 +13,26 @@ DriveSession& AppModel::driveSession(const QString& id) {
     return *session;
 }
 
+const DriveSessions& AppModel::pluggedDrives() const {
+    onModelThread();
+    return driveSessions_;
+}
+
+DriveSession& AppModel::openDrive(const QString& id) {
+    onModelThread();
+    return driveSession(id);
+}
+
+DriveSpace& AppModel::driveSpace() {
+    onModelThread();
+    return driveSpace_;
+}
+
+CardLooks& AppModel::cardLooks() {
+    onModelThread();
+    return cardLooks_;
+}
+
 const KnownDrive* AppModel::known(const QString& id) const {
     onModelThread();
     return knownDrives_.find(id);

@@ -120,8 +120,7 @@ AppModel::Task AppModel::lookForVanished() {
     for (const auto& [key, session] : driveSessions_) {
         if (session->other()) paths << session->other()->mount;
     }
-    if (rolePrompt_) paths << rolePrompt_->mount;
-    for (const PendingDrive& p : pendingRoles_) paths << p.mount;
+    paths << roleQuestions_.mounts();
     paths.removeDuplicates();
     const QFuture<QSet<QString>> look = QtConcurrent::run(&utility_, [paths] {
         QSet<QString> vanished;
@@ -143,20 +142,10 @@ AppModel::Task AppModel::lookForVanished() {
         }
         for (const auto& [id, session] : driveSessions_) {
             if (!session->classification()) continue;
-            const bool held = session->mount() || session->other() || (rolePrompt_ && rolePrompt_->id == id) ||
-                              std::any_of(pendingRoles_.begin(), pendingRoles_.end(),
-                                          [&](const PendingDrive& p) { return p.id == id; });
+            const bool held = session->mount() || session->other() || roleQuestions_.holds(id);
             if (!held) session->setClassification(std::nullopt);
         }
-        if (rolePrompt_ && vanished.contains(rolePrompt_->mount)) {
-            std::optional<PendingDrive> next;
-            if (!pendingRoles_.empty()) {
-                next = pendingRoles_.front();
-                pendingRoles_.erase(pendingRoles_.begin());
-            }
-            setRolePrompt(std::move(next));
-        }
-        std::erase_if(pendingRoles_, [&](const PendingDrive& p) { return vanished.contains(p.mount); });
+        roleQuestions_.vanished(vanished);
         done->finish();
     });
     return done->future();
@@ -257,9 +246,7 @@ AppModel::Task AppModel::drivesGoneSince(const QStringList& before) {
 void AppModel::stampLastSeen(const QStringList& drives, Date seen) {
     for (const QString& id : drives) {
         knownDrives_.open(id).shownLastSeen = seen;
-        for (DriveRecord& d : drives_) {
-            if (d.uuid == id) d.lastSeen = seen;
-        }
+        driveList_.stampLastSeen(id, seen);
     }
     announce(Field::drives);
     // One write for all of them, on the settings' queue (the model waits for it

@@ -8,17 +8,27 @@
 
 auto AppModel::drives() const -> const std::vector<DriveRecord>& {
     onModelThread();
-    return drives_;
+    return driveList_.all();
 }
 
-auto AppModel::rolePrompt() const -> const std::optional<PendingDrive>& {
+const DriveList& AppModel::driveList() const {
     onModelThread();
-    return rolePrompt_;
+    return driveList_;
 }
 
-void AppModel::setRolePrompt(std::optional<AppModel::PendingDrive> value) {
+void AppModel::standInDrives(std::vector<DriveRecord> records) {
     onModelThread();
-    publish(rolePrompt_, std::move(value), Field::rolePrompt);
+    driveList_.set(std::move(records));
+}
+
+RoleQuestions& AppModel::roleQuestions() {
+    onModelThread();
+    return roleQuestions_;
+}
+
+const RoleQuestions& AppModel::roleQuestions() const {
+    onModelThread();
+    return roleQuestions_;
 }
 
 auto AppModel::selection() const -> const std::optional<QString>& {

@@ -46,7 +46,7 @@ AppModel::Task AppModel::addToChain(std::function<Task()> work, const std::optio
 void AppModel::recheckCards() {
     onModelThread();
     // A twin gets no session of its own: it is never checked.
-    for (const DriveRecord& card : connectedCards()) {
+    for (const DriveRecord& card : driveList_.connectedCards()) {
         if (CardSession* session = isTwin(card.uuid) ? cards_.session(card.uuid) : &cards_.open(card.uuid)) session->recheck();
     }
 }
@@ -101,7 +101,7 @@ AppModel::Task AppModel::idle() {
     return whenAllEnded([this] {
         std::vector<Task> tasks;
         if (queue_) tasks.push_back(*queue_);
-        if (check2Job_) tasks.push_back(*check2Job_);
+        if (backupCheck_.running()) tasks.push_back(*backupCheck_.running());
         for (const auto& [id, task] : cards_.values(&CardSession::verifyJob)) tasks.push_back(task);
         tasks.insert(tasks.end(), tracked_.begin(), tracked_.end());
         for (const auto& [id, session] : driveSessions_) {
@@ -117,7 +117,7 @@ AppModel::Task AppModel::backupsSettled() {
         std::vector<Task> tasks;
         // A look at a volume still to land may start a backup drive's read.
         if (volumesSeen_) tasks.push_back(*volumesSeen_);
-        if (check2Job_) tasks.push_back(*check2Job_);
+        if (backupCheck_.running()) tasks.push_back(*backupCheck_.running());
         for (const auto& [id, session] : driveSessions_) {
             for (const std::optional<Task>& job : {session->backupRead(), session->fingerprintJob(), session->settleJob()}) {
                 if (job) tasks.push_back(*job);

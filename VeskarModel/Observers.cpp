@@ -3,8 +3,8 @@
 #include "VeskarCore/Checks/Mounts.h"
 
 // Fields that keep others in step: the copy clocks follow `copying`, the
-// popover's focus follows its form, and opening the popover looks at the
-// folders on this computer again.
+// popover's focus follows its form, opening the popover looks at the
+// folders on this computer again, and the drives' trees follow the catalog's watch.
 
 void AppModel::copyingChanged() {
     for (auto& [card, session] : cards_) {
@@ -44,4 +44,21 @@ void AppModel::checkComputerFolders() {
             recheckCards();
         }
     });
+}
+
+void AppModel::listenToCatalog() {
+    // Told on the writing thread once the catalog's lock is released: a write
+    // of this thread is taken at once, another thread's lands here queued.
+    connect(&catalog_->watch(), &CatalogWatch::changed, this, &AppModel::catalogWatchTold);
+}
+
+void AppModel::catalogWatchTold(const QString& drive, CatalogChanges what) {
+    onModelThread();
+    trees_.catalogChanged(drive, what);
+    emit catalogChanged(drive, what);
+}
+
+DriveTrees& AppModel::trees() {
+    onModelThread();
+    return trees_;
 }

@@ -104,7 +104,8 @@ void AppModel::refreshWith(DrivesNow now) {
         if (const Date* stamp = knownDrives_.value(d.uuid, &KnownDrive::shownLastSeen)) d.lastSeen = *stamp;
     }
     const ByDrive<QString> before = mounts().snapshot();
-    publish(drives_, std::move(now.drives), Field::drives);
+    driveList_.set(std::move(now.drives));
+    announce(Field::drives);
 
     const ByDrive<QString>& nowMounted = now.mounts;
     const bool mountsChanged = nowMounted != before;
@@ -120,8 +121,8 @@ void AppModel::refreshWith(DrivesNow now) {
     }
     for (const auto& [id, mount] : nowMounted) driveSession(id).setMount(mount);
     announce(Field::mounts);
-    trackJob([this] { return readDriveSpace(); });
-    trackJob([this] { return readCardLooks(); });
+    trackJob([this] { return driveSpace_.read(); });
+    trackJob([this] { return cardLooks_.read(); });
     trackJob([this] { return readBackupChoices(); });
 
     if (mountsChanged) {
@@ -133,7 +134,7 @@ void AppModel::refreshWith(DrivesNow now) {
 
     if (!drive(selection_)) {
         std::optional<QString> chosen;
-        const std::vector<DriveRecord> plugged = pluggedIn();
+        const std::vector<DriveRecord> plugged = driveList_.pluggedIn();
         for (const DriveRecord& d : plugged) {
             if (d.role == DriveRole::card) {
                 chosen = d.uuid;
@@ -142,7 +143,7 @@ void AppModel::refreshWith(DrivesNow now) {
         }
         if (!chosen && !plugged.empty()) chosen = plugged.front().uuid;
         if (!chosen) {
-            const std::vector<DriveRecord> backupDrives = backups();
+            const std::vector<DriveRecord> backupDrives = driveList_.backups();
             if (!backupDrives.empty()) chosen = backupDrives.front().uuid;
         }
         setSelection(chosen);

@@ -127,15 +127,7 @@ AppModel::Task AppModel::takeUp(DriveRole role, const PendingDrive& given, bool 
                                 std::function<void()> then) {
     onModelThread();
     const PendingDrive pending = given;  // the caller may pass the question itself, which moves on below
-    if (!rolePrompt_ || rolePrompt_->id == pending.id) {
-        std::optional<PendingDrive> next;
-        if (!pendingRoles_.empty()) {
-            next = pendingRoles_.front();
-            pendingRoles_.erase(pendingRoles_.begin());
-        }
-        setRolePrompt(std::move(next));
-    }
-    std::erase_if(pendingRoles_, [&](const PendingDrive& p) { return p.id == pending.id; });
+    roleQuestions_.answered(pending.id);
 
     // A known drive that looks like a card, kept in its role: its usual work, nothing rewritten.
     if (pending.present && *pending.present == role) {
@@ -453,7 +445,7 @@ void AppModel::removeDrive(const DriveRecord& given) {
 std::vector<DriveRecord> AppModel::catalogueDrives() const {
     onModelThread();
     std::vector<DriveRecord> list;
-    std::copy_if(drives_.begin(), drives_.end(), std::back_inserter(list), [](const DriveRecord& d) {
+    std::copy_if(driveList_.all().begin(), driveList_.all().end(), std::back_inserter(list), [](const DriveRecord& d) {
         return d.role == DriveRole::working || d.role == DriveRole::backup || d.role == DriveRole::ignore;
     });
     std::stable_sort(list.begin(), list.end(), [](const DriveRecord& a, const DriveRecord& b) {

@@ -84,8 +84,8 @@ void AppModel::releaseHeldPopup() {
     if (introFlow_->intro() || setup_->folderSetup() || !heldPopup_) return;
     const QString card = *heldPopup_;
     heldPopup_.reset();
-    const std::vector<DriveRecord> cards = connectedCards();
+    const std::vector<DriveRecord> cards = driveList_.connectedCards();
     const bool connected =
         std::any_of(cards.begin(), cards.end(), [&](const DriveRecord& d) { return d.uuid == card; });
-    if ((cards_.has(card, &CardSession::check1) && connected) || rolePrompt_) hooks_.windows.needsAttention(card);
+    if ((cards_.has(card, &CardSession::check1) && connected) || roleQuestions_.asked()) hooks_.windows.needsAttention(card);
 }

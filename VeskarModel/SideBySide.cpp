@@ -241,7 +241,7 @@ void AppModel::openBoth(const Check2Result::Project& project, const QString& dri
     const auto working = mounts().find(drive);
     if (working == mounts().end()) return;
     std::map<QString, QString> backupsByName;
-    for (const DriveRecord& backup : backups()) {
+    for (const DriveRecord& backup : driveList_.backups()) {
         if (const auto mount = mounts().find(backup.uuid); mount != mounts().end())
             backupsByName[backup.name] = mount->second;
     }
@@ -252,7 +252,7 @@ void AppModel::openBoth(const Check2Result::Project& project, const QString& dri
 
 std::optional<DriveRecord> AppModel::shortcutCard() const {
     onModelThread();
-    const std::vector<DriveRecord> cards = connectedCards();
+    const std::vector<DriveRecord> cards = driveList_.connectedCards();
     for (const DriveRecord& c : cards) {
         if (cards_.has(c.uuid, &CardSession::copying)) return c;
     }
@@ -302,7 +302,7 @@ void AppModel::openBothShortcut() {
     if (!working) return;
     const auto workingMount = mounts().find(working->uuid);
     if (workingMount == mounts().end()) return;
-    const std::vector<DriveRecord> cards = connectedCards();
+    const std::vector<DriveRecord> cards = driveList_.connectedCards();
     auto named = [&](const std::optional<QString>& id) -> std::optional<DriveRecord> {
         if (!id) return std::nullopt;
         for (const DriveRecord& c : cards) {

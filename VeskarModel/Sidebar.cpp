@@ -97,7 +97,7 @@ QString AppModel::backupKeyPart(const DriveRecord& d) const {
 bool AppModel::showsSecondCopyNote(const Check1Result& result) {
     onModelThread();
     const CatalogThreadGuard::Forbid noCatalog;
-    const std::vector<DriveRecord> backupDrives = backups();
+    const std::vector<DriveRecord> backupDrives = driveList_.backups();
     QStringList paths, pieces, ids;
     for (const auto& file : result.files) paths << file.path;
     for (const DriveRecord& d : backupDrives) {
@@ -113,7 +113,7 @@ bool AppModel::showsSecondCopyNote(const Check1Result& result) {
     const QString card = result.cardUUID;
     cards_.open(card).setSecondCopyKnown(SecondCopy{key, false});
     Catalog* catalog = catalog_.get();
-    const QFuture<bool> asked = QtConcurrent::run(&utility_, [catalog, card, paths, ids, plugged = backupMounts()] {
+    const QFuture<bool> asked = QtConcurrent::run(&utility_, [catalog, card, paths, ids, plugged = driveList_.backupMounts()] {
         try {
             return Check2::cardOnBackup(card, paths, *catalog, ids, plugged);
         } catch (const std::exception&) {

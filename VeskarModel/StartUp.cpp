@@ -51,6 +51,10 @@ AppModel::AppModel(Setup setup, QObject* parent)
     connect(setup_.get(), &FolderSetupSession::changed, this, &AppModel::setupChanged);
     connect(computerForm_.get(), &ComputerFolderForm::changed, this, &AppModel::computerFormChanged);
     connect(introFlow_.get(), &IntroFlow::changed, this, &AppModel::introChanged);
+    connect(&trees_, &DriveTrees::changed, this, [this] { announce(Field::trees); });
+    connect(&roleQuestions_, &RoleQuestions::changed, this, [this] { announce(Field::rolePrompt); });
+    connect(&gettingToKnow_, &GettingToKnow::pausesChanged, this, [this] { announce(Field::knowPausedByUser); });
+    connect(&driveSpace_, &DriveSpace::changed, this, [this] { announce(Field::driveSpace); });
     utility_.setThreadPriority(QThread::LowPriority);
     background_.setThreadPriority(QThread::LowestPriority);
     background_.setMaxThreadCount(1024);
@@ -145,7 +149,7 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     listenToVolumes();
     volumesSeenAtStartUp();
     startComputerFolderWork();
-    if (hasBackupDrives()) requestCheck2();
+    if (driveList_.hasBackupDrives()) requestCheck2();
     if (damagedKeptAs) setMessage(damagedCatalogNotice(*damagedKeptAs));
 }
 

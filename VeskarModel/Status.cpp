@@ -28,7 +28,7 @@ std::optional<Status> AppModel::status(const DriveRecord& d) {
         const std::optional<CardVerdict> verdict = cardVerdict(d.uuid);
         if (!verdict) {
             // A card that is out shows what its last check told it.
-            const std::optional<LastCheck> last = isMounted(d) ? std::nullopt : lastCheck(d.uuid);
+            const std::optional<LastCheck> last = driveList_.isMounted(d) ? std::nullopt : lastCheck(d.uuid);
             return last ? last->light() : std::nullopt;
         }
         return CardVerdicts::light(*verdict);
@@ -38,13 +38,13 @@ std::optional<Status> AppModel::status(const DriveRecord& d) {
 
 bool AppModel::menuBarRed() {
     onModelThread();
-    const std::vector<DriveRecord> cards = connectedCards();
+    const std::vector<DriveRecord> cards = driveList_.connectedCards();
     return std::any_of(cards.begin(), cards.end(), [this](const DriveRecord& c) { return status(c) == Status::red; });
 }
 
 std::vector<CardOnPage> AppModel::cardsOnPage(const DriveRecord& d) const {
     onModelThread();
-    std::vector<DriveRecord> cards = connectedCards();
+    std::vector<DriveRecord> cards = driveList_.connectedCards();
     std::stable_sort(cards.begin(), cards.end(),
                      [](const DriveRecord& a, const DriveRecord& b) { return Text::plainLess(a.name, b.name); });
     std::vector<CardOnPage> page;

@@ -11,7 +11,7 @@ MenuBarState AppModel::menuBarState() {
     bool any = false;
     bool allGreen = true;
     bool red = false;
-    for (const DriveRecord& card : connectedCards()) {
+    for (const DriveRecord& card : driveList_.connectedCards()) {
         if (const std::optional<double> f = cardFraction(card)) {
             fractions.push_back(*f);
             continue;

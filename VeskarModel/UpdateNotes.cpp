@@ -109,7 +109,7 @@ AutoUpdate::Now AppModel::autoUpdateNow(double idle, bool windowOpen) {
     now.copying = copyRunning();
     now.backingUp = backupRunner_->backingUp();
     now.checking = cards_.any(&CardSession::reading);
-    now.cardIn = !connectedCards().empty();
+    now.cardIn = !driveList_.connectedCards().empty();
     for (const auto& [id, session] : driveSessions_) {
         now.checking = now.checking || session->busy() || session->fingerprinting() || session->gettingToKnow();
         const bool looksLikeCard = session->classification() && session->classification()->kind == VolumeKind::card;

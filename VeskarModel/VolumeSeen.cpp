@@ -174,12 +174,7 @@ void AppModel::volumeSighted(const QString& path, bool alreadyMounted, const Vol
         } else {
             note(info.name, QStringLiteral("asked what it is"), *hint);
         }
-        if (!rolePrompt_) {
-            setRolePrompt(pending);
-        } else if (std::none_of(pendingRoles_.begin(), pendingRoles_.end(),
-                                [&](const PendingDrive& p) { return p.id == id; })) {
-            pendingRoles_.push_back(pending);
-        }
+        roleQuestions_.ask(pending);
         // A volume met again (start-up, checks on again, a drive forgotten) asks without popping up.
         if (!alreadyMounted) popUpOrHold(id);
     };

@@ -18,7 +18,7 @@ std::vector<DriveRecord> AppModel::backupTargets() const {
     onModelThread();
     const CatalogThreadGuard::Forbid noCatalog;
     std::vector<DriveRecord> out;
-    for (const DriveRecord& d : drives_) {
+    for (const DriveRecord& d : driveList_.all()) {
         if (d.role == DriveRole::backup && backupChoices_.isOn(d.uuid) && backupChoices_.place(d.uuid))
             out.push_back(d);
     }
@@ -59,7 +59,7 @@ void AppModel::setBackupPlace(const QString& drive, const std::optional<BackupTo
 AppModel::Task AppModel::readBackupChoices() {
     onModelThread();
     QStringList unread;
-    for (const DriveRecord& d : drives_) {
+    for (const DriveRecord& d : driveList_.all()) {
         if (d.role == DriveRole::backup && !backupChoices_.knows(d.uuid)) unread << d.uuid;
     }
     if (unread.isEmpty()) return Tasks::done();

@@ -247,7 +247,7 @@ void BackupRunner::copyStarts(const Job& job, const BackupTo::Plan& plan) {
 BackupRunner::Outcome BackupRunner::copyEnded(const Job& job, const BackupTo::Plan& plan,
                                               const VerifiedCopy::Report& report, bool drivesThere) {
     if (!model_) return Outcome::stays;
-    model_->requestCheck2();
+    model_->backupCheck().request();
     const bool gone = !drivesThere || !mounted(job.working) || !mounted(job.backup);
     // A drive that went keeps the job for later, unreported; a stop that
     // dropped the job has taken it out of the queue already.

@@ -172,7 +172,7 @@ int64_t BackupRunner::queuedFor(const QString& backup) const {
 std::optional<DriveRecord> BackupRunner::target(const QString&) const {
     if (!model_) return std::nullopt;
     std::optional<DriveRecord> first;
-    for (const DriveRecord& backup : model_->backups()) {
+    for (const DriveRecord& backup : model_->driveList().backups()) {
         if (!mounted(backup.uuid)) continue;
         if (model_->backupChoices().isOn(backup.uuid) && model_->backupChoices().place(backup.uuid)) return backup;
         if (!first) first = backup;

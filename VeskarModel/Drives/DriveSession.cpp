@@ -68,7 +68,7 @@ std::optional<QString> DriveSession::pluggedAt() const {
 std::optional<QString> DriveSession::looksLikeCardBecause() const {
     if (classification_) return CardReason::of(*classification_);
     // A volume not judged when it was seen: as it was read off the GUI thread
-    // after the drives were read (AppModel::readCardLooks), at the place it has now.
+    // after the drives were read (Drives/CardLooks), at the place it has now.
     const std::optional<QString> at = pluggedAt();
     if (!at || !cardLook_ || cardLook_->mount != *at) return std::nullopt;
     return cardLook_->reason;

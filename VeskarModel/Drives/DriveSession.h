@@ -90,7 +90,7 @@ public:
     const std::optional<VolumeClassification>& classification() const { return classification_; }
     void setClassification(std::optional<VolumeClassification> judged) { classification_ = std::move(judged); }
     // Whether it looks like a card, read off the GUI thread after a refresh
-    // when it has no classification (AppModel::readCardLooks).
+    // when it has no classification (Drives/CardLooks).
     struct CardLook {
         QString mount;                 // where it was read
         std::optional<QString> reason; // CardReason::inCardReader, hasCameraFolders, or none

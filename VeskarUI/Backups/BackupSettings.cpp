@@ -57,7 +57,7 @@ std::vector<std::pair<QString, QString>> BackupSettings::whereEntries(const AppM
                              QStringLiteral("\u201d"),
                          whereValue(place));
     }
-    if (model.isMounted(drive)) out.emplace_back(QStringLiteral("Choose a folder\u2026"), chooseValue);
+    if (model.driveList().isMounted(drive)) out.emplace_back(QStringLiteral("Choose a folder\u2026"), chooseValue);
     return out;
 }
 
@@ -97,7 +97,7 @@ BackupSettings::BackupSettings(AppModel& model, QWidget* parent)
 
 std::vector<BackupSettings::Row> BackupSettings::rows() const {
     std::vector<Row> out;
-    for (const DriveRecord& d : model_.backups()) out.push_back({d.uuid, d.name, d.wasRead()});
+    for (const DriveRecord& d : model_.driveList().backups()) out.push_back({d.uuid, d.name, d.wasRead()});
     return out;
 }
 
@@ -121,7 +121,7 @@ void BackupSettings::refresh() {
     setQuietly(awake_, choices.keepsAwake);
     const std::vector<Row> now = rows();
     if (!shownRows_ || *shownRows_ != now) buildGrid(now);
-    for (const DriveRecord& d : model_.backups()) {
+    for (const DriveRecord& d : model_.driveList().backups()) {
         if (QCheckBox* on = onBox(d.uuid)) setQuietly(on, choices.isOn(d.uuid));
         QComboBox* picker = wherePicker(d.uuid);
         if (!picker) continue;

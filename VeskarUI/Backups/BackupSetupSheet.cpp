@@ -129,8 +129,8 @@ QWidget* driveRow(const BackupSetupSheet::Row& r, QWidget* parent) {
 
 std::vector<BackupSetupSheet::Row> BackupSetupSheet::rows(AppModel& model) {
     std::vector<Row> out;
-    for (const DriveRecord& d : model.backups()) {
-        const BackupReadiness r = model.backupDriveReadiness(d);
+    for (const DriveRecord& d : model.driveList().backups()) {
+        const BackupReadiness r = model.gettingToKnow().backupReadiness(d);
         const DriveSession* session = model.plugged(d.uuid);
         const bool working = pluggedValue(session, &DriveSession::busy) ||
                              pluggedValue(session, &DriveSession::fingerprinting);
@@ -140,7 +140,7 @@ std::vector<BackupSetupSheet::Row> BackupSetupSheet::rows(AppModel& model) {
 }
 
 QString BackupSetupSheet::buttonTitle(AppModel& model) {
-    return model.backups().empty() ? Words::notNow : Words::done;
+    return model.driveList().backups().empty() ? Words::notNow : Words::done;
 }
 
 BackupSetupSheet::BackupSetupSheet(AppModel& model, QWidget* parent)
@@ -261,7 +261,7 @@ void BackupSetupSheet::fillBox(const std::vector<Row>& rows) {
 }
 
 void BackupSetupSheet::followRolePrompt() {
-    const std::optional<AppModel::PendingDrive>& pending = model_.rolePrompt();
+    const std::optional<AppModel::PendingDrive>& pending = model_.roleQuestions().asked();
     const bool wanted = pending.has_value() && !model_.popoverShown();
     if (prompt_ && wanted && promptKey_ == pending->id) return;
     closePrompt();
@@ -275,7 +275,7 @@ void BackupSetupSheet::followRolePrompt() {
         prompt_ = nullptr;
         promptKey_.clear();
         prompt->deleteLater();
-        model_.setRolePrompt(std::nullopt);
+        model_.roleQuestions().setAsked(std::nullopt);
     });
     prompt->open();
 }

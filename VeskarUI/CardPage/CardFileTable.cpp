@@ -330,7 +330,7 @@ std::optional<Check1Result::Group> CardFileTable::focusGroup() const {
 
 QMenu* CardFileTable::menuFor(const std::optional<QString>& selected, QWidget* parent) {
     if (!shown_) return nullptr;
-    const std::vector<CardRows::MenuEntry> entries = CardRows::menu(*shown_, selected, model_.isMounted(card_));
+    const std::vector<CardRows::MenuEntry> entries = CardRows::menu(*shown_, selected, model_.driveList().isMounted(card_));
     if (entries.empty()) return nullptr;
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("cardRowMenu"));

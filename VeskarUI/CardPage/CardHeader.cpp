@@ -151,7 +151,7 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
     using K = Piece::Kind;
     const QString u = card.uuid;
     AppModel* m = &model;
-    const bool plugged = model.isMounted(card);
+    const bool plugged = model.driveList().isMounted(card);
     Header h;
     h.state = chooseState(model, u);
     StatusHeader::Content& c = h.content;

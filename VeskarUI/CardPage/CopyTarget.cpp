@@ -53,7 +53,7 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
     AppModel* m = &model;
     const QString id = card.uuid;
     const bool live = !in.check.fromMemory.has_value();
-    const bool plugged = model.isMounted(card);
+    const bool plugged = model.driveList().isMounted(card);
     std::vector<Piece> out;
 
     const auto addTo = [&](K kind) {
@@ -165,7 +165,7 @@ std::vector<Piece> newProjectButtons(AppModel& model, const DriveRecord& card,
         return {cancelNewProjectPiece(m, id)};
     }
     if (check.waiting != Check1Result::Waiting::reading && !check.files.empty() && model.workingDrive() &&
-        model.isMounted(card)) {
+        model.driveList().isMounted(card)) {
         return {newProjectPiece(m, id, Piece::Kind::primary)};
     }
     return {};
@@ -289,7 +289,7 @@ CopyTargetPicker::CopyTargetPicker(AppModel& model, const std::optional<QString>
 }
 
 void CopyTargetPicker::refresh() {
-    const std::vector<DriveRecord> drives = model_.connectedWorking();
+    const std::vector<DriveRecord> drives = model_.driveList().connectedWorking();
     const std::optional<DriveRecord> target = model_.target(card_);
     const std::optional<QString> reason = CardTargets::pickerReason(model_, card_);
     // Rebuilt only when what it shows changed, so an open menu is not pulled away.
@@ -392,7 +392,7 @@ void TargetChoice::paintEvent(QPaintEvent*) {
 }
 
 TargetQuestion::TargetQuestion(AppModel& model, const QString& card, QWidget* parent)
-    : QWidget(parent), model_(model), card_(card), drives_(model.connectedWorking()) {
+    : QWidget(parent), model_(model), card_(card), drives_(model.driveList().connectedWorking()) {
     setObjectName(QStringLiteral("targetQuestion"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

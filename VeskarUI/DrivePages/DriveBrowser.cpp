@@ -355,13 +355,13 @@ bool DriveBrowser::plugged() const { return pluggedValue(model_.plugged(drive_.u
 void DriveBrowser::want() {
     if (wanted_) return;
     wanted_ = true;
-    model_.wantTree(drive_.uuid, drive_.role == DriveRole::backup && model_.showBackups());
+    model_.trees().want(drive_.uuid, drive_.role == DriveRole::backup && model_.showBackups());
 }
 
 void DriveBrowser::unwant() {
     if (!wanted_) return;
     wanted_ = false;
-    model_.unwantTree(drive_.uuid);
+    model_.trees().unwant(drive_.uuid);
 }
 
 void DriveBrowser::showEvent(QShowEvent* event) {
@@ -499,10 +499,10 @@ QMenu* DriveBrowser::menuFor(const BrowseNode& node, QWidget* parent) {
     QAction* show = menu->addAction(QStringLiteral("Show in File Manager"));
     show->setEnabled(isPlugged);
     connect(show, &QAction::triggered, this, [this, path = node.item.path] { model_.openNearestFolder(path, drive_); });
-    if (drive_.role == DriveRole::working && model_.hasBackupDrives()) {
+    if (drive_.role == DriveRole::working && model_.driveList().hasBackupDrives()) {
         QAction* both = menu->addAction(QStringLiteral("Open with Backup in File Manager"));
         bool backupPlugged = false;
-        for (const DriveRecord& b : model_.backups()) backupPlugged = backupPlugged || pluggedValue(model_.plugged(b.uuid), &DriveSession::mount);
+        for (const DriveRecord& b : model_.driveList().backups()) backupPlugged = backupPlugged || pluggedValue(model_.plugged(b.uuid), &DriveSession::mount);
         both->setEnabled(isPlugged && backupPlugged);
         const QString folder = node.item.isFolder ? node.item.path : parentPath(node.item.path);
         connect(both, &QAction::triggered, this, [this, folder] { model_.openBoth(folder, drive_.uuid); });

@@ -31,7 +31,7 @@ int64_t freeSpace(AppModel& model, const DriveRecord& drive) {
 int64_t capacityOf(const DriveRecord& drive, int64_t free) { return drive.capacity < 1 ? free : drive.capacity; }
 
 std::optional<StateBanner> stateBanner(AppModel& model, const DriveRecord& drive) {
-    if (!model.isMounted(drive)) {
+    if (!model.driveList().isMounted(drive)) {
         // The unplugged sentence without its opening "Not plugged in. ", which is the title.
         return StateBanner{QStringLiteral("Not plugged in."), Summary::workingUnplugged(drive.name, drive.lastSeen).mid(16),
                            false};
@@ -74,7 +74,7 @@ StatusHeader::Content workingHeader(AppModel& model, const DriveRecord& drive, i
         c.detail = QStringLiteral("Checking backups…");
     } else if (const auto line = Summary::workingCardsLine(cards)) {
         c.detail = *line;
-    } else if (model.isMounted(drive)) {
+    } else if (model.driveList().isMounted(drive)) {
         c.detail = QStringLiteral(
             "Your working drive. Cards are checked against it, and New project folders and copies go here — nothing "
             "else.");
@@ -115,7 +115,7 @@ StatusHeader::Content backupHeader(AppModel& model, const DriveRecord& drive, in
     StatusHeader::Content c;
     c.ring = HeaderRing::Full{static_cast<int>(Summary::percentFull(free, capacity))};
     c.title = Summary::workingHeadline(free);
-    c.detail = Summary::backupDriveLine(drive.name, model.isMounted(drive), percentKnown(drive), drive.lastSeen,
+    c.detail = Summary::backupDriveLine(drive.name, model.driveList().isMounted(drive), percentKnown(drive), drive.lastSeen,
                                         drive.wasRead(), model.showBackups(),
                                         model.backupChoices().isOn(drive.uuid));
     const DriveSession* plugged = model.plugged(drive.uuid);
@@ -331,7 +331,7 @@ void DrivePage::refresh() {
     const int64_t free = DrivePages::freeSpace(model_, *drive);
     header_->setContent(working_ ? DrivePages::workingHeader(model_, *drive, free)
                                  : DrivePages::backupHeader(model_, *drive, free));
-    show_->setEnabled(model_.isMounted(*drive));
+    show_->setEnabled(model_.driveList().isMounted(*drive));
     const std::optional<DrivePages::StateBanner> banner = DrivePages::stateBanner(model_, *drive);
     if (!bannerGiven_ || banner != bannerShown_) {
         bannerGiven_ = true;

@@ -105,7 +105,7 @@ AllSetView::AllSetView(AppModel& model, const std::optional<DriveRecord>& drive,
         drivePanel_ = panel;
         column->addWidget(panel);
     }
-    if (!model.hasBackupDrives()) {
+    if (!model.driveList().hasBackupDrives()) {
         backupHint_ = inkLabel(QStringLiteral("Got a backup drive too? Plug it in any time and choose Backup drive when "
                                               "Veskar asks. Veskar shows which projects are on it, only ever adds "
                                               "checked copies to it and never changes or removes what is there."),

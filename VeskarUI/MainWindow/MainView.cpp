@@ -286,10 +286,10 @@ std::vector<MainView::SheetRow> MainView::rows() const {
                    },
                    [](AppModel& m) { m.setIgnoreCandidate(std::nullopt); }});
     out.push_back({QStringLiteral("rolePrompt"),
-                   [](AppModel& m) { return m.rolePrompt().has_value() && !m.showBackupSetup() && !m.popoverShown(); },
-                   [](AppModel& m) { return m.rolePrompt()->id; },
-                   [](AppModel& m, QWidget* parent) -> QDialog* { return new RolePromptSheet(m, *m.rolePrompt(), parent); },
-                   [](AppModel& m) { m.setRolePrompt(std::nullopt); }});
+                   [](AppModel& m) { return m.roleQuestions().asked().has_value() && !m.showBackupSetup() && !m.popoverShown(); },
+                   [](AppModel& m) { return m.roleQuestions().asked()->id; },
+                   [](AppModel& m, QWidget* parent) -> QDialog* { return new RolePromptSheet(m, *m.roleQuestions().asked(), parent); },
+                   [](AppModel& m) { m.roleQuestions().setAsked(std::nullopt); }});
     for (const SheetRow& r : registeredSheets()) out.push_back(r);
     return out;
 }

@@ -50,7 +50,7 @@ bool sidebarField(AppModel::Field f) {
 
 DriveRowFacts driveRowFacts(AppModel& model, const DriveRecord& drive) {
     DriveRowFacts f;
-    const bool plugged = model.isMounted(drive);
+    const bool plugged = model.driveList().isMounted(drive);
     const bool busy = pluggedValue(model.plugged(drive.uuid), &DriveSession::busy);
     f.name = drive.name;
     f.symbol = drive.isComputerFolder()                 ? QStringLiteral("laptopcomputer")
@@ -77,7 +77,7 @@ QMenu* driveMenu(AppModel& model, const DriveRecord& drive, QWidget* parent) {
     menu->setObjectName(QStringLiteral("driveMenu"));
     const DriveSession* session = model.plugged(drive.uuid);
     const bool looksLikeCard = session && session->looksLikeCardBecause();
-    const bool plugged = model.isMounted(drive);
+    const bool plugged = model.driveList().isMounted(drive);
     QMenu* roles = menu->addMenu(looksLikeCard ? QStringLiteral("This is a…") : QStringLiteral("This drive is a…"));
     roles->setObjectName(QStringLiteral("roleMenu"));
     QPointer<AppModel> m(&model);
@@ -116,10 +116,10 @@ std::vector<SidebarItems::Section> SidebarItems::read() const {
         for (const DriveRecord& d : s.drives) s.facts.push_back(driveRowFacts(model_, d));
         out.push_back(std::move(s));
     };
-    add(QString(), QStringLiteral("Plugged in"), model_.pluggedIn());
-    if (std::vector<DriveRecord> w = model_.unpluggedWorking(); !w.empty()) add(workingKey, QStringLiteral("Working drives"), w);
-    if (model_.hasBackupDrives()) add(backupsKey, QStringLiteral("Backup drives"), model_.backups());
-    if (std::vector<DriveRecord> r = model_.recentCards(); !r.empty()) add(recentKey, QStringLiteral("Recently checked"), r);
+    add(QString(), QStringLiteral("Plugged in"), model_.driveList().pluggedIn());
+    if (std::vector<DriveRecord> w = model_.driveList().unpluggedWorking(); !w.empty()) add(workingKey, QStringLiteral("Working drives"), w);
+    if (model_.driveList().hasBackupDrives()) add(backupsKey, QStringLiteral("Backup drives"), model_.driveList().backups());
+    if (std::vector<DriveRecord> r = model_.driveList().recentCards(); !r.empty()) add(recentKey, QStringLiteral("Recently checked"), r);
     return out;
 }
 

@@ -136,7 +136,7 @@ void MenuPopoverView::showForm() {
 }
 
 void MenuPopoverView::showColumn() {
-    const std::optional<AppModel::PendingDrive>& asked = model_.rolePrompt();
+    const std::optional<AppModel::PendingDrive>& asked = model_.roleQuestions().asked();
     const QString role = asked ? asked->id : QString();
     if (role != roleShown_ || (asked && roleSlot_->isEmpty())) {
         roleShown_ = role;

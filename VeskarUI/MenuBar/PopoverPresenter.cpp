@@ -32,7 +32,7 @@ Layout layout(AppModel& model) {
         }
     }
     if (l.column != Column::main) return l;
-    l.roleQuestion = model.rolePrompt().has_value();
+    l.roleQuestion = model.roleQuestions().asked().has_value();
     l.card = model.popoverCard();
     l.noCardRow = !l.card && !l.roleQuestion;
     return l;
@@ -266,7 +266,7 @@ std::vector<DriveRecord> driveRows(AppModel& model, const std::optional<DriveRec
 
 std::vector<std::pair<QString, AppModel::OtherDrive>> otherVolumes(AppModel& model) {
     std::vector<std::pair<QString, AppModel::OtherDrive>> rows;
-    const std::optional<AppModel::PendingDrive>& asked = model.rolePrompt();
+    const std::optional<AppModel::PendingDrive>& asked = model.roleQuestions().asked();
     for (const DriveSession* volume : model.otherVolumes()) {
         if (!asked || asked->id != volume->id()) rows.emplace_back(volume->id(), *volume->other());
     }

@@ -25,9 +25,9 @@ bool knowRowRuns(const AppModel& model, const DriveRecord& drive) {
 }  // namespace
 
 QString KnowRow::shownState(AppModel& model, const DriveRecord& drive) {
-    return model.knowState(drive) + QLatin1Char('|') + QString::number(knowRowRuns(model, drive)) +
+    return model.gettingToKnow().state(drive) + QLatin1Char('|') + QString::number(knowRowRuns(model, drive)) +
            QString::number(knowPaused(model, drive)) +
-           QString::number(model.knowsWholeDrive(drive.uuid));
+           QString::number(model.gettingToKnow().knowsWholeDrive(drive.uuid));
 }
 
 KnowRow::KnowRow(AppModel& model, const DriveRecord& drive, QWidget* parent) : QWidget(parent) {
@@ -35,7 +35,7 @@ KnowRow::KnowRow(AppModel& model, const DriveRecord& drive, QWidget* parent) : Q
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(10);
-    status_ = plainLabel(model.knowState(drive), Look::font(12), Look::secondary, this);
+    status_ = plainLabel(model.gettingToKnow().state(drive), Look::font(12), Look::secondary, this);
     status_->setObjectName(QStringLiteral("knowStatus"));
     status_->setWordWrap(true);
     row->addWidget(status_, 1);
@@ -45,15 +45,18 @@ KnowRow::KnowRow(AppModel& model, const DriveRecord& drive, QWidget* parent) : Q
         pause_ = new QPushButton(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"), this);
         pause_->setObjectName(QStringLiteral("knowPause"));
         connect(pause_, &QPushButton::clicked, this, [&model, drive, paused] {
-            if (paused) model.resumeGettingToKnow(drive); else model.pauseGettingToKnow(drive);
+            if (paused)
+                model.gettingToKnow().resume(drive);
+            else
+                model.gettingToKnow().pause(drive);
         });
         row->addWidget(pause_);
     }
-    if (!model.knowsWholeDrive(drive.uuid)) {
+    if (!model.gettingToKnow().knowsWholeDrive(drive.uuid)) {
         whole_ = new QPushButton(QStringLiteral("Get to know the whole drive"), this);
         whole_->setObjectName(QStringLiteral("knowWhole"));
         whole_->setToolTip(Look::plainTip(SettingsTexts::knowWholeHelp(drive)));
-        connect(whole_, &QPushButton::clicked, this, [&model, drive] { model.getToKnowWholeDrive(drive); });
+        connect(whole_, &QPushButton::clicked, this, [&model, drive] { model.gettingToKnow().knowWholeDrive(drive); });
         row->addWidget(whole_);
     }
 }

@@ -39,8 +39,8 @@ QString SettingsView::mainKey() {
                     QString::number(model_.sortPopsUp()),
                     QString::number(model_.showBackups()),
                     model_.ignoredExtensions().join(QLatin1Char(',')),
-                    QString::number(model_.hasBackupDrives()),
-                    QString::number(model_.hasBackupDrives() && !model_.backupTargets().empty()),
+                    QString::number(model_.driveList().hasBackupDrives()),
+                    QString::number(model_.driveList().hasBackupDrives() && !model_.backupTargets().empty()),
                     QString::number(options_.shortcutsHeld && options_.shortcutsHeld()),
                     model_.hooks().loginAndUpdates.appVersion,
                     QString::number(bool(model_.hooks().loginAndUpdates.checkForUpdates)),
@@ -128,7 +128,7 @@ void SettingsView::addDrives(QVBoxLayout* page) {
     connect(computer, &LinkButton::clicked, this, [this] { model_.computerFolders().startComputerFolderSetup(); });
     buttons->addWidget(computer);
     buttons->addStretch(1);
-    if (model_.hasBackupDrives()) {
+    if (model_.driveList().hasBackupDrives()) {
         auto* backups = new LinkButton(!model_.backupTargets().empty() ? QStringLiteral("Backups: On…")
                                                                         : QStringLiteral("Back up to backup drives…"),
                                        12, section);

@@ -72,7 +72,7 @@ protected:
     AppModel& checked(std::function<Date()> clock = {}) {
         AppModel& m = start(std::move(clock));
         EXPECT_TRUE(finished(m.idle(), 30000));
-        EXPECT_TRUE(runUntil([&] { return (check2Of(m, workId) != nullptr) && !ModelProbe::check2Job(m); }, 30000));
+        EXPECT_TRUE(runUntil([&] { return (check2Of(m, workId) != nullptr) && !m.backupCheck().running(); }, 30000));
         // Fingerprinting the drives moves their catalogue counters: the tests start once it is over.
         EXPECT_TRUE(finished(m.backupsSettled(), 30000));
         return m;

@@ -43,6 +43,7 @@
 //
 // A new feature's model tests add a file to tests/VeskarModel, use ModelFixture, and assert on
 // the model's fields and on record()->calls.
+#include "StandInDrives.h"
 #include "StandInVolumeFacts.h"
 #include "Support/CatalogRows.h"
 #include "Support/TestVolumes.h"
@@ -179,28 +180,6 @@ private:
 // thread like real ones.
 using FakeVolumeEvents = VolumeEvents;
 
-// One field of the model's known drives (KnownDrive), edited as a map is:
-// a drive's value made on first use, taken away, or taken from every drive.
-template <class T>
-struct KnownEdit {
-    KnownDrives& known;
-    std::optional<T> KnownDrive::*field;
-    T& operator[](const QString& drive) {
-        std::optional<T>& value = known.open(drive).*field;
-        if (!value) value.emplace();
-        return *value;
-    }
-    void erase(const QString& drive) { known.drop(drive, field); }
-    void clear() { known.dropAll(field); }
-    // The drives that hold a value, in id order.
-    QStringList held() const {
-        QStringList ids;
-        for (const auto& [id, kept] : known)
-            if ((*kept).*field) ids << id;
-        return ids;
-    }
-};
-
 // What the drive's session says through a getter (the empty value while it has no session).
 template <class Get>
 auto pluggedSays(const AppModel& m, const QString& id, Get get) {
@@ -221,7 +200,6 @@ inline void stopWatchingDrive(AppModel& m, const QString& id) {
 
 // The model's private fields, for tests.
 struct ModelProbe {
-    static std::vector<DriveRecord>& drives(AppModel& m) { return m.drives_; }
     // The card sessions; tests set a card's values through them
     // (cards(m).open(id).setCheck1(...)) where no public action reaches them.
     static CardSessions& cards(AppModel& m) { return m.cards_; }
@@ -233,134 +211,12 @@ struct ModelProbe {
         edit(check);
         session.setCheck1(std::move(check));
     }
-    // A drive's session, opened when it has none; tests set its fields to stand for work under way.
-    static DriveSession& driveSession(AppModel& m, const QString& id) { return m.driveSession(id); }
-    // Whether any drive's session holds a value in the field or getter.
-    template <class Get>
-    static bool anyDrive(AppModel& m, Get get) {
-        return std::any_of(m.driveSessions_.begin(), m.driveSessions_.end(),
-                           [&](const auto& entry) { return bool(std::invoke(get, *entry.second)); });
-    }
-    // The drives whose sessions hold a value in the field or getter, in id order.
-    template <class Get>
-    static QStringList drivesWith(AppModel& m, Get get) {
-        QStringList ids;
-        for (const auto& [id, session] : m.driveSessions_)
-            if (std::invoke(get, *session)) ids << id;
-        return ids;
-    }
-    // Takes the job's stand-in, or its progress, from every drive's session.
-    static void clearJobs(AppModel& m, DriveSession::Job job) {
-        for (auto& [id, session] : m.driveSessions_) session->holdJob(job, std::nullopt);
-    }
-    static void clearProgress(AppModel& m, DriveSession::Job job) {
-        for (auto& [id, session] : m.driveSessions_) session->showProgress(job, std::nullopt);
-    }
-    // Whether any drive's files are watched.
-    static bool anyWatched(AppModel& m) { return anyDrive(m, &DriveSession::watched); }
-    // One value of the drives' sessions (what the latest read found, the
-    // busy line), set and read like a map by drive id through the session's
-    // getter and setter: setting a value opens the drive's session.
-    template <class V>
-    class SeenField {
-    public:
-        using Get = const std::optional<V>& (DriveSession::*)() const;
-        using Set = std::function<void(DriveSession&, std::optional<V>)>;
-        // The drive's value, set through its session's setter.
-        class Slot {
-        public:
-            Slot(DriveSession& session, const Set& set) : session_(session), set_(set) {}
-            Slot& operator=(V value) {
-                set_(session_, std::move(value));
-                return *this;
-            }
-
-        private:
-            DriveSession& session_;
-            const Set& set_;
-        };
-        SeenField(AppModel& m, Get get, Set set) : m_(m), get_(get), set_(std::move(set)) {}
-        SeenField& operator=(const SeenField&) = delete;
-        Slot operator[](const QString& id) { return Slot(ModelProbe::driveSession(m_, id), set_); }
-        const V& at(const QString& id) const { return values().at(id); }
-        void erase(const QString& id) {
-            if (DriveSession* session = ModelProbe::findDriveSession(m_, id)) set_(*session, std::nullopt);
-        }
-        void clear() {
-            for (auto& [id, session] : ModelProbe::driveSessions(m_)) set_(*session, std::nullopt);
-        }
-        SeenField& operator=(const std::map<QString, V>& all) {
-            clear();
-            for (const auto& [id, value] : all) (*this)[id] = value;
-            return *this;
-        }
-
-    private:
-        SessionValues<V> values() const { return {ModelProbe::driveSessions(m_), get_}; }
-        AppModel& m_;
-        Get get_;
-        Set set_;
-    };
-    // The same for a flag of what the latest read found.
-    class SeenFlag {
-    public:
-        using Get = bool (DriveSession::*)() const;
-        using Set = void (DriveSession::*)(bool);
-        SeenFlag(AppModel& m, Get get, Set set) : m_(m), get_(get), set_(set) {}
-        bool contains(const QString& id) const { return pluggedSays(m_, id, get_); }
-        void insert(const QString& id) { (ModelProbe::driveSession(m_, id).*set_)(true); }
-        void clear() {
-            for (auto& [id, session] : ModelProbe::driveSessions(m_)) ((*session).*set_)(false);
-        }
-
-    private:
-        AppModel& m_;
-        Get get_;
-        Set set_;
-    };
-    static DriveSession* findDriveSession(AppModel& m, const QString& id) { return m.findDriveSession(id); }
-    static DriveSessions& driveSessions(AppModel& m) { return m.driveSessions_; }
-    static SeenField<QString> mounts(AppModel& m) {
-        return {m, &DriveSession::mount, [](DriveSession& s, std::optional<QString> v) { s.setMount(std::move(v)); }};
-    }
-    static SeenField<VolumeClassification> classifications(AppModel& m) {
-        return {m, &DriveSession::classification,
-                [](DriveSession& s, std::optional<VolumeClassification> v) { s.setClassification(std::move(v)); }};
-    }
-    static SeenField<AppModel::OtherDrive> otherDrives(AppModel& m) {
-        return {m, &DriveSession::other, [](DriveSession& s, std::optional<AppModel::OtherDrive> v) { s.setOther(std::move(v)); }};
-    }
     static const std::list<AppModel::Task>& trackedJobs(AppModel& m) { return m.tracked_; }
-    static std::optional<AppModel::Task>& check2Job(AppModel& m) { return m.check2Job_; }
-    static bool& check2Again(AppModel& m) { return m.check2Again_; }
-    static Date& check2At(AppModel& m) { return m.check2At_; }
-    static double& check2Took(AppModel& m) { return m.check2Took_; }
     static std::optional<QString>& copyTargetChoice(AppModel& m) { return m.copyTargetChoice_; }
-    static KnownEdit<Check2Result> check2(AppModel& m) { return {m.knownDrives_, &KnownDrive::check2}; }
     static void copyingEdited(AppModel& m) { m.edited(AppModel::Field::copying); }
-    static std::vector<AppModel::PendingDrive>& pendingRoles(AppModel& m) { return m.pendingRoles_; }
-    static void treeWatchPass(AppModel& m) { m.treeWatchPass(); }
-    static QTimer* treeWatch(AppModel& m) { return m.treeWatch_; }
-    static SeenFlag freshMounts(AppModel& m) { return {m, &DriveSession::freshMount, &DriveSession::setFreshMount}; }
-    static SeenFlag twins(AppModel& m) { return {m, &DriveSession::twin, &DriveSession::setTwin}; }
     static std::optional<QString>& popoverFocus(AppModel& m) { return m.popoverFocus_; }
     static std::optional<QString>& selection(AppModel& m) { return m.selection_; }
     static std::optional<QString>& lastCard(AppModel& m) { return m.lastCard_; }
-    // A build of the drive's tree runs.
-    static bool treeBuilding(AppModel& m, const QString& drive) {
-        const KnownDrive* known = m.knownDrives_.find(drive);
-        return known && known->treeUpkeep.building;
-    }
-    // The line of every drive's and card's work under way, by id.
-    static AppModel::ByDrive<QString> busyLines(AppModel& m) {
-        AppModel::ByDrive<QString> lines;
-        for (const auto& [id, session] : m.driveSessions_)
-            if (session->busy()) lines[id] = *session->busy();
-        return lines;
-    }
-    static SeenField<QString> busy(AppModel& m) {
-        return {m, &DriveSession::busy, [](DriveSession& s, std::optional<QString> v) { s.setBusy(std::move(v)); }};
-    }
     // Puts a write on the model's queue of setting writes (a test holds the queue with one that waits).
     static AppModel::Task writeSettingsLater(AppModel& m, std::function<void(Catalog&)> write) {
         return m.writeSettingsLater(std::move(write));
@@ -390,7 +246,6 @@ struct ModelProbe {
     static KeptSettings& kept(AppModel& m) { return m.kept_; }
     // The set-up window.
     static std::optional<QString>& heldPopup(AppModel& m) { return m.heldPopup_; }
-    static std::optional<AppModel::PendingDrive>& rolePrompt(AppModel& m) { return m.rolePrompt_; }
     // How often a card's copy plan was asked for again (0 when never).
     static int64_t copyPlanGeneration(AppModel& m, const QString& card) {
         const CardSession* session = m.cards_.session(card);
@@ -408,20 +263,6 @@ struct ModelProbe {
             m.cards_.drop("CARD-AT-WORK", &CardSession::dropBeingRead);
         m.syncGate();
     }
-    // Drive trees and what the browsers read beside them.
-    static KnownEdit<AppModel::DriveTree> trees(AppModel& m) { return {m.knownDrives_, &KnownDrive::tree}; }
-    // Whether a browser asked for the drive's tree, and with alsoOn notes (none: not asked).
-    static std::optional<bool> treeWanted(AppModel& m, const QString& drive) {
-        const KnownDrive* known = m.knownDrives_.find(drive);
-        return known ? known->treeUpkeep.wanted : std::nullopt;
-    }
-    static KnownEdit<BackupMarks> backupMarks(AppModel& m) { return {m.knownDrives_, &KnownDrive::backupMarks}; }
-    static void knowProgress(AppModel& m, const QString& d, int64_t done, int64_t total) {
-        m.driveSession(d).knowProgressed(done, total);
-    }
-    static void settleProgress(AppModel& m, const QString& d, int64_t done, int64_t total) {
-        m.driveSession(d).settleProgressed(done, total);
-    }
 };
 
 // Where the drive is mounted, as the latest read found it (null: not plugged in).
@@ -429,7 +270,7 @@ inline const QString* mountedAt(const AppModel& m, const QString& id) {
     return pluggedValue(m.plugged(id), &DriveSession::mount);
 }
 // How many drives are mounted, as the latest read found them.
-inline size_t mountedCount(AppModel& m) { return size_t(ModelProbe::drivesWith(m, &DriveSession::mount).size()); }
+inline size_t mountedCount(AppModel& m) { return size_t(StandInDrives::drivesWith(m, &DriveSession::mount).size()); }
 // The drive's tree as last built (null: none yet), and the folder its browser shows (null: the top).
 inline const DriveTree* treeOf(const AppModel& m, const QString& id) { return knownValue(m.known(id), &KnownDrive::tree); }
 inline const QString* browsedFolder(const AppModel& m, const QString& id) {

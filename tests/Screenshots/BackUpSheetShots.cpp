@@ -47,7 +47,7 @@ struct Drives {
         c.setMedium(vaultId, MediumType::hdd);
         model = shotModel(space);
         finished(model->idle(), 30000);
-        runUntil([&] { return check2Of(*model, workId) && !ModelProbe::check2Job(*model); }, 30000);
+        runUntil([&] { return check2Of(*model, workId) && !model->backupCheck().running(); }, 30000);
     }
     bool ok() const { return model != nullptr; }
 };

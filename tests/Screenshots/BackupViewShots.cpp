@@ -54,10 +54,10 @@ void setupSheetStates(const QString& suffix, const std::function<void(QWidget&, 
         backup(c, "B4", "New Drive", 0, 0);
     });
     AppModel& m = drives.m();
-    ModelProbe::mounts(m)["B2"] = "/media/Archive 4TB";
-    ModelProbe::mounts(m)["B4"] = "/media/New Drive";
-    ModelProbe::driveSession(m, "B2").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{1'200'000'000, 3'000'000'000});
-    ModelProbe::busy(m)["B4"] = "Reading New Drive";
+    StandInDrives::mounts(m)["B2"] = "/media/Archive 4TB";
+    StandInDrives::mounts(m)["B4"] = "/media/New Drive";
+    m.openDrive("B2").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{1'200'000'000, 3'000'000'000});
+    StandInDrives::busy(m)["B4"] = "Reading New Drive";
     ModelProbe::announce(m, AppModel::Field::mounts);
     BackupSetupSheet sheet(m, nullptr);
     sheet.show();
@@ -84,17 +84,17 @@ void drivePageStates(const QString& suffix, const std::function<void(QWidget&, c
         c.setSetting("backups.checks", QString("on"));
     });
     AppModel& m = scene.m();
-    ModelProbe::mounts(m)["W1"] = "/media/Studio SSD";
-    ModelProbe::mounts(m)["B1"] = "/media/Vault HDD";
+    StandInDrives::mounts(m)["W1"] = "/media/Studio SSD";
+    StandInDrives::mounts(m)["B1"] = "/media/Vault HDD";
     ModelProbe::announce(m, AppModel::Field::mounts);
     // The model's own backup check of the empty catalogue first; the page's projects then stand in for it.
     finished(m.idle(), 30000);
-    runUntil([&] { return !ModelProbe::check2Job(m); }, 30000);
+    runUntil([&] { return !m.backupCheck().running(); }, 30000);
     Check2Result check;
     check.projects = {project("2025/Clients/Acme & Co/31.05.25 Wedding", 3, 0),
                       project("2025/Clients/Acme & Co/01.06.25 Launch", 2, 2),
                       project("2025/Clients/Bo/02.06.25 Portrait", 1, 0)};
-    ModelProbe::check2(m)["W1"] = check;
+    StandInDrives::check2(m)["W1"] = check;
     ModelProbe::announce(m, AppModel::Field::check2);
     DrivePage page(m, "W1", true);
     page.resize(1000, 420);
@@ -211,9 +211,9 @@ void sidebarRingStates(const QString& suffix, const std::function<void(QWidget&,
         backup(c, "B2", "Archive 4TB", 1000, 1000);
     });
     AppModel& m = scene.m();
-    ModelProbe::mounts(m)["W1"] = "/media/Studio SSD";
-    ModelProbe::mounts(m)["B1"] = "/media/Vault HDD";
-    ModelProbe::mounts(m)["B2"] = "/media/Archive 4TB";
+    StandInDrives::mounts(m)["W1"] = "/media/Studio SSD";
+    StandInDrives::mounts(m)["B1"] = "/media/Vault HDD";
+    StandInDrives::mounts(m)["B2"] = "/media/Archive 4TB";
     ModelProbe::announce(m, AppModel::Field::mounts);
     // The working drive picked, so the ring is seen on a plain row.
     m.setSelection(QString("W1"));

@@ -88,7 +88,7 @@ struct PopoverScene {
         ModelProbe::cards(m()).open("C1").setCopyPlan(plan);
     }
     void plug(const QStringList& ids) {
-        for (const QString& id : ids) ModelProbe::mounts(m())[id] = "/media/" + id;
+        for (const QString& id : ids) StandInDrives::mounts(m())[id] = "/media/" + id;
         ModelProbe::announce(m(), AppModel::Field::mounts);
     }
 };
@@ -113,7 +113,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         asked.id = "NEW";
         asked.name = "Untitled";
         asked.capacity = 64'000'000'000;
-        s.m().setRolePrompt(asked);
+        s.m().roleQuestions().setAsked(asked);
     });
     shoot("checking", [](PopoverScene& s) { s.plug({"C1"}); });
     shoot("plug-in", [](PopoverScene& s) {
@@ -130,7 +130,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
     });
     shoot("target-question", [](PopoverScene& s) {
         // Two working drives plugged in: which one the card's project is for.
-        ModelProbe::drives(s.m()).push_back(
+        StandInDrives::records(s.m()).push_back(
             catalogueDrive(s.m().catalog(), "W2", "Studio SSD", DriveRole::working, Date::fromReference(1003)));
         s.plug({"C1", "W1", "W2"});
         ModelProbe::setCheck(s.m(), "C1", result(3, 0));
@@ -248,7 +248,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
     shoot("other-drives", [](PopoverScene& s) {
         s.plug({"C1", "W1", "B1"});
         ModelProbe::setCheck(s.m(), "C1", result(0, 3));
-        ModelProbe::otherDrives(s.m())["V1"] = {"USB Stick", "/media/stick", "Not a camera card",
+        StandInDrives::otherDrives(s.m())["V1"] = {"USB Stick", "/media/stick", "Not a camera card",
                                                QString("Veskar leaves it alone.")};
     });
     shoot("clock-note", [](PopoverScene& s) {
@@ -269,7 +269,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
     // The longest names a user makes: the card's, the drive's, the client's and the project's.
     shoot("long-names", [](PopoverScene& s) {
         s.plug({"C1", "W1"});
-        ModelProbe::drives(s.m()).push_back(catalogueDrive(s.m().catalog(), "C9", longCardName, DriveRole::card,
+        StandInDrives::records(s.m()).push_back(catalogueDrive(s.m().catalog(), "C9", longCardName, DriveRole::card,
                                                            Date::fromReference(1004)));
         s.plug({"C9"});
         Check1Result r = result(3, 0);

@@ -64,13 +64,13 @@ struct SheetModel {
         }
         model = shotModel(space);
         if (work) {
-            ModelProbe::mounts(*model)[uuid] = work->mountPoint();
+            StandInDrives::mounts(*model)[uuid] = work->mountPoint();
             ModelProbe::announce(*model, AppModel::Field::mounts);
         }
     }
     AppModel& m() { return *model; }
     void unplug() {
-        ModelProbe::mounts(*model).erase(uuid);
+        StandInDrives::mounts(*model).erase(uuid);
         ModelProbe::announce(*model, AppModel::Field::mounts);
     }
 };

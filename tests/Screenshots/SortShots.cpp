@@ -45,7 +45,7 @@ struct SortScene {
         AppModel::Setup setup = shotSetup(space);
         setup.copyPace = [this](int) { return copyPace; };
         model = std::make_unique<AppModel>(std::move(setup));
-        for (const auto& [uuid, mount] : mounted) ModelProbe::mounts(*model)[uuid] = mount;
+        for (const auto& [uuid, mount] : mounted) StandInDrives::mounts(*model)[uuid] = mount;
         ModelProbe::announce(*model, AppModel::Field::mounts);
         model->setSortHome(space.path() + "/home");
         qputenv("VeskarDriveScope", scope);

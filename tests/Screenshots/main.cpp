@@ -137,7 +137,7 @@ struct MainScene {
         }
         model = shotModel(space, record);
         for (const Drive& d : drives) {
-            if (d.plugged) ModelProbe::mounts(*model)[d.id] = "/media/" + d.name;
+            if (d.plugged) StandInDrives::mounts(*model)[d.id] = "/media/" + d.name;
         }
         ModelProbe::announce(*model, AppModel::Field::mounts);
         DrivePages::install(*model);
@@ -193,7 +193,7 @@ void mainWindowStates(const QString& suffix) {
         AppModel& m = scene.m();
         ModelProbe::setCheck(m, "C1", cameras("C1", {"Sony FX3", "Sony A7 IV", "Sony FX3"}));
         ModelProbe::setCheck(m, "C2", coloured("C2", Status::green));
-        ModelProbe::busy(m)["B1"] = "Reading…";
+        StandInDrives::busy(m)["B1"] = "Reading…";
         ModelProbe::announce(m, AppModel::Field::busy);
         m.setSelection(QString("C1"));
         ModelProbe::backStack(m) = {{"W1", ""}};
@@ -203,7 +203,7 @@ void mainWindowStates(const QString& suffix) {
         view.show();
         save(view, "main-card-selected" + suffix);
 
-        ModelProbe::busy(m).clear();
+        StandInDrives::busy(m).clear();
         ModelProbe::announce(m, AppModel::Field::busy);
         m.setSelection(QString("B1"));
         m.setShowBackups(true);
@@ -450,7 +450,7 @@ void setupPageStates(const QString& suffix) {
     for (const char* path : {"Clients/Acme/2026-05-01 Launch", "Clients/Brandt/2026-03-03 Portraits",
                                 "Clients/Nordlicht", "2025/Acme", "DCIM/100CANON", "Misc stuff"})
         QDir().mkpath(top + "/" + QString::fromUtf8(path));
-    ModelProbe::mounts(m)["W1"] = top;
+    StandInDrives::mounts(m)["W1"] = top;
     ModelProbe::announce(m, AppModel::Field::mounts);
     SetupWindowView view(m);
     view.show();
@@ -487,12 +487,12 @@ void setupPageStates(const QString& suffix) {
     runUntil([&] { return m.setup().folderSetup()->folders.has_value() && m.setup().folderSetup()->look.has_value(); });
     save(view, "setup-picker-top" + suffix);
     shot("setup-picker-loading", [](AppModel::FolderSetup& f) { f.folders.reset(); });
-    ModelProbe::mounts(m).erase("W1");
+    StandInDrives::mounts(m).erase("W1");
     shot("setup-picker-unplugged", [](AppModel::FolderSetup& f) {
         f.browse = {"Clients"};
         f.folders = std::vector<SetupFolders::Entry>{};
     });
-    ModelProbe::mounts(m)["W1"] = top;
+    StandInDrives::mounts(m)["W1"] = top;
     m.setup().setupBrowse({});
     runUntil([&] { return m.setup().folderSetup()->folders.has_value(); });
 
@@ -597,11 +597,10 @@ BrowseNode entry(const QString& path, int64_t size, std::vector<BrowseNode> chil
 
 void giveTree(AppModel& m, const QString& id, std::vector<BrowseNode> nodes) {
     AppModel::DriveTree tree;
-    tree.items = AppModel::nodeCount(nodes);
+    tree.items = DriveTrees::nodeCount(nodes);
     tree.nodes = std::move(nodes);
     tree.built = Date::fromReference(2000);
-    ModelProbe::trees(m)[id] = std::move(tree);
-    ModelProbe::announce(m, AppModel::Field::trees);
+    m.trees().handOver(id, std::move(tree));
 }
 
 std::vector<BrowseNode> studioTree() {
@@ -714,9 +713,9 @@ void cardPageStates(const QString& suffix) {
     waiting.waiting = Check1Result::Waiting::workingDrive;
     waiting.targetPluggedIn = false;
     show(waiting, "waiting");
-    ModelProbe::busy(m)["C1"] = "Reading A001 Sony…";
+    StandInDrives::busy(m)["C1"] = "Reading A001 Sony…";
     show(fresh, "busy");
-    ModelProbe::busy(m).erase("C1");
+    StandInDrives::busy(m).erase("C1");
     Check1Result checking = fresh;
     for (Check1Result::File& f : checking.files) f.checking = true;
     show(checking, "checking");
@@ -742,7 +741,7 @@ void drivePageStates(const QString& suffix) {
                  {"C4", "D004 Canon", DriveRole::card, false},
                  {"C5", "E005 Sony", DriveRole::card, false}});
     AppModel& m = scene.m();
-    for (DriveRecord& d : ModelProbe::drives(m)) {
+    for (DriveRecord& d : StandInDrives::records(m)) {
         d.capacity = 2'000'000'000'000;
         d.free = 740'000'000'000;
         d.filesTotal = 1200;
@@ -757,10 +756,10 @@ void drivePageStates(const QString& suffix) {
     view.show();
     save(view, "drive-working-loading" + suffix);
     // Its first reading: the tree built so far is empty, and that is still loading.
-    ModelProbe::busy(m)["W1"] = "Reading Studio SSD…";
+    StandInDrives::busy(m)["W1"] = "Reading Studio SSD…";
     giveTree(m, "W1", {});
     save(view, "drive-working-loading-first-read" + suffix);
-    ModelProbe::busy(m).erase("W1");
+    StandInDrives::busy(m).erase("W1");
     ModelProbe::announce(m, AppModel::Field::busy);
     giveTree(m, "W1", studioTree());
     save(view, "drive-working-plugged" + suffix);
@@ -785,7 +784,7 @@ void drivePageStates(const QString& suffix) {
         result.checkedAt = m.now();
         result.backups = {back};
         result.projects = {red};
-        ModelProbe::check2(m)["W1"] = result;
+        StandInDrives::check2(m)["W1"] = result;
         BackupMarks marks;
         marks.missing = {{"Clients/Ann & Bo/2024-05-01 Wedding/A002.MOV", 1},
                          {"Clients/Ann & Bo/2024-05-01 Wedding", 1},
@@ -794,7 +793,7 @@ void drivePageStates(const QString& suffix) {
                          {"", 1}};
         marks.waiting = {{"Music/theme.wav", 1}, {"Music", 1}};
         marks.on = {{"Clients/Northwind <b>Co", {"Backup One"}}};
-        ModelProbe::backupMarks(m)["W1"] = marks;
+        StandInDrives::backupMarks(m)["W1"] = marks;
         m.setShowBackups(true);
         ModelProbe::announce(m, AppModel::Field::check2);
         ModelProbe::announce(m, AppModel::Field::backupMarks);
@@ -802,24 +801,24 @@ void drivePageStates(const QString& suffix) {
         m.openFolder("Clients", "W1");
         save(view, "drive-browser-backup-marks-folder" + suffix);
         m.openFolder("", "W1");
-        ModelProbe::check2(m).erase("W1");
-        ModelProbe::backupMarks(m).erase("W1");
+        StandInDrives::check2(m).erase("W1");
+        StandInDrives::backupMarks(m).erase("W1");
         m.setShowBackups(false);
         ModelProbe::announce(m, AppModel::Field::check2);
         ModelProbe::announce(m, AppModel::Field::backupMarks);
     }
-    for (const char* id : {"C3", "C4", "C5"}) ModelProbe::mounts(m)[id] = QString("/media/") + id;
-    ModelProbe::busy(m)["W1"] = "Reading files…";
+    for (const char* id : {"C3", "C4", "C5"}) StandInDrives::mounts(m)[id] = QString("/media/") + id;
+    StandInDrives::busy(m)["W1"] = "Reading files…";
     ModelProbe::announce(m, AppModel::Field::mounts);
     save(view, "drive-working-many-cards-busy" + suffix);
-    for (const char* id : {"C1", "C2", "C3", "C4", "C5", "W1"}) ModelProbe::mounts(m).erase(id);
+    for (const char* id : {"C1", "C2", "C3", "C4", "C5", "W1"}) StandInDrives::mounts(m).erase(id);
     ModelProbe::announce(m, AppModel::Field::mounts);
     save(view, "drive-working-unplugged" + suffix);
 
     m.setSelection(QString("B1"));
     giveTree(m, "B1", {});
     save(view, "drive-backup-plugged-empty" + suffix);
-    ModelProbe::mounts(m).erase("B1");
+    StandInDrives::mounts(m).erase("B1");
     ModelProbe::announce(m, AppModel::Field::mounts);
     giveTree(m, "B1", studioTree());
     m.setShowBackups(true);

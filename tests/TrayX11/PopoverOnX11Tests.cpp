@@ -79,8 +79,8 @@ protected:
     // A card that is safe to format: its block's default button is "Eject".
     void safeCard(AppModel& m) {
         DriveRecord d = catalogueDrive(m.catalog(), "C1", "Card A", DriveRole::card);
-        ModelProbe::drives(m).push_back(d);
-        ModelProbe::mounts(m)["C1"] = space.volumeRoot() + "/Card A";
+        StandInDrives::records(m).push_back(d);
+        StandInDrives::mounts(m)["C1"] = space.volumeRoot() + "/Card A";
         ModelProbe::announce(m, AppModel::Field::mounts);
         Check1Result r;
         r.target = "Work";

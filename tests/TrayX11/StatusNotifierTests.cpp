@@ -24,9 +24,9 @@ protected:
     }
     // A plugged-in card whose one file is (or is not) on the working drive.
     void card(AppModel& m, Status status) {
-        if (ModelProbe::drives(m).empty()) {
-            ModelProbe::drives(m).push_back(catalogueDrive(m.catalog(), "C1", "Card A", DriveRole::card));
-            ModelProbe::mounts(m)["C1"] = space.volumeRoot() + "/Card A";
+        if (StandInDrives::records(m).empty()) {
+            StandInDrives::records(m).push_back(catalogueDrive(m.catalog(), "C1", "Card A", DriveRole::card));
+            StandInDrives::mounts(m)["C1"] = space.volumeRoot() + "/Card A";
             ModelProbe::announce(m, AppModel::Field::mounts);
         }
         Check1Result r;

@@ -54,7 +54,7 @@ protected:
         events = o.model.events.get();
         d = &launch(std::move(o));
         ASSERT_TRUE(finished(d->model().idle(), 30000));
-        ASSERT_TRUE(finished(d->model().gettingToKnowDone(), 30000));
+        ASSERT_TRUE(finished(d->model().gettingToKnow().done(), 30000));
         d->mainWindow()->close();
     }
 

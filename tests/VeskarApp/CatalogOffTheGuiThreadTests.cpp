@@ -88,7 +88,7 @@ TEST_F(CatalogOffTheGuiThread, ACardFromPlugInToEject) {
     d = &launch(std::move(o));
     AppModel& m = d->model();
     ASSERT_TRUE(finished(m.idle(), 30000));
-    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
     d->mainWindow()->close();
     // The clips and the destination the user gave on an earlier visit, written
     // before the catalog is kept off this thread.

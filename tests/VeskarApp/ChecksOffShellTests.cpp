@@ -113,7 +113,7 @@ TEST_F(ChecksOffShell, TheHeaderSwitchQuietsTheProgramAndTheNoticeWakesIt) {
         const QStringList notes = PlugInNotes::all(m.catalog());
         return !notes.isEmpty() && notes.last().contains("FAKE-LATE") && notes.last().contains("not looked at");
     }));
-    EXPECT_FALSE(m.rolePrompt().has_value());
+    EXPECT_FALSE(m.roleQuestions().asked().has_value());
 
     QTest::mouseClick(notice->switchOnButton(), Qt::LeftButton);
     EXPECT_FALSE(m.asleep());

@@ -58,7 +58,7 @@ TEST_F(EndToEnd, CardNotificationClickCopyAndQuit) {
     AppDelegate& d = launch(std::move(o));
     AppModel& m = d.model();
     ASSERT_TRUE(finished(m.idle(), 30000));
-    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
     d.mainWindow()->close();
 
     MountedVolume card(space.volumeRoot(), "FAKE-CARD");

@@ -20,7 +20,7 @@ protected:
         catalogueDrive(c, "BACK", "FAKE Back", DriveRole::backup);
     }
     bool checkEnded(AppModel& m) {
-        return runUntil([&] { return !ModelProbe::check2Job(m) && !ModelProbe::check2Again(m); });
+        return runUntil([&] { return !m.backupCheck().running() && !m.backupCheck().again(); });
     }
     int announced(AppModel::Field field) const { return int(std::count(fields.begin(), fields.end(), field)); }
     void listen(AppModel& m) {
@@ -32,7 +32,7 @@ protected:
 // Start-up asks for the check; asks while it runs collapse into one more check.
 TEST_F(BackupCheck, RequestsWhileACheckRunsCollapseIntoOne) {
     AppModel& m = start();
-    ASSERT_TRUE(ModelProbe::check2Job(m));
+    ASSERT_TRUE(m.backupCheck().running());
     // Every thread of the checks' pool is taken by work queued behind the
     // first check, so the check it starts when it ends cannot end before the
     // test has seen it (a quick check could otherwise start and end between
@@ -46,17 +46,17 @@ TEST_F(BackupCheck, RequestsWhileACheckRunsCollapseIntoOne) {
         int n;
         ~LetGo() { gate->release(n); }
     } letGo{gate, holders};
-    m.requestCheck2();
-    m.requestCheck2();
-    m.requestCheck2();
-    EXPECT_TRUE(ModelProbe::check2Again(m));
+    m.backupCheck().request();
+    m.backupCheck().request();
+    m.backupCheck().request();
+    EXPECT_TRUE(m.backupCheck().again());
     // The first check ends and starts exactly one more; none follows that.
-    ASSERT_TRUE(runUntil([&] { return !ModelProbe::check2Again(m); }));
-    EXPECT_TRUE(ModelProbe::check2Job(m));
+    ASSERT_TRUE(runUntil([&] { return !m.backupCheck().again(); }));
+    EXPECT_TRUE(m.backupCheck().running());
     gate->release(std::exchange(letGo.n, 0));
     ASSERT_TRUE(checkEnded(m));
     ASSERT_TRUE(drained());
-    EXPECT_FALSE(ModelProbe::check2Job(m));
+    EXPECT_FALSE(m.backupCheck().running());
     ASSERT_TRUE((check2Of(m, "WORK") != nullptr));
     EXPECT_TRUE((marksOf(m, "WORK") != nullptr));
 }
@@ -71,18 +71,18 @@ TEST_F(BackupCheck, OnlyRealChangesArePublishedAndFormerWorkingDrivesDropOut) {
 
     // The next check is made at a later moment.
     ASSERT_TRUE(runUntil([&] { return Date::now().sinceReference > firstCheckedAt.sinceReference; }));
-    m.requestCheck2();
+    m.backupCheck().request();
     ASSERT_TRUE(checkEnded(m));
     EXPECT_EQ(announced(AppModel::Field::check2), 0);
     EXPECT_EQ((*check2Of(m, "WORK")).checkedAt, firstCheckedAt);
 
     m.catalog().setRole("WORK", DriveRole::card);
     ASSERT_TRUE(finished(m.refreshOffThread()));
-    m.requestCheck2();
+    m.backupCheck().request();
     ASSERT_TRUE(checkEnded(m));
     EXPECT_EQ(announced(AppModel::Field::check2), 1);
-    EXPECT_TRUE(ModelProbe::check2(m).held().isEmpty());
-    EXPECT_TRUE(ModelProbe::backupMarks(m).held().isEmpty());
+    EXPECT_TRUE(StandInDrives::check2(m).held().isEmpty());
+    EXPECT_TRUE(StandInDrives::backupMarks(m).held().isEmpty());
 }
 
 // Without backup drives nothing runs and the results are cleared at once.
@@ -91,10 +91,10 @@ TEST_F(BackupCheck, NoBackupDrivesClearsTheResults) {
     ASSERT_TRUE(checkEnded(m));
     m.catalog().setRole("BACK", DriveRole::ignore);
     ASSERT_TRUE(finished(m.refreshOffThread()));
-    m.requestCheck2();
-    EXPECT_FALSE(ModelProbe::check2Job(m));
-    EXPECT_TRUE(ModelProbe::check2(m).held().isEmpty());
-    EXPECT_TRUE(ModelProbe::backupMarks(m).held().isEmpty());
+    m.backupCheck().request();
+    EXPECT_FALSE(m.backupCheck().running());
+    EXPECT_TRUE(StandInDrives::check2(m).held().isEmpty());
+    EXPECT_TRUE(StandInDrives::backupMarks(m).held().isEmpty());
 }
 
 // Whether a checked card's copies are only on this computer is worked out
@@ -105,7 +105,7 @@ TEST_F(BackupCheck, NoBackupDrivesClearsTheResults) {
 TEST_F(BackupCheck, OnlyOnThisComputerIsWorkedOutOffTheGuiThread) {
     AppModel& m = start();
     ASSERT_TRUE(checkEnded(m));
-    for (DriveRecord& d : ModelProbe::drives(m)) {
+    for (DriveRecord& d : StandInDrives::records(m)) {
         if (d.uuid == "WORK") d.fileSystem = ComputerFolders::fileSystem;
     }
     const auto copied = [](const QString& card, const QStringList& paths, Status status = Status::green) {
@@ -167,20 +167,19 @@ TEST_F(BackupCheck, TheThrottleFollowsTheClock) {
     } cases[] = {{0, 29, false}, {0, 31, true}, {5, 49, false}, {5, 51, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "took " << c.took << " s, asked " << c.after << " s later");
-        ModelProbe::check2At(m) = now;
-        ModelProbe::check2Took(m) = c.took;
+        m.backupCheck().standInLastRun(now, c.took);
         now = Date::fromReference(now.sinceReference + c.after);
-        m.requestCheck2IfDue();
-        EXPECT_EQ(ModelProbe::check2Job(m).has_value(), c.runs);
+        m.backupCheck().requestIfDue();
+        EXPECT_EQ(m.backupCheck().running().has_value(), c.runs);
         ASSERT_TRUE(checkEnded(m));
     }
     // While a check runs, progress asks for nothing more.
-    m.requestCheck2();
+    m.backupCheck().request();
     now = Date::fromReference(now.sinceReference + 1000);
-    m.requestCheck2IfDue();
-    EXPECT_FALSE(ModelProbe::check2Again(m));
+    m.backupCheck().requestIfDue();
+    EXPECT_FALSE(m.backupCheck().again());
     ASSERT_TRUE(checkEnded(m));
-    EXPECT_EQ(ModelProbe::check2At(m), now);
+    EXPECT_EQ(m.backupCheck().lastEnded(), now);
 }
 
 }  // namespace

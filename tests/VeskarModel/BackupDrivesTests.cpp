@@ -158,7 +158,7 @@ TEST_F(BackupDrives, OnlyTrueCopiesAreConfirmedAndAnUnchangedCheckIsNotRepublish
     REQUIRE_DRIVES();
     AppModel& m = start();
     // Getting to know would fingerprint the working drive's recent files too.
-    m.pauseGettingToKnow(*m.drive(workId));
+    m.gettingToKnow().pause(*m.drive(workId));
     ASSERT_TRUE(runUntil([&] { return pluggedSays(m, backId, &DriveSession::backupRead).has_value(); }));
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
 
@@ -180,12 +180,12 @@ TEST_F(BackupDrives, OnlyTrueCopiesAreConfirmedAndAnUnchangedCheckIsNotRepublish
     EXPECT_EQ(marks.mark(c, false, 1)->state, BackupMarks::State::backedUp);
     EXPECT_EQ(marks.mark(y, false, 1)->state, BackupMarks::State::notBackedUp);
     EXPECT_EQ(marks.mark(z, false, 1)->state, BackupMarks::State::notBackedUp);
-    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::settling));
-    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::fingerprinting));
+    EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::settling));
+    EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::fingerprinting));
     EXPECT_FALSE(pluggedSays(m, m.drive(workId)->uuid, &DriveSession::settleLine));
 
     listen(m);
-    m.requestCheck2();
+    m.backupCheck().request();
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     EXPECT_EQ(announced(AppModel::Field::check2), 0);
     EXPECT_EQ(announced(AppModel::Field::backupMarks), 0);
@@ -197,12 +197,12 @@ TEST_F(BackupDrives, APausedGettingToKnowDoesNotHoldSettling) {
     REQUIRE_DRIVES();
     AppModel& m = startHeldByACard();
     ASSERT_FALSE(HasFailure());
-    m.pauseGettingToKnow(*m.drive(workId));
+    m.gettingToKnow().pause(*m.drive(workId));
     ModelProbe::setCardWork(m, false);
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     for (const QString& path : {a, c, y}) EXPECT_TRUE(hashOf(m, workId, path)) << path.toStdString();
     EXPECT_TRUE(pluggedSays(m, workId, &DriveSession::knowJob).has_value()) << "the paused job still waits";
-    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::settling));
+    EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::settling));
 }
 
 // Reads asked for during a read give exactly one more; a read that ends after
@@ -235,8 +235,8 @@ TEST_F(BackupDrives, ReadRequestsCollapseAndARoleChangeEndsTheChain) {
     m.setRole(*m.drive(backId), DriveRole::ignore);
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     EXPECT_EQ(reads, 1);
-    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::backupReadAgain));
-    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::fingerprintJob));
+    EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::backupReadAgain));
+    EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::fingerprintJob));
 }
 
 // A working file that cannot be fingerprinted (it changed after it was listed)
@@ -245,13 +245,13 @@ TEST_F(BackupDrives, FailedSettlePathsWaitForTheListingToChange) {
     REQUIRE_DRIVES();
     AppModel& m = start();
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
-    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
     // The start-up read listed the drive and settled it. Now the file changes
     // behind the listing (no watch to notice) and loses its fingerprint.
     stopWatchingDrive(m, workId);
     m.catalog().clearHash(workId, a);
     touch(work->mountPoint() + "/" + a, 60);
-    m.requestCheck2();
+    m.backupCheck().request();
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     ASSERT_TRUE(pluggedSays(m, workId, &DriveSession::settleTried).has_value());
     EXPECT_EQ(pluggedSays(m, workId, &DriveSession::settleTried)->paths, QSet<QString>{a});
@@ -275,14 +275,14 @@ TEST_F(BackupDrives, FailedSettlePathsWaitForTheListingToChange) {
 
     // Another check: the settle job has nothing to ask and ends at once.
     listen(m);
-    m.requestCheck2();
+    m.backupCheck().request();
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     EXPECT_EQ(announced(AppModel::Field::settlingBackups), 0);
     EXPECT_FALSE(hashOf(m, workId, a));
 
     // Read again, the listing moves and the file is asked for and settled.
     catalogueVolume(m.catalog(), work->mountPoint(), DriveRole::working);
-    m.requestCheck2();
+    m.backupCheck().request();
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     EXPECT_TRUE(hashOf(m, workId, a));
     EXPECT_TRUE(pluggedSays(m, workId, &DriveSession::settleTried)->paths.isEmpty());
@@ -326,7 +326,7 @@ TEST_F(BackupDrives, CardWorkComesFirst) {
 
     ModelProbe::setCardWork(m, false);
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
-    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
     for (const QString& path : {a, c, y}) EXPECT_TRUE(hashOf(m, backId, path));
     EXPECT_EQ(project(m)->notBackedUp, (QStringList{y, z}));
 }
@@ -345,10 +345,10 @@ TEST_F(BackupDrives, ADrivePulledMidJobEndsItQuietly) {
         emit events().unmounted(point);
     }
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
-    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
-    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::fingerprinting));
-    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::settling));
-    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::gettingToKnow));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
+    EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::fingerprinting));
+    EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::settling));
+    EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::gettingToKnow));
     EXPECT_FALSE(m.message());
 
     listen(m);
@@ -384,14 +384,14 @@ TEST_F(BackupDrives, BackupDriveReadiness) {
         d.role = DriveRole::backup;
         d.filesTotal = t.total;
         d.filesHashed = t.hashed;
-        ModelProbe::drives(m) = {d};
-        ModelProbe::mounts(m).clear();
-        if (t.mounted) ModelProbe::mounts(m)["BACK"] = "/back";
-        ModelProbe::busy(m).clear();
-        if (t.busy) ModelProbe::busy(m)["BACK"] = "Reading";
-        ModelProbe::clearProgress(m, DriveSession::Job::fingerprinting);
-        if (t.fingerprinting) ModelProbe::driveSession(m, "BACK").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{250, 1000});
-        EXPECT_EQ(m.backupDriveReadiness(d), (BackupReadiness{t.text, t.ready}));
+        StandInDrives::records(m) = {d};
+        StandInDrives::mounts(m).clear();
+        if (t.mounted) StandInDrives::mounts(m)["BACK"] = "/back";
+        StandInDrives::busy(m).clear();
+        if (t.busy) StandInDrives::busy(m)["BACK"] = "Reading";
+        StandInDrives::clearProgress(m, DriveSession::Job::fingerprinting);
+        if (t.fingerprinting) m.openDrive("BACK").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{250, 1000});
+        EXPECT_EQ(m.gettingToKnow().backupReadiness(d), (BackupReadiness{t.text, t.ready}));
     }
     m.setShowBackupSetup(true);
     m.finishBackupSetup();
@@ -407,7 +407,7 @@ TEST_F(BackupDrives, SettleProgressIsThrottledOnTheModelClock) {
     AppModel& m = start([&] { return now; });
     ASSERT_TRUE(finished(m.backupsSettled()));
     HeldJob settling;
-    ModelProbe::driveSession(m, "W").holdJob(DriveSession::Job::settling, settling.future());
+    m.openDrive("W").holdJob(DriveSession::Job::settling, settling.future());
     const struct {
         double at;
         int64_t done;
@@ -418,13 +418,13 @@ TEST_F(BackupDrives, SettleProgressIsThrottledOnTheModelClock) {
         SCOPED_TRACE(r.at);
         now = Date::fromReference(start + r.at);
         const auto before = pluggedSays(m, "W", &DriveSession::settling);
-        ModelProbe::settleProgress(m, "W", r.done, 100);
+        StandInDrives::settleProgress(m, "W", r.done, 100);
         EXPECT_EQ(pluggedSays(m, "W", &DriveSession::settling).value().doneBytes,
                   r.shown ? r.done : before.value().doneBytes);
     }
     // A report for a job that has ended is dropped.
-    ModelProbe::clearJobs(m, DriveSession::Job::settling);
-    ModelProbe::settleProgress(m, "X", 1, 2);
+    StandInDrives::clearJobs(m, DriveSession::Job::settling);
+    StandInDrives::settleProgress(m, "X", 1, 2);
     EXPECT_FALSE(pluggedValue(m.plugged("X"), &DriveSession::settling));
     settling.release();
 }

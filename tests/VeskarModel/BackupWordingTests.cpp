@@ -24,7 +24,7 @@ protected:
             catalogueDrive(c, "B2", "Archive", DriveRole::backup);
         }
         AppModel& m = start();
-        ModelProbe::mounts(m)["B1"] = "/nowhere/B1";
+        StandInDrives::mounts(m)["B1"] = "/nowhere/B1";
         return m;
     }
     static BackupJob job(const QString& backup, const QString& label, std::optional<QString> card = std::nullopt) {
@@ -129,7 +129,7 @@ TEST(BackupFoldersText, TheLongestFolderInParts) {
 // only while the card is ticked (the card's own tick wins over the setting).
 TEST_F(BackupWording, ACardCopyQueuesItsFollowOnBackups) {
     AppModel& m = startWithDrives();
-    ModelProbe::mounts(m)["B2"] = "/nowhere/B2";
+    StandInDrives::mounts(m)["B2"] = "/nowhere/B2";
     for (const char* id : {"B1", "B2"}) {
         m.setBackupOn(id, true);
         m.setBackupPlace(id, BackupTo::Place::inside("Backups"));
@@ -173,12 +173,12 @@ TEST_F(BackupWording, ACardCopyQueuesItsFollowOnBackups) {
 TEST_F(BackupWording, TheTargetDrive) {
     AppModel& m = startWithDrives();
     BackupRunner& r = m.backupRunner();
-    ModelProbe::mounts(m)["B2"] = "/nowhere/B2";
-    EXPECT_EQ(r.target("W")->uuid, m.backups().front().uuid) << "neither set up: the first";
-    const QString second = m.backups().back().uuid;
+    StandInDrives::mounts(m)["B2"] = "/nowhere/B2";
+    EXPECT_EQ(r.target("W")->uuid, m.driveList().backups().front().uuid) << "neither set up: the first";
+    const QString second = m.driveList().backups().back().uuid;
     m.setBackupOn(second, true);
     m.setBackupPlace(second, BackupTo::Place::sameFolders());
     EXPECT_EQ(r.target("W")->uuid, second);
-    ModelProbe::mounts(m).clear();
+    StandInDrives::mounts(m).clear();
     EXPECT_FALSE(r.target("W"));
 }

@@ -67,7 +67,7 @@ TEST_F(CardGroups, RememberedFoldersOverTheSettingsStates) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
     AppModel& m = startBeside(work);
-    const std::vector<DriveRecord> drives = ModelProbe::drives(m);
+    const std::vector<DriveRecord> drives = StandInDrives::records(m);
 
     enum class Key { none, destination, legacy };
     const QString chosen = QStringLiteral("the folder you chose");
@@ -107,8 +107,8 @@ TEST_F(CardGroups, RememberedFoldersOverTheSettingsStates) {
         catalog.setSetting(legacy, c.key == Key::legacy ? c.remembered : std::nullopt);
         catalog.setSetting(aside, c.setAside ? std::optional<QString>(c.guess.value_or(groupsLaunch)) : std::nullopt);
         catalog.setSetting("working.uuid", c.olderChoice == QString("WORK") ? std::optional(workUuid) : c.olderChoice);
-        ModelProbe::drives(m) = drives;
-        if (c.secondWorking) ModelProbe::drives(m).push_back(row("W2", DriveRole::working));
+        StandInDrives::records(m) = drives;
+        if (c.secondWorking) StandInDrives::records(m).push_back(row("W2", DriveRole::working));
 
         Check1Result result;
         result.cardUUID = "C1";
@@ -122,7 +122,7 @@ TEST_F(CardGroups, RememberedFoldersOverTheSettingsStates) {
             EXPECT_EQ(catalog.setting(c.key == Key::destination ? destination : legacy).has_value(), c.keyKept);
         }
     }
-    ModelProbe::drives(m) = drives;
+    StandInDrives::records(m) = drives;
 }
 
 // A folder chosen for some of a card's groups is written and the check's

@@ -36,7 +36,7 @@ protected:
     AppModel& startQuiet() {
         AppModel& m = start([this] { return clock; });
         EXPECT_TRUE(finished(m.idle(), 30000));
-        EXPECT_TRUE(finished(m.gettingToKnowDone(), 30000));
+        EXPECT_TRUE(finished(m.gettingToKnow().done(), 30000));
         EXPECT_TRUE(finished(m.idle(), 30000));
         stopWatchingDrive(m, workId);
         return m;

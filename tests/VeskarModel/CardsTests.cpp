@@ -68,7 +68,7 @@ TEST_F(Cards, ACardReachesSafeToFormatThroughTheModel) {
     // Popped up once after the grace time while it was being checked, once announced.
     EXPECT_EQ(record->of("needsAttention"), (QStringList{"needsAttention " + cardId, "needsAttention " + cardId}));
     EXPECT_EQ(notes, 1);
-    EXPECT_FALSE(ModelProbe::freshMounts(m).contains(cardId));
+    EXPECT_FALSE(StandInDrives::freshMounts(m).contains(cardId));
     ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cardId));
     EXPECT_EQ(m.cards().values(&CardSession::check1).at(cardId).redCount(), 3);
     EXPECT_FALSE(m.cards().values(&CardSession::copyPlan).contains(cardId)) << "no folder for the clips yet";

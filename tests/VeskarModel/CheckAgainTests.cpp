@@ -42,14 +42,14 @@ TEST_F(CheckAgain, WhatIsReadAgainAndInWhichOrder) {
         SCOPED_TRACE(c.name);
         AppModel& m = start();
         logVolumeFacts(record);
-        ModelProbe::drives(m) = {driveRow("C", DriveRole::card), driveRow("W", DriveRole::working),
+        StandInDrives::records(m) = {driveRow("C", DriveRole::card), driveRow("W", DriveRole::working),
                                  driveRow("B", DriveRole::backup), driveRow("U", DriveRole::card)};
-        ModelProbe::mounts(m) = {{"C", "/c"}, {"B", "/b"}};
-        if (c.targetPlugged) ModelProbe::mounts(m)["W"] = "/w";
+        StandInDrives::mounts(m) = {{"C", "/c"}, {"B", "/b"}};
+        if (c.targetPlugged) StandInDrives::mounts(m)["W"] = "/w";
         record->calls.clear();
         if (DriveSession* plugged = m.plugged(c.drive)) plugged->checkAgain();
         QStringList busy;
-        for (const auto& [id, text] : ModelProbe::busyLines(m)) busy << id + u'=' + text;
+        for (const auto& [id, text] : StandInDrives::busyLines(m)) busy << id + u'=' + text;
         EXPECT_EQ(busy, c.busy);
         ASSERT_TRUE(finished(m.idle()));
         EXPECT_EQ(record->of("volumeInfo"), c.calls);
@@ -73,8 +73,8 @@ TEST_F(CheckAgain, PopoverCard) {
         {"the first card", Status::green, Status::green, {}, {}, "A"},
     };
     AppModel& m = start();
-    ModelProbe::drives(m) = {driveRow("A", DriveRole::card), driveRow("B", DriveRole::card), driveRow("X", DriveRole::card)};
-    ModelProbe::mounts(m) = {{"A", "/a"}, {"B", "/b"}};
+    StandInDrives::records(m) = {driveRow("A", DriveRole::card), driveRow("B", DriveRole::card), driveRow("X", DriveRole::card)};
+    StandInDrives::mounts(m) = {{"A", "/a"}, {"B", "/b"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ModelProbe::cards(m).clear(&CardSession::dropCheck1);
@@ -85,7 +85,7 @@ TEST_F(CheckAgain, PopoverCard) {
         ASSERT_TRUE(m.popoverCard());
         EXPECT_EQ(m.popoverCard()->uuid, c.answer);
     }
-    ModelProbe::mounts(m).clear();
+    StandInDrives::mounts(m).clear();
     EXPECT_FALSE(m.popoverCard());
 }
 

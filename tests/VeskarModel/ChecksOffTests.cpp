@@ -151,11 +151,11 @@ TEST_F(SwitchingChecks, SwitchingOffQuietsEverythingDown) {
     m.setShowBackupSetup(true);
     // A drive waiting for its role, held back behind the intro: going quiet
     // lets nothing pop up.
-    m.setRolePrompt(AppModel::PendingDrive{"D1", "Drive", "/nowhere/D1"});
+    m.roleQuestions().setAsked(AppModel::PendingDrive{"D1", "Drive", "/nowhere/D1"});
     m.popUpOrHold("D1");
     m.checksOff().setChecks(false);
     EXPECT_EQ(ModelProbe::heldPopup(m), std::nullopt);
-    EXPECT_FALSE(m.rolePrompt().has_value());
+    EXPECT_FALSE(m.roleQuestions().asked().has_value());
     EXPECT_TRUE(m.asleep());
     EXPECT_FALSE(m.introFlow().intro().has_value());
     EXPECT_FALSE(m.sorting().state().has_value());
@@ -185,13 +185,13 @@ TEST_F(SwitchingChecks, SwitchingOnBringsBackDriveWorkAndTheWatchAfterTheIntro) 
         AppModel& m = start(withHome());
         ASSERT_TRUE(runUntil([&] { return pluggedSays(m, work.uuid, &DriveSession::watched); }));
         m.checksOff().setChecks(false);
-        EXPECT_FALSE(ModelProbe::anyWatched(m));
+        EXPECT_FALSE(StandInDrives::anyWatched(m));
 
         MountedVolume late(space.volumeRoot(), introDone ? "FAKE-LATE2" : "FAKE-LATE1");
         REQUIRE_VOLUME(late);
         ASSERT_TRUE(finished(m.volumeSeen(late.mountPoint(), false)));
         EXPECT_FALSE(mountedAt(m, late.uuid));
-        EXPECT_FALSE(m.rolePrompt().has_value());
+        EXPECT_FALSE(m.roleQuestions().asked().has_value());
         EXPECT_TRUE(PlugInNotes::all(m.catalog()).last().contains("not looked at"));
 
         m.checksOff().setChecks(true);

@@ -26,8 +26,8 @@ protected:
             if (d.name.contains('*')) mounts[d.uuid] = "/media/" + d.name;
             drives.push_back(d);
         }
-        ModelProbe::drives(m) = std::move(drives);
-        ModelProbe::mounts(m) = std::move(mounts);
+        StandInDrives::records(m) = std::move(drives);
+        StandInDrives::mounts(m) = std::move(mounts);
     }
     static QString targets(const std::vector<Check1::Target>& list) {
         QStringList out;
@@ -103,8 +103,8 @@ TEST_F(CopyTargets, PickingATarget) {
             ++checks;
     });
     give(m, {"A a*", "B b*", "C c"});
-    ModelProbe::drives(m).push_back(*m.catalog().drive(cardId));
-    ModelProbe::mounts(m)[cardId] = card.mountPoint();
+    StandInDrives::records(m).push_back(*m.catalog().drive(cardId));
+    StandInDrives::mounts(m)[cardId] = card.mountPoint();
     ModelProbe::cards(m).open(cardId).setCardTarget({"A", Reason::footage(2)});
     ModelProbe::cards(m).open(cardId).setAskingTarget(true);
 
@@ -167,7 +167,7 @@ TEST_F(CopyTargets, RoomElsewhereAtItsBoundary) {
 
     AppModel& m = start();
     give(m, {"A a*", "R r*"});
-    ModelProbe::mounts(m)["R"] = roomy.mountPoint();
+    StandInDrives::mounts(m)["R"] = roomy.mountPoint();
     // The room of the plugged-in drives is read with the card's facts, off the GUI thread.
     ASSERT_TRUE(finished(m.openCard("CARD").readFacts()));
     VerifiedCopy::Plan plan;

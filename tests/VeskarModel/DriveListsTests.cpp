@@ -22,8 +22,8 @@ protected:
             drives.push_back(d);
             if (plugged) mounts[id] = "/media/" + name;
         }
-        ModelProbe::drives(m) = std::move(drives);
-        ModelProbe::mounts(m) = std::move(mounts);
+        StandInDrives::records(m) = std::move(drives);
+        StandInDrives::mounts(m) = std::move(mounts);
     }
 };
 
@@ -62,30 +62,30 @@ TEST_F(DriveLists, OrdersAndFilters) {
         std::vector<DriveRecord> got;
         QStringList want;
     } cases[] = {
-        {"workingDrives", m.workingDrives(), {"W1", "W2", "W3", "W4", "W5"}},
-        {"connectedWorking", m.connectedWorking(), {"W2", "W1"}},
-        {"unpluggedWorking", m.unpluggedWorking(), {"W5", "W3", "W4"}},
-        {"backups", m.backups(), {"B2", "B3", "B1"}},
-        {"connectedCards", m.connectedCards(), {"C4"}},
-        {"pluggedIn", m.pluggedIn(), {"W1", "W2", "C4"}},
-        {"recentCards", m.recentCards(), {"C2", "C3"}},
+        {"workingDrives", m.driveList().workingDrives(), {"W1", "W2", "W3", "W4", "W5"}},
+        {"connectedWorking", m.driveList().connectedWorking(), {"W2", "W1"}},
+        {"unpluggedWorking", m.driveList().unpluggedWorking(), {"W5", "W3", "W4"}},
+        {"backups", m.driveList().backups(), {"B2", "B3", "B1"}},
+        {"connectedCards", m.driveList().connectedCards(), {"C4"}},
+        {"pluggedIn", m.driveList().pluggedIn(), {"W1", "W2", "C4"}},
+        {"recentCards", m.driveList().recentCards(), {"C2", "C3"}},
     };
     for (const auto& c : cases) EXPECT_EQ(ids(c.got), c.want) << c.list;
-    EXPECT_TRUE(m.hasBackupDrives());
-    EXPECT_EQ(m.backupMounts(), (AppModel::ByDrive<QString>{{"B1", "/media/Backup 10"}}));
+    EXPECT_TRUE(m.driveList().hasBackupDrives());
+    EXPECT_EQ(m.driveList().backupMounts(), (AppModel::ByDrive<QString>{{"B1", "/media/Backup 10"}}));
     EXPECT_EQ(m.drive(QString("B3"))->name, "backup 3");
     EXPECT_FALSE(m.drive(QString("nope")));
     EXPECT_FALSE(m.drive(std::nullopt));
 
     // Two unplugged cards are both recent; three or more keep the newest two.
     give(m, {{"C1", "One", DriveRole::card, out, 5}});
-    EXPECT_EQ(ids(m.recentCards()), QStringList{"C1"});
+    EXPECT_EQ(ids(m.driveList().recentCards()), QStringList{"C1"});
     give(m, {{"C1", "One", DriveRole::card, out, 5}, {"C2", "Two", DriveRole::card, out, 9}});
-    EXPECT_EQ(ids(m.recentCards()), (QStringList{"C2", "C1"}));
+    EXPECT_EQ(ids(m.driveList().recentCards()), (QStringList{"C2", "C1"}));
     give(m, {{"B1", "Backup", DriveRole::backup, out, 0}});
-    EXPECT_TRUE(m.hasBackupDrives());
+    EXPECT_TRUE(m.driveList().hasBackupDrives());
     give(m, {{"W1", "Work", DriveRole::working, in, 0}});
-    EXPECT_FALSE(m.hasBackupDrives());
+    EXPECT_FALSE(m.driveList().hasBackupDrives());
 }
 
 // A name answers one drive only when it picks one out: the plugged-in one among
@@ -110,7 +110,7 @@ TEST_F(DriveLists, DrivesNamedPicksOnlyOne) {
     };
     for (const auto& c : cases) {
         give(m, c.drives);
-        EXPECT_EQ(m.drivesNamed(c.name), c.want) << c.what;
+        EXPECT_EQ(m.driveList().drivesNamed(c.name), c.want) << c.what;
     }
 }
 
@@ -121,9 +121,9 @@ TEST_F(DriveLists, LooksLikeACardBecause) {
     QTemporaryDir volume;
     ASSERT_TRUE(QDir().mkpath(volume.path() + "/DCIM/100CANON"));
     QTemporaryDir plain;
-    ModelProbe::mounts(m) = {{"CAM", volume.path()}, {"PLAIN", plain.path()}, {"READER", plain.path()}};
+    StandInDrives::mounts(m) = {{"CAM", volume.path()}, {"PLAIN", plain.path()}, {"READER", plain.path()}};
     QTemporaryDir sd;
-    ModelProbe::mounts(m)["SD"] = sd.path();
+    StandInDrives::mounts(m)["SD"] = sd.path();
     // By value: the model looks at the volumes again after each refresh, off the
     // GUI thread, until the fixture ends it, after this test's folders are gone.
     facts->answerHardware([sdPath = sd.path()](const QString& mount) -> std::optional<VolumeHardware> {
@@ -132,7 +132,7 @@ TEST_F(DriveLists, LooksLikeACardBecause) {
         return h;
     });
     // Volumes without a classification are looked at off the GUI thread.
-    ASSERT_TRUE(finished(m.readCardLooks()));
+    ASSERT_TRUE(finished(m.cardLooks().read()));
     EXPECT_EQ(pluggedSays(m, "SD", &DriveSession::looksLikeCardBecause), CardReason::inCardReader);
     EXPECT_EQ(pluggedSays(m, "CAM", &DriveSession::looksLikeCardBecause), CardReason::hasCameraFolders);
     EXPECT_EQ(pluggedSays(m, "PLAIN", &DriveSession::looksLikeCardBecause), std::nullopt);
@@ -142,7 +142,7 @@ TEST_F(DriveLists, LooksLikeACardBecause) {
     reader.inCardReader = true;
     VolumeClassification plainDrive;
     plainDrive.kind = VolumeKind::drive;
-    ModelProbe::classifications(m) = {{"READER", reader}, {"CAM", plainDrive}};
+    StandInDrives::classifications(m) = {{"READER", reader}, {"CAM", plainDrive}};
     EXPECT_EQ(pluggedSays(m, "READER", &DriveSession::looksLikeCardBecause), CardReason::inCardReader);
     EXPECT_EQ(pluggedSays(m, "CAM", &DriveSession::looksLikeCardBecause), std::nullopt);
 }

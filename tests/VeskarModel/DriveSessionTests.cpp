@@ -135,8 +135,8 @@ TEST_F(DriveSessionSignals, AChangeIsToldByItsOwnDriveAlone) {
     AppModel& m = start();
     std::vector<QString> opened;
     QObject::connect(&m, &AppModel::driveOpened, [&](const QString& id) { opened.push_back(id); });
-    ModelProbe::driveSession(m, "W1").holdJob(DriveSession::Job::knowing, Tasks::done());
-    ModelProbe::driveSession(m, "W2");
+    m.openDrive("W1").holdJob(DriveSession::Job::knowing, Tasks::done());
+    m.openDrive("W2");
     EXPECT_EQ(opened, (std::vector<QString>{"W1", "W2"}));
     ASSERT_TRUE(m.plugged("W1") && m.plugged("W2"));
     EXPECT_FALSE(m.plugged("W3"));
@@ -144,7 +144,7 @@ TEST_F(DriveSessionSignals, AChangeIsToldByItsOwnDriveAlone) {
     QObject::connect(m.plugged("W1"), &DriveSession::changed, [&](DrivePart p) { one.push_back(p); });
     QObject::connect(m.plugged("W2"), &DriveSession::changed, [&](DrivePart p) { two.push_back(p); });
 
-    ModelProbe::knowProgress(m, "W1", 1, 10);
+    StandInDrives::knowProgress(m, "W1", 1, 10);
     EXPECT_EQ(one, std::vector<DrivePart>{DrivePart::gettingToKnow});
     EXPECT_TRUE(two.empty());
     ASSERT_TRUE(m.plugged("W1")->gettingToKnow());

@@ -32,17 +32,17 @@ protected:
         return m;
     }
     bool wantAndBuild(AppModel& m, const QString& drive, bool alsoOn) {
-        m.wantTree(drive, alsoOn);
-        if (QTimer* watch = ModelProbe::treeWatch(m)) watch->stop();
-        return runUntil([&] { return treeOf(m, drive) && !ModelProbe::treeBuilding(m, drive); });
+        m.trees().want(drive, alsoOn);
+        m.trees().rest();
+        return runUntil([&] { return treeOf(m, drive) && !m.trees().building(drive); });
     }
     // One pass of the watch, `seconds` later; true when it started a build of `drive`.
     bool pass(AppModel& m, const QString& drive, double seconds) {
         clock = clock.addingSeconds(seconds);
-        ModelProbe::treeWatchPass(m);
-        const bool started = ModelProbe::treeBuilding(m, drive);
+        m.trees().pass();
+        const bool started = m.trees().building(drive);
         if (started) {
-            EXPECT_TRUE(runUntil([&] { return !ModelProbe::treeBuilding(m, drive); }));
+            EXPECT_TRUE(runUntil([&] { return !m.trees().building(drive); }));
         }
         return started;
     }
@@ -57,8 +57,8 @@ TEST_F(DriveTrees, BuiltOnceAndRebuiltForAnotherWish) {
     addFile(m, "A", "top.JPG");
     int published = 0;
     QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) { published += f == AppModel::Field::trees; });
-    m.wantTree("A", false);
-    m.wantTree("A", false);
+    m.trees().want("A", false);
+    m.trees().want("A", false);
     ASSERT_TRUE(wantAndBuild(m, "A", false));
     ASSERT_TRUE(poolIdle(m.pool(AppModel::Pool::userInitiated)) && drained());  // any second build has landed
     EXPECT_EQ(published, 1);
@@ -68,7 +68,7 @@ TEST_F(DriveTrees, BuiltOnceAndRebuiltForAnotherWish) {
     ASSERT_TRUE(wantAndBuild(m, "A", true));
     ASSERT_TRUE(runUntil([&] { return published == 2; }));
     EXPECT_EQ(treeOf(m, "A")->key.others, m.catalog().allChanges());
-    m.unwantTree("never wanted");
+    m.trees().unwant("never wanted");
 }
 
 // Wanted again, a tree is judged by what the catalog's watch told since it was
@@ -89,16 +89,16 @@ TEST_F(DriveTrees, WantedAgainItIsJudgedByWhatTheWatchTold) {
     int n = 0;
     for (const auto& w : wishes) {
         SCOPED_TRACE(n);
-        m.unwantTree("A");
+        m.trees().unwant("A");
         if (w.drive) addFile(m, w.drive, QString("new%1.MOV").arg(n));
         ++n;
         {
             const CatalogThreadGuard::Forbid noCatalog;
-            m.wantTree("A", w.alsoOn);
-            EXPECT_EQ(ModelProbe::treeBuilding(m, "A"), w.builds);
+            m.trees().want("A", w.alsoOn);
+            EXPECT_EQ(m.trees().building("A"), w.builds);
         }
-        if (QTimer* watch = ModelProbe::treeWatch(m)) watch->stop();
-        ASSERT_TRUE(runUntil([&] { return !ModelProbe::treeBuilding(m, "A"); }));
+        m.trees().rest();
+        ASSERT_TRUE(runUntil([&] { return !m.trees().building("A"); }));
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), uses) << "wanting a tree read the catalog on the GUI thread";
     EXPECT_EQ(treeOf(m, "A")->items, items + 1);
@@ -157,11 +157,9 @@ TEST_F(DriveTrees, TheWatchWakesThePassesAndTheyRestWhenCaughtUp) {
     QList<std::pair<QString, CatalogChanges>> told;
     QObject::connect(&m, &AppModel::catalogChanged,
                      [&](const QString& drive, CatalogChanges what) { told.append({drive, what}); });
-    m.wantTree("A", false);
-    ASSERT_TRUE(runUntil([&] { return treeOf(m, "A") && !ModelProbe::treeBuilding(m, "A"); }));
-    QTimer* watch = ModelProbe::treeWatch(m);
-    ASSERT_NE(watch, nullptr);
-    ASSERT_TRUE(runUntil([&] { return !watch->isActive(); })) << "caught up: the passes rest";
+    m.trees().want("A", false);
+    ASSERT_TRUE(runUntil([&] { return treeOf(m, "A") && !m.trees().building("A"); }));
+    ASSERT_TRUE(runUntil([&] { return !m.trees().passing(); })) << "caught up: the passes rest";
     const int64_t items = treeOf(m, "A")->items;
 
     Catalog* catalog = &m.catalog();
@@ -178,7 +176,7 @@ TEST_F(DriveTrees, TheWatchWakesThePassesAndTheyRestWhenCaughtUp) {
     const auto fromA = std::find_if(told.begin(), told.end(), [](const auto& t) { return t.first == "A"; });
     ASSERT_NE(fromA, told.end());
     EXPECT_TRUE(fromA->second.testFlag(CatalogChange::files));
-    EXPECT_TRUE(runUntil([&] { return !watch->isActive(); })) << "caught up again";
+    EXPECT_TRUE(runUntil([&] { return !m.trees().passing(); })) << "caught up again";
     EXPECT_EQ(treeOf(m, "A")->key.listing, m.catalog().listingChanges("A"));
 }
 

@@ -67,7 +67,7 @@ TEST_F(DrivesGone, UnpluggingStampsForgetsAndAsksForTheBackupCheck) {
     ASSERT_EQ(mountedCount(m), 3u);
     ASSERT_TRUE(finished(m.idle()));
     HeldJob check2;
-    ModelProbe::check2Job(m) = check2.future();  // a backup check runs: a request shows as "again"
+    m.backupCheck().standInRunning(check2.future());  // a backup check runs: a request shows as "again"
 
     const struct {
         MountedVolume* volume;
@@ -86,7 +86,7 @@ TEST_F(DrivesGone, UnpluggingStampsForgetsAndAsksForTheBackupCheck) {
         EXPECT_TRUE(runUntil([&] { return !m.plugged(s.id); }));
         EXPECT_FALSE(pluggedValue(m.plugged(s.id), &DriveSession::classification));
         EXPECT_EQ(m.drive(s.id)->lastSeen, s.stamped ? clock : seenBefore);
-        EXPECT_EQ(ModelProbe::check2Again(m), s.asksCheck);
+        EXPECT_EQ(m.backupCheck().again(), s.asksCheck);
     }
     EXPECT_FALSE(m.cards().values(&CardSession::check1).contains(ids[0])) << "the card's check is forgotten";
     check2.release();
@@ -239,7 +239,7 @@ TEST_F(DrivesGone, ADriveThatGoesTakesItsBusyLineAndSaysSo) {
     ASSERT_TRUE(finished(m.refreshOffThread()));
     ASSERT_TRUE(mountedAt(m, root.id));
     ASSERT_TRUE(finished(m.idle()));
-    ModelProbe::busy(m)[root.id] = "Reading Footage\u2026";
+    StandInDrives::busy(m)[root.id] = "Reading Footage\u2026";
     int told = 0;
     QObject::connect(&m, &AppModel::changed, &m, [&](AppModel::Field f) { told += f == AppModel::Field::busy; });
 
@@ -263,23 +263,23 @@ TEST_F(DrivesGone, VanishedVolumesLeaveTheQuestionsAndOtherDrives) {
         p.mount = mount;
         return p;
     };
-    m.setRolePrompt(pending("P1", gone));
-    ModelProbe::pendingRoles(m) = {pending("P2", here), pending("P3", gone), pending("P4", here)};
-    ModelProbe::otherDrives(m)["O1"] = {"One", here, "Ignored", {}};
-    ModelProbe::otherDrives(m)["O2"] = {"Two", gone, "Ignored", {}};
-    for (const char* id : {"O1", "O2", "P1", "P2", "P3", "X"}) ModelProbe::classifications(m)[id] = {};
+    m.roleQuestions().setAsked(pending("P1", gone));
+    m.roleQuestions().standIn(m.roleQuestions().asked(), {pending("P2", here), pending("P3", gone), pending("P4", here)});
+    StandInDrives::otherDrives(m)["O1"] = {"One", here, "Ignored", {}};
+    StandInDrives::otherDrives(m)["O2"] = {"Two", gone, "Ignored", {}};
+    for (const char* id : {"O1", "O2", "P1", "P2", "P3", "X"}) StandInDrives::classifications(m)[id] = {};
 
     ASSERT_TRUE(finished(m.drivesGone()));
-    ASSERT_TRUE(m.rolePrompt());
-    EXPECT_EQ(m.rolePrompt()->id, "P2");
+    ASSERT_TRUE(m.roleQuestions().asked());
+    EXPECT_EQ(m.roleQuestions().asked()->id, "P2");
     QStringList left;
-    for (const auto& p : ModelProbe::pendingRoles(m)) left << p.id;
+    for (const auto& p : m.roleQuestions().waiting()) left << p.id;
     EXPECT_EQ(left, QStringList{"P4"});
     ASSERT_EQ(m.otherVolumes().size(), 1u);
     EXPECT_EQ(m.otherVolumes().front()->id(), "O1");
     auto classified = [&] {
         QStringList ids;
-        for (const auto& [id, session] : ModelProbe::driveSessions(m))
+        for (const auto& [id, session] : m.pluggedDrives())
             if (session->classification()) ids << id;
         return ids;
     };
@@ -314,8 +314,8 @@ TEST_F(DrivesGone, ADriveGoneJustBeforeItsReadBeganIsNoNews) {
         w.uuid = "W";
         w.name = "FAKE Work";
         w.role = DriveRole::working;
-        ModelProbe::drives(m) = {w};
-        ModelProbe::mounts(m) = {{"W", mount}};
+        StandInDrives::records(m) = {w};
+        StandInDrives::mounts(m) = {{"W", mount}};
         ASSERT_TRUE(m.plugged(w.uuid));
         m.plugged(w.uuid)->checkAgain();
         ASSERT_TRUE(runUntil([&] { return !busyLine(m, "W").has_value(); }));

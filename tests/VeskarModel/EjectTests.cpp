@@ -44,7 +44,7 @@ TEST_F(Eject, HeldFilesDelayNothingAndAVolumeThatStaysIsTakenBack) {
     AppModel& m = start();
     HeldJob settling, fingerprints;
     ModelProbe::cards(m).open(id).setVerifyJob(settling.future());
-    ModelProbe::driveSession(m, id).holdJob(DriveSession::Job::fingerprinting, fingerprints.future());
+    m.openDrive(id).holdJob(DriveSession::Job::fingerprinting, fingerprints.future());
 
     auto reader = std::make_unique<ReadOnlyFile::Reader>(file);
     int ticks = 0;
@@ -119,7 +119,7 @@ TEST_F(Eject, EjectingADrive) {
     ASSERT_TRUE(finished(m.idle()));
     pluggedSession(m, id).watch(work.mountPoint());
     HeldJob knowing;
-    ModelProbe::driveSession(m, id).holdJob(DriveSession::Job::fingerprinting, knowing.future());
+    m.openDrive(id).holdJob(DriveSession::Job::fingerprinting, knowing.future());
 
     {
         QFile busy(work.mountPoint() + "/open.MOV");
@@ -183,7 +183,7 @@ TEST_F(Eject, ACardEjectedHereKeepsItsVerdict) {
     ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cardId)) << "the verdict stays";
     EXPECT_EQ(m.cards().values(&CardSession::check1).at(cardId), verdict);
     EXPECT_EQ(m.status(*m.drive(cardId)), Status::red);
-    const std::vector<DriveRecord> recent = m.recentCards();
+    const std::vector<DriveRecord> recent = m.driveList().recentCards();
     EXPECT_TRUE(std::any_of(recent.begin(), recent.end(), [&](const DriveRecord& d) { return d.uuid == cardId; }));
     EXPECT_FALSE(m.cards().values(&CardSession::copyPlan).contains(cardId));
     EXPECT_FALSE(busyLine(m, cardId).has_value());

@@ -142,8 +142,8 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     working.uuid = "W1";
     working.name = "FAKE-WORK";
     working.role = DriveRole::working;
-    ModelProbe::drives(m).push_back(working);
-    ModelProbe::mounts(m)["W1"] = "/volumes/FAKE-WORK";
+    StandInDrives::records(m).push_back(working);
+    StandInDrives::mounts(m)["W1"] = "/volumes/FAKE-WORK";
     const AddToShoot::Shoot shoot{"Acme", "Launch", "Clients/Acme/Launch"};
     ModelProbe::cards(m).open("C1").setSameDayShoots({shoot});
     ModelProbe::cards(m).open("C2").setSameDayShoots({shoot});
@@ -183,7 +183,7 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     EXPECT_EQ(m.cards().values(&CardSession::sameDayShoots).at("C2"), std::vector{shoot});
 
     // A target that is not plugged in is not read.
-    ModelProbe::mounts(m).erase("W1");
+    StandInDrives::mounts(m).erase("W1");
     record->calls.clear();
     m.rememberDestinations(QString("C2"), chosen);
     ASSERT_TRUE(finished(m.idle()));

@@ -57,7 +57,7 @@ protected:
     AppModel& startQuiet() {
         AppModel& m = start();
         EXPECT_TRUE(finished(m.idle(), 30000));
-        EXPECT_TRUE(finished(m.gettingToKnowDone(), 30000));
+        EXPECT_TRUE(finished(m.gettingToKnow().done(), 30000));
         stopWatchingDrive(m, id);
         for (FileRecord f : m.catalog().files(id)) {
             m.catalog().clearHash(id, f.path);
@@ -120,16 +120,16 @@ TEST_F(GettingToKnow, WhichFilesAreRead) {
     }
 
     pluggedSession(m, id).getToKnow(work->mountPoint());
-    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
     for (const auto& f : files) EXPECT_EQ(row(m, f.name)->hash.has_value(), f.inWindow) << f.name.toStdString();
-    EXPECT_EQ(m.knowState(record(m)),
+    EXPECT_EQ(m.gettingToKnow().state(record(m)),
               "Knows the last 14 days of footage, and anything Veskar has copied or checked");
 
-    m.getToKnowWholeDrive(record(m));
-    EXPECT_TRUE(m.knowsWholeDrive(id));
-    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    m.gettingToKnow().knowWholeDrive(record(m));
+    EXPECT_TRUE(m.gettingToKnow().knowsWholeDrive(id));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
     for (const auto& f : files) EXPECT_EQ(row(m, f.name)->hash.has_value(), f.inWholeDrive) << f.name.toStdString();
-    EXPECT_FALSE(m.knowsWholeDrive(id));
+    EXPECT_FALSE(m.gettingToKnow().knowsWholeDrive(id));
     EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_FALSE(m.catalog().setting("know.whole." + id));
 }
@@ -140,50 +140,50 @@ TEST_F(GettingToKnow, AWholeDriveRequestOutlivesAStoppedJob) {
     REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"old.mov", today.addDays(-100)}}));
     AppModel& m = startQuiet();
     ModelProbe::setCardWork(m, true);
-    m.getToKnowWholeDrive(record(m));
+    m.gettingToKnow().knowWholeDrive(record(m));
     ASSERT_TRUE(runUntil([&] { return pluggedValue(m.plugged(id), &DriveSession::gettingToKnow) != nullptr; }));
-    EXPECT_EQ(m.knowState(record(m)), "Getting to know the whole drive \u00b7 0%");
+    EXPECT_EQ(m.gettingToKnow().state(record(m)), "Getting to know the whole drive \u00b7 0%");
 
     ASSERT_TRUE(m.plugged(id));
     m.plugged(id)->cancelJobs();
-    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
     EXPECT_FALSE(row(m, "old.mov")->hash);
-    EXPECT_TRUE(m.knowsWholeDrive(id));
-    EXPECT_EQ(m.knowState(record(m)), "Whole drive: carries on next time it's plugged in");
+    EXPECT_TRUE(m.gettingToKnow().knowsWholeDrive(id));
+    EXPECT_EQ(m.gettingToKnow().state(record(m)), "Whole drive: carries on next time it's plugged in");
 
     ModelProbe::setCardWork(m, false);
     pluggedSession(m, id).getToKnow(work->mountPoint());
-    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
     EXPECT_TRUE(row(m, "old.mov")->hash);
-    EXPECT_FALSE(m.knowsWholeDrive(id));
+    EXPECT_FALSE(m.gettingToKnow().knowsWholeDrive(id));
 
     // Asked for a drive that is not a plugged-in working drive: stored, nothing starts.
     catalogueDrive(m.catalog(), "FAKE-GONE", "FAKE Gone", DriveRole::working);
     ASSERT_TRUE(finished(m.refreshOffThread()));
-    m.getToKnowWholeDrive(*m.drive("FAKE-GONE"));
-    EXPECT_TRUE(m.knowsWholeDrive("FAKE-GONE"));
-    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::knowJob));
+    m.gettingToKnow().knowWholeDrive(*m.drive("FAKE-GONE"));
+    EXPECT_TRUE(m.gettingToKnow().knowsWholeDrive("FAKE-GONE"));
+    EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::knowJob));
 }
 
 // The user's pause holds the job (and says so) until resumed.
 TEST_F(GettingToKnow, PauseAndResume) {
     REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"clip.mov", today.addDays(-1)}}));
     AppModel& m = startQuiet();
-    m.pauseGettingToKnow(record(m));
+    m.gettingToKnow().pause(record(m));
     pluggedSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(runUntil([&] { return pluggedValue(m.plugged(id), &DriveSession::gettingToKnow) != nullptr; }));
     // The job has come to the gate, been told to wait, and looked again.
     ASSERT_TRUE(runUntil([&] { return ModelProbe::gate(m).held().know >= 2; }));
     ASSERT_TRUE(drained());
     EXPECT_FALSE(row(m, "clip.mov")->hash);
-    EXPECT_EQ(m.knowState(record(m)), "Getting to know the last 14 days \u00b7 0% \u00b7 paused");
+    EXPECT_EQ(m.gettingToKnow().state(record(m)), "Getting to know the last 14 days \u00b7 0% \u00b7 paused");
     ASSERT_TRUE(pluggedSays(m, record(m).uuid, &DriveSession::knowLine));
     EXPECT_TRUE(pluggedSays(m, record(m).uuid, &DriveSession::knowLine)->endsWith(" \u00b7 paused"));
     EXPECT_FALSE(pluggedSays(m, id, &DriveSession::knowTimeLeft));
 
-    m.resumeGettingToKnow(record(m));
+    m.gettingToKnow().resume(record(m));
     EXPECT_FALSE((m.known(id) && m.known(id)->knowPaused));
-    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
     EXPECT_TRUE(row(m, "clip.mov")->hash);
     EXPECT_FALSE(pluggedSays(m, record(m).uuid, &DriveSession::knowLine));
 }
@@ -208,8 +208,8 @@ TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
         if (f == AppModel::Field::drives) ++runsEnded;  // each end refreshes the drives once
     });
     ModelProbe::setCardWork(m, false);
-    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
-    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::knowJob));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
+    EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::knowJob));
     EXPECT_TRUE(row(m, "first.mov")->hash);
     EXPECT_TRUE(row(m, "second.mov")->hash);
     EXPECT_EQ(runsEnded, 2);
@@ -221,14 +221,14 @@ TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
     pluggedSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(pluggedSays(m, id, &DriveSession::knowJob).has_value());
     AppModel::Task before = *pluggedSays(m, id, &DriveSession::knowJob);
-    m.setKnowDays(30);
+    m.gettingToKnow().setKnowDays(30);
     EXPECT_TRUE(before.isCanceled());
     ASSERT_TRUE(finished(before));
     ASSERT_TRUE(runUntil([&] { return pluggedSays(m, id, &DriveSession::knowJob).has_value(); }));
     EXPECT_FALSE(pluggedSays(m, id, &DriveSession::knowJob)->isCanceled());
-    EXPECT_EQ(m.knowDays(), 30);
+    EXPECT_EQ(m.gettingToKnow().knowDays(), 30);
     ModelProbe::setCardWork(m, false);
-    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
     EXPECT_TRUE(row(m, "third.mov")->hash);
 }
 
@@ -250,8 +250,8 @@ TEST_F(GettingToKnow, DaysSetting) {
     } writes[] = {{30, "30"}, {14, std::nullopt}, {0, "1"}, {-5, "1"}, {1, "1"}};
     for (const auto& w : writes) {
         SCOPED_TRACE(w.set);
-        m.setKnowDays(w.set);
-        EXPECT_EQ(m.knowDays(), KeptSettings::knowDaysOf(w.stored)) << "kept at once";
+        m.gettingToKnow().setKnowDays(w.set);
+        EXPECT_EQ(m.gettingToKnow().knowDays(), KeptSettings::knowDaysOf(w.stored)) << "kept at once";
         EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
         EXPECT_EQ(m.catalog().setting("know.days"), w.stored);
     }
@@ -265,7 +265,7 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
     ASSERT_TRUE(finished(m.refreshOffThread()));
     const DriveRecord w = *m.drive("W");
     HeldJob job;
-    ModelProbe::driveSession(m, "W").holdJob(DriveSession::Job::knowing, job.future());
+    m.openDrive("W").holdJob(DriveSession::Job::knowing, job.future());
 
     const struct {
         const char* name;
@@ -285,15 +285,15 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
     };
     for (const auto& s : states) {
         SCOPED_TRACE(s.name);
-        if (s.whole) m.getToKnowWholeDrive(w);
-        ASSERT_EQ(m.knowsWholeDrive("W"), s.whole);
-        ModelProbe::clearProgress(m, DriveSession::Job::knowing);
-        if (s.progress) ModelProbe::driveSession(m, "W").showProgress(DriveSession::Job::knowing, *s.progress);
-        if (s.paused) m.pauseGettingToKnow(w); else m.resumeGettingToKnow(w);
-        EXPECT_EQ(m.knowState(w), s.state);
+        if (s.whole) m.gettingToKnow().knowWholeDrive(w);
+        ASSERT_EQ(m.gettingToKnow().knowsWholeDrive("W"), s.whole);
+        StandInDrives::clearProgress(m, DriveSession::Job::knowing);
+        if (s.progress) m.openDrive("W").showProgress(DriveSession::Job::knowing, *s.progress);
+        if (s.paused) m.gettingToKnow().pause(w); else m.gettingToKnow().resume(w);
+        EXPECT_EQ(m.gettingToKnow().state(w), s.state);
     }
-    m.resumeGettingToKnow(w);
-    ModelProbe::clearProgress(m, DriveSession::Job::knowing);
+    m.gettingToKnow().resume(w);
+    StandInDrives::clearProgress(m, DriveSession::Job::knowing);
 
     // Samples: none until they span 15 s with a gain; only the last 120 s count.
     const double t0 = now.sinceReference;
@@ -309,7 +309,7 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
     for (const auto& r : reports) {
         SCOPED_TRACE(r.at);
         now = Date::fromReference(t0 + r.at);
-        ModelProbe::knowProgress(m, "W", r.done, 1000);
+        StandInDrives::knowProgress(m, "W", r.done, 1000);
         const std::optional<double> left = pluggedSays(m, "W", &DriveSession::knowTimeLeft);
         ASSERT_EQ(left.has_value(), r.left.has_value());
         if (left) { EXPECT_NEAR(*left, *r.left, 1e-6); }
@@ -321,9 +321,9 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
     ModelProbe::setCardWork(m, false);
 
     // A report after the job's end publishes nothing.
-    ModelProbe::clearJobs(m, DriveSession::Job::knowing);
-    ModelProbe::clearProgress(m, DriveSession::Job::knowing);
-    ModelProbe::knowProgress(m, "W", 1, 2);
+    StandInDrives::clearJobs(m, DriveSession::Job::knowing);
+    StandInDrives::clearProgress(m, DriveSession::Job::knowing);
+    StandInDrives::knowProgress(m, "W", 1, 2);
     EXPECT_FALSE(pluggedValue(m.plugged("W"), &DriveSession::gettingToKnow));
     job.release();
 }

@@ -303,7 +303,8 @@ TEST_F(Intro, OnlyTheLatestPopUpIsHeldAndReleasedWhenItStillMatters) {
     };
     for (const Case& c : cases) {
         record->calls.clear();
-        ModelProbe::rolePrompt(m) = c.rolePrompt ? std::optional(AppModel::PendingDrive{.id = "NEW"}) : std::nullopt;
+        m.roleQuestions().standIn(c.rolePrompt ? std::optional(AppModel::PendingDrive{.id = "NEW"}) : std::nullopt,
+                                  m.roleQuestions().waiting());
         m.introFlow().startIntro(true);
         m.popUpOrHold("EARLIER");
         m.popUpOrHold(c.key);

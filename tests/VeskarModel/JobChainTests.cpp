@@ -87,7 +87,7 @@ TEST_F(JobChain, CheckingACardAgainCancelsItsCheckAndQueuesANewOne) {
         catalogueDrive(c, "CARD", "FAKE-CARD", DriveRole::card);
     }
     AppModel& m = start();
-    ModelProbe::mounts(m)["CARD"] = "/nowhere/FAKE-CARD";
+    StandInDrives::mounts(m)["CARD"] = "/nowhere/FAKE-CARD";
     HeldJob running, ahead;
     ModelProbe::cards(m).open("CARD").setVerifyJob(running.future());
     ModelProbe::cards(m).open("CARD").setReading({3, 10});

@@ -114,7 +114,7 @@ TEST_F(Refresh, TheFakeScopeListsAFolderOnThisComputer) {
     m.startComputerFolderWork();
     ASSERT_TRUE(m.drive(root.id));
     EXPECT_EQ(*mountedAt(m, root.id), root.path);
-    EXPECT_EQ(names(m.workingDrives()), QStringList{"Footage"});
+    EXPECT_EQ(names(m.driveList().workingDrives()), QStringList{"Footage"});
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_TRUE(pluggedSays(m, root.id, &DriveSession::watched)) << "read as a working drive to the end";
 }

@@ -49,7 +49,7 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
     ASSERT_TRUE(finished(m.idle()));
     // The start-up read watches the drive and gets to know it: let that end and
     // drop the watch, so the plug-in below is judged on its own.
-    ASSERT_TRUE(finished(m.gettingToKnowDone(), 30000));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
     stopWatchingDrive(m, id);
     record->calls.clear();
     FileRecord row = m.catalog().files(id).at(0);
@@ -64,8 +64,8 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
     EXPECT_EQ(m.catalog().files(id)[0].hash, row.hash);
     EXPECT_FALSE(m.message());
     EXPECT_FALSE(WorkingDrive::isWritable(id, work.mountPoint(), m.catalog()));
-    ASSERT_TRUE(m.rolePrompt());
-    const AppModel::PendingDrive asked = *m.rolePrompt();
+    ASSERT_TRUE(m.roleQuestions().asked());
+    const AppModel::PendingDrive asked = *m.roleQuestions().asked();
     EXPECT_EQ(asked.id, id);
     EXPECT_EQ(asked.suggestion, DriveRole::card);
     EXPECT_EQ(asked.present, DriveRole::working);
@@ -74,15 +74,15 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
 
     m.assign(DriveRole::working, asked);  // keep it
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_FALSE(m.rolePrompt());
+    EXPECT_FALSE(m.roleQuestions().asked());
     EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::working);
     EXPECT_EQ(m.catalog().files(id).size(), 1u);
     EXPECT_FALSE(m.message());
     EXPECT_TRUE(pluggedSays(m, id, &DriveSession::watched)) << "read as a working drive to the end";
 
     ASSERT_TRUE(finished(m.volumeSeen(work.mountPoint(), false)));  // its next plug-in
-    ASSERT_TRUE(m.rolePrompt());
-    ASSERT_TRUE(finished(m.assign(DriveRole::card, *m.rolePrompt())));  // written off the GUI thread
+    ASSERT_TRUE(m.roleQuestions().asked());
+    ASSERT_TRUE(finished(m.assign(DriveRole::card, *m.roleQuestions().asked())));  // written off the GUI thread
     EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::card);
     EXPECT_EQ(m.catalog().setting(AppModel::cardAnswerKey(id)), QString("1"));
 }
@@ -172,7 +172,7 @@ TEST_F(Roles, RoleChanges) {
         h.deviceProtocol = QString("Secure Digital");
         return h;
     });
-    ModelProbe::classifications(m).erase(id);  // plugged in again through the reader
+    StandInDrives::classifications(m).erase(id);  // plugged in again through the reader
     ModelProbe::lastCard(m).reset();
     m.setRole(*m.drive(id), DriveRole::backup);
     ASSERT_TRUE(finished(m.idle()));
@@ -223,9 +223,9 @@ TEST_F(Roles, AnUnjudgedVolumeIsLookedAtOffTheGUIThread) {
     const QString id = catalogued(volume, DriveRole::ignore);
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
-    ASSERT_TRUE(m.isMounted(*m.drive(id)));
+    ASSERT_TRUE(m.driveList().isMounted(*m.drive(id)));
     EXPECT_FALSE(pluggedSays(m, id, &DriveSession::looksLikeCardBecause));
-    ModelProbe::classifications(m).erase(id);
+    StandInDrives::classifications(m).erase(id);
     ASSERT_TRUE(QDir().mkpath(volume.mountPoint() + "/DCIM/100CANON"));
 
     const int64_t before = CatalogThreadGuard::forbiddenUses();
@@ -251,7 +251,7 @@ TEST_F(Roles, ALookTakenBeforeTheJudgementIsNotKept) {
     const QString id = catalogued(volume, DriveRole::ignore);
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
-    ModelProbe::classifications(m).erase(id);
+    StandInDrives::classifications(m).erase(id);
     // The next look at the volume's hardware off the GUI thread waits: the card look the refresh asks for.
     QSemaphore lookGoes;
     std::atomic<bool> held = false;
@@ -269,7 +269,7 @@ TEST_F(Roles, ALookTakenBeforeTheJudgementIsNotKept) {
     lookGoes.release(1000);
     ASSERT_TRUE(finished(m.idle()));
 
-    ModelProbe::classifications(m).erase(id);
+    StandInDrives::classifications(m).erase(id);
     ASSERT_TRUE(QDir().mkpath(volume.mountPoint() + "/DCIM/100CANON"));
     m.refreshSoon();
     ASSERT_TRUE(finished(m.idle()));
@@ -351,8 +351,8 @@ TEST_F(Roles, AForgottenDriveIsMetAgainQuietly) {
     EXPECT_FALSE(m.drive(id));
     EXPECT_FALSE(m.copyTargetChoice());
     EXPECT_FALSE(WorkingDrive::lastCopyTarget(m.catalog()));
-    ASSERT_TRUE(m.rolePrompt());
-    EXPECT_EQ(m.rolePrompt()->id, id);
+    ASSERT_TRUE(m.roleQuestions().asked());
+    EXPECT_EQ(m.roleQuestions().asked()->id, id);
     EXPECT_TRUE(record->of("needsAttention").isEmpty());
 }
 

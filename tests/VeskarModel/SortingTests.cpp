@@ -258,7 +258,7 @@ TEST_F(Sorting, ReloadsKeepOrDropPicksAndProject) {
     EXPECT_EQ(m.sorting().state()->shoot, first);
 
     // The drive is unplugged: no drive, the project left as it was.
-    ModelProbe::mounts(m).erase(workId);
+    StandInDrives::mounts(m).erase(workId);
     m.sorting().reload(true);
     settle(m);
     EXPECT_EQ(m.sorting().state()->drive, std::nullopt);
@@ -398,7 +398,7 @@ TEST_F(SortingToAProject, StopsOnlyTheCopyUnderWay) {
     EXPECT_LT(m.sorting().done()->report.copied().size(), 6u);
     EXPECT_EQ(m.sorting().done()->lines().value(0), "You stopped the copy.");
     ASSERT_TRUE(finished(m.idle(), 30000));
-    EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::copyingTo));
+    EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::copyingTo));
 }
 
 // Checks cannot go off while a sort copy writes: nothing is stored, the shell

@@ -66,16 +66,16 @@ TEST_F(StartUp, VolumesBeforeStartAreAlreadyMountedLaterOnesFresh) {
     AppModel& m = model();
     ASSERT_TRUE(finished(m.idle()));  // the volumes are looked at off the GUI thread
     // A new drive either way: asked about; only the later one is a fresh mount.
-    ASSERT_TRUE(m.rolePrompt());
-    EXPECT_EQ(m.rolePrompt()->mount, before.mountPoint());
-    EXPECT_FALSE(ModelProbe::freshMounts(m).contains(before.uuid));
+    ASSERT_TRUE(m.roleQuestions().asked());
+    EXPECT_EQ(m.roleQuestions().asked()->mount, before.mountPoint());
+    EXPECT_FALSE(StandInDrives::freshMounts(m).contains(before.uuid));
 
     auto later = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-LATER");
     REQUIRE_VOLUME(*later);
     const QString point = later->mountPoint();
-    ASSERT_TRUE(runUntil([&] { return ModelProbe::pendingRoles(m).size() == 1; }));
-    EXPECT_EQ(ModelProbe::pendingRoles(m).front().mount, point);
-    EXPECT_TRUE(ModelProbe::freshMounts(m).contains(later->uuid));
+    ASSERT_TRUE(runUntil([&] { return m.roleQuestions().waiting().size() == 1; }));
+    EXPECT_EQ(m.roleQuestions().waiting().front().mount, point);
+    EXPECT_TRUE(StandInDrives::freshMounts(m).contains(later->uuid));
 
     QString id;
     {
@@ -86,7 +86,7 @@ TEST_F(StartUp, VolumesBeforeStartAreAlreadyMountedLaterOnesFresh) {
     ASSERT_TRUE(mountedAt(model(), id));
     later.reset();
     EXPECT_TRUE(runUntil([&] { return !mountedAt(model(), id); }));
-    EXPECT_FALSE(ModelProbe::freshMounts(m).contains(id)) << "the card's check is forgotten";
+    EXPECT_FALSE(StandInDrives::freshMounts(m).contains(id)) << "the card's check is forgotten";
 }
 
 // A catalog that cannot be opened ends the process with status 1 and the alert's

@@ -67,10 +67,10 @@ TEST_F(Colours, ColoursByRoleAndResult) {
         const DriveRecord d = CatalogRows::drive("C", {}, c.role);
         m.setShowBackups(c.switchOn);
         ModelProbe::cards(m).clear(&CardSession::dropCheck1);
-        ModelProbe::check2(m).clear();
+        StandInDrives::check2(m).clear();
         if (!c.result.isEmpty()) {
             if (c.role == DriveRole::working)
-                ModelProbe::check2(m)["C"] = backupResult(c.result);
+                StandInDrives::check2(m)["C"] = backupResult(c.result);
             else
                 ModelProbe::setCheck(m, "C", cardResult(c.result));
         }
@@ -83,8 +83,8 @@ TEST_F(Colours, ColoursByRoleAndResult) {
 TEST_F(Colours, CardsOnAPageAndTheMenuBar) {
     AppModel& m = start();
     auto card = [](const QString& id, const QString& name) { return CatalogRows::drive(id, name, DriveRole::card); };
-    ModelProbe::drives(m) = {card("B", "B"), card("A", "A"), card("U", "Unplugged")};
-    ModelProbe::mounts(m) = {{"A", "/media/A"}, {"B", "/media/B"}};
+    StandInDrives::records(m) = {card("B", "B"), card("A", "A"), card("U", "Unplugged")};
+    StandInDrives::mounts(m) = {{"A", "/media/A"}, {"B", "/media/B"}};
     DriveRecord work;
     work.name = "Work";
     work.role = DriveRole::working;
@@ -103,7 +103,7 @@ TEST_F(Colours, CardsOnAPageAndTheMenuBar) {
     EXPECT_EQ(page[1].cameras, Summary::cardCameras(red));
     EXPECT_TRUE(m.menuBarRed());
 
-    ModelProbe::mounts(m).erase("B");
+    StandInDrives::mounts(m).erase("B");
     EXPECT_FALSE(m.menuBarRed());
 }
 
@@ -159,7 +159,7 @@ TEST_F(Colours, TheSecondCopyNoteAsksAgainWhenABackupDriveComes) {
     }
     AppModel& m = start();
     ASSERT_TRUE(mountedAt(m, backupId));
-    ModelProbe::mounts(m).erase(backupId);  // as if not plugged in yet
+    StandInDrives::mounts(m).erase(backupId);  // as if not plugged in yet
     const Check1Result result = cardResult("green");
     EXPECT_TRUE(m.showsSecondCopyNote(result));  // nothing of the card is on the backup drive
     EXPECT_TRUE(m.backupKeyPart(*m.drive(backupId)).endsWith(":"));
@@ -173,7 +173,7 @@ TEST_F(Colours, TheSecondCopyNoteAsksAgainWhenABackupDriveComes) {
     }
     EXPECT_FALSE(m.showsSecondCopyNote(result));
 
-    ModelProbe::mounts(m)[backupId] = backup.mountPoint();  // plugged in
+    StandInDrives::mounts(m)[backupId] = backup.mountPoint();  // plugged in
     EXPECT_TRUE(m.backupKeyPart(*m.drive(backupId)).endsWith(":" + backup.mountPoint()));
     EXPECT_TRUE(m.showsSecondCopyNote(result));  // asked again
 }
@@ -198,21 +198,21 @@ TEST_F(Colours, FingerprintingEnded) {
     AppModel& m = start();
     // The job waits at the gate until the check after the drive's read has ended.
     ModelProbe::setCardWork(m, true);
-    ModelProbe::driveSession(m, "B").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{});
+    m.openDrive("B").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{});
     ASSERT_TRUE(runUntil([&] {
-        return pluggedSays(m, id, &DriveSession::fingerprintJob).has_value() && !ModelProbe::check2Job(m);
+        return pluggedSays(m, id, &DriveSession::fingerprintJob).has_value() && !m.backupCheck().running();
     }, 30000));
     HeldJob check2;
-    ModelProbe::check2Job(m) = check2.future();
+    m.backupCheck().standInRunning(check2.future());
     ModelProbe::setCardWork(m, false);
     ASSERT_TRUE(runUntil([&] {
         const std::optional<DriveRecord> d = m.drive(id);
         return d && d->filesTotal > 0 && d->filesHashed == d->filesTotal;  // read again after the job
     }, 30000));
     EXPECT_FALSE(pluggedSays(m, id, &DriveSession::fingerprintJob));
-    EXPECT_EQ(ModelProbe::drivesWith(m, &DriveSession::fingerprinting), QStringList{"B"});
+    EXPECT_EQ(StandInDrives::drivesWith(m, &DriveSession::fingerprinting), QStringList{"B"});
     EXPECT_TRUE(pluggedValue(m.plugged("B"), &DriveSession::fingerprinting));
-    EXPECT_TRUE(ModelProbe::check2Again(m));
+    EXPECT_TRUE(m.backupCheck().again());
     check2.release();
 }
 

@@ -112,7 +112,7 @@ public:
         EXPECT_TRUE(finished(m.idle()));
         const QString left = space.path() + "/left-behind";
         QDir().mkpath(left);
-        ModelProbe::mounts(m)["B1"] = left;
+        StandInDrives::mounts(m)["B1"] = left;
         catchLog();
         pluggedSession(m, "B1").readBackup(left);
         EXPECT_TRUE(runUntil([&] { return !pluggedSays(m, "B1", &DriveSession::backupRead).has_value(); }));

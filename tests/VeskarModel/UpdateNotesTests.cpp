@@ -156,17 +156,17 @@ TEST_F(UpdateNotesAndLogin, AutoUpdateNowDescribesTheModel) {
     } cases[] = {
         {"a copy", [&] { ModelProbe::cards(m).open("C1").setCopying({}); }, [](AutoUpdate::Now& n) { n.copying = true; }},
         {"a backup", [&] { BackupRunnerProbe::progress(m.backupRunner())["B1"] = {}; }, [](AutoUpdate::Now& n) { n.backingUp = true; }},
-        {"a busy line", [&] { ModelProbe::busy(m)["D1"] = "Waiting…"; }, [](AutoUpdate::Now& n) { n.checking = true; }},
+        {"a busy line", [&] { StandInDrives::busy(m)["D1"] = "Waiting…"; }, [](AutoUpdate::Now& n) { n.checking = true; }},
         {"a card read", [&] { ModelProbe::cards(m).open("C1").setReading({1, 10}); },
          [](AutoUpdate::Now& n) { n.checking = true; }},
-        {"fingerprinting", [&] { ModelProbe::driveSession(m, "D1").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{}); },
+        {"fingerprinting", [&] { m.openDrive("D1").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{}); },
          [](AutoUpdate::Now& n) { n.checking = true; }},
-        {"getting to know", [&] { ModelProbe::driveSession(m, "D1").showProgress(DriveSession::Job::knowing, AppModel::KnowProgress{}); },
+        {"getting to know", [&] { m.openDrive("D1").showProgress(DriveSession::Job::knowing, AppModel::KnowProgress{}); },
          [](AutoUpdate::Now& n) { n.checking = true; }},
         {"a mounted volume classified as a card, no card connected",
          [&] {
-             ModelProbe::mounts(m)["V1"] = "/somewhere/V1";
-             ModelProbe::classifications(m)["V1"] = VolumeClassification{.kind = VolumeKind::card};
+             StandInDrives::mounts(m)["V1"] = "/somewhere/V1";
+             StandInDrives::classifications(m)["V1"] = VolumeClassification{.kind = VolumeKind::card};
          },
          [](AutoUpdate::Now& n) { n.cardIn = true; }},
         {"a connected card",
@@ -175,8 +175,8 @@ TEST_F(UpdateNotesAndLogin, AutoUpdateNowDescribesTheModel) {
              card.uuid = "C9";
              card.name = "FAKE-C9";
              card.role = DriveRole::card;
-             ModelProbe::drives(m).push_back(card);
-             ModelProbe::mounts(m)["C9"] = "/somewhere/C9";
+             StandInDrives::records(m).push_back(card);
+             StandInDrives::mounts(m)["C9"] = "/somewhere/C9";
          },
          [](AutoUpdate::Now& n) { n.cardIn = true; }},
         {"checks off", [&] { record->asleep = true; }, [](AutoUpdate::Now& n) { n.asleep = true; }},
@@ -188,15 +188,15 @@ TEST_F(UpdateNotesAndLogin, AutoUpdateNowDescribesTheModel) {
         SCOPED_TRACE(c.what);
         // Each case is the only thing going on.
         *record = Record{};
-        ModelProbe::busy(m).clear();
+        StandInDrives::busy(m).clear();
         ModelProbe::cards(m).clear(&CardSession::dropCopying);
         ModelProbe::cards(m).clear(&CardSession::dropReading);
-        ModelProbe::clearProgress(m, DriveSession::Job::fingerprinting);
-        ModelProbe::clearProgress(m, DriveSession::Job::knowing);
+        StandInDrives::clearProgress(m, DriveSession::Job::fingerprinting);
+        StandInDrives::clearProgress(m, DriveSession::Job::knowing);
         BackupRunnerProbe::progress(m.backupRunner()).clear();
-        ModelProbe::mounts(m).clear();
-        ModelProbe::classifications(m).clear();
-        ModelProbe::drives(m).clear();
+        StandInDrives::mounts(m).clear();
+        StandInDrives::classifications(m).clear();
+        StandInDrives::records(m).clear();
         setSetting("intro.done", std::nullopt);
         planningBusy = false;
         c.set();
@@ -206,8 +206,8 @@ TEST_F(UpdateNotesAndLogin, AutoUpdateNowDescribesTheModel) {
         c.expect(want);
         EXPECT_EQ(m.autoUpdateNow(1, true), want);
     }
-    ModelProbe::mounts(m)["V2"] = "/somewhere/V2";
-    ModelProbe::classifications(m)["V2"] = VolumeClassification{.kind = VolumeKind::drive};
+    StandInDrives::mounts(m)["V2"] = "/somewhere/V2";
+    StandInDrives::classifications(m)["V2"] = VolumeClassification{.kind = VolumeKind::drive};
     EXPECT_FALSE(m.autoUpdateNow(1, false).cardIn) << "a drive is not a card";
 }
 

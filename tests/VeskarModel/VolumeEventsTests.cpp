@@ -100,7 +100,7 @@ TEST_F(VolumeNotices, UdisksUnmountJobGivesTheEarlyNoticeOnlyFromTheNamesOwner) 
 // unmount as the clean-up of drives gone, a coming unmount at once.
 TEST_F(VolumeNotices, EventsReachTheModel) {
     AppModel& m = start();
-    ModelProbe::mounts(m)["FAKE-ID"] = "/media/x/FAKE-A";
+    StandInDrives::mounts(m)["FAKE-ID"] = "/media/x/FAKE-A";
     emit events().mounted("/media/x/FAKE-A");
     emit events().aboutToUnmount("/media/x/FAKE-A");
     EXPECT_TRUE(m.stopFlags().shouldStop("FAKE-ID"));  // at once, before the queued mount

@@ -114,12 +114,12 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
             EXPECT_EQ(other->detail, QString("Linux gives this card no ID number, so Veskar can't tell it apart "
                                                     "from other cards. Copy it in your file manager for now."));
         }
-        EXPECT_EQ(m.rolePrompt() && m.rolePrompt()->id == id, c.asked);
+        EXPECT_EQ(m.roleQuestions().asked() && m.roleQuestions().asked()->id == id, c.asked);
         QStringList got = work(id, point);
         // A working drive read to its end is watched.
         if (!id.isEmpty() && pluggedSays(m, id, &DriveSession::watched)) got << "watched";
         EXPECT_EQ(got, c.work);
-        if (c.asleep) { EXPECT_FALSE(ModelProbe::anyDrive(m, &DriveSession::classification)); }
+        if (c.asleep) { EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::classification)); }
         // A card is read and checked to the end: its busy line goes and it is the last card.
         if (c.note == "card, checked") {
             EXPECT_FALSE(busyLine(m, id).has_value());
@@ -131,7 +131,7 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
         if (c.settings.contains("working.uuid=ID")) { EXPECT_EQ(m.drive(id)->role, DriveRole::working); }
         // A drive stays fresh until its read has ended.
         const bool read = c.note == "card, checked" || c.note == "working drive";
-        EXPECT_EQ(ModelProbe::freshMounts(m).contains(id), c.fresh && !id.isEmpty() && !c.asleep &&
+        EXPECT_EQ(StandInDrives::freshMounts(m).contains(id), c.fresh && !id.isEmpty() && !c.asleep &&
                                                               c.note != "ignored" && !read && !backupRead);
         release();
     }
@@ -171,10 +171,10 @@ TEST_F(VolumeSeen, ASecondNewDriveWaitsItsTurnOnce) {
     m.volumeSeen(first->mountPoint(), false);
     m.volumeSeen(second->mountPoint(), false);
     ASSERT_TRUE(finished(m.volumeSeen(second->mountPoint(), true)));  // the looks land in order
-    ASSERT_TRUE(m.rolePrompt());
-    EXPECT_EQ(m.rolePrompt()->mount, first->mountPoint());
-    ASSERT_EQ(ModelProbe::pendingRoles(m).size(), 1u);
-    EXPECT_EQ(ModelProbe::pendingRoles(m).front().mount, second->mountPoint());
+    ASSERT_TRUE(m.roleQuestions().asked());
+    EXPECT_EQ(m.roleQuestions().asked()->mount, first->mountPoint());
+    ASSERT_EQ(m.roleQuestions().waiting().size(), 1u);
+    EXPECT_EQ(m.roleQuestions().waiting().front().mount, second->mountPoint());
 }
 
 // Two cards with one id: the second cancels the first's check, forgets it and
@@ -194,7 +194,7 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     ASSERT_TRUE(finished(m.idle()));
     ASSERT_TRUE(m.twins().contains(id));
     EXPECT_TRUE(record->of("needsAttention").isEmpty());
-    ModelProbe::twins(m).clear();
+    StandInDrives::twins(m).clear();
     record->calls.clear();
 
     HeldJob checking;
@@ -240,11 +240,11 @@ TEST_F(VolumeSeen, ChecksOffStopsEverythingOnAgainSeesEveryVolumeQuietly) {
     pluggedSession(m, id).watch(work.mountPoint());
     HeldJob settling, knowing;
     ModelProbe::cards(m).open("CARD").setVerifyJob(settling.future());
-    ModelProbe::driveSession(m, id).holdJob(DriveSession::Job::fingerprinting, knowing.future());
+    m.openDrive(id).holdJob(DriveSession::Job::fingerprinting, knowing.future());
     ModelProbe::cards(m).open("CARD").setReading({1, 3});
 
     m.stopAllDriveJobs();
-    EXPECT_FALSE(ModelProbe::anyWatched(m));
+    EXPECT_FALSE(StandInDrives::anyWatched(m));
     EXPECT_TRUE(settling.future().isCanceled());
     EXPECT_TRUE(knowing.future().isCanceled());
     EXPECT_TRUE(m.cards().values(&CardSession::reading).empty());
@@ -254,8 +254,8 @@ TEST_F(VolumeSeen, ChecksOffStopsEverythingOnAgainSeesEveryVolumeQuietly) {
     record->calls.clear();
     m.rescanVolumes();
     ASSERT_TRUE(finished(m.idle()));
-    ASSERT_TRUE(m.rolePrompt());
-    EXPECT_EQ(m.rolePrompt()->mount, fresh->mountPoint());
+    ASSERT_TRUE(m.roleQuestions().asked());
+    EXPECT_EQ(m.roleQuestions().asked()->mount, fresh->mountPoint());
     EXPECT_TRUE(record->of("needsAttention").isEmpty());
     EXPECT_TRUE(pluggedSays(m, id, &DriveSession::watched)) << "read as a working drive to the end";
 }

@@ -49,7 +49,7 @@ protected:
         }
         AppModel& m = start();
         EXPECT_TRUE(finished(m.idle()));
-        EXPECT_TRUE(finished(m.gettingToKnowDone()));
+        EXPECT_TRUE(finished(m.gettingToKnow().done()));
         return m;
     }
     QString root() const { return work->mountPoint(); }
@@ -114,7 +114,7 @@ TEST_F(WhereFilesGo, MissingDestinationOffersTheFirstMissingFolder) {
     ModelProbe::editCheck(m, "C1", [](Check1Result& c) { c.waiting = Check1Result::Waiting::reading; });
     EXPECT_FALSE(askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt)) << "a check that still waits";
     ModelProbe::editCheck(m, "C1", [](Check1Result& c) { c.waiting.reset(); });
-    ModelProbe::mounts(m).erase(working.uuid);
+    StandInDrives::mounts(m).erase(working.uuid);
     EXPECT_FALSE(askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt)) << "target not mounted";
 }
 
@@ -211,7 +211,7 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     f.status = Status::red;
     f.day = "2024-05-02";
     ModelProbe::editCheck(m, "C1", [&f](Check1Result& c) { c.files = {f}; });
-    ModelProbe::mounts(m)["C1"] = card;
+    StandInDrives::mounts(m)["C1"] = card;
     auto offer = [&] {
         ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
         m.setAddFolders(askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt));
@@ -250,7 +250,7 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     // Unplugged between the offer and the answer.
     ASSERT_TRUE(QDir(root() + "/" + fx3).removeRecursively());
     offer();
-    ModelProbe::mounts(m).erase(working.uuid);
+    StandInDrives::mounts(m).erase(working.uuid);
     ASSERT_TRUE(finished(m.confirmAddFolders()));
     EXPECT_FALSE(m.addFolders().has_value());
     EXPECT_EQ(m.message(), "Plug in your working drive first.");
@@ -284,9 +284,9 @@ TEST_F(WhereFilesGo, AskDontCountCountsTheCardsFiles) {
 TEST_F(WhereFilesGo, RulesReadEveryMountedCardAgain) {
     AppModel& m = start();
     logVolumeFacts(record);
-    ModelProbe::drives(m) = {driveRow("A", DriveRole::card), driveRow("B", DriveRole::card),
+    StandInDrives::records(m) = {driveRow("A", DriveRole::card), driveRow("B", DriveRole::card),
                              driveRow("U", DriveRole::card), driveRow("W", DriveRole::working)};
-    ModelProbe::mounts(m) = {{"A", "/a"}, {"B", "/b"}, {"W", "/w"}};
+    StandInDrives::mounts(m) = {{"A", "/a"}, {"B", "/b"}, {"W", "/w"}};
     m.setIgnoreCandidate(AppModel::IgnoreCandidate{"LRV", "A", 2});
 
     for (const bool adding : {true, false}) {
@@ -298,7 +298,7 @@ TEST_F(WhereFilesGo, RulesReadEveryMountedCardAgain) {
             m.countAgain("LRV");
         EXPECT_FALSE(m.ignoreCandidate().has_value());
         EXPECT_EQ(m.ignoredExtensions(), adding ? QStringList{"LRV"} : QStringList{});
-        EXPECT_EQ(ModelProbe::busyLines(m), (AppModel::ByDrive<QString>{{"A", "Waiting…"}, {"B", "Waiting…"}}));
+        EXPECT_EQ(StandInDrives::busyLines(m), (AppModel::ByDrive<QString>{{"A", "Waiting…"}, {"B", "Waiting…"}}));
         ASSERT_TRUE(finished(m.idle()));
         EXPECT_EQ(record->of("volumeInfo"), (QStringList{"volumeInfo /a", "volumeInfo /b"}));
     }
@@ -371,9 +371,9 @@ TEST_F(WhereFilesGo, SetAsideWritesTheKeysOfRedSuggestedGroups) {
         SCOPED_TRACE(c.name);
         AppModel& m = start();
         Catalog& catalog = m.catalog();
-        ModelProbe::drives(m) = {driveRow("C1", DriveRole::card), driveRow("W", DriveRole::working)};
+        StandInDrives::records(m) = {driveRow("C1", DriveRole::card), driveRow("W", DriveRole::working)};
         if (c.secondWorking) {
-            ModelProbe::drives(m).push_back(driveRow("W2", DriveRole::working));
+            StandInDrives::records(m).push_back(driveRow("W2", DriveRole::working));
             catalog.setSetting("working.uuid", QString("W2"));
         }
         Check1Result check;
@@ -476,7 +476,7 @@ TEST_F(WhereFilesGo, NeedsFolderSetupWithoutTheYearsBaseFolder) {
     ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
     EXPECT_FALSE(askCard(m.card("C1"), &CardSession::needsFolderSetup)) << "a saved layout";
     FolderTemplate::forget(drive.uuid, m.catalog());
-    ModelProbe::mounts(m).erase(drive.uuid);
+    StandInDrives::mounts(m).erase(drive.uuid);
     EXPECT_FALSE(askCard(m.card("C1"), &CardSession::needsFolderSetup)) << "not mounted";
 }
 
@@ -572,7 +572,7 @@ TEST_F(WhereFilesGo, OpenSideBySideArrangesOrOpensPlainly) {
 TEST_F(WhereFilesGo, OpenBothCardPlansOrOffersTheMissingFolders) {
     AppModel& m = startWithWorkingDrive();
     REQUIRE_VOLUME(*work);
-    ModelProbe::mounts(m)["C1"] = "/card";
+    StandInDrives::mounts(m)["C1"] = "/card";
     const QString a7 = whereLaunch + "/Video/A7";
     const QString fx3 = whereLaunch + "/Video/FX3";
     ModelProbe::cards(m).open("C1").setCheck1(checkOf({whereGroup("A7", "2024-05-02", {"DCIM/A.MP4"}, Status::red, a7),
@@ -611,9 +611,9 @@ TEST_F(WhereFilesGo, OpenBothCardPlansOrOffersTheMissingFolders) {
 // only when ready (complete check and a plan, or a copy result about it).
 TEST_F(WhereFilesGo, ShortcutCardChoice) {
     AppModel& m = start();
-    ModelProbe::drives(m) = {driveRow("A", DriveRole::card), driveRow("B", DriveRole::card),
+    StandInDrives::records(m) = {driveRow("A", DriveRole::card), driveRow("B", DriveRole::card),
                              driveRow("C", DriveRole::card), driveRow("D", DriveRole::card)};
-    ModelProbe::mounts(m) = {{"A", "/a"}, {"B", "/b"}, {"C", "/c"}};
+    StandInDrives::mounts(m) = {{"A", "/a"}, {"B", "/b"}, {"C", "/c"}};
     VerifiedCopy::Plan plan;
     plan.items.resize(1);
     const struct {
@@ -752,7 +752,7 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
         EXPECT_EQ(m.cards().values(&CardSession::check1).at("C1").groups[0].suggest, c.remembered);
     }
 
-    ModelProbe::mounts(m).erase(drive.uuid);
+    StandInDrives::mounts(m).erase(drive.uuid);
     asked.clear();
     m.chooseFolder(*m.drive("C1"), false);
     EXPECT_TRUE(asked.isEmpty());
@@ -765,7 +765,7 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
 TEST_F(WhereFilesGo, HotKeyOpensTheReadyCardElseTheProjectsBesideACard) {
     AppModel& m = startWithWorkingDrive();
     REQUIRE_VOLUME(*work);
-    ModelProbe::mounts(m)["C1"] = "/card";
+    StandInDrives::mounts(m)["C1"] = "/card";
     Check1Result check = checkOf({});
     for (const char* path : {"DCIM/100/A.MP4", "DCIM/100/B.MP4", "DCIM/101/C.MP4"}) {
         Check1Result::File f;
@@ -798,7 +798,7 @@ TEST_F(WhereFilesGo, HotKeyOpensTheReadyCardElseTheProjectsBesideACard) {
 
     seen.lines.clear();
     ModelProbe::cards(m).clear(&CardSession::dropCopying);
-    ModelProbe::mounts(m).erase(working.uuid);
+    StandInDrives::mounts(m).erase(working.uuid);
     m.openBothShortcut();
     EXPECT_TRUE(seen.lines.isEmpty());
 }
@@ -822,7 +822,7 @@ TEST_F(WhereFilesGo, NearestFolderAndProjectBesideItsBackup) {
 
     m.dismissMessage();
     seen.lines.clear();
-    ModelProbe::mounts(m).erase(working.uuid);
+    StandInDrives::mounts(m).erase(working.uuid);
     m.openBoth(whereLaunch, working.uuid);
     EXPECT_TRUE(seen.lines.isEmpty());
     m.openNearestFolder("Clients", working);

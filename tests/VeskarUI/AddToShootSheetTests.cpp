@@ -129,14 +129,14 @@ TEST_F(AddToSheets, AddMakesExactlyThePreviewedFoldersAndTheDriveComingAndGoingR
     ModelProbe::announce(m, AppModel::Field::copying);
     EXPECT_EQ(sheet->plansMade(), made);
     const QString mount = *mountedAt(m, uuid);
-    ModelProbe::mounts(m).erase(uuid);
+    StandInDrives::mounts(m).erase(uuid);
     ModelProbe::announce(m, AppModel::Field::mounts);
     EXPECT_FALSE(sheet->currentPlan());
     EXPECT_EQ(sheet->findChild<QLabel*>("folderMessage")->text(), "Plug in your working drive.");
     auto* add = sheet->findChild<KitButton*>("mainButton");
     EXPECT_FALSE(add->isEnabled());
     EXPECT_EQ(add->text(), "Add to project");
-    ModelProbe::mounts(m)[uuid] = mount;
+    StandInDrives::mounts(m)[uuid] = mount;
     ModelProbe::announce(m, AppModel::Field::mounts);
     ASSERT_TRUE(sheet->currentPlan()) << "plugging it in plans at once";
     EXPECT_EQ(*sheet->currentPlan(), plan);

@@ -38,7 +38,7 @@ protected:
     // The model with the working drive's tree built, as its page has it.
     AppModel& ready() {
         AppModel& m = checked();
-        m.wantTree(workId, false);
+        m.trees().want(workId, false);
         EXPECT_TRUE(runUntil([&] { return treeOf(m, workId); }, 30000));
         return m;
     }
@@ -72,11 +72,11 @@ TEST_F(BackUpButtons, FaceFollowsThePickAndTheDrives) {
     }
 
     // Without the tree a picked folder counts as a file: its project, else its parent.
-    const AppModel::DriveTree tree = ModelProbe::trees(m)[workId];
-    ModelProbe::trees(m).erase(workId);
+    const AppModel::DriveTree tree = *treeOf(m, workId);
+    m.trees().handOver(workId, std::nullopt);
     EXPECT_EQ(BackUpButton::face(m, workId, client + "/Acme").folder, client);
     EXPECT_EQ(BackUpButton::face(m, workId, wedding + "/Video").folder, wedding);
-    ModelProbe::trees(m)[workId] = tree;
+    m.trees().handOver(workId, tree);
 
     // With a place stored, the preview asks for the missing projects.
     placeInside("Backups");
@@ -95,16 +95,18 @@ TEST_F(BackUpButtons, FaceFollowsThePickAndTheDrives) {
     BackupRunnerProbe::progress(m.backupRunner()).clear();
 
     // Every missing file only waiting for confirmation, then nothing missing at all.
-    Check2Result& check = ModelProbe::check2(m)[workId];
+    Check2Result check = *check2Of(m, workId);
     for (Check2Result::Project& p : check.projects) {
         if (p.path == wedding) p.notConfirmed = p.notBackedUp;
     }
+    StandInDrives::check2(m)[workId] = check;
     const BackUpButton::Face checking = BackUpButton::face(m, workId, wedding);
     EXPECT_EQ(checking.label, "Checking backups\u2026");
     EXPECT_FALSE(checking.enabled);
     for (Check2Result::Project& p : check.projects) {
         if (p.path == wedding) p.backedUpTo.push_back("FAKE-VAULT");
     }
+    StandInDrives::check2(m)[workId] = check;
     const BackUpButton::Face on = BackUpButton::face(m, workId, wedding);
     EXPECT_EQ(on.label, "On FAKE-VAULT");
     EXPECT_FALSE(on.enabled);
@@ -112,19 +114,19 @@ TEST_F(BackUpButtons, FaceFollowsThePickAndTheDrives) {
 
     // No check result yet: nothing counts as missing, and nothing is said to be on the drive.
     const Check2Result kept = check;
-    ModelProbe::check2(m).erase(workId);
+    StandInDrives::check2(m).erase(workId);
     EXPECT_EQ(BackUpButton::face(m, workId, std::nullopt).label, "Checking backups\u2026");
     EXPECT_FALSE(BackUpButton::face(m, workId, std::nullopt).enabled);
-    ModelProbe::check2(m)[workId] = kept;
+    StandInDrives::check2(m)[workId] = kept;
 
     // Hidden with backup checks off, or with no backup drive plugged in.
     m.setShowBackups(false);
     EXPECT_FALSE(BackUpButton::face(m, workId, std::nullopt).shown);
     m.setShowBackups(true);
-    const QString vaultMount = ModelProbe::mounts(m).at(vaultId);
-    ModelProbe::mounts(m).erase(vaultId);
+    const QString vaultMount = StandInDrives::mounts(m).at(vaultId);
+    StandInDrives::mounts(m).erase(vaultId);
     EXPECT_FALSE(BackUpButton::face(m, workId, std::nullopt).shown);
-    ModelProbe::mounts(m)[vaultId] = vaultMount;
+    StandInDrives::mounts(m)[vaultId] = vaultMount;
     EXPECT_TRUE(BackUpButton::face(m, workId, std::nullopt).shown);
 }
 
@@ -252,7 +254,7 @@ TEST_F(EmptyBackupDrive, TakesItsFirstBackupAndIsThenSaidToHoldIt) {
     ASSERT_TRUE(finished(m.idle(), 30000));
     ASSERT_TRUE(runUntil([&] {
         const Check2Result* c = check2Of(m, workId);
-        return c && c->ready() && !ModelProbe::check2Job(m);
+        return c && c->ready() && !m.backupCheck().running();
     }, 30000)) << "the empty drive counts as read";
     EXPECT_TRUE((*check2Of(m, workId)).unread.isEmpty());
     EXPECT_FALSE(driveRowFacts(m, *m.drive(vaultId)).notReadYet);
@@ -280,7 +282,7 @@ TEST_F(EmptyBackupDrive, TakesItsFirstBackupAndIsThenSaidToHoldIt) {
         ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly)) << f.toStdString();
         EXPECT_EQ(copy.readAll(), original.readAll()) << f.toStdString();
     }
-    m.requestCheck2();
+    m.backupCheck().request();
     ASSERT_TRUE(runUntil([&] { return BackUpButton::face(m, workId, std::nullopt).label == "On FAKE-EMPTY"; }, 30000));
     EXPECT_FALSE(BackUpButton::face(m, workId, std::nullopt).enabled);
 }

@@ -221,7 +221,7 @@ TEST_F(BackUpSheets, TheFolderBrowserWalksTheBackupDrive) {
     }
     EXPECT_EQ(s.browse(), "") << "the drive's crumb goes to its top";
     ASSERT_TRUE(runUntil([&] { return b->shown().contains("Backups"); }));
-    ModelProbe::mounts(m).erase(vaultId);
+    StandInDrives::mounts(m).erase(vaultId);
     ModelProbe::announce(m, AppModel::Field::mounts);
     EXPECT_TRUE(b->shown().isEmpty());
     EXPECT_EQ(text(*b, "emptyText"), "No folders on FAKE-VAULT yet.");
@@ -289,7 +289,7 @@ TEST_F(BackUpSheets, NotesAndProblems) {
     waiting.notBackedUp = waiting.notConfirmed = {"2025/Client work/Bo/03.06.25 Studio/S1.MOV"};
     waiting.unconfirmed = 1;
     result.projects.push_back(waiting);
-    ModelProbe::check2(m)[workId] = result;
+    StandInDrives::check2(m)[workId] = result;
     ModelProbe::announce(m, AppModel::Field::check2);
     BackUpSheet& s = open(m, false);
     ASSERT_TRUE(planShown(s));

@@ -87,10 +87,10 @@ TEST_F(BackupSettingsPage, DriveRowsWriteTheirOwnSettings) {
         BackupTo::setPlace("B2", BackupTo::Place::inside("Archive/2024/Backups"), c);
     }
     AppModel& m = start();
-    for (DriveRecord& d : ModelProbe::drives(m)) {
+    for (DriveRecord& d : StandInDrives::records(m)) {
         if (d.uuid != "B3") d.filesTotal = 10;
     }
-    ModelProbe::mounts(m)["B1"] = space.volumeRoot() + "/B1";
+    StandInDrives::mounts(m)["B1"] = space.volumeRoot() + "/B1";
     ModelProbe::announce(m, AppModel::Field::drives);
     BackupSettings page(m);
     page.show();
@@ -183,7 +183,7 @@ TEST_F(BackupSettingsPage, ReadsAndWritesOnlyThroughTheModel) {
         BackupTo::setPlace("B1", BackupTo::Place::inside("Backups"), c);
     }
     AppModel& m = start();
-    ModelProbe::drives(m).front().filesTotal = 3;
+    StandInDrives::records(m).front().filesTotal = 3;
     ModelProbe::announce(m, AppModel::Field::drives);
     const int64_t before = CatalogThreadGuard::forbiddenUses();
     {
@@ -212,7 +212,7 @@ TEST_F(BackupSettingsPage, EveryControlByKeyboard) {
         catalogueDrive(c, "B1", "FAKE Vault", DriveRole::backup);
     }
     AppModel& m = start();
-    ModelProbe::drives(m).front().filesTotal = 3;
+    StandInDrives::records(m).front().filesTotal = 3;
     ModelProbe::announce(m, AppModel::Field::drives);
     BackupSettings page(m);
     page.show();

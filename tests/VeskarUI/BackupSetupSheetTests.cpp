@@ -103,13 +103,13 @@ TEST_F(BackupSetup, RowsAndButtonFollowTheModel) {
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.name);
-        ModelProbe::drives(m) = t.drives;
-        ModelProbe::mounts(m).clear();
-        for (const QString& id : t.plugged) ModelProbe::mounts(m)[id] = space.volumeRoot() + "/" + id;
-        ModelProbe::busy(m).clear();
-        for (const QString& id : t.busy) ModelProbe::busy(m)[id] = "Reading";
-        ModelProbe::clearProgress(m, DriveSession::Job::fingerprinting);
-        for (const QString& id : t.fingerprinting) ModelProbe::driveSession(m, id).showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{0, 0});
+        StandInDrives::records(m) = t.drives;
+        StandInDrives::mounts(m).clear();
+        for (const QString& id : t.plugged) StandInDrives::mounts(m)[id] = space.volumeRoot() + "/" + id;
+        StandInDrives::busy(m).clear();
+        for (const QString& id : t.busy) StandInDrives::busy(m)[id] = "Reading";
+        StandInDrives::clearProgress(m, DriveSession::Job::fingerprinting);
+        for (const QString& id : t.fingerprinting) m.openDrive(id).showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{0, 0});
         ModelProbe::announce(m, AppModel::Field::drives);
         settle();
         ASSERT_EQ(sheetIn(view), &sheet) << "the sheet stays open while the model changes";
@@ -204,7 +204,7 @@ TEST_F(BackupSetup, NewDrivesAreAskedWhileOpenAndAfterwards) {
     REQUIRE_VOLUME(next);
     emit events().mounted(next.mountPoint());
     ASSERT_TRUE(runUntil([&] { return qobject_cast<RolePromptSheet*>(view.presented()) != nullptr; }));
-    EXPECT_EQ(m.rolePrompt()->name, "FAKE-NEXT");
+    EXPECT_EQ(m.roleQuestions().asked()->name, "FAKE-NEXT");
     QTest::mouseClick(view.presented()->findChild<KitButton*>("role-backup"), Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] { return m.drive(next.uuid) && m.drive(next.uuid)->role == DriveRole::backup; }));
     ASSERT_TRUE(finished(m.idle(), 30000) && drained());
@@ -249,7 +249,7 @@ TEST_F(BackupSetup, ADrivePulledMidFingerprintingSaysHowFarItGot) {
     emit events().aboutToUnmount(point);
     ASSERT_TRUE(vault.volume->unmount());
     emit events().unmounted(point);
-    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, vault.uuid) && !ModelProbe::anyDrive(m, &DriveSession::fingerprinting); }));
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, vault.uuid) && !StandInDrives::anyDrive(m, &DriveSession::fingerprinting); }));
     settle();
     const std::optional<DriveRecord> stored = m.catalog().drive(vault.uuid);
     ASSERT_TRUE(stored);

@@ -482,7 +482,7 @@ TEST_F(CardFileTableTest, RowMenuChoicesReachTheModel) {
     AppModel& m = startWithCard();
     const QString cardMount = space.volumeRoot() + "/C1";
     QDir().mkpath(cardMount);
-    ModelProbe::mounts(m)["C1"] = cardMount;
+    StandInDrives::mounts(m)["C1"] = cardMount;
     ModelProbe::announce(m, AppModel::Field::mounts);
     std::vector<OpenBoth::Plan> opened;
     m.hooks().windows.sideBySide = [&](const OpenBoth::Plan& plan) { opened.push_back(plan); };
@@ -707,7 +707,7 @@ protected:
         AppModel& m = startWithCard();
         const QString mount = space.volumeRoot() + "/C1";
         QDir().mkpath(mount);
-        ModelProbe::mounts(m)["C1"] = mount;
+        StandInDrives::mounts(m)["C1"] = mount;
         ModelProbe::announce(m, AppModel::Field::mounts);
         check("C1", r);
         CardPage::install(m);

@@ -126,11 +126,11 @@ protected:
     QString mountOf(const QString& id) const { return mounts.path() + "/" + id; }
     void plug(const QString& id) {
         QDir().mkpath(mountOf(id));
-        ModelProbe::mounts(model())[id] = mountOf(id);
+        StandInDrives::mounts(model())[id] = mountOf(id);
         ModelProbe::announce(model(), AppModel::Field::mounts);
     }
     void unplug(const QString& id) {
-        ModelProbe::mounts(model()).erase(id);
+        StandInDrives::mounts(model()).erase(id);
         ModelProbe::announce(model(), AppModel::Field::mounts);
     }
     void check(const Check1Result& r) { ASSERT_TRUE(finished(model().openCard("C1").previewCheck(r))); }

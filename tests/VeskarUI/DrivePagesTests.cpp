@@ -74,20 +74,19 @@ protected:
         return start();
     }
     void plug(const QString& id, const QString& mount = {}) {
-        ModelProbe::mounts(model())[id] = mount.isEmpty() ? space.volumeRoot() + "/" + id : mount;
+        StandInDrives::mounts(model())[id] = mount.isEmpty() ? space.volumeRoot() + "/" + id : mount;
         ModelProbe::announce(model(), AppModel::Field::mounts);
     }
     void unplug(const QString& id) {
-        ModelProbe::mounts(model()).erase(id);
+        StandInDrives::mounts(model()).erase(id);
         ModelProbe::announce(model(), AppModel::Field::mounts);
     }
     void giveTree(const QString& id, std::vector<BrowseNode> nodes, double built = 1000) {
         AppModel::DriveTree tree;
-        tree.items = AppModel::nodeCount(nodes);
+        tree.items = DriveTrees::nodeCount(nodes);
         tree.nodes = std::move(nodes);
         tree.built = Date::fromReference(built);
-        ModelProbe::trees(model())[id] = std::move(tree);
-        ModelProbe::announce(model(), AppModel::Field::trees);
+        model().trees().handOver(id, std::move(tree));
     }
     DriveRecord record(const QString& id) { return *model().drive(id); }
     static QString text(QWidget* in, const char* name) {
@@ -228,8 +227,8 @@ TEST_F(DrivePagesTest, WorkingHeaderAcrossBackupCheckStates) {
         SCOPED_TRACE(c.what);
         if (c.plugged) plug("W1"); else unplug("W1");
         m.setShowBackups(c.checksOn);
-        ModelProbe::check2(m).clear();
-        if (c.check) ModelProbe::check2(m)["W1"] = *c.check;
+        StandInDrives::check2(m).clear();
+        if (c.check) StandInDrives::check2(m)["W1"] = *c.check;
         const StatusHeader::Content h = DrivePages::workingHeader(m, record("W1"), 500'000'000);
         EXPECT_EQ(s(h.detail), s(c.detail ? *c.detail : Summary::backupLine(*c.check, m.now())));
         EXPECT_EQ(h.dot, c.dot);
@@ -242,7 +241,7 @@ TEST_F(DrivePagesTest, WorkingHeaderAcrossBackupCheckStates) {
 
     // Getting to know the drive: the progress line ends the sub-detail and the note says why.
     plug("W1");
-    ModelProbe::driveSession(m, "W1").showProgress(DriveSession::Job::knowing, AppModel::KnowProgress{3, 10});
+    m.openDrive("W1").showProgress(DriveSession::Job::knowing, AppModel::KnowProgress{3, 10});
     ModelProbe::announce(m, AppModel::Field::gettingToKnow);
     const auto line = pluggedSays(m, record("W1").uuid, &DriveSession::knowLine);
     ASSERT_TRUE(line.has_value());
@@ -262,13 +261,13 @@ TEST_F(DrivePagesTest, FreeSpaceComesFromTheRealVolumeWhilePluggedAndFromTheReco
 
     plug("W1", work.mountPoint());
     EXPECT_EQ(DrivePages::freeSpace(m, record("W1")), unplugged.free) << "until the model has read the volume";
-    ASSERT_TRUE(finished(m.readDriveSpace()));
+    ASSERT_TRUE(finished(m.driveSpace().read()));
     const int64_t real = ReadOnlyFile::volumeInfo(work.mountPoint()).free.value_or(-1);
     ASSERT_GT(real, 0);
     EXPECT_EQ(DrivePages::freeSpace(m, record("W1")), real);
     plug("W1", space.volumeRoot() + "/gone");  // facts that cannot be read: the record's
     EXPECT_EQ(DrivePages::freeSpace(m, record("W1")), unplugged.free) << "read at another mount";
-    ASSERT_TRUE(finished(m.readDriveSpace()));
+    ASSERT_TRUE(finished(m.driveSpace().read()));
     EXPECT_EQ(DrivePages::freeSpace(m, record("W1")), unplugged.free);
 }
 
@@ -282,7 +281,7 @@ TEST_F(DrivePagesTest, PagesReadNothingButTheModel) {
     plug("W1", work.mountPoint());
     plug("B1");
     m.setBackupOn("B1", true);
-    ASSERT_TRUE(finished(m.readDriveSpace()));
+    ASSERT_TRUE(finished(m.driveSpace().read()));
     ASSERT_TRUE(finished(m.idle()));
     const int64_t free = ReadOnlyFile::volumeInfo(work.mountPoint()).free.value_or(-1);
     const auto texts = [](QWidget* w) {
@@ -321,7 +320,7 @@ TEST_F(DrivePagesTest, StateBannerAndShowInFileManagerFollowPluggedAndBusy) {
                               Case{true, false, ""}, Case{false, false, "Not plugged in."}}) {
             SCOPED_TRACE(s(id) + (c.plugged ? " plugged" : " unplugged") + (c.busy ? " busy" : ""));
             if (c.plugged) plug(id); else unplug(id);
-            if (c.busy) ModelProbe::busy(m)[id] = "Reading files…"; else ModelProbe::busy(m).erase(id);
+            if (c.busy) StandInDrives::busy(m)[id] = "Reading files…"; else StandInDrives::busy(m).erase(id);
             ModelProbe::announce(m, AppModel::Field::busy);
             auto* banner = page.findChild<Banner*>("stateBanner");
             EXPECT_EQ(banner != nullptr, !c.title.isEmpty());
@@ -370,12 +369,12 @@ TEST_F(DrivePagesTest, BrowserLoadingEmptyAndFolderStates) {
     EXPECT_TRUE(loading->isVisibleTo(&browser));
     // The drive's first reading: a tree built before its files are in the
     // catalog is still loading, never an empty drive.
-    ModelProbe::busy(m)["W1"] = "Reading FAKE Work…";
+    StandInDrives::busy(m)["W1"] = "Reading FAKE Work…";
     giveTree("W1", {});
     EXPECT_TRUE(loading->isVisibleTo(&browser));
     EXPECT_EQ(s(text(&browser, "loadingText")), "Loading FAKE Work…");
 
-    ModelProbe::busy(m).erase("W1");
+    StandInDrives::busy(m).erase("W1");
     ModelProbe::announce(m, AppModel::Field::busy);
     EXPECT_FALSE(loading->isVisibleTo(&browser));
     ASSERT_NE(browser.findChild<Placeholder*>(), nullptr);
@@ -537,26 +536,26 @@ TEST_F(DrivePagesTest, TheTreeIsWantedOnlyWhileShownAndOtherChangesResetNothing)
     giveTree("W1", workTree());
     {
         DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
-        EXPECT_FALSE(ModelProbe::treeWanted(m, "W1"));
+        EXPECT_FALSE(m.trees().wanted("W1"));
         browser.show();
-        ASSERT_TRUE(ModelProbe::treeWanted(m, "W1"));
-        EXPECT_FALSE(*ModelProbe::treeWanted(m, "W1")) << "a working drive never asks for alsoOn";
+        ASSERT_TRUE(m.trees().wanted("W1"));
+        EXPECT_FALSE(*m.trees().wanted("W1")) << "a working drive never asks for alsoOn";
         const int resets = browser.resets();
-        ModelProbe::busy(m)["W1"] = "Reading…";
+        StandInDrives::busy(m)["W1"] = "Reading…";
         ModelProbe::announce(m, AppModel::Field::busy);
         ModelProbe::announce(m, AppModel::Field::drives);
         EXPECT_EQ(browser.resets(), resets);
         browser.hide();
-        EXPECT_FALSE(ModelProbe::treeWanted(m, "W1"));
+        EXPECT_FALSE(m.trees().wanted("W1"));
         browser.show();
     }
-    EXPECT_FALSE(ModelProbe::treeWanted(m, "W1")) << "a browser that goes withdraws its request";
+    EXPECT_FALSE(m.trees().wanted("W1")) << "a browser that goes withdraws its request";
 
     for (const bool on : {false, true}) {
         m.setShowBackups(on);
         DriveBrowser backup(m, record("B1"), 0, {}, nullptr);
         backup.show();
-        EXPECT_EQ(*ModelProbe::treeWanted(m, "B1"), on);
+        EXPECT_EQ(*m.trees().wanted("B1"), on);
     }
 }
 

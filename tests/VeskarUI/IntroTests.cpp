@@ -657,7 +657,7 @@ TEST_F(IntroPages, AllSetPage) {
         AllSetView::trayAvailable = [&] { return c.tray; };
         AllSetView::orbAvailable = [&] { return c.orb; };
         if (c.backup) {
-            ModelProbe::drives(m).push_back(catalogueDrive(m.catalog(), "B1", "FAKE-Backup", DriveRole::backup));
+            StandInDrives::records(m).push_back(catalogueDrive(m.catalog(), "B1", "FAKE-Backup", DriveRole::backup));
         }
         bool done = false;
         AllSetView view(m, c.drive ? studio : std::nullopt, [&] { done = true; });

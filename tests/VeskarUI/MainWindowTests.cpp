@@ -56,7 +56,7 @@ protected:
         return m;
     }
     void plug(const QString& id) {
-        ModelProbe::mounts(model())[id] = space.volumeRoot() + "/" + id;
+        StandInDrives::mounts(model())[id] = space.volumeRoot() + "/" + id;
         ModelProbe::announce(model(), AppModel::Field::mounts);
     }
     void settle() { QCoreApplication::processEvents(); QCoreApplication::processEvents(); }
@@ -141,7 +141,7 @@ TEST_F(Window, RolePromptWaitsWhileThePopoverOrBackupSetUpShows) {
     for (const bool popover : {true, false}) {
         if (popover) m.setPopoverShown(true);
         else m.setShowBackupSetup(true);
-        m.setRolePrompt(pending("N1", "FAKE New", DriveRole::working, false));
+        m.roleQuestions().setAsked(pending("N1", "FAKE New", DriveRole::working, false));
         settle();
         // Over the set-up sheet the question is the sheet's own, on top of it.
         if (popover) {
@@ -149,13 +149,13 @@ TEST_F(Window, RolePromptWaitsWhileThePopoverOrBackupSetUpShows) {
         } else {
             EXPECT_EQ(view.presentedName(), "backupSetup");
         }
-        EXPECT_TRUE(m.rolePrompt().has_value());  // hidden, not dropped
+        EXPECT_TRUE(m.roleQuestions().asked().has_value());  // hidden, not dropped
         if (popover) m.setPopoverShown(false);
         else m.setShowBackupSetup(false);
         settle();
         ASSERT_NE(view.presented(), nullptr);
         EXPECT_EQ(view.presentedName(), "rolePrompt");
-        m.setRolePrompt(std::nullopt);
+        m.roleQuestions().setAsked(std::nullopt);
         settle();
         EXPECT_EQ(view.presented(), nullptr);
     }
@@ -168,8 +168,8 @@ TEST_F(Window, TwoNewDrivesAreAnsweredInTurn) {
     const auto first = pending("N1", "FAKE Cam", DriveRole::card, true);
     const auto second = pending("N2", "FAKE Disk", DriveRole::unassigned, false);
     // The model moves on to the next drive once the first is answered.
-    ModelProbe::pendingRoles(m) = {second};
-    m.setRolePrompt(first);
+    m.roleQuestions().standIn(m.roleQuestions().asked(), {second});
+    m.roleQuestions().setAsked(first);
     settle();
     auto* sheet = qobject_cast<RolePromptSheet*>(view.presented());
     ASSERT_NE(sheet, nullptr);
@@ -186,8 +186,8 @@ TEST_F(Window, TwoNewDrivesAreAnsweredInTurn) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
     QTest::keyClick(sheet, Qt::Key_Return);
     settle();
-    ASSERT_TRUE(m.rolePrompt().has_value());
-    EXPECT_EQ(m.rolePrompt()->id, "N2") << "one answer moves the question on once";
+    ASSERT_TRUE(m.roleQuestions().asked().has_value());
+    EXPECT_EQ(m.roleQuestions().asked()->id, "N2") << "one answer moves the question on once";
 
     auto* next = qobject_cast<RolePromptSheet*>(view.presented());
     ASSERT_NE(next, nullptr);
@@ -200,15 +200,15 @@ TEST_F(Window, TwoNewDrivesAreAnsweredInTurn) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(next));
     QTest::keyClick(next, Qt::Key_Return);  // no suggestion: Return does nothing
     settle();
-    ASSERT_TRUE(m.rolePrompt().has_value());
-    EXPECT_EQ(m.rolePrompt()->id, "N2");
+    ASSERT_TRUE(m.roleQuestions().asked().has_value());
+    EXPECT_EQ(m.roleQuestions().asked()->id, "N2");
     QTest::mouseClick(next->findChild<KitButton*>("role-backup"), Qt::LeftButton);
     settle();
-    EXPECT_FALSE(m.rolePrompt().has_value());
+    EXPECT_FALSE(m.roleQuestions().asked().has_value());
     EXPECT_EQ(view.presented(), nullptr);
 
     // Escape is the user's dismissal: only then is the prompt given back.
-    m.setRolePrompt(first);
+    m.roleQuestions().setAsked(first);
     settle();
     auto* again = view.presented();
     ASSERT_NE(again, nullptr);
@@ -216,7 +216,7 @@ TEST_F(Window, TwoNewDrivesAreAnsweredInTurn) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(again));
     QTest::keyClick(again, Qt::Key_Escape);
     settle();
-    EXPECT_FALSE(m.rolePrompt().has_value());
+    EXPECT_FALSE(m.roleQuestions().asked().has_value());
 }
 
 TEST_F(Window, MessagesShowInOrderAndEscapeDropsNone) {
@@ -369,7 +369,7 @@ TEST_F(Window, RoleMenusByHowTheDriveLooks) {
                              {"W2", "FAKE Studio", DriveRole::working, true}});
     VolumeClassification reader;
     reader.inCardReader = true;
-    ModelProbe::classifications(m)["C1"] = reader;
+    StandInDrives::classifications(m)["C1"] = reader;
     struct Case {
         QString id;
         QStringList want;
@@ -415,14 +415,14 @@ TEST_F(Window, RowStateEjectAndIndicators) {
     ModelProbe::setCheck(m, "C1", checked("C1", Status::red));
     EXPECT_EQ(facts("C1").indicator, DriveRowFacts::Indicator::dot);
     EXPECT_EQ(facts("C1").status, Status::red);
-    ModelProbe::busy(m)["B1"] = "Reading…";
-    ModelProbe::busy(m)["C1"] = "Checking…";
+    StandInDrives::busy(m)["B1"] = "Reading…";
+    StandInDrives::busy(m)["C1"] = "Checking…";
     ModelProbe::announce(m, AppModel::Field::busy);
     EXPECT_EQ(facts("B1").indicator, DriveRowFacts::Indicator::busy);
     EXPECT_FALSE(facts("B1").notReadYet);
     EXPECT_EQ(facts("C1").indicator, DriveRowFacts::Indicator::busy);
     EXPECT_EQ(facts("W1").indicator, DriveRowFacts::Indicator::none);
-    ModelProbe::busy(m).clear();
+    StandInDrives::busy(m).clear();
     ModelProbe::announce(m, AppModel::Field::busy);
     EXPECT_EQ(facts("C1").indicator, DriveRowFacts::Indicator::dot);
     EXPECT_EQ(facts("B1").indicator, DriveRowFacts::Indicator::none);
@@ -652,8 +652,8 @@ TEST_F(Window, NeverSeenVolumeAsksItsRoleAndBecomesACard) {
     MountedVolume fresh(space.volumeRoot(), "FAKE-NEW");
     REQUIRE_VOLUME(fresh);
     emit events().mounted(fresh.mountPoint());
-    ASSERT_TRUE(runUntil([&] { return m.rolePrompt().has_value(); }));
-    EXPECT_EQ(m.rolePrompt()->name, "FAKE-NEW");
+    ASSERT_TRUE(runUntil([&] { return m.roleQuestions().asked().has_value(); }));
+    EXPECT_EQ(m.roleQuestions().asked()->name, "FAKE-NEW");
     ASSERT_TRUE(runUntil([&] { return qobject_cast<RolePromptSheet*>(view.presented()) != nullptr; }));
     auto* sheet = qobject_cast<RolePromptSheet*>(view.presented());
     QTest::mouseClick(sheet->findChild<KitButton*>("role-card"), Qt::LeftButton);
@@ -661,7 +661,7 @@ TEST_F(Window, NeverSeenVolumeAsksItsRoleAndBecomesACard) {
         const std::optional<DriveRecord> d = m.drive(fresh.uuid);
         return d && d->role == DriveRole::card;
     }));
-    EXPECT_FALSE(m.rolePrompt().has_value());
+    EXPECT_FALSE(m.roleQuestions().asked().has_value());
     ASSERT_TRUE(runUntil([&] { return rows(list, "Plugged in") == QStringList{"FAKE-NEW"}; }))
         << rows(list, "Plugged in").join(", ").toStdString();
     ASSERT_TRUE(finished(m.idle()));

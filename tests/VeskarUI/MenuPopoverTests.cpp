@@ -50,8 +50,8 @@ protected:
 
     DriveRecord plugCard(AppModel& m, const QString& id, const QString& name) {
         DriveRecord d = catalogueDrive(m.catalog(), id, name, DriveRole::card);
-        ModelProbe::drives(m).push_back(d);
-        ModelProbe::mounts(m)[id] = space.volumeRoot() + "/" + name;
+        StandInDrives::records(m).push_back(d);
+        StandInDrives::mounts(m)[id] = space.volumeRoot() + "/" + name;
         ModelProbe::announce(m, AppModel::Field::mounts);
         return d;
     }
@@ -81,17 +81,17 @@ TEST_F(MenuPopover, PartsByTheModelsState) {
     AppModel::PendingDrive asked;
     asked.id = "NEW";
     asked.name = "Blank";
-    m.setRolePrompt(asked);
+    m.roleQuestions().setAsked(asked);
     settle();
     EXPECT_NE(view.findChild<RolePrompt*>(), nullptr);
     EXPECT_FALSE(visible(view.findChild<QWidget*>("noCard")));
-    m.setRolePrompt(std::nullopt);
+    m.roleQuestions().setAsked(std::nullopt);
     settle();
     EXPECT_EQ(view.findChild<RolePrompt*>(), nullptr);
 
     // A card with its header; the other volumes listed below.
     plugCard(m, "C1", "Tom & Jerry");
-    ModelProbe::otherDrives(m)["V1"] = {"Stick", "/m/stick", "Not a card", std::nullopt};
+    StandInDrives::otherDrives(m)["V1"] = {"Stick", "/m/stick", "Not a card", std::nullopt};
     ModelProbe::announce(m, AppModel::Field::otherDrives);
     settle();
     EXPECT_FALSE(visible(view.findChild<QWidget*>("noCard")));

@@ -166,8 +166,8 @@ protected:
     // A catalogued drive counted as plugged in.
     DriveRecord plugged(AppModel& m, const QString& id, const QString& name, DriveRole role) {
         DriveRecord d = catalogueDrive(m.catalog(), id, name, role);
-        ModelProbe::drives(m).push_back(d);
-        ModelProbe::mounts(m)[id] = space.volumeRoot() + "/" + name;
+        StandInDrives::records(m).push_back(d);
+        StandInDrives::mounts(m)[id] = space.volumeRoot() + "/" + name;
         return d;
     }
 };
@@ -186,9 +186,9 @@ TEST_F(PopoverModel, HeaderFollowsTheCard) {
     EXPECT_TRUE(h.busyLine);
     EXPECT_FALSE(h.actions);
 
-    ModelProbe::busy(m)["C1"] = "Reading Card A…";
+    StandInDrives::busy(m)["C1"] = "Reading Card A…";
     EXPECT_EQ(s(header(m, card).statusLine), "Reading Card A…");
-    ModelProbe::busy(m).erase("C1");
+    StandInDrives::busy(m).erase("C1");
 
     Check1Result r;
     r.target = "Work";
@@ -201,13 +201,13 @@ TEST_F(PopoverModel, HeaderFollowsTheCard) {
     EXPECT_EQ(s(h.statusLine), s(Summary::cardPopoverLine(CardVerdicts::of(r), r)));
     EXPECT_TRUE(h.actions);
 
-    ModelProbe::busy(m)["C1"] = "Copying";
+    StandInDrives::busy(m)["C1"] = "Copying";
     ModelProbe::cards(m).open("C1").setCopying(VerifiedCopy::Progress{});
     h = header(m, card);
     EXPECT_TRUE(h.spinning);
     EXPECT_EQ(s(h.statusLine), s(Summary::cardPopoverLine(CardVerdicts::of(r), r)));  // not being checked: the check's line
     EXPECT_TRUE(h.actions);
-    ModelProbe::busy(m).erase("C1");
+    StandInDrives::busy(m).erase("C1");
     ModelProbe::cards(m).drop("C1", &CardSession::dropCopying);
 
     r.waiting = Check1Result::Waiting::workingDrive;
@@ -335,7 +335,7 @@ TEST_F(PopoverModel, StatusSlotsAndTheRowsListed) {
     const DriveRecord backup = plugged(m, "B1", "Vault", DriveRole::backup);
     const DriveRecord other = plugged(m, "C2", "Card B", DriveRole::card);
     plugged(m, "I1", "Ignored", DriveRole::ignore);
-    ModelProbe::drives(m).push_back(catalogueDrive(m.catalog(), "W2", "Away", DriveRole::working));  // not plugged in
+    StandInDrives::records(m).push_back(catalogueDrive(m.catalog(), "W2", "Away", DriveRole::working));  // not plugged in
 
     EXPECT_EQ(statusSlot(m, work), (Slot{"Working drive", std::nullopt}));
     EXPECT_EQ(statusSlot(m, backup), (Slot{"Backup drive", std::nullopt}));
@@ -344,11 +344,11 @@ TEST_F(PopoverModel, StatusSlotsAndTheRowsListed) {
     waiting.waiting = Check1Result::Waiting::workingDrive;
     ModelProbe::setCheck(m, "C2", waiting);
     EXPECT_EQ(statusSlot(m, other), (Slot{"Not checked yet", std::nullopt}));
-    ModelProbe::driveSession(m, "B1").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{0, 0});
+    m.openDrive("B1").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{0, 0});
     EXPECT_EQ(statusSlot(m, backup), (Slot{"Fingerprinting 100%", std::nullopt}));  // nothing to do is all done
-    ModelProbe::driveSession(m, "B1").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{333, 1000});
+    m.openDrive("B1").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{333, 1000});
     EXPECT_EQ(statusSlot(m, backup), (Slot{"Fingerprinting 33%", std::nullopt}));
-    ModelProbe::busy(m)["B1"] = "Reading";
+    StandInDrives::busy(m)["B1"] = "Reading";
     EXPECT_EQ(statusSlot(m, backup), (Slot{"Checking…", std::nullopt}));  // busy wins
     Check1Result green;
     green.target = "Work";
@@ -365,7 +365,7 @@ TEST_F(PopoverModel, StatusSlotsAndTheRowsListed) {
 
 TEST_F(PopoverModel, OtherVolumesByNameButTheOneAskedAbout) {
     AppModel& m = start();
-    auto others = ModelProbe::otherDrives(m);
+    auto others = StandInDrives::otherDrives(m);
     others["k1"] = {"b", "/m/1", "Unreadable", std::nullopt};
     others["k2"] = {"B", "/m/2", "Too small", "A detail"};
     others["k3"] = {"A", "/m/3", "Note", std::nullopt};
@@ -380,9 +380,9 @@ TEST_F(PopoverModel, OtherVolumesByNameButTheOneAskedAbout) {
     AppModel::PendingDrive asked;
     asked.id = "k2";
     asked.name = "B";
-    ModelProbe::rolePrompt(m) = asked;
+    m.roleQuestions().standIn(asked, m.roleQuestions().waiting());
     EXPECT_EQ(keys(), (QStringList{"k3", "k4", "k1"}));
-    ModelProbe::rolePrompt(m).reset();
+    m.roleQuestions().standIn(std::nullopt, m.roleQuestions().waiting());
     EXPECT_EQ(keys(), (QStringList{"k3", "k2", "k4", "k1"}));
 }
 

@@ -405,13 +405,13 @@ TEST_F(Settings, KnowRowStatesAndButtons) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ModelProbe::clearJobs(m, DriveSession::Job::knowing);
-        if (c.job) ModelProbe::driveSession(m, "W1").holdJob(DriveSession::Job::knowing, job.future());
-        if (c.whole) m.getToKnowWholeDrive(w);  // the whole-drive cases come last: nothing takes it back
-        ASSERT_EQ(m.knowsWholeDrive("W1"), c.whole);
-        ModelProbe::clearProgress(m, DriveSession::Job::knowing);
-        if (c.progress) ModelProbe::driveSession(m, "W1").showProgress(DriveSession::Job::knowing, *c.progress);
-        if (c.paused) m.pauseGettingToKnow(w); else m.resumeGettingToKnow(w);
+        StandInDrives::clearJobs(m, DriveSession::Job::knowing);
+        if (c.job) m.openDrive("W1").holdJob(DriveSession::Job::knowing, job.future());
+        if (c.whole) m.gettingToKnow().knowWholeDrive(w);  // the whole-drive cases come last: nothing takes it back
+        ASSERT_EQ(m.gettingToKnow().knowsWholeDrive("W1"), c.whole);
+        StandInDrives::clearProgress(m, DriveSession::Job::knowing);
+        if (c.progress) m.openDrive("W1").showProgress(DriveSession::Job::knowing, *c.progress);
+        if (c.paused) m.gettingToKnow().pause(w); else m.gettingToKnow().resume(w);
         auto* row = find<KnowRow>("knowRow");
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->status(), c.status);
@@ -429,14 +429,14 @@ TEST_F(Settings, KnowRowStatesAndButtons) {
     // Clicked, over a running job of the last days, with a model that starts
     // without the whole-drive wish the cases above stored.
     view.reset();
-    ModelProbe::clearJobs(m, DriveSession::Job::knowing);
+    StandInDrives::clearJobs(m, DriveSession::Job::knowing);
     release();
     Catalog(space.catalogPath()).setSetting("know.whole.W1", std::nullopt);
     AppModel& again = start();
     open(again, SettingsPage::drive("W1"));
-    again.resumeGettingToKnow(w);
-    ModelProbe::driveSession(again, "W1").holdJob(DriveSession::Job::knowing, job.future());
-    ModelProbe::driveSession(again, "W1").showProgress(DriveSession::Job::knowing, DriveScanner::KnowProgress{500, 1000});
+    again.gettingToKnow().resume(w);
+    again.openDrive("W1").holdJob(DriveSession::Job::knowing, job.future());
+    again.openDrive("W1").showProgress(DriveSession::Job::knowing, DriveScanner::KnowProgress{500, 1000});
     click(find<KnowRow>("knowRow")->pauseButton());
     EXPECT_TRUE((again.known("W1") && again.known("W1")->knowPaused));
     EXPECT_EQ(find<KnowRow>("knowRow")->pauseButton()->text(), "Resume");
@@ -446,7 +446,7 @@ TEST_F(Settings, KnowRowStatesAndButtons) {
     EXPECT_EQ(find<KnowRow>("knowRow")->pauseButton()->text(), "Pause");
     click(find<KnowRow>("knowRow")->pauseButton());
     click(find<KnowRow>("knowRow")->wholeButton());
-    EXPECT_TRUE(again.knowsWholeDrive("W1"));
+    EXPECT_TRUE(again.gettingToKnow().knowsWholeDrive("W1"));
     EXPECT_FALSE((again.known("W1") && again.known("W1")->knowPaused));
     auto* row = find<KnowRow>("knowRow");
     EXPECT_EQ(row->wholeButton(), nullptr);
@@ -455,8 +455,8 @@ TEST_F(Settings, KnowRowStatesAndButtons) {
     EXPECT_TRUE(row->status().startsWith("Getting to know the whole drive")) << s(row->status());
 
     view.reset();
-    ModelProbe::clearJobs(again, DriveSession::Job::knowing);
-    ModelProbe::clearProgress(again, DriveSession::Job::knowing);
+    StandInDrives::clearJobs(again, DriveSession::Job::knowing);
+    StandInDrives::clearProgress(again, DriveSession::Job::knowing);
     job.release();
 }
 
@@ -542,7 +542,7 @@ TEST_F(Settings, ACardLookingDriveIsRefusedAsWorking) {
         d = catalogueVolume(c, volume.mountPoint(), DriveRole::ignore);
     }
     AppModel& m = start();
-    ModelProbe::mounts(m)[d.uuid] = volume.mountPoint();
+    StandInDrives::mounts(m)[d.uuid] = volume.mountPoint();
     SettingsView& v = open(m, SettingsPage::drive(d.uuid));
     auto* picker = find<QComboBox>("rolePicker");
     ASSERT_NE(picker, nullptr);

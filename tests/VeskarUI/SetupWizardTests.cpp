@@ -320,7 +320,7 @@ TEST_F(TopFolder, CancelTouchesNothingAndAFailureStays) {
 
     // Unplugged meanwhile: Create does nothing; Cancel still works.
     ASSERT_TRUE(QDir().rmdir(work.mountPoint() + "/Clients"));
-    ModelProbe::mounts(m).erase(d.uuid);
+    StandInDrives::mounts(m).erase(d.uuid);
     QTest::mouseClick(ask->createButton(), Qt::LeftButton);
     EXPECT_EQ(setup().step, Step::createTop);
     EXPECT_EQ(topNames(work.mountPoint()), top);

@@ -42,8 +42,8 @@ protected:
     }
 
     void plugCard(AppModel& m) {
-        ModelProbe::drives(m) = {CatalogRows::drive("CARD", "Card", DriveRole::card)};
-        ModelProbe::mounts(m) = {{"CARD", "/media/CARD"}};
+        StandInDrives::records(m) = {CatalogRows::drive("CARD", "Card", DriveRole::card)};
+        StandInDrives::mounts(m) = {{"CARD", "/media/CARD"}};
     }
 
     void greenCard(AppModel& m) {

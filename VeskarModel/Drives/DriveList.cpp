@@ -1,0 +1,102 @@
+#include "VeskarModel/Drives/DriveList.h"
+
+#include "Common/Text.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+std::vector<DriveRecord> drivesByNamePlain(std::vector<DriveRecord> list) {
+    std::stable_sort(list.begin(), list.end(),
+                     [](const DriveRecord& a, const DriveRecord& b) { return Text::plainLess(a.name, b.name); });
+    return list;
+}
+
+std::vector<DriveRecord> drivesByNameAsBrowsers(std::vector<DriveRecord> list) {
+    std::stable_sort(list.begin(), list.end(), [](const DriveRecord& a, const DriveRecord& b) {
+        return Text::browserCompare(a.name, b.name) < 0;
+    });
+    return list;
+}
+
+template <class Keep>
+std::vector<DriveRecord> drivesWhere(const std::vector<DriveRecord>& drives, Keep keep) {
+    std::vector<DriveRecord> out;
+    std::copy_if(drives.begin(), drives.end(), std::back_inserter(out), keep);
+    return out;
+}
+
+}  // namespace
+
+std::optional<QString> DriveList::mountOf(const QString& id) const {
+    const auto at = sessions_.find(id);
+    return at == sessions_.end() ? std::nullopt : at->second->mount();
+}
+
+bool DriveList::isMounted(const DriveRecord& drive) const { return mountOf(drive.uuid).has_value(); }
+
+std::vector<DriveRecord> DriveList::workingDrives() const {
+    return drivesWhere(records_, [](const DriveRecord& d) { return d.role == DriveRole::working; });
+}
+
+std::vector<DriveRecord> DriveList::connectedWorking() const {
+    return drivesByNamePlain(
+        drivesWhere(records_, [this](const DriveRecord& d) { return d.role == DriveRole::working && isMounted(d); }));
+}
+
+std::vector<DriveRecord> DriveList::unpluggedWorking() const {
+    return drivesByNamePlain(
+        drivesWhere(records_, [this](const DriveRecord& d) { return d.role == DriveRole::working && !isMounted(d); }));
+}
+
+std::vector<DriveRecord> DriveList::backups() const {
+    return drivesByNameAsBrowsers(drivesWhere(records_, [](const DriveRecord& d) { return d.role == DriveRole::backup; }));
+}
+
+bool DriveList::hasBackupDrives() const {
+    return std::any_of(records_.begin(), records_.end(), [](const DriveRecord& d) { return d.role == DriveRole::backup; });
+}
+
+std::vector<DriveRecord> DriveList::connectedCards() const {
+    return drivesWhere(records_, [this](const DriveRecord& d) { return d.role == DriveRole::card && isMounted(d); });
+}
+
+std::vector<DriveRecord> DriveList::pluggedIn() const {
+    return drivesWhere(records_, [this](const DriveRecord& d) {
+        return (d.role == DriveRole::card || d.role == DriveRole::working) && isMounted(d);
+    });
+}
+
+std::vector<DriveRecord> DriveList::recentCards() const {
+    std::vector<DriveRecord> cards =
+        drivesWhere(records_, [this](const DriveRecord& d) { return d.role == DriveRole::card && !isMounted(d); });
+    std::stable_sort(cards.begin(), cards.end(),
+                     [](const DriveRecord& a, const DriveRecord& b) { return a.lastSeen > b.lastSeen; });
+    if (cards.size() >= 3) cards.resize(2);
+    return cards;
+}
+
+std::map<QString, QString> DriveList::backupMounts() const {
+    std::map<QString, QString> found;
+    for (const DriveRecord& d : records_) {
+        if (d.role != DriveRole::backup) continue;
+        if (const std::optional<QString> mount = mountOf(d.uuid)) found[d.uuid] = *mount;
+    }
+    return found;
+}
+
+std::optional<DriveRecord> DriveList::drive(const std::optional<QString>& id) const {
+    if (!id) return std::nullopt;
+    const auto found = std::find_if(records_.begin(), records_.end(), [&](const DriveRecord& d) { return d.uuid == *id; });
+    if (found == records_.end()) return std::nullopt;
+    return *found;
+}
+
+std::optional<QString> DriveList::drivesNamed(const QString& name) const {
+    const std::vector<DriveRecord> named = drivesWhere(records_, [&](const DriveRecord& d) { return Text::same(d.name, name); });
+    const std::vector<DriveRecord> plugged = drivesWhere(named, [this](const DriveRecord& d) { return isMounted(d); });
+    if (plugged.size() == 1) return plugged.front().uuid;
+    if (named.size() == 1) return named.front().uuid;
+    return std::nullopt;
+}

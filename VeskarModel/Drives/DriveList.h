@@ -1,0 +1,59 @@
+#pragma once
+#include "Common/Date.h"
+#include "VeskarCore/Catalog/Records.h"
+#include "VeskarModel/Drives/DriveSessions.h"
+
+#include <QString>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The catalogued drives as the latest read found them, and the lists the
+// views and the work ask of them, computed on every ask from the records and
+// from where each drive's session says it is mounted. Every sort is stable,
+// so drives that compare equal keep their catalog order. The model owns one
+// (driveList()) and sets it with each refresh.
+class DriveList {
+public:
+    explicit DriveList(const DriveSessions& sessions) : sessions_(sessions) {}
+    DriveList(const DriveList&) = delete;
+    DriveList& operator=(const DriveList&) = delete;
+
+    // Every catalogued drive, in catalog order.
+    const std::vector<DriveRecord>& all() const { return records_; }
+    // The drives as the latest read found them (the refresh; previews and
+    // tests that stand drives in). Announces nothing: the model does.
+    void set(std::vector<DriveRecord> records) { records_ = std::move(records); }
+    // Shows the drive as last seen then, until the next read.
+    void stampLastSeen(const QString& id, Date seen) {
+        for (DriveRecord& d : records_) {
+            if (d.uuid == id) d.lastSeen = seen;
+        }
+    }
+
+    std::vector<DriveRecord> workingDrives() const;
+    // Plugged-in and unplugged working drives, by name.
+    std::vector<DriveRecord> connectedWorking() const;
+    std::vector<DriveRecord> unpluggedWorking() const;
+    // The backup drives, by name as a file browser sorts them.
+    std::vector<DriveRecord> backups() const;
+    bool hasBackupDrives() const;
+    std::vector<DriveRecord> connectedCards() const;
+    // The plugged-in cards and working drives.
+    std::vector<DriveRecord> pluggedIn() const;
+    // The unplugged cards last seen most recently: two, or all while fewer than three.
+    std::vector<DriveRecord> recentCards() const;
+    // Where each plugged-in backup drive is mounted, by drive id.
+    std::map<QString, QString> backupMounts() const;
+    std::optional<DriveRecord> drive(const std::optional<QString>& id) const;
+    // The drive of that name: the one plugged in, else the only one; none when it is not clear.
+    std::optional<QString> drivesNamed(const QString& name) const;
+    bool isMounted(const DriveRecord& drive) const;
+
+private:
+    std::optional<QString> mountOf(const QString& id) const;
+
+    const DriveSessions& sessions_;
+    std::vector<DriveRecord> records_;
+};

@@ -1,0 +1,48 @@
+#include "VeskarModel/Drives/RoleQuestions.h"
+
+#include <algorithm>
+#include <utility>
+
+void RoleQuestions::ask(const PendingDrive& drive) {
+    if (!asked_) {
+        setAsked(drive);
+    } else if (std::none_of(waiting_.begin(), waiting_.end(), [&](const PendingDrive& p) { return p.id == drive.id; })) {
+        waiting_.push_back(drive);
+    }
+}
+
+void RoleQuestions::setAsked(std::optional<PendingDrive> drive) {
+    asked_ = std::move(drive);
+    emit changed();
+}
+
+void RoleQuestions::moveOn() {
+    std::optional<PendingDrive> next;
+    if (!waiting_.empty()) {
+        next = waiting_.front();
+        waiting_.erase(waiting_.begin());
+    }
+    setAsked(std::move(next));
+}
+
+void RoleQuestions::answered(const QString& id) {
+    if (!asked_ || asked_->id == id) moveOn();
+    std::erase_if(waiting_, [&](const PendingDrive& p) { return p.id == id; });
+}
+
+void RoleQuestions::vanished(const QSet<QString>& paths) {
+    if (asked_ && paths.contains(asked_->mount)) moveOn();
+    std::erase_if(waiting_, [&](const PendingDrive& p) { return paths.contains(p.mount); });
+}
+
+bool RoleQuestions::holds(const QString& id) const {
+    return (asked_ && asked_->id == id) ||
+           std::any_of(waiting_.begin(), waiting_.end(), [&](const PendingDrive& p) { return p.id == id; });
+}
+
+QStringList RoleQuestions::mounts() const {
+    QStringList paths;
+    if (asked_) paths << asked_->mount;
+    for (const PendingDrive& p : waiting_) paths << p.mount;
+    return paths;
+}
