@@ -186,6 +186,8 @@ void CardSession::previewNoAnswer() {
     if (dropCheck1()) services_.cardChanged(id_, CardPart::check);
 }
 
+void CardSession::says(CardPart part) { services_.cardChanged(id_, part); }
+
 CardSession::Task CardSession::previewCheck(const Check1Result& result) {
     check1_ = result;
     services_.cardChanged(id_, CardPart::check);

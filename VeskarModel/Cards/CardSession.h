@@ -161,6 +161,9 @@ public:
     void showNewShoot();
 
     // State for previews and tests, as the card's own work would set it.
+    // Says that `part` of it changed (CardServices::cardChanged), as a step of
+    // its own work does once it is done: after a value was set from outside.
+    void says(CardPart part);
     void previewCopyProgress(const std::optional<VerifiedCopy::Progress>& progress,
                              std::optional<double> secondsLeft = std::nullopt);
     // The card's check is gone (no answer from it).

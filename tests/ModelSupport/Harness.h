@@ -182,20 +182,57 @@ inline void stopWatchingDrive(AppModel& m, const QString& id) {
     if (DriveSession* session = m.plugged(id)) session->stopWatching();
 }
 
+// A card's values, set from outside through its session (AppModel::openCard
+// opens one for a card no work has opened yet) where no public action reaches
+// them; the session says what changed (CardSession::says) as its own work does.
+// The card's session drops a value with its own verb (nothing while it has no session).
+inline void dropCardValue(AppModel& m, const QString& card, CardSessions::Drop drop) {
+    if (CardSession* session = m.card(card)) (session->*drop)();
+}
+// Every card's session drops the value.
+inline void clearCardValues(AppModel& m, CardSessions::Drop drop) {
+    QStringList ids;
+    for (const auto& [id, session] : m.cards()) ids << id;
+    for (const QString& id : ids) dropCardValue(m, id, drop);
+}
+// The card's session says that `part` of it changed.
+inline void cardSays(AppModel& m, const QString& card, CardPart part) { m.openCard(card).says(part); }
+// Gives the card a check as the model's own landings do: published, so it is judged (CardSession::verdict).
+inline void setCheck(AppModel& m, const QString& card, Check1Result result) {
+    m.openCard(card).setCheck1(std::move(result));
+    cardSays(m, card, CardPart::check);
+}
+// Edits the card's check (an empty one when it has none), announcing nothing.
+template <class F>
+void editCheck(AppModel& m, const QString& card, F&& edit) {
+    CardSession& session = m.openCard(card);
+    Check1Result check = session.check1().value_or(Check1Result{});
+    edit(check);
+    session.setCheck1(std::move(check));
+}
+// Gives the card a shoot waiting for its working drive (none: takes it away), and says so.
+inline void setWaitingShoot(AppModel& m, const QString& card, std::optional<AppModel::WaitingShoot> shoot) {
+    if (shoot)
+        m.openCard(card).setWaitingShoot(std::move(*shoot));
+    else
+        dropCardValue(m, card, &CardSession::dropWaitingShoot);
+    if (m.card(card)) cardSays(m, card, CardPart::waitingShoot);
+}
+// Gives the card a copy plan, as planning the card's copy does.
+inline void setCopyPlan(AppModel& m, const QString& card, VerifiedCopy::Plan plan) {
+    m.openCard(card).setCopyPlan(std::move(plan));
+    cardSays(m, card, CardPart::copyPlan);
+}
+// How often a card's copy plan was asked for again (0 when never).
+inline int64_t copyPlanGeneration(const AppModel& m, const QString& card) {
+    const CardSession* session = m.card(card);
+    if (!session || !session->copyPlanGeneration()) return 0;
+    return *session->copyPlanGeneration() - session->firstGeneration();
+}
+
 // The model's private fields, for tests.
 struct ModelProbe {
     static std::vector<DriveRecord>& drives(AppModel& m) { return m.drives_; }
-    // The card sessions; tests set a card's values through them
-    // (cards(m).open(id).setCheck1(...)) where no public action reaches them.
-    static CardSessions& cards(AppModel& m) { return m.cards_; }
-    // Edits the card's check (an empty one when it has none), announcing nothing.
-    template <class F>
-    static void editCheck(AppModel& m, const QString& card, F&& edit) {
-        CardSession& session = m.cards_.open(card);
-        Check1Result check = session.check1().value_or(Check1Result{});
-        edit(check);
-        session.setCheck1(std::move(check));
-    }
     // A drive's session, opened when it has none; tests set its fields to stand for work under way.
     static DriveSession& driveSession(AppModel& m, const QString& id) { return m.driveSession(id); }
     // Whether any drive's session holds a value in the field or getter.
@@ -300,7 +337,6 @@ struct ModelProbe {
     static double& check2Took(AppModel& m) { return m.check2Took_; }
     static std::optional<QString>& copyTargetChoice(AppModel& m) { return m.copyTargetChoice_; }
     static KnownEdit<Check2Result> check2(AppModel& m) { return {m.knownDrives_, &KnownDrive::check2}; }
-    static void copyingEdited(AppModel& m) { m.edited(AppModel::Field::copying); }
     static std::vector<AppModel::PendingDrive>& pendingRoles(AppModel& m) { return m.pendingRoles_; }
     static void treeWatchPass(AppModel& m) { m.treeWatchPass(); }
     static QTimer* treeWatch(AppModel& m) { return m.treeWatch_; }
@@ -331,35 +367,11 @@ struct ModelProbe {
     static std::vector<AppModel::Place>& backStack(AppModel& m) { return m.backStack_; }
     // Tells the model's observers that a field set through the probe changed.
     static void announce(AppModel& m, AppModel::Field f) { m.announce(f); }
-    // Gives the card a check as the model's own landings do: published, so it is judged (cardVerdict).
-    static void setCheck(AppModel& m, const QString& card, Check1Result result) {
-        m.cards_.open(card).setCheck1(std::move(result));
-        m.announce(AppModel::Field::check1);
-    }
-    // Gives the card a shoot waiting for its working drive (none: takes it away), and announces it.
-    static void setWaitingShoot(AppModel& m, const QString& card, std::optional<AppModel::WaitingShoot> shoot) {
-        if (shoot)
-            m.cards_.open(card).setWaitingShoot(std::move(*shoot));
-        else
-            m.cards_.drop(card, &CardSession::dropWaitingShoot);
-        m.announce(AppModel::Field::waitingShoots);
-    }
-    // Gives the card a copy plan, as planning the card's copy does.
-    static void setCopyPlan(AppModel& m, const QString& card, VerifiedCopy::Plan plan) {
-        m.cards_.open(card).setCopyPlan(std::move(plan));
-        m.announce(AppModel::Field::copyPlans);
-    }
     // The settings the model keeps from start-up, as a test that writes the catalog behind its back reads them again.
     static KeptSettings& kept(AppModel& m) { return m.kept_; }
     // The set-up window.
     static std::optional<QString>& heldPopup(AppModel& m) { return m.heldPopup_; }
     static std::optional<AppModel::PendingDrive>& rolePrompt(AppModel& m) { return m.rolePrompt_; }
-    // How often a card's copy plan was asked for again (0 when never).
-    static int64_t copyPlanGeneration(AppModel& m, const QString& card) {
-        const CardSession* session = m.cards_.session(card);
-        if (!session || !session->copyPlanGeneration()) return 0;
-        return *session->copyPlanGeneration() - session->firstGeneration();
-    }
     // Backup reads, settling, getting to know. Card work set here reaches the
     // background jobs' gate at once.
     static void setCardWork(AppModel& m, bool reading) {

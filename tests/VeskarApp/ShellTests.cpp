@@ -320,7 +320,7 @@ TEST_F(Shell, QuitDuringACopyAsksAndWaitsForTheCopyToStop) {
     introDone(true);
     AppDelegate& d = launch();
     AppModel& m = d.model();
-    ModelProbe::cards(m).open("FAKE-C1").setCopying({});
+    m.openCard("FAKE-C1").setCopying({});
 
     d.requestQuit();
     QMessageBox* alert = d.quitAlert();
@@ -345,7 +345,7 @@ TEST_F(Shell, QuitDuringACopyAsksAndWaitsForTheCopyToStop) {
     EXPECT_TRUE(m.stopFlags().shouldStop("FAKE-C1"));
     runFor(500);
     EXPECT_EQ(quits, 0);
-    ModelProbe::cards(m).drop("FAKE-C1", &CardSession::dropCopying);
+    dropCardValue(m, "FAKE-C1", &CardSession::dropCopying);
     QElapsedTimer stopped;
     stopped.start();
     ASSERT_TRUE(runUntil([&] { return quits == 1; }, 2000));
@@ -358,7 +358,7 @@ TEST_F(Shell, QuitDuringACopyAsksAndWaitsForTheCopyToStop) {
 TEST_F(Shell, ACopyThatNeverStopsEndsTheProcessAfterTwentySeconds) {
     introDone(true);
     AppDelegate& d = launch();
-    ModelProbe::cards(d.model()).open("FAKE-C1").setCopying({});
+    d.model().openCard("FAKE-C1").setCopying({});
     const Date start = clock;
     d.requestQuit(false);
     EXPECT_EQ(d.quitAlert(), nullptr);
@@ -386,11 +386,11 @@ TEST_F(Shell, UpdatesWaitForAQuietMoment) {
 
     int relaunched = 0;
     EXPECT_FALSE(u.postponeRelaunch([&] { ++relaunched; }));
-    ModelProbe::cards(m).open("FAKE-C1").setCopying({});
+    m.openCard("FAKE-C1").setCopying({});
     EXPECT_TRUE(u.postponeRelaunch([&] { ++relaunched; }));
     runFor(200);
     EXPECT_EQ(relaunched, 0);
-    ModelProbe::cards(m).drop("FAKE-C1", &CardSession::dropCopying);
+    dropCardValue(m, "FAKE-C1", &CardSession::dropCopying);
     EXPECT_TRUE(runUntil([&] { return relaunched == 1; }, 2000));
 
     EnvironmentValue testMode("VeskarTestMode", "true");

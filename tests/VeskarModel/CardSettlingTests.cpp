@@ -130,7 +130,7 @@ TEST_F(CardSettling, ASettleStoppedWhileItsFilesAreListedPublishesNothing) {
         const QMetaObject::Connection watch = QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
             if (f == AppModel::Field::reading && m.cards().values(&CardSession::reading).contains(cardId)) ++progress;
         });
-        const QFuture<bool> started = ModelProbe::cards(m).open(cardId).settle();
+        const QFuture<bool> started = m.openCard(cardId).settle();
         EXPECT_FALSE(started.isFinished()) << "the files are listed off this thread";
         EXPECT_TRUE(m.cards().values(&CardSession::verifyJob).contains(cardId)) << "the settle is the card's job while listed";
         c.meanwhile();

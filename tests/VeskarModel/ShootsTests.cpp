@@ -293,8 +293,8 @@ TEST_F(Targets, TheDriveHoldingTheCardsFilesWinsAndTheCardIsCheckedAgainstIt) {
 TEST_F(Targets, NoDecisionIsMadeWhereNoneIsNeededAndThePickStands) {
     AppModel& m = startAndPlug();
     const auto ask = [&] {
-        ModelProbe::cards(m).open(card).setAskingTarget(true);
-        ModelProbe::cards(m).drop(card, &CardSession::dropCardTarget);
+        m.openCard(card).setAskingTarget(true);
+        dropCardValue(m, card, &CardSession::dropCardTarget);
     };
 
     ask();
@@ -316,7 +316,7 @@ TEST_F(Targets, NoDecisionIsMadeWhereNoneIsNeededAndThePickStands) {
 
     // Picked B; B plugged in: B stays whatever the engine would say.
     project(drives[2]->mountPoint(), cardDay, "Launch");
-    ModelProbe::cards(m).open(card).setCardTarget({ids[1], CopyTarget::Reason::of(CopyTarget::Reason::Case::picked)});
+    m.openCard(card).setCardTarget({ids[1], CopyTarget::Reason::of(CopyTarget::Reason::Case::picked)});
     answer = decide(m);
     ASSERT_TRUE(landed(answer));
     EXPECT_EQ(answerOf(answer), std::nullopt);
