@@ -273,7 +273,7 @@ public:
 
     // ---- Where the user is ----
     const std::optional<QString>& selection() const;
-    void setSelection(std::optional<QString> value);
+    void setSelection(std::optional<QString> value) override;
     const std::vector<Place>& backStack() const;
     const std::vector<Place>& forwardStack() const;
 
@@ -299,9 +299,6 @@ public:
     const CardSessions& cards() const;
 
     // ---- Card checks ----
-    // Where the card stands, judged once from its check when the check was
-    // published (Field::check1); none while it has no check.
-    std::optional<CardVerdict> cardVerdict(const QString& card) const override;
     // The card's last finished check as the catalog keeps it, across restarts.
     std::optional<LastCheck> lastCheck(const QString& card) const;
     const std::optional<QString>& lastCard() const;
@@ -312,7 +309,7 @@ public:
     const std::optional<CopyResult>& copyResult() const;
     void setCopyResult(std::optional<CopyResult> value) override;
     const std::optional<IgnoreCandidate>& ignoreCandidate() const;
-    void setIgnoreCandidate(std::optional<IgnoreCandidate> value);
+    void setIgnoreCandidate(std::optional<IgnoreCandidate> value) override;
     const std::optional<QString>& copyTargetChoice() const override;
 
     // ---- Shoot forms ----
@@ -646,8 +643,6 @@ public:
     Task scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly);
     // A fresh card's files are listed: it is selected, and popped up after the grace time.
     void cardListed(const QString& card);
-    // After a fresh card's first check: select it, pop it up, notify now or once settled.
-    void announceCard(const QString& card);
     // The card has left: its settle job stops and its session goes (a copy
     // under way, or a shoot waiting for its drive, keeps the session but not
     // what was known of the check). With keepVerdict, a finished check's
@@ -666,20 +661,12 @@ public:
     // A card's copy and its stop are its session's (CardSession::copy, stopCopy).
     void stopAllCopies();
     bool copyRunning();
-    // A copy of `card` that never ends and ignores every stop: it holds a copy
-    // thread until the process ends. Only the program's test switch starts it,
-    // so the quit's time limit can be shown to hold in the real program.
-    void startCopyThatNeverStops(const QString& card);
     void copyEnded(const QString& drive) override;
     // A copy (a card's or a sort's) starts writing to the drive; copyEnded ends it.
     void copyStartedTo(const QString& drive) override;
     void rescanAfterCopies(const QString& drive) override;
 
     // ---- Filing day and card destinations ----
-    // The day under which the card's media is filed in `shoot` (FilingDay::day
-    // over what the model knows of the card), or nothing. Changes nothing.
-    std::optional<QString> filingDay(const QString& card, const CardMedia& media, const AddToShoot::Shoot& shoot,
-                                     const AddToShoot::Days& days);
     // The groups under their day; each day's groups in their order in `groups`.
     static std::map<QString, std::vector<Check1Result::Group>> groupsByDay(
         const std::vector<Check1Result::Group>& groups);
@@ -768,8 +755,7 @@ public:
     // As last read for the project's path; none before a read landed.
     std::optional<AddToFacts> addToFacts(const QString& drive, const AddToShoot::Shoot& shoot) const;
 
-    // ---- Don't-count rules and copy options (DontCount.cpp) ----
-    void askDontCount(const QString& ext, const QString& card);
+    // ---- Don't-count rules and copy options (DontCount.cpp; asking about a card's kind of file is its session's) ----
     void dontCount(const QString& ext);
     void countAgain(const QString& ext);
     // The rules as kept in memory, sorted (Field::settings).

@@ -5,8 +5,8 @@
 #include <QtConcurrent>
 
 // A card's check (its runs are its session's, Cards/CardSessionCheck.cpp), its
-// preview while it has no target, the announcement of a fresh card, and
-// forgetting a card that left. Settling is the session's too
+// preview while it has no target, and forgetting a card that left (the
+// announcement of a fresh card is its session's: CardSession::announce). Settling is the session's too
 // (Cards/CardSessionSettle.cpp).
 
 QFuture<Check1Result> AppModel::previewOffThread(const QString& card) {
@@ -27,25 +27,6 @@ AppModel::Task AppModel::refreshCardCheck(const QString& card) {
     // A card without a session has nothing to publish a quiet check over unless it can be checked now.
     if (!cards_.session(card) && (checkTargets(card).empty() || !mountOf(card) || isTwin(card))) return Tasks::done();
     return cards_.open(card).checkQuietly();
-}
-
-void AppModel::announceCard(const QString& card) {
-    onModelThread();
-    const auto found = cards_.value(card, &CardSession::check1);
-    if (!found || !mounts().contains(card)) return;
-    setSelection(card);
-    setPopoverFocus(card);
-    popUpOrHold(card);
-    const Check1Result& result = *cards_.value(card, &CardSession::check1);
-    const CardVerdict verdict = cardVerdict(card).value_or(CardVerdict::reading);
-    if (!result.waiting && result.checkingCount() > 0) {
-        cards_.open(card).setAnnounceWhenChecked(true);
-        // Every missing file is being checked: the card page opens again once it is done.
-        if (verdict == CardVerdict::checking) cards_.open(card).setReopenWhenChecked(true);
-        return;
-    }
-    const Summary::Notification note = Summary::cardNotification(verdict, result);
-    hooks_.notifications.notify(note.title, note.body, card);
 }
 
 void AppModel::endCardSession(const QString& card, bool keepVerdict) {

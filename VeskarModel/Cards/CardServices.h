@@ -71,7 +71,6 @@ public:
     virtual CardSessions& cardSessions() = 0;
     // Tells the card's listeners what of it changed.
     virtual void cardChanged(const QString& card, CardPart part) = 0;
-    virtual std::optional<CardVerdict> cardVerdict(const QString& card) const = 0;
     virtual QString nameForMessages(const QString& drive) const = 0;
 
     // ---- The drives as the latest reads found them ----
@@ -122,6 +121,10 @@ public:
 
     // ---- What the user is shown ----
     virtual void setPopoverFocus(std::optional<QString> value) = 0;
+    // The drive or card the main window shows.
+    virtual void setSelection(std::optional<QString> value) = 0;
+    // Asks whether a kind of the card's files should no longer be counted (none: the question goes).
+    virtual void setIgnoreCandidate(std::optional<ModelRecords::IgnoreCandidate> value) = 0;
     virtual void setCopyClashes(std::optional<CopyAsk> value) = 0;
     virtual void setCopyResult(std::optional<CopyResult> value) = 0;
     virtual void setMessage(ModelMessage message) = 0;

@@ -159,6 +159,16 @@ public:
     void holdPlan(const VerifiedCopy::Plan& plan, const PlanInputs& inputs);
     // Opens the new-project form for it: in the main window, or in the popover while it shows one.
     void showNewShoot();
+    // After its first check as a fresh card, while it is plugged in: it is
+    // selected and popped up, and notified of now, or once its settling is done
+    // when files are still being checked.
+    void announce();
+    // Asks whether its kind of file `ext` should no longer be counted, with how many of its files are of that kind.
+    void askDontCount(const QString& ext);
+    // A copy that never ends and ignores every stop: it holds a copy thread
+    // until the process ends. Only the program's test switch starts it, so the
+    // quit's time limit can be shown to hold in the real program.
+    void copyThatNeverStops();
 
     // State for previews and tests, as the card's own work would set it.
     // Says that `part` of it changed (CardServices::cardChanged), as a step of
@@ -191,6 +201,10 @@ public:
     std::optional<int64_t> cataloguedFiles() const;
     std::optional<FolderTemplate> targetLayout() const;
     std::optional<FolderTemplate> pluggedLayout(const QString& drive) const;
+    // The day under which `media` is filed in `shoot` (FilingDay::day over what
+    // it knows of the card), or nothing.
+    std::optional<QString> filingDay(const CardMedia& media, const AddToShoot::Shoot& shoot,
+                                     const AddToShoot::Days& days) const;
     // Why it copies to its target drive (said only while more than one working
     // drive is plugged in and the decision still stands).
     std::optional<QString> targetBecause() const;

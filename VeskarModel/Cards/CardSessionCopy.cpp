@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <thread>
 
 namespace {
 
@@ -350,3 +351,13 @@ Tasks::Task afterCardCopy(CardServices* m, const QString& card, std::shared_ptr<
 }
 
 }  // namespace
+
+void CardSession::copyThatNeverStops() {
+    copying_ = VerifiedCopy::Progress{};
+    services_.cardChanged(id_, CardPart::copying);
+    // Like a copy stuck in a read that never returns: the thread looks at no
+    // stop flag, so the pool's destructor would wait for it for ever.
+    [[maybe_unused]] const QFuture<void> held = QtConcurrent::run(&services_.copyPool(), [] {
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+    });
+}

@@ -302,7 +302,7 @@ Tasks::Task settleFinished(CardServices* services, const QString& card, int64_t 
     }
     if (m.cardSessions().drop(card, &CardSession::dropReading)) m.cardChanged(card, CardPart::reading);
     if (m.cardSessions().drop(card, &CardSession::dropReadingBytes)) m.cardChanged(card, CardPart::readingBytes);
-    const bool wasSafe = m.cardVerdict(card) == CardVerdict::safe;
+    const bool wasSafe = askCard(m.cardSessions().session(card), &CardSession::verdict) == CardVerdict::safe;
     struct SettleEnd {
         Check1Result result;
         CardVerdict verdict = CardVerdict::reading;  // the verdict of that check
@@ -323,7 +323,7 @@ Tasks::Task settleFinished(CardServices* services, const QString& card, int64_t 
                 return FlowNext::end;
             }
             end.result = *found;
-            end.verdict = m.cardVerdict(card).value_or(CardVerdict::reading);
+            end.verdict = askCard(m.cardSessions().session(card), &CardSession::verdict).value_or(CardVerdict::reading);
             if (end.result.checkingCount() > 0 && !m.cardSessions().has(card, &CardSession::verifyJob)) {
                 const bool first = !m.cardSessions().has(card, &CardSession::verifyRetried);
                 m.cardSessions().open(card).setVerifyRetried(true);

@@ -350,7 +350,9 @@ QMenu* CardFileTable::menuFor(const std::optional<QString>& selected, QWidget* p
         } else {
             const QString ext = entry.ext;
             const QString card = card_.uuid;
-            connect(action, &QAction::triggered, this, [this, ext, card] { model_.askDontCount(ext, card); });
+            connect(action, &QAction::triggered, this, [this, ext, card] {
+                if (CardSession* session = model_.card(card)) session->askDontCount(ext);
+            });
         }
     }
     return menu;

@@ -70,7 +70,8 @@ public:
         told << partName(part);
         if (CardSession* session = sessions_.session(card)) emit session->changed(part);
     }
-    std::optional<CardVerdict> cardVerdict(const QString&) const override { return std::nullopt; }
+    void setSelection(std::optional<QString>) override {}
+    void setIgnoreCandidate(std::optional<ModelRecords::IgnoreCandidate>) override {}
     QString nameForMessages(const QString& drive) const override { return drive; }
 
     bool isTwin(const QString&) const override { return false; }

@@ -165,7 +165,7 @@ TEST_F(Shoots, ANewProjectFromTheFormTakesTheCardToSafeToFormat) {
     ASSERT_TRUE(finished(m.idle(), 30000));  // accepted once the drive's room was looked at
     ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
-    EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(cardId).value(), m.cards().values(&CardSession::check1).at(cardId)), QString("Safe to format"));
+    EXPECT_EQ(Summary::cardHeadline(askCard(m.card(cardId), &CardSession::verdict).value(), m.cards().values(&CardSession::check1).at(cardId)), QString("Safe to format"));
     EXPECT_EQ(shootFilesUnder(work.mountPoint() + u'/' + folder), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
 }
 

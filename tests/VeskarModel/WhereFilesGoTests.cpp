@@ -274,7 +274,7 @@ TEST_F(WhereFilesGo, AskDontCountCountsTheCardsFiles) {
     } cases[] = {{"mxf", "C1", 3}, {"MOV", "C1", 1}, {"lrv", "C1", 0}, {"mxf", "C2", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE((c.ext + " " + c.card).toStdString());
-        m.askDontCount(c.ext, c.card);
+        m.openCard(c.card).askDontCount(c.ext);
         EXPECT_EQ(m.ignoreCandidate(), (AppModel::IgnoreCandidate{c.ext.toUpper(), c.card, c.count}));
     }
 }

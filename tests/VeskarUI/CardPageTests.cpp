@@ -1030,7 +1030,7 @@ TEST_F(CardPageCopy, ChooseAFolderCopyUntilSafeAndEjectWithReturn) {
     ASSERT_EQ(rows[0].children.size(), 3u);
     for (const CardRows::Row& r : rows[0].children) EXPECT_EQ(r.status, std::optional<Status>(Status::red));
     EXPECT_EQ(page->findChild<StatusBar*>("cardStatusBar")->text(),
-              Summary::cardStatusBar(m.cardVerdict(s.card).value(), m.cards().values(&CardSession::check1).at(s.card), int64_t(m.catalog().files(s.card).size())));
+              Summary::cardStatusBar(askCard(m.card(s.card), &CardSession::verdict).value(), m.cards().values(&CardSession::check1).at(s.card), int64_t(m.catalog().files(s.card).size())));
 
     KitButton* copy = chooseFolder(*page, work.mountPoint() + "/" + s.dest);
     ASSERT_NE(copy, nullptr) << "the chosen folder brings the plan's copy button";

@@ -230,7 +230,7 @@ TEST_F(PopoverModel, TheOrbAndTheTrayFollowTheVerdict) {
     for (const auto& [name, r] : CardStates::states()) {
         SCOPED_TRACE(name);
         setCheck(m, card.uuid, r);
-        const CardVerdict verdict = m.cardVerdict(card.uuid).value();
+        const CardVerdict verdict = askCard(m.card(card.uuid), &CardSession::verdict).value();
         const bool atWork = verdict == CardVerdict::reading || verdict == CardVerdict::checking;
         const Header h = header(m, card);
         EXPECT_EQ(h.spinning, atWork);
