@@ -306,7 +306,7 @@ public:
     // ---- Copying ----
     const std::optional<CopyAsk>& copyClashes() const;
     void setCopyClashes(std::optional<CopyAsk> value) override;
-    const std::optional<CopyResult>& copyResult() const;
+    const std::optional<CopyResult>& copyResult() const override;
     void setCopyResult(std::optional<CopyResult> value) override;
     const std::optional<IgnoreCandidate>& ignoreCandidate() const;
     void setIgnoreCandidate(std::optional<IgnoreCandidate> value) override;
@@ -318,7 +318,7 @@ public:
     const std::optional<QString>& addToShootFor() const;
     void setAddToShootFor(std::optional<QString> value);
     const std::optional<AddFolders>& addFolders() const;
-    void setAddFolders(std::optional<AddFolders> value);
+    void setAddFolders(std::optional<AddFolders> value) override;
     const std::optional<AddToShoot::Shoot>& preferredShoot() const;
     void setPreferredShoot(std::optional<AddToShoot::Shoot> value);
 
@@ -607,8 +607,7 @@ public:
     // Opens a form in the main window, or in the popover while it shows one
     // (the new-project form is the card's: CardSession::showNewShoot).
     void showAddTo(const QString& card, const AddToShoot::Shoot& shoot) override;
-    void closeShootForms();
-    void waitForWorkingDrive(const QString& card, const NewShoot::Request& request, const QString& day);
+    void closeShootForms() override;
     // Makes the project's folders, then remembers its camera folders and where
     // the card's files go: the drive and the catalog off this thread, the forms
     // closed (or the failure told, the forms left open) once it lands; ends then.
@@ -670,10 +669,9 @@ public:
     // The groups under their day; each day's groups in their order in `groups`.
     static std::map<QString, std::vector<Check1Result::Group>> groupsByDay(
         const std::vector<Check1Result::Group>& groups);
-    // After a shoot was made or added to: files each of the card's homeless
-    // groups under the first folder chosen for one of its files (`chosen`: card
-    // file path → folder), empties its same-day shoots and plans it again; then
-    // queues a quiet read of the card's target working drive when it is plugged in.
+    // After a shoot was made or added to: the card files its groups under the
+    // folders chosen (CardSession::fileUnder); then a quiet read of its target
+    // working drive is queued when it is plugged in.
     void rememberDestinations(const std::optional<QString>& card, const std::map<QString, QString>& chosen);
 
     // ---- Release notes, open at login, automatic updates ----
@@ -700,36 +698,29 @@ public:
     void markQuietRelaunch();
     bool takeQuietRelaunch();
 
-    // ---- Where a card's files go: the folder question and side by side (SideBySide.cpp) ----
-    // Asks where the card's homeless groups go on its target drive (the open
-    // panel); a folder inside a project there becomes their destination.
-    void chooseFolder(const DriveRecord& card, bool inPopover);
+    // ---- Where a card's files go: the folder question and side by side (SideBySide.cpp; asking and opening are the card's session's) ----
     // Opens the panel where the drive's projects of that year are and judges
     // the answer off this thread; a folder inside a project becomes the
     // groups' destination, else the message says why not.
-    void askFolder(const FolderQuestion& asked, const FolderTemplate& layout);
+    void askFolder(const FolderQuestion& asked, const FolderTemplate& layout) override;
     // The drive's folder layout as the model holds it: as last read or saved for
     // the drive, else as read with the card's facts; none before either landed.
     std::optional<FolderTemplate> heldLayout(const QString& drive, const std::optional<QString>& card) const;
     // Runs `then` with the drive's held layout: at once when it is held, else
     // once it was read off this thread (a tracked job; never when it could not be read).
     void withLayout(const QString& drive, const std::optional<QString>& card,
-                    std::function<void(const FolderTemplate&)> then);
-    // The card's red files (one group's, or all) beside where they go; the
-    // add-folders offer instead when that folder is missing. Screens are names;
-    // empty: the screen of the program's window.
-    void openBoth(const DriveRecord& card, const std::optional<Check1Result::Group>& group,
-                  const QString& screen = {});
+                    std::function<void(const FolderTemplate&)> then) override;
+    // Screens are names; empty: the screen of the program's window (a card
+    // beside where its files go is its session's: CardSession::openBoth).
     void openSideBySide(const OpenBoth::Plan& plan, const QString& screen = {}) override;
     // The same with the plan made off this thread (it looks at which folders
     // are there); opens once it lands (idle() waits for it).
-    void planSideBySide(std::function<OpenBoth::Plan()> plan, const QString& screen = {});
+    void planSideBySide(std::function<OpenBoth::Plan()> plan, const QString& screen = {}) override;
     // A project of a working drive (path relative to its root) beside its copy on a backup drive.
     void openBoth(const QString& projectPath, const QString& drive);
     void openBoth(const Check2Result::Project& project, const QString& drive);
-    // The card the side-by-side hot key opens, and whether a card is ready for it.
+    // The card the side-by-side hot key opens.
     std::optional<DriveRecord> shortcutCard() const;
-    bool readyForSideBySide(const DriveRecord& card) const;
     // The nearest existing folder of a path (relative to the drive's root) in the file manager.
     void openNearestFolder(const QString& path, const DriveRecord& drive);
 

@@ -9,6 +9,7 @@
 #include "VeskarCore/Media/CardMedia.h"
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarCore/Shoots/AddToShootPlan.h"
+#include "VeskarCore/Shoots/NewShootPlan.h"
 #include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/ChosenFolder.h"
@@ -25,6 +26,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -127,6 +129,12 @@ public:
     Task resumeWaitingShoot();
     // The new project waiting for its working drive is not made after all.
     void cancelWaitingShoot();
+    // Keeps the new project asked for it until its working drive is plugged in
+    // (its files of `day` go there), and closes the forms.
+    void waitForWorkingDrive(const NewShoot::Request& request, const QString& day);
+    // The user picked the working drive it copies to: kept, and it is checked
+    // again when that drive is another than before.
+    void pickTarget(const QString& drive);
     // Where its groups go (CardSessionFolders.cpp). Remembers `folder`
     // (relative to the copy target's root) for the given groups; keeps the
     // folders chosen for its groups, works its check's groups again with them
@@ -135,6 +143,20 @@ public:
     // it has no copy target: nothing is kept.
     bool rememberDestination(const QString& folder, const std::vector<Check1Result::Group>& groups);
     bool keepChosenFolders(std::vector<ChosenFolder> chosen);
+    // After a shoot was made or added to: files each of its homeless groups
+    // under the first folder chosen for one of its files (`chosen`: card file
+    // path → folder), empties its same-day shoots and plans it again.
+    void fileUnder(const std::map<QString, QString>& chosen);
+    // Asks where its homeless groups (of the form's day, when it has one) go
+    // on its target drive (the open panel); a folder inside a project there
+    // becomes their destination.
+    void chooseFolder(bool inPopover);
+    // Its red files (one group's, or all) beside where they go; the
+    // add-folders offer instead when that folder is missing. Screens are
+    // names; empty: the screen of the program's window.
+    void openBoth(const std::optional<Check1Result::Group>& group, const QString& screen = {});
+    // It is ready for the side-by-side key: copying, just copied, or checked with a plan and its folders there.
+    bool readyForSideBySide() const;
     // Drops the suggested folders of its red groups (of one day, or all) and
     // keeps them from being offered again.
     void setAsideSuggestions(const std::optional<QString>& day);

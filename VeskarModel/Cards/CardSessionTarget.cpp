@@ -17,6 +17,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <utility>
 
 // Which working drive a checked card copies to when more than one is plugged
 // in: the engine weighs the drives (files already there, a project of the
@@ -177,4 +178,13 @@ QFuture<std::optional<QString>> CardSession::decideCopyTarget(const Check1Result
             answer->finish();
         });
     return answer->future();
+}
+
+void CardSession::pickTarget(const QString& drive) {
+    const std::optional<DriveRecord> before = services_.target(id_);
+    const bool same = before && before->uuid == drive;
+    cardTarget_ = CardTarget{drive, CopyTarget::Reason::of(CopyTarget::Reason::Case::picked)};
+    services_.cardChanged(id_, CardPart::target);
+    if (std::exchange(askingTarget_, false)) services_.cardChanged(id_, CardPart::askingTarget);
+    if (!same) recheck();
 }

@@ -183,7 +183,7 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
     };
     const auto openBoth = [&](bool enabled) {
         return Piece::make(K::secondary, QStringLiteral("openBoth"), CardTargets::openBothText,
-                           [m, card] { m->openBoth(card, std::nullopt); }, enabled, CardTargets::openBothTip);
+                           [m, card] { if (CardSession* session = m->card(card.uuid)) session->openBoth(std::nullopt); }, enabled, CardTargets::openBothTip);
     };
 
     switch (h.state) {

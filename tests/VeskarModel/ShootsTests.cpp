@@ -797,7 +797,7 @@ protected:
                                                                NewShoot::dateStyle(m.catalog()), {});
         if (!cameraFolders.isEmpty()) request.cameraFolders = cameraFolders;
         m.openCard(card).showNewShoot();
-        m.waitForWorkingDrive(card, request, "2024-05-02");
+        m.openCard(card).waitForWorkingDrive(request, "2024-05-02");
         return m;
     }
 };

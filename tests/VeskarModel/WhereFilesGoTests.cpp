@@ -590,14 +590,14 @@ TEST_F(WhereFilesGo, OpenBothCardPlansOrOffersTheMissingFolders) {
     std::vector<OpenBoth::Plan> handed;
     m.hooks().windows.sideBySide = [&](const OpenBoth::Plan& p) { handed.push_back(p); };
 
-    m.openBoth(*m.drive("C1"), first);
+    m.card("C1")->openBoth(first);
     ASSERT_TRUE(finished(m.idle()));  // planned off the GUI thread: which folders are there
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0].select, std::vector{fileAt("/card/DCIM/A.MP4")});
     EXPECT_EQ(handed[0].folder, OpenBoth::directoryURL(root() + "/" + a7));
     EXPECT_FALSE(m.addFolders().has_value());
 
-    m.openBoth(*m.drive("C1"), std::nullopt);
+    m.card("C1")->openBoth(std::nullopt);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(handed.size(), 1u) << "nothing opens while a folder is missing";
     ASSERT_TRUE(m.addFolders().has_value());
@@ -733,7 +733,7 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
         {
             // The layout, the answer and the folder kept: all read and written off the GUI thread.
             const CatalogThreadGuard::Forbid noCatalog;
-            m.chooseFolder(*m.drive("C1"), false);
+            m.card("C1")->chooseFolder(false);
             ASSERT_TRUE(finished(m.idle()));
         }
         EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the folder question read the catalog on the GUI thread";
@@ -754,7 +754,7 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
 
     ModelProbe::mounts(m).erase(drive.uuid);
     asked.clear();
-    m.chooseFolder(*m.drive("C1"), false);
+    m.card("C1")->chooseFolder(false);
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(m.message(), "Plug in your working drive first.");
 }
