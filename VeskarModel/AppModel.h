@@ -618,9 +618,11 @@ public:
                     const QString& card);
     // A project's folders are being made or added to (by the forms or the add-folders offer).
     bool makingFolders() const;
-    // State for previews and tests. The card's session, opened when it has
-    // none: for previews that show a card no read made (CardSession::previewCheck, …)
-    // and tests that act on a card before any work made its session.
+    // The card's session, opened when it has none: for previews that show a
+    // card no read made (CardSession::previewCheck, …), the new project the
+    // form keeps for a card no work has opened a session for yet
+    // (CardSession::waitForWorkingDrive), and tests that act on a card before
+    // any work made its session.
     CardSession& openCard(const QString& card);
 
     // ---- The switch that turns checks off ----
