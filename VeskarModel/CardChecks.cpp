@@ -4,10 +4,10 @@
 
 #include <QtConcurrent>
 
-// A card's check (its runs are its session's, Cards/CardSessionCheck.cpp), its
+// A card's check (its runs are its session's, Cards/CardCheck.cpp), its
 // preview while it has no target, and forgetting a card that left (the
 // announcement of a fresh card is its session's: CardSession::announce). Settling is the session's too
-// (Cards/CardSessionSettle.cpp).
+// (Cards/CardSettle.cpp).
 
 QFuture<Check1Result> AppModel::previewOffThread(const QString& card) {
     Catalog* catalog = catalog_.get();
@@ -43,9 +43,8 @@ void AppModel::endCardSession(const QString& card, bool keepVerdict) {
     if (ended.readingBytes) announce(Field::readingBytes);
     if (ended.askingTarget) announce(Field::askingTarget);
     if (!cards_.has(card, &CardSession::copying)) setBusy(card, std::nullopt);
+    // What was to be told once it was checked went with its check (CardSession::forgetCheck).
     dropFreshMount(card);
-    cards_.drop(card, &CardSession::dropAnnounceWhenChecked);
-    cards_.drop(card, &CardSession::dropReopenWhenChecked);
     if (popoverFocus_ == card) setPopoverFocus(std::nullopt);
     hooks_.notifications.withdraw(card);
 }
