@@ -138,7 +138,7 @@ void AppDelegate::launch() {
     // real program. Only builds with tests honour it.
     if (Platform::PropertyList::boolean(QStringLiteral("VeskarTestMode")).value_or(false) &&
         Platform::PropertyList::boolean(QStringLiteral("VeskarTestCopyNeverStops")).value_or(false))
-        m.startCopyThatNeverStops(QStringLiteral("TEST-COPY"));
+        m.openCard(QStringLiteral("TEST-COPY")).copyThatNeverStops();
 #endif
 
     // The two global keys, grabbed while checks are on.

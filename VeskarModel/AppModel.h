@@ -295,7 +295,7 @@ public:
 
     // ---- Where the user is ----
     const std::optional<QString>& selection() const;
-    void setSelection(std::optional<QString> value);
+    void setSelection(std::optional<QString> value) override;
     const std::vector<Place>& backStack() const;
     const std::vector<Place>& forwardStack() const;
 
@@ -326,9 +326,6 @@ public:
     const CardSessions& cards() const;
 
     // ---- Card checks ----
-    // Where the card stands, judged once from its check when the check was
-    // published (Field::check1); none while it has no check.
-    std::optional<CardVerdict> cardVerdict(const QString& card) const override;
     // The card's last finished check as the catalog keeps it, across restarts.
     std::optional<LastCheck> lastCheck(const QString& card) const;
     const std::optional<QString>& lastCard() const;
@@ -336,10 +333,10 @@ public:
     // ---- Copying ----
     const std::optional<CopyAsk>& copyClashes() const;
     void setCopyClashes(std::optional<CopyAsk> value) override;
-    const std::optional<CopyResult>& copyResult() const;
+    const std::optional<CopyResult>& copyResult() const override;
     void setCopyResult(std::optional<CopyResult> value) override;
     const std::optional<IgnoreCandidate>& ignoreCandidate() const;
-    void setIgnoreCandidate(std::optional<IgnoreCandidate> value);
+    void setIgnoreCandidate(std::optional<IgnoreCandidate> value) override;
     const std::optional<QString>& copyTargetChoice() const override;
 
     // ---- Shoot forms ----
@@ -348,7 +345,7 @@ public:
     const std::optional<QString>& addToShootFor() const;
     void setAddToShootFor(std::optional<QString> value);
     const std::optional<AddFolders>& addFolders() const;
-    void setAddFolders(std::optional<AddFolders> value);
+    void setAddFolders(std::optional<AddFolders> value) override;
     const std::optional<AddToShoot::Shoot>& preferredShoot() const;
     void setPreferredShoot(std::optional<AddToShoot::Shoot> value);
 
@@ -607,8 +604,7 @@ public:
     // Opens a form in the main window, or in the popover while it shows one
     // (the new-project form is the card's: CardSession::showNewShoot).
     void showAddTo(const QString& card, const AddToShoot::Shoot& shoot) override;
-    void closeShootForms();
-    void waitForWorkingDrive(const QString& card, const NewShoot::Request& request, const QString& day);
+    void closeShootForms() override;
     // Makes the project's folders, then remembers its camera folders and where
     // the card's files go: the drive and the catalog off this thread, the forms
     // closed (or the failure told, the forms left open) once it lands; ends then.
@@ -619,9 +615,11 @@ public:
                     const QString& card);
     // A project's folders are being made or added to (by the forms or the add-folders offer).
     bool makingFolders() const;
-    // State for previews and tests. The card's session, opened when it has
-    // none: for previews that show a card no read made (CardSession::previewCheck, …)
-    // and tests that act on a card before any work made its session.
+    // The card's session, opened when it has none: for previews that show a
+    // card no read made (CardSession::previewCheck, …), the new project the
+    // form keeps for a card no work has opened a session for yet
+    // (CardSession::waitForWorkingDrive), and tests that act on a card before
+    // any work made its session.
     CardSession& openCard(const QString& card);
 
     // ---- The switch that turns checks off ----
@@ -643,8 +641,6 @@ public:
     Task scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly);
     // A fresh card's files are listed: it is selected, and popped up after the grace time.
     void cardListed(const QString& card);
-    // After a fresh card's first check: select it, pop it up, notify now or once settled.
-    void announceCard(const QString& card);
     // The card has left: its settle job stops and its session goes (a copy
     // under way, or a shoot waiting for its drive, keeps the session but not
     // what was known of the check). With keepVerdict, a finished check's
@@ -663,27 +659,18 @@ public:
     // A card's copy and its stop are its session's (CardSession::copy, stopCopy).
     void stopAllCopies();
     bool copyRunning();
-    // A copy of `card` that never ends and ignores every stop: it holds a copy
-    // thread until the process ends. Only the program's test switch starts it,
-    // so the quit's time limit can be shown to hold in the real program.
-    void startCopyThatNeverStops(const QString& card);
     void copyEnded(const QString& drive) override;
     // A copy (a card's or a sort's) starts writing to the drive; copyEnded ends it.
     void copyStartedTo(const QString& drive) override;
     void rescanAfterCopies(const QString& drive) override;
 
     // ---- Filing day and card destinations ----
-    // The day under which the card's media is filed in `shoot` (FilingDay::day
-    // over what the model knows of the card), or nothing. Changes nothing.
-    std::optional<QString> filingDay(const QString& card, const CardMedia& media, const AddToShoot::Shoot& shoot,
-                                     const AddToShoot::Days& days);
     // The groups under their day; each day's groups in their order in `groups`.
     static std::map<QString, std::vector<Check1Result::Group>> groupsByDay(
         const std::vector<Check1Result::Group>& groups);
-    // After a shoot was made or added to: files each of the card's homeless
-    // groups under the first folder chosen for one of its files (`chosen`: card
-    // file path → folder), empties its same-day shoots and plans it again; then
-    // queues a quiet read of the card's target working drive when it is plugged in.
+    // After a shoot was made or added to: the card files its groups under the
+    // folders chosen (CardSession::fileUnder); then a quiet read of its target
+    // working drive is queued when it is plugged in.
     void rememberDestinations(const std::optional<QString>& card, const std::map<QString, QString>& chosen);
 
     // ---- Release notes, open at login, automatic updates ----
@@ -710,36 +697,29 @@ public:
     void markQuietRelaunch();
     bool takeQuietRelaunch();
 
-    // ---- Where a card's files go: the folder question and side by side (SideBySide.cpp) ----
-    // Asks where the card's homeless groups go on its target drive (the open
-    // panel); a folder inside a project there becomes their destination.
-    void chooseFolder(const DriveRecord& card, bool inPopover);
+    // ---- Where a card's files go: the folder question and side by side (SideBySide.cpp; asking and opening are the card's session's) ----
     // Opens the panel where the drive's projects of that year are and judges
     // the answer off this thread; a folder inside a project becomes the
     // groups' destination, else the message says why not.
-    void askFolder(const FolderQuestion& asked, const FolderTemplate& layout);
+    void askFolder(const FolderQuestion& asked, const FolderTemplate& layout) override;
     // The drive's folder layout as the model holds it: as last read or saved for
     // the drive, else as read with the card's facts; none before either landed.
     std::optional<FolderTemplate> heldLayout(const QString& drive, const std::optional<QString>& card) const;
     // Runs `then` with the drive's held layout: at once when it is held, else
     // once it was read off this thread (a tracked job; never when it could not be read).
     void withLayout(const QString& drive, const std::optional<QString>& card,
-                    std::function<void(const FolderTemplate&)> then);
-    // The card's red files (one group's, or all) beside where they go; the
-    // add-folders offer instead when that folder is missing. Screens are names;
-    // empty: the screen of the program's window.
-    void openBoth(const DriveRecord& card, const std::optional<Check1Result::Group>& group,
-                  const QString& screen = {});
+                    std::function<void(const FolderTemplate&)> then) override;
+    // Screens are names; empty: the screen of the program's window (a card
+    // beside where its files go is its session's: CardSession::openBoth).
     void openSideBySide(const OpenBoth::Plan& plan, const QString& screen = {}) override;
     // The same with the plan made off this thread (it looks at which folders
     // are there); opens once it lands (idle() waits for it).
-    void planSideBySide(std::function<OpenBoth::Plan()> plan, const QString& screen = {});
+    void planSideBySide(std::function<OpenBoth::Plan()> plan, const QString& screen = {}) override;
     // A project of a working drive (path relative to its root) beside its copy on a backup drive.
     void openBoth(const QString& projectPath, const QString& drive);
     void openBoth(const Check2Result::Project& project, const QString& drive);
-    // The card the side-by-side hot key opens, and whether a card is ready for it.
+    // The card the side-by-side hot key opens.
     std::optional<DriveRecord> shortcutCard() const;
-    bool readyForSideBySide(const DriveRecord& card) const;
     // The nearest existing folder of a path (relative to the drive's root) in the file manager.
     void openNearestFolder(const QString& path, const DriveRecord& drive);
 
@@ -765,8 +745,7 @@ public:
     // As last read for the project's path; none before a read landed.
     std::optional<AddToFacts> addToFacts(const QString& drive, const AddToShoot::Shoot& shoot) const;
 
-    // ---- Don't-count rules and copy options (DontCount.cpp) ----
-    void askDontCount(const QString& ext, const QString& card);
+    // ---- Don't-count rules and copy options (DontCount.cpp; asking about a card's kind of file is its session's) ----
     void dontCount(const QString& ext);
     void countAgain(const QString& ext);
     // The rules as kept in memory, sorted (Field::settings).

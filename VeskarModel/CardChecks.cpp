@@ -4,10 +4,10 @@
 
 #include <QtConcurrent>
 
-// A card's check (its runs are its session's, Cards/CardSessionCheck.cpp), its
-// preview while it has no target, the announcement of a fresh card, and
-// forgetting a card that left. Settling is the session's too
-// (Cards/CardSessionSettle.cpp).
+// A card's check (its runs are its session's, Cards/CardCheck.cpp), its
+// preview while it has no target, and forgetting a card that left (the
+// announcement of a fresh card is its session's: CardSession::announce). Settling is the session's too
+// (Cards/CardSettle.cpp).
 
 QFuture<Check1Result> AppModel::previewOffThread(const QString& card) {
     Catalog* catalog = catalog_.get();
@@ -29,25 +29,6 @@ AppModel::Task AppModel::refreshCardCheck(const QString& card) {
     return cards_.open(card).checkQuietly();
 }
 
-void AppModel::announceCard(const QString& card) {
-    onModelThread();
-    const auto found = cards_.value(card, &CardSession::check1);
-    if (!found || !mounts().contains(card)) return;
-    setSelection(card);
-    setPopoverFocus(card);
-    popUpOrHold(card);
-    const Check1Result& result = *cards_.value(card, &CardSession::check1);
-    const CardVerdict verdict = cardVerdict(card).value_or(CardVerdict::reading);
-    if (!result.waiting && result.checkingCount() > 0) {
-        cards_.open(card).setAnnounceWhenChecked(true);
-        // Every missing file is being checked: the card page opens again once it is done.
-        if (verdict == CardVerdict::checking) cards_.open(card).setReopenWhenChecked(true);
-        return;
-    }
-    const Summary::Notification note = Summary::cardNotification(verdict, result);
-    hooks_.notifications.notify(note.title, note.body, card);
-}
-
 void AppModel::endCardSession(const QString& card, bool keepVerdict) {
     onModelThread();
     const CardSessions::Ended ended = cards_.endSession(card, keepVerdict);
@@ -62,9 +43,8 @@ void AppModel::endCardSession(const QString& card, bool keepVerdict) {
     if (ended.readingBytes) announce(Field::readingBytes);
     if (ended.askingTarget) announce(Field::askingTarget);
     if (!cards_.has(card, &CardSession::copying)) setBusy(card, std::nullopt);
+    // What was to be told once it was checked went with its check (CardSession::forgetCheck).
     dropFreshMount(card);
-    cards_.drop(card, &CardSession::dropAnnounceWhenChecked);
-    cards_.drop(card, &CardSession::dropReopenWhenChecked);
     if (popoverFocus_ == card) setPopoverFocus(std::nullopt);
     hooks_.notifications.withdraw(card);
 }

@@ -1,7 +1,7 @@
 #include "VeskarModel/AppModel.h"
 
 // What the model keeps of the cards' copies (their steps are the card's
-// session's, Cards/CardSessionCopy.cpp): the drives copies write to, stopping
+// session's, Cards/CardCopy.cpp): the drives copies write to, stopping
 // every copy and whether anything copies.
 
 void AppModel::copyEnded(const QString& drive) {

@@ -251,10 +251,13 @@ void AppModel::cardRead(const QString& card, const QString& mountPoint, const Wo
                        // A read of the drives asked since (the card's own rows
                        // written tell the model to read them) has not landed:
                        // the card is told of once it has.
-                       if (mounts().contains(card))
-                           announceCard(card);
-                       else
-                           refreshThen([this, card] { announceCard(card); });
+                       if (mounts().contains(card)) {
+                           if (CardSession* session = cards_.session(card)) session->announce();
+                       } else {
+                           refreshThen([this, card] {
+                               if (CardSession* session = cards_.session(card)) session->announce();
+                           });
+                       }
                    }
                    cards_.drop(card, &CardSession::dropBeingRead);
                    setBusy(card, std::nullopt);

@@ -78,13 +78,7 @@ void AppModel::chooseCopyTarget(const QString& driveId, const std::optional<QStr
         recheckCards();
         return;
     }
-    const std::optional<DriveRecord> before = target(card);
-    const bool same = before && before->uuid == driveId;
-    cards_.open(*card).setCardTarget(CardTarget{driveId, CopyTarget::Reason::of(CopyTarget::Reason::Case::picked)});
-    announce(Field::cardTargets);
-    if (cards_.drop(*card, &CardSession::dropAskingTarget)) announce(Field::askingTarget);
-    emit modelChanged();
-    if (!same) cards_.open(*card).recheck();
+    cards_.open(*card).pickTarget(driveId);
 }
 
 std::vector<Check1::Target> AppModel::pluggedTargets(const QString& card) const {

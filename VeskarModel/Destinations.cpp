@@ -11,23 +11,7 @@
 
 void AppModel::rememberDestinations(const std::optional<QString>& card, const std::map<QString, QString>& chosen) {
     onModelThread();
-    if (card) {
-        std::vector<ChosenFolder> kept;
-        const CardSession* session = cards_.session(*card);
-        for (const Check1Result::Group& group : session ? session->homelessGroups() : std::vector<Check1Result::Group>{}) {
-            // The first of the group's files, in its order, that a folder was chosen for.
-            for (const QString& file : group.files) {
-                const auto folder = chosen.find(file);
-                if (folder == chosen.end()) continue;
-                kept.push_back(ChosenFolder{folder->second, group});
-                break;
-            }
-        }
-        cards_.open(*card).setSameDayShoots({});
-        edited(Field::sameDayShoots);
-        // Keeping the folders plans the card again once its groups are worked again.
-        if (kept.empty() || !cards_.open(*card).keepChosenFolders(std::move(kept))) cards_.open(*card).refreshCopyPlan();
-    }
+    if (card) cards_.open(*card).fileUnder(chosen);
     const std::optional<DriveRecord> working = target(card);
     if (!working) return;
     const auto mount = mounts().find(working->uuid);

@@ -11,29 +11,6 @@
 // Kinds of file the user no longer wants counted, and the two copy options kept
 // in the catalog: camera XML companions and the date style of new projects.
 
-namespace {
-
-// The part after the last dot of the file name, upper-cased; empty without one.
-QString extensionOf(const QString& path) {
-    const QString name = path.section(u'/', -1);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? QString() : name.mid(dot + 1).toUpper();
-}
-
-}  // namespace
-
-void AppModel::askDontCount(const QString& ext, const QString& card) {
-    onModelThread();
-    const QString wanted = ext.toUpper();
-    int64_t count = 0;
-    if (const auto result = cards_.value(card, &CardSession::check1); result) {
-        for (const Check1Result::File& f : result->files) {
-            if (extensionOf(f.path) == wanted) ++count;
-        }
-    }
-    setIgnoreCandidate(IgnoreCandidate{wanted, card, count});
-}
-
 void AppModel::dontCount(const QString& ext) {
     onModelThread();
     setIgnoreCandidate(std::nullopt);

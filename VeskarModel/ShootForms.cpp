@@ -18,14 +18,6 @@
 
 namespace {
 
-QString trimmedOfSpaces(const QString& text) {
-    qsizetype from = 0, to = text.size();
-    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (from < to && blank(text[from])) ++from;
-    while (to > from && blank(text[to - 1])) --to;
-    return text.mid(from, to - from);
-}
-
 // Which camera folder each of the card's camera bodies was given in a new
 // project, and the folder each of its files goes to.
 struct NewProjectPlaces {
@@ -118,15 +110,6 @@ void AppModel::closeShootForms() {
     setPopoverForm(std::nullopt);
     publish(preferredShoot_, std::optional<AddToShoot::Shoot>(), Field::preferredShoot);
     cards_.clear(&CardSession::dropFormDay);
-}
-
-void AppModel::waitForWorkingDrive(const QString& card, const NewShoot::Request& request, const QString& day) {
-    onModelThread();
-    WaitingShoot waiting{trimmedOfSpaces(request.client), request.shootName, request.date, day,
-                         request.cameraFolders,          request.multiDay};
-    cards_.open(card).setWaitingShoot(std::move(waiting));
-    edited(Field::waitingShoots);
-    closeShootForms();
 }
 
 AppModel::Task AppModel::createShoot(const NewShoot::Request& request, const NewShoot::Plan& plan,

@@ -1,4 +1,6 @@
 #include "VeskarModel/ShootSheetWork.h"
+
+#include "VeskarCore/Checks/FilingDay.h"
 #include "VeskarModel/Drives/DriveSession.h"
 #include "VeskarModel/ModelFailure.h"
 
@@ -71,7 +73,18 @@ std::optional<AddToShoot::Plan> addToPlan(AppModel& model, const QString& card, 
     const std::optional<AddToFacts> facts = model.addToFacts(drive->uuid, shoot);
     const std::optional<QHash<QString, QString>>& names = model.cameraNames();
     if (!facts || !names) return std::nullopt;
-    const std::optional<QString> filing = facts->days ? model.filingDay(card, media, shoot, *facts->days) : std::nullopt;
+    std::optional<QString> filing;
+    if (facts->days) {
+        if (const CardSession* session = model.card(card)) {
+            filing = session->filingDay(media, shoot, *facts->days);
+        } else {
+            // Nothing is known of the card beyond its media.
+            FilingDay::Facts known;
+            known.mediaDay = media.day;
+            known.days = *facts->days;
+            filing = FilingDay::day(known);
+        }
+    }
     return AddToShoot::plan(*mount, shoot, media, facts->remembered, choices, *names, facts->layout, filing,
                             facts->days);
 }

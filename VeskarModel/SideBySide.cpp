@@ -20,8 +20,6 @@
 
 namespace {
 
-const QString plugInWorkingDrive = QStringLiteral("Plug in your working drive first.");
-
 // The path with every link and "." or ".." resolved, and the file system it lies
 // on; nothing when it cannot be resolved.
 struct Resolved {
@@ -69,37 +67,6 @@ void AppModel::withLayout(const QString& drive, const std::optional<QString>& ca
             if (const std::optional<FolderTemplate> read = driveLayout(drive)) then(*read);
         });
     });
-}
-
-void AppModel::chooseFolder(const DriveRecord& card, bool inPopover) {
-    onModelThread();
-    const std::optional<DriveRecord> working = target(card.uuid);
-    const auto mount = working ? mounts().find(working->uuid) : mounts().end();
-    if (mount == mounts().end()) {
-        setMessage(plugInWorkingDrive);
-        return;
-    }
-    const QString mountPoint = mount->second;  // the panel is modal, but the map may change behind it
-
-    const CardSession* session = cards_.session(card.uuid);
-    std::vector<Check1Result::Group> kept = session ? session->homelessGroups() : std::vector<Check1Result::Group>{};
-    if (const auto day = cards_.value(card.uuid, &CardSession::formDay); day) {
-        std::vector<Check1Result::Group> ofDay;
-        for (const Check1Result::Group& g : kept) {
-            if (g.day == *day) ofDay.push_back(g);
-        }
-        if (!ofDay.empty()) kept = std::move(ofDay);
-        cards_.drop(card.uuid, &CardSession::dropFormDay);
-    }
-
-    std::optional<int> year;
-    if (!kept.empty() && !session->clockLooksWrong(kept.front().day)) year = yearOfDay(kept.front().day);
-    int64_t count = 0;
-    for (const Check1Result::Group& g : kept) count += g.red;
-    FolderQuestion asked{card.uuid, *working, mountPoint, std::move(kept), year.value_or(thisYear(now())), inPopover,
-                         QStringLiteral("Where should %1's %2 files go on %3?").arg(card.name).arg(count).arg(working->name)};
-    withLayout(working->uuid, card.uuid,
-               [this, asked = std::move(asked)](const FolderTemplate& layout) { askFolder(asked, layout); });
 }
 
 namespace {
@@ -154,31 +121,6 @@ void AppModel::askFolder(const FolderQuestion& asked, const FolderTemplate& layo
             })
             .start();
     });
-}
-
-void AppModel::openBoth(const DriveRecord& card, const std::optional<Check1Result::Group>& group,
-                        const QString& screen) {
-    onModelThread();
-    const auto result = cards_.value(card.uuid, &CardSession::check1);
-    const auto cardMount = mounts().find(card.uuid);
-    if (!result || cardMount == mounts().end()) return;
-    if (std::optional<AddFolders> missing = askCard(cards_.session(card.uuid), &CardSession::missingDestination, group)) {
-        setSelection(card.uuid);
-        setAddFolders(std::move(missing));
-        hooks_.windows.showWindow();
-        return;
-    }
-    const QString target = result->targetUUID;
-    std::optional<QString> targetMount;
-    if (const auto m = mounts().find(target); m != mounts().end()) targetMount = m->second;
-    const auto shared = std::make_shared<const Check1Result>(*result);  // a line per file of the card: never copied again
-    const auto open = [this, shared, cardMount = cardMount->second, targetMount, group, screen](const FolderTemplate& layout) {
-        planSideBySide([shared, cardMount, targetMount, group, layout] {
-            return OpenBoth::forCard(*shared, cardMount, targetMount, group, layout);
-        }, screen);
-    };
-    if (!drive(target)) return open(FolderTemplate::classic(NewShoot::DateStyle::ddmmyy));
-    withLayout(target, card.uuid, open);
 }
 
 void AppModel::planSideBySide(std::function<OpenBoth::Plan()> plan, const QString& screen) {
@@ -256,6 +198,11 @@ std::optional<DriveRecord> AppModel::shortcutCard() const {
     for (const DriveRecord& c : cards) {
         if (cards_.has(c.uuid, &CardSession::copying)) return c;
     }
+    // A card without a session is ready only while its copy result shows.
+    auto readyForSideBySide = [&](const DriveRecord& c) {
+        const CardSession* session = cards_.session(c.uuid);
+        return session ? session->readyForSideBySide() : copyResult_ && copyResult_->card == c.uuid;
+    };
     auto readyNamed = [&](const std::optional<QString>& id) -> std::optional<DriveRecord> {
         if (!id) return std::nullopt;
         for (const DriveRecord& c : cards) {
@@ -273,15 +220,6 @@ std::optional<DriveRecord> AppModel::shortcutCard() const {
     return std::nullopt;
 }
 
-bool AppModel::readyForSideBySide(const DriveRecord& card) const {
-    onModelThread();
-    if (cards_.has(card.uuid, &CardSession::copying)) return true;
-    if (copyResult_ && copyResult_->card == card.uuid) return true;
-    const auto result = cards_.value(card.uuid, &CardSession::check1);
-    return result && !result->waiting && cards_.has(card.uuid, &CardSession::copyPlan) &&
-           !askCard(cards_.session(card.uuid), &CardSession::missingDestination, std::nullopt);
-}
-
 void AppModel::openBothShortcut() {
     onModelThread();
     // The open sort window comes first: its downloads beside the project's
@@ -295,7 +233,7 @@ void AppModel::openBothShortcut() {
     }
     const QString screen = hooks_.windows.builtInScreen();
     if (const std::optional<DriveRecord> card = shortcutCard()) {
-        openBoth(*card, std::nullopt, screen);
+        if (CardSession* session = cards_.session(card->uuid)) session->openBoth(std::nullopt, screen);
         return;
     }
     const std::optional<DriveRecord> working = workingDrive();

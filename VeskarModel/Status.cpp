@@ -8,12 +8,6 @@
 // The traffic-light colour of each drive and card, and the cards a working
 // drive's page lists.
 
-std::optional<CardVerdict> AppModel::cardVerdict(const QString& card) const {
-    onModelThread();
-    const CardSession* session = cards_.session(card);
-    return session ? session->verdict() : std::nullopt;
-}
-
 std::optional<Status> AppModel::status(const DriveRecord& d) {
     onModelThread();
     if (d.role == DriveRole::working) {
@@ -25,7 +19,7 @@ std::optional<Status> AppModel::status(const DriveRecord& d) {
         return Status::green;
     }
     if (d.role == DriveRole::card) {
-        const std::optional<CardVerdict> verdict = cardVerdict(d.uuid);
+        const std::optional<CardVerdict> verdict = askCard(cards_.session(d.uuid), &CardSession::verdict);
         if (!verdict) {
             // A card that is out shows what its last check told it.
             const std::optional<LastCheck> last = driveList_.isMounted(d) ? std::nullopt : lastCheck(d.uuid);
@@ -55,7 +49,7 @@ std::vector<CardOnPage> AppModel::cardsOnPage(const DriveRecord& d) const {
         if (const auto found = cards_.value(card.uuid, &CardSession::reading); found)
             progress = Summary::Reading{found->done, found->total};
         page.push_back(CardOnPage{card.uuid, card.name, Summary::cardCameras(result),
-                                  Summary::cardRow(cardVerdict(card.uuid), result, progress, d.name)});
+                                  Summary::cardRow(askCard(cards_.session(card.uuid), &CardSession::verdict), result, progress, d.name)});
     }
     return page;
 }

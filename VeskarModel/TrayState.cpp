@@ -40,7 +40,7 @@ std::optional<double> AppModel::cardFraction(const DriveRecord& card) {
     }
     if (cards_.has(id, &CardSession::check1)) {
         // In progress while the card is read or its copies are fingerprint-checked.
-        const std::optional<CardVerdict> verdict = cardVerdict(id);
+        const std::optional<CardVerdict> verdict = askCard(cards_.session(id), &CardSession::verdict);
         if (verdict != CardVerdict::reading && verdict != CardVerdict::checking) return std::nullopt;
     } else if (!pluggedValue(findDriveSession(id), &DriveSession::busy)) {
         return std::nullopt;

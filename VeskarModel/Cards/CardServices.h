@@ -3,7 +3,9 @@
 #include "Common/Tasks.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Catalog/Records.h"
+#include "VeskarCore/Browse/OpenBoth.h"
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/CardMedia.h"
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarCore/Shoots/AddToShootPlan.h"
@@ -12,6 +14,7 @@
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/Cards/CardGroupFacts.h"
 #include "VeskarModel/Cards/CardPart.h"
+#include "VeskarModel/FolderQuestion.h"
 #include "VeskarModel/Hooks.h"
 #include "VeskarModel/ModelMessage.h"
 #include "VeskarModel/StopFlags.h"
@@ -71,7 +74,6 @@ public:
     virtual CardSessions& cardSessions() = 0;
     // Tells the card's listeners what of it changed.
     virtual void cardChanged(const QString& card, CardPart part) = 0;
-    virtual std::optional<CardVerdict> cardVerdict(const QString& card) const = 0;
     virtual QString nameForMessages(const QString& drive) const = 0;
 
     // ---- The drives as the latest reads found them ----
@@ -122,6 +124,10 @@ public:
 
     // ---- What the user is shown ----
     virtual void setPopoverFocus(std::optional<QString> value) = 0;
+    // The drive or card the main window shows.
+    virtual void setSelection(std::optional<QString> value) = 0;
+    // Asks whether a kind of the card's files should no longer be counted (none: the question goes).
+    virtual void setIgnoreCandidate(std::optional<ModelRecords::IgnoreCandidate> value) = 0;
     virtual void setCopyClashes(std::optional<CopyAsk> value) = 0;
     virtual void setCopyResult(std::optional<CopyResult> value) = 0;
     virtual void setMessage(ModelMessage message) = 0;
@@ -131,9 +137,23 @@ public:
     virtual void popUpOrHold(const QString& key) = 0;
     // Opens the new-project form for the card: in the main window, or in the popover while it shows one.
     virtual void openNewShootForm(const QString& card) = 0;
+    // The offer to make the folders the card goes to (none: it is taken back).
+    virtual void setAddFolders(std::optional<ModelRecords::AddFolders> value) = 0;
+    // The copy result showing, if any.
+    virtual const std::optional<CopyResult>& copyResult() const = 0;
+    // Runs `then` with the drive's folder layout as held (or as read with the
+    // card's facts): at once, or once it was read off the GUI thread.
+    virtual void withLayout(const QString& drive, const std::optional<QString>& card,
+                            std::function<void(const FolderTemplate&)> then) = 0;
+    // Opens the panel that asks where the groups go, and judges the answer off the GUI thread.
+    virtual void askFolder(const FolderQuestion& asked, const FolderTemplate& layout) = 0;
+    // Opens the windows side by side, with the plan made off the GUI thread (screen: a name; empty: the program's).
+    virtual void planSideBySide(std::function<OpenBoth::Plan()> plan, const QString& screen) = 0;
     // The offer to make the folders the card goes to is taken back.
     virtual void withdrawAddFolders(const QString& card) = 0;
     virtual void showAddTo(const QString& card, const AddToShoot::Shoot& shoot) = 0;
+    // Every shoot form closes, in the main window and the popover.
+    virtual void closeShootForms() = 0;
     // Makes the project's folders for the card's files, then remembers where they go.
     virtual Task createShoot(const NewShoot::Request& request, const NewShoot::Plan& plan,
                              const std::optional<QString>& card, const std::optional<CardMedia>& media) = 0;

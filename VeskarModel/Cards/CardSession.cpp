@@ -1,7 +1,9 @@
 #include "VeskarModel/Cards/CardSession.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
+#include "VeskarCore/Checks/FilingDay.h"
 #include "VeskarCore/Copy/CopyTarget.h"
+#include "VeskarCore/Status/CardStatus.h"
 #include "VeskarModel/Cards/CardServices.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Flow.h"
@@ -18,6 +20,13 @@ namespace {
 // GUI thread, the atomic only keeps the count honest in tests that make them
 // elsewhere.
 std::atomic<int64_t> sessionsMade{0};
+
+// The part after the last dot of the file name, upper-cased; empty without one.
+QString extensionOfCardFile(const QString& path) {
+    const QString name = path.section(u'/', -1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1).toUpper();
+}
 }  // namespace
 
 CardSession::CardSession(QString id, CardServices& services)
@@ -185,6 +194,48 @@ void CardSession::previewCopyProgress(const std::optional<VerifiedCopy::Progress
 void CardSession::previewNoAnswer() {
     if (dropCheck1()) services_.cardChanged(id_, CardPart::check);
 }
+
+void CardSession::announce() {
+    if (!check1_ || !services_.mountOf(id_)) return;
+    services_.setSelection(id_);
+    services_.setPopoverFocus(id_);
+    services_.popUpOrHold(id_);
+    const CardVerdict verdict = verdict_.value_or(CardVerdict::reading);
+    if (!check1_->waiting && check1_->checkingCount() > 0) {
+        announceWhenChecked_ = true;
+        // Every missing file is being checked: the card page opens again once it is done.
+        if (verdict == CardVerdict::checking) reopenWhenChecked_ = true;
+        return;
+    }
+    const Summary::Notification note = Summary::cardNotification(verdict, *check1_);
+    services_.hooks().notifications.notify(note.title, note.body, id_);
+}
+
+void CardSession::askDontCount(const QString& ext) {
+    const QString wanted = ext.toUpper();
+    int64_t count = 0;
+    if (check1_) {
+        for (const Check1Result::File& f : check1_->files) {
+            if (extensionOfCardFile(f.path) == wanted) ++count;
+        }
+    }
+    services_.setIgnoreCandidate(ModelRecords::IgnoreCandidate{wanted, id_, count});
+}
+
+std::optional<QString> CardSession::filingDay(const CardMedia& media, const AddToShoot::Shoot& shoot,
+                                              const AddToShoot::Days& days) const {
+    FilingDay::Facts facts;
+    facts.mediaDay = media.day;
+    facts.days = days;
+    if (sameDayShoots_) facts.sameDayShoot = std::find(sameDayShoots_->begin(), sameDayShoots_->end(), shoot) != sameDayShoots_->end();
+    if (carriedOnShoots_) facts.carriedOn = carriedOnShoots_->contains(shoot.path);
+    if (check1_) facts.check = &*check1_;
+    facts.clockLooksWrong = [&] { return clockLooksWrong(media.day).has_value(); };
+    facts.homelessGroups = [&] { return homelessGroups(); };
+    return FilingDay::day(facts);
+}
+
+void CardSession::says(CardPart part) { services_.cardChanged(id_, part); }
 
 CardSession::Task CardSession::previewCheck(const Check1Result& result) {
     check1_ = result;

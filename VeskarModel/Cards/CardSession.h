@@ -9,12 +9,17 @@
 #include "VeskarCore/Media/CardMedia.h"
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarCore/Shoots/AddToShootPlan.h"
+#include "VeskarCore/Shoots/NewShootPlan.h"
 #include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/ChosenFolder.h"
+#include "VeskarModel/Cards/CardCheck.h"
+#include "VeskarModel/Cards/CardCopy.h"
 #include "VeskarModel/Cards/CardFacts.h"
 #include "VeskarModel/Cards/CardPart.h"
+#include "VeskarModel/Cards/CardSettle.h"
 #include "VeskarModel/Cards/CardTarget.h"
+#include "VeskarModel/Cards/CardTargetChoice.h"
 #include "VeskarModel/Cards/PlanInputs.h"
 #include "VeskarModel/HeldWork.h"
 
@@ -25,17 +30,18 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 // Everything the model holds about one card, from its first read to its last
-// check after a copy, and the card's own work: its check (CardSessionCheck.cpp),
-// the working drive it copies to (CardSessionTarget.cpp), its copy
-// (CardSessionCopy.cpp), settling the files that only look copied
-// (CardSessionSettle.cpp) and the projects of its day, found or waiting for
-// their drive (CardSessionShoots.cpp). It reaches the rest of the program only through the
+// check after a copy, and the card's own work, each part an object the session
+// owns: its check (CardCheck), the working drive it copies to
+// (CardTargetChoice), its copy (CardCopy), settling the files that only look
+// copied (CardSettle); and the projects of its day, found or waiting for their
+// drive (CardSessionShoots.cpp). It reaches the rest of the program only through the
 // CardServices it is made with. The model keeps one per card id and hands it
 // out (AppModel::card); a card that left and came back has a new one.
 //
@@ -82,22 +88,22 @@ public:
     // another drive), the groups finished, the copy plan and the same-day
     // shoots together, settling, then the waiting shoot. A card without a copy
     // target is previewed. The task carries the check's error, if any.
-    Task check(bool quietly);
+    Task check(bool quietly) { return checking_.check(quietly); }
     // The quiet re-run: publishes only while the card, its settle job and its targets are unchanged.
-    Task checkQuietly();
+    Task checkQuietly() { return checking_.checkQuietly(); }
     // Copies the card to its target: with the plan it holds when that is
     // current and still fits on the drive, else with a plan made again, both
     // off the GUI thread; copies are accepted in the order asked for and run
     // after the copies to the same drive before them, each with its
     // after-copy job on the chain (the copies catalogued, the card checked
     // again, the working drive read again).
-    void copy(bool skipClashes);
+    void copy(bool skipClashes) { copier_.copy(skipClashes); }
     // Stops a running copy at its next progress report; a copy waiting for its
     // turn never starts (its progress goes at once). The card's stop key also
     // skips its other work waiting in the drives' chain.
-    void stopCopy();
+    void stopCopy() { copier_.stopCopy(); }
     // Seconds left of its copy; none while it has no estimate or no copy runs.
-    std::optional<double> copyTimeLeft() const;
+    std::optional<double> copyTimeLeft() const { return copier_.copyTimeLeft(); }
     // Starts the settle job when look-alike files need their fingerprints
     // compared (a job against the same targets stands): one file at a time off
     // the GUI thread, never while the card is copied, progress at most every
@@ -105,15 +111,15 @@ public:
     // retries once and sends the notification a fresh card was waiting for.
     // Drive changes wait while any card settles. The answer: whether the card
     // has a settle job once that is known.
-    QFuture<bool> settle();
+    QFuture<bool> settle() { return settling_.settle(); }
     // Cancels the running settle job, if any, and spends its run (its end step
     // then neither retries nor notifies); its progress is withdrawn.
-    void stopSettling();
+    void stopSettling() { settling_.stopSettling(); }
     // Decides which plugged-in working drive it copies to, or that the user is
-    // asked (Cards/CardSessionTarget.cpp); the drive it decided to use, or
+    // asked (Cards/CardTargetChoice.cpp); the drive it decided to use, or
     // nothing (the user's pick stands, no decision was needed, the user is
     // asked, or a later decision for the card overtook this one).
-    QFuture<std::optional<QString>> decideCopyTarget(const Check1Result& result);
+    QFuture<std::optional<QString>> decideCopyTarget(const Check1Result& result) { return choosing_.decideCopyTarget(result); }
     // Finds the projects of its main day on its working drive (and, after
     // midnight, the evening's projects it carries on), off the GUI thread
     // (Cards/CardSessionShoots.cpp); a later search overtakes this one.
@@ -127,6 +133,12 @@ public:
     Task resumeWaitingShoot();
     // The new project waiting for its working drive is not made after all.
     void cancelWaitingShoot();
+    // Keeps the new project asked for it until its working drive is plugged in
+    // (its files of `day` go there), and closes the forms.
+    void waitForWorkingDrive(const NewShoot::Request& request, const QString& day);
+    // The user picked the working drive it copies to: kept, and it is checked
+    // again when that drive is another than before.
+    void pickTarget(const QString& drive) { choosing_.pickTarget(drive); }
     // Where its groups go (CardSessionFolders.cpp). Remembers `folder`
     // (relative to the copy target's root) for the given groups; keeps the
     // folders chosen for its groups, works its check's groups again with them
@@ -135,13 +147,27 @@ public:
     // it has no copy target: nothing is kept.
     bool rememberDestination(const QString& folder, const std::vector<Check1Result::Group>& groups);
     bool keepChosenFolders(std::vector<ChosenFolder> chosen);
+    // After a shoot was made or added to: files each of its homeless groups
+    // under the first folder chosen for one of its files (`chosen`: card file
+    // path → folder), empties its same-day shoots and plans it again.
+    void fileUnder(const std::map<QString, QString>& chosen);
+    // Asks where its homeless groups (of the form's day, when it has one) go
+    // on its target drive (the open panel); a folder inside a project there
+    // becomes their destination.
+    void chooseFolder(bool inPopover);
+    // Its red files (one group's, or all) beside where they go; the
+    // add-folders offer instead when that folder is missing. Screens are
+    // names; empty: the screen of the program's window.
+    void openBoth(const std::optional<Check1Result::Group>& group, const QString& screen = {});
+    // It is ready for the side-by-side key: copying, just copied, or checked with a plan and its folders there.
+    bool readyForSideBySide() const;
     // Drops the suggested folders of its red groups (of one day, or all) and
     // keeps them from being offered again.
     void setAsideSuggestions(const std::optional<QString>& day);
     // Checks the card again, as a job of the drives' chain: its settling stops
     // and what settling read of it goes at once. A check that fails leaves the
     // card as it was last checked; its error is logged once with its kind.
-    void recheck();
+    void recheck() { checking_.recheck(); }
     // Makes its copy plan again off the GUI thread, for the target plugged in
     // now, and reads its facts beside it (CardSessionPlan.cpp); only the latest
     // plan asked for is kept. refreshCopyPlan does it as a tracked job (the
@@ -155,12 +181,28 @@ public:
     // What its copy plan is made from now; none while no plan can be made (no
     // finished check, the card or its target not plugged in).
     std::optional<PlanInputs> planInputs() const;
+    // The plan it holds when it was made from `inputs`; whether it still fits
+    // on the drive is not looked at here (that is a read of the disk).
+    std::optional<VerifiedCopy::Plan> heldPlan(const PlanInputs& inputs) const;
     // Holds the plan and what it was made from, and says so.
     void holdPlan(const VerifiedCopy::Plan& plan, const PlanInputs& inputs);
     // Opens the new-project form for it: in the main window, or in the popover while it shows one.
     void showNewShoot();
+    // After its first check as a fresh card, while it is plugged in: it is
+    // selected and popped up, and notified of now, or once its settling is done
+    // when files are still being checked.
+    void announce();
+    // Asks whether its kind of file `ext` should no longer be counted, with how many of its files are of that kind.
+    void askDontCount(const QString& ext);
+    // A copy that never ends and ignores every stop: it holds a copy thread
+    // until the process ends. Only the program's test switch starts it, so the
+    // quit's time limit can be shown to hold in the real program.
+    void copyThatNeverStops() { copier_.copyThatNeverStops(); }
 
     // State for previews and tests, as the card's own work would set it.
+    // Says that `part` of it changed (CardServices::cardChanged), as a step of
+    // its own work does once it is done: after a value was set from outside.
+    void says(CardPart part);
     void previewCopyProgress(const std::optional<VerifiedCopy::Progress>& progress,
                              std::optional<double> secondsLeft = std::nullopt);
     // The card's check is gone (no answer from it).
@@ -188,6 +230,10 @@ public:
     std::optional<int64_t> cataloguedFiles() const;
     std::optional<FolderTemplate> targetLayout() const;
     std::optional<FolderTemplate> pluggedLayout(const QString& drive) const;
+    // The day under which `media` is filed in `shoot` (FilingDay::day over what
+    // it knows of the card), or nothing.
+    std::optional<QString> filingDay(const CardMedia& media, const AddToShoot::Shoot& shoot,
+                                     const AddToShoot::Days& days) const;
     // Why it copies to its target drive (said only while more than one working
     // drive is plugged in and the decision still stands).
     std::optional<QString> targetBecause() const;
@@ -350,9 +396,6 @@ private:
     // Its facts when they were read for the copy target plugged in now.
     const CardFacts* factsNow() const;
     CardFacts::Inputs factsInputs() const;
-    // The plan it holds when it was made from `inputs`; whether it still fits
-    // on the drive is not looked at here (that is a read of the disk).
-    std::optional<VerifiedCopy::Plan> heldPlan(const PlanInputs& inputs) const;
     void keepPlan(const std::optional<VerifiedCopy::Plan>& plan, const IdSet& unusable, const PlanInputs& inputs);
 
     QString id_;
@@ -401,6 +444,11 @@ private:
     bool waitingInFlight_ = false;
     bool askingTarget_ = false;
     HeldWork work_;
+    // Its work, each part with its verbs (Cards/CardCheck, CardSettle, CardTargetChoice, CardCopy).
+    CardCheck checking_{*this, services_};
+    CardSettle settling_{*this, services_};
+    CardTargetChoice choosing_{*this, services_};
+    CardCopy copier_{*this, services_};
 };
 
 // The value a card's session holds, read through its getter: null while the

@@ -1,4 +1,5 @@
 #include "VeskarModel/Cards/CardSession.h"
+#include "VeskarModel/DayYear.h"
 
 #include "VeskarModel/Cards/CardServices.h"
 #include "VeskarModel/Cards/CardSessions.h"
@@ -11,6 +12,7 @@
 
 #include <QTimer>
 #include <exception>
+#include <map>
 #include <memory>
 
 // Where the card's groups go: the folders the user (or a shoot action) chose,
@@ -77,6 +79,23 @@ bool CardSession::rememberDestination(const QString& folder, const std::vector<C
     std::vector<ChosenFolder> chosen;
     for (const Check1Result::Group& group : groups) chosen.push_back(ChosenFolder{folder, group});
     return keepChosenFolders(std::move(chosen));
+}
+
+void CardSession::fileUnder(const std::map<QString, QString>& chosen) {
+    std::vector<ChosenFolder> kept;
+    for (const Check1Result::Group& group : homelessGroups()) {
+        // The first of the group's files, in its order, that a folder was chosen for.
+        for (const QString& file : group.files) {
+            const auto folder = chosen.find(file);
+            if (folder == chosen.end()) continue;
+            kept.push_back(ChosenFolder{folder->second, group});
+            break;
+        }
+    }
+    sameDayShoots_ = std::vector<AddToShoot::Shoot>{};
+    services_.cardChanged(id_, CardPart::sameDayShoots);
+    // Keeping the folders plans it again once its groups are worked again.
+    if (kept.empty() || !keepChosenFolders(std::move(kept))) refreshCopyPlan();
 }
 
 bool CardSession::keepChosenFolders(std::vector<ChosenFolder> chosen) {
@@ -214,4 +233,75 @@ std::optional<DriveRecord> CardSession::roomElsewhere() const {
         }
     }
     return std::nullopt;
+}
+
+namespace {
+
+const QString plugInWorkingDriveFirst = QStringLiteral("Plug in your working drive first.");
+
+int yearOfNow(Date now) { return now.toQDateTime().toLocalTime().date().year(); }
+
+}  // namespace
+
+void CardSession::chooseFolder(bool inPopover) {
+    CardServices& m = services_;
+    const std::optional<DriveRecord> working = m.target(id_);
+    // The panel is modal, but the mounts may change behind it.
+    const std::optional<QString> mountPoint = working ? m.mountOf(working->uuid) : std::nullopt;
+    if (!mountPoint) {
+        m.setMessage(ModelMessage::notice(plugInWorkingDriveFirst));
+        return;
+    }
+    std::vector<Check1Result::Group> kept = homelessGroups();
+    if (formDay_) {
+        std::vector<Check1Result::Group> ofDay;
+        for (const Check1Result::Group& g : kept) {
+            if (g.day == *formDay_) ofDay.push_back(g);
+        }
+        if (!ofDay.empty()) kept = std::move(ofDay);
+        formDay_.reset();
+    }
+    std::optional<int> year;
+    if (!kept.empty() && !clockLooksWrong(kept.front().day)) year = yearOfDay(kept.front().day);
+    int64_t count = 0;
+    for (const Check1Result::Group& g : kept) count += g.red;
+    const std::optional<DriveRecord> card = m.drive(id_);
+    FolderQuestion asked{id_, *working, *mountPoint, std::move(kept), year.value_or(yearOfNow(m.now())), inPopover,
+                         QStringLiteral("Where should %1's %2 files go on %3?")
+                             .arg(card ? card->name : id_)
+                             .arg(count)
+                             .arg(working->name)};
+    CardServices* services = &m;
+    m.withLayout(working->uuid, id_,
+                 [services, asked = std::move(asked)](const FolderTemplate& layout) { services->askFolder(asked, layout); });
+}
+
+void CardSession::openBoth(const std::optional<Check1Result::Group>& group, const QString& screen) {
+    CardServices& m = services_;
+    const std::optional<QString> cardMount = m.mountOf(id_);
+    if (!check1_ || !cardMount) return;
+    if (std::optional<ModelRecords::AddFolders> missing = missingDestination(group)) {
+        m.setSelection(id_);
+        m.setAddFolders(std::move(missing));
+        m.hooks().windows.showWindow();
+        return;
+    }
+    const QString target = check1_->targetUUID;
+    const std::optional<QString> targetMount = m.mountOf(target);
+    const auto shared = std::make_shared<const Check1Result>(*check1_);  // a line per file of the card: never copied again
+    CardServices* services = &m;
+    const auto open = [services, shared, cardMount = *cardMount, targetMount, group, screen](const FolderTemplate& layout) {
+        services->planSideBySide([shared, cardMount, targetMount, group, layout] {
+            return OpenBoth::forCard(*shared, cardMount, targetMount, group, layout);
+        }, screen);
+    };
+    if (!m.drive(target)) return open(FolderTemplate::classic(NewShoot::DateStyle::ddmmyy));
+    m.withLayout(target, id_, open);
+}
+
+bool CardSession::readyForSideBySide() const {
+    if (copying_) return true;
+    const std::optional<ModelRecords::CopyResult>& shown = services_.copyResult();
+    if (shown && shown->card == id_) return true;
+    return check1_ && !check1_->waiting && copyPlan_ && !missingDestination(std::nullopt);
 }

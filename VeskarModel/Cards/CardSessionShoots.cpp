@@ -328,3 +328,22 @@ CardSession::Task CardSession::resumeWaitingShoot() {
             if (!result.done() || !run.plan) m->cardSessions().drop(card, &CardSession::dropWaitingInFlight);
         });
 }
+
+namespace {
+
+QString clientTrimmedOfSpaces(const QString& text) {
+    qsizetype from = 0, to = text.size();
+    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (from < to && blank(text[from])) ++from;
+    while (to > from && blank(text[to - 1])) --to;
+    return text.mid(from, to - from);
+}
+
+}  // namespace
+
+void CardSession::waitForWorkingDrive(const NewShoot::Request& request, const QString& day) {
+    waitingShoot_ = ModelRecords::WaitingShoot{clientTrimmedOfSpaces(request.client), request.shootName, request.date,
+                                               day, request.cameraFolders, request.multiDay};
+    services_.cardChanged(id_, CardPart::waitingShoot);
+    services_.closeShootForms();
+}

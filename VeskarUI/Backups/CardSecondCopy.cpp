@@ -34,7 +34,7 @@ void CardSecondCopy::refresh() {
     const auto* result = cardValue(model_.card(card_), &CardSession::check1);
     // Only a card whose every file has a checked copy on a drive, and that is
     // neither being copied nor read, has a second copy to speak of.
-    const bool copied = result && model_.cardVerdict(card_) == CardVerdict::safe &&
+    const bool copied = result && askCard(model_.card(card_), &CardSession::verdict) == CardVerdict::safe &&
                         !cardValue(model_.card(card_), &CardSession::copying) && !pluggedValue(model_.plugged(card_), &DriveSession::busy);
     const std::optional<BackupRunner::CardState> state =
         copied ? model_.backupRunner().cardState(card_) : std::nullopt;

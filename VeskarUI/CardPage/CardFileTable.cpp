@@ -346,11 +346,13 @@ QMenu* CardFileTable::menuFor(const std::optional<QString>& selected, QWidget* p
         if (entry.kind == CardRows::MenuEntry::Kind::openBoth) {
             const std::optional<Check1Result::Group> group = entry.group;
             const DriveRecord card = card_;
-            connect(action, &QAction::triggered, this, [this, card, group] { model_.openBoth(card, group); });
+            connect(action, &QAction::triggered, this, [this, card, group] { if (CardSession* session = model_.card(card.uuid)) session->openBoth(group); });
         } else {
             const QString ext = entry.ext;
             const QString card = card_.uuid;
-            connect(action, &QAction::triggered, this, [this, ext, card] { model_.askDontCount(ext, card); });
+            connect(action, &QAction::triggered, this, [this, ext, card] {
+                if (CardSession* session = model_.card(card)) session->askDontCount(ext);
+            });
         }
     }
     return menu;

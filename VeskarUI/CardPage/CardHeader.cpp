@@ -39,7 +39,7 @@ QString stateName(State state) {
 State chooseState(AppModel& model, const QString& card) {
     if (cardValue(model.card(card), &CardSession::copying)) return State::copying;
     // Judged by the model when the check was published; a check not judged yet waits.
-    const std::optional<CardVerdict> judged = model.cardVerdict(card);
+    const std::optional<CardVerdict> judged = askCard(model.card(card), &CardSession::verdict);
     const CardVerdict verdict = judged.value_or(CardVerdict::reading);
     if (CardVerdicts::waits(verdict)) return State::waiting;
     if (pluggedValue(model.plugged(card), &DriveSession::busy)) return State::busy;
@@ -156,7 +156,7 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
     h.state = chooseState(model, u);
     StatusHeader::Content& c = h.content;
     // Judged by the model when the check was published, as chooseState reads it.
-    const CardVerdict verdict = model.cardVerdict(u).value_or(CardVerdict::reading);
+    const CardVerdict verdict = askCard(model.card(u), &CardSession::verdict).value_or(CardVerdict::reading);
     const QString headline = Summary::cardHeadline(verdict, r);
     // The drive's folder setup as the model last read it: worked out only by the
     // states that show it, never on a copy's progress ticks.
@@ -183,7 +183,7 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
     };
     const auto openBoth = [&](bool enabled) {
         return Piece::make(K::secondary, QStringLiteral("openBoth"), CardTargets::openBothText,
-                           [m, card] { m->openBoth(card, std::nullopt); }, enabled, CardTargets::openBothTip);
+                           [m, card] { if (CardSession* session = m->card(card.uuid)) session->openBoth(std::nullopt); }, enabled, CardTargets::openBothTip);
     };
 
     switch (h.state) {

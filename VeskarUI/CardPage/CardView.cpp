@@ -33,7 +33,7 @@ Notes notes(AppModel& model, const QString& card, const Check1Result& r) {
     const bool copying = cardValue(model.card(card), &CardSession::copying) != nullptr;
     const bool busy = pluggedValue(model.plugged(card), &DriveSession::busy);
     Notes n;
-    n.onlyOnComputer = model.cardVerdict(card) == CardVerdict::onlyHere && !copying && !busy;
+    n.onlyOnComputer = askCard(model.card(card), &CardSession::verdict) == CardVerdict::onlyHere && !copying && !busy;
     // The second-copy note's place, under this one, is the backups' to fill.
     n.targetQuestion =
         (model.card(card) && model.card(card)->askingTarget()) && !r.waiting && !r.fromMemory && r.redCount() >= 1 && !copying;
@@ -147,7 +147,7 @@ Follow follows(AppModel::Field field) {
 
 QString statusBarText(AppModel& model, const QString& card, const Check1Result& r) {
     // Until the catalog's count is read (or when it cannot be), the result's own files are counted.
-    return Summary::cardStatusBar(model.cardVerdict(card).value_or(CardVerdict::reading), r,
+    return Summary::cardStatusBar(askCard(model.card(card), &CardSession::verdict).value_or(CardVerdict::reading), r,
                                   askCard(model.card(card), &CardSession::cataloguedFiles).value_or(int64_t(r.files.size())));
 }
 

@@ -78,7 +78,7 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
         } else {
             out.push_back(Piece::make(K::secondary, QStringLiteral("chooseFolder"),
                                       QStringLiteral("Choose folder") + Summary::ellipsis,
-                                      [m, card] { m->chooseFolder(card, false); }));
+                                      [m, card] { if (CardSession* session = m->card(card.uuid)) session->chooseFolder(false); }));
             out.push_back(newProject(K::primary));
         }
         return out;
@@ -99,7 +99,7 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
         } else {
             if (in.homelessRed >= 1) out.push_back(otherFolders(false));
             out.push_back(Piece::make(K::primary, QStringLiteral("openBoth"), openBothText,
-                                      [m, card] { m->openBoth(card, std::nullopt); }, plugged));
+                                      [m, card] { if (CardSession* session = m->card(card.uuid)) session->openBoth(std::nullopt); }, plugged));
         }
         return out;
     }
@@ -125,7 +125,7 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
                                       if (CardSession* session = m->card(id)) session->copy(false);
                                   }, plugged && in.plan->problems.empty()));
         out.push_back(Piece::make(K::secondary, QStringLiteral("openBoth"), openBothText,
-                                  [m, card] { m->openBoth(card, std::nullopt); }, true, openBothTip));
+                                  [m, card] { if (CardSession* session = m->card(card.uuid)) session->openBoth(std::nullopt); }, true, openBothTip));
         return out;
     }
     // A remembered result.
@@ -213,7 +213,7 @@ void chooseOtherFolder(AppModel& model, const DriveRecord& card, const MenuEntry
     case MenuEntry::Kind::existingFolder:
         if (close) close();
         if (CardSession* session = model.card(card.uuid); setsAside && session) session->setAsideSuggestions(entry.day);
-        model.chooseFolder(card, inPopover);
+        if (CardSession* session = model.card(card.uuid)) session->chooseFolder(inPopover);
         return;
     }
 }

@@ -85,7 +85,7 @@ void PopoverActions::copyProgress(const DriveRecord& card) {
     const std::function<void()> close = close_;
     QAbstractButton* open = button(false, CardTargets::openBothText, QStringLiteral("openBoth"), [m, c, close] {
         close();
-        m->openBoth(c, std::nullopt);
+        if (CardSession* session = m->card(c.uuid)) session->openBoth(std::nullopt);
     });
     open->setToolTip(Look::plainTip(CardTargets::openBothTip));
     foot->addWidget(open);
@@ -113,7 +113,7 @@ void PopoverActions::copyResult(const DriveRecord& card) {
     row->addWidget(button(false, CardTargets::openBothText, QStringLiteral("openBoth"), [m, c, close] {
         m->setCopyResult(std::nullopt);
         close();
-        m->openBoth(c, std::nullopt);
+        if (CardSession* session = m->card(c.uuid)) session->openBoth(std::nullopt);
     }));
     row->addWidget(button(true, QStringLiteral("OK"), QStringLiteral("ok"), [m] { m->setCopyResult(std::nullopt); }, true));
 }
@@ -222,7 +222,7 @@ void PopoverActions::copy(const DriveRecord& card) {
     QAbstractButton* open = button(false, leftover == 0 ? QStringLiteral("Open both") : CardTargets::openBothText,
                                    QStringLiteral("openBoth"), [m, c, close] {
                                        close();
-                                       m->openBoth(c, std::nullopt);
+                                       if (CardSession* session = m->card(c.uuid)) session->openBoth(std::nullopt);
                                    });
     open->setToolTip(Look::plainTip(QStringLiteral("Open the card and the folder side by side in the file manager (") +
                                     CardTargets::openBothTip + u')'));
@@ -253,7 +253,7 @@ QAbstractButton* PopoverActions::chooseFolderButton(const DriveRecord& card) {
     const std::function<void()> close = close_;
     return button(false, QStringLiteral("Choose folder…"), QStringLiteral("chooseFolder"), [m, card, close] {
         close();
-        m->chooseFolder(card, true);
+        if (CardSession* session = m->card(card.uuid)) session->chooseFolder(true);
     });
 }
 
@@ -270,7 +270,7 @@ void PopoverActions::openBothRow(const DriveRecord& card) {
     const std::function<void()> close = close_;
     trailingRow()->addWidget(button(true, CardTargets::openBothText, QStringLiteral("openBoth"), [m, c, close] {
         close();
-        m->openBoth(c, std::nullopt);
+        if (CardSession* session = m->card(c.uuid)) session->openBoth(std::nullopt);
     }, true));
 }
 

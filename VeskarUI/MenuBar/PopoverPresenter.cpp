@@ -67,7 +67,7 @@ Header header(AppModel& model, const DriveRecord& card) {
     const bool busy = busyLine != nullptr;
     const bool copying = cardValue(model.card(id), &CardSession::copying) != nullptr;
     const bool beingChecked = busy && !copying;
-    const CardVerdict verdict = model.cardVerdict(id).value_or(CardVerdict::reading);
+    const CardVerdict verdict = askCard(model.card(id), &CardSession::verdict).value_or(CardVerdict::reading);
     // Spinning while the card is read (or not checked at all yet), its copies
     // are fingerprint-checked, or work on it is under way.
     h.spinning = !result || verdict == CardVerdict::reading || verdict == CardVerdict::checking || busy || copying;
@@ -92,7 +92,7 @@ Header header(AppModel& model, const DriveRecord& card) {
 BlockFacts blockFacts(AppModel& model, const DriveRecord& card, const Check1Result& result) {
     const QString id = card.uuid;
     BlockFacts f;
-    f.verdict = model.cardVerdict(id).value_or(CardVerdict::reading);
+    f.verdict = askCard(model.card(id), &CardSession::verdict).value_or(CardVerdict::reading);
     f.waitingShoot = cardValue(model.card(id), &CardSession::waitingShoot) != nullptr;
     f.workingDrive = model.workingDrive().has_value();
     f.homeless = !askCard(model.card(id), &CardSession::homelessGroups).empty();
@@ -227,7 +227,7 @@ QString detailLine(AppModel& model, const DriveRecord& drive, Status status) {
         const auto* found = cardValue(model.card(drive.uuid), &CardSession::check1);
         const Check1Result* result = found;
         if (!green) return Summary::number(result ? result->redCount() : 0) + QStringLiteral(" not backed up");
-        if (result && model.cardVerdict(drive.uuid) == CardVerdict::safe) return safeText;
+        if (result && askCard(model.card(drive.uuid), &CardSession::verdict) == CardVerdict::safe) return safeText;
         return QStringLiteral("Backed up") + Summary::dot +
                (result && result->fromMemory ? Summary::asOf(*result->fromMemory) : QStringLiteral("from memory"));
     }

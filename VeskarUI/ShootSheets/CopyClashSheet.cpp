@@ -69,7 +69,7 @@ void CopyClashSheet::copyOthers() {
 void CopyClashSheet::openBoth() {
     model_.setCopyClashes(std::nullopt);
     if (!ask_) return;
-    if (const std::optional<DriveRecord> card = model_.drive(ask_->card)) model_.openBoth(*card, std::nullopt);
+    if (CardSession* session = model_.card(ask_->card)) session->openBoth(std::nullopt);
 }
 
 void CopyClashSheet::cancel() { model_.setCopyClashes(std::nullopt); }

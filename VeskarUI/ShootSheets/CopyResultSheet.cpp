@@ -67,5 +67,5 @@ void CopyResultSheet::openBoth() {
     const std::optional<AppModel::CopyResult> shown = result_;
     model_.setCopyResult(std::nullopt);
     if (!shown) return;
-    if (const std::optional<DriveRecord> card = model_.drive(shown->card)) model_.openBoth(*card, std::nullopt);
+    if (CardSession* session = model_.card(shown->card)) session->openBoth(std::nullopt);
 }

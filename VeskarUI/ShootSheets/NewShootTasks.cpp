@@ -326,7 +326,7 @@ void NewShootSheet::keepForLater() {
     if (!card_) return;
     const QString day = draft_.media ? draft_.media->day
                                      : QLocale::c().toString(NewShootDraft::localDay(draft_.date), QStringLiteral("yyyy-MM-dd"));
-    model_.waitForWorkingDrive(*card_, currentRequest(), day);
+    model_.openCard(*card_).waitForWorkingDrive(currentRequest(), day);
 }
 
 void NewShootSheet::cancel() { model_.closeShootForms(); }

@@ -198,22 +198,59 @@ inline void stopWatchingDrive(AppModel& m, const QString& id) {
     if (DriveSession* session = m.plugged(id)) session->stopWatching();
 }
 
+// A card's values, set from outside through its session (AppModel::openCard
+// opens one for a card no work has opened yet) where no public action reaches
+// them; the session says what changed (CardSession::says) as its own work does.
+// The card's session drops a value with its own verb (nothing while it has no session).
+inline void dropCardValue(AppModel& m, const QString& card, CardSessions::Drop drop) {
+    if (CardSession* session = m.card(card)) (session->*drop)();
+}
+// Every card's session drops the value.
+inline void clearCardValues(AppModel& m, CardSessions::Drop drop) {
+    QStringList ids;
+    for (const auto& [id, session] : m.cards()) ids << id;
+    for (const QString& id : ids) dropCardValue(m, id, drop);
+}
+// The card's session says that `part` of it changed.
+inline void cardSays(AppModel& m, const QString& card, CardPart part) { m.openCard(card).says(part); }
+// Gives the card a check as the model's own landings do: published, so it is judged (CardSession::verdict).
+inline void setCheck(AppModel& m, const QString& card, Check1Result result) {
+    m.openCard(card).setCheck1(std::move(result));
+    cardSays(m, card, CardPart::check);
+}
+// Edits the card's check (an empty one when it has none), announcing nothing.
+template <class F>
+void editCheck(AppModel& m, const QString& card, F&& edit) {
+    CardSession& session = m.openCard(card);
+    Check1Result check = session.check1().value_or(Check1Result{});
+    edit(check);
+    session.setCheck1(std::move(check));
+}
+// Gives the card a shoot waiting for its working drive (none: takes it away), and says so.
+inline void setWaitingShoot(AppModel& m, const QString& card, std::optional<AppModel::WaitingShoot> shoot) {
+    if (shoot)
+        m.openCard(card).setWaitingShoot(std::move(*shoot));
+    else
+        dropCardValue(m, card, &CardSession::dropWaitingShoot);
+    if (m.card(card)) cardSays(m, card, CardPart::waitingShoot);
+}
+// Gives the card a copy plan, as planning the card's copy does.
+inline void setCopyPlan(AppModel& m, const QString& card, VerifiedCopy::Plan plan) {
+    m.openCard(card).setCopyPlan(std::move(plan));
+    cardSays(m, card, CardPart::copyPlan);
+}
+// How often a card's copy plan was asked for again (0 when never).
+inline int64_t copyPlanGeneration(const AppModel& m, const QString& card) {
+    const CardSession* session = m.card(card);
+    if (!session || !session->copyPlanGeneration()) return 0;
+    return *session->copyPlanGeneration() - session->firstGeneration();
+}
+
 // The model's private fields, for tests.
 struct ModelProbe {
-    // The card sessions; tests set a card's values through them
-    // (cards(m).open(id).setCheck1(...)) where no public action reaches them.
-    static CardSessions& cards(AppModel& m) { return m.cards_; }
-    // Edits the card's check (an empty one when it has none), announcing nothing.
-    template <class F>
-    static void editCheck(AppModel& m, const QString& card, F&& edit) {
-        CardSession& session = m.cards_.open(card);
-        Check1Result check = session.check1().value_or(Check1Result{});
-        edit(check);
-        session.setCheck1(std::move(check));
     }
     static const std::list<AppModel::Task>& trackedJobs(AppModel& m) { return m.tracked_; }
     static std::optional<QString>& copyTargetChoice(AppModel& m) { return m.copyTargetChoice_; }
-    static void copyingEdited(AppModel& m) { m.edited(AppModel::Field::copying); }
     static std::optional<QString>& popoverFocus(AppModel& m) { return m.popoverFocus_; }
     static std::optional<QString>& selection(AppModel& m) { return m.selection_; }
     static std::optional<QString>& lastCard(AppModel& m) { return m.lastCard_; }
@@ -224,34 +261,10 @@ struct ModelProbe {
     static std::vector<AppModel::Place>& backStack(AppModel& m) { return m.backStack_; }
     // Tells the model's observers that a field set through the probe changed.
     static void announce(AppModel& m, AppModel::Field f) { m.announce(f); }
-    // Gives the card a check as the model's own landings do: published, so it is judged (cardVerdict).
-    static void setCheck(AppModel& m, const QString& card, Check1Result result) {
-        m.cards_.open(card).setCheck1(std::move(result));
-        m.announce(AppModel::Field::check1);
-    }
-    // Gives the card a shoot waiting for its working drive (none: takes it away), and announces it.
-    static void setWaitingShoot(AppModel& m, const QString& card, std::optional<AppModel::WaitingShoot> shoot) {
-        if (shoot)
-            m.cards_.open(card).setWaitingShoot(std::move(*shoot));
-        else
-            m.cards_.drop(card, &CardSession::dropWaitingShoot);
-        m.announce(AppModel::Field::waitingShoots);
-    }
-    // Gives the card a copy plan, as planning the card's copy does.
-    static void setCopyPlan(AppModel& m, const QString& card, VerifiedCopy::Plan plan) {
-        m.cards_.open(card).setCopyPlan(std::move(plan));
-        m.announce(AppModel::Field::copyPlans);
-    }
     // The settings the model keeps from start-up, as a test that writes the catalog behind its back reads them again.
     static KeptSettings& kept(AppModel& m) { return m.kept_; }
     // The set-up window.
     static std::optional<QString>& heldPopup(AppModel& m) { return m.heldPopup_; }
-    // How often a card's copy plan was asked for again (0 when never).
-    static int64_t copyPlanGeneration(AppModel& m, const QString& card) {
-        const CardSession* session = m.cards_.session(card);
-        if (!session || !session->copyPlanGeneration()) return 0;
-        return *session->copyPlanGeneration() - session->firstGeneration();
-    }
     // Backup reads, settling, getting to know. Card work set here reaches the
     // background jobs' gate at once.
     // The gate the background jobs look at before each file.

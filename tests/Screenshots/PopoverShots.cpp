@@ -85,7 +85,7 @@ struct PopoverScene {
         plan.target = {"Work", "W1", "/media/W1"};
         plan.items = {item("C0.MP4"), item("C1.MP4"), item("C2.MP4")};
         plan.bytes = 6'000'000;
-        ModelProbe::cards(m()).open("C1").setCopyPlan(plan);
+        m().openCard("C1").setCopyPlan(plan);
     }
     void plug(const QStringList& ids) {
         for (const QString& id : ids) StandInDrives::mounts(m())[id] = "/media/" + id;
@@ -121,11 +121,11 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         Check1Result r = result(3, 2);
         r.targetPluggedIn = false;
         r.fromMemory = Date::fromQDateTime(QDateTime(QDate(2024, 5, 3), QTime(12, 0)));
-        ModelProbe::setCheck(s.m(), "C1", r);
+        setCheck(s.m(), "C1", r);
     });
     shoot("copy", [](PopoverScene& s) {
         s.plug({"C1", "W1"});
-        ModelProbe::setCheck(s.m(), "C1", result(3, 0));
+        setCheck(s.m(), "C1", result(3, 0));
         s.planCopy();
     });
     shoot("target-question", [](PopoverScene& s) {
@@ -133,8 +133,8 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         StandInDrives::records(s.m()).push_back(
             catalogueDrive(s.m().catalog(), "W2", "Studio SSD", DriveRole::working, Date::fromReference(1003)));
         s.plug({"C1", "W1", "W2"});
-        ModelProbe::setCheck(s.m(), "C1", result(3, 0));
-        ModelProbe::cards(s.m()).open("C1").setAskingTarget(true);
+        setCheck(s.m(), "C1", result(3, 0));
+        s.m().openCard("C1").setAskingTarget(true);
     });
     shoot("missing-folders", [](PopoverScene& s) {
         // The project is on the working drive, but its Video folder is gone.
@@ -142,7 +142,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         Check1Result r = result(3, 0);
         const Check1Result::Group g = videoGroup(r, "Clients/Acme/2024-05-03 Launch/Video");
         r.groups = {g};
-        ModelProbe::setCheck(s.m(), "C1", r);
+        setCheck(s.m(), "C1", r);
         CardFacts facts;
         facts.working = "W1";
         facts.workingMount = "/media/W1";
@@ -151,18 +151,18 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         missing.destination = *g.suggest;
         missing.create = {missing.destination};
         facts.missing = {CardFacts::Missing{*g.suggest, missing}};
-        ModelProbe::cards(s.m()).open("C1").setFacts(facts);
-        ModelProbe::announce(s.m(), AppModel::Field::cardFacts);
+        s.m().openCard("C1").setFacts(facts);
+        cardSays(s.m(), "C1", CardPart::facts);
     });
     shoot("copy-progress", [](PopoverScene& s) {
         s.plug({"C1", "W1"});
-        ModelProbe::setCheck(s.m(), "C1", result(3, 0));
+        setCheck(s.m(), "C1", result(3, 0));
         VerifiedCopy::Progress p;
         p.file = 2;
         p.files = 3;
         p.bytesDone = 3'000'000;
         p.bytesTotal = 6'000'000;
-        ModelProbe::cards(s.m()).open("C1").setCopying(p);
+        s.m().openCard("C1").setCopying(p);
     });
     shoot("waiting-project", [](PopoverScene& s) {
         // A new project made on the card's page, waiting for its drive.
@@ -171,14 +171,14 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         r.targetPluggedIn = false;
         r.waiting = Check1Result::Waiting::workingDrive;
         r.workingNames = {"Work"};  // the catalog's working drive, not plugged in
-        ModelProbe::setCheck(s.m(), "C1", r);
+        setCheck(s.m(), "C1", r);
         AppModel::WaitingShoot shoot;
         shoot.client = "Acme";
         shoot.shootName = "Launch";
         shoot.day = "2024-05-03";
         shoot.date = Date::fromQDateTime(QDateTime(QDate(2024, 5, 3), QTime(12, 0)));
-        ModelProbe::cards(s.m()).open("C1").setWaitingShoot(shoot);
-        ModelProbe::announce(s.m(), AppModel::Field::waitingShoots);
+        s.m().openCard("C1").setWaitingShoot(shoot);
+        cardSays(s.m(), "C1", CardPart::waitingShoot);
     });
     shoot("new-project", [](PopoverScene& s) {
         // Still reading, with files no project folder is known for.
@@ -186,11 +186,11 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         Check1Result r = result(3, 0);
         r.waiting = Check1Result::Waiting::reading;
         r.groups = {videoGroup(r, std::nullopt)};
-        ModelProbe::setCheck(s.m(), "C1", r);
+        setCheck(s.m(), "C1", r);
     });
     shoot("copy-result", [](PopoverScene& s) {
         s.plug({"C1", "W1"});
-        ModelProbe::setCheck(s.m(), "C1", result(3, 0));
+        setCheck(s.m(), "C1", result(3, 0));
         VerifiedCopy::Plan plan;
         plan.target = {"Work", "W1", "/media/W1"};
         plan.items = {item("C0.MP4"), item("C1.MP4"), item("C2.MP4")};
@@ -204,27 +204,27 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         s.plug({"C1", "W1"});
         Check1Result r = result(3, 0);
         for (Check1Result::File& f : r.files) f.checking = true;
-        ModelProbe::setCheck(s.m(), "C1", r);
-        ModelProbe::cards(s.m()).open("C1").setReading({1, 3});
-        ModelProbe::announce(s.m(), AppModel::Field::reading);
+        setCheck(s.m(), "C1", r);
+        s.m().openCard("C1").setReading({1, 3});
+        cardSays(s.m(), "C1", CardPart::reading);
     });
     shoot("open-both", [](PopoverScene& s) {
         // Files with a destination and nothing planned yet.
         s.plug({"C1", "W1"});
         Check1Result r = result(3, 0);
         r.groups = {videoGroup(r, "Clients/Acme/2024-05-03 Launch/Video")};
-        ModelProbe::setCheck(s.m(), "C1", r);
+        setCheck(s.m(), "C1", r);
     });
     shoot("target", [](PopoverScene& s) {
         // Files no project folder is known for yet.
         s.plug({"C1", "W1"});
         Check1Result r = result(3, 0);
         r.groups = {videoGroup(r, std::nullopt)};
-        ModelProbe::setCheck(s.m(), "C1", r);
+        setCheck(s.m(), "C1", r);
     });
     shoot("clashes", [](PopoverScene& s) {
         s.plug({"C1", "W1"});
-        ModelProbe::setCheck(s.m(), "C1", result(6, 0));
+        setCheck(s.m(), "C1", result(6, 0));
         VerifiedCopy::Plan plan;
         plan.items = {item("C5.MP4")};
         plan.clashes = {item("C0.MP4"), item("C1.MP4"), item("C2.MP4"), item("C3.MP4"), item("C4.MP4")};
@@ -232,22 +232,22 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
     });
     shoot("safe", [](PopoverScene& s) {
         s.plug({"C1", "W1", "B1"});
-        ModelProbe::setCheck(s.m(), "C1", result(0, 3));
+        setCheck(s.m(), "C1", result(0, 3));
     });
     shoot("only-on-computer", [](PopoverScene& s) {
         s.plug({"C1"});
         Check1Result r = result(0, 3);
         r.onlyOnComputer = true;
-        ModelProbe::setCheck(s.m(), "C1", r);
+        setCheck(s.m(), "C1", r);
     });
     // A checked card without photos or videos: its line and no action.
     shoot("empty", [](PopoverScene& s) {
         s.plug({"C1", "W1"});
-        ModelProbe::setCheck(s.m(), "C1", result(0, 0));
+        setCheck(s.m(), "C1", result(0, 0));
     });
     shoot("other-drives", [](PopoverScene& s) {
         s.plug({"C1", "W1", "B1"});
-        ModelProbe::setCheck(s.m(), "C1", result(0, 3));
+        setCheck(s.m(), "C1", result(0, 3));
         StandInDrives::otherDrives(s.m())["V1"] = {"USB Stick", "/media/stick", "Not a camera card",
                                                QString("Veskar leaves it alone.")};
     });
@@ -263,7 +263,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         Check1Result::Group g = videoGroup(r, std::nullopt);
         g.day = ahead.toString("yyyy-MM-dd");
         r.groups = {g};
-        ModelProbe::setCheck(s.m(), "C1", r);
+        setCheck(s.m(), "C1", r);
         s.planCopy();
     });
     // The longest names a user makes: the card's, the drive's, the client's and the project's.
@@ -276,20 +276,20 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         r.card = longCardName;
         r.cardUUID = "C9";
         r.groups = {videoGroup(r, std::nullopt)};
-        ModelProbe::setCheck(s.m(), "C9", r);
+        setCheck(s.m(), "C9", r);
         s.m().setPopoverFocus(QString("C9"));
-        ModelProbe::cards(s.m()).open("C9").setSameDayShoots({
+        s.m().openCard("C9").setSameDayShoots({
             AddToShoot::Shoot{longClient, longProject, "Clients/" + longClient + "/" + longProject}});
-        ModelProbe::announce(s.m(), AppModel::Field::sameDayShoots);
+        cardSays(s.m(), "C9", CardPart::sameDayShoots);
     });
     shoot("add-to-form", [](PopoverScene& s) {
         s.plug({"C1", "W1"});
         Check1Result r = result(3, 0);
         r.groups = {videoGroup(r, std::nullopt)};
-        ModelProbe::setCheck(s.m(), "C1", r);
-        ModelProbe::cards(s.m()).open("C1").setSameDayShoots({
+        setCheck(s.m(), "C1", r);
+        s.m().openCard("C1").setSameDayShoots({
             AddToShoot::Shoot{longClient, longProject, "Clients/" + longClient + "/" + longProject}});
-        ModelProbe::announce(s.m(), AppModel::Field::sameDayShoots);
+        cardSays(s.m(), "C1", CardPart::sameDayShoots);
         s.m().setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, "C1"});
     });
     shoot("message", [](PopoverScene& s) {

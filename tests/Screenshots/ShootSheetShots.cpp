@@ -133,7 +133,7 @@ void newShoot(const QString& suffix, const std::function<void(QWidget&, const QS
     g.files << f.path;
     g.red = g.total = 1;
     r.groups.push_back(g);
-    ModelProbe::setCheck(none.m(), "CARD", r);
+    setCheck(none.m(), "CARD", r);
     NewShootSheet clock(none.m(), QString("CARD"), {}, {}, media(f.day), false, true);
     clock.show();
     runUntil([&] { return clock.draft().clock.has_value(); }, 20000);
@@ -181,7 +181,7 @@ void addSheets(const QString& suffix, const std::function<void(QWidget&, const Q
     SheetModel live(true);
     const AddToShoot::Shoot party{"Acme", "2024-05-03 Party", "Clients/Acme/2024-05-03 Party"};
     const AddToShoot::Shoot gala{"Acme", "2024-05-03 Gala", "Clients/Acme/2024-05-03 Gala"};
-    ModelProbe::cards(live.m()).open("CARD").setSameDayShoots({party, gala});
+    live.m().openCard("CARD").setSameDayShoots({party, gala});
     live.m().setPreferredShoot(party);
     {
         AddToShootSheet sheet(live.m(), "CARD", media());

@@ -191,8 +191,8 @@ void mainWindowStates(const QString& suffix) {
     {
         MainScene scene(everyKind);
         AppModel& m = scene.m();
-        ModelProbe::setCheck(m, "C1", cameras("C1", {"Sony FX3", "Sony A7 IV", "Sony FX3"}));
-        ModelProbe::setCheck(m, "C2", coloured("C2", Status::green));
+        setCheck(m, "C1", cameras("C1", {"Sony FX3", "Sony A7 IV", "Sony FX3"}));
+        setCheck(m, "C2", coloured("C2", Status::green));
         StandInDrives::busy(m)["B1"] = "Reading…";
         ModelProbe::announce(m, AppModel::Field::busy);
         m.setSelection(QString("C1"));
@@ -565,11 +565,11 @@ void shellStates(const QString& suffix) {
     o.endNow = [] {};
     AppDelegate shell(std::move(o));
     shell.launch();
-    ModelProbe::cards(shell.model()).open("C1").setCopying({});
+    shell.model().openCard("C1").setCopying({});
     shell.requestQuit();
     if (shell.quitAlert()) save(*shell.quitAlert(), "quit-alert" + suffix);
     shell.quitAlert()->close();
-    ModelProbe::cards(shell.model()).clear(&CardSession::dropCopying);
+    clearCardValues(shell.model(), &CardSession::dropCopying);
     shell.showUpdateNotesWindow("1.2", {{"star", "Faster card checks", "Cards with thousands of files are checked in half the time."},
                                         {"bolt", "Quit safely", "Quitting during a copy now asks first."}});
     if (shell.notesWindow()) save(*shell.notesWindow(), "update-notes" + suffix);
@@ -673,7 +673,7 @@ void cardPageStates(const QString& suffix) {
     view.show();
     save(view, "card-not-checked" + suffix);
     const auto show = [&](const Check1Result& r, const QString& state) {
-        ModelProbe::setCheck(m, "C1", r);
+        setCheck(m, "C1", r);
         save(view, "card-" + state + suffix);
     };
     const Check1Result fresh = cardOfFive();
@@ -695,13 +695,13 @@ void cardPageStates(const QString& suffix) {
             plan.bytes += f.size;
         }
         plan.free = 740'000'000'000;
-        ModelProbe::cards(m).open("C1").setCopyPlan(plan);
-        ModelProbe::announce(m, AppModel::Field::copyPlans);
+        m.openCard("C1").setCopyPlan(plan);
+        cardSays(m, "C1", CardPart::copyPlan);
         view.resize(1100, 700);
         show(suggested, "plan-ready");
         view.resize(1000, 700);
-        ModelProbe::cards(m).drop("C1", &CardSession::dropCopyPlan);
-        ModelProbe::announce(m, AppModel::Field::copyPlans);
+        dropCardValue(m, "C1", &CardSession::dropCopyPlan);
+        cardSays(m, "C1", CardPart::copyPlan);
     }
     Check1Result offClock = fresh;
     for (Check1Result::File& f : offClock.files) f.capture = Date::fromQDateTime(QDateTime(QDate(2019, 1, 1), QTime(0, 0)));
@@ -748,8 +748,8 @@ void drivePageStates(const QString& suffix) {
         d.filesHashed = d.role == DriveRole::backup ? 500 : 1200;
     }
     ModelProbe::announce(m, AppModel::Field::drives);
-    ModelProbe::setCheck(m, "C1", cameras("C1", {"Sony FX3"}));
-    ModelProbe::setCheck(m, "C2", coloured("C2", Status::green));
+    setCheck(m, "C1", cameras("C1", {"Sony FX3"}));
+    setCheck(m, "C2", coloured("C2", Status::green));
     m.setSelection(QString("W1"));
     MainView view(m);
     view.resize(1000, 700);
@@ -882,7 +882,7 @@ Check1Result cardTableCheck() {
 void cardTableStates(const QString& suffix) {
     MainScene scene({{"C1", "A001 Sony", DriveRole::card, true}, {"W1", "Studio SSD", DriveRole::working, true}});
     AppModel& m = scene.m();
-    ModelProbe::setCheck(m, "C1", cardTableCheck());
+    setCheck(m, "C1", cardTableCheck());
     CardFileTable table(m, *m.drive("C1"));
     table.resize(900, 260);
     table.show();
@@ -892,7 +892,7 @@ void cardTableStates(const QString& suffix) {
     save(table, "card-table-open" + suffix);
     Check1Result waiting = cardTableCheck();
     waiting.waiting = Check1Result::Waiting::workingDrive;
-    ModelProbe::setCheck(m, "C1", waiting);
+    setCheck(m, "C1", waiting);
     save(table, "card-table-waiting" + suffix);
 }
 
@@ -944,7 +944,7 @@ void longNameStates(const QString& suffix) {
     Check1Result check = cameras("C1", {"Canon EOS R5 Mark II", "DJI Mavic 3 Pro Cine"});
     check.card = card;
     check.target = working;
-    ModelProbe::setCheck(m, "C1", check);
+    setCheck(m, "C1", check);
     MainView view(m);
     for (const QSize size : {QSize(900, 540), QSize(1100, 680)}) {
         view.resize(size);

@@ -91,7 +91,7 @@ protected:
         f.status = Status::green;
         f.day = "2024-05-03";
         r.files = {f};
-        ModelProbe::setCheck(m, "C1", r);
+        setCheck(m, "C1", r);
     }
     static QPoint centreOf(QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 

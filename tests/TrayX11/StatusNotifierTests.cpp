@@ -38,7 +38,7 @@ protected:
         f.status = status;
         f.day = "2024-05-03";
         r.files = {f};
-        ModelProbe::setCheck(m, "C1", r);
+        setCheck(m, "C1", r);
     }
     // The one item the watcher knows, once what it has read of it fits.
     std::optional<FakeStatusWatcher::Item> itemWhen(const std::function<bool(const FakeStatusWatcher::Item&)>& fits) {

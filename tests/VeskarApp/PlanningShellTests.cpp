@@ -76,12 +76,12 @@ TEST_F(PlanningShell, EveryQuitWritesTheBoardsAtOnce) {
             EXPECT_EQ(quits, 1);
             break;
         case Way::sigtermDuringCopy:
-            ModelProbe::cards(d.model()).open("FAKE-C1").setCopying({});
+            d.model().openCard("FAKE-C1").setCopying({});
             d.requestQuit(false);
             EXPECT_EQ(quits, 0) << "the copy is still stopping";
             break;
         case Way::forcedEnd: {
-            ModelProbe::cards(d.model()).open("FAKE-C1").setCopying({});
+            d.model().openCard("FAKE-C1").setCopying({});
             const Date start = clock;
             d.requestQuit(false);
             change(d, "Changed while the copy stops");

@@ -322,7 +322,7 @@ TEST_F(Shell, QuitDuringACopyAsksAndWaitsForTheCopyToStop) {
     introDone(true);
     AppDelegate& d = launch();
     AppModel& m = d.model();
-    ModelProbe::cards(m).open("FAKE-C1").setCopying({});
+    m.openCard("FAKE-C1").setCopying({});
 
     d.requestQuit();
     QMessageBox* alert = d.quitAlert();
@@ -349,7 +349,7 @@ TEST_F(Shell, QuitDuringACopyAsksAndWaitsForTheCopyToStop) {
     const int looked = d.quitLooks();
     ASSERT_TRUE(runUntil([&] { return d.quitLooks() >= looked + 2; }));  // it looked twice: the copy still ran
     EXPECT_EQ(quits, 0);
-    ModelProbe::cards(m).drop("FAKE-C1", &CardSession::dropCopying);
+    dropCardValue(m, "FAKE-C1", &CardSession::dropCopying);
     const int dropped = d.quitLooks();
     ASSERT_TRUE(runUntil([&] { return quits == 1; }));
     EXPECT_EQ(d.quitLooks(), dropped + 1) << "the first look after the copy ended quits";
@@ -361,7 +361,7 @@ TEST_F(Shell, QuitDuringACopyAsksAndWaitsForTheCopyToStop) {
 TEST_F(Shell, ACopyThatNeverStopsEndsTheProcessAfterTwentySeconds) {
     introDone(true);
     AppDelegate& d = launch();
-    ModelProbe::cards(d.model()).open("FAKE-C1").setCopying({});
+    d.model().openCard("FAKE-C1").setCopying({});
     const Date start = clock;
     d.requestQuit(false);
     EXPECT_EQ(d.quitAlert(), nullptr);
@@ -404,11 +404,11 @@ TEST_F(Shell, UpdatesWaitForAQuietMoment) {
 
     int relaunched = 0;
     EXPECT_FALSE(u.postponeRelaunch([&] { ++relaunched; }));
-    ModelProbe::cards(m).open("FAKE-C1").setCopying({});
+    m.openCard("FAKE-C1").setCopying({});
     EXPECT_TRUE(u.postponeRelaunch([&] { ++relaunched; }));
     ASSERT_TRUE(twoLooks());
     EXPECT_EQ(relaunched, 0);
-    ModelProbe::cards(m).drop("FAKE-C1", &CardSession::dropCopying);
+    dropCardValue(m, "FAKE-C1", &CardSession::dropCopying);
     EXPECT_TRUE(runUntil([&] { return relaunched == 1; }));
 
     EnvironmentValue testMode("VeskarTestMode", "true");

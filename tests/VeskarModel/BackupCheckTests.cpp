@@ -125,9 +125,9 @@ TEST_F(BackupCheck, OnlyOnThisComputerIsWorkedOutOffTheGuiThread) {
         return r;
     };
     const Check1Result notCopied = copied("C3", {"DCIM/C.MOV"}, Status::red);
-    ModelProbe::setCheck(m, "C1", copied("C1", {"DCIM/A.MOV"}));
-    ModelProbe::setCheck(m, "C2", copied("C2", {"DCIM/B.MOV"}));
-    ModelProbe::setCheck(m, "C3", notCopied);
+    setCheck(m, "C1", copied("C1", {"DCIM/A.MOV"}));
+    setCheck(m, "C2", copied("C2", {"DCIM/B.MOV"}));
+    setCheck(m, "C3", notCopied);
     listen(m);
     const int64_t before = CatalogThreadGuard::forbiddenUses();
     {
@@ -146,8 +146,8 @@ TEST_F(BackupCheck, OnlyOnThisComputerIsWorkedOutOffTheGuiThread) {
     m.refreshOnlyOnComputer();
     const Check1Result replaced = copied("C1", {"DCIM/A.MOV", "DCIM/A2.MOV"});
     const Check1Result checking = copied("C2", {"DCIM/B.MOV"}, Status::red);
-    ModelProbe::setCheck(m, "C1", replaced);
-    ModelProbe::setCheck(m, "C2", checking);
+    setCheck(m, "C1", replaced);
+    setCheck(m, "C2", checking);
     ASSERT_TRUE(finished(m.idle()));
     const Check1Result now = m.cards().values(&CardSession::check1).at("C1");
     EXPECT_EQ(now.files.size(), 2u) << "the check worked before landed over the new one";

@@ -68,7 +68,7 @@ protected:
     }
     // The background jobs (and any started meanwhile) have ended, and what they posted has landed.
     static bool settledAndLanded(AppModel& m) {
-        return finished(m.backupsSettled(), 30000) && finished(m.gettingToKnowDone(), 30000) && finished(m.idle()) &&
+        return finished(m.backupsSettled(), 30000) && finished(m.gettingToKnow().done(), 30000) && finished(m.idle()) &&
                drained();
     }
     int announced(AppModel::Field f) const { return int(std::count(fields.begin(), fields.end(), f)); }

@@ -144,7 +144,7 @@ public:
         m.card(s.card)->copy(false);
         ASSERT_TRUE(t.copyEnds());
         EXPECT_FALSE(m.copyResult());
-        EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(s.card).value(), m.cards().values(&CardSession::check1).at(s.card)), QString("Safe to format"));
+        EXPECT_EQ(Summary::cardHeadline(askCard(m.card(s.card), &CardSession::verdict).value(), m.cards().values(&CardSession::check1).at(s.card)), QString("Safe to format"));
         EXPECT_EQ(onlyWholeClips(folder), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
     }
 
@@ -154,7 +154,7 @@ public:
         const Setup& s = t.setup;
         AppModel& m = t.m();
         ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(s.card)) << "the card is checked again";
-        EXPECT_NE(Summary::cardHeadline(m.cardVerdict(s.card).value(), m.cards().values(&CardSession::check1).at(s.card)), QString("Safe to format"));
+        EXPECT_NE(Summary::cardHeadline(askCard(m.card(s.card), &CardSession::verdict).value(), m.cards().values(&CardSession::check1).at(s.card)), QString("Safe to format"));
         EXPECT_GT(m.cards().values(&CardSession::check1).at(s.card).redCount(), 0);
         EXPECT_FALSE(busyLine(m, s.card).has_value());
 
@@ -190,14 +190,14 @@ public:
         ASSERT_TRUE(finished(t.m().idle(), 30000));
         t.m().card(s.card)->copy(false);
         ASSERT_TRUE(t.copyEnds());
-        ASSERT_EQ(t.m().cardVerdict(s.card), CardVerdict::safe);
+        ASSERT_EQ(askCard(t.m().card(s.card), &CardSession::verdict), CardVerdict::safe);
         ASSERT_TRUE(pullOut(card.mountPoint()));
         emit t.events().unmounted(card.mountPoint());
         ASSERT_TRUE(finished(t.m().idle(), 30000));
 
         t.release();
         ASSERT_TRUE(finished(t.start().idle(), 30000));
-        EXPECT_EQ(t.m().cardVerdict(s.card), std::nullopt) << "no check of this run";
+        EXPECT_EQ(askCard(t.m().card(s.card), &CardSession::verdict), std::nullopt) << "no check of this run";
         EXPECT_EQ(light(), Status::green);
         const std::optional<LastCheck> safe = t.m().lastCheck(s.card);
         ASSERT_TRUE(safe);
@@ -261,7 +261,7 @@ TEST_F(CardFaults, ADriveTooFullForTheCopyStartsNothing) {
     ASSERT_TRUE(m().cards().values(&CardSession::copyPlan).contains(s.card));
     EXPECT_FALSE(m().cards().values(&CardSession::copyPlan).at(s.card).problems.empty()) << "the plan was made again, for the full drive";
     EXPECT_FALSE(m().copyResult());
-    EXPECT_NE(Summary::cardHeadline(m().cardVerdict(s.card).value(), m().cards().values(&CardSession::check1).at(s.card)), QString("Safe to format"));
+    EXPECT_NE(Summary::cardHeadline(askCard(m().card(s.card), &CardSession::verdict).value(), m().cards().values(&CardSession::check1).at(s.card)), QString("Safe to format"));
     EXPECT_TRUE(onlyWholeClips(work.mountPoint() + u'/' + s.dest).isEmpty());
 }
 
@@ -307,7 +307,7 @@ TEST_F(CardFaults, ADriveThatFillsUpMidCopyStopsItAndKeepsWhatWasVerified) {
         EXPECT_TRUE(row->hash && !row->hash->isEmpty()) << name.toStdString();
     }
     const Check1Result& result = m().cards().values(&CardSession::check1).at(s.card);
-    EXPECT_NE(Summary::cardHeadline(m().cardVerdict(s.card).value(), result), QString("Safe to format"));
+    EXPECT_NE(Summary::cardHeadline(askCard(m().card(s.card), &CardSession::verdict).value(), result), QString("Safe to format"));
     EXPECT_EQ(result.redCount(), 3 - there.size()) << "only what did not fit is red";
     EXPECT_NE(m().status(*m().drive(s.card)), Status::green);
 }
@@ -361,7 +361,7 @@ TEST_F(CardFaults, TwoCardsCopyToTwoDrivesSideBySide) {
     ASSERT_TRUE(copyEnds());
     EXPECT_FALSE(m.copyResult());
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(cards[i]).value(), m.cards().values(&CardSession::check1).at(cards[i])), QString("Safe to format"));
+        EXPECT_EQ(Summary::cardHeadline(askCard(m.card(cards[i]), &CardSession::verdict).value(), m.cards().values(&CardSession::check1).at(cards[i])), QString("Safe to format"));
         const QString folder = workVolumes[i]->mountPoint() + u'/' + dests[i];
         EXPECT_EQ(filesUnder(folder), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
         for (int n = 1; n <= 3; ++n) {

@@ -145,7 +145,7 @@ TEST_F(CardGroups, ChosenFoldersLandOnTheCheckTheyWereWorkedFrom) {
     };
 
     {
-        ModelProbe::setCheck(m, "C1", first);
+        setCheck(m, "C1", first);
         const int64_t before = CatalogThreadGuard::forbiddenUses();
         {
             const CatalogThreadGuard::Forbid noCatalog;
@@ -159,7 +159,7 @@ TEST_F(CardGroups, ChosenFoldersLandOnTheCheckTheyWereWorkedFrom) {
         ASSERT_EQ(now.groups.size(), 2u);
         EXPECT_EQ(now.groups[0].suggest, groupsLaunch);
         EXPECT_EQ(now.groups[1], first.groups[1]);
-        EXPECT_GE(ModelProbe::copyPlanGeneration(m, "C1"), 1) << "the card is planned again";
+        EXPECT_GE(copyPlanGeneration(m, "C1"), 1) << "the card is planned again";
     }
     m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, "C1", workUuid, first.groups[0]),
                            std::nullopt);
@@ -167,14 +167,14 @@ TEST_F(CardGroups, ChosenFoldersLandOnTheCheckTheyWereWorkedFrom) {
     {
         // The card checked again while the folder is being kept: the new check
         // has one more group; the worked old check must not replace it.
-        ModelProbe::setCheck(m, "C1", first);
+        setCheck(m, "C1", first);
         m.card("C1")->rememberDestination(groupsLaunch, {first.groups[0]});
         Check1Result replaced = first;
         Check1Result::Group extra = clips(std::nullopt);
         extra.camera = "R5";
         extra.files = {"DCIM/100TEST/R5.MOV"};
         replaced.groups.push_back(extra);
-        ModelProbe::setCheck(m, "C1", replaced);
+        setCheck(m, "C1", replaced);
         ASSERT_TRUE(finished(m.idle()));
         const Check1Result now = m.cards().values(&CardSession::check1).at("C1");
         ASSERT_EQ(now.groups.size(), 3u) << "the old check's groups landed over the new check";
@@ -186,7 +186,7 @@ TEST_F(CardGroups, ChosenFoldersLandOnTheCheckTheyWereWorkedFrom) {
 
     {
         // Two choices before either lands: both are kept and both show.
-        ModelProbe::setCheck(m, "C1", first);
+        setCheck(m, "C1", first);
         m.card("C1")->rememberDestination(groupsLaunch, {first.groups[0]});
         m.card("C1")->rememberDestination(other, {first.groups[1]});
         ASSERT_TRUE(finished(m.idle()));
@@ -226,7 +226,7 @@ TEST_F(CardGroups, TheLaterOfTwoQuickReplansWins) {
         published << (plan == m.cards().values(&CardSession::copyPlan).end() ? QString("none") : plan->second.folders().join(u','));
     });
     auto suggest = [&](const QString& folder) {
-        ModelProbe::editCheck(m, cardId, [&folder](Check1Result& c) {
+        editCheck(m, cardId, [&folder](Check1Result& c) {
             for (Check1Result::Group& g : c.groups) g.suggest = folder;
         });
     };
@@ -242,7 +242,7 @@ TEST_F(CardGroups, TheLaterOfTwoQuickReplansWins) {
         ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(cardId));
         EXPECT_EQ(m.cards().values(&CardSession::copyPlan).at(cardId).folders(), QStringList{second});
         EXPECT_EQ(published, QStringList{second}) << "only the later plan is published";
-        ModelProbe::cards(m).drop(cardId, &CardSession::dropCopyPlan);
+        dropCardValue(m, cardId, &CardSession::dropCopyPlan);
     }
 }
 

@@ -70,7 +70,8 @@ public:
         told << partName(part);
         if (CardSession* session = sessions_.session(card)) emit session->changed(part);
     }
-    std::optional<CardVerdict> cardVerdict(const QString&) const override { return std::nullopt; }
+    void setSelection(std::optional<QString>) override {}
+    void setIgnoreCandidate(std::optional<ModelRecords::IgnoreCandidate>) override {}
     QString nameForMessages(const QString& drive) const override { return drive; }
 
     bool isTwin(const QString&) const override { return false; }
@@ -127,7 +128,13 @@ public:
     void popUpOrHold(const QString&) override {}
     void openNewShootForm(const QString&) override {}
     void withdrawAddFolders(const QString&) override {}
+    void setAddFolders(std::optional<ModelRecords::AddFolders>) override {}
+    const std::optional<CopyResult>& copyResult() const override { return copyResult_; }
+    void withLayout(const QString&, const std::optional<QString>&, std::function<void(const FolderTemplate&)>) override {}
+    void askFolder(const FolderQuestion&, const FolderTemplate&) override {}
+    void planSideBySide(std::function<OpenBoth::Plan()>, const QString&) override {}
     void showAddTo(const QString&, const AddToShoot::Shoot&) override {}
+    void closeShootForms() override {}
     Task createShoot(const NewShoot::Request&, const NewShoot::Plan&, const std::optional<QString>&,
                      const std::optional<CardMedia>&) override {
         return Tasks::done();
@@ -155,6 +162,7 @@ private:
     QTemporaryDir dir_;
     mutable Catalog catalog_;
     std::optional<QString> copyTargetChoice_;
+    std::optional<CopyResult> copyResult_;
     QObject landing_;
     QThreadPool checks_;
     QThreadPool copies_;

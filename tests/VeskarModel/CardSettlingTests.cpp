@@ -130,7 +130,7 @@ TEST_F(CardSettling, ASettleStoppedWhileItsFilesAreListedPublishesNothing) {
         const QMetaObject::Connection watch = QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
             if (f == AppModel::Field::reading && m.cards().values(&CardSession::reading).contains(cardId)) ++progress;
         });
-        const QFuture<bool> started = ModelProbe::cards(m).open(cardId).settle();
+        const QFuture<bool> started = m.openCard(cardId).settle();
         EXPECT_FALSE(started.isFinished()) << "the files are listed off this thread";
         EXPECT_TRUE(m.cards().values(&CardSession::verifyJob).contains(cardId)) << "the settle is the card's job while listed";
         c.meanwhile();
@@ -247,7 +247,7 @@ TEST_F(CardSettling, DriveChangesWaitForTheSettle) {
     ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::reading).contains(cardId) && m.cards().values(&CardSession::reading).at(cardId).done >= 1; }, 30000));
     // A copy of the card stands in to hold the settle at its next file (a card
     // is never read by both at once) until the changes have been looked at.
-    ModelProbe::cards(m).open(cardId).setCopying({});
+    m.openCard(cardId).setCopying({});
     const int before = readsOfWork();
     ASSERT_TRUE(m.plugged(workId));
     m.plugged(workId)->filesChanged();
@@ -256,7 +256,7 @@ TEST_F(CardSettling, DriveChangesWaitForTheSettle) {
     ASSERT_TRUE(poolIdle(m.pool(AppModel::Pool::userInitiated)) && drained());
     EXPECT_EQ(readsOfWork(), before) << "not read while the card settles";
     ASSERT_TRUE(m.cards().values(&CardSession::reading).contains(cardId)) << "the settle still runs";
-    ModelProbe::cards(m).drop(cardId, &CardSession::dropCopying);
+    dropCardValue(m, cardId, &CardSession::dropCopying);
     ASSERT_TRUE(runUntil([&] { return readsOfWork() > before; }, 30000)) << "read once the settle ended";
     EXPECT_EQ(readsWhenSettled, before);
     ASSERT_TRUE(finished(m.idle(), 30000));

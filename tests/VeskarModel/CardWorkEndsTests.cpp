@@ -92,7 +92,7 @@ protected:
         ASSERT_TRUE(finished(m().idle(), 60000));  // accepted once the drive's room was looked at
         ASSERT_TRUE(runUntil([&] { return m().cards().values(&CardSession::copying).empty(); }, 60000));
         ASSERT_TRUE(finished(m().idle(), 60000));
-        ASSERT_EQ(Summary::cardHeadline(m().cardVerdict(s.card).value(), m().cards().values(&CardSession::check1).at(s.card)), QString("Safe to format"));
+        ASSERT_EQ(Summary::cardHeadline(askCard(m().card(s.card), &CardSession::verdict).value(), m().cards().values(&CardSession::check1).at(s.card)), QString("Safe to format"));
         QThreadPool& pool = m().pool(AppModel::Pool::userInitiated);
         held = pool.maxThreadCount();
         QSemaphore holding;
@@ -123,7 +123,7 @@ protected:
         ASSERT_TRUE(finished(m().idle(), 60000));  // accepted once the drive's room was looked at
         ASSERT_TRUE(runUntil([&] { return m().cards().values(&CardSession::copying).empty(); }, 60000));
         ASSERT_TRUE(finished(m().idle(), 60000));
-        ASSERT_EQ(Summary::cardHeadline(m().cardVerdict(s.card).value(), m().cards().values(&CardSession::check1).at(s.card)), QString("Safe to format"));
+        ASSERT_EQ(Summary::cardHeadline(askCard(m().card(s.card), &CardSession::verdict).value(), m().cards().values(&CardSession::check1).at(s.card)), QString("Safe to format"));
         for (const QString& drive : {s.card, s.work})
             for (const FileRecord& f : m().catalog().files(drive)) m().catalog().clearHash(drive, f.path);
         settlePace = 0.4;
@@ -148,7 +148,7 @@ protected:
     // What the model publishes about the card: its check, progress and busy text.
     QStringList aboutTheCard() {
         QStringList out;
-        if (m().cards().values(&CardSession::check1).contains(s.card)) out << "check: " + Summary::cardHeadline(m().cardVerdict(s.card).value(), m().cards().values(&CardSession::check1).at(s.card));
+        if (m().cards().values(&CardSession::check1).contains(s.card)) out << "check: " + Summary::cardHeadline(askCard(m().card(s.card), &CardSession::verdict).value(), m().cards().values(&CardSession::check1).at(s.card));
         if (m().cards().values(&CardSession::copying).contains(s.card)) out << "copying";
         if (m().cards().values(&CardSession::reading).contains(s.card)) out << "settling";
         if (busyLine(m(), s.card).has_value()) out << "busy: " + (*busyLine(m(), s.card));

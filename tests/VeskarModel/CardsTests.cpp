@@ -99,7 +99,7 @@ TEST_F(Cards, ACardReachesSafeToFormatThroughTheModel) {
     EXPECT_TRUE(m.backupRunner().jobs().empty()) << "no backup drive takes the card's files";
 
     const Check1Result& result = m.cards().values(&CardSession::check1).at(cardId);
-    EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(cardId).value(), result), QString("Safe to format"));
+    EXPECT_EQ(Summary::cardHeadline(askCard(m.card(cardId), &CardSession::verdict).value(), result), QString("Safe to format"));
     EXPECT_EQ(m.status(*m.drive(cardId)), Status::green);
     EXPECT_EQ(filesUnder(work.mountPoint() + u'/' + dest),
               (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
@@ -142,7 +142,7 @@ TEST_F(Cards, LookAlikesAreSettledByTheirBytes) {
     EXPECT_EQ(result.redCount(), 1);
     for (const Check1Result::File& f : result.files)
         EXPECT_EQ(f.status == Status::red, f.path.endsWith("CLIP2.MOV")) << f.path.toStdString();
-    EXPECT_NE(Summary::cardHeadline(m.cardVerdict(cardId).value(), result), QString("Safe to format"));
+    EXPECT_NE(Summary::cardHeadline(askCard(m.card(cardId), &CardSession::verdict).value(), result), QString("Safe to format"));
     EXPECT_FALSE(m.cards().values(&CardSession::reading).contains(cardId));
     EXPECT_TRUE(m.cards().values(&CardSession::verifyJob).empty());
 }
@@ -215,9 +215,9 @@ TEST_F(Cards, AWaitingCopyThatIsStoppedNeverStartsAndTheNextOneRuns) {
     EXPECT_FALSE(m.cards().values(&CardSession::copying).contains(cards[0]));
     ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
-    EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(cards[0]).value(), m.cards().values(&CardSession::check1).at(cards[0])), QString("Safe to format"));
-    EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(cards[2]).value(), m.cards().values(&CardSession::check1).at(cards[2])), QString("Safe to format"));
-    EXPECT_NE(Summary::cardHeadline(m.cardVerdict(cards[1]).value(), m.cards().values(&CardSession::check1).at(cards[1])), QString("Safe to format"));
+    EXPECT_EQ(Summary::cardHeadline(askCard(m.card(cards[0]), &CardSession::verdict).value(), m.cards().values(&CardSession::check1).at(cards[0])), QString("Safe to format"));
+    EXPECT_EQ(Summary::cardHeadline(askCard(m.card(cards[2]), &CardSession::verdict).value(), m.cards().values(&CardSession::check1).at(cards[2])), QString("Safe to format"));
+    EXPECT_NE(Summary::cardHeadline(askCard(m.card(cards[1]), &CardSession::verdict).value(), m.cards().values(&CardSession::check1).at(cards[1])), QString("Safe to format"));
     EXPECT_TRUE(filesUnder(work.mountPoint() + u'/' + dest + "/Card 1").isEmpty()) << "the stopped copy never ran";
     EXPECT_TRUE(m.stopFlags().shouldStop(cards[1])) << "the flag stays until its next copy";
     EXPECT_FALSE(m.copyResult());
@@ -264,7 +264,7 @@ TEST_F(Cards, StoppingARunningCopyShowsItsResult) {
         EXPECT_FALSE(name.startsWith(u'.')) << "no hidden temporary file: " << name.toStdString();
         EXPECT_EQ(read(work.mountPoint() + u'/' + dest + u'/' + name), read(card.mountPoint() + "/DCIM/100TEST/" + name));
     }
-    EXPECT_NE(Summary::cardHeadline(m.cardVerdict(cardId).value(), m.cards().values(&CardSession::check1).at(cardId)), QString("Safe to format"));
+    EXPECT_NE(Summary::cardHeadline(askCard(m.card(cardId), &CardSession::verdict).value(), m.cards().values(&CardSession::check1).at(cardId)), QString("Safe to format"));
 }
 
 // Results queue: a second card's result waits behind the one shown, so no

@@ -77,9 +77,9 @@ TEST_F(CheckAgain, PopoverCard) {
     StandInDrives::mounts(m) = {{"A", "/a"}, {"B", "/b"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ModelProbe::cards(m).clear(&CardSession::dropCheck1);
-        ModelProbe::setCheck(m, "A", result(c.a));
-        ModelProbe::setCheck(m, "B", result(c.b));
+        clearCardValues(m, &CardSession::dropCheck1);
+        setCheck(m, "A", result(c.a));
+        setCheck(m, "B", result(c.b));
         ModelProbe::popoverFocus(m) = c.focus;
         ModelProbe::lastCard(m) = c.last;
         ASSERT_TRUE(m.popoverCard());
@@ -115,8 +115,8 @@ TEST_F(CheckAgain, HomelessGroupsAndTheCameraClock) {
     group("2026-01-03", Status::red, "fine", "c", tomorrowAndMore);
     group("2026-01-04", Status::grey, std::nullopt, "d", tomorrowAndMore);
     group("2026-01-05", Status::green, std::nullopt, "e", tomorrowAndMore);
-    ModelProbe::setCheck(m, "C", r);
-    ModelProbe::cards(m).open("C").setUncopyable({"used"});
+    setCheck(m, "C", r);
+    m.openCard("C").setUncopyable({"used"});
 
     QStringList days;
     for (const auto& g : m.card("C")->homelessGroups()) days << g.day;

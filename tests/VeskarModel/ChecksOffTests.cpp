@@ -88,7 +88,7 @@ TEST_F(SwitchingChecks, RefusedWhileACopyOrABackupRuns) {
         const char* name;
         std::function<void(AppModel&)> busy;
     } cases[] = {
-        {"card copy", [](AppModel& m) { ModelProbe::cards(m).open("C1").setCopying({}); }},
+        {"card copy", [](AppModel& m) { m.openCard("C1").setCopying({}); }},
         {"backup", [](AppModel& m) { BackupRunnerProbe::progress(m.backupRunner())["B1"] = {}; }},
     };
     for (const auto& c : cases) {
@@ -103,7 +103,7 @@ TEST_F(SwitchingChecks, RefusedWhileACopyOrABackupRuns) {
         EXPECT_FALSE(m.asleep());
         EXPECT_EQ(stored(), "(none)");
         EXPECT_TRUE(calls.isEmpty());
-        ModelProbe::cards(m).clear(&CardSession::dropCopying);
+        clearCardValues(m, &CardSession::dropCopying);
         BackupRunnerProbe::progress(m.backupRunner()).clear();
         release();
     }

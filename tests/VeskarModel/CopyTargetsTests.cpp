@@ -73,8 +73,8 @@ TEST_F(CopyTargets, ChoicesOverPluggedAndUnpluggedDrives) {
         SCOPED_TRACE(c.name);
         give(m, c.drives);
         ModelProbe::copyTargetChoice(m) = c.choice;
-        ModelProbe::cards(m).clear(&CardSession::dropCardTarget);
-        if (c.cardTarget) ModelProbe::cards(m).open("CARD").setCardTarget(*c.cardTarget);
+        clearCardValues(m, &CardSession::dropCardTarget);
+        if (c.cardTarget) m.openCard("CARD").setCardTarget(*c.cardTarget);
         EXPECT_EQ(m.workingDrive() ? m.workingDrive()->uuid : "", c.working);
         EXPECT_EQ(m.target("CARD") ? m.target("CARD")->uuid : "", c.target);
         EXPECT_EQ(askCard(m.card("CARD"), &CardSession::targetBecause).value_or(""), c.because);
@@ -105,8 +105,8 @@ TEST_F(CopyTargets, PickingATarget) {
     give(m, {"A a*", "B b*", "C c"});
     StandInDrives::records(m).push_back(*m.catalog().drive(cardId));
     StandInDrives::mounts(m)[cardId] = card.mountPoint();
-    ModelProbe::cards(m).open(cardId).setCardTarget({"A", Reason::footage(2)});
-    ModelProbe::cards(m).open(cardId).setAskingTarget(true);
+    m.openCard(cardId).setCardTarget({"A", Reason::footage(2)});
+    m.openCard(cardId).setAskingTarget(true);
 
     m.chooseCopyTarget("C", cardId);
     EXPECT_EQ(m.cards().values(&CardSession::cardTarget).at(cardId), (AppModel::CardTarget{"A", Reason::footage(2)}));
@@ -184,7 +184,7 @@ TEST_F(CopyTargets, RoomElsewhereAtItsBoundary) {
     };
     for (const auto& c : cases) {
         plan.bytes = c.bytes;
-        ModelProbe::cards(m).open("CARD").setCopyPlan(plan);
+        m.openCard("CARD").setCopyPlan(plan);
         const std::optional<DriveRecord> found = askCard(m.card("CARD"), &CardSession::roomElsewhere);
         EXPECT_EQ(found ? std::optional(found->uuid) : std::nullopt, c.answer) << c.bytes;
     }

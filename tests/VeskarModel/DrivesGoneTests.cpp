@@ -147,7 +147,7 @@ TEST_F(DrivesGone, AModelLetGoStoresTheStampFirst) {
     // The model's end has begun once it stops its drives' background jobs: only
     // then are the writes let go.
     HeldJob endBegun;
-    ModelProbe::driveSession(m, "END-MARK").holdJob(DriveSession::Job::settling, endBegun.future());
+    m.openDrive("END-MARK").holdJob(DriveSession::Job::settling, endBegun.future());
     std::thread opener([this, mark = endBegun.future()] {
         pollUntil([&] { return mark.isCanceled(); });
         writesHeld.release();
@@ -174,11 +174,11 @@ TEST_F(DrivesGone, LosingTheWorkingDriveRerunsTheCardsChecks) {
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     ASSERT_EQ(m.checkTargets(cardId), (std::vector<Check1::Target>{{workId, work.mountPoint()}}));
-    ModelProbe::setCheck(m, cardId, checked(cardId));
-    ModelProbe::cards(m).open(cardId).setCheckedAgainst({workId});
+    setCheck(m, cardId, checked(cardId));
+    m.openCard(cardId).setCheckedAgainst({workId});
     HeldJob settling;
-    ModelProbe::cards(m).open(cardId).setVerifyJob(settling.future());
-    ModelProbe::cards(m).open(cardId).setReading({1, 2});
+    m.openCard(cardId).setVerifyJob(settling.future());
+    m.openCard(cardId).setReading({1, 2});
 
     ASSERT_TRUE(finished(m.drivesGone()));  // nothing went: the card's check stands
     EXPECT_TRUE(m.cards().values(&CardSession::verifyJob).contains(cardId));
@@ -215,9 +215,9 @@ TEST_F(DrivesGone, ACardWithNoTargetsLeftShowsItsPreview) {
     const ComputerFolders::Root root = ComputerFolders::use(folder, m.catalog(), true);
     ASSERT_TRUE(finished(m.refreshOffThread()));
     ASSERT_EQ(m.checkTargets(cardId).size(), 1u);
-    ModelProbe::setCheck(m, cardId, checked(cardId));
-    ModelProbe::cards(m).open(cardId).setCheckedAgainst({root.id});
-    ModelProbe::cards(m).open(cardId).setCopyPlan({});
+    setCheck(m, cardId, checked(cardId));
+    m.openCard(cardId).setCheckedAgainst({root.id});
+    m.openCard(cardId).setCopyPlan({});
 
     ASSERT_TRUE(QDir().rename(folder, AppStorage::testHome() + "/Footage-away"));
     ASSERT_TRUE(finished(m.drivesGone()));

@@ -43,7 +43,7 @@ TEST_F(Eject, HeldFilesDelayNothingAndAVolumeThatStaysIsTakenBack) {
     beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
     AppModel& m = start();
     HeldJob settling, fingerprints;
-    ModelProbe::cards(m).open(id).setVerifyJob(settling.future());
+    m.openCard(id).setVerifyJob(settling.future());
     m.openDrive(id).holdJob(DriveSession::Job::fingerprinting, fingerprints.future());
 
     auto reader = std::make_unique<ReadOnlyFile::Reader>(file);

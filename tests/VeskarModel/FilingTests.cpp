@@ -44,8 +44,8 @@ TEST_F(Filing, FilingDayReadsWhatTheModelKnowsOfTheCard) {
     const AddToShoot::Shoot tonight{"Acme", "2024-05-02 Launch", "Clients/Acme/2024-05-02 Launch"};
     const AddToShoot::Shoot carried{"Acme", "2024-05-01 Gala", "Clients/Acme/2024-05-01 Gala"};
     const AddToShoot::Shoot other{"Bolt", "2024-05-01 Party", "Clients/Bolt/2024-05-01 Party"};
-    ModelProbe::cards(m).open("C1").setSameDayShoots({tonight, carried});
-    ModelProbe::cards(m).open("C1").setCarriedOnShoots({carried.path});
+    m.openCard("C1").setSameDayShoots({tonight, carried});
+    m.openCard("C1").setCarriedOnShoots({carried.path});
     Check1Result check;
     Check1Result::File late;
     late.path = "DCIM/A001.MP4";
@@ -53,7 +53,7 @@ TEST_F(Filing, FilingDayReadsWhatTheModelKnowsOfTheCard) {
     late.day = "2024-05-02";
     check.files = {late};
     check.groups = {filingGroup("FX3", "2024-05-02", {late.path})};  // red with no destination: homeless
-    ModelProbe::setCheck(m, "C1", check);
+    setCheck(m, "C1", check);
 
     CardMedia media;
     media.day = "2024-05-02";
@@ -61,12 +61,12 @@ TEST_F(Filing, FilingDayReadsWhatTheModelKnowsOfTheCard) {
     days.first = "2024-04-30";
     days.known = {{"2024-05-01", 2}};
 
-    EXPECT_EQ(m.filingDay("C1", media, tonight, days), "2024-05-02");
+    EXPECT_EQ(m.openCard("C1").filingDay(media, tonight, days), "2024-05-02");
     clock = localTime("2024-04-01", "09:00");  // the capture now lies a month ahead: the clock looks wrong
-    EXPECT_EQ(m.filingDay("C1", media, tonight, days), "2024-04-30") << "a wrong clock files under the first day";
-    EXPECT_EQ(m.filingDay("C1", media, carried, days), "2024-05-01") << "carried on from the day before";
-    EXPECT_EQ(m.filingDay("C1", media, other, days), "2024-05-01") << "the late end of yesterday's shoot";
-    EXPECT_EQ(m.filingDay("C2", media, other, days), "2024-05-02") << "a card the model has no check of";
+    EXPECT_EQ(m.openCard("C1").filingDay(media, tonight, days), "2024-04-30") << "a wrong clock files under the first day";
+    EXPECT_EQ(m.openCard("C1").filingDay(media, carried, days), "2024-05-01") << "carried on from the day before";
+    EXPECT_EQ(m.openCard("C1").filingDay(media, other, days), "2024-05-01") << "the late end of yesterday's shoot";
+    EXPECT_EQ(m.openCard("C2").filingDay(media, other, days), "2024-05-02") << "a card the model has no check of";
     EXPECT_EQ(m.cards().values(&CardSession::sameDayShoots).size(), 1u);
 }
 
@@ -145,12 +145,12 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     StandInDrives::records(m).push_back(working);
     StandInDrives::mounts(m)["W1"] = "/volumes/FAKE-WORK";
     const AddToShoot::Shoot shoot{"Acme", "Launch", "Clients/Acme/Launch"};
-    ModelProbe::cards(m).open("C1").setSameDayShoots({shoot});
-    ModelProbe::cards(m).open("C2").setSameDayShoots({shoot});
+    m.openCard("C1").setSameDayShoots({shoot});
+    m.openCard("C2").setSameDayShoots({shoot});
     Check1Result check;
     check.groups = {filingGroup("FX3", "2024-05-01", {"b.mp4", "a.mp4"}), filingGroup("FX3", "2024-05-02", {"c.mp4"}),
                     filingGroup("A7", "2024-05-02", {"d.jpg"})};
-    ModelProbe::setCheck(m, "C1", check);
+    setCheck(m, "C1", check);
     const std::map<QString, QString> chosen = {
         {"a.mp4", "Clients/Acme/Launch/A"}, {"b.mp4", "Clients/Acme/Launch/B"}, {"c.mp4", "Clients/Acme/Launch/C"}};
 
@@ -159,7 +159,7 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     record->calls.clear();
     m.rememberDestinations(QString("C1"), chosen);
     // Kept off the GUI thread: the card is planned again once they are written.
-    ASSERT_TRUE(runUntil([&] { return ModelProbe::copyPlanGeneration(m, "C1") >= 1; }));
+    ASSERT_TRUE(runUntil([&] { return copyPlanGeneration(m, "C1") >= 1; }));
     const auto kept = [&](const Check1Result::Group& g) {
         return m.catalog().setting(
             DestinationKeys::destinationKey(DestinationKeys::destination, "C1", "W1", g));
@@ -167,7 +167,7 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     EXPECT_EQ(kept(check.groups[0]), QString("Clients/Acme/Launch/B")) << "the first file with a folder wins";
     EXPECT_EQ(kept(check.groups[1]), QString("Clients/Acme/Launch/C"));
     EXPECT_EQ(kept(check.groups[2]), std::nullopt) << "no folder was chosen for its files";
-    EXPECT_GE(ModelProbe::copyPlanGeneration(m, "C1"), 1) << "the card is planned again";
+    EXPECT_GE(copyPlanGeneration(m, "C1"), 1) << "the card is planned again";
     EXPECT_TRUE(m.cards().values(&CardSession::sameDayShoots).at("C1").empty());
     ASSERT_TRUE(drained());
     EXPECT_TRUE(record->of("volumeInfo").isEmpty()) << "the read waits for the job before it";
@@ -188,6 +188,6 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     m.rememberDestinations(QString("C2"), chosen);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_TRUE(record->of("volumeInfo").isEmpty());
-    EXPECT_GE(ModelProbe::copyPlanGeneration(m, "C2"), 1);
+    EXPECT_GE(copyPlanGeneration(m, "C2"), 1);
     EXPECT_TRUE(m.cards().values(&CardSession::sameDayShoots).at("C2").empty());
 }

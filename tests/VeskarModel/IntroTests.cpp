@@ -285,7 +285,7 @@ TEST_F(Intro, OnlyTheLatestPopUpIsHeldAndReleasedWhenItStillMatters) {
     }
     AppModel& m = started();
     ASSERT_TRUE(finished(m.idle()));
-    ModelProbe::setCheck(m, card.uuid, Check1Result{});
+    setCheck(m, card.uuid, Check1Result{});
 
     m.popUpOrHold("now");
     EXPECT_EQ(record->of("needsAttention"), QStringList{"needsAttention now"});

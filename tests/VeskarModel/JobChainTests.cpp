@@ -89,9 +89,9 @@ TEST_F(JobChain, CheckingACardAgainCancelsItsCheckAndQueuesANewOne) {
     AppModel& m = start();
     StandInDrives::mounts(m)["CARD"] = "/nowhere/FAKE-CARD";
     HeldJob running, ahead;
-    ModelProbe::cards(m).open("CARD").setVerifyJob(running.future());
-    ModelProbe::cards(m).open("CARD").setReading({3, 10});
-    ModelProbe::cards(m).open("CARD").setReadingBytes({300, 1000, Date::now()});
+    m.openCard("CARD").setVerifyJob(running.future());
+    m.openCard("CARD").setReading({3, 10});
+    m.openCard("CARD").setReadingBytes({300, 1000, Date::now()});
     m.addToChain([&] { return ahead.future(); });
 
     m.openCard("CARD").recheck();
@@ -117,7 +117,7 @@ TEST_F(JobChain, IdleWaitsForEveryKindOfJob) {
     HeldJob chained, tracked, check, later;
     m.addToChain([&] { return chained.future(); });
     m.trackJob([&] { return tracked.future(); });
-    ModelProbe::cards(m).open("CARD").setVerifyJob(check.future());
+    m.openCard("CARD").setVerifyJob(check.future());
     const QFuture<void> idle = m.idle();
 
     for (HeldJob* job : {&chained, &tracked}) {

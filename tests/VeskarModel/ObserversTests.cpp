@@ -12,15 +12,15 @@ class Observers : public ModelFixture {};
 // keeps the others.
 TEST_F(Observers, CopyClocksFollowCopying) {
     AppModel& m = start();
-    ModelProbe::cards(m).open("A").setCopyClock(CopyClock::preview(12));
-    ModelProbe::cards(m).open("B").setCopyClock(CopyClock::preview(30));
-    ModelProbe::cards(m).open("A").setCopying({});
-    ModelProbe::cards(m).open("B").setCopying({});
-    ModelProbe::copyingEdited(m);
+    m.openCard("A").setCopyClock(CopyClock::preview(12));
+    m.openCard("B").setCopyClock(CopyClock::preview(30));
+    m.openCard("A").setCopying({});
+    m.openCard("B").setCopying({});
+    cardSays(m, "A", CardPart::copying);
     EXPECT_EQ(m.cards().values(&CardSession::copyClock).size(), 2u);
 
-    ModelProbe::cards(m).drop("B", &CardSession::dropCopying);
-    ModelProbe::copyingEdited(m);
+    dropCardValue(m, "B", &CardSession::dropCopying);
+    cardSays(m, "B", CardPart::copying);
     EXPECT_EQ(m.card("A")->copyTimeLeft(), 12.0);
     EXPECT_EQ(m.card("B")->copyTimeLeft(), std::nullopt);
     EXPECT_FALSE(m.cards().values(&CardSession::copyClock).contains("B"));
@@ -49,7 +49,7 @@ TEST_F(Observers, OpeningThePopoverLooksAtFoldersOnThisComputer) {
     Date clock = Date::fromReference(1000);
     AppModel& m = start([&] { return clock; });
     ASSERT_TRUE(finished(m.idle()));
-    ModelProbe::cards(m).drop(cardId, &CardSession::dropCheck1);
+    dropCardValue(m, cardId, &CardSession::dropCheck1);
     m.setPopoverShown(true);  // nothing catalogued on this computer: only the flag
     EXPECT_TRUE(m.popoverShown());
     ASSERT_TRUE(finished(m.idle()));

@@ -69,7 +69,7 @@ TEST_F(Refresh, SelectionFallsBack) {
 // set of mounts changed.
 TEST_F(Refresh, ReplansOnlyWhenMountsChange) {
     AppModel& m = start();
-    ModelProbe::setCheck(m, "CARD", Check1Result{});
+    setCheck(m, "CARD", Check1Result{});
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
     // A queued backup whose drive is not known yet waits for the refresh that mounts it.
@@ -78,20 +78,20 @@ TEST_F(Refresh, ReplansOnlyWhenMountsChange) {
                            false);
     ASSERT_TRUE(finished(m.refreshOffThread()));
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(ModelProbe::copyPlanGeneration(m, "CARD"), 0);
+    EXPECT_EQ(copyPlanGeneration(m, "CARD"), 0);
     EXPECT_FALSE(m.backupRunner().isRunning(workId));
 
     catalogueVolume(m.catalog(), work.mountPoint(), DriveRole::working);
     ASSERT_TRUE(finished(m.refreshOffThread()));
     EXPECT_TRUE(m.backupRunner().isRunning(workId)) << "pumped by the refresh";
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(ModelProbe::copyPlanGeneration(m, "CARD"), 1);
+    EXPECT_EQ(copyPlanGeneration(m, "CARD"), 1);
     EXPECT_EQ(mountedCount(m), 1u);
     ASSERT_TRUE(runUntil([&] { return !m.backupRunner().isRunning(workId); }));
 
     ASSERT_TRUE(finished(m.refreshOffThread()));
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(ModelProbe::copyPlanGeneration(m, "CARD"), 1);
+    EXPECT_EQ(copyPlanGeneration(m, "CARD"), 1);
 }
 
 // A folder on this computer standing in for a working drive shows in the fake

@@ -165,7 +165,7 @@ TEST_F(Shoots, ANewProjectFromTheFormTakesTheCardToSafeToFormat) {
     ASSERT_TRUE(finished(m.idle(), 30000));  // accepted once the drive's room was looked at
     ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
-    EXPECT_EQ(Summary::cardHeadline(m.cardVerdict(cardId).value(), m.cards().values(&CardSession::check1).at(cardId)), QString("Safe to format"));
+    EXPECT_EQ(Summary::cardHeadline(askCard(m.card(cardId), &CardSession::verdict).value(), m.cards().values(&CardSession::check1).at(cardId)), QString("Safe to format"));
     EXPECT_EQ(shootFilesUnder(work.mountPoint() + u'/' + folder), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
 }
 
@@ -293,8 +293,8 @@ TEST_F(Targets, TheDriveHoldingTheCardsFilesWinsAndTheCardIsCheckedAgainstIt) {
 TEST_F(Targets, NoDecisionIsMadeWhereNoneIsNeededAndThePickStands) {
     AppModel& m = startAndPlug();
     const auto ask = [&] {
-        ModelProbe::cards(m).open(card).setAskingTarget(true);
-        ModelProbe::cards(m).drop(card, &CardSession::dropCardTarget);
+        m.openCard(card).setAskingTarget(true);
+        dropCardValue(m, card, &CardSession::dropCardTarget);
     };
 
     ask();
@@ -316,7 +316,7 @@ TEST_F(Targets, NoDecisionIsMadeWhereNoneIsNeededAndThePickStands) {
 
     // Picked B; B plugged in: B stays whatever the engine would say.
     project(drives[2]->mountPoint(), cardDay, "Launch");
-    ModelProbe::cards(m).open(card).setCardTarget({ids[1], CopyTarget::Reason::of(CopyTarget::Reason::Case::picked)});
+    m.openCard(card).setCardTarget({ids[1], CopyTarget::Reason::of(CopyTarget::Reason::Case::picked)});
     answer = decide(m);
     ASSERT_TRUE(landed(answer));
     EXPECT_EQ(answerOf(answer), std::nullopt);
@@ -797,7 +797,7 @@ protected:
                                                                NewShoot::dateStyle(m.catalog()), {});
         if (!cameraFolders.isEmpty()) request.cameraFolders = cameraFolders;
         m.openCard(card).showNewShoot();
-        m.waitForWorkingDrive(card, request, "2024-05-02");
+        m.openCard(card).waitForWorkingDrive(request, "2024-05-02");
         return m;
     }
 };

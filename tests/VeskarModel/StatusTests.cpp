@@ -66,13 +66,13 @@ TEST_F(Colours, ColoursByRoleAndResult) {
         SCOPED_TRACE((DriveRoles::text(c.role) + " " + c.result).toStdString());
         const DriveRecord d = CatalogRows::drive("C", {}, c.role);
         m.setShowBackups(c.switchOn);
-        ModelProbe::cards(m).clear(&CardSession::dropCheck1);
+        clearCardValues(m, &CardSession::dropCheck1);
         StandInDrives::check2(m).clear();
         if (!c.result.isEmpty()) {
             if (c.role == DriveRole::working)
                 StandInDrives::check2(m)["C"] = backupResult(c.result);
             else
-                ModelProbe::setCheck(m, "C", cardResult(c.result));
+                setCheck(m, "C", cardResult(c.result));
         }
         EXPECT_EQ(m.status(d), c.colour);
     }
@@ -92,8 +92,8 @@ TEST_F(Colours, CardsOnAPageAndTheMenuBar) {
 
     Check1Result red = cardResult("red");
     red.cardUUID = "B";
-    ModelProbe::setCheck(m, "B", red);
-    ModelProbe::cards(m).open("A").setReading({3, 9});
+    setCheck(m, "B", red);
+    m.openCard("A").setReading({3, 9});
     const std::vector<CardOnPage> page = m.cardsOnPage(work);
     ASSERT_EQ(page.size(), 2u);
     EXPECT_EQ(page[0].id, "A");
@@ -166,7 +166,7 @@ TEST_F(Colours, TheSecondCopyNoteAsksAgainWhenABackupDriveComes) {
 
     {
         // The answer cached under the same key.
-        CardSession& session = ModelProbe::cards(m).open("C");
+        CardSession& session = m.openCard("C");
         AppModel::SecondCopy known = session.secondCopyKnown().value_or(AppModel::SecondCopy{});
         known.onBackup = true;
         session.setSecondCopyKnown(known);

@@ -77,28 +77,28 @@ TEST_F(TrayState, StateOverThePluggedInCards) {
         SCOPED_TRACE(c.name);
         std::vector<DriveRecord> drives;
         StandInDrives::mounts(m).clear();
-        ModelProbe::cards(m).clear(&CardSession::dropCheck1);
-        ModelProbe::cards(m).clear(&CardSession::dropCopying);
-        ModelProbe::cards(m).clear(&CardSession::dropReading);
+        clearCardValues(m, &CardSession::dropCheck1);
+        clearCardValues(m, &CardSession::dropCopying);
+        clearCardValues(m, &CardSession::dropReading);
         StandInDrives::busy(m).clear();
         for (size_t i = 0; i < c.cards.size(); ++i) {
             const TrayCard& card = c.cards[i];
             const QString id = QStringLiteral("CARD%1").arg(i);
             drives.push_back(CatalogRows::drive(id, id, DriveRole::card));
             StandInDrives::mounts(m)[id] = "/media/" + id;
-            if (!card.result.isEmpty()) ModelProbe::setCheck(m, id, resultOf(card.result, id));
+            if (!card.result.isEmpty()) setCheck(m, id, resultOf(card.result, id));
             if (card.copy) {
                 VerifiedCopy::Progress p;
                 p.bytesDone = card.copy->first;
                 p.bytesTotal = card.copy->second;
-                ModelProbe::cards(m).open(id).setCopying(p);
+                m.openCard(id).setCopying(p);
             }
-            if (card.reading) ModelProbe::cards(m).open(id).setReading({card.reading->first, card.reading->second});
+            if (card.reading) m.openCard(id).setReading({card.reading->first, card.reading->second});
             if (card.busy) StandInDrives::busy(m)[id] = *card.busy;
         }
         // An unplugged card never counts.
         drives.push_back(CatalogRows::drive("GONE", "Gone", DriveRole::card));
-        ModelProbe::setCheck(m, "GONE", resultOf("red", "GONE"));
+        setCheck(m, "GONE", resultOf("red", "GONE"));
         StandInDrives::records(m) = drives;
         const MenuBarState got = m.menuBarState();
         EXPECT_EQ(got.kind(), c.state.kind());

@@ -154,10 +154,10 @@ TEST_F(UpdateNotesAndLogin, AutoUpdateNowDescribesTheModel) {
         std::function<void()> set;
         std::function<void(AutoUpdate::Now&)> expect;
     } cases[] = {
-        {"a copy", [&] { ModelProbe::cards(m).open("C1").setCopying({}); }, [](AutoUpdate::Now& n) { n.copying = true; }},
+        {"a copy", [&] { m.openCard("C1").setCopying({}); }, [](AutoUpdate::Now& n) { n.copying = true; }},
         {"a backup", [&] { BackupRunnerProbe::progress(m.backupRunner())["B1"] = {}; }, [](AutoUpdate::Now& n) { n.backingUp = true; }},
         {"a busy line", [&] { StandInDrives::busy(m)["D1"] = "Waiting…"; }, [](AutoUpdate::Now& n) { n.checking = true; }},
-        {"a card read", [&] { ModelProbe::cards(m).open("C1").setReading({1, 10}); },
+        {"a card read", [&] { m.openCard("C1").setReading({1, 10}); },
          [](AutoUpdate::Now& n) { n.checking = true; }},
         {"fingerprinting", [&] { m.openDrive("D1").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{}); },
          [](AutoUpdate::Now& n) { n.checking = true; }},
@@ -189,8 +189,8 @@ TEST_F(UpdateNotesAndLogin, AutoUpdateNowDescribesTheModel) {
         // Each case is the only thing going on.
         *record = Record{};
         StandInDrives::busy(m).clear();
-        ModelProbe::cards(m).clear(&CardSession::dropCopying);
-        ModelProbe::cards(m).clear(&CardSession::dropReading);
+        clearCardValues(m, &CardSession::dropCopying);
+        clearCardValues(m, &CardSession::dropReading);
         StandInDrives::clearProgress(m, DriveSession::Job::fingerprinting);
         StandInDrives::clearProgress(m, DriveSession::Job::knowing);
         BackupRunnerProbe::progress(m.backupRunner()).clear();

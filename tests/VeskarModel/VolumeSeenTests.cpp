@@ -198,8 +198,8 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     record->calls.clear();
 
     HeldJob checking;
-    ModelProbe::cards(m).open(id).setVerifyJob(checking.future());
-    ModelProbe::setCheck(m, id, Check1Result{});
+    m.openCard(id).setVerifyJob(checking.future());
+    setCheck(m, id, Check1Result{});
     m.volumeSeen(b.mountPoint(), false);
     ASSERT_TRUE(finished(m.volumeSeen(a.mountPoint(), false)));
     EXPECT_TRUE(checking.future().isCanceled());
@@ -239,9 +239,9 @@ TEST_F(VolumeSeen, ChecksOffStopsEverythingOnAgainSeesEveryVolumeQuietly) {
     ASSERT_TRUE(finished(m.idle()));
     pluggedSession(m, id).watch(work.mountPoint());
     HeldJob settling, knowing;
-    ModelProbe::cards(m).open("CARD").setVerifyJob(settling.future());
+    m.openCard("CARD").setVerifyJob(settling.future());
     m.openDrive(id).holdJob(DriveSession::Job::fingerprinting, knowing.future());
-    ModelProbe::cards(m).open("CARD").setReading({1, 3});
+    m.openCard("CARD").setReading({1, 3});
 
     m.stopAllDriveJobs();
     EXPECT_FALSE(StandInDrives::anyWatched(m));

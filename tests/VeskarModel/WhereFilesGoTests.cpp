@@ -85,7 +85,7 @@ TEST_F(WhereFilesGo, MissingDestinationOffersTheFirstMissingFolder) {
         whereGroup("C", "2024-05-03", {"C.MP4"}, Status::red, whereLaunch + "/Video/C", 4),
         whereGroup("D", "2024-05-03", {"D.MP4"}, Status::red, std::nullopt),
     };
-    ModelProbe::setCheck(m, "C1", checkOf(groups));
+    setCheck(m, "C1", checkOf(groups));
     ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
 
     const struct {
@@ -111,9 +111,9 @@ TEST_F(WhereFilesGo, MissingDestinationOffersTheFirstMissingFolder) {
         EXPECT_EQ(offer->files, c.files);
     }
 
-    ModelProbe::editCheck(m, "C1", [](Check1Result& c) { c.waiting = Check1Result::Waiting::reading; });
+    editCheck(m, "C1", [](Check1Result& c) { c.waiting = Check1Result::Waiting::reading; });
     EXPECT_FALSE(askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt)) << "a check that still waits";
-    ModelProbe::editCheck(m, "C1", [](Check1Result& c) { c.waiting.reset(); });
+    editCheck(m, "C1", [](Check1Result& c) { c.waiting.reset(); });
     StandInDrives::mounts(m).erase(working.uuid);
     EXPECT_FALSE(askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt)) << "target not mounted";
 }
@@ -126,7 +126,7 @@ TEST_F(WhereFilesGo, CardFactsAreReadOffTheGuiThreadAndKeptUntilTheNextRead) {
     AppModel& m = startWithWorkingDrive();
     REQUIRE_VOLUME(*work);
     const QString fx3 = whereLaunch + "/Video/FX3";
-    ModelProbe::setCheck(m, "C1", checkOf({whereGroup("FX3", "2024-05-02", {"F.MP4"}, Status::red, fx3)}));
+    setCheck(m, "C1", checkOf({whereGroup("FX3", "2024-05-02", {"F.MP4"}, Status::red, fx3)}));
     FileRecord row;
     row.drive = "C1";
     row.path = "F.MP4";
@@ -171,7 +171,7 @@ TEST_F(WhereFilesGo, CardFactsFollowTheModelsOwnChanges) {
     AppModel& m = startWithWorkingDrive();
     REQUIRE_VOLUME(*work);
     const Check1Result::Group red = whereGroup("FX3", "2024-05-02", {"F.MP4"}, Status::red, std::nullopt);
-    ModelProbe::setCheck(m, "C1", checkOf({red}));
+    setCheck(m, "C1", checkOf({red}));
     ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
     EXPECT_FALSE(askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt));
 
@@ -198,7 +198,7 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     AppModel& m = startWithWorkingDrive();
     REQUIRE_VOLUME(*work);
     const QString fx3 = whereLaunch + "/Video/FX3";
-    ModelProbe::setCheck(m, "C1", checkOf({whereGroup("FX3", "2024-05-02", {"F.MP4"}, Status::red, fx3)}));
+    setCheck(m, "C1", checkOf({whereGroup("FX3", "2024-05-02", {"F.MP4"}, Status::red, fx3)}));
     // A card folder holding the clip, so that the plan made afterwards has it to copy.
     const QString card = space.path() + "/card";
     ASSERT_TRUE(QDir().mkpath(card));
@@ -210,7 +210,7 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     f.size = 4;
     f.status = Status::red;
     f.day = "2024-05-02";
-    ModelProbe::editCheck(m, "C1", [&f](Check1Result& c) { c.files = {f}; });
+    editCheck(m, "C1", [&f](Check1Result& c) { c.files = {f}; });
     StandInDrives::mounts(m)["C1"] = card;
     auto offer = [&] {
         ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
@@ -235,7 +235,7 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     offer();
     VerifiedCopy::Plan stale;
     stale.items.resize(3);
-    ModelProbe::cards(m).open("C1").setCopyPlan(stale);
+    m.openCard("C1").setCopyPlan(stale);
     m.setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addFolders, "C1"});
     record->calls.clear();
     ASSERT_TRUE(finished(m.confirmAddFolders()));
@@ -267,14 +267,14 @@ TEST_F(WhereFilesGo, AskDontCountCountsTheCardsFiles) {
         f.path = QString::fromLatin1(path);
         check.files.push_back(f);
     }
-    ModelProbe::setCheck(m, "C1", check);
+    setCheck(m, "C1", check);
     const struct {
         QString ext, card;
         int64_t count;
     } cases[] = {{"mxf", "C1", 3}, {"MOV", "C1", 1}, {"lrv", "C1", 0}, {"mxf", "C2", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE((c.ext + " " + c.card).toStdString());
-        m.askDontCount(c.ext, c.card);
+        m.openCard(c.card).askDontCount(c.ext);
         EXPECT_EQ(m.ignoreCandidate(), (AppModel::IgnoreCandidate{c.ext.toUpper(), c.card, c.count}));
     }
 }
@@ -310,10 +310,10 @@ TEST_F(WhereFilesGo, CopiesXMLReplansOnlyCardsNotCopying) {
     EXPECT_TRUE(m.copiesXML()) << "on unless switched off";
     VerifiedCopy::Plan plan;
     plan.items.resize(1);
-    ModelProbe::cards(m).clear(&CardSession::dropCopyPlan);
-    ModelProbe::cards(m).open("COPYING").setCopyPlan(plan);
-    ModelProbe::cards(m).open("WAITING").setCopyPlan(plan);
-    ModelProbe::cards(m).open("COPYING").setCopying(VerifiedCopy::Progress{});
+    clearCardValues(m, &CardSession::dropCopyPlan);
+    m.openCard("COPYING").setCopyPlan(plan);
+    m.openCard("WAITING").setCopyPlan(plan);
+    m.openCard("COPYING").setCopying(VerifiedCopy::Progress{});
     m.setCopiesXML(false);
     EXPECT_FALSE(m.copiesXML());
     ASSERT_TRUE(finished(m.idle()));
@@ -380,7 +380,7 @@ TEST_F(WhereFilesGo, SetAsideWritesTheKeysOfRedSuggestedGroups) {
         check.cardUUID = "C1";
         check.targetUUID = "W";
         check.groups = groups;
-        ModelProbe::setCheck(m, "C1", check);
+        setCheck(m, "C1", check);
         for (const Check1Result::Group& g : groups) {
             catalog.setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, "C1", "W", g),
                                g.suggest);
@@ -449,7 +449,7 @@ TEST_F(WhereFilesGo, NeedsFolderSetupWithoutTheYearsBaseFolder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ModelProbe::cards(m).clear(&CardSession::dropCheck1);
+        clearCardValues(m, &CardSession::dropCheck1);
         if (c.firstDay) {
             Check1Result check;
             check.groups = {whereGroup("FX3", *c.firstDay, {"A001.MOV"}, Status::red, std::nullopt)};
@@ -460,7 +460,7 @@ TEST_F(WhereFilesGo, NeedsFolderSetupWithoutTheYearsBaseFolder) {
                 clip.capture = Date::fromQDateTime(QDateTime(QDate::fromString(*c.firstDay, Qt::ISODate), QTime(10, 0)));
                 check.files = {clip};
             }
-            ModelProbe::setCheck(m, "C1", check);
+            setCheck(m, "C1", check);
         }
         ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
         const std::optional<DriveRecord> needs = askCard(m.card("C1"), &CardSession::needsFolderSetup);
@@ -469,7 +469,7 @@ TEST_F(WhereFilesGo, NeedsFolderSetupWithoutTheYearsBaseFolder) {
             EXPECT_EQ(needs->uuid, drive.uuid);
         }
     }
-    ModelProbe::editCheck(m, "C1", [](Check1Result& c) {
+    editCheck(m, "C1", [](Check1Result& c) {
         c.groups = {whereGroup("FX3", "2023-05-02", {}, Status::red, std::nullopt)};
     });
     FolderTemplate::presets().front().template_.save(drive.uuid, m.catalog());
@@ -575,13 +575,13 @@ TEST_F(WhereFilesGo, OpenBothCardPlansOrOffersTheMissingFolders) {
     StandInDrives::mounts(m)["C1"] = "/card";
     const QString a7 = whereLaunch + "/Video/A7";
     const QString fx3 = whereLaunch + "/Video/FX3";
-    ModelProbe::cards(m).open("C1").setCheck1(checkOf({whereGroup("A7", "2024-05-02", {"DCIM/A.MP4"}, Status::red, a7),
+    m.openCard("C1").setCheck1(checkOf({whereGroup("A7", "2024-05-02", {"DCIM/A.MP4"}, Status::red, a7),
                                                       whereGroup("FX3", "2024-05-02", {"DCIM/F.MP4"}, Status::red, fx3)}));
     for (const char* path : {"DCIM/A.MP4", "DCIM/F.MP4"}) {
         Check1Result::File f;
         f.path = QString::fromLatin1(path);
         f.status = Status::red;
-        ModelProbe::editCheck(m, "C1", [&f](Check1Result& c) { c.files.push_back(f); });
+        editCheck(m, "C1", [&f](Check1Result& c) { c.files.push_back(f); });
     }
     ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
     const Check1Result::Group first = m.card("C1")->check1()->groups[0];
@@ -590,14 +590,14 @@ TEST_F(WhereFilesGo, OpenBothCardPlansOrOffersTheMissingFolders) {
     std::vector<OpenBoth::Plan> handed;
     m.hooks().windows.sideBySide = [&](const OpenBoth::Plan& p) { handed.push_back(p); };
 
-    m.openBoth(*m.drive("C1"), first);
+    m.card("C1")->openBoth(first);
     ASSERT_TRUE(finished(m.idle()));  // planned off the GUI thread: which folders are there
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0].select, std::vector{fileAt("/card/DCIM/A.MP4")});
     EXPECT_EQ(handed[0].folder, OpenBoth::directoryURL(root() + "/" + a7));
     EXPECT_FALSE(m.addFolders().has_value());
 
-    m.openBoth(*m.drive("C1"), std::nullopt);
+    m.card("C1")->openBoth(std::nullopt);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(handed.size(), 1u) << "nothing opens while a folder is missing";
     ASSERT_TRUE(m.addFolders().has_value());
@@ -634,18 +634,18 @@ TEST_F(WhereFilesGo, ShortcutCardChoice) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ModelProbe::cards(m).clear(&CardSession::dropCheck1);
-        ModelProbe::cards(m).clear(&CardSession::dropCopyPlan);
-        ModelProbe::cards(m).clear(&CardSession::dropCopying);
+        clearCardValues(m, &CardSession::dropCheck1);
+        clearCardValues(m, &CardSession::dropCopyPlan);
+        clearCardValues(m, &CardSession::dropCopying);
         for (const QString& id : c.ready) {
-            ModelProbe::setCheck(m, id, Check1Result{});
-            ModelProbe::cards(m).open(id).setCopyPlan(plan);
+            setCheck(m, id, Check1Result{});
+            m.openCard(id).setCopyPlan(plan);
         }
-        ModelProbe::editCheck(m, "A", [&c](Check1Result& check) {
+        editCheck(m, "A", [&c](Check1Result& check) {
             // A check still waiting is not ready.
             if (!c.ready.contains("A")) check.waiting = Check1Result::Waiting::reading;
         });
-        if (c.copying) ModelProbe::cards(m).open(*c.copying).setCopying(VerifiedCopy::Progress{});
+        if (c.copying) m.openCard(*c.copying).setCopying(VerifiedCopy::Progress{});
         m.setCopyResult(c.copyResult ? std::optional(AppModel::CopyResult{*c.copyResult}) : std::nullopt);
         ModelProbe::popoverFocus(m) = c.focus;
         m.setPopoverShown(c.popover);
@@ -690,7 +690,7 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
     check.groups = {whereGroup("FX3", "2024-05-02", {"A.MP4"}, Status::red, std::nullopt, 2),
                     whereGroup("FX3", "2024-05-03", {"B.MP4"}, Status::red, std::nullopt, 3),
                     whereGroup("A7", "2024-05-03", {"C.MP4"}, Status::green, std::nullopt)};
-    ModelProbe::setCheck(m, "C1", check);
+    setCheck(m, "C1", check);
     QStringList asked;
     std::optional<QString> answer;
     m.hooks().folderPicking.chooseFolder = [&](const QString& from, const QString& button, const QString& message) {
@@ -723,7 +723,7 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
             // Set the day the way the forms do: by setting the card's suggestions aside.
             m.card("C1")->setAsideSuggestions(c.formDay);
             ASSERT_TRUE(finished(m.idle()));
-            ModelProbe::setCheck(m, "C1", check);
+            setCheck(m, "C1", check);
         }
         asked.clear();
         answer = c.answer;
@@ -733,7 +733,7 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
         {
             // The layout, the answer and the folder kept: all read and written off the GUI thread.
             const CatalogThreadGuard::Forbid noCatalog;
-            m.chooseFolder(*m.drive("C1"), false);
+            m.card("C1")->chooseFolder(false);
             ASSERT_TRUE(finished(m.idle()));
         }
         EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the folder question read the catalog on the GUI thread";
@@ -754,7 +754,7 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
 
     StandInDrives::mounts(m).erase(drive.uuid);
     asked.clear();
-    m.chooseFolder(*m.drive("C1"), false);
+    m.card("C1")->chooseFolder(false);
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(m.message(), "Plug in your working drive first.");
 }
@@ -773,7 +773,7 @@ TEST_F(WhereFilesGo, HotKeyOpensTheReadyCardElseTheProjectsBesideACard) {
         f.status = Status::red;
         check.files.push_back(f);
     }
-    ModelProbe::setCheck(m, "C1", check);
+    setCheck(m, "C1", check);
     Openings seen;
     seen.install(m, true);
     m.hooks().windows.builtInScreen = [] { return QStringLiteral("eDP-1"); };
@@ -789,7 +789,7 @@ TEST_F(WhereFilesGo, HotKeyOpensTheReadyCardElseTheProjectsBesideACard) {
         << "no card is ready: the projects beside the card's main folder";
 
     seen.lines.clear();
-    ModelProbe::cards(m).open("C1").setCopying(VerifiedCopy::Progress{});
+    m.openCard("C1").setCopying(VerifiedCopy::Progress{});
     m.openBothShortcut();
     ASSERT_TRUE(finished(m.idle()));
     ASSERT_EQ(seen.lines.size(), 1);
@@ -797,7 +797,7 @@ TEST_F(WhereFilesGo, HotKeyOpensTheReadyCardElseTheProjectsBesideACard) {
     EXPECT_TRUE(seen.lines[0].endsWith(" on 'eDP-1'"));
 
     seen.lines.clear();
-    ModelProbe::cards(m).clear(&CardSession::dropCopying);
+    clearCardValues(m, &CardSession::dropCopying);
     StandInDrives::mounts(m).erase(working.uuid);
     m.openBothShortcut();
     EXPECT_TRUE(seen.lines.isEmpty());

@@ -72,7 +72,7 @@ protected:
 TEST_F(AddToSheets, ThePreferredProjectComesFirstOnceAndASwitchForgetsTheChoices) {
     start();
     AppModel& m = model();
-    ModelProbe::cards(m).open(cardId).setSameDayShoots({gala, party, loose});
+    m.openCard(cardId).setSameDayShoots({gala, party, loose});
     m.setPreferredShoot(party);
     AddToShootSheet sheet(m, cardId, media());
     auto* picker = sheet.findChild<QComboBox*>("projectPicker");
@@ -92,8 +92,8 @@ TEST_F(AddToSheets, ThePreferredProjectComesFirstOnceAndASwitchForgetsTheChoices
 
     // The list shrinks under the index: the first project stands in, the index is kept.
     sheet.setShootIndex(2);
-    ModelProbe::cards(m).open(cardId).setSameDayShoots({});
-    ModelProbe::announce(m, AppModel::Field::sameDayShoots);
+    m.openCard(cardId).setSameDayShoots({});
+    cardSays(m, cardId, CardPart::sameDayShoots);
     EXPECT_EQ(sheet.shootIndex(), 2);
     EXPECT_EQ(sheet.findChild<QLabel*>("heading")->text(), "Add to 2024-05-03 Party");
     EXPECT_FALSE(picker->isVisibleTo(&sheet)) << "one project: no picker";
@@ -161,7 +161,7 @@ TEST_F(AddToSheets, KeysAloneSwitchTheProjectRefileACameraAndAdd) {
     REQUIRE_VOLUME(work);
     ShootDrives::ready(work, {"Clients/Acme/2024-05-03 Party", "Clients/Acme/2024-05-03 Gala/Video/A Cam"});
     AppModel& m = model();
-    ModelProbe::cards(m).open(cardId).setSameDayShoots({party, gala});
+    m.openCard(cardId).setSameDayShoots({party, gala});
     m.showAddTo(cardId, party);
     auto* sheet = new AddToShootSheet(m, cardId, media());
     SheetDialog dialog(sheet, "Add", nullptr);

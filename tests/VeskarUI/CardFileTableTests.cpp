@@ -352,7 +352,7 @@ TEST_F(CardFileTableTest, TheRowsFollowACopy) {
         item.source = source;
         plan.items.push_back(item);
     }
-    ModelProbe::setCopyPlan(m, "C1", plan);
+    setCopyPlan(m, "C1", plan);
     const int built = table.rebuilds();
     const auto progress = [&](int file) {
         VerifiedCopy::Progress p;

@@ -148,8 +148,8 @@ protected:
         plan.bytes = 1000;
         plan.free = free;
         plan.problems = std::move(problems);
-        ModelProbe::cards(model()).open("C1").setCopyPlan(plan);
-        ModelProbe::announce(model(), AppModel::Field::copyPlans);
+        model().openCard("C1").setCopyPlan(plan);
+        cardSays(model(), "C1", CardPart::copyPlan);
     }
     static KitButton* button(QWidget* in, const char* name) { return in->findChild<KitButton*>(name); }
     static void press(QWidget* window) {
@@ -274,9 +274,9 @@ TEST_F(CardPageTest, CopyingCountsFilesFromTheFirstStartedAndFillsFromTheSafeSha
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
-        if (c.waitingFor) ModelProbe::cards(m).open("C1").setCopyWaiting(*c.waitingFor);
-        else ModelProbe::cards(m).drop("C1", &CardSession::dropCopyWaiting);
-        ModelProbe::cards(m).drop("C1", &CardSession::dropCopyClock);
+        if (c.waitingFor) m.openCard("C1").setCopyWaiting(*c.waitingFor);
+        else dropCardValue(m, "C1", &CardSession::dropCopyWaiting);
+        dropCardValue(m, "C1", &CardSession::dropCopyClock);
         m.openCard("C1").previewCopyProgress(VerifiedCopy::Progress{c.file, 3, "A/1.MOV", c.done, 2000}, c.left);
         const CardHeader::Header h = header();
         EXPECT_EQ(h.state, State::copying);
@@ -302,15 +302,15 @@ TEST_F(CardPageTest, CheckingShowsItsProgressBeforeTheCardDetail) {
     Check1Result r = halfCopied();
     r.files[0].checking = true;
     check(r);
-    ModelProbe::cards(m).open("C1").setReading({1, 4});
-    ModelProbe::cards(m).open("C1").setReadingBytes({300, 1200, m.now()});
+    m.openCard("C1").setReading({1, 4});
+    m.openCard("C1").setReadingBytes({300, 1200, m.now()});
     const CardHeader::Header h = header();
     EXPECT_EQ(h.content.detail, "Checked " + Summary::checkingProgress(1, 4, 300, 1200, m.now(), m.now()) + ". " +
                                     Summary::cardDetail(CardVerdicts::of(r), r, FolderTemplate::forDrive("W1", m.catalog())));
     ASSERT_EQ(h.pieces.size(), 2u);
     EXPECT_EQ(h.pieces[0].kind, K::progress);
     EXPECT_DOUBLE_EQ(h.pieces[0].value, 0.25) << "bytes, when known";
-    ModelProbe::cards(m).drop("C1", &CardSession::dropReadingBytes);
+    dropCardValue(m, "C1", &CardSession::dropReadingBytes);
     EXPECT_DOUBLE_EQ(header().pieces[0].value, 0.25) << "else files";
 }
 
@@ -349,7 +349,7 @@ TEST_F(CardPageTest, OneCardsCopyProgressRedrawsOnlyThatCardsPage) {
     ASSERT_EQ(bar(one), 100);
     ASSERT_EQ(bar(two), 100);
 
-    ModelProbe::cards(m).open("C2").setCopying(VerifiedCopy::Progress{1, 1, "A/1.MOV", 600, 1000});
+    m.openCard("C2").setCopying(VerifiedCopy::Progress{1, 1, "A/1.MOV", 600, 1000});
     for (const int64_t done : {300, 500}) {
         tick("C1", done);
         EXPECT_EQ(bar(one), int(done));
@@ -444,8 +444,8 @@ TEST_F(CardPageTest, HeaderReadsWholeAtTheDefaultWidthAndWider) {
     plan.items = {item};
     plan.bytes = item.size;
     plan.free = 4'000'000'000'000;
-    ModelProbe::cards(m).open("C1").setCopyPlan(plan);
-    ModelProbe::announce(m, AppModel::Field::copyPlans);
+    m.openCard("C1").setCopyPlan(plan);
+    cardSays(m, "C1", CardPart::copyPlan);
     CardPage::install(m);
     m.setSelection(QString("C1"));
 
@@ -502,19 +502,19 @@ TEST_F(CardPageTest, CopyTargetBlockCaseByCaseAndWhatEachButtonDoes) {
 
     // Asking for the target: a caption and nothing to press.
     check(halfCopied());
-    ModelProbe::cards(m).open("C1").setAskingTarget(true);
-    ModelProbe::announce(m, AppModel::Field::askingTarget);
+    m.openCard("C1").setAskingTarget(true);
+    cardSays(m, "C1", CardPart::askingTarget);
     EXPECT_EQ(pieceNames(header().pieces), QStringList{"caption:Pick a drive below"});
-    ModelProbe::cards(m).clear(&CardSession::dropAskingTarget);
+    clearCardValues(m, &CardSession::dropAskingTarget);
 
     // No suggestion, a project of that day: the menu and "Add to".
-    ModelProbe::cards(m).open("C1").setSameDayShoots({AddToShoot::Shoot{"Acme", "Launch", project}});
+    m.openCard("C1").setSameDayShoots({AddToShoot::Shoot{"Acme", "Launch", project}});
     auto h = header();
     EXPECT_EQ(pieceNames(h.pieces), QStringList({"menu:otherFolders", "primary:Add to Launch…"}));
     EXPECT_EQ(h.content.detail.left(33), "Acme has a project that day: Laun");
     h.pieces[1].act();
     EXPECT_EQ(m.addToShootFor(), std::optional<QString>("C1")) << "the add-to form opens";
-    ModelProbe::cards(m).open("C1").setSameDayShoots({});
+    m.openCard("C1").setSameDayShoots({});
 
     // No suggestion: "Choose folder…" asks the folder question; "New project…" opens the form.
     std::optional<QString> asked;
@@ -605,7 +605,7 @@ TEST_F(CardPageTest, RememberedCardsOfferTheWaitingProjectOrThePlugIn) {
     r.fromMemory = Date::fromReference(700000000);
     r.groups[0].suggest = QString("Somewhere/Else");
     check(r);
-    ModelProbe::setWaitingShoot(m, "C1", AppModel::WaitingShoot{"Acme", "Launch", {}, "2024-05-03", {}, false});
+    setWaitingShoot(m, "C1", AppModel::WaitingShoot{"Acme", "Launch", {}, "2024-05-03", {}, false});
     auto h = header();
     EXPECT_EQ(h.content.detail, Summary::cardDetail(CardVerdicts::of(r), r, FolderTemplate::forDrive("W1", m.catalog())))
         << "a remembered result shows the card detail alone";
@@ -652,10 +652,10 @@ TEST_F(CardPageTest, NewProjectIsOfferedOnlyForAPluggedInCardWithFilesAndAKnownD
     r.waiting = Check1Result::Waiting::workingDrive;
     check(r);
     EXPECT_EQ(pieceNames(header().pieces), QStringList{"primary:New project…"});
-    ModelProbe::setWaitingShoot(m, "C1", AppModel::WaitingShoot{"Acme", "Launch", {}, "2024-05-03", {}, false});
+    setWaitingShoot(m, "C1", AppModel::WaitingShoot{"Acme", "Launch", {}, "2024-05-03", {}, false});
     EXPECT_EQ(pieceNames(header().pieces), QStringList{"secondary:Cancel new project"});
     EXPECT_TRUE(header().content.detail.startsWith("New project Acme › Launch is ready"));
-    ModelProbe::setWaitingShoot(m, "C1", std::nullopt);
+    setWaitingShoot(m, "C1", std::nullopt);
     r.waiting = Check1Result::Waiting::reading;
     check(r);
     EXPECT_TRUE(header().pieces.empty()) << "not while the card is read";
@@ -890,8 +890,8 @@ TEST_F(CardPageTest, NotesStandUnderTheHeaderOnlyWhenTheirConditionsHold) {
     pluggedSession(m, "C1").showBusy(std::nullopt);
 
     check(halfCopied());
-    ModelProbe::cards(m).open("C1").setAskingTarget(true);
-    ModelProbe::announce(m, AppModel::Field::askingTarget);
+    m.openCard("C1").setAskingTarget(true);
+    cardSays(m, "C1", CardPart::askingTarget);
     CardView page(m, card());
     EXPECT_NE(page.findChild<TargetQuestion*>(), nullptr);
     Check1Result remembered = halfCopied();
@@ -922,7 +922,7 @@ TEST_F(CardPageTest, TargetLineFollowsTheGroupInFocus) {
                                   {group({file("A/1.MOV", Status::red)}, QString("Clients/Acme/Launch/Video")),
                                    group({copied}), group({unmatched})});
     check(r);
-    ModelProbe::cards(m).open("C1").setSameDayShoots({AddToShoot::Shoot{"Acme", "Launch", "Clients/Acme/Launch"}});
+    m.openCard("C1").setSameDayShoots({AddToShoot::Shoot{"Acme", "Launch", "Clients/Acme/Launch"}});
     struct Case {
         const char* what;
         std::optional<Check1Result::Group> focus;
@@ -942,7 +942,7 @@ TEST_F(CardPageTest, TargetLineFollowsTheGroupInFocus) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(CardPage::targetLine(m, "C1", r, c.focus), c.line);
     }
-    ModelProbe::cards(m).open("C1").setSameDayShoots({});
+    m.openCard("C1").setSameDayShoots({});
     EXPECT_EQ(CardPage::targetLine(m, "C1", r, r.groups[0])->emptyText,
               "No match yet. Create a new project or choose a folder.");
 
@@ -1030,7 +1030,7 @@ TEST_F(CardPageCopy, ChooseAFolderCopyUntilSafeAndEjectWithReturn) {
     ASSERT_EQ(rows[0].children.size(), 3u);
     for (const CardRows::Row& r : rows[0].children) EXPECT_EQ(r.status, std::optional<Status>(Status::red));
     EXPECT_EQ(page->findChild<StatusBar*>("cardStatusBar")->text(),
-              Summary::cardStatusBar(m.cardVerdict(s.card).value(), m.cards().values(&CardSession::check1).at(s.card), int64_t(m.catalog().files(s.card).size())));
+              Summary::cardStatusBar(askCard(m.card(s.card), &CardSession::verdict).value(), m.cards().values(&CardSession::check1).at(s.card), int64_t(m.catalog().files(s.card).size())));
 
     KitButton* copy = chooseFolder(*page, work.mountPoint() + "/" + s.dest);
     ASSERT_NE(copy, nullptr) << "the chosen folder brings the plan's copy button";

@@ -35,7 +35,7 @@ TEST_F(ChecksOffViews, TheSwitchFollowsTheModeAndRefusesWhileWriting) {
     } cases[] = {
         {"on, idle", [](AppModel&) {}, ChecksSwitchButton::onTip, "On", true},
         {"off", [](AppModel& m) { m.checksOff().setChecks(false); }, ChecksSwitchButton::offTip, "Off", true},
-        {"on, card copy", [](AppModel& m) { ModelProbe::cards(m).open("C1").setCopying({}); ModelProbe::copyingEdited(m); },
+        {"on, card copy", [](AppModel& m) { m.openCard("C1").setCopying({}); cardSays(m, "C1", CardPart::copying); },
          ChecksSwitchButton::copyingTip, "On", false},
         {"on, backup",
          [](AppModel& m) {
@@ -56,7 +56,7 @@ TEST_F(ChecksOffViews, TheSwitchFollowsTheModeAndRefusesWhileWriting) {
         const bool wasOff = m.asleep();
         QTest::mouseClick(&button, Qt::LeftButton);
         EXPECT_EQ(m.asleep(), c.enabled ? !wasOff : wasOff);
-        ModelProbe::cards(m).clear(&CardSession::dropCopying);
+        clearCardValues(m, &CardSession::dropCopying);
         BackupRunnerProbe::progress(m.backupRunner()).clear();
         release();
     }

@@ -703,7 +703,7 @@ TEST_F(IntroPages, AFirstRunByClicksAndByKeys) {
     AppModel& m = started();
     FolderTemplate::classic(NewShoot::DateStyle::iso).save(work.uuid, m.catalog());
     ASSERT_TRUE(finished(m.idle()));
-    ModelProbe::setCheck(m, card.uuid, Check1Result{});
+    setCheck(m, card.uuid, Check1Result{});
     m.introFlow().startIntro(false);
     EXPECT_EQ(record->of("showSetup").size(), 1);
     SetupWindow w(m);

@@ -412,7 +412,7 @@ TEST_F(Window, RowStateEjectAndIndicators) {
     EXPECT_EQ(facts("W1").symbol, "externaldrive");
 
     // Busy goes before the status dot, and a busy backup drive is no longer "not read yet".
-    ModelProbe::setCheck(m, "C1", checked("C1", Status::red));
+    setCheck(m, "C1", checked("C1", Status::red));
     EXPECT_EQ(facts("C1").indicator, DriveRowFacts::Indicator::dot);
     EXPECT_EQ(facts("C1").status, Status::red);
     StandInDrives::busy(m)["B1"] = "Reading…";
@@ -468,7 +468,7 @@ TEST_F(Window, HeaderHistorySubtitleAndBackupChecks) {
         EXPECT_EQ(labelText(&header, "headerSubtitle"), c.subtitle) << s(c.id);
         EXPECT_EQ(labelText(&header, "headerTitle"), m.drive(c.id)->name);
     }
-    ModelProbe::setCheck(m, "C1", result);
+    setCheck(m, "C1", result);
     m.setSelection(QString("C1"));
     EXPECT_EQ(labelText(&header, "headerSubtitle"), "Alpha + Zed card");
 
@@ -620,7 +620,7 @@ TEST_F(Window, PluggedInCardVolumeMovesToRecentlyCheckedWhenUnmounted) {
         catalogueDrive(c, "W1", "FAKE Work", DriveRole::working);
     }
     AppModel& m = start();
-    ModelProbe::setCheck(m, card.uuid, checked(card.uuid, Status::green));
+    setCheck(m, card.uuid, checked(card.uuid, Status::green));
     MainView view(m);
     SidebarList* list = view.findChild<SidebarList*>();
     EXPECT_EQ(rows(list, "Plugged in"), QStringList{"FAKE-CARD"});

@@ -142,7 +142,7 @@ TEST_F(MenuPopover, CallsInOrderAndAFormInPlaceOfTheColumn) {
     r.target = "Work";
     r.fromMemory = Date::fromQDateTime(QDateTime(QDate(2024, 2, 6), QTime(12, 0)));
     r.files = {popoverFile("A.MOV", Status::red)};
-    ModelProbe::setCheck(m, "C1", r);
+    setCheck(m, "C1", r);
     settle();
     PopoverActions* actions = view.card()->actions();
     EXPECT_EQ(actions->block(), PopoverPresenter::Block::plugIn);
@@ -167,7 +167,7 @@ TEST_F(MenuPopover, CallsInOrderAndAFormInPlaceOfTheColumn) {
 TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
     AppModel& m = start();
     plugCard(m, "C1", "Card A");
-    ModelProbe::setCheck(m, "C1", safeResult());
+    setCheck(m, "C1", safeResult());
     TrayPopoverController::Screens screens;
     screens.all = [] { return QList<TrayPopoverController::Screen>{{"eDP-1", {0, 0, 1920, 1080}, {0, 28, 1920, 1052}}}; };
     screens.primary = [] { return 0; };
@@ -195,7 +195,7 @@ TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
     EXPECT_FALSE(m.popoverShown());
 
     // The copy of another state: its line and bar are updated in place.
-    ModelProbe::cards(m).open("C1").setCheck1([] {
+    m.openCard("C1").setCheck1([] {
         Check1Result r = safeResult();
         r.files = {popoverFile("A.MOV", Status::red), popoverFile("B.MOV", Status::red)};
         return r;
@@ -204,9 +204,9 @@ TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
     VerifiedCopy::Progress p;
     p.files = 2;
     p.bytesTotal = 2'000'000;
-    ModelProbe::cards(m).open("C1").setCopyWaiting("Work");
-    ModelProbe::cards(m).open("C1").setCopying(p);
-    ModelProbe::copyingEdited(m);
+    m.openCard("C1").setCopyWaiting("Work");
+    m.openCard("C1").setCopying(p);
+    cardSays(m, "C1", CardPart::copying);
     settle();
     ASSERT_EQ(actions->block(), PopoverPresenter::Block::copyProgress);
     QLabel* line = actions->findChild<QLabel*>("copyLine");
@@ -217,15 +217,15 @@ TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
     EXPECT_EQ(bar->value(), 0);
     p.file = 1;
     p.bytesDone = 500'000;
-    ModelProbe::cards(m).open("C1").setCopying(p);
-    ModelProbe::copyingEdited(m);
+    m.openCard("C1").setCopying(p);
+    cardSays(m, "C1", CardPart::copying);
     settle();
     EXPECT_EQ(line->text(), "Copying 1 of 2 · 500 kB of 2 MB");
     EXPECT_EQ(bar->value(), 250);
     p.file = 2;
     p.bytesDone = 1'500'000;
-    ModelProbe::cards(m).open("C1").setCopying(p);
-    ModelProbe::copyingEdited(m);
+    m.openCard("C1").setCopying(p);
+    cardSays(m, "C1", CardPart::copying);
     settle();
     EXPECT_EQ(actions->findChild<QLabel*>("copyLine"), line);
     EXPECT_EQ(line->text(), "Copying 2 of 2 · 1.5 MB of 2 MB");
@@ -236,7 +236,7 @@ TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
     EXPECT_FALSE(m.cards().values(&CardSession::copying).contains("C1"));
 
     // Back to safe, opened again: Return closes it, then ejects the card.
-    ModelProbe::setCheck(m, "C1", safeResult());
+    setCheck(m, "C1", safeResult());
     settle();
     controller.show(false);
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -253,14 +253,14 @@ TEST_F(MenuPopover, ACopyKeepsTheOrbAndItsNoteAtFullWidth) {
     plugCard(m, "C1", "Card A");
     Check1Result r = safeResult();
     r.files = {popoverFile("A.MOV", Status::red), popoverFile("B.MOV", Status::red)};
-    ModelProbe::setCheck(m, "C1", r);
+    setCheck(m, "C1", r);
     VerifiedCopy::Progress p;
     p.file = 1;
     p.files = 2;
     p.bytesDone = 500;
     p.bytesTotal = 2000;
-    ModelProbe::cards(m).open("C1").setCopying(p);
-    ModelProbe::copyingEdited(m);
+    m.openCard("C1").setCopying(p);
+    cardSays(m, "C1", CardPart::copying);
     MenuPopoverView view(m, [] {});
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -286,7 +286,7 @@ TEST_F(MenuPopover, TheOnlyOnComputerAnswerAndNoteShowWhole) {
     plugCard(m, "C1", "Card A");
     Check1Result r = safeResult();
     r.onlyOnComputer = true;
-    ModelProbe::setCheck(m, "C1", r);
+    setCheck(m, "C1", r);
     TrayPopover popover(m);
     popover.open(QPoint(0, 0), false, false);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
@@ -327,12 +327,12 @@ TEST_F(MenuPopover, LongNamesAndTheClockNoteFitAndAFormKeepsOnTheScreen) {
     g.files = {"A.MOV", "B.MOV"};
     r.groups = {g};
     for (Check1Result::File& f : r.files) f.capture = Date::fromQDateTime(QDateTime(QDate(2024, 5, 3), QTime(12, 0)));
-    ModelProbe::setCheck(m, "C1", r);
+    setCheck(m, "C1", r);
     const QString client = "Harbourside Hospitality and Events Group";
     const QString project = "2026-12-28 Harbour Wedding Reception and Evening Party";
-    ModelProbe::cards(m).open("C1").setSameDayShoots({
+    m.openCard("C1").setSameDayShoots({
         AddToShoot::Shoot{client, project, "Clients/" + client + "/" + project}});
-    ModelProbe::announce(m, AppModel::Field::sameDayShoots);
+    cardSays(m, "C1", CardPart::sameDayShoots);
     TrayPopover popover(m);
     popover.open(QPoint(0, 0), false, false);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));

@@ -297,7 +297,7 @@ TEST_F(NewShootSheets, AWrongCameraClockDatesTheProjectTodayUntilTheCardsDateIsC
     g.files = {"DCIM/FX3/OLD.JPG"};
     g.kind = MediaKind::photo;
     r.groups.insert(r.groups.begin(), g);
-    ModelProbe::setCheck(m, cardId, r);
+    setCheck(m, cardId, r);
 
     NewShootSheet sheet(m, cardId, {}, {}, cardMedia(day));
     sheet.show();

@@ -194,7 +194,7 @@ TEST_F(PopoverModel, HeaderFollowsTheCard) {
     r.target = "Work";
     r.targetPluggedIn = true;
     r.files = {file("A.MOV", Status::red), file("B.MOV", Status::green)};
-    ModelProbe::setCheck(m, "C1", r);
+    setCheck(m, "C1", r);
     h = header(m, card);
     EXPECT_FALSE(h.spinning);
     EXPECT_EQ(h.mood, OrbMood::missing);
@@ -202,22 +202,22 @@ TEST_F(PopoverModel, HeaderFollowsTheCard) {
     EXPECT_TRUE(h.actions);
 
     StandInDrives::busy(m)["C1"] = "Copying";
-    ModelProbe::cards(m).open("C1").setCopying(VerifiedCopy::Progress{});
+    m.openCard("C1").setCopying(VerifiedCopy::Progress{});
     h = header(m, card);
     EXPECT_TRUE(h.spinning);
     EXPECT_EQ(s(h.statusLine), s(Summary::cardPopoverLine(CardVerdicts::of(r), r)));  // not being checked: the check's line
     EXPECT_TRUE(h.actions);
     StandInDrives::busy(m).erase("C1");
-    ModelProbe::cards(m).drop("C1", &CardSession::dropCopying);
+    dropCardValue(m, "C1", &CardSession::dropCopying);
 
     r.waiting = Check1Result::Waiting::workingDrive;
-    ModelProbe::setCheck(m, "C1", r);
+    setCheck(m, "C1", r);
     h = header(m, card);
     EXPECT_TRUE(h.notChecked);
     EXPECT_EQ(h.mood, OrbMood::waiting);
 
     // A result with no files shows the header alone.
-    ModelProbe::setCheck(m, "C1", Check1Result{});
+    setCheck(m, "C1", Check1Result{});
     EXPECT_FALSE(header(m, card).actions);
 }
 
@@ -229,8 +229,8 @@ TEST_F(PopoverModel, TheOrbAndTheTrayFollowTheVerdict) {
     const DriveRecord card = plugged(m, "CARD-UUID", "Card A", DriveRole::card);
     for (const auto& [name, r] : CardStates::states()) {
         SCOPED_TRACE(name);
-        ModelProbe::setCheck(m, card.uuid, r);
-        const CardVerdict verdict = m.cardVerdict(card.uuid).value();
+        setCheck(m, card.uuid, r);
+        const CardVerdict verdict = askCard(m.card(card.uuid), &CardSession::verdict).value();
         const bool atWork = verdict == CardVerdict::reading || verdict == CardVerdict::checking;
         const Header h = header(m, card);
         EXPECT_EQ(h.spinning, atWork);
@@ -272,7 +272,7 @@ TEST_F(PopoverModel, BlockFollowsTheVerdict) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ModelProbe::setCheck(m, "C1", c.result);
+        setCheck(m, "C1", c.result);
         const BlockFacts f = blockFacts(m, card, c.result);
         EXPECT_EQ(CardVerdicts::text(f.verdict).toStdString(), CardVerdicts::text(c.verdict).toStdString());
         EXPECT_EQ(int(chooseBlock(f)), int(c.want));
@@ -294,15 +294,15 @@ TEST_F(PopoverModel, ShortLinesByRoleStatusAndBackupSwitch) {
     r.target = "Work";
     r.targetPluggedIn = true;
     r.files = {file("A", Status::red), file("B", Status::red), file("C", Status::green)};
-    ModelProbe::setCheck(m, "C1", r);
+    setCheck(m, "C1", r);
     r.files = {file("A", Status::green)};
-    ModelProbe::setCheck(m, "C2", r);
+    setCheck(m, "C2", r);
     Check1Result computerOnly = r;
     computerOnly.onlyOnComputer = true;
-    ModelProbe::setCheck(m, "C3", computerOnly);
+    setCheck(m, "C3", computerOnly);
     Check1Result memory = r;
     memory.fromMemory = Date::fromQDateTime(QDateTime(QDate(2024, 2, 6), QTime(12, 0)));
-    ModelProbe::setCheck(m, "C4", memory);
+    setCheck(m, "C4", memory);
 
     m.setShowBackups(false);
     EXPECT_EQ(s(detailLine(m, work, Status::red)), "Working drive");
@@ -342,7 +342,7 @@ TEST_F(PopoverModel, StatusSlotsAndTheRowsListed) {
     EXPECT_EQ(statusSlot(m, other), Slot{});
     Check1Result waiting;
     waiting.waiting = Check1Result::Waiting::workingDrive;
-    ModelProbe::setCheck(m, "C2", waiting);
+    setCheck(m, "C2", waiting);
     EXPECT_EQ(statusSlot(m, other), (Slot{"Not checked yet", std::nullopt}));
     m.openDrive("B1").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{0, 0});
     EXPECT_EQ(statusSlot(m, backup), (Slot{"Fingerprinting 100%", std::nullopt}));  // nothing to do is all done
@@ -354,7 +354,7 @@ TEST_F(PopoverModel, StatusSlotsAndTheRowsListed) {
     green.target = "Work";
     green.targetPluggedIn = true;
     green.files = {file("A", Status::green)};
-    ModelProbe::setCheck(m, "C2", green);
+    setCheck(m, "C2", green);
     EXPECT_EQ(statusSlot(m, other), (Slot{"Safe to format", Status::green}));
 
     // The popover's own card, drives away and drives without a role are not listed.

@@ -37,8 +37,8 @@ protected:
         VerifiedCopy::Progress p;
         p.bytesDone = done;
         p.bytesTotal = 100;
-        ModelProbe::cards(m).open("CARD").setCopying(p);
-        ModelProbe::copyingEdited(m);
+        m.openCard("CARD").setCopying(p);
+        cardSays(m, "CARD", CardPart::copying);
     }
 
     void plugCard(AppModel& m) {
@@ -47,7 +47,7 @@ protected:
     }
 
     void greenCard(AppModel& m) {
-        ModelProbe::cards(m).drop("CARD", &CardSession::dropCopying);
+        dropCardValue(m, "CARD", &CardSession::dropCopying);
         Check1Result r;
         r.cardUUID = "CARD";
         r.targetPluggedIn = true;
@@ -55,8 +55,8 @@ protected:
         f.path = "DCIM/A.MOV";
         f.status = Status::green;
         r.files.push_back(f);
-        ModelProbe::setCheck(m, "CARD", r);
-        ModelProbe::copyingEdited(m);
+        setCheck(m, "CARD", r);
+        cardSays(m, "CARD", CardPart::copying);
     }
 
     std::shared_ptr<StatusRecord> tray = std::make_shared<StatusRecord>();

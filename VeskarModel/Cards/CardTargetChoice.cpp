@@ -1,3 +1,5 @@
+#include "VeskarModel/Cards/CardTargetChoice.h"
+
 #include "VeskarModel/Cards/CardSession.h"
 
 #include "VeskarModel/Cards/CardServices.h"
@@ -17,6 +19,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <utility>
 
 // Which working drive a checked card copies to when more than one is plugged
 // in: the engine weighs the drives (files already there, a project of the
@@ -94,16 +97,19 @@ struct TargetRun {
 
 }  // namespace
 
-QFuture<std::optional<QString>> CardSession::decideCopyTarget(const Check1Result& result) {
+CardTargetChoice::CardTargetChoice(CardSession& session, CardServices& services)
+    : session_(session), services_(services), id_(session.id()) {}
+
+QFuture<std::optional<QString>> CardTargetChoice::decideCopyTarget(const Check1Result& result) {
     CardServices* m = &services_;
     const QString card = id_;
     const auto undecided = [] { return QtFuture::makeReadyFuture(std::optional<QString>()); };
     const std::vector<DriveRecord> working = m->connectedWorking();
-    IdSet plugged;
+    CardSession::IdSet plugged;
     for (const DriveRecord& d : working) plugged.insert(d.uuid);
-    decidedWith_ = plugged;
+    session_.setDecidedWith(plugged);
     // Every decision overtakes the ones still under way for the card.
-    const int64_t generation = newDecideGeneration();
+    const int64_t generation = session_.newDecideGeneration();
 
     auto stopAsking = [m, &card] {
         if (m->cardSessions().drop(card, &CardSession::dropAskingTarget)) m->cardChanged(card, CardPart::askingTarget);
@@ -163,11 +169,11 @@ QFuture<std::optional<QString>> CardSession::decideCopyTarget(const Check1Result
                   CardSession& session = m->cardSessions().open(card);
                   if (decision->ask) {
                       if (session.dropCardTarget()) m->cardChanged(card, CardPart::target);
-                      session.askingTarget_ = true;
+                      session.setAskingTarget(true);
                       m->cardChanged(card, CardPart::askingTarget);
                       return;
                   }
-                  session.cardTarget_ = CardTarget{decision->uuid, decision->reason};
+                  session.setCardTarget(CardTarget{decision->uuid, decision->reason});
                   m->cardChanged(card, CardPart::target);
                   if (session.dropAskingTarget()) m->cardChanged(card, CardPart::askingTarget);
                   run.decided = decision->uuid;
@@ -177,4 +183,13 @@ QFuture<std::optional<QString>> CardSession::decideCopyTarget(const Check1Result
             answer->finish();
         });
     return answer->future();
+}
+
+void CardTargetChoice::pickTarget(const QString& drive) {
+    const std::optional<DriveRecord> before = services_.target(id_);
+    const bool same = before && before->uuid == drive;
+    session_.setCardTarget(CardTarget{drive, CopyTarget::Reason::of(CopyTarget::Reason::Case::picked)});
+    services_.cardChanged(id_, CardPart::target);
+    if (session_.dropAskingTarget()) services_.cardChanged(id_, CardPart::askingTarget);
+    if (!same) session_.recheck();
 }

@@ -1,3 +1,5 @@
+#include "VeskarModel/Cards/CardCheck.h"
+
 #include "VeskarModel/Cards/CardSession.h"
 
 #include "VeskarModel/Cards/CardSessions.h"
@@ -56,7 +58,10 @@ struct QuietRun {
 
 }  // namespace
 
-CardSession::Task CardSession::check(bool quietly) {
+CardCheck::CardCheck(CardSession& session, CardServices& services)
+    : session_(session), services_(services), id_(session.id()) {}
+
+CardCheck::Task CardCheck::check(bool quietly) {
     CardServices* m = &services_;
     const QString card = id_;
     if (m->isTwin(card)) return Tasks::done();
@@ -145,7 +150,7 @@ CardSession::Task CardSession::check(bool quietly) {
         .start([clearBusy](CheckRun& run, const FlowResult&) { clearBusy(run); });
 }
 
-CardSession::Task CardSession::checkQuietly() {
+CardCheck::Task CardCheck::checkQuietly() {
     CardServices* m = &services_;
     const QString card = id_;
     // Failures are passed over, logged once: the card keeps its last check.
@@ -199,13 +204,13 @@ CardSession::Task CardSession::checkQuietly() {
 }
 
 
-void CardSession::recheck() {
+void CardCheck::recheck() {
     CardServices* m = &services_;
     const QString card = id_;
-    stopSettling();
-    dropReading();
+    session_.stopSettling();
+    session_.dropReading();
     m->cardChanged(card, CardPart::reading);
-    dropReadingBytes();
+    session_.dropReadingBytes();
     m->cardChanged(card, CardPart::readingBytes);
     // The check runs in the chain's turn, on the session the card has then.
     // A check that fails leaves the card as it was last checked; its error is

@@ -1,3 +1,5 @@
+#include "VeskarModel/Cards/CardSettle.h"
+
 #include "VeskarModel/Cards/CardSession.h"
 
 #include "VeskarModel/Cards/CardSessions.h"
@@ -101,7 +103,10 @@ void settleTellVerdict(CardServices* services, const QString& card, const Check1
 
 }  // namespace
 
-QFuture<bool> CardSession::settle() {
+CardSettle::CardSettle(CardSession& session, CardServices& services)
+    : session_(session), services_(services), id_(session.id()) {}
+
+QFuture<bool> CardSettle::settle() {
     CardServices& m = services_;
     const QString card = id_;
     if (m.isTwin(card)) return QtFuture::makeReadyFuture(false);
@@ -119,13 +124,13 @@ QFuture<bool> CardSession::settle() {
     return settleStartRun(&m, card, *mount, targets, generation);
 }
 
-void CardSession::stopSettling() {
-    if (!verifyJob_) return;
-    cancelVerifyJob();
-    dropVerifyJob();
-    newVerifyGeneration();
-    if (dropReading()) services_.cardChanged(id_, CardPart::reading);
-    if (dropReadingBytes()) services_.cardChanged(id_, CardPart::readingBytes);
+void CardSettle::stopSettling() {
+    if (!session_.verifyJob()) return;
+    session_.cancelVerifyJob();
+    session_.dropVerifyJob();
+    session_.newVerifyGeneration();
+    if (session_.dropReading()) services_.cardChanged(id_, CardPart::reading);
+    if (session_.dropReadingBytes()) services_.cardChanged(id_, CardPart::readingBytes);
 }
 
 namespace {
@@ -302,7 +307,7 @@ Tasks::Task settleFinished(CardServices* services, const QString& card, int64_t 
     }
     if (m.cardSessions().drop(card, &CardSession::dropReading)) m.cardChanged(card, CardPart::reading);
     if (m.cardSessions().drop(card, &CardSession::dropReadingBytes)) m.cardChanged(card, CardPart::readingBytes);
-    const bool wasSafe = m.cardVerdict(card) == CardVerdict::safe;
+    const bool wasSafe = askCard(m.cardSessions().session(card), &CardSession::verdict) == CardVerdict::safe;
     struct SettleEnd {
         Check1Result result;
         CardVerdict verdict = CardVerdict::reading;  // the verdict of that check
@@ -323,7 +328,7 @@ Tasks::Task settleFinished(CardServices* services, const QString& card, int64_t 
                 return FlowNext::end;
             }
             end.result = *found;
-            end.verdict = m.cardVerdict(card).value_or(CardVerdict::reading);
+            end.verdict = askCard(m.cardSessions().session(card), &CardSession::verdict).value_or(CardVerdict::reading);
             if (end.result.checkingCount() > 0 && !m.cardSessions().has(card, &CardSession::verifyJob)) {
                 const bool first = !m.cardSessions().has(card, &CardSession::verifyRetried);
                 m.cardSessions().open(card).setVerifyRetried(true);

@@ -1,3 +1,5 @@
+#include "VeskarModel/Cards/CardCopy.h"
+
 #include "VeskarModel/Cards/CardSession.h"
 
 #include "VeskarModel/Cards/CardSessions.h"
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <thread>
 
 namespace {
 
@@ -68,13 +71,16 @@ Tasks::Task afterCardCopy(CardServices* m, const QString& card, std::shared_ptr<
 
 }  // namespace
 
-void CardSession::copy(bool skipClashes) {
+CardCopy::CardCopy(CardSession& session, CardServices& services)
+    : session_(session), services_(services), id_(session.id()) {}
+
+void CardCopy::copy(bool skipClashes) {
     CardServices* m = &services_;
     const QString card = id_;
     if (m->asleep() || m->cardSessions().has(card, &CardSession::copying) || m->cardSessions().has(card, &CardSession::askingTarget) ||
         m->cardSessions().has(card, &CardSession::copyPlanning))
         return;
-    const std::optional<PlanInputs> inputs = planInputs();
+    const std::optional<PlanInputs> inputs = session_.planInputs();
     if (!inputs) return;
     // The plan held for what the card and its drive are now, when it still
     // fits: the drive's room is the one input that changes without the model
@@ -85,7 +91,7 @@ void CardSession::copy(bool skipClashes) {
     m->cardSessions().open(card).setCopyPlanning(true);
     const std::optional<Task> before = m->lastCopyAsk();
     m->copyAsked(m->trackJob([m, card, skipClashes, inputs = *inputs, before,
-                              held = heldPlan(*inputs)]() -> Task {
+                              held = session_.heldPlan(*inputs)]() -> Task {
         struct Planned {
             std::optional<VerifiedCopy::Plan> plan;
             bool made = false;
@@ -122,21 +128,20 @@ void CardSession::copy(bool skipClashes) {
     }));
 }
 
-void CardSession::stopCopy() {
+void CardCopy::stopCopy() {
     services_.stopFlags().stop(id_);
-    if (copyWork_) copyWork_->requestStop();
-    if (!copyWaiting_) return;
-    copyWaiting_.reset();
+    if (session_.copyWork()) session_.copyWork()->requestStop();
+    if (!session_.dropCopyWaiting()) return;
     services_.cardChanged(id_, CardPart::copyWaiting);
-    newCopyGeneration();
-    copying_.reset();
+    session_.newCopyGeneration();
+    session_.dropCopying();
     services_.cardChanged(id_, CardPart::copying);
-    copyInFlight_ = false;
+    session_.dropCopyInFlight();
 }
 
-std::optional<double> CardSession::copyTimeLeft() const {
-    if (!copyClock_) return std::nullopt;
-    return copyClock_->secondsLeft;
+std::optional<double> CardCopy::copyTimeLeft() const {
+    if (!session_.copyClock()) return std::nullopt;
+    return session_.copyClock()->secondsLeft;
 }
 
 namespace {
@@ -350,3 +355,13 @@ Tasks::Task afterCardCopy(CardServices* m, const QString& card, std::shared_ptr<
 }
 
 }  // namespace
+
+void CardCopy::copyThatNeverStops() {
+    session_.setCopying(VerifiedCopy::Progress{});
+    services_.cardChanged(id_, CardPart::copying);
+    // Like a copy stuck in a read that never returns: the thread looks at no
+    // stop flag, so the pool's destructor would wait for it for ever.
+    [[maybe_unused]] const QFuture<void> held = QtConcurrent::run(&services_.copyPool(), [] {
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+    });
+}
