@@ -248,7 +248,6 @@ inline int64_t copyPlanGeneration(const AppModel& m, const QString& card) {
 
 // The model's private fields, for tests.
 struct ModelProbe {
-    }
     static const std::list<AppModel::Task>& trackedJobs(AppModel& m) { return m.tracked_; }
     static std::optional<QString>& copyTargetChoice(AppModel& m) { return m.copyTargetChoice_; }
     static std::optional<QString>& popoverFocus(AppModel& m) { return m.popoverFocus_; }
