@@ -199,7 +199,7 @@ void BudgetItem::followRows(double top) {
     if (moved) redraw();
 }
 
-void BudgetItem::paintRows(QPainter& p, const QRectF& seen, QWidget* widget) const {
+void BudgetItem::paintRows(QPainter& p, const QRectF& seen, QWidget* widget, bool rested) const {
     if (order_.empty() || rowsTop_ < 0) return;
     constexpr double row = BudgetRowItem::kHeight;
     const double last = double(order_.size()) - 1;
@@ -211,7 +211,7 @@ void BudgetItem::paintRows(QPainter& p, const QRectF& seen, QWidget* widget) con
         if (!shown->isVisible()) continue;
         const QPointF at = shown->pos();
         p.translate(at);
-        shown->paint(&p, nullptr, widget);
+        shown->draw(p, widget, rested);
         p.translate(-at);
     }
 }
@@ -262,7 +262,12 @@ void BudgetItem::paint(QPainter* p, const QStyleOptionGraphicsItem* option, QWid
             if (!picture->paint(*p, part, drawPart)) paintParts(*p, shown, widget);
         }
     }
-    paintRows(*p, seen, widget);
+    // Drawn at this scale before: the zoom rests, and rows coming into view
+    // make their pictures at once rather than at their second drawing.
+    const double scale = SteadyPicture::screenScale(*p);
+    const bool rested = scale > 0 && scale == lastScale_;
+    lastScale_ = scale;
+    paintRows(*p, seen, widget, rested);
 }
 
 void BudgetItem::paintParts(QPainter& painter, const QRectF& seen, QWidget* widget) {

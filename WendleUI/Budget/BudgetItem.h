@@ -78,7 +78,7 @@ private:
     void paintBoxes(QPainter& p, double top) const;
     void paintTable(QPainter& p, double top, const QRectF& seen) const;
     // The rows meeting `seen` (the block's points), each at its place.
-    void paintRows(QPainter& p, const QRectF& seen, QWidget* widget) const;
+    void paintRows(QPainter& p, const QRectF& seen, QWidget* widget, bool rested) const;
 
     Budget budget_;
     std::optional<BudgetShare> share_;
@@ -102,6 +102,7 @@ private:
     MoneyFieldItem* total_ = nullptr;
     bool shownOnce_ = false;
     SteadyPicture head_, foot_;  // above and below the rows
+    double lastScale_ = 0;       // the screen scale last drawn at; 0: none, or paper
 };
 
 }  // namespace wendle

@@ -5,6 +5,7 @@
 #include "WendleUI/Budget/BudgetWords.h"
 #include "WendleUI/Budget/MoneyFieldItem.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/SteadyPicture.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFileDialog>
@@ -19,7 +20,6 @@
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTextDocument>
-#include <QPaintEngine>
 #include <algorithm>
 #include <cmath>
 
@@ -141,13 +141,11 @@ void BudgetRowItem::makePictures(double scale) {
     pictured_ = scale;
 }
 
-void BudgetRowItem::paintTexts(QPainter& p) {
+void BudgetRowItem::paintTexts(QPainter& p, bool rested) {
     const QTransform& to = p.deviceTransform();
     // Pictures only on the screen's raster and at an upright, even scale; paper gets the glyphs.
-    const bool upright = to.type() <= QTransform::TxScale && to.m11() == to.m22() && to.m11() > 0 &&
-                         p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
-    const double scale = upright ? to.m11() : 0;
-    if (scale > 0 && scale != pictured_ && scale == lastScale_) makePictures(scale);
+    const double scale = SteadyPicture::screenScale(p);
+    if (scale > 0 && scale != pictured_ && (scale == lastScale_ || rested)) makePictures(scale);
     lastScale_ = scale;
     const bool pictures = scale > 0 && scale == pictured_;
     p.setPen(table_.look.ink());
@@ -233,14 +231,17 @@ QRectF BudgetRowItem::receiptRect() const {
     return {};
 }
 
-void BudgetRowItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget* widget) {
+void BudgetRowItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget* widget) { draw(*p, widget, false); }
+
+void BudgetRowItem::draw(QPainter& painter, QWidget* widget, bool rested) {
+    QPainter* p = &painter;
     p->setRenderHint(QPainter::Antialiasing);
     if (dropOn_) {
         QColor tint = BudgetLook::accent();
         tint.setAlphaF(0.12f);
         p->fillRect(boundingRect(), tint);
     }
-    paintTexts(*p);
+    paintTexts(*p, rested);
     if (const QRectF& receipt = receipt_; !receipt.isEmpty()) {
         const QRectF thumb(receipt.left() + kCellInset, (kHeight - kReceiptThumb) / 2, kReceiptThumb, kReceiptThumb);
         const qreal scale = widget ? widget->devicePixelRatioF() : 1.0;

@@ -84,6 +84,9 @@ public:
     // Drawn by its block (the row has no drawing of its own for the scene),
     // with the painter's origin at the row's.
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    // As its block draws it: `rested`, the block was drawn at this scale
+    // before, so a row coming into view makes its texts' pictures at once.
+    void draw(QPainter& p, QWidget* widget, bool rested);
 
 protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
@@ -133,7 +136,7 @@ private:
         QPointF picturedAt; // the picture's top left, in the row's points
     };
     // The cells' texts: from their pictures while the scale stays, glyph by glyph otherwise.
-    void paintTexts(QPainter& p);
+    void paintTexts(QPainter& p, bool rested);
     void makePictures(double scale);
 
     BudgetLine line_;

@@ -23,6 +23,7 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QRegion>
 #include <QTimer>
 #include "WendleUI/Canvas/ShotGrids.h"
 
@@ -219,9 +220,20 @@ void BoardCanvas::drawBackground(QPainter* painter, const QRectF&) {
         }
         backdropKey_ = key;
     }
+    // Not under the shot tiles in view: they cover their pixels wholly. The
+    // rest is copied a rectangle at a time (a clip of many rectangles would
+    // have the copy go span by span).
+    const QRect whole(QPoint(0, 0), area);
+    const QRegion covered = scene_->shotGrids().opaqueArea(painter->worldTransform(), whole);
     painter->save();
     painter->resetTransform();
-    painter->drawPixmap(QPointF(0, 0), backdrop_);
+    if (covered.isEmpty()) {
+        painter->drawPixmap(QPointF(0, 0), backdrop_);
+    } else {
+        for (const QRect& part : QRegion(whole) - covered)
+            painter->drawPixmap(QRectF(part), backdrop_,
+                                QRectF(part.x() * dpr, part.y() * dpr, part.width() * dpr, part.height() * dpr));
+    }
     painter->restore();
 }
 

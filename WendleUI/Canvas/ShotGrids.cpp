@@ -125,6 +125,16 @@ void ShotGrids::redrawPictures() {
         if (ShotGridItem* g = grid(stored.id)) g->redrawPictures();
 }
 
+QRegion ShotGrids::opaqueArea(const QTransform& sceneToView, const QRect& view) const {
+    QRegion covered;
+    const WendleModel::BoardHandle handle = scene_.shownBoard();
+    if (!handle) return covered;
+    for (const BoardSection& stored : handle->sections)
+        if (stored.kind == SectionKind::shots)
+            if (const ShotGridItem* g = grid(stored.id)) covered += g->opaqueArea(sceneToView, view);
+    return covered;
+}
+
 std::vector<QGraphicsItem*> ShotGrids::readingOrder(const QUuid& section) const {
     std::vector<QGraphicsItem*> order;
     const ShotGridItem* g = grid(section);

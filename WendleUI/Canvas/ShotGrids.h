@@ -3,6 +3,9 @@
 
 #include <QList>
 #include <QPointF>
+#include <QRect>
+#include <QRegion>
+#include <QTransform>
 #include <QUrl>
 #include <QUuid>
 #include <functional>
@@ -47,6 +50,8 @@ public:
     // The editor of the description or title being typed in, if any.
     FieldEditor* editor() const { return editor_; }
     void redrawPictures();
+    // The view's pixels the grids' tiles cover opaquely (see ShotGridItem::opaqueArea).
+    QRegion opaqueArea(const QTransform& sceneToView, const QRect& view) const;
     // For the canvas's accessible children: a section's headings and tiles in
     // reading order, the tile or heading of a shot or scene id, its name, and
     // its press (a tile's picks its shot).

@@ -10,7 +10,10 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPaintDevice>
+#include <QStyleOptionGraphicsItem>
 #include <algorithm>
+#include <cmath>
 
 namespace wendle {
 
@@ -27,6 +30,8 @@ bool activeIs(const std::optional<ActiveBox>& active, const QUuid& section, cons
 ShotGridItem::ShotGridItem(QGraphicsItem* parent, ShotPictureSource pictures)
     : QGraphicsItem(parent), pictures_(std::move(pictures)) {
     setAcceptedMouseButtons(Qt::NoButton);  // the canvas routes the presses
+    // Only the tiles in view are drawn: the grid may be many screens tall.
+    setFlag(ItemUsesExtendedStyleOption);
 }
 
 void ShotGridItem::follow(const Input& in) {
@@ -53,7 +58,6 @@ void ShotGridItem::follow(const Input& in) {
             if (!tile) {
                 tile = new ShotTileItem(this);
                 tile->setPictures(pictures_);
-                if (!caching_) tile->setCacheMode(NoCache);
             }
             ShotTileItem::Shown shown;
             shown.shot = shot;
@@ -65,11 +69,17 @@ void ShotGridItem::follow(const Input& in) {
             shown.frameFocus = !in.readOnly && shot.frame &&
                                activeIs(in.active, in.section, ShotGridKeys::frameKey(shot.id), false);
             shown.picked = !in.readOnly && in.picked == shot.id;
-            if (tile->pos() != QPointF(frame.minX(), frame.minY())) tile->setPos(frame.minX(), frame.minY());
+            if (tile->pos() != QPointF(frame.minX(), frame.minY())) {
+                // The grid draws its tiles: where it was and where it goes.
+                update(tile->mapRectToParent(tile->boundingRect()));
+                tile->setPos(frame.minX(), frame.minY());
+                update(tile->mapRectToParent(tile->boundingRect()));
+            }
             tile->show(std::move(shown));
             kept.insert(shot.id, tile);
             order.push_back(shot.id);
         }
+    for (ShotTileItem* gone : std::as_const(tiles_)) update(gone->mapRectToParent(gone->boundingRect()));
     qDeleteAll(tiles_);
     tiles_ = std::move(kept);
     order_ = std::move(order);
@@ -139,21 +149,85 @@ QRectF ShotGridItem::addSceneRect() const {
 void ShotGridItem::redrawPictures() {
     for (ShotTileItem* tile : std::as_const(tiles_))
         // Only those whose picture is another now: a redrawn tile makes its drawing anew.
-        if (tile->pictureChanged()) tile->update();
+        if (tile->pictureChanged()) {
+            tile->forgetPicture();
+            update(tile->mapRectToParent(tile->boundingRect()));
+        }
 }
 
 void ShotGridItem::setCaching(bool on) {
     caching_ = on;
     const CacheMode mode = on ? DeviceCoordinateCache : NoCache;
-    for (ShotTileItem* tile : std::as_const(tiles_)) tile->setCacheMode(mode);
+    if (!on)
+        for (ShotTileItem* tile : std::as_const(tiles_)) tile->forgetPicture();
     for (SceneHeadingItem* heading : headings_) heading->setCacheMode(mode);
+}
+
+QRegion ShotGridItem::opaqueArea(const QTransform& sceneToView, const QRect& view) const {
+    QRegion covered;
+    if (!isVisible() || !sceneToView.mapRect(sceneBoundingRect()).intersects(QRectF(view))) return covered;
+    for (const ShotTileItem* tile : std::as_const(tiles_)) {
+        if (!tile->isVisible() || !tile->opaqueFill() || tile->effectiveOpacity() < 1) continue;
+        const QTransform to = tile->sceneTransform() * sceneToView;
+        if (to.type() > QTransform::TxScale) continue;
+        const QRectF at = to.mapRect(QRectF(QPointF(0, 0), tile->shown().size));
+        if (!at.intersects(QRectF(view))) continue;
+        // A pixel in from the edges, whichever way the tile meets the pixels.
+        const QRect inside(QPoint(int(std::ceil(at.left())) + 1, int(std::ceil(at.top())) + 1),
+                           QPoint(int(std::floor(at.right())) - 2, int(std::floor(at.bottom())) - 2));
+        if (inside.isValid()) covered += inside & view;
+    }
+    return covered;
+}
+
+std::size_t ShotGridItem::keptPictures() const {
+    return std::size_t(std::count_if(tiles_.begin(), tiles_.end(), [](const ShotTileItem* t) { return t->keepsPicture(); }));
 }
 
 QRectF ShotGridItem::boundingRect() const { return QRectF(QPointF(0, 0), content_); }
 
-void ShotGridItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
-    if (readOnly_) return;
+void ShotGridItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
     QPainter& p = *painter;
+    // What is exposed, and within that what the painter draws at all: a view
+    // rendered into a picture exposes every item whole.
+    QRectF seen = option ? option->exposedRect : boundingRect();
+    if (p.hasClipping()) seen &= p.clipBoundingRect();
+    // What the painter's device shows, and as much again around it: the
+    // pictures of tiles beyond are let go (a long grid would keep them all).
+    QRectF reach = boundingRect();
+    if (const QPaintDevice* device = p.device()) {
+        bool invertible = false;
+        const QTransform back = p.deviceTransform().inverted(&invertible);
+        const double ratio = device->devicePixelRatioF();
+        if (invertible) {
+            const QRectF shown = back.mapRect(QRectF(0, 0, device->width() * ratio, device->height() * ratio));
+            reach = shown.adjusted(-shown.width(), -shown.height(), shown.width(), shown.height());
+        }
+    }
+    p.save();
+    paintTiles(p, seen, reach);
+    p.restore();
+    if (!readOnly_ && seen.intersects(QRectF(addRow_, QSizeF(content_.width(), kAddRowHeight)))) paintAddRow(p);
+}
+
+void ShotGridItem::paintTiles(QPainter& p, const QRectF& seen, const QRectF& reach) {
+    const bool steady = caching_;
+    for (const QUuid& id : order_) {
+        ShotTileItem* tile = tiles_.value(id);
+        if (!tile || !tile->isVisible()) continue;
+        const QRectF at = tile->mapRectToParent(tile->boundingRect());
+        if (!at.intersects(seen)) {
+            if (!at.intersects(reach)) tile->forgetPicture();
+            continue;
+        }
+        const QPointF origin = tile->pos();
+        p.translate(origin);
+        tile->draw(p, steady);
+        p.translate(-origin);
+    }
+}
+
+void ShotGridItem::paintAddRow(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     const QColor blue = shotGridBlue();
     p.setFont(gridAddFont());

@@ -5,6 +5,8 @@
 
 #include <QGraphicsItem>
 #include <QHash>
+#include <QRegion>
+#include <QTransform>
 #include <QUuid>
 #include <optional>
 #include <vector>
@@ -18,7 +20,9 @@ class ShotTileItem;
 // shot of the scenes shown, a heading over each scene from two scenes on, and
 // (editable) the row that adds a shot or a scene under the lowest of them.
 // It follows the board by difference: tiles are kept by shot id and drawn
-// again only when what they show changed.
+// again only when what they show changed. It draws the tiles in view itself,
+// each from a picture of it while the zoom rests; the scene then passes over
+// the tiles out of view without visiting each.
 class ShotGridItem final : public QGraphicsItem {
 public:
     static constexpr double kAddRowHeight = 20;
@@ -51,11 +55,21 @@ public:
     // Tiles and headings keep their drawing in device pixels unless off (while
     // the zoom moves, and on paper).
     void setCaching(bool on);
+    // The view's pixels (by `sceneToView`, within `view`) that tiles in view
+    // cover wholly and opaquely: nothing drawn under them there shows.
+    QRegion opaqueArea(const QTransform& sceneToView, const QRect& view) const;
+    // How many tiles keep a picture of themselves now.
+    std::size_t keptPictures() const;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    // The tiles meeting `seen` (the grid's points), each at its place; the
+    // pictures of those far out of `reach` let go.
+    void paintTiles(QPainter& p, const QRectF& seen, const QRectF& reach);
+    void paintAddRow(QPainter& p) const;
+
     ShotPictureSource pictures_;
     QUuid section_;
     QSizeF content_;

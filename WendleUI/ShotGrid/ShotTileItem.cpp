@@ -51,8 +51,8 @@ QString twoLinesOf(const QString& text, const QFont& font, double width) {
 }  // namespace
 
 ShotTileItem::ShotTileItem(QGraphicsItem* parent) : QGraphicsItem(parent) {
-    // A pan moves the drawing already made; a change of the shot redraws its tile alone.
-    setCacheMode(DeviceCoordinateCache);
+    // Its grid draws the tiles in view; a change of the shot redraws its tile alone.
+    setFlag(ItemHasNoContents);
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::NoButton);  // the canvas routes the presses
 }
@@ -70,7 +70,10 @@ bool ShotTileItem::sameShot(const Shot& a, const Shot& b) {
 
 bool ShotTileItem::show(Shown shown) {
     if (shown == shown_) return false;
-    if (shown.size != shown_.size) prepareGeometryChange();
+    if (shown.size != shown_.size) {
+        redraw();  // where it was
+        prepareGeometryChange();
+    }
     shown_ = std::move(shown);
     setAcceptHoverEvents(!shown_.readOnly);
     if (shown_.readOnly) {
@@ -78,8 +81,13 @@ bool ShotTileItem::show(Shown shown) {
         setToolTip(QString());
         unsetCursor();
     }
-    update();
+    redraw();
     return true;
+}
+
+void ShotTileItem::redraw() {
+    picture_.forget();
+    if (QGraphicsItem* grid = parentItem()) grid->update(mapRectToParent(boundingRect()));
 }
 
 bool ShotTileItem::pictureChanged() const {
@@ -158,13 +166,13 @@ ShotTileItem::Spot ShotTileItem::spotAt(QPointF local) const {
 void ShotTileItem::setDropOn(bool on) {
     if (on == dropOn_) return;
     dropOn_ = on;
-    update();
+    redraw();
 }
 
 void ShotTileItem::setOver(bool over) {
     if (over == over_) return;
     over_ = over;
-    update();
+    redraw();
 }
 
 void ShotTileItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
@@ -193,8 +201,31 @@ void ShotTileItem::followPointer(QPointF local) {
     else setCursor(Qt::PointingHandCursor);
 }
 
+void ShotTileItem::draw(QPainter& p, bool steady) {
+    // The shot's picture is asked for at the screen's pixel ratio, also when the tile is drawn into its own picture.
+    screenRatio_ = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    if (!steady) picture_.forget();
+    // The tile's own rectangle is opaque: its picture is copied, not blended,
+    // and the picked outline around it is drawn over it.
+    const SteadyPicture::Keeping keeping{opaqueFill(), true};
+    const auto body = [this](QPainter& q, const QRectF&) { paintBody(q); };
+    if (steady && keeping.fill && picture_.paint(p, QRectF(QPointF(0, 0), shown_.size), body, keeping)) paintPicked(p);
+    else paint(&p, nullptr, nullptr);
+    screenRatio_ = 0;
+}
+
+std::optional<QColor> ShotTileItem::opaqueFill() const {
+    const QColor fill = shotGridTone(Planning::surface(), shown_.dark);
+    if (fill.alpha() != 255 || shown_.size.isEmpty()) return std::nullopt;
+    return fill;
+}
+
 void ShotTileItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
-    QPainter& p = *painter;
+    paintBody(*painter);
+    paintPicked(*painter);
+}
+
+void ShotTileItem::paintBody(QPainter& p) const {
     const bool look = shown_.dark;
     const QRectF tile(QPointF(0, 0), shown_.size);
     p.fillRect(tile, shotGridTone(Planning::surface(), look));
@@ -204,11 +235,15 @@ void ShotTileItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(shotGridTone(Planning::edge(), look), 0.5));
     p.drawRect(tile.adjusted(0.25, 0.25, -0.25, -0.25));
-    if (shown_.picked && !shown_.readOnly) {
-        // 2.5 points wide, from 1.5 outside the edge to 1 inside it.
-        p.setPen(QPen(shotGridBlue(), 2.5));
-        p.drawRect(tile.adjusted(-0.25, -0.25, 0.25, 0.25));
-    }
+}
+
+void ShotTileItem::paintPicked(QPainter& p) const {
+    if (!shown_.picked || shown_.readOnly) return;
+    // 2.5 points wide, from 1.5 outside the edge to 1 inside it.
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(shotGridBlue(), 2.5));
+    p.drawRect(QRectF(QPointF(0, 0), shown_.size).adjusted(-0.25, -0.25, 0.25, 0.25));
 }
 
 void ShotTileItem::paintPicture(QPainter& p) const {
@@ -220,7 +255,7 @@ void ShotTileItem::paintPicture(QPainter& p) const {
                                                  : shotGridTone(Planning::well(), look));
     QImage image;
     if (shown_.shot.frame && pictures_) {
-        const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+        const double dpr = screenRatio_ > 0 ? screenRatio_ : p.device() ? p.device()->devicePixelRatioF() : 1.0;
         image = pictures_(*shown_.shot.frame, mapRectToScene(area), dpr);
         drawnRatio_ = dpr;
     }

@@ -1,11 +1,14 @@
 #pragma once
 #include "WendleCore/Board/MediaItem.h"
 #include "WendleCore/Production/ShotList.h"
+#include "WendleUI/Small/SteadyPicture.h"
 
 #include <QGraphicsItem>
 #include <QImage>
+#include <QColor>
 #include <QUuid>
 #include <functional>
+#include <optional>
 
 namespace wendle {
 
@@ -13,7 +16,9 @@ namespace wendle {
 // over a framed picture, the Change, crop and remove buttons; its description
 // below. Picked it is outlined in blue; a focused picture, a drag of files
 // over it and a description being typed in are edged in blue. Read-only it
-// only shows: no badge clicks, buttons, placeholders or edges.
+// only shows: no badge clicks, buttons, placeholders or edges. Its grid draws
+// it, with the other tiles in view (a pan would otherwise have the scene visit
+// every tile of a long grid), from a picture of it while the scale stays.
 using ShotPictureSource = std::function<QImage(const MediaItem& item, const QRectF& spot, double dpr)>;
 
 class ShotTileItem final : public QGraphicsItem {
@@ -74,7 +79,19 @@ public:
     bool dropOn() const { return dropOn_; }
     bool over() const { return over_; }
 
+    // Drawn by its grid, with the painter's origin at the tile's: from its
+    // picture when `steady` (the zoom rests and the painter is a screen's),
+    // as it is otherwise.
+    void draw(QPainter& p, bool steady);
+    // The colour that wholly covers the tile's own rectangle under its
+    // drawing, when opaque: nothing below shows through it.
+    std::optional<QColor> opaqueFill() const;
+    // Lets go of its picture (far out of view, or the zoom moves).
+    void forgetPicture() { picture_.forget(); }
+    bool keepsPicture() const { return picture_.kept(); }
+
     QRectF boundingRect() const override;
+    // The tile as it is, whole (the scene draws nothing of it: its grid does).
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
@@ -82,7 +99,12 @@ protected:
     void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
 
 private:
+    // Its grid draws it again, its picture made anew.
+    void redraw();
     void setOver(bool over);
+    // All but the picked outline, inside the tile's own rectangle.
+    void paintBody(QPainter& p) const;
+    void paintPicked(QPainter& p) const;
     void paintPicture(QPainter& p) const;
     void paintControls(QPainter& p) const;
     void paintDescription(QPainter& p) const;
@@ -97,8 +119,11 @@ private:
     // The picture last drawn (its cache key, 0 for none) and the pixel ratio it was asked for at; 0: not drawn.
     mutable qint64 drawnPicture_ = 0;
     mutable double drawnRatio_ = 0;
+    // The pixel ratio of the screen drawn on; 0: the painter's device's.
+    double screenRatio_ = 0;
     bool over_ = false;
     bool dropOn_ = false;
+    SteadyPicture picture_;
 };
 
 }  // namespace wendle

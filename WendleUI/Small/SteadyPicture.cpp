@@ -12,12 +12,17 @@ namespace {
 constexpr int kLargestSteadyPicture = 8192;
 }  // namespace
 
-bool SteadyPicture::paint(QPainter& p, const QRectF& part, const Draw& draw) {
+double SteadyPicture::screenScale(const QPainter& p) {
     const QTransform& to = p.deviceTransform();
     const bool upright = to.type() <= QTransform::TxScale && to.m11() == to.m22() && to.m11() > 0 &&
                          p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
-    const double scale = upright ? to.m11() : 0;
-    const bool steady = scale > 0 && scale == lastScale_;
+    return upright ? to.m11() : 0;
+}
+
+bool SteadyPicture::paint(QPainter& p, const QRectF& part, const Draw& draw, const Keeping& keeping) {
+    const QTransform& to = p.deviceTransform();
+    const double scale = screenScale(p);
+    const bool steady = scale > 0 && (scale == lastScale_ || keeping.rested);
     lastScale_ = scale;
     // A picture of another scale is no use any more (the zoom moved).
     if (scale != scale_) picture_ = QImage();
@@ -29,17 +34,18 @@ bool SteadyPicture::paint(QPainter& p, const QRectF& part, const Draw& draw) {
         scale_ = scale;
         part_ = part;
     }
-    if (picture_.isNull()) picture_ = make(size, p, draw);
+    if (picture_.isNull() || picture_.hasAlphaChannel() == bool(keeping.fill)) picture_ = make(size, p, draw, keeping.fill);
     // At a whole device pixel, so the picture is copied as it is.
     const QPointF device = to.map(part.topLeft());
     const QPointF shift(std::round(device.x()) - device.x(), std::round(device.y()) - device.y());
     p.drawImage(part.topLeft() + shift / scale, picture_);
+    drawnAt_ = QRect(QPoint(int(std::round(device.x())), int(std::round(device.y()))), size);
     return true;
 }
 
-QImage SteadyPicture::make(const QSize& size, const QPainter& like, const Draw& draw) const {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+QImage SteadyPicture::make(const QSize& size, const QPainter& like, const Draw& draw, const std::optional<QColor>& fill) const {
+    QImage image(size, fill ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    image.fill(fill ? *fill : QColor(Qt::transparent));
     {
         QPainter q(&image);
         q.setRenderHints(like.renderHints());

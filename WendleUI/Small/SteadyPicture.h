@@ -1,7 +1,10 @@
 #pragma once
+#include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QRectF>
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -18,19 +21,36 @@ public:
     // Draws `part` (the item's points) with the painter as given.
     using Draw = std::function<void(QPainter& p, const QRectF& part)>;
 
+    // How a part is kept.
+    struct Keeping {
+        // The part is wholly covered in this opaque colour under its drawing:
+        // the picture is opaque too, copied rather than blended.
+        std::optional<QColor> fill;
+        // The owner knows the zoom rests: a picture is made at the first
+        // drawing at a scale.
+        bool rested = false;
+    };
+
     // Draws `part` from the picture, made by `draw` when there is none. False,
     // drawing nothing, where no picture is used: the owner draws the part itself.
-    bool paint(QPainter& p, const QRectF& part, const Draw& draw);
+    bool paint(QPainter& p, const QRectF& part, const Draw& draw) { return paint(p, part, draw, Keeping()); }
+    bool paint(QPainter& p, const QRectF& part, const Draw& draw, const Keeping& keeping);
+    // The device pixels a point of an upright, even painter on a screen's
+    // raster; 0 for paper or a turned painter, where no picture is used.
+    static double screenScale(const QPainter& p);
     void forget() { picture_ = QImage(); }
     bool kept() const { return !picture_.isNull(); }
+    // The device pixels the last drawing from the picture covered.
+    QRect drawnAt() const { return drawnAt_; }
 
 private:
-    QImage make(const QSize& size, const QPainter& like, const Draw& draw) const;
+    QImage make(const QSize& size, const QPainter& like, const Draw& draw, const std::optional<QColor>& fill) const;
 
     double scale_ = 0;      // the scale the picture was made at
     double lastScale_ = 0;  // the scale last drawn at
     QRectF part_;
     QImage picture_;
+    QRect drawnAt_;
 };
 
 }  // namespace wendle

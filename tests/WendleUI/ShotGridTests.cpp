@@ -24,7 +24,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
+#include <cstdlib>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -373,4 +375,50 @@ TEST_F(ShotGridTest, TilesAndHeadingsAreTheCanvasAccessibleChildren) {
     settle();
     EXPECT_EQ(model->pickedShot(), std::optional<QUuid>(id(91)));
     EXPECT_TRUE(tileChild->state().selected);
+}
+
+// A pan draws the tiles in view from opaque pictures of themselves, with no
+// backdrop under them: the view must look as it did drawn tile by tile, with
+// every pixel drawn, and a changed shot must show its change, not its old picture.
+TEST_F(ShotGridTest, TilesDrawnFromTheirPicturesLookAsDrawnAndFollowAChange) {
+    open({gridScene(10, QStringLiteral("Quay"), {gridShot(1, QStringLiteral("Hands on the rope")),
+                                                 gridShot(2, QStringLiteral("Wide of the harbour"))})});
+    ASSERT_NE(tile(2), nullptr);
+    const auto drawn = [&] {
+        QImage image(canvas->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);  // what nothing drew over stays black
+        QPainter p(&image);
+        canvas->render(&p, QRectF(image.rect()), canvas->viewport()->rect());
+        return image;
+    };
+    // The mean difference of the channels, and whether any pixel was left undrawn.
+    const auto meanDifference = [](const QImage& x, const QImage& y) {
+        double sum = 0;
+        for (int row = 0; row < x.height(); ++row)
+            for (int col = 0; col < x.width(); ++col) {
+                const QRgb a = x.pixel(col, row), c = y.pixel(col, row);
+                sum += std::abs(qRed(a) - qRed(c)) + std::abs(qGreen(a) - qGreen(c)) + std::abs(qBlue(a) - qBlue(c));
+            }
+        return sum / (3.0 * x.width() * x.height());
+    };
+    const auto undrawn = [](const QImage& x) {
+        for (int row = 0; row < x.height(); ++row)
+            for (int col = 0; col < x.width(); ++col)
+                if (x.pixel(col, row) == qRgb(0, 0, 0)) return true;
+        return false;
+    };
+    scene().setCaching(false);
+    const QImage direct = drawn();
+    EXPECT_EQ(grid()->keptPictures(), 0u) << "nothing kept while the zoom moves";
+    scene().setCaching(true);
+    const QImage pictured = drawn();
+    EXPECT_EQ(grid()->keptPictures(), 2u);
+    EXPECT_FALSE(undrawn(direct));
+    EXPECT_FALSE(undrawn(pictured)) << "the tiles cover wholly what the backdrop leaves out under them";
+    EXPECT_LT(meanDifference(direct, pictured), 0.5);
+    model->shots().updateShot(id(1), id(1), [](Shot& s) { s.summary = QStringLiteral("Close on the knot, both hands"); });
+    settle();  // the window draws the changed tile anew
+    const QImage changed = drawn();
+    EXPECT_GT(meanDifference(pictured, changed), 0.001) << "the new words, not the old picture";
+    EXPECT_EQ(grid()->keptPictures(), 2u);
 }
