@@ -38,16 +38,17 @@ GifPlayer::GifPlayer(LoopFrames& frames, QObject* parent)
     : QObject(parent), frames_(frames), clock_(loopClockMaker() ? loopClockMaker()() : timerLoopClock()) {
     connect(&frames_, &LoopFrames::landed, this, [this](const QString& path) {
         if (path != path_) return;
-        if (LoopFrames::Set set = frames_.frames(path_, size_); set && set != set_) take(std::move(set));
+        if (LoopFrames::Set set = frames_.frames(path_, size_, crop_); set && set != set_) take(std::move(set));
     });
 }
 
-void GifPlayer::load(const QString& path, QSize size) {
-    if (path == path_ && size == size_) return;
+void GifPlayer::load(const QString& path, QSize size, QSize crop) {
+    if (path == path_ && size == size_ && crop == crop_) return;
     path_ = path;
     size_ = size;
+    crop_ = crop;
     // What shows stays until the new frames are there; a file that gives none leaves it.
-    if (LoopFrames::Set set = frames_.frames(path_, size_)) take(std::move(set));
+    if (LoopFrames::Set set = frames_.frames(path_, size_, crop_)) take(std::move(set));
 }
 
 void GifPlayer::take(LoopFrames::Set set) {
