@@ -6,7 +6,8 @@
 // pictures as still tiles in the same run (goals: p95 at most 16 ms and at
 // most 1.3 times the stills' p95). Release build; offscreen. It also prints
 // the GUI thread's own time a frame, which other load on the machine lengthens
-// less; CANVAS_BENCH_FRAMES=1 prints every frame.
+// less; CANVAS_BENCH_FRAMES=1 prints every frame with how many loops showed a
+// new frame just before it.
 #include "WendleMedia/GifWriter.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
@@ -113,8 +114,18 @@ PanTimes pan(WendleModel& model, BoardCanvas& canvas, const Board& board, bool l
     settle.start();
     while (settle.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     PanTimes times;
+    // Which loops showed a new frame in each frame of the pan.
+    int shownNow = 0;
+    std::vector<QMetaObject::Connection> counting;
+    if (loops)
+        for (const MediaItem& item : board.sections.front().items)
+            if (GifPlayer* player = canvas.boardScene().loopTiles().player(item.id))
+                counting.push_back(QObject::connect(player, &GifPlayer::shown, [&shownNow] { ++shownNow; }));
+    std::vector<int> shown;
     QElapsedTimer clock;
     for (int i = 0; i < kFrames; ++i) {
+        shown.push_back(shownNow);
+        shownNow = 0;
         const double threadStart = loopBenchThreadMs();
         clock.start();
         model.setCamera({950 + (i % 30) * 6.0, 550 + (i % 30) * 2.0});
@@ -125,8 +136,9 @@ PanTimes pan(WendleModel& model, BoardCanvas& canvas, const Board& board, bool l
     }
     if (std::getenv("CANVAS_BENCH_FRAMES"))
         for (int i = 0; i < kFrames; ++i)
-            std::printf("  %s frame %d: %.2f ms (thread %.2f ms)\n", loops ? "loops" : "stills", i, times.ms[i],
-                        times.thread[i]);
+            std::printf("  %s frame %d: %.2f ms (thread %.2f ms), %d new loop frames before it\n", loops ? "loops" : "stills",
+                        i, times.ms[i], times.thread[i], shown[std::size_t(i)]);
+    for (const QMetaObject::Connection& c : counting) QObject::disconnect(c);
     return times;
 }
 

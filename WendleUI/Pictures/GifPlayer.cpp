@@ -9,7 +9,12 @@ namespace {
 
 class TimerLoopClock final : public LoopClock {
 public:
-    TimerLoopClock() { timer_.setSingleShot(true); }
+    TimerLoopClock() {
+        timer_.setSingleShot(true);
+        // To the millisecond: coarse timers of one interval drift onto a common
+        // beat, so every loop on screen would change frame in the same frame.
+        timer_.setTimerType(Qt::PreciseTimer);
+    }
     void arm(int ms, std::function<void()> fire) override {
         timer_.stop();
         QObject::disconnect(&timer_, nullptr, nullptr, nullptr);

@@ -75,8 +75,19 @@ QString LoopFrames::keyOf(const QString& path, QSize size, QSize crop) {
     return key;
 }
 
-LoopFrames::Set LoopFrames::frames(const QString& path, QSize size, QSize crop) {
+std::pair<QSize, QSize> LoopFrames::settled(const QString& path, QSize size, QSize crop) const {
     if (crop.isEmpty()) crop = QSize();
+    const auto known = screens_.find(path);
+    if (known == screens_.end()) return {size, crop};
+    const QSize screen = known->second;
+    const qint64 pixels = qint64(screen.width()) * screen.height();
+    if (crop.isValid() && !size.isEmpty() && qint64(crop.width()) * crop.height() <= pixels) return {size, crop};
+    const bool smaller = size.isValid() && !size.isEmpty() && size.width() <= screen.width() && size.height() <= screen.height();
+    return {smaller ? size : screen, QSize()};
+}
+
+LoopFrames::Set LoopFrames::frames(const QString& path, QSize asked, QSize cut) {
+    const auto [size, crop] = settled(path, asked, cut);
     const QString key = keyOf(path, size, crop);
     if (const Kept* kept = cache_.object(key)) return kept->set;
     if (decoding_.count(key) || checking_.count(path)) return nullptr;
@@ -106,19 +117,25 @@ void LoopFrames::start(const QString& path, QSize size, QSize crop, const QStrin
     ++reads_;
     Tasks::whenFinished<LoopRead>(
         this, QtConcurrent::run(&PictureReading::pool(), [path, size, crop] { return readLoopFile(path, size, crop); }),
-        [this, path, key](const QFuture<LoopRead>& done) {
+        [this, path, size, crop, key](const QFuture<LoopRead>& done) {
             decoding_.erase(key);
             LoopRead read = done.resultCount() ? done.result() : LoopRead{};
+            QString kept = key;
             if (read.set.images.empty()) {
                 unread_[path] = Unread{read.size, read.changed};
             } else {
+                // Kept under what it turned out to be, once: another size may have given the same.
+                if (read.set.screen.isValid()) screens_[path] = read.set.screen;
+                const auto [s, c] = settled(path, size, crop);
+                kept = keyOf(path, s, c);
                 const qint64 cost = read.set.cost();
-                cache_.insert(key, new Kept{std::make_shared<const LoopFrameSet>(std::move(read.set)), path},
-                              std::min<qint64>(cost, kCacheLimit));
+                if (!cache_.contains(kept))
+                    cache_.insert(kept, new Kept{std::make_shared<const LoopFrameSet>(std::move(read.set)), path},
+                                  std::min<qint64>(cost, kCacheLimit));
             }
             emit landed(path);
             // The views that wanted it took it: what they showed before may go.
-            letGoUnheld(path, key);
+            letGoUnheld(path, kept);
         });
 }
 
@@ -139,6 +156,7 @@ LoopFrameSet LoopFrames::decode(const QByteArray& whole, QSize size, QSize crop)
     const std::optional<GifLayout> layout = GifLayout::read(bytes);
     if (!layout || layout->delays.empty()) return out;
     const QSize screen = layout->screen;
+    out.screen = screen;
     if (screen.isEmpty() || screen.width() > kMaxSide || screen.height() > kMaxSide) return out;
     const qint64 count = qint64(layout->delays.size());
     const qint64 pixels = qint64(screen.width()) * screen.height() * count;

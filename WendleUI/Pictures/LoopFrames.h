@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace wendle {
 
@@ -65,6 +66,9 @@ private:
         qint64 changed = -1;
     };
     static QString keyOf(const QString& path, QSize size, QSize crop);
+    // The size and cut asked for as the frames will be once the picture's own
+    // size is known: every size that leaves them as they are names that size.
+    std::pair<QSize, QSize> settled(const QString& path, QSize size, QSize crop) const;
     void start(const QString& path, QSize size, QSize crop, const QString& key);
     // The file's kept sets, but `key`'s, that nothing else holds.
     void letGoUnheld(const QString& path, const QString& key);
@@ -73,6 +77,7 @@ private:
     std::set<QString> decoding_;
     std::map<QString, Unread> unread_;
     std::set<QString> checking_;  // unread files whose state is being looked at again
+    std::map<QString, QSize> screens_;  // the pictures' own sizes, once read
     int reads_ = 0;
 };
 
