@@ -135,15 +135,15 @@ bool isMiddleBand(const QColor& c) {
 }
 
 TEST_F(AnimatedPictureTest, FramesCutForAFilledViewAreTheMiddleOfThePictureScaledToCover) {
-    // Scaled up twice to cover 60 × 20, the middle 18 × 20: all of the middle band.
-    const LoopFrameSet cut = LoopFrames::decode(bandedLoop(2), {60, 20}, {18, 20});
+    // Scaled up twice to cover 60 × 20, the middle 12 × 20: all of the middle band.
+    const LoopFrameSet cut = LoopFrames::decode(bandedLoop(2), {60, 20}, {12, 20});
     ASSERT_EQ(cut.count(), 2u);
     for (const QImage& image : cut.images) {
-        ASSERT_EQ(image.size(), QSize(18, 20));
-        for (const QPoint at : {QPoint(0, 0), QPoint(17, 0), QPoint(9, 10), QPoint(0, 19), QPoint(17, 19)})
+        ASSERT_EQ(image.size(), QSize(12, 20));
+        for (const QPoint at : {QPoint(0, 0), QPoint(11, 0), QPoint(6, 10), QPoint(0, 19), QPoint(11, 19)})
             EXPECT_TRUE(isMiddleBand(image.pixelColor(at))) << at.x() << ',' << at.y();
     }
-    // Covering a tall shape: the whole height of a wide picture, cut from its middle.
+    // Scaled down to cover a narrower shape: its whole height, cut from its middle.
     const LoopFrameSet tall = LoopFrames::decode(bandedLoop(1), {15, 5}, {4, 5});
     ASSERT_EQ(tall.count(), 1u);
     EXPECT_EQ(tall.images[0].size(), QSize(4, 5));
@@ -162,15 +162,15 @@ TEST_F(AnimatedPictureTest, ANewSetOfAFileLetsGoOfItsSetsNoViewHoldsAnyMore) {
     ASSERT_TRUE(playing(tile) && playing(other));
     const qint64 whole = frames.keptCost();
     // The tile's cut lands; the other view still holds the whole frames.
-    tile.load(path, {60, 20}, {18, 20});
-    ASSERT_TRUE(waitFor([&] { return tile.frame().size() == QSize(18, 20); }));
-    const qint64 cut = 2LL * 18 * 20 * 4 + 1;
+    tile.load(path, {60, 20}, {12, 20});
+    ASSERT_TRUE(waitFor([&] { return tile.frame().size() == QSize(12, 20); }));
+    const qint64 cut = 2LL * 12 * 20 * 4 + 1;
     EXPECT_EQ(frames.keptCost(), whole + cut);
     // The other view moves to a cut of its own: nothing holds the whole frames.
-    other.load(path, {60, 20}, {20, 20});
-    ASSERT_TRUE(waitFor([&] { return other.frame().size() == QSize(20, 20); }));
-    EXPECT_EQ(frames.keptCost(), cut + 2LL * 20 * 20 * 4 + 1);
-    EXPECT_EQ(tile.frame().size(), QSize(18, 20));
+    other.load(path, {60, 20}, {14, 20});
+    ASSERT_TRUE(waitFor([&] { return other.frame().size() == QSize(14, 20); }));
+    EXPECT_EQ(frames.keptCost(), cut + 2LL * 14 * 20 * 4 + 1);
+    EXPECT_EQ(tile.frame().size(), QSize(12, 20));
 }
 
 TEST_F(AnimatedPictureTest, AMissingOrTextFileShowsNothingAndIsNotReadAgainUntilItChanges) {

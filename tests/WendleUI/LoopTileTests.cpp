@@ -20,9 +20,9 @@ class LoopTileTest : public PlanningTest {
 protected:
     void TearDown() override { GifPlayer::setClockMaker(nullptr); }
     // A board of one moodboard holding one loop of three flat frames.
-    Board loopBoard() {
+    Board loopBoard(QSize picture) {
         Storage store(dir.path() + QStringLiteral("/store"), dir.path());
-        const QString gif = store.saveMedia(TestGifs::flat({32, 18}, 3, {6}), QStringLiteral("gif"));
+        const QString gif = store.saveMedia(TestGifs::flat(picture, 3, {6}), QStringLiteral("gif"));
         Board b = board(1, QStringLiteral("Loops"), LayoutKind::blank);
         BoardSection mood(id(52), SectionKind::moodboard, QStringLiteral("Moodboard"),
                           {MediaItem(id(61), gif, 16.0 / 9.0, std::nullopt, true)});
@@ -39,7 +39,7 @@ protected:
 
 TEST_F(LoopTileTest, ALoopTileAdvancesOnTheClockAndStandsStillOutOfReach) {
     GifPlayer::setClockMaker([clock = clock] { return std::make_unique<HandLoopClock>(clock); });
-    const Board b = loopBoard();
+    const Board b = loopBoard({32, 18});
     WendleModel& m = makeModel({b});
     m.setScreen(WendleModel::Screen::board(b.id));
     BoardCanvas canvas(m);
@@ -80,18 +80,19 @@ TEST_F(LoopTileTest, ALoopTileAdvancesOnTheClockAndStandsStillOutOfReach) {
 
 TEST_F(LoopTileTest, AtRestALoopTileShowsItsFramesCutToItsSizeOnScreenEdgeToEdge) {
     GifPlayer::setClockMaker([clock = clock] { return std::make_unique<HandLoopClock>(clock); });
-    const Board b = loopBoard();
+    // Larger than the tile on screen: a cut of it holds fewer pixels than the picture.
+    const Board b = loopBoard({640, 360});
     WendleModel& m = makeModel({b});
     m.setScreen(WendleModel::Screen::board(b.id));
     BoardCanvas canvas(m);
     showAt(canvas, {1000, 700});
     canvas.showBoard(b.id);
-    m.setZoom(1.5);
+    m.setZoom(0.55);
     m.setCamera({400, 300});
     const PictureTile* tile = canvas.boardScene().pictureTile(id(61));
     ASSERT_TRUE(tile);
     const double dpr = canvas.viewport()->devicePixelRatioF();
-    const QSize cut = LoopTiles::fit(tile->size() * 1.5 * dpr, 16.0 / 9.0)->crop;
+    const QSize cut = LoopTiles::fit(tile->size() * 0.55 * dpr, 16.0 / 9.0)->crop;
     LoopTiles& loops = canvas.boardScene().loopTiles();
     ASSERT_TRUE(waitFor([&] {
         canvas.viewport()->repaint();
