@@ -4,7 +4,10 @@
 // loops in one section, 60 pan frames each a camera write and the window's
 // repaint with the event loop running, against the same board with the same
 // pictures as still tiles in the same run (goals: p95 at most 16 ms and at
-// most 1.3 times the stills' p95). Release build; offscreen.
+// most 1.3 times the stills' p95). Release build; offscreen. It also prints
+// the GUI thread's own time a frame, which other load on the machine lengthens
+// less; CANVAS_BENCH_FRAMES=1 prints every frame with how many loops showed a
+// new frame just before it.
 #include "WendleMedia/GifWriter.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
@@ -22,6 +25,8 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -84,8 +89,19 @@ double p95(std::vector<double> ms) {
     return ms[std::size_t(double(ms.size() - 1) * 0.95)];
 }
 
+double loopBenchThreadMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct PanTimes {
+    std::vector<double> ms;      // wall time a frame
+    std::vector<double> thread;  // the GUI thread's own time a frame
+};
+
 // The pan's frames over the board, ms each, once every picture is drawn.
-std::vector<double> pan(WendleModel& model, BoardCanvas& canvas, const Board& board, bool loops) {
+PanTimes pan(WendleModel& model, BoardCanvas& canvas, const Board& board, bool loops) {
     canvas.showBoard(board.id);
     model.setZoom(1);
     model.setCamera({950, 550});
@@ -97,16 +113,33 @@ std::vector<double> pan(WendleModel& model, BoardCanvas& canvas, const Board& bo
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    std::vector<double> ms;
+    PanTimes times;
+    // Which loops showed a new frame in each frame of the pan.
+    int shownNow = 0;
+    std::vector<QMetaObject::Connection> counting;
+    if (loops)
+        for (const MediaItem& item : board.sections.front().items)
+            if (GifPlayer* player = canvas.boardScene().loopTiles().player(item.id))
+                counting.push_back(QObject::connect(player, &GifPlayer::shown, [&shownNow] { ++shownNow; }));
+    std::vector<int> shown;
     QElapsedTimer clock;
     for (int i = 0; i < kFrames; ++i) {
+        shown.push_back(shownNow);
+        shownNow = 0;
+        const double threadStart = loopBenchThreadMs();
         clock.start();
         model.setCamera({950 + (i % 30) * 6.0, 550 + (i % 30) * 2.0});
         canvas.viewport()->repaint();
         QCoreApplication::processEvents();
-        ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+        times.ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+        times.thread.push_back(loopBenchThreadMs() - threadStart);
     }
-    return ms;
+    if (std::getenv("CANVAS_BENCH_FRAMES"))
+        for (int i = 0; i < kFrames; ++i)
+            std::printf("  %s frame %d: %.2f ms (thread %.2f ms), %d new loop frames before it\n", loops ? "loops" : "stills",
+                        i, times.ms[i], times.thread[i], shown[std::size_t(i)]);
+    for (const QMetaObject::Connection& c : counting) QObject::disconnect(c);
+    return times;
 }
 
 }  // namespace
@@ -141,11 +174,15 @@ int main(int argc, char** argv) {
                 double(kept) / 1e6, double(decodedOnce) / 1e6, memoryRatio);
 
     model.setScreen(WendleModel::Screen::board(stills.id));
-    const double stillP95 = p95(pan(model, canvas, stills, false));
+    const PanTimes still = pan(model, canvas, stills, false);
     model.setScreen(WendleModel::Screen::board(many.id));
-    const double loopP95 = p95(pan(model, canvas, many, true));
+    const PanTimes loop = pan(model, canvas, many, true);
+    const double stillP95 = p95(still.ms), loopP95 = p95(loop.ms);
     std::printf("pan over %d loops: p95 %.2f ms; still tiles p95 %.2f ms; ratio %.2f (goals <= 16 ms, <= 1.3)\n",
                 kTiles, loopP95, stillP95, loopP95 / std::max(stillP95, 0.01));
+    const double stillOwn = p95(still.thread), loopOwn = p95(loop.thread);
+    std::printf("  the GUI thread's own time: loops p95 %.2f ms, still tiles p95 %.2f ms, ratio %.2f\n", loopOwn,
+                stillOwn, loopOwn / std::max(stillOwn, 0.01));
     const bool met = memoryRatio <= 1.2 && loopP95 <= 16 && loopP95 <= 1.3 * std::max(stillP95, 0.01);
     std::printf("%s\n", met ? "goals met" : "goals NOT met");
     return 0;

@@ -56,6 +56,9 @@ BoardCanvas::BoardCanvas(WendleModel& model, QWidget* parent)
     setResizeAnchor(NoAnchor);
     setAlignment(Qt::AlignCenter);
     setViewportUpdateMode(MinimalViewportUpdate);
+    // The backdrop covers the whole viewport: its own fill under it would be
+    // a second full-screen fill every frame.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setRenderHint(QPainter::Antialiasing);
     setOptimizationFlag(DontAdjustForAntialiasing);
     setDragMode(NoDrag);

@@ -222,7 +222,11 @@ CardFaces::PictureSource BoardScene::pictures() const {
             const bool wider = item.aspect > px.width() / px.height();
             const QSize cover = wider ? QSizeF(px.height() * item.aspect, px.height()).toSize()
                                       : QSizeF(px.width(), px.width() / item.aspect).toSize();
-            const QImage frame = scene->loops_->frame(item, cover.expandedTo({1, 1}));
+            // While the zoom rests on a view: cut to the tile at its size on screen.
+            std::optional<LoopTiles::Fit> fitted;
+            if (scene->caching_ && !scene->views().isEmpty())
+                fitted = LoopTiles::fit(spot.size() * scene->model_.zoom() * dpr, item.aspect);
+            const QImage frame = scene->loops_->frame(item, cover.expandedTo({1, 1}), fitted);
             if (!frame.isNull()) return frame;
         }
         return covers->image(item, spot.size() * scene->pictureZoomFor(*sharpness, spot) * dpr);

@@ -24,7 +24,20 @@ QSize LoopTiles::step(QSize size) {
     return QSize(std::max(1, int(std::lround(size.width() * scale))), std::max(1, int(std::lround(size.height() * scale))));
 }
 
-QImage LoopTiles::frame(const MediaItem& item, QSize size) {
+std::optional<LoopTiles::Fit> LoopTiles::fit(QSizeF device, double aspect) {
+    if (!(aspect > 0) || !std::isfinite(aspect) || !(device.width() > 0) || !(device.height() > 0)) return std::nullopt;
+    // Whole pixels up, a hair of rounding error below a whole one kept to it.
+    const auto up = [](double v) { return int(std::ceil(v - 1e-6)); };
+    const bool wider = aspect > device.width() / device.height();
+    const QSizeF cover = wider ? QSizeF(device.height() * aspect, device.height()) : QSizeF(device.width(), device.width() / aspect);
+    if (cover.width() > kMostStep || cover.height() > kMostStep) return std::nullopt;
+    Fit out;
+    out.cover = QSize(std::max(1, up(cover.width())), std::max(1, up(cover.height())));
+    out.crop = QSize(std::min(up(device.width()) + 1, out.cover.width()), std::min(up(device.height()) + 1, out.cover.height()));
+    return out;
+}
+
+QImage LoopTiles::frame(const MediaItem& item, QSize size, const std::optional<Fit>& fitted) {
     GifPlayer*& player = players_[item.id];
     if (!player) {
         player = new GifPlayer(LoopFrames::shared(), this);
@@ -40,7 +53,8 @@ QImage LoopTiles::frame(const MediaItem& item, QSize size) {
             redraw_(id);
         });
     }
-    player->load(path_(item.file), step(size));
+    if (fitted) player->load(path_(item.file), fitted->cover, fitted->crop);
+    else player->load(path_(item.file), step(size));
     player->setRunning(true);
     return player->frame();
 }

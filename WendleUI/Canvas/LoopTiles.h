@@ -7,6 +7,7 @@
 #include <QUuid>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace wendle {
 
@@ -16,7 +17,8 @@ class GifPlayer;
 // the shared decoder's at the size the tile is drawn at. A tile plays while it
 // is drawn; a frame that comes up while the tile is out of reach (no view
 // shows it, or it left the board) stops its player on that frame until the
-// tile is drawn again.
+// tile is drawn again. While the zoom rests a tile's frames are cut to what
+// it shows of them at its size on screen, so a new frame is a copy.
 class LoopTiles final : public QObject {
     Q_OBJECT
 public:
@@ -24,14 +26,23 @@ public:
     static constexpr int kMostStep = 3072;
     // The size a tile's frames are decoded at for a tile drawn at `size`.
     static QSize step(QSize size);
+    // The frames for a tile of `device` pixels filled by a loop of `aspect`:
+    // scaled to cover `cover`, cut to `crop` at the middle (a pixel to spare
+    // each way, wherever the tile falls on the pixel grid).
+    struct Fit {
+        QSize cover;
+        QSize crop;
+        bool operator==(const Fit&) const = default;
+    };
+    static std::optional<Fit> fit(QSizeF device, double aspect);
     // `path`: the stored file of a media name. `inReach`: whether a view shows
     // the tile of the picture. `redraw`: draws that tile again.
     LoopTiles(std::function<QString(const QString&)> path, std::function<bool(const QUuid&)> inReach,
               std::function<void(const QUuid&)> redraw, QObject* parent = nullptr);
     ~LoopTiles() override;
-    // The frame on show for the loop drawn at `size` device pixels; null while
-    // none is decoded. Drawing a tile sets its player going.
-    QImage frame(const MediaItem& item, QSize size);
+    // The frame on show for the loop drawn at `size` device pixels, or cut to
+    // `fitted`; null while none is decoded. Drawing a tile sets its player going.
+    QImage frame(const MediaItem& item, QSize size, const std::optional<Fit>& fitted = std::nullopt);
     // The player of a picture's tile; none before it was drawn.
     GifPlayer* player(const QUuid& picture) const { return players_.value(picture); }
 

@@ -1,5 +1,6 @@
 #include "WendleUI/Canvas/PictureTile.h"
 
+#include "WendleUI/Canvas/LoopTiles.h"
 #include "WendleUI/Canvas/TileWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
@@ -204,7 +205,8 @@ void PictureTile::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
     p.setClipRect(rect);
     p.setRenderHint(QPainter::Antialiasing);
     const double dpr = widget ? widget->devicePixelRatioF() : p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    paintPicture(p, pictures_ ? pictures_(item_, mapRectToScene(rect), dpr) : QImage(), rect, look_.colours);
+    const QImage picture = pictures_ ? pictures_(item_, mapRectToScene(rect), dpr) : QImage();
+    if (!paintFitted(p, picture, rect)) paintPicture(p, picture, rect, look_.colours);
     paintBadges(p);
     if (hovering_ && !look_.readOnly) {
         const QRectF button = removeButton();
@@ -222,6 +224,26 @@ void PictureTile::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
         p.drawRect(rect.adjusted(1.5, 1.5, -1.5, -1.5));
     }
     p.restore();
+}
+
+bool PictureTile::paintFitted(QPainter& p, const QImage& frame, const QRectF& rect) const {
+    if (!item_.isLoop || frame.isNull()) return false;
+    // The tile in the device's own pixels; only moved and scaled there.
+    const QTransform toPixels = p.deviceTransform();
+    if (toPixels.type() > QTransform::TxScale || toPixels.m11() <= 0 || toPixels.m22() <= 0) return false;
+    const QRectF pixels = toPixels.mapRect(rect);
+    const std::optional<LoopTiles::Fit> fit = LoopTiles::fit(pixels.size(), item_.aspect);
+    if (!fit || fit->crop != frame.size()) return false;
+    p.fillRect(rect, look_.colours.muted());
+    const QPointF corner = pixels.center() - QPointF(frame.width() / 2.0, frame.height() / 2.0);
+    // Drawn in those pixels: the device's own scale undone as well.
+    p.save();
+    p.setViewTransformEnabled(false);
+    p.setWorldTransform(QTransform());
+    p.setWorldTransform(p.deviceTransform().inverted());
+    p.drawImage(QPoint(qRound(corner.x()), qRound(corner.y())), frame);
+    p.restore();
+    return true;
 }
 
 void PictureTile::paintBadges(QPainter& p) const {

@@ -68,6 +68,9 @@ protected:
 
 private:
     void paintBadges(QPainter& painter) const;
+    // A loop's frame cut to the tile at its size on screen, copied pixel for
+    // pixel over the muted fill; false when the frame is not such a cut.
+    bool paintFitted(QPainter& painter, const QImage& frame, const QRectF& rect) const;
 
     MediaItem item_;
     QSizeF size_;

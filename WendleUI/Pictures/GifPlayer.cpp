@@ -9,7 +9,12 @@ namespace {
 
 class TimerLoopClock final : public LoopClock {
 public:
-    TimerLoopClock() { timer_.setSingleShot(true); }
+    TimerLoopClock() {
+        timer_.setSingleShot(true);
+        // To the millisecond: coarse timers of one interval drift onto a common
+        // beat, so every loop on screen would change frame in the same frame.
+        timer_.setTimerType(Qt::PreciseTimer);
+    }
     void arm(int ms, std::function<void()> fire) override {
         timer_.stop();
         QObject::disconnect(&timer_, nullptr, nullptr, nullptr);
@@ -38,16 +43,17 @@ GifPlayer::GifPlayer(LoopFrames& frames, QObject* parent)
     : QObject(parent), frames_(frames), clock_(loopClockMaker() ? loopClockMaker()() : timerLoopClock()) {
     connect(&frames_, &LoopFrames::landed, this, [this](const QString& path) {
         if (path != path_) return;
-        if (LoopFrames::Set set = frames_.frames(path_, size_); set && set != set_) take(std::move(set));
+        if (LoopFrames::Set set = frames_.frames(path_, size_, crop_); set && set != set_) take(std::move(set));
     });
 }
 
-void GifPlayer::load(const QString& path, QSize size) {
-    if (path == path_ && size == size_) return;
+void GifPlayer::load(const QString& path, QSize size, QSize crop) {
+    if (path == path_ && size == size_ && crop == crop_) return;
     path_ = path;
     size_ = size;
+    crop_ = crop;
     // What shows stays until the new frames are there; a file that gives none leaves it.
-    if (LoopFrames::Set set = frames_.frames(path_, size_)) take(std::move(set));
+    if (LoopFrames::Set set = frames_.frames(path_, size_, crop_)) take(std::move(set));
 }
 
 void GifPlayer::take(LoopFrames::Set set) {

@@ -24,10 +24,11 @@ public:
     static void setClockMaker(ClockMaker maker);
 
     explicit GifPlayer(LoopFrames& frames = LoopFrames::shared(), QObject* parent = nullptr);
-    // The file and the size its frames are drawn at, in device pixels; the
-    // same again changes nothing, another file starts from its first frame
-    // once its frames are there (one that gives none leaves what shows).
-    void load(const QString& path, QSize size);
+    // The file and the size its frames are drawn at, in device pixels, with
+    // the part of them shown (`LoopFrames::frames`); the same again changes
+    // nothing, another file starts from its first frame once its frames are
+    // there (one that gives none leaves what shows).
+    void load(const QString& path, QSize size, QSize crop = {});
     // Runs the timer (the view is on screen and moving), or stops it.
     void setRunning(bool running);
     bool running() const { return running_; }
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<LoopClock> clock_;
     QString path_;
     QSize size_;
+    QSize crop_;
     LoopFrames::Set set_;
     QString setPath_;  // the file set_ is of
     std::size_t index_ = 0;

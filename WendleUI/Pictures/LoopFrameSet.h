@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <QSize>
 #include <QtGlobal>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace wendle {
 struct LoopFrameSet {
     std::vector<QImage> images;
     std::vector<int> delays;  // milliseconds, one a frame
+    QSize screen;             // the picture's own size
 
     std::size_t count() const { return images.size(); }
     // Bytes held, at least 1.

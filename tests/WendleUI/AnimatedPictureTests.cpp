@@ -10,8 +10,10 @@
 #include "WendleUI/Pictures/GifPlayer.h"
 
 #include <QFile>
+#include <QColor>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 
 using namespace wendle;
 using PlanningFixture::PlanningTest;
@@ -113,6 +115,62 @@ TEST_F(AnimatedPictureTest, ViewsOfOneFileAtOneSizeShareOneDecodedSet) {
     EXPECT_EQ(frames.reads(), 1);
     for (auto& player : players) EXPECT_EQ(player->frame().constBits(), players.front()->frame().constBits());
     EXPECT_LE(frames.keptCost(), qint64(4 * 48 * 27 * 4) + 1);
+}
+
+// Three upright bands, palette indices 10, 20 and 30, in a 30 × 10 picture.
+QByteArray bandedLoop(int frameCount) {
+    TestGifs::Frame frame;
+    frame.size = {30, 10};
+    frame.delay = 5;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 30; ++x) frame.pixels.push_back(static_cast<unsigned char>(10 + x / 10 * 10));
+    return TestGifs::gif({30, 10}, std::vector<TestGifs::Frame>(std::size_t(frameCount), frame));
+}
+
+// The middle band's colour, within the rounding of scaling.
+bool isMiddleBand(const QColor& c) {
+    const QColor middle(40, 215, 20 * 37 % 256);
+    return std::abs(c.red() - middle.red()) <= 2 && std::abs(c.green() - middle.green()) <= 2 &&
+           std::abs(c.blue() - middle.blue()) <= 2 && c.alpha() == 255;
+}
+
+TEST_F(AnimatedPictureTest, FramesCutForAFilledViewAreTheMiddleOfThePictureScaledToCover) {
+    // Scaled up twice to cover 60 × 20, the middle 12 × 20: all of the middle band.
+    const LoopFrameSet cut = LoopFrames::decode(bandedLoop(2), {60, 20}, {12, 20});
+    ASSERT_EQ(cut.count(), 2u);
+    for (const QImage& image : cut.images) {
+        ASSERT_EQ(image.size(), QSize(12, 20));
+        for (const QPoint at : {QPoint(0, 0), QPoint(11, 0), QPoint(6, 10), QPoint(0, 19), QPoint(11, 19)})
+            EXPECT_TRUE(isMiddleBand(image.pixelColor(at))) << at.x() << ',' << at.y();
+    }
+    // Scaled down to cover a narrower shape: its whole height, cut from its middle.
+    const LoopFrameSet tall = LoopFrames::decode(bandedLoop(1), {15, 5}, {4, 5});
+    ASSERT_EQ(tall.count(), 1u);
+    EXPECT_EQ(tall.images[0].size(), QSize(4, 5));
+    EXPECT_TRUE(isMiddleBand(tall.images[0].pixelColor(2, 2)));
+    // A cut of more pixels than the picture has: the frames as they are.
+    const LoopFrameSet large = LoopFrames::decode(bandedLoop(1), {300, 100}, {31, 100});
+    ASSERT_EQ(large.count(), 1u);
+    EXPECT_EQ(large.images[0].size(), QSize(30, 10));
+}
+
+TEST_F(AnimatedPictureTest, ANewSetOfAFileLetsGoOfItsSetsNoViewHoldsAnyMore) {
+    const QString path = write("bands.gif", bandedLoop(2));
+    GifPlayer tile(frames), other(frames);
+    tile.load(path, {30, 10});
+    other.load(path, {30, 10});
+    ASSERT_TRUE(playing(tile) && playing(other));
+    const qint64 whole = frames.keptCost();
+    // The tile's cut lands; the other view still holds the whole frames.
+    tile.load(path, {60, 20}, {12, 20});
+    ASSERT_TRUE(waitFor([&] { return tile.frame().size() == QSize(12, 20); }));
+    const qint64 cut = 2LL * 12 * 20 * 4 + 1;
+    EXPECT_EQ(frames.keptCost(), whole + cut);
+    // The other view moves to a cut of its own: nothing holds the whole frames.
+    other.load(path, {60, 20}, {14, 20});
+    ASSERT_TRUE(waitFor([&] { return other.frame().size() == QSize(14, 20); }));
+    EXPECT_EQ(frames.keptCost(), cut + 2LL * 14 * 20 * 4 + 1);
+    EXPECT_EQ(tile.frame().size(), QSize(12, 20));
 }
 
 TEST_F(AnimatedPictureTest, AMissingOrTextFileShowsNothingAndIsNotReadAgainUntilItChanges) {

@@ -1,5 +1,6 @@
 // Loops on the board: a section's GIF tile plays through the shared frames on
-// a clock the test fires by hand, and stands still once no view shows it.
+// a clock the test fires by hand, and stands still once no view shows it;
+// while the zoom rests its frames are cut to it and copied into it.
 #include "PlanningFixture.h"
 #include "HandLoopClock.h"
 #include "TestGifs.h"
@@ -18,22 +19,27 @@ namespace {
 class LoopTileTest : public PlanningTest {
 protected:
     void TearDown() override { GifPlayer::setClockMaker(nullptr); }
+    // A board of one moodboard holding one loop of three flat frames.
+    Board loopBoard(QSize picture) {
+        Storage store(dir.path() + QStringLiteral("/store"), dir.path());
+        const QString gif = store.saveMedia(TestGifs::flat(picture, 3, {6}), QStringLiteral("gif"));
+        Board b = board(1, QStringLiteral("Loops"), LayoutKind::blank);
+        BoardSection mood(id(52), SectionKind::moodboard, QStringLiteral("Moodboard"),
+                          {MediaItem(id(61), gif, 16.0 / 9.0, std::nullopt, true)});
+        mood.x = 100;
+        mood.y = 100;
+        mood.width = 600;
+        mood.height = 400;
+        b.sections = {mood};
+        b.scenes.clear();
+        return b;
+    }
+    std::shared_ptr<HandLoopClockState> clock = std::make_shared<HandLoopClockState>();
 };
 
 TEST_F(LoopTileTest, ALoopTileAdvancesOnTheClockAndStandsStillOutOfReach) {
-    auto clock = std::make_shared<HandLoopClockState>();
-    GifPlayer::setClockMaker([clock] { return std::make_unique<HandLoopClock>(clock); });
-    Storage store(dir.path() + QStringLiteral("/store"), dir.path());
-    const QString gif = store.saveMedia(TestGifs::flat({32, 18}, 3, {6}), QStringLiteral("gif"));
-    Board b = board(1, QStringLiteral("Loops"), LayoutKind::blank);
-    BoardSection mood(id(52), SectionKind::moodboard, QStringLiteral("Moodboard"),
-                      {MediaItem(id(61), gif, 16.0 / 9.0, std::nullopt, true)});
-    mood.x = 100;
-    mood.y = 100;
-    mood.width = 600;
-    mood.height = 400;
-    b.sections = {mood};
-    b.scenes.clear();
+    GifPlayer::setClockMaker([clock = clock] { return std::make_unique<HandLoopClock>(clock); });
+    const Board b = loopBoard({32, 18});
     WendleModel& m = makeModel({b});
     m.setScreen(WendleModel::Screen::board(b.id));
     BoardCanvas canvas(m);
@@ -70,6 +76,43 @@ TEST_F(LoopTileTest, ALoopTileAdvancesOnTheClockAndStandsStillOutOfReach) {
         return player.running() && clock->fire;
     }));
     EXPECT_EQ(player.index(), 2u);
+}
+
+TEST_F(LoopTileTest, AtRestALoopTileShowsItsFramesCutToItsSizeOnScreenEdgeToEdge) {
+    GifPlayer::setClockMaker([clock = clock] { return std::make_unique<HandLoopClock>(clock); });
+    // Larger than the tile on screen: a cut of it holds fewer pixels than the picture.
+    const Board b = loopBoard({640, 360});
+    WendleModel& m = makeModel({b});
+    m.setScreen(WendleModel::Screen::board(b.id));
+    BoardCanvas canvas(m);
+    showAt(canvas, {1000, 700});
+    canvas.showBoard(b.id);
+    m.setZoom(0.55);
+    m.setCamera({400, 300});
+    const PictureTile* tile = canvas.boardScene().pictureTile(id(61));
+    ASSERT_TRUE(tile);
+    const double dpr = canvas.viewport()->devicePixelRatioF();
+    const QSize cut = LoopTiles::fit(tile->size() * 0.55 * dpr, 16.0 / 9.0)->crop;
+    LoopTiles& loops = canvas.boardScene().loopTiles();
+    ASSERT_TRUE(waitFor([&] {
+        canvas.viewport()->repaint();
+        const GifPlayer* player = loops.player(id(61));
+        return player && player->frame().size() == cut && clock->fire;
+    }));
+    // The flat frames' colours (palette indices 1 and 2), to the tile's edges.
+    const QRect spot = canvas.mapFromScene(tile->sceneBoundingRect()).boundingRect();
+    const auto shows = [&](const QColor& colour) {
+        const QImage drawn = canvas.viewport()->grab().toImage();
+        const QPoint middle = spot.center();
+        for (const QPoint at : {middle, QPoint(spot.left() + 2, middle.y()), QPoint(spot.right() - 2, middle.y()),
+                                QPoint(middle.x(), spot.top() + 2), QPoint(middle.x(), spot.bottom() - 2)})
+            if (drawn.pixelColor(at * dpr) != colour) return false;
+        return true;
+    };
+    EXPECT_TRUE(shows(QColor(2, 253, 37)));
+    auto fire = clock->fire;
+    fire();
+    EXPECT_TRUE(waitFor([&] { return shows(QColor(4, 251, 74)); }));
 }
 
 }  // namespace
