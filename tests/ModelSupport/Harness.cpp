@@ -38,10 +38,6 @@ bool finished(const QFuture<void>& future, int timeoutMs) {
     return runUntil([&] { return future.isFinished(); }, timeoutMs);
 }
 
-void runFor(int ms) {
-    runUntil([] { return false; }, ms);
-}
-
 bool drained(int rounds) {
     for (int round = 0; round < rounds; ++round) {
         const auto reached = std::make_shared<bool>(false);

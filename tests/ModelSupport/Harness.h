@@ -85,8 +85,6 @@ inline void PrintTo(const QStringList& list, std::ostream* os) {
 bool runUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 // Runs the event loop until the future has finished.
 bool finished(const QFuture<void>& future, int timeoutMs = 10000);
-// Runs the event loop for a while, for tests that prove something does not happen.
-void runFor(int ms);
 // Runs the event loop until every event already posted to this thread has been
 // handled, and what those post in turn (`rounds` deep): once the work that could
 // post something is over, a test that proves nothing more comes drains first.
