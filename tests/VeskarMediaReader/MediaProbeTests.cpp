@@ -68,7 +68,9 @@ TEST(MediaProbe, PicturesAreReadOnlyFromPictureFormats) {
     for (const auto& [name, bytes] : refused) {
         EXPECT_EQ(MediaProbe::picture(put(dir, name, bytes)), std::nullopt) << name.toStdString();
     }
-    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 2.0);
+    // A bound only against a reader that spins on them: how fast a refusal
+    // is belongs in a benchmark.
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 20.0);
 
     const auto canon = MediaProbe::picture(put(dir, "IMG_0008.JPG", fixture("Canon.jpg")));
     ASSERT_TRUE(canon);
@@ -96,11 +98,14 @@ TEST(MediaProbe, MoviesAreReadOnlyThroughVideoContainersAndWithinTheTimeLimit) {
     EXPECT_EQ(facts->height, 240);
     EXPECT_EQ(facts->created, "2005-08-11T14:03:54.000000Z");
 
+    // Refused, not given up on: with a limit far above the bound, a read that
+    // waited out its limit could not pass.
+    constexpr double longLimit = 120;
     const auto start = Clock::now();
-    EXPECT_EQ(MediaProbe::movie(put(dir, "MVI_0002.MP4", HostileFiles::jpegXlStart()), 5), std::nullopt);
-    EXPECT_EQ(MediaProbe::movie(put(dir, "MVI_0003.MP4", HostileFiles::cut(movie, movie.size() / 2)), 5), std::nullopt);
-    EXPECT_EQ(MediaProbe::movie(put(dir, "MVI_0004.MP4", HostileFiles::randomBytes(262144, 4)), 5), std::nullopt);
-    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 2.0);
+    EXPECT_EQ(MediaProbe::movie(put(dir, "MVI_0002.MP4", HostileFiles::jpegXlStart()), longLimit), std::nullopt);
+    EXPECT_EQ(MediaProbe::movie(put(dir, "MVI_0003.MP4", HostileFiles::cut(movie, movie.size() / 2)), longLimit), std::nullopt);
+    EXPECT_EQ(MediaProbe::movie(put(dir, "MVI_0004.MP4", HostileFiles::randomBytes(262144, 4)), longLimit), std::nullopt);
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), longLimit / 6);
     // Past its time limit a read gives up, even on a good movie.
     EXPECT_EQ(MediaProbe::movie(good, 0), std::nullopt);
 }

@@ -295,13 +295,13 @@ TEST_F(BackupDrives, CardWorkComesFirst) {
     AppModel& m = startHeldByACard();
     ASSERT_FALSE(HasFailure());
 
-    // The model's thread answers at once while the jobs wait.
-    QElapsedTimer answered;
-    answered.start();
+    // The model's thread answers while the jobs wait: the card work holds
+    // them until the test ends it, so the answer came while they were held.
     bool ran = false;
     QTimer::singleShot(0, &m, [&] { ran = true; });
     ASSERT_TRUE(runUntil([&] { return ran; }));
-    EXPECT_LT(answered.elapsed(), 1000);
+    EXPECT_NE(pluggedValue(m.plugged(backId), &DriveSession::fingerprinting), nullptr);
+    EXPECT_NE(pluggedValue(m.plugged(workId), &DriveSession::settling), nullptr);
 
     // Each job has looked at the gate, been told to wait, and looked again.
     ASSERT_TRUE(runUntil([&] {

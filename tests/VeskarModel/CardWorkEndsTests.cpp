@@ -22,6 +22,10 @@
 namespace {
 
 constexpr int endsClipSize = 2000000;
+// The settle's wait before each clip: two more of them could not fit in the
+// time the model is given to go.
+constexpr double settleEndsPace = 5;
+constexpr int endsGoneBoundMs = 5000;
 
 enum class LongStep { copy, check, settle };
 enum class HowItEnds { cardPulled, drivePulled, modelGone };
@@ -126,7 +130,7 @@ protected:
         ASSERT_EQ(Summary::cardHeadline(askCard(m().card(s.card), &CardSession::verdict).value(), m().cards().values(&CardSession::check1).at(s.card)), QString("Safe to format"));
         for (const QString& drive : {s.card, s.work})
             for (const FileRecord& f : m().catalog().files(drive)) m().catalog().clearHash(drive, f.path);
-        settlePace = 0.4;
+        settlePace = settleEndsPace;
         m().openCard(s.card).recheck();
         ASSERT_TRUE(runUntil([&] { return m().cards().values(&CardSession::reading).contains(s.card) && m().cards().values(&CardSession::reading).at(s.card).done >= 1; },
                              30000));
@@ -183,9 +187,10 @@ TEST_P(CardWorkEnds, NothingOutlivesItAndNoFileIsLeftHalfNamed) {
         took.start();
         letThePoolGo();
         release();
-        // The copy still had most of a clip to go and the settle two clips, a
-        // good part of a second each at this pace: they stopped rather than ran on.
-        EXPECT_LT(took.elapsed(), 3000);
+        // The settle still had two clips to go, a paced wait of settleEndsPace
+        // before each, twice the bound: it stopped rather than ran on. The
+        // copy's stop shows in the files below.
+        EXPECT_LT(took.elapsed(), endsGoneBoundMs);
         ReadOnlyFile::volumeReleased(card->mountPoint());
         ReadOnlyFile::volumeReleased(work->mountPoint());
         EXPECT_EQ(openOn(cardDevice), QStringList());

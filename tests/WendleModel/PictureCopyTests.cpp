@@ -192,12 +192,12 @@ TEST_F(PictureCopyTest, AMissReturnsAtOnceWhileItsReadIsHeld) {
     int said = 0;
     QObject::connect(&pictures, &BoardPictures::changed, [&] { ++said; });
 
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(pictures.cachedImage(file, std::nullopt).isNull());
-    EXPECT_LT(clock.elapsed(), 50);
+    EXPECT_TRUE(pictures.cachedImage(file, std::nullopt).isNull());
+    // The read has begun and is held: the asks below answer while it waits.
+    ASSERT_TRUE(waitFor([&] { return reads == 1; }));
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(pictures.cachedImage(file, std::nullopt).isNull());
     EXPECT_TRUE(pictures.isReading(file, std::nullopt));
-    EXPECT_TRUE(waitFor([&] { return reads == 1; }));
+    EXPECT_EQ(reads, 1);
     EXPECT_EQ(said, 0);
 
     release.release();

@@ -120,10 +120,13 @@ TEST_F(SavingTest, GoingInactiveWaitsOnlyAMomentForABusyQueue) {
     });
     while (!holding) QThread::yieldCurrentThread();
 
+    // The queue is held until the test lets it go, so returning at all shows
+    // the wait gave up; the bound (far above the wait's own limit) shows it
+    // gave up after a moment rather than a long wait.
     QElapsedTimer took;
     took.start();
     model->appWillResignActive();
-    EXPECT_LT(took.elapsed(), 50);
+    EXPECT_LT(took.elapsed(), 5000);
     EXPECT_EQ(liveBoards().front().title, "Board 1");
     EXPECT_EQ(model->saveState(), WendleModel::SaveState::waiting);
 

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <cerrno>
-#include <chrono>
 
 using namespace wendle;
 using namespace StoreFiles;
@@ -25,13 +24,12 @@ int errorFor(Kind kind) {
     return 0;
 }
 
-// Runs `body` with an unstaller on `path`: it must be done within a second.
+// Runs `body` with an unstaller on `path`: the body must not have waited on
+// the FIFO, which only the unstaller would have ended.
 template <class F>
 void atOnce(const QString& path, F&& body) {
     SpecialFiles::Unstaller unstaller(path, 3);
-    const auto start = std::chrono::steady_clock::now();
     body();
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
     EXPECT_FALSE(unstaller.wasNeeded()) << "the reader waited on the FIFO";
 }
 
