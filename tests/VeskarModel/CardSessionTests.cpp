@@ -282,10 +282,13 @@ TEST(CardSessionAlone, ACardWithoutATargetIsPreviewedAndOneThatLeftMeanwhileKeep
     EXPECT_EQ(card.checkedAgainst(), QStringList());
     EXPECT_EQ(card.sameDayShoots(), std::vector<AddToShoot::Shoot>());
     EXPECT_FALSE(card.copyPlan());
-    EXPECT_EQ(services.told, QStringList({"check", "sameDayShoots", "copyPlan"}));
-    EXPECT_EQ(heard.size(), services.told.size()) << "the session's listeners hear each part";
     EXPECT_EQ(services.tracked, 1) << "its facts are read again";
+    // The facts read runs on the pool and may land before the check is seen
+    // to end, so what was told is compared once it has landed.
     ASSERT_TRUE(finished(services.trackedJobs.front())) << "the read lands before the next case";
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(services.told, QStringList({"check", "sameDayShoots", "copyPlan", "facts"}));
+    EXPECT_EQ(heard.size(), services.told.size()) << "the session's listeners hear each part";
 
     CardSession& gone = services.cardSessions().open(QStringLiteral("C2"));
     services.told.clear();
