@@ -51,9 +51,13 @@ bool runOut(QTimer& timer) {
     if (!timer.isActive()) return true;
     const auto fired = std::make_shared<bool>(false);
     const QMetaObject::Connection seen = QObject::connect(&timer, &QTimer::timeout, [fired] { *fired = true; });
+    const int interval = timer.interval();
     timer.start(0);
     const bool ok = runUntil([&] { return *fired; });
     QObject::disconnect(seen);
+    // A repeating timer goes on at its own pace.
+    if (timer.isActive()) timer.start(interval);
+    else timer.setInterval(interval);
     return ok;
 }
 

@@ -90,8 +90,8 @@ bool finished(const QFuture<void>& future, int timeoutMs = 10000);
 // post something is over, a test that proves nothing more comes drains first.
 bool drained(int rounds = 3);
 // A wait the code under test runs on a timer (a debounce, a grace), run out now:
-// a running timer fires on the next turn, and the loop runs until it has (a
-// single-shot one) or once more. False when it did not fire.
+// a running timer fires on the next turn and the loop runs until it has; its
+// interval is kept. False when it did not fire.
 bool runOut(QTimer& timer);
 // Runs the event loop until the pool holds no work, queued or running.
 bool poolIdle(QThreadPool& pool, int timeoutMs = 10000);
