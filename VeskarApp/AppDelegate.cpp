@@ -144,7 +144,7 @@ void AppDelegate::launch() {
     // The two global keys, grabbed while checks are on.
     QPointer<AppModel> weak(&m);
     hotKeys_ = new HotKeys([weak] { if (weak) weak->openSort(); },
-                           [weak] { if (weak) weak->openBothShortcut(); });
+                           [weak] { if (weak) weak->sideBySide().openBothShortcut(); });
     hotKeys_->set(!m.asleep());
     hooks.windows.asleepChanged = [self = QPointer<AppDelegate>(this)](bool asleep) {
         if (!self) return;
@@ -528,7 +528,7 @@ void AppDelegate::secondLaunch(const QStringList& arguments) {
     if (arguments.contains(QStringLiteral("--sort"))) {
         model_->openSort();
     } else if (arguments.contains(QStringLiteral("--open-both"))) {
-        model_->openBothShortcut();
+        model_->sideBySide().openBothShortcut();
     } else if (!arguments.contains(QStringLiteral("--login"))) {
         showMainWindow();
     }

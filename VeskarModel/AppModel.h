@@ -32,6 +32,7 @@
 #include "VeskarModel/ChecksOff.h"
 #include "VeskarModel/ChecksOffHost.h"
 #include "VeskarModel/KeptSettings.h"
+#include "VeskarModel/CardSummary.h"
 #include "VeskarModel/Cards/CardGroupFacts.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Cards/CardServices.h"
@@ -59,7 +60,10 @@
 #include "VeskarModel/MenuBarState.h"
 #include "VeskarModel/ModelMessage.h"
 #include "VeskarModel/ModelParts.h"
+#include "VeskarModel/Navigation.h"
 #include "VeskarModel/SetupRecords.h"
+#include "VeskarModel/SideBySideWindows.h"
+#include "VeskarModel/SideBySideWindowsHost.h"
 #include "VeskarModel/Setup/ModelSetup.h"
 #include "VeskarModel/Setup/AddToFacts.h"
 #include "VeskarModel/Setup/ComputerFolderForm.h"
@@ -86,6 +90,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <list>
 #include <map>
@@ -167,7 +172,7 @@ struct VolumeSighting;
 // kind, subject and sentence (MessageWords).
 class AppModel final : public QObject, private CardServices, private DriveServices, private BackupCheckHost,
                        private GettingToKnowHost, private DownloadsHost, private ChecksOffHost, private SortHost, private SetupServices,
-                       private ComputerFolderServices, private IntroServices {
+                       private ComputerFolderServices, private IntroServices, private SideBySideWindowsHost {
     Q_OBJECT
 
 public:
@@ -294,10 +299,21 @@ public:
     const RoleQuestions& roleQuestions() const;
 
     // ---- Where the user is ----
-    const std::optional<QString>& selection() const;
+    const std::optional<QString>& selection() const override;
     void setSelection(std::optional<QString> value) override;
-    const std::vector<Place>& backStack() const;
-    const std::vector<Place>& forwardStack() const;
+    // Back and forward over the drives and folders shown (Navigation).
+    Navigation& navigation();
+    const Navigation& navigation() const;
+
+    // ---- Stand-ins, for previews and tests ----
+    // Says that state set around the model's work (standInDrives, openDrive,
+    // openCard, the backup check's and set-up's stand-ins) changed `field`.
+    void standInChanged(Field field);
+    // As if a read had listed the card (announced), the user had picked the
+    // target, start-up had read the settings (announced when they differ).
+    void standInLastCard(std::optional<QString> card);
+    void standInCopyTarget(std::optional<QString> drive);
+    void standInKept(KeptSettings kept);
 
     // ---- The plugged-in drives ----
     // The drive's session (what its latest read found, its work, and its
@@ -350,9 +366,9 @@ public:
     void setPreferredShoot(std::optional<AddToShoot::Shoot> value);
 
     // ---- Menu-bar popover and messages ----
-    bool popoverShown() const;
+    bool popoverShown() const override;
     void setPopoverShown(bool value);
-    const std::optional<QString>& popoverFocus() const;
+    const std::optional<QString>& popoverFocus() const override;
     void setPopoverFocus(std::optional<QString> value) override;
     const std::optional<PopoverForm>& popoverForm() const;
     void setPopoverForm(std::optional<PopoverForm> value);
@@ -406,6 +422,8 @@ public:
     // Brings the popover up about a card (or any pop-up key) now, or holds the
     // latest request while the intro or a folder set-up shows.
     void popUpOrHold(const QString& key) override;
+    // The pop-up held back meanwhile (none: none is).
+    const std::optional<QString>& heldPopup() const;
     void computerFolderMade(const QString& id) override;
 
     // ---- Backups, settings ----
@@ -476,6 +494,11 @@ public:
     BackupCheck& backupCheck();
     // Runs a job as a tracked task (idle() waits for it); a task that ends with it.
     Task trackJob(std::function<Task()> job) override;
+    // How many tracked jobs and setting writes have not ended yet.
+    std::size_t trackedJobs() const;
+    // Writes settings off this thread, one at a time in the order asked for;
+    // idle() waits for it, and so may the caller, for what must read the write.
+    Task writeSettingsLater(std::function<void(Catalog&)> write) override;
     // Ends once the chain, the card checks, the tracked jobs, the backup reads
     // and the backup check have all ended.
     Task idle();
@@ -487,11 +510,6 @@ public:
     std::optional<DriveRecord> drive(const std::optional<QString>& id) const override;
 
     // ---- Drives coming and going, navigation, messages, trees, copy targets, colours ----
-    // Navigation history: back and forward over the drives and folders shown.
-    void goBack();
-    void goForward();
-    void openFolder(const QString& path, const QString& drive);
-    void openEnclosingFolder(const QString& drive);
     // Clears the message showing (only when it is `text`, given one); the next waiting one shows.
     void dismissMessage(const std::optional<QString>& text = std::nullopt);
     // Looks at the folders on this computer again (each time the popover opens).
@@ -510,8 +528,7 @@ public:
     // changes are announced as Field::trees).
     DriveTrees& trees();
     // Copy targets.
-    std::optional<DriveRecord> workingDrive() const;
-    std::optional<QString> workingMount() const;
+    std::optional<DriveRecord> workingDrive() const override;
     std::optional<DriveRecord> target(const std::optional<QString>& card) const override;
     void chooseCopyTarget(const QString& drive, const std::optional<QString>& card);
     std::vector<Check1::Target> pluggedTargets(const QString& card) const;
@@ -530,18 +547,10 @@ public:
     // answer announced with Field::secondCopy.
     bool showsSecondCopyNote(const Check1Result& result);
     QString backupKeyPart(const DriveRecord& drive) const;
-    // Status colours.
+    // The drives' and cards' colours, the tray item's state and the cards on a
+    // working drive's page (CardSummary); status() is summary().status().
+    const CardSummary& summary() const;
     std::optional<Status> status(const DriveRecord& drive);
-    bool menuBarRed();
-    // The system tray item's summary of the plugged-in cards (TrayState.cpp):
-    // red wins, then the mean of the cards in progress, then all green.
-    MenuBarState menuBarState();
-    // How far a card in progress is (its copy, else its reading or its busy
-    // text's "N of M"); nothing when the card is not in progress.
-    std::optional<double> cardFraction(const DriveRecord& card);
-    // The first "N of M" in the text as N / M, capped at 1; 0 without one.
-    static double busyFraction(const QString& text);
-    std::vector<CardOnPage> cardsOnPage(const DriveRecord& drive) const;
 
     // ---- New volumes, drive roles, odd volumes, watching and ejects ----
     // Judges a mounted volume once: a card to check, a known drive to set to
@@ -629,10 +638,9 @@ public:
     // The switch itself: switching checks off and on.
     ChecksOff& checksOff();
 
-    // ---- Side by side (SideBySide.cpp; the folders chosen for a card are its session's: CardSession::keepChosenFolders) ----
-    // The system-wide side-by-side key: a card beside its destination, else the
-    // working drive beside a card.
-    void openBothShortcut();
+    // ---- The folder question and the file-manager windows side by side (SideBySideWindows) ----
+    // The folders chosen for a card are its session's (CardSession::keepChosenFolders).
+    SideBySideWindows& sideBySide();
 
     // ---- Cards: reads, checks, settling, copies (CardReads.cpp, CardChecks.cpp, CardCopies.cpp; the work is the card's session's, Cards/) ----
     // Reads a plugged-in card or working drive into the catalog (a job of the
@@ -696,32 +704,6 @@ public:
     void setAutoUpdatesOn(bool on);
     void markQuietRelaunch();
     bool takeQuietRelaunch();
-
-    // ---- Where a card's files go: the folder question and side by side (SideBySide.cpp; asking and opening are the card's session's) ----
-    // Opens the panel where the drive's projects of that year are and judges
-    // the answer off this thread; a folder inside a project becomes the
-    // groups' destination, else the message says why not.
-    void askFolder(const FolderQuestion& asked, const FolderTemplate& layout) override;
-    // The drive's folder layout as the model holds it: as last read or saved for
-    // the drive, else as read with the card's facts; none before either landed.
-    std::optional<FolderTemplate> heldLayout(const QString& drive, const std::optional<QString>& card) const;
-    // Runs `then` with the drive's held layout: at once when it is held, else
-    // once it was read off this thread (a tracked job; never when it could not be read).
-    void withLayout(const QString& drive, const std::optional<QString>& card,
-                    std::function<void(const FolderTemplate&)> then) override;
-    // Screens are names; empty: the screen of the program's window (a card
-    // beside where its files go is its session's: CardSession::openBoth).
-    void openSideBySide(const OpenBoth::Plan& plan, const QString& screen = {}) override;
-    // The same with the plan made off this thread (it looks at which folders
-    // are there); opens once it lands (idle() waits for it).
-    void planSideBySide(std::function<OpenBoth::Plan()> plan, const QString& screen = {}) override;
-    // A project of a working drive (path relative to its root) beside its copy on a backup drive.
-    void openBoth(const QString& projectPath, const QString& drive);
-    void openBoth(const Check2Result::Project& project, const QString& drive);
-    // The card the side-by-side hot key opens.
-    std::optional<DriveRecord> shortcutCard() const;
-    // The nearest existing folder of a path (relative to the drive's root) in the file manager.
-    void openNearestFolder(const QString& path, const DriveRecord& drive);
 
     // ---- Missing folders before a copy (MissingFolders.cpp; the card's session says which: CardSession::missingDestination) ----
     // Makes the folders of the pending offer off this thread, then reads the
@@ -859,6 +841,12 @@ private:
     void takeCopyTurn(const QString& drive, const Task& copy) override;
     void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) override;
     std::optional<Task> lastCopyAsk() const override;
+    // Asking where a card's files go and opening windows side by side: sideBySide()'s.
+    void askFolder(const FolderQuestion& asked, const FolderTemplate& layout) override;
+    void withLayout(const QString& drive, const std::optional<QString>& card,
+                    std::function<void(const FolderTemplate&)> then) override;
+    void openSideBySide(const OpenBoth::Plan& plan, const QString& screen = {}) override;
+    void planSideBySide(std::function<OpenBoth::Plan()> plan, const QString& screen = {}) override;
     void copyAsked(const Task& ask) override;
     std::optional<Task> copyAsk_;  // the latest copy asked for, until it is accepted or refused
     int64_t copyTurnsTaken_ = 0;  // numbers each drive's copy turn, so an earlier copy's end leaves a later turn alone
@@ -876,14 +864,10 @@ private:
     Task whenAllEnded(std::function<std::vector<Task>()> running) override;
 
     // Drives coming and going, navigation, messages, trees, copy targets (private half).
-    void selectionChanged(const std::optional<QString>& previous);
     // Shows the message (or none); a different one waits its turn behind the one showing.
     void putMessage(std::optional<ModelMessage> value);
     void copyingChanged();
     void popoverFormChanged();
-    // Writes settings off this thread, one at a time in the order asked for;
-    // idle() waits for it, and so may the caller, for what must read the write.
-    Task writeSettingsLater(std::function<void(Catalog&)> write) override;
     // Keeps each card's new finished check as its last check (in the catalog).
     void keepLastChecks();
     // Keeps the rule added or taken away, stores it, then reads the cards again.
@@ -1056,9 +1040,10 @@ private:
 
     // Where the user is.
     std::optional<QString> selection_;
-    std::vector<Place> backStack_;
-    std::vector<Place> forwardStack_;
-    bool navigating_ = false;
+    Navigation navigation_{knownDrives_, selection_, [this](const QString& id) { setSelection(id); }};
+    SideBySideWindows sideBySide_{static_cast<SideBySideWindowsHost&>(*this), cards_, driveList_, knownDrives_};
+    CardSummary summary_{driveList_, cards_, driveSessions_, knownDrives_, [this] { return showBackups(); },
+                         [this](const QString& card) { return lastCheck(card); }};
 
     // Card checks and reading. The line of every drive and card at work is
     // kept in its drive session (DriveSession::busy).

@@ -41,15 +41,6 @@ std::optional<DriveRecord> AppModel::workingDrive() const {
     return sorted.front();
 }
 
-std::optional<QString> AppModel::workingMount() const {
-    onModelThread();
-    const std::optional<DriveRecord> d = workingDrive();
-    if (!d) return std::nullopt;
-    const auto mount = mounts().find(d->uuid);
-    if (mount == mounts().end()) return std::nullopt;
-    return mount->second;
-}
-
 std::optional<DriveRecord> AppModel::target(const std::optional<QString>& card) const {
     onModelThread();
     if (card) {

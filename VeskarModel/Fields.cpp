@@ -39,18 +39,28 @@ auto AppModel::selection() const -> const std::optional<QString>& {
 void AppModel::setSelection(std::optional<QString> value) {
     onModelThread();
     std::optional<QString> previous = std::exchange(selection_, std::move(value));
-    selectionChanged(previous);
+    navigation_.selected(previous);
     announce(Field::selection);
 }
 
-auto AppModel::backStack() const -> const std::vector<Place>& {
+Navigation& AppModel::navigation() {
     onModelThread();
-    return backStack_;
+    return navigation_;
 }
 
-auto AppModel::forwardStack() const -> const std::vector<Place>& {
+const Navigation& AppModel::navigation() const {
     onModelThread();
-    return forwardStack_;
+    return navigation_;
+}
+
+const CardSummary& AppModel::summary() const {
+    onModelThread();
+    return summary_;
+}
+
+std::optional<Status> AppModel::status(const DriveRecord& drive) {
+    onModelThread();
+    return summary_.status(drive);
 }
 
 auto AppModel::lastCard() const -> const std::optional<QString>& {

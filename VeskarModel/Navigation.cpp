@@ -1,17 +1,19 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/Navigation.h"
 
-// Where the user has been: a place is a drive with the folder its browser
-// showed ("" is the top). The back and forward steps work as a web browser's.
-// The folder each drive's browser shows is kept with the drive (KnownDrive).
+#include "VeskarModel/Drives/KnownDrives.h"
+
+#include <QThread>
+
+#include <utility>
 
 namespace {
 
-QString folderOf(const KnownDrives& known, const QString& drive) {
+QString shownFolderOf(const KnownDrives& known, const QString& drive) {
     const QString* folder = known.value(drive, &KnownDrive::browseFolder);
     return folder ? *folder : QString();
 }
 
-void storeFolder(KnownDrives& known, const QString& drive, const QString& path) {
+void storeShownFolder(KnownDrives& known, const QString& drive, const QString& path) {
     if (path.isEmpty())
         known.drop(drive, &KnownDrive::browseFolder);
     else
@@ -20,72 +22,63 @@ void storeFolder(KnownDrives& known, const QString& drive, const QString& path) 
 
 }  // namespace
 
-void AppModel::selectionChanged(const std::optional<QString>& previous) {
+Navigation::Navigation(KnownDrives& known, const std::optional<QString>& selection,
+                       std::function<void(const QString&)> select, QObject* parent)
+    : QObject(parent), known_(known), selection_(selection), select_(std::move(select)) {}
+
+void Navigation::selected(const std::optional<QString>& previous) {
+    onThread();
     if (!previous || navigating_) return;
     if (selection_ == previous) return;
-    backStack_.push_back(Place{*previous, folderOf(knownDrives_, *previous)});
-    forwardStack_.clear();
-    announce(Field::backStack);
-    announce(Field::forwardStack);
-    if (selection_ && knownDrives_.drop(*selection_, &KnownDrive::browseFolder)) announce(Field::browseFolder);
+    back_.push_back(Place{*previous, shownFolderOf(known_, *previous)});
+    forward_.clear();
+    emit changed(Part::history);
+    if (selection_ && known_.drop(*selection_, &KnownDrive::browseFolder)) emit changed(Part::browseFolder);
 }
 
-namespace {
-
-// One step: takes the last place of `from`, records where the user is on `to`.
-template <class Select>
-void step(std::vector<AppModel::Place>& from, std::vector<AppModel::Place>& to, const std::optional<QString>& selection,
-          KnownDrives& known, bool& navigating, Select select) {
-    if (from.empty()) return;
-    const AppModel::Place target = from.back();
+void Navigation::step(std::vector<Place>& from, std::vector<Place>& to) {
+    const Place target = from.back();
     from.pop_back();
-    if (selection) to.push_back(AppModel::Place{*selection, folderOf(known, *selection)});
-    navigating = true;
-    select(target.id);
-    navigating = false;
-    storeFolder(known, target.id, target.folder);
+    if (selection_) to.push_back(Place{*selection_, shownFolderOf(known_, *selection_)});
+    navigating_ = true;
+    select_(target.id);
+    navigating_ = false;
+    storeShownFolder(known_, target.id, target.folder);
+    emit changed(Part::history);
+    emit changed(Part::browseFolder);
 }
 
-}  // namespace
-
-void AppModel::goBack() {
-    onModelThread();
-    if (backStack_.empty()) return;
-    step(backStack_, forwardStack_, selection_, knownDrives_, navigating_,
-         [this](const QString& id) { setSelection(id); });
-    announce(Field::backStack);
-    announce(Field::forwardStack);
-    announce(Field::browseFolder);
+void Navigation::goBack() {
+    onThread();
+    if (!back_.empty()) step(back_, forward_);
 }
 
-void AppModel::goForward() {
-    onModelThread();
-    if (forwardStack_.empty()) return;
-    step(forwardStack_, backStack_, selection_, knownDrives_, navigating_,
-         [this](const QString& id) { setSelection(id); });
-    announce(Field::backStack);
-    announce(Field::forwardStack);
-    announce(Field::browseFolder);
+void Navigation::goForward() {
+    onThread();
+    if (!forward_.empty()) step(forward_, back_);
 }
 
-void AppModel::openFolder(const QString& path, const QString& drive) {
-    onModelThread();
-    if (path == folderOf(knownDrives_, drive)) return;
+void Navigation::openFolder(const QString& path, const QString& drive) {
+    onThread();
+    if (path == shownFolderOf(known_, drive)) return;
     if (selection_ == drive) {
-        backStack_.push_back(Place{drive, folderOf(knownDrives_, drive)});
-        forwardStack_.clear();
-        announce(Field::backStack);
-        announce(Field::forwardStack);
+        back_.push_back(Place{drive, shownFolderOf(known_, drive)});
+        forward_.clear();
+        emit changed(Part::history);
     }
-    storeFolder(knownDrives_, drive, path);
-    announce(Field::browseFolder);
+    storeShownFolder(known_, drive, path);
+    emit changed(Part::browseFolder);
 }
 
-void AppModel::openEnclosingFolder(const QString& drive) {
-    onModelThread();
-    const QString* found = knownDrives_.value(drive, &KnownDrive::browseFolder);
+void Navigation::openEnclosingFolder(const QString& drive) {
+    onThread();
+    const QString* found = known_.value(drive, &KnownDrive::browseFolder);
     if (!found) return;
     const QString folder = *found;
     const qsizetype slash = folder.lastIndexOf(u'/');
     openFolder(slash < 0 ? QString() : folder.left(slash), drive);
+}
+
+void Navigation::onThread() const {
+    Q_ASSERT_X(QThread::currentThread() == thread(), "Navigation", "used off the thread that owns it");
 }

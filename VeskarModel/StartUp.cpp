@@ -55,6 +55,11 @@ AppModel::AppModel(Setup setup, QObject* parent)
     connect(&roleQuestions_, &RoleQuestions::changed, this, [this] { announce(Field::rolePrompt); });
     connect(&gettingToKnow_, &GettingToKnow::pausesChanged, this, [this] { announce(Field::knowPausedByUser); });
     connect(&driveSpace_, &DriveSpace::changed, this, [this] { announce(Field::driveSpace); });
+    connect(&navigation_, &Navigation::changed, this, [this](Navigation::Part part) {
+        if (part == Navigation::Part::browseFolder) return announce(Field::browseFolder);
+        announce(Field::backStack);
+        announce(Field::forwardStack);
+    });
     utility_.setThreadPriority(QThread::LowPriority);
     background_.setThreadPriority(QThread::LowestPriority);
     background_.setMaxThreadCount(1024);

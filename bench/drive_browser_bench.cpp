@@ -140,20 +140,20 @@ int main(int argc, char** argv) {
     double open = 1e300;
     for (int i = 0; i < 5; ++i) {
         t0 = Clock::now();
-        m.openFolder(QStringLiteral("Big"), kDrive);
+        m.navigation().openFolder(QStringLiteral("Big"), kDrive);
         page.repaint();
         open = std::min(open, seconds(t0));
         if (browser->rows()->rowCount() != kBigFolder) {
             std::fprintf(stderr, "the big folder shows %d rows\n", browser->rows()->rowCount());
             return 1;
         }
-        m.openFolder(QString(), kDrive);
+        m.navigation().openFolder(QString(), kDrive);
         page.repaint();
     }
 
     // A change the tree has nothing to do with, while the big folder shows:
     // the page works its figures out again and repaints. The best of twenty.
-    m.openFolder(QStringLiteral("Big"), kDrive);
+    m.navigation().openFolder(QStringLiteral("Big"), kDrive);
     page.repaint();
     const int resetsBefore = browser->resets();
     double other = 1e300;

@@ -369,7 +369,7 @@ void CardView::showTargetLine(const Check1Result& r) {
     std::function<void(const QString&)> open = [](const QString&) {};
     if (!line->driveId.isEmpty()) {
         open = [this, drive = line->driveId](const QString& path) {
-            if (const std::optional<DriveRecord> d = model_.drive(drive)) model_.openNearestFolder(path, *d);
+            if (const std::optional<DriveRecord> d = model_.drive(drive)) model_.sideBySide().openNearestFolder(path, *d);
         };
     }
     auto* bar = new PathBar(line->label, line->drive, line->path, line->emptyText,

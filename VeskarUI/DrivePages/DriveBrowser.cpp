@@ -451,18 +451,18 @@ void DriveBrowser::open(const BrowseNode& node) {
     if (node.item.isFolder) {
         openFolder(node.item.path);
     } else if (plugged()) {
-        model_.openNearestFolder(node.item.path, drive_);
+        model_.sideBySide().openNearestFolder(node.item.path, drive_);
     }
 }
 
 void DriveBrowser::up() {
     pick_->setPath(std::nullopt);
-    model_.openEnclosingFolder(drive_.uuid);
+    model_.navigation().openEnclosingFolder(drive_.uuid);
 }
 
 void DriveBrowser::openFolder(const QString& path) {
     pick_->setPath(std::nullopt);
-    model_.openFolder(path, drive_.uuid);
+    model_.navigation().openFolder(path, drive_.uuid);
 }
 
 void DriveBrowser::openPicked(const QString& path) {
@@ -472,7 +472,7 @@ void DriveBrowser::openPicked(const QString& path) {
         if (const BrowseNode* node = BrowseNodes::node(held_->nodes, path); node && !node->item.isFolder)
             folder = parentPath(path);
     }
-    model_.openFolder(folder, drive_.uuid);
+    model_.navigation().openFolder(folder, drive_.uuid);
 }
 
 void DriveBrowser::addBackUpItem(const BrowseNode& node, QMenu* menu) {
@@ -498,14 +498,14 @@ QMenu* DriveBrowser::menuFor(const BrowseNode& node, QWidget* parent) {
     const bool isPlugged = plugged();
     QAction* show = menu->addAction(QStringLiteral("Show in File Manager"));
     show->setEnabled(isPlugged);
-    connect(show, &QAction::triggered, this, [this, path = node.item.path] { model_.openNearestFolder(path, drive_); });
+    connect(show, &QAction::triggered, this, [this, path = node.item.path] { model_.sideBySide().openNearestFolder(path, drive_); });
     if (drive_.role == DriveRole::working && model_.driveList().hasBackupDrives()) {
         QAction* both = menu->addAction(QStringLiteral("Open with Backup in File Manager"));
         bool backupPlugged = false;
         for (const DriveRecord& b : model_.driveList().backups()) backupPlugged = backupPlugged || pluggedValue(model_.plugged(b.uuid), &DriveSession::mount);
         both->setEnabled(isPlugged && backupPlugged);
         const QString folder = node.item.isFolder ? node.item.path : parentPath(node.item.path);
-        connect(both, &QAction::triggered, this, [this, folder] { model_.openBoth(folder, drive_.uuid); });
+        connect(both, &QAction::triggered, this, [this, folder] { model_.sideBySide().openBoth(folder, drive_.uuid); });
         addBackUpItem(node, menu);
     }
     for (QAction* a : menu->actions()) a->setText(Texts::titleText(a->text()));

@@ -67,7 +67,7 @@ StatusHeader::Content workingHeader(AppModel& model, const DriveRecord& drive, i
     c.ring = HeaderRing::Full{static_cast<int>(Summary::percentFull(free, capacity))};
     c.title = Summary::workingHeadline(free);
     std::vector<std::pair<QString, Summary::CardRow>> cards;
-    for (const CardOnPage& card : model.cardsOnPage(drive)) cards.emplace_back(card.name, card.row);
+    for (const CardOnPage& card : model.summary().cardsOnPage(drive)) cards.emplace_back(card.name, card.row);
     if (result) {
         c.detail = Summary::backupLine(*result, model.now());
     } else if (checksOn) {
@@ -219,7 +219,7 @@ CardsBlock::CardsBlock(AppModel& model, const QString& drive, QWidget* parent)
 
 void CardsBlock::refresh() {
     const std::optional<DriveRecord> drive = model_.drive(drive_);
-    std::vector<CardOnPage> cards = drive ? model_.cardsOnPage(*drive) : std::vector<CardOnPage>{};
+    std::vector<CardOnPage> cards = drive ? model_.summary().cardsOnPage(*drive) : std::vector<CardOnPage>{};
     if (shown_ == cards) return;
     shown_ = cards;
     // The scroll area takes its section with it.
@@ -282,7 +282,7 @@ DrivePage::DrivePage(AppModel& model, const QString& drive, bool working, QWidge
     show_ = new KitButton(KitButton::Kind::secondary, QStringLiteral("Show in File Manager"), this);
     show_->setObjectName(QStringLiteral("showInFileManager"));
     connect(show_, &QAbstractButton::clicked, this, [this] {
-        if (const auto d = model_.drive(uuid_)) model_.openNearestFolder(QString(), *d);
+        if (const auto d = model_.drive(uuid_)) model_.sideBySide().openNearestFolder(QString(), *d);
     });
     if (working_) {
         backUp_ = new BackUpButton(model_, uuid_, pick_, this);

@@ -130,8 +130,8 @@ HeaderBar::HeaderBar(AppModel& model, QWidget* parent)
     historyRow->addWidget(back_);
     historyRow->addWidget(forward_);
     row->addWidget(history_);
-    connect(back_, &QToolButton::clicked, this, [this] { model_.goBack(); });
-    connect(forward_, &QToolButton::clicked, this, [this] { model_.goForward(); });
+    connect(back_, &QToolButton::clicked, this, [this] { model_.navigation().goBack(); });
+    connect(forward_, &QToolButton::clicked, this, [this] { model_.navigation().goForward(); });
 
     const auto oneLine = [this](const QFont& font, double ink, const QString& name) {
         auto* label = new LineLimitedLabel(1, this);
@@ -180,8 +180,8 @@ void HeaderBar::apply() {
     history_->setVisible(!asleep);
     sort_->setVisible(!asleep);
     settings_->setVisible(!Look::settingsInSidebar);
-    back_->setEnabled(!model_.backStack().empty());
-    forward_->setEnabled(!model_.forwardStack().empty());
+    back_->setEnabled(!model_.navigation().backStack().empty());
+    forward_->setEnabled(!model_.navigation().forwardStack().empty());
     const std::optional<DriveRecord> d = model_.drive(model_.selection());
     const QString title = d ? d->name : QStringLiteral("Veskar");
     if (title_->text() != title) title_->setText(title);

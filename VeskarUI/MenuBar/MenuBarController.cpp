@@ -39,7 +39,7 @@ MenuBarController::~MenuBarController() { delete prompt_; }
 
 void MenuBarController::refresh() {
     if (!item_) return;
-    const MenuBarState state = model_.menuBarState().rounded();
+    const MenuBarState state = model_.summary().menuBarState().rounded();
     if (shown_ != state) {
         const bool pop = state.kind() == MenuBarState::Kind::backed && shown_.has_value();
         shown_ = state;

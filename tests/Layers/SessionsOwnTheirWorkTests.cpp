@@ -5,7 +5,8 @@
 // The other objects the model owns (the sort and the Downloads watch under
 // VeskarModel/Sorting/, the set-up window's folder set-up, intro and
 // computer-folder form under VeskarModel/Setup/, the switch that turns checks
-// off) reach it through their hosts and services too, never its header.
+// off, the history, the summaries of the cards and the windows side by side)
+// reach it through their hosts and services too, never its header.
 #include <QDir>
 #include <QRegularExpression>
 #include <QStringList>
@@ -24,7 +25,12 @@ namespace {
 const QStringList kSessionFolders{QStringLiteral("VeskarModel/Cards"), QStringLiteral("VeskarModel/Drives")};
 // Where the header rule alone holds: folders, and single files of the model's own folder.
 const QStringList kHostedFolders{QStringLiteral("VeskarModel/Sorting"), QStringLiteral("VeskarModel/Setup")};
-const QStringList kHostedFiles{QStringLiteral("VeskarModel/ChecksOff.cpp"), QStringLiteral("VeskarModel/ChecksOff.h")};
+const QStringList kHostedFiles{QStringLiteral("VeskarModel/ChecksOff.cpp"), QStringLiteral("VeskarModel/ChecksOff.h"),
+                               QStringLiteral("VeskarModel/Navigation.cpp"), QStringLiteral("VeskarModel/Navigation.h"),
+                               QStringLiteral("VeskarModel/CardSummary.cpp"), QStringLiteral("VeskarModel/CardSummary.h"),
+                               QStringLiteral("VeskarModel/SideBySideWindows.cpp"),
+                               QStringLiteral("VeskarModel/SideBySideWindows.h"),
+                               QStringLiteral("VeskarModel/SideBySideWindowsHost.h")};
 
 // What session code never does, and why it is named.
 struct SessionWallRule {

@@ -34,7 +34,7 @@
 //   catalogueVolume(): scans a mounted volume into a catalog under a role.
 // - catalogueDrive(): a catalog row for a drive that is not plugged in; other
 //   rows from the shared builders (Support/CatalogRows.h).
-// - ModelProbe: reads and sets the model's private fields (AppModel befriends it).
+// - ModelProbe: the background jobs' gate and the card work it waits for (AppModel befriends it).
 // - EnvironmentValue: sets an environment variable (or removes it) for a scope;
 //   an empty value takes a property-list entry out (VeskarDriveScope…).
 // Process-wide state start-up changes (the home of the folders on this
@@ -246,22 +246,6 @@ inline int64_t copyPlanGeneration(const AppModel& m, const QString& card) {
 
 // The model's private fields, for tests.
 struct ModelProbe {
-    static const std::list<AppModel::Task>& trackedJobs(AppModel& m) { return m.tracked_; }
-    static std::optional<QString>& copyTargetChoice(AppModel& m) { return m.copyTargetChoice_; }
-    static std::optional<QString>& popoverFocus(AppModel& m) { return m.popoverFocus_; }
-    static std::optional<QString>& selection(AppModel& m) { return m.selection_; }
-    static std::optional<QString>& lastCard(AppModel& m) { return m.lastCard_; }
-    // Puts a write on the model's queue of setting writes (a test holds the queue with one that waits).
-    static AppModel::Task writeSettingsLater(AppModel& m, std::function<void(Catalog&)> write) {
-        return m.writeSettingsLater(std::move(write));
-    }
-    static std::vector<AppModel::Place>& backStack(AppModel& m) { return m.backStack_; }
-    // Tells the model's observers that a field set through the probe changed.
-    static void announce(AppModel& m, AppModel::Field f) { m.announce(f); }
-    // The settings the model keeps from start-up, as a test that writes the catalog behind its back reads them again.
-    static KeptSettings& kept(AppModel& m) { return m.kept_; }
-    // The set-up window.
-    static std::optional<QString>& heldPopup(AppModel& m) { return m.heldPopup_; }
     // Backup reads, settling, getting to know. Card work set here reaches the
     // background jobs' gate at once.
     // The gate the background jobs look at before each file.

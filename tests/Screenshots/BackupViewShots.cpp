@@ -58,7 +58,7 @@ void setupSheetStates(const QString& suffix, const std::function<void(QWidget&, 
     StandInDrives::mounts(m)["B4"] = "/media/New Drive";
     m.openDrive("B2").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{1'200'000'000, 3'000'000'000});
     StandInDrives::busy(m)["B4"] = "Reading New Drive";
-    ModelProbe::announce(m, AppModel::Field::mounts);
+    m.standInChanged(AppModel::Field::mounts);
     BackupSetupSheet sheet(m, nullptr);
     sheet.show();
     save(sheet, "backup-setup-drives" + suffix);
@@ -86,7 +86,7 @@ void drivePageStates(const QString& suffix, const std::function<void(QWidget&, c
     AppModel& m = scene.m();
     StandInDrives::mounts(m)["W1"] = "/media/Studio SSD";
     StandInDrives::mounts(m)["B1"] = "/media/Vault HDD";
-    ModelProbe::announce(m, AppModel::Field::mounts);
+    m.standInChanged(AppModel::Field::mounts);
     // The model's own backup check of the empty catalogue first; the page's projects then stand in for it.
     finished(m.idle(), 30000);
     runUntil([&] { return !m.backupCheck().running(); }, 30000);
@@ -95,7 +95,7 @@ void drivePageStates(const QString& suffix, const std::function<void(QWidget&, c
                       project("2025/Clients/Acme & Co/01.06.25 Launch", 2, 2),
                       project("2025/Clients/Bo/02.06.25 Portrait", 1, 0)};
     StandInDrives::check2(m)["W1"] = check;
-    ModelProbe::announce(m, AppModel::Field::check2);
+    m.standInChanged(AppModel::Field::check2);
     DrivePage page(m, "W1", true);
     page.resize(1000, 420);
     page.show();
@@ -214,7 +214,7 @@ void sidebarRingStates(const QString& suffix, const std::function<void(QWidget&,
     StandInDrives::mounts(m)["W1"] = "/media/Studio SSD";
     StandInDrives::mounts(m)["B1"] = "/media/Vault HDD";
     StandInDrives::mounts(m)["B2"] = "/media/Archive 4TB";
-    ModelProbe::announce(m, AppModel::Field::mounts);
+    m.standInChanged(AppModel::Field::mounts);
     // The working drive picked, so the ring is seen on a plain row.
     m.setSelection(QString("W1"));
     BackupRunner& r = m.backupRunner();

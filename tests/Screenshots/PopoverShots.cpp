@@ -89,7 +89,7 @@ struct PopoverScene {
     }
     void plug(const QStringList& ids) {
         for (const QString& id : ids) StandInDrives::mounts(m())[id] = "/media/" + id;
-        ModelProbe::announce(m(), AppModel::Field::mounts);
+        m().standInChanged(AppModel::Field::mounts);
     }
 };
 

@@ -65,13 +65,13 @@ struct SheetModel {
         model = shotModel(space);
         if (work) {
             StandInDrives::mounts(*model)[uuid] = work->mountPoint();
-            ModelProbe::announce(*model, AppModel::Field::mounts);
+            model->standInChanged(AppModel::Field::mounts);
         }
     }
     AppModel& m() { return *model; }
     void unplug() {
         StandInDrives::mounts(*model).erase(uuid);
-        ModelProbe::announce(*model, AppModel::Field::mounts);
+        model->standInChanged(AppModel::Field::mounts);
     }
 };
 

@@ -46,7 +46,7 @@ struct SortScene {
         setup.copyPace = [this](int) { return copyPace; };
         model = std::make_unique<AppModel>(std::move(setup));
         for (const auto& [uuid, mount] : mounted) StandInDrives::mounts(*model)[uuid] = mount;
-        ModelProbe::announce(*model, AppModel::Field::mounts);
+        model->standInChanged(AppModel::Field::mounts);
         model->setSortHome(space.path() + "/home");
         qputenv("VeskarDriveScope", scope);
         const struct {

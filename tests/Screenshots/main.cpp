@@ -139,7 +139,7 @@ struct MainScene {
         for (const Drive& d : drives) {
             if (d.plugged) StandInDrives::mounts(*model)[d.id] = "/media/" + d.name;
         }
-        ModelProbe::announce(*model, AppModel::Field::mounts);
+        model->standInChanged(AppModel::Field::mounts);
         DrivePages::install(*model);
         CardPage::install(*model);
         AsleepView::install();
@@ -194,17 +194,16 @@ void mainWindowStates(const QString& suffix) {
         setCheck(m, "C1", cameras("C1", {"Sony FX3", "Sony A7 IV", "Sony FX3"}));
         setCheck(m, "C2", coloured("C2", Status::green));
         StandInDrives::busy(m)["B1"] = "Reading…";
-        ModelProbe::announce(m, AppModel::Field::busy);
-        m.setSelection(QString("C1"));
-        ModelProbe::backStack(m) = {{"W1", ""}};
-        ModelProbe::announce(m, AppModel::Field::backStack);
+        m.standInChanged(AppModel::Field::busy);
+        m.setSelection(QString("W1"));
+        m.setSelection(QString("C1"));  // the back button goes to W1
         MainView view(m);
         view.resize(960, 600);
         view.show();
         save(view, "main-card-selected" + suffix);
 
         StandInDrives::busy(m).clear();
-        ModelProbe::announce(m, AppModel::Field::busy);
+        m.standInChanged(AppModel::Field::busy);
         m.setSelection(QString("B1"));
         m.setShowBackups(true);
         save(view, "main-backup-selected" + suffix);
@@ -361,7 +360,7 @@ void setupStates(const QString& suffix) {
     save(view, "setup-nothing" + suffix);
     const auto shot = [&](const QString& state, const std::function<void(AppModel::FolderSetup&)>& edit) {
         m.setup().editShown(edit);
-        ModelProbe::announce(m, AppModel::Field::folderSetup);
+        m.standInChanged(AppModel::Field::folderSetup);
         save(view, state + suffix);
     };
     openSetup(m, *m.drive("W1"), false);
@@ -451,12 +450,12 @@ void setupPageStates(const QString& suffix) {
                                 "Clients/Nordlicht", "2025/Acme", "DCIM/100CANON", "Misc stuff"})
         QDir().mkpath(top + "/" + QString::fromUtf8(path));
     StandInDrives::mounts(m)["W1"] = top;
-    ModelProbe::announce(m, AppModel::Field::mounts);
+    m.standInChanged(AppModel::Field::mounts);
     SetupWindowView view(m);
     view.show();
     const auto shot = [&](const QString& state, const std::function<void(AppModel::FolderSetup&)>& edit) {
         m.setup().editShown(edit);
-        ModelProbe::announce(m, AppModel::Field::folderSetup);
+        m.standInChanged(AppModel::Field::folderSetup);
         save(view, state + suffix);
     };
     openSetup(m, *m.drive("W1"), false);
@@ -747,7 +746,7 @@ void drivePageStates(const QString& suffix) {
         d.filesTotal = 1200;
         d.filesHashed = d.role == DriveRole::backup ? 500 : 1200;
     }
-    ModelProbe::announce(m, AppModel::Field::drives);
+    m.standInChanged(AppModel::Field::drives);
     setCheck(m, "C1", cameras("C1", {"Sony FX3"}));
     setCheck(m, "C2", coloured("C2", Status::green));
     m.setSelection(QString("W1"));
@@ -760,14 +759,14 @@ void drivePageStates(const QString& suffix) {
     giveTree(m, "W1", {});
     save(view, "drive-working-loading-first-read" + suffix);
     StandInDrives::busy(m).erase("W1");
-    ModelProbe::announce(m, AppModel::Field::busy);
+    m.standInChanged(AppModel::Field::busy);
     giveTree(m, "W1", studioTree());
     save(view, "drive-working-plugged" + suffix);
-    m.openFolder("Clients/Ann & Bo/2024-05-01 Wedding", "W1");
+    m.navigation().openFolder("Clients/Ann & Bo/2024-05-01 Wedding", "W1");
     save(view, "drive-browser-folder" + suffix);
-    m.openFolder("Assets", "W1");
+    m.navigation().openFolder("Assets", "W1");
     save(view, "drive-browser-empty-folder" + suffix);
-    m.openFolder("", "W1");
+    m.navigation().openFolder("", "W1");
     // Backup checks on, with a result: the "Backup" column's marks.
     {
         Check2Result::Backup back;
@@ -795,31 +794,31 @@ void drivePageStates(const QString& suffix) {
         marks.on = {{"Clients/Northwind <b>Co", {"Backup One"}}};
         StandInDrives::backupMarks(m)["W1"] = marks;
         m.setShowBackups(true);
-        ModelProbe::announce(m, AppModel::Field::check2);
-        ModelProbe::announce(m, AppModel::Field::backupMarks);
+        m.standInChanged(AppModel::Field::check2);
+        m.standInChanged(AppModel::Field::backupMarks);
         save(view, "drive-working-backup-marks" + suffix);
-        m.openFolder("Clients", "W1");
+        m.navigation().openFolder("Clients", "W1");
         save(view, "drive-browser-backup-marks-folder" + suffix);
-        m.openFolder("", "W1");
+        m.navigation().openFolder("", "W1");
         StandInDrives::check2(m).erase("W1");
         StandInDrives::backupMarks(m).erase("W1");
         m.setShowBackups(false);
-        ModelProbe::announce(m, AppModel::Field::check2);
-        ModelProbe::announce(m, AppModel::Field::backupMarks);
+        m.standInChanged(AppModel::Field::check2);
+        m.standInChanged(AppModel::Field::backupMarks);
     }
     for (const char* id : {"C3", "C4", "C5"}) StandInDrives::mounts(m)[id] = QString("/media/") + id;
     StandInDrives::busy(m)["W1"] = "Reading files…";
-    ModelProbe::announce(m, AppModel::Field::mounts);
+    m.standInChanged(AppModel::Field::mounts);
     save(view, "drive-working-many-cards-busy" + suffix);
     for (const char* id : {"C1", "C2", "C3", "C4", "C5", "W1"}) StandInDrives::mounts(m).erase(id);
-    ModelProbe::announce(m, AppModel::Field::mounts);
+    m.standInChanged(AppModel::Field::mounts);
     save(view, "drive-working-unplugged" + suffix);
 
     m.setSelection(QString("B1"));
     giveTree(m, "B1", {});
     save(view, "drive-backup-plugged-empty" + suffix);
     StandInDrives::mounts(m).erase("B1");
-    ModelProbe::announce(m, AppModel::Field::mounts);
+    m.standInChanged(AppModel::Field::mounts);
     giveTree(m, "B1", studioTree());
     m.setShowBackups(true);
     save(view, "drive-backup-unplugged" + suffix);

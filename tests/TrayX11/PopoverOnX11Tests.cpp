@@ -81,7 +81,7 @@ protected:
         DriveRecord d = catalogueDrive(m.catalog(), "C1", "Card A", DriveRole::card);
         StandInDrives::records(m).push_back(d);
         StandInDrives::mounts(m)["C1"] = space.volumeRoot() + "/Card A";
-        ModelProbe::announce(m, AppModel::Field::mounts);
+        m.standInChanged(AppModel::Field::mounts);
         Check1Result r;
         r.target = "Work";
         r.targetPluggedIn = true;

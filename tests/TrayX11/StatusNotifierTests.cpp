@@ -27,7 +27,7 @@ protected:
         if (StandInDrives::records(m).empty()) {
             StandInDrives::records(m).push_back(catalogueDrive(m.catalog(), "C1", "Card A", DriveRole::card));
             StandInDrives::mounts(m)["C1"] = space.volumeRoot() + "/Card A";
-            ModelProbe::announce(m, AppModel::Field::mounts);
+            m.standInChanged(AppModel::Field::mounts);
         }
         Check1Result r;
         r.target = "Work";

@@ -80,8 +80,8 @@ TEST_F(CheckAgain, PopoverCard) {
         clearCardValues(m, &CardSession::dropCheck1);
         setCheck(m, "A", result(c.a));
         setCheck(m, "B", result(c.b));
-        ModelProbe::popoverFocus(m) = c.focus;
-        ModelProbe::lastCard(m) = c.last;
+        m.setPopoverFocus(c.focus);
+        m.standInLastCard(c.last);
         ASSERT_TRUE(m.popoverCard());
         EXPECT_EQ(m.popoverCard()->uuid, c.answer);
     }

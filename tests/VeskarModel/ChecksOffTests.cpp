@@ -154,7 +154,7 @@ TEST_F(SwitchingChecks, SwitchingOffQuietsEverythingDown) {
     m.roleQuestions().setAsked(AppModel::PendingDrive{"D1", "Drive", "/nowhere/D1"});
     m.popUpOrHold("D1");
     m.checksOff().setChecks(false);
-    EXPECT_EQ(ModelProbe::heldPopup(m), std::nullopt);
+    EXPECT_EQ(m.heldPopup(), std::nullopt);
     EXPECT_FALSE(m.roleQuestions().asked().has_value());
     EXPECT_TRUE(m.asleep());
     EXPECT_FALSE(m.introFlow().intro().has_value());

@@ -72,7 +72,7 @@ TEST_F(CopyTargets, ChoicesOverPluggedAndUnpluggedDrives) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         give(m, c.drives);
-        ModelProbe::copyTargetChoice(m) = c.choice;
+        m.standInCopyTarget(c.choice);
         clearCardValues(m, &CardSession::dropCardTarget);
         if (c.cardTarget) m.openCard("CARD").setCardTarget(*c.cardTarget);
         EXPECT_EQ(m.workingDrive() ? m.workingDrive()->uuid : "", c.working);
@@ -136,7 +136,7 @@ TEST_F(CopyTargets, PickingATarget) {
         std::shared_ptr<QSemaphore> held;
         ~LetGo() { held->release(1000); }  // a test that stopped early must not hold its model's end
     } letGo{writesHeld};
-    ModelProbe::writeSettingsLater(m, [writesHeld](Catalog&) { writesHeld->acquire(); });
+    m.writeSettingsLater([writesHeld](Catalog&) { writesHeld->acquire(); });
     const int64_t before = CatalogThreadGuard::forbiddenUses();
     {
         const CatalogThreadGuard::Forbid noCatalog;

@@ -262,7 +262,7 @@ TEST_F(DownloadsWatchTest, SideBySideMakesAssetsAndFallsBackToPlainWindows) {
     // The shortcut takes the same road while the window shows and Assets is there.
     m.sorting().reload(true);
     ASSERT_TRUE(settled(m));
-    m.openBothShortcut();
+    m.sideBySide().openBothShortcut();
     ASSERT_TRUE(finished(m.sorting().sideBySideOpened(), 10000));
     EXPECT_EQ(plans.size(), 2u);
 

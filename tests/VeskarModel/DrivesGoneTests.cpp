@@ -31,7 +31,7 @@ protected:
         }
         AppModel& m = start([this] { return seen; });
         EXPECT_TRUE(finished(m.idle()));
-        held = ModelProbe::writeSettingsLater(m, [this](Catalog&) { writesHeld.acquire(); });
+        held = m.writeSettingsLater([this](Catalog&) { writesHeld.acquire(); });
         return m;
     }
     void TearDown() override {

@@ -308,7 +308,7 @@ TEST_F(Intro, OnlyTheLatestPopUpIsHeldAndReleasedWhenItStillMatters) {
         m.introFlow().startIntro(true);
         m.popUpOrHold("EARLIER");
         m.popUpOrHold(c.key);
-        EXPECT_EQ(ModelProbe::heldPopup(m), c.key);
+        EXPECT_EQ(m.heldPopup(), c.key);
         EXPECT_TRUE(openSetup(m, unplugged, false));
         m.introFlow().finishIntro();  // the folder set-up still covers it
         EXPECT_TRUE(record->of("closeSetup").isEmpty());
@@ -316,7 +316,7 @@ TEST_F(Intro, OnlyTheLatestPopUpIsHeldAndReleasedWhenItStillMatters) {
         m.setup().finishFolderSetup();
         EXPECT_EQ(record->of("needsAttention"), c.shown ? QStringList{"needsAttention " + c.key} : QStringList{})
             << c.key.toStdString();
-        EXPECT_FALSE(ModelProbe::heldPopup(m));
+        EXPECT_FALSE(m.heldPopup());
     }
 }
 

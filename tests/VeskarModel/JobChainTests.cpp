@@ -132,5 +132,5 @@ TEST_F(JobChain, IdleWaitsForEveryKindOfJob) {
     EXPECT_FALSE(idle.isFinished());
     later.release();
     EXPECT_TRUE(finished(idle));
-    EXPECT_TRUE(ModelProbe::trackedJobs(m).empty());
+    EXPECT_TRUE(m.trackedJobs() == 0);
 }

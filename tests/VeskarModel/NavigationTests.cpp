@@ -1,5 +1,10 @@
 #include "Harness.h"
 
+#include "VeskarModel/Drives/KnownDrives.h"
+#include "VeskarModel/Navigation.h"
+
+#include <utility>
+
 namespace {
 
 class Navigation : public ModelFixture {};
@@ -41,19 +46,19 @@ TEST_F(Navigation, ScriptedHistories) {
         AppModel& m = start();
         m.setSelection(std::nullopt);
         // Start clean: the first refresh may have chosen nothing but left nothing behind.
-        ASSERT_TRUE(m.backStack().empty());
+        ASSERT_TRUE(m.navigation().backStack().empty());
         for (const QString& line : c.script) {
             const QStringList w = line.split(' ');
             if (w[0] == "back")
-                m.goBack();
+                m.navigation().goBack();
             else if (w[0] == "forward")
-                m.goForward();
+                m.navigation().goForward();
             else if (w[0] == "-")
                 m.setSelection(std::nullopt);
             else if (w[0] == "open")
-                m.openFolder(w[1], w.size() > 3 ? w[3] : *m.selection());
+                m.navigation().openFolder(w[1], w.size() > 3 ? w[3] : *m.selection());
             else if (w[0] == "up")
-                m.openEnclosingFolder(w.size() > 2 ? w[2] : *m.selection());
+                m.navigation().openEnclosingFolder(w.size() > 2 ? w[2] : *m.selection());
             else
                 m.setSelection(w[0]);
         }
@@ -63,14 +68,46 @@ TEST_F(Navigation, ScriptedHistories) {
             if (const QString* f = browsedFolder(m, shown)) shown += ":" + *f;
         }
         EXPECT_EQ(shown, c.shown);
-        EXPECT_EQ(places(m.backStack()), c.back);
-        EXPECT_EQ(places(m.forwardStack()), c.forward);
+        EXPECT_EQ(places(m.navigation().backStack()), c.back);
+        EXPECT_EQ(places(m.navigation().forwardStack()), c.forward);
         for (const DriveRecord& d : m.drives())
             if (const QString* folder = browsedFolder(m, d.uuid)) {
                 EXPECT_FALSE(folder->isEmpty()) << d.uuid.toStdString();
             }
         release();
     }
+}
+
+// The history alone, over a selection the test keeps: each step says what of
+// it changed, and the selection a step makes is not recorded as a new place.
+TEST(NavigationAlone, StepsSayWhatChangedAndAreNotRecordedAgain) {
+    KnownDrives known;
+    std::optional<QString> selection;
+    ::Navigation* history = nullptr;
+    const auto select = [&](const QString& id) {
+        const std::optional<QString> previous = std::exchange(selection, id);
+        history->selected(previous);
+    };
+    ::Navigation navigation(known, selection, select);
+    history = &navigation;
+    QStringList told;
+    QObject::connect(&navigation, &::Navigation::changed, [&](::Navigation::Part part) {
+        told << (part == ::Navigation::Part::history ? "history" : "folder");
+    });
+
+    select("A");
+    EXPECT_TRUE(told.isEmpty()) << "from nothing, nothing is recorded";
+    navigation.openFolder("x", "A");
+    select("B");
+    EXPECT_EQ(told, QStringList({"history", "folder", "history"}));
+    told.clear();
+    navigation.goBack();
+    EXPECT_EQ(told, QStringList({"history", "folder"}));
+    EXPECT_EQ(selection, std::optional<QString>("A"));
+    EXPECT_EQ(places(navigation.backStack()), "A");
+    EXPECT_EQ(places(navigation.forwardStack()), "B");
+    ASSERT_TRUE(known.value("A", &KnownDrive::browseFolder));
+    EXPECT_EQ(*known.value("A", &KnownDrive::browseFolder), "x");
 }
 
 class Messages : public ModelFixture {};

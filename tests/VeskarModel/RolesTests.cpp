@@ -173,7 +173,7 @@ TEST_F(Roles, RoleChanges) {
         return h;
     });
     StandInDrives::classifications(m).erase(id);  // plugged in again through the reader
-    ModelProbe::lastCard(m).reset();
+    m.standInLastCard(std::nullopt);
     m.setRole(*m.drive(id), DriveRole::backup);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(m.message(),
@@ -194,7 +194,7 @@ TEST_F(Roles, AWorkingDriveMadeACardIsStoredBeforeTheRefresh) {
     ASSERT_TRUE(finished(m.idle()));
     ASSERT_EQ(m.drive(id)->role, DriveRole::working);
     ASSERT_TRUE(runUntil([&] { return pluggedSays(m, id, &DriveSession::watched); }));
-    ModelProbe::lastCard(m).reset();
+    m.standInLastCard(std::nullopt);
     std::optional<DriveRole> roleWhenWaiting;
     QObject::connect(&m, &AppModel::changed, &m, [&](AppModel::Field f) {
         if (f == AppModel::Field::busy && busyLine(m, id).has_value() && !roleWhenWaiting) roleWhenWaiting = m.drive(id)->role;
@@ -332,7 +332,7 @@ TEST_F(Roles, AForgottenDriveIsMetAgainQuietly) {
     ASSERT_TRUE(finished(m.idle()));
     QSemaphore writesGo;
     const auto letGo = qScopeGuard([&] { writesGo.release(1000); });
-    const AppModel::Task held = ModelProbe::writeSettingsLater(m, [&](Catalog&) { writesGo.acquire(); });
+    const AppModel::Task held = m.writeSettingsLater([&](Catalog&) { writesGo.acquire(); });
     m.chooseCopyTarget(id, std::nullopt);
     ASSERT_EQ(m.copyTargetChoice(), id);
     record->calls.clear();

@@ -232,7 +232,7 @@ TEST_F(Targets, TheDecisionFollowsWhatTheDrivesHold) {
     };
     const std::vector<Row> rows = {
         {"nothing to tell them apart", [] {}, 0, Case::firstByName},
-        {"the last pick", [&] { ModelProbe::copyTargetChoice(m) = ids[2]; }, 2, Case::lastPick},
+        {"the last pick", [&] { m.standInCopyTarget(ids[2]); }, 2, Case::lastPick},
         {"only B has room", [&] { freeSpace({{ids[0], 0}, {ids[1], lots}, {ids[2], 1000}}); }, 1, Case::room},
         {"a project of the card's day on C",
          [&] { project(drives[2]->mountPoint(), cardDay, "Launch"); }, 2, Case::shoot},
@@ -240,7 +240,7 @@ TEST_F(Targets, TheDecisionFollowsWhatTheDrivesHold) {
          [&] {
              QDir(drives[2]->mountPoint() + "/Clients").removeRecursively();
              facts->answerVolumes({});
-             ModelProbe::copyTargetChoice(m).reset();
+             m.standInCopyTarget(std::nullopt);
              FolderTemplate::classic(NewShoot::DateStyle::ddmmyy).save(ids[1], m.catalog());
          },
          std::nullopt, Case::only},

@@ -88,23 +88,23 @@ TEST_F(Colours, CardsOnAPageAndTheMenuBar) {
     DriveRecord work;
     work.name = "Work";
     work.role = DriveRole::working;
-    EXPECT_FALSE(m.menuBarRed());  // no results yet
+    EXPECT_FALSE(m.summary().menuBarRed());  // no results yet
 
     Check1Result red = cardResult("red");
     red.cardUUID = "B";
     setCheck(m, "B", red);
     m.openCard("A").setReading({3, 9});
-    const std::vector<CardOnPage> page = m.cardsOnPage(work);
+    const std::vector<CardOnPage> page = m.summary().cardsOnPage(work);
     ASSERT_EQ(page.size(), 2u);
     EXPECT_EQ(page[0].id, "A");
     EXPECT_EQ(page[0].row, Summary::cardRow(std::nullopt, std::nullopt, Summary::Reading{3, 9}, "Work"));
     EXPECT_EQ(page[1].id, "B");
     EXPECT_EQ(page[1].row, Summary::cardRow(CardVerdicts::of(red), red, std::nullopt, "Work"));
     EXPECT_EQ(page[1].cameras, Summary::cardCameras(red));
-    EXPECT_TRUE(m.menuBarRed());
+    EXPECT_TRUE(m.summary().menuBarRed());
 
     StandInDrives::mounts(m).erase("B");
-    EXPECT_FALSE(m.menuBarRed());
+    EXPECT_FALSE(m.summary().menuBarRed());
 }
 
 // The folds and the backup switch are kept in the catalog and read back by the

@@ -100,7 +100,7 @@ TEST_F(TrayState, StateOverThePluggedInCards) {
         drives.push_back(CatalogRows::drive("GONE", "Gone", DriveRole::card));
         setCheck(m, "GONE", resultOf("red", "GONE"));
         StandInDrives::records(m) = drives;
-        const MenuBarState got = m.menuBarState();
+        const MenuBarState got = m.summary().menuBarState();
         EXPECT_EQ(got.kind(), c.state.kind());
         EXPECT_NEAR(got.fraction(), c.state.fraction(), 1e-9);
     }
@@ -123,7 +123,7 @@ TEST(TrayBusyText, FirstNOfMCappedAtOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        EXPECT_DOUBLE_EQ(AppModel::busyFraction(c.text), c.fraction);
+        EXPECT_DOUBLE_EQ(CardSummary::busyFraction(c.text), c.fraction);
     }
 }
 

@@ -38,7 +38,7 @@ protected:
     // its kept settings again, as at the next start-up.
     void setSetting(const QString& key, const std::optional<QString>& value) {
         model().catalog().setSetting(key, value);
-        ModelProbe::kept(model()) = KeptSettings::read(model().catalog());
+        model().standInKept(KeptSettings::read(model().catalog()));
     }
 
     std::shared_ptr<ShellRecord> shell = std::make_shared<ShellRecord>();

@@ -336,7 +336,7 @@ TEST_F(WhereFilesGo, DateStyleReadsOnlyTheSixExactTexts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.saved.value_or("none").toStdString());
         m.catalog().setSetting("dateStyle", c.saved);
-        ModelProbe::kept(m) = KeptSettings::read(m.catalog());  // kept from start-up: read again, as at the next start
+        m.standInKept(KeptSettings::read(m.catalog()));  // kept from start-up: read again, as at the next start
         EXPECT_EQ(m.dateStyleForFlow(), c.style);
     }
 }
@@ -553,7 +553,7 @@ TEST_F(WhereFilesGo, OpenSideBySideArrangesOrOpensPlainly) {
         seen.arrangeAnswer = c.answer;
         seen.install(m, c.arrangement);
         m.dismissMessage();
-        m.openSideBySide(c.plan, "HDMI-1");
+        m.sideBySide().openSideBySide(c.plan, "HDMI-1");
         EXPECT_EQ(seen.lines, c.lines);
         EXPECT_EQ(m.message(), c.message);
     }
@@ -562,7 +562,7 @@ TEST_F(WhereFilesGo, OpenSideBySideArrangesOrOpensPlainly) {
     Openings seen;
     seen.install(m, true);
     m.hooks().windows.sideBySide = [&](const OpenBoth::Plan& p) { handed.push_back(p); };
-    m.openSideBySide(plan, "HDMI-1");
+    m.sideBySide().openSideBySide(plan, "HDMI-1");
     EXPECT_EQ(handed, std::vector{plan}) << "the program's own side by side replaces the arrangement";
     EXPECT_TRUE(seen.lines.isEmpty());
 }
@@ -647,10 +647,10 @@ TEST_F(WhereFilesGo, ShortcutCardChoice) {
         });
         if (c.copying) m.openCard(*c.copying).setCopying(VerifiedCopy::Progress{});
         m.setCopyResult(c.copyResult ? std::optional(AppModel::CopyResult{*c.copyResult}) : std::nullopt);
-        ModelProbe::popoverFocus(m) = c.focus;
+        m.setPopoverFocus(c.focus);
         m.setPopoverShown(c.popover);
-        ModelProbe::selection(m) = c.selection;
-        const std::optional<DriveRecord> card = m.shortcutCard();
+        m.setSelection(c.selection);
+        const std::optional<DriveRecord> card = m.sideBySide().shortcutCard();
         EXPECT_EQ(card ? std::optional(card->uuid) : std::nullopt, c.answer);
     }
 }
@@ -781,7 +781,7 @@ TEST_F(WhereFilesGo, HotKeyOpensTheReadyCardElseTheProjectsBesideACard) {
     const int64_t before = CatalogThreadGuard::forbiddenUses();
     {
         const CatalogThreadGuard::Forbid noCatalog;
-        m.openBothShortcut();
+        m.sideBySide().openBothShortcut();
         ASSERT_TRUE(finished(m.idle()));  // once the drive's layout is held, read off the GUI thread
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the hot key read the catalog on the GUI thread";
@@ -790,7 +790,7 @@ TEST_F(WhereFilesGo, HotKeyOpensTheReadyCardElseTheProjectsBesideACard) {
 
     seen.lines.clear();
     m.openCard("C1").setCopying(VerifiedCopy::Progress{});
-    m.openBothShortcut();
+    m.sideBySide().openBothShortcut();
     ASSERT_TRUE(finished(m.idle()));
     ASSERT_EQ(seen.lines.size(), 1);
     EXPECT_TRUE(seen.lines[0].startsWith("arrange /card/DCIM/100/ 2 ")) << seen.lines[0].toStdString();
@@ -799,7 +799,7 @@ TEST_F(WhereFilesGo, HotKeyOpensTheReadyCardElseTheProjectsBesideACard) {
     seen.lines.clear();
     clearCardValues(m, &CardSession::dropCopying);
     StandInDrives::mounts(m).erase(working.uuid);
-    m.openBothShortcut();
+    m.sideBySide().openBothShortcut();
     EXPECT_TRUE(seen.lines.isEmpty());
 }
 
@@ -810,12 +810,12 @@ TEST_F(WhereFilesGo, NearestFolderAndProjectBesideItsBackup) {
     Openings seen;
     seen.install(m, false);
 
-    m.openNearestFolder("Clients/Acme/Nowhere/Deeper", working);
+    m.sideBySide().openNearestFolder("Clients/Acme/Nowhere/Deeper", working);
     ASSERT_TRUE(finished(m.idle()));  // which folders are there is looked at off the GUI thread
     EXPECT_EQ(seen.lines, QStringList{"open " + root() + "/Clients/Acme/"});
 
     seen.lines.clear();
-    m.openBoth(whereLaunch, working.uuid);
+    m.sideBySide().openBoth(whereLaunch, working.uuid);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(seen.lines, QStringList{"select 2024-05-02 Launch"});
     EXPECT_EQ(m.message(), "Plug in a backup drive to open it alongside.");
@@ -823,9 +823,9 @@ TEST_F(WhereFilesGo, NearestFolderAndProjectBesideItsBackup) {
     m.dismissMessage();
     seen.lines.clear();
     StandInDrives::mounts(m).erase(working.uuid);
-    m.openBoth(whereLaunch, working.uuid);
+    m.sideBySide().openBoth(whereLaunch, working.uuid);
     EXPECT_TRUE(seen.lines.isEmpty());
-    m.openNearestFolder("Clients", working);
+    m.sideBySide().openNearestFolder("Clients", working);
     EXPECT_TRUE(seen.lines.isEmpty());
     EXPECT_EQ(m.message(), "Plug in FAKE-WORK to open it.");
 }

@@ -126,18 +126,18 @@ TEST_F(AddToSheets, AddMakesExactlyThePreviewedFoldersAndTheDriveComingAndGoingR
 
     // Progress elsewhere never plans again; the drive going and coming does.
     const int made = sheet->plansMade();
-    ModelProbe::announce(m, AppModel::Field::copying);
+    m.standInChanged(AppModel::Field::copying);
     EXPECT_EQ(sheet->plansMade(), made);
     const QString mount = *mountedAt(m, uuid);
     StandInDrives::mounts(m).erase(uuid);
-    ModelProbe::announce(m, AppModel::Field::mounts);
+    m.standInChanged(AppModel::Field::mounts);
     EXPECT_FALSE(sheet->currentPlan());
     EXPECT_EQ(sheet->findChild<QLabel*>("folderMessage")->text(), "Plug in your working drive.");
     auto* add = sheet->findChild<KitButton*>("mainButton");
     EXPECT_FALSE(add->isEnabled());
     EXPECT_EQ(add->text(), "Add to project");
     StandInDrives::mounts(m)[uuid] = mount;
-    ModelProbe::announce(m, AppModel::Field::mounts);
+    m.standInChanged(AppModel::Field::mounts);
     ASSERT_TRUE(sheet->currentPlan()) << "plugging it in plans at once";
     EXPECT_EQ(*sheet->currentPlan(), plan);
     EXPECT_EQ(add->text(), AddToShootLines::addButtonTitle(plan));

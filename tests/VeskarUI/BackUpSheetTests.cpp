@@ -222,7 +222,7 @@ TEST_F(BackUpSheets, TheFolderBrowserWalksTheBackupDrive) {
     EXPECT_EQ(s.browse(), "") << "the drive's crumb goes to its top";
     ASSERT_TRUE(runUntil([&] { return b->shown().contains("Backups"); }));
     StandInDrives::mounts(m).erase(vaultId);
-    ModelProbe::announce(m, AppModel::Field::mounts);
+    m.standInChanged(AppModel::Field::mounts);
     EXPECT_TRUE(b->shown().isEmpty());
     EXPECT_EQ(text(*b, "emptyText"), "No folders on FAKE-VAULT yet.");
 }
@@ -290,7 +290,7 @@ TEST_F(BackUpSheets, NotesAndProblems) {
     waiting.unconfirmed = 1;
     result.projects.push_back(waiting);
     StandInDrives::check2(m)[workId] = result;
-    ModelProbe::announce(m, AppModel::Field::check2);
+    m.standInChanged(AppModel::Field::check2);
     BackUpSheet& s = open(m, false);
     ASSERT_TRUE(planShown(s));
     EXPECT_EQ(text(s, "stillChecking"),
@@ -372,7 +372,7 @@ TEST_F(BackUpSheets, NoBackupWhileChecksAreOff) {
     BackUpSheet& s = open(m, false);
     ASSERT_TRUE(planShown(s));
     record->asleep = true;
-    ModelProbe::announce(m, AppModel::Field::check2);
+    m.standInChanged(AppModel::Field::check2);
     EXPECT_FALSE(named<KitButton>(s, "mainButton")->isEnabled());
     s.backUp();
     EXPECT_FALSE(BackupAsks::of(m).start(BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = vaultId,

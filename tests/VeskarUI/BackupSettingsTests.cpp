@@ -91,7 +91,7 @@ TEST_F(BackupSettingsPage, DriveRowsWriteTheirOwnSettings) {
         if (d.uuid != "B3") d.filesTotal = 10;
     }
     StandInDrives::mounts(m)["B1"] = space.volumeRoot() + "/B1";
-    ModelProbe::announce(m, AppModel::Field::drives);
+    m.standInChanged(AppModel::Field::drives);
     BackupSettings page(m);
     page.show();
     ASSERT_TRUE(page.onBox("B1") && page.onBox("B2"));
@@ -184,7 +184,7 @@ TEST_F(BackupSettingsPage, ReadsAndWritesOnlyThroughTheModel) {
     }
     AppModel& m = start();
     StandInDrives::records(m).front().filesTotal = 3;
-    ModelProbe::announce(m, AppModel::Field::drives);
+    m.standInChanged(AppModel::Field::drives);
     const int64_t before = CatalogThreadGuard::forbiddenUses();
     {
         const CatalogThreadGuard::Forbid noCatalog;
@@ -213,7 +213,7 @@ TEST_F(BackupSettingsPage, EveryControlByKeyboard) {
     }
     AppModel& m = start();
     StandInDrives::records(m).front().filesTotal = 3;
-    ModelProbe::announce(m, AppModel::Field::drives);
+    m.standInChanged(AppModel::Field::drives);
     BackupSettings page(m);
     page.show();
     page.activateWindow();

@@ -110,7 +110,7 @@ TEST_F(BackupSetup, RowsAndButtonFollowTheModel) {
         for (const QString& id : t.busy) StandInDrives::busy(m)[id] = "Reading";
         StandInDrives::clearProgress(m, DriveSession::Job::fingerprinting);
         for (const QString& id : t.fingerprinting) m.openDrive(id).showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{0, 0});
-        ModelProbe::announce(m, AppModel::Field::drives);
+        m.standInChanged(AppModel::Field::drives);
         settle();
         ASSERT_EQ(sheetIn(view), &sheet) << "the sheet stays open while the model changes";
         EXPECT_EQ(shownRows(sheet), t.rows);

@@ -483,7 +483,7 @@ TEST_F(CardFileTableTest, RowMenuChoicesReachTheModel) {
     const QString cardMount = space.volumeRoot() + "/C1";
     QDir().mkpath(cardMount);
     StandInDrives::mounts(m)["C1"] = cardMount;
-    ModelProbe::announce(m, AppModel::Field::mounts);
+    m.standInChanged(AppModel::Field::mounts);
     std::vector<OpenBoth::Plan> opened;
     m.hooks().windows.sideBySide = [&](const OpenBoth::Plan& plan) { opened.push_back(plan); };
     check("C1", smallCheck());
@@ -708,7 +708,7 @@ protected:
         const QString mount = space.volumeRoot() + "/C1";
         QDir().mkpath(mount);
         StandInDrives::mounts(m)["C1"] = mount;
-        ModelProbe::announce(m, AppModel::Field::mounts);
+        m.standInChanged(AppModel::Field::mounts);
         check("C1", r);
         CardPage::install(m);
         m.setSelection(QString("C1"));

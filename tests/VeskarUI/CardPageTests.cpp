@@ -127,11 +127,11 @@ protected:
     void plug(const QString& id) {
         QDir().mkpath(mountOf(id));
         StandInDrives::mounts(model())[id] = mountOf(id);
-        ModelProbe::announce(model(), AppModel::Field::mounts);
+        model().standInChanged(AppModel::Field::mounts);
     }
     void unplug(const QString& id) {
         StandInDrives::mounts(model()).erase(id);
-        ModelProbe::announce(model(), AppModel::Field::mounts);
+        model().standInChanged(AppModel::Field::mounts);
     }
     void check(const Check1Result& r) { ASSERT_TRUE(finished(model().openCard("C1").previewCheck(r))); }
     DriveRecord card() { return *model().drive(QString("C1")); }

@@ -75,11 +75,11 @@ protected:
     }
     void plug(const QString& id, const QString& mount = {}) {
         StandInDrives::mounts(model())[id] = mount.isEmpty() ? space.volumeRoot() + "/" + id : mount;
-        ModelProbe::announce(model(), AppModel::Field::mounts);
+        model().standInChanged(AppModel::Field::mounts);
     }
     void unplug(const QString& id) {
         StandInDrives::mounts(model()).erase(id);
-        ModelProbe::announce(model(), AppModel::Field::mounts);
+        model().standInChanged(AppModel::Field::mounts);
     }
     void giveTree(const QString& id, std::vector<BrowseNode> nodes, double built = 1000) {
         AppModel::DriveTree tree;
@@ -242,7 +242,7 @@ TEST_F(DrivePagesTest, WorkingHeaderAcrossBackupCheckStates) {
     // Getting to know the drive: the progress line ends the sub-detail and the note says why.
     plug("W1");
     m.openDrive("W1").showProgress(DriveSession::Job::knowing, AppModel::KnowProgress{3, 10});
-    ModelProbe::announce(m, AppModel::Field::gettingToKnow);
+    m.standInChanged(AppModel::Field::gettingToKnow);
     const auto line = pluggedSays(m, record("W1").uuid, &DriveSession::knowLine);
     ASSERT_TRUE(line.has_value());
     const StatusHeader::Content knowing = DrivePages::workingHeader(m, record("W1"), 500'000'000);
@@ -321,7 +321,7 @@ TEST_F(DrivePagesTest, StateBannerAndShowInFileManagerFollowPluggedAndBusy) {
             SCOPED_TRACE(s(id) + (c.plugged ? " plugged" : " unplugged") + (c.busy ? " busy" : ""));
             if (c.plugged) plug(id); else unplug(id);
             if (c.busy) StandInDrives::busy(m)[id] = "Reading files…"; else StandInDrives::busy(m).erase(id);
-            ModelProbe::announce(m, AppModel::Field::busy);
+            m.standInChanged(AppModel::Field::busy);
             auto* banner = page.findChild<Banner*>("stateBanner");
             EXPECT_EQ(banner != nullptr, !c.title.isEmpty());
             if (banner) {
@@ -375,18 +375,18 @@ TEST_F(DrivePagesTest, BrowserLoadingEmptyAndFolderStates) {
     EXPECT_EQ(s(text(&browser, "loadingText")), "Loading FAKE Work…");
 
     StandInDrives::busy(m).erase("W1");
-    ModelProbe::announce(m, AppModel::Field::busy);
+    m.standInChanged(AppModel::Field::busy);
     EXPECT_FALSE(loading->isVisibleTo(&browser));
     ASSERT_NE(browser.findChild<Placeholder*>(), nullptr);
     EXPECT_EQ(s(browser.findChild<Placeholder*>()->text()), "Nothing on FAKE Work yet.");
 
     giveTree("W1", workTree(), 2000);
-    m.openFolder("Empty", "W1");
+    m.navigation().openFolder("Empty", "W1");
     ASSERT_NE(browser.findChild<Placeholder*>(), nullptr);
     EXPECT_EQ(s(browser.findChild<Placeholder*>()->text()), "Nothing in this folder.");
 
     // A remembered folder gone from the rebuilt tree: the top level.
-    m.openFolder("Clients/Ann & Bo", "W1");
+    m.navigation().openFolder("Clients/Ann & Bo", "W1");
     EXPECT_EQ(browser.rows()->rowCount(), 1);
     std::vector<BrowseNode> without = workTree();
     without[0].children->clear();
@@ -542,8 +542,8 @@ TEST_F(DrivePagesTest, TheTreeIsWantedOnlyWhileShownAndOtherChangesResetNothing)
         EXPECT_FALSE(*m.trees().wanted("W1")) << "a working drive never asks for alsoOn";
         const int resets = browser.resets();
         StandInDrives::busy(m)["W1"] = "Reading…";
-        ModelProbe::announce(m, AppModel::Field::busy);
-        ModelProbe::announce(m, AppModel::Field::drives);
+        m.standInChanged(AppModel::Field::busy);
+        m.standInChanged(AppModel::Field::drives);
         EXPECT_EQ(browser.resets(), resets);
         browser.hide();
         EXPECT_FALSE(m.trees().wanted("W1"));
@@ -603,7 +603,7 @@ TEST_F(DrivePagesTest, BrowserOpensThroughTheModelIntoTheFileManager) {
         return settled();  // and nothing more after
     };
 
-    m.openFolder("Clients/Ann & Bo", "W1");
+    m.navigation().openFolder("Clients/Ann & Bo", "W1");
     QCoreApplication::processEvents();
     const QModelIndex file = browser.rows()->index(0, 0);
     ASSERT_EQ(s(file.data().toString()), "A001.MOV");
@@ -636,7 +636,7 @@ TEST_F(DrivePagesTest, BrowserOpensThroughTheModelIntoTheFileManager) {
     EXPECT_EQ(waitFor(3).value(2), "ShowFolders " + work + "/Clients/Ann & Bo");
 
     plug("B1", back);
-    m.openFolder("Clients/Ann & Bo", "W1");
+    m.navigation().openFolder("Clients/Ann & Bo", "W1");
     QCoreApplication::processEvents();
     trigger(browser.rows()->index(0, 0), "Open with Backup in File Manager");  // a file: its folder
     EXPECT_EQ(waitFor(5).mid(3), (QStringList{"ShowItems " + work + "/Clients/Ann & Bo",
@@ -660,7 +660,7 @@ TEST_F(DrivePagesTest, CardsBlockListsPluggedCardsScrollsFromFourAndAClickOnlySe
     EXPECT_EQ(block.scrollArea(), nullptr);
     const auto rows = block.findChildren<CardRowButton*>();
     ASSERT_EQ(rows.size(), 3);
-    const auto page = m.cardsOnPage(record("W1"));
+    const auto page = m.summary().cardsOnPage(record("W1"));
     EXPECT_EQ(s(rows[0]->accessibleName()), s(page[0].name + ": " + page[0].row.title));
     plug("C4");
     ASSERT_NE(block.scrollArea(), nullptr);

@@ -166,7 +166,7 @@ TEST_F(InsidePageTest, TheNameBeingTypedKeepsFocusAndCursorWhileTheModelRepublis
     for (QChar c : QStringLiteral("Stills")) {
         QTest::keyClick(field, c.toLatin1());
         // Anything else republishing the set-up (a scan's progress) changes nothing here.
-        ModelProbe::announce(m, AppModel::Field::folderSetup);
+        m.standInChanged(AppModel::Field::folderSetup);
         EXPECT_EQ(QApplication::focusWidget(), field);
     }
     EXPECT_EQ(w.row(1), photo);
@@ -202,7 +202,7 @@ TEST_F(InsidePageTest, DownloadsFieldEmptiedAndLeftKeepsTheFolder) {
     EXPECT_EQ(s(field->text()), "") << "the field may be empty while typing";
     EXPECT_EQ(draft().downloads, std::optional<QString>("Deliverables"));
     ASSERT_TRUE(w.page()->downloadsRow());
-    ModelProbe::announce(m, AppModel::Field::folderSetup);
+    m.standInChanged(AppModel::Field::folderSetup);
     EXPECT_EQ(s(field->text()), "");
     // Left empty: the stored name shows again, and nothing was lost.
     w.key(Qt::Key_Tab);
@@ -228,7 +228,7 @@ TEST_F(InsidePageTest, EditsMadeBeforeThePageRedrawsAreNotLost) {
         w.type(photo->nameField(), "s");
         QTest::mouseClick(video->downButton(), Qt::LeftButton);
     }
-    ModelProbe::announce(m, AppModel::Field::folderSetup);
+    m.standInChanged(AppModel::Field::folderSetup);
     EXPECT_EQ(rowNames(page), QStringList({"Photos", "Video", "Audio"}));
 
     const FolderTemplate before = [&] {

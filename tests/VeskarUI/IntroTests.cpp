@@ -784,7 +784,7 @@ TEST_F(FolderPage, ARunThroughTheComputerFolder) {
     ASSERT_TRUE(w.wizard());
     m.introFlow().finishIntro();
     m.setup().editShown([&](AppModel::FolderSetup& f) { f.step = AppModel::FolderSetup::Step::done; });
-    ModelProbe::announce(m, AppModel::Field::folderSetup);
+    m.standInChanged(AppModel::Field::folderSetup);
     settle();
     auto* end = w.step<AllSetStep>();
     ASSERT_TRUE(end);

@@ -57,7 +57,7 @@ protected:
     }
     void plug(const QString& id) {
         StandInDrives::mounts(model())[id] = space.volumeRoot() + "/" + id;
-        ModelProbe::announce(model(), AppModel::Field::mounts);
+        model().standInChanged(AppModel::Field::mounts);
     }
     void settle() { QCoreApplication::processEvents(); QCoreApplication::processEvents(); }
     static QString labelText(QWidget* in, const char* name) {
@@ -417,13 +417,13 @@ TEST_F(Window, RowStateEjectAndIndicators) {
     EXPECT_EQ(facts("C1").status, Status::red);
     StandInDrives::busy(m)["B1"] = "Reading…";
     StandInDrives::busy(m)["C1"] = "Checking…";
-    ModelProbe::announce(m, AppModel::Field::busy);
+    m.standInChanged(AppModel::Field::busy);
     EXPECT_EQ(facts("B1").indicator, DriveRowFacts::Indicator::busy);
     EXPECT_FALSE(facts("B1").notReadYet);
     EXPECT_EQ(facts("C1").indicator, DriveRowFacts::Indicator::busy);
     EXPECT_EQ(facts("W1").indicator, DriveRowFacts::Indicator::none);
     StandInDrives::busy(m).clear();
-    ModelProbe::announce(m, AppModel::Field::busy);
+    m.standInChanged(AppModel::Field::busy);
     EXPECT_EQ(facts("C1").indicator, DriveRowFacts::Indicator::dot);
     EXPECT_EQ(facts("B1").indicator, DriveRowFacts::Indicator::none);
 

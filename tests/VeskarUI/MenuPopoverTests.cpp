@@ -52,7 +52,7 @@ protected:
         DriveRecord d = catalogueDrive(m.catalog(), id, name, DriveRole::card);
         StandInDrives::records(m).push_back(d);
         StandInDrives::mounts(m)[id] = space.volumeRoot() + "/" + name;
-        ModelProbe::announce(m, AppModel::Field::mounts);
+        m.standInChanged(AppModel::Field::mounts);
         return d;
     }
     // A checked card all of whose files are safely on the plugged-in working drive.
@@ -92,7 +92,7 @@ TEST_F(MenuPopover, PartsByTheModelsState) {
     // A card with its header; the other volumes listed below.
     plugCard(m, "C1", "Tom & Jerry");
     StandInDrives::otherDrives(m)["V1"] = {"Stick", "/m/stick", "Not a card", std::nullopt};
-    ModelProbe::announce(m, AppModel::Field::otherDrives);
+    m.standInChanged(AppModel::Field::otherDrives);
     settle();
     EXPECT_FALSE(visible(view.findChild<QWidget*>("noCard")));
     ASSERT_TRUE(visible(view.card()));

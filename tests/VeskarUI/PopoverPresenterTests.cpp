@@ -235,7 +235,7 @@ TEST_F(PopoverModel, TheOrbAndTheTrayFollowTheVerdict) {
         const Header h = header(m, card);
         EXPECT_EQ(h.spinning, atWork);
         EXPECT_EQ(h.notChecked, CardVerdicts::waits(verdict));
-        EXPECT_EQ(m.menuBarState().kind() == MenuBarState::progress(0).kind(), atWork);
+        EXPECT_EQ(m.summary().menuBarState().kind() == MenuBarState::progress(0).kind(), atWork);
     }
 }
 

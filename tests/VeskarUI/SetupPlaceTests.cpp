@@ -213,7 +213,7 @@ TEST_F(PlacePageTest, TheScanBlockInEachStateAndUseThisReachesReview) {
         r.unreadable = c.unreadable;
         r.folders = c.folders;
         m.setup().editShown([&](AppModel::FolderSetup& f) { f.result = r; });
-        ModelProbe::announce(m, AppModel::Field::folderSetup);
+        m.standInChanged(AppModel::Field::folderSetup);
         if (c.want.isEmpty()) {
             EXPECT_FALSE(block());
         } else {
@@ -233,7 +233,7 @@ TEST_F(PlacePageTest, TheScanBlockInEachStateAndUseThisReachesReview) {
         found.matching = 3;
     }
     m.setup().editShown([&](AppModel::FolderSetup& f) { f.result = found; });
-    ModelProbe::announce(m, AppModel::Field::folderSetup);
+    m.standInChanged(AppModel::Field::folderSetup);
     auto* box = qobject_cast<FoundLayoutBox*>(block());
     ASSERT_TRUE(box);
     EXPECT_EQ(s(box->text()), s(QString("Veskar found how you organise FAKE-WORK. %1 of your %2 projects follow this.")

@@ -79,7 +79,7 @@ TEST_F(SetupWizard, TheWindowShowsTheFirstThatHolds) {
         if (!c.folderSetup && m.setup().folderSetup()) m.setup().dropShown();
         m.introFlow().setIntro(c.intro ? std::optional(AppModel::IntroStep::welcome) : std::nullopt);
         m.computerFolders().setComputerSetup(c.computer);
-        ModelProbe::announce(m, AppModel::Field::folderSetup);
+        m.standInChanged(AppModel::Field::folderSetup);
         QCoreApplication::processEvents();
         EXPECT_EQ(w.view->content(), c.content);
         auto* frame = qobject_cast<SetupFrame*>(w.view->shownWidget());
@@ -92,7 +92,7 @@ TEST_F(SetupWizard, TheWindowShowsTheFirstThatHolds) {
     m.setup().dropShown();
     m.introFlow().setIntro(std::nullopt);
     m.computerFolders().setComputerSetup(false);
-    ModelProbe::announce(m, AppModel::Field::folderSetup);
+    m.standInChanged(AppModel::Field::folderSetup);
     auto* line = w.view->shownWidget()->findChild<QLabel*>("frameLine");
     ASSERT_TRUE(line);
     EXPECT_EQ(s(line->text()), "Nothing to set up.");
@@ -225,7 +225,7 @@ TEST_F(SetupWizard, ReviewShowsProblemsBeforeTheSaveErrorAndUndoes) {
     bad.downloads = QString("");
     m.setup().setupChange(bad);
     m.setup().editShown([&](AppModel::FolderSetup& f) { f.error = QString("Not saved: the drive said no."); });
-    ModelProbe::announce(m, AppModel::Field::folderSetup);
+    m.standInChanged(AppModel::Field::folderSetup);
     auto* problems = review->findChild<PageProblems*>();
     ASSERT_TRUE(problems);
     EXPECT_EQ(problems->problems(), m.setup().setupProblems(Page::review));
@@ -237,7 +237,7 @@ TEST_F(SetupWizard, ReviewShowsProblemsBeforeTheSaveErrorAndUndoes) {
     good.inside = FolderTemplate::classic(NewShoot::DateStyle::iso).inside;
     m.setup().setupChange(good);
     m.setup().editShown([&](AppModel::FolderSetup& f) { f.error = QString("Not saved: the drive said no."); });
-    ModelProbe::announce(m, AppModel::Field::folderSetup);
+    m.standInChanged(AppModel::Field::folderSetup);
     EXPECT_TRUE(problems->problems().isEmpty());
     EXPECT_EQ(s(error->text().value_or("")), "Not saved: the drive said no.");
 
@@ -313,7 +313,7 @@ TEST_F(TopFolder, CancelTouchesNothingAndAFailureStays) {
     ASSERT_TRUE(finished(m.idle()));  // tried off the GUI thread
     auto* error = ask->findChild<SetupError*>();
     EXPECT_EQ(s(error->text().value_or("")), "\u201CClients\u201D is already on the drive.");
-    ModelProbe::announce(m, AppModel::Field::folderSetup);
+    m.standInChanged(AppModel::Field::folderSetup);
     EXPECT_EQ(w.step<CreateTopStep>(), ask);
     EXPECT_EQ(s(error->text().value_or("")), "\u201CClients\u201D is already on the drive.");
     EXPECT_EQ(savedNow(d.uuid), saved);
@@ -337,7 +337,8 @@ TEST_F(TopFolder, ByKeyboardAloneTheDriveGetsOneFolderAndTheCatalogTheLayout) {
     const DriveRecord d = workingDrive(work);
     AppModel& m = start(&june2026);
     EXPECT_TRUE(openSetup(m, d, true));
-    ModelProbe::heldPopup(m) = QString("CARD-1");
+    m.popUpOrHold("CARD-1");
+    ASSERT_EQ(m.heldPopup(), std::optional<QString>("CARD-1")) << "held while the folder set-up shows";
     SetupWindow w(m);
     const QStringList before = topNames(work.mountPoint());
     ASSERT_TRUE(w.questions());
@@ -368,7 +369,7 @@ TEST_F(TopFolder, ByKeyboardAloneTheDriveGetsOneFolderAndTheCatalogTheLayout) {
     w.key(Qt::Key_Return);
     EXPECT_FALSE(m.setup().folderSetup());
     EXPECT_EQ(record->of("closeSetup").size(), 1);
-    EXPECT_FALSE(ModelProbe::heldPopup(m)) << "the held pop-up is let through";
+    EXPECT_FALSE(m.heldPopup()) << "the held pop-up is let through";
     EXPECT_EQ(w.view->content(), Content::nothing);
 }
 

@@ -111,10 +111,10 @@ TEST_F(TrayItem, PopsOnlyOnTurningBackedAndHidesWhileChecksAreOff) {
     EXPECT_EQ(tray->icons.size(), 1u);  // backed from the start: no pop
 
     record->asleep = true;
-    ModelProbe::announce(m, AppModel::Field::drives);
+    m.standInChanged(AppModel::Field::drives);
     ASSERT_TRUE(runUntil([&] { return !tray->visible; }));
     record->asleep = false;
-    ModelProbe::announce(m, AppModel::Field::drives);
+    m.standInChanged(AppModel::Field::drives);
     ASSERT_TRUE(runUntil([&] { return tray->visible; }));
     EXPECT_EQ(tray->icons.size(), 1u);  // the state never changed
 }

@@ -1,22 +1,27 @@
-#include "VeskarModel/AppModel.h"
-#include "VeskarModel/DayYear.h"
-#include "VeskarModel/Flow.h"
+#include "VeskarModel/SideBySideWindows.h"
 
-#include "VeskarCore/Browse/OpenBoth.h"
 #include "VeskarCore/Copy/Destinations.h"
-#include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Status/CardStatus.h"
+#include "VeskarModel/Cards/CardSessions.h"
+#include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/Drives/KnownDrives.h"
+#include "VeskarModel/Flow.h"
+#include "VeskarModel/SideBySideWindowsHost.h"
+#include "VeskarModel/Sorting/SortSession.h"
 
 #include <QFile>
+#include <QList>
+#include <QStringList>
+#include <QThread>
+#include <QUrl>
 #include <sys/stat.h>
 
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <memory>
-
-// Pointing a card's files at a folder of its working drive (the open panel),
-// and the file-manager windows side by side: a card beside where its files go,
-// a project beside its backup copy, and the hot key that picks what to open.
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,22 +54,30 @@ int thisYear(Date now) { return now.toQDateTime().toLocalTime().date().year(); }
 
 }  // namespace
 
-std::optional<FolderTemplate> AppModel::heldLayout(const QString& drive, const std::optional<QString>& card) const {
-    onModelThread();
-    if (std::optional<FolderTemplate> known = driveLayout(drive)) return known;
+SideBySideWindows::SideBySideWindows(SideBySideWindowsHost& host, CardSessions& cards, const DriveList& drives,
+                                     const KnownDrives& known, QObject* parent)
+    : QObject(parent), host_(host), cards_(cards), drives_(drives), known_(known) {}
+
+void SideBySideWindows::onThread() const {
+    Q_ASSERT_X(QThread::currentThread() == thread(), "SideBySideWindows", "used off the thread that owns it");
+}
+
+std::optional<FolderTemplate> SideBySideWindows::heldLayout(const QString& drive, const std::optional<QString>& card) const {
+    onThread();
+    if (std::optional<FolderTemplate> kept = host_.driveLayout(drive)) return kept;
     const auto result = card ? cards_.value(*card, &CardSession::check1) : nullptr;
     if (result && result->targetUUID == drive) return cards_.session(*card)->targetLayout();
     return std::nullopt;
 }
 
-void AppModel::withLayout(const QString& drive, const std::optional<QString>& card,
-                          std::function<void(const FolderTemplate&)> then) {
-    onModelThread();
+void SideBySideWindows::withLayout(const QString& drive, const std::optional<QString>& card,
+                                   std::function<void(const FolderTemplate&)> then) {
+    onThread();
     if (const std::optional<FolderTemplate> held = heldLayout(drive, card)) return then(*held);
     // A layout that could not be read is logged by the read, and nothing opens.
-    trackJob([this, drive, then = std::move(then)]() -> Task {
-        return readLayouts(QStringList{drive}, [this, drive, then] {
-            if (const std::optional<FolderTemplate> read = driveLayout(drive)) then(*read);
+    host_.trackJob([this, drive, then = std::move(then)]() -> Tasks::Task {
+        return host_.readLayouts(QStringList{drive}, [this, drive, then] {
+            if (const std::optional<FolderTemplate> read = host_.driveLayout(drive)) then(*read);
         });
     });
 }
@@ -82,18 +95,18 @@ struct FolderAsking {
 
 }  // namespace
 
-void AppModel::askFolder(const FolderQuestion& asked, const FolderTemplate& layout) {
+void SideBySideWindows::askFolder(const FolderQuestion& asked, const FolderTemplate& layout) {
     // Where the panel opens and what the answer is are looked at on the drive
     // and in the catalog off this thread; the panel itself is modal, on it.
-    Catalog* catalog = catalog_.get();
-    trackJob([this, asked, layout, catalog]() -> Task {
-        return Flow<FolderAsking>(this, userInitiated_, QStringLiteral("asking where the files of ") + asked.card +
-                                                            QStringLiteral(" go"))
+    Catalog* catalog = &host_.catalog();
+    host_.trackJob([this, asked, layout, catalog]() -> Tasks::Task {
+        return Flow<FolderAsking>(this, host_.userPool(),
+                                  QStringLiteral("asking where the files of ") + asked.card + QStringLiteral(" go"))
             .step([asked, layout](FolderAsking& a, const WorkContext&) {
                 a.start = OpenBoth::nearestFolder(asked.mountPoint, layout.base(asked.year)).url.toLocalFile();
             })
             .now([this, asked](FolderAsking& a) {
-                a.chosen = hooks_.folderPicking.chooseFolder(a.start, QStringLiteral("Copy here"), asked.question);
+                a.chosen = host_.hooks().folderPicking.chooseFolder(a.start, QStringLiteral("Copy here"), asked.question);
                 return a.chosen && !a.chosen->isEmpty() ? FlowNext::go : FlowNext::end;
             })
             .step([asked, catalog](FolderAsking& a, const WorkContext&) {
@@ -103,11 +116,11 @@ void AppModel::askFolder(const FolderQuestion& asked, const FolderTemplate& layo
             .now([this, asked, layout](FolderAsking& a) {
                 const QString& name = asked.working.name;
                 if (!a.relative) {
-                    setMessage(ModelMessage::notice(QStringLiteral("Pick a folder on %1.").arg(name), name));
+                    host_.setMessage(ModelMessage::notice(QStringLiteral("Pick a folder on %1.").arg(name), name));
                     return;
                 }
                 if (!a.project) {
-                    setMessage(ModelMessage::notice(
+                    host_.setMessage(ModelMessage::notice(
                         Summary::notAProject(a.relative->section(u'/', -1), name, layout), name));
                     return;
                 }
@@ -115,45 +128,46 @@ void AppModel::askFolder(const FolderQuestion& asked, const FolderTemplate& layo
                 if (asked.groups.empty() || !cards_.open(asked.card).rememberDestination(*a.relative, asked.groups))
                     cards_.open(asked.card).refreshCopyPlan();
                 if (asked.inPopover) {
-                    setPopoverFocus(asked.card);
-                    hooks_.windows.needsAttention(asked.card);
+                    host_.setPopoverFocus(asked.card);
+                    host_.hooks().windows.needsAttention(asked.card);
                 }
             })
             .start();
     });
 }
 
-void AppModel::planSideBySide(std::function<OpenBoth::Plan()> plan, const QString& screen) {
-    onModelThread();
+void SideBySideWindows::planSideBySide(std::function<OpenBoth::Plan()> plan, const QString& screen) {
+    onThread();
     // The plan looks at which folders are there: off this thread.
     struct SideBySidePlanning {};
-    trackJob([this, plan = std::move(plan), screen]() -> Task {
-        return Flow<SideBySidePlanning>(this, userInitiated_, QStringLiteral("planning the windows side by side"))
+    host_.trackJob([this, plan = std::move(plan), screen]() -> Tasks::Task {
+        return Flow<SideBySidePlanning>(this, host_.userPool(), QStringLiteral("planning the windows side by side"))
             .step([plan](SideBySidePlanning&, const WorkContext&) { return plan(); },
                   [this, screen](SideBySidePlanning&, OpenBoth::Plan made) { openSideBySide(made, screen); })
             .start();
     });
 }
 
-void AppModel::openSideBySide(const OpenBoth::Plan& plan, const QString& screen) {
-    onModelThread();
-    if (hooks_.windows.sideBySide) {
-        hooks_.windows.sideBySide(plan);
+void SideBySideWindows::openSideBySide(const OpenBoth::Plan& plan, const QString& screen) {
+    onThread();
+    ModelHooks& hooks = host_.hooks();
+    if (hooks.windows.sideBySide) {
+        hooks.windows.sideBySide(plan);
         return;
     }
     const OpenBoth::Windows windows = OpenBoth::windows(plan);
     std::optional<QString> refused;
-    const bool arranged = static_cast<bool>(hooks_.windows.arrangeWindows);
-    if (arranged) refused = hooks_.windows.arrangeWindows(windows.left, windows.right, screen);
+    const bool arranged = static_cast<bool>(hooks.windows.arrangeWindows);
+    if (arranged) refused = hooks.windows.arrangeWindows(windows.left, windows.right, screen);
     if (!arranged || refused) {
         if (!plan.select.empty())
-            hooks_.desktop.selectInFileManager(QList<QUrl>(plan.select.begin(), plan.select.end()));
+            hooks.desktop.selectInFileManager(QList<QUrl>(plan.select.begin(), plan.select.end()));
         else if (plan.leftFolder)
-            hooks_.desktop.openInFileManager(*plan.leftFolder);
-        if (plan.folder) hooks_.desktop.openInFileManager(*plan.folder);
+            hooks.desktop.openInFileManager(*plan.leftFolder);
+        if (plan.folder) hooks.desktop.openInFileManager(*plan.folder);
     }
     if (refused) {
-        setMessage(*refused);
+        host_.setMessage(ModelMessage::notice(*refused));
         return;
     }
     QStringList pieces;
@@ -162,12 +176,12 @@ void AppModel::openSideBySide(const OpenBoth::Plan& plan, const QString& screen)
         pieces << QStringLiteral("1 more file is in another folder on the card.");
     else if (windows.leftOut > 1)
         pieces << QStringLiteral("%1 more files are in another folder on the card.").arg(windows.leftOut);
-    if (!pieces.isEmpty()) setMessage(pieces.join(u' '));
+    if (!pieces.isEmpty()) host_.setMessage(ModelMessage::notice(pieces.join(u' ')));
 }
 
-void AppModel::openBoth(const QString& projectPath, const QString& drive) {
-    onModelThread();
-    if (const Check2Result* check = knownDrives_.value(drive, &KnownDrive::check2)) {
+void SideBySideWindows::openBoth(const QString& projectPath, const QString& drive) {
+    onThread();
+    if (const Check2Result* check = known_.value(drive, &KnownDrive::check2)) {
         for (const Check2Result::Project& project : check->projects) {
             if (project.path == projectPath) {
                 openBoth(project, drive);
@@ -178,30 +192,30 @@ void AppModel::openBoth(const QString& projectPath, const QString& drive) {
     openBoth(Check2Result::Project::folder(projectPath), drive);
 }
 
-void AppModel::openBoth(const Check2Result::Project& project, const QString& drive) {
-    onModelThread();
-    const auto working = mounts().find(drive);
-    if (working == mounts().end()) return;
+void SideBySideWindows::openBoth(const Check2Result::Project& project, const QString& drive) {
+    onThread();
+    const std::optional<QString> working = host_.mountOf(drive);
+    if (!working) return;
     std::map<QString, QString> backupsByName;
-    for (const DriveRecord& backup : driveList_.backups()) {
-        if (const auto mount = mounts().find(backup.uuid); mount != mounts().end())
-            backupsByName[backup.name] = mount->second;
+    for (const DriveRecord& backup : drives_.backups()) {
+        if (const std::optional<QString> mount = host_.mountOf(backup.uuid)) backupsByName[backup.name] = *mount;
     }
-    planSideBySide([project, mount = working->second, backupsByName] {
+    planSideBySide([project, mount = *working, backupsByName] {
         return OpenBoth::forProject(project, mount, backupsByName);
     });
 }
 
-std::optional<DriveRecord> AppModel::shortcutCard() const {
-    onModelThread();
-    const std::vector<DriveRecord> cards = driveList_.connectedCards();
+std::optional<DriveRecord> SideBySideWindows::shortcutCard() const {
+    onThread();
+    const std::vector<DriveRecord> cards = drives_.connectedCards();
     for (const DriveRecord& c : cards) {
         if (cards_.has(c.uuid, &CardSession::copying)) return c;
     }
     // A card without a session is ready only while its copy result shows.
     auto readyForSideBySide = [&](const DriveRecord& c) {
         const CardSession* session = cards_.session(c.uuid);
-        return session ? session->readyForSideBySide() : copyResult_ && copyResult_->card == c.uuid;
+        const std::optional<ModelRecords::CopyResult>& result = host_.copyResult();
+        return session ? session->readyForSideBySide() : result && result->card == c.uuid;
     };
     auto readyNamed = [&](const std::optional<QString>& id) -> std::optional<DriveRecord> {
         if (!id) return std::nullopt;
@@ -210,37 +224,38 @@ std::optional<DriveRecord> AppModel::shortcutCard() const {
         }
         return std::nullopt;
     };
-    if (popoverShown_) {
-        if (auto c = readyNamed(popoverFocus_)) return c;
+    if (host_.popoverShown()) {
+        if (auto c = readyNamed(host_.popoverFocus())) return c;
     }
-    if (auto c = readyNamed(selection_)) return c;
+    if (auto c = readyNamed(host_.selection())) return c;
     for (const DriveRecord& c : cards) {
         if (readyForSideBySide(c)) return c;
     }
     return std::nullopt;
 }
 
-void AppModel::openBothShortcut() {
-    onModelThread();
+void SideBySideWindows::openBothShortcut() {
+    onThread();
     // The open sort window comes first: its downloads beside the project's
     // Assets folder, while its copy runs or once that folder is there.
-    if (sorting_->state()) {
-        const std::optional<SortTarget> target = sorting_->target();
-        if (target && (sorting_->progress() || target->assetsExists)) {
-            sorting_->openSideBySide();
+    SortSession& sorting = host_.sorting();
+    if (sorting.state()) {
+        const std::optional<SortTarget> target = sorting.target();
+        if (target && (sorting.progress() || target->assetsExists)) {
+            sorting.openSideBySide();
             return;
         }
     }
-    const QString screen = hooks_.windows.builtInScreen();
+    const QString screen = host_.hooks().windows.builtInScreen();
     if (const std::optional<DriveRecord> card = shortcutCard()) {
         if (CardSession* session = cards_.session(card->uuid)) session->openBoth(std::nullopt, screen);
         return;
     }
-    const std::optional<DriveRecord> working = workingDrive();
+    const std::optional<DriveRecord> working = host_.workingDrive();
     if (!working) return;
-    const auto workingMount = mounts().find(working->uuid);
-    if (workingMount == mounts().end()) return;
-    const std::vector<DriveRecord> cards = driveList_.connectedCards();
+    const std::optional<QString> workingMount = host_.mountOf(working->uuid);
+    if (!workingMount) return;
+    const std::vector<DriveRecord> cards = drives_.connectedCards();
     auto named = [&](const std::optional<QString>& id) -> std::optional<DriveRecord> {
         if (!id) return std::nullopt;
         for (const DriveRecord& c : cards) {
@@ -248,38 +263,38 @@ void AppModel::openBothShortcut() {
         }
         return std::nullopt;
     };
-    std::optional<DriveRecord> picked = popoverShown_ ? named(popoverFocus_) : std::nullopt;
-    if (!picked) picked = named(selection_);
+    std::optional<DriveRecord> picked = host_.popoverShown() ? named(host_.popoverFocus()) : std::nullopt;
+    if (!picked) picked = named(host_.selection());
     if (!picked && !cards.empty()) picked = cards.front();
     std::optional<QString> cardMount;
     QStringList cardFiles;
     if (picked) {
-        if (const auto m = mounts().find(picked->uuid); m != mounts().end()) cardMount = m->second;
+        cardMount = host_.mountOf(picked->uuid);
         if (const auto result = cards_.value(picked->uuid, &CardSession::check1); result) {
             for (const Check1Result::File& f : result->files) cardFiles << f.path;
         }
     }
     withLayout(working->uuid, std::nullopt,
-               [this, mount = workingMount->second, cardMount, cardFiles, screen](const FolderTemplate& layout) {
-                   planSideBySide([mount, layout, cardMount, cardFiles, year = thisYear(now())] {
+               [this, mount = *workingMount, cardMount, cardFiles, screen](const FolderTemplate& layout) {
+                   planSideBySide([mount, layout, cardMount, cardFiles, year = thisYear(host_.now())] {
                        return OpenBoth::forBrowsing(mount, layout, cardMount, cardFiles, year);
                    }, screen);
                });
 }
 
-void AppModel::openNearestFolder(const QString& path, const DriveRecord& drive) {
-    onModelThread();
-    const auto mount = mounts().find(drive.uuid);
-    if (mount == mounts().end()) {
-        setMessage(ModelMessage::notice(QStringLiteral("Plug in %1 to open it.").arg(drive.name), drive.name));
+void SideBySideWindows::openNearestFolder(const QString& path, const DriveRecord& drive) {
+    onThread();
+    const std::optional<QString> mount = host_.mountOf(drive.uuid);
+    if (!mount) {
+        host_.setMessage(ModelMessage::notice(QStringLiteral("Plug in %1 to open it.").arg(drive.name), drive.name));
         return;
     }
     // Which folders are there is looked at off this thread.
     struct NearestLook {};
-    trackJob([this, root = mount->second, path]() -> Task {
-        return Flow<NearestLook>(this, userInitiated_, QStringLiteral("opening the folder nearest to ") + path)
+    host_.trackJob([this, root = *mount, path]() -> Tasks::Task {
+        return Flow<NearestLook>(this, host_.userPool(), QStringLiteral("opening the folder nearest to ") + path)
             .step([root, path](NearestLook&, const WorkContext&) { return OpenBoth::nearestFolder(root, path).url; },
-                  [this](NearestLook&, QUrl url) { hooks_.desktop.openInFileManager(url); })
+                  [this](NearestLook&, QUrl url) { host_.hooks().desktop.openInFileManager(url); })
             .start();
     });
 }

@@ -1,0 +1,36 @@
+#include "VeskarModel/AppModel.h"
+
+#include <utility>
+
+// State for previews and tests, set around the model's own work, and what
+// they read of it that no view needs.
+
+void AppModel::standInChanged(Field field) {
+    onModelThread();
+    announce(field);
+}
+
+void AppModel::standInLastCard(std::optional<QString> card) {
+    onModelThread();
+    publish(lastCard_, std::move(card), Field::lastCard);
+}
+
+void AppModel::standInCopyTarget(std::optional<QString> drive) {
+    onModelThread();
+    copyTargetChoice_ = std::move(drive);
+}
+
+void AppModel::standInKept(KeptSettings kept) {
+    onModelThread();
+    changeKept([&kept](KeptSettings& held) { held = std::move(kept); });
+}
+
+auto AppModel::heldPopup() const -> const std::optional<QString>& {
+    onModelThread();
+    return heldPopup_;
+}
+
+std::size_t AppModel::trackedJobs() const {
+    onModelThread();
+    return tracked_.size();
+}
