@@ -902,9 +902,10 @@ private:
     const DriveSession* findDriveSession(const QString& drive) const;
     void syncGate() override;
     void keepGateInStep() override;
-    // What the refresh and the drives gone reach of the model (DriveRefreshHost.h, DrivesGoneHost.h; *Serving.cpp).
+    // The refresh's read and publishing, for the looks at volumes that read the drives with them.
     static DrivesNow drivesNow(std::vector<DriveRecord> all);
     void refreshWith(DrivesNow now);
+    // What the refresh and the drives gone reach of the model (Drives/DriveRefreshHost.h, DrivesGoneHost.h).
     void drivesLanded(const std::map<QString, QString>& before) override;
     void backupsLeave(const QString& drive) override;
     void computerFolderListed(const QString& id);
