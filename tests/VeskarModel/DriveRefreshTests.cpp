@@ -90,3 +90,33 @@ TEST(DriveRefreshAlone, AnOvertakenReadIsDroppedAndAsksMeanwhileShareOneRead) {
     ASSERT_EQ(list.all().size(), 1u);
     EXPECT_EQ(list.all().front().lastSeen, stamped);
 }
+
+// A refresh that goes while its read is still on its way takes the read's
+// landing with it: nothing is published, `then` never runs, and the task ends
+// cancelled rather than never.
+TEST(DriveRefreshAlone, NothingLandsOnceTheRefreshIsGone) {
+    ModelSpace space;
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "WORK", "FAKE Work", DriveRole::working);
+    }
+    StandInRefreshHost host(space.catalogPath());
+    DriveSessions sessions;
+    KnownDrives known;
+    DriveList list(sessions);
+    bool ran = false;
+    Tasks::Task task;
+    host.holdPool();
+    {
+        DriveRefresh refresh(host, known, list, sessions);
+        task = refresh.then([&] { ran = true; });
+        ASSERT_TRUE(refresh.reading());
+    }
+    host.held.release();
+
+    ASSERT_TRUE(runUntil([&] { return task.isFinished(); }));
+    EXPECT_TRUE(task.isCanceled());
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(host.landings, 0);
+    EXPECT_TRUE(list.all().empty());
+}
