@@ -47,8 +47,10 @@
 #include "VeskarModel/Drives/DrivesNow.h"
 #include "VeskarModel/Drives/GettingToKnow.h"
 #include "VeskarModel/Drives/GettingToKnowHost.h"
-#include "VeskarModel/Drives/GoneAsk.h"
-#include "VeskarModel/Drives/RefreshAsk.h"
+#include "VeskarModel/Drives/DriveRefresh.h"
+#include "VeskarModel/Drives/DriveRefreshHost.h"
+#include "VeskarModel/Drives/DrivesGone.h"
+#include "VeskarModel/Drives/DrivesGoneHost.h"
 #include "VeskarModel/Drives/RoleQuestions.h"
 #include "VeskarModel/Drives/VolumeLook.h"
 #include "VeskarModel/Drives/DriveList.h"
@@ -172,7 +174,8 @@ struct VolumeSighting;
 // kind, subject and sentence (MessageWords).
 class AppModel final : public QObject, private CardServices, private DriveServices, private BackupCheckHost,
                        private GettingToKnowHost, private DownloadsHost, private ChecksOffHost, private SortHost, private SetupServices,
-                       private ComputerFolderServices, private IntroServices, private SideBySideWindowsHost {
+                       private ComputerFolderServices, private IntroServices, private SideBySideWindowsHost,
+                       private DriveRefreshHost, private DrivesGoneHost {
     Q_OBJECT
 
 public:
@@ -458,24 +461,12 @@ public:
     DriveSpace& driveSpace();
     CardLooks& cardLooks();
 
-    // ---- Refresh of drives and mounts ----
-    // Rebuilds drives and mounts from the catalog and the mounted volumes,
-    // re-plans the cards' copies and pumps the backups when the mounts changed,
-    // and keeps the selection on a known drive. Never fails.
-    // It reads the catalog and the mount table on this thread: start-up's first
-    // refresh and the tests that need the result at once use it; everything
-    // else asks for the read off this thread below.
+    // ---- Refresh of drives and mounts (Drives/DriveRefresh: now, offThread, soon, then) ----
+    // Once they land, the cards' copies are planned again and the backups
+    // pumped when the mounts changed, and the selection stays on a known drive.
     void refresh();
-    // The same with the drives read off this thread. One read runs at a time:
-    // asks while it runs make one more read after it, not one each. The task
-    // ends once drives and mounts read after the ask have landed (a refresh
-    // that read later stands in for it); `then`, when given, runs on this
-    // thread in that same landing, right after they are published.
     Task refreshOffThread(std::function<void()> then = {}) override;
-    // Asks for a refresh off this thread as a tracked job (idle() waits for it).
     void refreshSoon() override;
-    // The same, then runs `then` on this thread with the drives and mounts of
-    // now published; never once the model is gone. The task ends after `then`.
     Task refreshThen(std::function<void()> then) override;
     // Sets the folders on this computer that serve as working drives to work.
     void startComputerFolderWork();
@@ -514,15 +505,10 @@ public:
     void dismissMessage(const std::optional<QString>& text = std::nullopt);
     // Looks at the folders on this computer again (each time the popover opens).
     void checkComputerFolders();
-    // A volume is about to leave: its drives' jobs are cancelled, their watchers
-    // stopped and their ids put in the stop flags at once; reads of it get 3 s
-    // to close off this thread. The task ends once that wait is over and its
-    // message (if any) is set; our own eject awaits it before unmounting.
+    // A volume about to leave, and the clean-up once drives went (Drives/DrivesGone; gone()).
     Task volumeWillUnmount(const QString& mountPoint) override;
-    // Something was unmounted (or a folder on this computer vanished): clean up
-    // what the model held for drives that are no longer plugged in, once the
-    // drives and mounts have been read again off this thread; the task ends then.
     Task drivesGone() override;
+    DrivesGone& gone();
     // Folder trees of catalogued drives, built off this thread and rebuilt
     // when the catalog's watch tells of changes (Drives/DriveTrees; their
     // changes are announced as Field::trees).
@@ -581,8 +567,7 @@ public:
     // Uses no model state: runs off the GUI thread.
     static void forgetCatalogFiles(const QString& drive, Catalog& catalog);
     void offerBackupSetup(const QString& drive);
-    // Checks switched off: every watcher and drive job stops. On again: every volume is met again quietly.
-    void stopAllDriveJobs();
+    // Checks switched on again: every volume is met again quietly (off: DrivesGone::stopAllWork).
     void rescanVolumes();
     // The volumes that share one id.
     IdSet twins() const;
@@ -654,10 +639,6 @@ public:
     // what was known of the check). With keepVerdict, a finished check's
     // result stays, so the card's page and row still say what it was.
     void endCardSession(const QString& card, bool keepVerdict = false);
-    // A drive has left: its session's work stops and is waited for, and the
-    // session goes (kept, emptied, while work that ends by itself still lands
-    // on it). Whether it had background jobs.
-    bool endDriveSession(const QString& drive);
     // The drives and mounts a card's groups are finished with, as the model has them now.
     CardGroupFacts groupFactsNow() const override;
     // The groups finished with those facts, off this thread, for the mounts of now.
@@ -893,32 +874,24 @@ private:
         if (field == Field::popoverForm) popoverFormChanged();
         announce(field);
     }
-    void ejectFollowUp(const QString& mountPoint, const QStringList& drives);
-    // The volume stayed after its eject: its drives' work goes on.
-    void takeBackAfterEject(const QString& mountPoint, const QStringList& drives);
     // Backup reads, settling and getting to know (private half).
     // Where each catalogued drive is mounted, as the latest read found it
     // (kept in its session); outside the model a drive's session says it.
     SessionValues<QString> mounts() const;
     SessionValues<OtherDrive> otherDrives() const;
     // The drive's session, opened when it has none.
-    DriveSession& driveSession(const QString& drive);
+    DriveSession& driveSession(const QString& drive) override;
     // The drive's session, or null while it has none.
     DriveSession* findDriveSession(const QString& drive);
     const DriveSession* findDriveSession(const QString& drive) const;
     void syncGate() override;
     void keepGateInStep() override;
-    QStringList targetKey(const QString& card) const;
+    // The refresh's read and publishing, for the looks at volumes that read the drives with them.
     static DrivesNow drivesNow(std::vector<DriveRecord> all);
     void refreshWith(DrivesNow now);
-    void readDrivesOffThread();
-    // The clean-up after the drives of `before` (ids in id order) that are no longer mounted.
-    // The task ends once the volumes whose paths vanished were looked at.
-    Task drivesGoneSince(const QStringList& before);
-    // Drops the other drives and role questions whose paths vanished, looked at off this thread.
-    Task lookForVanished();
-    // Shows `seen` as when the drives were last seen, at once, and writes it off this thread.
-    void stampLastSeen(const QStringList& drives, Date seen);
+    // What the refresh and the drives gone reach of the model (Drives/DriveRefreshHost.h, DrivesGoneHost.h).
+    void drivesLanded(const std::map<QString, QString>& before) override;
+    void backupsLeave(const QString& drive) override;
     void computerFolderListed(const QString& id);
     // The rest of a role answer and a role change, once the drives are read again.
     // assign(), and the intro's pick named as its volume is (nameFromVolume);
@@ -951,11 +924,6 @@ private:
     bool dropFreshMount(const QString& id) override;  // whether it was
     bool dropOtherDrive(const QString& key);  // whether it was listed
     std::optional<Task> volumesSeen_;  // the last look asked for
-    int64_t drivesRead_ = 0;  // counts the refreshes, so a read off this thread overtaken by one is dropped
-    int64_t drivesLandedAt_ = 0;        // the count when the drives last landed: reads asked before it are older
-    bool drivesReading_ = false;        // a refresh off this thread runs
-    std::vector<std::shared_ptr<GoneAsk>> goneAsks_;  // the clean-ups after unmounts not landed yet
-    std::vector<RefreshAsk> refreshAsked_;  // asks for the next read off this thread
     std::list<Task> tracked_;  // the tracked jobs and setting writes not ended yet (idle() waits for them)
     // The catalog's watch, and what the model has been told of it.
     void listenToCatalog();
@@ -985,16 +953,12 @@ private:
     void popUpAfterGrace(const QString& card);
     // The check of a card with no target to check against, read off this thread.
     QFuture<Check1Result> previewOffThread(const QString& card) override;
-    // A card's targets went: its preview is read again, and taken while it still has none.
-    Task previewAgain(const QString& card);
     std::vector<CopyResult> laterCopyResults_;
 
     // Links, in the order they are made.
     std::unique_ptr<ModelParts> parts_;
     std::function<Date()> clock_;
     std::function<Date()> knowToday_;
-    double ejectFollowUpSeconds_ = 10;  // seconds the eject follow-up waits before it takes back a volume that stayed
-    std::function<void()> ejectFollowedUp_;
     double watchMinInterval_ = 30;      // the least seconds between two reads of a watched drive
     CatalogAlertShow catalogAlert_;
     double popUpGrace_ = 1.5;
@@ -1037,6 +1001,10 @@ private:
     RoleQuestions roleQuestions_;
     // Getting to know drives: its settings, the user's pauses, waiting for its jobs.
     GettingToKnow gettingToKnow_{static_cast<GettingToKnowHost&>(*this), knownDrives_, driveSessions_, driveList_};
+    // Reading the drives and mounts again, and what happens around drives that leave.
+    DriveRefresh refresh_{static_cast<DriveRefreshHost&>(*this), knownDrives_, driveList_, driveSessions_};
+    int64_t& drivesRead_ = refresh_.reads();  // counts the reads of the drives, so one overtaken by a later one is dropped
+    DrivesGone gone_{static_cast<DrivesGoneHost&>(*this), cards_, driveSessions_, knownDrives_, driveList_, roleQuestions_};
 
     // Where the user is.
     std::optional<QString> selection_;

@@ -36,7 +36,7 @@ void AppModel::checksSwitched(bool on) {
 }
 
 void AppModel::quietDown() {
-    stopAllDriveJobs();
+    gone_.stopAllWork();
     downloadsWatch_->stop();
     if (downloadsWatch_->prompt()) downloadsWatch_->notNow();
     if (sorting_->state()) {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-// Opening and ending a drive's session.
+// Opening a drive's session (one ends with its drive: Drives/DrivesGone).
 
 DriveSession& AppModel::driveSession(const QString& id) {
     std::unique_ptr<DriveSession>& session = driveSessions_[id];
@@ -56,29 +56,6 @@ DriveSession* AppModel::findDriveSession(const QString& id) {
 const DriveSession* AppModel::findDriveSession(const QString& id) const {
     const auto at = driveSessions_.find(id);
     return at == driveSessions_.end() ? nullptr : at->second.get();
-}
-
-bool AppModel::endDriveSession(const QString& id) {
-    onModelThread();
-    const auto at = driveSessions_.find(id);
-    if (at == driveSessions_.end()) return false;
-    DriveSession& session = *at->second;
-    const bool hadJobs = session.backgroundJobs();
-    const bool settling = session.settling().has_value();
-    const bool knowing = session.gettingToKnow().has_value();
-    const bool fingerprinting = session.fingerprinting().has_value();
-    const bool listed = session.other().has_value();
-    session.endWork();
-    // Its busy line goes with it: the work that set it no longer finds it to clear.
-    const bool lineGone = session.busy() && !session.endsByItself();
-    if (!session.endsByItself()) driveSessions_.erase(at);
-    syncGate();
-    if (lineGone) announce(Field::busy);
-    if (settling) announce(Field::settlingBackups);
-    if (knowing) announce(Field::gettingToKnow);
-    if (fingerprinting) announce(Field::fingerprinting);
-    if (listed) announce(Field::otherDrives);
-    return hadJobs;
 }
 
 // What the latest reads found of each volume.

@@ -33,8 +33,7 @@ AppModel::AppModel(Setup setup, QObject* parent)
       facts_(setup.facts ? std::move(setup.facts) : std::make_shared<SystemVolumeFacts>()) {
     sortHome_ = std::move(setup.sortHome);
     knowToday_ = setup.knowToday ? std::move(setup.knowToday) : std::function<Date()>(&Date::now);
-    ejectFollowUpSeconds_ = setup.ejectFollowUpSeconds;
-    ejectFollowedUp_ = std::move(setup.ejectFollowedUp);
+    gone_.setFollowUp(setup.ejectFollowUpSeconds, std::move(setup.ejectFollowedUp));
     watchMinInterval_ = setup.watchMinInterval;
     catalogAlert_ = std::move(setup.catalogAlert);
     popUpGrace_ = setup.popUpGrace;
@@ -59,6 +58,12 @@ AppModel::AppModel(Setup setup, QObject* parent)
         if (part == Navigation::Part::browseFolder) return announce(Field::browseFolder);
         announce(Field::backStack);
         announce(Field::forwardStack);
+    });
+    connect(&refresh_, &DriveRefresh::changed, this, [this](DriveRefresh::Part part) {
+        announce(part == DriveRefresh::Part::drives ? Field::drives : Field::mounts);
+    });
+    connect(&gone_, &DrivesGone::changed, this, [this](DrivesGone::Part part) {
+        announce(part == DrivesGone::Part::drives ? Field::drives : Field::otherDrives);
     });
     utility_.setThreadPriority(QThread::LowPriority);
     background_.setThreadPriority(QThread::LowestPriority);

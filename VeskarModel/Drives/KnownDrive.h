@@ -40,7 +40,7 @@ struct KnownDrive {
     std::map<QString, AddToFacts> addToFacts;
     // When it was last seen, as shown since it went, while the catalog's copy
     // is still being written: drives read before the write show it over what
-    // they read (Drives.cpp).
+    // they read (Drives/DriveRefresh.cpp).
     std::optional<Date> shownLastSeen;
 
     bool empty() const {

@@ -243,7 +243,7 @@ TEST_F(VolumeSeen, ChecksOffStopsEverythingOnAgainSeesEveryVolumeQuietly) {
     m.openDrive(id).holdJob(DriveSession::Job::fingerprinting, knowing.future());
     m.openCard("CARD").setReading({1, 3});
 
-    m.stopAllDriveJobs();
+    m.gone().stopAllWork();
     EXPECT_FALSE(StandInDrives::anyWatched(m));
     EXPECT_TRUE(settling.future().isCanceled());
     EXPECT_TRUE(knowing.future().isCanceled());

@@ -1,0 +1,83 @@
+#include "VeskarModel/AppModel.h"
+
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// What reading the drives and mounts again reaches of the model
+// (Drives/DriveRefreshHost.h), the refresh the rest of the model asks for, and
+// the folders on this computer set to work.
+
+void AppModel::refresh() {
+    onModelThread();
+    refresh_.now();
+}
+
+AppModel::Task AppModel::refreshOffThread(std::function<void()> then) {
+    onModelThread();
+    return refresh_.offThread(std::move(then));
+}
+
+void AppModel::refreshSoon() {
+    onModelThread();
+    refresh_.soon();
+}
+
+AppModel::Task AppModel::refreshThen(std::function<void()> then) {
+    onModelThread();
+    return refresh_.then(std::move(then));
+}
+
+DrivesNow AppModel::drivesNow(std::vector<DriveRecord> all) { return DriveRefresh::read(std::move(all)); }
+
+void AppModel::refreshWith(DrivesNow now) { refresh_.publish(std::move(now)); }
+
+void AppModel::drivesLanded(const std::map<QString, QString>& before) {
+    trackJob([this] { return driveSpace_.read(); });
+    trackJob([this] { return cardLooks_.read(); });
+    trackJob([this] { return readBackupChoices(); });
+
+    if (mounts() != before) {
+        // Every card's plan is made again off this thread, for the mounts of now.
+        for (const auto& [card, result] : cards_.values(&CardSession::check1))
+            trackJob([this, card = card] { return cards_.open(card).replan(); });
+        backupRunner_->pump();
+    }
+
+    if (!drive(selection_)) {
+        std::optional<QString> chosen;
+        const std::vector<DriveRecord> plugged = driveList_.pluggedIn();
+        for (const DriveRecord& d : plugged) {
+            if (d.role == DriveRole::card) {
+                chosen = d.uuid;
+                break;
+            }
+        }
+        if (!chosen && !plugged.empty()) chosen = plugged.front().uuid;
+        if (!chosen) {
+            const std::vector<DriveRecord> backupDrives = driveList_.backups();
+            if (!backupDrives.empty()) chosen = backupDrives.front().uuid;
+        }
+        setSelection(chosen);
+    }
+    gone_.drivesLanded(before);
+}
+
+void AppModel::startComputerFolderWork() {
+    onModelThread();
+    if (asleep()) return;
+    for (const DriveRecord& d : workingDrives()) {
+        if (!d.isComputerFolder()) continue;
+        const auto mount = mounts().find(d.uuid);
+        if (mount != mounts().end()) startDriveWorkNow(d, mount->second);
+    }
+}
+
+void AppModel::rescanVolumes() {
+    onModelThread();
+    refreshThen([this] {
+        firstPassOverVolumes();
+        startComputerFolderWork();
+    });
+}

@@ -1,0 +1,376 @@
+#include "VeskarModel/Drives/DrivesGone.h"
+
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Files/WorkContext.h"
+#include "VeskarModel/Cards/CardSessions.h"
+#include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/Drives/DrivesGoneHost.h"
+#include "VeskarModel/Drives/KnownDrives.h"
+#include "VeskarModel/Drives/RoleQuestions.h"
+#include "VeskarModel/Flow.h"
+#include "VeskarModel/ModelFailure.h"
+#include "VeskarModel/StopFlags.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <QTimer>
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace {
+
+bool goneDriveStillThere(const QString& path) { return ReadOnlyFile::info(path).has_value(); }
+
+// The state of a flow whose steps only wait or land.
+struct DrivesGoneSteps {};
+
+}  // namespace
+
+DrivesGone::DrivesGone(DrivesGoneHost& host, CardSessions& cards, DriveSessions& sessions, KnownDrives& known,
+                       DriveList& list, RoleQuestions& questions, QObject* parent)
+    : QObject(parent), host_(host), cards_(cards), sessions_(sessions), known_(known), list_(list), questions_(questions) {}
+
+void DrivesGone::setFollowUp(double seconds, std::function<void()> followedUp) {
+    followUpSeconds_ = seconds;
+    followedUp_ = std::move(followedUp);
+}
+
+SessionValues<QString> DrivesGone::mounts() const { return {sessions_, &DriveSession::mount}; }
+
+bool DrivesGone::twin(const QString& id) const {
+    const auto at = sessions_.find(id);
+    return at != sessions_.end() && at->second->twin();
+}
+
+Tasks::Task DrivesGone::volumeWillUnmount(const QString& mountPoint) {
+    QStringList ids;
+    for (const auto& [id, mount] : mounts()) {
+        if (mount == mountPoint) ids << id;
+    }
+    for (const QString& id : ids) {
+        if (CardSession* card = cards_.session(id)) card->cancelVerifyJob();
+        if (const auto at = sessions_.find(id); at != sessions_.end()) {
+            at->second->cancelJobs();
+            at->second->stopWatching();
+        }
+        host_.stopFlags().stop(id);
+        if (const auto copy = cards_.value(id, &CardSession::copyWork); copy) copy->requestStop();
+        host_.backupsLeave(id);
+    }
+
+    // The alert names the drive as the user knows it: its record's name, else
+    // the volume's own name (its mount folder's), never the mount path.
+    QString name;
+    for (const QString& id : ids) {
+        if (const std::optional<DriveRecord> record = host_.drive(id); record && !record->name.isEmpty()) name = record->name;
+    }
+    if (name.isEmpty()) name = QFileInfo(mountPoint).fileName();
+    if (name.isEmpty()) name = mountPoint;
+    // The wait for open reads runs off this thread, so the window never freezes
+    // and no thread waits for this one.
+    return Flow<DrivesGoneSteps>(this, host_.userPool(), QStringLiteral("letting go of ") + mountPoint)
+        .step(
+            [mountPoint](DrivesGoneSteps&, const WorkContext&) {
+                try {
+                    return ReadOnlyFile::letGo(mountPoint, 3);
+                } catch (const std::exception&) {
+                    ModelFailure::passedOver(QStringLiteral("waiting for the reads of ") + mountPoint +
+                                             QStringLiteral(" to end"));
+                    return false;
+                }
+            },
+            [this, name, mountPoint, ids](DrivesGoneSteps&, bool closed) {
+                if (!closed) host_.setMessage(ModelMessage::notice("Still reading " + name + ". Try ejecting again in a moment."));
+                followUp(mountPoint, ids);
+            })
+        .start();
+}
+
+void DrivesGone::followUp(const QString& mountPoint, const QStringList& drives) {
+    QTimer::singleShot(qRound(followUpSeconds_ * 1000), this, [this, mountPoint, drives] {
+        // Released in every case: the let-go may have run after the unmount's own
+        // release, and a volume of that name must be readable when it comes back.
+        ReadOnlyFile::volumeReleased(mountPoint);
+        // Whether it is still there is looked at off this thread.
+        Flow<DrivesGoneSteps>(this, host_.readPool(), QStringLiteral("looking whether ") + mountPoint + QStringLiteral(" stayed"))
+            .step([mountPoint](DrivesGoneSteps&, const WorkContext&) { return goneDriveStillThere(mountPoint); },
+                  [this, mountPoint, drives](DrivesGoneSteps&, bool there) {
+                      if (there) takeBack(mountPoint, drives);
+                  })
+            .start([this](DrivesGoneSteps&, const FlowResult&) {
+                if (followedUp_) followedUp_();
+            });
+    });
+}
+
+void DrivesGone::takeBack(const QString& mountPoint, const QStringList& drives) {
+    const SessionValues<QString> mounted = mounts();
+    const bool listed =
+        std::any_of(mounted.begin(), mounted.end(), [&](const auto& entry) { return entry.second == mountPoint; });
+    if (!listed) return;
+    for (const QString& id : drives) {
+        const auto mount = mounted.find(id);
+        if (mount == mounted.end() || mount->second != mountPoint) continue;
+        host_.stopFlags().clear(id);
+        // A copy of the card still waiting for its turn runs after all.
+        if (cards_.has(id, &CardSession::copyWaiting)) cards_.open(id).setCopyWork(WorkContext());
+        const std::optional<DriveRecord> record = host_.drive(id);
+        if (!record) continue;
+        if (record->role == DriveRole::card)
+            host_.startSettling(id);
+        else if (record->role == DriveRole::working)
+            sessions_.at(id)->watch(mountPoint);
+    }
+}
+
+Tasks::Task DrivesGone::drivesGone() {
+    // A refresh that sees drives gone cleans up after them as it lands; this
+    // one then looks again at the drives mounted when it was asked (what is
+    // cleaned up already is left as it is), at volumes whose paths vanished
+    // and at checks whose targets changed.
+    const auto ask = std::make_shared<GoneAsk>();
+    for (const auto& [id, mount] : mounts()) ask->mounted << id;
+    asks_.push_back(ask);
+    // Cleaned up in the landing of the read, right after it is published.
+    const auto cleaned = std::make_shared<Tasks::Task>(Tasks::done());
+    return Flow<DrivesGoneSteps>(this, host_.userPool(), QStringLiteral("cleaning up after the drives that went"))
+        .await([this, ask, cleaned](DrivesGoneSteps&) {
+            return host_.refreshThen([this, ask, cleaned] {
+                std::erase(asks_, ask);
+                *cleaned = cleanUpSince(ask->mounted);
+            });
+        })
+        .await([cleaned](DrivesGoneSteps&) { return *cleaned; })
+        .start();
+}
+
+void DrivesGone::drivesLanded(const std::map<QString, QString>& before) {
+    if (asks_.empty()) return;
+    QStringList went;
+    for (const auto& [id, mount] : before) {
+        if (!mounts().contains(id)) went << id;
+    }
+    if (went.isEmpty()) return;
+    // The clean-ups asked for leave these to this landing.
+    for (const std::shared_ptr<GoneAsk>& ask : asks_) {
+        for (const QString& id : went) ask->mounted.removeAll(id);
+    }
+    cleanUpSince(went);
+}
+
+Tasks::Task DrivesGone::cleanUpSince(const QStringList& before) {
+    QStringList gone;
+    for (const QString& id : before) {
+        if (!mounts().contains(id)) gone << id;
+    }
+    auto roleOf = [this](const QString& id) -> std::optional<DriveRole> {
+        const std::optional<DriveRecord> d = host_.drive(id);
+        return d ? std::optional(d->role) : std::nullopt;
+    };
+
+    for (const QString& id : gone) {
+        if (roleOf(id) != DriveRole::card) continue;
+        const auto session = cards_.find(id);
+        host_.endCardSession(id, session != cards_.end() && session->second->ejecting());
+    }
+    QStringList stamped;
+    for (const QString& id : gone) {
+        const std::optional<DriveRole> role = roleOf(id);
+        if (role == DriveRole::working || role == DriveRole::backup) stamped << id;
+    }
+    if (!stamped.isEmpty()) stampLastSeen(stamped, host_.now());
+    if (!gone.isEmpty()) host_.refreshSoon();
+    if (std::any_of(sessions_.begin(), sessions_.end(), [](const auto& entry) { return entry.second->twin(); }))
+        host_.recheckTwins();
+
+    const Tasks::Task vanished = host_.trackJob([this] { return lookForVanished(); });
+
+    // The drives' sessions go with them: their watchers stop and their jobs
+    // end before anything else is looked at; what the jobs wrote is read again.
+    // A refresh between the unmount and this clean-up may have dropped a drive
+    // from the mounts already: a session that works on a drive not mounted ends too.
+    QStringList ended = gone;
+    for (const auto& [id, session] : sessions_) {
+        const bool working = session->watched() || session->backgroundJobs();
+        if (working && !mounts().contains(id) && !ended.contains(id)) ended << id;
+    }
+    bool jobsEnded = false;
+    for (const QString& id : ended) jobsEnded = endSession(id) || jobsEnded;
+    if (jobsEnded) host_.refreshSoon();
+    if (std::any_of(gone.begin(), gone.end(), [&](const QString& id) { return roleOf(id) == DriveRole::backup; }))
+        host_.requestCheck2();
+    checkAgainstNewTargets();
+    return vanished;
+}
+
+bool DrivesGone::endSession(const QString& id) {
+    const auto at = sessions_.find(id);
+    if (at == sessions_.end()) return false;
+    DriveSession& session = *at->second;
+    const bool hadJobs = session.backgroundJobs();
+    const bool settling = session.settling().has_value();
+    const bool knowing = session.gettingToKnow().has_value();
+    const bool fingerprinting = session.fingerprinting().has_value();
+    const bool listed = session.other().has_value();
+    session.endWork();
+    // Its busy line goes with it: the work that set it no longer finds it to clear.
+    const bool lineGone = session.busy() && !session.endsByItself();
+    if (!session.endsByItself()) sessions_.erase(at);
+    host_.syncGate();
+    if (lineGone) host_.drivePartChanged(id, DrivePart::busy);
+    if (settling) host_.drivePartChanged(id, DrivePart::settling);
+    if (knowing) host_.drivePartChanged(id, DrivePart::gettingToKnow);
+    if (fingerprinting) host_.drivePartChanged(id, DrivePart::fingerprinting);
+    if (listed) emit changed(Part::otherDrives);
+    return hadJobs;
+}
+
+void DrivesGone::checkAgainstNewTargets() {
+    const SessionValues<QString> mounted = mounts();
+    QStringList stale;
+    for (const auto& [card, job] : cards_.values(&CardSession::verifyJob)) {
+        const auto against = cards_.value(card, &CardSession::checkedAgainst);
+        if (!mounted.contains(card) || !against || *against != targetKey(card)) stale << card;
+    }
+    for (const QString& card : stale) host_.stopSettling(card);
+    QStringList again;
+    const std::map<QString, Check1Result> results = cards_.values(&CardSession::check1).snapshot();
+    for (const auto& [card, result] : results) {
+        if (result.waiting || !mounted.contains(card)) continue;
+        if (twin(card)) continue;
+        if (const auto against = cards_.value(card, &CardSession::checkedAgainst); against && *against == targetKey(card))
+            continue;
+        if (!host_.checkTargets(card).empty()) {
+            host_.startSettling(card);
+            again << card;
+            continue;
+        }
+        host_.trackJob([this, card = card] { return previewAgain(card); });
+    }
+    if (again.isEmpty()) return;
+    // One card at a time, each after the one before has ended, however it ended.
+    host_.trackJob([this, again] {
+        Flow<DrivesGoneSteps> checks(this, host_.userPool(), QStringLiteral("checking again the cards whose targets changed"));
+        for (const QString& card : again) checks.await([this, card](DrivesGoneSteps&) { return host_.refreshCardCheck(card); });
+        return checks.start();
+    });
+}
+
+QStringList DrivesGone::targetKey(const QString& card) const {
+    QStringList key;
+    for (const Check1::Target& t : host_.checkTargets(card)) key << (t.mount ? t.uuid : t.uuid + u'~');
+    return key;
+}
+
+Tasks::Task DrivesGone::previewAgain(const QString& card) {
+    return Flow<DrivesGoneSteps>(this, host_.userPool(), QStringLiteral("previewing the card ") + card)
+        .await([this, card](DrivesGoneSteps&) { return host_.previewOffThread(card); },
+               [this, card](DrivesGoneSteps&, const QFuture<Check1Result>& f) {
+                   // Only a card still plugged in with no target to check against takes it.
+                   if (twin(card) || !mounts().contains(card) || !host_.checkTargets(card).empty()) return;
+                   try {
+                       cards_.open(card).setCheck1(f.result());
+                   } catch (...) {
+                       ModelFailure::passedOver(QStringLiteral("previewing the card ") + card);
+                       cards_.drop(card, &CardSession::dropCheck1);
+                   }
+                   host_.cardChanged(card, CardPart::check);
+                   cards_.open(card).setCheckedAgainst({});
+                   if (cards_.drop(card, &CardSession::dropCopyPlan)) host_.cardChanged(card, CardPart::copyPlan);
+                   host_.trackJob([this, card] { return cards_.open(card).readFacts(); });
+               })
+        .start();
+}
+
+// The volumes whose paths may have vanished with the drives that went: those
+// listed as other drives, the one asked about and those waiting to be asked.
+// Their paths are looked at off this thread; once the look lands, what
+// vanished goes, and how a volume was judged goes once nothing of it is left
+// to hold it (before the questions move on: theirs go at the next clean-up).
+Tasks::Task DrivesGone::lookForVanished() {
+    QStringList paths;
+    for (const auto& [key, session] : sessions_) {
+        if (session->other()) paths << session->other()->mount;
+    }
+    paths << questions_.mounts();
+    paths.removeDuplicates();
+    return Flow<DrivesGoneSteps>(this, host_.readPool(), QStringLiteral("looking for volumes that vanished"))
+        .step(
+            [paths](DrivesGoneSteps&, const WorkContext&) {
+                QSet<QString> vanished;
+                for (const QString& path : paths) {
+                    if (!goneDriveStillThere(path)) vanished.insert(path);
+                }
+                return vanished;
+            },
+            [this](DrivesGoneSteps&, const QSet<QString>& vanished) {
+                QStringList others;
+                for (const auto& [key, session] : sessions_) {
+                    if (session->other() && vanished.contains(session->other()->mount)) others << key;
+                }
+                for (const QString& key : others) {
+                    host_.dropOtherDrive(key);
+                    emit changed(Part::otherDrives);
+                }
+                for (const auto& [id, session] : sessions_) {
+                    if (!session->classification()) continue;
+                    const bool held = session->mount() || session->other() || questions_.holds(id);
+                    if (!held) session->setClassification(std::nullopt);
+                }
+                questions_.vanished(vanished);
+            })
+        .start();
+}
+
+void DrivesGone::stampLastSeen(const QStringList& drives, Date seen) {
+    for (const QString& id : drives) {
+        known_.open(id).shownLastSeen = seen;
+        list_.stampLastSeen(id, seen);
+    }
+    emit changed(Part::drives);
+    // One write for all of them, on the settings' queue (the model waits for it
+    // before the catalog closes).
+    const Tasks::Task written = host_.writeSettingsLater([drives, seen](Catalog& catalog) {
+        for (const QString& id : drives) {
+            try {
+                catalog.setLastSeen(id, seen);
+            } catch (const std::exception&) {
+                // The moment is only shown until the drives are read again; the next unplugging stamps it again.
+                ModelFailure::passedOver(QStringLiteral("stamping when ") + id + QStringLiteral(" was last seen"));
+            }
+        }
+    });
+    // Drives read after the write hold what it wrote: from then on the stamps
+    // are theirs to show (a later stamp of the same drive stays until its own write).
+    host_.trackJob([this, written, drives, seen] {
+        return Flow<DrivesGoneSteps>(this, host_.userPool(), QStringLiteral("stamping when drives were last seen"))
+            .await([written](DrivesGoneSteps&) { return written; })
+            .await([this, drives, seen](DrivesGoneSteps&) {
+                return host_.refreshOffThread([this, drives, seen] {
+                    for (const QString& id : drives) {
+                        if (const Date* stamp = known_.value(id, &KnownDrive::shownLastSeen); stamp && *stamp == seen)
+                            known_.drop(id, &KnownDrive::shownLastSeen);
+                    }
+                });
+            })
+            .start();
+    });
+}
+
+void DrivesGone::stopAllWork() {
+    for (auto& [id, session] : sessions_) session->stopWatching();
+    for (auto& [id, session] : cards_) {
+        session->cancelVerifyJob();
+        session->dropVerifyJob();
+    }
+    QStringList reading;
+    for (const auto& [card, count] : cards_.values(&CardSession::reading)) reading << card;
+    QStringList readingBytes;
+    for (const auto& [card, bytes] : cards_.values(&CardSession::readingBytes)) readingBytes << card;
+    cards_.clear(&CardSession::dropReading);
+    cards_.clear(&CardSession::dropReadingBytes);
+    for (const QString& card : reading) host_.cardChanged(card, CardPart::reading);
+    for (const QString& card : readingBytes) host_.cardChanged(card, CardPart::readingBytes);
+    for (auto& [id, session] : sessions_) session->cancelJobs();
+}

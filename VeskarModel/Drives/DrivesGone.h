@@ -1,0 +1,98 @@
+#pragma once
+#include "Common/Date.h"
+#include "Common/Tasks.h"
+#include "VeskarModel/Drives/DriveSessions.h"
+#include "VeskarModel/Drives/GoneAsk.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CardSessions;
+class DriveList;
+class DrivesGoneHost;
+class KnownDrives;
+class RoleQuestions;
+
+// What happens around drives that leave: a volume about to be unmounted (its
+// drives' work stops and its open reads get time to close), the follow-up of
+// an eject (a volume that stayed is taken back), and the clean-up once drives
+// are no longer mounted (their card and drive sessions end, when they were
+// last seen is stamped, volumes whose paths vanished are dropped, and cards
+// whose check targets changed are checked again). Switching checks off stops
+// every drive's work here too. It says with `changed` what of the model's
+// lists it changed; the model owns one, and it reaches the rest only through
+// DrivesGoneHost.
+class DrivesGone final : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Part { drives, otherDrives };
+    Q_ENUM(Part)
+
+    DrivesGone(DrivesGoneHost& host, CardSessions& cards, DriveSessions& sessions, KnownDrives& known, DriveList& list,
+               RoleQuestions& questions, QObject* parent = nullptr);
+    DrivesGone(const DrivesGone&) = delete;
+    DrivesGone& operator=(const DrivesGone&) = delete;
+
+    // How long the follow-up of an eject waits before it takes back a volume
+    // that stayed, and who hears that a follow-up ended (on this thread).
+    void setFollowUp(double seconds, std::function<void()> followedUp);
+
+    // A volume is about to leave: its drives' jobs are cancelled, their watchers
+    // stopped and their ids put in the stop flags at once; reads of it get 3 s
+    // to close off this thread. The task ends once that wait is over and its
+    // message (if any) is set; our own eject awaits it before unmounting.
+    Tasks::Task volumeWillUnmount(const QString& mountPoint);
+    // Something was unmounted (or a folder on this computer vanished): clean up
+    // what the model held for drives that are no longer plugged in, once the
+    // drives and mounts have been read again off this thread; the task ends then.
+    Tasks::Task drivesGone();
+    // New drives and mounts landed (`before`: where each drive was mounted
+    // until then): while a clean-up is asked for, the drives no longer mounted
+    // are cleaned up after in this same landing, whichever read saw them go first.
+    void drivesLanded(const std::map<QString, QString>& before);
+    // Checks switched off: every watcher and drive job stops, and so do the
+    // cards' settle jobs and reads.
+    void stopAllWork();
+
+signals:
+    void changed(DrivesGone::Part part);
+
+private:
+    SessionValues<QString> mounts() const;
+    // Whether the drive's session says its volume shares its id with another.
+    bool twin(const QString& id) const;
+    void followUp(const QString& mountPoint, const QStringList& drives);
+    // The volume stayed after its eject: its drives' work goes on.
+    void takeBack(const QString& mountPoint, const QStringList& drives);
+    // The clean-up after the drives of `before` (ids in id order) that are no longer mounted.
+    // The task ends once the volumes whose paths vanished were looked at.
+    Tasks::Task cleanUpSince(const QStringList& before);
+    // A drive has left: its session's work stops, and the session goes (kept,
+    // emptied, while work that ends by itself still lands on it). Whether it had background jobs.
+    bool endSession(const QString& drive);
+    // Drops the other drives and role questions whose paths vanished, looked at off this thread.
+    Tasks::Task lookForVanished();
+    // Shows `seen` as when the drives were last seen, at once, and writes it off this thread.
+    void stampLastSeen(const QStringList& drives, Date seen);
+    // Card checks whose targets changed: running ones stop, finished ones run again.
+    void checkAgainstNewTargets();
+    QStringList targetKey(const QString& card) const;
+    // A card's targets went: its preview is read again, and taken while it still has none.
+    Tasks::Task previewAgain(const QString& card);
+
+    DrivesGoneHost& host_;
+    CardSessions& cards_;
+    DriveSessions& sessions_;
+    KnownDrives& known_;
+    DriveList& list_;
+    RoleQuestions& questions_;
+    std::vector<std::shared_ptr<GoneAsk>> asks_;  // the clean-ups after unmounts not landed yet
+    double followUpSeconds_ = 10;
+    std::function<void()> followedUp_;
+};
