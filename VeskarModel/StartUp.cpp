@@ -55,6 +55,8 @@ AppModel::AppModel(Setup setup, QObject* parent)
     connect(&roleQuestions_, &RoleQuestions::changed, this, [this] { announce(Field::rolePrompt); });
     connect(&gettingToKnow_, &GettingToKnow::pausesChanged, this, [this] { announce(Field::knowPausedByUser); });
     connect(&driveSpace_, &DriveSpace::changed, this, [this] { announce(Field::driveSpace); });
+    connect(&shootForms_, &ShootForms::changed, this, &AppModel::shootFormsChanged);
+    connect(&sheetFacts_, &SheetFacts::changed, this, [this] { announce(Field::sheetFacts); });
     utility_.setThreadPriority(QThread::LowPriority);
     background_.setThreadPriority(QThread::LowestPriority);
     background_.setMaxThreadCount(1024);
