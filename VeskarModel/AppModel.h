@@ -75,6 +75,10 @@
 #include "VeskarModel/Setup/IntroServices.h"
 #include "VeskarModel/Setup/SetupServices.h"
 #include "VeskarModel/Setup/SetupStart.h"
+#include "VeskarModel/Shoots/SheetFacts.h"
+#include "VeskarModel/Shoots/SheetFactsHost.h"
+#include "VeskarModel/Shoots/ShootForms.h"
+#include "VeskarModel/Shoots/ShootFormsHost.h"
 #include "VeskarModel/Sorting/DownloadsHost.h"
 #include "VeskarModel/Sorting/SortHost.h"
 #include "VeskarModel/Sorting/SortSession.h"
@@ -175,7 +179,7 @@ struct VolumeSighting;
 class AppModel final : public QObject, private CardServices, private DriveServices, private BackupCheckHost,
                        private GettingToKnowHost, private DownloadsHost, private ChecksOffHost, private SortHost, private SetupServices,
                        private ComputerFolderServices, private IntroServices, private SideBySideWindowsHost,
-                       private DriveRefreshHost, private DrivesGoneHost {
+                       private DriveRefreshHost, private DrivesGoneHost, private ShootFormsHost, private SheetFactsHost {
     Q_OBJECT
 
 public:
@@ -358,15 +362,12 @@ public:
     void setIgnoreCandidate(std::optional<IgnoreCandidate> value) override;
     const std::optional<QString>& copyTargetChoice() const override;
 
-    // ---- Shoot forms ----
-    const std::optional<QString>& newShootFor() const;
-    void setNewShootFor(std::optional<QString> value);
-    const std::optional<QString>& addToShootFor() const;
-    void setAddToShootFor(std::optional<QString> value);
-    const std::optional<AddFolders>& addFolders() const;
-    void setAddFolders(std::optional<AddFolders> value) override;
-    const std::optional<AddToShoot::Shoot>& preferredShoot() const;
-    void setPreferredShoot(std::optional<AddToShoot::Shoot> value);
+    // ---- The shoot forms and what the shoot sheets read (Shoots/ShootForms, Shoots/SheetFacts) ----
+    // Their changes are announced as the model's fields (newShootFor, addToShootFor, addFolders, preferredShoot; sheetFacts).
+    ShootForms& shootForms() { return shootForms_; }
+    const ShootForms& shootForms() const { return shootForms_; }
+    SheetFacts& sheetFacts() { return sheetFacts_; }
+    const SheetFacts& sheetFacts() const { return sheetFacts_; }
 
     // ---- Menu-bar popover and messages ----
     bool popoverShown() const override;
@@ -592,23 +593,6 @@ public:
     // A card is being read, checked or copied: background fingerprinting waits.
     bool cardWork() const override;
 
-    // ---- Shoot forms (ShootForms.cpp) ----
-    // The copy target decision, the same-day shoots and a waiting shoot are the
-    // card's session's (CardSession::decideCopyTarget, findSameDayShoots, resumeWaitingShoot).
-    // Opens a form in the main window, or in the popover while it shows one
-    // (the new-project form is the card's: CardSession::showNewShoot).
-    void showAddTo(const QString& card, const AddToShoot::Shoot& shoot) override;
-    void closeShootForms() override;
-    // Makes the project's folders, then remembers its camera folders and where
-    // the card's files go: the drive and the catalog off this thread, the forms
-    // closed (or the failure told, the forms left open) once it lands; ends then.
-    // Asked again for the same project while it runs, it does nothing.
-    Task createShoot(const NewShoot::Request& request, const NewShoot::Plan& plan, const std::optional<QString>& card,
-                     const std::optional<CardMedia>& media) override;
-    Task addToShoot(const AddToShoot::Plan& plan, const CardMedia& media, const std::map<QString, QString>& choices,
-                    const QString& card);
-    // A project's folders are being made or added to (by the forms or the add-folders offer).
-    bool makingFolders() const;
     // The card's session, opened when it has none: for previews that show a
     // card no read made (CardSession::previewCheck, …), the new project the
     // form keeps for a card no work has opened a session for yet
@@ -653,15 +637,6 @@ public:
     void copyStartedTo(const QString& drive) override;
     void rescanAfterCopies(const QString& drive) override;
 
-    // ---- Filing day and card destinations ----
-    // The groups under their day; each day's groups in their order in `groups`.
-    static std::map<QString, std::vector<Check1Result::Group>> groupsByDay(
-        const std::vector<Check1Result::Group>& groups);
-    // After a shoot was made or added to: the card files its groups under the
-    // folders chosen (CardSession::fileUnder); then a quiet read of its target
-    // working drive is queued when it is plugged in.
-    void rememberDestinations(const std::optional<QString>& card, const std::map<QString, QString>& chosen);
-
     // ---- Release notes, open at login, automatic updates ----
     // Shows the release notes of a version once, after the intro; a first run
     // only records its version. Does nothing in the fake drive scope unless
@@ -686,27 +661,8 @@ public:
     void markQuietRelaunch();
     bool takeQuietRelaunch();
 
-    // ---- Missing folders before a copy (MissingFolders.cpp; the card's session says which: CardSession::missingDestination) ----
-    // Makes the folders of the pending offer off this thread, then reads the
-    // drive and re-plans the card; ends once it landed.
-    Task confirmAddFolders();
-
-    // ---- What the shoot sheets and the intro show (SheetFacts.cpp) ----
-    // Reads the folder layout of `drive` (saved, else the default) and the
-    // camera folder names the user chose off this thread and publishes them
-    // (Field::sheetFacts). The sheets ask when they open and when their target
-    // changes; the task ends once the read has landed.
-    Task readSheetFacts(const std::optional<QString>& drive);
-    // The folder layout of a drive as last read or saved; none before a read landed.
+    // The folder layout of a drive as last read or saved (SheetFacts::driveLayout).
     std::optional<FolderTemplate> driveLayout(const QString& drive) const override;
-    // The camera folder names the user chose; none before a read landed.
-    const std::optional<QHash<QString, QString>>& cameraNames() const;
-    // Reads what the add-to sheet plans with for `shoot` on `drive`, and the
-    // camera folder names, off this thread and publishes them
-    // (Field::sheetFacts); the task ends once the read has landed.
-    Task readAddToFacts(const QString& drive, const AddToShoot::Shoot& shoot);
-    // As last read for the project's path; none before a read landed.
-    std::optional<AddToFacts> addToFacts(const QString& drive, const AddToShoot::Shoot& shoot) const;
 
     // ---- Don't-count rules and copy options (DontCount.cpp; asking about a card's kind of file is its session's) ----
     void dontCount(const QString& ext);
@@ -798,6 +754,14 @@ private:
     void computerFormClosed() override;
     void computerFormChanged(ComputerFolderForm::Part part);
 
+    // ---- What the shoot forms and the sheets' facts reach of the model (Shoots/; ShootFormsServing.cpp) ----
+    bool formInPopover(const PopoverForm& form) override;
+    void closePopoverForm(std::optional<PopoverForm::Kind> only) override;
+    void followShoot(const QString& shoot, const QString& drive) override;
+    std::optional<QString> cardFilingDay(const QString& card, const CardMedia& media, const AddToShoot::Shoot& shoot,
+                                         const AddToShoot::Days& days) const override;
+    void shootFormsChanged(ShootForms::Part part);
+
     // ---- What a card's work reaches of the model (Cards/CardServices.h; CardServing.cpp) ----
     QObject* landing() override;
     QThreadPool& checkPool() override;
@@ -808,8 +772,14 @@ private:
     // The card's session tells its listeners what of it changed (the model's field is not announced).
     void tellCard(const QString& card, CardPart part);
     std::optional<QString> mountOf(const QString& id) const override;
+    // The shoot forms a card's work opens and closes are the forms' (ShootFormsServing.cpp).
     void openNewShootForm(const QString& card) override;
     void withdrawAddFolders(const QString& card) override;
+    void setAddFolders(std::optional<AddFolders> value) override;
+    void showAddTo(const QString& card, const AddToShoot::Shoot& shoot) override;
+    void closeShootForms() override;
+    Task createShoot(const NewShoot::Request& request, const NewShoot::Plan& plan, const std::optional<QString>& card,
+                     const std::optional<CardMedia>& media) override;
     // A card's check, its quiet re-run, its settling started and stopped: its
     // session's verbs (CardSession::check, checkQuietly, settle, stopSettling),
     // on the session it has when asked (opened when the work can start).
@@ -1033,16 +1003,9 @@ private:
     // Copy targets.
     std::optional<QString> copyTargetChoice_;
 
-    // Shoot forms.
-    std::optional<QString> newShootFor_;
-    std::optional<QString> addToShootFor_;
-    std::optional<AddFolders> addFolders_;
-    std::optional<AddToShoot::Shoot> preferredShoot_;
-    // (drive, project) whose folders are being made or added to off this thread.
-    std::set<std::pair<QString, QString>> makingFolders_;
-    // Per card, the latest copy-target decision and same-day search started:
-    // an earlier one landing later is dropped.
-    // Cards whose waiting shoot is being made: a second run leaves it alone.
+    // The shoot forms and what the shoot sheets show.
+    ShootForms shootForms_{static_cast<ShootFormsHost&>(*this)};
+    SheetFacts sheetFacts_{static_cast<SheetFactsHost&>(*this), knownDrives_};
 
     // Menu-bar popover and messages.
     bool popoverShown_ = false;
@@ -1070,8 +1033,6 @@ private:
     ChecksOff checksOff_{static_cast<ChecksOffHost&>(*this)};  // the mode: read at start-up, then kept as switched
     KeptSettings kept_;         // read at start-up, then kept as changed
     BackupChoices backupChoices_;
-    std::optional<QHash<QString, QString>> cameraNames_;
-    int64_t layoutsSaved_ = 0;  // a read begun before a save keeps the saved layout
 
 
     // Pools last: their destructors wait for work that still uses the catalog.

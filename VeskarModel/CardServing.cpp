@@ -27,6 +27,11 @@ CardSession* AppModel::card(const QString& id) {
     return cards_.session(id);
 }
 
+CardSession& AppModel::openCard(const QString& card) {
+    onModelThread();
+    return cards_.open(card);
+}
+
 const CardSessions& AppModel::cards() const {
     onModelThread();
     return cards_;
@@ -57,10 +62,6 @@ void AppModel::cardChanged(const QString& card, CardPart part) {
 std::optional<QString> AppModel::mountOf(const QString& id) const {
     const DriveSession* session = findDriveSession(id);
     return session ? session->mount() : std::nullopt;
-}
-
-void AppModel::withdrawAddFolders(const QString& card) {
-    if (addFolders_ && addFolders_->card == card) setAddFolders(std::nullopt);
 }
 
 void AppModel::settlingEnded() {

@@ -50,9 +50,9 @@ void AppModel::quietDown() {
         setupWindowClosed(false);
     }
     setPopoverForm(std::nullopt);
-    setNewShootFor(std::nullopt);
-    setAddToShootFor(std::nullopt);
-    setAddFolders(std::nullopt);
+    shootForms_.setNewShootFor(std::nullopt);
+    shootForms_.setAddToShootFor(std::nullopt);
+    shootForms_.setAddFolders(std::nullopt);
     roleQuestions_.setAsked(std::nullopt);
     setCopyClashes(std::nullopt);
     setIgnoreCandidate(std::nullopt);

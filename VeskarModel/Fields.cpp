@@ -113,46 +113,6 @@ auto AppModel::copyTargetChoice() const -> const std::optional<QString>& {
     return copyTargetChoice_;
 }
 
-auto AppModel::newShootFor() const -> const std::optional<QString>& {
-    onModelThread();
-    return newShootFor_;
-}
-
-void AppModel::setNewShootFor(std::optional<QString> value) {
-    onModelThread();
-    publish(newShootFor_, std::move(value), Field::newShootFor);
-}
-
-auto AppModel::addToShootFor() const -> const std::optional<QString>& {
-    onModelThread();
-    return addToShootFor_;
-}
-
-void AppModel::setAddToShootFor(std::optional<QString> value) {
-    onModelThread();
-    publish(addToShootFor_, std::move(value), Field::addToShootFor);
-}
-
-auto AppModel::addFolders() const -> const std::optional<AddFolders>& {
-    onModelThread();
-    return addFolders_;
-}
-
-void AppModel::setAddFolders(std::optional<AppModel::AddFolders> value) {
-    onModelThread();
-    publish(addFolders_, std::move(value), Field::addFolders);
-}
-
-auto AppModel::preferredShoot() const -> const std::optional<AddToShoot::Shoot>& {
-    onModelThread();
-    return preferredShoot_;
-}
-
-void AppModel::setPreferredShoot(std::optional<AddToShoot::Shoot> value) {
-    onModelThread();
-    publish(preferredShoot_, std::move(value), Field::preferredShoot);
-}
-
 auto AppModel::popoverShown() const -> bool {
     onModelThread();
     return popoverShown_;

@@ -30,8 +30,7 @@ auto AppModel::takeUpWorking(const PendingDrive& drive, std::function<void()> th
 }
 
 void AppModel::holdLayout(const QString& drive, const FolderTemplate& layout) {
-    knownDrives_.open(drive).layout = layout;
-    announce(Field::sheetFacts);
+    sheetFacts_.holdLayout(drive, layout);
 }
 
 void AppModel::introChanged(IntroFlow::Part part) {

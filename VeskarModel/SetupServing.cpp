@@ -1,6 +1,5 @@
 #include "VeskarModel/AppModel.h"
 
-#include "VeskarModel/Flow.h"
 
 #include <algorithm>
 
@@ -16,38 +15,12 @@ const FolderTemplate* AppModel::heldLayout(const QString& drive) const {
 }
 
 AppModel::Task AppModel::readLayouts(const QStringList& drives, std::function<void()> then) {
-    struct LayoutsRead {
-        QStringList drives;
-        int64_t saved = 0;
-        std::vector<FolderTemplate> layouts;
-    };
-    Catalog* catalog = catalog_.get();
-    return Flow<LayoutsRead>(this, userInitiated_, QStringLiteral("reading the folder layouts of ") + drives.join(u' '),
-                             LayoutsRead{drives, layoutsSaved_, {}})
-        .step([catalog](LayoutsRead& r, const WorkContext&) {
-            for (const QString& drive : r.drives) r.layouts.push_back(FolderTemplate::forDrive(drive, *catalog));
-        })
-        .now([this, then = std::move(then)](LayoutsRead& r) {
-            bool news = false;
-            for (qsizetype i = 0; i < r.drives.size(); ++i) {
-                const FolderTemplate* known = knownDrives_.value(r.drives[i], &KnownDrive::layout);
-                // A layout saved since the read began is newer than what it read.
-                if (known && (r.saved != layoutsSaved_ || *known == r.layouts[i])) continue;
-                knownDrives_.open(r.drives[i]).layout = r.layouts[i];
-                news = true;
-            }
-            if (news) announce(Field::sheetFacts);
-            if (then) then();
-        })
-        .start();
+    return sheetFacts_.readLayouts(drives, std::move(then));
 }
 
 void AppModel::layoutSaved(const QString& drive, const FolderTemplate& layout) {
     // The sheets show the saved layout at once, and as read back once that lands.
-    ++layoutsSaved_;
-    knownDrives_.open(drive).layout = layout;
-    announce(Field::sheetFacts);
-    readSheetFacts(drive);
+    sheetFacts_.layoutSaved(drive, layout);
     // The cards going to the drive learn its layout, and that it is set up.
     for (const auto& [card, result] : cards_.values(&CardSession::check1)) trackJob([this, card = card] { return cards_.open(card).readFacts(); });
     // Views that read layouts from the catalog read them again.

@@ -65,6 +65,8 @@ AppModel::AppModel(Setup setup, QObject* parent)
     connect(&gone_, &DrivesGone::changed, this, [this](DrivesGone::Part part) {
         announce(part == DrivesGone::Part::drives ? Field::drives : Field::otherDrives);
     });
+    connect(&shootForms_, &ShootForms::changed, this, &AppModel::shootFormsChanged);
+    connect(&sheetFacts_, &SheetFacts::changed, this, [this] { announce(Field::sheetFacts); });
     utility_.setThreadPriority(QThread::LowPriority);
     background_.setThreadPriority(QThread::LowestPriority);
     background_.setMaxThreadCount(1024);

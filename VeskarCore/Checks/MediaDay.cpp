@@ -4,6 +4,12 @@
 
 namespace MediaDay {
 
+std::map<QString, std::vector<Check1Result::Group>> groupsByDay(const std::vector<Check1Result::Group>& groups) {
+    std::map<QString, std::vector<Check1Result::Group>> byDay;
+    for (const Check1Result::Group& group : groups) byDay[group.day].push_back(group);
+    return byDay;
+}
+
 std::vector<DayFiles> days(const std::vector<Check1Result::Group>& groups) {
     std::map<QString, int64_t> byDay;
     for (const Check1Result::Group& g : groups) byDay[g.day] += g.red;

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 // Which of a card's days a form files when no day is asked for. The groups are
@@ -14,6 +15,9 @@ struct DayFiles {
     int64_t files = 0;
     bool operator==(const DayFiles&) const = default;
 };
+
+// The groups under their day; each day's groups in their order in `groups`.
+std::map<QString, std::vector<Check1Result::Group>> groupsByDay(const std::vector<Check1Result::Group>& groups);
 
 // Every day of the groups with its files, by day.
 std::vector<DayFiles> days(const std::vector<Check1Result::Group>& groups);

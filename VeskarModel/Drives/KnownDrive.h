@@ -36,7 +36,7 @@ struct KnownDrive {
     std::optional<Check2Result> check2;
     std::optional<BackupMarks> backupMarks;
     // What the add-to sheet plans with for each of its projects, by the
-    // project's path, as last read (SheetFacts.cpp).
+    // project's path, as last read (Shoots/SheetFacts).
     std::map<QString, AddToFacts> addToFacts;
     // When it was last seen, as shown since it went, while the catalog's copy
     // is still being written: drives read before the write show it over what

@@ -58,7 +58,7 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
 
     const auto addTo = [&](K kind) {
         return Piece::make(kind, QStringLiteral("addTo"), QStringLiteral("Add to ") + in.sameDayShoot->name + Summary::ellipsis,
-                           [m, id] { m->setAddToShootFor(id); });
+                           [m, id] { m->shootForms().setAddToShootFor(id); });
     };
     const auto newProject = [&](K kind) { return newProjectPiece(m, id, kind); };
 
@@ -95,7 +95,7 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
             out.push_back(Piece::make(K::primary, QStringLiteral("addFolders"),
                                       QStringLiteral("Add ") + offer.missing.label() + QStringLiteral(" to ") +
                                           offer.missing.shootName() + Summary::ellipsis,
-                                      [m, offer] { m->setAddFolders(offer); }, plugged));
+                                      [m, offer] { m->shootForms().setAddFolders(offer); }, plugged));
         } else {
             if (in.homelessRed >= 1) out.push_back(otherFolders(false));
             out.push_back(Piece::make(K::primary, QStringLiteral("openBoth"), openBothText,

@@ -90,11 +90,11 @@ AllSetView::AllSetView(AppModel& model, const std::optional<DriveRecord>& drive,
         layout_->setObjectName(QStringLiteral("layoutWords"));
         // The layout as the model read it off the GUI thread, read again now.
         const auto showLayout = [this, &model, uuid = drive->uuid] {
-            if (const std::optional<FolderTemplate> t = model.driveLayout(uuid))
+            if (const std::optional<FolderTemplate> t = model.sheetFacts().driveLayout(uuid))
                 layout_->setText(WizardTexts::summaryThisYear(*t, WizardTexts::yearOf(model.now())));
         };
         showLayout();
-        model.readSheetFacts(drive->uuid);
+        model.sheetFacts().readSheetFacts(drive->uuid);
         connect(&model, &AppModel::changed, this, [showLayout](AppModel::Field f) {
             if (f == AppModel::Field::sheetFacts) showLayout();
         });

@@ -177,7 +177,7 @@ void PopoverActions::missingFolders(const DriveRecord& card, const Check1Result&
     const QString id = card.uuid;
     const AppModel::AddFolders offer = *request;
     row->addWidget(button(true, PopoverPresenter::addFoldersTitle(request->missing), QStringLiteral("addFolders"), [m, id, offer] {
-        m->setAddFolders(offer);
+        m->shootForms().setAddFolders(offer);
         m->setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addFolders, id});
         if (m->popoverForm()) m->setPopoverFocus(id);
     }, true));

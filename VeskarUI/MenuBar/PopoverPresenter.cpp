@@ -25,7 +25,7 @@ Layout layout(AppModel& model) {
         case AppModel::PopoverForm::Kind::newShoot: l.column = Column::newShoot; break;
         case AppModel::PopoverForm::Kind::addTo: l.column = Column::addTo; break;
         case AppModel::PopoverForm::Kind::addFolders:
-            l.addFolders = model.addFolders() ? model.addFolders() : askCard(model.card(form->card), &CardSession::missingDestination, std::nullopt);
+            l.addFolders = model.shootForms().addFolders() ? model.shootForms().addFolders() : askCard(model.card(form->card), &CardSession::missingDestination, std::nullopt);
             // Nothing left to make: the main column, as if no form were open.
             if (l.addFolders) l.column = Column::addFolders;
             break;

@@ -64,7 +64,7 @@ AddFoldersSheet::AddFoldersSheet(AppModel& model, const AppModel::AddFolders& pe
     column->addWidget(note);
     KitButton* cancel = SheetParts::cancelButton(this);
     KitButton* create = SheetParts::mainButton(ShootTexts::createLabel(label), this);
-    connect(cancel, &QAbstractButton::clicked, this, [this] { model_.closeShootForms(); });
-    connect(create, &QAbstractButton::clicked, this, [this] { model_.confirmAddFolders(); });
+    connect(cancel, &QAbstractButton::clicked, this, [this] { model_.shootForms().closeShootForms(); });
+    connect(create, &QAbstractButton::clicked, this, [this] { model_.shootForms().confirmAddFolders(); });
     column->addLayout(SheetParts::buttonRow({}, {cancel, create}));
 }

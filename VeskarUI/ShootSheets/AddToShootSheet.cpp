@@ -3,7 +3,6 @@
 #include "VeskarModel/Drives/DriveSession.h"
 
 #include "Common/Tasks.h"
-#include "VeskarModel/ShootSheetWork.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/ShootSheets/AddToShootLines.h"
@@ -134,7 +133,7 @@ std::vector<AddToShoot::Shoot> AddToShootSheet::sameDayShoots() const {
 
 void AddToShootSheet::plan() {
     const std::vector<AddToShoot::Shoot> list =
-        AddToShootLines::shoots(model_.preferredShoot(), sameDayShoots());
+        AddToShootLines::shoots(model_.shootForms().preferredShoot(), sameDayShoots());
     Inputs in;
     in.shoot = AddToShootLines::chosen(list, shootIndex_);
     if (const std::optional<DriveRecord> t = model_.target(card_)) {
@@ -150,25 +149,25 @@ void AddToShootSheet::plan() {
         const std::tuple<QString, QString, int64_t> ask{*in.drive, in.shoot->path, notice_};
         if (factsAsked_ != ask) {
             factsAsked_ = ask;
-            model_.readAddToFacts(*in.drive, *in.shoot);
+            model_.sheetFacts().readAddToFacts(*in.drive, *in.shoot);
         }
-        in.facts = model_.addToFacts(*in.drive, *in.shoot);
+        in.facts = model_.sheetFacts().addToFacts(*in.drive, *in.shoot);
     }
-    in.cameraNames = model_.cameraNames();
+    in.cameraNames = model_.sheetFacts().cameraNames();
     if (plannedFor_ == in) return;
     plannedFor_ = in;
     default_.reset();
     current_.reset();
     if (!in.mount || !in.shoot || !in.media || !in.facts || !in.cameraNames) return;
     ++plansMade_;
-    default_ = ShootSheetWork::addToPlan(model_, card_, *in.shoot, *in.media, {});
-    current_ = ShootSheetWork::addToPlan(model_, card_, *in.shoot, *in.media, choices_);
+    default_ = model_.sheetFacts().addToPlan(card_, *in.shoot, *in.media, {});
+    current_ = model_.sheetFacts().addToPlan(card_, *in.shoot, *in.media, choices_);
 }
 
 void AddToShootSheet::refresh() {
     plan();
     const std::vector<AddToShoot::Shoot> list =
-        AddToShootLines::shoots(model_.preferredShoot(), sameDayShoots());
+        AddToShootLines::shoots(model_.shootForms().preferredShoot(), sameDayShoots());
     refreshHeader(list, AddToShootLines::chosen(list, shootIndex_));
     refreshRows();
     refreshFolders();
@@ -288,10 +287,10 @@ void AddToShootSheet::add() {
     if (!current_ || !media_ || !current_->canAdd()) return;
     const AddToShoot::Plan plan = *current_;
     const CardMedia media = *media_;
-    model_.addToShoot(plan, media, choices_, card_);
+    model_.shootForms().addToShoot(plan, media, choices_, card_);
 }
 
-void AddToShootSheet::cancel() { model_.closeShootForms(); }
+void AddToShootSheet::cancel() { model_.shootForms().closeShootForms(); }
 
 void AddToShootSheet::newProjectInstead() {
     if (CardSession* session = model_.card(card_)) session->showNewShoot();

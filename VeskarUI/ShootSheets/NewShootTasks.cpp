@@ -4,7 +4,6 @@
 
 #include "Common/Tasks.h"
 #include "Common/Text.h"
-#include "VeskarModel/ShootSheetWork.h"
 #include "VeskarUI/ShootSheets/ClientField.h"
 #include "VeskarUI/ShootSheets/ProjectField.h"
 #include "VeskarUI/ShootSheets/ShootTexts.h"
@@ -32,7 +31,7 @@ NewShootSheet::NewShootSheet(AppModel& model, const std::optional<QString>& card
     draft_.date = model_.now();
     draft_.media = media;
     draft_.multiDay = multiDay;
-    if (const auto& names = model_.cameraNames()) overrides_ = *names;
+    if (const auto& names = model_.sheetFacts().cameraNames()) overrides_ = *names;
     for (QTimer* t : {projectsWait_, planWait_}) {
         t->setSingleShot(true);
         t->setInterval(waitMs);
@@ -89,14 +88,14 @@ std::optional<FolderTemplate> NewShootSheet::knownLayout() const {
     if (card_) {
         if (std::optional<FolderTemplate> read = askCard(model_.card(*card_), &CardSession::pluggedLayout, t->uuid)) return *read;
     }
-    return model_.driveLayout(t->uuid);
+    return model_.sheetFacts().driveLayout(t->uuid);
 }
 
 FolderTemplate NewShootSheet::layout() const {
     return knownLayout().value_or(FolderTemplate::classic(NewShoot::DateStyle::ddmmyy));
 }
 
-bool NewShootSheet::factsReady() const { return model_.cameraNames() && knownLayout(); }
+bool NewShootSheet::factsReady() const { return model_.sheetFacts().cameraNames() && knownLayout(); }
 
 int NewShootSheet::year() const { return NewShootDraft::localDay(draft_.date).year(); }
 
@@ -160,18 +159,18 @@ void NewShootSheet::askFacts() {
     if (factsAsked_ && factsFor_ == drive) return;
     factsAsked_ = true;
     factsFor_ = drive;
-    model_.readSheetFacts(drive);
+    model_.sheetFacts().readSheetFacts(drive);
 }
 
 void NewShootSheet::factsLanded() {
-    if (const auto& names = model_.cameraNames()) overrides_ = *names;
+    if (const auto& names = model_.sheetFacts().cameraNames()) overrides_ = *names;
     restoreWhenReady();
     changed();
 }
 
 void NewShootSheet::restoreWhenReady() {
     // The camera folders are named with the user's names: wait for them.
-    if (restored_ || !mediaReady_ || !model_.cameraNames()) return;
+    if (restored_ || !mediaReady_ || !model_.sheetFacts().cameraNames()) return;
     restored_ = true;
     restoreAndDate();
 }
@@ -271,7 +270,7 @@ void NewShootSheet::runClients() {
     }
     QPointer<NewShootSheet> self(this);
     Tasks::whenFinished<std::vector<NewShoot::ClientEntry>>(
-        this, ShootSheetWork::clients(model_, t->uuid, m), [self, run](const QFuture<std::vector<NewShoot::ClientEntry>>& f) {
+        this, model_.sheetFacts().clients(t->uuid, m), [self, run](const QFuture<std::vector<NewShoot::ClientEntry>>& f) {
             if (!self || run != self->clientsRun_) return;
             self->allClients_ = f.result();
             self->changed();
@@ -285,7 +284,7 @@ void NewShootSheet::runProjects() {
     if (!t || !m) return;
     QPointer<NewShootSheet> self(this);
     Tasks::whenFinished<std::vector<NewShoot::ProjectEntry>>(
-        this, ShootSheetWork::projects(model_, t->uuid, *m, draft_.client, year()),
+        this, model_.sheetFacts().projects(t->uuid, *m, draft_.client, year()),
         [self, run](const QFuture<std::vector<NewShoot::ProjectEntry>>& f) {
             if (!self || run != self->projectsRun_) return;
             self->projects_ = f.result();
@@ -305,7 +304,7 @@ void NewShootSheet::runPlan() {
     const Planned::Key key = planKey();
     ++plansAsked_;
     QPointer<NewShootSheet> self(this);
-    Tasks::whenFinished<NewShoot::Plan>(this, ShootSheetWork::plan(model_, t->uuid, planMount(), request),
+    Tasks::whenFinished<NewShoot::Plan>(this, model_.sheetFacts().plan(t->uuid, planMount(), request),
                                         [self, run, request, key](const QFuture<NewShoot::Plan>& f) {
                                             if (!self || run != self->planRun_) return;
                                             self->planned_ = Planned{request, f.result(), key};
@@ -319,7 +318,7 @@ void NewShootSheet::create() {
     const Planned* p = shownPlan();
     if (!p || !(p->key == planKey())) return;
     const Planned planned = *p;
-    model_.createShoot(planned.request, planned.plan, card_, draft_.media);
+    model_.shootForms().createShoot(planned.request, planned.plan, card_, draft_.media);
 }
 
 void NewShootSheet::keepForLater() {
@@ -329,19 +328,19 @@ void NewShootSheet::keepForLater() {
     model_.openCard(*card_).waitForWorkingDrive(currentRequest(), day);
 }
 
-void NewShootSheet::cancel() { model_.closeShootForms(); }
+void NewShootSheet::cancel() { model_.shootForms().closeShootForms(); }
 
 void NewShootSheet::addToSameDate() {
     const Planned* p = shownPlan();
     if (!card_ || !p || !p->plan.sameDateShoot) return;
     const QString path = *p->plan.sameDateShoot;
-    model_.showAddTo(*card_, AddToShoot::Shoot{p->plan.client.name, ShootTexts::lastPiece(path), path});
+    model_.shootForms().showAddTo(*card_, AddToShoot::Shoot{p->plan.client.name, ShootTexts::lastPiece(path), path});
 }
 
 void NewShootSheet::pickProject(const NewShoot::ProjectEntry& project) {
     if (!card_) return;
     const QString client = NewShootDraft::clientFolderName(project.path, layout()).value_or(QString());
-    model_.showAddTo(*card_, AddToShoot::Shoot{client, project.name, project.path});
+    model_.shootForms().showAddTo(*card_, AddToShoot::Shoot{client, project.name, project.path});
 }
 
 void NewShootSheet::useCardDate() {

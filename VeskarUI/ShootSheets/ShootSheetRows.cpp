@@ -16,29 +16,29 @@ void install() {
     if (done) return;
     done = true;
     MainView::addSheet({QStringLiteral("newShoot"),
-                        [](AppModel& m) { return m.newShootFor().has_value() && !m.popoverShown(); },
-                        [](AppModel& m) { return *m.newShootFor(); },
+                        [](AppModel& m) { return m.shootForms().newShootFor().has_value() && !m.popoverShown(); },
+                        [](AppModel& m) { return *m.shootForms().newShootFor(); },
                         [](AppModel& m, QWidget* parent) -> QDialog* {
-                            return new SheetDialog(new NewShootSheet(m, *m.newShootFor()), ShootTexts::newProject, parent);
+                            return new SheetDialog(new NewShootSheet(m, *m.shootForms().newShootFor()), ShootTexts::newProject, parent);
                         },
-                        [](AppModel& m) { m.setNewShootFor(std::nullopt); }});
+                        [](AppModel& m) { m.shootForms().setNewShootFor(std::nullopt); }});
     MainView::addSheet({QStringLiteral("addToShoot"),
-                        [](AppModel& m) { return m.addToShootFor().has_value() && !m.popoverShown(); },
-                        [](AppModel& m) { return *m.addToShootFor(); },
+                        [](AppModel& m) { return m.shootForms().addToShootFor().has_value() && !m.popoverShown(); },
+                        [](AppModel& m) { return *m.shootForms().addToShootFor(); },
                         [](AppModel& m, QWidget* parent) -> QDialog* {
-                            return new SheetDialog(new AddToShootSheet(m, *m.addToShootFor()), ShootTexts::addToProject, parent);
+                            return new SheetDialog(new AddToShootSheet(m, *m.shootForms().addToShootFor()), ShootTexts::addToProject, parent);
                         },
-                        [](AppModel& m) { m.setAddToShootFor(std::nullopt); }});
+                        [](AppModel& m) { m.shootForms().setAddToShootFor(std::nullopt); }});
     MainView::addSheet({QStringLiteral("addFolders"),
-                        [](AppModel& m) { return m.addFolders().has_value() && !m.popoverShown() && !m.popoverForm(); },
-                        [](AppModel& m) { return m.addFolders()->id(); },
+                        [](AppModel& m) { return m.shootForms().addFolders().has_value() && !m.popoverShown() && !m.popoverForm(); },
+                        [](AppModel& m) { return m.shootForms().addFolders()->id(); },
                         [](AppModel& m, QWidget* parent) -> QDialog* {
-                            const AppModel::AddFolders pending = *m.addFolders();
+                            const AppModel::AddFolders pending = *m.shootForms().addFolders();
                             return new SheetDialog(new AddFoldersSheet(m, pending),
                                                    ShootTexts::addFoldersHeading(pending.missing.label(), pending.missing.shootName()),
                                                    parent);
                         },
-                        [](AppModel& m) { m.setAddFolders(std::nullopt); }});
+                        [](AppModel& m) { m.shootForms().setAddFolders(std::nullopt); }});
     MainView::addSheet({QStringLiteral("copyClash"),
                         [](AppModel& m) { return m.copyClashes().has_value() && !m.popoverShown(); },
                         [](AppModel& m) { return m.copyClashes()->card; },

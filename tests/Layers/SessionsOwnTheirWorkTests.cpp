@@ -23,6 +23,8 @@
 namespace {
 
 const QStringList kSessionFolders{QStringLiteral("VeskarModel/Cards"), QStringLiteral("VeskarModel/Drives")};
+// The shoot forms and the sheets' facts hold to the sessions' rules.
+const QString kShootsFolder = QStringLiteral("VeskarModel/Shoots");
 // Where the header rule alone holds: folders, and single files of the model's own folder.
 const QStringList kHostedFolders{QStringLiteral("VeskarModel/Sorting"), QStringLiteral("VeskarModel/Setup")};
 const QStringList kHostedFiles{QStringLiteral("VeskarModel/ChecksOff.cpp"), QStringLiteral("VeskarModel/ChecksOff.h"),
@@ -64,6 +66,7 @@ QStringList sessionWallProblems(const QString& root) {
         });
     };
     for (const QString& folder : kSessionFolders) check(folder, true, {});
+    check(kShootsFolder, true, {});
     for (const QString& folder : kHostedFolders) check(folder, false, {});
     check(QStringLiteral("VeskarModel"), false, kHostedFiles);
     return problems;

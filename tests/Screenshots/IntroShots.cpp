@@ -94,7 +94,7 @@ void introStates(const QString& suffix, const std::function<void(QWidget&, const
         shot(view, "intro-folder-problem");
         m.computerFolders().setComputerName("Footage");
         m.introFlow().introNotNow();
-        if (const std::optional<DriveRecord> d = m.introFlow().allSetDrive()) finished(m.readSheetFacts(d->uuid));
+        if (const std::optional<DriveRecord> d = m.introFlow().allSetDrive()) finished(m.sheetFacts().readSheetFacts(d->uuid));
         shot(view, "intro-allset");
         m.introFlow().finishIntro();
         m.computerFolders().startComputerFolderSetup();

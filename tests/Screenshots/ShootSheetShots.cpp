@@ -112,7 +112,7 @@ void newShoot(const QString& suffix, const std::function<void(QWidget&, const QS
     NewShootSheet noDrive(none.m(), QString("CARD"), "Acme", "Launch", media());
     noDrive.show();
     // The camera names the sheet waits for, read off the GUI thread.
-    runUntil([&] { return none.m().cameraNames().has_value(); }, 20000);
+    runUntil([&] { return none.m().sheetFacts().cameraNames().has_value(); }, 20000);
     save(noDrive, "shoot-new-no-drive" + suffix);
 
     // A camera clock that is off: the date is today's and the card's is offered.
@@ -182,7 +182,7 @@ void addSheets(const QString& suffix, const std::function<void(QWidget&, const Q
     const AddToShoot::Shoot party{"Acme", "2024-05-03 Party", "Clients/Acme/2024-05-03 Party"};
     const AddToShoot::Shoot gala{"Acme", "2024-05-03 Gala", "Clients/Acme/2024-05-03 Gala"};
     live.m().openCard("CARD").setSameDayShoots({party, gala});
-    live.m().setPreferredShoot(party);
+    live.m().shootForms().setPreferredShoot(party);
     {
         AddToShootSheet sheet(live.m(), "CARD", media());
         sheet.show();

@@ -147,7 +147,7 @@ TEST_F(SwitchingChecks, SwitchingOffQuietsEverythingDown) {
     m.openSort();
     ASSERT_TRUE(m.sorting().state().has_value());
     m.setSelection(QString("C1"));
-    m.setNewShootFor(QString("C1"));
+    m.shootForms().setNewShootFor(QString("C1"));
     m.setShowBackupSetup(true);
     // A drive waiting for its role, held back behind the intro: going quiet
     // lets nothing pop up.
@@ -161,7 +161,7 @@ TEST_F(SwitchingChecks, SwitchingOffQuietsEverythingDown) {
     EXPECT_FALSE(m.sorting().state().has_value());
     EXPECT_FALSE(m.downloadsWatch().watching());
     EXPECT_EQ(m.selection(), std::nullopt);
-    EXPECT_EQ(m.newShootFor(), std::nullopt);
+    EXPECT_EQ(m.shootForms().newShootFor(), std::nullopt);
     EXPECT_FALSE(m.showBackupSetup());
     EXPECT_EQ(calls, (QStringList{"closeSort", "closeSetup", "asleepChanged 1"}));
     // Nothing opens while off.

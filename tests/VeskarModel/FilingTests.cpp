@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include "VeskarCore/Checks/DestinationKeys.h"
+#include "VeskarCore/Checks/MediaDay.h"
 #include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarModel/Cards/SuggestedPlans.h"
@@ -73,7 +74,7 @@ TEST_F(Filing, FilingDayReadsWhatTheModelKnowsOfTheCard) {
 TEST(GroupsByDay, EachDayKeepsTheInputOrder) {
     const std::vector<Check1Result::Group> groups = {filingGroup("A", "2024-05-01"), filingGroup("B", "2024-05-02"),
                                                      filingGroup("C", "2024-05-01"), filingGroup("D", "")};
-    const auto byDay = AppModel::groupsByDay(groups);
+    const auto byDay = MediaDay::groupsByDay(groups);
     ASSERT_EQ(byDay.size(), 3u);
     EXPECT_EQ(byDay.at("2024-05-01"), (std::vector{groups[0], groups[2]}));
     EXPECT_EQ(byDay.at("2024-05-02"), std::vector{groups[1]});
@@ -157,7 +158,7 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     HeldJob earlier;
     m.addToChain([&] { return earlier.future(); });
     record->calls.clear();
-    m.rememberDestinations(QString("C1"), chosen);
+    m.shootForms().rememberDestinations(QString("C1"), chosen);
     // Kept off the GUI thread: the card is planned again once they are written.
     ASSERT_TRUE(runUntil([&] { return copyPlanGeneration(m, "C1") >= 1; }));
     const auto kept = [&](const Check1Result::Group& g) {
@@ -177,7 +178,7 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
 
     // Without a card nothing is filed, but the target is still read.
     record->calls.clear();
-    m.rememberDestinations(std::nullopt, chosen);
+    m.shootForms().rememberDestinations(std::nullopt, chosen);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(record->calls, QStringList{"volumeInfo /volumes/FAKE-WORK"});
     EXPECT_EQ(m.cards().values(&CardSession::sameDayShoots).at("C2"), std::vector{shoot});
@@ -185,7 +186,7 @@ TEST_F(Filing, RememberDestinationsFilesTheGroupsAndQueuesTheTargetsRead) {
     // A target that is not plugged in is not read.
     StandInDrives::mounts(m).erase("W1");
     record->calls.clear();
-    m.rememberDestinations(QString("C2"), chosen);
+    m.shootForms().rememberDestinations(QString("C2"), chosen);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_TRUE(record->of("volumeInfo").isEmpty());
     EXPECT_GE(copyPlanGeneration(m, "C2"), 1);

@@ -138,7 +138,7 @@ TEST_F(FolderSetup, ChoicesAreReadBackFromTheDraftsLevels) {
         FolderTemplate t = FolderTemplate::classic(NewShoot::DateStyle::iso);
         t.levels = c.levels;
         m.catalog().setSetting("template." + w.uuid, t.encoded());
-        ASSERT_TRUE(finished(m.readSheetFacts(w.uuid)));  // the model holds the layout as read
+        ASSERT_TRUE(finished(m.sheetFacts().readSheetFacts(w.uuid)));  // the model holds the layout as read
         open(w, true);
         EXPECT_EQ(setup().place, c.place) << t.summary().toStdString();
         EXPECT_EQ(setup().grouping, c.grouping) << t.summary().toStdString();
@@ -416,7 +416,7 @@ TEST_F(FolderSetup, OpensWithTheHeldLayoutOnceRead) {
         x = catalogueDrive(c, "X-ID", "FAKE-X", DriveRole::working);
     }
     AppModel& m = start(&june2024);
-    ASSERT_FALSE(m.driveLayout(w.uuid));
+    ASSERT_FALSE(m.sheetFacts().driveLayout(w.uuid));
 
     m.setup().startFolderSetup(w, false);
     m.setup().startFolderSetup(a, true);
@@ -425,13 +425,13 @@ TEST_F(FolderSetup, OpensWithTheHeldLayoutOnceRead) {
     ASSERT_TRUE(m.setup().folderSetup());
     EXPECT_EQ(setup().drive, "A-ID");
     EXPECT_TRUE(setup().fromSettings);
-    EXPECT_TRUE(m.driveLayout(w.uuid)) << "read for the set-up given way to";
+    EXPECT_TRUE(m.sheetFacts().driveLayout(w.uuid)) << "read for the set-up given way to";
     m.setup().finishFolderSetup();
     m.setup().startFolderSetup(x, true);
     m.setupWindowClosed();
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(m.setup().folderSetup());
-    EXPECT_TRUE(m.driveLayout(x.uuid));
+    EXPECT_TRUE(m.sheetFacts().driveLayout(x.uuid));
 
     m.setup().startFolderSetup(w, false);
     ASSERT_TRUE(m.setup().folderSetup()) << "its layout is held";
@@ -454,7 +454,7 @@ TEST_F(FolderSetup, OpensWithTheHeldLayoutOnceRead) {
     same.source = "Same as " + w.name;
     EXPECT_EQ(m.setup().setupStarts().front().template_, same);
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(m.driveLayout(w.uuid), saved) << "the read after the save keeps it";
+    EXPECT_EQ(m.sheetFacts().driveLayout(w.uuid), saved) << "the read after the save keeps it";
 }
 
 // A layout whose top folder is missing asks first; confirming makes exactly

@@ -175,7 +175,7 @@ TEST_F(Intro, DrivesAreOfferedFromTheMountedVolumes) {
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "choosing the drive read its layout on the GUI thread";
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(m.introFlow().intro(), IntroStage::allSet);
-    EXPECT_EQ(m.driveLayout(work.uuid), FolderTemplate::classic(NewShoot::DateStyle::iso));
+    EXPECT_EQ(m.sheetFacts().driveLayout(work.uuid), FolderTemplate::classic(NewShoot::DateStyle::iso));
     EXPECT_FALSE(m.setup().folderSetup());
     EXPECT_EQ(m.introFlow().allSetDrive()->uuid, work.uuid);
     m.introFlow().allSetChangeFolders();

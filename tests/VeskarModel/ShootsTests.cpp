@@ -136,15 +136,15 @@ TEST_F(Shoots, ANewProjectFromTheFormTakesTheCardToSafeToFormat) {
     EXPECT_EQ(m.cards().values(&CardSession::sameDayShoots).at(cardId), std::vector<AddToShoot::Shoot>{});
 
     m.openCard(cardId).showNewShoot();
-    EXPECT_EQ(m.newShootFor(), cardId);
+    EXPECT_EQ(m.shootForms().newShootFor(), cardId);
     const std::optional<CardMedia> media = mediaOf(m, cardId);
     ASSERT_TRUE(media);
     EXPECT_EQ(media->day, QString("2024-05-02"));
     const auto [request, plan] = newShoot(m, *media, work.mountPoint(), workId, "  Acme ", "Launch");
     ASSERT_TRUE(plan.canCreate()) << sentences(plan.problems).join(u' ').toStdString();
-    ASSERT_TRUE(finished(m.createShoot(request, plan, cardId, media)));
+    ASSERT_TRUE(finished(m.shootForms().createShoot(request, plan, cardId, media)));
     EXPECT_EQ(m.message(), std::nullopt);
-    EXPECT_EQ(m.newShootFor(), std::nullopt) << "the forms close once the folders are made";
+    EXPECT_EQ(m.shootForms().newShootFor(), std::nullopt) << "the forms close once the folders are made";
     EXPECT_TRUE(QFileInfo(work.mountPoint() + u'/' + plan.shootFolder).isDir());
     EXPECT_FALSE(ShootHistory::worked(m.catalog(), workId).empty());
     const std::map<QString, QString> cameras = AddToShoot::remembered(m.catalog(), workId, plan.shootFolder);
@@ -448,20 +448,20 @@ TEST_F(Shoots, FormsOpenInTheWindowOrThePopover) {
     };
     for (const Row row : {Row{false, false}, Row{false, true}, Row{true, false}, Row{true, true}}) {
         SCOPED_TRACE(testing::Message() << "popover " << row.popoverShown << " add to " << row.addTo);
-        m.closeShootForms();
+        m.shootForms().closeShootForms();
         m.setPopoverShown(row.popoverShown);
-        m.setAddToShootFor(QString("OTHER"));
-        m.setNewShootFor(QString("OTHER"));
-        if (row.addTo) m.showAddTo("C1", shoot);
+        m.shootForms().setAddToShootFor(QString("OTHER"));
+        m.shootForms().setNewShootFor(QString("OTHER"));
+        if (row.addTo) m.shootForms().showAddTo("C1", shoot);
         else m.openCard("C1").showNewShoot();
         const std::optional<QString> mainNew = row.popoverShown ? std::optional<QString>("OTHER") : std::optional<QString>("C1");
         if (row.addTo) {
-            EXPECT_EQ(m.newShootFor(), std::nullopt);
-            EXPECT_EQ(m.addToShootFor(), row.popoverShown ? std::optional<QString>("OTHER") : std::optional<QString>("C1"));
-            EXPECT_EQ(m.preferredShoot(), shoot);
+            EXPECT_EQ(m.shootForms().newShootFor(), std::nullopt);
+            EXPECT_EQ(m.shootForms().addToShootFor(), row.popoverShown ? std::optional<QString>("OTHER") : std::optional<QString>("C1"));
+            EXPECT_EQ(m.shootForms().preferredShoot(), shoot);
         } else {
-            EXPECT_EQ(m.addToShootFor(), std::nullopt);
-            EXPECT_EQ(m.newShootFor(), mainNew);
+            EXPECT_EQ(m.shootForms().addToShootFor(), std::nullopt);
+            EXPECT_EQ(m.shootForms().newShootFor(), mainNew);
         }
         if (row.popoverShown) {
             ASSERT_TRUE(m.popoverForm());
@@ -475,9 +475,9 @@ TEST_F(Shoots, FormsOpenInTheWindowOrThePopover) {
     m.setPopoverShown(false);
     m.openCard("C2").showNewShoot();
     EXPECT_EQ(m.popoverForm()->card, QString("C2"));
-    m.closeShootForms();
+    m.shootForms().closeShootForms();
     EXPECT_EQ(m.popoverForm(), std::nullopt);
-    EXPECT_EQ(m.preferredShoot(), std::nullopt);
+    EXPECT_EQ(m.shootForms().preferredShoot(), std::nullopt);
 }
 
 // The days a card's "Another folder" menu lists (red groups with a suggestion,
@@ -563,7 +563,7 @@ TEST_F(Shoots, ACardOfTwoDaysFilesItsMainDayAndTheRestGoesToTheNewProject) {
 
     const auto [request, plan] = newShoot(m, *media, work.mountPoint(), workId, "Acme", "Launch");
     ASSERT_TRUE(plan.canCreate()) << sentences(plan.problems).join(u' ').toStdString();
-    ASSERT_TRUE(finished(m.createShoot(request, plan, cardId, media)));
+    ASSERT_TRUE(finished(m.shootForms().createShoot(request, plan, cardId, media)));
     ASSERT_TRUE(finished(m.idle(), 30000));
     const std::vector<Check1Result::Group> left = m.card(cardId)->homelessGroups();
     ASSERT_EQ(left.size(), 1u);
@@ -605,30 +605,30 @@ TEST_F(Shoots, ARefusedCreateKeepsTheFormsAndAddingToAProjectFilesTheCard) {
     ASSERT_NE(onTheWay, plan.folders.end());
     QDir().mkpath(work.mountPoint() + u'/' + onTheWay->path);
     m.openCard(cardId).showNewShoot();
-    ASSERT_TRUE(finished(m.createShoot(request, plan, cardId, media)));
+    ASSERT_TRUE(finished(m.shootForms().createShoot(request, plan, cardId, media)));
     ASSERT_TRUE(m.message());
     EXPECT_TRUE(m.message()->startsWith("Not created: ")) << m.message()->toStdString();
-    EXPECT_EQ(m.newShootFor(), cardId);
+    EXPECT_EQ(m.shootForms().newShootFor(), cardId);
     EXPECT_TRUE(ShootHistory::worked(m.catalog(), workId).empty());
     EXPECT_TRUE(AddToShoot::remembered(m.catalog(), workId, plan.shootFolder).empty());
     m.dismissMessage();
 
     // Checks switched off: the actions do nothing at all.
     record->asleep = true;
-    ASSERT_TRUE(finished(m.createShoot(request, plan, cardId, media)));
+    ASSERT_TRUE(finished(m.shootForms().createShoot(request, plan, cardId, media)));
     EXPECT_EQ(m.message(), std::nullopt);
     record->asleep = false;
 
     QDir().mkpath(work.mountPoint() + u'/' + plan.shootFolder);
     const AddToShoot::Shoot shoot{"Acme", QFileInfo(plan.shootFolder).fileName(), plan.shootFolder};
-    m.showAddTo(cardId, shoot);
+    m.shootForms().showAddTo(cardId, shoot);
     const AddToShoot::Plan add = AddToShoot::plan(work.mountPoint(), shoot, *media, {}, {}, {},
                                                   FolderTemplate::forDrive(workId, m.catalog()), std::nullopt, std::nullopt);
     ASSERT_TRUE(add.canAdd()) << sentences(add.problems).join(u' ').toStdString();
-    ASSERT_TRUE(finished(m.addToShoot(add, *media, {}, cardId)));
+    ASSERT_TRUE(finished(m.shootForms().addToShoot(add, *media, {}, cardId)));
     EXPECT_EQ(m.message(), std::nullopt);
-    EXPECT_EQ(m.addToShootFor(), std::nullopt);
-    EXPECT_EQ(m.preferredShoot(), std::nullopt);
+    EXPECT_EQ(m.shootForms().addToShootFor(), std::nullopt);
+    EXPECT_EQ(m.shootForms().preferredShoot(), std::nullopt);
     for (const QString& made : add.create) EXPECT_TRUE(QFileInfo(work.mountPoint() + u'/' + made).isDir()) << made.toStdString();
     const std::map<QString, QString> cameras = AddToShoot::remembered(m.catalog(), workId, shoot.path);
     ASSERT_EQ(cameras.size(), add.cameras.size());
@@ -658,7 +658,7 @@ TEST_F(Shoots, ANewShootRemembersOneNamePerTypedCameraFolder) {
     request.cameraFolders = {"Main", "Wide"};
     const NewShoot::Plan plan = NewShoot::plan(work.mountPoint(), request, FolderTemplate::forDrive(workId, m.catalog()));
     ASSERT_TRUE(plan.canCreate()) << sentences(plan.problems).join(u' ').toStdString();
-    ASSERT_TRUE(finished(m.createShoot(request, plan, std::nullopt, media)));
+    ASSERT_TRUE(finished(m.shootForms().createShoot(request, plan, std::nullopt, media)));
     EXPECT_EQ(m.message(), std::nullopt);
     EXPECT_EQ(AddToShoot::remembered(m.catalog(), workId, plan.shootFolder),
               (std::map<QString, QString>{{"FX3", "Main"}, {"FX6", "Wide"}}));
@@ -666,7 +666,7 @@ TEST_F(Shoots, ANewShootRemembersOneNamePerTypedCameraFolder) {
     request.shootName = "Second";
     const NewShoot::Plan bare = NewShoot::plan(work.mountPoint(), request, FolderTemplate::forDrive(workId, m.catalog()));
     ASSERT_TRUE(bare.canCreate());
-    ASSERT_TRUE(finished(m.createShoot(request, bare, std::nullopt, std::nullopt)));
+    ASSERT_TRUE(finished(m.shootForms().createShoot(request, bare, std::nullopt, std::nullopt)));
     EXPECT_TRUE(QFileInfo(work.mountPoint() + u'/' + bare.shootFolder).isDir());
     EXPECT_TRUE(AddToShoot::remembered(m.catalog(), workId, bare.shootFolder).empty());
     EXPECT_EQ(ShootHistory::worked(m.catalog(), workId).size(), 2u);
@@ -700,7 +700,7 @@ protected:
     std::pair<AddToShoot::Shoot, AddToShoot::Plan> addToGala(AppModel& m) {
         const QString path = project(work->mountPoint(), cardDay, "Gala");
         const AddToShoot::Shoot shoot{"Acme", QFileInfo(path).fileName(), path};
-        m.showAddTo(card, shoot);
+        m.shootForms().showAddTo(card, shoot);
         const AddToShoot::Plan add =
             AddToShoot::plan(work->mountPoint(), shoot, *media, {}, {}, {}, FolderTemplate::forDrive(workId, m.catalog()),
                              std::nullopt, std::nullopt);
@@ -729,17 +729,17 @@ TEST_F(ShootActions, TheyRunOffTheGuiThreadAndOnceForTwoAsks) {
     AppModel::Task first, second;
     {
         const CatalogThreadGuard::Forbid noCatalog;
-        first = m.createShoot(request, plan, card, media);
-        second = m.createShoot(request, plan, card, media);
-        EXPECT_TRUE(m.makingFolders());
-        EXPECT_EQ(m.newShootFor(), card) << "nothing is published before the work lands";
+        first = m.shootForms().createShoot(request, plan, card, media);
+        second = m.shootForms().createShoot(request, plan, card, media);
+        EXPECT_TRUE(m.shootForms().makingFolders());
+        EXPECT_EQ(m.shootForms().newShootFor(), card) << "nothing is published before the work lands";
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the project was made on the GUI thread";
     EXPECT_TRUE(second.isFinished()) << "the second ask does nothing";
     ASSERT_TRUE(finished(first, 30000));
-    EXPECT_FALSE(m.makingFolders());
+    EXPECT_FALSE(m.shootForms().makingFolders());
     EXPECT_EQ(m.message(), std::nullopt) << "made once: a second make is refused with a message";
-    EXPECT_EQ(m.newShootFor(), std::nullopt);
+    EXPECT_EQ(m.shootForms().newShootFor(), std::nullopt);
     EXPECT_TRUE(QFileInfo(work->mountPoint() + u'/' + plan.shootFolder).isDir());
     EXPECT_EQ(ShootHistory::worked(m.catalog(), workId).size(), 1u);
     ASSERT_TRUE(finished(m.idle(), 30000));
@@ -747,15 +747,15 @@ TEST_F(ShootActions, TheyRunOffTheGuiThreadAndOnceForTwoAsks) {
     const auto [shoot, add] = addToGala(m);
     {
         const CatalogThreadGuard::Forbid noCatalog;
-        first = m.addToShoot(add, *media, {}, card);
-        second = m.addToShoot(add, *media, {}, card);
-        EXPECT_EQ(m.addToShootFor(), card) << "nothing is published before the work lands";
+        first = m.shootForms().addToShoot(add, *media, {}, card);
+        second = m.shootForms().addToShoot(add, *media, {}, card);
+        EXPECT_EQ(m.shootForms().addToShootFor(), card) << "nothing is published before the work lands";
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the card was added on the GUI thread";
     EXPECT_TRUE(second.isFinished());
     ASSERT_TRUE(finished(first, 30000));
     EXPECT_EQ(m.message(), std::nullopt) << "added once: a second add finds the project changed";
-    EXPECT_EQ(m.addToShootFor(), std::nullopt);
+    EXPECT_EQ(m.shootForms().addToShootFor(), std::nullopt);
     for (const QString& made : add.create) EXPECT_TRUE(QFileInfo(work->mountPoint() + u'/' + made).isDir()) << made.toStdString();
 }
 
@@ -769,19 +769,19 @@ TEST_F(ShootActions, ARefusedAddKeepsTheFormWithItsMessageAndCanBeAskedAgain) {
     ASSERT_FALSE(add.create.isEmpty());
     ASSERT_TRUE(QDir().mkpath(work->mountPoint() + u'/' + add.create.back()));
 
-    ASSERT_TRUE(finished(m.addToShoot(add, *media, {}, card), 30000));
+    ASSERT_TRUE(finished(m.shootForms().addToShoot(add, *media, {}, card), 30000));
     EXPECT_EQ(m.message(), QString("Not created: the project changed. Check the preview and try again."));
-    EXPECT_EQ(m.addToShootFor(), card) << "the form stays open";
-    EXPECT_EQ(m.preferredShoot(), shoot);
+    EXPECT_EQ(m.shootForms().addToShootFor(), card) << "the form stays open";
+    EXPECT_EQ(m.shootForms().preferredShoot(), shoot);
     EXPECT_TRUE(AddToShoot::remembered(m.catalog(), workId, shoot.path).empty()) << "nothing is remembered";
     EXPECT_TRUE(ShootHistory::worked(m.catalog(), workId).empty());
-    EXPECT_FALSE(m.makingFolders());
+    EXPECT_FALSE(m.shootForms().makingFolders());
     m.dismissMessage();
 
     ASSERT_TRUE(QDir(work->mountPoint() + u'/' + add.create.front()).removeRecursively());
-    ASSERT_TRUE(finished(m.addToShoot(add, *media, {}, card), 30000));
+    ASSERT_TRUE(finished(m.shootForms().addToShoot(add, *media, {}, card), 30000));
     EXPECT_EQ(m.message(), std::nullopt);
-    EXPECT_EQ(m.addToShootFor(), std::nullopt);
+    EXPECT_EQ(m.shootForms().addToShootFor(), std::nullopt);
     EXPECT_EQ(AddToShoot::remembered(m.catalog(), workId, shoot.path).size(), add.cameras.size());
 }
 
@@ -810,7 +810,7 @@ TEST_F(Waiting, TheShootIsMadeOnceItsDriveIsPluggedIn) {
     ASSERT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card));
     EXPECT_EQ(m.cards().values(&CardSession::waitingShoot).at(card).client, QString("Acme"));
     EXPECT_EQ(m.cards().values(&CardSession::waitingShoot).at(card).shootName, QString("Launch"));
-    EXPECT_EQ(m.newShootFor(), std::nullopt);
+    EXPECT_EQ(m.shootForms().newShootFor(), std::nullopt);
     m.openCard(card).recheck();
     ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card)) << "no drive: it keeps waiting";
@@ -841,7 +841,7 @@ TEST_F(Waiting, NothingLeftDropsItAndAProblemReopensTheForm) {
     ASSERT_TRUE(finished(m.idle(), 30000));
     ASSERT_TRUE(m.message());
     EXPECT_FALSE(m.message()->isEmpty());
-    EXPECT_EQ(m.newShootFor(), card) << "the form opens again with the problem";
+    EXPECT_EQ(m.shootForms().newShootFor(), card) << "the form opens again with the problem";
     EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card));
     m.dismissMessage();
 

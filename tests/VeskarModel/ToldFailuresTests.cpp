@@ -69,7 +69,7 @@ public:
         if (onTheWay == plan.folders.end()) return {};
         QDir().mkpath(work->mountPoint() + u'/' + onTheWay->path);
         catchLog();
-        EXPECT_TRUE(finished(m.createShoot(request, plan, std::nullopt, std::nullopt)));
+        EXPECT_TRUE(finished(m.shootForms().createShoot(request, plan, std::nullopt, std::nullopt)));
         EXPECT_TRUE(ShootHistory::worked(m.catalog(), workId).empty()) << "nothing is remembered";
         return {plan.shootFolder, QString(), "already exists for Acme", "making the project " + plan.shootFolder};
     }

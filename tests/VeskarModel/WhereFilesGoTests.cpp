@@ -214,20 +214,20 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     StandInDrives::mounts(m)["C1"] = card;
     auto offer = [&] {
         ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
-        m.setAddFolders(askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt));
-        ASSERT_TRUE(m.addFolders().has_value());
+        m.shootForms().setAddFolders(askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt));
+        ASSERT_TRUE(m.shootForms().addFolders().has_value());
     };
 
     offer();
     record->asleep = true;
-    ASSERT_TRUE(finished(m.confirmAddFolders()));
-    EXPECT_TRUE(m.addFolders().has_value()) << "checks switched off: nothing happens";
+    ASSERT_TRUE(finished(m.shootForms().confirmAddFolders()));
+    EXPECT_TRUE(m.shootForms().addFolders().has_value()) << "checks switched off: nothing happens";
     record->asleep = false;
 
     // Made by someone else meanwhile: the engine refuses, the offer is gone.
     ASSERT_TRUE(QDir().mkpath(root() + "/" + fx3));
-    ASSERT_TRUE(finished(m.confirmAddFolders()));
-    EXPECT_FALSE(m.addFolders().has_value());
+    ASSERT_TRUE(finished(m.shootForms().confirmAddFolders()));
+    EXPECT_FALSE(m.shootForms().addFolders().has_value());
     EXPECT_EQ(m.message(), "Not created: the project changed. Check again and try again.");
     m.dismissMessage();
     ASSERT_TRUE(QDir(root() + "/" + fx3).removeRecursively());
@@ -238,9 +238,9 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     m.openCard("C1").setCopyPlan(stale);
     m.setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addFolders, "C1"});
     record->calls.clear();
-    ASSERT_TRUE(finished(m.confirmAddFolders()));
+    ASSERT_TRUE(finished(m.shootForms().confirmAddFolders()));
     EXPECT_TRUE(QFileInfo(root() + "/" + fx3).isDir());
-    EXPECT_FALSE(m.addFolders().has_value());
+    EXPECT_FALSE(m.shootForms().addFolders().has_value());
     EXPECT_FALSE(m.popoverForm().has_value());
     EXPECT_FALSE(m.message().has_value());
     ASSERT_TRUE(finished(m.idle()));  // planned again off the GUI thread
@@ -251,8 +251,8 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     ASSERT_TRUE(QDir(root() + "/" + fx3).removeRecursively());
     offer();
     StandInDrives::mounts(m).erase(working.uuid);
-    ASSERT_TRUE(finished(m.confirmAddFolders()));
-    EXPECT_FALSE(m.addFolders().has_value());
+    ASSERT_TRUE(finished(m.shootForms().confirmAddFolders()));
+    EXPECT_FALSE(m.shootForms().addFolders().has_value());
     EXPECT_EQ(m.message(), "Plug in your working drive first.");
     EXPECT_FALSE(QFileInfo::exists(root() + "/" + fx3));
 }
@@ -387,7 +387,7 @@ TEST_F(WhereFilesGo, SetAsideWritesTheKeysOfRedSuggestedGroups) {
             catalog.setSetting(DestinationKeys::legacyDestinationKey("C1", g), g.suggest);
             catalog.setSetting(DestinationKeys::destinationKey(DestinationKeys::setAside, "C1", "W", g), std::nullopt);
         }
-        m.setAddFolders(AppModel::AddFolders{"C1", {}, 1});
+        m.shootForms().setAddFolders(AppModel::AddFolders{"C1", {}, 1});
 
         m.card("C1")->setAsideSuggestions(c.day);
         // The catalog is written and the result published off the GUI thread.
@@ -408,7 +408,7 @@ TEST_F(WhereFilesGo, SetAsideWritesTheKeysOfRedSuggestedGroups) {
         }
         const auto day = m.cards().values(&CardSession::formDay).find("C1");
         EXPECT_EQ(day == m.cards().values(&CardSession::formDay).end() ? std::nullopt : std::optional(day->second), c.day);
-        EXPECT_FALSE(m.addFolders().has_value());
+        EXPECT_FALSE(m.shootForms().addFolders().has_value());
         ASSERT_TRUE(finished(m.idle()));
         release();
     }
@@ -595,13 +595,13 @@ TEST_F(WhereFilesGo, OpenBothCardPlansOrOffersTheMissingFolders) {
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0].select, std::vector{fileAt("/card/DCIM/A.MP4")});
     EXPECT_EQ(handed[0].folder, OpenBoth::directoryURL(root() + "/" + a7));
-    EXPECT_FALSE(m.addFolders().has_value());
+    EXPECT_FALSE(m.shootForms().addFolders().has_value());
 
     m.card("C1")->openBoth(std::nullopt);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(handed.size(), 1u) << "nothing opens while a folder is missing";
-    ASSERT_TRUE(m.addFolders().has_value());
-    EXPECT_EQ(m.addFolders()->missing.destination, fx3);
+    ASSERT_TRUE(m.shootForms().addFolders().has_value());
+    EXPECT_EQ(m.shootForms().addFolders()->missing.destination, fx3);
     EXPECT_EQ(m.selection(), "C1");
     EXPECT_EQ(seen.lines, QStringList{"showWindow"});
 }

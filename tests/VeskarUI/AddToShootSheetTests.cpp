@@ -73,7 +73,7 @@ TEST_F(AddToSheets, ThePreferredProjectComesFirstOnceAndASwitchForgetsTheChoices
     start();
     AppModel& m = model();
     m.openCard(cardId).setSameDayShoots({gala, party, loose});
-    m.setPreferredShoot(party);
+    m.shootForms().setPreferredShoot(party);
     AddToShootSheet sheet(m, cardId, media());
     auto* picker = sheet.findChild<QComboBox*>("projectPicker");
     ASSERT_TRUE(picker->isVisibleTo(&sheet));
@@ -98,7 +98,7 @@ TEST_F(AddToSheets, ThePreferredProjectComesFirstOnceAndASwitchForgetsTheChoices
     EXPECT_EQ(sheet.findChild<QLabel*>("heading")->text(), "Add to 2024-05-03 Party");
     EXPECT_FALSE(picker->isVisibleTo(&sheet)) << "one project: no picker";
 
-    m.setPreferredShoot(std::nullopt);
+    m.shootForms().setPreferredShoot(std::nullopt);
     EXPECT_EQ(sheet.findChild<QLabel*>("heading")->text(), "Add to project");
     EXPECT_EQ(sheet.findChild<QLabel*>("subtitle")->text(), "No project folder for this day.");
     EXPECT_FALSE(sheet.findChild<KitButton*>("mainButton")->isEnabled());
@@ -109,7 +109,7 @@ TEST_F(AddToSheets, AddMakesExactlyThePreviewedFoldersAndTheDriveComingAndGoingR
     REQUIRE_VOLUME(work);
     const QString uuid = ready(work);
     AppModel& m = model();
-    m.showAddTo(cardId, party);
+    m.shootForms().showAddTo(cardId, party);
     auto* sheet = new AddToShootSheet(m, cardId, media());
     SheetDialog dialog(sheet, "Add", nullptr);
     dialog.show();
@@ -152,7 +152,7 @@ TEST_F(AddToSheets, AddMakesExactlyThePreviewedFoldersAndTheDriveComingAndGoingR
     QTest::keyClick(&dialog, Qt::Key_Return);
     ASSERT_TRUE(finished(m.idle(), 30000));  // the folders are made off the GUI thread
     ASSERT_FALSE(m.message()) << m.message()->toStdString();
-    EXPECT_FALSE(m.addToShootFor()) << "a successful add closes the forms";
+    EXPECT_FALSE(m.shootForms().addToShootFor()) << "a successful add closes the forms";
     EXPECT_EQ(madeSince(before, work.mountPoint()), previewedNew) << "exactly the folders the preview called new";
 }
 
@@ -162,7 +162,7 @@ TEST_F(AddToSheets, KeysAloneSwitchTheProjectRefileACameraAndAdd) {
     ShootDrives::ready(work, {"Clients/Acme/2024-05-03 Party", "Clients/Acme/2024-05-03 Gala/Video/A Cam"});
     AppModel& m = model();
     m.openCard(cardId).setSameDayShoots({party, gala});
-    m.showAddTo(cardId, party);
+    m.shootForms().showAddTo(cardId, party);
     auto* sheet = new AddToShootSheet(m, cardId, media());
     SheetDialog dialog(sheet, "Add", nullptr);
     dialog.show();
@@ -199,7 +199,7 @@ TEST_F(AddToSheets, KeysAloneSwitchTheProjectRefileACameraAndAdd) {
     press(Qt::Key_Return);
     ASSERT_TRUE(finished(m.idle(), 30000));  // the folders are made off the GUI thread
     ASSERT_FALSE(m.message()) << m.message()->toStdString();
-    EXPECT_FALSE(m.addToShootFor()) << "Return added and closed the forms";
+    EXPECT_FALSE(m.shootForms().addToShootFor()) << "Return added and closed the forms";
     EXPECT_EQ(madeSince(before, work.mountPoint()), previewedNew);
     EXPECT_TRUE(QFileInfo(work.mountPoint() + "/" + gala.path + "/Video/Drone").isDir());
     EXPECT_FALSE(QFileInfo::exists(work.mountPoint() + "/" + party.path + "/Video")) << "nothing made in the first project";
@@ -254,7 +254,7 @@ TEST_F(AddToSheets, TheCameraQuestionsTwoAnswersFileTheClipsAndSayWhy) {
     const CardMedia card("2024-05-03", {}, {camera("FX3", "1111", 2), camera("Drone", "2222", 1)}, {});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        m.showAddTo(cardId, c.shoot);
+        m.shootForms().showAddTo(cardId, c.shoot);
         AddToShootSheet sheet(m, cardId, card);
         sheet.show();
         ASSERT_TRUE(planned(sheet));
@@ -473,7 +473,7 @@ TEST_F(AddToSheets, AddFoldersShowsTheMissingLevelsAndMakesExactlyThem) {
     pending.missing = state.missing;
     ASSERT_EQ(pending.missing.create,
               (QStringList{"Clients/Acme/2024-05-03 Party/Cards", "Clients/Acme/2024-05-03 Party/Cards/A001"}));
-    m.setAddFolders(pending);
+    m.shootForms().setAddFolders(pending);
     m.setSelection(std::nullopt);
     MainView view(m);
     view.show();
@@ -499,7 +499,7 @@ TEST_F(AddToSheets, AddFoldersShowsTheMissingLevelsAndMakesExactlyThem) {
     QTest::keyClick(dialog, Qt::Key_Return);
     ASSERT_TRUE(finished(m.idle(), 30000));  // the folders are made off the GUI thread
     ASSERT_FALSE(m.message()) << m.message()->toStdString();
-    EXPECT_FALSE(m.addFolders());
+    EXPECT_FALSE(m.shootForms().addFolders());
     EXPECT_EQ(madeSince(before, work.mountPoint()),
               (QStringList{"/Clients/Acme/2024-05-03 Party/Cards", "/Clients/Acme/2024-05-03 Party/Cards/A001"}));
 }
@@ -517,7 +517,7 @@ TEST_F(AddToSheets, AddFoldersByKeysAloneTabsToCreateAndSpaceMakesTheFolder) {
     pending.card = cardId;
     pending.files = 2;
     pending.missing = state.missing;
-    m.setAddFolders(pending);
+    m.shootForms().setAddFolders(pending);
     m.setSelection(std::nullopt);
     MainView view(m);
     view.show();
@@ -534,7 +534,7 @@ TEST_F(AddToSheets, AddFoldersByKeysAloneTabsToCreateAndSpaceMakesTheFolder) {
     press(Qt::Key_Space);
     ASSERT_TRUE(finished(m.idle(), 30000));  // the folders are made off the GUI thread
     ASSERT_FALSE(m.message()) << m.message()->toStdString();
-    EXPECT_FALSE(m.addFolders());
+    EXPECT_FALSE(m.shootForms().addFolders());
     EXPECT_EQ(madeSince(before, work.mountPoint()), QStringList{"/Clients/Acme/2024-05-03 Party/Video/FX3"});
     ASSERT_TRUE(runUntil([&] { return !view.presented(); }));
 }
@@ -564,7 +564,7 @@ TEST_F(AddToSheets, AddFoldersWaitsWhileThePopoverHoldsAForm) {
     pending.missing.destination = "/P/V";
     pending.missing.create = {"/P/V"};
     m.setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::newShoot, cardId});
-    m.setAddFolders(pending);
+    m.shootForms().setAddFolders(pending);
     MainView view(m);
     view.show();
     ASSERT_TRUE(drained());
@@ -573,7 +573,7 @@ TEST_F(AddToSheets, AddFoldersWaitsWhileThePopoverHoldsAForm) {
     ASSERT_TRUE(runUntil([&] { return view.presentedName() == "addFolders"; }));
     QTest::keyClick(view.presented(), Qt::Key_Escape);
     ASSERT_TRUE(runUntil([&] { return !view.presented(); }));
-    EXPECT_FALSE(m.addFolders()) << "Cancel clears the request";
+    EXPECT_FALSE(m.shootForms().addFolders()) << "Cancel clears the request";
 }
 
 }  // namespace

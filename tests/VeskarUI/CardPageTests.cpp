@@ -374,8 +374,8 @@ TEST_F(CardPageTest, FocusSurvivesProgressTicksAndReturnPressesThePrimaryButton)
     page.show();
     EXPECT_EQ(page.header()->defaultButton(), button(&page, "newProject"));
     press(&page);
-    EXPECT_EQ(m.newShootFor(), std::optional<QString>("C1")) << "Return starts a new project";
-    m.closeShootForms();
+    EXPECT_EQ(m.shootForms().newShootFor(), std::optional<QString>("C1")) << "Return starts a new project";
+    m.shootForms().closeShootForms();
 
     m.openCard("C1").previewCopyProgress(VerifiedCopy::Progress{1, 1, "A/1.MOV", 0, 1000});
     QApplication::processEvents();
@@ -513,7 +513,7 @@ TEST_F(CardPageTest, CopyTargetBlockCaseByCaseAndWhatEachButtonDoes) {
     EXPECT_EQ(pieceNames(h.pieces), QStringList({"menu:otherFolders", "primary:Add to Launch…"}));
     EXPECT_EQ(h.content.detail.left(33), "Acme has a project that day: Laun");
     h.pieces[1].act();
-    EXPECT_EQ(m.addToShootFor(), std::optional<QString>("C1")) << "the add-to form opens";
+    EXPECT_EQ(m.shootForms().addToShootFor(), std::optional<QString>("C1")) << "the add-to form opens";
     m.openCard("C1").setSameDayShoots({});
 
     // No suggestion: "Choose folder…" asks the folder question; "New project…" opens the form.
@@ -528,7 +528,7 @@ TEST_F(CardPageTest, CopyTargetBlockCaseByCaseAndWhatEachButtonDoes) {
     ASSERT_TRUE(runUntil([&] { return asked.has_value(); })) << "the panel opens once its folder was looked at";
     EXPECT_EQ(asked, std::optional<QString>("Copy here|Where should FAKE Card's 1 files go on FAKE Work?"));
     h.pieces[1].act();
-    EXPECT_EQ(m.newShootFor(), std::optional<QString>("C1"));
+    EXPECT_EQ(m.shootForms().newShootFor(), std::optional<QString>("C1"));
 
     // A suggestion whose folders are missing: "Add … to …", off while the card is out.
     const QString missing = project + "/Video";
@@ -541,8 +541,8 @@ TEST_F(CardPageTest, CopyTargetBlockCaseByCaseAndWhatEachButtonDoes) {
     EXPECT_EQ(h.pieces[0].text, "Add " + offer.missing.label() + " to " + offer.missing.shootName() + "…");
     EXPECT_EQ(h.content.detail.left(offer.missing.label().size() + 10), offer.missing.label() + " isn't in ");
     h.pieces[0].act();
-    EXPECT_EQ(m.addFolders(), std::optional<AppModel::AddFolders>(offer)) << "the add-folders sheet opens";
-    m.setAddFolders(std::nullopt);
+    EXPECT_EQ(m.shootForms().addFolders(), std::optional<AppModel::AddFolders>(offer)) << "the add-folders sheet opens";
+    m.shootForms().setAddFolders(std::nullopt);
     // The same as a guess from another group: the menu sets the guesses aside.
     r.groups[0].suggestWhy = Check1::sameProjectWhy + " A001";
     check(r);
@@ -787,7 +787,7 @@ TEST_F(CardPageTest, OtherFolderMenuByDaysAndWhatEachEntryDoes) {
     ASSERT_EQ(actions.size(), 6);
     EXPECT_FALSE(actions[3]->isEnabled());
     actions[4]->trigger();
-    EXPECT_EQ(m.newShootFor(), std::optional<QString>("C1"));
+    EXPECT_EQ(m.shootForms().newShootFor(), std::optional<QString>("C1"));
     // The guess is set aside in the catalog off the GUI thread, then published.
     ASSERT_TRUE(finished(m.idle()));
     const std::vector<std::pair<QString, int64_t>> left = m.card("C1")->headedDays();

@@ -103,7 +103,7 @@ TEST_F(NewProjectEndToEnd, TheCardPagesNewProjectCreatesThePreviewedFoldersAndTh
     QTest::mouseClick(create, Qt::LeftButton);
     ASSERT_TRUE(finished(m.idle(), 30000));  // the folders are made off the GUI thread
     ASSERT_FALSE(m.message()) << m.message()->toStdString();
-    EXPECT_FALSE(m.newShootFor()) << "a successful create closes the forms";
+    EXPECT_FALSE(m.shootForms().newShootFor()) << "a successful create closes the forms";
     ASSERT_TRUE(runUntil([&] { return !view.presented(); }));
     EXPECT_EQ(madeSince(foldersBefore, work.mountPoint()), previewedNew) << "exactly the folders the sheet previewed";
 

@@ -123,7 +123,7 @@ TEST_F(NewShootSheets, TypedAndPickedNamesCreateExactlyThePreviewedFolders) {
     QTest::keyClick(&dialog, Qt::Key_Return);
     ASSERT_TRUE(finished(m.idle(), 30000));  // the folders are made off the GUI thread
     ASSERT_FALSE(m.message()) << m.message()->toStdString();
-    EXPECT_FALSE(m.newShootFor()) << "a successful create closes the forms";
+    EXPECT_FALSE(m.shootForms().newShootFor()) << "a successful create closes the forms";
     QStringList expected;
     for (const QString& p : previewedNew) expected << (p.startsWith(work.mountPoint()) ? p.mid(work.mountPoint().size()) : "/" + p);
     expected.sort();
@@ -256,7 +256,7 @@ TEST_F(NewShootSheets, WithoutAWorkingDriveNothingIsPlanned) {
     SheetDialog dialog(sheet, "New project", nullptr);
     dialog.show();
     // The sheet's facts have landed and nothing it asked for is under way.
-    ASSERT_TRUE(runUntil([&] { return model().cameraNames().has_value(); }));
+    ASSERT_TRUE(runUntil([&] { return model().sheetFacts().cameraNames().has_value(); }));
     ASSERT_TRUE(finished(model().idle()) && drained());
     EXPECT_EQ(sheet->situation(), NewShootSheet::Situation::noDrive);
     EXPECT_EQ(sheet->plansAsked(), 0);
@@ -265,7 +265,7 @@ TEST_F(NewShootSheets, WithoutAWorkingDriveNothingIsPlanned) {
     EXPECT_FALSE(sheet->findChild<KitButton*>("mainButton")->isEnabled());
     EXPECT_EQ(text(*sheet, "previewNote"), "Only the folders this card needs.");
     QTest::keyClick(&dialog, Qt::Key_Escape);
-    EXPECT_FALSE(model().newShootFor());
+    EXPECT_FALSE(model().shootForms().newShootFor());
 }
 
 // Also: the sheet says which of the card's files the project takes.

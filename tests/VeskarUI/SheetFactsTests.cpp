@@ -47,14 +47,14 @@ QStringList labelTextsUnder(QWidget* w) {
     return out;
 }
 
-class SheetFacts : public ShootDrives {};
+class SheetFactsShown : public ShootDrives {};
 
 }  // namespace
 
 // The new-project sheet names the card's camera folders with the user's names
 // and lays out the preview by the drive's layout only once the model's read of
 // both has landed; until then no folder name is guessed and Create waits.
-TEST_F(SheetFacts, TheNewProjectSheetShowsTheUsersCameraNamesAndTheLayoutOnceRead) {
+TEST_F(SheetFactsShown, TheNewProjectSheetShowsTheUsersCameraNamesAndTheLayoutOnceRead) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
     {
@@ -63,7 +63,7 @@ TEST_F(SheetFacts, TheNewProjectSheetShowsTheUsersCameraNamesAndTheLayoutOnceRea
     }
     const QString uuid = ready(work, {"Clients/Acme"});
     AppModel& m = model();
-    EXPECT_FALSE(m.cameraNames()) << "nothing read before a sheet asks";
+    EXPECT_FALSE(m.sheetFacts().cameraNames()) << "nothing read before a sheet asks";
     NewShootSheet* sheet = nullptr;
     ASSERT_TRUE(openedWithoutCatalog([&] { sheet = new NewShootSheet(m, cardId, "Acme", "Party", sheetFactsMedia()); }))
         << "the sheet read the catalog on the GUI thread";
@@ -74,10 +74,10 @@ TEST_F(SheetFacts, TheNewProjectSheetShowsTheUsersCameraNamesAndTheLayoutOnceRea
     EXPECT_FALSE(sheet->findChild<KitButton*>("mainButton")->isEnabled());
 
     ASSERT_TRUE(runUntil([&] { return sheet->shownPlan() != nullptr; }, 20000));
-    ASSERT_TRUE(m.cameraNames());
-    EXPECT_EQ(m.cameraNames()->value("Sony FX3"), "A Cam");
-    ASSERT_TRUE(m.driveLayout(uuid));
-    EXPECT_EQ(*m.driveLayout(uuid), FolderTemplate::presets().front().template_);
+    ASSERT_TRUE(m.sheetFacts().cameraNames());
+    EXPECT_EQ(m.sheetFacts().cameraNames()->value("Sony FX3"), "A Cam");
+    ASSERT_TRUE(m.sheetFacts().driveLayout(uuid));
+    EXPECT_EQ(*m.sheetFacts().driveLayout(uuid), FolderTemplate::presets().front().template_);
     EXPECT_EQ(sheet->draft().names, QStringList{"A Cam"});
     EXPECT_EQ(sheet->findChild<QLabel*>("headerLine")->text(), "Creates the folders on FAKE-WORK \u203A Clients");
     EXPECT_EQ(sheet->shownPlan()->request.cameraFolders, QStringList{"A Cam"});
@@ -86,14 +86,14 @@ TEST_F(SheetFacts, TheNewProjectSheetShowsTheUsersCameraNamesAndTheLayoutOnceRea
 // The add-to sheet plans with the camera folders remembered for the project,
 // read off the GUI thread: "Reading the card…" until they land, then the plan
 // sends the camera to its remembered folder.
-TEST_F(SheetFacts, TheAddToSheetPlansWithTheRememberedFoldersOnceRead) {
+TEST_F(SheetFactsShown, TheAddToSheetPlansWithTheRememberedFoldersOnceRead) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
     const AddToShoot::Shoot gala{"Acme", "2024-05-03 Gala", "Clients/Acme/2024-05-03 Gala"};
     const QString uuid = ready(work, {"Clients/Acme/2024-05-03 Gala/Video/B Cam"});
     AddToShoot::remember({{"Sony FX3|1111", "B Cam"}}, model().catalog(), uuid, gala.path);
     AppModel& m = model();
-    m.showAddTo(cardId, gala);
+    m.shootForms().showAddTo(cardId, gala);
     AddToShootSheet* sheet = nullptr;
     ASSERT_TRUE(openedWithoutCatalog([&] { sheet = new AddToShootSheet(m, cardId, sheetFactsMedia()); }))
         << "the sheet read the catalog on the GUI thread";
@@ -104,8 +104,8 @@ TEST_F(SheetFacts, TheAddToSheetPlansWithTheRememberedFoldersOnceRead) {
     EXPECT_FALSE(sheet->findChild<KitButton*>("mainButton")->isEnabled());
 
     ASSERT_TRUE(runUntil([&] { return sheet->currentPlan().has_value(); }, 20000));
-    ASSERT_TRUE(m.addToFacts(uuid, gala));
-    EXPECT_EQ(m.addToFacts(uuid, gala)->remembered.at("Sony FX3|1111"), "B Cam");
+    ASSERT_TRUE(m.sheetFacts().addToFacts(uuid, gala));
+    EXPECT_EQ(m.sheetFacts().addToFacts(uuid, gala)->remembered.at("Sony FX3|1111"), "B Cam");
     ASSERT_EQ(sheet->currentPlan()->cameras.size(), 1u);
     EXPECT_EQ(sheet->currentPlan()->cameras.front().folder, "B Cam");
     EXPECT_TRUE(sheet->findChild<FolderTree*>()->isVisibleTo(sheet));
@@ -114,7 +114,7 @@ TEST_F(SheetFacts, TheAddToSheetPlansWithTheRememberedFoldersOnceRead) {
 // The intro's drive page waits for a drive until the model's read of the
 // volumes lands, then offers the working drive; the all-set page shows the
 // drive's layout words once read.
-TEST_F(SheetFacts, TheIntroPagesShowTheVolumesAndTheLayoutOnceRead) {
+TEST_F(SheetFactsShown, TheIntroPagesShowTheVolumesAndTheLayoutOnceRead) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
     const QString uuid = ready(work, {});

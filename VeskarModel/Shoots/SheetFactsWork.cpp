@@ -1,0 +1,85 @@
+#include "VeskarModel/Shoots/SheetFacts.h"
+
+#include "VeskarCore/Shoots/ShootDays.h"
+#include "VeskarModel/ModelFailure.h"
+#include "VeskarModel/Shoots/SheetFactsHost.h"
+
+#include <QtConcurrent>
+#include <exception>
+
+// What the new-project and add-to-project sheets work out: the client folders
+// and projects they suggest and the plans they preview.
+
+namespace {
+
+// Read on the pool: the saved layout of the drive, else the default one.
+FolderTemplate sheetWorkLayoutOf(Catalog& catalog, const std::optional<QString>& drive) {
+    if (!drive) return FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+    try {
+        return FolderTemplate::forDrive(*drive, catalog);
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the folder layout of ") + *drive);
+        return FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+    }
+}
+
+}  // namespace
+
+QFuture<std::vector<NewShoot::ClientEntry>> SheetFacts::clients(const std::optional<QString>& drive,
+                                                                const std::optional<QString>& mount) {
+    onThread();
+    Catalog* catalog = &host_.catalog();
+    return QtConcurrent::run(&host_.userPool(), [catalog, drive, mount]() -> std::vector<NewShoot::ClientEntry> {
+        const FolderTemplate layout = sheetWorkLayoutOf(*catalog, drive);
+        if (mount) return NewShoot::clients(*mount, layout);
+        if (!drive) return {};
+        QStringList folders;
+        try {
+            folders = catalog->folders(*drive);
+        } catch (const std::exception&) {
+            ModelFailure::passedOver(QStringLiteral("reading the remembered folders of ") + *drive);
+            return {};
+        }
+        return NewShoot::clientsFromFolders(folders, layout);
+    });
+}
+
+QFuture<std::vector<NewShoot::ProjectEntry>> SheetFacts::projects(const std::optional<QString>& drive,
+                                                                  const QString& mount, const QString& client,
+                                                                  int year) {
+    onThread();
+    Catalog* catalog = &host_.catalog();
+    return QtConcurrent::run(&host_.userPool(), [catalog, drive, mount, client, year] {
+        const FolderTemplate layout = sheetWorkLayoutOf(*catalog, drive);
+        const ShootDays::Record recorded = drive ? ShootDays::all(*catalog, *drive) : ShootDays::Record{};
+        return NewShoot::projects(mount, layout, client, year, recorded);
+    });
+}
+
+QFuture<NewShoot::Plan> SheetFacts::plan(const std::optional<QString>& drive, const QString& mountPoint,
+                                         const NewShoot::Request& request) {
+    onThread();
+    Catalog* catalog = &host_.catalog();
+    return QtConcurrent::run(&host_.userPool(), [catalog, drive, mountPoint, request] {
+        std::optional<FolderTemplate> layout;
+        if (drive) layout = sheetWorkLayoutOf(*catalog, drive);
+        return NewShoot::plan(mountPoint, request, layout);
+    });
+}
+
+std::optional<AddToShoot::Plan> SheetFacts::addToPlan(const QString& card, const AddToShoot::Shoot& shoot,
+                                                      const CardMedia& media,
+                                                      const std::map<QString, QString>& choices) const {
+    onThread();
+    const std::optional<DriveRecord> drive = host_.target(card);
+    if (!drive) return std::nullopt;
+    const std::optional<QString> mount = host_.mountOf(drive->uuid);
+    if (!mount) return std::nullopt;
+    // What the catalog holds for the project, as read off this thread.
+    const std::optional<AddToFacts> facts = addToFacts(drive->uuid, shoot);
+    if (!facts || !cameraNames_) return std::nullopt;
+    std::optional<QString> filing;
+    if (facts->days) filing = host_.cardFilingDay(card, media, shoot, *facts->days);
+    return AddToShoot::plan(*mount, shoot, media, facts->remembered, choices, *cameraNames_, facts->layout, filing,
+                            facts->days);
+}
