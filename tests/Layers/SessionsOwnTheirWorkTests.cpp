@@ -5,7 +5,8 @@
 // The other objects the model owns (the sort and the Downloads watch under
 // VeskarModel/Sorting/, the set-up window's folder set-up, intro and
 // computer-folder form under VeskarModel/Setup/, the switch that turns checks
-// off) reach it through their hosts and services too, never its header.
+// off) reach it through their hosts and services too, never its header. The
+// settings objects under VeskarModel/Settings/ keep both rules, as the sessions do.
 #include <QDir>
 #include <QRegularExpression>
 #include <QStringList>
@@ -21,7 +22,8 @@
 
 namespace {
 
-const QStringList kSessionFolders{QStringLiteral("VeskarModel/Cards"), QStringLiteral("VeskarModel/Drives")};
+const QStringList kSessionFolders{QStringLiteral("VeskarModel/Cards"), QStringLiteral("VeskarModel/Drives"),
+                                   QStringLiteral("VeskarModel/Settings")};
 // Where the header rule alone holds: folders, and single files of the model's own folder.
 const QStringList kHostedFolders{QStringLiteral("VeskarModel/Sorting"), QStringLiteral("VeskarModel/Setup")};
 const QStringList kHostedFiles{QStringLiteral("VeskarModel/ChecksOff.cpp"), QStringLiteral("VeskarModel/ChecksOff.h")};
