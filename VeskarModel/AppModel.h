@@ -29,7 +29,7 @@
 #include "VeskarModel/Backups/BackupRunner.h"
 #include "VeskarModel/ChecksOff.h"
 #include "VeskarModel/ChecksOffHost.h"
-#include "VeskarModel/KeptSettings.h"
+#include "VeskarModel/Settings/KeptSettings.h"
 #include "VeskarModel/Cards/CardGroupFacts.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Cards/CardServices.h"
@@ -733,7 +733,7 @@ public:
     void openSort();
 
     // ---- Backups to the backup drives: the one runner, made at start-up ----
-    BackupRunner& backupRunner() const;
+    BackupRunner& backupRunner() const { return *backupRunner_; }
 
 signals:
     void changed(AppModel::Field field);

@@ -1,6 +1,6 @@
 #pragma once
 #include "Common/Tasks.h"
-#include "VeskarModel/KeptSettings.h"
+#include "VeskarModel/Settings/KeptSettings.h"
 
 #include <functional>
 
