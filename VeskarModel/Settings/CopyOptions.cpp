@@ -32,7 +32,8 @@ void CopyOptions::setCopiesXML(bool on) {
                 for (const auto& [card, plan] : cards.values(&CardSession::copyPlan)) {
                     if (!cards.has(card, &CardSession::copying)) planned << card;
                 }
-                for (const QString& card : planned) host_.trackJob([this, card] { return host_.cardSessions().open(card).replan(); });
+                for (const QString& card : planned)
+                    host_.trackJob([this, card] { return host_.cardSessions().open(card).replan(); });
             })
             .start();
     });

@@ -33,7 +33,8 @@ Tasks::Task ReleaseNotes::checkUpdateNotes(bool inTests) {
                     return true;
                 },
                 [this, version](bool&, bool show) {
-                    const std::vector<UpdateNote> notes = show ? UpdateNotes::notes(version, extra_) : std::vector<UpdateNote>();
+                    const std::vector<UpdateNote> notes =
+                        show ? UpdateNotes::notes(version, extra_) : std::vector<UpdateNote>();
                     auto& hooks = host_.hooks().loginAndUpdates;
                     if (!notes.empty() && hooks.showUpdateNotes) hooks.showUpdateNotes(version, notes);
                 })

@@ -14,7 +14,8 @@ SidebarSettings::SidebarSettings(Writer write, QObject* parent) : QObject(parent
 void SidebarSettings::readStored(Catalog& catalog) {
     backupChecksOn_ = ModelSettings::read(catalog, QString::fromLatin1(checksSetting)) == QStringLiteral("on");
     folded_.clear();
-    for (const QString& piece : ModelSettings::read(catalog, QString::fromLatin1(foldedSetting)).value_or(QString()).split(u',')) {
+    const QString stored = ModelSettings::read(catalog, QString::fromLatin1(foldedSetting)).value_or(QString());
+    for (const QString& piece : stored.split(u',')) {
         if (!piece.isEmpty()) folded_.insert(piece);
     }
 }

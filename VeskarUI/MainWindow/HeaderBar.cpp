@@ -53,7 +53,8 @@ BackupChecksButton::BackupChecksButton(AppModel& model, QWidget* parent) : QAbst
     setAccessibleName(text());
     setFont(Look::font(12));
     setCursor(Qt::PointingHandCursor);
-    connect(this, &QAbstractButton::clicked, this, [this] { model_.sidebar().setShowBackups(!model_.sidebar().showBackups()); });
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { model_.sidebar().setShowBackups(!model_.sidebar().showBackups()); });
     apply();
 }
 
