@@ -154,7 +154,7 @@ void AppDelegate::launch() {
     };
 
     wireUpdates();
-    const bool quiet = m.takeQuietRelaunch();
+    const bool quiet = m.quietUpdates().takeQuietRelaunch();
     hooks.loginAndUpdates.appVersion = Updates::bundleShortVersion();
     hooks.loginAndUpdates.showUpdateNotes = [self = QPointer<AppDelegate>(this)](const QString& version,
                                                                    const std::vector<UpdateNote>& notes) {
@@ -170,7 +170,7 @@ void AppDelegate::launch() {
             self->showMainWindow();
         }
     };
-    m.applyOpenAtLoginOnce(QStringLiteral("veskar"));
+    m.openAtLogin().applyOpenAtLoginOnce(QStringLiteral("veskar"));
 
     if (quiet) {
         // Relaunched by a quiet update: no window; the release notes once the
@@ -189,7 +189,7 @@ void AppDelegate::launch() {
         firstIntro_ = true;
         m.introFlow().startIntro(false);
     }
-    QTimer::singleShot(options_.notesDelayMs, this, [this] { model_->checkUpdateNotes(false); });
+    QTimer::singleShot(options_.notesDelayMs, this, [this] { model_->releaseNotes().checkUpdateNotes(false); });
 }
 
 void AppDelegate::makeMenuBar() {
@@ -296,10 +296,10 @@ void AppDelegate::wireUpdates() {
     d.isCopying = [weak] { return weak && weak->copyRunning(); };
     d.isQuietMoment = [self] {
         if (!self) return false;
-        const AutoUpdate::Now now = self->model_->autoUpdateNow(self->options_.idle(), anyWindowOpen());
+        const AutoUpdate::Now now = self->model_->quietUpdates().autoUpdateNow(self->options_.idle(), anyWindowOpen());
         return !AutoUpdate::wait(now).has_value();
     };
-    d.beforeQuietInstall = [weak] { if (weak) weak->markQuietRelaunch(); };
+    d.beforeQuietInstall = [weak] { if (weak) weak->quietUpdates().markQuietRelaunch(); };
 }
 
 void AppDelegate::startQuietWatch() {
@@ -310,7 +310,7 @@ void AppDelegate::startQuietWatch() {
         if (!AutoUpdate::someoneIsBack(options_.idle())) return;
         timer->stop();
         timer->deleteLater();
-        model_->checkUpdateNotes(false);
+        model_->releaseNotes().checkUpdateNotes(false);
     });
     timer->start();
 }

@@ -22,17 +22,15 @@
 #include "VeskarCore/Shoots/AddToShootDays.h"
 #include "VeskarCore/Shoots/AddToShootPlan.h"
 #include "VeskarCore/Shoots/NewShootPlan.h"
-#include "VeskarCore/Status/AutoUpdate.h"
 #include "VeskarCore/Status/CardStatus.h"
-#include "VeskarCore/Status/ReleaseNotes.h"
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/BackgroundGate.h"
 #include "VeskarModel/Backups/BackupChoices.h"
 #include "VeskarModel/Backups/BackupRunner.h"
 #include "VeskarModel/ChecksOff.h"
 #include "VeskarModel/ChecksOffHost.h"
-#include "VeskarModel/KeptSettings.h"
 #include "VeskarModel/CardSummary.h"
+#include "VeskarModel/Settings/KeptSettings.h"
 #include "VeskarModel/Cards/CardGroupFacts.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Cards/CardServices.h"
@@ -66,6 +64,17 @@
 #include "VeskarModel/SetupRecords.h"
 #include "VeskarModel/SideBySideWindows.h"
 #include "VeskarModel/SideBySideWindowsHost.h"
+#include "VeskarModel/Settings/CopyOptions.h"
+#include "VeskarModel/Settings/CopyOptionsHost.h"
+#include "VeskarModel/Settings/DontCountHost.h"
+#include "VeskarModel/Settings/DontCountRules.h"
+#include "VeskarModel/Settings/LoginAndUpdatesHost.h"
+#include "VeskarModel/Settings/OpenAtLogin.h"
+#include "VeskarModel/Settings/QuietUpdates.h"
+#include "VeskarModel/Settings/ReleaseNotes.h"
+#include "VeskarModel/Settings/SecondCopyAnswers.h"
+#include "VeskarModel/Settings/SettingWrites.h"
+#include "VeskarModel/Settings/SidebarSettings.h"
 #include "VeskarModel/Setup/ModelSetup.h"
 #include "VeskarModel/Setup/AddToFacts.h"
 #include "VeskarModel/Setup/ComputerFolderForm.h"
@@ -179,7 +188,8 @@ struct VolumeSighting;
 class AppModel final : public QObject, private CardServices, private DriveServices, private BackupCheckHost,
                        private GettingToKnowHost, private DownloadsHost, private ChecksOffHost, private SortHost, private SetupServices,
                        private ComputerFolderServices, private IntroServices, private SideBySideWindowsHost,
-                       private DriveRefreshHost, private DrivesGoneHost, private ShootFormsHost, private SheetFactsHost {
+                       private DriveRefreshHost, private DrivesGoneHost, private ShootFormsHost, private SheetFactsHost,
+                       private DontCountHost, private CopyOptionsHost, private LoginAndUpdatesHost {
     Q_OBJECT
 
 public:
@@ -435,8 +445,6 @@ public:
     void setShowBackupSetup(bool value);
     bool showSettingsHelp() const;
     void setShowSettingsHelp(bool value);
-    // The drive notes the help page copies for a support email, put together off this thread.
-    QFuture<QString> driveNotes();
 
     // ---- Where backups go and when (Backups/BackupChoicesKeeping.cpp) ----
     // The backup settings as kept in memory (Field::backupChoices): read with
@@ -521,19 +529,8 @@ public:
     std::vector<Check1::Target> pluggedTargets(const QString& card) const;
     std::vector<Check1::Target> checkTargets(const QString& card) const override;
     Check1Result::Waiting previewWaiting() const;
-    // Sidebar folds ("working", "backups", "recent"), the backup-checks switch, the second-copy note.
-    // The switch and the folds are read with start-up and kept; a change is
-    // kept at once and written off this thread (idle() waits for it).
+    // The backup-checks switch as the sidebar keeps it (sidebar().showBackups()).
     bool showBackups();
-    void setShowBackups(bool on);
-    QSet<QString> foldedSections();
-    bool sectionOpen(const QString& section);
-    void setSectionOpen(const QString& section, bool open);
-    // Whether a copied card's second-copy reminder shows: kept per card and what
-    // it was asked for; a new question is answered off this thread, and the
-    // answer announced with Field::secondCopy.
-    bool showsSecondCopyNote(const Check1Result& result);
-    QString backupKeyPart(const DriveRecord& drive) const;
     // The drives' and cards' colours, the tray item's state and the cards on a
     // working drive's page (CardSummary); status() is summary().status().
     const CardSummary& summary() const;
@@ -637,50 +634,25 @@ public:
     void copyStartedTo(const QString& drive) override;
     void rescanAfterCopies(const QString& drive) override;
 
-    // ---- Release notes, open at login, automatic updates ----
-    // Shows the release notes of a version once, after the intro; a first run
-    // only records its version. Does nothing in the fake drive scope unless
-    // `inTests`. The catalog is read off the GUI thread; ends once the notes
-    // were shown or found not due.
-    Task checkUpdateNotes(bool inTests);
-    // No release notes for the rest of this run.
-    void holdUpdateNotes();
-    // Switches open at login on once per program identity, after the intro
-    // (again when the older "login.open" setting said "off"). Read and kept off
-    // the GUI thread; ends once the choice is kept and the hook called.
-    Task applyOpenAtLoginOnce(const QString& identity);
-    bool openAtLoginChoice() const { return true; }
-    // The intro is done but the program does not yet open at login.
-    bool openAtLoginWaiting();
-    // The moment as the quiet-update policy sees it; the program gives the idle
-    // seconds and whether a window is open.
-    AutoUpdate::Now autoUpdateNow(double idle, bool windowOpen);
-    // The updater's automatic-updates switch; off when there is no updater.
-    bool autoUpdatesOn();
-    void setAutoUpdatesOn(bool on);
-    void markQuietRelaunch();
-    bool takeQuietRelaunch();
+    // ---- Settings and what is kept with them: objects of their own (Settings/; SettingsServing.cpp) ----
+    // Their changes are announced as Field::sidebarFolded, showBackups, secondCopy and settings.
+    SettingWrites& settingWrites() { return settingWrites_; }
+    SidebarSettings& sidebar() { return sidebar_; }
+    SecondCopyAnswers& secondCopyAnswers() { return secondCopyAnswers_; }
+    DontCountRules& dontCountRules() { return dontCountRules_; }
+    CopyOptions& copyOptions() { return copyOptions_; }
+    ReleaseNotes& releaseNotes() { return releaseNotes_; }
+    OpenAtLogin& openAtLogin() { return openAtLogin_; }
+    QuietUpdates& quietUpdates() { return quietUpdates_; }
 
     // The folder layout of a drive as last read or saved (SheetFacts::driveLayout).
     std::optional<FolderTemplate> driveLayout(const QString& drive) const override;
-
-    // ---- Don't-count rules and copy options (DontCount.cpp; asking about a card's kind of file is its session's) ----
-    void dontCount(const QString& ext);
-    void countAgain(const QString& ext);
-    // The rules as kept in memory, sorted (Field::settings).
-    QStringList ignoredExtensions() const;
-    // Every plugged-in card is read and checked again.
-    void recountCards();
-    // Kept in memory (Field::settings); the copy plans are made again once the change is written.
-    bool copiesXML() const;
-    void setCopiesXML(bool on);
-    NewShoot::DateStyle dateStyleForFlow() const;
 
     // ---- Opens the sort window (the header's button, Ctrl+Alt+B, veskar --sort) ----
     void openSort();
 
     // ---- Backups to the backup drives: the one runner, made at start-up ----
-    BackupRunner& backupRunner() const;
+    BackupRunner& backupRunner() const { return *backupRunner_; }
 
 signals:
     void changed(AppModel::Field field);
@@ -821,17 +793,11 @@ private:
     void popoverFormChanged();
     // Keeps each card's new finished check as its last check (in the catalog).
     void keepLastChecks();
-    // Keeps the rule added or taken away, stores it, then reads the cards again.
-    void changeIgnoreRules(const QString& ext, bool ignore);
+    // What the settings objects reach of the model (Settings/*Host.h; SettingsServing.cpp).
+    void recountCards() override;
+    AutoUpdate::Now workNow() override;
     // Changes the kept settings and announces Field::settings when they differ.
-    template <class F>
-    void changeKept(F&& edit) {
-        KeptSettings next = kept_;
-        edit(next);
-        if (next == kept_) return;
-        kept_ = std::move(next);
-        announce(Field::settings);
-    }
+    void changeKept(const std::function<void(KeptSettings&)>& edit);
     // Edits a published map in place, runs the field's observer, then announces.
     template <class T, class F>
     void mutate(T& slot, Field field, F&& edit) {
@@ -934,8 +900,6 @@ private:
     double popUpGrace_ = 1.5;
     std::function<double(int file)> copyPace_;
     std::function<double()> settlePace_;
-    UpdateNotes::Table updateNotesExtra_;
-    std::function<bool()> otherWorkRunning_;
     bool canSleep_ = false;
     int downloadsRecheckMs_ = 700;
     double backupGateSeconds_ = 0.5;
@@ -1022,14 +986,9 @@ private:
 
     std::optional<QString> heldPopup_;
 
-    // Release notes.
-    bool updateNotesHeld_ = false;
-
     // Backups, sidebar and settings.
     bool showBackupSetup_ = false;
     bool showSettingsHelp_ = false;
-    std::optional<bool> backupChecksOn_;
-    std::optional<QSet<QString>> foldedKnown_;
     ChecksOff checksOff_{static_cast<ChecksOffHost&>(*this)};  // the mode: read at start-up, then kept as switched
     KeptSettings kept_;         // read at start-up, then kept as changed
     BackupChoices backupChoices_;
@@ -1048,8 +1007,16 @@ private:
     std::unique_ptr<ComputerFolderForm> computerForm_ =
         std::make_unique<ComputerFolderForm>(static_cast<ComputerFolderServices&>(*this));
     std::unique_ptr<IntroFlow> introFlow_ = std::make_unique<IntroFlow>(static_cast<IntroServices&>(*this));
-    // Settings written off this thread, one at a time in the order asked for.
-    QThreadPool settingWrites_;
+    // Settings written off this thread, one at a time in the order asked for;
+    // the settings objects, made after the pools and the queue they use.
+    SettingWrites settingWrites_;
+    SidebarSettings sidebar_{[this](std::function<void(Catalog&)> write) { return writeSettingsLater(std::move(write)); }};
+    SecondCopyAnswers secondCopyAnswers_{driveList_, driveSessions_, cards_, catalog_, utility_};
+    DontCountRules dontCountRules_{static_cast<DontCountHost&>(*this), settingWrites_.pool()};
+    CopyOptions copyOptions_{static_cast<CopyOptionsHost&>(*this), settingWrites_.pool()};
+    ReleaseNotes releaseNotes_{static_cast<LoginAndUpdatesHost&>(*this), settingWrites_};
+    OpenAtLogin openAtLogin_{static_cast<LoginAndUpdatesHost&>(*this), settingWrites_};
+    QuietUpdates quietUpdates_{static_cast<LoginAndUpdatesHost&>(*this)};
     // The backup runner; the destructor lets it go first, so its copies end before the pools and the catalog.
     std::unique_ptr<BackupRunner> backupRunner_;
 };

@@ -1,7 +1,7 @@
 #include "VeskarModel/ShellHooks.h"
 
 #include "VeskarModel/AppModel.h"
-#include "VeskarModel/Autostart.h"
+#include "VeskarModel/Settings/Autostart.h"
 #include "VeskarModel/DesktopNotifications.h"
 
 #include <QPointer>

@@ -39,8 +39,8 @@ AppModel::AppModel(Setup setup, QObject* parent)
     popUpGrace_ = setup.popUpGrace;
     copyPace_ = std::move(setup.copyPace);
     settlePace_ = std::move(setup.settlePace);
-    updateNotesExtra_ = std::move(setup.updateNotesExtra);
-    otherWorkRunning_ = std::move(setup.otherWorkRunning);
+    releaseNotes_.setExtra(std::move(setup.updateNotesExtra));
+    quietUpdates_.setOtherWork(std::move(setup.otherWorkRunning));
     introFlow_->setIntroLastPages(std::move(setup.introLastPages));
     canSleep_ = setup.canSleep;
     downloadsRecheckMs_ = setup.downloadsRecheckMs;
@@ -67,6 +67,11 @@ AppModel::AppModel(Setup setup, QObject* parent)
     });
     connect(&shootForms_, &ShootForms::changed, this, &AppModel::shootFormsChanged);
     connect(&sheetFacts_, &SheetFacts::changed, this, [this] { announce(Field::sheetFacts); });
+    connect(&sidebar_, &SidebarSettings::changed, this, [this](SidebarSettings::Part part) {
+        announce(part == SidebarSettings::Part::folds ? Field::sidebarFolded : Field::showBackups);
+    });
+    connect(&secondCopyAnswers_, &SecondCopyAnswers::changed, this, [this] { announce(Field::secondCopy); });
+    connect(&quietUpdates_, &QuietUpdates::changed, this, &AppModel::modelChanged);
     utility_.setThreadPriority(QThread::LowPriority);
     background_.setThreadPriority(QThread::LowestPriority);
     background_.setMaxThreadCount(1024);
@@ -121,7 +126,6 @@ QString damagedCatalogNotice(const QString& keptAs) {
 
 void AppModel::startUp(std::optional<QString> catalogPath) {
     copyThreads_.setMaxThreadCount(256);
-    settingWrites_.setMaxThreadCount(1);
     scope_ = DriveScopes::chooseAtStartUp();
     Mounts::setAllow(DriveScopes::volumeFilter(scope_));
 
@@ -140,6 +144,7 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
         showCatalogFailure(catalogAlert_);
     }
     scanner_ = std::make_unique<DriveScanner>(*catalog_);
+    settingWrites_.open(*catalog_);
 
     if (DriveScopes::usesTestHome(scope_)) ComputerFolders::setHome(AppStorage::testHome());
     listenToCatalog();
@@ -149,8 +154,7 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     // The backup settings are kept in memory from here on; the runner reads them.
     backupChoices_ = BackupChoices::read(*catalog_);
     // So are the backup-checks switch and the sidebar's folds, which every redraw asks for.
-    showBackups();
-    foldedSections();
+    sidebar_.readStored(*catalog_);
     // And the settings the settings pages and getting to know ask for.
     kept_ = KeptSettings::read(*catalog_);
     backupRunner_ = std::make_unique<BackupRunner>(backupGateSeconds_, backupPace_);

@@ -62,7 +62,7 @@ void showWendleWhatsNewIfNeeded(AppDelegate& delegate) {
     settings.sync();
     AppModel& model = delegate.model();
     if (!model.introDone()) return;  // the intro's last pages introduce it
-    model.holdUpdateNotes();
+    model.releaseNotes().holdUpdateNotes();
     whatsNewDelegate() = &delegate;
     QPointer<QWidget>& window = whatsNewWindowSlot();
     if (!window) window = makeWhatsNewWindow(delegate);

@@ -9,7 +9,7 @@ class Catalog;
 // When an update may install quietly: never while a card is copied, checked or
 // plugged in, never while a backup or other work runs, never while a window is
 // open or the user is at the computer. Pure rules over a snapshot of the
-// program's state (the model builds it: AppModel::autoUpdateNow), and the mark
+// program's state (the model builds it: QuietUpdates::autoUpdateNow), and the mark
 // left in the catalog just before a quiet install, so that the process started
 // after it knows it and stays out of the user's way.
 namespace AutoUpdate {

@@ -66,7 +66,7 @@ AppModel::Task AppModel::readBackupChoices() {
     Catalog* catalog = catalog_.get();
     // On the queue of the setting writes, so it reads what was written before it.
     const QFuture<std::map<QString, BackupChoices::Drive>> read =
-        QtConcurrent::run(&settingWrites_, [catalog, unread] { return BackupChoices::readDrives(*catalog, unread); });
+        QtConcurrent::run(&settingWrites_.pool(), [catalog, unread] { return BackupChoices::readDrives(*catalog, unread); });
     const Tasks::Promise done = Tasks::startedPromise();
     Tasks::whenFinished<std::map<QString, BackupChoices::Drive>>(
         this, read, [this, done](const QFuture<std::map<QString, BackupChoices::Drive>>& f) {

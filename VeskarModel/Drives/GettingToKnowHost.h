@@ -2,7 +2,7 @@
 #include "Common/Tasks.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Catalog/Records.h"
-#include "VeskarModel/KeptSettings.h"
+#include "VeskarModel/Settings/KeptSettings.h"
 
 #include <functional>
 #include <vector>

@@ -27,7 +27,7 @@ BackUpButton::Face BackUpButton::face(AppModel& model, const QString& drive, con
     BackupRunner& runner = model.backupRunner();
     const std::optional<DriveRecord> target = runner.target(drive);
     const std::optional<DriveRecord> working = model.drive(drive);
-    if (!target || !working || !model.driveList().isMounted(*working) || !model.showBackups()) return f;
+    if (!target || !working || !model.driveList().isMounted(*working) || !model.sidebar().showBackups()) return f;
     f.shown = true;
     f.target = target->uuid;
     f.folder = BackupPick::folder(model, drive, picked);

@@ -193,7 +193,7 @@ BackupSetupSheet::BackupSetupSheet(AppModel& model, QWidget* parent)
     switchColumn->addWidget(checksText);
     column->addLayout(switchColumn);
     connect(switch_, &QCheckBox::toggled, this, [this](bool on) {
-        if (model_.showBackups() != on) model_.setShowBackups(on);
+        if (model_.sidebar().showBackups() != on) model_.sidebar().setShowBackups(on);
     });
 
     auto* buttons = new QHBoxLayout;
@@ -230,7 +230,7 @@ void BackupSetupSheet::refresh() {
         button_->setAccessibleName(title);
         button_->updateGeometry();
     }
-    const bool on = model_.showBackups();
+    const bool on = model_.sidebar().showBackups();
     if (switch_->isChecked() != on) {
         const QSignalBlocker quiet(switch_);
         switch_->setChecked(on);

@@ -46,7 +46,7 @@ void CardSecondCopy::refresh() {
         }
         note_->present(*state, result->onWhat());
         shows_ = Shows::backupNote;
-    } else if (copied && model_.showsSecondCopyNote(*result)) {
+    } else if (copied && model_.secondCopyAnswers().shows(*result)) {
         const QString drive = result->onWhat();
         if (!reminder_ || reminderFor_ != drive) {
             clear();

@@ -355,7 +355,7 @@ bool DriveBrowser::plugged() const { return pluggedValue(model_.plugged(drive_.u
 void DriveBrowser::want() {
     if (wanted_) return;
     wanted_ = true;
-    model_.trees().want(drive_.uuid, drive_.role == DriveRole::backup && model_.showBackups());
+    model_.trees().want(drive_.uuid, drive_.role == DriveRole::backup && model_.sidebar().showBackups());
 }
 
 void DriveBrowser::unwant() {
@@ -478,7 +478,7 @@ void DriveBrowser::openPicked(const QString& path) {
 void DriveBrowser::addBackUpItem(const BrowseNode& node, QMenu* menu) {
     BackupRunner& runner = model_.backupRunner();
     const std::optional<DriveRecord> target = runner.target(drive_.uuid);
-    if (!model_.showBackups() || !target) return;
+    if (!model_.sidebar().showBackups() || !target) return;
     const QString folder = BackupPick::folder(model_, drive_.uuid, node.item.path);
     menu->addSeparator();
     QAction* backUp = menu->addAction(QStringLiteral("Back up \u201c") +

@@ -44,7 +44,7 @@ std::optional<StateBanner> stateBanner(AppModel& model, const DriveRecord& drive
 namespace {
 
 std::optional<Check2Result> backupResult(AppModel& model, const DriveRecord& drive) {
-    if (!model.showBackups()) return std::nullopt;
+    if (!model.sidebar().showBackups()) return std::nullopt;
     const Check2Result* found = knownValue(model.known(drive.uuid), &KnownDrive::check2);
     if (!found) return std::nullopt;
     return *found;
@@ -60,7 +60,7 @@ std::optional<Check2Result> readyResult(AppModel& model, const DriveRecord& driv
 
 StatusHeader::Content workingHeader(AppModel& model, const DriveRecord& drive, int64_t free) {
     const int64_t capacity = capacityOf(drive, free);
-    const bool checksOn = model.showBackups();
+    const bool checksOn = model.sidebar().showBackups();
     const std::optional<Check2Result> result = backupResult(model, drive);
     const std::optional<Check2Result> ready = readyResult(model, drive);
     StatusHeader::Content c;
@@ -116,7 +116,7 @@ StatusHeader::Content backupHeader(AppModel& model, const DriveRecord& drive, in
     c.ring = HeaderRing::Full{static_cast<int>(Summary::percentFull(free, capacity))};
     c.title = Summary::workingHeadline(free);
     c.detail = Summary::backupDriveLine(drive.name, model.driveList().isMounted(drive), percentKnown(drive), drive.lastSeen,
-                                        drive.wasRead(), model.showBackups(),
+                                        drive.wasRead(), model.sidebar().showBackups(),
                                         model.backupChoices().isOn(drive.uuid));
     const DriveSession* plugged = model.plugged(drive.uuid);
     const std::optional<QString> knowing = plugged ? plugged->fingerprintLine() : std::nullopt;
@@ -305,7 +305,7 @@ DrivePage::DrivePage(AppModel& model, const QString& drive, bool working, QWidge
     if (const auto d = model_.drive(uuid_)) {
         const int64_t free = DrivePages::freeSpace(model_, *d);
         const BrowseColumn extra = working_ ? DrivePages::workingColumn(model_, *d)
-                                            : BrowseColumn{model_.showBackups() ? BrowseColumn::Kind::alsoOn
+                                            : BrowseColumn{model_.sidebar().showBackups() ? BrowseColumn::Kind::alsoOn
                                                                                 : BrowseColumn::Kind::none,
                                                            std::nullopt};
         browser_ = new DriveBrowser(model_, *d, free, extra, pick_, this);
@@ -350,7 +350,7 @@ void DrivePage::refresh() {
     }
     if (browser_) {
         const BrowseColumn extra = working_ ? DrivePages::workingColumn(model_, *drive)
-                                            : BrowseColumn{model_.showBackups() ? BrowseColumn::Kind::alsoOn
+                                            : BrowseColumn{model_.sidebar().showBackups() ? BrowseColumn::Kind::alsoOn
                                                                                 : BrowseColumn::Kind::none,
                                                            std::nullopt};
         browser_->setFigures(*drive, free, extra);

@@ -53,12 +53,13 @@ BackupChecksButton::BackupChecksButton(AppModel& model, QWidget* parent) : QAbst
     setAccessibleName(text());
     setFont(Look::font(12));
     setCursor(Qt::PointingHandCursor);
-    connect(this, &QAbstractButton::clicked, this, [this] { model_.setShowBackups(!model_.showBackups()); });
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { model_.sidebar().setShowBackups(!model_.sidebar().showBackups()); });
     apply();
 }
 
 void BackupChecksButton::apply() {
-    const bool on = model_.showBackups();
+    const bool on = model_.sidebar().showBackups();
     setToolTip(Look::plainTip(on ? QStringLiteral("Backup checks are on: your projects show whether they're on a backup "
                                                   "drive. Click to switch them off.")
                                  : QStringLiteral("Backup checks are off. Click to check your projects against your "
@@ -75,7 +76,7 @@ QSize BackupChecksButton::sizeHint() const {
 void BackupChecksButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setOpacity(isDown() ? 0.6 : 1.0);
-    MiniSwitch::paint(p, QRectF(0, (height() - 13) / 2.0, 22, 13), model_.showBackups(), palette());
+    MiniSwitch::paint(p, QRectF(0, (height() - 13) / 2.0, 22, 13), model_.sidebar().showBackups(), palette());
     p.setFont(font());
     p.setPen(Look::ink(palette(), isEnabled() ? 1.0 : Look::tertiary));
     p.drawText(rect().adjusted(27, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());

@@ -280,7 +280,7 @@ std::vector<MainView::SheetRow> MainView::rows() const {
                        box->setDefaultButton(cancel);
                        QPointer<AppModel> model(&m);
                        QObject::connect(stop, &QPushButton::clicked, box, [model, ext = c.ext] {
-                           if (model) model->dontCount(ext);
+                           if (model) model->dontCountRules().dontCount(ext);
                        });
                        return box;
                    },

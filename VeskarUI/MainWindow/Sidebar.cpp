@@ -173,7 +173,7 @@ QVariant SidebarItems::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (index.internalId() == headingId) {
         const Section& s = sections_[static_cast<std::size_t>(index.row())];
-        const bool open = s.key.isEmpty() || model_.sectionOpen(s.key);
+        const bool open = s.key.isEmpty() || model_.sidebar().sectionOpen(s.key);
         switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole: return s.title;
@@ -429,7 +429,7 @@ void SidebarList::mousePressEvent(QMouseEvent* event) {
     if (i.isValid() && event->button() == Qt::LeftButton) {
         if (kind == SidebarRoles::RowKind::heading) {
             const QString key = i.data(SidebarRoles::sectionKey).toString();
-            if (!key.isEmpty()) model_.setSectionOpen(key, !i.data(SidebarRoles::open).toBool());
+            if (!key.isEmpty()) model_.sidebar().setSectionOpen(key, !i.data(SidebarRoles::open).toBool());
             event->accept();
             return;
         }

@@ -216,7 +216,7 @@ QString detailLine(AppModel& model, const DriveRecord& drive, Status status) {
     const bool green = status == Status::green;
     switch (drive.role) {
     case DriveRole::working: {
-        if (!model.showBackups())
+        if (!model.sidebar().showBackups())
             return drive.isComputerFolder() ? QStringLiteral("Working folder") : QStringLiteral("Working drive");
         if (green) return QStringLiteral("All backed up");
         const Check2Result* found = knownValue(model.known(drive.uuid), &KnownDrive::check2);

@@ -99,7 +99,7 @@ void SettingsView::buildHelp(QVBoxLayout* page) {
     notes->setProperty("idleText", QStringLiteral("Copy drive notes"));
     connect(notes, &QPushButton::clicked, this, [this, notes] {
         // The notes are put together off this thread; the button says so once they are on the clipboard.
-        Tasks::whenFinished<QString>(this, model_.driveNotes(), [this, button = QPointer<QPushButton>(notes)](
+        Tasks::whenFinished<QString>(this, model_.settingWrites().driveNotes(), [this, button = QPointer<QPushButton>(notes)](
                                                                     const QFuture<QString>& f) {
             if (f.resultCount() == 0) return;
             putOnClipboard(f.result());

@@ -35,16 +35,16 @@ bool SettingsView::loginWarningShows() {
 QString SettingsView::mainKey() {
     QStringList key{QStringLiteral("main"),
                     QString::number(loginWarningShows()),
-                    QString::number(model_.copiesXML()),
+                    QString::number(model_.copyOptions().copiesXML()),
                     QString::number(model_.sortPopsUp()),
-                    QString::number(model_.showBackups()),
-                    model_.ignoredExtensions().join(QLatin1Char(',')),
+                    QString::number(model_.sidebar().showBackups()),
+                    model_.dontCountRules().ignoredExtensions().join(QLatin1Char(',')),
                     QString::number(model_.driveList().hasBackupDrives()),
                     QString::number(model_.driveList().hasBackupDrives() && !model_.backupTargets().empty()),
                     QString::number(options_.shortcutsHeld && options_.shortcutsHeld()),
                     model_.hooks().loginAndUpdates.appVersion,
                     QString::number(bool(model_.hooks().loginAndUpdates.checkForUpdates)),
-                    QString::number(model_.autoUpdatesOn())};
+                    QString::number(model_.quietUpdates().autoUpdatesOn())};
     for (const DriveRecord& d : model_.catalogueDrives())
         key << d.uuid + QLatin1Char('=') + d.name + SettingsTexts::driveSubtitle(d);
     return key.join(QLatin1Char('|'));
@@ -53,7 +53,7 @@ QString SettingsView::mainKey() {
 void SettingsView::buildMain(QVBoxLayout* page) {
     if (loginWarningShows()) addLoginWarning(page);
     addOptions(page);
-    if (!model_.ignoredExtensions().isEmpty()) addNotCounted(page);
+    if (!model_.dontCountRules().ignoredExtensions().isEmpty()) addNotCounted(page);
     addDrives(page);
     addShortcuts(page);
     addAbout(page);
@@ -78,14 +78,14 @@ void SettingsView::addLoginWarning(QVBoxLayout* page) {
 void SettingsView::addOptions(QVBoxLayout* page) {
     auto* section = new SettingsSection(QStringLiteral("Options"));
     KitSwitch* xml = optionSwitch(QStringLiteral("xmlSwitch"), SettingsTexts::xmlSwitch, SettingsTexts::xmlHelp,
-                                  model_.copiesXML(), section);
-    connect(xml, &KitSwitch::toggled, this, [this](bool on) { model_.setCopiesXML(on); });
+                                  model_.copyOptions().copiesXML(), section);
+    connect(xml, &KitSwitch::toggled, this, [this](bool on) { model_.copyOptions().setCopiesXML(on); });
     KitSwitch* sort = optionSwitch(QStringLiteral("sortSwitch"), SettingsTexts::sortSwitch, SettingsTexts::sortHelp(),
                                    model_.sortPopsUp(), section);
     connect(sort, &KitSwitch::toggled, this, [this](bool on) { model_.setSortPopsUp(on); });
     KitSwitch* backups = optionSwitch(QStringLiteral("backupSwitch"), SettingsTexts::backupSwitch,
-                                      SettingsTexts::backupHelp, model_.showBackups(), section);
-    connect(backups, &KitSwitch::toggled, this, [this](bool on) { model_.setShowBackups(on); });
+                                      SettingsTexts::backupHelp, model_.sidebar().showBackups(), section);
+    connect(backups, &KitSwitch::toggled, this, [this](bool on) { model_.sidebar().setShowBackups(on); });
     for (KitSwitch* s : {xml, sort, backups}) section->add(s);
     page->addWidget(section);
 }
@@ -93,10 +93,10 @@ void SettingsView::addOptions(QVBoxLayout* page) {
 void SettingsView::addNotCounted(QVBoxLayout* page) {
     auto* section = new SettingsSection(QStringLiteral("Not counted on cards"));
     section->setObjectName(QStringLiteral("notCounted"));
-    for (const QString& ext : model_.ignoredExtensions()) {
+    for (const QString& ext : model_.dontCountRules().ignoredExtensions()) {
         auto* again = new QPushButton(QStringLiteral("Count again"));
         again->setObjectName(QStringLiteral("countAgain:") + ext);
-        connect(again, &QPushButton::clicked, this, [this, ext] { model_.countAgain(ext); });
+        connect(again, &QPushButton::clicked, this, [this, ext] { model_.dontCountRules().countAgain(ext); });
         QLabel* text = plainLabel(QStringLiteral(".") + ext + QStringLiteral(" files"), Look::font(13), 1.0, nullptr);
         section->add(SettingsRows::endRow(text, again, section));
     }
@@ -171,9 +171,9 @@ void SettingsView::addAbout(QVBoxLayout* page) {
 
     const bool automatic = bool(model_.hooks().loginAndUpdates.autoUpdates);
     KitSwitch* autoUpdates = optionSwitch(QStringLiteral("autoUpdateSwitch"), SettingsTexts::autoUpdateSwitch,
-                                          SettingsTexts::autoUpdateHelp(automatic), model_.autoUpdatesOn(), section);
+                                          SettingsTexts::autoUpdateHelp(automatic), model_.quietUpdates().autoUpdatesOn(), section);
     autoUpdates->setEnabled(automatic);
-    connect(autoUpdates, &KitSwitch::toggled, this, [this](bool on) { model_.setAutoUpdatesOn(on); });
+    connect(autoUpdates, &KitSwitch::toggled, this, [this](bool on) { model_.quietUpdates().setAutoUpdatesOn(on); });
     section->add(autoUpdates);
 
     auto* help = new NavigationRow(std::nullopt, QStringLiteral("Help and support"), std::nullopt, section);

@@ -78,7 +78,7 @@ NewShootSheet::Situation NewShootSheet::situation() const {
     return mount() ? Situation::live : Situation::offline;
 }
 
-NewShoot::DateStyle NewShootSheet::style() const { return model_.dateStyleForFlow(); }
+NewShoot::DateStyle NewShootSheet::style() const { return model_.copyOptions().dateStyleForFlow(); }
 
 std::optional<FolderTemplate> NewShootSheet::knownLayout() const {
     const std::optional<DriveRecord> t = target();

@@ -6,7 +6,8 @@
 // VeskarModel/Sorting/, the set-up window's folder set-up, intro and
 // computer-folder form under VeskarModel/Setup/, the switch that turns checks
 // off, the history, the summaries of the cards and the windows side by side)
-// reach it through their hosts and services too, never its header.
+// reach it through their hosts and services too, never its header. The
+// settings objects under VeskarModel/Settings/ keep both rules, as the sessions do.
 #include <QDir>
 #include <QRegularExpression>
 #include <QStringList>
@@ -22,7 +23,8 @@
 
 namespace {
 
-const QStringList kSessionFolders{QStringLiteral("VeskarModel/Cards"), QStringLiteral("VeskarModel/Drives")};
+const QStringList kSessionFolders{QStringLiteral("VeskarModel/Cards"), QStringLiteral("VeskarModel/Drives"),
+                                   QStringLiteral("VeskarModel/Settings")};
 // The shoot forms and the sheets' facts hold to the sessions' rules.
 const QString kShootsFolder = QStringLiteral("VeskarModel/Shoots");
 // Where the header rule alone holds: folders, and single files of the model's own folder.

@@ -205,15 +205,15 @@ void mainWindowStates(const QString& suffix) {
         StandInDrives::busy(m).clear();
         m.standInChanged(AppModel::Field::busy);
         m.setSelection(QString("B1"));
-        m.setShowBackups(true);
+        m.sidebar().setShowBackups(true);
         save(view, "main-backup-selected" + suffix);
 
         m.setSelection(QString("I1"));
-        m.setSectionOpen("recent", false);
-        m.setSectionOpen("backups", false);
+        m.sidebar().setSectionOpen("recent", false);
+        m.sidebar().setSectionOpen("backups", false);
         save(view, "main-ignored-folded" + suffix);
-        m.setSectionOpen("recent", true);
-        m.setSectionOpen("backups", true);
+        m.sidebar().setSectionOpen("recent", true);
+        m.sidebar().setSectionOpen("backups", true);
 
         m.setSelection(QString("W1"));
         save(view, "main-working-selected" + suffix);
@@ -793,7 +793,7 @@ void drivePageStates(const QString& suffix) {
         marks.waiting = {{"Music/theme.wav", 1}, {"Music", 1}};
         marks.on = {{"Clients/Northwind <b>Co", {"Backup One"}}};
         StandInDrives::backupMarks(m)["W1"] = marks;
-        m.setShowBackups(true);
+        m.sidebar().setShowBackups(true);
         m.standInChanged(AppModel::Field::check2);
         m.standInChanged(AppModel::Field::backupMarks);
         save(view, "drive-working-backup-marks" + suffix);
@@ -802,7 +802,7 @@ void drivePageStates(const QString& suffix) {
         m.navigation().openFolder("", "W1");
         StandInDrives::check2(m).erase("W1");
         StandInDrives::backupMarks(m).erase("W1");
-        m.setShowBackups(false);
+        m.sidebar().setShowBackups(false);
         m.standInChanged(AppModel::Field::check2);
         m.standInChanged(AppModel::Field::backupMarks);
     }
@@ -820,7 +820,7 @@ void drivePageStates(const QString& suffix) {
     StandInDrives::mounts(m).erase("B1");
     m.standInChanged(AppModel::Field::mounts);
     giveTree(m, "B1", studioTree());
-    m.setShowBackups(true);
+    m.sidebar().setShowBackups(true);
     save(view, "drive-backup-unplugged" + suffix);
 }
 

@@ -14,7 +14,7 @@
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarCore/Drives/DriveScope.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
-#include "VeskarModel/Autostart.h"
+#include "VeskarModel/Settings/Autostart.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "VeskarUI/Intro/AccessStep.h"
 #include "VeskarUI/Intro/AllSetView.h"

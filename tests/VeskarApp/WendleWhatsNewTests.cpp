@@ -124,7 +124,7 @@ TEST_F(WhatsNewGate, TheReleaseNotesWaitInTheRunTheWindowShows) {
         ASSERT_TRUE(runUntil([] { return QSettings().value(shownMark).toBool(); }, 5000));
         QCoreApplication::processEvents();
         // The check the delegate makes a second after the start, as the tests' drives make it.
-        EXPECT_TRUE(finished(d.model().checkUpdateNotes(true)));
+        EXPECT_TRUE(finished(d.model().releaseNotes().checkUpdateNotes(true)));
         ASSERT_TRUE(drainGuiQueue());
         EXPECT_EQ(shows(window()), !introduced);
         EXPECT_EQ(shows(d.notesWindow()), introduced);
@@ -235,7 +235,7 @@ TEST_F(WhatsNewGate, NoPlanningWorkBeforeThePlanningSide) {
     EXPECT_FALSE(Wendle::made());
     AppDelegate& d = launch();
     EXPECT_FALSE(planningWorkRunning());
-    EXPECT_FALSE(d.model().autoUpdateNow(600, false).otherWork);
+    EXPECT_FALSE(d.model().quietUpdates().autoUpdateNow(600, false).otherWork);
 }
 
 // "See how wendle works" opens the vendor's page about the planning area over
@@ -296,13 +296,13 @@ TEST_F(WhatsNewGate, AnUploadUnderWayHoldsAQuietInstall) {
     const Tasks::Task send = planning.sharing().shareNow(board, {}, false);
     ASSERT_TRUE(runUntil([&] { return asked->loadAcquire() > 0; }, 10000)) << "the upload reached the service";
     EXPECT_TRUE(planningWorkRunning());
-    const AutoUpdate::Now now = d.model().autoUpdateNow(600, false);
+    const AutoUpdate::Now now = d.model().quietUpdates().autoUpdateNow(600, false);
     EXPECT_TRUE(now.otherWork);
     EXPECT_EQ(AutoUpdate::wait(now), std::optional<AutoUpdate::Wait>(AutoUpdate::Wait::otherWork));
     gate->release(100);
     ASSERT_TRUE(runUntil([&] { return send.isFinished(); }, 20000));
     EXPECT_TRUE(runUntil([] { return !planningWorkRunning(); }, 5000));
-    EXPECT_FALSE(d.model().autoUpdateNow(600, false).otherWork);
+    EXPECT_FALSE(d.model().quietUpdates().autoUpdateNow(600, false).otherWork);
 }
 
 }  // namespace

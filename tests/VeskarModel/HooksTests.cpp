@@ -3,7 +3,7 @@
 #include "Support/FakeFileManager.h"
 #include "Support/FakeNotifications.h"
 #include "VeskarCore/Copy/Tidy.h"
-#include "VeskarModel/Autostart.h"
+#include "VeskarModel/Settings/Autostart.h"
 #include "VeskarModel/DesktopNotifications.h"
 #include "VeskarModel/FileManager.h"
 #include "VeskarModel/ShellHooks.h"

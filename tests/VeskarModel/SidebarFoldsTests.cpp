@@ -19,16 +19,16 @@ TEST_F(SidebarFolds, FoldsAreStoredSortedAndReadLeniently) {
     AppModel& m = start();
     int changes = 0;
     QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) { changes += f == AppModel::Field::sidebarFolded; });
-    m.setSectionOpen("recent", false);
-    m.setSectionOpen("backups", false);
+    m.sidebar().setSectionOpen("recent", false);
+    m.sidebar().setSectionOpen("backups", false);
     EXPECT_EQ(stored("sidebar.folded"), QString("backups,recent"));
     EXPECT_EQ(changes, 2);
-    m.setSectionOpen("backups", false);  // already folded: nothing written, nothing announced
+    m.sidebar().setSectionOpen("backups", false);  // already folded: nothing written, nothing announced
     EXPECT_EQ(changes, 2);
-    m.setSectionOpen("backups", true);
-    m.setSectionOpen("recent", true);
+    m.sidebar().setSectionOpen("backups", true);
+    m.sidebar().setSectionOpen("recent", true);
     EXPECT_EQ(stored("sidebar.folded"), std::nullopt);
-    EXPECT_TRUE(m.sectionOpen("recent"));
+    EXPECT_TRUE(m.sidebar().sectionOpen("recent"));
 
     release();
     {
@@ -36,18 +36,18 @@ TEST_F(SidebarFolds, FoldsAreStoredSortedAndReadLeniently) {
         c.setSetting("sidebar.folded", QString(",recent,,"));
     }
     AppModel& again = start();
-    EXPECT_EQ(again.foldedSections(), QSet<QString>{"recent"});
-    EXPECT_FALSE(again.sectionOpen("recent"));
-    EXPECT_TRUE(again.sectionOpen("working"));
+    EXPECT_EQ(again.sidebar().foldedSections(), QSet<QString>{"recent"});
+    EXPECT_FALSE(again.sidebar().sectionOpen("recent"));
+    EXPECT_TRUE(again.sidebar().sectionOpen("working"));
 }
 
 TEST_F(SidebarFolds, BackupChecksSwitch) {
     AppModel& m = start();
-    EXPECT_FALSE(m.showBackups());
+    EXPECT_FALSE(m.sidebar().showBackups());
     EXPECT_EQ(stored("backups.checks"), std::nullopt);  // reading writes nothing
-    m.setShowBackups(true);
+    m.sidebar().setShowBackups(true);
     EXPECT_EQ(stored("backups.checks"), QString("on"));
-    m.setShowBackups(false);
+    m.sidebar().setShowBackups(false);
     EXPECT_EQ(stored("backups.checks"), std::nullopt);
 
     release();
@@ -55,7 +55,7 @@ TEST_F(SidebarFolds, BackupChecksSwitch) {
         Catalog c(space.catalogPath());
         c.setSetting("backups.checks", QString("yes"));  // anything but "on" is off
     }
-    EXPECT_FALSE(start().showBackups());
+    EXPECT_FALSE(start().sidebar().showBackups());
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(Colours, ColoursByRoleAndResult) {
     for (const auto& c : cases) {
         SCOPED_TRACE((DriveRoles::text(c.role) + " " + c.result).toStdString());
         const DriveRecord d = CatalogRows::drive("C", {}, c.role);
-        m.setShowBackups(c.switchOn);
+        m.sidebar().setShowBackups(c.switchOn);
         clearCardValues(m, &CardSession::dropCheck1);
         StandInDrives::check2(m).clear();
         if (!c.result.isEmpty()) {
@@ -112,31 +112,31 @@ TEST_F(Colours, CardsOnAPageAndTheMenuBar) {
 TEST_F(Colours, FoldsAndTheBackupSwitchSurviveARestart) {
     {
         AppModel& m = start();
-        EXPECT_FALSE(m.showBackups());
+        EXPECT_FALSE(m.sidebar().showBackups());
         EXPECT_FALSE(m.catalog().setting("backups.checks"));
-        m.setShowBackups(true);
+        m.sidebar().setShowBackups(true);
         ASSERT_TRUE(finished(m.idle()));
         EXPECT_EQ(m.catalog().setting("backups.checks"), QString("on"));
-        m.setSectionOpen("recent", false);
-        m.setSectionOpen("backups", false);
+        m.sidebar().setSectionOpen("recent", false);
+        m.sidebar().setSectionOpen("backups", false);
         ASSERT_TRUE(finished(m.idle()));
         EXPECT_EQ(m.catalog().setting("sidebar.folded"), QString("backups,recent"));
         int announced = 0;
         QObject::connect(&m, &AppModel::modelChanged, [&] { ++announced; });
-        m.setSectionOpen("recent", false);
+        m.sidebar().setSectionOpen("recent", false);
         EXPECT_EQ(announced, 0);
         release();
     }
     {
         AppModel& m = start();
-        EXPECT_TRUE(m.showBackups());
-        EXPECT_EQ(m.foldedSections(), (QSet<QString>{"backups", "recent"}));
-        EXPECT_TRUE(m.sectionOpen("working"));
-        m.setSectionOpen("recent", true);
-        m.setSectionOpen("backups", true);
+        EXPECT_TRUE(m.sidebar().showBackups());
+        EXPECT_EQ(m.sidebar().foldedSections(), (QSet<QString>{"backups", "recent"}));
+        EXPECT_TRUE(m.sidebar().sectionOpen("working"));
+        m.sidebar().setSectionOpen("recent", true);
+        m.sidebar().setSectionOpen("backups", true);
         ASSERT_TRUE(finished(m.idle()));
         EXPECT_FALSE(m.catalog().setting("sidebar.folded"));
-        m.setShowBackups(false);
+        m.sidebar().setShowBackups(false);
         ASSERT_TRUE(finished(m.idle()));
         EXPECT_FALSE(m.catalog().setting("backups.checks"));
         release();
@@ -144,7 +144,7 @@ TEST_F(Colours, FoldsAndTheBackupSwitchSurviveARestart) {
     // Folds stored by hand, read leniently at the next start.
     Catalog(space.catalogPath()).setSetting("sidebar.folded", ",,recent,");
     AppModel& m = start();
-    EXPECT_EQ(m.foldedSections(), QSet<QString>{"recent"});
+    EXPECT_EQ(m.sidebar().foldedSections(), QSet<QString>{"recent"});
 }
 
 // The second-copy note asks the backup lookup once per key: a cached answer
@@ -161,8 +161,8 @@ TEST_F(Colours, TheSecondCopyNoteAsksAgainWhenABackupDriveComes) {
     ASSERT_TRUE(mountedAt(m, backupId));
     StandInDrives::mounts(m).erase(backupId);  // as if not plugged in yet
     const Check1Result result = cardResult("green");
-    EXPECT_TRUE(m.showsSecondCopyNote(result));  // nothing of the card is on the backup drive
-    EXPECT_TRUE(m.backupKeyPart(*m.drive(backupId)).endsWith(":"));
+    EXPECT_TRUE(m.secondCopyAnswers().shows(result));  // nothing of the card is on the backup drive
+    EXPECT_TRUE(m.secondCopyAnswers().keyPart(*m.drive(backupId)).endsWith(":"));
 
     {
         // The answer cached under the same key.
@@ -171,11 +171,11 @@ TEST_F(Colours, TheSecondCopyNoteAsksAgainWhenABackupDriveComes) {
         known.onBackup = true;
         session.setSecondCopyKnown(known);
     }
-    EXPECT_FALSE(m.showsSecondCopyNote(result));
+    EXPECT_FALSE(m.secondCopyAnswers().shows(result));
 
     StandInDrives::mounts(m)[backupId] = backup.mountPoint();  // plugged in
-    EXPECT_TRUE(m.backupKeyPart(*m.drive(backupId)).endsWith(":" + backup.mountPoint()));
-    EXPECT_TRUE(m.showsSecondCopyNote(result));  // asked again
+    EXPECT_TRUE(m.secondCopyAnswers().keyPart(*m.drive(backupId)).endsWith(":" + backup.mountPoint()));
+    EXPECT_TRUE(m.secondCopyAnswers().shows(result));  // asked again
 }
 
 // The end of a drive's fingerprinting clears its progress alone, refreshes and

@@ -38,10 +38,10 @@ public:
         EXPECT_TRUE(finished(m.idle()));
         Catalog(space.catalogPath()).exec("DROP TABLE ignore_rules");
         catchLog();
-        m.dontCount("XML");
+        m.dontCountRules().dontCount("XML");
         EXPECT_TRUE(runUntil([&] { return m.shownMessage().has_value(); }));
         EXPECT_TRUE(finished(m.idle()));
-        EXPECT_FALSE(m.ignoredExtensions().contains("XML")) << "a rule that could not be stored is not kept";
+        EXPECT_FALSE(m.dontCountRules().ignoredExtensions().contains("XML")) << "a rule that could not be stored is not kept";
         return {QString(), QString(), "ignore_rules", "keeping the file type XML that doesn't count"};
     }
 

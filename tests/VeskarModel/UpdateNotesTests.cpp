@@ -54,23 +54,23 @@ TEST_F(UpdateNotesAndLogin, ReleaseNotesShowOnceAfterTheIntro) {
     notesExtra = {{"7.1", {extra}}};
     AppModel& m = startWithShell("7.0");
 
-    ASSERT_TRUE(finished(m.checkUpdateNotes(true)));
+    ASSERT_TRUE(finished(m.releaseNotes().checkUpdateNotes(true)));
     EXPECT_EQ(setting("notes.seen"), "7.0") << "a first run records its version";
     EXPECT_TRUE(shell->shown.isEmpty());
 
     setSetting("intro.done", "yes");
-    ASSERT_TRUE(finished(m.checkUpdateNotes(true)));
+    ASSERT_TRUE(finished(m.releaseNotes().checkUpdateNotes(true)));
     EXPECT_TRUE(shell->shown.isEmpty()) << "the same version again";
 
     m.hooks().loginAndUpdates.appVersion = "7.1";
-    const AppModel::Task once = m.checkUpdateNotes(true);
-    ASSERT_TRUE(finished(m.checkUpdateNotes(true)));
+    const AppModel::Task once = m.releaseNotes().checkUpdateNotes(true);
+    ASSERT_TRUE(finished(m.releaseNotes().checkUpdateNotes(true)));
     ASSERT_TRUE(finished(once));
     EXPECT_EQ(shell->shown, QStringList{"7.1: Boards"});
     EXPECT_EQ(setting("notes.seen"), "7.1");
 
     m.hooks().loginAndUpdates.appVersion = "7.2";
-    ASSERT_TRUE(finished(m.checkUpdateNotes(true)));
+    ASSERT_TRUE(finished(m.releaseNotes().checkUpdateNotes(true)));
     EXPECT_EQ(setting("notes.seen"), "7.2") << "a version without notes is seen too";
     EXPECT_EQ(shell->shown.size(), 1);
 }
@@ -81,46 +81,46 @@ TEST_F(UpdateNotesAndLogin, ReleaseNotesStayAwayWhenTheyMust) {
     setSetting("intro.done", "yes");
     setSetting("notes.seen", "7.0");
 
-    ASSERT_TRUE(finished(m.checkUpdateNotes(true)));
+    ASSERT_TRUE(finished(m.releaseNotes().checkUpdateNotes(true)));
     EXPECT_EQ(setting("notes.seen"), "7.0") << "an unknown version writes nothing";
 
     m.hooks().loginAndUpdates.appVersion = "7.1";
-    ASSERT_TRUE(finished(m.checkUpdateNotes(false)));
+    ASSERT_TRUE(finished(m.releaseNotes().checkUpdateNotes(false)));
     EXPECT_EQ(setting("notes.seen"), "7.0") << "the fake scope runs it only for tests";
 
-    m.holdUpdateNotes();
-    ASSERT_TRUE(finished(m.checkUpdateNotes(true)));
+    m.releaseNotes().holdUpdateNotes();
+    ASSERT_TRUE(finished(m.releaseNotes().checkUpdateNotes(true)));
     EXPECT_EQ(setting("notes.seen"), "7.0") << "held for the rest of the run";
     EXPECT_TRUE(shell->shown.isEmpty());
     release();
 
     EnvironmentValue drives("VeskarDriveScope", QString("all"));
     AppModel& again = startWithShell("7.1");
-    ASSERT_TRUE(finished(again.checkUpdateNotes(false)));
+    ASSERT_TRUE(finished(again.releaseNotes().checkUpdateNotes(false)));
     EXPECT_EQ(shell->shown, QStringList{"7.1: Boards"}) << "outside the fake scope, and no longer held";
 }
 
 TEST_F(UpdateNotesAndLogin, OpenAtLoginOncePerIdentityAfterTheIntro) {
     AppModel& m = startWithShell("7.0");
-    ASSERT_TRUE(finished(m.applyOpenAtLoginOnce("veskar")));
+    ASSERT_TRUE(finished(m.openAtLogin().applyOpenAtLoginOnce("veskar")));
     EXPECT_TRUE(shell->openAtLoginSet.empty()) << "never before the intro";
     EXPECT_EQ(setting("login.appliedFor"), std::nullopt);
 
     setSetting("intro.done", "yes");
-    const AppModel::Task applied = m.applyOpenAtLoginOnce("veskar");
-    ASSERT_TRUE(finished(m.applyOpenAtLoginOnce("veskar")));
+    const AppModel::Task applied = m.openAtLogin().applyOpenAtLoginOnce("veskar");
+    ASSERT_TRUE(finished(m.openAtLogin().applyOpenAtLoginOnce("veskar")));
     ASSERT_TRUE(finished(applied));
     EXPECT_EQ(shell->openAtLoginSet, std::vector<bool>{true});
     EXPECT_EQ(setting("login.appliedFor"), "veskar");
 
-    ASSERT_TRUE(finished(m.applyOpenAtLoginOnce("veskar-beta")));
+    ASSERT_TRUE(finished(m.openAtLogin().applyOpenAtLoginOnce("veskar-beta")));
     EXPECT_EQ(shell->openAtLoginSet.size(), 2u) << "a new identity";
 
     setSetting("login.open", "off");
-    ASSERT_TRUE(finished(m.applyOpenAtLoginOnce("veskar-beta")));
+    ASSERT_TRUE(finished(m.openAtLogin().applyOpenAtLoginOnce("veskar-beta")));
     EXPECT_EQ(shell->openAtLoginSet.size(), 3u) << "the older setting switches it on again";
     EXPECT_EQ(setting("login.open"), std::nullopt) << "and is deleted";
-    ASSERT_TRUE(finished(m.applyOpenAtLoginOnce("veskar-beta")));
+    ASSERT_TRUE(finished(m.openAtLogin().applyOpenAtLoginOnce("veskar-beta")));
     EXPECT_EQ(shell->openAtLoginSet.size(), 3u);
 }
 
@@ -131,12 +131,12 @@ TEST_F(UpdateNotesAndLogin, OpenAtLoginWaitsOnlyOutsideTheFakeScopeAfterTheIntro
         AppModel& m = startWithShell("7.0");
         const bool real = QString(scope) == "all";
         shell->openAtLogin = false;
-        EXPECT_FALSE(m.openAtLoginWaiting()) << "the intro is not done";
+        EXPECT_FALSE(m.openAtLogin().openAtLoginWaiting()) << "the intro is not done";
         setSetting("intro.done", "yes");
-        EXPECT_EQ(m.openAtLoginWaiting(), real);
+        EXPECT_EQ(m.openAtLogin().openAtLoginWaiting(), real);
         shell->openAtLogin = true;
-        EXPECT_FALSE(m.openAtLoginWaiting());
-        EXPECT_TRUE(m.openAtLoginChoice());
+        EXPECT_FALSE(m.openAtLogin().openAtLoginWaiting());
+        EXPECT_TRUE(m.openAtLogin().openAtLoginChoice());
         setSetting("intro.done", std::nullopt);
         release();
     }
@@ -147,7 +147,7 @@ TEST_F(UpdateNotesAndLogin, AutoUpdateNowDescribesTheModel) {
     AppModel& m = startWithShell("7.0");
     AutoUpdate::Now expected;
     expected.idle = 42.5;
-    EXPECT_EQ(m.autoUpdateNow(42.5, false), expected) << "nothing going on, intro not done";
+    EXPECT_EQ(m.quietUpdates().autoUpdateNow(42.5, false), expected) << "nothing going on, intro not done";
 
     const struct {
         const char* what;
@@ -204,25 +204,25 @@ TEST_F(UpdateNotesAndLogin, AutoUpdateNowDescribesTheModel) {
         want.idle = 1;
         want.windowOpen = true;
         c.expect(want);
-        EXPECT_EQ(m.autoUpdateNow(1, true), want);
+        EXPECT_EQ(m.quietUpdates().autoUpdateNow(1, true), want);
     }
     StandInDrives::mounts(m)["V2"] = "/somewhere/V2";
     StandInDrives::classifications(m)["V2"] = VolumeClassification{.kind = VolumeKind::drive};
-    EXPECT_FALSE(m.autoUpdateNow(1, false).cardIn) << "a drive is not a card";
+    EXPECT_FALSE(m.quietUpdates().autoUpdateNow(1, false).cardIn) << "a drive is not a card";
 }
 
 TEST_F(UpdateNotesAndLogin, AutomaticUpdatesFollowTheUpdaterAndAreOffWithoutOne) {
     AppModel& m = startWithShell("7.0");
     std::vector<bool> set;
     m.hooks().loginAndUpdates.setAutoUpdates = [&](bool on) { set.push_back(on); };
-    EXPECT_FALSE(m.autoUpdatesOn()) << "no updater";
+    EXPECT_FALSE(m.quietUpdates().autoUpdatesOn()) << "no updater";
 
     bool updaterSays = true;
     m.hooks().loginAndUpdates.autoUpdates = [&] { return updaterSays; };
-    EXPECT_TRUE(m.autoUpdatesOn());
+    EXPECT_TRUE(m.quietUpdates().autoUpdatesOn());
     int redraws = 0;
     QObject::connect(&m, &AppModel::modelChanged, [&] { ++redraws; });
-    m.setAutoUpdatesOn(false);
+    m.quietUpdates().setAutoUpdatesOn(false);
     EXPECT_EQ(redraws, 1);
     EXPECT_EQ(set, std::vector<bool>{false});
 }
@@ -230,9 +230,9 @@ TEST_F(UpdateNotesAndLogin, AutomaticUpdatesFollowTheUpdaterAndAreOffWithoutOne)
 TEST_F(UpdateNotesAndLogin, QuietRelaunchMarkUsesTheModelClock) {
     Date clock = Date::fromUnix(1'765'900'000);
     AppModel& m = startWithShell("7.0", [&] { return clock; });
-    m.markQuietRelaunch();
+    m.quietUpdates().markQuietRelaunch();
     EXPECT_EQ(setting(AutoUpdate::relaunchSetting), "1765900000.0");
     clock = clock.addingSeconds(30);
-    EXPECT_TRUE(m.takeQuietRelaunch());
-    EXPECT_FALSE(m.takeQuietRelaunch());
+    EXPECT_TRUE(m.quietUpdates().takeQuietRelaunch());
+    EXPECT_FALSE(m.quietUpdates().takeQuietRelaunch());
 }

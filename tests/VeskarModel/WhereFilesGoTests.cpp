@@ -293,11 +293,11 @@ TEST_F(WhereFilesGo, RulesReadEveryMountedCardAgain) {
         SCOPED_TRACE(adding ? "dontCount" : "countAgain");
         record->calls.clear();
         if (adding)
-            m.dontCount("lrv");
+            m.dontCountRules().dontCount("lrv");
         else
-            m.countAgain("LRV");
+            m.dontCountRules().countAgain("LRV");
         EXPECT_FALSE(m.ignoreCandidate().has_value());
-        EXPECT_EQ(m.ignoredExtensions(), adding ? QStringList{"LRV"} : QStringList{});
+        EXPECT_EQ(m.dontCountRules().ignoredExtensions(), adding ? QStringList{"LRV"} : QStringList{});
         EXPECT_EQ(StandInDrives::busyLines(m), (AppModel::ByDrive<QString>{{"A", "Waiting…"}, {"B", "Waiting…"}}));
         ASSERT_TRUE(finished(m.idle()));
         EXPECT_EQ(record->of("volumeInfo"), (QStringList{"volumeInfo /a", "volumeInfo /b"}));
@@ -307,15 +307,15 @@ TEST_F(WhereFilesGo, RulesReadEveryMountedCardAgain) {
 // Switching camera XML companions re-plans only the cards that are not copying.
 TEST_F(WhereFilesGo, CopiesXMLReplansOnlyCardsNotCopying) {
     AppModel& m = start();
-    EXPECT_TRUE(m.copiesXML()) << "on unless switched off";
+    EXPECT_TRUE(m.copyOptions().copiesXML()) << "on unless switched off";
     VerifiedCopy::Plan plan;
     plan.items.resize(1);
     clearCardValues(m, &CardSession::dropCopyPlan);
     m.openCard("COPYING").setCopyPlan(plan);
     m.openCard("WAITING").setCopyPlan(plan);
     m.openCard("COPYING").setCopying(VerifiedCopy::Progress{});
-    m.setCopiesXML(false);
-    EXPECT_FALSE(m.copiesXML());
+    m.copyOptions().setCopiesXML(false);
+    EXPECT_FALSE(m.copyOptions().copiesXML());
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(m.catalog().setting(VerifiedCopy::xmlSetting), "off");
     // Without a check the waiting card's re-plan finds nothing to copy; the copying card keeps its plan.
@@ -337,7 +337,7 @@ TEST_F(WhereFilesGo, DateStyleReadsOnlyTheSixExactTexts) {
         SCOPED_TRACE(c.saved.value_or("none").toStdString());
         m.catalog().setSetting("dateStyle", c.saved);
         m.standInKept(KeptSettings::read(m.catalog()));  // kept from start-up: read again, as at the next start
-        EXPECT_EQ(m.dateStyleForFlow(), c.style);
+        EXPECT_EQ(m.copyOptions().dateStyleForFlow(), c.style);
     }
 }
 

@@ -120,9 +120,9 @@ TEST_F(BackUpButtons, FaceFollowsThePickAndTheDrives) {
     StandInDrives::check2(m)[workId] = kept;
 
     // Hidden with backup checks off, or with no backup drive plugged in.
-    m.setShowBackups(false);
+    m.sidebar().setShowBackups(false);
     EXPECT_FALSE(BackUpButton::face(m, workId, std::nullopt).shown);
-    m.setShowBackups(true);
+    m.sidebar().setShowBackups(true);
     const QString vaultMount = StandInDrives::mounts(m).at(vaultId);
     StandInDrives::mounts(m).erase(vaultId);
     EXPECT_FALSE(BackUpButton::face(m, workId, std::nullopt).shown);
@@ -219,7 +219,7 @@ TEST_F(BackUpButtons, RowMenuOffersTheSameBackup) {
         BackupAsks::of(m).setBackupAsk(std::nullopt);
     }
     // With backup checks off the item is not there.
-    m.setShowBackups(false);
+    m.sidebar().setShowBackups(false);
     std::unique_ptr<QMenu> menu(page.browser()->menuFor(*BrowseNodes::node(nodes, "2025"), nullptr));
     EXPECT_EQ(menu->findChild<QAction*>("backUp"), nullptr);
 }

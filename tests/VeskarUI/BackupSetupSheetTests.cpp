@@ -143,7 +143,7 @@ TEST_F(BackupSetup, SwitchSetsBackupChecks) {
     EXPECT_EQ(on->text(), "Check my projects against backup drives");
     EXPECT_FALSE(on->isChecked());
     QTest::mouseClick(on, Qt::LeftButton, {}, QPoint(on->width() - 4, on->height() / 2));
-    EXPECT_TRUE(m.showBackups());
+    EXPECT_TRUE(m.sidebar().showBackups());
     EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_EQ(m.catalog().setting("backups.checks"), QString("on"));
 
@@ -153,11 +153,11 @@ TEST_F(BackupSetup, SwitchSetsBackupChecks) {
     for (int i = 0; i < 4 && QApplication::focusWidget() != on; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), on);
     QTest::keyClick(on, Qt::Key_Space);
-    EXPECT_FALSE(m.showBackups());
+    EXPECT_FALSE(m.sidebar().showBackups());
     EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_FALSE(m.catalog().setting("backups.checks").has_value());
     // A change made elsewhere (the header's switch) shows at once.
-    m.setShowBackups(true);
+    m.sidebar().setShowBackups(true);
     settle();
     EXPECT_TRUE(on->isChecked());
 }

@@ -226,7 +226,7 @@ TEST_F(DrivePagesTest, WorkingHeaderAcrossBackupCheckStates) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.plugged) plug("W1"); else unplug("W1");
-        m.setShowBackups(c.checksOn);
+        m.sidebar().setShowBackups(c.checksOn);
         StandInDrives::check2(m).clear();
         if (c.check) StandInDrives::check2(m)["W1"] = *c.check;
         const StatusHeader::Content h = DrivePages::workingHeader(m, record("W1"), 500'000'000);
@@ -299,7 +299,7 @@ TEST_F(DrivePagesTest, PagesReadNothingButTheModel) {
         DrivePage backup(m, "B1", false);
         backup.show();
         const DriveRecord b = record("B1");
-        const QString on = Summary::backupDriveLine(b.name, true, 100, b.lastSeen, false, m.showBackups(), true);
+        const QString on = Summary::backupDriveLine(b.name, true, 100, b.lastSeen, false, m.sidebar().showBackups(), true);
         EXPECT_TRUE(texts(backup.header()).contains(on)) << s(texts(backup.header()).join(" | "));
         m.setBackupOn("B1", false);
         EXPECT_FALSE(texts(backup.header()).contains(on)) << "the switch as the model keeps it";
@@ -348,7 +348,7 @@ TEST_F(DrivePagesTest, BackupHeaderCountsWhatIsKnownAndTellsTheChecksSwitch) {
         EXPECT_EQ(DrivePages::percentKnown(d), percent);
     }
     for (const bool on : {false, true}) {
-        m.setShowBackups(on);
+        m.sidebar().setShowBackups(on);
         EXPECT_EQ(s(DrivePages::backupHeader(m, d, 1000).detail),
                   s(Summary::backupDriveLine("FAKE Back", false, 100, d.lastSeen, true, on, false)));
     }
@@ -552,7 +552,7 @@ TEST_F(DrivePagesTest, TheTreeIsWantedOnlyWhileShownAndOtherChangesResetNothing)
     EXPECT_FALSE(m.trees().wanted("W1")) << "a browser that goes withdraws its request";
 
     for (const bool on : {false, true}) {
-        m.setShowBackups(on);
+        m.sidebar().setShowBackups(on);
         DriveBrowser backup(m, record("B1"), 0, {}, nullptr);
         backup.show();
         EXPECT_EQ(*m.trees().wanted("B1"), on);

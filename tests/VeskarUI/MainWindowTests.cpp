@@ -275,7 +275,7 @@ TEST_F(Window, DontCountQuestionNamesTheCard) {
         EXPECT_FALSE(m.ignoreCandidate().has_value());
         EXPECT_EQ(view.presented(), nullptr);
     }
-    EXPECT_EQ(m.ignoredExtensions(), QStringList{"LRV"}) << "only the confirmed prompt adds the rule";
+    EXPECT_EQ(m.dontCountRules().ignoredExtensions(), QStringList{"LRV"}) << "only the confirmed prompt adds the rule";
 }
 
 QStringList headings(SidebarList* list) {
@@ -331,7 +331,7 @@ TEST_F(Window, SidebarSectionsAndFoldsKeptAcrossModels) {
     EXPECT_TRUE(list->isExpanded(recent));
     EXPECT_EQ(recent.data(Qt::ToolTipRole).toString(), Look::plainTip("Hide recently checked"));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(recent).center());
-    EXPECT_FALSE(again.sectionOpen("recent"));
+    EXPECT_FALSE(again.sidebar().sectionOpen("recent"));
     recent = list->items().heading("recent");
     EXPECT_FALSE(list->isExpanded(recent));
     EXPECT_EQ(recent.data(Qt::ToolTipRole).toString(), Look::plainTip("Show recently checked"));
@@ -484,10 +484,10 @@ TEST_F(Window, HeaderHistorySubtitleAndBackupChecks) {
 
     // The backup-checks switch writes the model's setting, never anything else.
     auto* checks = header.findChild<BackupChecksButton*>("backupChecks");
-    EXPECT_FALSE(m.showBackups());
+    EXPECT_FALSE(m.sidebar().showBackups());
     EXPECT_EQ(checks->accessibleDescription(), "Off");
     QTest::mouseClick(checks, Qt::LeftButton);
-    EXPECT_TRUE(m.showBackups());
+    EXPECT_TRUE(m.sidebar().showBackups());
     EXPECT_EQ(checks->accessibleDescription(), "On");
     EXPECT_TRUE(checks->toolTip().contains("Click to switch them off."));
     ASSERT_TRUE(finished(m.idle()));  // the switch is stored off the GUI thread
@@ -496,7 +496,7 @@ TEST_F(Window, HeaderHistorySubtitleAndBackupChecks) {
         EXPECT_EQ(c.setting("backups.checks"), QString("on"));
     }
     QTest::mouseClick(checks, Qt::LeftButton);
-    EXPECT_FALSE(m.showBackups());
+    EXPECT_FALSE(m.sidebar().showBackups());
     ASSERT_TRUE(finished(m.idle()));
     {
         Catalog c(space.catalogPath());

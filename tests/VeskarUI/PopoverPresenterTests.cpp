@@ -304,9 +304,9 @@ TEST_F(PopoverModel, ShortLinesByRoleStatusAndBackupSwitch) {
     memory.fromMemory = Date::fromQDateTime(QDateTime(QDate(2024, 2, 6), QTime(12, 0)));
     setCheck(m, "C4", memory);
 
-    m.setShowBackups(false);
+    m.sidebar().setShowBackups(false);
     EXPECT_EQ(s(detailLine(m, work, Status::red)), "Working drive");
-    m.setShowBackups(true);
+    m.sidebar().setShowBackups(true);
     const struct {
         DriveRecord drive;
         Status status;

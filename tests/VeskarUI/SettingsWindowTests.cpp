@@ -187,13 +187,13 @@ TEST_F(Settings, SwitchesReadAndWriteTheirSettings) {
     EXPECT_EQ(setting(VerifiedCopy::xmlSetting), "off");
     click(find<KitSwitch>("backupSwitch"));
     EXPECT_EQ(setting("backups.checks"), "on");
-    EXPECT_TRUE(m.showBackups());
+    EXPECT_TRUE(m.sidebar().showBackups());
 }
 
 TEST_F(Settings, CountAgainRemovesTheRowAndTheLastRowTheSection) {
     AppModel& m = start();
-    m.dontCount("THM");
-    m.dontCount("LRV");
+    m.dontCountRules().dontCount("THM");
+    m.dontCountRules().dontCount("LRV");
     open(m);
     ASSERT_NE(find<QWidget>("notCounted"), nullptr);
     QStringList rows;
@@ -202,7 +202,7 @@ TEST_F(Settings, CountAgainRemovesTheRowAndTheLastRowTheSection) {
     EXPECT_EQ(rows, (QStringList{".LRV files", ".THM files"}));
     click(find<QPushButton>("countAgain:THM"));
     EXPECT_EQ(find<QPushButton>("countAgain:THM"), nullptr);
-    EXPECT_EQ(m.ignoredExtensions(), QStringList{"LRV"});
+    EXPECT_EQ(m.dontCountRules().ignoredExtensions(), QStringList{"LRV"});
     click(find<QPushButton>("countAgain:LRV"));
     EXPECT_EQ(find<QWidget>("notCounted"), nullptr);
 }
@@ -285,7 +285,7 @@ TEST_F(Settings, PagesReadAndWriteNoCatalogOnTheGuiThread) {
         click(find<KitSwitch>("sortSwitch"));
         click(find<KitSwitch>("backupSwitch"));
         click(find<QPushButton>("countAgain:THM"));
-        m.setSectionOpen("recent", false);
+        m.sidebar().setSectionOpen("recent", false);
         emit m.modelChanged();
         EXPECT_FALSE(find<KitSwitch>("xmlSwitch")->isChecked());
         EXPECT_FALSE(find<KitSwitch>("sortSwitch")->isChecked());
@@ -322,9 +322,9 @@ TEST_F(Settings, PagesReadAndWriteNoCatalogOnTheGuiThread) {
     EXPECT_EQ(stored.ignoreRules(), QSet<QString>{"LRV"});
     // The next start reads what this model kept.
     const KeptSettings next = KeptSettings::read(stored);
-    EXPECT_EQ(next.copiesXML, m.copiesXML());
+    EXPECT_EQ(next.copiesXML, m.copyOptions().copiesXML());
     EXPECT_EQ(next.sortPopsUp, m.sortPopsUp());
-    EXPECT_EQ(next.ignored, m.ignoredExtensions());
+    EXPECT_EQ(next.ignored, m.dontCountRules().ignoredExtensions());
     EXPECT_EQ(next.wholeDrives, (QSet<QString>{"W1", "F1"}));
 }
 

@@ -1,4 +1,4 @@
-#include "VeskarModel/KeptSettings.h"
+#include "VeskarModel/Settings/KeptSettings.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Copy/Plans.h"

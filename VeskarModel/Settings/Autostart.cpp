@@ -1,4 +1,4 @@
-#include "VeskarModel/Autostart.h"
+#include "VeskarModel/Settings/Autostart.h"
 
 #include "Common/SafeFiles.h"
 #include "Platform/Folders.h"

@@ -1,0 +1,40 @@
+#include "VeskarModel/Settings/OpenAtLogin.h"
+
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
+#include "VeskarModel/Flow.h"
+#include "VeskarModel/ModelSettings.h"
+#include "VeskarModel/Settings/LoginAndUpdatesHost.h"
+#include "VeskarModel/Settings/SettingWrites.h"
+
+OpenAtLogin::OpenAtLogin(LoginAndUpdatesHost& host, SettingWrites& writes, QObject* parent)
+    : QObject(parent), host_(host), writes_(writes) {}
+
+Tasks::Task OpenAtLogin::applyOpenAtLoginOnce(const QString& identity) {
+    // Read and written in one step on the queue of setting writes, so a second
+    // call meanwhile finds it applied.
+    const Tasks::Task landed =
+        Flow<bool>(this, writes_.pool(), QStringLiteral("reading whether the program opens at login"))
+            .step(
+                [catalog = writes_.catalog(), identity](bool&, const WorkContext&) {
+                    const QString older = QString::fromLatin1(olderSetting);
+                    const QString appliedFor = QString::fromLatin1(appliedForSetting);
+                    const bool wasOff = ModelSettings::read(*catalog, older) == QStringLiteral("off");
+                    if (!ModelSettings::isIntroDone(*catalog)) return false;
+                    if (!wasOff && ModelSettings::read(*catalog, appliedFor) == identity) return false;
+                    ModelSettings::write(*catalog, older, std::nullopt);
+                    ModelSettings::write(*catalog, appliedFor, identity);
+                    return true;
+                },
+                [this](bool&, bool apply) {
+                    auto& hooks = host_.hooks().loginAndUpdates;
+                    if (apply && hooks.setOpenAtLogin) hooks.setOpenAtLogin(true);
+                })
+            .start();
+    host_.trackJob([landed] { return landed; });
+    return landed;
+}
+
+bool OpenAtLogin::openAtLoginWaiting() const {
+    const CatalogThreadGuard::Forbid noCatalog;
+    return host_.introDone() && host_.scope() != DriveScope::fake && !host_.hooks().loginAndUpdates.openAtLogin();
+}
