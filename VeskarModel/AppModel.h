@@ -35,6 +35,10 @@
 #include "VeskarModel/Cards/CardGroupFacts.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Cards/CopyTurns.h"
+#include "VeskarModel/Cards/GateKeeper.h"
+#include "VeskarModel/Cards/LastChecks.h"
+#include "VeskarModel/Cards/VolumeReads.h"
 #include "VeskarModel/ChosenFolder.h"
 #include "VeskarModel/FolderQuestion.h"
 #include "VeskarModel/Drives/BackupCheck.h"
@@ -167,7 +171,7 @@ struct VolumeSighting;
 // kind, subject and sentence (MessageWords).
 class AppModel final : public QObject, private CardServices, private DriveServices, private BackupCheckHost,
                        private GettingToKnowHost, private DownloadsHost, private ChecksOffHost, private SortHost, private SetupServices,
-                       private ComputerFolderServices, private IntroServices {
+                       private ComputerFolderServices, private IntroServices, private VolumeReadsHost {
     Q_OBJECT
 
 public:
@@ -597,6 +601,8 @@ public:
     void finishBackupSetup();
     // A card is being read, checked or copied: background fingerprinting waits.
     bool cardWork() const override;
+    // The gate the background readers ask before each file, kept in step with the card work.
+    GateKeeper& gateKeeper();
 
     // ---- Shoot forms (ShootForms.cpp) ----
     // The copy target decision, the same-day shoots and a waiting shoot are the
@@ -639,13 +645,11 @@ public:
     // chain), then checks the card, or re-checks the cards against the drive.
     // Quietly: no scanner texts in `busy`, and quiet card re-checks.
     Task scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly);
-    // A fresh card's files are listed: it is selected, and popped up after the grace time.
-    void cardListed(const QString& card);
     // The card has left: its settle job stops and its session goes (a copy
     // under way, or a shoot waiting for its drive, keeps the session but not
     // what was known of the check). With keepVerdict, a finished check's
     // result stays, so the card's page and row still say what it was.
-    void endCardSession(const QString& card, bool keepVerdict = false);
+    void endCardSession(const QString& card, bool keepVerdict = false) override;
     // A drive has left: its session's work stops and is waited for, and the
     // session goes (kept, emptied, while work that ends by itself still lands
     // on it). Whether it had background jobs.
@@ -659,9 +663,6 @@ public:
     // A card's copy and its stop are its session's (CardSession::copy, stopCopy).
     void stopAllCopies();
     bool copyRunning();
-    void copyEnded(const QString& drive) override;
-    // A copy (a card's or a sort's) starts writing to the drive; copyEnded ends it.
-    void copyStartedTo(const QString& drive) override;
     void rescanAfterCopies(const QString& drive) override;
 
     // ---- Filing day and card destinations ----
@@ -855,13 +856,8 @@ private:
     QFuture<bool> startSettling(const QString& card) override;
     void stopSettling(const QString& card);
     void settlingEnded() override;
-    std::optional<Task> copyTurn(const QString& drive) const override;
-    void takeCopyTurn(const QString& drive, const Task& copy) override;
+    CopyTurns& copyTurns() override;
     void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) override;
-    std::optional<Task> lastCopyAsk() const override;
-    void copyAsked(const Task& ask) override;
-    std::optional<Task> copyAsk_;  // the latest copy asked for, until it is accepted or refused
-    int64_t copyTurnsTaken_ = 0;  // numbers each drive's copy turn, so an earlier copy's end leaves a later turn alone
 
     void onModelThread() const;
     void announce(Field field);
@@ -884,8 +880,6 @@ private:
     // Writes settings off this thread, one at a time in the order asked for;
     // idle() waits for it, and so may the caller, for what must read the write.
     Task writeSettingsLater(std::function<void(Catalog&)> write) override;
-    // Keeps each card's new finished check as its last check (in the catalog).
-    void keepLastChecks();
     // Keeps the rule added or taken away, stores it, then reads the cards again.
     void changeIgnoreRules(const QString& ext, bool ignore);
     // Changes the kept settings and announces Field::settings when they differ.
@@ -987,18 +981,9 @@ private:
     // Cards: reads and previews (private half); a card's checks, copies and settling are its session's.
     QString nameForMessages(const QString& drive) const override;
     void setBusy(const QString& drive, const std::optional<QString>& text) override;
-    QFuture<std::exception_ptr> scanOffThread(const QString& mountPoint, const DriveScanner::Options& options,
-                                              const WorkContext& work);
-    void lookAtVolume(const QString& mountPoint, bool withDrives, std::function<void(VolumeLook)> land);
-    void readVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly,
-                    const std::optional<QString>& there, std::shared_ptr<QPromise<void>> done);
-    void cardRead(const QString& card, const QString& mountPoint, const WorkContext& work,
-                  std::shared_ptr<QPromise<void>> done);
-    void workingRead(const QString& drive, const QString& mountPoint, bool quietly, const WorkContext& work,
-                     std::shared_ptr<QPromise<void>> done);
-    // Ends a read's job (`done`), once the drives were read again off this thread when asked to.
-    void endAfterRefresh(bool refreshFirst, std::shared_ptr<QPromise<void>> done);
-    void popUpAfterGrace(const QString& card);
+    // What reading a volume reaches of the model (Cards/VolumeReadsHost.h; VolumeReadsServing.cpp).
+    QFuture<VolumeLook> lookAtVolume(const QString& mountPoint, bool withDrives) override;
+    void setLastCard(const QString& card) override;
     // The check of a card with no target to check against, read off this thread.
     QFuture<Check1Result> previewOffThread(const QString& card) override;
     // A card's targets went: its preview is read again, and taken while it still has none.
@@ -1013,7 +998,6 @@ private:
     std::function<void()> ejectFollowedUp_;
     double watchMinInterval_ = 30;      // the least seconds between two reads of a watched drive
     CatalogAlertShow catalogAlert_;
-    double popUpGrace_ = 1.5;
     std::function<double(int file)> copyPace_;
     std::function<double()> settlePace_;
     UpdateNotes::Table updateNotesExtra_;
@@ -1036,6 +1020,9 @@ private:
                         [this](const QString& card) { emit cardClosed(card); }};
     // The plugged-in drives' sessions by drive id: what each drive's own work holds.
     DriveSessions driveSessions_;
+    // Each drive's copy turn, and the copy asks in their order.
+    CopyTurns copyTurns_{*this, userInitiated_, driveSessions_,
+                         [this](const QString& d) -> DriveSession& { return driveSession(d); }};
     // Reads of the plugged-in volumes kept in their sessions: the free space, and whether one looks like a card.
     DriveSpace driveSpace_{static_cast<DriveServices&>(*this), driveSessions_};
     CardLooks cardLooks_{static_cast<DriveServices&>(*this), driveSessions_, facts_};
@@ -1053,6 +1040,8 @@ private:
     RoleQuestions roleQuestions_;
     // Getting to know drives: its settings, the user's pauses, waiting for its jobs.
     GettingToKnow gettingToKnow_{static_cast<GettingToKnowHost&>(*this), knownDrives_, driveSessions_, driveList_};
+    // Reading the plugged-in cards and working drives into the catalog.
+    VolumeReads volumeReads_{static_cast<VolumeReadsHost&>(*this), cards_, driveSessions_, driveList_};
 
     // Where the user is.
     std::optional<QString> selection_;
@@ -1067,10 +1056,7 @@ private:
     // The backup check; its results and marks are kept with each working drive (KnownDrive), plugged in or not.
     BackupCheck backupCheck_{static_cast<BackupCheckHost&>(*this), knownDrives_, driveList_};
 
-    // Getting to know whole drives and fingerprinting.
-    // What the background readers ask before each file; kept in step by syncGate().
-    std::shared_ptr<BackgroundGate> gate_ = std::make_shared<BackgroundGate>();
-    QTimer* gateWatch_ = nullptr;
+    GateKeeper gateKeeper_{cards_, knownDrives_, driveSessions_};
 
     // Copying.
     std::optional<CopyAsk> copyClashes_;
@@ -1116,6 +1102,7 @@ private:
     std::optional<QSet<QString>> foldedKnown_;
     ChecksOff checksOff_{static_cast<ChecksOffHost&>(*this)};  // the mode: read at start-up, then kept as switched
     KeptSettings kept_;         // read at start-up, then kept as changed
+    LastChecks lastChecks_{static_cast<CardServices&>(*this), kept_.lastChecks};
     BackupChoices backupChoices_;
     std::optional<QHash<QString, QString>> cameraNames_;
     int64_t layoutsSaved_ = 0;  // a read begun before a save keeps the saved layout

@@ -37,7 +37,7 @@ AppModel::AppModel(Setup setup, QObject* parent)
     ejectFollowedUp_ = std::move(setup.ejectFollowedUp);
     watchMinInterval_ = setup.watchMinInterval;
     catalogAlert_ = std::move(setup.catalogAlert);
-    popUpGrace_ = setup.popUpGrace;
+    volumeReads_.setPopUpGrace(setup.popUpGrace);
     copyPace_ = std::move(setup.copyPace);
     settlePace_ = std::move(setup.settlePace);
     updateNotesExtra_ = std::move(setup.updateNotesExtra);
@@ -89,7 +89,7 @@ void AppModel::announce(Field field) {
     // A new check is judged here, once, before anyone hears of it.
     if (field == Field::check1) {
         cards_.judge();
-        keepLastChecks();
+        lastChecks_.keep();
     }
     emit changed(field);
     emit modelChanged();

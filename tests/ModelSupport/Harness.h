@@ -262,17 +262,6 @@ struct ModelProbe {
     static KeptSettings& kept(AppModel& m) { return m.kept_; }
     // The set-up window.
     static std::optional<QString>& heldPopup(AppModel& m) { return m.heldPopup_; }
-    // Backup reads, settling, getting to know. Card work set here reaches the
-    // background jobs' gate at once.
-    // The gate the background jobs look at before each file.
-    static BackgroundGate& gate(AppModel& m) { return *m.gate(); }
-    static void setCardWork(AppModel& m, bool reading) {
-        if (reading)
-            m.cards_.open("CARD-AT-WORK").setBeingRead(true);
-        else
-            m.cards_.drop("CARD-AT-WORK", &CardSession::dropBeingRead);
-        m.syncGate();
-    }
 };
 
 // Where the drive is mounted, as the latest read found it (null: not plugged in).
