@@ -1056,6 +1056,7 @@ private:
     // The backup check; its results and marks are kept with each working drive (KnownDrive), plugged in or not.
     BackupCheck backupCheck_{static_cast<BackupCheckHost&>(*this), knownDrives_, driveList_};
 
+    // What the background readers ask before each file, kept in step with the card work.
     GateKeeper gateKeeper_{cards_, knownDrives_, driveSessions_};
 
     // Copying.
