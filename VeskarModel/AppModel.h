@@ -34,6 +34,10 @@
 #include "VeskarModel/Cards/CardGroupFacts.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Cards/CopyTurns.h"
+#include "VeskarModel/Cards/GateKeeper.h"
+#include "VeskarModel/Cards/LastChecks.h"
+#include "VeskarModel/Cards/VolumeReads.h"
 #include "VeskarModel/ChosenFolder.h"
 #include "VeskarModel/FolderQuestion.h"
 #include "VeskarModel/Drives/BackupCheck.h"
@@ -189,7 +193,7 @@ class AppModel final : public QObject, private CardServices, private DriveServic
                        private GettingToKnowHost, private DownloadsHost, private ChecksOffHost, private SortHost, private SetupServices,
                        private ComputerFolderServices, private IntroServices, private SideBySideWindowsHost,
                        private DriveRefreshHost, private DrivesGoneHost, private ShootFormsHost, private SheetFactsHost,
-                       private DontCountHost, private CopyOptionsHost, private LoginAndUpdatesHost {
+                       private DontCountHost, private CopyOptionsHost, private LoginAndUpdatesHost, private VolumeReadsHost {
     Q_OBJECT
 
 public:
@@ -589,6 +593,8 @@ public:
     void finishBackupSetup();
     // A card is being read, checked or copied: background fingerprinting waits.
     bool cardWork() const override;
+    // The gate the background readers ask before each file, kept in step with the card work.
+    GateKeeper& gateKeeper();
 
     // The card's session, opened when it has none: for previews that show a
     // card no read made (CardSession::previewCheck, …), the new project the
@@ -613,13 +619,11 @@ public:
     // chain), then checks the card, or re-checks the cards against the drive.
     // Quietly: no scanner texts in `busy`, and quiet card re-checks.
     Task scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly);
-    // A fresh card's files are listed: it is selected, and popped up after the grace time.
-    void cardListed(const QString& card);
     // The card has left: its settle job stops and its session goes (a copy
     // under way, or a shoot waiting for its drive, keeps the session but not
     // what was known of the check). With keepVerdict, a finished check's
     // result stays, so the card's page and row still say what it was.
-    void endCardSession(const QString& card, bool keepVerdict = false);
+    void endCardSession(const QString& card, bool keepVerdict = false) override;
     // The drives and mounts a card's groups are finished with, as the model has them now.
     CardGroupFacts groupFactsNow() const override;
     // The groups finished with those facts, off this thread, for the mounts of now.
@@ -629,9 +633,6 @@ public:
     // A card's copy and its stop are its session's (CardSession::copy, stopCopy).
     void stopAllCopies();
     bool copyRunning();
-    void copyEnded(const QString& drive) override;
-    // A copy (a card's or a sort's) starts writing to the drive; copyEnded ends it.
-    void copyStartedTo(const QString& drive) override;
     void rescanAfterCopies(const QString& drive) override;
 
     // ---- Settings and what is kept with them: objects of their own (Settings/; SettingsServing.cpp) ----
@@ -667,8 +668,6 @@ signals:
     void catalogChanged(const QString& drive, CatalogChanges what);
 
 private:
-    friend struct ModelProbe;  // tests read private fields through it (tests/VeskarModel)
-
     // ---- What the sort reaches of the model (Sorting/SortHost.h; SortServing.cpp) ----
     void sortChanged(SortPart part) override;
 
@@ -760,19 +759,14 @@ private:
     QFuture<bool> startSettling(const QString& card) override;
     void stopSettling(const QString& card);
     void settlingEnded() override;
-    std::optional<Task> copyTurn(const QString& drive) const override;
-    void takeCopyTurn(const QString& drive, const Task& copy) override;
+    CopyTurns& copyTurns() override;
     void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) override;
-    std::optional<Task> lastCopyAsk() const override;
     // Asking where a card's files go and opening windows side by side: sideBySide()'s.
     void askFolder(const FolderQuestion& asked, const FolderTemplate& layout) override;
     void withLayout(const QString& drive, const std::optional<QString>& card,
                     std::function<void(const FolderTemplate&)> then) override;
     void openSideBySide(const OpenBoth::Plan& plan, const QString& screen = {}) override;
     void planSideBySide(std::function<OpenBoth::Plan()> plan, const QString& screen = {}) override;
-    void copyAsked(const Task& ask) override;
-    std::optional<Task> copyAsk_;  // the latest copy asked for, until it is accepted or refused
-    int64_t copyTurnsTaken_ = 0;  // numbers each drive's copy turn, so an earlier copy's end leaves a later turn alone
 
     void onModelThread() const;
     void announce(Field field);
@@ -791,8 +785,6 @@ private:
     void putMessage(std::optional<ModelMessage> value);
     void copyingChanged();
     void popoverFormChanged();
-    // Keeps each card's new finished check as its last check (in the catalog).
-    void keepLastChecks();
     // What the settings objects reach of the model (Settings/*Host.h; SettingsServing.cpp).
     void recountCards() override;
     AutoUpdate::Now workNow() override;
@@ -875,18 +867,9 @@ private:
     // Cards: reads and previews (private half); a card's checks, copies and settling are its session's.
     QString nameForMessages(const QString& drive) const override;
     void setBusy(const QString& drive, const std::optional<QString>& text) override;
-    QFuture<std::exception_ptr> scanOffThread(const QString& mountPoint, const DriveScanner::Options& options,
-                                              const WorkContext& work);
-    void lookAtVolume(const QString& mountPoint, bool withDrives, std::function<void(VolumeLook)> land);
-    void readVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly,
-                    const std::optional<QString>& there, std::shared_ptr<QPromise<void>> done);
-    void cardRead(const QString& card, const QString& mountPoint, const WorkContext& work,
-                  std::shared_ptr<QPromise<void>> done);
-    void workingRead(const QString& drive, const QString& mountPoint, bool quietly, const WorkContext& work,
-                     std::shared_ptr<QPromise<void>> done);
-    // Ends a read's job (`done`), once the drives were read again off this thread when asked to.
-    void endAfterRefresh(bool refreshFirst, std::shared_ptr<QPromise<void>> done);
-    void popUpAfterGrace(const QString& card);
+    // What reading a volume reaches of the model (Cards/VolumeReadsHost.h; VolumeReadsServing.cpp).
+    QFuture<VolumeLook> lookAtVolume(const QString& mountPoint, bool withDrives) override;
+    void setLastCard(const QString& card) override;
     // The check of a card with no target to check against, read off this thread.
     QFuture<Check1Result> previewOffThread(const QString& card) override;
     std::vector<CopyResult> laterCopyResults_;
@@ -897,7 +880,6 @@ private:
     std::function<Date()> knowToday_;
     double watchMinInterval_ = 30;      // the least seconds between two reads of a watched drive
     CatalogAlertShow catalogAlert_;
-    double popUpGrace_ = 1.5;
     std::function<double(int file)> copyPace_;
     std::function<double()> settlePace_;
     bool canSleep_ = false;
@@ -918,6 +900,9 @@ private:
                         [this](const QString& card) { emit cardClosed(card); }};
     // The plugged-in drives' sessions by drive id: what each drive's own work holds.
     DriveSessions driveSessions_;
+    // Each drive's copy turn, and the copy asks in their order.
+    CopyTurns copyTurns_{*this, userInitiated_, driveSessions_,
+                         [this](const QString& d) -> DriveSession& { return driveSession(d); }};
     // Reads of the plugged-in volumes kept in their sessions: the free space, and whether one looks like a card.
     DriveSpace driveSpace_{static_cast<DriveServices&>(*this), driveSessions_};
     CardLooks cardLooks_{static_cast<DriveServices&>(*this), driveSessions_, facts_};
@@ -939,6 +924,8 @@ private:
     DriveRefresh refresh_{static_cast<DriveRefreshHost&>(*this), knownDrives_, driveList_, driveSessions_};
     int64_t& drivesRead_ = refresh_.reads();  // counts the reads of the drives, so one overtaken by a later one is dropped
     DrivesGone gone_{static_cast<DrivesGoneHost&>(*this), cards_, driveSessions_, knownDrives_, driveList_, roleQuestions_};
+    // Reading the plugged-in cards and working drives into the catalog.
+    VolumeReads volumeReads_{static_cast<VolumeReadsHost&>(*this), cards_, driveSessions_, driveList_};
 
     // Where the user is.
     std::optional<QString> selection_;
@@ -954,10 +941,8 @@ private:
     // The backup check; its results and marks are kept with each working drive (KnownDrive), plugged in or not.
     BackupCheck backupCheck_{static_cast<BackupCheckHost&>(*this), knownDrives_, driveList_};
 
-    // Getting to know whole drives and fingerprinting.
-    // What the background readers ask before each file; kept in step by syncGate().
-    std::shared_ptr<BackgroundGate> gate_ = std::make_shared<BackgroundGate>();
-    QTimer* gateWatch_ = nullptr;
+    // What the background readers ask before each file, kept in step with the card work.
+    GateKeeper gateKeeper_{cards_, knownDrives_, driveSessions_};
 
     // Copying.
     std::optional<CopyAsk> copyClashes_;
@@ -991,6 +976,7 @@ private:
     bool showSettingsHelp_ = false;
     ChecksOff checksOff_{static_cast<ChecksOffHost&>(*this)};  // the mode: read at start-up, then kept as switched
     KeptSettings kept_;         // read at start-up, then kept as changed
+    LastChecks lastChecks_{static_cast<CardServices&>(*this), kept_.lastChecks};
     BackupChoices backupChoices_;
 
 

@@ -10,9 +10,7 @@
 
 #include <QPointer>
 #include <QPromise>
-#include <QTimer>
 #include <QtConcurrent>
-#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -21,8 +19,8 @@
 // Backup drives as the model holds them: starting the backup reads and the
 // settle passes of the plugged-in drives (each the drive's session's own work,
 // Drives/DriveSessionBackup.cpp), the only-on-this-computer verdicts that
-// follow each backup check, and the gate every background fingerprinting job
-// asks before it reads on.
+// follow each backup check, and what the drives' work asks of the gate every
+// background fingerprinting job asks before it reads on (Cards/GateKeeper).
 
 namespace {
 
@@ -53,40 +51,17 @@ bool mayBeOnlyHere(const Check1Result& result) {
 
 bool AppModel::cardWork() const {
     onModelThread();
-    return cards_.any(&CardSession::verifyJob) || cards_.any(&CardSession::copyInFlight) || cards_.any(&CardSession::beingRead);
+    return gateKeeper_.cardWork();
 }
 
-void AppModel::syncGate() {
-    BackgroundGate::State state;
-    state.cardWork = cardWork();
-    state.userPaused = knownDrives_.flagged(&KnownDrive::knowPaused);
-    // Settling waits for a drive's getting to know while that runs; one the user
-    // paused is not running, and would otherwise hold the backup marks back until
-    // the user resumes it.
-    for (const auto& [id, session] : driveSessions_) {
-        if (session->knowJob() && !state.userPaused.contains(id)) state.knowing.insert(id);
-    }
-    gate_->set(std::move(state));
+GateKeeper& AppModel::gateKeeper() {
+    onModelThread();
+    return gateKeeper_;
 }
 
-// The card-work tables change in many places; while background jobs run the
-// gate is brought in step every tenth of a second as well as at once where
-// this file's own tables change.
-void AppModel::keepGateInStep() {
-    syncGate();
-    if (!gateWatch_) {
-        gateWatch_ = new QTimer(this);
-        gateWatch_->setInterval(100);
-        connect(gateWatch_, &QTimer::timeout, this, [this] {
-            syncGate();
-            const bool jobs = std::any_of(driveSessions_.begin(), driveSessions_.end(), [](const auto& entry) {
-                return entry.second->backgroundJobs();
-            });
-            if (!jobs) gateWatch_->stop();
-        });
-    }
-    if (!gateWatch_->isActive()) gateWatch_->start();
-}
+void AppModel::syncGate() { gateKeeper_.sync(); }
+
+void AppModel::keepGateInStep() { gateKeeper_.keepInStep(); }
 
 // ---- Only on this computer ----
 

@@ -4,10 +4,11 @@
 
 #include <QtConcurrent>
 
-// A card's check (its runs are its session's, Cards/CardCheck.cpp), its
-// preview while it has no target, and forgetting a card that left (the
-// announcement of a fresh card is its session's: CardSession::announce). Settling is the session's too
-// (Cards/CardSettle.cpp).
+// A card's check and settling, asked for by id (on the session it has then:
+// Cards/CardSessions; their runs are its session's, Cards/CardCheck.cpp and
+// Cards/CardSettle.cpp), its preview while it has no target, and forgetting a
+// card that left (the announcement of a fresh card is its session's:
+// CardSession::announce).
 
 QFuture<Check1Result> AppModel::previewOffThread(const QString& card) {
     Catalog* catalog = catalog_.get();
@@ -18,15 +19,12 @@ QFuture<Check1Result> AppModel::previewOffThread(const QString& card) {
 
 AppModel::Task AppModel::checkCard(const QString& card, bool quietly) {
     onModelThread();
-    if (isTwin(card)) return Tasks::done();
-    return cards_.open(card).check(quietly);
+    return cards_.check(card, quietly);
 }
 
 AppModel::Task AppModel::refreshCardCheck(const QString& card) {
     onModelThread();
-    // A card without a session has nothing to publish a quiet check over unless it can be checked now.
-    if (!cards_.session(card) && (checkTargets(card).empty() || !mountOf(card) || isTwin(card))) return Tasks::done();
-    return cards_.open(card).checkQuietly();
+    return cards_.checkQuietly(card);
 }
 
 void AppModel::endCardSession(const QString& card, bool keepVerdict) {
@@ -55,8 +53,5 @@ void AppModel::stopSettling(const QString& card) {
 
 QFuture<bool> AppModel::startSettling(const QString& card) {
     onModelThread();
-    // A card without a session has no settle job to stop, and gets one only when a settle can start.
-    if (!cards_.session(card) && (isTwin(card) || checkTargets(card).empty() || !mountOf(card)))
-        return QtFuture::makeReadyFuture(false);
-    return cards_.open(card).settle();
+    return cards_.settle(card);
 }

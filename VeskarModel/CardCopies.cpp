@@ -1,15 +1,9 @@
 #include "VeskarModel/AppModel.h"
 
 // What the model keeps of the cards' copies (their steps are the card's
-// session's, Cards/CardCopy.cpp): the drives copies write to, stopping
-// every copy and whether anything copies.
-
-void AppModel::copyEnded(const QString& drive) {
-    onModelThread();
-    if (DriveSession* session = findDriveSession(drive)) session->copyEnded();
-}
-
-void AppModel::copyStartedTo(const QString& drive) { driveSession(drive).copyStarted(); }
+// session's, Cards/CardCopy.cpp; the drives' copy turns are Cards/CopyTurns'):
+// reading a drive again once its copies ended, stopping every copy and
+// whether anything copies.
 
 void AppModel::rescanAfterCopies(const QString& id) {
     onModelThread();

@@ -1,11 +1,8 @@
 #include "VeskarModel/AppModel.h"
-#include "VeskarModel/Flow.h"
-
-#include <utility>
 
 // What a card's checks, copies and settling reach of the model
 // (Cards/CardServices.h): the model's pools and clock, the cards' sessions and
-// the drives' mounts, the target drive's copy turn, and what of a card changed.
+// the drives' mounts, the drives' copy turns, and what of a card changed.
 
 QObject* AppModel::landing() { return this; }
 
@@ -35,6 +32,11 @@ CardSession& AppModel::openCard(const QString& card) {
 const CardSessions& AppModel::cards() const {
     onModelThread();
     return cards_;
+}
+
+std::optional<LastCheck> AppModel::lastCheck(const QString& card) const {
+    onModelThread();
+    return lastChecks_.of(card);
 }
 
 void AppModel::tellCard(const QString& card, CardPart part) {
@@ -74,27 +76,7 @@ void AppModel::settlingEnded() {
     }
 }
 
-auto AppModel::copyTurn(const QString& drive) const -> std::optional<Task> {
-    const DriveSession* session = findDriveSession(drive);
-    return session ? session->copyTurn() : std::nullopt;
-}
-
-void AppModel::takeCopyTurn(const QString& drive, const Task& copy) {
-    const int64_t turn = ++copyTurnsTaken_;
-    driveSession(drive).takeCopyTurn(copy, turn);
-    // The turn goes with its copy, unless a later copy took it meanwhile.
-    struct CopyTurnEnd {};
-    Flow<CopyTurnEnd>(this, userInitiated_, QStringLiteral("handing on the copy turn of ") + drive)
-        .await([copy](CopyTurnEnd&) { return copy; })
-        .now([this, drive, turn](CopyTurnEnd&) {
-            if (DriveSession* now = findDriveSession(drive)) now->handOnCopyTurn(turn);
-        })
-        .start();
-}
-
-auto AppModel::lastCopyAsk() const -> std::optional<Task> { return copyAsk_; }
-
-void AppModel::copyAsked(const Task& ask) { copyAsk_ = ask; }
+CopyTurns& AppModel::copyTurns() { return copyTurns_; }
 
 void AppModel::cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) {
     backupRunner_->cardCopied(card, plan, report);

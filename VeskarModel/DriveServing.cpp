@@ -41,7 +41,7 @@ void AppModel::wholeDriveKnown(const QString& drive) { gettingToKnow_.wholeDrive
 
 Date AppModel::knowToday() const { return knowToday_(); }
 
-std::shared_ptr<BackgroundGate> AppModel::gate() const { return gate_; }
+std::shared_ptr<BackgroundGate> AppModel::gate() const { return gateKeeper_.gate(); }
 
 const KeptSettings& AppModel::keptSettings() const { return kept_; }
 

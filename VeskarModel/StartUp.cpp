@@ -36,7 +36,7 @@ AppModel::AppModel(Setup setup, QObject* parent)
     gone_.setFollowUp(setup.ejectFollowUpSeconds, std::move(setup.ejectFollowedUp));
     watchMinInterval_ = setup.watchMinInterval;
     catalogAlert_ = std::move(setup.catalogAlert);
-    popUpGrace_ = setup.popUpGrace;
+    volumeReads_.setPopUpGrace(setup.popUpGrace);
     copyPace_ = std::move(setup.copyPace);
     settlePace_ = std::move(setup.settlePace);
     releaseNotes_.setExtra(std::move(setup.updateNotesExtra));
@@ -106,7 +106,7 @@ void AppModel::announce(Field field) {
     // A new check is judged here, once, before anyone hears of it.
     if (field == Field::check1) {
         cards_.judge();
-        keepLastChecks();
+        lastChecks_.keep();
     }
     emit changed(field);
     emit modelChanged();

@@ -4,6 +4,7 @@
 
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Cards/CopyTurns.h"
 #include "VeskarCore/Copy/CopyClock.h"
 #include "VeskarModel/CopyWork.h"
 #include "VeskarModel/Flow.h"
@@ -89,8 +90,8 @@ void CardCopy::copy(bool skipClashes) {
     // again off this thread. The copy is accepted once that lands, if nothing
     // it was made from changed meanwhile, and after the copies asked for before it.
     m->cardSessions().open(card).setCopyPlanning(true);
-    const std::optional<Task> before = m->lastCopyAsk();
-    m->copyAsked(m->trackJob([m, card, skipClashes, inputs = *inputs, before,
+    const std::optional<Task> before = m->copyTurns().lastAsk();
+    m->copyTurns().asked(m->trackJob([m, card, skipClashes, inputs = *inputs, before,
                               held = session_.heldPlan(*inputs)]() -> Task {
         struct Planned {
             std::optional<VerifiedCopy::Plan> plan;
@@ -166,13 +167,13 @@ void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Pl
     m->cardChanged(card, CardPart::copying);
     const int64_t generation = m->cardSessions().open(card).newCopyGeneration();
     const QString working = plan.target.uuid;
-    const std::optional<Tasks::Task> previous = m->copyTurn(working);
+    const std::optional<Tasks::Task> previous = m->copyTurns().turn(working);
     if (previous) {
         const std::optional<DriveRecord> record = m->drive(working);
         m->cardSessions().open(card).setCopyWaiting(record ? record->name : plan.target.name);
         m->cardChanged(card, CardPart::copyWaiting);
     }
-    m->takeCopyTurn(working, runCardCopy(m, card, plan, skipClashes, generation, previous));
+    m->copyTurns().take(working, runCardCopy(m, card, plan, skipClashes, generation, previous));
 }
 
 Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes,
@@ -259,7 +260,7 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
 
 QFuture<VerifiedCopy::Report> startCardVerifiedCopy(CardServices* model, const QString& card,
                                                     const VerifiedCopy::Plan& plan, bool skipClashes) {
-    model->copyStartedTo(plan.target.uuid);
+    model->copyTurns().started(plan.target.uuid);
     // Accepted with the copy: a stop asked while it waited for its turn holds.
     CardSession& session = model->cardSessions().open(card);
     if (!session.copyWork()) session.setCopyWork(WorkContext());
@@ -309,7 +310,7 @@ Tasks::Task afterCardCopy(CardServices* m, const QString& card, std::shared_ptr<
     }
     return flow
         .now([m, card, plan, report, working](AfterCopy& after) {
-            m->copyEnded(working);
+            m->copyTurns().ended(working);
             m->cardCopied(card, *plan, *report);
             after.at = m->now();
         })

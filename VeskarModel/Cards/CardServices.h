@@ -30,6 +30,7 @@
 #include <vector>
 
 class CardSessions;
+class CopyTurns;
 class VolumeFacts;
 
 // What a card's work needs of the rest of the program, and nothing more: the
@@ -97,16 +98,8 @@ public:
     virtual const std::optional<QString>& copyTargetChoice() const = 0;
     // Where the volumes' free space is read, shared with the work off the GUI thread.
     virtual std::shared_ptr<const VolumeFacts> sharedVolumeFacts() const = 0;
-    // The copy to the drive that a new copy waits for; none while none runs or waits.
-    virtual std::optional<Task> copyTurn(const QString& drive) const = 0;
-    // `copy` is the drive's last copy: the next copy to it waits for it.
-    virtual void takeCopyTurn(const QString& drive, const Task& copy) = 0;
-    virtual void copyStartedTo(const QString& drive) = 0;
-    // Copies are accepted in the order asked for: the latest ask, until it is
-    // accepted or refused (the next waits for it), and a new ask.
-    virtual std::optional<Task> lastCopyAsk() const = 0;
-    virtual void copyAsked(const Task& ask) = 0;
-    virtual void copyEnded(const QString& drive) = 0;
+    // Each drive's copy turn, the copies writing to it, and the copy asks in their order.
+    virtual CopyTurns& copyTurns() = 0;
 
     // ---- The model's steps a check hands on to ----
     virtual QFuture<Check1Result> previewOffThread(const QString& card) = 0;

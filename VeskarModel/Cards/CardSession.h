@@ -254,6 +254,21 @@ public:
     // announces nothing: the step that changed it says what with
     // CardServices::cardChanged, once, when it is done.
 
+    // Its read into the catalog (Cards/VolumeReads): it is being read, and no longer.
+    void readStarts() { beingRead_ = true; }
+    void readEnds() { beingRead_ = false; }
+    // It was listed again: what its last check could not read or check, and
+    // its settle retry, are forgotten.
+    void listedAgain() {
+        unreadable_.reset();
+        targetReadAgain();
+    }
+    // A working drive was read again: the files its check could not check, and its settle retry, are forgotten.
+    void targetReadAgain() {
+        uncheckable_.reset();
+        verifyRetried_ = false;
+    }
+
     // The check and the settle job.
     const std::optional<Check1Result>& check1() const { return check1_; }
     void setCheck1(Check1Result value) { check1_ = std::move(value); }
@@ -271,10 +286,8 @@ public:
     int64_t newVerifyGeneration() { return *(verifyGeneration_ = verifyGeneration_.value_or(firstGeneration_) + 1); }
     const std::optional<IdSet>& unreadable() const { return unreadable_; }
     void setUnreadable(IdSet value) { unreadable_ = std::move(value); }
-    bool dropUnreadable() { return std::exchange(unreadable_, std::nullopt).has_value(); }
     const std::optional<IdSet>& uncheckable() const { return uncheckable_; }
     void setUncheckable(IdSet value) { uncheckable_ = std::move(value); }
-    bool dropUncheckable() { return std::exchange(uncheckable_, std::nullopt).has_value(); }
     // The targets the settle job compares against.
     const std::optional<QStringList>& verifyingAgainst() const { return verifyingAgainst_; }
     void setVerifyingAgainst(QStringList value) { verifyingAgainst_ = std::move(value); }
@@ -288,7 +301,6 @@ public:
     bool dropDecidedWith() { return std::exchange(decidedWith_, std::nullopt).has_value(); }
     bool verifyRetried() const { return verifyRetried_; }
     void setVerifyRetried(bool on) { verifyRetried_ = on; }
-    bool dropVerifyRetried() { return std::exchange(verifyRetried_, false); }
     bool announceWhenChecked() const { return announceWhenChecked_; }
     void setAnnounceWhenChecked(bool on) { announceWhenChecked_ = on; }
     bool dropAnnounceWhenChecked() { return std::exchange(announceWhenChecked_, false); }
@@ -296,8 +308,6 @@ public:
     void setReopenWhenChecked(bool on) { reopenWhenChecked_ = on; }
     bool dropReopenWhenChecked() { return std::exchange(reopenWhenChecked_, false); }
     bool beingRead() const { return beingRead_; }
-    void setBeingRead(bool on) { beingRead_ = on; }
-    bool dropBeingRead() { return std::exchange(beingRead_, false); }
     // The user ejected it from the app: its verdict outlasts it.
     bool ejecting() const { return ejecting_; }
     void setEjecting(bool on) { ejecting_ = on; }

@@ -1,5 +1,9 @@
 #include "VeskarModel/Cards/CardSessions.h"
 
+#include "VeskarModel/Cards/CardServices.h"
+
+#include <QFuture>
+
 CardSession& CardSessions::open(const QString& card) {
     std::unique_ptr<CardSession>& s = sessions_[card];
     if (!s) {
@@ -66,4 +70,23 @@ QStringList CardSessions::flagged(Flag flag) const {
 
 void CardSessions::judge() {
     for (auto& [id, s] : sessions_) s->judge();
+}
+
+Tasks::Task CardSessions::check(const QString& card, bool quietly) {
+    if (services_.isTwin(card)) return Tasks::done();
+    return open(card).check(quietly);
+}
+
+Tasks::Task CardSessions::checkQuietly(const QString& card) {
+    // A card without a session has nothing to publish a quiet check over unless it can be checked now.
+    if (!session(card) && (services_.checkTargets(card).empty() || !services_.mountOf(card) || services_.isTwin(card)))
+        return Tasks::done();
+    return open(card).checkQuietly();
+}
+
+QFuture<bool> CardSessions::settle(const QString& card) {
+    // A card without a session has no settle job to stop, and gets one only when a settle can start.
+    if (!session(card) && (services_.isTwin(card) || services_.checkTargets(card).empty() || !services_.mountOf(card)))
+        return QtFuture::makeReadyFuture(false);
+    return open(card).settle();
 }

@@ -1,7 +1,9 @@
 #pragma once
+#include "Common/Tasks.h"
 #include "VeskarModel/Cards/CardSession.h"
 #include "VeskarModel/Cards/CardValues.h"
 
+#include <QFuture>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -95,6 +97,15 @@ public:
     }
     // Judges every card's verdict again from its check (CardSession::judge).
     void judge();
+
+    // A card's work on the session it has when asked. The check (none for a
+    // card sharing its id with another volume: its session is opened for it);
+    // the quiet re-run and settling, which open a session for a card without
+    // one only when the work can start now (it is plugged in, not a twin, and
+    // has targets to check against).
+    Tasks::Task check(const QString& card, bool quietly);
+    Tasks::Task checkQuietly(const QString& card);
+    QFuture<bool> settle(const QString& card);
 
 private:
     CardServices& services_;

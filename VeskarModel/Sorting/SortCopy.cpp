@@ -6,6 +6,7 @@
 #include "VeskarCore/Folders/ShootError.h"
 #include "VeskarCore/Shoots/AssetsFolder.h"
 #include "VeskarCore/Shoots/ShootDays.h"
+#include "VeskarModel/Cards/CopyTurns.h"
 #include "VeskarModel/Sorting/SortHost.h"
 #include "VeskarModel/BackgroundJob.h"
 #include "VeskarModel/CopyWork.h"
@@ -115,7 +116,7 @@ void SortSession::runCopy(const VerifiedCopy::Plan& plan, bool skipClashes, cons
     copyWork_ = WorkContext();
     progress_ = VerifiedCopy::Progress{0, static_cast<int>(plan.items.size()), {}, 0, plan.bytes};
     model_.sortChanged(SortHost::SortPart::progress);
-    model_.copyStartedTo(plan.target.uuid);
+    model_.copyTurns().started(plan.target.uuid);
 
     QPointer<SortSession> self(this);
     const WorkContext work = copyWork_;
@@ -157,7 +158,7 @@ Tasks::Task SortSession::finishCopy(const VerifiedCopy::Plan& plan, const Verifi
         auto rest = [self, working, done] {
             if (!self) return done->finish();
             SortHost& model = self->model_;
-            model.copyEnded(working);
+            model.copyTurns().ended(working);
             Tasks::afterDone(self, model.refreshOffThread(), [self, working, done] {
                 if (self) self->model_.rescanAfterCopies(working);
                 done->finish();

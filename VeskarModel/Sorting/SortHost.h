@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+class CopyTurns;
+
 // What sorting downloads needs of the rest of the program, and nothing more:
 // the catalog for use off the GUI thread, the pools, the clock, the hooks,
 // whether checks are off, the working drives and where they are mounted, the
@@ -47,9 +49,9 @@ public:
     virtual std::optional<QString> mountOf(const QString& id) const = 0;
     virtual std::optional<FolderTemplate> driveLayout(const QString& drive) const = 0;
     virtual void setBusy(const QString& drive, const std::optional<QString>& text) = 0;
-    // A copy starts writing to the drive, and ends; the drive's re-read once the copies to it have ended.
-    virtual void copyStartedTo(const QString& drive) = 0;
-    virtual void copyEnded(const QString& drive) = 0;
+    // The copies writing to each drive (a copy starts, and ends: CopyTurns::started, ended);
+    // the drive's re-read once the copies to it have ended.
+    virtual CopyTurns& copyTurns() = 0;
     virtual void rescanAfterCopies(const QString& drive) = 0;
     // Reads the drives and mounts again off the GUI thread; `then` runs once they landed.
     virtual Task refreshOffThread(std::function<void()> then = {}) = 0;

@@ -34,7 +34,6 @@
 //   catalogueVolume(): scans a mounted volume into a catalog under a role.
 // - catalogueDrive(): a catalog row for a drive that is not plugged in; other
 //   rows from the shared builders (Support/CatalogRows.h).
-// - ModelProbe: the background jobs' gate and the card work it waits for (AppModel befriends it).
 // - EnvironmentValue: sets an environment variable (or removes it) for a scope;
 //   an empty value takes a property-list entry out (VeskarDriveScope…).
 // Process-wide state start-up changes (the home of the folders on this
@@ -243,21 +242,6 @@ inline int64_t copyPlanGeneration(const AppModel& m, const QString& card) {
     if (!session || !session->copyPlanGeneration()) return 0;
     return *session->copyPlanGeneration() - session->firstGeneration();
 }
-
-// The model's private fields, for tests.
-struct ModelProbe {
-    // Backup reads, settling, getting to know. Card work set here reaches the
-    // background jobs' gate at once.
-    // The gate the background jobs look at before each file.
-    static BackgroundGate& gate(AppModel& m) { return *m.gate(); }
-    static void setCardWork(AppModel& m, bool reading) {
-        if (reading)
-            m.cards_.open("CARD-AT-WORK").setBeingRead(true);
-        else
-            m.cards_.drop("CARD-AT-WORK", &CardSession::dropBeingRead);
-        m.syncGate();
-    }
-};
 
 // Where the drive is mounted, as the latest read found it (null: not plugged in).
 inline const QString* mountedAt(const AppModel& m, const QString& id) {

@@ -76,7 +76,7 @@ protected:
     // the working drive's settling and its getting to know all start and wait.
     AppModel& startHeldByACard() {
         AppModel& m = start();
-        ModelProbe::setCardWork(m, true);
+        m.gateKeeper().standInCardWork(true);
         EXPECT_TRUE(runUntil([&] { return pluggedValue(m.plugged(backId), &DriveSession::fingerprinting) != nullptr; }, 30000));
         EXPECT_TRUE(runUntil([&] { return pluggedValue(m.plugged(workId), &DriveSession::settling) != nullptr; }, 30000));
         pluggedSession(m, workId).getToKnow(work->mountPoint());
@@ -138,7 +138,7 @@ TEST_F(BackupDrives, APulledDriveTakesItsJobsWithIt) {
         }
     }
     const std::vector<AppModel::Field> afterwards = fields;
-    ModelProbe::setCardWork(m, false);
+    m.gateKeeper().standInCardWork(false);
     ASSERT_TRUE(settledAndLanded(m));
     for (const Row& r : rows) {
         SCOPED_TRACE(r.job);
@@ -198,7 +198,7 @@ TEST_F(BackupDrives, APausedGettingToKnowDoesNotHoldSettling) {
     AppModel& m = startHeldByACard();
     ASSERT_FALSE(HasFailure());
     m.gettingToKnow().pause(*m.drive(workId));
-    ModelProbe::setCardWork(m, false);
+    m.gateKeeper().standInCardWork(false);
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     for (const QString& path : {a, c, y}) EXPECT_TRUE(hashOf(m, workId, path)) << path.toStdString();
     EXPECT_TRUE(pluggedSays(m, workId, &DriveSession::knowJob).has_value()) << "the paused job still waits";
@@ -305,7 +305,7 @@ TEST_F(BackupDrives, CardWorkComesFirst) {
 
     // Each job has looked at the gate, been told to wait, and looked again.
     ASSERT_TRUE(runUntil([&] {
-        const BackgroundGate::Held held = ModelProbe::gate(m).held();
+        const BackgroundGate::Held held = m.gateKeeper().gate()->held();
         return held.know >= 2 && held.settle >= 2 && held.backup >= 2;
     }, 30000));
     ASSERT_TRUE(drained());
@@ -324,7 +324,7 @@ TEST_F(BackupDrives, CardWorkComesFirst) {
     EXPECT_EQ(*pluggedSays(m, w.uuid, &DriveSession::settleLine), "Checking against backups \u00b7 " + Summary::bytes(0) + " of " + Summary::bytes(5200) +
                                     " \u00b7 waiting for the card");
 
-    ModelProbe::setCardWork(m, false);
+    m.gateKeeper().standInCardWork(false);
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
     for (const QString& path : {a, c, y}) EXPECT_TRUE(hashOf(m, backId, path));
@@ -352,7 +352,7 @@ TEST_F(BackupDrives, ADrivePulledMidJobEndsItQuietly) {
     EXPECT_FALSE(m.message());
 
     listen(m);
-    ModelProbe::setCardWork(m, false);
+    m.gateKeeper().standInCardWork(false);
     ASSERT_TRUE(settledAndLanded(m));
     EXPECT_EQ(announced(AppModel::Field::fingerprinting), 0);
     EXPECT_EQ(announced(AppModel::Field::settlingBackups), 0);

@@ -258,7 +258,7 @@ TEST_F(BackupRunning, ABackupGivesWayToCardWorkAndResumes) {
     EXPECT_FALSE(r.window().shown) << "a backup that was not started by hand opens no window";
     ASSERT_TRUE(waitingReads(m, vaultId, std::nullopt));
 
-    ModelProbe::setCardWork(m, true);
+    m.gateKeeper().standInCardWork(true);
     ASSERT_TRUE(waitingReads(m, vaultId, BackupRunner::waitingForCard));
     EXPECT_EQ(r.rows().at(0).second.amount, "Waiting for the card");
     const int64_t held = r.progress().at(vaultId).bytesDone;
@@ -267,7 +267,7 @@ TEST_F(BackupRunning, ABackupGivesWayToCardWorkAndResumes) {
 
     r.togglePause();
     ASSERT_TRUE(waitingReads(m, vaultId, BackupRunner::pausedText)) << "a pause wins over card work";
-    ModelProbe::setCardWork(m, false);
+    m.gateKeeper().standInCardWork(false);
     ASSERT_TRUE(runUntil([&] { return !BackupRunnerProbe::gate(r).cardBusy(); })) << "the runner saw the card work end";
     ASSERT_TRUE(heldAgain(r, &BackupGate::Held::paused));
     EXPECT_EQ(r.progress().at(vaultId).waiting, BackupRunner::pausedText);

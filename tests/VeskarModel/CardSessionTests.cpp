@@ -3,6 +3,8 @@
 #include "VeskarModel/Cards/CardServices.h"
 #include "VeskarModel/Cards/CardSession.h"
 #include "VeskarModel/Cards/CardSessions.h"
+#include "VeskarModel/Cards/CopyTurns.h"
+#include "VeskarModel/Cards/LastChecks.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include <QList>
@@ -32,6 +34,7 @@ public:
     // What the session told, in order: "check", "copying", … one per cardChanged.
     QStringList told;
     int tracked = 0;
+    int writes = 0;  // setting writes asked for
     QList<Task> trackedJobs;
     // Where the card is mounted (none: it is not plugged in) and its preview.
     std::optional<QString> cardMount = QStringLiteral("/card");
@@ -57,6 +60,7 @@ public:
         return trackedJobs.back();
     }
     Task writeSettingsLater(std::function<void(Catalog&)> write) override {
+        ++writes;
         write(catalog_);
         return Tasks::done();
     }
@@ -90,12 +94,7 @@ public:
     std::optional<DriveRecord> target(const std::optional<QString>&) const override { return std::nullopt; }
     const std::optional<QString>& copyTargetChoice() const override { return copyTargetChoice_; }
     std::shared_ptr<const VolumeFacts> sharedVolumeFacts() const override { return nullptr; }
-    std::optional<Task> copyTurn(const QString&) const override { return std::nullopt; }
-    void takeCopyTurn(const QString&, const Task&) override {}
-    void copyStartedTo(const QString&) override {}
-    std::optional<Task> lastCopyAsk() const override { return std::nullopt; }
-    void copyAsked(const Task&) override {}
-    void copyEnded(const QString&) override {}
+    CopyTurns& copyTurns() override { return turns_; }
 
     QFuture<Check1Result> previewOffThread(const QString&) override {
         return QtConcurrent::run(&checks_, [result = preview] { return result; });
@@ -168,6 +167,11 @@ private:
     QThreadPool copies_;
     ModelHooks hooks_;
     StopFlags stopFlags_;
+    // No drive is plugged in: a copy's turn would need one.
+    DriveSessions drives_;
+    CopyTurns turns_{landing_, checks_, drives_, [](const QString& drive) -> DriveSession& {
+        throw std::logic_error(("no drive stands in for " + drive).toStdString());
+    }};
     // Last: its sessions go before what their work reaches.
     CardSessions sessions_{*this};
 };
@@ -319,6 +323,40 @@ TEST(CardSessionAlone, CheckingAgainStopsSettlingAndChecksLoudInTheChain) {
     EXPECT_EQ(services.checks, QList<bool>({false})) << "one loud check";
     EXPECT_FALSE(ModelFailure::carried(services.chained.front())) << "the failure stays with the recheck";
     job.finish();
+}
+
+// A card's finished check is kept as its last check and written once: the
+// same verdict on the same day is not written again, a changed one is.
+TEST(LastChecksAlone, AFinishedCheckIsWrittenOnceAndAgainOnceItSaysOtherwise) {
+    StandInCardServices services;
+    std::map<QString, LastCheck> kept;
+    LastChecks last(services, kept);
+    CardSession& card = services.cardSessions().open(QStringLiteral("C1"));
+    const auto toCopy = [](int files) {
+        Check1Result r;
+        r.targetPluggedIn = true;
+        for (int i = 0; i < files; ++i) {
+            Check1Result::File f;
+            f.path = QStringLiteral("DCIM/%1.MOV").arg(i);
+            f.status = Status::red;
+            r.files.push_back(f);
+        }
+        return r;
+    };
+    card.setCheck1(toCopy(1));
+    last.keep();
+    ASSERT_TRUE(last.of(QStringLiteral("C1")));
+    EXPECT_EQ(last.of(QStringLiteral("C1"))->toCopy, 1);
+    EXPECT_EQ(LastCheck::read(services.catalog(), QStringLiteral("C1")), last.of(QStringLiteral("C1")));
+    const int written = services.writes;
+    last.keep();
+    EXPECT_EQ(services.writes, written) << "the same verdict on the same day is not written again";
+    card.setCheck1(toCopy(2));
+    last.keep();
+    EXPECT_EQ(services.writes, written + 1);
+    ASSERT_TRUE(LastCheck::read(services.catalog(), QStringLiteral("C1")));
+    EXPECT_EQ(LastCheck::read(services.catalog(), QStringLiteral("C1"))->toCopy, 2);
+    EXPECT_FALSE(last.of(QStringLiteral("C2"))) << "a card never checked has none";
 }
 
 }  // namespace

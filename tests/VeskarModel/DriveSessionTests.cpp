@@ -3,6 +3,7 @@
 #include "Harness.h"
 
 #include "VeskarModel/BackgroundJob.h"
+#include "VeskarModel/Cards/CopyTurns.h"
 #include "VeskarModel/Drives/DriveServices.h"
 #include "VeskarModel/Drives/DriveSession.h"
 
@@ -122,6 +123,40 @@ TEST(DriveSessionEnd, EndingWorkKeepsWhatEndsByItself) {
     EXPECT_TRUE(session.endsByItself());
     session.copyEnded();
     EXPECT_FALSE(session.endsByItself());
+}
+
+// Each copy to a drive takes the drive's turn, and the next copy waits for it.
+// The turn goes with the copy that took it last: an earlier copy that ends
+// later leaves it alone (else a third copy would start beside the second),
+// and a copy that ends after its drive's session went lands on nothing.
+TEST(CopyTurnsAlone, TheTurnGoesOnlyWithTheCopyThatTookItLast) {
+    NoDriveServices services;
+    QObject landing;
+    QThreadPool pool;
+    DriveSessions drives;
+    CopyTurns turns(landing, pool, drives, [&](const QString& id) -> DriveSession& {
+        std::unique_ptr<DriveSession>& session = drives[id];
+        if (!session) session = std::make_unique<DriveSession>(id, services);
+        return *session;
+    });
+    EXPECT_FALSE(turns.turn(QStringLiteral("W"))) << "no copy runs or waits";
+    HeldJob first;
+    HeldJob second;
+    turns.take(QStringLiteral("W"), first.future());
+    turns.take(QStringLiteral("W"), second.future());
+    first.release();
+    ASSERT_TRUE(drained());
+    ASSERT_TRUE(turns.turn(QStringLiteral("W"))) << "the second copy still holds the turn";
+    EXPECT_FALSE(turns.turn(QStringLiteral("W"))->isFinished());
+    second.release();
+    ASSERT_TRUE(runUntil([&] { return !turns.turn(QStringLiteral("W")); }));
+
+    HeldJob orphan;
+    turns.take(QStringLiteral("X"), orphan.future());
+    drives.erase(QStringLiteral("X"));
+    orphan.release();
+    ASSERT_TRUE(drained());
+    EXPECT_FALSE(turns.turn(QStringLiteral("X")));
 }
 
 }  // namespace

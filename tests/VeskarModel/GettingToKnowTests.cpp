@@ -139,7 +139,7 @@ TEST_F(GettingToKnow, WhichFilesAreRead) {
 TEST_F(GettingToKnow, AWholeDriveRequestOutlivesAStoppedJob) {
     REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"old.mov", today.addDays(-100)}}));
     AppModel& m = startQuiet();
-    ModelProbe::setCardWork(m, true);
+    m.gateKeeper().standInCardWork(true);
     m.gettingToKnow().knowWholeDrive(record(m));
     ASSERT_TRUE(runUntil([&] { return pluggedValue(m.plugged(id), &DriveSession::gettingToKnow) != nullptr; }));
     EXPECT_EQ(m.gettingToKnow().state(record(m)), "Getting to know the whole drive \u00b7 0%");
@@ -151,7 +151,7 @@ TEST_F(GettingToKnow, AWholeDriveRequestOutlivesAStoppedJob) {
     EXPECT_TRUE(m.gettingToKnow().knowsWholeDrive(id));
     EXPECT_EQ(m.gettingToKnow().state(record(m)), "Whole drive: carries on next time it's plugged in");
 
-    ModelProbe::setCardWork(m, false);
+    m.gateKeeper().standInCardWork(false);
     pluggedSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
     EXPECT_TRUE(row(m, "old.mov")->hash);
@@ -173,7 +173,7 @@ TEST_F(GettingToKnow, PauseAndResume) {
     pluggedSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(runUntil([&] { return pluggedValue(m.plugged(id), &DriveSession::gettingToKnow) != nullptr; }));
     // The job has come to the gate, been told to wait, and looked again.
-    ASSERT_TRUE(runUntil([&] { return ModelProbe::gate(m).held().know >= 2; }));
+    ASSERT_TRUE(runUntil([&] { return m.gateKeeper().gate()->held().know >= 2; }));
     ASSERT_TRUE(drained());
     EXPECT_FALSE(row(m, "clip.mov")->hash);
     EXPECT_EQ(m.gettingToKnow().state(record(m)), "Getting to know the last 14 days \u00b7 0% \u00b7 paused");
@@ -193,7 +193,7 @@ TEST_F(GettingToKnow, PauseAndResume) {
 TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
     REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"first.mov", today.addDays(-1)}}));
     AppModel& m = startQuiet();
-    ModelProbe::setCardWork(m, true);
+    m.gateKeeper().standInCardWork(true);
     pluggedSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(runUntil([&] { return pluggedValue(m.plugged(id), &DriveSession::gettingToKnow) != nullptr; }));
     // A file the running job did not select: only a second run reads it.
@@ -207,7 +207,7 @@ TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
     QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
         if (f == AppModel::Field::drives) ++runsEnded;  // each end refreshes the drives once
     });
-    ModelProbe::setCardWork(m, false);
+    m.gateKeeper().standInCardWork(false);
     ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
     EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::knowJob));
     EXPECT_TRUE(row(m, "first.mov")->hash);
@@ -217,7 +217,7 @@ TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
     // Days: a running job is stopped and a new one started after it ended.
     put(work->mountPoint(), "third.mov", bytes("t", 3000));
     catalogueVolume(m.catalog(), work->mountPoint(), DriveRole::working);
-    ModelProbe::setCardWork(m, true);
+    m.gateKeeper().standInCardWork(true);
     pluggedSession(m, id).getToKnow(work->mountPoint());
     ASSERT_TRUE(pluggedSays(m, id, &DriveSession::knowJob).has_value());
     AppModel::Task before = *pluggedSays(m, id, &DriveSession::knowJob);
@@ -227,7 +227,7 @@ TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
     ASSERT_TRUE(runUntil([&] { return pluggedSays(m, id, &DriveSession::knowJob).has_value(); }));
     EXPECT_FALSE(pluggedSays(m, id, &DriveSession::knowJob)->isCanceled());
     EXPECT_EQ(m.gettingToKnow().knowDays(), 30);
-    ModelProbe::setCardWork(m, false);
+    m.gateKeeper().standInCardWork(false);
     ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
     EXPECT_TRUE(row(m, "third.mov")->hash);
 }
@@ -315,10 +315,10 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
         if (left) { EXPECT_NEAR(*left, *r.left, 1e-6); }
     }
     // Card work: no estimate, and the line says why.
-    ModelProbe::setCardWork(m, true);
+    m.gateKeeper().standInCardWork(true);
     EXPECT_FALSE(pluggedSays(m, "W", &DriveSession::knowTimeLeft));
     EXPECT_TRUE(pluggedSays(m, w.uuid, &DriveSession::knowLine)->endsWith(" \u00b7 waiting for the card"));
-    ModelProbe::setCardWork(m, false);
+    m.gateKeeper().standInCardWork(false);
 
     // A report after the job's end publishes nothing.
     StandInDrives::clearJobs(m, DriveSession::Job::knowing);

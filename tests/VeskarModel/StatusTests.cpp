@@ -197,14 +197,14 @@ TEST_F(Colours, FingerprintingEnded) {
     }
     AppModel& m = start();
     // The job waits at the gate until the check after the drive's read has ended.
-    ModelProbe::setCardWork(m, true);
+    m.gateKeeper().standInCardWork(true);
     m.openDrive("B").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{});
     ASSERT_TRUE(runUntil([&] {
         return pluggedSays(m, id, &DriveSession::fingerprintJob).has_value() && !m.backupCheck().running();
     }, 30000));
     HeldJob check2;
     m.backupCheck().standInRunning(check2.future());
-    ModelProbe::setCardWork(m, false);
+    m.gateKeeper().standInCardWork(false);
     ASSERT_TRUE(runUntil([&] {
         const std::optional<DriveRecord> d = m.drive(id);
         return d && d->filesTotal > 0 && d->filesHashed == d->filesTotal;  // read again after the job

@@ -235,10 +235,10 @@ TEST_F(BackupSetup, ADrivePulledMidFingerprintingSaysHowFarItGot) {
         const std::optional<DriveRecord> d = m.catalog().drive(vault.uuid);
         return d && d->filesHashed > 0;
     }, 30000)) << shownRows(sheet).join("; ").toStdString();
-    ModelProbe::setCardWork(m, true);
+    m.gateKeeper().standInCardWork(true);
     // Held at the gate and looked again: the job has stored what it had read.
-    const int64_t looks = ModelProbe::gate(m).held().backup;
-    ASSERT_TRUE(runUntil([&] { return ModelProbe::gate(m).held().backup >= looks + 2; }, 30000));
+    const int64_t looks = m.gateKeeper().gate()->held().backup;
+    ASSERT_TRUE(runUntil([&] { return m.gateKeeper().gate()->held().backup >= looks + 2; }, 30000));
     ASSERT_TRUE(drained());
     const QStringList held = shownRows(sheet);
     ASSERT_EQ(held.size(), 1);
@@ -262,7 +262,7 @@ TEST_F(BackupSetup, ADrivePulledMidFingerprintingSaysHowFarItGot) {
     EXPECT_EQ(shownRows(sheet),
               QStringList{QString("FAKE-VAULT | Unplugged at %1% \u2014 plug it in to carry on").arg(percent)});
     EXPECT_EQ(sheet.button()->text(), "Done");
-    ModelProbe::setCardWork(m, false);
+    m.gateKeeper().standInCardWork(false);
     ASSERT_TRUE(finished(m.idle(), 30000));
 }
 

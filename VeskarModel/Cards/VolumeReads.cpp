@@ -1,0 +1,285 @@
+#include "VeskarModel/Cards/VolumeReads.h"
+
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarModel/BackgroundJob.h"
+#include "VeskarModel/Drives/DriveReadOptions.h"
+#include "VeskarModel/Flow.h"
+#include "VeskarModel/ModelFailure.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QtConcurrent>
+#include <cerrno>
+#include <utility>
+
+namespace {
+
+using Tasks::startedPromise;
+
+// True for a scan that ended because its drive went away under it, or went
+// after the volume was looked at and before the scan began: nothing is
+// mounted at the mount point any more (its folder may have gone with it), or
+// the volume is being ejected.
+bool volumeReadSawDriveGo(const std::exception_ptr& error, const QString& mountPoint) {
+    using Kind = ReadOnlyFile::ReadError::Kind;
+    try {
+        std::rethrow_exception(ModelFailure::unwrapped(error));
+    } catch (const DriveScanner::ScanError& e) {
+        return e.kind() == DriveScanner::ScanError::Kind::driveGone;
+    } catch (const ReadOnlyFile::ReadError& e) {
+        const bool atTheTop = ReadOnlyFile::standardizedPath(e.path()) == ReadOnlyFile::standardizedPath(mountPoint);
+        const bool folderGone = e.kind() == Kind::cannotOpen && e.errorNumber() == ENOENT;
+        return e.kind() == Kind::volumeLeaving || (atTheTop && (e.kind() == Kind::notAVolume || folderGone));
+    } catch (...) {
+        return false;
+    }
+}
+
+struct CardReadRun {
+    bool refreshAfter = false;  // the read ends once the drives were read again
+};
+
+struct WorkingReadRun {
+    QStringList cards;  // the plugged-in cards to check against the drive again
+    bool refreshAfter = false;
+};
+
+// A read's end that waits for the drives read again.
+struct ReadEnd {};
+
+}  // namespace
+
+VolumeReads::VolumeReads(VolumeReadsHost& host, CardSessions& cards, DriveSessions& drives, const DriveList& list)
+    : host_(host), cards_(cards), drives_(drives), list_(list) {}
+
+DriveSession* VolumeReads::driveSession(const QString& id) const {
+    const auto at = drives_.find(id);
+    return at == drives_.end() ? nullptr : at->second.get();
+}
+
+bool VolumeReads::isFreshMount(const QString& id) const {
+    const DriveSession* session = driveSession(id);
+    return session && session->freshMount();
+}
+
+VolumeReads::Task VolumeReads::scan(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly) {
+    const Promise done = startedPromise();
+    // The volume's facts are read off the GUI thread (the mount table, its
+    // label and hardware); the read starts once they are in.
+    Flow<ReadEnd>(this, host_.userPool(), QStringLiteral("looking at the volume at ") + mountPoint)
+        .await([this, mountPoint](ReadEnd&) { return host_.lookAtVolume(mountPoint, false); },
+               [this, drive, mountPoint, role, quietly, done](ReadEnd&, const QFuture<VolumeLook>& f) {
+                   read(drive, mountPoint, role, quietly, f.result().there, done);
+               })
+        .start();
+    return done->future();
+}
+
+void VolumeReads::read(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly,
+                       const std::optional<QString>& there, Promise done) {
+    if (!there || *there != drive || host_.isTwin(drive)) {
+        host_.setBusy(drive, std::nullopt);
+        host_.dropFreshMount(drive);
+        done->finish();
+        return;
+    }
+    // The scan's stage shows as the drive's busy text, unless it reads quietly.
+    WorkContext work;
+    if (!quietly) {
+        work.onStatus([self = QPointer<VolumeReads>(this), drive](const QString& text) {
+            BackgroundJob::post<VolumeReads>(self, [drive, text](VolumeReads& r) { r.host_.setBusy(drive, text); });
+        });
+    }
+    switch (role) {
+    case DriveRole::card: readCard(drive, mountPoint, work, done); break;
+    case DriveRole::working: readWorking(drive, mountPoint, quietly, work, done); break;
+    default:
+        host_.setBusy(drive, std::nullopt);
+        endAfterRefresh(true, done);
+    }
+}
+
+// Reads a volume on the user-initiated pool; the future carries the scan's
+// error, or none when it read to the end.
+QFuture<std::exception_ptr> VolumeReads::scanOffThread(const QString& mountPoint, const DriveScanner::Options& options,
+                                                       const WorkContext& work) {
+    DriveScanner* scanner = &host_.scanner();
+    return QtConcurrent::run(&host_.userPool(), [scanner, mountPoint, options, work]() -> std::exception_ptr {
+        try {
+            scanner->scan(mountPoint, options, work);
+            return nullptr;
+        } catch (...) {
+            return std::current_exception();  // told on the GUI thread
+        }
+    });
+}
+
+void VolumeReads::readCard(const QString& card, const QString& mountPoint, const WorkContext& work, Promise done) {
+    cards_.open(card).readStarts();
+    DriveScanner::Options options;
+    options.role = DriveRole::card;
+    options.fingerprintAll = false;
+    options.fingerprintCard = false;
+    options.parallelReads = 6;
+    options.listed = [self = QPointer<VolumeReads>(this), card](int) {
+        BackgroundJob::post<VolumeReads>(self, [card](VolumeReads& r) { r.cardListed(card); });
+    };
+    const auto readEnds = [this, card] {
+        if (CardSession* session = cards_.session(card)) session->readEnds();
+    };
+    const auto fail = [this, card, readEnds](CardReadRun& run, const std::exception_ptr& error, const QString& doing) {
+        readEnds();
+        host_.tellFailure(error, doing + card, ModelMessage::failed(error, host_.nameForMessages(card)));
+        host_.setBusy(card, std::nullopt);
+        run.refreshAfter = true;
+        return FlowNext::end;
+    };
+    // The drives and the volume there now are read off the GUI thread.
+    const auto look = [this, mountPoint](CardReadRun&) { return host_.lookAtVolume(mountPoint, true); };
+    // The scan's and the check's failures are told to the user (tellFailure logs them once).
+    Flow<CardReadRun>(this, host_.userPool(), QStringLiteral("reading the card ") + card)
+        .await([this, mountPoint, options, work](CardReadRun&) { return scanOffThread(mountPoint, options, work); },
+               [fail](CardReadRun& run, const QFuture<std::exception_ptr>& ended) {
+                   const std::exception_ptr error = ended.result();
+                   return error ? fail(run, error, QStringLiteral("reading the card ")) : FlowNext::go;
+               })
+        .await(look,
+               [this, card, readEnds](CardReadRun& run, const QFuture<VolumeLook>& f) {
+                   VolumeLook looked = f.result();
+                   if (looked.drives) host_.refreshWith(std::move(*looked.drives));
+                   if (!looked.there || *looked.there != card) {
+                       host_.endCardSession(card);
+                       readEnds();
+                       host_.setBusy(card, std::nullopt);
+                       run.refreshAfter = true;
+                       return FlowNext::end;
+                   }
+                   host_.setLastCard(card);
+                   if (CardSession* session = cards_.session(card)) session->listedAgain();
+                   return FlowNext::go;
+               })
+        .await([this, card](CardReadRun&) { return host_.checkCard(card, false); },
+               [fail](CardReadRun& run, const QFuture<void>& check) {
+                   const std::exception_ptr error = ModelFailure::carried(check);
+                   return error ? fail(run, error, QStringLiteral("checking the card ")) : FlowNext::go;
+               })
+        .await(look,
+               [this, card, readEnds](CardReadRun&, const QFuture<VolumeLook>& f) {
+                   VolumeLook looked = f.result();
+                   const bool same = looked.there && *looked.there == card;
+                   // The drives read with the look land first: the card is told
+                   // of only while it is among the mounts.
+                   if (looked.drives) host_.refreshWith(std::move(*looked.drives));
+                   const bool wasFresh = host_.dropFreshMount(card);
+                   if (wasFresh && same) {
+                       // A read of the drives asked since (the card's own rows
+                       // written tell the model to read them) has not landed:
+                       // the card is told of once it has.
+                       if (host_.mountOf(card)) {
+                           if (CardSession* session = cards_.session(card)) session->announce();
+                       } else {
+                           host_.refreshThen([this, card] {
+                               if (CardSession* session = cards_.session(card)) session->announce();
+                           });
+                       }
+                   }
+                   readEnds();
+                   host_.setBusy(card, std::nullopt);
+               })
+        .start([this, done](CardReadRun& run, const FlowResult&) { endAfterRefresh(run.refreshAfter, done); });
+}
+
+void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, bool quietly, const WorkContext& work,
+                              Promise done) {
+    const DriveScanner::Options options = driveReadOptions(DriveRole::working);
+    Flow<WorkingReadRun>(this, host_.userPool(), QStringLiteral("reading the working drive ") + drive)
+        .await([this, mountPoint, options, work](WorkingReadRun&) { return scanOffThread(mountPoint, options, work); },
+               [this, drive, mountPoint](WorkingReadRun& run, const QFuture<std::exception_ptr>& ended) {
+                   if (!ended.result()) return FlowNext::go;
+                   // A drive pulled while it was read is no news to the user: its
+                   // read ends quietly, as its other jobs do.
+                   // The scanner may see it go before the drives read again have landed.
+                   const std::exception_ptr error = ended.result();
+                   const QString doing = QStringLiteral("reading the working drive ") + drive;
+                   if (host_.mountOf(drive) != mountPoint || volumeReadSawDriveGo(error, mountPoint))
+                       ModelFailure::passedOver(error, doing + QStringLiteral(", pulled out meanwhile"));
+                   else
+                       host_.tellFailure(error, doing, ModelMessage::failed(error, host_.nameForMessages(drive)));
+                   host_.setBusy(drive, std::nullopt);
+                   run.refreshAfter = true;
+                   return FlowNext::end;
+               })
+        // The drives read again off the GUI thread say which cards are plugged in now.
+        .await([this](WorkingReadRun&) { return host_.refreshOffThread(); },
+               [this, drive](WorkingReadRun& run, const QFuture<void>&) {
+                   host_.dropFreshMount(drive);
+                   for (auto& [id, session] : cards_) session->targetReadAgain();
+                   for (const DriveRecord& d : list_.all()) {
+                       if (d.role == DriveRole::card && host_.mountOf(d.uuid) &&
+                           !cards_.has(d.uuid, &CardSession::copyInFlight))
+                           run.cards << d.uuid;
+                   }
+                   return FlowNext::go;
+               })
+        .await([this, drive, quietly](WorkingReadRun& run) {
+            // The cards are checked one after another. A check that fails is
+            // shown, and the drive is still watched, got to know and backup
+            // checked: otherwise its later changes would go unseen and a card
+            // could keep a verdict the drive no longer backs.
+            struct Turn {};
+            Flow<Turn> checks(this, host_.userPool(), QStringLiteral("checking the cards against ") + drive);
+            for (const QString& card : run.cards) {
+                checks.await([this, card, quietly](Turn&) { return host_.checkCard(card, quietly); },
+                             [this, card, drive](Turn&, const QFuture<void>& check) {
+                                 if (const std::exception_ptr error = ModelFailure::carried(check))
+                                     host_.tellFailure(error,
+                                                       QStringLiteral("checking the card ") + card +
+                                                           QStringLiteral(" against ") + drive,
+                                                       ModelMessage::failed(error, host_.nameForMessages(drive)));
+                             });
+            }
+            return checks.start();
+        })
+        .now([this, drive, mountPoint](WorkingReadRun& run) {
+            host_.requestCheck2();
+            if (host_.mountOf(drive) == mountPoint) {
+                if (DriveSession* session = driveSession(drive)) {
+                    session->markRead(host_.now());
+                    session->watch(mountPoint);
+                    session->getToKnow(mountPoint);
+                }
+            }
+            host_.setBusy(drive, std::nullopt);
+            run.refreshAfter = true;
+        })
+        .start([this, done](WorkingReadRun& run, const FlowResult&) { endAfterRefresh(run.refreshAfter, done); });
+}
+
+void VolumeReads::endAfterRefresh(bool refreshFirst, Promise done) {
+    if (!refreshFirst) return done->finish();
+    Flow<ReadEnd>(this, host_.userPool(), QStringLiteral("reading the drives after a read"))
+        .await([this](ReadEnd&) { return host_.refreshOffThread(); })
+        .start([done](ReadEnd&, const FlowResult&) { done->finish(); });
+}
+
+void VolumeReads::cardListed(const QString& card) {
+    // The scan is still writing: the drives are read off the GUI thread.
+    host_.trackJob([this, card] {
+        return Flow<ReadEnd>(this, host_.userPool(), QStringLiteral("selecting the listed card ") + card)
+            .await([this](ReadEnd&) { return host_.refreshOffThread(); })
+            .now([this, card](ReadEnd&) {
+                if (isFreshMount(card) && !cards_.has(card, &CardSession::check1) && host_.mountOf(card)) {
+                    host_.setSelection(card);
+                    host_.setPopoverFocus(card);
+                    popUpAfterGrace(card);
+                }
+            })
+            .start();
+    });
+}
+
+void VolumeReads::popUpAfterGrace(const QString& card) {
+    QTimer::singleShot(qMax(0, qRound(popUpGrace_ * 1000)), this, [this, card] {
+        if (isFreshMount(card) && host_.mountOf(card)) host_.popUpOrHold(card);
+    });
+}

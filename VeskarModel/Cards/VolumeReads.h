@@ -1,0 +1,65 @@
+#pragma once
+#include "Common/Tasks.h"
+#include "VeskarCore/Catalog/Records.h"
+#include "VeskarCore/Drives/DriveScanner.h"
+#include "VeskarCore/Files/WorkContext.h"
+#include "VeskarModel/Cards/CardSessions.h"
+#include "VeskarModel/Cards/VolumeReadsHost.h"
+#include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/Drives/DriveSessions.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QPromise>
+#include <QString>
+#include <exception>
+#include <memory>
+#include <optional>
+
+// Reading plugged-in volumes into the catalog, top to bottom: a card is listed,
+// selected as soon as its listing is known, checked and announced; a working
+// drive is scanned, the plugged-in cards are checked against it again, and it
+// is watched and got to know. Each read is one job of the drives' chain, so
+// the one scanner serves the reads in turn. It reaches the rest of the program
+// through its host; its steps land on it, and none once it is gone.
+class VolumeReads final : public QObject {
+    Q_OBJECT
+
+public:
+    using Task = Tasks::Task;
+
+    VolumeReads(VolumeReadsHost& host, CardSessions& cards, DriveSessions& drives, const DriveList& list);
+    VolumeReads(const VolumeReads&) = delete;
+    VolumeReads& operator=(const VolumeReads&) = delete;
+
+    // Reads the volume mounted there (a card, or a working drive) once its
+    // facts are read off the GUI thread, then checks the card, or re-checks
+    // the cards against the drive. Quietly: no scanner texts in the busy line,
+    // and quiet card re-checks. The task ends once the read and what follows it ended.
+    Task scan(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly);
+    // The wait between a fresh card's listing and its pop-up, in seconds.
+    void setPopUpGrace(double seconds) { popUpGrace_ = seconds; }
+
+private:
+    using Promise = std::shared_ptr<QPromise<void>>;
+    void read(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly,
+              const std::optional<QString>& there, Promise done);
+    QFuture<std::exception_ptr> scanOffThread(const QString& mountPoint, const DriveScanner::Options& options,
+                                              const WorkContext& work);
+    void readCard(const QString& card, const QString& mountPoint, const WorkContext& work, Promise done);
+    void readWorking(const QString& drive, const QString& mountPoint, bool quietly, const WorkContext& work,
+                     Promise done);
+    // Ends a read's job (`done`), once the drives were read again off the GUI thread when asked to.
+    void endAfterRefresh(bool refreshFirst, Promise done);
+    // A fresh card's files are listed: it is selected, and popped up after the grace time.
+    void cardListed(const QString& card);
+    void popUpAfterGrace(const QString& card);
+    bool isFreshMount(const QString& id) const;
+    DriveSession* driveSession(const QString& id) const;
+
+    VolumeReadsHost& host_;
+    CardSessions& cards_;
+    DriveSessions& drives_;
+    const DriveList& list_;
+    double popUpGrace_ = 1.5;
+};
