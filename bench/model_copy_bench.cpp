@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
         cardId = drives.cardId;
         workId = drives.workId;
         dest = drives.dest;
-        c.setSetting(AppModel::cardAnswerKey(cardId), "1");
+        c.setSetting(RoleKeeping::cardAnswerKey(cardId), "1");
     }
 
     AppModel::Setup setup;

@@ -88,7 +88,7 @@ RolePrompt::RolePrompt(AppModel& model, const AppModel::PendingDrive& pending, b
         const DriveRole role = a.role;
         const AppModel::PendingDrive drive = pending_;
         connect(b, &QAbstractButton::clicked, this, [m, role, drive] {
-            if (m) m->assign(role, drive);
+            if (m) m->roleKeeping().assign(role, drive);
         });
         if (isPrimary) primary = b;
         answers_ << b;

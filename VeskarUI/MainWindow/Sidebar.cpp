@@ -84,7 +84,7 @@ QMenu* driveMenu(AppModel& model, const DriveRecord& drive, QWidget* parent) {
     const auto role = [&](const QString& text, DriveRole r) {
         QAction* a = roles->addAction(text);
         QObject::connect(a, &QAction::triggered, roles, [m, drive, r] {
-            if (m) m->changeRole(drive, r);
+            if (m) m->roleKeeping().changeRole(drive, r);
         });
         return a;
     };

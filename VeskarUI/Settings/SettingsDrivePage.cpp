@@ -69,10 +69,10 @@ QWidget* SettingsView::roleRow(const DriveRecord& drive, QWidget* parent) {
     picker->setAccessibleName(QStringLiteral("Used as"));
     connect(picker, &QComboBox::activated, this, [this, drive, guard = QPointer<QComboBox>(picker)](int index) {
         if (index < 0 || index > 2) return;
-        model_.setRole(drive, pickerRoles[index]);
+        model_.roleKeeping().setRole(drive, pickerRoles[index]);
         // A refused change leaves the catalog's role: the picker shows that again.
         if (!guard) return;
-        for (const DriveRecord& d : model_.catalogueDrives())
+        for (const DriveRecord& d : model_.roleKeeping().catalogued())
             if (d.uuid == drive.uuid) guard->setCurrentIndex(pickerIndex(d.role));
     });
     return SettingsRows::endRow(usedAs, picker, parent);
@@ -137,7 +137,7 @@ void SettingsView::askRemove(const DriveRecord& drive) {
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
     connect(confirm, &QPushButton::clicked, this, [this, drive] {
-        model_.removeDrive(drive);
+        model_.roleKeeping().remove(drive);
         setPage(SettingsPage::main());
     });
     removeQuestion_ = box;

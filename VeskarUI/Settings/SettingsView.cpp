@@ -76,7 +76,7 @@ void SettingsView::followModel() {
 
 std::optional<DriveRecord> SettingsView::pageDrive() const {
     if (page_.kind != SettingsPage::Kind::drive) return std::nullopt;
-    for (const DriveRecord& d : model_.catalogueDrives())
+    for (const DriveRecord& d : model_.roleKeeping().catalogued())
         if (d.uuid == page_.uuid) return d;
     return std::nullopt;
 }

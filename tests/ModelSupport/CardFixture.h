@@ -78,7 +78,7 @@ protected:
         fillCard(card.mountPoint(), clipSize);
         Catalog c(space.catalogPath());
         s.card = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
-        c.setSetting(AppModel::cardAnswerKey(s.card), "1");
+        c.setSetting(RoleKeeping::cardAnswerKey(s.card), "1");
         s.work = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
         s.dest = project(c, s.work, work.mountPoint(), "Launch");
         catalogueVolume(c, work.mountPoint(), DriveRole::working);

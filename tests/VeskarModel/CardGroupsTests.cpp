@@ -209,7 +209,7 @@ TEST_F(CardGroups, TheLaterOfTwoQuickReplansWins) {
     {
         Catalog c(space.catalogPath());
         cardId = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
-        c.setSetting(AppModel::cardAnswerKey(cardId), "1");
+        c.setSetting(RoleKeeping::cardAnswerKey(cardId), "1");
         workId = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
         first = project(c, workId, work.mountPoint(), "Launch");
         second = project(c, workId, work.mountPoint(), "Second");

@@ -144,7 +144,7 @@ TEST_F(CopySheets, CopyingTheOthersLeavesTheClashingFileUntouched) {
     {
         Catalog c(space.catalogPath());
         cardId = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
-        c.setSetting(AppModel::cardAnswerKey(cardId), "1");
+        c.setSetting(RoleKeeping::cardAnswerKey(cardId), "1");
         workId = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
         dest = project(c, workId, work.mountPoint(), "Launch");
         write(work.mountPoint() + "/" + dest + "/CLIP2.MOV", theirs);
