@@ -192,7 +192,7 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     ASSERT_TRUE(QDir().mkpath(b.mountPoint() + "/DCIM"));
     AppModel& m = start();  // both seen at start-up: quietly
     ASSERT_TRUE(finished(m.idle()));
-    ASSERT_TRUE(m.twins().contains(id));
+    ASSERT_TRUE(m.volumeMarks().twins().contains(id));
     EXPECT_TRUE(record->of("needsAttention").isEmpty());
     StandInDrives::twins(m).clear();
     record->calls.clear();
@@ -216,7 +216,7 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     const QString gone = b.mountPoint();
     ASSERT_TRUE(b.volume->unmount());
     emit events().unmounted(gone);
-    ASSERT_TRUE(runUntil([&] { return !m.twins().contains(id); }));
+    ASSERT_TRUE(runUntil([&] { return !m.volumeMarks().twins().contains(id); }));
     EXPECT_FALSE(pluggedValue(m.plugged("twin:" + id), &DriveSession::other));
     ASSERT_TRUE(finished(m.idle()));
     // Read and announced as a fresh card.
