@@ -25,6 +25,7 @@
 #include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Cards/CardSessions.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 #include "ModelBenchCatalog.h"
 #include "ModelBenchVolumes.h"
 

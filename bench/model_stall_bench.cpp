@@ -29,6 +29,7 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Drives/DriveSession.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 #include "ModelBenchCatalog.h"
 #include "ModelBenchVolumes.h"
 #include "StallProbe.h"

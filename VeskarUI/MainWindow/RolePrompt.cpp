@@ -3,6 +3,7 @@
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/FlowRow.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "VeskarUI/MainWindow/Sidebar.h"
 #include "VeskarModel/Drives/DriveSession.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 
 #include "VeskarUI/Backups/BackupRing.h"
 #include "VeskarUI/Kit/Look.h"

@@ -2,6 +2,7 @@
 #include "VeskarModel/Cards/CardSession.h"
 #include "VeskarModel/Drives/KnownDrive.h"
 #include "VeskarModel/Drives/DriveSession.h"
+#include "VeskarModel/Drives/VolumeMarks.h"
 
 #include "Common/PlatformWords.h"
 #include "Common/StatusWords.h"

@@ -2,6 +2,7 @@
 // and note, how far Veskar knows it, and the way to forget it.
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Drives/DriveSession.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"

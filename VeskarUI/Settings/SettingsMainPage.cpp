@@ -1,6 +1,7 @@
 // The main settings page: the start-up warning, the options, the extensions not
 // counted on cards, the drives, the keyboard shortcuts and the version.
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/KitSwitch.h"
 #include "VeskarUI/Kit/LinkButton.h"

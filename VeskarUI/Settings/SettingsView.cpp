@@ -1,6 +1,7 @@
 #include "VeskarUI/Settings/SettingsView.h"
 
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 #include "VeskarUI/Settings/SettingsRows.h"
 #include "VeskarUI/Settings/SettingsTexts.h"
 

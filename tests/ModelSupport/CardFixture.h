@@ -3,6 +3,7 @@
 
 #include "VeskarCore/Checks/DestinationKeys.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 
 #include <QDir>
 #include <QDirIterator>

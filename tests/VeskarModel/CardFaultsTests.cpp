@@ -4,6 +4,7 @@
 #include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarCore/Status/LastCheck.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 
 #include <QProcess>
 #include <atomic>

@@ -1,4 +1,5 @@
 #include "CardFixture.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,6 +5,7 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarCore/Status/CardStatus.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -4,6 +4,7 @@
 
 #include "VeskarModel/Drives/VolumeEject.h"
 #include "VeskarModel/Drives/VolumeEvents.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

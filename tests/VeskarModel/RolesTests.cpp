@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include "VeskarModel/Drives/CardReason.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Drives/WorkingDrive.h"

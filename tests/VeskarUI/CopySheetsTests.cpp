@@ -10,6 +10,7 @@
 #include "VeskarUI/ShootSheets/CopyClashSheet.h"
 #include "VeskarUI/ShootSheets/CopyResultSheet.h"
 #include "VeskarUI/ShootSheets/SheetDialog.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 
 #include <QLabel>
 #include <QTest>
