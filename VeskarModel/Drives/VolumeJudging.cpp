@@ -164,34 +164,22 @@ void VolumeJudging::sighted(const QString& path, bool alreadyMounted, const Volu
     session.setCardLook(std::nullopt);
     if (!alreadyMounted) session.setFreshMount(true);
 
+    decide(seen, alreadyMounted, drivesFresh);
+}
+
+void VolumeJudging::decide(const VolumeSighting& seen, bool alreadyMounted, bool drivesFresh) {
+    const ReadOnlyFile::VolumeInfo& info = seen.info;
+    const VolumeClassification& c = seen.c;
     const std::optional<DriveRecord>& record = seen.record;
-    auto startCardCheck = [&] {
-        if (!alreadyMounted) host_.dropLastCheck(id);
-        host_.readInTurn(id, info.mountPoint, DriveRole::card);
-    };
-    auto ask = [&](const std::optional<DriveRole>& present, const std::optional<QString>& hint) {
-        const ModelRecords::PendingDrive pending = roleQuestionOf(seen, present, hint);
-        if (!present) {
-            marks_.list(id, ModelRecords::OtherDrive{info.name, info.mountPoint,
-                                                     pending.looksLikeCard ? QStringLiteral("New card?") : QStringLiteral("New drive"),
-                                                     std::nullopt});
-            note(info.name, QStringLiteral("new, asked what it is"), c.reason);
-        } else {
-            note(info.name, QStringLiteral("asked what it is"), *hint);
-        }
-        questions_.ask(pending);
-        // A volume met again (start-up, checks on again, a drive forgotten) asks without popping up.
-        if (!alreadyMounted) host_.popUpOrHold(id);
-    };
     auto startWork = [&] { drivesFresh ? roles_.startNow(*record, info.mountPoint) : roles_.start(*record, info.mountPoint); };
     const std::optional<DriveRole> role = record ? std::optional(record->role) : std::nullopt;
 
     if (c.kind == VolumeKind::drive) {
         if (c.inCardReader && role == DriveRole::working) {
-            ask(role, record->name + u' ' + CardReason::inCardReader);
+            ask(seen, role, record->name + u' ' + CardReason::inCardReader, alreadyMounted);
         } else if (seen.answered) {
             note(info.name, QStringLiteral("card, checked"), QStringLiteral("you said it's a camera card"));
-            startCardCheck();
+            checkCard(seen, alreadyMounted);
         } else if (role == DriveRole::working || role == DriveRole::backup || role == DriveRole::ignore) {
             note(info.name,
                  role == DriveRole::working  ? QStringLiteral("working drive")
@@ -199,30 +187,54 @@ void VolumeJudging::sighted(const QString& path, bool alreadyMounted, const Volu
                                              : QStringLiteral("set to Ignore"),
                  std::nullopt);
             startWork();
-        } else if (!record && seen.legacy == id) {
+        } else if (!record && seen.legacy == info.uuid) {
             note(info.name, QStringLiteral("working drive"), std::nullopt);
             ModelRecords::PendingDrive pending;
-            pending.id = id;
+            pending.id = info.uuid;
             pending.name = info.name;
             pending.mount = info.mountPoint;
             pending.suggestion = DriveRole::working;
             roles_.assign(DriveRole::working, pending);
         } else {
-            ask(std::nullopt, std::nullopt);
+            ask(seen, std::nullopt, std::nullopt, alreadyMounted);
         }
         return;
     }
 
     // A card.
     if (role == DriveRole::working || role == DriveRole::backup) {
-        ask(role, record->name + u' ' + CardReason::hasCameraFolders + QStringLiteral(" (") + c.reason + u')');
+        ask(seen, role, record->name + u' ' + CardReason::hasCameraFolders + QStringLiteral(" (") + c.reason + u')',
+            alreadyMounted);
     } else if (role == DriveRole::ignore) {
         note(info.name, QStringLiteral("card, set to Ignore"), std::nullopt);
         startWork();
     } else {
         note(info.name, QStringLiteral("card, checked"), c.reason);
-        startCardCheck();
+        checkCard(seen, alreadyMounted);
     }
+}
+
+void VolumeJudging::checkCard(const VolumeSighting& seen, bool alreadyMounted) {
+    if (!alreadyMounted) host_.dropLastCheck(seen.info.uuid);
+    host_.readInTurn(seen.info.uuid, seen.info.mountPoint, DriveRole::card);
+}
+
+void VolumeJudging::ask(const VolumeSighting& seen, const std::optional<DriveRole>& present,
+                        const std::optional<QString>& hint, bool alreadyMounted) {
+    const ReadOnlyFile::VolumeInfo& info = seen.info;
+    const ModelRecords::PendingDrive pending = roleQuestionOf(seen, present, hint);
+    if (!present) {
+        marks_.list(info.uuid, ModelRecords::OtherDrive{info.name, info.mountPoint,
+                                                        pending.looksLikeCard ? QStringLiteral("New card?")
+                                                                              : QStringLiteral("New drive"),
+                                                        std::nullopt});
+        note(info.name, QStringLiteral("new, asked what it is"), seen.c.reason);
+    } else {
+        note(info.name, QStringLiteral("asked what it is"), *hint);
+    }
+    questions_.ask(pending);
+    // A volume met again (start-up, checks on again, a drive forgotten) asks without popping up.
+    if (!alreadyMounted) host_.popUpOrHold(info.uuid);
 }
 
 void VolumeJudging::noteWithoutID(const QString& mountPoint, const QString& name, bool quiet,

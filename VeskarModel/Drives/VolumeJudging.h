@@ -1,5 +1,6 @@
 #pragma once
 #include "Common/Tasks.h"
+#include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Drives/VolumeClassification.h"
 
 #include <QFuture>
@@ -55,6 +56,12 @@ private:
     // drivesFresh: the drives and mounts were read just before (start-up), so
     // a known drive's work starts at once.
     void sighted(const QString& path, bool alreadyMounted, const VolumeSighting& seen, bool drivesFresh);
+    // What a volume with an id of its own is: a card to check, a known drive
+    // to set to work, or a drive to ask about (`present`: a known drive's role).
+    void decide(const VolumeSighting& seen, bool alreadyMounted, bool drivesFresh);
+    void checkCard(const VolumeSighting& seen, bool alreadyMounted);
+    void ask(const VolumeSighting& seen, const std::optional<DriveRole>& present, const std::optional<QString>& hint,
+             bool alreadyMounted);
     void noteWithoutID(const QString& mountPoint, const QString& name, bool quiet, const VolumeClassification& c);
     void noteTwin(const QString& id, const QString& name, const QStringList& mounts, bool quiet);
     void twinsLanded(const std::map<QString, QStringList>& mountsOf);
