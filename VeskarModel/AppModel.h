@@ -53,8 +53,13 @@
 #include "VeskarModel/Drives/DriveRefreshHost.h"
 #include "VeskarModel/Drives/DrivesGone.h"
 #include "VeskarModel/Drives/DrivesGoneHost.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
+#include "VeskarModel/Drives/RoleKeepingHost.h"
 #include "VeskarModel/Drives/RoleQuestions.h"
+#include "VeskarModel/Drives/VolumeJudging.h"
+#include "VeskarModel/Drives/VolumeJudgingHost.h"
 #include "VeskarModel/Drives/VolumeLook.h"
+#include "VeskarModel/Drives/VolumeMarks.h"
 #include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/DriveSessions.h"
 #include "VeskarModel/Drives/DriveSpace.h"
@@ -121,7 +126,6 @@
 
 class DownloadsWatch;
 struct SortPromptText;
-struct VolumeSighting;
 
 // The offload area's one model object. Every window, the menu-bar item and the
 // program itself read its state and call its operations; the engine never sees
@@ -193,7 +197,8 @@ class AppModel final : public QObject, private CardServices, private DriveServic
                        private GettingToKnowHost, private DownloadsHost, private ChecksOffHost, private SortHost, private SetupServices,
                        private ComputerFolderServices, private IntroServices, private SideBySideWindowsHost,
                        private DriveRefreshHost, private DrivesGoneHost, private ShootFormsHost, private SheetFactsHost,
-                       private DontCountHost, private CopyOptionsHost, private LoginAndUpdatesHost, private VolumeReadsHost {
+                       private DontCountHost, private CopyOptionsHost, private LoginAndUpdatesHost, private VolumeReadsHost,
+                       private VolumeJudgingHost, private RoleKeepingHost {
     Q_OBJECT
 
 public:
@@ -311,9 +316,12 @@ public:
     // State for previews and tests: the drives as if the latest read found
     // them (announces nothing, as openDrive and openCard).
     void standInDrives(std::vector<DriveRecord> records);
-    // The sessions of the volumes listed as other drives (no role to work by,
-    // or they cannot count; keyed as DriveSession::other says), in key order.
-    std::vector<const DriveSession*> otherVolumes() const;
+    // Judging a mounted volume once (Drives/VolumeJudging), what it marked on
+    // the drives' sessions (Drives/VolumeMarks: the volumes listed as other
+    // drives, announced as Field::otherDrives), and what each drive is for (Drives/RoleKeeping).
+    VolumeJudging& volumeJudging();
+    const VolumeMarks& volumeMarks() const;
+    RoleKeeping& roleKeeping();
     // What new drives are for: the question asked now and those waiting
     // (Drives/RoleQuestions; the one asked is announced as Field::rolePrompt).
     RoleQuestions& roleQuestions();
@@ -350,7 +358,7 @@ public:
     const DriveSessions& pluggedDrives() const;
     // State for previews and tests: the drive's session, opened when it has
     // none, for a stand-in drive no volume brought (as openCard for a card).
-    DriveSession& openDrive(const QString& id);
+    DriveSession& openDrive(const QString& id) override;
 
     // ---- The cards ----
     // The card's session (what the model holds about it, and its changed
@@ -492,7 +500,7 @@ public:
     // model is gone does nothing.
     Task addToChain(std::function<Task()> work, const std::optional<QString>& stopKey = std::nullopt) override;
     // Checks every plugged-in card again, one chain job each.
-    void recheckCards();
+    void recheckCards() override;
     // The backup check (Drives/BackupCheck): asked for, run one at a time,
     // its results kept with each working drive (Field::check2, backupMarks).
     BackupCheck& backupCheck();
@@ -541,34 +549,11 @@ public:
     std::optional<Status> status(const DriveRecord& drive);
 
     // ---- New volumes, drive roles, odd volumes, watching and ejects ----
-    // Judges a mounted volume once: a card to check, a known drive to set to
-    // work, a new drive to ask about, or one that cannot count. alreadyMounted
-    // for volumes met again (start-up, rescans): no pop-up, earlier results kept.
-    // The volume is read off this thread; the task ends once what it is has been
-    // decided here (for one not looked at, once its note is written).
-    Task volumeSeen(const QString& mountPoint, bool alreadyMounted);
-    // A volume without an id (classified as read off this thread), and volumes
-    // sharing one: noted, never checked.
-    void noteCardWithoutID(const QString& mountPoint, const QString& name, bool quiet, const VolumeClassification& c);
-    void noteTwinCard(const QString& id, const QString& name, const QStringList& mounts, bool quiet);
-    // Looks again, off this thread, at where the volumes sharing an id are mounted.
+    // Looks again, off this thread, at where the volumes sharing an id are mounted (VolumeJudging::recheckTwins).
     void recheckTwins();
-    // The answer to the role question; the work a plugged-in drive's role starts.
-    // The volume is read and the drive's record written off this thread; the
-    // task ends once the drives are read again and the drive's work (and its
-    // folder set-up or backup offer) has started. idle() waits for it.
-    Task assign(DriveRole role, const PendingDrive& drive);
+    // The work a plugged-in drive's role starts (RoleKeeping::start).
     void startDriveWork(const DriveRecord& drive, const QString& mountPoint);
-    // Role changes of known drives (refused as working or backup while it looks like a card).
-    void setRole(const DriveRecord& drive, DriveRole role);
-    void changeRole(const DriveRecord& drive, DriveRole role);
-    void removeDrive(const DriveRecord& drive);
-    std::vector<DriveRecord> catalogueDrives() const;
-    static QString cardAnswerKey(const QString& drive);
-    // Deletes every file row of a drive; throws the catalog's first error.
-    // Uses no model state: runs off the GUI thread.
-    static void forgetCatalogFiles(const QString& drive, Catalog& catalog);
-    void offerBackupSetup(const QString& drive);
+    void offerBackupSetup(const QString& drive) override;
     // Checks switched on again: every volume is met again quietly (off: DrivesGone::stopAllWork).
     void rescanVolumes();
     // The volumes that share one id.
@@ -821,41 +806,24 @@ private:
     void drivesLanded(const std::map<QString, QString>& before) override;
     void backupsLeave(const QString& drive) override;
     void computerFolderListed(const QString& id);
-    // The rest of a role answer and a role change, once the drives are read again.
-    // assign(), and the intro's pick named as its volume is (nameFromVolume);
-    // `then` runs on this thread once it ended, taken up or not.
-    Task takeUp(DriveRole role, const PendingDrive& drive, bool nameFromVolume, std::function<void()> then = {});
-    // `layout`: a working drive's layout as read with its record (saved, else
-    // the default), and whether it was saved.
-    void assigned(const QString& id, DriveRole role, const std::optional<DriveRecord>& existing,
-                  const QString& mountPoint, const std::optional<FolderTemplate>& layout, bool hasLayout);
-    // A working drive without a saved layout opens its folder set-up from `setUpFrom` (read off the GUI thread).
-    void roleSet(const DriveRecord& d, DriveRole role, const std::optional<FolderTemplate>& setUpFrom);
-    // A drive's work, with the drives and mounts just read.
+    // A drive's work, with the drives and mounts just read (RoleKeeping::startNow).
     void startDriveWorkNow(const DriveRecord& drive, const QString& mountPoint);
-    // A newly mounted volume as read off this thread (Drives/VolumeSighting),
-    // and what is made of it here. The looks land in the order they were asked for.
-    // drivesFresh: the drives and mounts were read just before (start-up), so
-    // a known drive's work starts at once.
-    void volumeSighted(const QString& path, bool alreadyMounted, const VolumeSighting& seen, bool drivesFresh);
-    // Start-up's look at the volumes in the volume roots: each looked at off
-    // this thread, landing before any look asked later (idle() waits for it).
-    void volumesSeenAtStartUp();
-    // Lands a look at volumes with `land`, once `read` has finished and every
-    // look asked before it has landed; a tracked job that ends after `land`.
-    Task landVolumeLook(const QFuture<void>& read, std::function<void()> land);
-    Task noteVolume(const QString& name, const QString& what, const std::optional<QString>& why);
-    void twinsLanded(const ByDrive<QStringList>& mountsOf);
-    // What the drives' sessions say of a volume's latest read.
+    // What the drives' sessions say of a volume's latest read (VolumeMarks).
     bool isTwin(const QString& id) const override;
     bool isFreshMount(const QString& id) const;
     bool dropFreshMount(const QString& id) override;  // whether it was
     bool dropOtherDrive(const QString& key);  // whether it was listed
-    std::optional<Task> volumesSeen_;  // the last look asked for
     std::list<Task> tracked_;  // the tracked jobs and setting writes not ended yet (idle() waits for them)
     // The catalog's watch, and what the model has been told of it.
     void listenToCatalog();
     void catalogWatchTold(const QString& drive, CatalogChanges what);
+
+    // ---- What judging volumes and keeping roles reach of the model (VolumeJudgingHost.h, RoleKeepingHost.h; VolumeRoleServing.cpp) ----
+    void readInTurn(const QString& drive, const QString& mountPoint, DriveRole role) override;
+    void dropLastCheck(const QString& card) override;
+    void twinCard(const QString& id, bool shared) override;
+    void dropCopyTargetChoice() override;
+    Task volumeSeen(const QString& mountPoint, bool alreadyMounted) override;
 
     // ---- What the intro reaches of the model (Setup/IntroServices.h; IntroServing.cpp) ----
     std::shared_ptr<const VolumeFacts> sharedVolumeFacts() const override;
@@ -918,6 +886,9 @@ private:
     // sets every session's mount.
     DriveList driveList_{driveSessions_};
     RoleQuestions roleQuestions_;
+    VolumeMarks volumeMarks_{driveSessions_, [this](const QString& key) -> DriveSession& { return driveSession(key); }};
+    RoleKeeping roleKeeping_{static_cast<RoleKeepingHost&>(*this), driveSessions_, volumeMarks_, roleQuestions_, driveList_};
+    VolumeJudging volumeJudging_{static_cast<VolumeJudgingHost&>(*this), volumeMarks_, roleQuestions_, roleKeeping_};
     // Getting to know drives: its settings, the user's pauses, waiting for its jobs.
     GettingToKnow gettingToKnow_{static_cast<GettingToKnowHost&>(*this), knownDrives_, driveSessions_, driveList_};
     // Reading the drives and mounts again, and what happens around drives that leave.

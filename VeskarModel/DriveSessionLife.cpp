@@ -70,43 +70,17 @@ auto AppModel::otherDrives() const -> SessionValues<OtherDrive> {
     return {driveSessions_, &DriveSession::other};
 }
 
-std::vector<const DriveSession*> AppModel::otherVolumes() const {
-    onModelThread();
-    std::vector<const DriveSession*> listed;
-    for (const auto& [key, session] : driveSessions_)
-        if (session->other()) listed.push_back(session.get());
-    return listed;
-}
+// What judging the volumes marked on their sessions (VolumeMarks).
 
 auto AppModel::twins() const -> IdSet {
     onModelThread();
-    IdSet out;
-    for (const auto& [id, session] : driveSessions_) {
-        if (session->twin()) out.insert(id);
-    }
-    return out;
+    return volumeMarks_.twins();
 }
 
-bool AppModel::isTwin(const QString& id) const {
-    const DriveSession* session = findDriveSession(id);
-    return session && session->twin();
-}
+bool AppModel::isTwin(const QString& id) const { return volumeMarks_.isTwin(id); }
 
-bool AppModel::isFreshMount(const QString& id) const {
-    const DriveSession* session = findDriveSession(id);
-    return session && session->freshMount();
-}
+bool AppModel::isFreshMount(const QString& id) const { return volumeMarks_.isFresh(id); }
 
-bool AppModel::dropFreshMount(const QString& id) {
-    DriveSession* session = findDriveSession(id);
-    return session && session->takeFreshMount();
-}
+bool AppModel::dropFreshMount(const QString& id) { return volumeMarks_.takeFresh(id); }
 
-bool AppModel::dropOtherDrive(const QString& key) {
-    const auto at = driveSessions_.find(key);
-    if (at == driveSessions_.end() || !at->second->other()) return false;
-    at->second->setOther(std::nullopt);
-    // A volume without an id, or the line of two sharing one, has nothing else.
-    if (key.startsWith(QStringLiteral("noid:")) || key.startsWith(QStringLiteral("twin:"))) driveSessions_.erase(at);
-    return true;
-}
+bool AppModel::dropOtherDrive(const QString& key) { return volumeMarks_.unlist(key); }

@@ -26,7 +26,7 @@ void AppModel::markIntroDone() {
 std::shared_ptr<const VolumeFacts> AppModel::sharedVolumeFacts() const { return facts_; }
 
 auto AppModel::takeUpWorking(const PendingDrive& drive, std::function<void()> then) -> Task {
-    return takeUp(DriveRole::working, drive, true, std::move(then));
+    return roleKeeping_.takeUp(DriveRole::working, drive, true, std::move(then));
 }
 
 void AppModel::holdLayout(const QString& drive, const FolderTemplate& layout) {

@@ -116,7 +116,7 @@ AppModel::Task AppModel::backupsSettled() {
     return whenAllEnded([this] {
         std::vector<Task> tasks;
         // A look at a volume still to land may start a backup drive's read.
-        if (volumesSeen_) tasks.push_back(*volumesSeen_);
+        if (volumeJudging_.lastLook()) tasks.push_back(*volumeJudging_.lastLook());
         if (backupCheck_.running()) tasks.push_back(*backupCheck_.running());
         for (const auto& [id, session] : driveSessions_) {
             for (const std::optional<Task>& job : {session->backupRead(), session->fingerprintJob(), session->settleJob()}) {

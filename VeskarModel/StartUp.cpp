@@ -52,6 +52,7 @@ AppModel::AppModel(Setup setup, QObject* parent)
     connect(introFlow_.get(), &IntroFlow::changed, this, &AppModel::introChanged);
     connect(&trees_, &DriveTrees::changed, this, [this] { announce(Field::trees); });
     connect(&roleQuestions_, &RoleQuestions::changed, this, [this] { announce(Field::rolePrompt); });
+    connect(&volumeMarks_, &VolumeMarks::changed, this, [this] { announce(Field::otherDrives); });
     connect(&gettingToKnow_, &GettingToKnow::pausesChanged, this, [this] { announce(Field::knowPausedByUser); });
     connect(&driveSpace_, &DriveSpace::changed, this, [this] { announce(Field::driveSpace); });
     connect(&navigation_, &Navigation::changed, this, [this](Navigation::Part part) {
@@ -163,7 +164,7 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     copyTargetChoice_ = WorkingDrive::lastCopyTarget(*catalog_);
     refresh();
     listenToVolumes();
-    volumesSeenAtStartUp();
+    volumeJudging_.seenAtStartUp();
     startComputerFolderWork();
     if (driveList_.hasBackupDrives()) requestCheck2();
     if (damagedKeptAs) setMessage(damagedCatalogNotice(*damagedKeptAs));
@@ -174,7 +175,7 @@ void AppModel::listenToVolumes() {
     // A mount and an unmount only start work on this thread, after whatever runs
     // now; the early notice is handled at once.
     connect(events_.get(), &VolumeEvents::mounted, this,
-            [this](const QString& mountPoint) { volumeSeen(mountPoint, false); }, Qt::QueuedConnection);
+            [this](const QString& mountPoint) { volumeJudging_.seen(mountPoint, false); }, Qt::QueuedConnection);
     connect(events_.get(), &VolumeEvents::unmounted, this, [this](const QString& mountPoint) {
         ReadOnlyFile::volumeReleased(mountPoint);
         // The clean-up itself runs once the drives are read again, after whatever runs now.
@@ -185,7 +186,7 @@ void AppModel::listenToVolumes() {
 }
 
 void AppModel::firstPassOverVolumes() {
-    for (const QString& path : VolumeRoots::entries()) volumeSeen(path, true);
+    for (const QString& path : VolumeRoots::entries()) volumeJudging_.seen(path, true);
 }
 
 // ---- The catalog alert ----

@@ -25,6 +25,7 @@
 #include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Cards/CardSessions.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 #include "ModelBenchCatalog.h"
 #include "ModelBenchVolumes.h"
 
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
         cardId = drives.cardId;
         workId = drives.workId;
         dest = drives.dest;
-        c.setSetting(AppModel::cardAnswerKey(cardId), "1");
+        c.setSetting(RoleKeeping::cardAnswerKey(cardId), "1");
     }
 
     AppModel::Setup setup;

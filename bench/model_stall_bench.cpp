@@ -29,6 +29,7 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Drives/DriveSession.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 #include "ModelBenchCatalog.h"
 #include "ModelBenchVolumes.h"
 #include "StallProbe.h"
@@ -239,7 +240,7 @@ int main(int argc, char** argv) {
         cardId = drives.cardId;
         workId = drives.workId;
         dest = drives.dest;
-        c.setSetting(AppModel::cardAnswerKey(cardId), "1");
+        c.setSetting(RoleKeeping::cardAnswerKey(cardId), "1");
         // The rows of an older working drive that is not plugged in.
         c.upsertDrive(DriveRecord{"ARCHIVE", "Archive", DriveRole::working, "ext4", 1, 1, Date::now(), "/media/u/Archive"});
         c.transaction([&] {

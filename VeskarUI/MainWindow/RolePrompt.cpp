@@ -3,6 +3,7 @@
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/FlowRow.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,7 +89,7 @@ RolePrompt::RolePrompt(AppModel& model, const AppModel::PendingDrive& pending, b
         const DriveRole role = a.role;
         const AppModel::PendingDrive drive = pending_;
         connect(b, &QAbstractButton::clicked, this, [m, role, drive] {
-            if (m) m->assign(role, drive);
+            if (m) m->roleKeeping().assign(role, drive);
         });
         if (isPrimary) primary = b;
         answers_ << b;

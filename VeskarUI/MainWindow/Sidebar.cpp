@@ -1,5 +1,6 @@
 #include "VeskarUI/MainWindow/Sidebar.h"
 #include "VeskarModel/Drives/DriveSession.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 
 #include "VeskarUI/Backups/BackupRing.h"
 #include "VeskarUI/Kit/Look.h"
@@ -84,7 +85,7 @@ QMenu* driveMenu(AppModel& model, const DriveRecord& drive, QWidget* parent) {
     const auto role = [&](const QString& text, DriveRole r) {
         QAction* a = roles->addAction(text);
         QObject::connect(a, &QAction::triggered, roles, [m, drive, r] {
-            if (m) m->changeRole(drive, r);
+            if (m) m->roleKeeping().changeRole(drive, r);
         });
         return a;
     };

@@ -2,6 +2,7 @@
 #include "VeskarModel/Cards/CardSession.h"
 #include "VeskarModel/Drives/KnownDrive.h"
 #include "VeskarModel/Drives/DriveSession.h"
+#include "VeskarModel/Drives/VolumeMarks.h"
 
 #include "Common/PlatformWords.h"
 #include "Common/StatusWords.h"
@@ -267,7 +268,7 @@ std::vector<DriveRecord> driveRows(AppModel& model, const std::optional<DriveRec
 std::vector<std::pair<QString, AppModel::OtherDrive>> otherVolumes(AppModel& model) {
     std::vector<std::pair<QString, AppModel::OtherDrive>> rows;
     const std::optional<AppModel::PendingDrive>& asked = model.roleQuestions().asked();
-    for (const DriveSession* volume : model.otherVolumes()) {
+    for (const DriveSession* volume : model.volumeMarks().others()) {
         if (!asked || asked->id != volume->id()) rows.emplace_back(volume->id(), *volume->other());
     }
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {

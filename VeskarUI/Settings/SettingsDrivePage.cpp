@@ -2,6 +2,7 @@
 // and note, how far Veskar knows it, and the way to forget it.
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Drives/DriveSession.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
@@ -69,10 +70,10 @@ QWidget* SettingsView::roleRow(const DriveRecord& drive, QWidget* parent) {
     picker->setAccessibleName(QStringLiteral("Used as"));
     connect(picker, &QComboBox::activated, this, [this, drive, guard = QPointer<QComboBox>(picker)](int index) {
         if (index < 0 || index > 2) return;
-        model_.setRole(drive, pickerRoles[index]);
+        model_.roleKeeping().setRole(drive, pickerRoles[index]);
         // A refused change leaves the catalog's role: the picker shows that again.
         if (!guard) return;
-        for (const DriveRecord& d : model_.catalogueDrives())
+        for (const DriveRecord& d : model_.roleKeeping().catalogued())
             if (d.uuid == drive.uuid) guard->setCurrentIndex(pickerIndex(d.role));
     });
     return SettingsRows::endRow(usedAs, picker, parent);
@@ -137,7 +138,7 @@ void SettingsView::askRemove(const DriveRecord& drive) {
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
     connect(confirm, &QPushButton::clicked, this, [this, drive] {
-        model_.removeDrive(drive);
+        model_.roleKeeping().remove(drive);
         setPage(SettingsPage::main());
     });
     removeQuestion_ = box;

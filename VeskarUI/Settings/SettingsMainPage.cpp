@@ -1,6 +1,7 @@
 // The main settings page: the start-up warning, the options, the extensions not
 // counted on cards, the drives, the keyboard shortcuts and the version.
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/KitSwitch.h"
 #include "VeskarUI/Kit/LinkButton.h"
@@ -45,7 +46,7 @@ QString SettingsView::mainKey() {
                     model_.hooks().loginAndUpdates.appVersion,
                     QString::number(bool(model_.hooks().loginAndUpdates.checkForUpdates)),
                     QString::number(model_.quietUpdates().autoUpdatesOn())};
-    for (const DriveRecord& d : model_.catalogueDrives())
+    for (const DriveRecord& d : model_.roleKeeping().catalogued())
         key << d.uuid + QLatin1Char('=') + d.name + SettingsTexts::driveSubtitle(d);
     return key.join(QLatin1Char('|'));
 }
@@ -106,7 +107,7 @@ void SettingsView::addNotCounted(QVBoxLayout* page) {
 void SettingsView::addDrives(QVBoxLayout* page) {
     auto* section = new SettingsSection(QStringLiteral("Drives"));
     section->setObjectName(QStringLiteral("drivesSection"));
-    const std::vector<DriveRecord> drives = model_.catalogueDrives();
+    const std::vector<DriveRecord> drives = model_.roleKeeping().catalogued();
     if (drives.empty()) {
         QLabel* none = plainLabel(QStringLiteral("No drives yet. Plug one in and Veskar asks what it's for."),
                                   Look::font(13), Look::secondary, section);

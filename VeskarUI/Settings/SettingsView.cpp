@@ -1,6 +1,7 @@
 #include "VeskarUI/Settings/SettingsView.h"
 
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 #include "VeskarUI/Settings/SettingsRows.h"
 #include "VeskarUI/Settings/SettingsTexts.h"
 
@@ -76,7 +77,7 @@ void SettingsView::followModel() {
 
 std::optional<DriveRecord> SettingsView::pageDrive() const {
     if (page_.kind != SettingsPage::Kind::drive) return std::nullopt;
-    for (const DriveRecord& d : model_.catalogueDrives())
+    for (const DriveRecord& d : model_.roleKeeping().catalogued())
         if (d.uuid == page_.uuid) return d;
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 
 #include "VeskarCore/Checks/DestinationKeys.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -78,7 +79,7 @@ protected:
         fillCard(card.mountPoint(), clipSize);
         Catalog c(space.catalogPath());
         s.card = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
-        c.setSetting(AppModel::cardAnswerKey(s.card), "1");
+        c.setSetting(RoleKeeping::cardAnswerKey(s.card), "1");
         s.work = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
         s.dest = project(c, s.work, work.mountPoint(), "Launch");
         catalogueVolume(c, work.mountPoint(), DriveRole::working);

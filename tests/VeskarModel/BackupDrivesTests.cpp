@@ -232,7 +232,7 @@ TEST_F(BackupDrives, ReadRequestsCollapseAndARoleChangeEndsTheChain) {
     reads = 0;
     pluggedSession(m, backId).readBackup(back->mountPoint());
     pluggedSession(m, backId).readBackup(back->mountPoint());
-    m.setRole(*m.drive(backId), DriveRole::ignore);
+    m.roleKeeping().setRole(*m.drive(backId), DriveRole::ignore);
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     EXPECT_EQ(reads, 1);
     EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::backupReadAgain));

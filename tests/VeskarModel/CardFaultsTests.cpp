@@ -4,6 +4,7 @@
 #include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarCore/Status/LastCheck.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 
 #include <QProcess>
 #include <atomic>
@@ -330,7 +331,7 @@ TEST_F(CardFaults, TwoCardsCopyToTwoDrivesSideBySide) {
             // Each card's clips are its own.
             write(cardVolumes[i]->mountPoint() + "/DCIM/100TEST/CLIP1.MOV", bytes(clipSize, 100 + i));
             cards[i] = catalogueVolume(c, cardVolumes[i]->mountPoint(), DriveRole::card).uuid;
-            c.setSetting(AppModel::cardAnswerKey(cards[i]), "1");
+            c.setSetting(RoleKeeping::cardAnswerKey(cards[i]), "1");
             works[i] = catalogueVolume(c, workVolumes[i]->mountPoint(), DriveRole::working).uuid;
             dests[i] = project(c, works[i], workVolumes[i]->mountPoint(), "Launch");
             catalogueVolume(c, workVolumes[i]->mountPoint(), DriveRole::working);

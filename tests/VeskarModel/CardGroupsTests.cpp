@@ -3,6 +3,7 @@
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Checks/DestinationKeys.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 
 #include <QDir>
 
@@ -209,7 +210,7 @@ TEST_F(CardGroups, TheLaterOfTwoQuickReplansWins) {
     {
         Catalog c(space.catalogPath());
         cardId = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
-        c.setSetting(AppModel::cardAnswerKey(cardId), "1");
+        c.setSetting(RoleKeeping::cardAnswerKey(cardId), "1");
         workId = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
         first = project(c, workId, work.mountPoint(), "Launch");
         second = project(c, workId, work.mountPoint(), "Second");

@@ -1,4 +1,5 @@
 #include "CardFixture.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,7 +30,7 @@ protected:
         }
         Catalog c(space.catalogPath());
         cardId = catalogueVolume(c, card->mountPoint(), DriveRole::card).uuid;
-        c.setSetting(AppModel::cardAnswerKey(cardId), "1");
+        c.setSetting(RoleKeeping::cardAnswerKey(cardId), "1");
         workId = catalogueVolume(c, work->mountPoint(), DriveRole::working).uuid;
     }
 

@@ -5,6 +5,7 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarCore/Status/CardStatus.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -131,7 +132,7 @@ TEST_F(Cards, LookAlikesAreSettledByTheirBytes) {
     {
         Catalog c(space.catalogPath());
         cardId = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
-        c.setSetting(AppModel::cardAnswerKey(cardId), "1");
+        c.setSetting(RoleKeeping::cardAnswerKey(cardId), "1");
         catalogueVolume(c, work.mountPoint(), DriveRole::working);
     }
     AppModel& m = start();
@@ -168,7 +169,7 @@ TEST_F(Cards, AWaitingCopyThatIsStoppedNeverStartsAndTheNextOneRuns) {
             // Each card's clips are its own.
             write(v->mountPoint() + "/DCIM/100TEST/CLIP1.MOV", bytes(200000, qHash(v->uuid)));
             cards << catalogueVolume(c, v->mountPoint(), DriveRole::card).uuid;
-            c.setSetting(AppModel::cardAnswerKey(cards.last()), "1");
+            c.setSetting(RoleKeeping::cardAnswerKey(cards.last()), "1");
         }
         workId = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
         dest = project(c, workId, work.mountPoint(), "Launch");
@@ -236,7 +237,7 @@ TEST_F(Cards, StoppingARunningCopyShowsItsResult) {
     {
         Catalog c(space.catalogPath());
         cardId = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
-        c.setSetting(AppModel::cardAnswerKey(cardId), "1");
+        c.setSetting(RoleKeeping::cardAnswerKey(cardId), "1");
         workId = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
         dest = project(c, workId, work.mountPoint(), "Launch");
         catalogueVolume(c, work.mountPoint(), DriveRole::working);

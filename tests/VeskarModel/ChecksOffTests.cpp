@@ -189,7 +189,7 @@ TEST_F(SwitchingChecks, SwitchingOnBringsBackDriveWorkAndTheWatchAfterTheIntro) 
 
         MountedVolume late(space.volumeRoot(), introDone ? "FAKE-LATE2" : "FAKE-LATE1");
         REQUIRE_VOLUME(late);
-        ASSERT_TRUE(finished(m.volumeSeen(late.mountPoint(), false)));
+        ASSERT_TRUE(finished(m.volumeJudging().seen(late.mountPoint(), false)));
         EXPECT_FALSE(mountedAt(m, late.uuid));
         EXPECT_FALSE(m.roleQuestions().asked().has_value());
         EXPECT_TRUE(PlugInNotes::all(m.catalog()).last().contains("not looked at"));

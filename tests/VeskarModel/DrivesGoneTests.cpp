@@ -275,8 +275,8 @@ TEST_F(DrivesGone, VanishedVolumesLeaveTheQuestionsAndOtherDrives) {
     QStringList left;
     for (const auto& p : m.roleQuestions().waiting()) left << p.id;
     EXPECT_EQ(left, QStringList{"P4"});
-    ASSERT_EQ(m.otherVolumes().size(), 1u);
-    EXPECT_EQ(m.otherVolumes().front()->id(), "O1");
+    ASSERT_EQ(m.volumeMarks().others().size(), 1u);
+    EXPECT_EQ(m.volumeMarks().others().front()->id(), "O1");
     auto classified = [&] {
         QStringList ids;
         for (const auto& [id, session] : m.pluggedDrives())

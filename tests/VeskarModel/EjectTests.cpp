@@ -4,6 +4,7 @@
 
 #include "VeskarModel/Drives/VolumeEject.h"
 #include "VeskarModel/Drives/VolumeEvents.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -162,7 +163,7 @@ TEST_F(Eject, ACardEjectedHereKeepsItsVerdict) {
     {
         Catalog c(space.catalogPath());
         cardId = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
-        c.setSetting(AppModel::cardAnswerKey(cardId), "1");
+        c.setSetting(RoleKeeping::cardAnswerKey(cardId), "1");
         catalogueVolume(c, work.mountPoint(), DriveRole::working);
     }
     AppModel& m = start();

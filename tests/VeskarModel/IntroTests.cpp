@@ -191,7 +191,7 @@ TEST_F(Intro, ACardTakenFromAStaleListGetsNoFolderSetup) {
     REQUIRE_VOLUME(cam);
     AppModel& m = started();
     ASSERT_TRUE(makeTree(cam.mountPoint(), {"DCIM/100CANON/IMG_0001.JPG"}));
-    ASSERT_TRUE(finished(m.volumeSeen(cam.mountPoint(), true)));
+    ASSERT_TRUE(finished(m.volumeJudging().seen(cam.mountPoint(), true)));
     m.introFlow().startIntro(false);
     m.introFlow().introUse({cam.uuid, "FAKE-CAM", "Drive", cam.mountPoint(), false, false});
     ASSERT_TRUE(finished(m.idle()));  // taken up off the GUI thread

@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include "VeskarModel/Drives/CardReason.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
@@ -57,7 +58,7 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
     m.catalog().upsertFile(row);
     ASSERT_TRUE(QDir().mkpath(work.mountPoint() + "/DCIM"));
 
-    m.volumeSeen(work.mountPoint(), false);
+    m.volumeJudging().seen(work.mountPoint(), false);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::working);
     ASSERT_EQ(m.catalog().files(id).size(), 1u);
@@ -72,7 +73,7 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
     EXPECT_TRUE(asked.cardHint && asked.cardHint->contains(CardReason::hasCameraFolders));
     EXPECT_FALSE(pluggedSays(m, id, &DriveSession::watched));
 
-    m.assign(DriveRole::working, asked);  // keep it
+    m.roleKeeping().assign(DriveRole::working, asked);  // keep it
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(m.roleQuestions().asked());
     EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::working);
@@ -80,11 +81,11 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
     EXPECT_FALSE(m.message());
     EXPECT_TRUE(pluggedSays(m, id, &DriveSession::watched)) << "read as a working drive to the end";
 
-    ASSERT_TRUE(finished(m.volumeSeen(work.mountPoint(), false)));  // its next plug-in
+    ASSERT_TRUE(finished(m.volumeJudging().seen(work.mountPoint(), false)));  // its next plug-in
     ASSERT_TRUE(m.roleQuestions().asked());
-    ASSERT_TRUE(finished(m.assign(DriveRole::card, *m.roleQuestions().asked())));  // written off the GUI thread
+    ASSERT_TRUE(finished(m.roleKeeping().assign(DriveRole::card, *m.roleQuestions().asked())));  // written off the GUI thread
     EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::card);
-    EXPECT_EQ(m.catalog().setting(AppModel::cardAnswerKey(id)), QString("1"));
+    EXPECT_EQ(m.catalog().setting(RoleKeeping::cardAnswerKey(id)), QString("1"));
 }
 
 // A card answered as a working drive: its card rows and card answer go, its
@@ -103,7 +104,7 @@ TEST_F(Roles, ACardAnsweredAsAWorkingDriveIsTakenUpOffTheGuiThread) {
         FileRecord row = c.files(id).at(0);
         row.hash = cardHash;
         c.upsertFile(row);
-        c.setSetting(AppModel::cardAnswerKey(id), "1");
+        c.setSetting(RoleKeeping::cardAnswerKey(id), "1");
     }
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
@@ -116,14 +117,14 @@ TEST_F(Roles, ACardAnsweredAsAWorkingDriveIsTakenUpOffTheGuiThread) {
     const int64_t before = CatalogThreadGuard::forbiddenUses();
     {
         const CatalogThreadGuard::Forbid noCatalog;
-        const AppModel::Task taken = m.assign(DriveRole::working, pending);
+        const AppModel::Task taken = m.roleKeeping().assign(DriveRole::working, pending);
         EXPECT_EQ(m.drive(id)->role, DriveRole::card) << "nothing is published before the work lands";
         ASSERT_TRUE(finished(taken));
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "taking the drive up read the catalog on the GUI thread";
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::working);
-    EXPECT_FALSE(m.catalog().setting(AppModel::cardAnswerKey(id)));
+    EXPECT_FALSE(m.catalog().setting(RoleKeeping::cardAnswerKey(id)));
     for (const FileRecord& f : m.catalog().files(id)) EXPECT_NE(f.hash, cardHash) << "the card's rows were forgotten";
     ASSERT_TRUE(m.setup().folderSetup());
     EXPECT_EQ(m.setup().folderSetup()->drive, id);
@@ -138,14 +139,14 @@ TEST_F(Roles, RoleChanges) {
     {
         Catalog c(space.catalogPath());
         id = catalogueVolume(c, drive.mountPoint(), DriveRole::card).uuid;
-        c.setSetting(AppModel::cardAnswerKey(id), "1");
+        c.setSetting(RoleKeeping::cardAnswerKey(id), "1");
     }
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     record->calls.clear();
 
     // The same role: nothing at all.
-    m.setRole(*m.drive(id), DriveRole::card);
+    m.roleKeeping().setRole(*m.drive(id), DriveRole::card);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(pluggedSays(m, id, &DriveSession::watched));
 
@@ -154,13 +155,13 @@ TEST_F(Roles, RoleChanges) {
     const int64_t before = CatalogThreadGuard::forbiddenUses();
     {
         const CatalogThreadGuard::Forbid noCatalog;
-        m.setRole(*m.drive(id), DriveRole::working);
+        m.roleKeeping().setRole(*m.drive(id), DriveRole::working);
         EXPECT_EQ(m.drive(id)->role, DriveRole::card) << "nothing is published before the work lands";
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the role change read the catalog on the GUI thread";
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(m.drive(id)->role, DriveRole::working);
-    EXPECT_FALSE(m.catalog().setting(AppModel::cardAnswerKey(id)));
+    EXPECT_FALSE(m.catalog().setting(RoleKeeping::cardAnswerKey(id)));
     EXPECT_TRUE(pluggedSays(m, id, &DriveSession::watched)) << "read as a working drive to the end";
     ASSERT_TRUE(m.setup().folderSetup());
     EXPECT_EQ(m.setup().folderSetup()->drive, id);
@@ -174,7 +175,7 @@ TEST_F(Roles, RoleChanges) {
     });
     StandInDrives::classifications(m).erase(id);  // plugged in again through the reader
     m.standInLastCard(std::nullopt);
-    m.setRole(*m.drive(id), DriveRole::backup);
+    m.roleKeeping().setRole(*m.drive(id), DriveRole::backup);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(m.message(),
               "FAKE-DRIVE is in a card reader, so it's a card. Veskar only ever reads cards; it can't be a backup drive.");
@@ -203,7 +204,7 @@ TEST_F(Roles, AWorkingDriveMadeACardIsStoredBeforeTheRefresh) {
     const int64_t before = CatalogThreadGuard::forbiddenUses();
     {
         const CatalogThreadGuard::Forbid noCatalog;
-        m.changeRole(*m.drive(id), DriveRole::card);
+        m.roleKeeping().changeRole(*m.drive(id), DriveRole::card);
         EXPECT_EQ(m.drive(id)->role, DriveRole::working) << "nothing is published before the work lands";
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the card role was stored on the GUI thread";
@@ -263,7 +264,7 @@ TEST_F(Roles, ALookTakenBeforeTheJudgementIsNotKept) {
     m.refreshSoon();
     ASSERT_TRUE(runUntil([&] { return held.load(); }));
     // Judged meanwhile: the volume is seen again.
-    const AppModel::Task seen = m.volumeSeen(volume.mountPoint(), true);
+    const AppModel::Task seen = m.volumeJudging().seen(volume.mountPoint(), true);
     ASSERT_TRUE(finished(seen));
     ASSERT_TRUE(pluggedValue(m.plugged(id), &DriveSession::classification));
     lookGoes.release(1000);
@@ -317,7 +318,7 @@ TEST_F(Roles, TheSettingsDriveListOrder) {
     }
     AppModel& m = start();
     QStringList names;
-    for (const DriveRecord& d : m.catalogueDrives()) names << d.name;
+    for (const DriveRecord& d : m.roleKeeping().catalogued()) names << d.name;
     EXPECT_EQ(names, (QStringList{"FAKE-z", "FAKE-m", "FAKE-A", "FAKE-b"}));
 }
 
@@ -340,7 +341,7 @@ TEST_F(Roles, AForgottenDriveIsMetAgainQuietly) {
     const int64_t before = CatalogThreadGuard::forbiddenUses();
     {
         const CatalogThreadGuard::Forbid noCatalog;
-        m.removeDrive(*m.drive(id));
+        m.roleKeeping().remove(*m.drive(id));
         EXPECT_FALSE(m.copyTargetChoice()) << "forgotten at once";
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "forgetting the drive wrote the catalog on the GUI thread";

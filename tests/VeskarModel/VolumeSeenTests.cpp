@@ -101,7 +101,7 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
             if (f == AppModel::Field::busy && !busyWhenSeen && !id.isEmpty() && busyLine(m, id).has_value())
                 busyWhenSeen = (*busyLine(m, id));
         });
-        m.volumeSeen(point, !c.fresh);
+        m.volumeJudging().seen(point, !c.fresh);
         ASSERT_TRUE(finished(m.idle()));
         QObject::disconnect(seenBusy);
 
@@ -168,9 +168,9 @@ TEST_F(VolumeSeen, ASecondNewDriveWaitsItsTurnOnce) {
     auto first = mount("FAKE-FIRST");
     auto second = mount("FAKE-SECOND");
     if (!first->ok() || !second->ok()) GTEST_SKIP() << first->skipReason().toStdString();
-    m.volumeSeen(first->mountPoint(), false);
-    m.volumeSeen(second->mountPoint(), false);
-    ASSERT_TRUE(finished(m.volumeSeen(second->mountPoint(), true)));  // the looks land in order
+    m.volumeJudging().seen(first->mountPoint(), false);
+    m.volumeJudging().seen(second->mountPoint(), false);
+    ASSERT_TRUE(finished(m.volumeJudging().seen(second->mountPoint(), true)));  // the looks land in order
     ASSERT_TRUE(m.roleQuestions().asked());
     EXPECT_EQ(m.roleQuestions().asked()->mount, first->mountPoint());
     ASSERT_EQ(m.roleQuestions().waiting().size(), 1u);
@@ -192,7 +192,7 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     ASSERT_TRUE(QDir().mkpath(b.mountPoint() + "/DCIM"));
     AppModel& m = start();  // both seen at start-up: quietly
     ASSERT_TRUE(finished(m.idle()));
-    ASSERT_TRUE(m.twins().contains(id));
+    ASSERT_TRUE(m.volumeMarks().twins().contains(id));
     EXPECT_TRUE(record->of("needsAttention").isEmpty());
     StandInDrives::twins(m).clear();
     record->calls.clear();
@@ -200,8 +200,8 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     HeldJob checking;
     m.openCard(id).setVerifyJob(checking.future());
     setCheck(m, id, Check1Result{});
-    m.volumeSeen(b.mountPoint(), false);
-    ASSERT_TRUE(finished(m.volumeSeen(a.mountPoint(), false)));
+    m.volumeJudging().seen(b.mountPoint(), false);
+    ASSERT_TRUE(finished(m.volumeJudging().seen(a.mountPoint(), false)));
     EXPECT_TRUE(checking.future().isCanceled());
     EXPECT_FALSE(m.cards().values(&CardSession::verifyJob).contains(id));
     EXPECT_FALSE(m.cards().values(&CardSession::check1).contains(id)) << "the card's check is forgotten";
@@ -216,7 +216,7 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     const QString gone = b.mountPoint();
     ASSERT_TRUE(b.volume->unmount());
     emit events().unmounted(gone);
-    ASSERT_TRUE(runUntil([&] { return !m.twins().contains(id); }));
+    ASSERT_TRUE(runUntil([&] { return !m.volumeMarks().twins().contains(id); }));
     EXPECT_FALSE(pluggedValue(m.plugged("twin:" + id), &DriveSession::other));
     ASSERT_TRUE(finished(m.idle()));
     // Read and announced as a fresh card.

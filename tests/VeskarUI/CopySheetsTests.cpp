@@ -10,6 +10,7 @@
 #include "VeskarUI/ShootSheets/CopyClashSheet.h"
 #include "VeskarUI/ShootSheets/CopyResultSheet.h"
 #include "VeskarUI/ShootSheets/SheetDialog.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 
 #include <QLabel>
 #include <QTest>
@@ -144,7 +145,7 @@ TEST_F(CopySheets, CopyingTheOthersLeavesTheClashingFileUntouched) {
     {
         Catalog c(space.catalogPath());
         cardId = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
-        c.setSetting(AppModel::cardAnswerKey(cardId), "1");
+        c.setSetting(RoleKeeping::cardAnswerKey(cardId), "1");
         workId = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
         dest = project(c, workId, work.mountPoint(), "Launch");
         write(work.mountPoint() + "/" + dest + "/CLIP2.MOV", theirs);

@@ -349,7 +349,7 @@ TEST_F(DrivePage, CardsAloneAndThreeCards) {
     ASSERT_EQ(w.window.focusWidget(), drives->computerRow());
     MountedVolume c(space.volumeRoot(), "FAKE-CARD-C");
     REQUIRE_VOLUME(c);
-    m.volumeSeen(c.mountPoint(), true);
+    m.volumeJudging().seen(c.mountPoint(), true);
     ASSERT_TRUE(finished(m.idle()));
     settle();
     ASSERT_TRUE(runUntil([&] { return drives->cardsRow() != nullptr; })) << "the volumes, read off the GUI thread";

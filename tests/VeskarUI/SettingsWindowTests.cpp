@@ -522,7 +522,7 @@ TEST_F(Settings, ADrivePageWhoseDriveIsGoneShowsTheMainPage) {
     AppModel& m = start();
     SettingsView& v = open(m, SettingsPage::drive("W1"));
     EXPECT_EQ(v.shownPage(), SettingsPage::drive("W1"));
-    m.removeDrive(*m.catalog().drive("W1"));
+    m.roleKeeping().remove(*m.catalog().drive("W1"));
     ASSERT_TRUE(runUntil([&] { return !m.drive("W1"); }));  // read again off the GUI thread
     v.refreshNow();
     EXPECT_EQ(v.shownPage(), SettingsPage::main());

@@ -1,42 +1,44 @@
-#include "VeskarModel/AppModel.h"
-#include "VeskarModel/Drives/CardReason.h"
-#include "VeskarModel/Drives/VolumeSighting.h"
-#include "VeskarModel/Flow.h"
-#include "VeskarModel/ModelFailure.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 
 #include "Common/Text.h"
 #include "VeskarCore/Drives/ComputerFolders.h"
-#include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Files/WorkContext.h"
+#include "VeskarCore/Drives/VolumeClassification.h"
+#include "VeskarModel/Drives/CardReason.h"
+#include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/Drives/DriveSession.h"
+#include "VeskarModel/Drives/RoleKeepingHost.h"
+#include "VeskarModel/Drives/RoleQuestions.h"
+#include "VeskarModel/Drives/VolumeMarks.h"
+#include "VeskarModel/Drives/VolumeSighting.h"
+#include "VeskarModel/Flow.h"
+#include "VeskarModel/ModelFailure.h"
+#include "VeskarModel/Setup/FolderSetupSession.h"
 
 #include <algorithm>
 #include <exception>
-
-// Drive roles: the answer to the role question for a new drive, the work each
-// role starts, role changes of known drives, forgetting a drive, and the
-// settings' drive list.
+#include <iterator>
+#include <memory>
+#include <utility>
 
 namespace {
 
-const QString waiting = QStringLiteral("Waiting\u2026");
-
 QString roleWord(DriveRole role) { return role == DriveRole::backup ? QStringLiteral("backup") : QStringLiteral("working"); }
 
-QString refusalText(const QString& name, const QString& reason, DriveRole role) {
+QString roleRefusalText(const QString& name, const QString& reason, DriveRole role) {
     return name + u' ' + reason + QStringLiteral(", so it's a card. Veskar only ever reads cards; it can't be a ") +
            roleWord(role) + QStringLiteral(" drive.");
 }
 
-}  // namespace
-
-QString AppModel::cardAnswerKey(const QString& drive) { return CardAnswer::key(drive); }
-
-AppModel::Task AppModel::assign(DriveRole role, const PendingDrive& given) { return takeUp(role, given, false); }
-
-namespace {
+// Deletes every file row of a drive; throws the catalog's first error.
+void forgetCatalogFiles(const QString& drive, Catalog& catalog) {
+    for (const FileRecord& f : catalog.files(drive)) catalog.deleteFile(drive, f.path);
+}
 
 // What taking up a drive in a role reads and writes off the GUI thread.
 struct TakeUp {
-    AppModel::PendingDrive pending;
+    ModelRecords::PendingDrive pending;
     DriveRole role = DriveRole::unassigned;
     Date seen;
     std::optional<ReadOnlyFile::VolumeInfo> info;  // none: the volume could not be read
@@ -63,7 +65,7 @@ void readTakenVolume(TakeUp& t, bool nameFromVolume) {
 
 // Writes the drive's record in its role and forgets its card files when a card becomes a drive.
 void keepTakenUp(TakeUp& t, Catalog& catalog) {
-    const AppModel::PendingDrive& pending = t.pending;
+    const ModelRecords::PendingDrive& pending = t.pending;
     const ReadOnlyFile::VolumeInfo& info = *t.info;
     try {
         t.existing = catalog.drive(pending.id);
@@ -72,7 +74,7 @@ void keepTakenUp(TakeUp& t, Catalog& catalog) {
     }
     const std::optional<DriveRecord>& existing = t.existing;
     try {
-        catalog.setSetting(AppModel::cardAnswerKey(pending.id),
+        catalog.setSetting(RoleKeeping::cardAnswerKey(pending.id),
                            t.role == DriveRole::card ? std::optional<QString>(QStringLiteral("1")) : std::nullopt);
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("keeping the card answer for ") + pending.id);
@@ -100,7 +102,7 @@ void keepTakenUp(TakeUp& t, Catalog& catalog) {
         t.role != DriveRole::card) {
         try {
             catalog.transaction([&] {
-                AppModel::forgetCatalogFiles(pending.id, catalog);
+                forgetCatalogFiles(pending.id, catalog);
                 catalog.markUnread(pending.id);
             });
             catalog.refreshCounts(pending.id);
@@ -123,40 +125,50 @@ void keepTakenUp(TakeUp& t, Catalog& catalog) {
 
 }  // namespace
 
-AppModel::Task AppModel::takeUp(DriveRole role, const PendingDrive& given, bool nameFromVolume,
-                                std::function<void()> then) {
-    onModelThread();
+RoleKeeping::RoleKeeping(RoleKeepingHost& host, DriveSessions& sessions, VolumeMarks& marks, RoleQuestions& questions,
+                         const DriveList& drives, QObject* parent)
+    : QObject(parent), host_(host), sessions_(sessions), marks_(marks), questions_(questions), drives_(drives) {}
+
+QString RoleKeeping::cardAnswerKey(const QString& drive) { return CardAnswer::key(drive); }
+
+DriveSession* RoleKeeping::find(const QString& id) const {
+    const auto at = sessions_.find(id);
+    return at == sessions_.end() ? nullptr : at->second.get();
+}
+
+auto RoleKeeping::assign(DriveRole role, const PendingDrive& given) -> Task { return takeUp(role, given, false); }
+
+auto RoleKeeping::takeUp(DriveRole role, const PendingDrive& given, bool nameFromVolume, std::function<void()> then)
+    -> Task {
     const PendingDrive pending = given;  // the caller may pass the question itself, which moves on below
-    roleQuestions_.answered(pending.id);
+    questions_.answered(pending.id);
 
     // A known drive that looks like a card, kept in its role: its usual work, nothing rewritten.
     if (pending.present && *pending.present == role) {
-        return refreshThen([this, id = pending.id, then] {
-            const auto mount = mounts().find(id);
-            if (const std::optional<DriveRecord> stored = drive(id); stored && mount != mounts().end())
-                startDriveWorkNow(*stored, mount->second);
+        return host_.refreshThen([this, id = pending.id, then] {
+            const std::optional<QString> mount = host_.mountOf(id);
+            if (const std::optional<DriveRecord> stored = host_.drive(id); stored && mount) startNow(*stored, *mount);
             if (then) then();
         });
     }
     if (role == DriveRole::unassigned) {
-        driveSession(pending.id).setOther(OtherDrive{pending.name, pending.mount, QStringLiteral("Not set up"), std::nullopt});
-        announce(Field::otherDrives);
+        marks_.list(pending.id, ModelRecords::OtherDrive{pending.name, pending.mount, QStringLiteral("Not set up"), std::nullopt});
         if (then) then();
         return Tasks::done();
     }
-    if (dropOtherDrive(pending.id)) announce(Field::otherDrives);
+    marks_.drop(pending.id);
     TakeUp start;
     start.pending = pending;
     start.role = role;
-    start.seen = now();
-    if (const VolumeClassification* known = pluggedValue(findDriveSession(pending.id), &DriveSession::classification))
+    start.seen = host_.now();
+    if (const VolumeClassification* known = pluggedValue(find(pending.id), &DriveSession::classification))
         start.judged = *known;
-    Catalog* catalog = catalog_.get();
-    std::shared_ptr<const VolumeFacts> facts = facts_;
+    Catalog* catalog = &host_.catalog();
+    std::shared_ptr<const VolumeFacts> facts = host_.sharedVolumeFacts();
     // The volume and the catalog are read and written off this thread; the
     // drive's work and its folder set-up start once the drives are read again.
     const Task task =
-        Flow<TakeUp>(this, userInitiated_, QStringLiteral("taking up the drive ") + pending.id, std::move(start))
+        Flow<TakeUp>(this, host_.userPool(), QStringLiteral("taking up the drive ") + pending.id, std::move(start))
             .step([nameFromVolume, facts, catalog](TakeUp& t, const WorkContext&) {
                       readTakenVolume(t, nameFromVolume);
                       if (!t.info || (t.role != DriveRole::working && t.role != DriveRole::backup)) return;
@@ -165,70 +177,62 @@ AppModel::Task AppModel::takeUp(DriveRole role, const PendingDrive& given, bool 
                   },
                   [this](TakeUp& t) {
                       if (!t.info || t.info->uuid != t.pending.id) {
-                          refreshSoon();
+                          host_.refreshSoon();
                           return FlowNext::end;
                       }
                       if (t.cardReason) {
-                          setMessage(ModelMessage::notice(refusalText(t.pending.name, *t.cardReason, t.role), t.pending.name));
+                          host_.setMessage(
+                              ModelMessage::notice(roleRefusalText(t.pending.name, *t.cardReason, t.role), t.pending.name));
                           t.role = DriveRole::card;
                       }
                       return FlowNext::go;
                   })
             .step([catalog](TakeUp& t, const WorkContext&) { keepTakenUp(t, *catalog); })
-            .await([this](TakeUp&) { return refreshOffThread(); })
+            .await([this](TakeUp&) { return host_.refreshOffThread(); })
             .now([this](TakeUp& t) {
                 assigned(t.pending.id, t.role, t.existing, t.info->mountPoint, t.layout, t.hasLayout);
             })
             .start([then = std::move(then)](TakeUp&, const FlowResult&) {
                 if (then) then();
             });
-    trackJob([task] { return task; });
+    host_.trackJob([task] { return task; });
     return task;
 }
 
-void AppModel::assigned(const QString& id, DriveRole role, const std::optional<DriveRecord>& existing,
-                        const QString& mountPoint, const std::optional<FolderTemplate>& layout,
-                        bool hasLayout) {
-    const std::optional<DriveRecord> stored = drive(id);
-    if (stored) startDriveWorkNow(*stored, mountPoint);
+void RoleKeeping::assigned(const QString& id, DriveRole role, const std::optional<DriveRecord>& existing,
+                           const QString& mountPoint, const std::optional<FolderTemplate>& layout, bool hasLayout) {
+    const std::optional<DriveRecord> stored = host_.drive(id);
+    if (stored) startNow(*stored, mountPoint);
     if (role == DriveRole::working) {
-        setSelection(id);
+        host_.setSelection(id);
         const bool wasWorking = existing && existing->role == DriveRole::working;
         if (!wasWorking && stored && !hasLayout) {
             if (layout)
-                setup_->openFolderSetup(*stored, false, *layout);
+                host_.setup().openFolderSetup(*stored, false, *layout);
             else
-                setup_->startFolderSetup(*stored, false);
+                host_.setup().startFolderSetup(*stored, false);
         }
     } else if (role == DriveRole::backup) {
-        if (!existing || existing->role != DriveRole::backup) offerBackupSetup(id);
+        if (!existing || existing->role != DriveRole::backup) host_.offerBackupSetup(id);
     }
 }
 
-void AppModel::startDriveWork(const DriveRecord& given, const QString& givenMount) {
-    onModelThread();
-    // Copies: callers pass entries of `drives` and `mounts`, which the refresh replaces.
-    refreshThen([this, record = given, mountPoint = givenMount] { startDriveWorkNow(record, mountPoint); });
+void RoleKeeping::start(const DriveRecord& given, const QString& givenMount) {
+    // Copies: callers pass entries of the drives and mounts, which the refresh replaces.
+    host_.refreshThen([this, record = given, mountPoint = givenMount] { startNow(record, mountPoint); });
 }
 
-void AppModel::startDriveWorkNow(const DriveRecord& given, const QString& givenMount) {
-    // Copies first: callers pass entries of `drives` and `mounts`, which a refresh replaces.
+void RoleKeeping::startNow(const DriveRecord& given, const QString& givenMount) {
+    // Copies first: callers pass entries of the drives and mounts, which a refresh replaces.
     const DriveRecord record = given;
     const QString mountPoint = givenMount;
     switch (record.role) {
     case DriveRole::card:
-    case DriveRole::working: {
-        setBusy(record.uuid, waiting);
-        const bool working = record.role == DriveRole::working;
-        addToChain([this, id = record.uuid, mountPoint, working] { return scanVolume(id, mountPoint, working ? DriveRole::working : DriveRole::card, false); },
-                   record.uuid);
-        break;
-    }
-    case DriveRole::backup: driveSession(record.uuid).readBackup(mountPoint); break;
+    case DriveRole::working: host_.readInTurn(record.uuid, mountPoint, record.role); break;
+    case DriveRole::backup: host_.openDrive(record.uuid).readBackup(mountPoint); break;
     case DriveRole::ignore:
     case DriveRole::unassigned:
-        driveSession(record.uuid).setOther(OtherDrive{record.name, mountPoint, QStringLiteral("Ignored"), std::nullopt});
-        announce(Field::otherDrives);
+        marks_.list(record.uuid, ModelRecords::OtherDrive{record.name, mountPoint, QStringLiteral("Ignored"), std::nullopt});
         break;
     }
 }
@@ -250,7 +254,7 @@ void storeRole(const RoleChange& r, Catalog& catalog) {
     const QString& id = r.drive.uuid;
     if (r.role != DriveRole::card) {
         try {
-            catalog.setSetting(AppModel::cardAnswerKey(id), std::nullopt);
+            catalog.setSetting(RoleKeeping::cardAnswerKey(id), std::nullopt);
         } catch (const std::exception&) {
             ModelFailure::passedOver(QStringLiteral("forgetting the card answer for ") + id);
         }
@@ -272,23 +276,22 @@ void readRoleLayout(RoleChange& r, Catalog& catalog) {
 
 }  // namespace
 
-void AppModel::setRole(const DriveRecord& given, DriveRole role) {
-    onModelThread();
+void RoleKeeping::setRole(const DriveRecord& given, DriveRole role) {
     if (given.role == role) return;
     RoleChange change;
-    change.drive = given;  // may be an entry of `drives`, which a refresh replaces
+    change.drive = given;  // may be an entry of the drives, which a refresh replaces
     change.role = role;
-    if (const VolumeClassification* known = pluggedValue(findDriveSession(given.uuid), &DriveSession::classification))
+    if (const VolumeClassification* known = pluggedValue(find(given.uuid), &DriveSession::classification))
         change.judged = *known;
-    if (const DriveSession* session = findDriveSession(given.uuid)) change.mount = session->pluggedAt();
+    if (const DriveSession* session = find(given.uuid)) change.mount = session->pluggedAt();
     // Its jobs stop at once, in its new role as in the card role a refusal gives it.
-    if (DriveSession* session = findDriveSession(given.uuid)) session->cancelJobs();
-    std::shared_ptr<const VolumeFacts> facts = facts_;
-    Catalog* catalog = catalog_.get();
+    if (DriveSession* session = find(given.uuid)) session->cancelJobs();
+    std::shared_ptr<const VolumeFacts> facts = host_.sharedVolumeFacts();
+    Catalog* catalog = &host_.catalog();
     // Whether it looks like a card is read from the volume, and the role
     // stored, off this thread; its work starts once the drives are read again.
-    trackJob([this, change, facts, catalog]() -> Task {
-        return Flow<RoleChange>(this, userInitiated_, QStringLiteral("changing the role of ") + change.drive.uuid, change)
+    host_.trackJob([this, change, facts, catalog]() -> Task {
+        return Flow<RoleChange>(this, host_.userPool(), QStringLiteral("changing the role of ") + change.drive.uuid, change)
             .step(
                 [facts, catalog](RoleChange& r, const WorkContext&) {
                     if (r.role != DriveRole::working && r.role != DriveRole::backup) return;
@@ -299,7 +302,8 @@ void AppModel::setRole(const DriveRecord& given, DriveRole role) {
                 },
                 [this](RoleChange& r) {
                     if (r.cardReason) {
-                        setMessage(ModelMessage::notice(refusalText(r.drive.name, *r.cardReason, r.role), r.drive.name));
+                        host_.setMessage(
+                            ModelMessage::notice(roleRefusalText(r.drive.name, *r.cardReason, r.role), r.drive.name));
                         changeRole(r.drive, DriveRole::card);
                         return FlowNext::end;
                     }
@@ -309,46 +313,43 @@ void AppModel::setRole(const DriveRecord& given, DriveRole role) {
                 storeRole(r, *catalog);
                 readRoleLayout(r, *catalog);
             })
-            .now([this](RoleChange& r) {
-                if (dropOtherDrive(r.drive.uuid)) announce(Field::otherDrives);
-            })
-            .await([this](RoleChange&) { return refreshOffThread(); })
+            .now([this](RoleChange& r) { marks_.drop(r.drive.uuid); })
+            .await([this](RoleChange&) { return host_.refreshOffThread(); })
             .now([this](RoleChange& r) { roleSet(r.drive, r.role, r.hasLayout ? std::nullopt : r.layout); })
             .start();
     });
 }
 
-void AppModel::roleSet(const DriveRecord& d, DriveRole role, const std::optional<FolderTemplate>& setUpFrom) {
-    const auto mount = mounts().find(d.uuid);
-    const std::optional<DriveRecord> stored = drive(d.uuid);
-    if (mount != mounts().end() && stored) startDriveWorkNow(*stored, mount->second);
-    recheckCards();
+void RoleKeeping::roleSet(const DriveRecord& d, DriveRole role, const std::optional<FolderTemplate>& setUpFrom) {
+    const std::optional<QString> mount = host_.mountOf(d.uuid);
+    const std::optional<DriveRecord> stored = host_.drive(d.uuid);
+    if (mount && stored) startNow(*stored, *mount);
+    host_.recheckCards();
     if (role == DriveRole::backup) {
-        offerBackupSetup(d.uuid);
-        requestCheck2();
+        host_.offerBackupSetup(d.uuid);
+        host_.requestCheck2();
     } else if (role == DriveRole::working || d.role == DriveRole::working || d.role == DriveRole::backup) {
-        requestCheck2();
-        if (role == DriveRole::working && mounts().contains(d.uuid) && stored && setUpFrom)
-            setup_->openFolderSetup(*stored, false, *setUpFrom);
+        host_.requestCheck2();
+        if (role == DriveRole::working && host_.mountOf(d.uuid) && stored && setUpFrom)
+            host_.setup().openFolderSetup(*stored, false, *setUpFrom);
     }
 }
 
-void AppModel::changeRole(const DriveRecord& given, DriveRole role) {
-    onModelThread();
-    const DriveRecord d = given;  // may be an entry of `drives`, which a refresh replaces
+void RoleKeeping::changeRole(const DriveRecord& given, DriveRole role) {
+    const DriveRecord d = given;  // may be an entry of the drives, which a refresh replaces
     if (role != DriveRole::card) {
         setRole(d, role);
         return;
     }
-    if (DriveSession* session = findDriveSession(d.uuid)) session->cancelJobs();
+    if (DriveSession* session = find(d.uuid)) session->cancelJobs();
     // A card's files are not watched: its watch as a working drive ends here,
     // not when it is plugged out.
-    if (DriveSession* session = findDriveSession(d.uuid)) session->stopWatching();
-    Catalog* catalog = catalog_.get();
+    if (DriveSession* session = find(d.uuid)) session->stopWatching();
+    Catalog* catalog = &host_.catalog();
     // The role is stored off this thread; the drives are read again after it,
     // and the card read once they have landed.
-    trackJob([this, catalog, id = d.uuid]() -> Task {
-        return Flow<QString>(this, userInitiated_, QStringLiteral("storing the card role of ") + id, id)
+    host_.trackJob([this, catalog, id = d.uuid]() -> Task {
+        return Flow<QString>(this, host_.userPool(), QStringLiteral("storing the card role of ") + id, id)
             .step([catalog](QString& card, const WorkContext&) {
                 try {
                     catalog->setRole(card, DriveRole::card);
@@ -356,14 +357,10 @@ void AppModel::changeRole(const DriveRecord& given, DriveRole role) {
                     ModelFailure::passedOver(QStringLiteral("storing the card role of ") + card);
                 }
             })
-            .await([this](QString&) { return refreshOffThread(); })
+            .await([this](QString&) { return host_.refreshOffThread(); })
             .now([this](QString& card) {
-                if (const auto mount = mounts().find(card); mount != mounts().end()) {
-                    setBusy(card, waiting);
-                    addToChain([this, card, point = mount->second] { return scanVolume(card, point, DriveRole::card, false); },
-                               card);
-                }
-                requestCheck2();
+                if (const std::optional<QString> mount = host_.mountOf(card)) host_.readInTurn(card, *mount, DriveRole::card);
+                host_.requestCheck2();
             })
             .start();
     });
@@ -406,46 +403,45 @@ void forgetCopyTarget(Catalog& catalog) {
 
 }  // namespace
 
-void AppModel::removeDrive(const DriveRecord& given) {
-    onModelThread();
+void RoleKeeping::remove(const DriveRecord& given) {
     Removal r;
-    r.id = given.uuid;  // `given` may be an entry of `drives`, which a refresh replaces
+    r.id = given.uuid;  // `given` may be an entry of the drives, which a refresh replaces
     r.computerFolder = given.isComputerFolder();
+    DriveSession* session = find(r.id);
     if (r.computerFolder) {
-        if (DriveSession* session = findDriveSession(r.id)) session->stopWatching();
-    } else if (const auto m = mounts().find(r.id); m != mounts().end()) {
-        r.mount = m->second;
-    } else if (const auto other = otherDrives().find(r.id); other != otherDrives().end()) {
-        r.mount = other->second.mount;
+        if (session) session->stopWatching();
+    } else if (session && session->mount()) {
+        r.mount = session->mount();
+    } else if (session && session->other()) {
+        r.mount = session->other()->mount;
     }
-    if (DriveSession* session = findDriveSession(r.id)) session->cancelJobs();
-    r.wasCopyTarget = copyTargetChoice_ == r.id;
-    if (r.wasCopyTarget) copyTargetChoice_.reset();
-    if (dropOtherDrive(r.id)) announce(Field::otherDrives);
-    Catalog* catalog = catalog_.get();
+    if (session) session->cancelJobs();
+    r.wasCopyTarget = host_.copyTargetChoice() == r.id;
+    if (r.wasCopyTarget) host_.dropCopyTargetChoice();
+    marks_.drop(r.id);
+    Catalog* catalog = &host_.catalog();
     // The catalog is written off this thread; the drive is met again once the
     // drives are read again.
-    trackJob([this, catalog, r]() -> Task {
+    host_.trackJob([this, catalog, r]() -> Task {
         const QString doing = QStringLiteral("forgetting the drive ") + r.id;
-        return Flow<Removal>(this, userInitiated_, doing, r)
+        return Flow<Removal>(this, host_.userPool(), doing, r)
             .step([catalog](Removal& removal, const WorkContext&) { forgetDrive(removal, *catalog); })
             .await([this](Removal& removal) {
-                return removal.wasCopyTarget ? writeSettingsLater(forgetCopyTarget) : Tasks::done();
+                return removal.wasCopyTarget ? host_.writeSettingsLater(forgetCopyTarget) : Tasks::done();
             })
-            .await([this](Removal&) { return refreshOffThread(); })
+            .await([this](Removal&) { return host_.refreshOffThread(); })
             .now([this](Removal& removal) {
-                if (removal.mount) volumeSeen(*removal.mount, true);
-                recheckCards();
-                requestCheck2();
+                if (removal.mount) host_.volumeSeen(*removal.mount, true);
+                host_.recheckCards();
+                host_.requestCheck2();
             })
             .start();
     });
 }
 
-std::vector<DriveRecord> AppModel::catalogueDrives() const {
-    onModelThread();
+std::vector<DriveRecord> RoleKeeping::catalogued() const {
     std::vector<DriveRecord> list;
-    std::copy_if(driveList_.all().begin(), driveList_.all().end(), std::back_inserter(list), [](const DriveRecord& d) {
+    std::copy_if(drives_.all().begin(), drives_.all().end(), std::back_inserter(list), [](const DriveRecord& d) {
         return d.role == DriveRole::working || d.role == DriveRole::backup || d.role == DriveRole::ignore;
     });
     std::stable_sort(list.begin(), list.end(), [](const DriveRecord& a, const DriveRecord& b) {
@@ -454,14 +450,4 @@ std::vector<DriveRecord> AppModel::catalogueDrives() const {
         return Text::plainLess(a.name, b.name);
     });
     return list;
-}
-
-void AppModel::forgetCatalogFiles(const QString& drive, Catalog& catalog) {
-    for (const FileRecord& f : catalog.files(drive)) catalog.deleteFile(drive, f.path);
-}
-
-void AppModel::offerBackupSetup(const QString& drive) {
-    onModelThread();
-    setSelection(drive);
-    if (!kept_.backupsOffered) publish(showBackupSetup_, true, Field::showBackupSetup);
 }

@@ -1,0 +1,72 @@
+#include "VeskarModel/AppModel.h"
+
+#include <utility>
+
+// What judging the volumes (Drives/VolumeJudging) and keeping the drives'
+// roles (Drives/RoleKeeping) reach of the model, and the model's members
+// other features call them by.
+
+VolumeJudging& AppModel::volumeJudging() {
+    onModelThread();
+    return volumeJudging_;
+}
+
+const VolumeMarks& AppModel::volumeMarks() const {
+    onModelThread();
+    return volumeMarks_;
+}
+
+RoleKeeping& AppModel::roleKeeping() {
+    onModelThread();
+    return roleKeeping_;
+}
+
+AppModel::Task AppModel::volumeSeen(const QString& mountPoint, bool alreadyMounted) {
+    onModelThread();
+    return volumeJudging_.seen(mountPoint, alreadyMounted);
+}
+
+void AppModel::recheckTwins() {
+    onModelThread();
+    volumeJudging_.recheckTwins();
+}
+
+void AppModel::startDriveWork(const DriveRecord& drive, const QString& mountPoint) {
+    onModelThread();
+    roleKeeping_.start(drive, mountPoint);
+}
+
+void AppModel::startDriveWorkNow(const DriveRecord& drive, const QString& mountPoint) {
+    roleKeeping_.startNow(drive, mountPoint);
+}
+
+void AppModel::readInTurn(const QString& drive, const QString& mountPoint, DriveRole role) {
+    setBusy(drive, QStringLiteral("Waiting\u2026"));
+    addToChain([this, drive, mountPoint, role] { return scanVolume(drive, mountPoint, role, false); }, drive);
+}
+
+void AppModel::dropLastCheck(const QString& card) {
+    if (cards_.drop(card, &CardSession::dropCheck1)) announce(Field::check1);
+}
+
+void AppModel::twinCard(const QString& id, bool shared) {
+    if (shared) {
+        // Its read stops: what it found cannot be told apart from the other card's.
+        if (CardSession* session = cards_.session(id); session && session->verifyJob()) {
+            session->cancelVerifyJob();
+            session->dropVerifyJob();
+            if (cards_.drop(id, &CardSession::dropReading)) cardChanged(id, CardPart::reading);
+            if (cards_.drop(id, &CardSession::dropReadingBytes)) cardChanged(id, CardPart::readingBytes);
+        }
+        cards_.open(id).newVerifyGeneration();
+    }
+    endCardSession(id);
+}
+
+void AppModel::dropCopyTargetChoice() { copyTargetChoice_.reset(); }
+
+void AppModel::offerBackupSetup(const QString& drive) {
+    onModelThread();
+    setSelection(drive);
+    if (!kept_.backupsOffered) publish(showBackupSetup_, true, Field::showBackupSetup);
+}
