@@ -419,8 +419,7 @@ void AppModel::removeDrive(const DriveRecord& given) {
         r.mount = other->second.mount;
     }
     if (DriveSession* session = findDriveSession(r.id)) session->cancelJobs();
-    r.wasCopyTarget = copyTargetChoice_ == r.id;
-    if (r.wasCopyTarget) copyTargetChoice_.reset();
+    r.wasCopyTarget = copyTargets_.forget(r.id);
     if (dropOtherDrive(r.id)) announce(Field::otherDrives);
     Catalog* catalog = catalog_.get();
     // The catalog is written off this thread; the drive is met again once the

@@ -20,8 +20,7 @@ AppModel::Task AppModel::writeSettingsLater(std::function<void(Catalog&)> write)
             ModelFailure::passedOver(QStringLiteral("writing a setting to the catalog"));
         }
     });
-    const auto filed = tracked_.insert(tracked_.end(), written);
-    Tasks::afterDone(this, written, [this, filed] { tracked_.erase(filed); });
+    jobs_.keep(written);
     return written;
 }
 
