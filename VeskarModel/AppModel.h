@@ -39,6 +39,7 @@
 #include "VeskarModel/Cards/LastChecks.h"
 #include "VeskarModel/Cards/VolumeReads.h"
 #include "VeskarModel/ChosenFolder.h"
+#include "VeskarModel/CopyTargets.h"
 #include "VeskarModel/FolderQuestion.h"
 #include "VeskarModel/Drives/BackupCheck.h"
 #include "VeskarModel/Drives/BackupCheckHost.h"
@@ -66,6 +67,7 @@
 #include "VeskarModel/Drives/DriveTrees.h"
 #include "VeskarModel/Drives/KnownDrives.h"
 #include "VeskarModel/Hooks.h"
+#include "VeskarModel/JobChain.h"
 #include "VeskarModel/MenuBarState.h"
 #include "VeskarModel/ModelMessage.h"
 #include "VeskarModel/ModelParts.h"
@@ -116,7 +118,6 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
-#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -338,10 +339,9 @@ public:
     // Says that state set around the model's work (standInDrives, openDrive,
     // openCard, the backup check's and set-up's stand-ins) changed `field`.
     void standInChanged(Field field);
-    // As if a read had listed the card (announced), the user had picked the
-    // target, start-up had read the settings (announced when they differ).
+    // As if a read had listed the card (announced), start-up had read the
+    // settings (announced when they differ).
     void standInLastCard(std::optional<QString> card);
-    void standInCopyTarget(std::optional<QString> drive);
     void standInKept(KeptSettings kept);
 
     // ---- The plugged-in drives ----
@@ -493,21 +493,15 @@ public:
     void startComputerFolderWork();
 
     // ---- Job chain and backup check ----
-    // Adds a job to the chain: it starts once every job added before it has
-    // ended, and ends when the future its work returns ends. With a stop key,
-    // the key is cleared now (the work is accepted), and a stop asked for the key
-    // before the job's turn skips its work. A job whose turn comes after the
-    // model is gone does nothing.
+    // The chain, the tracked jobs and setting writes (JobChain): addToChain and trackJob are its.
+    const JobChain& jobChain() const;
     Task addToChain(std::function<Task()> work, const std::optional<QString>& stopKey = std::nullopt) override;
     // Checks every plugged-in card again, one chain job each.
     void recheckCards() override;
     // The backup check (Drives/BackupCheck): asked for, run one at a time,
     // its results kept with each working drive (Field::check2, backupMarks).
     BackupCheck& backupCheck();
-    // Runs a job as a tracked task (idle() waits for it); a task that ends with it.
     Task trackJob(std::function<Task()> job) override;
-    // How many tracked jobs and setting writes have not ended yet.
-    std::size_t trackedJobs() const;
     // Writes settings off this thread, one at a time in the order asked for;
     // idle() waits for it, and so may the caller, for what must read the write.
     Task writeSettingsLater(std::function<void(Catalog&)> write) override;
@@ -534,11 +528,11 @@ public:
     // when the catalog's watch tells of changes (Drives/DriveTrees; their
     // changes are announced as Field::trees).
     DriveTrees& trees();
-    // Copy targets.
-    std::optional<DriveRecord> workingDrive() const override;
+    // Where cards are copied to and checked against, and the user's pick
+    // (CopyTargets); the three below are its, for the work that asks the model.
+    CopyTargets& copyTargets();
+    const CopyTargets& copyTargets() const;
     std::optional<DriveRecord> target(const std::optional<QString>& card) const override;
-    void chooseCopyTarget(const QString& drive, const std::optional<QString>& card);
-    std::vector<Check1::Target> pluggedTargets(const QString& card) const;
     std::vector<Check1::Target> checkTargets(const QString& card) const override;
     Check1Result::Waiting previewWaiting() const;
     // The backup-checks switch as the sidebar keeps it (sidebar().showBackups()).
@@ -753,6 +747,7 @@ private:
     void openSideBySide(const OpenBoth::Plan& plan, const QString& screen = {}) override;
     void planSideBySide(std::function<OpenBoth::Plan()> plan, const QString& screen = {}) override;
 
+    std::optional<DriveRecord> workingDrive() const override;  // copyTargets()'s
     void onModelThread() const;
     void announce(Field field);
     template <class T>
@@ -813,7 +808,6 @@ private:
     bool isFreshMount(const QString& id) const;
     bool dropFreshMount(const QString& id) override;  // whether it was
     bool dropOtherDrive(const QString& key);  // whether it was listed
-    std::list<Task> tracked_;  // the tracked jobs and setting writes not ended yet (idle() waits for them)
     // The catalog's watch, and what the model has been told of it.
     void listenToCatalog();
     void catalogWatchTold(const QString& drive, CatalogChanges what);
@@ -822,7 +816,7 @@ private:
     void readInTurn(const QString& drive, const QString& mountPoint, DriveRole role) override;
     void dropLastCheck(const QString& card) override;
     void twinCard(const QString& id, bool shared) override;
-    void dropCopyTargetChoice() override;
+    bool forgetCopyTarget(const QString& drive) override;
     Task volumeSeen(const QString& mountPoint, bool alreadyMounted) override;
 
     // ---- What the intro reaches of the model (Setup/IntroServices.h; IntroServing.cpp) ----
@@ -859,7 +853,7 @@ private:
     std::unique_ptr<Catalog> catalog_;
     std::unique_ptr<DriveScanner> scanner_;
     StopFlags stopFlags_;
-    std::optional<Task> queue_;
+    JobChain jobs_{userInitiated_, stopFlags_};  // its steps land on it: once it is gone, none runs
     std::unique_ptr<VolumeEvents> events_;
     std::shared_ptr<const VolumeFacts> facts_;  // shared with the jobs that read it off this thread
 
@@ -920,8 +914,8 @@ private:
     std::optional<CopyResult> copyResult_;
     std::optional<IgnoreCandidate> ignoreCandidate_;
 
-    // Copy targets.
-    std::optional<QString> copyTargetChoice_;
+    CopyTargets copyTargets_{driveList_, driveSessions_, cards_,
+                             [this](std::function<void(Catalog&)> write) { return writeSettingsLater(std::move(write)); }};
 
     // The shoot forms and what the shoot sheets show.
     ShootForms shootForms_{static_cast<ShootFormsHost&>(*this)};

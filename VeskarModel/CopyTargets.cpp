@@ -1,26 +1,26 @@
-#include "VeskarModel/AppModel.h"
-#include "VeskarModel/ModelFailure.h"
+#include "VeskarModel/CopyTargets.h"
 
 #include "Common/Text.h"
-#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
+#include "VeskarModel/Cards/CardSessions.h"
+#include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/ModelFailure.h"
+
+#include <QThread>
 
 #include <algorithm>
 #include <exception>
-
-// Which working drive a card is copied to and checked against, and the user's
-// pick (another drive with room is the card's session's: CardSession::roomElsewhere).
+#include <utility>
 
 namespace {
 
-
-std::vector<DriveRecord> byName(std::vector<DriveRecord> list) {
+std::vector<DriveRecord> copyTargetsByName(std::vector<DriveRecord> list) {
     std::stable_sort(list.begin(), list.end(),
                      [](const DriveRecord& a, const DriveRecord& b) { return Text::plainLess(a.name, b.name); });
     return list;
 }
 
-std::optional<DriveRecord> withId(const std::vector<DriveRecord>& list, const std::optional<QString>& id) {
+std::optional<DriveRecord> copyTargetWithId(const std::vector<DriveRecord>& list, const std::optional<QString>& id) {
     if (!id) return std::nullopt;
     const auto found = std::find_if(list.begin(), list.end(), [&](const DriveRecord& d) { return d.uuid == *id; });
     if (found == list.end()) return std::nullopt;
@@ -29,33 +29,37 @@ std::optional<DriveRecord> withId(const std::vector<DriveRecord>& list, const st
 
 }  // namespace
 
-std::optional<DriveRecord> AppModel::workingDrive() const {
-    onModelThread();
-    const std::vector<DriveRecord> plugged = connectedWorking();
-    if (auto chosen = withId(plugged, copyTargetChoice_)) return chosen;
+CopyTargets::CopyTargets(const DriveList& drives, const DriveSessions& plugged, CardSessions& cards, WriteSettings write,
+                         QObject* parent)
+    : QObject(parent), drives_(drives), plugged_(plugged), cards_(cards), write_(std::move(write)) {}
+
+std::optional<DriveRecord> CopyTargets::workingDrive() const {
+    onThread();
+    const std::vector<DriveRecord> plugged = drives_.connectedWorking();
+    if (auto chosen = copyTargetWithId(plugged, choice_)) return chosen;
     if (!plugged.empty()) return plugged.front();
-    const std::vector<DriveRecord> all = workingDrives();
-    if (auto chosen = withId(all, copyTargetChoice_)) return chosen;
-    const std::vector<DriveRecord> sorted = byName(all);
+    const std::vector<DriveRecord> all = drives_.workingDrives();
+    if (auto chosen = copyTargetWithId(all, choice_)) return chosen;
+    const std::vector<DriveRecord> sorted = copyTargetsByName(all);
     if (sorted.empty()) return std::nullopt;
     return sorted.front();
 }
 
-std::optional<DriveRecord> AppModel::target(const std::optional<QString>& card) const {
-    onModelThread();
+std::optional<DriveRecord> CopyTargets::target(const std::optional<QString>& card) const {
+    onThread();
     if (card) {
         if (const auto chosen = cards_.value(*card, &CardSession::cardTarget); chosen) {
-            if (auto d = withId(connectedWorking(), chosen->uuid)) return d;
+            if (auto d = copyTargetWithId(drives_.connectedWorking(), chosen->uuid)) return d;
         }
     }
     return workingDrive();
 }
 
-void AppModel::chooseCopyTarget(const QString& driveId, const std::optional<QString>& card) {
-    onModelThread();
-    if (!withId(connectedWorking(), driveId)) return;
+void CopyTargets::choose(const QString& drive, const std::optional<QString>& card) {
+    onThread();
+    if (!copyTargetWithId(drives_.connectedWorking(), drive)) return;
     // Stored off this thread, in the order picked: the last pick is the one kept.
-    writeSettingsLater([id = driveId](Catalog& catalog) {
+    write_([id = drive](Catalog& catalog) {
         try {
             WorkingDrive::setLastCopyTarget(id, catalog);
         } catch (const std::exception&) {
@@ -63,38 +67,38 @@ void AppModel::chooseCopyTarget(const QString& driveId, const std::optional<QStr
             // The pick holds for this run.
         }
     });
-    copyTargetChoice_ = driveId;
+    choice_ = drive;
     if (!card) {
-        emit modelChanged();
-        recheckCards();
+        emit changed();
         return;
     }
-    cards_.open(*card).pickTarget(driveId);
+    cards_.open(*card).pickTarget(drive);
 }
 
-std::vector<Check1::Target> AppModel::pluggedTargets(const QString& card) const {
-    onModelThread();
+std::vector<Check1::Target> CopyTargets::pluggedTargets(const QString& card) const {
+    onThread();
     const std::optional<DriveRecord> t = target(card);
     if (!t) return {};
-    const auto mount = mounts().find(t->uuid);
-    if (mount == mounts().end()) return {};
+    const SessionValues<QString> mounts{plugged_, &DriveSession::mount};
+    const auto mount = mounts.find(t->uuid);
+    if (mount == mounts.end()) return {};
     std::vector<Check1::Target> list{{t->uuid, mount->second}};
-    for (const DriveRecord& d : connectedWorking()) {
+    for (const DriveRecord& d : drives_.connectedWorking()) {
         if (d.uuid == t->uuid) continue;
-        if (const auto m = mounts().find(d.uuid); m != mounts().end()) list.push_back({d.uuid, m->second});
+        if (const auto m = mounts.find(d.uuid); m != mounts.end()) list.push_back({d.uuid, m->second});
     }
     return list;
 }
 
-std::vector<Check1::Target> AppModel::checkTargets(const QString& card) const {
-    onModelThread();
+std::vector<Check1::Target> CopyTargets::checkTargets(const QString& card) const {
+    onThread();
     std::vector<Check1::Target> list = pluggedTargets(card);
     if (!list.empty()) return list;
     std::vector<DriveRecord> drives;
-    for (const DriveRecord& d : workingDrives()) {
+    for (const DriveRecord& d : drives_.workingDrives()) {
         if (!d.isComputerFolder()) drives.push_back(d);
     }
-    drives = byName(std::move(drives));
+    drives = copyTargetsByName(std::move(drives));
     if (drives.empty()) return {};
     const std::optional<DriveRecord> t = target(card);
     auto first = t ? std::find_if(drives.begin(), drives.end(), [&](const DriveRecord& d) { return d.uuid == t->uuid; })
@@ -107,12 +111,29 @@ std::vector<Check1::Target> AppModel::checkTargets(const QString& card) const {
     return list;
 }
 
-Check1Result::Waiting AppModel::previewWaiting() const {
-    onModelThread();
-    const std::vector<DriveRecord> all = workingDrives();
+Check1Result::Waiting CopyTargets::previewWaiting() const {
+    onThread();
+    const std::vector<DriveRecord> all = drives_.workingDrives();
     if (all.empty()) return Check1Result::Waiting::noWorkingDrive;
-    const bool reachable = std::any_of(all.begin(), all.end(), [this](const DriveRecord& d) {
-        return !d.isComputerFolder() || mounts().contains(d.uuid);
+    const SessionValues<QString> mounts{plugged_, &DriveSession::mount};
+    const bool reachable = std::any_of(all.begin(), all.end(), [&mounts](const DriveRecord& d) {
+        return !d.isComputerFolder() || mounts.contains(d.uuid);
     });
     return reachable ? Check1Result::Waiting::workingDrive : Check1Result::Waiting::computerFolderMissing;
+}
+
+void CopyTargets::restore(std::optional<QString> drive) {
+    onThread();
+    choice_ = std::move(drive);
+}
+
+bool CopyTargets::forget(const QString& drive) {
+    onThread();
+    if (choice_ != drive) return false;
+    choice_.reset();
+    return true;
+}
+
+void CopyTargets::onThread() const {
+    Q_ASSERT_X(QThread::currentThread() == thread(), "CopyTargets", "used off the thread that owns it");
 }

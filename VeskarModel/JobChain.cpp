@@ -1,21 +1,19 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/JobChain.h"
+
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
+#include "VeskarModel/StopFlags.h"
 
 #include <QMetaObject>
-#include <QPromise>
+#include <QThread>
 #include <exception>
 #include <memory>
-
-// The job chain, tracked jobs, and waiting for the model's jobs to end.
+#include <utility>
 
 namespace {
 
-using Tasks::Promise;
-using Tasks::startedPromise;
-
 // The work's own future; a work that throws counts as ended.
-Tasks::Task started(const std::function<Tasks::Task()>& work) {
+Tasks::Task startedJob(const std::function<Tasks::Task()>& work) {
     try {
         return work();
     } catch (const std::exception&) {
@@ -24,59 +22,14 @@ Tasks::Task started(const std::function<Tasks::Task()>& work) {
     }
 }
 
-}  // namespace
-
-AppModel::Task AppModel::addToChain(std::function<Task()> work, const std::optional<QString>& stopKey) {
-    onModelThread();
-    if (stopKey) stopFlags_.clear(*stopKey);
-    const Task previous = queue_.value_or(Tasks::done());
-    // The steps belong to this model: once it is gone none runs, and the job's
-    // future ends cancelled.
-    struct Turn {};
-    queue_ = Flow<Turn>(this, userInitiated_, QStringLiteral("a job of the chain"))
-                 .await([previous](Turn&) { return previous; })
-                 .now([this, stopKey](Turn&) {
-                     return stopKey && stopFlags_.shouldStop(*stopKey) ? FlowNext::end : FlowNext::go;
-                 })
-                 .await([work = std::move(work)](Turn&) { return started(work); })
-                 .start();
-    return *queue_;
-}
-
-void AppModel::recheckCards() {
-    onModelThread();
-    // A twin gets no session of its own: it is never checked.
-    for (const DriveRecord& card : driveList_.connectedCards()) {
-        if (CardSession* session = isTwin(card.uuid) ? cards_.session(card.uuid) : &cards_.open(card.uuid)) session->recheck();
-    }
-}
-
-AppModel::Task AppModel::trackJob(std::function<Task()> job) {
-    onModelThread();
-    const Promise promise = startedPromise();
-    const auto filed = tracked_.insert(tracked_.end(), promise->future());
-    QMetaObject::invokeMethod(
-        this,
-        [this, filed, promise, job = std::move(job)] {
-            Tasks::afterDone(this, started(job), [this, filed, promise] {
-                tracked_.erase(filed);
-                promise->finish();
-            });
-        },
-        Qt::QueuedConnection);
-    return promise->future();
-}
-
-namespace {
-
 // Waits for one unfinished task at a time and looks again, so that jobs
 // started meanwhile are waited for too; ends once every task asked for has.
-struct AllEnded : std::enable_shared_from_this<AllEnded> {
+struct AllJobsEnded : std::enable_shared_from_this<AllJobsEnded> {
     QObject* owner;
     std::function<std::vector<Tasks::Task>()> running;
-    Promise promise = startedPromise();
+    Tasks::Promise promise = Tasks::startedPromise();
 
-    AllEnded(QObject* o, std::function<std::vector<Tasks::Task>()> r) : owner(o), running(std::move(r)) {}
+    AllJobsEnded(QObject* o, std::function<std::vector<Tasks::Task>()> r) : owner(o), running(std::move(r)) {}
 
     void look() {
         for (const Tasks::Task& task : running()) {
@@ -90,39 +43,67 @@ struct AllEnded : std::enable_shared_from_this<AllEnded> {
 
 }  // namespace
 
-AppModel::Task AppModel::whenAllEnded(std::function<std::vector<Task>()> running) {
-    const auto all = std::make_shared<AllEnded>(this, std::move(running));
+JobChain::JobChain(QThreadPool& pool, StopFlags& stops, QObject* parent)
+    : QObject(parent), pool_(pool), stops_(stops) {}
+
+JobChain::Task JobChain::add(std::function<Task()> work, const std::optional<QString>& stopKey) {
+    onThread();
+    if (stopKey) stops_.clear(*stopKey);
+    const Task previous = last_.value_or(Tasks::done());
+    // The steps belong to this object: once it is gone none runs, and the
+    // job's future ends cancelled.
+    struct Turn {};
+    last_ = Flow<Turn>(this, pool_, QStringLiteral("a job of the chain"))
+                .await([previous](Turn&) { return previous; })
+                .now([this, stopKey](Turn&) {
+                    return stopKey && stops_.shouldStop(*stopKey) ? FlowNext::end : FlowNext::go;
+                })
+                .await([work = std::move(work)](Turn&) { return startedJob(work); })
+                .start();
+    return *last_;
+}
+
+JobChain::Task JobChain::track(std::function<Task()> job) {
+    onThread();
+    const Tasks::Promise promise = Tasks::startedPromise();
+    const auto filed = tracked_.insert(tracked_.end(), promise->future());
+    QMetaObject::invokeMethod(
+        this,
+        [this, filed, promise, job = std::move(job)] {
+            Tasks::afterDone(this, startedJob(job), [this, filed, promise] {
+                tracked_.erase(filed);
+                promise->finish();
+            });
+        },
+        Qt::QueuedConnection);
+    return promise->future();
+}
+
+void JobChain::keep(const Task& task) {
+    onThread();
+    const auto filed = tracked_.insert(tracked_.end(), task);
+    Tasks::afterDone(this, task, [this, filed] { tracked_.erase(filed); });
+}
+
+std::size_t JobChain::tracked() const {
+    onThread();
+    return tracked_.size();
+}
+
+std::vector<JobChain::Task> JobChain::running() const {
+    onThread();
+    std::vector<Task> tasks;
+    if (last_) tasks.push_back(*last_);
+    tasks.insert(tasks.end(), tracked_.begin(), tracked_.end());
+    return tasks;
+}
+
+JobChain::Task JobChain::whenAllEnded(std::function<std::vector<Task>()> running) {
+    const auto all = std::make_shared<AllJobsEnded>(this, std::move(running));
     QMetaObject::invokeMethod(this, [all] { all->look(); }, Qt::QueuedConnection);
     return all->promise->future();
 }
 
-AppModel::Task AppModel::idle() {
-    onModelThread();
-    return whenAllEnded([this] {
-        std::vector<Task> tasks;
-        if (queue_) tasks.push_back(*queue_);
-        if (backupCheck_.running()) tasks.push_back(*backupCheck_.running());
-        for (const auto& [id, task] : cards_.values(&CardSession::verifyJob)) tasks.push_back(task);
-        tasks.insert(tasks.end(), tracked_.begin(), tracked_.end());
-        for (const auto& [id, session] : driveSessions_) {
-            if (const std::optional<Task> read = session->backupRead()) tasks.push_back(*read);
-        }
-        return tasks;
-    });
-}
-
-AppModel::Task AppModel::backupsSettled() {
-    onModelThread();
-    return whenAllEnded([this] {
-        std::vector<Task> tasks;
-        // A look at a volume still to land may start a backup drive's read.
-        if (volumeJudging_.lastLook()) tasks.push_back(*volumeJudging_.lastLook());
-        if (backupCheck_.running()) tasks.push_back(*backupCheck_.running());
-        for (const auto& [id, session] : driveSessions_) {
-            for (const std::optional<Task>& job : {session->backupRead(), session->fingerprintJob(), session->settleJob()}) {
-                if (job) tasks.push_back(*job);
-            }
-        }
-        return tasks;
-    });
+void JobChain::onThread() const {
+    Q_ASSERT_X(QThread::currentThread() == thread(), "JobChain", "used off the thread that owns it");
 }

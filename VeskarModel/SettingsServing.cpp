@@ -7,8 +7,7 @@
 
 AppModel::Task AppModel::writeSettingsLater(std::function<void(Catalog&)> write) {
     const Task written = settingWrites_.write(std::move(write));
-    const auto filed = tracked_.insert(tracked_.end(), written);
-    Tasks::afterDone(this, written, [this, filed] { tracked_.erase(filed); });
+    jobs_.keep(written);
     return written;
 }
 

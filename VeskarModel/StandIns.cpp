@@ -15,11 +15,6 @@ void AppModel::standInLastCard(std::optional<QString> card) {
     publish(lastCard_, std::move(card), Field::lastCard);
 }
 
-void AppModel::standInCopyTarget(std::optional<QString> drive) {
-    onModelThread();
-    copyTargetChoice_ = std::move(drive);
-}
-
 void AppModel::standInKept(KeptSettings kept) {
     onModelThread();
     changeKept([&kept](KeptSettings& held) { held = std::move(kept); });
@@ -28,9 +23,4 @@ void AppModel::standInKept(KeptSettings kept) {
 auto AppModel::heldPopup() const -> const std::optional<QString>& {
     onModelThread();
     return heldPopup_;
-}
-
-std::size_t AppModel::trackedJobs() const {
-    onModelThread();
-    return tracked_.size();
 }

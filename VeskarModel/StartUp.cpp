@@ -55,6 +55,10 @@ AppModel::AppModel(Setup setup, QObject* parent)
     connect(&volumeMarks_, &VolumeMarks::changed, this, [this] { announce(Field::otherDrives); });
     connect(&gettingToKnow_, &GettingToKnow::pausesChanged, this, [this] { announce(Field::knowPausedByUser); });
     connect(&driveSpace_, &DriveSpace::changed, this, [this] { announce(Field::driveSpace); });
+    connect(&copyTargets_, &CopyTargets::changed, this, [this] {
+        emit modelChanged();
+        recheckCards();
+    });
     connect(&navigation_, &Navigation::changed, this, [this](Navigation::Part part) {
         if (part == Navigation::Part::browseFolder) return announce(Field::browseFolder);
         announce(Field::backStack);
@@ -161,7 +165,7 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     backupRunner_ = std::make_unique<BackupRunner>(backupGateSeconds_, backupPace_);
     backupRunner_->loadJobs(*this);
     // The copy target last chosen, kept from here on as the user chooses.
-    copyTargetChoice_ = WorkingDrive::lastCopyTarget(*catalog_);
+    copyTargets_.restore(WorkingDrive::lastCopyTarget(*catalog_));
     refresh();
     listenToVolumes();
     volumeJudging_.seenAtStartUp();

@@ -63,7 +63,7 @@ void AppModel::twinCard(const QString& id, bool shared) {
     endCardSession(id);
 }
 
-void AppModel::dropCopyTargetChoice() { copyTargetChoice_.reset(); }
+bool AppModel::forgetCopyTarget(const QString& drive) { return copyTargets_.forget(drive); }
 
 void AppModel::offerBackupSetup(const QString& drive) {
     onModelThread();

@@ -416,8 +416,7 @@ void RoleKeeping::remove(const DriveRecord& given) {
         r.mount = session->other()->mount;
     }
     if (session) session->cancelJobs();
-    r.wasCopyTarget = host_.copyTargetChoice() == r.id;
-    if (r.wasCopyTarget) host_.dropCopyTargetChoice();
+    r.wasCopyTarget = host_.forgetCopyTarget(r.id);
     marks_.drop(r.id);
     Catalog* catalog = &host_.catalog();
     // The catalog is written off this thread; the drive is met again once the

@@ -53,9 +53,9 @@ public:
     virtual void offerBackupSetup(const QString& drive) = 0;
     virtual void recheckCards() = 0;
     virtual void requestCheck2() = 0;
-    // The copy target chosen last; the choice goes with its drive.
-    virtual const std::optional<QString>& copyTargetChoice() const = 0;
-    virtual void dropCopyTargetChoice() = 0;
+    // The drive is no longer a working drive: the copy target chosen last goes
+    // with it. Whether it was that choice.
+    virtual bool forgetCopyTarget(const QString& drive) = 0;
     // Judges a mounted volume once, as when it was plugged in.
     virtual Task volumeSeen(const QString& mountPoint, bool alreadyMounted) = 0;
 

@@ -108,7 +108,7 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
             const QString drive = other->uuid;
             out.push_back(Piece::make(K::secondary, QStringLiteral("roomElsewhere"),
                                       QStringLiteral("Copy to ") + other->name + QStringLiteral(" instead"),
-                                      [m, drive, id] { m->chooseCopyTarget(drive, id); }));
+                                      [m, drive, id] { m->copyTargets().choose(drive, id); }));
         }
         if (in.homelessRed >= 1) {
             if (in.sameDayShoot) {
@@ -164,7 +164,7 @@ std::vector<Piece> newProjectButtons(AppModel& model, const DriveRecord& card,
     if (shoot) {
         return {cancelNewProjectPiece(m, id)};
     }
-    if (check.waiting != Check1Result::Waiting::reading && !check.files.empty() && model.workingDrive() &&
+    if (check.waiting != Check1Result::Waiting::reading && !check.files.empty() && model.copyTargets().workingDrive() &&
         model.driveList().isMounted(card)) {
         return {newProjectPiece(m, id, Piece::Kind::primary)};
     }
@@ -327,7 +327,7 @@ void CopyTargetPicker::refresh() {
         QAction* a = menu->addAction(Texts::titleText(d.name));
         a->setObjectName(d.uuid);
         if (d.uuid == target->uuid) a->setIcon(Look::icon(QStringLiteral("checkmark")));
-        connect(a, &QAction::triggered, this, [this, uuid = d.uuid] { model_.chooseCopyTarget(uuid, card_); });
+        connect(a, &QAction::triggered, this, [this, uuid = d.uuid] { model_.copyTargets().choose(uuid, card_); });
     }
     pick->setMenu(menu);
     row->addWidget(pick);
@@ -412,7 +412,7 @@ TargetQuestion::TargetQuestion(AppModel& model, const QString& card, QWidget* pa
                                                            : QStringLiteral("externaldrive");
         auto* choice = new TargetChoice(symbol, d.name, CardTargets::questionLine(model, card, d), this);
         choice->setObjectName(QStringLiteral("choice:") + d.uuid);
-        connect(choice, &QAbstractButton::clicked, this, [m, uuid = d.uuid, card] { m->chooseCopyTarget(uuid, card); });
+        connect(choice, &QAbstractButton::clicked, this, [m, uuid = d.uuid, card] { m->copyTargets().choose(uuid, card); });
         column->addWidget(choice);
     }
     connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {

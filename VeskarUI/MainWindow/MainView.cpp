@@ -113,7 +113,7 @@ MainView::PageChoice MainView::choosePage(AppModel& model) {
     const std::optional<DriveRecord> d = model.drive(model.selection());
     if (!d) {
         return {PageChoice::Kind::placeholder,
-                model.workingDrive() ? QStringLiteral("Plug in a card.")
+                model.copyTargets().workingDrive() ? QStringLiteral("Plug in a card.")
                                      : QStringLiteral("Plug in your working drive. Veskar asks what it's for once "
                                                       "and remembers it."),
                 {}};

@@ -206,7 +206,7 @@ void PopoverActions::copy(const DriveRecord& card) {
             AppModel* m = &model_;
             const QString drive = other->uuid;
             trailingRow()->addWidget(button(false, Texts::titleText(QStringLiteral("Copy to ") + other->name + QStringLiteral(" instead")),
-                                            QStringLiteral("roomElsewhere"), [m, drive, id] { m->chooseCopyTarget(drive, id); }));
+                                            QStringLiteral("roomElsewhere"), [m, drive, id] { m->copyTargets().choose(drive, id); }));
         }
     }
     int64_t leftover = 0;

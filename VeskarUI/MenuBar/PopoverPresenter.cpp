@@ -95,7 +95,7 @@ BlockFacts blockFacts(AppModel& model, const DriveRecord& card, const Check1Resu
     BlockFacts f;
     f.verdict = askCard(model.card(id), &CardSession::verdict).value_or(CardVerdict::reading);
     f.waitingShoot = cardValue(model.card(id), &CardSession::waitingShoot) != nullptr;
-    f.workingDrive = model.workingDrive().has_value();
+    f.workingDrive = model.copyTargets().workingDrive().has_value();
     f.homeless = !askCard(model.card(id), &CardSession::homelessGroups).empty();
     f.fromMemory = result.fromMemory.has_value();
     f.copying = cardValue(model.card(id), &CardSession::copying) != nullptr;

@@ -5,9 +5,10 @@
 // The other objects the model owns (the sort and the Downloads watch under
 // VeskarModel/Sorting/, the set-up window's folder set-up, intro and
 // computer-folder form under VeskarModel/Setup/, the switch that turns checks
-// off, the history, the summaries of the cards and the windows side by side)
-// reach it through their hosts and services too, never its header. The
-// settings objects under VeskarModel/Settings/ keep both rules, as the sessions do.
+// off, the history, the summaries of the cards, the windows side by side, the
+// copy targets and the job chain) reach it through their hosts and services
+// too, never its header. The settings objects under VeskarModel/Settings/ keep
+// both rules, as the sessions do.
 #include <QDir>
 #include <QRegularExpression>
 #include <QStringList>
@@ -34,7 +35,9 @@ const QStringList kHostedFiles{QStringLiteral("VeskarModel/ChecksOff.cpp"), QStr
                                QStringLiteral("VeskarModel/CardSummary.cpp"), QStringLiteral("VeskarModel/CardSummary.h"),
                                QStringLiteral("VeskarModel/SideBySideWindows.cpp"),
                                QStringLiteral("VeskarModel/SideBySideWindows.h"),
-                               QStringLiteral("VeskarModel/SideBySideWindowsHost.h")};
+                               QStringLiteral("VeskarModel/SideBySideWindowsHost.h"),
+                               QStringLiteral("VeskarModel/CopyTargets.cpp"), QStringLiteral("VeskarModel/CopyTargets.h"),
+                               QStringLiteral("VeskarModel/JobChain.cpp"), QStringLiteral("VeskarModel/JobChain.h")};
 
 // What session code never does, and why it is named.
 struct SessionWallRule {

@@ -340,7 +340,7 @@ TEST_F(CardFaults, TwoCardsCopyToTwoDrivesSideBySide) {
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle(), 30000));
     for (int i = 0; i < 2; ++i) {
-        m.chooseCopyTarget(works[i], cards[i]);
+        m.copyTargets().choose(works[i], cards[i]);
         ASSERT_TRUE(finished(m.idle(), 30000));
         ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cards[i]));
         rememberFolder(m, cards[i], works[i], dests[i]);

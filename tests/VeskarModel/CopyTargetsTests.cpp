@@ -72,14 +72,14 @@ TEST_F(CopyTargets, ChoicesOverPluggedAndUnpluggedDrives) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         give(m, c.drives);
-        m.standInCopyTarget(c.choice);
+        m.copyTargets().restore(c.choice);
         clearCardValues(m, &CardSession::dropCardTarget);
         if (c.cardTarget) m.openCard("CARD").setCardTarget(*c.cardTarget);
-        EXPECT_EQ(m.workingDrive() ? m.workingDrive()->uuid : "", c.working);
-        EXPECT_EQ(m.target("CARD") ? m.target("CARD")->uuid : "", c.target);
+        EXPECT_EQ(m.copyTargets().workingDrive() ? m.copyTargets().workingDrive()->uuid : "", c.working);
+        EXPECT_EQ(m.copyTargets().target("CARD") ? m.copyTargets().target("CARD")->uuid : "", c.target);
         EXPECT_EQ(askCard(m.card("CARD"), &CardSession::targetBecause).value_or(""), c.because);
-        EXPECT_EQ(targets(m.checkTargets("CARD")), c.checks);
-        EXPECT_EQ(m.previewWaiting(), c.waiting);
+        EXPECT_EQ(targets(m.copyTargets().checkTargets("CARD")), c.checks);
+        EXPECT_EQ(m.copyTargets().previewWaiting(), c.waiting);
     }
 }
 
@@ -108,24 +108,24 @@ TEST_F(CopyTargets, PickingATarget) {
     m.openCard(cardId).setCardTarget({"A", Reason::footage(2)});
     m.openCard(cardId).setAskingTarget(true);
 
-    m.chooseCopyTarget("C", cardId);
+    m.copyTargets().choose("C", cardId);
     EXPECT_EQ(m.cards().values(&CardSession::cardTarget).at(cardId), (AppModel::CardTarget{"A", Reason::footage(2)}));
     EXPECT_FALSE(WorkingDrive::lastCopyTarget(m.catalog()));
-    EXPECT_FALSE(m.copyTargetChoice());
+    EXPECT_FALSE(m.copyTargets().choice());
 
-    m.chooseCopyTarget("A", cardId);
+    m.copyTargets().choose("A", cardId);
     EXPECT_EQ(m.cards().values(&CardSession::cardTarget).at(cardId), (AppModel::CardTarget{"A", Reason::of(Reason::Case::picked)}));
     EXPECT_TRUE(m.cards().flagged(&CardSession::askingTarget).isEmpty());
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(WorkingDrive::lastCopyTarget(m.catalog()), QString("A"));
     EXPECT_EQ(checks, 0);
 
-    m.chooseCopyTarget("B", cardId);
-    EXPECT_EQ(m.copyTargetChoice(), QString("B"));
+    m.copyTargets().choose("B", cardId);
+    EXPECT_EQ(m.copyTargets().choice(), QString("B"));
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(checks, 1);
 
-    m.chooseCopyTarget("A", std::nullopt);
+    m.copyTargets().choose("A", std::nullopt);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(checks, 2);
 
@@ -140,10 +140,10 @@ TEST_F(CopyTargets, PickingATarget) {
     const int64_t before = CatalogThreadGuard::forbiddenUses();
     {
         const CatalogThreadGuard::Forbid noCatalog;
-        m.chooseCopyTarget("A", std::nullopt);
-        EXPECT_EQ(m.copyTargetChoice(), QString("A"));
-        m.chooseCopyTarget("B", cardId);
-        EXPECT_EQ(m.copyTargetChoice(), QString("B"));
+        m.copyTargets().choose("A", std::nullopt);
+        EXPECT_EQ(m.copyTargets().choice(), QString("A"));
+        m.copyTargets().choose("B", cardId);
+        EXPECT_EQ(m.copyTargets().choice(), QString("B"));
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the pick was stored on the GUI thread";
     EXPECT_EQ(WorkingDrive::lastCopyTarget(m.catalog()), QString("A")) << "as stored before: nothing written yet";

@@ -1,10 +1,14 @@
 #include "Harness.h"
 
+#include "VeskarModel/JobChain.h"
+#include "VeskarModel/StopFlags.h"
+
+#include <QThreadPool>
+#include <stdexcept>
+
 namespace {
 
 class JobChain : public ModelFixture {};
-
-}  // namespace
 
 // Jobs start in the order they were added and never overlap, even when the first
 // waits a long time inside its work.
@@ -132,5 +136,35 @@ TEST_F(JobChain, IdleWaitsForEveryKindOfJob) {
     EXPECT_FALSE(idle.isFinished());
     later.release();
     EXPECT_TRUE(finished(idle));
-    EXPECT_TRUE(m.trackedJobs() == 0);
+    EXPECT_TRUE(m.jobChain().tracked() == 0);
 }
+
+// The chain on its own: a work that throws ends its turn and the next job
+// runs; a task kept (a setting write) counts until it ends, and waiting for
+// every task waits for it.
+TEST(JobChainAlone, AThrowingWorkEndsItsTurnAndAKeptTaskCountsUntilItEnds) {
+    QThreadPool pool;
+    StopFlags stops;
+    ::JobChain chain(pool, stops);
+    bool nextRan = false;
+    const QFuture<void> thrown = chain.add([]() -> Tasks::Task { throw std::runtime_error("no drive"); });
+    const QFuture<void> next = chain.add([&] {
+        nextRan = true;
+        return Tasks::done();
+    });
+    ASSERT_TRUE(finished(next));
+    EXPECT_TRUE(thrown.isFinished());
+    EXPECT_TRUE(nextRan);
+
+    HeldJob write;
+    chain.keep(write.future());
+    EXPECT_EQ(chain.tracked(), 1u);
+    const QFuture<void> all = chain.whenAllEnded([&chain] { return chain.running(); });
+    ASSERT_TRUE(drained());
+    EXPECT_FALSE(all.isFinished());
+    write.release();
+    ASSERT_TRUE(finished(all));
+    ASSERT_TRUE(runUntil([&] { return chain.tracked() == 0; }));
+}
+
+}  // namespace

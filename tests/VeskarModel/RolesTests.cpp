@@ -334,15 +334,15 @@ TEST_F(Roles, AForgottenDriveIsMetAgainQuietly) {
     QSemaphore writesGo;
     const auto letGo = qScopeGuard([&] { writesGo.release(1000); });
     const AppModel::Task held = m.writeSettingsLater([&](Catalog&) { writesGo.acquire(); });
-    m.chooseCopyTarget(id, std::nullopt);
-    ASSERT_EQ(m.copyTargetChoice(), id);
+    m.copyTargets().choose(id, std::nullopt);
+    ASSERT_EQ(m.copyTargets().choice(), id);
     record->calls.clear();
 
     const int64_t before = CatalogThreadGuard::forbiddenUses();
     {
         const CatalogThreadGuard::Forbid noCatalog;
         m.roleKeeping().remove(*m.drive(id));
-        EXPECT_FALSE(m.copyTargetChoice()) << "forgotten at once";
+        EXPECT_FALSE(m.copyTargets().choice()) << "forgotten at once";
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "forgetting the drive wrote the catalog on the GUI thread";
     ASSERT_TRUE(runUntil([&] { return !m.catalog().drive(id); }));
@@ -350,7 +350,7 @@ TEST_F(Roles, AForgottenDriveIsMetAgainQuietly) {
     // Read again and met again off the GUI thread.
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(m.drive(id));
-    EXPECT_FALSE(m.copyTargetChoice());
+    EXPECT_FALSE(m.copyTargets().choice());
     EXPECT_FALSE(WorkingDrive::lastCopyTarget(m.catalog()));
     ASSERT_TRUE(m.roleQuestions().asked());
     EXPECT_EQ(m.roleQuestions().asked()->id, id);

@@ -232,7 +232,7 @@ TEST_F(Targets, TheDecisionFollowsWhatTheDrivesHold) {
     };
     const std::vector<Row> rows = {
         {"nothing to tell them apart", [] {}, 0, Case::firstByName},
-        {"the last pick", [&] { m.standInCopyTarget(ids[2]); }, 2, Case::lastPick},
+        {"the last pick", [&] { m.copyTargets().restore(ids[2]); }, 2, Case::lastPick},
         {"only B has room", [&] { freeSpace({{ids[0], 0}, {ids[1], lots}, {ids[2], 1000}}); }, 1, Case::room},
         {"a project of the card's day on C",
          [&] { project(drives[2]->mountPoint(), cardDay, "Launch"); }, 2, Case::shoot},
@@ -240,7 +240,7 @@ TEST_F(Targets, TheDecisionFollowsWhatTheDrivesHold) {
          [&] {
              QDir(drives[2]->mountPoint() + "/Clients").removeRecursively();
              facts->answerVolumes({});
-             m.standInCopyTarget(std::nullopt);
+             m.copyTargets().restore(std::nullopt);
              FolderTemplate::classic(NewShoot::DateStyle::ddmmyy).save(ids[1], m.catalog());
          },
          std::nullopt, Case::only},
@@ -364,7 +364,7 @@ TEST_F(Targets, AStaleDecisionIsDropped) {
     roomOn(1, true);
     const auto beforePick = decide(m);
     facts->answerVolumes({});
-    m.chooseCopyTarget(ids[2], card);
+    m.copyTargets().choose(ids[2], card);
     held->release(3);
     ASSERT_TRUE(landed(beforePick));
     EXPECT_EQ(answerOf(beforePick), std::nullopt);

@@ -114,8 +114,11 @@ public:
     void offerBackupSetup(const QString&) override {}
     void recheckCards() override {}
     void requestCheck2() override {}
-    const std::optional<QString>& copyTargetChoice() const override { return choice_; }
-    void dropCopyTargetChoice() override { choice_.reset(); }
+    bool forgetCopyTarget(const QString& drive) override {
+        if (choice_ != drive) return false;
+        choice_.reset();
+        return true;
+    }
     Task volumeSeen(const QString&, bool) override { return Tasks::done(); }
 
 private:

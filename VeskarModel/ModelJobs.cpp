@@ -1,0 +1,58 @@
+#include "VeskarModel/AppModel.h"
+
+#include <utility>
+
+// The model's jobs: the chain's and the tracked ones (jobChain()), checking
+// the cards again, and waiting for the jobs of the whole model to end.
+
+auto AppModel::jobChain() const -> const JobChain& {
+    onModelThread();
+    return jobs_;
+}
+
+AppModel::Task AppModel::addToChain(std::function<Task()> work, const std::optional<QString>& stopKey) {
+    return jobs_.add(std::move(work), stopKey);
+}
+
+AppModel::Task AppModel::trackJob(std::function<Task()> job) { return jobs_.track(std::move(job)); }
+
+AppModel::Task AppModel::whenAllEnded(std::function<std::vector<Task>()> running) {
+    return jobs_.whenAllEnded(std::move(running));
+}
+
+void AppModel::recheckCards() {
+    onModelThread();
+    // A twin gets no session of its own: it is never checked.
+    for (const DriveRecord& card : driveList_.connectedCards()) {
+        if (CardSession* session = isTwin(card.uuid) ? cards_.session(card.uuid) : &cards_.open(card.uuid)) session->recheck();
+    }
+}
+
+AppModel::Task AppModel::idle() {
+    onModelThread();
+    return whenAllEnded([this] {
+        std::vector<Task> tasks = jobs_.running();
+        if (backupCheck_.running()) tasks.push_back(*backupCheck_.running());
+        for (const auto& [id, task] : cards_.values(&CardSession::verifyJob)) tasks.push_back(task);
+        for (const auto& [id, session] : driveSessions_) {
+            if (const std::optional<Task> read = session->backupRead()) tasks.push_back(*read);
+        }
+        return tasks;
+    });
+}
+
+AppModel::Task AppModel::backupsSettled() {
+    onModelThread();
+    return whenAllEnded([this] {
+        std::vector<Task> tasks;
+        // A look at a volume still to land may start a backup drive's read.
+        if (volumeJudging_.lastLook()) tasks.push_back(*volumeJudging_.lastLook());
+        if (backupCheck_.running()) tasks.push_back(*backupCheck_.running());
+        for (const auto& [id, session] : driveSessions_) {
+            for (const std::optional<Task>& job : {session->backupRead(), session->fingerprintJob(), session->settleJob()}) {
+                if (job) tasks.push_back(*job);
+            }
+        }
+        return tasks;
+    });
+}
