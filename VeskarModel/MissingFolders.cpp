@@ -15,7 +15,7 @@ AppModel::Task AppModel::confirmAddFolders() {
     if (asleep() || !addFolders_) return Tasks::done();
     const AddFolders request = *addFolders_;
     setAddFolders(std::nullopt);
-    if (popoverForm_ && popoverForm_->kind == PopoverForm::Kind::addFolders) setPopoverForm(std::nullopt);
+    if (popover_.form() && popover_.form()->kind == PopoverForm::Kind::addFolders) setPopoverForm(std::nullopt);
     const std::optional<DriveRecord> working = target(request.card);
     const auto mount = working ? mounts().find(working->uuid) : mounts().end();
     if (mount == mounts().end()) {

@@ -84,7 +84,7 @@ void keepCameraFolders(const std::map<QString, QString>& folders, Catalog& catal
 void AppModel::openNewShootForm(const QString& card) {
     onModelThread();
     publish(addToShootFor_, std::optional<QString>(), Field::addToShootFor);
-    if (!popoverShown_ && !popoverForm_) {
+    if (!popoverShown() && !popover_.form()) {
         publish(newShootFor_, std::optional<QString>(card), Field::newShootFor);
         return;
     }
@@ -95,7 +95,7 @@ void AppModel::showAddTo(const QString& card, const AddToShoot::Shoot& shoot) {
     onModelThread();
     publish(preferredShoot_, std::optional<AddToShoot::Shoot>(shoot), Field::preferredShoot);
     publish(newShootFor_, std::optional<QString>(), Field::newShootFor);
-    if (!popoverShown_ && !popoverForm_) {
+    if (!popoverShown() && !popover_.form()) {
         publish(addToShootFor_, std::optional<QString>(card), Field::addToShootFor);
         return;
     }

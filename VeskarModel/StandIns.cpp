@@ -25,11 +25,6 @@ void AppModel::standInKept(KeptSettings kept) {
     changeKept([&kept](KeptSettings& held) { held = std::move(kept); });
 }
 
-auto AppModel::heldPopup() const -> const std::optional<QString>& {
-    onModelThread();
-    return heldPopup_;
-}
-
 std::size_t AppModel::trackedJobs() const {
     onModelThread();
     return tracked_.size();

@@ -55,6 +55,14 @@ AppModel::AppModel(Setup setup, QObject* parent)
     connect(&roleQuestions_, &RoleQuestions::changed, this, [this] { announce(Field::rolePrompt); });
     connect(&gettingToKnow_, &GettingToKnow::pausesChanged, this, [this] { announce(Field::knowPausedByUser); });
     connect(&driveSpace_, &DriveSpace::changed, this, [this] { announce(Field::driveSpace); });
+    connect(&messages_, &Messages::changed, this, [this] { announce(Field::message); });
+    connect(&popover_, &Popover::changed, this, [this](Popover::Part part) {
+        switch (part) {
+        case Popover::Part::shown: return announce(Field::popoverShown);
+        case Popover::Part::focus: return announce(Field::popoverFocus);
+        case Popover::Part::form: return announce(Field::popoverForm);
+        }
+    });
     connect(&navigation_, &Navigation::changed, this, [this](Navigation::Part part) {
         if (part == Navigation::Part::browseFolder) return announce(Field::browseFolder);
         announce(Field::backStack);

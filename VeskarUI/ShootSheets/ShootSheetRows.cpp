@@ -30,7 +30,7 @@ void install() {
                         },
                         [](AppModel& m) { m.setAddToShootFor(std::nullopt); }});
     MainView::addSheet({QStringLiteral("addFolders"),
-                        [](AppModel& m) { return m.addFolders().has_value() && !m.popoverShown() && !m.popoverForm(); },
+                        [](AppModel& m) { return m.addFolders().has_value() && !m.popoverShown() && !m.popover().form(); },
                         [](AppModel& m) { return m.addFolders()->id(); },
                         [](AppModel& m, QWidget* parent) -> QDialog* {
                             const AppModel::AddFolders pending = *m.addFolders();

@@ -4,6 +4,7 @@
 #include "VeskarModel/Cards/CardSession.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/ModelFailure.h"
+#include "VeskarModel/Popover.h"
 
 #include <QList>
 #include <QPromise>
@@ -120,12 +121,11 @@ public:
     void requestCheck2() override {}
     void rescanAfterCopies(const QString&) override {}
 
-    void setPopoverFocus(std::optional<QString>) override {}
+    Popover& popover() override { return popover_; }
     void setCopyClashes(std::optional<CopyAsk>) override {}
     void setCopyResult(std::optional<CopyResult>) override {}
     void setMessage(ModelMessage) override {}
     void tellFailure(const std::exception_ptr&, const QString&, ModelMessage) override {}
-    void popUpOrHold(const QString&) override {}
     void openNewShootForm(const QString&) override {}
     void withdrawAddFolders(const QString&) override {}
     void setAddFolders(std::optional<ModelRecords::AddFolders>) override {}
@@ -167,6 +167,7 @@ private:
     QThreadPool checks_;
     QThreadPool copies_;
     ModelHooks hooks_;
+    Popover popover_{{}};
     StopFlags stopFlags_;
     // Last: its sessions go before what their work reaches.
     CardSessions sessions_{*this};
