@@ -69,9 +69,11 @@
 #include "VeskarModel/Hooks.h"
 #include "VeskarModel/JobChain.h"
 #include "VeskarModel/MenuBarState.h"
+#include "VeskarModel/Messages.h"
 #include "VeskarModel/ModelMessage.h"
 #include "VeskarModel/ModelParts.h"
 #include "VeskarModel/Navigation.h"
+#include "VeskarModel/Popover.h"
 #include "VeskarModel/SetupRecords.h"
 #include "VeskarModel/SideBySideWindows.h"
 #include "VeskarModel/SideBySideWindowsHost.h"
@@ -391,21 +393,15 @@ public:
     SheetFacts& sheetFacts() { return sheetFacts_; }
     const SheetFacts& sheetFacts() const { return sheetFacts_; }
 
-    // ---- Menu-bar popover and messages ----
-    bool popoverShown() const override;
-    void setPopoverShown(bool value);
-    const std::optional<QString>& popoverFocus() const override;
-    void setPopoverFocus(std::optional<QString> value) override;
-    const std::optional<PopoverForm>& popoverForm() const;
-    void setPopoverForm(std::optional<PopoverForm> value);
-    // The message showing, and its sentence; one shows at a time, a different one waits its turn.
-    const std::optional<ModelMessage>& shownMessage() const;
+    // ---- Menu-bar popover and messages: objects of their own (Popover, Messages) ----
+    Popover& popover() override;
+    Messages& messages();
+    // Shorthands: popover().shown(), the sentence showing, a message put (a
+    // notice in that sentence; none: the message goes), a failure told.
+    bool popoverShown() const;
     std::optional<QString> message() const;
     void setMessage(ModelMessage message) override;
-    // A notice in that sentence (none: the message goes).
     void setMessage(std::optional<QString> sentence);
-    // A step failed: the error is logged once with its kind (what was being
-    // done), and `message` (ModelMessage::failed or notMade) is shown.
     void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message) override;
 
     // ---- Sorting downloads, watching Downloads and the new-downloads prompt ----
@@ -434,7 +430,6 @@ public:
     // The set-up window closed: the intro and the folder set-up end, and a
     // pop-up held back for them is let go (with `popUpHeld`) or forgotten.
     void setupWindowClosed(bool popUpHeld = true);
-    void releaseHeldPopup() override;
     // The folder set-up of one drive (Setup/FolderSetupSession), the first-run
     // intro (Setup/IntroFlow) and the form that makes a folder on this
     // computer a working drive (Setup/ComputerFolderForm) are objects of their
@@ -445,11 +440,6 @@ public:
     ComputerFolderForm& computerFolders() const override;
     // Read with start-up and kept (Field::settings), never the catalog.
     bool introDone() const override;
-    // Brings the popover up about a card (or any pop-up key) now, or holds the
-    // latest request while the intro or a folder set-up shows.
-    void popUpOrHold(const QString& key) override;
-    // The pop-up held back meanwhile (none: none is).
-    const std::optional<QString>& heldPopup() const;
     void computerFolderMade(const QString& id) override;
 
     // ---- Backups, settings ----
@@ -516,8 +506,6 @@ public:
     std::optional<DriveRecord> drive(const std::optional<QString>& id) const override;
 
     // ---- Drives coming and going, navigation, messages, trees, copy targets, colours ----
-    // Clears the message showing (only when it is `text`, given one); the next waiting one shows.
-    void dismissMessage(const std::optional<QString>& text = std::nullopt);
     // Looks at the folders on this computer again (each time the popover opens).
     void checkComputerFolders();
     // A volume about to leave, and the clean-up once drives went (Drives/DrivesGone; gone()).
@@ -763,8 +751,12 @@ private:
     // Drives coming and going, navigation, messages, trees, copy targets (private half).
     // Shows the message (or none); a different one waits its turn behind the one showing.
     void putMessage(std::optional<ModelMessage> value);
+    // The popover's, for the model's features (Popover).
+    void setPopoverFocus(std::optional<QString> value);
+    void setPopoverForm(std::optional<PopoverForm> value);
+    void popUpOrHold(const QString& key);
+    bool stillWantsPopUp(const QString& key) const;  // the card is still plugged in and checked, or a role is asked
     void copyingChanged();
-    void popoverFormChanged();
     // What the settings objects reach of the model (Settings/*Host.h; SettingsServing.cpp).
     void recountCards() override;
     AutoUpdate::Now workNow() override;
@@ -779,7 +771,6 @@ private:
     // A published field was edited in place: runs its observer, then announces it.
     void edited(Field field) {
         if (field == Field::copying) copyingChanged();
-        if (field == Field::popoverForm) popoverFormChanged();
         announce(field);
     }
     // Backup reads, settling and getting to know (private half).
@@ -922,11 +913,11 @@ private:
     SheetFacts sheetFacts_{static_cast<SheetFactsHost&>(*this), knownDrives_};
 
     // Menu-bar popover and messages.
-    bool popoverShown_ = false;
-    std::optional<QString> popoverFocus_;
-    std::optional<PopoverForm> popoverForm_;
-    std::optional<ModelMessage> message_;
-    std::vector<ModelMessage> laterMessages_;
+    Popover popover_{{[this] { checkComputerFolders(); },
+                      [this] { return introFlow_->intro() || setup_->folderSetup(); },
+                      [this](const QString& key) { hooks_.windows.needsAttention(key); },
+                      [this](const QString& key) { return stillWantsPopUp(key); }}};
+    Messages messages_;
 
     // Sorting downloads.
     double sortPromptSeconds_ = 5;
@@ -934,7 +925,6 @@ private:
     std::unique_ptr<SortSession> sorting_ = std::make_unique<SortSession>(static_cast<SortHost&>(*this));
     std::unique_ptr<DownloadsWatch> downloadsWatch_;  // made at start-up
 
-    std::optional<QString> heldPopup_;
 
     // Backups, sidebar and settings.
     bool showBackupSetup_ = false;

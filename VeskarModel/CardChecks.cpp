@@ -43,7 +43,7 @@ void AppModel::endCardSession(const QString& card, bool keepVerdict) {
     if (!cards_.has(card, &CardSession::copying)) setBusy(card, std::nullopt);
     // What was to be told once it was checked went with its check (CardSession::forgetCheck).
     dropFreshMount(card);
-    if (popoverFocus_ == card) setPopoverFocus(std::nullopt);
+    if (popover_.focus() == card) setPopoverFocus(std::nullopt);
     hooks_.notifications.withdraw(card);
 }
 

@@ -11,8 +11,8 @@ std::optional<DriveRecord> AppModel::popoverCard() {
         }
         return std::nullopt;
     };
-    if (popoverFocus_) {
-        if (auto c = first([&](const DriveRecord& c) { return c.uuid == *popoverFocus_; })) return c;
+    if (popover_.focus()) {
+        if (auto c = first([&](const DriveRecord& c) { return c.uuid == *popover_.focus(); })) return c;
     }
     if (auto c = first([&](const DriveRecord& c) { return c.uuid == lastCard_ && status(c) == Status::red; })) return c;
     if (auto c = first([&](const DriveRecord& c) { return status(c) == Status::red; })) return c;

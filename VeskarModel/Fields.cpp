@@ -128,38 +128,6 @@ std::vector<Check1::Target> AppModel::checkTargets(const QString& card) const { 
 
 Check1Result::Waiting AppModel::previewWaiting() const { return copyTargets_.previewWaiting(); }
 
-auto AppModel::popoverShown() const -> bool {
-    onModelThread();
-    return popoverShown_;
-}
-
-void AppModel::setPopoverShown(bool value) {
-    onModelThread();
-    popoverShown_ = value;
-    if (value) checkComputerFolders();
-    announce(Field::popoverShown);
-}
-
-auto AppModel::popoverFocus() const -> const std::optional<QString>& {
-    onModelThread();
-    return popoverFocus_;
-}
-
-void AppModel::setPopoverFocus(std::optional<QString> value) {
-    onModelThread();
-    publish(popoverFocus_, std::move(value), Field::popoverFocus);
-}
-
-auto AppModel::popoverForm() const -> const std::optional<PopoverForm>& {
-    onModelThread();
-    return popoverForm_;
-}
-
-void AppModel::setPopoverForm(std::optional<AppModel::PopoverForm> value) {
-    onModelThread();
-    mutate(popoverForm_, Field::popoverForm, [&](std::optional<PopoverForm>& form) { form = std::move(value); });
-}
-
 auto AppModel::sortHome() const -> const std::optional<QString>& {
     onModelThread();
     return sortHome_;

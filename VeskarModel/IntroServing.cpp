@@ -44,12 +44,3 @@ void AppModel::introChanged(IntroFlow::Part part) {
     case IntroFlow::Part::offered: announce(Field::introOffered); return;
     }
 }
-
-void AppModel::popUpOrHold(const QString& key) {
-    onModelThread();
-    if (!introFlow_->intro() && !setup_->folderSetup()) {
-        hooks_.windows.needsAttention(key);
-        return;
-    }
-    heldPopup_ = key;
-}

@@ -1,56 +1,52 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/Messages.h"
+
+#include "VeskarModel/ModelFailure.h"
+
+#include <QThread>
 
 #include <algorithm>
 #include <utility>
 
-// One-line messages: one shows at a time; a different one waits its turn, once.
+Messages::Messages(QObject* parent) : QObject(parent) {}
 
-auto AppModel::shownMessage() const -> const std::optional<ModelMessage>& {
-    onModelThread();
-    return message_;
+auto Messages::shown() const -> const std::optional<ModelMessage>& {
+    onThread();
+    return shown_;
 }
 
-std::optional<QString> AppModel::message() const {
-    onModelThread();
-    if (!message_) return std::nullopt;
-    return message_->sentence();
+std::optional<QString> Messages::sentence() const {
+    onThread();
+    if (!shown_) return std::nullopt;
+    return shown_->sentence();
 }
 
-void AppModel::setMessage(ModelMessage message) {
-    onModelThread();
-    putMessage(std::move(message));
-}
-
-void AppModel::setMessage(std::optional<QString> sentence) {
-    onModelThread();
-    if (sentence)
-        putMessage(ModelMessage::notice(std::move(*sentence)));
-    else
-        putMessage(std::nullopt);
-}
-
-void AppModel::tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message) {
-    onModelThread();
-    ModelFailure::told(error, doing);
-    putMessage(std::move(message));
-}
-
-void AppModel::putMessage(std::optional<ModelMessage> value) {
-    if (message_ && value && *value != *message_) {
-        if (std::find(laterMessages_.begin(), laterMessages_.end(), *value) == laterMessages_.end())
-            laterMessages_.push_back(std::move(*value));
-    } else if (!value && !laterMessages_.empty()) {
-        message_ = laterMessages_.front();
-        laterMessages_.erase(laterMessages_.begin());
+void Messages::put(std::optional<ModelMessage> message) {
+    onThread();
+    if (shown_ && message && *message != *shown_) {
+        if (std::find(waiting_.begin(), waiting_.end(), *message) == waiting_.end())
+            waiting_.push_back(std::move(*message));
+    } else if (!message && !waiting_.empty()) {
+        shown_ = waiting_.front();
+        waiting_.erase(waiting_.begin());
     } else {
-        message_ = std::move(value);
+        shown_ = std::move(message);
     }
-    announce(Field::message);
+    emit changed();
 }
 
-void AppModel::dismissMessage(const std::optional<QString>& text) {
-    onModelThread();
-    if (!message_) return;
-    if (text && *text != message_->sentence()) return;
-    putMessage(std::nullopt);
+void Messages::dismiss(const std::optional<QString>& text) {
+    onThread();
+    if (!shown_) return;
+    if (text && *text != shown_->sentence()) return;
+    put(std::nullopt);
+}
+
+void Messages::tell(const std::exception_ptr& error, const QString& doing, ModelMessage message) {
+    onThread();
+    ModelFailure::told(error, doing);
+    put(std::move(message));
+}
+
+void Messages::onThread() const {
+    Q_ASSERT_X(QThread::currentThread() == thread(), "Messages", "used off the thread that owns it");
 }

@@ -2,19 +2,14 @@
 
 #include "VeskarCore/Checks/Mounts.h"
 
-// Fields that keep others in step: the copy clocks follow `copying`, the
-// popover's focus follows its form, opening the popover looks at the
-// folders on this computer again, and the drives' trees follow the catalog's watch.
+// Fields that keep others in step: the copy clocks follow `copying`, opening
+// the popover looks at the folders on this computer again, and the drives'
+// trees follow the catalog's watch.
 
 void AppModel::copyingChanged() {
     for (auto& [card, session] : cards_) {
         if (!session->copying()) session->dropCopyClock();
     }
-}
-
-void AppModel::popoverFormChanged() {
-    if (!popoverForm_) return;
-    setPopoverFocus(popoverForm_->card);
 }
 
 void AppModel::checkComputerFolders() {

@@ -31,7 +31,7 @@ void AppModel::showSetupWindow() { hooks_.windows.showSetup(); }
 
 void AppModel::setupFinished() {
     hooks_.windows.closeSetup();
-    releaseHeldPopup();
+    popover_.releaseHeld();
 }
 
 void AppModel::setupChanged(FolderSetupSession::Part part) {
@@ -47,18 +47,7 @@ void AppModel::setupWindowClosed(bool popUpHeld) {
     if (introFlow_->intro()) introFlow_->setIntro(std::nullopt);
     computerForm_->setComputerSetup(false);
     if (popUpHeld)
-        releaseHeldPopup();
+        popover_.releaseHeld();
     else
-        heldPopup_.reset();
-}
-
-void AppModel::releaseHeldPopup() {
-    onModelThread();
-    if (introFlow_->intro() || setup_->folderSetup() || !heldPopup_) return;
-    const QString card = *heldPopup_;
-    heldPopup_.reset();
-    const std::vector<DriveRecord> cards = driveList_.connectedCards();
-    const bool connected =
-        std::any_of(cards.begin(), cards.end(), [&](const DriveRecord& d) { return d.uuid == card; });
-    if ((cards_.has(card, &CardSession::check1) && connected) || roleQuestions_.asked()) hooks_.windows.needsAttention(card);
+        popover_.forgetHeld();
 }

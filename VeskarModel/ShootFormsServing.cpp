@@ -8,14 +8,14 @@
 // model's fields, and the forms a card's work opens and closes handed to them.
 
 bool AppModel::formInPopover(const PopoverForm& form) {
-    if (!popoverShown_ && !popoverForm_) return false;
-    setPopoverForm(form);
+    if (!popover_.shown() && !popover_.form()) return false;
+    popover_.setForm(form);
     return true;
 }
 
 void AppModel::closePopoverForm(std::optional<PopoverForm::Kind> only) {
-    if (only && (!popoverForm_ || popoverForm_->kind != *only)) return;
-    setPopoverForm(std::nullopt);
+    if (only && (!popover_.form() || popover_.form()->kind != *only)) return;
+    popover_.setForm(std::nullopt);
 }
 
 void AppModel::followShoot(const QString& shoot, const QString& drive) { sorting_->followShoot(shoot, drive); }

@@ -6,6 +6,7 @@
 #include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/KnownDrives.h"
 #include "VeskarModel/Flow.h"
+#include "VeskarModel/Popover.h"
 #include "VeskarModel/SideBySideWindowsHost.h"
 #include "VeskarModel/Sorting/SortSession.h"
 
@@ -128,7 +129,7 @@ void SideBySideWindows::askFolder(const FolderQuestion& asked, const FolderTempl
                 if (asked.groups.empty() || !cards_.open(asked.card).rememberDestination(*a.relative, asked.groups))
                     cards_.open(asked.card).refreshCopyPlan();
                 if (asked.inPopover) {
-                    host_.setPopoverFocus(asked.card);
+                    host_.popover().setFocus(asked.card);
                     host_.hooks().windows.needsAttention(asked.card);
                 }
             })
@@ -224,8 +225,8 @@ std::optional<DriveRecord> SideBySideWindows::shortcutCard() const {
         }
         return std::nullopt;
     };
-    if (host_.popoverShown()) {
-        if (auto c = readyNamed(host_.popoverFocus())) return c;
+    if (host_.popover().shown()) {
+        if (auto c = readyNamed(host_.popover().focus())) return c;
     }
     if (auto c = readyNamed(host_.selection())) return c;
     for (const DriveRecord& c : cards) {
@@ -263,7 +264,7 @@ void SideBySideWindows::openBothShortcut() {
         }
         return std::nullopt;
     };
-    std::optional<DriveRecord> picked = host_.popoverShown() ? named(host_.popoverFocus()) : std::nullopt;
+    std::optional<DriveRecord> picked = host_.popover().shown() ? named(host_.popover().focus()) : std::nullopt;
     if (!picked) picked = named(host_.selection());
     if (!picked && !cards.empty()) picked = cards.front();
     std::optional<QString> cardMount;

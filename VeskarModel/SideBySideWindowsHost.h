@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class Popover;
 class SortSession;
 
 // What the file-manager windows side by side and the folder question need of
@@ -43,9 +44,7 @@ public:
     virtual Task readLayouts(const QStringList& drives, std::function<void()> then) = 0;
     virtual SortSession& sorting() = 0;
 
-    virtual bool popoverShown() const = 0;
-    virtual const std::optional<QString>& popoverFocus() const = 0;
-    virtual void setPopoverFocus(std::optional<QString> card) = 0;
+    virtual Popover& popover() = 0;
     virtual const std::optional<QString>& selection() const = 0;
     virtual const std::optional<ModelRecords::CopyResult>& copyResult() const = 0;
     virtual void setMessage(ModelMessage message) = 0;

@@ -20,7 +20,3 @@ void AppModel::standInKept(KeptSettings kept) {
     changeKept([&kept](KeptSettings& held) { held = std::move(kept); });
 }
 
-auto AppModel::heldPopup() const -> const std::optional<QString>& {
-    onModelThread();
-    return heldPopup_;
-}

@@ -59,6 +59,14 @@ AppModel::AppModel(Setup setup, QObject* parent)
         emit modelChanged();
         recheckCards();
     });
+    connect(&messages_, &Messages::changed, this, [this] { announce(Field::message); });
+    connect(&popover_, &Popover::changed, this, [this](Popover::Part part) {
+        switch (part) {
+        case Popover::Part::shown: return announce(Field::popoverShown);
+        case Popover::Part::focus: return announce(Field::popoverFocus);
+        case Popover::Part::form: return announce(Field::popoverForm);
+        }
+    });
     connect(&navigation_, &Navigation::changed, this, [this](Navigation::Part part) {
         if (part == Navigation::Part::browseFolder) return announce(Field::browseFolder);
         announce(Field::backStack);

@@ -8,6 +8,7 @@
 #include "VeskarCore/Copy/CopyClock.h"
 #include "VeskarModel/CopyWork.h"
 #include "VeskarModel/Flow.h"
+#include "VeskarModel/Popover.h"
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/RunReport.h"
 #include "Platform/Volumes.h"
@@ -148,7 +149,7 @@ std::optional<double> CardCopy::copyTimeLeft() const {
 namespace {
 
 void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes) {
-    m->setPopoverFocus(card);
+    m->popover().setFocus(card);
     if (!plan.clashes.empty() && !skipClashes) {
         m->setCopyClashes(CardServices::CopyAsk{card, plan});
         return;

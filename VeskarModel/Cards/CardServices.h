@@ -31,6 +31,7 @@
 
 class CardSessions;
 class CopyTurns;
+class Popover;
 class VolumeFacts;
 
 // What a card's work needs of the rest of the program, and nothing more: the
@@ -116,7 +117,8 @@ public:
     virtual void rescanAfterCopies(const QString& drive) = 0;
 
     // ---- What the user is shown ----
-    virtual void setPopoverFocus(std::optional<QString> value) = 0;
+    // The menu-bar popover: the card it is about, and bringing it up about a card now or once the set-up window lets it.
+    virtual Popover& popover() = 0;
     // The drive or card the main window shows.
     virtual void setSelection(std::optional<QString> value) = 0;
     // Asks whether a kind of the card's files should no longer be counted (none: the question goes).
@@ -126,8 +128,6 @@ public:
     virtual void setMessage(ModelMessage message) = 0;
     // A step failed: the error is logged once with its kind, and the message shown.
     virtual void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message) = 0;
-    // Brings the popover up about the card now, or once the set-up window lets it.
-    virtual void popUpOrHold(const QString& key) = 0;
     // Opens the new-project form for the card: in the main window, or in the popover while it shows one.
     virtual void openNewShootForm(const QString& card) = 0;
     // The offer to make the folders the card goes to (none: it is taken back).

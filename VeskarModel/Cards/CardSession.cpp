@@ -7,6 +7,7 @@
 #include "VeskarModel/Cards/CardServices.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Flow.h"
+#include "VeskarModel/Popover.h"
 
 #include <QSet>
 #include <QTimeZone>
@@ -198,8 +199,8 @@ void CardSession::previewNoAnswer() {
 void CardSession::announce() {
     if (!check1_ || !services_.mountOf(id_)) return;
     services_.setSelection(id_);
-    services_.setPopoverFocus(id_);
-    services_.popUpOrHold(id_);
+    services_.popover().setFocus(id_);
+    services_.popover().popUpOrHold(id_);
     const CardVerdict verdict = verdict_.value_or(CardVerdict::reading);
     if (!check1_->waiting && check1_->checkingCount() > 0) {
         announceWhenChecked_ = true;

@@ -8,6 +8,7 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarModel/Flow.h"
+#include "VeskarModel/Popover.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Checks/Check1Settle.h"
@@ -356,7 +357,7 @@ void settleTellVerdict(CardServices* services, const QString& card, const Check1
         m.hooks().notifications.notify(note.title, note.body, card);
     };
     if (announced && result.checkingCount() == 0) {
-        if (m.cardSessions().drop(card, &CardSession::dropReopenWhenChecked)) m.popUpOrHold(card);
+        if (m.cardSessions().drop(card, &CardSession::dropReopenWhenChecked)) m.popover().popUpOrHold(card);
         notify();
     } else if (!wasSafe && nowSafe) {
         notify();

@@ -8,6 +8,7 @@
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/Setup/ComputerFolderForm.h"
 #include "VeskarModel/Setup/FolderSetupSession.h"
+#include "VeskarModel/Popover.h"
 #include "VeskarModel/Setup/IntroServices.h"
 #include "VeskarModel/Drives/VolumeRoots.h"
 
@@ -377,5 +378,5 @@ void IntroFlow::finishIntro() {
     complete(true);
     setIntro(std::nullopt);
     if (!services_.setup().folderSetup()) services_.hooks().windows.closeSetup();
-    services_.releaseHeldPopup();
+    services_.popover().releaseHeld();
 }

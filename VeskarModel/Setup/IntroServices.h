@@ -17,6 +17,7 @@
 #include <vector>
 
 class ComputerFolderForm;
+class Popover;
 class FolderSetupSession;
 
 // What the first-run intro needs of the rest of the program, and nothing more:
@@ -55,8 +56,8 @@ public:
     // thread, switches open at login on and starts the Downloads watch.
     virtual bool introDone() const = 0;
     virtual void markIntroDone() = 0;
-    // The set-up window is free again: a pop-up held back for it goes now.
-    virtual void releaseHeldPopup() = 0;
+    // The menu-bar popover: once the set-up window is free, a pop-up held back for it goes.
+    virtual Popover& popover() = 0;
 
 protected:
     IntroServices() = default;

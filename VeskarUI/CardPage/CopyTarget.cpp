@@ -204,8 +204,8 @@ void chooseOtherFolder(AppModel& model, const DriveRecord& card, const MenuEntry
     case MenuEntry::Kind::newProject:
         if (CardSession* session = model.card(card.uuid); setsAside && session) session->setAsideSuggestions(entry.day);
         if (inPopover) {
-            model.setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::newShoot, card.uuid});
-            if (const auto& form = model.popoverForm()) model.setPopoverFocus(form->card);
+            model.popover().setForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::newShoot, card.uuid});
+            if (const auto& form = model.popover().form()) model.popover().setFocus(form->card);
         } else {
             if (CardSession* session = model.card(card.uuid)) session->showNewShoot();
         }

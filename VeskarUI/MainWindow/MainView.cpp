@@ -247,7 +247,7 @@ std::vector<MainView::SheetRow> MainView::rows() const {
                        auto* box = new MessageAlert(text, parent);
                        QPointer<AppModel> model(&m);
                        QObject::connect(box, &QMessageBox::buttonClicked, box, [model, text] {
-                           if (model) model->dismissMessage(text);
+                           if (model) model->messages().dismiss(text);
                        });
                        return box;
                    },

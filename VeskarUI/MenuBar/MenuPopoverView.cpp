@@ -115,7 +115,7 @@ void MenuPopoverView::showMessage() {
     messageSlot_->setContentsMargins(12, 12, 12, 0);
     AppModel* m = &model_;
     const QString text = *layout_.message;
-    messageSlot_->addWidget(new PopoverMessage(text, [m, text] { m->dismissMessage(text); }, this));
+    messageSlot_->addWidget(new PopoverMessage(text, [m, text] { m->messages().dismiss(text); }, this));
 }
 
 void MenuPopoverView::showForm() {

@@ -146,16 +146,16 @@ QHBoxLayout* PopoverActions::trailingRow() {
 QAbstractButton* PopoverActions::newProjectButton(const QString& card, bool primary) {
     AppModel* m = &model_;
     return button(primary, QStringLiteral("New project…"), QStringLiteral("newProject"), [m, card] {
-        m->setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::newShoot, card});
-        if (m->popoverForm()) m->setPopoverFocus(card);
+        m->popover().setForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::newShoot, card});
+        if (m->popover().form()) m->popover().setFocus(card);
     }, primary);
 }
 
 QAbstractButton* PopoverActions::addToButton(const QString& card, const QString& project, bool primary) {
     AppModel* m = &model_;
     QAbstractButton* b = button(primary, PopoverPresenter::addToTitle(project), QStringLiteral("addTo"), [m, card] {
-        m->setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, card});
-        if (m->popoverForm()) m->setPopoverFocus(card);
+        m->popover().setForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, card});
+        if (m->popover().form()) m->popover().setFocus(card);
     }, primary);
     // Its title names the user's project, of any length: it gives way rather than the popover's edge.
     static_cast<KitButton*>(b)->setShrinks(true);

@@ -178,8 +178,8 @@ void PopoverActions::missingFolders(const DriveRecord& card, const Check1Result&
     const AppModel::AddFolders offer = *request;
     row->addWidget(button(true, PopoverPresenter::addFoldersTitle(request->missing), QStringLiteral("addFolders"), [m, id, offer] {
         m->shootForms().setAddFolders(offer);
-        m->setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addFolders, id});
-        if (m->popoverForm()) m->setPopoverFocus(id);
+        m->popover().setForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addFolders, id});
+        if (m->popover().form()) m->popover().setFocus(id);
     }, true));
 }
 

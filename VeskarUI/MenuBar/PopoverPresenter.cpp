@@ -20,7 +20,7 @@ namespace PopoverPresenter {
 Layout layout(AppModel& model) {
     Layout l;
     l.message = model.message();
-    if (const std::optional<AppModel::PopoverForm>& form = model.popoverForm()) {
+    if (const std::optional<AppModel::PopoverForm>& form = model.popover().form()) {
         l.formCard = form->card;
         switch (form->kind) {
         case AppModel::PopoverForm::Kind::newShoot: l.column = Column::newShoot; break;

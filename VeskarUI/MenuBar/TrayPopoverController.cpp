@@ -30,7 +30,7 @@ TrayPopoverController::TrayPopoverController(AppModel& model, StatusItem* item, 
     connect(presses_, &OutsidePresses::pressed, this, &TrayPopoverController::pressedAt);
     connect(popover_, &TrayPopover::closed, this, [this] {
         presses_->watch(false);
-        if (model_.popoverShown()) model_.setPopoverShown(false);
+        if (model_.popoverShown()) model_.popover().setShown(false);
     });
     // Checks going to sleep take the popover away with the tray item.
     connect(&model_, &AppModel::modelChanged, this, [this] {
@@ -87,7 +87,7 @@ void TrayPopoverController::show(bool onBuiltInScreen) {
     }
     popover_->open(corner, fromBottom, !onBuiltInScreen);
     presses_->watch(true);
-    model_.setPopoverShown(true);
+    model_.popover().setShown(true);
 }
 
 void TrayPopoverController::pressedAt(const QPoint& where) {

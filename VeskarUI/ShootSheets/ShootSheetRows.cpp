@@ -30,7 +30,7 @@ void install() {
                         },
                         [](AppModel& m) { m.shootForms().setAddToShootFor(std::nullopt); }});
     MainView::addSheet({QStringLiteral("addFolders"),
-                        [](AppModel& m) { return m.shootForms().addFolders().has_value() && !m.popoverShown() && !m.popoverForm(); },
+                        [](AppModel& m) { return m.shootForms().addFolders().has_value() && !m.popoverShown() && !m.popover().form(); },
                         [](AppModel& m) { return m.shootForms().addFolders()->id(); },
                         [](AppModel& m, QWidget* parent) -> QDialog* {
                             const AppModel::AddFolders pending = *m.shootForms().addFolders();

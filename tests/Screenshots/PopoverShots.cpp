@@ -277,7 +277,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         r.cardUUID = "C9";
         r.groups = {videoGroup(r, std::nullopt)};
         setCheck(s.m(), "C9", r);
-        s.m().setPopoverFocus(QString("C9"));
+        s.m().popover().setFocus(QString("C9"));
         s.m().openCard("C9").setSameDayShoots({
             AddToShoot::Shoot{longClient, longProject, "Clients/" + longClient + "/" + longProject}});
         cardSays(s.m(), "C9", CardPart::sameDayShoots);
@@ -290,7 +290,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         s.m().openCard("C1").setSameDayShoots({
             AddToShoot::Shoot{longClient, longProject, "Clients/" + longClient + "/" + longProject}});
         cardSays(s.m(), "C1", CardPart::sameDayShoots);
-        s.m().setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, "C1"});
+        s.m().popover().setForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, "C1"});
     });
     shoot("message", [](PopoverScene& s) {
         s.m().setMessage(QString("Couldn't eject Card A: a file on it is still open in another program."));

@@ -104,7 +104,7 @@ protected:
 
     // The card is checked and its pop-up waits.
     static bool held(AppModel& m, const QString& card) {
-        return m.cards().values(&CardSession::check1).contains(card) && m.heldPopup() == std::optional<QString>(card);
+        return m.cards().values(&CardSession::check1).contains(card) && m.popover().held() == std::optional<QString>(card);
     }
 
     static IntroView* intro(const AppDelegate& d) {
@@ -141,7 +141,7 @@ protected:
 
         EXPECT_EQ(d.menuBar()->item(), nullptr) << "the offscreen desktop has no system tray";
         EXPECT_TRUE(visible(d.mainWindow()));
-        EXPECT_FALSE(m.heldPopup().has_value());
+        EXPECT_FALSE(m.popover().held().has_value());
 
         ASSERT_TRUE(m.downloadsWatch().watching());
         EXPECT_EQ(m.sorting().folder(SortDownloads::Source::downloads), std::optional<QString>(home() + "/Downloads"));

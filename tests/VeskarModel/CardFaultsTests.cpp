@@ -384,7 +384,7 @@ TEST_F(CardFaults, ACardCheckThatFailsDuringADriveReadStillLeavesTheDriveWatched
     const Setup s = ready(card, work);
     ASSERT_TRUE(pluggedSays(m(), s.work, &DriveSession::watched));
     stopWatchingDrive(m(), s.work);
-    m().dismissMessage();
+    m().messages().dismiss();
 
     // The first refresh after the drive's scan lists the card; its row goes
     // before the card's check reads it.

@@ -6,6 +6,7 @@
 #include "VeskarModel/Cards/CopyTurns.h"
 #include "VeskarModel/Cards/LastChecks.h"
 #include "VeskarModel/ModelFailure.h"
+#include "VeskarModel/Popover.h"
 
 #include <QList>
 #include <QPromise>
@@ -119,12 +120,11 @@ public:
     void requestCheck2() override {}
     void rescanAfterCopies(const QString&) override {}
 
-    void setPopoverFocus(std::optional<QString>) override {}
+    Popover& popover() override { return popover_; }
     void setCopyClashes(std::optional<CopyAsk>) override {}
     void setCopyResult(std::optional<CopyResult>) override {}
     void setMessage(ModelMessage) override {}
     void tellFailure(const std::exception_ptr&, const QString&, ModelMessage) override {}
-    void popUpOrHold(const QString&) override {}
     void openNewShootForm(const QString&) override {}
     void withdrawAddFolders(const QString&) override {}
     void setAddFolders(std::optional<ModelRecords::AddFolders>) override {}
@@ -166,6 +166,7 @@ private:
     QThreadPool checks_;
     QThreadPool copies_;
     ModelHooks hooks_;
+    Popover popover_{{}};
     StopFlags stopFlags_;
     // No drive is plugged in: a copy's turn would need one.
     DriveSessions drives_;

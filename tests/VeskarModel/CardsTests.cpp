@@ -65,7 +65,7 @@ TEST_F(Cards, ACardReachesSafeToFormatThroughTheModel) {
     EXPECT_EQ(busyLines.at(busyLines.size() - 2), QString("Checking against FAKE-WORK\u2026"));
     EXPECT_EQ(busyLines.last(), QString("-"));
     EXPECT_EQ(m.selection(), cardId);
-    EXPECT_EQ(m.popoverFocus(), cardId);
+    EXPECT_EQ(m.popover().focus(), cardId);
     // Popped up once after the grace time while it was being checked, once announced.
     EXPECT_EQ(record->of("needsAttention"), (QStringList{"needsAttention " + cardId, "needsAttention " + cardId}));
     EXPECT_EQ(notes, 1);

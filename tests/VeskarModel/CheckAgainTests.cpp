@@ -80,7 +80,7 @@ TEST_F(CheckAgain, PopoverCard) {
         clearCardValues(m, &CardSession::dropCheck1);
         setCheck(m, "A", result(c.a));
         setCheck(m, "B", result(c.b));
-        m.setPopoverFocus(c.focus);
+        m.popover().setFocus(c.focus);
         m.standInLastCard(c.last);
         ASSERT_TRUE(m.popoverCard());
         EXPECT_EQ(m.popoverCard()->uuid, c.answer);

@@ -152,9 +152,9 @@ TEST_F(SwitchingChecks, SwitchingOffQuietsEverythingDown) {
     // A drive waiting for its role, held back behind the intro: going quiet
     // lets nothing pop up.
     m.roleQuestions().setAsked(AppModel::PendingDrive{"D1", "Drive", "/nowhere/D1"});
-    m.popUpOrHold("D1");
+    m.popover().popUpOrHold("D1");
     m.checksOff().setChecks(false);
-    EXPECT_EQ(m.heldPopup(), std::nullopt);
+    EXPECT_EQ(m.popover().held(), std::nullopt);
     EXPECT_FALSE(m.roleQuestions().asked().has_value());
     EXPECT_TRUE(m.asleep());
     EXPECT_FALSE(m.introFlow().intro().has_value());

@@ -134,7 +134,7 @@ TEST_F(Eject, EjectingADrive) {
     ASSERT_TRUE(runUntil([&] { return watched(m, id); }));  // taken back
     EXPECT_FALSE(m.stopFlags().shouldStop(id));
 
-    m.dismissMessage();
+    m.messages().dismiss();
     ASSERT_TRUE(m.plugged(id));
     ASSERT_TRUE(finished(m.plugged(id)->eject(), 20000));
     EXPECT_FALSE(m.message());

@@ -123,7 +123,7 @@ TEST_F(Hooks, NotificationsReplaceWithdrawAndEscape) {
         const QString name = "<b>Ann & Bo</b> <a href='x'>";
         h.notifications.notify("Card copied", name, "CARD1");
         h.notifications.notify("Card copied", "again", "CARD1");
-        m.setPopoverShown(true);
+        m.popover().setShown(true);
         h.notifications.notify("Other", "second card", "CARD2");
         h.notifications.withdraw("CARD1");
         h.notifications.withdraw("NEVER");

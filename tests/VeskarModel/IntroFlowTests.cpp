@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include "VeskarModel/Setup/IntroFlow.h"
+#include "VeskarModel/Popover.h"
 #include "VeskarModel/Setup/IntroServices.h"
 
 #include <QDir>
@@ -71,7 +72,7 @@ public:
     ComputerFolderForm& computerFolders() const override { throw std::logic_error("no computer folder here"); }
     bool introDone() const override { return done; }
     void markIntroDone() override { done = true; }
-    void releaseHeldPopup() override {}
+    Popover& popover() override { return popover_; }
 
     void waitForPool() { pool_.waitForDone(); }
 
@@ -80,6 +81,7 @@ private:
     mutable Catalog catalog_;
     QThreadPool pool_;
     ModelHooks hooks_;
+    Popover popover_{{}};
 };
 
 class IntroFlowTest : public ::testing::Test {

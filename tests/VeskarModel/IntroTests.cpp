@@ -287,7 +287,7 @@ TEST_F(Intro, OnlyTheLatestPopUpIsHeldAndReleasedWhenItStillMatters) {
     ASSERT_TRUE(finished(m.idle()));
     setCheck(m, card.uuid, Check1Result{});
 
-    m.popUpOrHold("now");
+    m.popover().popUpOrHold("now");
     EXPECT_EQ(record->of("needsAttention"), QStringList{"needsAttention now"});
 
     struct Case {
@@ -306,9 +306,9 @@ TEST_F(Intro, OnlyTheLatestPopUpIsHeldAndReleasedWhenItStillMatters) {
         m.roleQuestions().standIn(c.rolePrompt ? std::optional(AppModel::PendingDrive{.id = "NEW"}) : std::nullopt,
                                   m.roleQuestions().waiting());
         m.introFlow().startIntro(true);
-        m.popUpOrHold("EARLIER");
-        m.popUpOrHold(c.key);
-        EXPECT_EQ(m.heldPopup(), c.key);
+        m.popover().popUpOrHold("EARLIER");
+        m.popover().popUpOrHold(c.key);
+        EXPECT_EQ(m.popover().held(), c.key);
         EXPECT_TRUE(openSetup(m, unplugged, false));
         m.introFlow().finishIntro();  // the folder set-up still covers it
         EXPECT_TRUE(record->of("closeSetup").isEmpty());
@@ -316,7 +316,7 @@ TEST_F(Intro, OnlyTheLatestPopUpIsHeldAndReleasedWhenItStillMatters) {
         m.setup().finishFolderSetup();
         EXPECT_EQ(record->of("needsAttention"), c.shown ? QStringList{"needsAttention " + c.key} : QStringList{})
             << c.key.toStdString();
-        EXPECT_FALSE(m.heldPopup());
+        EXPECT_FALSE(m.popover().held());
     }
 }
 

@@ -135,9 +135,9 @@ TEST_F(Messages, OneAtATimeInTurn) {
         AppModel& m = start();
         for (const QString& line : c.script) {
             if (line == "x")
-                m.dismissMessage();
+                m.messages().dismiss();
             else if (line.startsWith("x "))
-                m.dismissMessage(line.mid(2));
+                m.messages().dismiss(line.mid(2));
             else if (line == "-")
                 m.setMessage(std::nullopt);
             else
@@ -146,10 +146,10 @@ TEST_F(Messages, OneAtATimeInTurn) {
         EXPECT_EQ(m.message().value_or(""), c.showing);
         // Dismiss the rest: the queue comes out in order.
         QStringList rest;
-        if (m.message()) m.dismissMessage();
+        if (m.message()) m.messages().dismiss();
         while (m.message()) {
             rest << *m.message();
-            m.dismissMessage();
+            m.messages().dismiss();
         }
         EXPECT_EQ(rest, c.queued);
         release();

@@ -29,10 +29,10 @@ TEST_F(Observers, CopyClocksFollowCopying) {
 // A form moves the popover's focus to its card; clearing it leaves the focus.
 TEST_F(Observers, PopoverFormMovesTheFocus) {
     AppModel& m = start();
-    m.setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, "C"});
-    EXPECT_EQ(m.popoverFocus(), QString("C"));
-    m.setPopoverForm(std::nullopt);
-    EXPECT_EQ(m.popoverFocus(), QString("C"));
+    m.popover().setForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, "C"});
+    EXPECT_EQ(m.popover().focus(), QString("C"));
+    m.popover().setForm(std::nullopt);
+    EXPECT_EQ(m.popover().focus(), QString("C"));
 }
 
 // Opening the popover looks at the folders on this computer: one removed on
@@ -50,7 +50,7 @@ TEST_F(Observers, OpeningThePopoverLooksAtFoldersOnThisComputer) {
     AppModel& m = start([&] { return clock; });
     ASSERT_TRUE(finished(m.idle()));
     dropCardValue(m, cardId, &CardSession::dropCheck1);
-    m.setPopoverShown(true);  // nothing catalogued on this computer: only the flag
+    m.popover().setShown(true);  // nothing catalogued on this computer: only the flag
     EXPECT_TRUE(m.popoverShown());
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(m.cards().values(&CardSession::check1).contains(cardId));
@@ -64,19 +64,19 @@ TEST_F(Observers, OpeningThePopoverLooksAtFoldersOnThisComputer) {
     const QString away = AppStorage::testHome() + "/Footage-away";
     ASSERT_TRUE(QDir().rename(folder, away));
     clock = Date::fromReference(2000);
-    m.setPopoverShown(true);
+    m.popover().setShown(true);
     ASSERT_TRUE(finished(m.idle()));  // the drives are read again off the GUI thread
     EXPECT_FALSE(mountedAt(m, root.id));
     EXPECT_EQ(m.drive(root.id)->lastSeen, Date::fromReference(2000));
     clock = Date::fromReference(3000);
-    m.setPopoverShown(true);
+    m.popover().setShown(true);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(m.drive(root.id)->lastSeen, Date::fromReference(2000));  // cleaned up once
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(pluggedSays(m, root.id, &DriveSession::watched));
 
     ASSERT_TRUE(QDir().rename(away, folder));
-    m.setPopoverShown(true);
+    m.popover().setShown(true);
     ASSERT_TRUE(runUntil([&] { return mountedAt(m, root.id); }));
     ASSERT_TRUE(finished(m.idle()));
     // The folder was read as a working drive to its end, and the card checked against it.

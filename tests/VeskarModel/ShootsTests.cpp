@@ -449,7 +449,7 @@ TEST_F(Shoots, FormsOpenInTheWindowOrThePopover) {
     for (const Row row : {Row{false, false}, Row{false, true}, Row{true, false}, Row{true, true}}) {
         SCOPED_TRACE(testing::Message() << "popover " << row.popoverShown << " add to " << row.addTo);
         m.shootForms().closeShootForms();
-        m.setPopoverShown(row.popoverShown);
+        m.popover().setShown(row.popoverShown);
         m.shootForms().setAddToShootFor(QString("OTHER"));
         m.shootForms().setNewShootFor(QString("OTHER"));
         if (row.addTo) m.shootForms().showAddTo("C1", shoot);
@@ -464,19 +464,19 @@ TEST_F(Shoots, FormsOpenInTheWindowOrThePopover) {
             EXPECT_EQ(m.shootForms().newShootFor(), mainNew);
         }
         if (row.popoverShown) {
-            ASSERT_TRUE(m.popoverForm());
-            EXPECT_EQ(m.popoverForm()->kind, row.addTo ? AppModel::PopoverForm::Kind::addTo : AppModel::PopoverForm::Kind::newShoot);
-            EXPECT_EQ(m.popoverFocus(), QString("C1"));
+            ASSERT_TRUE(m.popover().form());
+            EXPECT_EQ(m.popover().form()->kind, row.addTo ? AppModel::PopoverForm::Kind::addTo : AppModel::PopoverForm::Kind::newShoot);
+            EXPECT_EQ(m.popover().focus(), QString("C1"));
         } else {
-            EXPECT_EQ(m.popoverForm(), std::nullopt);
+            EXPECT_EQ(m.popover().form(), std::nullopt);
         }
     }
     // A popover form already open takes the next form even with the popover closed.
-    m.setPopoverShown(false);
+    m.popover().setShown(false);
     m.openCard("C2").showNewShoot();
-    EXPECT_EQ(m.popoverForm()->card, QString("C2"));
+    EXPECT_EQ(m.popover().form()->card, QString("C2"));
     m.shootForms().closeShootForms();
-    EXPECT_EQ(m.popoverForm(), std::nullopt);
+    EXPECT_EQ(m.popover().form(), std::nullopt);
     EXPECT_EQ(m.shootForms().preferredShoot(), std::nullopt);
 }
 
@@ -611,7 +611,7 @@ TEST_F(Shoots, ARefusedCreateKeepsTheFormsAndAddingToAProjectFilesTheCard) {
     EXPECT_EQ(m.shootForms().newShootFor(), cardId);
     EXPECT_TRUE(ShootHistory::worked(m.catalog(), workId).empty());
     EXPECT_TRUE(AddToShoot::remembered(m.catalog(), workId, plan.shootFolder).empty());
-    m.dismissMessage();
+    m.messages().dismiss();
 
     // Checks switched off: the actions do nothing at all.
     record->asleep = true;
@@ -776,7 +776,7 @@ TEST_F(ShootActions, ARefusedAddKeepsTheFormWithItsMessageAndCanBeAskedAgain) {
     EXPECT_TRUE(AddToShoot::remembered(m.catalog(), workId, shoot.path).empty()) << "nothing is remembered";
     EXPECT_TRUE(ShootHistory::worked(m.catalog(), workId).empty());
     EXPECT_FALSE(m.shootForms().makingFolders());
-    m.dismissMessage();
+    m.messages().dismiss();
 
     ASSERT_TRUE(QDir(work->mountPoint() + u'/' + add.create.front()).removeRecursively());
     ASSERT_TRUE(finished(m.shootForms().addToShoot(add, *media, {}, card), 30000));
@@ -843,7 +843,7 @@ TEST_F(Waiting, NothingLeftDropsItAndAProblemReopensTheForm) {
     EXPECT_FALSE(m.message()->isEmpty());
     EXPECT_EQ(m.shootForms().newShootFor(), card) << "the form opens again with the problem";
     EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card));
-    m.dismissMessage();
+    m.messages().dismiss();
 
     const QString folder = project(work->mountPoint(), cardDay, "Launch") + "/Video";
     QDir().mkpath(work->mountPoint() + u'/' + folder);

@@ -39,7 +39,7 @@ public:
         Catalog(space.catalogPath()).exec("DROP TABLE ignore_rules");
         catchLog();
         m.dontCountRules().dontCount("XML");
-        EXPECT_TRUE(runUntil([&] { return m.shownMessage().has_value(); }));
+        EXPECT_TRUE(runUntil([&] { return m.messages().shown().has_value(); }));
         EXPECT_TRUE(finished(m.idle()));
         EXPECT_FALSE(m.dontCountRules().ignoredExtensions().contains("XML")) << "a rule that could not be stored is not kept";
         return {QString(), QString(), "ignore_rules", "keeping the file type XML that doesn't count"};
@@ -85,7 +85,7 @@ public:
         AppModel& m = start();
         EXPECT_TRUE(finished(m.idle(), 30000));
         stopWatchingDrive(m, s.work);
-        m.dismissMessage();
+        m.messages().dismiss();
         bool removed = false;
         const QMetaObject::Connection gone = QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
             if (f != AppModel::Field::drives || removed) return;
@@ -147,7 +147,7 @@ TEST_P(ToldFailure, IsLoggedOnceAndShownWithItsKindSubjectAndSentence) {
     }
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(log);
-    const std::optional<ModelMessage> shown = model().shownMessage();
+    const std::optional<ModelMessage> shown = model().messages().shown();
     ASSERT_TRUE(shown.has_value());
     EXPECT_EQ(shown->kind(), flow.kind);
     EXPECT_EQ(shown->subject(), told.subject);

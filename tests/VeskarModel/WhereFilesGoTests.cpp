@@ -229,19 +229,19 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     ASSERT_TRUE(finished(m.shootForms().confirmAddFolders()));
     EXPECT_FALSE(m.shootForms().addFolders().has_value());
     EXPECT_EQ(m.message(), "Not created: the project changed. Check again and try again.");
-    m.dismissMessage();
+    m.messages().dismiss();
     ASSERT_TRUE(QDir(root() + "/" + fx3).removeRecursively());
 
     offer();
     VerifiedCopy::Plan stale;
     stale.items.resize(3);
     m.openCard("C1").setCopyPlan(stale);
-    m.setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addFolders, "C1"});
+    m.popover().setForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addFolders, "C1"});
     record->calls.clear();
     ASSERT_TRUE(finished(m.shootForms().confirmAddFolders()));
     EXPECT_TRUE(QFileInfo(root() + "/" + fx3).isDir());
     EXPECT_FALSE(m.shootForms().addFolders().has_value());
-    EXPECT_FALSE(m.popoverForm().has_value());
+    EXPECT_FALSE(m.popover().form().has_value());
     EXPECT_FALSE(m.message().has_value());
     ASSERT_TRUE(finished(m.idle()));  // planned again off the GUI thread
     EXPECT_NE(m.card("C1")->copyPlan(), std::optional(stale)) << "the card is planned again";
@@ -552,7 +552,7 @@ TEST_F(WhereFilesGo, OpenSideBySideArrangesOrOpensPlainly) {
         Openings seen;
         seen.arrangeAnswer = c.answer;
         seen.install(m, c.arrangement);
-        m.dismissMessage();
+        m.messages().dismiss();
         m.sideBySide().openSideBySide(c.plan, "HDMI-1");
         EXPECT_EQ(seen.lines, c.lines);
         EXPECT_EQ(m.message(), c.message);
@@ -647,8 +647,8 @@ TEST_F(WhereFilesGo, ShortcutCardChoice) {
         });
         if (c.copying) m.openCard(*c.copying).setCopying(VerifiedCopy::Progress{});
         m.setCopyResult(c.copyResult ? std::optional(AppModel::CopyResult{*c.copyResult}) : std::nullopt);
-        m.setPopoverFocus(c.focus);
-        m.setPopoverShown(c.popover);
+        m.popover().setFocus(c.focus);
+        m.popover().setShown(c.popover);
         m.setSelection(c.selection);
         const std::optional<DriveRecord> card = m.sideBySide().shortcutCard();
         EXPECT_EQ(card ? std::optional(card->uuid) : std::nullopt, c.answer);
@@ -728,7 +728,7 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
         asked.clear();
         answer = c.answer;
         record->calls.clear();
-        m.dismissMessage();
+        m.messages().dismiss();
         const int64_t before = CatalogThreadGuard::forbiddenUses();
         {
             // The layout, the answer and the folder kept: all read and written off the GUI thread.
@@ -820,7 +820,7 @@ TEST_F(WhereFilesGo, NearestFolderAndProjectBesideItsBackup) {
     EXPECT_EQ(seen.lines, QStringList{"select 2024-05-02 Launch"});
     EXPECT_EQ(m.message(), "Plug in a backup drive to open it alongside.");
 
-    m.dismissMessage();
+    m.messages().dismiss();
     seen.lines.clear();
     StandInDrives::mounts(m).erase(working.uuid);
     m.sideBySide().openBoth(whereLaunch, working.uuid);

@@ -563,13 +563,13 @@ TEST_F(AddToSheets, AddFoldersWaitsWhileThePopoverHoldsAForm) {
     pending.missing.shoot = "/P";
     pending.missing.destination = "/P/V";
     pending.missing.create = {"/P/V"};
-    m.setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::newShoot, cardId});
+    m.popover().setForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::newShoot, cardId});
     m.shootForms().setAddFolders(pending);
     MainView view(m);
     view.show();
     ASSERT_TRUE(drained());
     EXPECT_FALSE(view.presented());
-    m.setPopoverForm(std::nullopt);
+    m.popover().setForm(std::nullopt);
     ASSERT_TRUE(runUntil([&] { return view.presentedName() == "addFolders"; }));
     QTest::keyClick(view.presented(), Qt::Key_Escape);
     ASSERT_TRUE(runUntil([&] { return !view.presented(); }));

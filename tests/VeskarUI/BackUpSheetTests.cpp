@@ -480,12 +480,12 @@ TEST_F(BackUpSheets, TheSheetWaitsBehindEarlierSheetsAndThePopover) {
     ShootSheets::install();  // after the back-up sheet's row
     AppModel& m = checked();
     MainView view(m);
-    m.setPopoverShown(true);
+    m.popover().setShown(true);
     BackupAsks::of(m).askBackUp(workId, vaultId, {});
     ASSERT_TRUE(drained());
     EXPECT_FALSE(view.presented()) << "held back while the popover shows";
     m.setCopyResult(AppModel::CopyResult{"CARD", {}, {}});
-    m.setPopoverShown(false);
+    m.popover().setShown(false);
     ASSERT_TRUE(runUntil([&] { return view.presentedName() == "copyResult"; }));
     m.setCopyResult(std::nullopt);
     ASSERT_TRUE(runUntil([&] { return view.presentedName() == "backUp"; }));

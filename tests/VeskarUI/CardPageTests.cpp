@@ -803,13 +803,13 @@ TEST_F(CardPageTest, OtherFolderMenuByDaysAndWhatEachEntryDoes) {
     ASSERT_TRUE(runUntil([&] { return order.contains("ask"); })) << "the panel opens once its folder was looked at";
     EXPECT_EQ(order, QStringList({"close", "ask"}));
     // In the popover, "New project…" switches the popover's form, without closing.
-    m.setPopoverShown(true);
+    m.popover().setShown(true);
     order.clear();
     CardTargets::chooseOtherFolder(m, card(), plain[0], true, false, [&] { order << "close"; });
     EXPECT_TRUE(order.isEmpty());
-    ASSERT_TRUE(m.popoverForm());
-    EXPECT_EQ(m.popoverForm()->kind, AppModel::PopoverForm::Kind::newShoot);
-    EXPECT_EQ(m.popoverFocus(), std::optional<QString>("C1"));
+    ASSERT_TRUE(m.popover().form());
+    EXPECT_EQ(m.popover().form()->kind, AppModel::PopoverForm::Kind::newShoot);
+    EXPECT_EQ(m.popover().focus(), std::optional<QString>("C1"));
 }
 
 // ---- The page ----

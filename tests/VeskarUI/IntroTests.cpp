@@ -708,7 +708,7 @@ TEST_F(IntroPages, AFirstRunByClicksAndByKeys) {
     EXPECT_EQ(record->of("showSetup").size(), 1);
     SetupWindow w(m);
     ASSERT_TRUE(page<WelcomeStep>(w));
-    m.popUpOrHold(card.uuid);
+    m.popover().popUpOrHold(card.uuid);
     EXPECT_TRUE(record->of("needsAttention").isEmpty());
 
     click(page<WelcomeStep>(w)->buttons()->next());

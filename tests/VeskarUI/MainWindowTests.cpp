@@ -139,7 +139,7 @@ TEST_F(Window, RolePromptWaitsWhileThePopoverOrBackupSetUpShows) {
     view.show();
     EXPECT_EQ(view.shownPage().text, "Plug in your working drive. Veskar asks what it's for once and remembers it.");
     for (const bool popover : {true, false}) {
-        if (popover) m.setPopoverShown(true);
+        if (popover) m.popover().setShown(true);
         else m.setShowBackupSetup(true);
         m.roleQuestions().setAsked(pending("N1", "FAKE New", DriveRole::working, false));
         settle();
@@ -150,7 +150,7 @@ TEST_F(Window, RolePromptWaitsWhileThePopoverOrBackupSetUpShows) {
             EXPECT_EQ(view.presentedName(), "backupSetup");
         }
         EXPECT_TRUE(m.roleQuestions().asked().has_value());  // hidden, not dropped
-        if (popover) m.setPopoverShown(false);
+        if (popover) m.popover().setShown(false);
         else m.setShowBackupSetup(false);
         settle();
         ASSERT_NE(view.presented(), nullptr);

@@ -152,11 +152,11 @@ TEST_F(MenuPopover, CallsInOrderAndAFormInPlaceOfTheColumn) {
     }
 
     // A form in place of the column, and back.
-    m.setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, card.uuid});
+    m.popover().setForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, card.uuid});
     settle();
     EXPECT_NE(view.findChild<AddToShootSheet*>(), nullptr);
     EXPECT_FALSE(visible(view.card()));
-    m.setPopoverForm(std::nullopt);
+    m.popover().setForm(std::nullopt);
     settle();
     EXPECT_EQ(view.findChild<AddToShootSheet*>(), nullptr);
     EXPECT_TRUE(visible(view.card()));
@@ -347,7 +347,7 @@ TEST_F(MenuPopover, LongNamesAndTheClockNoteFitAndAFormKeepsOnTheScreen) {
     EXPECT_TRUE(popover.rect().contains(QRect(addTo->mapTo(&popover, QPoint(0, 0)), addTo->size())));
 
     // The form, on a screen too short for it: it scrolls, and its buttons stay reachable.
-    m.setPopoverForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, "C1"});
+    m.popover().setForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, "C1"});
     settle();
     auto* sheet = popover.findChild<AddToShootSheet*>();
     ASSERT_NE(sheet, nullptr);

@@ -337,8 +337,8 @@ TEST_F(TopFolder, ByKeyboardAloneTheDriveGetsOneFolderAndTheCatalogTheLayout) {
     const DriveRecord d = workingDrive(work);
     AppModel& m = start(&june2026);
     EXPECT_TRUE(openSetup(m, d, true));
-    m.popUpOrHold("CARD-1");
-    ASSERT_EQ(m.heldPopup(), std::optional<QString>("CARD-1")) << "held while the folder set-up shows";
+    m.popover().popUpOrHold("CARD-1");
+    ASSERT_EQ(m.popover().held(), std::optional<QString>("CARD-1")) << "held while the folder set-up shows";
     SetupWindow w(m);
     const QStringList before = topNames(work.mountPoint());
     ASSERT_TRUE(w.questions());
@@ -369,7 +369,7 @@ TEST_F(TopFolder, ByKeyboardAloneTheDriveGetsOneFolderAndTheCatalogTheLayout) {
     w.key(Qt::Key_Return);
     EXPECT_FALSE(m.setup().folderSetup());
     EXPECT_EQ(record->of("closeSetup").size(), 1);
-    EXPECT_FALSE(m.heldPopup()) << "the held pop-up is let through";
+    EXPECT_FALSE(m.popover().held()) << "the held pop-up is let through";
     EXPECT_EQ(w.view->content(), Content::nothing);
 }
 

@@ -1,0 +1,26 @@
+#include "VeskarModel/AppModel.h"
+
+#include <algorithm>
+#include <utility>
+
+// The shorthands through which the model's features reach the menu-bar
+// popover (Popover), and what it asks of the model.
+
+Popover& AppModel::popover() {
+    onModelThread();
+    return popover_;
+}
+
+bool AppModel::popoverShown() const { return popover_.shown(); }
+
+void AppModel::setPopoverFocus(std::optional<QString> value) { popover_.setFocus(std::move(value)); }
+
+void AppModel::setPopoverForm(std::optional<PopoverForm> value) { popover_.setForm(std::move(value)); }
+
+void AppModel::popUpOrHold(const QString& key) { popover_.popUpOrHold(key); }
+
+bool AppModel::stillWantsPopUp(const QString& key) const {
+    const std::vector<DriveRecord> cards = driveList_.connectedCards();
+    const bool connected = std::any_of(cards.begin(), cards.end(), [&](const DriveRecord& d) { return d.uuid == key; });
+    return (cards_.has(key, &CardSession::check1) && connected) || roleQuestions_.asked();
+}
