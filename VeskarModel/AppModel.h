@@ -147,50 +147,63 @@ struct SortPromptText;
 // pools (pool(Pool::userInitiated), pool(Pool::utility): QtConcurrent::run)
 // and lands back through Tasks::whenFinished with the model as owner, so a
 // result reaches a model that still exists or nothing. Drive work runs on the
-// job chain (addToChain), one job at a time in the order asked for. The
+// job chain (jobChain(), addToChain), one job at a time in the order asked for. The
 // engine's own blocking threads (copies, scans, watchers) stay its own.
 //
-// What it holds: the registry holds what is application-wide (the mounts, the
-// selection, navigation, messages, the popover and the job chain) and hands
-// out the cards' sessions (card(id), cards(); cardOpened and cardClosed say
-// when one is made and when it went); it keeps
-// no column of a card's values. A card's session (Cards/CardSession) owns what
-// is known of that card and says what of it changed (CardSession::changed); its
-// check, copy and settling (Cards/) reach the model only through
-// CardServices, which the model implements privately (CardServing.cpp), never
-// through this header. A plugged-in drive's session (Drives/DriveSession)
-// owns that drive's work: its watching, getting to know, fingerprinting, the
-// backup read, settling and eject are its own verbs (views and tests call
-// them, through plugged(id)), and it says what of it changed
-// (DriveSession::changed); they reach the model only through DriveServices,
-// implemented privately too (DriveServing.cpp). plugged(id) hands it out and
-// driveOpened says when one is made; what is kept of a catalogued drive,
-// plugged in or not, is handed out by known(id). A view that shows one drive
-// asks those two, not the registry. The drive work that is not one drive's
-// is in objects of its own under Drives/, each reaching the rest through a
-// narrow interface: the drive list (driveList()), the drives' trees
-// (trees()), their free space and card looks (driveSpace(), cardLooks()), the
-// role questions (roleQuestions()), the backup check (backupCheck()) and the
-// settings getting to know runs by (gettingToKnow()). The
-// set-up window's objects are of their own too: the folder set-up of a drive
-// (Setup/FolderSetupSession: its draft, pages, reads of the drive and saving;
-// setup()), the first-run intro
-// (Setup/IntroFlow: its steps, the volumes it offers, taking the chosen drive
-// up; introFlow()) and the computer-folder form (computerFolders()). Each
-// reaches the model only through its services (SetupServices, IntroServices,
-// ComputerFolderServices: SetupServing.cpp, IntroServing.cpp,
-// ComputerFolderSetup.cpp) and says what changed with its own signal, which
-// the model announces as its fields.
+// What it holds: the registry holds what is application-wide (the mounts and
+// the selection) and hands out the objects that each own one thing; it keeps
+// no column of a card's values. The cards' sessions
+// (card(id), cards(); cardOpened and cardClosed say when one is made and when
+// it went): a card's session (Cards/CardSession) owns what is known of that
+// card and says what of it changed (CardSession::changed); its check, copy and
+// settling (Cards/) reach the model only through CardServices, which the model
+// implements privately (CardServing.cpp), never through this header. The card
+// work that is no one card's is under Cards/ too: reading a card or working
+// drive into the catalog (VolumeReads), each drive's copy turn (copyTurns()),
+// the last checks kept across restarts (LastChecks) and the background
+// readers' gate (gateKeeper()). A plugged-in drive's session
+// (Drives/DriveSession) owns that drive's work: its watching, getting to know,
+// fingerprinting, the backup read, settling and eject are its own verbs
+// (views and tests call them, through plugged(id)), and it says what of it
+// changed (DriveSession::changed); they reach the model only through
+// DriveServices, implemented privately too (DriveServing.cpp). plugged(id)
+// hands it out and driveOpened says when one is made; what is kept of a
+// catalogued drive, plugged in or not, is handed out by known(id). A view that
+// shows one drive asks those two, not the registry. The drive work that is
+// not one drive's is in objects of its own under Drives/, each reaching the
+// rest through a narrow interface: the drive list (driveList()), the drives'
+// trees (trees()), their free space and card looks (driveSpace(),
+// cardLooks()), reading the drives and mounts again (DriveRefresh, behind
+// refresh()), drives that leave and the eject follow-up (gone()), judging each
+// mounted volume and what it marked (volumeJudging(), volumeMarks()), the role
+// questions (roleQuestions()), what each drive is for (roleKeeping()), the
+// backup check (backupCheck()) and the settings getting to know runs by
+// (gettingToKnow()). The shoot forms and what the shoot sheets read are under
+// Shoots/ (shootForms(), sheetFacts()); the settings under Settings/ (the
+// queue of setting writes, the sidebar, the second-copy answers, the
+// don't-count rules, the copy options, release notes, open at login and quiet
+// updates: settingWrites(), sidebar(), …). Beside the registry: the job chain
+// (jobChain()), the copy targets (copyTargets()), the navigation history
+// (navigation()), the cards' summaries for the tray and the pages
+// (summary()), the windows side by side (sideBySide()), the popover
+// (popover()) and the messages (messages()). The set-up window's objects are
+// of their own too: the folder set-up of a drive (Setup/FolderSetupSession:
+// its draft, pages, reads of the drive and saving; setup()), the first-run
+// intro (Setup/IntroFlow: its steps, the volumes it offers, taking the chosen
+// drive up; introFlow()) and the computer-folder form (computerFolders()).
+// Each reaches the model only through its services or host (SetupServices,
+// IntroServices, ComputerFolderServices, …) and says what changed with its own
+// signal, which the model announces as its fields.
 //
-// Features: each feature adds its members in a source file of its own
-// (StartUp.cpp, Refresh.cpp, JobChain.cpp, …). The backup runner (Backups/),
-// the downloads watch and the sort (Sorting/: views call sorting() and
-// downloadsWatch() themselves) and the
-// switch that turns checks off (ChecksOff) are objects the model owns, each
-// with its own fields; each reaches the model only through a
-// host interface the model implements privately (DownloadsHost, SortHost,
-// ChecksOffHost), never through this header. ModelParts is only the tests'
-// seam on that switch.
+// Features: what the model serves each object through its host is in a file
+// named after that host (CardServing.cpp, DriveRefreshServing.cpp,
+// SettingsServing.cpp, …). The backup runner (Backups/), the downloads watch
+// and the sort (Sorting/: views call sorting() and downloadsWatch()
+// themselves) and the switch that turns checks off (ChecksOff) are objects
+// the model owns, each with its own fields; each reaches the model only
+// through a host interface the model implements privately (DownloadsHost,
+// SortHost, ChecksOffHost), never through this header. ModelParts is only the
+// tests' seam on that switch.
 //
 // Failures: a caught error is logged once under "veskar.model" with its kind
 // (ModelFailure), and either passed over with the reason said beside the catch
