@@ -2,6 +2,9 @@
 #include "VeskarModel/DayYear.h"
 
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/CopyTargets.h"
+#include "VeskarModel/Shoots/ShootForms.h"
+#include "VeskarModel/SideBySideWindows.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
@@ -101,7 +104,7 @@ void CardSession::fileUnder(const std::map<QString, QString>& chosen) {
 bool CardSession::keepChosenFolders(std::vector<ChosenFolder> chosen) {
     CardServices* m = &services_;
     const QString card = id_;
-    const std::optional<DriveRecord> working = m->target(card);
+    const std::optional<DriveRecord> working = m->copyTargets().target(card);
     if (!working) return false;
     KeepingChosen start;
     if (check1_) start.from = std::make_shared<const Check1Result>(*check1_);
@@ -161,7 +164,7 @@ void CardSession::setAsideSuggestions(const std::optional<QString>& day) {
         formDay_.reset();
     SettingAside run{*check1_, *check1_, false};
     const std::vector<SetAsideGroup> taken = takeSuggestions(run.worked, day);
-    m->withdrawAddFolders(card);
+    m->shootForms().withdrawAddFolders(card);
 
     const Task landed =
         Flow<SettingAside>(m->landing(), m->checkPool(),
@@ -245,7 +248,7 @@ int yearOfNow(Date now) { return now.toQDateTime().toLocalTime().date().year(); 
 
 void CardSession::chooseFolder(bool inPopover) {
     CardServices& m = services_;
-    const std::optional<DriveRecord> working = m.target(id_);
+    const std::optional<DriveRecord> working = m.copyTargets().target(id_);
     // The panel is modal, but the mounts may change behind it.
     const std::optional<QString> mountPoint = working ? m.mountOf(working->uuid) : std::nullopt;
     if (!mountPoint) {
@@ -272,8 +275,9 @@ void CardSession::chooseFolder(bool inPopover) {
                              .arg(count)
                              .arg(working->name)};
     CardServices* services = &m;
-    m.withLayout(working->uuid, id_,
-                 [services, asked = std::move(asked)](const FolderTemplate& layout) { services->askFolder(asked, layout); });
+    m.sideBySide().withLayout(working->uuid, id_, [services, asked = std::move(asked)](const FolderTemplate& layout) {
+        services->sideBySide().askFolder(asked, layout);
+    });
 }
 
 void CardSession::openBoth(const std::optional<Check1Result::Group>& group, const QString& screen) {
@@ -282,7 +286,7 @@ void CardSession::openBoth(const std::optional<Check1Result::Group>& group, cons
     if (!check1_ || !cardMount) return;
     if (std::optional<ModelRecords::AddFolders> missing = missingDestination(group)) {
         m.setSelection(id_);
-        m.setAddFolders(std::move(missing));
+        m.shootForms().setAddFolders(std::move(missing));
         m.hooks().windows.showWindow();
         return;
     }
@@ -291,12 +295,12 @@ void CardSession::openBoth(const std::optional<Check1Result::Group>& group, cons
     const auto shared = std::make_shared<const Check1Result>(*check1_);  // a line per file of the card: never copied again
     CardServices* services = &m;
     const auto open = [services, shared, cardMount = *cardMount, targetMount, group, screen](const FolderTemplate& layout) {
-        services->planSideBySide([shared, cardMount, targetMount, group, layout] {
+        services->sideBySide().planSideBySide([shared, cardMount, targetMount, group, layout] {
             return OpenBoth::forCard(*shared, cardMount, targetMount, group, layout);
         }, screen);
     };
     if (!m.drive(target)) return open(FolderTemplate::classic(NewShoot::DateStyle::ddmmyy));
-    m.withLayout(target, id_, open);
+    m.sideBySide().withLayout(target, id_, open);
 }
 
 bool CardSession::readyForSideBySide() const {

@@ -3,6 +3,7 @@
 #include "VeskarModel/Cards/CardSession.h"
 
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/CopyTargets.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
@@ -143,7 +144,7 @@ QFuture<std::optional<QString>> CardTargetChoice::decideCopyTarget(const Check1R
         if (!mount) continue;
         run.drives.push_back({d.uuid, d.name, *mount, {}});
     }
-    run.lastPick = m->copyTargetChoice();
+    run.lastPick = m->copyTargets().choice();
     // The answer: the drive it decided to use, or none (asked, overtaken, failed).
     auto answer = std::make_shared<QPromise<std::optional<QString>>>();
     answer->start();
@@ -186,7 +187,7 @@ QFuture<std::optional<QString>> CardTargetChoice::decideCopyTarget(const Check1R
 }
 
 void CardTargetChoice::pickTarget(const QString& drive) {
-    const std::optional<DriveRecord> before = services_.target(id_);
+    const std::optional<DriveRecord> before = services_.copyTargets().target(id_);
     const bool same = before && before->uuid == drive;
     session_.setCardTarget(CardTarget{drive, CopyTarget::Reason::of(CopyTarget::Reason::Case::picked)});
     services_.cardChanged(id_, CardPart::target);
