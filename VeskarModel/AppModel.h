@@ -315,7 +315,7 @@ public:
     const std::vector<DriveRecord>& drives() const;
     // The lists made of them (the working drives, the backups, the plugged-in
     // cards, …; Drives/DriveList), as the latest read found them.
-    const DriveList& driveList() const;
+    const DriveList& driveList() const override;
     // State for previews and tests: the drives as if the latest read found
     // them (announces nothing, as openDrive and openCard).
     void standInDrives(std::vector<DriveRecord> records);

@@ -4,6 +4,7 @@
 
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/CopyTargets.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
@@ -163,7 +164,7 @@ CardCheck::Task CardCheck::checkQuietly() {
                 const auto with = m->cardSessions().value(card, &CardSession::decidedWith);
                 if (!with || !m->cardSessions().has(card, &CardSession::check1)) return false;
                 QSet<QString> connected;
-                for (const DriveRecord& d : m->connectedWorking()) connected.insert(d.uuid);
+                for (const DriveRecord& d : m->driveList().connectedWorking()) connected.insert(d.uuid);
                 // The plugged-in working drives changed: decide again first.
                 return *with != connected;
             },

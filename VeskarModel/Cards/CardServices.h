@@ -21,11 +21,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class CardSessions;
 class CopyTargets;
 class CopyTurns;
+class DriveList;
 class Popover;
 class ShootForms;
 class SideBySideWindows;
@@ -79,9 +79,8 @@ public:
     virtual bool isTwin(const QString& id) const = 0;
     // Where the volume is mounted; none while it is not.
     virtual std::optional<QString> mountOf(const QString& id) const = 0;
-    virtual std::optional<DriveRecord> drive(const std::optional<QString>& id) const = 0;
-    virtual std::vector<DriveRecord> workingDrives() const = 0;
-    virtual std::vector<DriveRecord> connectedWorking() const = 0;
+    // The catalogued drives and the lists of them (the working drives, those plugged in, …).
+    virtual const DriveList& driveList() const = 0;
     // The line of a drive's or card's work under way (none: it goes).
     virtual void setBusy(const QString& drive, const std::optional<QString>& text) = 0;
     // Reads the drives and mounts again off the GUI thread; `then` runs once they landed.

@@ -5,6 +5,7 @@
 #include "VeskarCore/Copy/CopyTarget.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/CopyTargets.h"
 #include "VeskarModel/Shoots/ShootForms.h"
 #include "VeskarModel/Cards/CardSessions.h"
@@ -139,7 +140,7 @@ std::optional<FolderTemplate> CardSession::pluggedLayout(const QString& drive) c
 }
 
 std::optional<QString> CardSession::targetBecause() const {
-    if (services_.connectedWorking().size() < 2 || !cardTarget_) return std::nullopt;
+    if (services_.driveList().connectedWorking().size() < 2 || !cardTarget_) return std::nullopt;
     const std::optional<DriveRecord> t = services_.copyTargets().target(id_);
     if (!t || t->uuid != cardTarget_->uuid) return std::nullopt;
     return CopyTarget::because(cardTarget_->reason);

@@ -2,6 +2,7 @@
 #include "VeskarModel/DayYear.h"
 
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/CopyTargets.h"
 #include "VeskarModel/Shoots/ShootForms.h"
 #include "VeskarModel/SideBySideWindows.h"
@@ -171,7 +172,7 @@ void CardSession::setAsideSuggestions(const std::optional<QString>& day) {
                            QStringLiteral("setting aside the suggestions for the card ") + card, std::move(run))
             .step(
                 [catalog = &m->catalog(), card, taken, facts = m->groupFactsNow(),
-                 single = m->workingDrives().size() == 1](SettingAside& run, const WorkContext&) {
+                 single = m->driveList().workingDrives().size() == 1](SettingAside& run, const WorkContext&) {
                     try {
                         Check1Result& copy = run.worked;
                         const QString& drive = copy.targetUUID;
@@ -227,7 +228,7 @@ std::optional<DriveRecord> CardSession::roomElsewhere() const {
     const int64_t needed = copyPlan_->bytes + roomElsewhereMargin;
     if (copyPlan_->free >= needed) return std::nullopt;
     // The room each drive had when the card's facts were read last.
-    for (const DriveRecord& d : services_.connectedWorking()) {
+    for (const DriveRecord& d : services_.driveList().connectedWorking()) {
         if (d.uuid == copyPlan_->target.uuid) continue;
         const std::optional<QString> mount = services_.mountOf(d.uuid);
         if (!mount) continue;
@@ -268,7 +269,7 @@ void CardSession::chooseFolder(bool inPopover) {
     if (!kept.empty() && !clockLooksWrong(kept.front().day)) year = yearOfDay(kept.front().day);
     int64_t count = 0;
     for (const Check1Result::Group& g : kept) count += g.red;
-    const std::optional<DriveRecord> card = m.drive(id_);
+    const std::optional<DriveRecord> card = m.driveList().drive(id_);
     FolderQuestion asked{id_, *working, *mountPoint, std::move(kept), year.value_or(yearOfNow(m.now())), inPopover,
                          QStringLiteral("Where should %1's %2 files go on %3?")
                              .arg(card ? card->name : id_)
@@ -299,7 +300,7 @@ void CardSession::openBoth(const std::optional<Check1Result::Group>& group, cons
             return OpenBoth::forCard(*shared, cardMount, targetMount, group, layout);
         }, screen);
     };
-    if (!m.drive(target)) return open(FolderTemplate::classic(NewShoot::DateStyle::ddmmyy));
+    if (!m.driveList().drive(target)) return open(FolderTemplate::classic(NewShoot::DateStyle::ddmmyy));
     m.sideBySide().withLayout(target, id_, open);
 }
 

@@ -1,6 +1,7 @@
 #include "VeskarModel/Cards/CardSession.h"
 
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/CopyTargets.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Cards/SuggestedPlans.h"
@@ -110,7 +111,7 @@ CardFacts::Inputs CardSession::factsInputs() const {
         if (!clockLooksWrong(firstDay)) year = yearOfDay(firstDay);
     }
     in.setupYear = year.value_or(services_.now().toQDateTime().toLocalTime().date().year());
-    for (const DriveRecord& d : services_.connectedWorking()) {
+    for (const DriveRecord& d : services_.driveList().connectedWorking()) {
         if (const std::optional<QString> mount = services_.mountOf(d.uuid)) in.plugged.emplace_back(d.uuid, *mount);
     }
     in.working = services_.copyTargets().target(id_);

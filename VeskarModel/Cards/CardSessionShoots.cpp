@@ -1,6 +1,7 @@
 #include "VeskarModel/Cards/CardSession.h"
 
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/CopyTargets.h"
 #include "VeskarModel/Shoots/ShootForms.h"
 #include "VeskarModel/Cards/CardSessions.h"
@@ -139,7 +140,7 @@ bool waitingMediaRead(CardServices& m, const QString& card, ResumedShoot& run,
     const std::optional<DriveRecord> target = m.copyTargets().target(card);
     if (!run.media) {
         if (m.cardSessions().drop(card, &CardSession::dropWaitingShoot)) m.cardChanged(card, CardPart::waitingShoot);
-        const std::optional<DriveRecord> cardDrive = m.drive(card);
+        const std::optional<DriveRecord> cardDrive = m.driveList().drive(card);
         if (failure) {
             m.tellFailure(failure, QStringLiteral("reading the files of the card ") + card,
                           ModelMessage::failed(failure, m.nameForMessages(card)));

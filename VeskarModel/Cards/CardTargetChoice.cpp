@@ -3,6 +3,7 @@
 #include "VeskarModel/Cards/CardSession.h"
 
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/CopyTargets.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Flow.h"
@@ -105,7 +106,7 @@ QFuture<std::optional<QString>> CardTargetChoice::decideCopyTarget(const Check1R
     CardServices* m = &services_;
     const QString card = id_;
     const auto undecided = [] { return QtFuture::makeReadyFuture(std::optional<QString>()); };
-    const std::vector<DriveRecord> working = m->connectedWorking();
+    const std::vector<DriveRecord> working = m->driveList().connectedWorking();
     CardSession::IdSet plugged;
     for (const DriveRecord& d : working) plugged.insert(d.uuid);
     session_.setDecidedWith(plugged);
@@ -118,7 +119,7 @@ QFuture<std::optional<QString>> CardTargetChoice::decideCopyTarget(const Check1R
     auto pickStands = [m](const QString& card) {
         const auto chosen = m->cardSessions().value(card, &CardSession::cardTarget);
         if (!chosen || chosen->reason.kind != CopyTarget::Reason::Case::picked) return false;
-        const std::vector<DriveRecord> now = m->connectedWorking();
+        const std::vector<DriveRecord> now = m->driveList().connectedWorking();
         return std::any_of(now.begin(), now.end(), [&](const DriveRecord& d) { return d.uuid == chosen->uuid; });
     };
     if (pickStands(card)) {

@@ -93,9 +93,7 @@ public:
 
     bool isTwin(const QString&) const override { return false; }
     std::optional<QString> mountOf(const QString&) const override { return cardMount; }
-    std::optional<DriveRecord> drive(const std::optional<QString>&) const override { return std::nullopt; }
-    std::vector<DriveRecord> workingDrives() const override { return {}; }
-    std::vector<DriveRecord> connectedWorking() const override { return {}; }
+    const DriveList& driveList() const override { return driveList_; }
     void setBusy(const QString&, const std::optional<QString>&) override {}
     Task refreshOffThread(std::function<void()> then) override {
         if (then) then();
