@@ -35,9 +35,10 @@ class VolumeFacts;
 // catalog for use off the GUI thread, the pools, the clock and the hooks; the
 // cards' sessions and the drives as the latest reads found them; the copy
 // targets and the drives' copy turns; the model's own steps a check or a copy
-// hands on to (planning, the backup check); and the objects that show the
-// user forms, the folder question and windows, and the messages. The model implements
-// it; the card's work reaches the program only through it.
+// hands on to (planning, the backup check); and what the user is shown: the
+// objects that own the shoot forms, the folder question and the windows side
+// by side, the popover, and the messages. The model implements it; the card's
+// work reaches the program only through it.
 //
 // Everything here is called on the GUI thread; what a work off it may use is
 // what it captured: the catalog, never this object.
