@@ -328,7 +328,7 @@ public:
     const std::vector<DriveRecord>& drives() const;
     // The lists made of them (the working drives, the backups, the plugged-in
     // cards, …; Drives/DriveList), as the latest read found them.
-    const DriveList& driveList() const;
+    const DriveList& driveList() const override;
     // State for previews and tests: the drives as if the latest read found
     // them (announces nothing, as openDrive and openCard).
     void standInDrives(std::vector<DriveRecord> records);
@@ -397,11 +397,10 @@ public:
     void setCopyResult(std::optional<CopyResult> value) override;
     const std::optional<IgnoreCandidate>& ignoreCandidate() const;
     void setIgnoreCandidate(std::optional<IgnoreCandidate> value) override;
-    const std::optional<QString>& copyTargetChoice() const override;
 
     // ---- The shoot forms and what the shoot sheets read (Shoots/ShootForms, Shoots/SheetFacts) ----
     // Their changes are announced as the model's fields (newShootFor, addToShootFor, addFolders, preferredShoot; sheetFacts).
-    ShootForms& shootForms() { return shootForms_; }
+    ShootForms& shootForms() override { return shootForms_; }
     const ShootForms& shootForms() const { return shootForms_; }
     SheetFacts& sheetFacts() { return sheetFacts_; }
     const SheetFacts& sheetFacts() const { return sheetFacts_; }
@@ -530,12 +529,11 @@ public:
     // changes are announced as Field::trees).
     DriveTrees& trees();
     // Where cards are copied to and checked against, and the user's pick
-    // (CopyTargets); the three below are its, for the work that asks the model.
-    CopyTargets& copyTargets();
+    // (CopyTargets); the two below are its, for the work that asks the model.
+    CopyTargets& copyTargets() override;
     const CopyTargets& copyTargets() const;
     std::optional<DriveRecord> target(const std::optional<QString>& card) const override;
     std::vector<Check1::Target> checkTargets(const QString& card) const override;
-    Check1Result::Waiting previewWaiting() const;
     // The backup-checks switch as the sidebar keeps it (sidebar().showBackups()).
     bool showBackups();
     // The drives' and cards' colours, the tray item's state and the cards on a
@@ -592,7 +590,7 @@ public:
 
     // ---- The folder question and the file-manager windows side by side (SideBySideWindows) ----
     // The folders chosen for a card are its session's (CardSession::keepChosenFolders).
-    SideBySideWindows& sideBySide();
+    SideBySideWindows& sideBySide() override;
 
     // ---- Cards: reads, checks, settling, copies (CardReads.cpp, CardChecks.cpp, CardCopies.cpp; the work is the card's session's, Cards/) ----
     // Reads a plugged-in card or working drive into the catalog (a job of the
@@ -723,14 +721,6 @@ private:
     // The card's session tells its listeners what of it changed (the model's field is not announced).
     void tellCard(const QString& card, CardPart part);
     std::optional<QString> mountOf(const QString& id) const override;
-    // The shoot forms a card's work opens and closes are the forms' (ShootFormsServing.cpp).
-    void openNewShootForm(const QString& card) override;
-    void withdrawAddFolders(const QString& card) override;
-    void setAddFolders(std::optional<AddFolders> value) override;
-    void showAddTo(const QString& card, const AddToShoot::Shoot& shoot) override;
-    void closeShootForms() override;
-    Task createShoot(const NewShoot::Request& request, const NewShoot::Plan& plan, const std::optional<QString>& card,
-                     const std::optional<CardMedia>& media) override;
     // A card's check, its quiet re-run, its settling started and stopped: its
     // session's verbs (CardSession::check, checkQuietly, settle, stopSettling),
     // on the session it has when asked (opened when the work can start).
@@ -741,13 +731,6 @@ private:
     void settlingEnded() override;
     CopyTurns& copyTurns() override;
     void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) override;
-    // Asking where a card's files go and opening windows side by side: sideBySide()'s.
-    void askFolder(const FolderQuestion& asked, const FolderTemplate& layout) override;
-    void withLayout(const QString& drive, const std::optional<QString>& card,
-                    std::function<void(const FolderTemplate&)> then) override;
-    void openSideBySide(const OpenBoth::Plan& plan, const QString& screen = {}) override;
-    void planSideBySide(std::function<OpenBoth::Plan()> plan, const QString& screen = {}) override;
-
     std::optional<DriveRecord> workingDrive() const override;  // copyTargets()'s
     void onModelThread() const;
     void announce(Field field);

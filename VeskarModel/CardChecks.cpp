@@ -12,9 +12,10 @@
 
 QFuture<Check1Result> AppModel::previewOffThread(const QString& card) {
     Catalog* catalog = catalog_.get();
-    return QtConcurrent::run(&userInitiated_, [catalog, card, copyTarget = target(card), waiting = previewWaiting()] {
-        return Check1::preview(*catalog, card, copyTarget, waiting);
-    });
+    return QtConcurrent::run(&userInitiated_,
+                             [catalog, card, copyTarget = target(card), waiting = copyTargets_.previewWaiting()] {
+                                 return Check1::preview(*catalog, card, copyTarget, waiting);
+                             });
 }
 
 AppModel::Task AppModel::checkCard(const QString& card, bool quietly) {

@@ -108,8 +108,6 @@ void AppModel::setIgnoreCandidate(std::optional<AppModel::IgnoreCandidate> value
     publish(ignoreCandidate_, std::move(value), Field::ignoreCandidate);
 }
 
-auto AppModel::copyTargetChoice() const -> const std::optional<QString>& { return copyTargets_.choice(); }
-
 CopyTargets& AppModel::copyTargets() {
     onModelThread();
     return copyTargets_;
@@ -125,8 +123,6 @@ std::optional<DriveRecord> AppModel::workingDrive() const { return copyTargets_.
 std::optional<DriveRecord> AppModel::target(const std::optional<QString>& card) const { return copyTargets_.target(card); }
 
 std::vector<Check1::Target> AppModel::checkTargets(const QString& card) const { return copyTargets_.checkTargets(card); }
-
-Check1Result::Waiting AppModel::previewWaiting() const { return copyTargets_.previewWaiting(); }
 
 auto AppModel::sortHome() const -> const std::optional<QString>& {
     onModelThread();

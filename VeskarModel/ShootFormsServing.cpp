@@ -5,7 +5,7 @@
 // What the shoot forms and the sheets' facts (Shoots/) reach of the model: the
 // popover a form may show in, the sort that follows a project made and the
 // day a card files its media under; the forms' changes announced as the
-// model's fields, and the forms a card's work opens and closes handed to them.
+// model's fields.
 
 bool AppModel::formInPopover(const PopoverForm& form) {
     if (!popover_.shown() && !popover_.form()) return false;
@@ -40,18 +40,3 @@ void AppModel::shootFormsChanged(ShootForms::Part part) {
 }
 
 std::optional<FolderTemplate> AppModel::driveLayout(const QString& drive) const { return sheetFacts_.driveLayout(drive); }
-
-void AppModel::openNewShootForm(const QString& card) { shootForms_.openNewShootForm(card); }
-
-void AppModel::withdrawAddFolders(const QString& card) { shootForms_.withdrawAddFolders(card); }
-
-void AppModel::setAddFolders(std::optional<AddFolders> value) { shootForms_.setAddFolders(std::move(value)); }
-
-void AppModel::showAddTo(const QString& card, const AddToShoot::Shoot& shoot) { shootForms_.showAddTo(card, shoot); }
-
-void AppModel::closeShootForms() { shootForms_.closeShootForms(); }
-
-auto AppModel::createShoot(const NewShoot::Request& request, const NewShoot::Plan& plan,
-                           const std::optional<QString>& card, const std::optional<CardMedia>& media) -> Task {
-    return shootForms_.createShoot(request, plan, card, media);
-}

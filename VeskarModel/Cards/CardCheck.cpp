@@ -4,6 +4,8 @@
 
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/CopyTargets.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
@@ -65,8 +67,8 @@ CardCheck::Task CardCheck::check(bool quietly) {
     CardServices* m = &services_;
     const QString card = id_;
     if (m->isTwin(card)) return Tasks::done();
-    const std::vector<Check1::Target> targets = m->checkTargets(card);
-    const std::optional<DriveRecord> copyTarget = m->target(card);
+    const std::vector<Check1::Target> targets = m->copyTargets().checkTargets(card);
+    const std::optional<DriveRecord> copyTarget = m->copyTargets().target(card);
     if (!copyTarget || targets.empty()) {
         // No copy target yet: the card is previewed.
         return Flow<Check1Result>(m->landing(), m->checkPool(), QStringLiteral("previewing the card ") + card)
@@ -76,7 +78,9 @@ CardCheck::Task CardCheck::check(bool quietly) {
                        result = f.result();
                        // A card that left meanwhile keeps no preview, and one whose
                        // targets came meanwhile is checked against them by the next run.
-                       if (m->isTwin(card) || !m->mountOf(card) || (m->target(card) && !m->checkTargets(card).empty()))
+                       const CopyTargets& goesTo = m->copyTargets();
+                       if (m->isTwin(card) || !m->mountOf(card) ||
+                           (goesTo.target(card) && !goesTo.checkTargets(card).empty()))
                            return;
                        m->cardSessions().open(card).setCheck1(std::move(result));
                        m->cardChanged(card, CardPart::check);
@@ -117,7 +121,7 @@ CardCheck::Task CardCheck::check(bool quietly) {
                    const std::optional<QString> decided = d.resultCount() > 0 ? d.result() : std::nullopt;
                    if (!decided || *decided == run.targets.front().uuid) return;
                    // The decision chose another drive: one more run, against the targets now.
-                   std::vector<Check1::Target> again = m->checkTargets(card);
+                   std::vector<Check1::Target> again = m->copyTargets().checkTargets(card);
                    if (again.empty()) return;
                    run.targets = std::move(again);
                    run.again = true;
@@ -160,7 +164,7 @@ CardCheck::Task CardCheck::checkQuietly() {
                 const auto with = m->cardSessions().value(card, &CardSession::decidedWith);
                 if (!with || !m->cardSessions().has(card, &CardSession::check1)) return false;
                 QSet<QString> connected;
-                for (const DriveRecord& d : m->connectedWorking()) connected.insert(d.uuid);
+                for (const DriveRecord& d : m->driveList().connectedWorking()) connected.insert(d.uuid);
                 // The plugged-in working drives changed: decide again first.
                 return *with != connected;
             },
@@ -171,7 +175,7 @@ CardCheck::Task CardCheck::checkQuietly() {
                 });
             })
         .now([m, card](QuietRun& run) {
-            run.targets = m->checkTargets(card);
+            run.targets = m->copyTargets().checkTargets(card);
             if (run.targets.empty() || !m->mountOf(card) || m->isTwin(card)) return FlowNext::end;
             if (const auto g = m->cardSessions().value(card, &CardSession::verifyGeneration); g) run.generation = *g;
             run.key = checkTargetKey(run.targets);
@@ -192,7 +196,7 @@ CardCheck::Task CardCheck::checkQuietly() {
                 std::optional<int64_t> nowGeneration;
                 if (const auto g = m->cardSessions().value(card, &CardSession::verifyGeneration); g) nowGeneration = *g;
                 if (nowGeneration != run.generation || !m->mountOf(card) || m->isTwin(card) ||
-                    checkTargetKey(m->checkTargets(card)) != run.key)
+                    checkTargetKey(m->copyTargets().checkTargets(card)) != run.key)
                     return FlowNext::end;
                 m->cardSessions().open(card).setCheck1(std::move(run.result));
                 m->cardChanged(card, CardPart::check);

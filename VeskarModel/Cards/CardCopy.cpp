@@ -4,6 +4,7 @@
 
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Cards/CopyTurns.h"
 #include "VeskarCore/Copy/CopyClock.h"
 #include "VeskarModel/CopyWork.h"
@@ -170,7 +171,7 @@ void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Pl
     const QString working = plan.target.uuid;
     const std::optional<Tasks::Task> previous = m->copyTurns().turn(working);
     if (previous) {
-        const std::optional<DriveRecord> record = m->drive(working);
+        const std::optional<DriveRecord> record = m->driveList().drive(working);
         m->cardSessions().open(card).setCopyWaiting(record ? record->name : plan.target.name);
         m->cardChanged(card, CardPart::copyWaiting);
     }
@@ -245,7 +246,7 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
                 });
             if (skipped || !report.complete() || !report.leftovers.isEmpty())
                 m->setCopyResult(CardServices::CopyResult{card, run.plan, report});
-            const std::optional<DriveRecord> record = m->drive(run.plan.target.uuid);
+            const std::optional<DriveRecord> record = m->driveList().drive(run.plan.target.uuid);
             const QString name = record ? record->name : QStringLiteral("the working drive");
             if (m->mountOf(card).has_value())
                 m->setBusy(card, QStringLiteral("Adding the copied files to ") + name + u'\u2026');

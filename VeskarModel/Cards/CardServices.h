@@ -3,18 +3,12 @@
 #include "Common/Tasks.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Catalog/Records.h"
-#include "VeskarCore/Browse/OpenBoth.h"
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
-#include "VeskarCore/Folders/FolderTemplate.h"
-#include "VeskarCore/Media/CardMedia.h"
 #include "VeskarCore/Media/Check1Result.h"
-#include "VeskarCore/Shoots/AddToShootPlan.h"
-#include "VeskarCore/Shoots/NewShootPlan.h"
 #include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/Cards/CardGroupFacts.h"
 #include "VeskarModel/Cards/CardPart.h"
-#include "VeskarModel/FolderQuestion.h"
 #include "VeskarModel/Hooks.h"
 #include "VeskarModel/ModelMessage.h"
 #include "VeskarModel/StopFlags.h"
@@ -27,20 +21,24 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class CardSessions;
+class CopyTargets;
 class CopyTurns;
+class DriveList;
 class Popover;
+class ShootForms;
+class SideBySideWindows;
 class VolumeFacts;
 
 // What a card's work needs of the rest of the program, and nothing more: the
 // catalog for use off the GUI thread, the pools, the clock and the hooks; the
-// cards' sessions and the drives as the latest reads found them; a card's
-// check targets, its copy target and the target drive's copy turn; the
-// model's own steps a check or a copy hands on to (planning, the backup
-// check); and the forms and messages the user is shown. The model implements
-// it; the card's work reaches the program only through it.
+// cards' sessions and the drives as the latest reads found them; the copy
+// targets and the drives' copy turns; the model's own steps a check or a copy
+// hands on to (planning, the backup check); and what the user is shown: the
+// objects that own the shoot forms, the folder question and the windows side
+// by side, the popover, and the messages. The model implements it; the card's
+// work reaches the program only through it.
 //
 // Everything here is called on the GUI thread; what a work off it may use is
 // what it captured: the catalog, never this object.
@@ -82,9 +80,8 @@ public:
     virtual bool isTwin(const QString& id) const = 0;
     // Where the volume is mounted; none while it is not.
     virtual std::optional<QString> mountOf(const QString& id) const = 0;
-    virtual std::optional<DriveRecord> drive(const std::optional<QString>& id) const = 0;
-    virtual std::vector<DriveRecord> workingDrives() const = 0;
-    virtual std::vector<DriveRecord> connectedWorking() const = 0;
+    // The catalogued drives and the lists of them (the working drives, those plugged in, …).
+    virtual const DriveList& driveList() const = 0;
     // The line of a drive's or card's work under way (none: it goes).
     virtual void setBusy(const QString& drive, const std::optional<QString>& text) = 0;
     // Reads the drives and mounts again off the GUI thread; `then` runs once they landed.
@@ -93,10 +90,8 @@ public:
     virtual void settlingEnded() = 0;
 
     // ---- Where a card goes ----
-    virtual std::vector<Check1::Target> checkTargets(const QString& card) const = 0;
-    virtual std::optional<DriveRecord> target(const std::optional<QString>& card) const = 0;
-    // The working drive the user picked last, for every card (none: never picked).
-    virtual const std::optional<QString>& copyTargetChoice() const = 0;
+    // The working drive a card is copied to and checked against, and the user's last pick.
+    virtual CopyTargets& copyTargets() = 0;
     // Where the volumes' free space is read, shared with the work off the GUI thread.
     virtual std::shared_ptr<const VolumeFacts> sharedVolumeFacts() const = 0;
     // Each drive's copy turn, the copies writing to it, and the copy asks in their order.
@@ -128,28 +123,13 @@ public:
     virtual void setMessage(ModelMessage message) = 0;
     // A step failed: the error is logged once with its kind, and the message shown.
     virtual void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message) = 0;
-    // Opens the new-project form for the card: in the main window, or in the popover while it shows one.
-    virtual void openNewShootForm(const QString& card) = 0;
-    // The offer to make the folders the card goes to (none: it is taken back).
-    virtual void setAddFolders(std::optional<ModelRecords::AddFolders> value) = 0;
+    // The new-project and add-to-project forms, and the offer to make the folders the card goes to.
+    virtual ShootForms& shootForms() = 0;
     // The copy result showing, if any.
     virtual const std::optional<CopyResult>& copyResult() const = 0;
-    // Runs `then` with the drive's folder layout as held (or as read with the
-    // card's facts): at once, or once it was read off the GUI thread.
-    virtual void withLayout(const QString& drive, const std::optional<QString>& card,
-                            std::function<void(const FolderTemplate&)> then) = 0;
-    // Opens the panel that asks where the groups go, and judges the answer off the GUI thread.
-    virtual void askFolder(const FolderQuestion& asked, const FolderTemplate& layout) = 0;
-    // Opens the windows side by side, with the plan made off the GUI thread (screen: a name; empty: the program's).
-    virtual void planSideBySide(std::function<OpenBoth::Plan()> plan, const QString& screen) = 0;
-    // The offer to make the folders the card goes to is taken back.
-    virtual void withdrawAddFolders(const QString& card) = 0;
-    virtual void showAddTo(const QString& card, const AddToShoot::Shoot& shoot) = 0;
-    // Every shoot form closes, in the main window and the popover.
-    virtual void closeShootForms() = 0;
-    // Makes the project's folders for the card's files, then remembers where they go.
-    virtual Task createShoot(const NewShoot::Request& request, const NewShoot::Plan& plan,
-                             const std::optional<QString>& card, const std::optional<CardMedia>& media) = 0;
+    // The folder question (where the groups go), a drive's held folder layout
+    // and the file-manager windows side by side.
+    virtual SideBySideWindows& sideBySide() = 0;
 
 protected:
     CardServices() = default;

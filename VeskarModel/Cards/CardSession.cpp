@@ -5,6 +5,9 @@
 #include "VeskarCore/Copy/CopyTarget.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/CopyTargets.h"
+#include "VeskarModel/Shoots/ShootForms.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/Popover.h"
@@ -137,15 +140,15 @@ std::optional<FolderTemplate> CardSession::pluggedLayout(const QString& drive) c
 }
 
 std::optional<QString> CardSession::targetBecause() const {
-    if (services_.connectedWorking().size() < 2 || !cardTarget_) return std::nullopt;
-    const std::optional<DriveRecord> t = services_.target(id_);
+    if (services_.driveList().connectedWorking().size() < 2 || !cardTarget_) return std::nullopt;
+    const std::optional<DriveRecord> t = services_.copyTargets().target(id_);
     if (!t || t->uuid != cardTarget_->uuid) return std::nullopt;
     return CopyTarget::because(cardTarget_->reason);
 }
 
 const CardFacts* CardSession::factsNow() const {
     if (!facts_) return nullptr;
-    const std::optional<DriveRecord> working = services_.target(id_);
+    const std::optional<DriveRecord> working = services_.copyTargets().target(id_);
     const std::optional<QString> mount = working ? services_.mountOf(working->uuid) : std::nullopt;
     if (!mount || facts_->working != working->uuid || facts_->workingMount != *mount) return nullptr;
     return &*facts_;
@@ -177,10 +180,10 @@ std::optional<DriveRecord> CardSession::needsFolderSetup() const {
     const CatalogThreadGuard::Forbid noCatalog;
     const CardFacts* facts = factsNow();
     if (!facts || !facts->needsSetup) return std::nullopt;
-    return services_.target(id_);
+    return services_.copyTargets().target(id_);
 }
 
-void CardSession::showNewShoot() { services_.openNewShootForm(id_); }
+void CardSession::showNewShoot() { services_.shootForms().openNewShootForm(id_); }
 
 void CardSession::previewCopyProgress(const std::optional<VerifiedCopy::Progress>& progress,
                                       std::optional<double> secondsLeft) {

@@ -2,6 +2,10 @@
 #include "VeskarModel/DayYear.h"
 
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/CopyTargets.h"
+#include "VeskarModel/Shoots/ShootForms.h"
+#include "VeskarModel/SideBySideWindows.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
@@ -101,7 +105,7 @@ void CardSession::fileUnder(const std::map<QString, QString>& chosen) {
 bool CardSession::keepChosenFolders(std::vector<ChosenFolder> chosen) {
     CardServices* m = &services_;
     const QString card = id_;
-    const std::optional<DriveRecord> working = m->target(card);
+    const std::optional<DriveRecord> working = m->copyTargets().target(card);
     if (!working) return false;
     KeepingChosen start;
     if (check1_) start.from = std::make_shared<const Check1Result>(*check1_);
@@ -161,14 +165,14 @@ void CardSession::setAsideSuggestions(const std::optional<QString>& day) {
         formDay_.reset();
     SettingAside run{*check1_, *check1_, false};
     const std::vector<SetAsideGroup> taken = takeSuggestions(run.worked, day);
-    m->withdrawAddFolders(card);
+    m->shootForms().withdrawAddFolders(card);
 
     const Task landed =
         Flow<SettingAside>(m->landing(), m->checkPool(),
                            QStringLiteral("setting aside the suggestions for the card ") + card, std::move(run))
             .step(
                 [catalog = &m->catalog(), card, taken, facts = m->groupFactsNow(),
-                 single = m->workingDrives().size() == 1](SettingAside& run, const WorkContext&) {
+                 single = m->driveList().workingDrives().size() == 1](SettingAside& run, const WorkContext&) {
                     try {
                         Check1Result& copy = run.worked;
                         const QString& drive = copy.targetUUID;
@@ -224,7 +228,7 @@ std::optional<DriveRecord> CardSession::roomElsewhere() const {
     const int64_t needed = copyPlan_->bytes + roomElsewhereMargin;
     if (copyPlan_->free >= needed) return std::nullopt;
     // The room each drive had when the card's facts were read last.
-    for (const DriveRecord& d : services_.connectedWorking()) {
+    for (const DriveRecord& d : services_.driveList().connectedWorking()) {
         if (d.uuid == copyPlan_->target.uuid) continue;
         const std::optional<QString> mount = services_.mountOf(d.uuid);
         if (!mount) continue;
@@ -245,7 +249,7 @@ int yearOfNow(Date now) { return now.toQDateTime().toLocalTime().date().year(); 
 
 void CardSession::chooseFolder(bool inPopover) {
     CardServices& m = services_;
-    const std::optional<DriveRecord> working = m.target(id_);
+    const std::optional<DriveRecord> working = m.copyTargets().target(id_);
     // The panel is modal, but the mounts may change behind it.
     const std::optional<QString> mountPoint = working ? m.mountOf(working->uuid) : std::nullopt;
     if (!mountPoint) {
@@ -265,15 +269,16 @@ void CardSession::chooseFolder(bool inPopover) {
     if (!kept.empty() && !clockLooksWrong(kept.front().day)) year = yearOfDay(kept.front().day);
     int64_t count = 0;
     for (const Check1Result::Group& g : kept) count += g.red;
-    const std::optional<DriveRecord> card = m.drive(id_);
+    const std::optional<DriveRecord> card = m.driveList().drive(id_);
     FolderQuestion asked{id_, *working, *mountPoint, std::move(kept), year.value_or(yearOfNow(m.now())), inPopover,
                          QStringLiteral("Where should %1's %2 files go on %3?")
                              .arg(card ? card->name : id_)
                              .arg(count)
                              .arg(working->name)};
     CardServices* services = &m;
-    m.withLayout(working->uuid, id_,
-                 [services, asked = std::move(asked)](const FolderTemplate& layout) { services->askFolder(asked, layout); });
+    m.sideBySide().withLayout(working->uuid, id_, [services, asked = std::move(asked)](const FolderTemplate& layout) {
+        services->sideBySide().askFolder(asked, layout);
+    });
 }
 
 void CardSession::openBoth(const std::optional<Check1Result::Group>& group, const QString& screen) {
@@ -282,7 +287,7 @@ void CardSession::openBoth(const std::optional<Check1Result::Group>& group, cons
     if (!check1_ || !cardMount) return;
     if (std::optional<ModelRecords::AddFolders> missing = missingDestination(group)) {
         m.setSelection(id_);
-        m.setAddFolders(std::move(missing));
+        m.shootForms().setAddFolders(std::move(missing));
         m.hooks().windows.showWindow();
         return;
     }
@@ -291,12 +296,12 @@ void CardSession::openBoth(const std::optional<Check1Result::Group>& group, cons
     const auto shared = std::make_shared<const Check1Result>(*check1_);  // a line per file of the card: never copied again
     CardServices* services = &m;
     const auto open = [services, shared, cardMount = *cardMount, targetMount, group, screen](const FolderTemplate& layout) {
-        services->planSideBySide([shared, cardMount, targetMount, group, layout] {
+        services->sideBySide().planSideBySide([shared, cardMount, targetMount, group, layout] {
             return OpenBoth::forCard(*shared, cardMount, targetMount, group, layout);
         }, screen);
     };
-    if (!m.drive(target)) return open(FolderTemplate::classic(NewShoot::DateStyle::ddmmyy));
-    m.withLayout(target, id_, open);
+    if (!m.driveList().drive(target)) return open(FolderTemplate::classic(NewShoot::DateStyle::ddmmyy));
+    m.sideBySide().withLayout(target, id_, open);
 }
 
 bool CardSession::readyForSideBySide() const {

@@ -1,6 +1,8 @@
 #include "VeskarModel/Cards/CardSession.h"
 
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/CopyTargets.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Cards/SuggestedPlans.h"
 #include "VeskarModel/DayYear.h"
@@ -20,7 +22,7 @@
 
 std::optional<PlanInputs> CardSession::planInputs() const {
     const std::optional<QString> cardMount = services_.mountOf(id_);
-    const std::optional<DriveRecord> working = services_.target(id_);
+    const std::optional<DriveRecord> working = services_.copyTargets().target(id_);
     if (!check1_ || check1_->waiting || !cardMount || !working || working->uuid != check1_->targetUUID)
         return std::nullopt;
     const std::optional<QString> workingMount = services_.mountOf(working->uuid);
@@ -109,10 +111,10 @@ CardFacts::Inputs CardSession::factsInputs() const {
         if (!clockLooksWrong(firstDay)) year = yearOfDay(firstDay);
     }
     in.setupYear = year.value_or(services_.now().toQDateTime().toLocalTime().date().year());
-    for (const DriveRecord& d : services_.connectedWorking()) {
+    for (const DriveRecord& d : services_.driveList().connectedWorking()) {
         if (const std::optional<QString> mount = services_.mountOf(d.uuid)) in.plugged.emplace_back(d.uuid, *mount);
     }
-    in.working = services_.target(id_);
+    in.working = services_.copyTargets().target(id_);
     if (in.working) {
         if (const std::optional<QString> mount = services_.mountOf(in.working->uuid))
             in.workingMount = *mount;

@@ -1,6 +1,9 @@
 #include "VeskarModel/Cards/CardSession.h"
 
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/CopyTargets.h"
+#include "VeskarModel/Shoots/ShootForms.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
@@ -134,10 +137,10 @@ bool waitingMediaRead(CardServices& m, const QString& card, ResumedShoot& run,
         return false;
     }
     run.waiting = *found;
-    const std::optional<DriveRecord> target = m.target(card);
+    const std::optional<DriveRecord> target = m.copyTargets().target(card);
     if (!run.media) {
         if (m.cardSessions().drop(card, &CardSession::dropWaitingShoot)) m.cardChanged(card, CardPart::waitingShoot);
-        const std::optional<DriveRecord> cardDrive = m.drive(card);
+        const std::optional<DriveRecord> cardDrive = m.driveList().drive(card);
         if (failure) {
             m.tellFailure(failure, QStringLiteral("reading the files of the card ") + card,
                           ModelMessage::failed(failure, m.nameForMessages(card)));
@@ -165,23 +168,25 @@ CardSession::Task makeWaitingShoot(CardServices& services, const QString& card, 
     CardServices* m = &services;
     // Cancelled, or the drive left, while it was planned: nothing to do now.
     if (!m->cardSessions().has(card, &CardSession::waitingShoot)) return Tasks::done();
-    const std::optional<DriveRecord> target = m->target(card);
+    const std::optional<DriveRecord> target = m->copyTargets().target(card);
     if (!target || !m->mountOf(target->uuid)) return Tasks::done();
     if (plan.canCreate()) {
         if (m->cardSessions().drop(card, &CardSession::dropWaitingShoot)) m->cardChanged(card, CardPart::waitingShoot);
         // The window asks for attention once the project was made (or its failure told).
         struct Attention {};
         return Flow<Attention>(m->landing(), m->checkPool(), QStringLiteral("making the waiting project of the card ") + card)
-            .await([m, request, plan, card, media](Attention&) { return m->createShoot(request, plan, card, media); })
+            .await([m, request, plan, card, media](Attention&) {
+                return m->shootForms().createShoot(request, plan, card, media);
+            })
             .now([m, card](Attention&) { m->hooks().windows.needsAttention(card); })
             .start();
     }
     m->setMessage(ModelMessage::notice(sentences(plan.problems).join(u' '), m->nameForMessages(card)));
     if (plan.sameDateShoot) {
-        m->showAddTo(card, AddToShoot::Shoot{plan.client.name, QFileInfo(*plan.sameDateShoot).fileName(),
+        m->shootForms().showAddTo(card, AddToShoot::Shoot{plan.client.name, QFileInfo(*plan.sameDateShoot).fileName(),
                                              *plan.sameDateShoot});
     } else {
-        m->openNewShootForm(card);
+        m->shootForms().openNewShootForm(card);
     }
     return Tasks::done();
 }
@@ -205,7 +210,7 @@ CardSession::Task CardSession::findSameDayShoots() {
     const QString firstDay = MediaDay::main(groups);
     const Check1Result::Group& firstGroup =
         *std::find_if(groups.begin(), groups.end(), [&](const Check1Result::Group& g) { return g.day == firstDay; });
-    const std::optional<DriveRecord> target = m->target(card);
+    const std::optional<DriveRecord> target = m->copyTargets().target(card);
     if (!target) return none();
     const std::optional<QString> mount = m->mountOf(target->uuid);
     if (!mount) return none();
@@ -290,7 +295,7 @@ CardSession::Task CardSession::resumeWaitingShoot() {
     CardServices* m = &services_;
     const QString card = id_;
     if (!waitingShoot_ || waitingInFlight_) return Tasks::done();
-    const std::optional<DriveRecord> target = m->target(card);
+    const std::optional<DriveRecord> target = m->copyTargets().target(card);
     if (!target || !m->mountOf(target->uuid)) return Tasks::done();  // it keeps waiting
     // Taken before the media read: a second check meanwhile leaves it alone.
     waitingInFlight_ = true;
@@ -345,5 +350,5 @@ void CardSession::waitForWorkingDrive(const NewShoot::Request& request, const QS
     waitingShoot_ = ModelRecords::WaitingShoot{clientTrimmedOfSpaces(request.client), request.shootName, request.date,
                                                day, request.cameraFolders, request.multiDay};
     services_.cardChanged(id_, CardPart::waitingShoot);
-    services_.closeShootForms();
+    services_.shootForms().closeShootForms();
 }

@@ -1,6 +1,7 @@
 #include "VeskarModel/Cards/CardSessions.h"
 
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/CopyTargets.h"
 
 #include <QFuture>
 
@@ -79,14 +80,16 @@ Tasks::Task CardSessions::check(const QString& card, bool quietly) {
 
 Tasks::Task CardSessions::checkQuietly(const QString& card) {
     // A card without a session has nothing to publish a quiet check over unless it can be checked now.
-    if (!session(card) && (services_.checkTargets(card).empty() || !services_.mountOf(card) || services_.isTwin(card)))
+    if (!session(card) &&
+        (services_.copyTargets().checkTargets(card).empty() || !services_.mountOf(card) || services_.isTwin(card)))
         return Tasks::done();
     return open(card).checkQuietly();
 }
 
 QFuture<bool> CardSessions::settle(const QString& card) {
     // A card without a session has no settle job to stop, and gets one only when a settle can start.
-    if (!session(card) && (services_.isTwin(card) || services_.checkTargets(card).empty() || !services_.mountOf(card)))
+    if (!session(card) &&
+        (services_.isTwin(card) || services_.copyTargets().checkTargets(card).empty() || !services_.mountOf(card)))
         return QtFuture::makeReadyFuture(false);
     return open(card).settle();
 }

@@ -4,6 +4,7 @@
 
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/CopyTargets.h"
 #include "VeskarCore/Drives/DriveScanner.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Status/CardStatus.h"
@@ -111,7 +112,7 @@ QFuture<bool> CardSettle::settle() {
     CardServices& m = services_;
     const QString card = id_;
     if (m.isTwin(card)) return QtFuture::makeReadyFuture(false);
-    const std::vector<Check1::Target> targets = m.checkTargets(card);
+    const std::vector<Check1::Target> targets = m.copyTargets().checkTargets(card);
     const QStringList sorted = settleTargetKey(targets);
     if (m.cardSessions().has(card, &CardSession::verifyJob)) {
         if (const auto against = m.cardSessions().value(card, &CardSession::verifyingAgainst); against && *against == sorted)
@@ -324,7 +325,7 @@ Tasks::Task settleFinished(CardServices* services, const QString& card, int64_t 
                 m.cardSessions().drop(card, &CardSession::dropVerifyJob);
             settleNoneLeft(services);
             const auto found = m.cardSessions().value(card, &CardSession::check1);
-            if (!m.mountOf(card) || m.checkTargets(card).empty() || !found) {
+            if (!m.mountOf(card) || m.copyTargets().checkTargets(card).empty() || !found) {
                 m.cardSessions().drop(card, &CardSession::dropAnnounceWhenChecked);
                 return FlowNext::end;
             }

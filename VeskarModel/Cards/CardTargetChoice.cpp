@@ -3,6 +3,8 @@
 #include "VeskarModel/Cards/CardSession.h"
 
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/CopyTargets.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
@@ -104,7 +106,7 @@ QFuture<std::optional<QString>> CardTargetChoice::decideCopyTarget(const Check1R
     CardServices* m = &services_;
     const QString card = id_;
     const auto undecided = [] { return QtFuture::makeReadyFuture(std::optional<QString>()); };
-    const std::vector<DriveRecord> working = m->connectedWorking();
+    const std::vector<DriveRecord> working = m->driveList().connectedWorking();
     CardSession::IdSet plugged;
     for (const DriveRecord& d : working) plugged.insert(d.uuid);
     session_.setDecidedWith(plugged);
@@ -117,7 +119,7 @@ QFuture<std::optional<QString>> CardTargetChoice::decideCopyTarget(const Check1R
     auto pickStands = [m](const QString& card) {
         const auto chosen = m->cardSessions().value(card, &CardSession::cardTarget);
         if (!chosen || chosen->reason.kind != CopyTarget::Reason::Case::picked) return false;
-        const std::vector<DriveRecord> now = m->connectedWorking();
+        const std::vector<DriveRecord> now = m->driveList().connectedWorking();
         return std::any_of(now.begin(), now.end(), [&](const DriveRecord& d) { return d.uuid == chosen->uuid; });
     };
     if (pickStands(card)) {
@@ -143,7 +145,7 @@ QFuture<std::optional<QString>> CardTargetChoice::decideCopyTarget(const Check1R
         if (!mount) continue;
         run.drives.push_back({d.uuid, d.name, *mount, {}});
     }
-    run.lastPick = m->copyTargetChoice();
+    run.lastPick = m->copyTargets().choice();
     // The answer: the drive it decided to use, or none (asked, overtaken, failed).
     auto answer = std::make_shared<QPromise<std::optional<QString>>>();
     answer->start();
@@ -186,7 +188,7 @@ QFuture<std::optional<QString>> CardTargetChoice::decideCopyTarget(const Check1R
 }
 
 void CardTargetChoice::pickTarget(const QString& drive) {
-    const std::optional<DriveRecord> before = services_.target(id_);
+    const std::optional<DriveRecord> before = services_.copyTargets().target(id_);
     const bool same = before && before->uuid == drive;
     session_.setCardTarget(CardTarget{drive, CopyTarget::Reason::of(CopyTarget::Reason::Case::picked)});
     services_.cardChanged(id_, CardPart::target);

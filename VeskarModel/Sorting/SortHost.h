@@ -1,7 +1,6 @@
 #pragma once
 #include "Common/Date.h"
 #include "Common/Tasks.h"
-#include "VeskarCore/Browse/OpenBoth.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Drives/DriveScope.h"
@@ -17,6 +16,7 @@
 #include <vector>
 
 class CopyTurns;
+class SideBySideWindows;
 
 // What sorting downloads needs of the rest of the program, and nothing more:
 // the catalog for use off the GUI thread, the pools, the clock, the hooks,
@@ -61,7 +61,8 @@ public:
     enum class SortPart { state, done, progress };
     virtual void sortChanged(SortPart part) = 0;
     virtual void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message) = 0;
-    virtual void openSideBySide(const OpenBoth::Plan& plan, const QString& screen = {}) = 0;
+    // Opens the file-manager windows side by side.
+    virtual SideBySideWindows& sideBySide() = 0;
 
 protected:
     SortHost() = default;

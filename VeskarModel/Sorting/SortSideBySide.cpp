@@ -8,6 +8,7 @@
 #include "VeskarModel/BackgroundJob.h"
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/Sorting/SortRoute.h"
+#include "VeskarModel/SideBySideWindows.h"
 
 // The sort's side-by-side opening: the Assets folder is found or made off the
 // model's thread, then the two windows open through the model's side-by-side
@@ -63,6 +64,6 @@ void SortSession::openSideBySide() {
             plan.select = files;
             plan.folder = OpenBoth::directoryURL(*made.assets);
             plan.leftFolder = OpenBoth::directoryURL(source);
-            model_.openSideBySide(plan);
+            model_.sideBySide().openSideBySide(plan);
         });
 }

@@ -5,8 +5,15 @@
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Cards/CopyTurns.h"
 #include "VeskarModel/Cards/LastChecks.h"
+#include "VeskarModel/CopyTargets.h"
+#include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/Drives/KnownDrives.h"
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/Popover.h"
+#include "VeskarModel/Shoots/ShootForms.h"
+#include "VeskarModel/Shoots/ShootFormsHost.h"
+#include "VeskarModel/SideBySideWindows.h"
+#include "VeskarModel/SideBySideWindowsHost.h"
 
 #include <QList>
 #include <QPromise>
@@ -23,9 +30,14 @@ namespace {
 
 // Every service a card's work may ask for, answering as a program with no
 // drives would, and noting what the session told it. A test sets the few
-// answers its case needs.
-class StandInCardServices final : public CardServices {
+// answers its case needs. The copy targets, the shoot forms and the windows
+// side by side are the real objects, made with these services as their host.
+class StandInCardServices final : public CardServices, private ShootFormsHost, private SideBySideWindowsHost {
 public:
+    using Task = Tasks::Task;
+    using CopyAsk = ModelRecords::CopyAsk;
+    using CopyResult = ModelRecords::CopyResult;
+
     StandInCardServices() : catalog_(dir_.filePath(QStringLiteral("catalog.sqlite"))) {}
     ~StandInCardServices() {
         checks_.waitForDone();
@@ -81,9 +93,7 @@ public:
 
     bool isTwin(const QString&) const override { return false; }
     std::optional<QString> mountOf(const QString&) const override { return cardMount; }
-    std::optional<DriveRecord> drive(const std::optional<QString>&) const override { return std::nullopt; }
-    std::vector<DriveRecord> workingDrives() const override { return {}; }
-    std::vector<DriveRecord> connectedWorking() const override { return {}; }
+    const DriveList& driveList() const override { return driveList_; }
     void setBusy(const QString&, const std::optional<QString>&) override {}
     Task refreshOffThread(std::function<void()> then) override {
         if (then) then();
@@ -91,9 +101,7 @@ public:
     }
     void settlingEnded() override {}
 
-    std::vector<Check1::Target> checkTargets(const QString&) const override { return {}; }
-    std::optional<DriveRecord> target(const std::optional<QString>&) const override { return std::nullopt; }
-    const std::optional<QString>& copyTargetChoice() const override { return copyTargetChoice_; }
+    CopyTargets& copyTargets() override { return copyTargets_; }
     std::shared_ptr<const VolumeFacts> sharedVolumeFacts() const override { return nullptr; }
     CopyTurns& copyTurns() override { return turns_; }
 
@@ -125,21 +133,29 @@ public:
     void setCopyResult(std::optional<CopyResult>) override {}
     void setMessage(ModelMessage) override {}
     void tellFailure(const std::exception_ptr&, const QString&, ModelMessage) override {}
-    void openNewShootForm(const QString&) override {}
-    void withdrawAddFolders(const QString&) override {}
-    void setAddFolders(std::optional<ModelRecords::AddFolders>) override {}
     const std::optional<CopyResult>& copyResult() const override { return copyResult_; }
-    void withLayout(const QString&, const std::optional<QString>&, std::function<void(const FolderTemplate&)>) override {}
-    void askFolder(const FolderQuestion&, const FolderTemplate&) override {}
-    void planSideBySide(std::function<OpenBoth::Plan()>, const QString&) override {}
-    void showAddTo(const QString&, const AddToShoot::Shoot&) override {}
-    void closeShootForms() override {}
-    Task createShoot(const NewShoot::Request&, const NewShoot::Plan&, const std::optional<QString>&,
-                     const std::optional<CardMedia>&) override {
-        return Tasks::done();
-    }
+    ShootForms& shootForms() override { return shootForms_; }
+    SideBySideWindows& sideBySide() override { return sideBySide_; }
 
 private:
+    // What the shoot forms and the windows side by side ask beyond the card's services.
+    QThreadPool& userPool() override { return checks_; }
+    std::optional<DriveRecord> target(const std::optional<QString>& card) const override {
+        return copyTargets_.target(card);
+    }
+    void readQuietly(const QString&, const QString&) override {}
+    bool formInPopover(const ModelRecords::PopoverForm&) override { return false; }
+    void closePopoverForm(std::optional<ModelRecords::PopoverForm::Kind>) override {}
+    void followShoot(const QString&, const QString&) override {}
+    std::optional<DriveRecord> workingDrive() const override { return copyTargets_.workingDrive(); }
+    std::optional<FolderTemplate> driveLayout(const QString&) const override { return std::nullopt; }
+    Task readLayouts(const QStringList&, std::function<void()> then) override {
+        if (then) then();
+        return Tasks::done();
+    }
+    SortSession& sorting() override { throw std::logic_error("no sort window stands in"); }
+    const std::optional<QString>& selection() const override { return selection_; }
+
     static QString partName(CardPart part) {
         switch (part) {
         case CardPart::check: return QStringLiteral("check");
@@ -160,7 +176,7 @@ private:
 
     QTemporaryDir dir_;
     mutable Catalog catalog_;
-    std::optional<QString> copyTargetChoice_;
+    std::optional<QString> selection_;
     std::optional<CopyResult> copyResult_;
     QObject landing_;
     QThreadPool checks_;
@@ -173,6 +189,13 @@ private:
     CopyTurns turns_{landing_, checks_, drives_, [](const QString& drive) -> DriveSession& {
         throw std::logic_error(("no drive stands in for " + drive).toStdString());
     }};
+    DriveList driveList_{drives_};
+    KnownDrives known_;
+    CopyTargets copyTargets_{driveList_, drives_, sessions_, [this](std::function<void(Catalog&)> write) {
+                                 return writeSettingsLater(std::move(write));
+                             }};
+    ShootForms shootForms_{static_cast<ShootFormsHost&>(*this)};
+    SideBySideWindows sideBySide_{static_cast<SideBySideWindowsHost&>(*this), sessions_, driveList_, known_};
     // Last: its sessions go before what their work reaches.
     CardSessions sessions_{*this};
 };
@@ -324,6 +347,28 @@ TEST(CardSessionAlone, CheckingAgainStopsSettlingAndChecksLoudInTheChain) {
     EXPECT_EQ(services.checks, QList<bool>({false})) << "one loud check";
     EXPECT_FALSE(ModelFailure::carried(services.chained.front())) << "the failure stays with the recheck";
     job.finish();
+}
+
+// The new-project form a card's session opens is the shoot forms' own: it
+// shows for that card in the main window while the popover holds no form.
+// Keeping the project to make once the working drive is plugged in closes
+// every form, and the card is told it has a shoot waiting.
+TEST(CardSessionAlone, TheFormACardOpensIsTheShootFormsAndAWaitingShootClosesIt) {
+    StandInCardServices services;
+    CardSession& card = services.cardSessions().open(QStringLiteral("C1"));
+    card.showNewShoot();
+    EXPECT_EQ(services.shootForms().newShootFor(), QStringLiteral("C1"));
+    EXPECT_FALSE(services.shootForms().addToShootFor()) << "the other form stays closed";
+
+    NewShoot::Request request;
+    request.client = QStringLiteral("  Acme\t");
+    request.shootName = QStringLiteral("Launch");
+    request.date = services.now();
+    card.waitForWorkingDrive(request, QStringLiteral("2023-03-07"));
+    ASSERT_TRUE(card.waitingShoot());
+    EXPECT_EQ(card.waitingShoot()->client, QStringLiteral("Acme"));
+    EXPECT_FALSE(services.shootForms().newShootFor());
+    EXPECT_EQ(services.told, QStringList({"waitingShoot"}));
 }
 
 // A card's finished check is kept as its last check and written once: the
