@@ -502,7 +502,7 @@ public:
     void recheckCards() override;
     // The backup check (Drives/BackupCheck): asked for, run one at a time,
     // its results kept with each working drive (Field::check2, backupMarks).
-    BackupCheck& backupCheck();
+    BackupCheck& backupCheck() override;
     Task trackJob(std::function<Task()> job) override;
     // Writes settings off this thread, one at a time in the order asked for;
     // idle() waits for it, and so may the caller, for what must read the write.
@@ -542,15 +542,9 @@ public:
     std::optional<Status> status(const DriveRecord& drive);
 
     // ---- New volumes, drive roles, odd volumes, watching and ejects ----
-    // Looks again, off this thread, at where the volumes sharing an id are mounted (VolumeJudging::recheckTwins).
-    void recheckTwins();
-    // The work a plugged-in drive's role starts (RoleKeeping::start).
-    void startDriveWork(const DriveRecord& drive, const QString& mountPoint);
     void offerBackupSetup(const QString& drive) override;
     // Checks switched on again: every volume is met again quietly (off: DrivesGone::stopAllWork).
     void rescanVolumes();
-    // The volumes that share one id.
-    IdSet twins() const;
     // The card the menu-bar popover is about.
     std::optional<DriveRecord> popoverCard();
 
@@ -565,7 +559,7 @@ public:
     // settings they run by, the pauses and what a drive's row says are
     // gettingToKnow()'s (Drives/GettingToKnow; a pause is announced as
     // Field::knowPausedByUser).
-    GettingToKnow& gettingToKnow();
+    GettingToKnow& gettingToKnow() override;
     const GettingToKnow& gettingToKnow() const;
     // The backup set-up sheet was offered and closed.
     void finishBackupSetup();
@@ -663,8 +657,6 @@ private:
 
     // ---- What a drive's work reaches of the model (Drives/DriveServices.h; DriveServing.cpp) ----
     void requestCheck2() override;
-    void requestCheck2AfterRefresh() override;
-    void requestCheck2IfDue() override;
     void backupResultsChanged() override;
     std::vector<DriveRecord> workingDrives() const override;
     std::vector<DriveRecord> connectedWorking() const override;
@@ -672,16 +664,12 @@ private:
     QThreadPool& readPool() override;
     QThreadPool& userPool() override;
     Date knowToday() const override;
-    bool knowPaused(const QString& drive) const override;
-    bool knowsWholeDrive(const QString& drive) const override;
-    int knowDays() const override;
     const KeptSettings& keptSettings() const override;
     void changeKeptSettings(const std::function<void(KeptSettings&)>& edit) override;
     Task letGoOfBackups(const QString& drive) override;
     void cardEjecting(const QString& card, bool ejecting) override;
     std::shared_ptr<BackgroundGate> gate() const override;
     void drivePartChanged(const QString& drive, DrivePart part) override;
-    void wholeDriveKnown(const QString& drive) override;
     bool cardsSettling() const override;
     double watchMinInterval() const override;
     void readQuietly(const QString& drive, const QString& mountPoint) override;
@@ -727,7 +715,6 @@ private:
     Task checkCard(const QString& card, bool quietly) override;
     Task refreshCardCheck(const QString& card) override;
     QFuture<bool> startSettling(const QString& card) override;
-    void stopSettling(const QString& card);
     void settlingEnded() override;
     CopyTurns& copyTurns() override;
     void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) override;
@@ -742,7 +729,6 @@ private:
     void startUp(std::optional<QString> catalogPath);
     void listenToVolumes();
     void firstPassOverVolumes();
-    Task whenAllEnded(std::function<std::vector<Task>()> running) override;
 
     // Drives coming and going, navigation, messages, trees, copy targets (private half).
     // Shows the message (or none); a different one waits its turn behind the one showing.
@@ -781,20 +767,12 @@ private:
     const DriveSession* findDriveSession(const QString& drive) const;
     void syncGate() override;
     void keepGateInStep() override;
-    // The refresh's read and publishing, for the looks at volumes that read the drives with them.
-    static DrivesNow drivesNow(std::vector<DriveRecord> all);
-    void refreshWith(DrivesNow now);
     // What the refresh and the drives gone reach of the model (Drives/DriveRefreshHost.h, DrivesGoneHost.h).
     void drivesLanded(const std::map<QString, QString>& before) override;
     void backupsLeave(const QString& drive) override;
     void computerFolderListed(const QString& id);
-    // A drive's work, with the drives and mounts just read (RoleKeeping::startNow).
-    void startDriveWorkNow(const DriveRecord& drive, const QString& mountPoint);
     // What the drives' sessions say of a volume's latest read (VolumeMarks).
     bool isTwin(const QString& id) const override;
-    bool isFreshMount(const QString& id) const;
-    bool dropFreshMount(const QString& id) override;  // whether it was
-    bool dropOtherDrive(const QString& key);  // whether it was listed
     // The catalog's watch, and what the model has been told of it.
     void listenToCatalog();
     void catalogWatchTold(const QString& drive, CatalogChanges what);
@@ -871,13 +849,13 @@ private:
     RoleKeeping roleKeeping_{static_cast<RoleKeepingHost&>(*this), driveSessions_, volumeMarks_, roleQuestions_, driveList_};
     VolumeJudging volumeJudging_{static_cast<VolumeJudgingHost&>(*this), volumeMarks_, roleQuestions_, roleKeeping_};
     // Getting to know drives: its settings, the user's pauses, waiting for its jobs.
-    GettingToKnow gettingToKnow_{static_cast<GettingToKnowHost&>(*this), knownDrives_, driveSessions_, driveList_};
+    GettingToKnow gettingToKnow_{static_cast<GettingToKnowHost&>(*this), knownDrives_, driveSessions_, driveList_, jobs_};
     // Reading the drives and mounts again, and what happens around drives that leave.
     DriveRefresh refresh_{static_cast<DriveRefreshHost&>(*this), knownDrives_, driveList_, driveSessions_};
-    int64_t& drivesRead_ = refresh_.reads();  // counts the reads of the drives, so one overtaken by a later one is dropped
-    DrivesGone gone_{static_cast<DrivesGoneHost&>(*this), cards_, driveSessions_, knownDrives_, driveList_, roleQuestions_};
+    DrivesGone gone_{static_cast<DrivesGoneHost&>(*this), cards_, driveSessions_, knownDrives_, driveList_,
+                     roleQuestions_, volumeMarks_, volumeJudging_};
     // Reading the plugged-in cards and working drives into the catalog.
-    VolumeReads volumeReads_{static_cast<VolumeReadsHost&>(*this), cards_, driveSessions_, driveList_};
+    VolumeReads volumeReads_{static_cast<VolumeReadsHost&>(*this), cards_, driveSessions_, driveList_, volumeMarks_, refresh_};
 
     // Where the user is.
     std::optional<QString> selection_;

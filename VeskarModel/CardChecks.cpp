@@ -43,13 +43,9 @@ void AppModel::endCardSession(const QString& card, bool keepVerdict) {
     if (ended.askingTarget) announce(Field::askingTarget);
     if (!cards_.has(card, &CardSession::copying)) setBusy(card, std::nullopt);
     // What was to be told once it was checked went with its check (CardSession::forgetCheck).
-    dropFreshMount(card);
+    volumeMarks_.takeFresh(card);
     if (popover_.focus() == card) setPopoverFocus(std::nullopt);
     hooks_.notifications.withdraw(card);
-}
-
-void AppModel::stopSettling(const QString& card) {
-    if (CardSession* session = cards_.session(card)) session->stopSettling();
 }
 
 QFuture<bool> AppModel::startSettling(const QString& card) {

@@ -30,7 +30,7 @@ void AppModel::computerFolderMade(const QString& given) {
 void AppModel::computerFolderListed(const QString& id) {
     const std::optional<DriveRecord> record = drive(id);
     if (!record) return;
-    if (const auto mount = mounts().find(id); mount != mounts().end()) startDriveWorkNow(*record, mount->second);
+    if (const auto mount = mounts().find(id); mount != mounts().end()) roleKeeping_.startNow(*record, mount->second);
     recheckCards();
     setSelection(id);
     const bool duringIntro = introFlow_->intro().has_value();

@@ -29,10 +29,6 @@ AppModel::Task AppModel::refreshThen(std::function<void()> then) {
     return refresh_.then(std::move(then));
 }
 
-DrivesNow AppModel::drivesNow(std::vector<DriveRecord> all) { return DriveRefresh::read(std::move(all)); }
-
-void AppModel::refreshWith(DrivesNow now) { refresh_.publish(std::move(now)); }
-
 void AppModel::drivesLanded(const std::map<QString, QString>& before) {
     trackJob([this] { return driveSpace_.read(); });
     trackJob([this] { return cardLooks_.read(); });
@@ -70,7 +66,7 @@ void AppModel::startComputerFolderWork() {
     for (const DriveRecord& d : workingDrives()) {
         if (!d.isComputerFolder()) continue;
         const auto mount = mounts().find(d.uuid);
-        if (mount != mounts().end()) startDriveWorkNow(d, mount->second);
+        if (mount != mounts().end()) roleKeeping_.startNow(d, mount->second);
     }
 }
 

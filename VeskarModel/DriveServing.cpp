@@ -25,20 +25,6 @@ QThreadPool& AppModel::readPool() { return utility_; }
 
 QThreadPool& AppModel::userPool() { return userInitiated_; }
 
-bool AppModel::knowPaused(const QString& drive) const { return gettingToKnow_.paused(drive); }
-
-bool AppModel::knowsWholeDrive(const QString& drive) const {
-    onModelThread();
-    return gettingToKnow_.knowsWholeDrive(drive);
-}
-
-int AppModel::knowDays() const {
-    onModelThread();
-    return gettingToKnow_.knowDays();
-}
-
-void AppModel::wholeDriveKnown(const QString& drive) { gettingToKnow_.wholeDriveKnown(drive); }
-
 Date AppModel::knowToday() const { return knowToday_(); }
 
 std::shared_ptr<BackgroundGate> AppModel::gate() const { return gateKeeper_.gate(); }
@@ -88,16 +74,6 @@ void AppModel::readInChain(const QString& id, const QString& mountPoint, DriveRo
 void AppModel::requestCheck2() {
     onModelThread();
     backupCheck_.request();
-}
-
-void AppModel::requestCheck2AfterRefresh() {
-    onModelThread();
-    backupCheck_.requestAfterRefresh();
-}
-
-void AppModel::requestCheck2IfDue() {
-    onModelThread();
-    backupCheck_.requestIfDue();
 }
 
 void AppModel::backupResultsChanged() {

@@ -2,8 +2,7 @@
 
 // What the work around drives that leave reaches of the model
 // (Drives/DrivesGoneHost.h). Its card and twin steps are the model's own
-// members of the same names (endCardSession, stopSettling, recheckTwins,
-// dropOtherDrive), which implement the host's.
+// members of the same names (endCardSession, recheckTwins), which implement the host's.
 
 AppModel::Task AppModel::volumeWillUnmount(const QString& mountPoint) {
     onModelThread();

@@ -16,10 +16,6 @@ AppModel::Task AppModel::addToChain(std::function<Task()> work, const std::optio
 
 AppModel::Task AppModel::trackJob(std::function<Task()> job) { return jobs_.track(std::move(job)); }
 
-AppModel::Task AppModel::whenAllEnded(std::function<std::vector<Task>()> running) {
-    return jobs_.whenAllEnded(std::move(running));
-}
-
 void AppModel::recheckCards() {
     onModelThread();
     // A twin gets no session of its own: it is never checked.
@@ -30,7 +26,7 @@ void AppModel::recheckCards() {
 
 AppModel::Task AppModel::idle() {
     onModelThread();
-    return whenAllEnded([this] {
+    return jobs_.whenAllEnded([this] {
         std::vector<Task> tasks = jobs_.running();
         if (backupCheck_.running()) tasks.push_back(*backupCheck_.running());
         for (const auto& [id, task] : cards_.values(&CardSession::verifyJob)) tasks.push_back(task);
@@ -43,7 +39,7 @@ AppModel::Task AppModel::idle() {
 
 AppModel::Task AppModel::backupsSettled() {
     onModelThread();
-    return whenAllEnded([this] {
+    return jobs_.whenAllEnded([this] {
         std::vector<Task> tasks;
         // A look at a volume still to land may start a backup drive's read.
         if (volumeJudging_.lastLook()) tasks.push_back(*volumeJudging_.lastLook());

@@ -35,7 +35,7 @@ void AppModel::checkComputerFolders() {
         for (const DriveRecord& d : away) {
             const auto mount = mounts().find(d.uuid);
             if (mount == mounts().end()) continue;
-            startDriveWorkNow(d, mount->second);
+            roleKeeping_.startNow(d, mount->second);
             recheckCards();
         }
     });

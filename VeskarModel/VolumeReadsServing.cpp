@@ -45,7 +45,8 @@ void AppModel::setBusy(const QString& drive, const std::optional<QString>& text)
 }
 
 QFuture<VolumeLook> AppModel::lookAtVolume(const QString& mountPoint, bool withDrives) {
-    const int64_t asked = withDrives ? ++drivesRead_ : drivesRead_;
+    int64_t& reads = refresh_.reads();  // a look overtaken by a later read of the drives drops its drives
+    const int64_t asked = withDrives ? ++reads : reads;
     Catalog* catalog = catalog_.get();
     const VolumeFacts* facts = facts_.get();
     // The volumes that count as unplugged are this thread's.
@@ -57,7 +58,7 @@ QFuture<VolumeLook> AppModel::lookAtVolume(const QString& mountPoint, bool withD
             look.there = volumeIdThere(*facts, mountPoint);
             if (!withDrives) return look;
             try {
-                look.drives = drivesNow(catalog->drives());
+                look.drives = DriveRefresh::read(catalog->drives());
             } catch (const std::exception&) {
                 // The drives stay as last read; the next refresh reads them again.
                 ModelFailure::passedOver(QStringLiteral("reading the drives"));
@@ -70,7 +71,7 @@ QFuture<VolumeLook> AppModel::lookAtVolume(const QString& mountPoint, bool withD
     Tasks::whenFinished<VolumeLook>(this, read, [this, asked, answer](const QFuture<VolumeLook>& f) {
         VolumeLook look = f.resultCount() > 0 ? f.result() : VolumeLook{};
         // A refresh since this read was asked has read the drives later: it stands.
-        if (asked != drivesRead_) look.drives.reset();
+        if (asked != refresh_.reads()) look.drives.reset();
         answer->addResult(std::move(look));
         answer->finish();
     });

@@ -26,20 +26,6 @@ AppModel::Task AppModel::volumeSeen(const QString& mountPoint, bool alreadyMount
     return volumeJudging_.seen(mountPoint, alreadyMounted);
 }
 
-void AppModel::recheckTwins() {
-    onModelThread();
-    volumeJudging_.recheckTwins();
-}
-
-void AppModel::startDriveWork(const DriveRecord& drive, const QString& mountPoint) {
-    onModelThread();
-    roleKeeping_.start(drive, mountPoint);
-}
-
-void AppModel::startDriveWorkNow(const DriveRecord& drive, const QString& mountPoint) {
-    roleKeeping_.startNow(drive, mountPoint);
-}
-
 void AppModel::readInTurn(const QString& drive, const QString& mountPoint, DriveRole role) {
     setBusy(drive, QStringLiteral("Waiting\u2026"));
     addToChain([this, drive, mountPoint, role] { return scanVolume(drive, mountPoint, role, false); }, drive);

@@ -49,17 +49,13 @@ struct ReadEnd {};
 
 }  // namespace
 
-VolumeReads::VolumeReads(VolumeReadsHost& host, CardSessions& cards, DriveSessions& drives, const DriveList& list)
-    : host_(host), cards_(cards), drives_(drives), list_(list) {}
+VolumeReads::VolumeReads(VolumeReadsHost& host, CardSessions& cards, DriveSessions& drives, const DriveList& list,
+                         VolumeMarks& marks, DriveRefresh& refresh)
+    : host_(host), cards_(cards), drives_(drives), list_(list), marks_(marks), refresh_(refresh) {}
 
 DriveSession* VolumeReads::driveSession(const QString& id) const {
     const auto at = drives_.find(id);
     return at == drives_.end() ? nullptr : at->second.get();
-}
-
-bool VolumeReads::isFreshMount(const QString& id) const {
-    const DriveSession* session = driveSession(id);
-    return session && session->freshMount();
 }
 
 VolumeReads::Task VolumeReads::scan(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly) {
@@ -77,9 +73,9 @@ VolumeReads::Task VolumeReads::scan(const QString& drive, const QString& mountPo
 
 void VolumeReads::read(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly,
                        const std::optional<QString>& there, Promise done) {
-    if (!there || *there != drive || host_.isTwin(drive)) {
+    if (!there || *there != drive || marks_.isTwin(drive)) {
         host_.setBusy(drive, std::nullopt);
-        host_.dropFreshMount(drive);
+        marks_.takeFresh(drive);
         done->finish();
         return;
     }
@@ -146,7 +142,7 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, const
         .await(look,
                [this, card, readEnds](CardReadRun& run, const QFuture<VolumeLook>& f) {
                    VolumeLook looked = f.result();
-                   if (looked.drives) host_.refreshWith(std::move(*looked.drives));
+                   if (looked.drives) refresh_.publish(std::move(*looked.drives));
                    if (!looked.there || *looked.there != card) {
                        host_.endCardSession(card);
                        readEnds();
@@ -169,8 +165,8 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, const
                    const bool same = looked.there && *looked.there == card;
                    // The drives read with the look land first: the card is told
                    // of only while it is among the mounts.
-                   if (looked.drives) host_.refreshWith(std::move(*looked.drives));
-                   const bool wasFresh = host_.dropFreshMount(card);
+                   if (looked.drives) refresh_.publish(std::move(*looked.drives));
+                   const bool wasFresh = marks_.takeFresh(card);
                    if (wasFresh && same) {
                        // A read of the drives asked since (the card's own rows
                        // written tell the model to read them) has not landed:
@@ -212,7 +208,7 @@ void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, b
         // The drives read again off the GUI thread say which cards are plugged in now.
         .await([this](WorkingReadRun&) { return host_.refreshOffThread(); },
                [this, drive](WorkingReadRun& run, const QFuture<void>&) {
-                   host_.dropFreshMount(drive);
+                   marks_.takeFresh(drive);
                    for (auto& [id, session] : cards_) session->targetReadAgain();
                    for (const DriveRecord& d : list_.all()) {
                        if (d.role == DriveRole::card && host_.mountOf(d.uuid) &&
@@ -268,7 +264,7 @@ void VolumeReads::cardListed(const QString& card) {
         return Flow<ReadEnd>(this, host_.userPool(), QStringLiteral("selecting the listed card ") + card)
             .await([this](ReadEnd&) { return host_.refreshOffThread(); })
             .now([this, card](ReadEnd&) {
-                if (isFreshMount(card) && !cards_.has(card, &CardSession::check1) && host_.mountOf(card)) {
+                if (marks_.isFresh(card) && !cards_.has(card, &CardSession::check1) && host_.mountOf(card)) {
                     host_.setSelection(card);
                     host_.setPopoverFocus(card);
                     popUpAfterGrace(card);
@@ -280,6 +276,6 @@ void VolumeReads::cardListed(const QString& card) {
 
 void VolumeReads::popUpAfterGrace(const QString& card) {
     QTimer::singleShot(qMax(0, qRound(popUpGrace_ * 1000)), this, [this, card] {
-        if (isFreshMount(card) && host_.mountOf(card)) host_.popUpOrHold(card);
+        if (marks_.isFresh(card) && host_.mountOf(card)) host_.popUpOrHold(card);
     });
 }

@@ -6,7 +6,9 @@
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Cards/VolumeReadsHost.h"
 #include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/Drives/DriveRefresh.h"
 #include "VeskarModel/Drives/DriveSessions.h"
+#include "VeskarModel/Drives/VolumeMarks.h"
 
 #include <QFuture>
 #include <QObject>
@@ -28,7 +30,10 @@ class VolumeReads final : public QObject {
 public:
     using Task = Tasks::Task;
 
-    VolumeReads(VolumeReadsHost& host, CardSessions& cards, DriveSessions& drives, const DriveList& list);
+    // The volume marks say which volumes share an id and which were mounted
+    // afresh; the refresh publishes the drives read with a look at a volume.
+    VolumeReads(VolumeReadsHost& host, CardSessions& cards, DriveSessions& drives, const DriveList& list,
+                VolumeMarks& marks, DriveRefresh& refresh);
     VolumeReads(const VolumeReads&) = delete;
     VolumeReads& operator=(const VolumeReads&) = delete;
 
@@ -54,12 +59,13 @@ private:
     // A fresh card's files are listed: it is selected, and popped up after the grace time.
     void cardListed(const QString& card);
     void popUpAfterGrace(const QString& card);
-    bool isFreshMount(const QString& id) const;
     DriveSession* driveSession(const QString& id) const;
 
     VolumeReadsHost& host_;
     CardSessions& cards_;
     DriveSessions& drives_;
     const DriveList& list_;
+    VolumeMarks& marks_;
+    DriveRefresh& refresh_;
     double popUpGrace_ = 1.5;
 };

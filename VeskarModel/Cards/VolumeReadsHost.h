@@ -1,7 +1,6 @@
 #pragma once
 #include "Common/Date.h"
 #include "Common/Tasks.h"
-#include "VeskarModel/Drives/DrivesNow.h"
 #include "VeskarModel/Drives/VolumeLook.h"
 #include "VeskarModel/ModelMessage.h"
 
@@ -15,9 +14,8 @@
 class DriveScanner;
 
 // What reading a card or a working drive into the catalog needs of the rest of
-// the program: the scanner and the pool it reads on, looking at a volume and
-// publishing the drives read with it, the drives' fresh mounts, the card's
-// check, and the selection, pop-up and messages that follow a card's read.
+// the program: the scanner and the pool it reads on, looking at a volume
+// (the drives read with it are published by the refresh), the card's check, and the selection, pop-up and messages that follow a card's read.
 // The model implements it; everything here is called on the GUI thread.
 class VolumeReadsHost {
 public:
@@ -30,18 +28,13 @@ public:
     // The volume mounted there now, read off the GUI thread; withDrives: the
     // drives and mounts of now too (none when a refresh since read them later).
     virtual QFuture<VolumeLook> lookAtVolume(const QString& mountPoint, bool withDrives) = 0;
-    // Publishes drives and mounts read off the GUI thread.
-    virtual void refreshWith(DrivesNow now) = 0;
     virtual Task refreshOffThread(std::function<void()> then = {}) = 0;
     virtual Task refreshThen(std::function<void()> then) = 0;
     virtual Task trackJob(std::function<Task()> job) = 0;
 
     // ---- The drives as the latest reads found them ----
-    virtual bool isTwin(const QString& id) const = 0;
     // Where the volume is mounted; none while it is not.
     virtual std::optional<QString> mountOf(const QString& id) const = 0;
-    // Whether the drive was mounted while the model runs and its first read had not ended (it has now).
-    virtual bool dropFreshMount(const QString& id) = 0;
     // The line of a drive's or card's work under way (none: it goes).
     virtual void setBusy(const QString& drive, const std::optional<QString>& text) = 0;
     virtual QString nameForMessages(const QString& drive) const = 0;

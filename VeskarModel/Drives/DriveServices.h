@@ -16,10 +16,13 @@
 #include <optional>
 #include <vector>
 
+class BackupCheck;
+class GettingToKnow;
+
 // What a plugged-in drive's work needs of the rest of the program, and nothing
 // more: the catalog for use off the GUI thread, the pools, the clock, the gate
 // the background readers ask before each file, the drives as the latest reads
-// found them, the settings getting to know reads by, and the model's own steps
+// found them, getting to know's settings and pauses, and the model's own steps
 // a drive's work hands on to (reading the drives again, the backup check, a
 // re-read after its files changed, the backups and the volume's going when it
 // is ejected). The model implements it; a drive's watching, getting to know,
@@ -63,22 +66,17 @@ public:
     virtual void readInChain(const QString& drive, const QString& mountPoint, DriveRole role) = 0;
     // The line of a drive's work under way (none: it goes).
     virtual void setBusy(const QString& drive, const std::optional<QString>& text) = 0;
-    // Whether the drive was mounted while the model runs and its first read had not ended (it has now).
-    virtual bool dropFreshMount(const QString& id) = 0;
     // Reads the drives and mounts again off the GUI thread, then runs `then` with them published.
     virtual Task refreshThen(std::function<void()> then) = 0;
     // What of the drive changed, once its session told its own listeners.
     virtual void drivePartChanged(const QString& drive, DrivePart part) = 0;
 
     // ---- Getting to know ----
-    virtual bool knowsWholeDrive(const QString& drive) const = 0;
-    virtual int knowDays() const = 0;
-    // The user paused getting to know the drive.
-    virtual bool knowPaused(const QString& drive) const = 0;
+    // The settings it runs by (how many days back, the whole drives asked
+    // for) and the user's pauses; a whole drive known is forgotten there.
+    virtual GettingToKnow& gettingToKnow() = 0;
     // A card is being read, checked or copied: background work waits for it.
     virtual bool cardWork() const = 0;
-    // The whole drive is known now: asking for it is forgotten.
-    virtual void wholeDriveKnown(const QString& drive) = 0;
 
     // ---- Watching ----
     // A card settles: a change waits until the last settle ended.
@@ -99,9 +97,8 @@ public:
     virtual void cardEjecting(const QString& card, bool ejecting) = 0;
 
     // ---- The backup check, and what the user is told ----
-    virtual void requestCheck2() = 0;
-    virtual void requestCheck2IfDue() = 0;
-    virtual void requestCheck2AfterRefresh() = 0;
+    // Asked for now, when due, or once the drives were read again (BackupCheck::request, …).
+    virtual BackupCheck& backupCheck() = 0;
     virtual void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message) = 0;
     virtual void setMessage(ModelMessage message) = 0;
 

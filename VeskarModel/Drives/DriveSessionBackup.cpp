@@ -4,6 +4,7 @@
 #include "VeskarCore/Checks/Check2.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarModel/BackgroundJob.h"
+#include "VeskarModel/Drives/BackupCheck.h"
 #include "VeskarModel/Drives/DriveReadOptions.h"
 #include "VeskarModel/Drives/DriveServices.h"
 #include "VeskarModel/Drives/FingerprintWork.h"
@@ -103,18 +104,18 @@ DriveSession::Task DriveSession::finishBackupRead(const std::exception_ptr& erro
         ModelFailure::passedOver(error, doing);  // the drive went meanwhile: nobody to tell
     }
     services_.setBusy(id_, std::nullopt);
-    services_.dropFreshMount(id_);
+    takeFreshMount();
     QPointer<DriveSession> self(this);
     DriveServices* services = &services_;
     return services_.refreshThen([self, services, cancelled] {
-        if (!self) return services->requestCheck2();
+        if (!self) return services->backupCheck().request();
         self->backupReadLanded(cancelled);
     });
 }
 
 void DriveSession::backupReadLanded(bool cancelled) {
     backupRead_.reset();
-    services_.requestCheck2();
+    services_.backupCheck().request();
     const std::optional<DriveRecord> record = services_.drive(id_);
     const bool again = std::exchange(backupReadAgain_, false);
     if (cancelled || !record || record->role != DriveRole::backup) return;
@@ -196,7 +197,7 @@ void DriveSession::settleProgressed(int64_t done, int64_t total) {
         settling_ = KnowProgress{done, total};
         tell(DrivePart::settling);
     }
-    services_.requestCheck2IfDue();
+    services_.backupCheck().requestIfDue();
 }
 
 void DriveSession::settleEnded(std::optional<int64_t> listing, const QSet<QString>& failed, bool asked,
@@ -208,7 +209,7 @@ void DriveSession::settleEnded(std::optional<int64_t> listing, const QSet<QStrin
     if (listing && (!settleTried_ || settleTried_->listing != *listing)) settleTried_ = ModelRecords::SettleTry{*listing, {}};
     if (!asked || cancelled) return;
     if (settleTried_) settleTried_->paths.unite(failed);
-    services_.requestCheck2AfterRefresh();
+    services_.backupCheck().requestAfterRefresh();
 }
 
 std::optional<QString> DriveSession::settleLine() const {

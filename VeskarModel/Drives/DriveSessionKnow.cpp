@@ -3,8 +3,10 @@
 #include "VeskarCore/Checks/Check2.h"
 #include "VeskarCore/Status/DriveStatus.h"
 #include "VeskarModel/BackgroundJob.h"
+#include "VeskarModel/Drives/BackupCheck.h"
 #include "VeskarModel/Drives/DriveServices.h"
 #include "VeskarModel/Drives/FingerprintWork.h"
+#include "VeskarModel/Drives/GettingToKnow.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 
@@ -80,7 +82,7 @@ int DriveSession::readers() const {
 }
 
 std::optional<double> DriveSession::knowTimeLeft() const {
-    if (services_.cardWork() || services_.knowPaused(id_)) return std::nullopt;
+    if (services_.cardWork() || services_.gettingToKnow().paused(id_)) return std::nullopt;
     return knowSecondsLeft(knowSamples_, gettingToKnow_);
 }
 
@@ -93,7 +95,7 @@ std::optional<QString> DriveSession::knowLine() const {
     if (!gettingToKnow_) return std::nullopt;
     const std::optional<DriveRecord> d = services_.drive(id_);
     return Summary::gettingToKnow(d ? d->name : QString(), *gettingToKnow_, knowTimeLeft(), services_.cardWork(),
-                                  services_.knowPaused(id_));
+                                  services_.gettingToKnow().paused(id_));
 }
 
 std::optional<QString> DriveSession::fingerprintLine() const {
@@ -129,10 +131,10 @@ void DriveSession::getToKnow(const QString& mountPoint) {
         return;
     }
     std::optional<Date> since;
-    const bool whole = services_.knowsWholeDrive(id_);
+    const bool whole = services_.gettingToKnow().knowsWholeDrive(id_);
     if (!whole) {
         const QDate day =
-            services_.knowToday().toQDateTime().toLocalTime().date().addDays(-int64_t(services_.knowDays()));
+            services_.knowToday().toQDateTime().toLocalTime().date().addDays(-int64_t(services_.gettingToKnow().knowDays()));
         if (day.isValid()) {
             const QDateTime start = day.startOfDay();
             if (start.isValid()) since = Date::fromQDateTime(start);
@@ -189,7 +191,7 @@ void DriveSession::knowEnded(bool done, bool whole) {
     if (std::exchange(gettingToKnow_, std::nullopt)) tell(DrivePart::gettingToKnow);
     knowSamples_.reset();
     knowShownAt_.reset();
-    if (done && whole) services_.wholeDriveKnown(id_);
+    if (done && whole) services_.gettingToKnow().wholeDriveKnown(id_);
     // The session may end meanwhile: the run asked for after this one goes with it.
     QPointer<DriveSession> self(this);
     knowLanding_ = services_.refreshThen([self] {
@@ -255,7 +257,7 @@ void DriveSession::fingerprintProgressed(int64_t done, int64_t total) {
     if (!fingerprintJob_) return;
     if (noteKnowProgress(backupSamples_, backupShownAt_, fingerprinting_, services_.now(), done, total))
         tell(DrivePart::fingerprinting);
-    services_.requestCheck2IfDue();
+    services_.backupCheck().requestIfDue();
 }
 
 void DriveSession::fingerprintEnded() {
@@ -264,5 +266,5 @@ void DriveSession::fingerprintEnded() {
     backupSamples_.reset();
     backupShownAt_.reset();
     tell(DrivePart::fingerprinting);
-    services_.requestCheck2AfterRefresh();
+    services_.backupCheck().requestAfterRefresh();
 }

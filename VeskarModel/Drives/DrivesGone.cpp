@@ -7,6 +7,8 @@
 #include "VeskarModel/Drives/DrivesGoneHost.h"
 #include "VeskarModel/Drives/KnownDrives.h"
 #include "VeskarModel/Drives/RoleQuestions.h"
+#include "VeskarModel/Drives/VolumeJudging.h"
+#include "VeskarModel/Drives/VolumeMarks.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/StopFlags.h"
@@ -28,8 +30,10 @@ struct DrivesGoneSteps {};
 }  // namespace
 
 DrivesGone::DrivesGone(DrivesGoneHost& host, CardSessions& cards, DriveSessions& sessions, KnownDrives& known,
-                       DriveList& list, RoleQuestions& questions, QObject* parent)
-    : QObject(parent), host_(host), cards_(cards), sessions_(sessions), known_(known), list_(list), questions_(questions) {}
+                       DriveList& list, RoleQuestions& questions, VolumeMarks& marks, VolumeJudging& judging,
+                       QObject* parent)
+    : QObject(parent), host_(host), cards_(cards), sessions_(sessions), known_(known), list_(list), questions_(questions),
+      marks_(marks), judging_(judging) {}
 
 void DrivesGone::setFollowUp(double seconds, std::function<void()> followedUp) {
     followUpSeconds_ = seconds;
@@ -182,7 +186,7 @@ Tasks::Task DrivesGone::cleanUpSince(const QStringList& before) {
     if (!stamped.isEmpty()) stampLastSeen(stamped, host_.now());
     if (!gone.isEmpty()) host_.refreshSoon();
     if (std::any_of(sessions_.begin(), sessions_.end(), [](const auto& entry) { return entry.second->twin(); }))
-        host_.recheckTwins();
+        judging_.recheckTwins();
 
     const Tasks::Task vanished = host_.trackJob([this] { return lookForVanished(); });
 
@@ -233,7 +237,8 @@ void DrivesGone::checkAgainstNewTargets() {
         const auto against = cards_.value(card, &CardSession::checkedAgainst);
         if (!mounted.contains(card) || !against || *against != targetKey(card)) stale << card;
     }
-    for (const QString& card : stale) host_.stopSettling(card);
+    for (const QString& card : stale)
+        if (CardSession* session = cards_.session(card)) session->stopSettling();
     QStringList again;
     const std::map<QString, Check1Result> results = cards_.values(&CardSession::check1).snapshot();
     for (const auto& [card, result] : results) {
@@ -310,7 +315,7 @@ Tasks::Task DrivesGone::lookForVanished() {
                     if (session->other() && vanished.contains(session->other()->mount)) others << key;
                 }
                 for (const QString& key : others) {
-                    host_.dropOtherDrive(key);
+                    marks_.unlist(key);
                     emit changed(Part::otherDrives);
                 }
                 for (const auto& [id, session] : sessions_) {

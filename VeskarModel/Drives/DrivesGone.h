@@ -17,6 +17,8 @@ class DriveList;
 class DrivesGoneHost;
 class KnownDrives;
 class RoleQuestions;
+class VolumeJudging;
+class VolumeMarks;
 
 // What happens around drives that leave: a volume about to be unmounted (its
 // drives' work stops and its open reads get time to close), the follow-up of
@@ -35,7 +37,7 @@ public:
     Q_ENUM(Part)
 
     DrivesGone(DrivesGoneHost& host, CardSessions& cards, DriveSessions& sessions, KnownDrives& known, DriveList& list,
-               RoleQuestions& questions, QObject* parent = nullptr);
+               RoleQuestions& questions, VolumeMarks& marks, VolumeJudging& judging, QObject* parent = nullptr);
     DrivesGone(const DrivesGone&) = delete;
     DrivesGone& operator=(const DrivesGone&) = delete;
 
@@ -92,6 +94,8 @@ private:
     KnownDrives& known_;
     DriveList& list_;
     RoleQuestions& questions_;
+    VolumeMarks& marks_;
+    VolumeJudging& judging_;  // looks again at where the volumes sharing an id are mounted
     std::vector<std::shared_ptr<GoneAsk>> asks_;  // the clean-ups after unmounts not landed yet
     double followUpSeconds_ = 10;
     std::function<void()> followedUp_;

@@ -41,17 +41,12 @@ public:
     virtual void drivePartChanged(const QString& drive, DrivePart part) = 0;
     // Backups to the drive or from it stop, so the drive is free to go; their jobs stay queued.
     virtual void backupsLeave(const QString& drive) = 0;
-    // Drops the volume listed as another drive under `key`; whether it was listed.
-    virtual bool dropOtherDrive(const QString& key) = 0;
-    // Looks again, off the GUI thread, at where the volumes sharing an id are mounted.
-    virtual void recheckTwins() = 0;
     virtual void requestCheck2() = 0;
 
     // A card's checks and settling.
     virtual std::vector<Check1::Target> checkTargets(const QString& card) const = 0;
     virtual QFuture<Check1Result> previewOffThread(const QString& card) = 0;
     virtual QFuture<bool> startSettling(const QString& card) = 0;
-    virtual void stopSettling(const QString& card) = 0;
     virtual Tasks::Task refreshCardCheck(const QString& card) = 0;
     virtual void cardChanged(const QString& card, CardPart part) = 0;
     // The card has left: its session goes (with keepVerdict, a finished check's result stays).

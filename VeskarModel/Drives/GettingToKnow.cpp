@@ -3,6 +3,7 @@
 #include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/GettingToKnowHost.h"
 #include "VeskarModel/Drives/KnownDrives.h"
+#include "VeskarModel/JobChain.h"
 #include "VeskarModel/ModelSettings.h"
 
 #include <algorithm>
@@ -18,8 +19,8 @@ QString knowWholeSetting(const QString& drive) { return QStringLiteral("know.who
 }  // namespace
 
 GettingToKnow::GettingToKnow(GettingToKnowHost& host, KnownDrives& known, DriveSessions& sessions,
-                             const DriveList& drives, QObject* parent)
-    : QObject(parent), host_(host), known_(known), sessions_(sessions), drives_(drives) {}
+                             const DriveList& drives, JobChain& jobs, QObject* parent)
+    : QObject(parent), host_(host), known_(known), sessions_(sessions), drives_(drives), jobs_(jobs) {}
 
 const DriveSession* GettingToKnow::sessionOf(const QString& drive) const {
     const auto at = sessions_.find(drive);
@@ -103,7 +104,7 @@ QString GettingToKnow::state(const DriveRecord& d) const {
 }
 
 Tasks::Task GettingToKnow::done() {
-    return host_.whenAllEnded([this] {
+    return jobs_.whenAllEnded([this] {
         std::vector<Tasks::Task> running;
         for (const auto& [id, session] : sessions_) {
             if (const std::optional<Tasks::Task> job = session->knowJob()) running.push_back(*job);

@@ -9,6 +9,7 @@
 
 class DriveList;
 class GettingToKnowHost;
+class JobChain;
 class KnownDrives;
 
 // Getting to know drives, as the registry holds it: the settings it runs by
@@ -22,8 +23,9 @@ class GettingToKnow final : public QObject {
     Q_OBJECT
 
 public:
+    // done() waits on the job chain's whenAllEnded.
     GettingToKnow(GettingToKnowHost& host, KnownDrives& known, DriveSessions& sessions, const DriveList& drives,
-                  QObject* parent = nullptr);
+                  JobChain& jobs, QObject* parent = nullptr);
     GettingToKnow(const GettingToKnow&) = delete;
     GettingToKnow& operator=(const GettingToKnow&) = delete;
 
@@ -59,4 +61,5 @@ private:
     KnownDrives& known_;
     DriveSessions& sessions_;
     const DriveList& drives_;
+    JobChain& jobs_;
 };

@@ -22,8 +22,6 @@ public:
     // Brings the background readers' gate in step (the user's pauses are in it).
     virtual void syncGate() = 0;
     virtual std::vector<DriveRecord> connectedWorking() const = 0;
-    // Ends once every task `running` names has ended, asked again until none is left.
-    virtual Tasks::Task whenAllEnded(std::function<std::vector<Tasks::Task>()> running) = 0;
 
 protected:
     GettingToKnowHost() = default;

@@ -1,6 +1,16 @@
 #pragma once
 #include "VeskarModel/BackgroundGate.h"
+#include "VeskarModel/Drives/BackupCheck.h"
+#include "VeskarModel/Drives/BackupCheckHost.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/DriveServices.h"
+#include "VeskarModel/Drives/DriveSessions.h"
+#include "VeskarModel/Drives/GettingToKnow.h"
+#include "VeskarModel/Drives/GettingToKnowHost.h"
+#include "VeskarModel/Drives/KnownDrives.h"
+#include "VeskarModel/JobChain.h"
+#include "VeskarModel/Settings/KeptSettings.h"
+#include "VeskarModel/StopFlags.h"
 
 #include <QObject>
 #include <QThreadPool>
@@ -9,8 +19,11 @@
 #include <vector>
 
 // What a drive's session reaches of the program, standing alone: nothing
-// the session's work is asked to do here reaches it.
-class NoDriveServices final : public DriveServices {
+// the session's work is asked to do here reaches it. Getting to know runs by
+// the settings as start-up reads them with none stored (14 days back, no
+// whole drive, no pause); with no backup drive listed, the backup check
+// asked for has nothing to check.
+class NoDriveServices final : public DriveServices, private GettingToKnowHost, private BackupCheckHost {
 public:
     Catalog& catalog() const override { throw std::logic_error("no catalog"); }
     QThreadPool& backgroundPool() override { return pool_; }
@@ -28,20 +41,14 @@ public:
     void readInChain(const QString&, const QString&, DriveRole) override {}
     std::optional<QString> mountOf(const QString&) const override { return std::nullopt; }
     void setBusy(const QString&, const std::optional<QString>&) override {}
-    bool dropFreshMount(const QString&) override { return false; }
     Task refreshThen(std::function<void()>) override { return Tasks::done(); }
     void drivePartChanged(const QString&, DrivePart part) override { told.push_back(part); }
-    bool knowsWholeDrive(const QString&) const override { return false; }
-    int knowDays() const override { return 14; }
-    bool knowPaused(const QString&) const override { return false; }
+    GettingToKnow& gettingToKnow() override { return know_; }
     bool cardWork() const override { return false; }
-    void wholeDriveKnown(const QString&) override {}
     bool cardsSettling() const override { return false; }
     double watchMinInterval() const override { return 30; }
     void readQuietly(const QString&, const QString&) override {}
-    void requestCheck2() override {}
-    void requestCheck2IfDue() override {}
-    void requestCheck2AfterRefresh() override {}
+    BackupCheck& backupCheck() override { return check_; }
     void tellFailure(const std::exception_ptr&, const QString&, ModelMessage) override {}
     void setMessage(ModelMessage) override {}
     Task letGoOfBackups(const QString&) override { return Tasks::done(); }
@@ -52,7 +59,24 @@ public:
     std::vector<DrivePart> told;
 
 private:
+    const KeptSettings& keptSettings() const override { return kept_; }
+    void changeKeptSettings(const std::function<void(KeptSettings&)>& edit) override { edit(kept_); }
+    Task writeSettingsLater(std::function<void(Catalog&)>) override { return Tasks::done(); }
+    std::vector<DriveRecord> connectedWorking() const override { return {}; }
+    void refreshSoon() override {}
+    void backupResultsChanged() override {}
+    void refreshOnlyOnComputer() override {}
+    void settleBackups() override {}
+
     QThreadPool pool_;
     QObject landing_;
     std::shared_ptr<BackgroundGate> gate_ = std::make_shared<BackgroundGate>();
+    KeptSettings kept_;
+    StopFlags stops_;
+    JobChain jobs_{pool_, stops_};
+    KnownDrives known_;
+    DriveSessions sessions_;
+    DriveList list_{sessions_};
+    GettingToKnow know_{*this, known_, sessions_, list_, jobs_};
+    BackupCheck check_{*this, known_, list_};
 };
