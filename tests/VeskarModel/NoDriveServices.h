@@ -48,7 +48,7 @@ public:
     bool cardsSettling() const override { return false; }
     double watchMinInterval() const override { return 30; }
     void readQuietly(const QString&, const QString&) override {}
-    BackupCheck& backupCheck() override { return check_; }
+    ::BackupCheck& backupCheck() override { return check_; }
     void tellFailure(const std::exception_ptr&, const QString&, ModelMessage) override {}
     void setMessage(ModelMessage) override {}
     Task letGoOfBackups(const QString&) override { return Tasks::done(); }
@@ -73,10 +73,11 @@ private:
     std::shared_ptr<BackgroundGate> gate_ = std::make_shared<BackgroundGate>();
     KeptSettings kept_;
     StopFlags stops_;
-    JobChain jobs_{pool_, stops_};
+    // Named from the top: test fixtures built in the same batch share these names.
+    ::JobChain jobs_{pool_, stops_};
     KnownDrives known_;
     DriveSessions sessions_;
     DriveList list_{sessions_};
     GettingToKnow know_{*this, known_, sessions_, list_, jobs_};
-    BackupCheck check_{*this, known_, list_};
+    ::BackupCheck check_{*this, known_, list_};
 };
