@@ -312,9 +312,8 @@ public:
     static constexpr Date distantPast() { return Date::fromReference(-63113904000.0); }
 
     // ---- Drives and mounts ----
-    const std::vector<DriveRecord>& drives() const;
-    // The lists made of them (the working drives, the backups, the plugged-in
-    // cards, …; Drives/DriveList), as the latest read found them.
+    // The drives and the lists made of them (the working drives, the backups,
+    // the plugged-in cards, …; Drives/DriveList), as the latest read found them.
     const DriveList& driveList() const;
     // State for previews and tests: the drives as if the latest read found
     // them (announces nothing, as openDrive and openCard).
@@ -373,8 +372,8 @@ public:
     const CardSessions& cards() const;
 
     // ---- Card checks ----
-    // The card's last finished check as the catalog keeps it, across restarts.
-    std::optional<LastCheck> lastCheck(const QString& card) const;
+    // Each card's last finished check as the catalog keeps it, across restarts.
+    const LastChecks& lastChecks() const { return lastChecks_; }
     const std::optional<QString>& lastCard() const;
 
     // ---- Copying ----
@@ -396,12 +395,8 @@ public:
     // ---- Menu-bar popover and messages: objects of their own (Popover, Messages) ----
     Popover& popover() override;
     Messages& messages();
-    // Shorthands: popover().shown(), the sentence showing, a message put (a
-    // notice in that sentence; none: the message goes), a failure told.
-    bool popoverShown() const;
-    std::optional<QString> message() const;
+    // A message put, a failure told.
     void setMessage(ModelMessage message) override;
-    void setMessage(std::optional<QString> sentence);
     void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message) override;
 
     // ---- Sorting downloads, watching Downloads and the new-downloads prompt ----
@@ -522,26 +517,16 @@ public:
     const CopyTargets& copyTargets() const;
     std::optional<DriveRecord> target(const std::optional<QString>& card) const override;
     std::vector<Check1::Target> checkTargets(const QString& card) const override;
-    Check1Result::Waiting previewWaiting() const;
-    // The backup-checks switch as the sidebar keeps it (sidebar().showBackups()).
-    bool showBackups();
     // The drives' and cards' colours, the tray item's state and the cards on a
-    // working drive's page (CardSummary); status() is summary().status().
+    // working drive's page (CardSummary).
     const CardSummary& summary() const;
-    std::optional<Status> status(const DriveRecord& drive);
 
     // ---- New volumes, drive roles, odd volumes, watching and ejects ----
     // Looks again, off this thread, at where the volumes sharing an id are mounted (VolumeJudging::recheckTwins).
     void recheckTwins();
-    // The work a plugged-in drive's role starts (RoleKeeping::start).
-    void startDriveWork(const DriveRecord& drive, const QString& mountPoint);
     void offerBackupSetup(const QString& drive) override;
     // Checks switched on again: every volume is met again quietly (off: DrivesGone::stopAllWork).
     void rescanVolumes();
-    // The volumes that share one id.
-    IdSet twins() const;
-    // The card the menu-bar popover is about.
-    std::optional<DriveRecord> popoverCard();
 
     // ---- Backup drives, settling, getting to know drives ----
     // Works out again whether checked cards are only in folders on this computer.
@@ -887,8 +872,8 @@ private:
     std::optional<QString> selection_;
     Navigation navigation_{knownDrives_, selection_, [this](const QString& id) { setSelection(id); }};
     SideBySideWindows sideBySide_{static_cast<SideBySideWindowsHost&>(*this), cards_, driveList_, knownDrives_};
-    CardSummary summary_{driveList_, cards_, driveSessions_, knownDrives_, [this] { return showBackups(); },
-                         [this](const QString& card) { return lastCheck(card); }};
+    CardSummary summary_{driveList_, cards_, driveSessions_, knownDrives_, [this] { return sidebar_.showBackups(); },
+                         [this](const QString& card) { return lastChecks_.of(card); }};
 
     // Card checks and reading. The line of every drive and card at work is
     // kept in its drive session (DriveSession::busy).

@@ -12,7 +12,7 @@
 
 QFuture<Check1Result> AppModel::previewOffThread(const QString& card) {
     Catalog* catalog = catalog_.get();
-    return QtConcurrent::run(&userInitiated_, [catalog, card, copyTarget = target(card), waiting = previewWaiting()] {
+    return QtConcurrent::run(&userInitiated_, [catalog, card, copyTarget = target(card), waiting = copyTargets_.previewWaiting()] {
         return Check1::preview(*catalog, card, copyTarget, waiting);
     });
 }

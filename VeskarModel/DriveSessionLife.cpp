@@ -72,11 +72,6 @@ auto AppModel::otherDrives() const -> SessionValues<OtherDrive> {
 
 // What judging the volumes marked on their sessions (VolumeMarks).
 
-auto AppModel::twins() const -> IdSet {
-    onModelThread();
-    return volumeMarks_.twins();
-}
-
 bool AppModel::isTwin(const QString& id) const { return volumeMarks_.isTwin(id); }
 
 bool AppModel::isFreshMount(const QString& id) const { return volumeMarks_.isFresh(id); }

@@ -6,11 +6,6 @@
 // the model may set (a setter stores, runs the field's observer with the old
 // value, then announces).
 
-auto AppModel::drives() const -> const std::vector<DriveRecord>& {
-    onModelThread();
-    return driveList_.all();
-}
-
 const DriveList& AppModel::driveList() const {
     onModelThread();
     return driveList_;
@@ -56,11 +51,6 @@ const Navigation& AppModel::navigation() const {
 const CardSummary& AppModel::summary() const {
     onModelThread();
     return summary_;
-}
-
-std::optional<Status> AppModel::status(const DriveRecord& drive) {
-    onModelThread();
-    return summary_.status(drive);
 }
 
 auto AppModel::lastCard() const -> const std::optional<QString>& {
@@ -125,8 +115,6 @@ std::optional<DriveRecord> AppModel::workingDrive() const { return copyTargets_.
 std::optional<DriveRecord> AppModel::target(const std::optional<QString>& card) const { return copyTargets_.target(card); }
 
 std::vector<Check1::Target> AppModel::checkTargets(const QString& card) const { return copyTargets_.checkTargets(card); }
-
-Check1Result::Waiting AppModel::previewWaiting() const { return copyTargets_.previewWaiting(); }
 
 auto AppModel::sortHome() const -> const std::optional<QString>& {
     onModelThread();

@@ -179,7 +179,7 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     volumeJudging_.seenAtStartUp();
     startComputerFolderWork();
     if (driveList_.hasBackupDrives()) requestCheck2();
-    if (damagedKeptAs) setMessage(damagedCatalogNotice(*damagedKeptAs));
+    if (damagedKeptAs) setMessage(ModelMessage::notice(damagedCatalogNotice(*damagedKeptAs)));
 }
 
 void AppModel::listenToVolumes() {

@@ -31,11 +31,6 @@ void AppModel::recheckTwins() {
     volumeJudging_.recheckTwins();
 }
 
-void AppModel::startDriveWork(const DriveRecord& drive, const QString& mountPoint) {
-    onModelThread();
-    roleKeeping_.start(drive, mountPoint);
-}
-
 void AppModel::startDriveWorkNow(const DriveRecord& drive, const QString& mountPoint) {
     roleKeeping_.startNow(drive, mountPoint);
 }
