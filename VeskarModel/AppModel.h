@@ -501,8 +501,6 @@ public:
     std::optional<DriveRecord> drive(const std::optional<QString>& id) const override;
 
     // ---- Drives coming and going, navigation, messages, trees, copy targets, colours ----
-    // Looks at the folders on this computer again (each time the popover opens).
-    void checkComputerFolders();
     // A volume about to leave, and the clean-up once drives went (Drives/DrivesGone; gone()).
     Task volumeWillUnmount(const QString& mountPoint) override;
     Task drivesGone() override;
@@ -510,7 +508,7 @@ public:
     // Folder trees of catalogued drives, built off this thread and rebuilt
     // when the catalog's watch tells of changes (Drives/DriveTrees; their
     // changes are announced as Field::trees).
-    DriveTrees& trees();
+    DriveTrees& trees() { return trees_; }
     // Where cards are copied to and checked against, and the user's pick
     // (CopyTargets); the three below are its, for the work that asks the model.
     CopyTargets& copyTargets();
@@ -675,6 +673,8 @@ private:
 
     // ---- What the computer-folder form reaches of the model (Setup/ComputerFolderServices.h; ComputerFolderSetup.cpp) ----
     void computerFormClosed() override;
+    // Looks at the folders on this computer again (each time the popover opens).
+    void checkComputerFolders();
     void computerFormChanged(ComputerFolderForm::Part part);
 
     // ---- What the shoot forms and the sheets' facts reach of the model (Shoots/; ShootFormsServing.cpp) ----
@@ -784,9 +784,6 @@ private:
     bool isFreshMount(const QString& id) const;
     bool dropFreshMount(const QString& id) override;  // whether it was
     bool dropOtherDrive(const QString& key);  // whether it was listed
-    // The catalog's watch, and what the model has been told of it.
-    void listenToCatalog();
-    void catalogWatchTold(const QString& drive, CatalogChanges what);
 
     // ---- What judging volumes and keeping roles reach of the model (VolumeJudgingHost.h, RoleKeepingHost.h; VolumeRoleServing.cpp) ----
     void readInTurn(const QString& drive, const QString& mountPoint, DriveRole role) override;
