@@ -325,9 +325,8 @@ public:
     static constexpr Date distantPast() { return Date::fromReference(-63113904000.0); }
 
     // ---- Drives and mounts ----
-    const std::vector<DriveRecord>& drives() const;
-    // The lists made of them (the working drives, the backups, the plugged-in
-    // cards, …; Drives/DriveList), as the latest read found them.
+    // The drives and the lists made of them (the working drives, the backups,
+    // the plugged-in cards, …; Drives/DriveList), as the latest read found them.
     const DriveList& driveList() const override;
     // State for previews and tests: the drives as if the latest read found
     // them (announces nothing, as openDrive and openCard).
@@ -386,8 +385,8 @@ public:
     const CardSessions& cards() const;
 
     // ---- Card checks ----
-    // The card's last finished check as the catalog keeps it, across restarts.
-    std::optional<LastCheck> lastCheck(const QString& card) const;
+    // Each card's last finished check as the catalog keeps it, across restarts.
+    const LastChecks& lastChecks() const { return lastChecks_; }
     const std::optional<QString>& lastCard() const;
 
     // ---- Copying ----
@@ -408,12 +407,8 @@ public:
     // ---- Menu-bar popover and messages: objects of their own (Popover, Messages) ----
     Popover& popover() override;
     Messages& messages();
-    // Shorthands: popover().shown(), the sentence showing, a message put (a
-    // notice in that sentence; none: the message goes), a failure told.
-    bool popoverShown() const;
-    std::optional<QString> message() const;
+    // A message put, a failure told.
     void setMessage(ModelMessage message) override;
-    void setMessage(std::optional<QString> sentence);
     void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message) override;
 
     // ---- Sorting downloads, watching Downloads and the new-downloads prompt ----
@@ -518,8 +513,6 @@ public:
     std::optional<DriveRecord> drive(const std::optional<QString>& id) const override;
 
     // ---- Drives coming and going, navigation, messages, trees, copy targets, colours ----
-    // Looks at the folders on this computer again (each time the popover opens).
-    void checkComputerFolders();
     // A volume about to leave, and the clean-up once drives went (Drives/DrivesGone; gone()).
     Task volumeWillUnmount(const QString& mountPoint) override;
     Task drivesGone() override;
@@ -527,26 +520,21 @@ public:
     // Folder trees of catalogued drives, built off this thread and rebuilt
     // when the catalog's watch tells of changes (Drives/DriveTrees; their
     // changes are announced as Field::trees).
-    DriveTrees& trees();
+    DriveTrees& trees() { return trees_; }
     // Where cards are copied to and checked against, and the user's pick
     // (CopyTargets); the two below are its, for the work that asks the model.
     CopyTargets& copyTargets() override;
     const CopyTargets& copyTargets() const;
     std::optional<DriveRecord> target(const std::optional<QString>& card) const override;
     std::vector<Check1::Target> checkTargets(const QString& card) const override;
-    // The backup-checks switch as the sidebar keeps it (sidebar().showBackups()).
-    bool showBackups();
     // The drives' and cards' colours, the tray item's state and the cards on a
-    // working drive's page (CardSummary); status() is summary().status().
+    // working drive's page (CardSummary).
     const CardSummary& summary() const;
-    std::optional<Status> status(const DriveRecord& drive);
 
     // ---- New volumes, drive roles, odd volumes, watching and ejects ----
     void offerBackupSetup(const QString& drive) override;
     // Checks switched on again: every volume is met again quietly (off: DrivesGone::stopAllWork).
     void rescanVolumes();
-    // The card the menu-bar popover is about.
-    std::optional<DriveRecord> popoverCard();
 
     // ---- Backup drives, settling, getting to know drives ----
     // Works out again whether checked cards are only in folders on this computer.
@@ -689,6 +677,8 @@ private:
 
     // ---- What the computer-folder form reaches of the model (Setup/ComputerFolderServices.h; ComputerFolderSetup.cpp) ----
     void computerFormClosed() override;
+    // Looks at the folders on this computer again (each time the popover opens).
+    void checkComputerFolders();
     void computerFormChanged(ComputerFolderForm::Part part);
 
     // ---- What the shoot forms and the sheets' facts reach of the model (Shoots/; ShootFormsServing.cpp) ----
@@ -773,9 +763,6 @@ private:
     void computerFolderListed(const QString& id);
     // What the drives' sessions say of a volume's latest read (VolumeMarks).
     bool isTwin(const QString& id) const override;
-    // The catalog's watch, and what the model has been told of it.
-    void listenToCatalog();
-    void catalogWatchTold(const QString& drive, CatalogChanges what);
 
     // ---- What judging volumes and keeping roles reach of the model (VolumeJudgingHost.h, RoleKeepingHost.h; VolumeRoleServing.cpp) ----
     void readInTurn(const QString& drive, const QString& mountPoint, DriveRole role) override;
@@ -861,8 +848,8 @@ private:
     std::optional<QString> selection_;
     Navigation navigation_{knownDrives_, selection_, [this](const QString& id) { setSelection(id); }};
     SideBySideWindows sideBySide_{static_cast<SideBySideWindowsHost&>(*this), cards_, driveList_, knownDrives_};
-    CardSummary summary_{driveList_, cards_, driveSessions_, knownDrives_, [this] { return showBackups(); },
-                         [this](const QString& card) { return lastCheck(card); }};
+    CardSummary summary_{driveList_, cards_, driveSessions_, knownDrives_, [this] { return sidebar_.showBackups(); },
+                         [this](const QString& card) { return lastChecks_.of(card); }};
 
     // Card checks and reading. The line of every drive and card at work is
     // kept in its drive session (DriveSession::busy).

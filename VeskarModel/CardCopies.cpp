@@ -30,3 +30,10 @@ bool AppModel::copyRunning() {
     onModelThread();
     return cards_.any(&CardSession::copying) || sorting_->progress().has_value();
 }
+
+// The copy clocks follow `copying`.
+void AppModel::copyingChanged() {
+    for (auto& [card, session] : cards_) {
+        if (!session->copying()) session->dropCopyClock();
+    }
+}

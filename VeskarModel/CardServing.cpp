@@ -34,11 +34,6 @@ const CardSessions& AppModel::cards() const {
     return cards_;
 }
 
-std::optional<LastCheck> AppModel::lastCheck(const QString& card) const {
-    onModelThread();
-    return lastChecks_.of(card);
-}
-
 void AppModel::tellCard(const QString& card, CardPart part) {
     if (CardSession* session = cards_.session(card)) emit session->changed(part);
 }

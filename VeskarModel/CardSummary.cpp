@@ -118,3 +118,22 @@ std::vector<CardOnPage> CardSummary::cardsOnPage(const DriveRecord& d) const {
     }
     return page;
 }
+
+std::optional<DriveRecord> CardSummary::popoverCard(const std::optional<QString>& focus,
+                                                    const std::optional<QString>& lastCard) const {
+    const std::vector<DriveRecord> cards = drives_.connectedCards();
+    auto first = [&](auto keep) -> std::optional<DriveRecord> {
+        for (const DriveRecord& c : cards) {
+            if (keep(c)) return c;
+        }
+        return std::nullopt;
+    };
+    if (focus) {
+        if (auto c = first([&](const DriveRecord& c) { return c.uuid == *focus; })) return c;
+    }
+    if (auto c = first([&](const DriveRecord& c) { return c.uuid == lastCard && status(c) == Status::red; })) return c;
+    if (auto c = first([&](const DriveRecord& c) { return status(c) == Status::red; })) return c;
+    if (auto c = first([&](const DriveRecord& c) { return c.uuid == lastCard; })) return c;
+    if (!cards.empty()) return cards.front();
+    return std::nullopt;
+}

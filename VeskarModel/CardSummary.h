@@ -45,6 +45,11 @@ public:
     static double busyFraction(const QString& text);
     // The plugged-in cards as the working drive's page lists them, by name.
     std::vector<CardOnPage> cardsOnPage(const DriveRecord& drive) const;
+    // The plugged-in card the menu-bar popover is about: the one in focus,
+    // else the last card listed when red, any red card, the last card, the
+    // first card; none without a card.
+    std::optional<DriveRecord> popoverCard(const std::optional<QString>& focus,
+                                           const std::optional<QString>& lastCard) const;
 
 private:
     const DriveSession* pluggedSession(const QString& id) const;

@@ -1,5 +1,7 @@
 #include "VeskarModel/AppModel.h"
 
+#include "VeskarCore/Checks/Mounts.h"
+
 // Folders on this computer as working drives: the form is an object of its
 // own (Setup/ComputerFolderForm); taking a made folder up is the model's, and
 // ends the intro when it showed.
@@ -39,5 +41,35 @@ void AppModel::computerFolderListed(const QString& id) {
     setup_->startFolderSetupThen(*record, false, [this, duringIntro, id] {
         if (!duringIntro) return;
         introFlow_->computerFolderTakenUp(id);
+    });
+}
+
+// Opening the popover looks at the folders on this computer again.
+void AppModel::checkComputerFolders() {
+    onModelThread();
+    std::vector<DriveRecord> folders;
+    for (const DriveRecord& d : workingDrives()) {
+        if (d.isComputerFolder()) folders.push_back(d);
+    }
+    if (folders.empty()) return;
+    for (const DriveRecord& d : folders) {
+        if (mounts().contains(d.uuid) && !Mounts::currentMount(d)) {
+            drivesGone();
+            break;
+        }
+    }
+    std::vector<DriveRecord> away;
+    for (const DriveRecord& d : folders) {
+        if (!mounts().contains(d.uuid)) away.push_back(d);
+    }
+    if (away.empty()) return;
+    // The folders not there before are looked for with the drives read off this thread.
+    refreshThen([this, away] {
+        for (const DriveRecord& d : away) {
+            const auto mount = mounts().find(d.uuid);
+            if (mount == mounts().end()) continue;
+            roleKeeping_.startNow(d, mount->second);
+            recheckCards();
+        }
     });
 }

@@ -1,8 +1,8 @@
 #include "VeskarModel/AppModel.h"
 
 // What the work around drives that leave reaches of the model
-// (Drives/DrivesGoneHost.h). Its card and twin steps are the model's own
-// members of the same names (endCardSession, recheckTwins), which implement the host's.
+// (Drives/DrivesGoneHost.h). Its card step is the model's own member of the
+// same name (endCardSession), which implements the host's.
 
 AppModel::Task AppModel::volumeWillUnmount(const QString& mountPoint) {
     onModelThread();

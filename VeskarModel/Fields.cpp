@@ -6,11 +6,6 @@
 // the model may set (a setter stores, runs the field's observer with the old
 // value, then announces).
 
-auto AppModel::drives() const -> const std::vector<DriveRecord>& {
-    onModelThread();
-    return driveList_.all();
-}
-
 const DriveList& AppModel::driveList() const {
     onModelThread();
     return driveList_;
@@ -56,11 +51,6 @@ const Navigation& AppModel::navigation() const {
 const CardSummary& AppModel::summary() const {
     onModelThread();
     return summary_;
-}
-
-std::optional<Status> AppModel::status(const DriveRecord& drive) {
-    onModelThread();
-    return summary_.status(drive);
 }
 
 auto AppModel::lastCard() const -> const std::optional<QString>& {

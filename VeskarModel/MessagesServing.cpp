@@ -10,17 +10,7 @@ Messages& AppModel::messages() {
     return messages_;
 }
 
-std::optional<QString> AppModel::message() const { return messages_.sentence(); }
-
 void AppModel::setMessage(ModelMessage message) { messages_.put(std::move(message)); }
-
-void AppModel::setMessage(std::optional<QString> sentence) {
-    onModelThread();
-    if (sentence)
-        messages_.put(ModelMessage::notice(std::move(*sentence)));
-    else
-        messages_.put(std::nullopt);
-}
 
 void AppModel::tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message) {
     messages_.tell(error, doing, std::move(message));

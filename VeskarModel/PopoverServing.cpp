@@ -11,8 +11,6 @@ Popover& AppModel::popover() {
     return popover_;
 }
 
-bool AppModel::popoverShown() const { return popover_.shown(); }
-
 void AppModel::setPopoverFocus(std::optional<QString> value) { popover_.setFocus(std::move(value)); }
 
 void AppModel::setPopoverForm(std::optional<PopoverForm> value) { popover_.setForm(std::move(value)); }

@@ -19,11 +19,6 @@ void AppModel::changeKept(const std::function<void(KeptSettings&)>& edit) {
     announce(Field::settings);
 }
 
-bool AppModel::showBackups() {
-    onModelThread();
-    return sidebar_.showBackups();
-}
-
 void AppModel::recountCards() {
     onModelThread();
     for (const DriveRecord& card : driveList_.connectedCards()) {

@@ -25,7 +25,7 @@ void install(AppModel& model, Powers powers) {
     hooks.notifications.notify = [self, notifications, beep = powers.beep](const QString& title, const QString& body,
                                                               const QString& card) {
         if (!self || !notifications) return;
-        const bool quiet = self->popoverShown();
+        const bool quiet = self->popover().shown();
         notifications->notify(title, body, card, quiet);
         if (quiet && beep) beep();
     };

@@ -160,7 +160,12 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     settingWrites_.open(*catalog_);
 
     if (DriveScopes::usesTestHome(scope_)) ComputerFolders::setHome(AppStorage::testHome());
-    listenToCatalog();
+    // Told on the writing thread once the catalog's lock is released: a write
+    // of this thread is taken at once, another thread's lands here queued.
+    connect(&catalog_->watch(), &CatalogWatch::changed, this, [this](const QString& drive, CatalogChanges what) {
+        trees_.catalogChanged(drive, what);
+        emit catalogChanged(drive, what);
+    });
     ComputerFolders::load(*catalog_);
     // Whether checks are off decides what the rest of start-up may do.
     checksOff_.readStored();
@@ -179,7 +184,7 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     volumeJudging_.seenAtStartUp();
     startComputerFolderWork();
     if (driveList_.hasBackupDrives()) requestCheck2();
-    if (damagedKeptAs) setMessage(damagedCatalogNotice(*damagedKeptAs));
+    if (damagedKeptAs) setMessage(ModelMessage::notice(damagedCatalogNotice(*damagedKeptAs)));
 }
 
 void AppModel::listenToVolumes() {

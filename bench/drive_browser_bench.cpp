@@ -8,6 +8,8 @@
 #include "VeskarCore/Browse/Browse.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Messages.h"
+#include "VeskarModel/ModelMessage.h"
 #include "VeskarUI/DrivePages/DriveBrowser.h"
 #include "VeskarUI/DrivePages/DrivePages.h"
 
@@ -159,7 +161,7 @@ int main(int argc, char** argv) {
     double other = 1e300;
     for (int i = 0; i < 20; ++i) {
         t0 = Clock::now();
-        m.setMessage(i % 2 ? std::nullopt : std::optional<QString>(QStringLiteral("Nothing to do with the tree.")));
+        m.messages().put(i % 2 ? std::nullopt : std::optional(ModelMessage::notice(QStringLiteral("Nothing to do with the tree."))));
         page.repaint();
         other = std::min(other, seconds(t0));
     }

@@ -2,6 +2,7 @@
 
 #include "Common/StatusWords.h"
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/DriveList.h"
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@
 
 QString BackupRunner::driveName(const QString& uuid) const {
     if (model_) {
-        for (const DriveRecord& d : model_->drives()) {
+        for (const DriveRecord& d : model_->driveList().all()) {
             if (d.uuid == uuid) return d.name;
         }
     }
@@ -52,7 +53,7 @@ std::vector<std::pair<QString, BackupProgressRow>> BackupRunner::rows() const {
     std::vector<std::pair<QString, QString>> order;  // (sort key, uuid)
     for (const auto& [uuid, p] : progress_) {
         const QString name = driveName(uuid);
-        const bool known = std::any_of(model_->drives().begin(), model_->drives().end(),
+        const bool known = std::any_of(model_->driveList().all().begin(), model_->driveList().all().end(),
                                        [&](const DriveRecord& d) { return d.uuid == uuid; });
         order.emplace_back(known ? name : uuid, uuid);
     }

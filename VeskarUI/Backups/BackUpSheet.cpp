@@ -3,6 +3,7 @@
 #include "Common/Tasks.h"
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/KnownDrive.h"
 #include "VeskarModel/Backups/BackupAsks.h"
 
@@ -43,7 +44,7 @@ BackUpSheet::BackUpSheet(AppModel& model, const BackupAsk& ask, QWidget* parent)
 // ---- Values worked out afresh ----
 
 QString BackUpSheet::driveName(const QString& uuid, const QString& otherwise) const {
-    for (const DriveRecord& d : model_.drives()) {
+    for (const DriveRecord& d : model_.driveList().all()) {
         if (d.uuid == uuid) return d.name;
     }
     return otherwise;
@@ -58,14 +59,14 @@ const Check2Result* BackUpSheet::check() const {
 
 std::vector<Check2Result::Project> BackUpSheet::offered() const {
     const Check2Result* c = check();
-    const bool known = std::any_of(model_.drives().begin(), model_.drives().end(),
+    const bool known = std::any_of(model_.driveList().all().begin(), model_.driveList().all().end(),
                                    [&](const DriveRecord& d) { return d.uuid == ask_.backup; });
     return c && known ? c->toBackUp(ask_.folder, backupName()) : std::vector<Check2Result::Project>{};
 }
 
 std::vector<Check2Result::Project> BackUpSheet::stillChecking() const {
     const Check2Result* c = check();
-    const bool known = std::any_of(model_.drives().begin(), model_.drives().end(),
+    const bool known = std::any_of(model_.driveList().all().begin(), model_.driveList().all().end(),
                                    [&](const DriveRecord& d) { return d.uuid == ask_.backup; });
     return c && known ? c->stillChecking(ask_.folder, backupName()) : std::vector<Check2Result::Project>{};
 }
@@ -82,7 +83,7 @@ QStringList BackUpSheet::missing() const {
 }
 
 bool BackUpSheet::hardDrive() const {
-    for (const DriveRecord& d : model_.drives()) {
+    for (const DriveRecord& d : model_.driveList().all()) {
         if (d.uuid == ask_.backup) return d.medium == MediumType::hdd;
     }
     return false;

@@ -1,6 +1,7 @@
 #include "VeskarUI/Backups/BackUpSheetRow.h"
 
 #include "VeskarModel/Backups/BackupAsks.h"
+#include "VeskarModel/Popover.h"
 #include "VeskarUI/Backups/BackUpSheet.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/ShootSheets/SheetDialog.h"
@@ -12,7 +13,7 @@ void install() {
     if (done) return;
     done = true;
     MainView::addSheet({QStringLiteral("backUp"),
-                        [](AppModel& m) { return BackupAsks::of(m).backupAsk().has_value() && !m.popoverShown(); },
+                        [](AppModel& m) { return BackupAsks::of(m).backupAsk().has_value() && !m.popover().shown(); },
                         [](AppModel& m) { return BackupAsks::of(m).backupAsk()->id.toString(); },
                         [](AppModel& m, QWidget* parent) -> QDialog* {
                             auto* dialog = new SheetDialog(new BackUpSheet(m, *BackupAsks::of(m).backupAsk()), QStringLiteral("Back up"), parent);

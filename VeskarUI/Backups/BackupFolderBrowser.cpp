@@ -4,6 +4,7 @@
 #include "Common/Tasks.h"
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/DriveSession.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
@@ -134,7 +135,7 @@ BackupFolderBrowser::BackupFolderBrowser(AppModel& model, const QString& backup,
 }
 
 QString BackupFolderBrowser::driveName() const {
-    for (const DriveRecord& d : model_.drives()) {
+    for (const DriveRecord& d : model_.driveList().all()) {
         if (d.uuid == backup_) return d.name;
     }
     return QStringLiteral("the backup drive");

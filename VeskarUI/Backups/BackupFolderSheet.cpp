@@ -2,6 +2,7 @@
 
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarUI/Backups/BackupFolderBrowser.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
@@ -19,7 +20,7 @@ BackupFolderSheet::BackupFolderSheet(AppModel& model, const QString& backup, con
     setWindowModality(Qt::WindowModal);
     setFixedWidth(sheetWidth);
     QString name = QStringLiteral("the backup drive");
-    for (const DriveRecord& d : model_.drives()) {
+    for (const DriveRecord& d : model_.driveList().all()) {
         if (d.uuid == backup) {
             name = d.name;
             break;

@@ -2,6 +2,8 @@
 #include "VeskarModel/Drives/BackupReadiness.h"
 #include "VeskarModel/Drives/DriveSession.h"
 
+#include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/Popover.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/KitSwitch.h"
 #include "VeskarUI/Kit/Look.h"
@@ -262,7 +264,7 @@ void BackupSetupSheet::fillBox(const std::vector<Row>& rows) {
 
 void BackupSetupSheet::followRolePrompt() {
     const std::optional<AppModel::PendingDrive>& pending = model_.roleQuestions().asked();
-    const bool wanted = pending.has_value() && !model_.popoverShown();
+    const bool wanted = pending.has_value() && !model_.popover().shown();
     if (prompt_ && wanted && promptKey_ == pending->id) return;
     closePrompt();
     if (!wanted || !isVisible()) return;

@@ -3,6 +3,8 @@
 
 #include "Common/StatusWords.h"
 #include "VeskarCore/Status/CardStatus.h"
+#include "VeskarModel/Cards/LastChecks.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarUI/Backups/CardBackupTick.h"
 #include "VeskarUI/Backups/CardSecondCopy.h"
 #include "VeskarUI/Kit/Blocks.h"
@@ -22,7 +24,7 @@ Fallback fallback(AppModel& model, const DriveRecord& card) {
     const DriveSession* plugged = model.plugged(card.uuid);
     if (const QString* busy = pluggedValue(plugged, &DriveSession::busy)) return {Fallback::Kind::busy, *busy};
     if (pluggedValue(plugged, &DriveSession::mount)) return {Fallback::Kind::placeholder, QStringLiteral("Not checked yet.")};
-    if (const std::optional<LastCheck> last = model.lastCheck(card.uuid))
+    if (const std::optional<LastCheck> last = model.lastChecks().of(card.uuid))
         return {Fallback::Kind::placeholder, last->line(card.name), last->light()};
     return {Fallback::Kind::placeholder, card.name + QStringLiteral(" was last checked ") +
                                              Summary::shortDate(card.lastSeen) +
@@ -69,7 +71,7 @@ std::optional<TargetLine> targetLine(AppModel& model, const QString& card, const
     }
     if (!group) return std::nullopt;
     const DriveRecord* on = nullptr;
-    for (const DriveRecord& d : model.drives()) {
+    for (const DriveRecord& d : model.driveList().all()) {
         if (d.uuid == r.targetUUID) on = &d;
     }
     if (!on) return std::nullopt;

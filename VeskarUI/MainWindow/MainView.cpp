@@ -1,6 +1,9 @@
 #include "VeskarUI/MainWindow/MainView.h"
 
 #include "VeskarModel/Backups/BackupAsks.h"
+#include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/Messages.h"
+#include "VeskarModel/Popover.h"
 #include "VeskarUI/Backups/BackupResultAlert.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
@@ -65,7 +68,7 @@ protected:
 };
 
 QString cardName(AppModel& model, const QString& card) {
-    for (const DriveRecord& d : model.drives()) {
+    for (const DriveRecord& d : model.driveList().all()) {
         if (d.uuid == card) return d.name;
     }
     return QStringLiteral("this card");
@@ -240,10 +243,10 @@ void MainView::applyPage() {
 
 std::vector<MainView::SheetRow> MainView::rows() const {
     std::vector<SheetRow> out;
-    out.push_back({QStringLiteral("message"), [](AppModel& m) { return m.message().has_value(); },
-                   [](AppModel& m) { return m.message().value_or(QString()); },
+    out.push_back({QStringLiteral("message"), [](AppModel& m) { return m.messages().sentence().has_value(); },
+                   [](AppModel& m) { return m.messages().sentence().value_or(QString()); },
                    [](AppModel& m, QWidget* parent) -> QDialog* {
-                       const QString text = *m.message();
+                       const QString text = *m.messages().sentence();
                        auto* box = new MessageAlert(text, parent);
                        QPointer<AppModel> model(&m);
                        QObject::connect(box, &QMessageBox::buttonClicked, box, [model, text] {
@@ -286,7 +289,7 @@ std::vector<MainView::SheetRow> MainView::rows() const {
                    },
                    [](AppModel& m) { m.setIgnoreCandidate(std::nullopt); }});
     out.push_back({QStringLiteral("rolePrompt"),
-                   [](AppModel& m) { return m.roleQuestions().asked().has_value() && !m.showBackupSetup() && !m.popoverShown(); },
+                   [](AppModel& m) { return m.roleQuestions().asked().has_value() && !m.showBackupSetup() && !m.popover().shown(); },
                    [](AppModel& m) { return m.roleQuestions().asked()->id; },
                    [](AppModel& m, QWidget* parent) -> QDialog* { return new RolePromptSheet(m, *m.roleQuestions().asked(), parent); },
                    [](AppModel& m) { m.roleQuestions().setAsked(std::nullopt); }});

@@ -2,6 +2,8 @@
 #include "VeskarModel/Drives/DriveSession.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
 
+#include "VeskarModel/CardSummary.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarUI/Backups/BackupRing.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
@@ -65,7 +67,7 @@ DriveRowFacts driveRowFacts(AppModel& model, const DriveRecord& drive) {
         f.backupDone = BackupRing::fraction(model.backupRunner(), drive.uuid);
     } else if (busy) {
         f.indicator = DriveRowFacts::Indicator::busy;
-    } else if (const std::optional<Status> status = model.status(drive)) {
+    } else if (const std::optional<Status> status = model.summary().status(drive)) {
         f.indicator = DriveRowFacts::Indicator::dot;
         f.status = *status;
     }
@@ -390,7 +392,7 @@ void SidebarList::apply() {
     applyFolds();
     applySelection();
     // The rows' spinners turn while any drive listed is at work.
-    const std::vector<DriveRecord>& listed = model_.drives();
+    const std::vector<DriveRecord>& listed = model_.driveList().all();
     const bool anyBusy = std::any_of(listed.begin(), listed.end(), [this](const DriveRecord& d) {
         return pluggedValue(model_.plugged(d.uuid), &DriveSession::busy) != nullptr;
     });

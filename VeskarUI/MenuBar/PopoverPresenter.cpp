@@ -7,6 +7,10 @@
 #include "Common/PlatformWords.h"
 #include "Common/StatusWords.h"
 #include "VeskarCore/Status/CardStatus.h"
+#include "VeskarModel/CardSummary.h"
+#include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/Messages.h"
+#include "VeskarModel/Popover.h"
 #include "VeskarUI/CardPage/CopyTarget.h"
 #include "VeskarUI/Kit/Texts.h"
 
@@ -19,7 +23,7 @@ namespace PopoverPresenter {
 
 Layout layout(AppModel& model) {
     Layout l;
-    l.message = model.message();
+    l.message = model.messages().sentence();
     if (const std::optional<AppModel::PopoverForm>& form = model.popover().form()) {
         l.formCard = form->card;
         switch (form->kind) {
@@ -34,7 +38,7 @@ Layout layout(AppModel& model) {
     }
     if (l.column != Column::main) return l;
     l.roleQuestion = model.roleQuestions().asked().has_value();
-    l.card = model.popoverCard();
+    l.card = model.summary().popoverCard(model.popover().focus(), model.lastCard());
     l.noCardRow = !l.card && !l.roleQuestion;
     return l;
 }
@@ -74,7 +78,7 @@ Header header(AppModel& model, const DriveRecord& card) {
     h.spinning = !result || verdict == CardVerdict::reading || verdict == CardVerdict::checking || busy || copying;
     h.notChecked = result && CardVerdicts::waits(verdict);
     h.percent = result ? Summary::cardPercent(verdict, *result) : 0;
-    h.status = model.status(card);
+    h.status = model.summary().status(card);
     h.mood = mood(h.spinning, h.notChecked, h.status);
     if (!result || beingChecked) {
         h.busyLine = true;
@@ -241,7 +245,7 @@ Slot statusSlot(AppModel& model, const DriveRecord& drive) {
     if (pluggedValue(plugged, &DriveSession::busy)) return {QStringLiteral("Checking…"), std::nullopt};
     if (const AppModel::KnowProgress* found = pluggedValue(plugged, &DriveSession::fingerprinting))
         return {QStringLiteral("Fingerprinting ") + Summary::number(found->percent()) + u'%', std::nullopt};
-    if (const std::optional<Status> status = model.status(drive)) return {detailLine(model, drive, *status), status};
+    if (const std::optional<Status> status = model.summary().status(drive)) return {detailLine(model, drive, *status), status};
     switch (drive.role) {
     case DriveRole::backup: return {QStringLiteral("Backup drive"), std::nullopt};
     case DriveRole::working:
@@ -258,7 +262,7 @@ Slot statusSlot(AppModel& model, const DriveRecord& drive) {
 
 std::vector<DriveRecord> driveRows(AppModel& model, const std::optional<DriveRecord>& card) {
     std::vector<DriveRecord> rows;
-    for (const DriveRecord& d : model.drives()) {
+    for (const DriveRecord& d : model.driveList().all()) {
         if (!pluggedValue(model.plugged(d.uuid), &DriveSession::mount) || (card && card->uuid == d.uuid)) continue;
         if (d.role == DriveRole::card || d.role == DriveRole::working || d.role == DriveRole::backup) rows.push_back(d);
     }

@@ -1,6 +1,7 @@
 #include "VeskarUI/MenuBar/TrayPopoverController.h"
 
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Popover.h"
 #include "VeskarUI/MenuBar/OutsidePresses.h"
 #include "VeskarUI/MenuBar/PopoverPlacement.h"
 #include "VeskarUI/MenuBar/StatusItem.h"
@@ -30,7 +31,7 @@ TrayPopoverController::TrayPopoverController(AppModel& model, StatusItem* item, 
     connect(presses_, &OutsidePresses::pressed, this, &TrayPopoverController::pressedAt);
     connect(popover_, &TrayPopover::closed, this, [this] {
         presses_->watch(false);
-        if (model_.popoverShown()) model_.popover().setShown(false);
+        if (model_.popover().shown()) model_.popover().setShown(false);
     });
     // Checks going to sleep take the popover away with the tray item.
     connect(&model_, &AppModel::modelChanged, this, [this] {

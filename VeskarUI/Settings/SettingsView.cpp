@@ -2,6 +2,7 @@
 
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
+#include "VeskarModel/Messages.h"
 #include "VeskarUI/Settings/SettingsRows.h"
 #include "VeskarUI/Settings/SettingsTexts.h"
 
@@ -83,7 +84,7 @@ std::optional<DriveRecord> SettingsView::pageDrive() const {
 }
 
 QString SettingsView::pageKey() {
-    const QString message = model_.message().value_or(QString()) + QLatin1Char('|');
+    const QString message = model_.messages().sentence().value_or(QString()) + QLatin1Char('|');
     switch (page_.kind) {
     case SettingsPage::Kind::help: return message + QStringLiteral("help|") + model_.hooks().loginAndUpdates.appVersion;
     case SettingsPage::Kind::backups: return message + QStringLiteral("backups");
@@ -110,7 +111,7 @@ void SettingsView::rebuild() {
     column->setSpacing(18);
     shown_ = page_;
     // What the model has to tell (a refused role change, say) heads every page.
-    if (const std::optional<QString> message = model_.message()) {
+    if (const std::optional<QString> message = model_.messages().sentence()) {
         QLabel* said = SettingsRows::note(*message, content);
         said->setObjectName(QStringLiteral("settingsMessage"));
         column->addWidget(said);

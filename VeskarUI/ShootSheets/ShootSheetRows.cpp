@@ -1,5 +1,6 @@
 #include "VeskarUI/ShootSheets/ShootSheetRows.h"
 
+#include "VeskarModel/Popover.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/ShootSheets/AddFoldersSheet.h"
 #include "VeskarUI/ShootSheets/AddToShootSheet.h"
@@ -16,21 +17,21 @@ void install() {
     if (done) return;
     done = true;
     MainView::addSheet({QStringLiteral("newShoot"),
-                        [](AppModel& m) { return m.shootForms().newShootFor().has_value() && !m.popoverShown(); },
+                        [](AppModel& m) { return m.shootForms().newShootFor().has_value() && !m.popover().shown(); },
                         [](AppModel& m) { return *m.shootForms().newShootFor(); },
                         [](AppModel& m, QWidget* parent) -> QDialog* {
                             return new SheetDialog(new NewShootSheet(m, *m.shootForms().newShootFor()), ShootTexts::newProject, parent);
                         },
                         [](AppModel& m) { m.shootForms().setNewShootFor(std::nullopt); }});
     MainView::addSheet({QStringLiteral("addToShoot"),
-                        [](AppModel& m) { return m.shootForms().addToShootFor().has_value() && !m.popoverShown(); },
+                        [](AppModel& m) { return m.shootForms().addToShootFor().has_value() && !m.popover().shown(); },
                         [](AppModel& m) { return *m.shootForms().addToShootFor(); },
                         [](AppModel& m, QWidget* parent) -> QDialog* {
                             return new SheetDialog(new AddToShootSheet(m, *m.shootForms().addToShootFor()), ShootTexts::addToProject, parent);
                         },
                         [](AppModel& m) { m.shootForms().setAddToShootFor(std::nullopt); }});
     MainView::addSheet({QStringLiteral("addFolders"),
-                        [](AppModel& m) { return m.shootForms().addFolders().has_value() && !m.popoverShown() && !m.popover().form(); },
+                        [](AppModel& m) { return m.shootForms().addFolders().has_value() && !m.popover().shown() && !m.popover().form(); },
                         [](AppModel& m) { return m.shootForms().addFolders()->id(); },
                         [](AppModel& m, QWidget* parent) -> QDialog* {
                             const AppModel::AddFolders pending = *m.shootForms().addFolders();
@@ -40,7 +41,7 @@ void install() {
                         },
                         [](AppModel& m) { m.shootForms().setAddFolders(std::nullopt); }});
     MainView::addSheet({QStringLiteral("copyClash"),
-                        [](AppModel& m) { return m.copyClashes().has_value() && !m.popoverShown(); },
+                        [](AppModel& m) { return m.copyClashes().has_value() && !m.popover().shown(); },
                         [](AppModel& m) { return m.copyClashes()->card; },
                         [](AppModel& m, QWidget* parent) -> QDialog* {
                             auto* sheet = new CopyClashSheet(m);
@@ -48,7 +49,7 @@ void install() {
                         },
                         [](AppModel& m) { m.setCopyClashes(std::nullopt); }});
     MainView::addSheet({QStringLiteral("copyResult"),
-                        [](AppModel& m) { return m.copyResult().has_value() && !m.popoverShown(); },
+                        [](AppModel& m) { return m.copyResult().has_value() && !m.popover().shown(); },
                         [](AppModel& m) { return m.copyResult()->card; },
                         [](AppModel& m, QWidget* parent) -> QDialog* {
                             return new SheetDialog(new CopyResultSheet(m), ShootTexts::copyLeftOut, parent);

@@ -6,6 +6,7 @@
 // session is read through AppModel::pluggedDrives and plugged(id). Nothing
 // here reaches a private member of the model.
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/DriveList.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,7 +24,7 @@ struct StandInDrives {
     // expression or the loop that asked for them ends. Announces nothing.
     class Records {
     public:
-        explicit Records(AppModel& m) : m_(m), records_(m.drives()) {}
+        explicit Records(AppModel& m) : m_(m), records_(m.driveList().all()) {}
         ~Records() { m_.standInDrives(std::move(records_)); }
         Records(const Records&) = delete;
         Records& operator=(const Records&) = delete;

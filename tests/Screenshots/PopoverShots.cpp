@@ -3,6 +3,9 @@
 #include "ShotModel.h"
 
 #include "Harness.h"
+#include "VeskarModel/Messages.h"
+#include "VeskarModel/ModelMessage.h"
+#include "VeskarModel/Popover.h"
 #include "VeskarUI/MenuBar/Ring.h"
 #include "VeskarUI/MenuBar/TrayPopover.h"
 
@@ -293,7 +296,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         s.m().popover().setForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, "C1"});
     });
     shoot("message", [](PopoverScene& s) {
-        s.m().setMessage(QString("Couldn't eject Card A: a file on it is still open in another program."));
+        s.m().messages().put(ModelMessage::notice("Couldn't eject Card A: a file on it is still open in another program."));
     });
 
     // The ring, where no orb can be drawn: a red card at 42 %, a green one

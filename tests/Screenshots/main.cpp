@@ -76,6 +76,8 @@
 #include "LayoutCheck.h"
 #include "VeskarApp/Wendle/TwoAreas.h"
 #include "VeskarApp/Wendle/Wendle.h"
+#include "VeskarModel/Messages.h"
+#include "VeskarModel/ModelMessage.h"
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QStyleFactory>
@@ -265,10 +267,10 @@ void dialogStates(const QString& suffix) {
         MainView view(m);
         view.resize(960, 600);
         view.show();
-        m.setMessage(QString("Still reading A001 Sony. Try ejecting again in a moment."));
+        m.messages().put(ModelMessage::notice("Still reading A001 Sony. Try ejecting again in a moment."));
         settle();
         if (view.presented()) save(*view.presented(), "message-alert" + suffix);
-        m.setMessage(std::nullopt);
+        m.messages().put(std::nullopt);
         m.setIgnoreCandidate(AppModel::IgnoreCandidate{"lrv", "C1", 12});
         settle();
         if (view.presented()) save(*view.presented(), "dont-count-alert" + suffix);

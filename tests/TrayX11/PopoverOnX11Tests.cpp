@@ -6,6 +6,7 @@
 #include "OtherProgram.h"
 #include "RecordingStatusItem.h"
 
+#include "VeskarModel/Popover.h"
 #include "VeskarUI/MenuBar/MenuPopoverView.h"
 #include "VeskarUI/MenuBar/OutsidePresses.h"
 #include "VeskarUI/MenuBar/TrayPopover.h"
@@ -119,11 +120,11 @@ TEST_F(PopoverOnX11, APressInAnotherProgramsWindowClosesIt) {
     other.click(centreOf(popover->view()->findChild<QWidget*>("noCard")));
     ASSERT_TRUE(waitFor([&] { return presses == 1; }));
     EXPECT_TRUE(controller.isShown());
-    EXPECT_TRUE(m.popoverShown());
+    EXPECT_TRUE(m.popover().shown());
 
     other.click({220, 450});
     ASSERT_TRUE(waitFor([&] { return !controller.isShown(); }));
-    EXPECT_FALSE(m.popoverShown());
+    EXPECT_FALSE(m.popover().shown());
     EXPECT_FALSE(controller.outsidePresses()->watching());
 
     // Opened again later, the same press closes it again.
@@ -148,7 +149,7 @@ TEST_F(PopoverOnX11, TheTraysClickClosesItOnceWhereTheIconHasNoPlace) {
     ASSERT_TRUE(waitFor([&] { return !controller.isShown(); }));
     controller.toggle();
     EXPECT_FALSE(controller.isShown());
-    EXPECT_FALSE(m.popoverShown());
+    EXPECT_FALSE(m.popover().shown());
     // A later click opens it.
     later();
     controller.toggle();
@@ -180,7 +181,7 @@ TEST_F(PopoverOnX11, OpenedByTheProgramItLeavesTheKeyboardWhereItWas) {
     EXPECT_TRUE(waitFor([&] { return (keys += other.keysReceived()) == 3; }));
     // Return went to the user's window, not to the popover's "Eject".
     EXPECT_TRUE(controller.isShown());
-    EXPECT_TRUE(m.popoverShown());
+    EXPECT_TRUE(m.popover().shown());
 }
 
 // Opened from the tray, the popover holds the keyboard: Tab walks its
@@ -210,7 +211,7 @@ TEST_F(PopoverOnX11, OpenedFromTheTrayTabAndReturnWorkIt) {
 
     other.tap(keyReturn);
     ASSERT_TRUE(waitFor([&] { return !controller.isShown(); }));
-    EXPECT_FALSE(m.popoverShown());
+    EXPECT_FALSE(m.popover().shown());
     EXPECT_EQ(other.keysReceived(), 0);
 }
 
@@ -236,5 +237,5 @@ TEST_F(PopoverOnX11, AClickInItsOwnMenuLeavesItOpen) {
     // The press came before the release that chose the item; what it told is handled.
     ASSERT_TRUE(popoverQueueDrained());
     EXPECT_TRUE(controller.isShown());
-    EXPECT_TRUE(m.popoverShown());
+    EXPECT_TRUE(m.popover().shown());
 }

@@ -19,6 +19,7 @@
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "Support/DoubleClick.h"
+#include "VeskarModel/Messages.h"
 
 #include <QAbstractButton>
 #include <QStorageInfo>
@@ -155,5 +156,5 @@ TEST_F(CatalogOffTheGuiThread, ACardFromPlugInToEject) {
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before)
         << "the catalog was used on the GUI thread (each use is logged under veskar.catalog)";
-    EXPECT_FALSE(m.message()) << m.message()->toStdString();
+    EXPECT_FALSE(m.messages().sentence()) << m.messages().sentence()->toStdString();
 }

@@ -10,6 +10,7 @@
 #include "VeskarApp/HotKeys.h"
 #include "VeskarCore/Drives/PlugInNotes.h"
 #include "VeskarModel/ChecksOff.h"
+#include "VeskarModel/Popover.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "VeskarUI/ChecksOff/AsleepView.h"
 #include "VeskarUI/ChecksOff/ChecksSwitchButton.h"
@@ -81,7 +82,7 @@ TEST_F(ChecksOffShell, TheHeaderSwitchQuietsTheProgramAndTheNoticeWakesIt) {
     ASSERT_NE(d.trayPopover(), nullptr);
     d.trayPopover()->show(false);
     ASSERT_TRUE(d.trayPopover()->isShown());
-    ASSERT_TRUE(m.popoverShown());
+    ASSERT_TRUE(m.popover().shown());
     ASSERT_TRUE(nudge->isVisible());
     ASSERT_TRUE(tray->visible);
     ASSERT_TRUE(d.hotKeys()->on());
@@ -97,7 +98,7 @@ TEST_F(ChecksOffShell, TheHeaderSwitchQuietsTheProgramAndTheNoticeWakesIt) {
     EXPECT_EQ(m.selection(), std::nullopt);
     EXPECT_FALSE(d.hotKeys()->on());
     EXPECT_TRUE(runUntil([&] { return !d.trayPopover()->isShown(); }));
-    EXPECT_FALSE(m.popoverShown());
+    EXPECT_FALSE(m.popover().shown());
     EXPECT_FALSE(m.downloadsWatch().prompt());
     EXPECT_FALSE(m.downloadsWatch().watching());
     EXPECT_TRUE(runUntil([&] { return !nudge->isVisible(); }, 2000));

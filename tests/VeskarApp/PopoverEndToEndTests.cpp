@@ -6,6 +6,8 @@
 #include "CopyGate.h"
 #include "ShellFixture.h"
 
+#include "VeskarModel/Messages.h"
+#include "VeskarModel/Popover.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/MenuBar/MenuBarController.h"
 #include "VeskarUI/MenuBar/MenuPopoverView.h"
@@ -124,7 +126,7 @@ TEST_F(PopoverEndToEnd, FromPlugInToEjectThroughThePopoverAlone) {
         if (!lines.contains(statusLine())) lines << statusLine();
         return block() == PopoverPresenter::Block::copy;
     }, 30000)) << lines.join(" / ").toStdString();
-    EXPECT_TRUE(m.popoverShown());
+    EXPECT_TRUE(m.popover().shown());
     EXPECT_TRUE(unasked(popover()));
     EXPECT_EQ(spinningAtFirst, std::optional<bool>(true));
     // The card is still at work when it comes up: its files sorted or read, or
@@ -169,10 +171,10 @@ TEST_F(PopoverEndToEnd, FromPlugInToEjectThroughThePopoverAlone) {
     const QString mountPoint = card.mountPoint();
     QTest::keyClick(popover(), Qt::Key_Return);
     EXPECT_FALSE(d->trayPopover()->isShown());
-    EXPECT_FALSE(m.popoverShown());
+    EXPECT_FALSE(m.popover().shown());
     ASSERT_TRUE(runUntil([&] { return !(m.plugged(cardId) && m.plugged(cardId)->mount()); }, 30000));
     EXPECT_NE(QStorageInfo(mountPoint).rootPath(), mountPoint);
-    EXPECT_FALSE(m.message()) << m.message()->toStdString();
+    EXPECT_FALSE(m.messages().sentence()) << m.messages().sentence()->toStdString();
 }
 
 // "Stop" halfway: the card is not safe to format, and every file under its

@@ -6,6 +6,7 @@
 #include "ShellFixture.h"
 
 #include "Support/FakeNotifications.h"
+#include "VeskarModel/Popover.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarUI/MenuBar/MenuBarController.h"
@@ -34,10 +35,10 @@ TEST_F(Shell, TrayItemAtLaunchAndItsClick) {
     ASSERT_NE(d.trayPopover(), nullptr);
     d.menuBar()->item()->activated();
     EXPECT_TRUE(d.trayPopover()->isShown());
-    EXPECT_TRUE(d.model().popoverShown());
+    EXPECT_TRUE(d.model().popover().shown());
     d.menuBar()->item()->activated();
     EXPECT_FALSE(d.trayPopover()->isShown());
-    EXPECT_FALSE(d.model().popoverShown());
+    EXPECT_FALSE(d.model().popover().shown());
     EXPECT_FALSE(shown(d.mainWindow()));
     // A card that needs the user shows it again, never activated.
     d.model().hooks().windows.needsAttention("CARD");

@@ -4,6 +4,7 @@
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Checks/Check2TestFiles.h"
 #include "VeskarModel/BackgroundGate.h"
+#include "VeskarModel/Messages.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -163,7 +164,7 @@ TEST_F(BackupDrives, OnlyTrueCopiesAreConfirmedAndAnUnchangedCheckIsNotRepublish
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
 
     EXPECT_FALSE(busyLine(m, backId).has_value());
-    EXPECT_FALSE(m.message());
+    EXPECT_FALSE(m.messages().sentence());
     for (const QString& path : {a, c, y}) EXPECT_TRUE(hashOf(m, backId, path)) << path.toStdString();
     // Settling fingerprints exactly the working files a backup file could copy.
     for (const QString& path : {a, c, y}) EXPECT_TRUE(hashOf(m, workId, path)) << path.toStdString();
@@ -349,7 +350,7 @@ TEST_F(BackupDrives, ADrivePulledMidJobEndsItQuietly) {
     EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::fingerprinting));
     EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::settling));
     EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::gettingToKnow));
-    EXPECT_FALSE(m.message());
+    EXPECT_FALSE(m.messages().sentence());
 
     listen(m);
     m.gateKeeper().standInCardWork(false);

@@ -5,6 +5,7 @@
 #include "VeskarModel/Backups/BackupGate.h"
 #include "VeskarModel/Backups/BackupRunner.h"
 #include "VeskarModel/ChecksOff.h"
+#include "VeskarModel/Messages.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -328,7 +329,7 @@ TEST_F(BackupRunning, EjectingEitherDriveMidBackupUnmountsItAndKeepsTheJob) {
         const QString id = backupDrive ? vaultId : workId;
         ASSERT_TRUE(m.plugged(id));
         ASSERT_TRUE(finished(m.plugged(id)->eject(), 20000));
-        EXPECT_FALSE(m.message()) << m.message().value_or("").toStdString();
+        EXPECT_FALSE(m.messages().sentence()) << m.messages().sentence().value_or("").toStdString();
         EXPECT_FALSE(mountedAt(m, id));
         EXPECT_FALSE(r.isRunning(vaultId));
         EXPECT_EQ(r.jobs().size(), 1u);

@@ -4,7 +4,10 @@
 #include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarCore/Status/LastCheck.h"
+#include "VeskarModel/CardSummary.h"
+#include "VeskarModel/Cards/LastChecks.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
+#include "VeskarModel/Messages.h"
 
 #include <QProcess>
 #include <atomic>
@@ -170,9 +173,9 @@ public:
         const Setup& s = t.setup;
         while (t.m().copyResult()) t.m().setCopyResult(std::nullopt);  // OK on "Copy stopped"
         ASSERT_TRUE(finished(t.m().idle(), 30000));
-        const auto light = [&] { return t.m().status(t.m().drive(s.card).value()); };
+        const auto light = [&] { return t.m().summary().status(t.m().drive(s.card).value()); };
         EXPECT_EQ(light(), Status::red);
-        const std::optional<LastCheck> unsafe = t.m().lastCheck(s.card);
+        const std::optional<LastCheck> unsafe = t.m().lastChecks().of(s.card);
         ASSERT_TRUE(unsafe);
         EXPECT_NE(unsafe->verdict, CardVerdict::safe);
         EXPECT_GT(unsafe->toCopy, 0);
@@ -182,7 +185,7 @@ public:
         t.release();
         t.copyPace = 0;
         ASSERT_TRUE(finished(t.start().idle(), 30000));
-        EXPECT_EQ(t.m().lastCheck(s.card), unsafe) << "read back from the catalog";
+        EXPECT_EQ(t.m().lastChecks().of(s.card), unsafe) << "read back from the catalog";
         EXPECT_EQ(light(), Status::red);
 
         ASSERT_TRUE(card.volume->remount());
@@ -200,7 +203,7 @@ public:
         ASSERT_TRUE(finished(t.start().idle(), 30000));
         EXPECT_EQ(askCard(t.m().card(s.card), &CardSession::verdict), std::nullopt) << "no check of this run";
         EXPECT_EQ(light(), Status::green);
-        const std::optional<LastCheck> safe = t.m().lastCheck(s.card);
+        const std::optional<LastCheck> safe = t.m().lastChecks().of(s.card);
         ASSERT_TRUE(safe);
         EXPECT_EQ(safe->verdict, CardVerdict::safe);
         EXPECT_TRUE(safe->line("FAKE-CARD").startsWith("FAKE-CARD was last checked ")) << safe->line("FAKE-CARD").toStdString();
@@ -257,8 +260,8 @@ TEST_F(CardFaults, ADriveTooFullForTheCopyStartsNothing) {
     m().card(s.card)->copy(false);
     EXPECT_FALSE(m().copyRunning());
     ASSERT_TRUE(copyEnds());
-    ASSERT_TRUE(m().message());
-    EXPECT_FALSE(m().message()->isEmpty());
+    ASSERT_TRUE(m().messages().sentence());
+    EXPECT_FALSE(m().messages().sentence()->isEmpty());
     ASSERT_TRUE(m().cards().values(&CardSession::copyPlan).contains(s.card));
     EXPECT_FALSE(m().cards().values(&CardSession::copyPlan).at(s.card).problems.empty()) << "the plan was made again, for the full drive";
     EXPECT_FALSE(m().copyResult());
@@ -310,7 +313,7 @@ TEST_F(CardFaults, ADriveThatFillsUpMidCopyStopsItAndKeepsWhatWasVerified) {
     const Check1Result& result = m().cards().values(&CardSession::check1).at(s.card);
     EXPECT_NE(Summary::cardHeadline(askCard(m().card(s.card), &CardSession::verdict).value(), result), QString("Safe to format"));
     EXPECT_EQ(result.redCount(), 3 - there.size()) << "only what did not fit is red";
-    EXPECT_NE(m().status(*m().drive(s.card)), Status::green);
+    EXPECT_NE(m().summary().status(*m().drive(s.card)), Status::green);
 }
 
 // Two cards onto two working drives at once: both copies write at the same
@@ -398,8 +401,8 @@ TEST_F(CardFaults, ACardCheckThatFailsDuringADriveReadStillLeavesTheDriveWatched
     QObject::disconnect(gone);
     ASSERT_TRUE(removed);
 
-    ASSERT_TRUE(m().message());
-    EXPECT_TRUE(m().message()->contains(QStringLiteral("hasn't been scanned yet"))) << m().message()->toStdString();
+    ASSERT_TRUE(m().messages().sentence());
+    EXPECT_TRUE(m().messages().sentence()->contains(QStringLiteral("hasn't been scanned yet"))) << m().messages().sentence()->toStdString();
     EXPECT_TRUE(pluggedSays(m(), s.work, &DriveSession::watched)) << "the drive is watched again";
     EXPECT_FALSE(busyLine(m(), s.work).has_value());
     EXPECT_TRUE(finished(m().idle(), 30000));

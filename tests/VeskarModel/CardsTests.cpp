@@ -5,7 +5,9 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarCore/Status/CardStatus.h"
+#include "VeskarModel/CardSummary.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
+#include "VeskarModel/Popover.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -101,7 +103,7 @@ TEST_F(Cards, ACardReachesSafeToFormatThroughTheModel) {
 
     const Check1Result& result = m.cards().values(&CardSession::check1).at(cardId);
     EXPECT_EQ(Summary::cardHeadline(askCard(m.card(cardId), &CardSession::verdict).value(), result), QString("Safe to format"));
-    EXPECT_EQ(m.status(*m.drive(cardId)), Status::green);
+    EXPECT_EQ(m.summary().status(*m.drive(cardId)), Status::green);
     EXPECT_EQ(filesUnder(work.mountPoint() + u'/' + dest),
               (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
     for (int i = 1; i <= 3; ++i) {

@@ -1,4 +1,6 @@
 #include "Harness.h"
+#include "VeskarModel/CardSummary.h"
+#include "VeskarModel/Popover.h"
 
 namespace {
 
@@ -73,6 +75,7 @@ TEST_F(CheckAgain, PopoverCard) {
         {"the first card", Status::green, Status::green, {}, {}, "A"},
     };
     AppModel& m = start();
+    const auto about = [&] { return m.summary().popoverCard(m.popover().focus(), m.lastCard()); };
     StandInDrives::records(m) = {driveRow("A", DriveRole::card), driveRow("B", DriveRole::card), driveRow("X", DriveRole::card)};
     StandInDrives::mounts(m) = {{"A", "/a"}, {"B", "/b"}};
     for (const auto& c : cases) {
@@ -82,11 +85,11 @@ TEST_F(CheckAgain, PopoverCard) {
         setCheck(m, "B", result(c.b));
         m.popover().setFocus(c.focus);
         m.standInLastCard(c.last);
-        ASSERT_TRUE(m.popoverCard());
-        EXPECT_EQ(m.popoverCard()->uuid, c.answer);
+        ASSERT_TRUE(about());
+        EXPECT_EQ(about()->uuid, c.answer);
     }
     StandInDrives::mounts(m).clear();
-    EXPECT_FALSE(m.popoverCard());
+    EXPECT_FALSE(about());
 }
 
 // Homeless groups: red, with no suggestion or one the copy cannot use; the

@@ -4,6 +4,7 @@
 
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
+#include "VeskarModel/Drives/DriveList.h"
 
 #include <QDir>
 
@@ -122,12 +123,12 @@ TEST_F(ComputerFolderSetup, FailuresShowInTheForm) {
         if (c.error) {
             EXPECT_EQ(m.computerFolders().computerError(), c.error);
         }
-        EXPECT_TRUE(m.drives().empty());
+        EXPECT_TRUE(m.driveList().all().empty());
         EXPECT_FALSE(m.setup().folderSetup());
     }
     ASSERT_TRUE(finished(m.computerFolders().useExistingComputerFolder(AppStorage::testHome() + "/Pictures/Nowhere")));
     ASSERT_TRUE(m.computerFolders().computerError());
-    EXPECT_TRUE(m.drives().empty());
+    EXPECT_TRUE(m.driveList().all().empty());
 
     m.computerFolders().setComputerPlace(ComputerFolders::Place::pictures);
     m.computerFolders().setComputerName("Footage");
@@ -146,7 +147,7 @@ TEST_F(ComputerFolderSetup, FailuresShowInTheForm) {
     ASSERT_TRUE(finished(made));
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(m.computerFolders().computerError());
-    EXPECT_EQ(m.drives().size(), 1u);
+    EXPECT_EQ(m.driveList().all().size(), 1u);
     m.computerFolders().setComputerName("Footage");
     ASSERT_TRUE(m.computerFolders().computerNameProblem());  // taken now
 }
@@ -166,7 +167,7 @@ TEST_F(ComputerFolderSetup, AnExistingFolderIsChosenThroughThePicker) {
     EXPECT_EQ(asked, (QStringList{ComputerFolders::home(), "Use This Folder",
                                   "Choose the folder your footage goes in. Veskar adds a folder for each client and "
                                   "project inside it, and never moves or changes what's already there."}));
-    EXPECT_TRUE(m.drives().empty());
+    EXPECT_TRUE(m.driveList().all().empty());
     EXPECT_FALSE(m.computerFolders().computerError());
 
     ASSERT_TRUE(QDir().mkpath(folder));  // the test home was made before the picker showed

@@ -2,6 +2,7 @@
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 
 #include "VeskarCore/Shoots/ShootDays.h"
+#include "VeskarModel/Messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -279,10 +280,10 @@ TEST_F(DownloadsWatchTest, SideBySideMakesAssetsAndFallsBackToPlainWindows) {
     ASSERT_TRUE(finished(m.sorting().sideBySideOpened(), 10000));
     EXPECT_EQ(selected, QList<QList<QUrl>>{{QUrl::fromLocalFile(song)}});
     EXPECT_EQ(opened, QList<QUrl>{OpenBoth::directoryURL(assets)});
-    EXPECT_EQ(m.message(), "The windows couldn't be placed.");
+    EXPECT_EQ(m.messages().sentence(), "The windows couldn't be placed.");
 
     // A file where the Assets folder should be: nothing opens, and the sentence says why.
-    m.setMessage(std::nullopt);
+    m.messages().put(std::nullopt);
     const QString other = project(day(2025, 7, 1), "Later");
     QFile blocker(mountOf() + "/" + other + "/Assets");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -296,8 +297,8 @@ TEST_F(DownloadsWatchTest, SideBySideMakesAssetsAndFallsBackToPlainWindows) {
     ASSERT_TRUE(finished(m.sorting().sideBySideOpened(), 10000));
     EXPECT_TRUE(selected.isEmpty());
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_TRUE(m.message().has_value());
-    EXPECT_NE(m.message(), "The windows couldn't be placed.");
+    EXPECT_TRUE(m.messages().sentence().has_value());
+    EXPECT_NE(m.messages().sentence(), "The windows couldn't be placed.");
     EXPECT_FALSE(ShootHistory::worked(m.catalog(), work).contains(other));
     EXPECT_EQ(ShootHistory::worked(m.catalog(), work), before);
 }

@@ -2,6 +2,7 @@
 
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
+#include "VeskarModel/Messages.h"
 
 #include <QDir>
 #include <QSemaphore>
@@ -320,7 +321,7 @@ TEST_F(DrivesGone, ADriveGoneJustBeforeItsReadBeganIsNoNews) {
         m.plugged(w.uuid)->checkAgain();
         ASSERT_TRUE(runUntil([&] { return !busyLine(m, "W").has_value(); }));
         ASSERT_TRUE(finished(m.idle()));
-        EXPECT_FALSE(m.message()) << m.message().value_or("").toStdString();
+        EXPECT_FALSE(m.messages().sentence()) << m.messages().sentence().value_or("").toStdString();
         release();
         facts->answerVolumes({});
     }

@@ -2,9 +2,12 @@
 #include "Harness.h"
 #include "Support/RecordedSystem.h"
 
+#include "VeskarModel/CardSummary.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/VolumeEject.h"
 #include "VeskarModel/Drives/VolumeEvents.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
+#include "VeskarModel/Messages.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -57,11 +60,11 @@ TEST_F(Eject, HeldFilesDelayNothingAndAVolumeThatStaysIsTakenBack) {
     EXPECT_TRUE(m.stopFlags().shouldStop(id));
     EXPECT_TRUE(settling.future().isCanceled());
     EXPECT_TRUE(fingerprints.future().isCanceled());
-    EXPECT_FALSE(m.message());
+    EXPECT_FALSE(m.messages().sentence());
     ASSERT_TRUE(finished(letGo));
     EXPECT_GE(ticks, 15);  // about 3 s of 100 ms ticks
     // The alert names the card by its record, never by its mount path.
-    EXPECT_EQ(m.message(), "Still reading FAKE-CARD. Try ejecting again in a moment.");
+    EXPECT_EQ(m.messages().sentence(), "Still reading FAKE-CARD. Try ejecting again in a moment.");
     reader.reset();
 
     ASSERT_TRUE(runUntil([&] { return !m.stopFlags().shouldStop(id); }));
@@ -89,7 +92,7 @@ TEST_F(Eject, TheFollowUpByWhatHappened) {
 
     ASSERT_TRUE(finished(m.volumeWillUnmount(work.mountPoint())));
     EXPECT_FALSE(watched(m, id));
-    EXPECT_FALSE(m.message());
+    EXPECT_FALSE(m.messages().sentence());
     ASSERT_TRUE(runUntil([&] { return watched(m, id); }));
     EXPECT_FALSE(m.stopFlags().shouldStop(id));
 
@@ -128,7 +131,7 @@ TEST_F(Eject, EjectingADrive) {
         ASSERT_TRUE(m.plugged(id));
         ASSERT_TRUE(finished(m.plugged(id)->eject(), 20000));
         EXPECT_TRUE(knowing.future().isCanceled());
-        EXPECT_EQ(m.message(), "Couldn't eject FAKE-WORK: Device or resource busy");
+        EXPECT_EQ(m.messages().sentence(), "Couldn't eject FAKE-WORK: Device or resource busy");
         EXPECT_TRUE(mountedAt(m, id));
     }
     ASSERT_TRUE(runUntil([&] { return watched(m, id); }));  // taken back
@@ -137,12 +140,12 @@ TEST_F(Eject, EjectingADrive) {
     m.messages().dismiss();
     ASSERT_TRUE(m.plugged(id));
     ASSERT_TRUE(finished(m.plugged(id)->eject(), 20000));
-    EXPECT_FALSE(m.message());
+    EXPECT_FALSE(m.messages().sentence());
     EXPECT_FALSE(mountedAt(m, id));
     EXPECT_FALSE(watched(m, id));
     DriveSession* left = m.plugged(id);
     EXPECT_TRUE(!left || finished(left->eject()));  // not plugged in: nothing
-    EXPECT_FALSE(m.message());
+    EXPECT_FALSE(m.messages().sentence());
 }
 
 // A card ejected from the app keeps its finished check once it has gone: its
@@ -172,18 +175,18 @@ TEST_F(Eject, ACardEjectedHereKeepsItsVerdict) {
     const Check1Result verdict = m.cards().values(&CardSession::check1).at(cardId);
     ASSERT_FALSE(verdict.waiting);
     ASSERT_EQ(verdict.checkingCount(), 0);
-    ASSERT_EQ(m.status(*m.drive(cardId)), Status::red);
+    ASSERT_EQ(m.summary().status(*m.drive(cardId)), Status::red);
 
     ASSERT_TRUE(m.plugged(cardId));
 
     ASSERT_TRUE(finished(m.plugged(cardId)->eject(), 20000));
-    ASSERT_FALSE(m.message());
+    ASSERT_FALSE(m.messages().sentence());
     ASSERT_TRUE(runUntil([&] { return !mountedAt(m, cardId); }));
     ASSERT_TRUE(finished(m.idle()));
     ASSERT_TRUE(drained());
     ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cardId)) << "the verdict stays";
     EXPECT_EQ(m.cards().values(&CardSession::check1).at(cardId), verdict);
-    EXPECT_EQ(m.status(*m.drive(cardId)), Status::red);
+    EXPECT_EQ(m.summary().status(*m.drive(cardId)), Status::red);
     const std::vector<DriveRecord> recent = m.driveList().recentCards();
     EXPECT_TRUE(std::any_of(recent.begin(), recent.end(), [&](const DriveRecord& d) { return d.uuid == cardId; }));
     EXPECT_FALSE(m.cards().values(&CardSession::copyPlan).contains(cardId));

@@ -4,6 +4,8 @@
 #include "SetupTree.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
+#include "VeskarModel/Messages.h"
+#include "VeskarModel/Popover.h"
 
 #include <thread>
 
@@ -196,8 +198,8 @@ TEST_F(Intro, ACardTakenFromAStaleListGetsNoFolderSetup) {
     m.introFlow().introUse({cam.uuid, "FAKE-CAM", "Drive", cam.mountPoint(), false, false});
     ASSERT_TRUE(finished(m.idle()));  // taken up off the GUI thread
     EXPECT_EQ(m.catalog().drive(cam.uuid)->role, DriveRole::card);
-    ASSERT_TRUE(m.message());
-    EXPECT_TRUE(m.message()->endsWith("it can't be a working drive."));
+    ASSERT_TRUE(m.messages().sentence());
+    EXPECT_TRUE(m.messages().sentence()->endsWith("it can't be a working drive."));
     EXPECT_FALSE(m.setup().folderSetup());
     EXPECT_EQ(m.introFlow().intro(), IntroStage::allSet);
     ASSERT_TRUE(finished(m.idle()));

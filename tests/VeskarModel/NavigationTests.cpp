@@ -1,6 +1,9 @@
 #include "Harness.h"
 
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/KnownDrives.h"
+#include "VeskarModel/Messages.h"
+#include "VeskarModel/ModelMessage.h"
 #include "VeskarModel/Navigation.h"
 
 #include <utility>
@@ -70,7 +73,7 @@ TEST_F(Navigation, ScriptedHistories) {
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(places(m.navigation().backStack()), c.back);
         EXPECT_EQ(places(m.navigation().forwardStack()), c.forward);
-        for (const DriveRecord& d : m.drives())
+        for (const DriveRecord& d : m.driveList().all())
             if (const QString* folder = browsedFolder(m, d.uuid)) {
                 EXPECT_FALSE(folder->isEmpty()) << d.uuid.toStdString();
             }
@@ -139,16 +142,16 @@ TEST_F(Messages, OneAtATimeInTurn) {
             else if (line.startsWith("x "))
                 m.messages().dismiss(line.mid(2));
             else if (line == "-")
-                m.setMessage(std::nullopt);
+                m.messages().put(std::nullopt);
             else
-                m.setMessage(line);
+                m.messages().put(ModelMessage::notice(line));
         }
-        EXPECT_EQ(m.message().value_or(""), c.showing);
+        EXPECT_EQ(m.messages().sentence().value_or(""), c.showing);
         // Dismiss the rest: the queue comes out in order.
         QStringList rest;
-        if (m.message()) m.messages().dismiss();
-        while (m.message()) {
-            rest << *m.message();
+        if (m.messages().sentence()) m.messages().dismiss();
+        while (m.messages().sentence()) {
+            rest << *m.messages().sentence();
             m.messages().dismiss();
         }
         EXPECT_EQ(rest, c.queued);

@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include "VeskarCore/Catalog/AppStorage.h"
+#include "VeskarModel/Popover.h"
 
 #include <QDir>
 
@@ -51,7 +52,7 @@ TEST_F(Observers, OpeningThePopoverLooksAtFoldersOnThisComputer) {
     ASSERT_TRUE(finished(m.idle()));
     dropCardValue(m, cardId, &CardSession::dropCheck1);
     m.popover().setShown(true);  // nothing catalogued on this computer: only the flag
-    EXPECT_TRUE(m.popoverShown());
+    EXPECT_TRUE(m.popover().shown());
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(m.cards().values(&CardSession::check1).contains(cardId));
 

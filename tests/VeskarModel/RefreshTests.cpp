@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include "VeskarCore/Catalog/AppStorage.h"
+#include "VeskarModel/Drives/DriveList.h"
 
 #include <QDir>
 
@@ -32,7 +33,7 @@ TEST_F(Refresh, FilteredVolumesNeverShow) {
         catalogueDrive(c, "FAKE-ID", "FAKE-OLD", DriveRole::backup);
     }
     AppModel& m = start();
-    EXPECT_EQ(names(m.drives()), QStringList{"FAKE-OLD"});
+    EXPECT_EQ(names(m.driveList().all()), QStringList{"FAKE-OLD"});
     EXPECT_TRUE(mountedCount(m) == 0);
     EXPECT_EQ(m.selection(), QString("FAKE-ID"));  // the only backup drive
 }

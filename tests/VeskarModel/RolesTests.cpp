@@ -5,6 +5,8 @@
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
+#include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/Messages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,7 +65,7 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
     EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::working);
     ASSERT_EQ(m.catalog().files(id).size(), 1u);
     EXPECT_EQ(m.catalog().files(id)[0].hash, row.hash);
-    EXPECT_FALSE(m.message());
+    EXPECT_FALSE(m.messages().sentence());
     EXPECT_FALSE(WorkingDrive::isWritable(id, work.mountPoint(), m.catalog()));
     ASSERT_TRUE(m.roleQuestions().asked());
     const AppModel::PendingDrive asked = *m.roleQuestions().asked();
@@ -78,7 +80,7 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
     EXPECT_FALSE(m.roleQuestions().asked());
     EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::working);
     EXPECT_EQ(m.catalog().files(id).size(), 1u);
-    EXPECT_FALSE(m.message());
+    EXPECT_FALSE(m.messages().sentence());
     EXPECT_TRUE(pluggedSays(m, id, &DriveSession::watched)) << "read as a working drive to the end";
 
     ASSERT_TRUE(finished(m.volumeJudging().seen(work.mountPoint(), false)));  // its next plug-in
@@ -177,7 +179,7 @@ TEST_F(Roles, RoleChanges) {
     m.standInLastCard(std::nullopt);
     m.roleKeeping().setRole(*m.drive(id), DriveRole::backup);
     ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(m.message(),
+    EXPECT_EQ(m.messages().sentence(),
               "FAKE-DRIVE is in a card reader, so it's a card. Veskar only ever reads cards; it can't be a backup drive.");
     EXPECT_EQ(m.drive(id)->role, DriveRole::card);
     EXPECT_EQ(m.lastCard(), id) << "read again as a card";

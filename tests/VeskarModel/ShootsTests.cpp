@@ -9,6 +9,8 @@
 #include "VeskarCore/Shoots/NewShootPlan.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarCore/Status/CardStatus.h"
+#include "VeskarModel/Messages.h"
+#include "VeskarModel/Popover.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -143,7 +145,7 @@ TEST_F(Shoots, ANewProjectFromTheFormTakesTheCardToSafeToFormat) {
     const auto [request, plan] = newShoot(m, *media, work.mountPoint(), workId, "  Acme ", "Launch");
     ASSERT_TRUE(plan.canCreate()) << sentences(plan.problems).join(u' ').toStdString();
     ASSERT_TRUE(finished(m.shootForms().createShoot(request, plan, cardId, media)));
-    EXPECT_EQ(m.message(), std::nullopt);
+    EXPECT_EQ(m.messages().sentence(), std::nullopt);
     EXPECT_EQ(m.shootForms().newShootFor(), std::nullopt) << "the forms close once the folders are made";
     EXPECT_TRUE(QFileInfo(work.mountPoint() + u'/' + plan.shootFolder).isDir());
     EXPECT_FALSE(ShootHistory::worked(m.catalog(), workId).empty());
@@ -606,8 +608,8 @@ TEST_F(Shoots, ARefusedCreateKeepsTheFormsAndAddingToAProjectFilesTheCard) {
     QDir().mkpath(work.mountPoint() + u'/' + onTheWay->path);
     m.openCard(cardId).showNewShoot();
     ASSERT_TRUE(finished(m.shootForms().createShoot(request, plan, cardId, media)));
-    ASSERT_TRUE(m.message());
-    EXPECT_TRUE(m.message()->startsWith("Not created: ")) << m.message()->toStdString();
+    ASSERT_TRUE(m.messages().sentence());
+    EXPECT_TRUE(m.messages().sentence()->startsWith("Not created: ")) << m.messages().sentence()->toStdString();
     EXPECT_EQ(m.shootForms().newShootFor(), cardId);
     EXPECT_TRUE(ShootHistory::worked(m.catalog(), workId).empty());
     EXPECT_TRUE(AddToShoot::remembered(m.catalog(), workId, plan.shootFolder).empty());
@@ -616,7 +618,7 @@ TEST_F(Shoots, ARefusedCreateKeepsTheFormsAndAddingToAProjectFilesTheCard) {
     // Checks switched off: the actions do nothing at all.
     record->asleep = true;
     ASSERT_TRUE(finished(m.shootForms().createShoot(request, plan, cardId, media)));
-    EXPECT_EQ(m.message(), std::nullopt);
+    EXPECT_EQ(m.messages().sentence(), std::nullopt);
     record->asleep = false;
 
     QDir().mkpath(work.mountPoint() + u'/' + plan.shootFolder);
@@ -626,7 +628,7 @@ TEST_F(Shoots, ARefusedCreateKeepsTheFormsAndAddingToAProjectFilesTheCard) {
                                                   FolderTemplate::forDrive(workId, m.catalog()), std::nullopt, std::nullopt);
     ASSERT_TRUE(add.canAdd()) << sentences(add.problems).join(u' ').toStdString();
     ASSERT_TRUE(finished(m.shootForms().addToShoot(add, *media, {}, cardId)));
-    EXPECT_EQ(m.message(), std::nullopt);
+    EXPECT_EQ(m.messages().sentence(), std::nullopt);
     EXPECT_EQ(m.shootForms().addToShootFor(), std::nullopt);
     EXPECT_EQ(m.shootForms().preferredShoot(), std::nullopt);
     for (const QString& made : add.create) EXPECT_TRUE(QFileInfo(work.mountPoint() + u'/' + made).isDir()) << made.toStdString();
@@ -659,7 +661,7 @@ TEST_F(Shoots, ANewShootRemembersOneNamePerTypedCameraFolder) {
     const NewShoot::Plan plan = NewShoot::plan(work.mountPoint(), request, FolderTemplate::forDrive(workId, m.catalog()));
     ASSERT_TRUE(plan.canCreate()) << sentences(plan.problems).join(u' ').toStdString();
     ASSERT_TRUE(finished(m.shootForms().createShoot(request, plan, std::nullopt, media)));
-    EXPECT_EQ(m.message(), std::nullopt);
+    EXPECT_EQ(m.messages().sentence(), std::nullopt);
     EXPECT_EQ(AddToShoot::remembered(m.catalog(), workId, plan.shootFolder),
               (std::map<QString, QString>{{"FX3", "Main"}, {"FX6", "Wide"}}));
 
@@ -738,7 +740,7 @@ TEST_F(ShootActions, TheyRunOffTheGuiThreadAndOnceForTwoAsks) {
     EXPECT_TRUE(second.isFinished()) << "the second ask does nothing";
     ASSERT_TRUE(finished(first, 30000));
     EXPECT_FALSE(m.shootForms().makingFolders());
-    EXPECT_EQ(m.message(), std::nullopt) << "made once: a second make is refused with a message";
+    EXPECT_EQ(m.messages().sentence(), std::nullopt) << "made once: a second make is refused with a message";
     EXPECT_EQ(m.shootForms().newShootFor(), std::nullopt);
     EXPECT_TRUE(QFileInfo(work->mountPoint() + u'/' + plan.shootFolder).isDir());
     EXPECT_EQ(ShootHistory::worked(m.catalog(), workId).size(), 1u);
@@ -754,7 +756,7 @@ TEST_F(ShootActions, TheyRunOffTheGuiThreadAndOnceForTwoAsks) {
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the card was added on the GUI thread";
     EXPECT_TRUE(second.isFinished());
     ASSERT_TRUE(finished(first, 30000));
-    EXPECT_EQ(m.message(), std::nullopt) << "added once: a second add finds the project changed";
+    EXPECT_EQ(m.messages().sentence(), std::nullopt) << "added once: a second add finds the project changed";
     EXPECT_EQ(m.shootForms().addToShootFor(), std::nullopt);
     for (const QString& made : add.create) EXPECT_TRUE(QFileInfo(work->mountPoint() + u'/' + made).isDir()) << made.toStdString();
 }
@@ -770,7 +772,7 @@ TEST_F(ShootActions, ARefusedAddKeepsTheFormWithItsMessageAndCanBeAskedAgain) {
     ASSERT_TRUE(QDir().mkpath(work->mountPoint() + u'/' + add.create.back()));
 
     ASSERT_TRUE(finished(m.shootForms().addToShoot(add, *media, {}, card), 30000));
-    EXPECT_EQ(m.message(), QString("Not created: the project changed. Check the preview and try again."));
+    EXPECT_EQ(m.messages().sentence(), QString("Not created: the project changed. Check the preview and try again."));
     EXPECT_EQ(m.shootForms().addToShootFor(), card) << "the form stays open";
     EXPECT_EQ(m.shootForms().preferredShoot(), shoot);
     EXPECT_TRUE(AddToShoot::remembered(m.catalog(), workId, shoot.path).empty()) << "nothing is remembered";
@@ -780,7 +782,7 @@ TEST_F(ShootActions, ARefusedAddKeepsTheFormWithItsMessageAndCanBeAskedAgain) {
 
     ASSERT_TRUE(QDir(work->mountPoint() + u'/' + add.create.front()).removeRecursively());
     ASSERT_TRUE(finished(m.shootForms().addToShoot(add, *media, {}, card), 30000));
-    EXPECT_EQ(m.message(), std::nullopt);
+    EXPECT_EQ(m.messages().sentence(), std::nullopt);
     EXPECT_EQ(m.shootForms().addToShootFor(), std::nullopt);
     EXPECT_EQ(AddToShoot::remembered(m.catalog(), workId, shoot.path).size(), add.cameras.size());
 }
@@ -822,7 +824,7 @@ TEST_F(Waiting, TheShootIsMadeOnceItsDriveIsPluggedIn) {
     emit events().mounted(work->mountPoint());
     ASSERT_TRUE(runUntil([&] { return !m.cards().values(&CardSession::waitingShoot).contains(card); }, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
-    EXPECT_EQ(m.message(), std::nullopt);
+    EXPECT_EQ(m.messages().sentence(), std::nullopt);
     EXPECT_TRUE(record->of("needsAttention").contains("needsAttention " + card));
     const QStringList projects = QDir(work->mountPoint() + "/Clients/Acme").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(projects.size(), 1);
@@ -839,8 +841,8 @@ TEST_F(Waiting, NothingLeftDropsItAndAProblemReopensTheForm) {
     AppModel& m = startWaiting("Acme/Co");
     m.openCard(card).recheck();
     ASSERT_TRUE(finished(m.idle(), 30000));
-    ASSERT_TRUE(m.message());
-    EXPECT_FALSE(m.message()->isEmpty());
+    ASSERT_TRUE(m.messages().sentence());
+    EXPECT_FALSE(m.messages().sentence()->isEmpty());
     EXPECT_EQ(m.shootForms().newShootFor(), card) << "the form opens again with the problem";
     EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card));
     m.messages().dismiss();
@@ -852,7 +854,7 @@ TEST_F(Waiting, NothingLeftDropsItAndAProblemReopensTheForm) {
     m.openCard(card).recheck();
     ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_FALSE(m.cards().values(&CardSession::waitingShoot).contains(card));
-    EXPECT_EQ(m.message(), QString("Everything from 2 May on FAKE-CARD already has a place on FAKE-WORK, so no new "
+    EXPECT_EQ(m.messages().sentence(), QString("Everything from 2 May on FAKE-CARD already has a place on FAKE-WORK, so no new "
                                    "project was made."));
 }
 
@@ -866,7 +868,7 @@ TEST_F(Waiting, TwoOverlappingRunsMakeItOnce) {
     ASSERT_TRUE(finished(second, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_FALSE(m.cards().values(&CardSession::waitingShoot).contains(card));
-    EXPECT_EQ(m.message(), std::nullopt);
+    EXPECT_EQ(m.messages().sentence(), std::nullopt);
     EXPECT_EQ(QDir(work->mountPoint() + "/Clients/Acme").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }
 

@@ -2,6 +2,7 @@
 
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarModel/FileManager.h"
+#include "VeskarModel/Messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,16 +164,16 @@ TEST_F(StartUp, ADamagedCatalogIsKeptAsideAndTheProgramStartsAfresh) {
         AppModel& m = start();
         ASSERT_TRUE(finished(m.idle()));
         ASSERT_EQ(damagedFiles().size(), 1);
-        ASSERT_TRUE(m.message());
-        EXPECT_TRUE(m.message()->startsWith("What Veskar remembered about your drives was damaged")) << m.message()->toStdString();
-        EXPECT_TRUE(m.message()->contains(damagedFiles().front())) << m.message()->toStdString();
+        ASSERT_TRUE(m.messages().sentence());
+        EXPECT_TRUE(m.messages().sentence()->startsWith("What Veskar remembered about your drives was damaged")) << m.messages().sentence()->toStdString();
+        EXPECT_TRUE(m.messages().sentence()->contains(damagedFiles().front())) << m.messages().sentence()->toStdString();
         EXPECT_FALSE(m.drive("W-1")) << "nothing is taken from the damaged memory";
         EXPECT_TRUE(m.catalog().drives().empty());
         release();
     }
     AppModel& again = start();
     ASSERT_TRUE(finished(again.idle()));
-    EXPECT_FALSE(again.message()) << "said once";
+    EXPECT_FALSE(again.messages().sentence()) << "said once";
     EXPECT_EQ(damagedFiles().size(), 1);
 }
 

@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "VeskarModel/CardSummary.h"
 
 #include <QFile>
 
@@ -74,7 +75,7 @@ TEST_F(Colours, ColoursByRoleAndResult) {
             else
                 setCheck(m, "C", cardResult(c.result));
         }
-        EXPECT_EQ(m.status(d), c.colour);
+        EXPECT_EQ(m.summary().status(d), c.colour);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "VeskarCore/Folders/DateStyle.h"
 #include "VeskarCore/Shoots/NewShootPlan.h"
 #include "VeskarCore/Shoots/ShootDays.h"
+#include "VeskarModel/Messages.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include <QDateTime>
@@ -153,7 +154,7 @@ TEST_P(ToldFailure, IsLoggedOnceAndShownWithItsKindSubjectAndSentence) {
     EXPECT_EQ(shown->subject(), told.subject);
     EXPECT_TRUE(shown->sentence().startsWith(told.sentenceStart)) << shown->sentence().toStdString();
     EXPECT_TRUE(shown->sentence().contains(told.sentencePart)) << shown->sentence().toStdString();
-    EXPECT_EQ(model().message(), shown->sentence()) << "the views show the message's sentence";
+    EXPECT_EQ(model().messages().sentence(), shown->sentence()) << "the views show the message's sentence";
 
     const QString kind = "(" + ModelFailure::text(flow.kind) + ")";
     EXPECT_EQ(log->count("veskar.model", QtWarningMsg, "told the user of a failure " + kind + " while " + told.doing), 1);

@@ -4,6 +4,8 @@
 #include "VeskarCore/Checks/DestinationKeys.h"
 #include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
+#include "VeskarModel/Messages.h"
+#include "VeskarModel/Popover.h"
 
 #include <QDir>
 #include <QFile>
@@ -228,7 +230,7 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     ASSERT_TRUE(QDir().mkpath(root() + "/" + fx3));
     ASSERT_TRUE(finished(m.shootForms().confirmAddFolders()));
     EXPECT_FALSE(m.shootForms().addFolders().has_value());
-    EXPECT_EQ(m.message(), "Not created: the project changed. Check again and try again.");
+    EXPECT_EQ(m.messages().sentence(), "Not created: the project changed. Check again and try again.");
     m.messages().dismiss();
     ASSERT_TRUE(QDir(root() + "/" + fx3).removeRecursively());
 
@@ -242,7 +244,7 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     EXPECT_TRUE(QFileInfo(root() + "/" + fx3).isDir());
     EXPECT_FALSE(m.shootForms().addFolders().has_value());
     EXPECT_FALSE(m.popover().form().has_value());
-    EXPECT_FALSE(m.message().has_value());
+    EXPECT_FALSE(m.messages().sentence().has_value());
     ASSERT_TRUE(finished(m.idle()));  // planned again off the GUI thread
     EXPECT_NE(m.card("C1")->copyPlan(), std::optional(stale)) << "the card is planned again";
     EXPECT_FALSE(askCard(m.card("C1"), &CardSession::missingDestination, std::nullopt));
@@ -253,7 +255,7 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     StandInDrives::mounts(m).erase(working.uuid);
     ASSERT_TRUE(finished(m.shootForms().confirmAddFolders()));
     EXPECT_FALSE(m.shootForms().addFolders().has_value());
-    EXPECT_EQ(m.message(), "Plug in your working drive first.");
+    EXPECT_EQ(m.messages().sentence(), "Plug in your working drive first.");
     EXPECT_FALSE(QFileInfo::exists(root() + "/" + fx3));
 }
 
@@ -555,7 +557,7 @@ TEST_F(WhereFilesGo, OpenSideBySideArrangesOrOpensPlainly) {
         m.messages().dismiss();
         m.sideBySide().openSideBySide(c.plan, "HDMI-1");
         EXPECT_EQ(seen.lines, c.lines);
-        EXPECT_EQ(m.message(), c.message);
+        EXPECT_EQ(m.messages().sentence(), c.message);
     }
 
     std::vector<OpenBoth::Plan> handed;
@@ -743,7 +745,7 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
         if (!c.question.isEmpty()) {
             EXPECT_EQ(asked[2], c.question);
         }
-        EXPECT_EQ(m.message(), c.message);
+        EXPECT_EQ(m.messages().sentence(), c.message);
         EXPECT_FALSE(m.cards().values(&CardSession::formDay).contains("C1"));
         const auto kept = m.catalog().setting(
             DestinationKeys::destinationKey(DestinationKeys::destination, "C1", drive.uuid, check.groups[0]));
@@ -756,7 +758,7 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
     asked.clear();
     m.card("C1")->chooseFolder(false);
     EXPECT_TRUE(asked.isEmpty());
-    EXPECT_EQ(m.message(), "Plug in your working drive first.");
+    EXPECT_EQ(m.messages().sentence(), "Plug in your working drive first.");
 }
 
 // The hot key opens on the built-in screen: a ready card beside where it goes;
@@ -818,7 +820,7 @@ TEST_F(WhereFilesGo, NearestFolderAndProjectBesideItsBackup) {
     m.sideBySide().openBoth(whereLaunch, working.uuid);
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(seen.lines, QStringList{"select 2024-05-02 Launch"});
-    EXPECT_EQ(m.message(), "Plug in a backup drive to open it alongside.");
+    EXPECT_EQ(m.messages().sentence(), "Plug in a backup drive to open it alongside.");
 
     m.messages().dismiss();
     seen.lines.clear();
@@ -827,5 +829,5 @@ TEST_F(WhereFilesGo, NearestFolderAndProjectBesideItsBackup) {
     EXPECT_TRUE(seen.lines.isEmpty());
     m.sideBySide().openNearestFolder("Clients", working);
     EXPECT_TRUE(seen.lines.isEmpty());
-    EXPECT_EQ(m.message(), "Plug in FAKE-WORK to open it.");
+    EXPECT_EQ(m.messages().sentence(), "Plug in FAKE-WORK to open it.");
 }

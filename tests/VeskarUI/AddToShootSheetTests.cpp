@@ -9,6 +9,8 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Shoots/AddToShootMissing.h"
 #include "VeskarCore/Shoots/ShootDays.h"
+#include "VeskarModel/Messages.h"
+#include "VeskarModel/Popover.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Texts.h"
@@ -151,7 +153,7 @@ TEST_F(AddToSheets, AddMakesExactlyThePreviewedFoldersAndTheDriveComingAndGoingR
     ASSERT_TRUE(add->isEnabled()) << plan.problems.size();
     QTest::keyClick(&dialog, Qt::Key_Return);
     ASSERT_TRUE(finished(m.idle(), 30000));  // the folders are made off the GUI thread
-    ASSERT_FALSE(m.message()) << m.message()->toStdString();
+    ASSERT_FALSE(m.messages().sentence()) << m.messages().sentence()->toStdString();
     EXPECT_FALSE(m.shootForms().addToShootFor()) << "a successful add closes the forms";
     EXPECT_EQ(madeSince(before, work.mountPoint()), previewedNew) << "exactly the folders the preview called new";
 }
@@ -198,7 +200,7 @@ TEST_F(AddToSheets, KeysAloneSwitchTheProjectRefileACameraAndAdd) {
     const QStringList before = foldersUnder(work.mountPoint());
     press(Qt::Key_Return);
     ASSERT_TRUE(finished(m.idle(), 30000));  // the folders are made off the GUI thread
-    ASSERT_FALSE(m.message()) << m.message()->toStdString();
+    ASSERT_FALSE(m.messages().sentence()) << m.messages().sentence()->toStdString();
     EXPECT_FALSE(m.shootForms().addToShootFor()) << "Return added and closed the forms";
     EXPECT_EQ(madeSince(before, work.mountPoint()), previewedNew);
     EXPECT_TRUE(QFileInfo(work.mountPoint() + "/" + gala.path + "/Video/Drone").isDir());
@@ -290,7 +292,7 @@ TEST_F(AddToSheets, TheCameraQuestionsTwoAnswersFileTheClipsAndSayWhy) {
         ASSERT_TRUE(add->isEnabled());
         QTest::mouseClick(add, Qt::LeftButton);
         ASSERT_TRUE(finished(m.idle(), 30000));
-        ASSERT_FALSE(m.message()) << m.message()->toStdString();
+        ASSERT_FALSE(m.messages().sentence()) << m.messages().sentence()->toStdString();
         const QString video = work.mountPoint() + "/" + c.shoot.path + "/Video/";
         EXPECT_EQ(QFileInfo(video + "FX3 B").isDir(), c.made);
         EXPECT_TRUE(QFileInfo(video + "Drone").isDir());
@@ -498,7 +500,7 @@ TEST_F(AddToSheets, AddFoldersShowsTheMissingLevelsAndMakesExactlyThem) {
     const QStringList before = foldersUnder(work.mountPoint());
     QTest::keyClick(dialog, Qt::Key_Return);
     ASSERT_TRUE(finished(m.idle(), 30000));  // the folders are made off the GUI thread
-    ASSERT_FALSE(m.message()) << m.message()->toStdString();
+    ASSERT_FALSE(m.messages().sentence()) << m.messages().sentence()->toStdString();
     EXPECT_FALSE(m.shootForms().addFolders());
     EXPECT_EQ(madeSince(before, work.mountPoint()),
               (QStringList{"/Clients/Acme/2024-05-03 Party/Cards", "/Clients/Acme/2024-05-03 Party/Cards/A001"}));
@@ -533,7 +535,7 @@ TEST_F(AddToSheets, AddFoldersByKeysAloneTabsToCreateAndSpaceMakesTheFolder) {
     const QStringList before = foldersUnder(work.mountPoint());
     press(Qt::Key_Space);
     ASSERT_TRUE(finished(m.idle(), 30000));  // the folders are made off the GUI thread
-    ASSERT_FALSE(m.message()) << m.message()->toStdString();
+    ASSERT_FALSE(m.messages().sentence()) << m.messages().sentence()->toStdString();
     EXPECT_FALSE(m.shootForms().addFolders());
     EXPECT_EQ(madeSince(before, work.mountPoint()), QStringList{"/Clients/Acme/2024-05-03 Party/Video/FX3"});
     ASSERT_TRUE(runUntil([&] { return !view.presented(); }));

@@ -8,6 +8,7 @@
 
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarCore/Browse/OpenBoth.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarUI/CardPage/CardFileTable.h"
 #include "VeskarUI/CardPage/CardRows.h"
 #include "VeskarUI/CardPage/CardView.h"
@@ -313,7 +314,7 @@ protected:
         const std::optional<DriveRecord> d = model().drive(id);
         if (!d) {
             std::string names;
-            for (const DriveRecord& r : model().drives()) names += r.uuid.toStdString() + "=" + r.name.toStdString() + " ";
+            for (const DriveRecord& r : model().driveList().all()) names += r.uuid.toStdString() + "=" + r.name.toStdString() + " ";
             ADD_FAILURE() << "no drive " << id.toStdString() << " among " << names;
         }
         return d.value_or(DriveRecord{});

@@ -9,6 +9,8 @@
 #include "Common/StatusWords.h"
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Status/CardStatus.h"
+#include "VeskarModel/Messages.h"
+#include "VeskarModel/Popover.h"
 #include "VeskarUI/CardPage/CardView.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
@@ -1057,7 +1059,7 @@ TEST_F(CardPageCopy, ChooseAFolderCopyUntilSafeAndEjectWithReturn) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
     QTest::keyClick(page.get(), Qt::Key_Return);
     ASSERT_TRUE(runUntil([&] { return !mountedAt(m, s.card); }, 20000)) << "Return ejects the card";
-    EXPECT_FALSE(m.message());
+    EXPECT_FALSE(m.messages().sentence());
 }
 
 // By keys alone in the main window at its default width: Tab to "Choose
@@ -1112,7 +1114,7 @@ TEST_F(CardPageCopy, ReturnFromTheSidebarCopiesThenEjects) {
     ASSERT_TRUE(sidebar->hasFocus()) << "the copy took the focus out of the sidebar";
     QTest::keyClick(sidebar, Qt::Key_Return);
     ASSERT_TRUE(runUntil([&] { return !mountedAt(m, s.card); }, 20000)) << "Return in the sidebar ejects";
-    EXPECT_FALSE(m.message());
+    EXPECT_FALSE(m.messages().sentence());
     ASSERT_TRUE(finished(m.idle(), 30000));
     QApplication::processEvents();
 

@@ -6,6 +6,9 @@
 #include "Harness.h"
 #include "Screenshots/LayoutCheck.h"
 
+#include "VeskarModel/Messages.h"
+#include "VeskarModel/ModelMessage.h"
+#include "VeskarModel/Popover.h"
 #include "VeskarUI/Backups/BackupSetupSheetRow.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
@@ -223,8 +226,8 @@ TEST_F(Window, MessagesShowInOrderAndEscapeDropsNone) {
     AppModel& m = startWith({});
     MainView view(m);
     view.show();
-    m.setMessage(QString("Still reading FAKE. Try ejecting again in a moment."));
-    m.setMessage(QString("FAKE <b>Two</b> can't be a working drive."));  // waits its turn
+    m.messages().put(ModelMessage::notice("Still reading FAKE. Try ejecting again in a moment."));
+    m.messages().put(ModelMessage::notice("FAKE <b>Two</b> can't be a working drive."));  // waits its turn
     settle();
     auto* box = qobject_cast<QMessageBox*>(view.presented());
     ASSERT_NE(box, nullptr);
@@ -237,7 +240,7 @@ TEST_F(Window, MessagesShowInOrderAndEscapeDropsNone) {
     EXPECT_EQ(view.presented(), box);
     EXPECT_TRUE(box->isVisible());
 
-    EXPECT_EQ(m.message(), QString("Still reading FAKE. Try ejecting again in a moment."));
+    EXPECT_EQ(m.messages().sentence(), QString("Still reading FAKE. Try ejecting again in a moment."));
 
     QTest::mouseClick(box->findChild<QPushButton*>("ok"), Qt::LeftButton);
     settle();
@@ -248,7 +251,7 @@ TEST_F(Window, MessagesShowInOrderAndEscapeDropsNone) {
     QTest::mouseClick(second->findChild<QPushButton*>("ok"), Qt::LeftButton);
     settle();
     EXPECT_EQ(view.presented(), nullptr);
-    EXPECT_FALSE(m.message().has_value());
+    EXPECT_FALSE(m.messages().sentence().has_value());
 }
 
 TEST_F(Window, DontCountQuestionNamesTheCard) {
@@ -433,7 +436,7 @@ TEST_F(Window, RowStateEjectAndIndicators) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, SidebarDelegate::ejectRect(list->visualRect(b1)).center());
     // Nothing is really mounted there: the eject goes through and the drive leaves the mounts.
     ASSERT_TRUE(runUntil([&] { return !mountedAt(m, "B1"); }));
-    EXPECT_FALSE(m.message().has_value());
+    EXPECT_FALSE(m.messages().sentence().has_value());
     EXPECT_EQ(m.selection(), before);
 }
 

@@ -6,6 +6,9 @@
 #include "Application.h"
 #include "Harness.h"
 
+#include "VeskarModel/Messages.h"
+#include "VeskarModel/ModelMessage.h"
+#include "VeskarModel/Popover.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
@@ -102,8 +105,8 @@ TEST_F(MenuPopover, PartsByTheModelsState) {
     EXPECT_NE(view.findChild<QLabel*>("other:V1"), nullptr);
 
     // Two messages: one at a time, "OK" brings the next.
-    m.setMessage(QString("First"));
-    m.setMessage(QString("Second"));
+    m.messages().put(ModelMessage::notice("First"));
+    m.messages().put(ModelMessage::notice("Second"));
     settle();
     auto* message = view.findChild<PopoverMessage*>();
     ASSERT_NE(message, nullptr);
@@ -176,7 +179,7 @@ TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
     controller.show(false);
     TrayPopover* window = controller.popover();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    EXPECT_TRUE(m.popoverShown());
+    EXPECT_TRUE(m.popover().shown());
     // By the pointer, under the top panel, inside the screen.
     EXPECT_EQ(window->pos().y(), 28);
     EXPECT_LE(window->geometry().right(), 1919);
@@ -192,7 +195,7 @@ TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
     // Escape closes; popoverShown follows.
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(m.popoverShown());
+    EXPECT_FALSE(m.popover().shown());
 
     // The copy of another state: its line and bar are updated in place.
     m.openCard("C1").setCheck1([] {
@@ -242,7 +245,7 @@ TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(m.popoverShown());
+    EXPECT_FALSE(m.popover().shown());
 }
 
 // During a copy the card keeps its orb beside its name, and the note under
@@ -397,13 +400,13 @@ TEST_F(MenuPopover, PlacedByTheIconOrOnTheBuiltInDisplay) {
     // Before any opening by the user: the top right of the built-in display.
     controller.show(true);
     ASSERT_TRUE(controller.isShown());
-    EXPECT_TRUE(m.popoverShown());
+    EXPECT_TRUE(m.popover().shown());
     EXPECT_EQ(window->geometry().right(), 1440 - 1 - PopoverPlacement::gap);
     EXPECT_EQ(window->y(), 28 + PopoverPlacement::gap);
     EXPECT_TRUE(unasked(window));
     controller.toggle();
     EXPECT_FALSE(controller.isShown());
-    EXPECT_FALSE(m.popoverShown());
+    EXPECT_FALSE(m.popover().shown());
 
     controller.toggle();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));

@@ -6,6 +6,7 @@
 #include "ShootFixture.h"
 
 #include "VeskarCore/Status/CardStatus.h"
+#include "VeskarModel/Messages.h"
 #include "VeskarUI/CardPage/CardHeader.h"
 #include "VeskarUI/CardPage/CardView.h"
 #include "VeskarUI/Kit/Blocks.h"
@@ -102,7 +103,7 @@ TEST_F(NewProjectEndToEnd, TheCardPagesNewProjectCreatesThePreviewedFoldersAndTh
     const QStringList foldersBefore = foldersUnder(work.mountPoint());
     QTest::mouseClick(create, Qt::LeftButton);
     ASSERT_TRUE(finished(m.idle(), 30000));  // the folders are made off the GUI thread
-    ASSERT_FALSE(m.message()) << m.message()->toStdString();
+    ASSERT_FALSE(m.messages().sentence()) << m.messages().sentence()->toStdString();
     EXPECT_FALSE(m.shootForms().newShootFor()) << "a successful create closes the forms";
     ASSERT_TRUE(runUntil([&] { return !view.presented(); }));
     EXPECT_EQ(madeSince(foldersBefore, work.mountPoint()), previewedNew) << "exactly the folders the sheet previewed";

@@ -6,6 +6,7 @@
 #include "ShootFixture.h"
 #include "Screenshots/LayoutCheck.h"
 
+#include "VeskarModel/Messages.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/ShootSheets/ClientField.h"
@@ -122,7 +123,7 @@ TEST_F(NewShootSheets, TypedAndPickedNamesCreateExactlyThePreviewedFolders) {
     const QStringList before = foldersUnder(work.mountPoint());
     QTest::keyClick(&dialog, Qt::Key_Return);
     ASSERT_TRUE(finished(m.idle(), 30000));  // the folders are made off the GUI thread
-    ASSERT_FALSE(m.message()) << m.message()->toStdString();
+    ASSERT_FALSE(m.messages().sentence()) << m.messages().sentence()->toStdString();
     EXPECT_FALSE(m.shootForms().newShootFor()) << "a successful create closes the forms";
     QStringList expected;
     for (const QString& p : previewedNew) expected << (p.startsWith(work.mountPoint()) ? p.mid(work.mountPoint().size()) : "/" + p);

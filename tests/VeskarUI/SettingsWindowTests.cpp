@@ -10,6 +10,7 @@
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Drives/PlugInNotes.h"
+#include "VeskarModel/Messages.h"
 #include "VeskarUI/Backups/BackupFolderSheet.h"
 #include "VeskarUI/Backups/BackupSettings.h"
 #include "VeskarUI/Kit/KitSwitch.h"
@@ -554,9 +555,9 @@ TEST_F(Settings, ACardLookingDriveIsRefusedAsWorking) {
     if (auto* still = find<QComboBox>("rolePicker")) {
         EXPECT_NE(still->currentText(), "Working");
     }
-    ASSERT_TRUE(m.message().has_value());
-    EXPECT_EQ(label("settingsMessage"), *m.message());
-    EXPECT_TRUE(m.message()->contains("FAKE Odd"));
+    ASSERT_TRUE(m.messages().sentence().has_value());
+    EXPECT_EQ(label("settingsMessage"), *m.messages().sentence());
+    EXPECT_TRUE(m.messages().sentence()->contains("FAKE Odd"));
 }
 
 // The version section without an updater, and with one through the hooks.
