@@ -574,7 +574,7 @@ public:
     // The folders chosen for a card are its session's (CardSession::keepChosenFolders).
     SideBySideWindows& sideBySide() override;
 
-    // ---- Cards: reads, checks, settling, copies (CardReads.cpp, CardChecks.cpp, CardCopies.cpp; the work is the card's session's, Cards/) ----
+    // ---- Cards: reads, checks, settling, copies (VolumeReadsServing.cpp, CardChecks.cpp, CardCopies.cpp; the work is the card's session's, Cards/) ----
     // Reads a plugged-in card or working drive into the catalog (a job of the
     // chain), then checks the card, or re-checks the cards against the drive.
     // Quietly: no scanner texts in `busy`, and quiet card re-checks.
