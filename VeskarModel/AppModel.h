@@ -322,7 +322,6 @@ public:
     // Where the model reads a mount's volume and hardware facts (the computer's
     // own unless start-up was given others).
     const VolumeFacts& volumeFacts() const;
-    static constexpr Date distantPast() { return Date::fromReference(-63113904000.0); }
 
     // ---- Drives and mounts ----
     // The drives and the lists made of them (the working drives, the backups,
@@ -721,11 +720,8 @@ private:
     void firstPassOverVolumes();
 
     // Drives coming and going, navigation, messages, trees, copy targets (private half).
-    // Shows the message (or none); a different one waits its turn behind the one showing.
-    void putMessage(std::optional<ModelMessage> value);
     // The popover's, for the model's features (Popover).
     void setPopoverFocus(std::optional<QString> value);
-    void setPopoverForm(std::optional<PopoverForm> value);
     void popUpOrHold(const QString& key);
     bool stillWantsPopUp(const QString& key) const;  // the card is still plugged in and checked, or a role is asked
     void copyingChanged();
@@ -734,12 +730,6 @@ private:
     AutoUpdate::Now workNow() override;
     // Changes the kept settings and announces Field::settings when they differ.
     void changeKept(const std::function<void(KeptSettings&)>& edit);
-    // Edits a published map in place, runs the field's observer, then announces.
-    template <class T, class F>
-    void mutate(T& slot, Field field, F&& edit) {
-        edit(slot);
-        edited(field);
-    }
     // A published field was edited in place: runs its observer, then announces it.
     void edited(Field field) {
         if (field == Field::copying) copyingChanged();

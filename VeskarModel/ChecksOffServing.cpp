@@ -49,7 +49,7 @@ void AppModel::quietDown() {
         // A card held back for the set-up is looked at afresh when checks come on.
         setupWindowClosed(false);
     }
-    setPopoverForm(std::nullopt);
+    popover_.setForm(std::nullopt);
     shootForms_.setNewShootFor(std::nullopt);
     shootForms_.setAddToShootFor(std::nullopt);
     shootForms_.setAddFolders(std::nullopt);

@@ -16,4 +16,3 @@ void AppModel::tellFailure(const std::exception_ptr& error, const QString& doing
     messages_.tell(error, doing, std::move(message));
 }
 
-void AppModel::putMessage(std::optional<ModelMessage> value) { messages_.put(std::move(value)); }

@@ -13,8 +13,6 @@ Popover& AppModel::popover() {
 
 void AppModel::setPopoverFocus(std::optional<QString> value) { popover_.setFocus(std::move(value)); }
 
-void AppModel::setPopoverForm(std::optional<PopoverForm> value) { popover_.setForm(std::move(value)); }
-
 void AppModel::popUpOrHold(const QString& key) { popover_.popUpOrHold(key); }
 
 bool AppModel::stillWantsPopUp(const QString& key) const {
