@@ -129,6 +129,7 @@
 
 class DownloadsWatch;
 struct SortPromptText;
+class ModelCore;
 
 // The offload area's one model object. Every window, the menu-bar item and the
 // program itself read its state and call its operations; the engine never sees
@@ -209,12 +210,7 @@ struct SortPromptText;
 // (ModelFailure), and either passed over with the reason said beside the catch
 // or told to the user as the message (tellFailure), a ModelMessage with its
 // kind, subject and sentence (MessageWords).
-class AppModel final : public QObject, private CardServices, private DriveServices, private BackupCheckHost,
-                       private GettingToKnowHost, private DownloadsHost, private ChecksOffHost, private SortHost, private SetupServices,
-                       private ComputerFolderServices, private IntroServices, private SideBySideWindowsHost,
-                       private DriveRefreshHost, private DrivesGoneHost, private ShootFormsHost, private SheetFactsHost,
-                       private DontCountHost, private CopyOptionsHost, private LoginAndUpdatesHost, private VolumeReadsHost,
-                       private VolumeJudgingHost, private RoleKeepingHost {
+class AppModel final : public QObject {
     Q_OBJECT
 
 public:
@@ -305,20 +301,20 @@ public:
     [[noreturn]] static void showCatalogFailure(const CatalogAlertShow& show);
 
     // ---- Links to the program and the engine ----
-    Hooks& hooks() override;
+    Hooks& hooks();
     void setHooks(Hooks hooks);
-    Scope scope() const override;
+    Scope scope() const;
     bool testMode() const;
-    Catalog& catalog() const override;
+    Catalog& catalog() const;
     DriveScanner& scanner();
-    StopFlags& stopFlags() override;
+    StopFlags& stopFlags();
     QThreadPool& pool(Pool which);
     // The model's clock (Date::now unless start-up was given another).
-    Date now() const override;
+    Date now() const;
     // The wait before each copied file (start-up's copyPace; none: 0).
-    std::function<double(int file)> copyPace() const override;
+    std::function<double(int file)> copyPace() const;
     // Whether checks can be switched off at all (start-up's canSleep).
-    bool canSleep() const override;
+    bool canSleep() const;
     // Where the model reads a mount's volume and hardware facts (the computer's
     // own unless start-up was given others).
     const VolumeFacts& volumeFacts() const;
@@ -326,7 +322,7 @@ public:
     // ---- Drives and mounts ----
     // The drives and the lists made of them (the working drives, the backups,
     // the plugged-in cards, …; Drives/DriveList), as the latest read found them.
-    const DriveList& driveList() const override;
+    const DriveList& driveList() const;
     // State for previews and tests: the drives as if the latest read found
     // them (announces nothing, as openDrive and openCard).
     void standInDrives(std::vector<DriveRecord> records);
@@ -342,8 +338,8 @@ public:
     const RoleQuestions& roleQuestions() const;
 
     // ---- Where the user is ----
-    const std::optional<QString>& selection() const override;
-    void setSelection(std::optional<QString> value) override;
+    const std::optional<QString>& selection() const;
+    void setSelection(std::optional<QString> value);
     // Back and forward over the drives and folders shown (Navigation).
     Navigation& navigation();
     const Navigation& navigation() const;
@@ -371,7 +367,7 @@ public:
     const DriveSessions& pluggedDrives() const;
     // State for previews and tests: the drive's session, opened when it has
     // none, for a stand-in drive no volume brought (as openCard for a card).
-    DriveSession& openDrive(const QString& id) override;
+    DriveSession& openDrive(const QString& id);
 
     // ---- The cards ----
     // The card's session (what the model holds about it, and its changed
@@ -385,46 +381,46 @@ public:
 
     // ---- Card checks ----
     // Each card's last finished check as the catalog keeps it, across restarts.
-    const LastChecks& lastChecks() const { return lastChecks_; }
+    const LastChecks& lastChecks() const;
     const std::optional<QString>& lastCard() const;
 
     // ---- Copying ----
     const std::optional<CopyAsk>& copyClashes() const;
-    void setCopyClashes(std::optional<CopyAsk> value) override;
-    const std::optional<CopyResult>& copyResult() const override;
-    void setCopyResult(std::optional<CopyResult> value) override;
+    void setCopyClashes(std::optional<CopyAsk> value);
+    const std::optional<CopyResult>& copyResult() const;
+    void setCopyResult(std::optional<CopyResult> value);
     const std::optional<IgnoreCandidate>& ignoreCandidate() const;
-    void setIgnoreCandidate(std::optional<IgnoreCandidate> value) override;
+    void setIgnoreCandidate(std::optional<IgnoreCandidate> value);
 
     // ---- The shoot forms and what the shoot sheets read (Shoots/ShootForms, Shoots/SheetFacts) ----
     // Their changes are announced as the model's fields (newShootFor, addToShootFor, addFolders, preferredShoot; sheetFacts).
-    ShootForms& shootForms() override { return shootForms_; }
-    const ShootForms& shootForms() const { return shootForms_; }
-    SheetFacts& sheetFacts() { return sheetFacts_; }
-    const SheetFacts& sheetFacts() const { return sheetFacts_; }
+    ShootForms& shootForms();
+    const ShootForms& shootForms() const;
+    SheetFacts& sheetFacts();
+    const SheetFacts& sheetFacts() const;
 
     // ---- Menu-bar popover and messages: objects of their own (Popover, Messages) ----
-    Popover& popover() override;
+    Popover& popover();
     Messages& messages();
     // A message put, a failure told.
-    void setMessage(ModelMessage message) override;
-    void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message) override;
+    void setMessage(ModelMessage message);
+    void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message);
 
     // ---- Sorting downloads, watching Downloads and the new-downloads prompt ----
     // The sort window's flow and the Downloads watch are objects of their own
     // (Sorting/SortSession, Sorting/DownloadsWatch): views call them, and hear
     // of their changes as the model's fields (Field::sort, sortDone,
     // sortProgress, sortPrompt).
-    SortSession& sorting() override;
+    SortSession& sorting();
     const SortSession& sorting() const;
     DownloadsWatch& downloadsWatch();
     const DownloadsWatch& downloadsWatch() const;
-    const std::optional<QString>& sortHome() const override;
+    const std::optional<QString>& sortHome() const;
     void setSortHome(std::optional<QString> value);
-    double sortPromptSeconds() const override;
+    double sortPromptSeconds() const;
     void setSortPromptSeconds(double value);
     // Kept in memory (Field::settings); a change is written off this thread.
-    bool sortPopsUp() const override;
+    bool sortPopsUp() const;
     void setSortPopsUp(bool on);
 
     // ---- The set-up window: folder set-up, first-run intro, folders on this computer ----
@@ -441,12 +437,12 @@ public:
     // computer a working drive (Setup/ComputerFolderForm) are objects of their
     // own, each with its state, verbs and changed signal; the model hands them
     // out and announces their changes as its fields.
-    FolderSetupSession& setup() const override { return *setup_; }
-    IntroFlow& introFlow() const { return *introFlow_; }
-    ComputerFolderForm& computerFolders() const override;
+    FolderSetupSession& setup() const;
+    IntroFlow& introFlow() const;
+    ComputerFolderForm& computerFolders() const;
     // Read with start-up and kept (Field::settings), never the catalog.
-    bool introDone() const override;
-    void computerFolderMade(const QString& id) override;
+    bool introDone() const;
+    void computerFolderMade(const QString& id);
 
     // ---- Backups, settings ----
     bool showBackupSetup() const;
@@ -482,25 +478,25 @@ public:
     // Once they land, the cards' copies are planned again and the backups
     // pumped when the mounts changed, and the selection stays on a known drive.
     void refresh();
-    Task refreshOffThread(std::function<void()> then = {}) override;
-    void refreshSoon() override;
-    Task refreshThen(std::function<void()> then) override;
+    Task refreshOffThread(std::function<void()> then = {});
+    void refreshSoon();
+    Task refreshThen(std::function<void()> then);
     // Sets the folders on this computer that serve as working drives to work.
     void startComputerFolderWork();
 
     // ---- Job chain and backup check ----
     // The chain, the tracked jobs and setting writes (JobChain): addToChain and trackJob are its.
     const JobChain& jobChain() const;
-    Task addToChain(std::function<Task()> work, const std::optional<QString>& stopKey = std::nullopt) override;
+    Task addToChain(std::function<Task()> work, const std::optional<QString>& stopKey = std::nullopt);
     // Checks every plugged-in card again, one chain job each.
-    void recheckCards() override;
+    void recheckCards();
     // The backup check (Drives/BackupCheck): asked for, run one at a time,
     // its results kept with each working drive (Field::check2, backupMarks).
-    BackupCheck& backupCheck() override;
-    Task trackJob(std::function<Task()> job) override;
+    BackupCheck& backupCheck();
+    Task trackJob(std::function<Task()> job);
     // Writes settings off this thread, one at a time in the order asked for;
     // idle() waits for it, and so may the caller, for what must read the write.
-    Task writeSettingsLater(std::function<void(Catalog&)> write) override;
+    Task writeSettingsLater(std::function<void(Catalog&)> write);
     // Ends once the chain, the card checks, the tracked jobs, the backup reads
     // and the backup check have all ended.
     Task idle();
@@ -509,49 +505,49 @@ public:
     Task backupsSettled();
 
     // ---- Drive lookups ----
-    std::optional<DriveRecord> drive(const std::optional<QString>& id) const override;
+    std::optional<DriveRecord> drive(const std::optional<QString>& id) const;
 
     // ---- Drives coming and going, navigation, messages, trees, copy targets, colours ----
     // A volume about to leave, and the clean-up once drives went (Drives/DrivesGone; gone()).
-    Task volumeWillUnmount(const QString& mountPoint) override;
-    Task drivesGone() override;
+    Task volumeWillUnmount(const QString& mountPoint);
+    Task drivesGone();
     DrivesGone& gone();
     // Folder trees of catalogued drives, built off this thread and rebuilt
     // when the catalog's watch tells of changes (Drives/DriveTrees; their
     // changes are announced as Field::trees).
-    DriveTrees& trees() { return trees_; }
+    DriveTrees& trees();
     // Where cards are copied to and checked against, and the user's pick
     // (CopyTargets); the two below are its, for the work that asks the model.
-    CopyTargets& copyTargets() override;
+    CopyTargets& copyTargets();
     const CopyTargets& copyTargets() const;
-    std::optional<DriveRecord> target(const std::optional<QString>& card) const override;
-    std::vector<Check1::Target> checkTargets(const QString& card) const override;
+    std::optional<DriveRecord> target(const std::optional<QString>& card) const;
+    std::vector<Check1::Target> checkTargets(const QString& card) const;
     // The drives' and cards' colours, the tray item's state and the cards on a
     // working drive's page (CardSummary).
     const CardSummary& summary() const;
 
     // ---- New volumes, drive roles, odd volumes, watching and ejects ----
-    void offerBackupSetup(const QString& drive) override;
+    void offerBackupSetup(const QString& drive);
     // Checks switched on again: every volume is met again quietly (off: DrivesGone::stopAllWork).
     void rescanVolumes();
 
     // ---- Backup drives, settling, getting to know drives ----
     // Works out again whether checked cards are only in folders on this computer.
-    void refreshOnlyOnComputer() override;
+    void refreshOnlyOnComputer();
     // Starts the settle jobs of the plugged-in working drives that have none.
-    void settleBackups() override;
+    void settleBackups();
     // Getting to know a working drive, its backup read, fingerprinting and
     // settling, their lines and time left, and starting again are its
     // session's (DriveSession::getToKnow, getToKnowAgain, knowLine, …); the
     // settings they run by, the pauses and what a drive's row says are
     // gettingToKnow()'s (Drives/GettingToKnow; a pause is announced as
     // Field::knowPausedByUser).
-    GettingToKnow& gettingToKnow() override;
+    GettingToKnow& gettingToKnow();
     const GettingToKnow& gettingToKnow() const;
     // The backup set-up sheet was offered and closed.
     void finishBackupSetup();
     // A card is being read, checked or copied: background fingerprinting waits.
-    bool cardWork() const override;
+    bool cardWork() const;
     // The gate the background readers ask before each file, kept in step with the card work.
     GateKeeper& gateKeeper();
 
@@ -565,13 +561,13 @@ public:
     // ---- The switch that turns checks off ----
     // Checks are switched off (ChecksOff): the mode read at start-up, then as
     // switched; never while checks cannot be switched off at all.
-    bool asleep() const override;
+    bool asleep() const;
     // The switch itself: switching checks off and on.
     ChecksOff& checksOff();
 
     // ---- The folder question and the file-manager windows side by side (SideBySideWindows) ----
     // The folders chosen for a card are its session's (CardSession::keepChosenFolders).
-    SideBySideWindows& sideBySide() override;
+    SideBySideWindows& sideBySide();
 
     // ---- Cards: reads, checks, settling, copies (VolumeReadsServing.cpp, CardChecks.cpp, CardCopies.cpp; the work is the card's session's, Cards/) ----
     // Reads a plugged-in card or working drive into the catalog (a job of the
@@ -582,37 +578,37 @@ public:
     // under way, or a shoot waiting for its drive, keeps the session but not
     // what was known of the check). With keepVerdict, a finished check's
     // result stays, so the card's page and row still say what it was.
-    void endCardSession(const QString& card, bool keepVerdict = false) override;
+    void endCardSession(const QString& card, bool keepVerdict = false);
     // The drives and mounts a card's groups are finished with, as the model has them now.
-    CardGroupFacts groupFactsNow() const override;
+    CardGroupFacts groupFactsNow() const;
     // The groups finished with those facts, off this thread, for the mounts of now.
-    QFuture<Check1Result> finishGroupsOffThread(Check1Result result) override;
+    QFuture<Check1Result> finishGroupsOffThread(Check1Result result);
     // A card's copy plan and what the catalog and its target say about it are
     // its session's (CardSession::replan, readFacts).
     // A card's copy and its stop are its session's (CardSession::copy, stopCopy).
     void stopAllCopies();
     bool copyRunning();
-    void rescanAfterCopies(const QString& drive) override;
+    void rescanAfterCopies(const QString& drive);
 
     // ---- Settings and what is kept with them: objects of their own (Settings/; SettingsServing.cpp) ----
     // Their changes are announced as Field::sidebarFolded, showBackups, secondCopy and settings.
-    SettingWrites& settingWrites() { return settingWrites_; }
-    SidebarSettings& sidebar() { return sidebar_; }
-    SecondCopyAnswers& secondCopyAnswers() { return secondCopyAnswers_; }
-    DontCountRules& dontCountRules() { return dontCountRules_; }
-    CopyOptions& copyOptions() { return copyOptions_; }
-    ReleaseNotes& releaseNotes() { return releaseNotes_; }
-    OpenAtLogin& openAtLogin() { return openAtLogin_; }
-    QuietUpdates& quietUpdates() { return quietUpdates_; }
+    SettingWrites& settingWrites();
+    SidebarSettings& sidebar();
+    SecondCopyAnswers& secondCopyAnswers();
+    DontCountRules& dontCountRules();
+    CopyOptions& copyOptions();
+    ReleaseNotes& releaseNotes();
+    OpenAtLogin& openAtLogin();
+    QuietUpdates& quietUpdates();
 
     // The folder layout of a drive as last read or saved (SheetFacts::driveLayout).
-    std::optional<FolderTemplate> driveLayout(const QString& drive) const override;
+    std::optional<FolderTemplate> driveLayout(const QString& drive) const;
 
     // ---- Opens the sort window (the header's button, Ctrl+Alt+B, veskar --sort) ----
     void openSort();
 
     // ---- Backups to the backup drives: the one runner, made at start-up ----
-    BackupRunner& backupRunner() const { return *backupRunner_; }
+    BackupRunner& backupRunner() const;
 
 signals:
     void changed(AppModel::Field field);
@@ -627,288 +623,8 @@ signals:
     void catalogChanged(const QString& drive, CatalogChanges what);
 
 private:
-    // ---- What the sort reaches of the model (Sorting/SortHost.h; SortServing.cpp) ----
-    void sortChanged(SortPart part) override;
-
-    // ---- What switching checks off reaches of the model (ChecksOffHost.h; ChecksOffServing.cpp) ----
-    bool somethingWrites() override;
-    void checksSwitched(bool on) override;
-    // Stops everything checks-on runs: drive work, the Downloads watch, the
-    // new-downloads prompt, the sort window, the intro and folder set-up, and
-    // every open form. Nothing pops up for it.
-    void quietDown();
-
-    // ---- What the Downloads watch reaches of the model (Sorting/DownloadsHost.h; DownloadsServing.cpp) ----
-    int downloadsRecheckMs() const override;
-    void promptChanged() override;
-
-    // ---- What a drive's work reaches of the model (Drives/DriveServices.h; DriveServing.cpp) ----
-    void requestCheck2() override;
-    void backupResultsChanged() override;
-    std::vector<DriveRecord> workingDrives() const override;
-    std::vector<DriveRecord> connectedWorking() const override;
-    QThreadPool& backgroundPool() override;
-    QThreadPool& readPool() override;
-    QThreadPool& userPool() override;
-    Date knowToday() const override;
-    const KeptSettings& keptSettings() const override;
-    void changeKeptSettings(const std::function<void(KeptSettings&)>& edit) override;
-    Task letGoOfBackups(const QString& drive) override;
-    void cardEjecting(const QString& card, bool ejecting) override;
-    std::shared_ptr<BackgroundGate> gate() const override;
-    void drivePartChanged(const QString& drive, DrivePart part) override;
-    bool cardsSettling() const override;
-    double watchMinInterval() const override;
-    void readQuietly(const QString& drive, const QString& mountPoint) override;
-    void readInChain(const QString& drive, const QString& mountPoint, DriveRole role) override;
-
-    // ---- What the folder set-up reaches of the model (Setup/SetupServices.h; SetupServing.cpp) ----
-    QThreadPool& setupPool() override;
-    const FolderTemplate* heldLayout(const QString& drive) const override;
-    // Reads the layouts of `drives` (saved, else the default) off this thread
-    // and holds them (KnownDrive::layout), but for a drive's layout saved since
-    // the read began; `then` runs on this thread once they landed.
-    Task readLayouts(const QStringList& drives, std::function<void()> then) override;
-    void layoutSaved(const QString& drive, const FolderTemplate& layout) override;
-    void showSetupWindow() override;
-    void setupFinished() override;
-    void setupChanged(FolderSetupSession::Part part);
-
-    // ---- What the computer-folder form reaches of the model (Setup/ComputerFolderServices.h; ComputerFolderSetup.cpp) ----
-    void computerFormClosed() override;
-    // Looks at the folders on this computer again (each time the popover opens).
-    void checkComputerFolders();
-    void computerFormChanged(ComputerFolderForm::Part part);
-
-    // ---- What the shoot forms and the sheets' facts reach of the model (Shoots/; ShootFormsServing.cpp) ----
-    bool formInPopover(const PopoverForm& form) override;
-    void closePopoverForm(std::optional<PopoverForm::Kind> only) override;
-    void followShoot(const QString& shoot, const QString& drive) override;
-    std::optional<QString> cardFilingDay(const QString& card, const CardMedia& media, const AddToShoot::Shoot& shoot,
-                                         const AddToShoot::Days& days) const override;
-    void shootFormsChanged(ShootForms::Part part);
-
-    // ---- What a card's work reaches of the model (Cards/CardServices.h; CardServing.cpp) ----
-    QObject* landing() override;
-    QThreadPool& checkPool() override;
-    QThreadPool& copyPool() override;
-    double settlePace() const override;
-    CardSessions& cardSessions() override;
-    void cardChanged(const QString& card, CardPart part) override;
-    // The card's session tells its listeners what of it changed (the model's field is not announced).
-    void tellCard(const QString& card, CardPart part);
-    std::optional<QString> mountOf(const QString& id) const override;
-    // A card's check, its quiet re-run, its settling started and stopped: its
-    // session's verbs (CardSession::check, checkQuietly, settle, stopSettling),
-    // on the session it has when asked (opened when the work can start).
-    Task checkCard(const QString& card, bool quietly) override;
-    Task refreshCardCheck(const QString& card) override;
-    QFuture<bool> startSettling(const QString& card) override;
-    void settlingEnded() override;
-    CopyTurns& copyTurns() override;
-    void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) override;
-    std::optional<DriveRecord> workingDrive() const override;  // copyTargets()'s
-    void onModelThread() const;
-    void announce(Field field);
-    template <class T>
-    void publish(T& slot, T value, Field field) {
-        slot = std::move(value);
-        announce(field);
-    }
-    void startUp(std::optional<QString> catalogPath);
-    void listenToVolumes();
-    void firstPassOverVolumes();
-
-    // Drives coming and going, navigation, messages, trees, copy targets (private half).
-    // The popover's, for the model's features (Popover).
-    void setPopoverFocus(std::optional<QString> value);
-    void popUpOrHold(const QString& key);
-    bool stillWantsPopUp(const QString& key) const;  // the card is still plugged in and checked, or a role is asked
-    void copyingChanged();
-    // What the settings objects reach of the model (Settings/*Host.h; SettingsServing.cpp).
-    void recountCards() override;
-    AutoUpdate::Now workNow() override;
-    // Changes the kept settings and announces Field::settings when they differ.
-    void changeKept(const std::function<void(KeptSettings&)>& edit);
-    // A published field was edited in place: runs its observer, then announces it.
-    void edited(Field field) {
-        if (field == Field::copying) copyingChanged();
-        announce(field);
-    }
-    // Backup reads, settling and getting to know (private half).
-    // Where each catalogued drive is mounted, as the latest read found it
-    // (kept in its session); outside the model a drive's session says it.
-    SessionValues<QString> mounts() const;
-    SessionValues<OtherDrive> otherDrives() const;
-    // The drive's session, opened when it has none.
-    DriveSession& driveSession(const QString& drive) override;
-    // The drive's session, or null while it has none.
-    DriveSession* findDriveSession(const QString& drive);
-    const DriveSession* findDriveSession(const QString& drive) const;
-    void syncGate() override;
-    void keepGateInStep() override;
-    // What the refresh and the drives gone reach of the model (Drives/DriveRefreshHost.h, DrivesGoneHost.h).
-    void drivesLanded(const std::map<QString, QString>& before) override;
-    void backupsLeave(const QString& drive) override;
-    void computerFolderListed(const QString& id);
-    // What the drives' sessions say of a volume's latest read (VolumeMarks).
-    bool isTwin(const QString& id) const override;
-
-    // ---- What judging volumes and keeping roles reach of the model (VolumeJudgingHost.h, RoleKeepingHost.h; VolumeRoleServing.cpp) ----
-    void readInTurn(const QString& drive, const QString& mountPoint, DriveRole role) override;
-    void dropLastCheck(const QString& card) override;
-    void twinCard(const QString& id, bool shared) override;
-    bool forgetCopyTarget(const QString& drive) override;
-    Task volumeSeen(const QString& mountPoint, bool alreadyMounted) override;
-
-    // ---- What the intro reaches of the model (Setup/IntroServices.h; IntroServing.cpp) ----
-    std::shared_ptr<const VolumeFacts> sharedVolumeFacts() const override;
-    Task takeUpWorking(const PendingDrive& drive, std::function<void()> then) override;
-    void holdLayout(const QString& drive, const FolderTemplate& layout) override;
-    void markIntroDone() override;
-    void introChanged(IntroFlow::Part part);
-
-    // Cards: reads and previews (private half); a card's checks, copies and settling are its session's.
-    QString nameForMessages(const QString& drive) const override;
-    void setBusy(const QString& drive, const std::optional<QString>& text) override;
-    // What reading a volume reaches of the model (Cards/VolumeReadsHost.h; VolumeReadsServing.cpp).
-    QFuture<VolumeLook> lookAtVolume(const QString& mountPoint, bool withDrives) override;
-    void setLastCard(const QString& card) override;
-    // The check of a card with no target to check against, read off this thread.
-    QFuture<Check1Result> previewOffThread(const QString& card) override;
-    std::vector<CopyResult> laterCopyResults_;
-
-    // Links, in the order they are made.
-    std::unique_ptr<ModelParts> parts_;
-    std::function<Date()> clock_;
-    std::function<Date()> knowToday_;
-    double watchMinInterval_ = 30;      // the least seconds between two reads of a watched drive
-    CatalogAlertShow catalogAlert_;
-    std::function<double(int file)> copyPace_;
-    std::function<double()> settlePace_;
-    bool canSleep_ = false;
-    int downloadsRecheckMs_ = 700;
-    double backupGateSeconds_ = 0.5;
-    std::function<double()> backupPace_;
-    Hooks hooks_;
-    Scope scope_ = Scope::fake;
-    std::unique_ptr<Catalog> catalog_;
-    std::unique_ptr<DriveScanner> scanner_;
-    StopFlags stopFlags_;
-    JobChain jobs_{userInitiated_, stopFlags_};  // its steps land on it: once it is gone, none runs
-    std::unique_ptr<VolumeEvents> events_;
-    std::shared_ptr<const VolumeFacts> facts_;  // shared with the jobs that read it off this thread
-
-    // The cards' sessions by card id: everything the model holds about each card.
-    CardSessions cards_{*this, [this](CardSession& session) { emit cardOpened(session.id()); },
-                        [this](const QString& card) { emit cardClosed(card); }};
-    // The plugged-in drives' sessions by drive id: what each drive's own work holds.
-    DriveSessions driveSessions_;
-    // Each drive's copy turn, and the copy asks in their order.
-    CopyTurns copyTurns_{*this, userInitiated_, driveSessions_,
-                         [this](const QString& d) -> DriveSession& { return driveSession(d); }};
-    // Reads of the plugged-in volumes kept in their sessions: the free space, and whether one looks like a card.
-    DriveSpace driveSpace_{static_cast<DriveServices&>(*this), driveSessions_};
-    CardLooks cardLooks_{static_cast<DriveServices&>(*this), driveSessions_, facts_};
-
-    // The drive's work that outlasts its session: what is kept of each
-    // catalogued drive, plugged in or not, by drive id (KnownDrive).
-    KnownDrives knownDrives_;
-    // The drives' folder trees, kept with each drive (KnownDrive) and brought up to date.
-    DriveTrees trees_{static_cast<DriveServices&>(*this), knownDrives_};
-
-    // Drives. Where each is mounted, and the rest the latest read of a volume
-    // found, is in its session: each refresh reads the mount table at once and
-    // sets every session's mount.
-    DriveList driveList_{driveSessions_};
-    RoleQuestions roleQuestions_;
-    VolumeMarks volumeMarks_{driveSessions_, [this](const QString& key) -> DriveSession& { return driveSession(key); }};
-    RoleKeeping roleKeeping_{static_cast<RoleKeepingHost&>(*this), driveSessions_, volumeMarks_, roleQuestions_, driveList_};
-    VolumeJudging volumeJudging_{static_cast<VolumeJudgingHost&>(*this), volumeMarks_, roleQuestions_, roleKeeping_};
-    // Getting to know drives: its settings, the user's pauses, waiting for its jobs.
-    GettingToKnow gettingToKnow_{static_cast<GettingToKnowHost&>(*this), knownDrives_, driveSessions_, driveList_, jobs_};
-    // Reading the drives and mounts again, and what happens around drives that leave.
-    DriveRefresh refresh_{static_cast<DriveRefreshHost&>(*this), knownDrives_, driveList_, driveSessions_};
-    DrivesGone gone_{static_cast<DrivesGoneHost&>(*this), cards_, driveSessions_, knownDrives_, driveList_,
-                     roleQuestions_, volumeMarks_, volumeJudging_};
-    // Reading the plugged-in cards and working drives into the catalog.
-    VolumeReads volumeReads_{static_cast<VolumeReadsHost&>(*this), cards_, driveSessions_, driveList_, volumeMarks_, refresh_};
-
-    // Where the user is.
-    std::optional<QString> selection_;
-    Navigation navigation_{knownDrives_, selection_, [this](const QString& id) { setSelection(id); }};
-    SideBySideWindows sideBySide_{static_cast<SideBySideWindowsHost&>(*this), cards_, driveList_, knownDrives_};
-    CardSummary summary_{driveList_, cards_, driveSessions_, knownDrives_, [this] { return sidebar_.showBackups(); },
-                         [this](const QString& card) { return lastChecks_.of(card); }};
-
-    // Card checks and reading. The line of every drive and card at work is
-    // kept in its drive session (DriveSession::busy).
-    std::optional<QString> lastCard_;
-
-    // The backup check; its results and marks are kept with each working drive (KnownDrive), plugged in or not.
-    BackupCheck backupCheck_{static_cast<BackupCheckHost&>(*this), knownDrives_, driveList_};
-
-    // What the background readers ask before each file, kept in step with the card work.
-    GateKeeper gateKeeper_{cards_, knownDrives_, driveSessions_};
-
-    // Copying.
-    std::optional<CopyAsk> copyClashes_;
-    std::optional<CopyResult> copyResult_;
-    std::optional<IgnoreCandidate> ignoreCandidate_;
-
-    CopyTargets copyTargets_{driveList_, driveSessions_, cards_,
-                             [this](std::function<void(Catalog&)> write) { return writeSettingsLater(std::move(write)); }};
-
-    // The shoot forms and what the shoot sheets show.
-    ShootForms shootForms_{static_cast<ShootFormsHost&>(*this)};
-    SheetFacts sheetFacts_{static_cast<SheetFactsHost&>(*this), knownDrives_};
-
-    // Menu-bar popover and messages.
-    Popover popover_{{[this] { checkComputerFolders(); },
-                      [this] { return introFlow_->intro() || setup_->folderSetup(); },
-                      [this](const QString& key) { hooks_.windows.needsAttention(key); },
-                      [this](const QString& key) { return stillWantsPopUp(key); }}};
-    Messages messages_;
-
-    // Sorting downloads.
-    double sortPromptSeconds_ = 5;
-    std::optional<QString> sortHome_;
-    std::unique_ptr<SortSession> sorting_ = std::make_unique<SortSession>(static_cast<SortHost&>(*this));
-    std::unique_ptr<DownloadsWatch> downloadsWatch_;  // made at start-up
-
-
-    // Backups, sidebar and settings.
-    bool showBackupSetup_ = false;
-    bool showSettingsHelp_ = false;
-    ChecksOff checksOff_{static_cast<ChecksOffHost&>(*this)};  // the mode: read at start-up, then kept as switched
-    KeptSettings kept_;         // read at start-up, then kept as changed
-    LastChecks lastChecks_{static_cast<CardServices&>(*this), kept_.lastChecks};
-    BackupChoices backupChoices_;
-
-
-    // Pools last: their destructors wait for work that still uses the catalog.
-    QThreadPool userInitiated_;
-    QThreadPool utility_;
-    // Fingerprinting that runs for hours, one low-priority thread per job, so
-    // it never holds a slot a check needs.
-    QThreadPool background_;
-    // Card copies block a thread each for the whole copy: a pool of their own, never short of threads.
-    QThreadPool copyThreads_;
-    // Made after the pools and the stop flags it reaches, gone before them.
-    std::unique_ptr<FolderSetupSession> setup_ = std::make_unique<FolderSetupSession>(static_cast<SetupServices&>(*this));
-    std::unique_ptr<ComputerFolderForm> computerForm_ =
-        std::make_unique<ComputerFolderForm>(static_cast<ComputerFolderServices&>(*this));
-    std::unique_ptr<IntroFlow> introFlow_ = std::make_unique<IntroFlow>(static_cast<IntroServices&>(*this));
-    // Settings written off this thread, one at a time in the order asked for;
-    // the settings objects, made after the pools and the queue they use.
-    SettingWrites settingWrites_;
-    SidebarSettings sidebar_{[this](std::function<void(Catalog&)> write) { return writeSettingsLater(std::move(write)); }};
-    SecondCopyAnswers secondCopyAnswers_{driveList_, driveSessions_, cards_, catalog_, utility_};
-    DontCountRules dontCountRules_{static_cast<DontCountHost&>(*this), settingWrites_.pool()};
-    CopyOptions copyOptions_{static_cast<CopyOptionsHost&>(*this), settingWrites_.pool()};
-    ReleaseNotes releaseNotes_{static_cast<LoginAndUpdatesHost&>(*this), settingWrites_};
-    OpenAtLogin openAtLogin_{static_cast<LoginAndUpdatesHost&>(*this), settingWrites_};
-    QuietUpdates quietUpdates_{static_cast<LoginAndUpdatesHost&>(*this)};
-    // The backup runner; the destructor lets it go first, so its copies end before the pools and the catalog.
-    std::unique_ptr<BackupRunner> backupRunner_;
+    ModelCore& core();
+    const ModelCore& core() const;
+    // Everything the model holds and does (ModelCore.h): the face forwards to it.
+    std::unique_ptr<ModelCore> core_;
 };

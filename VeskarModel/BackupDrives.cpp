@@ -1,4 +1,4 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelCore.h"
 
 #include "VeskarCore/Checks/Check2.h"
 #include "VeskarModel/BackgroundJob.h"
@@ -49,23 +49,23 @@ bool mayBeOnlyHere(const Check1Result& result) {
 
 // ---- The gate ----
 
-bool AppModel::cardWork() const {
+bool ModelCore::cardWork() const {
     onModelThread();
     return gateKeeper_.cardWork();
 }
 
-GateKeeper& AppModel::gateKeeper() {
+GateKeeper& ModelCore::gateKeeper() {
     onModelThread();
     return gateKeeper_;
 }
 
-void AppModel::syncGate() { gateKeeper_.sync(); }
+void ModelCore::syncGate() { gateKeeper_.sync(); }
 
-void AppModel::keepGateInStep() { gateKeeper_.keepInStep(); }
+void ModelCore::keepGateInStep() { gateKeeper_.keepInStep(); }
 
 // ---- Only on this computer ----
 
-void AppModel::refreshOnlyOnComputer() {
+void ModelCore::refreshOnlyOnComputer() {
     onModelThread();
     // Worked off this thread (whether a card is on a backup drive is read from
     // the catalog); each worked check lands only on the check it was worked
@@ -122,7 +122,7 @@ void AppModel::refreshOnlyOnComputer() {
 
 // ---- The backup set-up sheet ----
 
-void AppModel::finishBackupSetup() {
+void ModelCore::finishBackupSetup() {
     onModelThread();
     changeKept([](KeptSettings& k) { k.backupsOffered = true; });
     writeSettingsLater([](Catalog& catalog) {
@@ -133,7 +133,7 @@ void AppModel::finishBackupSetup() {
 
 // ---- Settling backup copies ----
 
-void AppModel::settleBackups() {
+void ModelCore::settleBackups() {
     onModelThread();
     if (!driveList_.hasBackupDrives()) return;
     for (const DriveRecord& d : connectedWorking()) {

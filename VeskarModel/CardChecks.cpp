@@ -1,4 +1,4 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelCore.h"
 
 #include "VeskarCore/Checks/Check1Preview.h"
 
@@ -10,7 +10,7 @@
 // card that left (the announcement of a fresh card is its session's:
 // CardSession::announce).
 
-QFuture<Check1Result> AppModel::previewOffThread(const QString& card) {
+QFuture<Check1Result> ModelCore::previewOffThread(const QString& card) {
     Catalog* catalog = catalog_.get();
     return QtConcurrent::run(&userInitiated_,
                              [catalog, card, copyTarget = target(card), waiting = copyTargets_.previewWaiting()] {
@@ -18,17 +18,17 @@ QFuture<Check1Result> AppModel::previewOffThread(const QString& card) {
                              });
 }
 
-AppModel::Task AppModel::checkCard(const QString& card, bool quietly) {
+ModelCore::Task ModelCore::checkCard(const QString& card, bool quietly) {
     onModelThread();
     return cards_.check(card, quietly);
 }
 
-AppModel::Task AppModel::refreshCardCheck(const QString& card) {
+ModelCore::Task ModelCore::refreshCardCheck(const QString& card) {
     onModelThread();
     return cards_.checkQuietly(card);
 }
 
-void AppModel::endCardSession(const QString& card, bool keepVerdict) {
+void ModelCore::endCardSession(const QString& card, bool keepVerdict) {
     onModelThread();
     const CardSessions::Ended ended = cards_.endSession(card, keepVerdict);
     // The kept verdict still names its drive's layout.
@@ -48,7 +48,7 @@ void AppModel::endCardSession(const QString& card, bool keepVerdict) {
     hooks_.notifications.withdraw(card);
 }
 
-QFuture<bool> AppModel::startSettling(const QString& card) {
+QFuture<bool> ModelCore::startSettling(const QString& card) {
     onModelThread();
     return cards_.settle(card);
 }

@@ -1,11 +1,11 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelCore.h"
 
 // What the model keeps of the cards' copies (their steps are the card's
 // session's, Cards/CardCopy.cpp; the drives' copy turns are Cards/CopyTurns'):
 // reading a drive again once its copies ended, stopping every copy and
 // whether anything copies.
 
-void AppModel::rescanAfterCopies(const QString& id) {
+void ModelCore::rescanAfterCopies(const QString& id) {
     onModelThread();
     // Copies still write to it: the last to end reads it.
     if (const DriveSession* session = findDriveSession(id); session && session->copyingTo()) return;
@@ -16,7 +16,7 @@ void AppModel::rescanAfterCopies(const QString& id) {
     addToChain([this, id, path = mount->second] { return scanVolume(id, path, DriveRole::working, true); });
 }
 
-void AppModel::stopAllCopies() {
+void ModelCore::stopAllCopies() {
     onModelThread();
     QStringList cards;
     for (const auto& [card, progress] : cards_.values(&CardSession::copying)) cards << card;
@@ -26,13 +26,13 @@ void AppModel::stopAllCopies() {
     if (sorting_->progress()) sorting_->stopCopy();
 }
 
-bool AppModel::copyRunning() {
+bool ModelCore::copyRunning() {
     onModelThread();
     return cards_.any(&CardSession::copying) || sorting_->progress().has_value();
 }
 
 // The copy clocks follow `copying`.
-void AppModel::copyingChanged() {
+void ModelCore::copyingChanged() {
     for (auto& [card, session] : cards_) {
         if (!session->copying()) session->dropCopyClock();
     }

@@ -1,4 +1,4 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelCore.h"
 
 #include <QtConcurrent>
 
@@ -6,7 +6,7 @@
 // off this thread on the card's trip (its copy plan is its session's:
 // CardSession::replan).
 
-CardGroupFacts AppModel::groupFactsNow() const {
+CardGroupFacts ModelCore::groupFactsNow() const {
     onModelThread();
     CardGroupFacts facts;
     facts.mounts = mounts().snapshot();
@@ -18,7 +18,7 @@ CardGroupFacts AppModel::groupFactsNow() const {
     return facts;
 }
 
-QFuture<Check1Result> AppModel::finishGroupsOffThread(Check1Result result) {
+QFuture<Check1Result> ModelCore::finishGroupsOffThread(Check1Result result) {
     Catalog* catalog = catalog_.get();
     return QtConcurrent::run(&userInitiated_, [catalog, facts = groupFactsNow(), result = std::move(result)]() mutable {
         facts.finish(result, *catalog);

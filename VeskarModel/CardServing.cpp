@@ -1,44 +1,44 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelCore.h"
 
 // What a card's checks, copies and settling reach of the model
 // (Cards/CardServices.h): the model's pools and clock, the cards' sessions and
 // the drives' mounts, the drives' copy turns, and what of a card changed.
 
-QObject* AppModel::landing() { return this; }
+QObject* ModelCore::landing() { return this; }
 
-QThreadPool& AppModel::checkPool() { return userInitiated_; }
+QThreadPool& ModelCore::checkPool() { return userInitiated_; }
 
-QThreadPool& AppModel::copyPool() { return copyThreads_; }
+QThreadPool& ModelCore::copyPool() { return copyThreads_; }
 
-double AppModel::settlePace() const { return settlePace_ ? settlePace_() : 0; }
+double ModelCore::settlePace() const { return settlePace_ ? settlePace_() : 0; }
 
-CardSessions& AppModel::cardSessions() { return cards_; }
+CardSessions& ModelCore::cardSessions() { return cards_; }
 
-const CardSession* AppModel::card(const QString& id) const {
+const CardSession* ModelCore::card(const QString& id) const {
     onModelThread();
     return cards_.session(id);
 }
 
-CardSession* AppModel::card(const QString& id) {
+CardSession* ModelCore::card(const QString& id) {
     onModelThread();
     return cards_.session(id);
 }
 
-CardSession& AppModel::openCard(const QString& card) {
+CardSession& ModelCore::openCard(const QString& card) {
     onModelThread();
     return cards_.open(card);
 }
 
-const CardSessions& AppModel::cards() const {
+const CardSessions& ModelCore::cards() const {
     onModelThread();
     return cards_;
 }
 
-void AppModel::tellCard(const QString& card, CardPart part) {
+void ModelCore::tellCard(const QString& card, CardPart part) {
     if (CardSession* session = cards_.session(card)) emit session->changed(part);
 }
 
-void AppModel::cardChanged(const QString& card, CardPart part) {
+void ModelCore::cardChanged(const QString& card, CardPart part) {
     tellCard(card, part);
     switch (part) {
     case CardPart::check: return edited(Field::check1);
@@ -56,12 +56,12 @@ void AppModel::cardChanged(const QString& card, CardPart part) {
     }
 }
 
-std::optional<QString> AppModel::mountOf(const QString& id) const {
+std::optional<QString> ModelCore::mountOf(const QString& id) const {
     const DriveSession* session = findDriveSession(id);
     return session ? session->mount() : std::nullopt;
 }
 
-void AppModel::settlingEnded() {
+void ModelCore::settlingEnded() {
     QStringList deferred;
     for (const auto& [id, session] : driveSessions_) {
         if (session->takeDeferredChange()) deferred << id;
@@ -71,8 +71,8 @@ void AppModel::settlingEnded() {
     }
 }
 
-CopyTurns& AppModel::copyTurns() { return copyTurns_; }
+CopyTurns& ModelCore::copyTurns() { return copyTurns_; }
 
-void AppModel::cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) {
+void ModelCore::cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) {
     backupRunner_->cardCopied(card, plan, report);
 }

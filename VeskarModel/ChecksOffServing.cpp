@@ -1,29 +1,29 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelCore.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 
 // What switching checks off reaches of the model (ChecksOffHost.h), and the
 // model's answer to whether checks are off.
 
-bool AppModel::asleep() const {
+bool ModelCore::asleep() const {
     onModelThread();
     // A recorder of the tests may still say so on its own.
     if (parts_->asleep()) return true;
     return canSleep_ && checksOff_.off();
 }
 
-bool AppModel::canSleep() const {
+bool ModelCore::canSleep() const {
     onModelThread();
     return canSleep_;
 }
 
-ChecksOff& AppModel::checksOff() {
+ChecksOff& ModelCore::checksOff() {
     onModelThread();
     return checksOff_;
 }
 
-bool AppModel::somethingWrites() { return copyRunning() || backupRunner().backingUp(); }
+bool ModelCore::somethingWrites() { return copyRunning() || backupRunner().backingUp(); }
 
-void AppModel::checksSwitched(bool on) {
+void ModelCore::checksSwitched(bool on) {
     if (on) {
         rescanVolumes();
         if (introDone()) downloadsWatch_->start();
@@ -35,7 +35,7 @@ void AppModel::checksSwitched(bool on) {
     hooks().windows.asleepChanged(!on);
 }
 
-void AppModel::quietDown() {
+void ModelCore::quietDown() {
     gone_.stopAllWork();
     downloadsWatch_->stop();
     if (downloadsWatch_->prompt()) downloadsWatch_->notNow();

@@ -1,4 +1,4 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelCore.h"
 
 #include "VeskarCore/Checks/Mounts.h"
 
@@ -6,13 +6,13 @@
 // own (Setup/ComputerFolderForm); taking a made folder up is the model's, and
 // ends the intro when it showed.
 
-ComputerFolderForm& AppModel::computerFolders() const { return *computerForm_; }
+ComputerFolderForm& ModelCore::computerFolders() const { return *computerForm_; }
 
-void AppModel::computerFormClosed() {
+void ModelCore::computerFormClosed() {
     if (!introFlow_->intro() && !setup_->folderSetup()) hooks_.windows.closeSetup();
 }
 
-void AppModel::computerFormChanged(ComputerFolderForm::Part part) {
+void ModelCore::computerFormChanged(ComputerFolderForm::Part part) {
     switch (part) {
     case ComputerFolderForm::Part::shown: announce(Field::computerSetup); return;
     case ComputerFolderForm::Part::name: announce(Field::computerName); return;
@@ -23,13 +23,13 @@ void AppModel::computerFormChanged(ComputerFolderForm::Part part) {
     }
 }
 
-void AppModel::computerFolderMade(const QString& given) {
+void ModelCore::computerFolderMade(const QString& given) {
     onModelThread();
     // The folder's drive is published once the drives are read again off this thread.
     refreshThen([this, id = given] { computerFolderListed(id); });
 }
 
-void AppModel::computerFolderListed(const QString& id) {
+void ModelCore::computerFolderListed(const QString& id) {
     const std::optional<DriveRecord> record = drive(id);
     if (!record) return;
     if (const auto mount = mounts().find(id); mount != mounts().end()) roleKeeping_.startNow(*record, mount->second);
@@ -45,7 +45,7 @@ void AppModel::computerFolderListed(const QString& id) {
 }
 
 // Opening the popover looks at the folders on this computer again.
-void AppModel::checkComputerFolders() {
+void ModelCore::checkComputerFolders() {
     onModelThread();
     std::vector<DriveRecord> folders;
     for (const DriveRecord& d : workingDrives()) {

@@ -1,4 +1,4 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelCore.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "VeskarModel/ModelSettings.h"
 
@@ -9,20 +9,20 @@ namespace {
 const QString sortPopupSetting = QStringLiteral("sort.popup");
 }
 
-DownloadsWatch& AppModel::downloadsWatch() { return *downloadsWatch_; }
+DownloadsWatch& ModelCore::downloadsWatch() { return *downloadsWatch_; }
 
-const DownloadsWatch& AppModel::downloadsWatch() const { return *downloadsWatch_; }
+const DownloadsWatch& ModelCore::downloadsWatch() const { return *downloadsWatch_; }
 
-int AppModel::downloadsRecheckMs() const { return downloadsRecheckMs_; }
+int ModelCore::downloadsRecheckMs() const { return downloadsRecheckMs_; }
 
-void AppModel::promptChanged() { announce(Field::sortPrompt); }
+void ModelCore::promptChanged() { announce(Field::sortPrompt); }
 
-bool AppModel::sortPopsUp() const {
+bool ModelCore::sortPopsUp() const {
     onModelThread();
     return kept_.sortPopsUp;
 }
 
-void AppModel::setSortPopsUp(bool on) {
+void ModelCore::setSortPopsUp(bool on) {
     onModelThread();
     changeKept([on](KeptSettings& k) { k.sortPopsUp = on; });
     writeSettingsLater([on](Catalog& catalog) {

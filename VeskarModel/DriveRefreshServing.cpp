@@ -1,4 +1,4 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelCore.h"
 
 #include <map>
 #include <optional>
@@ -9,27 +9,27 @@
 // (Drives/DriveRefreshHost.h), the refresh the rest of the model asks for, and
 // the folders on this computer set to work.
 
-void AppModel::refresh() {
+void ModelCore::refresh() {
     onModelThread();
     refresh_.now();
 }
 
-AppModel::Task AppModel::refreshOffThread(std::function<void()> then) {
+ModelCore::Task ModelCore::refreshOffThread(std::function<void()> then) {
     onModelThread();
     return refresh_.offThread(std::move(then));
 }
 
-void AppModel::refreshSoon() {
+void ModelCore::refreshSoon() {
     onModelThread();
     refresh_.soon();
 }
 
-AppModel::Task AppModel::refreshThen(std::function<void()> then) {
+ModelCore::Task ModelCore::refreshThen(std::function<void()> then) {
     onModelThread();
     return refresh_.then(std::move(then));
 }
 
-void AppModel::drivesLanded(const std::map<QString, QString>& before) {
+void ModelCore::drivesLanded(const std::map<QString, QString>& before) {
     trackJob([this] { return driveSpace_.read(); });
     trackJob([this] { return cardLooks_.read(); });
     trackJob([this] { return readBackupChoices(); });
@@ -60,7 +60,7 @@ void AppModel::drivesLanded(const std::map<QString, QString>& before) {
     gone_.drivesLanded(before);
 }
 
-void AppModel::startComputerFolderWork() {
+void ModelCore::startComputerFolderWork() {
     onModelThread();
     if (asleep()) return;
     for (const DriveRecord& d : workingDrives()) {
@@ -70,7 +70,7 @@ void AppModel::startComputerFolderWork() {
     }
 }
 
-void AppModel::rescanVolumes() {
+void ModelCore::rescanVolumes() {
     onModelThread();
     refreshThen([this] {
         firstPassOverVolumes();

@@ -1,4 +1,4 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelCore.h"
 
 #include <utility>
 
@@ -6,74 +6,74 @@
 // the model may set (a setter stores, runs the field's observer with the old
 // value, then announces).
 
-const DriveList& AppModel::driveList() const {
+const DriveList& ModelCore::driveList() const {
     onModelThread();
     return driveList_;
 }
 
-void AppModel::standInDrives(std::vector<DriveRecord> records) {
+void ModelCore::standInDrives(std::vector<DriveRecord> records) {
     onModelThread();
     driveList_.set(std::move(records));
 }
 
-RoleQuestions& AppModel::roleQuestions() {
+RoleQuestions& ModelCore::roleQuestions() {
     onModelThread();
     return roleQuestions_;
 }
 
-const RoleQuestions& AppModel::roleQuestions() const {
+const RoleQuestions& ModelCore::roleQuestions() const {
     onModelThread();
     return roleQuestions_;
 }
 
-auto AppModel::selection() const -> const std::optional<QString>& {
+auto ModelCore::selection() const -> const std::optional<QString>& {
     onModelThread();
     return selection_;
 }
 
-void AppModel::setSelection(std::optional<QString> value) {
+void ModelCore::setSelection(std::optional<QString> value) {
     onModelThread();
     std::optional<QString> previous = std::exchange(selection_, std::move(value));
     navigation_.selected(previous);
     announce(Field::selection);
 }
 
-Navigation& AppModel::navigation() {
+Navigation& ModelCore::navigation() {
     onModelThread();
     return navigation_;
 }
 
-const Navigation& AppModel::navigation() const {
+const Navigation& ModelCore::navigation() const {
     onModelThread();
     return navigation_;
 }
 
-const CardSummary& AppModel::summary() const {
+const CardSummary& ModelCore::summary() const {
     onModelThread();
     return summary_;
 }
 
-auto AppModel::lastCard() const -> const std::optional<QString>& {
+auto ModelCore::lastCard() const -> const std::optional<QString>& {
     onModelThread();
     return lastCard_;
 }
 
-auto AppModel::copyClashes() const -> const std::optional<CopyAsk>& {
+auto ModelCore::copyClashes() const -> const std::optional<CopyAsk>& {
     onModelThread();
     return copyClashes_;
 }
 
-void AppModel::setCopyClashes(std::optional<AppModel::CopyAsk> value) {
+void ModelCore::setCopyClashes(std::optional<ModelCore::CopyAsk> value) {
     onModelThread();
     publish(copyClashes_, std::move(value), Field::copyClashes);
 }
 
-auto AppModel::copyResult() const -> const std::optional<CopyResult>& {
+auto ModelCore::copyResult() const -> const std::optional<CopyResult>& {
     onModelThread();
     return copyResult_;
 }
 
-void AppModel::setCopyResult(std::optional<AppModel::CopyResult> value) {
+void ModelCore::setCopyResult(std::optional<ModelCore::CopyResult> value) {
     onModelThread();
     // One result shows at a time; later ones wait behind it, so none goes unread.
     if (value && copyResult_ && !(*value == *copyResult_)) {
@@ -88,68 +88,68 @@ void AppModel::setCopyResult(std::optional<AppModel::CopyResult> value) {
     publish(copyResult_, std::move(value), Field::copyResult);
 }
 
-auto AppModel::ignoreCandidate() const -> const std::optional<IgnoreCandidate>& {
+auto ModelCore::ignoreCandidate() const -> const std::optional<IgnoreCandidate>& {
     onModelThread();
     return ignoreCandidate_;
 }
 
-void AppModel::setIgnoreCandidate(std::optional<AppModel::IgnoreCandidate> value) {
+void ModelCore::setIgnoreCandidate(std::optional<ModelCore::IgnoreCandidate> value) {
     onModelThread();
     publish(ignoreCandidate_, std::move(value), Field::ignoreCandidate);
 }
 
-CopyTargets& AppModel::copyTargets() {
+CopyTargets& ModelCore::copyTargets() {
     onModelThread();
     return copyTargets_;
 }
 
-const CopyTargets& AppModel::copyTargets() const {
+const CopyTargets& ModelCore::copyTargets() const {
     onModelThread();
     return copyTargets_;
 }
 
-std::optional<DriveRecord> AppModel::workingDrive() const { return copyTargets_.workingDrive(); }
+std::optional<DriveRecord> ModelCore::workingDrive() const { return copyTargets_.workingDrive(); }
 
-std::optional<DriveRecord> AppModel::target(const std::optional<QString>& card) const { return copyTargets_.target(card); }
+std::optional<DriveRecord> ModelCore::target(const std::optional<QString>& card) const { return copyTargets_.target(card); }
 
-std::vector<Check1::Target> AppModel::checkTargets(const QString& card) const { return copyTargets_.checkTargets(card); }
+std::vector<Check1::Target> ModelCore::checkTargets(const QString& card) const { return copyTargets_.checkTargets(card); }
 
-auto AppModel::sortHome() const -> const std::optional<QString>& {
+auto ModelCore::sortHome() const -> const std::optional<QString>& {
     onModelThread();
     return sortHome_;
 }
 
-void AppModel::setSortHome(std::optional<QString> value) {
+void ModelCore::setSortHome(std::optional<QString> value) {
     onModelThread();
     sortHome_ = std::move(value);
 }
 
-auto AppModel::sortPromptSeconds() const -> double {
+auto ModelCore::sortPromptSeconds() const -> double {
     onModelThread();
     return sortPromptSeconds_;
 }
 
-void AppModel::setSortPromptSeconds(double value) {
+void ModelCore::setSortPromptSeconds(double value) {
     onModelThread();
     sortPromptSeconds_ = std::move(value);
 }
 
-auto AppModel::showBackupSetup() const -> bool {
+auto ModelCore::showBackupSetup() const -> bool {
     onModelThread();
     return showBackupSetup_;
 }
 
-void AppModel::setShowBackupSetup(bool value) {
+void ModelCore::setShowBackupSetup(bool value) {
     onModelThread();
     publish(showBackupSetup_, std::move(value), Field::showBackupSetup);
 }
 
-auto AppModel::showSettingsHelp() const -> bool {
+auto ModelCore::showSettingsHelp() const -> bool {
     onModelThread();
     return showSettingsHelp_;
 }
 
-void AppModel::setShowSettingsHelp(bool value) {
+void ModelCore::setShowSettingsHelp(bool value) {
     onModelThread();
     publish(showSettingsHelp_, std::move(value), Field::showSettingsHelp);
 }

@@ -1,4 +1,4 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelCore.h"
 #include "VeskarModel/ModelSettings.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 
@@ -10,12 +10,12 @@ namespace {
 const QString introDoneSetting = QStringLiteral("intro.done");
 }
 
-bool AppModel::introDone() const {
+bool ModelCore::introDone() const {
     onModelThread();
     return kept_.introDone;
 }
 
-void AppModel::markIntroDone() {
+void ModelCore::markIntroDone() {
     changeKept([](KeptSettings& k) { k.introDone = true; });
     // A failed write is logged; the intro counts as done for this run.
     writeSettingsLater([](Catalog& catalog) { ModelSettings::write(catalog, introDoneSetting, QStringLiteral("yes")); });
@@ -23,17 +23,17 @@ void AppModel::markIntroDone() {
     downloadsWatch_->start();
 }
 
-std::shared_ptr<const VolumeFacts> AppModel::sharedVolumeFacts() const { return facts_; }
+std::shared_ptr<const VolumeFacts> ModelCore::sharedVolumeFacts() const { return facts_; }
 
-auto AppModel::takeUpWorking(const PendingDrive& drive, std::function<void()> then) -> Task {
+auto ModelCore::takeUpWorking(const PendingDrive& drive, std::function<void()> then) -> Task {
     return roleKeeping_.takeUp(DriveRole::working, drive, true, std::move(then));
 }
 
-void AppModel::holdLayout(const QString& drive, const FolderTemplate& layout) {
+void ModelCore::holdLayout(const QString& drive, const FolderTemplate& layout) {
     sheetFacts_.holdLayout(drive, layout);
 }
 
-void AppModel::introChanged(IntroFlow::Part part) {
+void ModelCore::introChanged(IntroFlow::Part part) {
     switch (part) {
     case IntroFlow::Part::step: announce(Field::intro); return;
     case IntroFlow::Part::morePage: announce(Field::introMorePage); return;

@@ -1,22 +1,22 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelCore.h"
 
 #include <utility>
 
 // The model's jobs: the chain's and the tracked ones (jobChain()), checking
 // the cards again, and waiting for the jobs of the whole model to end.
 
-auto AppModel::jobChain() const -> const JobChain& {
+auto ModelCore::jobChain() const -> const JobChain& {
     onModelThread();
     return jobs_;
 }
 
-AppModel::Task AppModel::addToChain(std::function<Task()> work, const std::optional<QString>& stopKey) {
+ModelCore::Task ModelCore::addToChain(std::function<Task()> work, const std::optional<QString>& stopKey) {
     return jobs_.add(std::move(work), stopKey);
 }
 
-AppModel::Task AppModel::trackJob(std::function<Task()> job) { return jobs_.track(std::move(job)); }
+ModelCore::Task ModelCore::trackJob(std::function<Task()> job) { return jobs_.track(std::move(job)); }
 
-void AppModel::recheckCards() {
+void ModelCore::recheckCards() {
     onModelThread();
     // A twin gets no session of its own: it is never checked.
     for (const DriveRecord& card : driveList_.connectedCards()) {
@@ -24,7 +24,7 @@ void AppModel::recheckCards() {
     }
 }
 
-AppModel::Task AppModel::idle() {
+ModelCore::Task ModelCore::idle() {
     onModelThread();
     return jobs_.whenAllEnded([this] {
         std::vector<Task> tasks = jobs_.running();
@@ -37,7 +37,7 @@ AppModel::Task AppModel::idle() {
     });
 }
 
-AppModel::Task AppModel::backupsSettled() {
+ModelCore::Task ModelCore::backupsSettled() {
     onModelThread();
     return jobs_.whenAllEnded([this] {
         std::vector<Task> tasks;

@@ -1,4 +1,4 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelCore.h"
 
 #include <algorithm>
 #include <utility>
@@ -6,16 +6,16 @@
 // The shorthands through which the model's features reach the menu-bar
 // popover (Popover), and what it asks of the model.
 
-Popover& AppModel::popover() {
+Popover& ModelCore::popover() {
     onModelThread();
     return popover_;
 }
 
-void AppModel::setPopoverFocus(std::optional<QString> value) { popover_.setFocus(std::move(value)); }
+void ModelCore::setPopoverFocus(std::optional<QString> value) { popover_.setFocus(std::move(value)); }
 
-void AppModel::popUpOrHold(const QString& key) { popover_.popUpOrHold(key); }
+void ModelCore::popUpOrHold(const QString& key) { popover_.popUpOrHold(key); }
 
-bool AppModel::stillWantsPopUp(const QString& key) const {
+bool ModelCore::stillWantsPopUp(const QString& key) const {
     const std::vector<DriveRecord> cards = driveList_.connectedCards();
     const bool connected = std::any_of(cards.begin(), cards.end(), [&](const DriveRecord& d) { return d.uuid == key; });
     return (cards_.has(key, &CardSession::check1) && connected) || roleQuestions_.asked();

@@ -1,17 +1,17 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelCore.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 
 // The queue of setting writes as the model tracks it, and what the settings
 // objects (Settings/) reach of the model through their hosts.
 
-AppModel::Task AppModel::writeSettingsLater(std::function<void(Catalog&)> write) {
+ModelCore::Task ModelCore::writeSettingsLater(std::function<void(Catalog&)> write) {
     const Task written = settingWrites_.write(std::move(write));
     jobs_.keep(written);
     return written;
 }
 
-void AppModel::changeKept(const std::function<void(KeptSettings&)>& edit) {
+void ModelCore::changeKept(const std::function<void(KeptSettings&)>& edit) {
     KeptSettings next = kept_;
     edit(next);
     if (next == kept_) return;
@@ -19,7 +19,7 @@ void AppModel::changeKept(const std::function<void(KeptSettings&)>& edit) {
     announce(Field::settings);
 }
 
-void AppModel::recountCards() {
+void ModelCore::recountCards() {
     onModelThread();
     for (const DriveRecord& card : driveList_.connectedCards()) {
         const auto mount = mounts().find(card.uuid);
@@ -31,7 +31,7 @@ void AppModel::recountCards() {
     }
 }
 
-AutoUpdate::Now AppModel::workNow() {
+AutoUpdate::Now ModelCore::workNow() {
     onModelThread();
     const CatalogThreadGuard::Forbid noCatalog;
     AutoUpdate::Now now;

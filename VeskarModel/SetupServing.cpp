@@ -1,4 +1,4 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelCore.h"
 
 
 #include <algorithm>
@@ -8,40 +8,40 @@
 // view that shows it, and the set-up window it shares with the intro and the
 // folders on this computer.
 
-QThreadPool& AppModel::setupPool() { return userInitiated_; }
+QThreadPool& ModelCore::setupPool() { return userInitiated_; }
 
-const FolderTemplate* AppModel::heldLayout(const QString& drive) const {
+const FolderTemplate* ModelCore::heldLayout(const QString& drive) const {
     return knownDrives_.value(drive, &KnownDrive::layout);
 }
 
-AppModel::Task AppModel::readLayouts(const QStringList& drives, std::function<void()> then) {
+ModelCore::Task ModelCore::readLayouts(const QStringList& drives, std::function<void()> then) {
     return sheetFacts_.readLayouts(drives, std::move(then));
 }
 
-void AppModel::layoutSaved(const QString& drive, const FolderTemplate& layout) {
+void ModelCore::layoutSaved(const QString& drive, const FolderTemplate& layout) {
     // The sheets show the saved layout at once, and as read back once that lands.
     sheetFacts_.layoutSaved(drive, layout);
     // The cards going to the drive learn its layout, and that it is set up.
     for (const auto& [card, result] : cards_.values(&CardSession::check1)) trackJob([this, card = card] { return cards_.open(card).readFacts(); });
     // Views that read layouts from the catalog read them again.
-    emit modelChanged();
+    emit face_.modelChanged();
 }
 
-void AppModel::showSetupWindow() { hooks_.windows.showSetup(); }
+void ModelCore::showSetupWindow() { hooks_.windows.showSetup(); }
 
-void AppModel::setupFinished() {
+void ModelCore::setupFinished() {
     hooks_.windows.closeSetup();
     popover_.releaseHeld();
 }
 
-void AppModel::setupChanged(FolderSetupSession::Part part) {
+void ModelCore::setupChanged(FolderSetupSession::Part part) {
     switch (part) {
     case FolderSetupSession::Part::setup: announce(Field::folderSetup); return;
     case FolderSetupSession::Part::scans: announce(Field::setupScansRunning); return;
     }
 }
 
-void AppModel::setupWindowClosed(bool popUpHeld) {
+void ModelCore::setupWindowClosed(bool popUpHeld) {
     onModelThread();
     setup_->close();
     if (introFlow_->intro()) introFlow_->setIntro(std::nullopt);

@@ -1,4 +1,4 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelCore.h"
 
 #include "VeskarCore/Checks/FilingDay.h"
 
@@ -7,20 +7,20 @@
 // day a card files its media under; the forms' changes announced as the
 // model's fields.
 
-bool AppModel::formInPopover(const PopoverForm& form) {
+bool ModelCore::formInPopover(const PopoverForm& form) {
     if (!popover_.shown() && !popover_.form()) return false;
     popover_.setForm(form);
     return true;
 }
 
-void AppModel::closePopoverForm(std::optional<PopoverForm::Kind> only) {
+void ModelCore::closePopoverForm(std::optional<PopoverForm::Kind> only) {
     if (only && (!popover_.form() || popover_.form()->kind != *only)) return;
     popover_.setForm(std::nullopt);
 }
 
-void AppModel::followShoot(const QString& shoot, const QString& drive) { sorting_->followShoot(shoot, drive); }
+void ModelCore::followShoot(const QString& shoot, const QString& drive) { sorting_->followShoot(shoot, drive); }
 
-std::optional<QString> AppModel::cardFilingDay(const QString& card, const CardMedia& media,
+std::optional<QString> ModelCore::cardFilingDay(const QString& card, const CardMedia& media,
                                                const AddToShoot::Shoot& shoot, const AddToShoot::Days& days) const {
     if (const CardSession* session = cards_.session(card)) return session->filingDay(media, shoot, days);
     // Nothing is known of the card beyond its media.
@@ -30,7 +30,7 @@ std::optional<QString> AppModel::cardFilingDay(const QString& card, const CardMe
     return FilingDay::day(known);
 }
 
-void AppModel::shootFormsChanged(ShootForms::Part part) {
+void ModelCore::shootFormsChanged(ShootForms::Part part) {
     switch (part) {
     case ShootForms::Part::newShootFor: announce(Field::newShootFor); return;
     case ShootForms::Part::addToShootFor: announce(Field::addToShootFor); return;
@@ -39,4 +39,4 @@ void AppModel::shootFormsChanged(ShootForms::Part part) {
     }
 }
 
-std::optional<FolderTemplate> AppModel::driveLayout(const QString& drive) const { return sheetFacts_.driveLayout(drive); }
+std::optional<FolderTemplate> ModelCore::driveLayout(const QString& drive) const { return sheetFacts_.driveLayout(drive); }

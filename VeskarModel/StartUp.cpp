@@ -1,12 +1,10 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelCore.h"
 #include "VeskarModel/ChecksOff.h"
 #include "VeskarModel/ModelFailure.h"
 
-#include "Common/PlatformWords.h"
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
-#include "VeskarModel/FileManager.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "VeskarModel/SystemVolumeFacts.h"
 #include "VeskarModel/Drives/VolumeRoots.h"
@@ -14,19 +12,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
-#include <QUrl>
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 
 // Start-up: the drive scope, the catalog, the first state and the volume notices.
 
-AppModel::AppModel(std::optional<QString> catalogPath, QObject* parent)
-    : AppModel(Setup{std::move(catalogPath), nullptr, nullptr, {}}, parent) {}
-
-AppModel::AppModel(Setup setup, QObject* parent)
-    : QObject(parent),
+ModelCore::ModelCore(AppModel& face, Setup setup)
+    : face_(face),
       parts_(setup.parts ? std::move(setup.parts) : std::make_unique<ModelParts>()),
       clock_(setup.clock ? std::move(setup.clock) : std::function<Date()>(&Date::now)),
       events_(std::move(setup.events)),
@@ -47,16 +39,16 @@ AppModel::AppModel(Setup setup, QObject* parent)
     backupGateSeconds_ = setup.backupGateSeconds;
     backupPace_ = std::move(setup.backupPace);
     downloadsWatch_ = std::make_unique<DownloadsWatch>(static_cast<DownloadsHost&>(*this));
-    connect(setup_.get(), &FolderSetupSession::changed, this, &AppModel::setupChanged);
-    connect(computerForm_.get(), &ComputerFolderForm::changed, this, &AppModel::computerFormChanged);
-    connect(introFlow_.get(), &IntroFlow::changed, this, &AppModel::introChanged);
+    connect(setup_.get(), &FolderSetupSession::changed, this, &ModelCore::setupChanged);
+    connect(computerForm_.get(), &ComputerFolderForm::changed, this, &ModelCore::computerFormChanged);
+    connect(introFlow_.get(), &IntroFlow::changed, this, &ModelCore::introChanged);
     connect(&trees_, &DriveTrees::changed, this, [this] { announce(Field::trees); });
     connect(&roleQuestions_, &RoleQuestions::changed, this, [this] { announce(Field::rolePrompt); });
     connect(&volumeMarks_, &VolumeMarks::changed, this, [this] { announce(Field::otherDrives); });
     connect(&gettingToKnow_, &GettingToKnow::pausesChanged, this, [this] { announce(Field::knowPausedByUser); });
     connect(&driveSpace_, &DriveSpace::changed, this, [this] { announce(Field::driveSpace); });
     connect(&copyTargets_, &CopyTargets::changed, this, [this] {
-        emit modelChanged();
+        emit face_.modelChanged();
         recheckCards();
     });
     connect(&messages_, &Messages::changed, this, [this] { announce(Field::message); });
@@ -78,20 +70,19 @@ AppModel::AppModel(Setup setup, QObject* parent)
     connect(&gone_, &DrivesGone::changed, this, [this](DrivesGone::Part part) {
         announce(part == DrivesGone::Part::drives ? Field::drives : Field::otherDrives);
     });
-    connect(&shootForms_, &ShootForms::changed, this, &AppModel::shootFormsChanged);
+    connect(&shootForms_, &ShootForms::changed, this, &ModelCore::shootFormsChanged);
     connect(&sheetFacts_, &SheetFacts::changed, this, [this] { announce(Field::sheetFacts); });
     connect(&sidebar_, &SidebarSettings::changed, this, [this](SidebarSettings::Part part) {
         announce(part == SidebarSettings::Part::folds ? Field::sidebarFolded : Field::showBackups);
     });
     connect(&secondCopyAnswers_, &SecondCopyAnswers::changed, this, [this] { announce(Field::secondCopy); });
-    connect(&quietUpdates_, &QuietUpdates::changed, this, &AppModel::modelChanged);
+    connect(&quietUpdates_, &QuietUpdates::changed, &face_, &AppModel::modelChanged);
     utility_.setThreadPriority(QThread::LowPriority);
     background_.setThreadPriority(QThread::LowestPriority);
     background_.setMaxThreadCount(1024);
-    startUp(std::move(setup.catalogPath));
 }
 
-AppModel::~AppModel() {
+ModelCore::~ModelCore() {
     // Backups stop (their jobs stay queued) and are waited for while the catalog is open.
     backupRunner_.reset();
     // A folder set-up's scan stops at its next folder rather than walking the whole drive first.
@@ -111,18 +102,18 @@ AppModel::~AppModel() {
     settingWrites_.waitForDone();
 }
 
-void AppModel::onModelThread() const {
+void ModelCore::onModelThread() const {
     Q_ASSERT_X(QThread::currentThread() == thread(), "AppModel", "used off the thread that owns the model");
 }
 
-void AppModel::announce(Field field) {
+void ModelCore::announce(Field field) {
     // A new check is judged here, once, before anyone hears of it.
     if (field == Field::check1) {
         cards_.judge();
         lastChecks_.keep();
     }
-    emit changed(field);
-    emit modelChanged();
+    emit face_.changed(field);
+    emit face_.modelChanged();
 }
 
 namespace {
@@ -137,7 +128,7 @@ QString damagedCatalogNotice(const QString& keptAs) {
 
 }  // namespace
 
-void AppModel::startUp(std::optional<QString> catalogPath) {
+void ModelCore::startUp(std::optional<QString> catalogPath) {
     copyThreads_.setMaxThreadCount(256);
     scope_ = DriveScopes::chooseAtStartUp();
     Mounts::setAllow(DriveScopes::volumeFilter(scope_));
@@ -154,7 +145,7 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
         catalog_ = std::move(opened.catalog);
         damagedKeptAs = opened.setAside;
     } catch (const std::exception&) {
-        showCatalogFailure(catalogAlert_);
+        AppModel::showCatalogFailure(catalogAlert_);
     }
     scanner_ = std::make_unique<DriveScanner>(*catalog_);
     settingWrites_.open(*catalog_);
@@ -164,7 +155,7 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     // of this thread is taken at once, another thread's lands here queued.
     connect(&catalog_->watch(), &CatalogWatch::changed, this, [this](const QString& drive, CatalogChanges what) {
         trees_.catalogChanged(drive, what);
-        emit catalogChanged(drive, what);
+        emit face_.catalogChanged(drive, what);
     });
     ComputerFolders::load(*catalog_);
     // Whether checks are off decides what the rest of start-up may do.
@@ -176,7 +167,7 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     // And the settings the settings pages and getting to know ask for.
     kept_ = KeptSettings::read(*catalog_);
     backupRunner_ = std::make_unique<BackupRunner>(backupGateSeconds_, backupPace_);
-    backupRunner_->loadJobs(*this);
+    backupRunner_->loadJobs(face_);
     // The copy target last chosen, kept from here on as the user chooses.
     copyTargets_.restore(WorkingDrive::lastCopyTarget(*catalog_));
     refresh();
@@ -187,7 +178,7 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     if (damagedKeptAs) setMessage(ModelMessage::notice(damagedCatalogNotice(*damagedKeptAs)));
 }
 
-void AppModel::listenToVolumes() {
+void ModelCore::listenToVolumes() {
     if (!events_) events_ = std::make_unique<SystemVolumeEvents>();
     // A mount and an unmount only start work on this thread, after whatever runs
     // now; the early notice is handled at once.
@@ -202,80 +193,48 @@ void AppModel::listenToVolumes() {
             [this](const QString& mountPoint) { volumeWillUnmount(mountPoint); });
 }
 
-void AppModel::firstPassOverVolumes() {
+void ModelCore::firstPassOverVolumes() {
     for (const QString& path : VolumeRoots::entries()) volumeJudging_.seen(path, true);
-}
-
-// ---- The catalog alert ----
-
-AppModel::CatalogAlert AppModel::catalogAlertTexts() {
-    return {
-        QStringLiteral("Veskar couldn't open what it remembers about your drives"),
-        QStringLiteral("Nothing on your cards or drives was touched. Its memory is the folder %1. "
-                       "If your %2 is full, make some room and open Veskar again. Otherwise start fresh: quit, "
-                       "move that folder to the Bin, and open Veskar again. You'll set up your drives again.")
-            .arg(AppStorage::typedDirectory(), PlatformWords::computer),
-        QStringLiteral("Quit"),
-        QStringLiteral("Show in File Manager"),
-    };
-}
-
-void AppModel::answerCatalogFailure(const CatalogAlertShow& alert) {
-    const CatalogAlert texts = catalogAlertTexts();
-    bool show = false;
-    if (alert) {
-        show = alert(texts);
-    } else {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(texts.message), qPrintable(texts.informative));
-    }
-    if (show) FileManager::showItems({QUrl::fromLocalFile(AppStorage::directory())});
-}
-
-void AppModel::showCatalogFailure(const CatalogAlertShow& alert) {
-    answerCatalogFailure(alert);
-    std::fflush(nullptr);
-    // Nothing of the half-made model may run on: no destructors, no exit handlers.
-    std::_Exit(1);
 }
 
 // ---- Links ----
 
-AppModel::Hooks& AppModel::hooks() {
+ModelCore::Hooks& ModelCore::hooks() {
     onModelThread();
     return hooks_;
 }
 
-void AppModel::setHooks(Hooks hooks) {
+void ModelCore::setHooks(Hooks hooks) {
     onModelThread();
     hooks_ = std::move(hooks);
 }
 
-AppModel::Scope AppModel::scope() const {
+ModelCore::Scope ModelCore::scope() const {
     onModelThread();
     return scope_;
 }
 
-bool AppModel::testMode() const { return scope() == Scope::fake; }
+bool ModelCore::testMode() const { return scope() == Scope::fake; }
 
-Catalog& AppModel::catalog() const {
+Catalog& ModelCore::catalog() const {
     onModelThread();
     return *catalog_;
 }
 
-DriveScanner& AppModel::scanner() {
+DriveScanner& ModelCore::scanner() {
     onModelThread();
     return *scanner_;
 }
 
-StopFlags& AppModel::stopFlags() { return stopFlags_; }
+StopFlags& ModelCore::stopFlags() { return stopFlags_; }
 
-QThreadPool& AppModel::pool(Pool which) {
+QThreadPool& ModelCore::pool(Pool which) {
     onModelThread();
     return which == Pool::utility ? utility_ : userInitiated_;
 }
 
-Date AppModel::now() const { return clock_(); }
+Date ModelCore::now() const { return clock_(); }
 
-std::function<double(int file)> AppModel::copyPace() const { return copyPace_; }
+std::function<double(int file)> ModelCore::copyPace() const { return copyPace_; }
 
-const VolumeFacts& AppModel::volumeFacts() const { return *facts_; }
+const VolumeFacts& ModelCore::volumeFacts() const { return *facts_; }

@@ -1,4 +1,4 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelCore.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include <QFuture>
@@ -25,26 +25,26 @@ std::optional<QString> volumeIdThere(const VolumeFacts& facts, const QString& mo
 
 }  // namespace
 
-AppModel::Task AppModel::scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly) {
+ModelCore::Task ModelCore::scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly) {
     onModelThread();
     return volumeReads_.scan(drive, mountPoint, role, quietly);
 }
 
-QString AppModel::nameForMessages(const QString& id) const {
+QString ModelCore::nameForMessages(const QString& id) const {
     for (const DriveRecord& d : driveList_.all()) {
         if (d.uuid == id) return d.name;
     }
     return QStringLiteral("Drive");
 }
 
-void AppModel::setBusy(const QString& drive, const std::optional<QString>& text) {
+void ModelCore::setBusy(const QString& drive, const std::optional<QString>& text) {
     if (text)
         driveSession(drive).showBusy(text);
     else if (DriveSession* session = findDriveSession(drive))
         session->showBusy(std::nullopt);
 }
 
-QFuture<VolumeLook> AppModel::lookAtVolume(const QString& mountPoint, bool withDrives) {
+QFuture<VolumeLook> ModelCore::lookAtVolume(const QString& mountPoint, bool withDrives) {
     int64_t& reads = refresh_.reads();  // a look overtaken by a later read of the drives drops its drives
     const int64_t asked = withDrives ? ++reads : reads;
     Catalog* catalog = catalog_.get();
@@ -78,4 +78,4 @@ QFuture<VolumeLook> AppModel::lookAtVolume(const QString& mountPoint, bool withD
     return answer->future();
 }
 
-void AppModel::setLastCard(const QString& card) { publish(lastCard_, std::optional(card), Field::lastCard); }
+void ModelCore::setLastCard(const QString& card) { publish(lastCard_, std::optional(card), Field::lastCard); }

@@ -1,4 +1,4 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelCore.h"
 
 #include <utility>
 
@@ -6,36 +6,36 @@
 // roles (Drives/RoleKeeping) reach of the model, and the model's members
 // other features call them by.
 
-VolumeJudging& AppModel::volumeJudging() {
+VolumeJudging& ModelCore::volumeJudging() {
     onModelThread();
     return volumeJudging_;
 }
 
-const VolumeMarks& AppModel::volumeMarks() const {
+const VolumeMarks& ModelCore::volumeMarks() const {
     onModelThread();
     return volumeMarks_;
 }
 
-RoleKeeping& AppModel::roleKeeping() {
+RoleKeeping& ModelCore::roleKeeping() {
     onModelThread();
     return roleKeeping_;
 }
 
-AppModel::Task AppModel::volumeSeen(const QString& mountPoint, bool alreadyMounted) {
+ModelCore::Task ModelCore::volumeSeen(const QString& mountPoint, bool alreadyMounted) {
     onModelThread();
     return volumeJudging_.seen(mountPoint, alreadyMounted);
 }
 
-void AppModel::readInTurn(const QString& drive, const QString& mountPoint, DriveRole role) {
+void ModelCore::readInTurn(const QString& drive, const QString& mountPoint, DriveRole role) {
     setBusy(drive, QStringLiteral("Waiting\u2026"));
     addToChain([this, drive, mountPoint, role] { return scanVolume(drive, mountPoint, role, false); }, drive);
 }
 
-void AppModel::dropLastCheck(const QString& card) {
+void ModelCore::dropLastCheck(const QString& card) {
     if (cards_.drop(card, &CardSession::dropCheck1)) announce(Field::check1);
 }
 
-void AppModel::twinCard(const QString& id, bool shared) {
+void ModelCore::twinCard(const QString& id, bool shared) {
     if (shared) {
         // Its read stops: what it found cannot be told apart from the other card's.
         if (CardSession* session = cards_.session(id); session && session->verifyJob()) {
@@ -49,9 +49,9 @@ void AppModel::twinCard(const QString& id, bool shared) {
     endCardSession(id);
 }
 
-bool AppModel::forgetCopyTarget(const QString& drive) { return copyTargets_.forget(drive); }
+bool ModelCore::forgetCopyTarget(const QString& drive) { return copyTargets_.forget(drive); }
 
-void AppModel::offerBackupSetup(const QString& drive) {
+void ModelCore::offerBackupSetup(const QString& drive) {
     onModelThread();
     setSelection(drive);
     if (!kept_.backupsOffered) publish(showBackupSetup_, true, Field::showBackupSetup);

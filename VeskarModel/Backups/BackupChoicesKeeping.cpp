@@ -1,4 +1,4 @@
-#include "VeskarModel/AppModel.h"
+#include "VeskarModel/ModelCore.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
@@ -9,12 +9,12 @@
 // them here on every redraw and every pump; a change is kept at once and its
 // setting written off this thread, in the order the changes were made.
 
-const BackupChoices& AppModel::backupChoices() const {
+const BackupChoices& ModelCore::backupChoices() const {
     onModelThread();
     return backupChoices_;
 }
 
-std::vector<DriveRecord> AppModel::backupTargets() const {
+std::vector<DriveRecord> ModelCore::backupTargets() const {
     onModelThread();
     const CatalogThreadGuard::Forbid noCatalog;
     std::vector<DriveRecord> out;
@@ -25,28 +25,28 @@ std::vector<DriveRecord> AppModel::backupTargets() const {
     return out;
 }
 
-void AppModel::setBackupAfterCard(bool on) {
+void ModelCore::setBackupAfterCard(bool on) {
     onModelThread();
     backupChoices_.afterCard = on;
     writeSettingsLater([on](Catalog& catalog) { BackupTo::setAfterCard(on, catalog); });
     announce(Field::backupChoices);
 }
 
-void AppModel::setBackupKeepsAwake(bool on) {
+void ModelCore::setBackupKeepsAwake(bool on) {
     onModelThread();
     backupChoices_.keepsAwake = on;
     writeSettingsLater([on](Catalog& catalog) { BackupTo::setKeepsAwake(on, catalog); });
     announce(Field::backupChoices);
 }
 
-void AppModel::setBackupOn(const QString& drive, bool on) {
+void ModelCore::setBackupOn(const QString& drive, bool on) {
     onModelThread();
     backupChoices_.drives[drive].on = on;
     writeSettingsLater([drive, on](Catalog& catalog) { BackupTo::setOn(drive, on, catalog); });
     announce(Field::backupChoices);
 }
 
-void AppModel::setBackupPlace(const QString& drive, const std::optional<BackupTo::Place>& place) {
+void ModelCore::setBackupPlace(const QString& drive, const std::optional<BackupTo::Place>& place) {
     onModelThread();
     // Kept as it will read back: a folder that is no plain path is not stored.
     std::optional<BackupTo::Place> kept = place;
@@ -56,7 +56,7 @@ void AppModel::setBackupPlace(const QString& drive, const std::optional<BackupTo
     announce(Field::backupChoices);
 }
 
-AppModel::Task AppModel::readBackupChoices() {
+ModelCore::Task ModelCore::readBackupChoices() {
     onModelThread();
     QStringList unread;
     for (const DriveRecord& d : driveList_.all()) {

@@ -1,7 +1,8 @@
 // A card's and a drive's work reaches the rest of the program only through the
 // narrow services its session is handed, and its long work is written as
 // Flows: no file under VeskarModel/Cards/ or VeskarModel/Drives/ includes the
-// model's own header or chains a landing by hand (whenFinished, afterDone).
+// model's own headers (its face or its core) or chains a landing by hand
+// (whenFinished, afterDone).
 // The other objects the model owns (the sort and the Downloads watch under
 // VeskarModel/Sorting/, the set-up window's folder set-up, intro and
 // computer-folder form under VeskarModel/Setup/, the switch that turns checks
@@ -48,7 +49,7 @@ struct SessionWallRule {
 
 const std::vector<SessionWallRule>& sessionWallRules() {
     static const std::vector<SessionWallRule> rules{
-        {QRegularExpression(QString::fromLatin1(R"re(^\s*#\s*include\s*"VeskarModel/AppModel\.h")re")),
+        {QRegularExpression(QString::fromLatin1(R"re(^\s*#\s*include\s*"VeskarModel/(AppModel|ModelCore)\.h")re")),
          QStringLiteral("includes the model's header")},
         {QRegularExpression(QString::fromLatin1(R"re(\b(whenFinished|afterDone)\s*[<(])re")),
          QStringLiteral("chains a landing by hand; a Flow runs it"), true},
@@ -105,7 +106,7 @@ TEST(SessionsOwnTheirWork, NamesEachLineThatBreaksTheWall) {
     writeSourceFile(tree.path() + "/VeskarModel/Cards/Other.h", "#include \"Other/AppModel.h\"\n");
     writeSourceFile(tree.path() + "/VeskarModel/Sorting/SortCopy.cpp",
                     "#include \"VeskarModel/AppModel.h\"\nTasks::afterDone(this, job, [] {});\n");
-    writeSourceFile(tree.path() + "/VeskarModel/ChecksOff.cpp", "#include \"VeskarModel/AppModel.h\"\n");
+    writeSourceFile(tree.path() + "/VeskarModel/ChecksOff.cpp", "#include \"VeskarModel/ModelCore.h\"\n");
     writeSourceFile(tree.path() + "/VeskarModel/Setup/IntroFlow.cpp",
                     "#include \"VeskarModel/AppModel.h\"\nTasks::afterDone(this, job, [] {});\n");
     EXPECT_EQ(sessionWallProblems(tree.path()),
