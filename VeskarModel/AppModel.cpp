@@ -65,15 +65,11 @@ void AppModel::showCatalogFailure(const CatalogAlertShow& alert) {
 
 AppModel::Hooks& AppModel::hooks() { return core().hooks(); }
 
-void AppModel::setHooks(Hooks hooks) { core().setHooks(std::move(hooks)); }
-
 AppModel::Scope AppModel::scope() const { return core().scope(); }
 
 bool AppModel::testMode() const { return core().testMode(); }
 
 Catalog& AppModel::catalog() const { return core().catalog(); }
-
-DriveScanner& AppModel::scanner() { return core().scanner(); }
 
 StopFlags& AppModel::stopFlags() { return core().stopFlags(); }
 
@@ -81,11 +77,7 @@ QThreadPool& AppModel::pool(Pool which) { return core().pool(which); }
 
 Date AppModel::now() const { return core().now(); }
 
-std::function<double(int file)> AppModel::copyPace() const { return core().copyPace(); }
-
 bool AppModel::canSleep() const { return core().canSleep(); }
-
-const VolumeFacts& AppModel::volumeFacts() const { return core().volumeFacts(); }
 
 const DriveList& AppModel::driveList() const { return core().driveList(); }
 
@@ -159,10 +151,6 @@ Popover& AppModel::popover() { return core().popover(); }
 
 Messages& AppModel::messages() { return core().messages(); }
 
-void AppModel::setMessage(ModelMessage message) { core().setMessage(std::move(message)); }
-
-void AppModel::tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message) { core().tellFailure(error, doing, std::move(message)); }
-
 SortSession& AppModel::sorting() { return core().sorting(); }
 
 const SortSession& AppModel::sorting() const { return core().sorting(); }
@@ -171,11 +159,7 @@ DownloadsWatch& AppModel::downloadsWatch() { return core().downloadsWatch(); }
 
 const DownloadsWatch& AppModel::downloadsWatch() const { return core().downloadsWatch(); }
 
-const std::optional<QString>& AppModel::sortHome() const { return core().sortHome(); }
-
 void AppModel::setSortHome(std::optional<QString> value) { core().setSortHome(std::move(value)); }
-
-double AppModel::sortPromptSeconds() const { return core().sortPromptSeconds(); }
 
 void AppModel::setSortPromptSeconds(double value) { core().setSortPromptSeconds(value); }
 
@@ -192,8 +176,6 @@ IntroFlow& AppModel::introFlow() const { return core().introFlow(); }
 ComputerFolderForm& AppModel::computerFolders() const { return core().computerFolders(); }
 
 bool AppModel::introDone() const { return core().introDone(); }
-
-void AppModel::computerFolderMade(const QString& id) { core().computerFolderMade(id); }
 
 bool AppModel::showBackupSetup() const { return core().showBackupSetup(); }
 
@@ -213,9 +195,9 @@ void AppModel::setBackupKeepsAwake(bool on) { core().setBackupKeepsAwake(on); }
 
 void AppModel::setBackupOn(const QString& drive, bool on) { core().setBackupOn(drive, on); }
 
-void AppModel::setBackupPlace(const QString& drive, const std::optional<BackupTo::Place>& place) { core().setBackupPlace(drive, place); }
-
-AppModel::Task AppModel::readBackupChoices() { return core().readBackupChoices(); }
+void AppModel::setBackupPlace(const QString& drive, const std::optional<BackupTo::Place>& place) {
+    core().setBackupPlace(drive, place);
+}
 
 DriveSpace& AppModel::driveSpace() { return core().driveSpace(); }
 
@@ -223,17 +205,19 @@ CardLooks& AppModel::cardLooks() { return core().cardLooks(); }
 
 void AppModel::refresh() { core().refresh(); }
 
-AppModel::Task AppModel::refreshOffThread(std::function<void()> then) { return core().refreshOffThread(std::move(then)); }
+AppModel::Task AppModel::refreshOffThread(std::function<void()> then) {
+    return core().refreshOffThread(std::move(then));
+}
 
 void AppModel::refreshSoon() { core().refreshSoon(); }
-
-AppModel::Task AppModel::refreshThen(std::function<void()> then) { return core().refreshThen(std::move(then)); }
 
 void AppModel::startComputerFolderWork() { core().startComputerFolderWork(); }
 
 const JobChain& AppModel::jobChain() const { return core().jobChain(); }
 
-AppModel::Task AppModel::addToChain(std::function<Task()> work, const std::optional<QString>& stopKey) { return core().addToChain(std::move(work), stopKey); }
+AppModel::Task AppModel::addToChain(std::function<Task()> work, const std::optional<QString>& stopKey) {
+    return core().addToChain(std::move(work), stopKey);
+}
 
 void AppModel::recheckCards() { core().recheckCards(); }
 
@@ -241,7 +225,9 @@ BackupCheck& AppModel::backupCheck() { return core().backupCheck(); }
 
 AppModel::Task AppModel::trackJob(std::function<Task()> job) { return core().trackJob(std::move(job)); }
 
-AppModel::Task AppModel::writeSettingsLater(std::function<void(Catalog&)> write) { return core().writeSettingsLater(std::move(write)); }
+AppModel::Task AppModel::writeSettingsLater(std::function<void(Catalog&)> write) {
+    return core().writeSettingsLater(std::move(write));
+}
 
 AppModel::Task AppModel::idle() { return core().idle(); }
 
@@ -293,19 +279,17 @@ ChecksOff& AppModel::checksOff() { return core().checksOff(); }
 
 SideBySideWindows& AppModel::sideBySide() { return core().sideBySide(); }
 
-AppModel::Task AppModel::scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly) { return core().scanVolume(drive, mountPoint, role, quietly); }
+AppModel::Task AppModel::scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly) {
+    return core().scanVolume(drive, mountPoint, role, quietly);
+}
 
 void AppModel::endCardSession(const QString& card, bool keepVerdict) { core().endCardSession(card, keepVerdict); }
 
 CardGroupFacts AppModel::groupFactsNow() const { return core().groupFactsNow(); }
 
-QFuture<Check1Result> AppModel::finishGroupsOffThread(Check1Result result) { return core().finishGroupsOffThread(std::move(result)); }
-
 void AppModel::stopAllCopies() { core().stopAllCopies(); }
 
 bool AppModel::copyRunning() { return core().copyRunning(); }
-
-void AppModel::rescanAfterCopies(const QString& drive) { core().rescanAfterCopies(drive); }
 
 SettingWrites& AppModel::settingWrites() { return core().settingWrites(); }
 

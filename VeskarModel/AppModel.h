@@ -1,134 +1,69 @@
 #pragma once
 #include "Common/Date.h"
-#include "VeskarCore/Browse/BrowseRecords.h"
+#include "Common/Tasks.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Catalog/Records.h"
-#include "VeskarCore/Checks/BackupMarks.h"
-#include "VeskarCore/Checks/Check2Result.h"
-#include "VeskarCore/Copy/CopyClock.h"
-#include "VeskarCore/Copy/CopyTarget.h"
-#include "VeskarCore/Copy/VerifiedCopyRecords.h"
 #include "VeskarCore/Drives/DriveScanner.h"
 #include "VeskarCore/Drives/DriveScope.h"
-#include "VeskarCore/Drives/DriveWatcher.h"
-#include "VeskarCore/Drives/ComputerFolders.h"
-#include "VeskarCore/Drives/VolumeClassification.h"
-#include "VeskarCore/Files/ReadOnlyFile.h"
-#include "VeskarCore/Folders/DateStyle.h"
-#include "VeskarCore/Files/VolumeHardware.h"
-#include "VeskarCore/Media/CameraClock.h"
-#include "VeskarCore/Media/CardMedia.h"
+#include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/Check1Result.h"
-#include "VeskarCore/Shoots/AddToShootDays.h"
-#include "VeskarCore/Shoots/AddToShootPlan.h"
-#include "VeskarCore/Shoots/NewShootPlan.h"
-#include "VeskarCore/Status/CardStatus.h"
 #include "VeskarModel/AppModelRecords.h"
-#include "VeskarModel/BackgroundGate.h"
 #include "VeskarModel/Backups/BackupChoices.h"
 #include "VeskarModel/Backups/BackupRunner.h"
-#include "VeskarModel/ChecksOff.h"
-#include "VeskarModel/ChecksOffHost.h"
 #include "VeskarModel/CardSummary.h"
-#include "VeskarModel/Settings/KeptSettings.h"
 #include "VeskarModel/Cards/CardGroupFacts.h"
 #include "VeskarModel/Cards/CardSessions.h"
-#include "VeskarModel/Cards/CardServices.h"
-#include "VeskarModel/Cards/CopyTurns.h"
 #include "VeskarModel/Cards/GateKeeper.h"
 #include "VeskarModel/Cards/LastChecks.h"
-#include "VeskarModel/Cards/VolumeReads.h"
-#include "VeskarModel/ChosenFolder.h"
+#include "VeskarModel/ChecksOff.h"
 #include "VeskarModel/CopyTargets.h"
-#include "VeskarModel/FolderQuestion.h"
 #include "VeskarModel/Drives/BackupCheck.h"
-#include "VeskarModel/Drives/BackupCheckHost.h"
-#include "VeskarModel/Drives/BackupReadiness.h"
 #include "VeskarModel/Drives/CardLooks.h"
-#include "VeskarModel/Drives/CardOnPage.h"
-#include "VeskarModel/Drives/DriveServices.h"
-#include "VeskarModel/Drives/DrivesNow.h"
-#include "VeskarModel/Drives/GettingToKnow.h"
-#include "VeskarModel/Drives/GettingToKnowHost.h"
-#include "VeskarModel/Drives/DriveRefresh.h"
-#include "VeskarModel/Drives/DriveRefreshHost.h"
-#include "VeskarModel/Drives/DrivesGone.h"
-#include "VeskarModel/Drives/DrivesGoneHost.h"
-#include "VeskarModel/Drives/RoleKeeping.h"
-#include "VeskarModel/Drives/RoleKeepingHost.h"
-#include "VeskarModel/Drives/RoleQuestions.h"
-#include "VeskarModel/Drives/VolumeJudging.h"
-#include "VeskarModel/Drives/VolumeJudgingHost.h"
-#include "VeskarModel/Drives/VolumeLook.h"
-#include "VeskarModel/Drives/VolumeMarks.h"
 #include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/DriveSessions.h"
 #include "VeskarModel/Drives/DriveSpace.h"
 #include "VeskarModel/Drives/DriveTrees.h"
+#include "VeskarModel/Drives/DrivesGone.h"
+#include "VeskarModel/Drives/GettingToKnow.h"
 #include "VeskarModel/Drives/KnownDrives.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
+#include "VeskarModel/Drives/RoleQuestions.h"
+#include "VeskarModel/Drives/VolumeJudging.h"
+#include "VeskarModel/Drives/VolumeMarks.h"
 #include "VeskarModel/Hooks.h"
 #include "VeskarModel/JobChain.h"
-#include "VeskarModel/MenuBarState.h"
 #include "VeskarModel/Messages.h"
-#include "VeskarModel/ModelMessage.h"
-#include "VeskarModel/ModelParts.h"
 #include "VeskarModel/Navigation.h"
 #include "VeskarModel/Popover.h"
-#include "VeskarModel/SetupRecords.h"
 #include "VeskarModel/SideBySideWindows.h"
-#include "VeskarModel/SideBySideWindowsHost.h"
 #include "VeskarModel/Settings/CopyOptions.h"
-#include "VeskarModel/Settings/CopyOptionsHost.h"
-#include "VeskarModel/Settings/DontCountHost.h"
 #include "VeskarModel/Settings/DontCountRules.h"
-#include "VeskarModel/Settings/LoginAndUpdatesHost.h"
+#include "VeskarModel/Settings/KeptSettings.h"
 #include "VeskarModel/Settings/OpenAtLogin.h"
 #include "VeskarModel/Settings/QuietUpdates.h"
 #include "VeskarModel/Settings/ReleaseNotes.h"
 #include "VeskarModel/Settings/SecondCopyAnswers.h"
 #include "VeskarModel/Settings/SettingWrites.h"
 #include "VeskarModel/Settings/SidebarSettings.h"
-#include "VeskarModel/Setup/ModelSetup.h"
-#include "VeskarModel/Setup/AddToFacts.h"
 #include "VeskarModel/Setup/ComputerFolderForm.h"
-#include "VeskarModel/Setup/ComputerFolderServices.h"
 #include "VeskarModel/Setup/FolderSetupSession.h"
 #include "VeskarModel/Setup/IntroFlow.h"
-#include "VeskarModel/Setup/IntroServices.h"
-#include "VeskarModel/Setup/SetupServices.h"
-#include "VeskarModel/Setup/SetupStart.h"
+#include "VeskarModel/Setup/ModelSetup.h"
 #include "VeskarModel/Shoots/SheetFacts.h"
-#include "VeskarModel/Shoots/SheetFactsHost.h"
 #include "VeskarModel/Shoots/ShootForms.h"
-#include "VeskarModel/Shoots/ShootFormsHost.h"
-#include "VeskarModel/Sorting/DownloadsHost.h"
-#include "VeskarModel/Sorting/SortHost.h"
 #include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarModel/StopFlags.h"
-#include "Common/Tasks.h"
-#include "VeskarModel/Drives/VolumeEvents.h"
-#include "VeskarModel/VolumeFacts.h"
 
-#include <QFuture>
 #include <QObject>
-#include <QPromise>
 #include <QSet>
 #include <QString>
-#include <QStringList>
 #include <QThreadPool>
-#include <QTimer>
-#include <atomic>
-#include <cstddef>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
-#include <utility>
 #include <vector>
 
 class DownloadsWatch;
-struct SortPromptText;
 class ModelCore;
 
 // The offload area's one model object. Every window, the menu-bar item and the
@@ -136,80 +71,48 @@ class ModelCore;
 // it. It lives on the GUI thread (the thread that makes it) and every public
 // member asserts that thread in debug builds.
 //
+// Face and core: this class is the face, all the rest of the program sees of
+// the model (its fields, the objects it hands out, its application-wide verbs
+// and its signals); each member is its core's (ModelCore, whose header only
+// files under VeskarModel/ include). The core holds every object the model
+// owns, implements privately the hosts and services they reach the rest
+// through, runs the model's own work and emits the face's signals.
+//
 // State: fields are read through getters. A published field announces every
 // assignment, equal or not, with changed(Field) and then modelChanged(); a
 // plain field announces nothing. Fields that code outside the model may set
 // have setters; a setter stores the value, runs the field's observer with the
-// old value, then announces. The objects the model owns (the backup runner,
-// the downloads watch, the sort) publish fields of their own.
+// old value, then announces. The objects the model owns publish their own.
 //
 // Work: jobs are tasks (Tasks::Task, a QFuture<void> that finishes when the
 // job's body has returned). Work off the GUI thread runs on the model's two
 // pools (pool(Pool::userInitiated), pool(Pool::utility): QtConcurrent::run)
-// and lands back through Tasks::whenFinished with the model as owner, so a
+// and lands back through Tasks::whenFinished with the core as owner, so a
 // result reaches a model that still exists or nothing. Drive work runs on the
-// job chain (jobChain(), addToChain), one job at a time in the order asked for. The
-// engine's own blocking threads (copies, scans, watchers) stay its own.
+// job chain (jobChain(), addToChain), one job at a time in the order asked
+// for. The engine's own blocking threads (copies, scans, watchers) stay its own.
 //
-// What it holds: the registry holds what is application-wide (the mounts and
-// the selection) and hands out the objects that each own one thing; it keeps
-// no column of a card's values. The cards' sessions
-// (card(id), cards(); cardOpened and cardClosed say when one is made and when
-// it went): a card's session (Cards/CardSession) owns what is known of that
-// card and says what of it changed (CardSession::changed); its check, copy and
-// settling (Cards/) reach the model only through CardServices, which the model
-// implements privately (CardServing.cpp), never through this header. The card
-// work that is no one card's is under Cards/ too: reading a card or working
-// drive into the catalog (VolumeReads), each drive's copy turn (copyTurns()),
-// the last checks kept across restarts (LastChecks) and the background
-// readers' gate (gateKeeper()). A plugged-in drive's session
-// (Drives/DriveSession) owns that drive's work: its watching, getting to know,
-// fingerprinting, the backup read, settling and eject are its own verbs
-// (views and tests call them, through plugged(id)), and it says what of it
-// changed (DriveSession::changed); they reach the model only through
-// DriveServices, implemented privately too (DriveServing.cpp). plugged(id)
-// hands it out and driveOpened says when one is made; what is kept of a
-// catalogued drive, plugged in or not, is handed out by known(id). A view that
-// shows one drive asks those two, not the registry. The drive work that is
-// not one drive's is in objects of its own under Drives/, each reaching the
-// rest through a narrow interface: the drive list (driveList()), the drives'
-// trees (trees()), their free space and card looks (driveSpace(),
-// cardLooks()), reading the drives and mounts again (DriveRefresh, behind
-// refresh()), drives that leave and the eject follow-up (gone()), judging each
-// mounted volume and what it marked (volumeJudging(), volumeMarks()), the role
-// questions (roleQuestions()), what each drive is for (roleKeeping()), the
-// backup check (backupCheck()) and the settings getting to know runs by
-// (gettingToKnow()). The shoot forms and what the shoot sheets read are under
-// Shoots/ (shootForms(), sheetFacts()); the settings under Settings/ (the
-// queue of setting writes, the sidebar, the second-copy answers, the
-// don't-count rules, the copy options, release notes, open at login and quiet
-// updates: settingWrites(), sidebar(), …). Beside the registry: the job chain
-// (jobChain()), the copy targets (copyTargets()), the navigation history
-// (navigation()), the cards' summaries for the tray and the pages
-// (summary()), the windows side by side (sideBySide()), the popover
-// (popover()) and the messages (messages()). The set-up window's objects are
-// of their own too: the folder set-up of a drive (Setup/FolderSetupSession:
-// its draft, pages, reads of the drive and saving; setup()), the first-run
-// intro (Setup/IntroFlow: its steps, the volumes it offers, taking the chosen
-// drive up; introFlow()) and the computer-folder form (computerFolders()).
-// Each reaches the model only through its services or host (SetupServices,
-// IntroServices, ComputerFolderServices, …) and says what changed with its own
-// signal, which the model announces as its fields.
-//
-// Features: what the model serves each object through its host is in a file
-// named after that host (CardServing.cpp, DriveRefreshServing.cpp,
-// SettingsServing.cpp, …). The backup runner (Backups/), the downloads watch
-// and the sort (Sorting/: views call sorting() and downloadsWatch()
-// themselves) and the switch that turns checks off (ChecksOff) are objects
-// the model owns, each with its own fields; each reaches the model only
-// through a host interface the model implements privately (DownloadsHost,
-// SortHost, ChecksOffHost), never through this header. ModelParts is only the
-// tests' seam on that switch.
+// What it hands out: what is application-wide (the selection, navigation(),
+// messages(), popover()) and the objects that each own one thing; it keeps no
+// column of a card's values. A card's session (Cards/CardSession: card(id),
+// cards(); cardOpened, cardClosed) owns what is known of that card, its check,
+// copy and settling; a plugged-in drive's session (Drives/DriveSession:
+// plugged(id); driveOpened) owns that drive's work, from watching to eject;
+// what is kept of a catalogued drive, plugged in or not, is known(id). Each
+// says what of it changed, and a view that shows one card or drive asks it,
+// not the registry. The work that is no one card's or drive's is in objects of
+// its own (under Cards/, Drives/, Shoots/, Settings/, Setup/, Sorting/,
+// Backups/ and beside this file), each handed out below. Each reaches the rest
+// only through a narrow host or services interface of its own (CardServices,
+// DriveServices, SortHost, …), which the core serves in a file named after it
+// (CardServing.cpp, SortServing.cpp, …), and says what changed with its own
+// signal, which the model announces as its fields. ModelParts is only the
+// tests' seam on the switch that turns checks off.
 //
 // Failures: a caught error is logged once under "veskar.model" with its kind
 // (ModelFailure), and either passed over with the reason said beside the catch
-// or told to the user as the message (tellFailure), a ModelMessage with its
-// kind, subject and sentence (MessageWords).
+// or told to the user as the message, a ModelMessage with its kind, subject
+// and sentence (MessageWords).
 class AppModel final : public QObject {
     Q_OBJECT
 
@@ -228,22 +131,15 @@ public:
     using Place = ModelRecords::Place;
     using FileCount = ModelRecords::FileCount;
     using ByteCount = ModelRecords::ByteCount;
-    using Sample = ModelRecords::Sample;
-    using SettleTry = ModelRecords::SettleTry;
     using SecondCopy = ModelRecords::SecondCopy;
     using KnowProgress = DriveScanner::KnowProgress;
 
-    // ---- Drive records: trees, copy targets, cards on a page ----
-    // The last tree built for a drive.
+    // The last tree built for a drive; the working drive chosen for a card, and why.
     using DriveTree = ::DriveTree;
-    // The working drive chosen for a card, and why.
     using CardTarget = ::CardTarget;
 
     template <class V>
     using ByDrive = std::map<QString, V>;  // keyed by drive (or card) id
-    // One field of the known drives, read in place (KnownDrive).
-    template <class V>
-    using KnownValues = DriveValues<V, KnownDrive>;
     using IdSet = QSet<QString>;
 
     // The published fields.
@@ -302,27 +198,21 @@ public:
 
     // ---- Links to the program and the engine ----
     Hooks& hooks();
-    void setHooks(Hooks hooks);
     Scope scope() const;
     bool testMode() const;
     Catalog& catalog() const;
-    DriveScanner& scanner();
     StopFlags& stopFlags();
     QThreadPool& pool(Pool which);
     // The model's clock (Date::now unless start-up was given another).
     Date now() const;
-    // The wait before each copied file (start-up's copyPace; none: 0).
-    std::function<double(int file)> copyPace() const;
     // Whether checks can be switched off at all (start-up's canSleep).
     bool canSleep() const;
-    // Where the model reads a mount's volume and hardware facts (the computer's
-    // own unless start-up was given others).
-    const VolumeFacts& volumeFacts() const;
 
     // ---- Drives and mounts ----
     // The drives and the lists made of them (the working drives, the backups,
     // the plugged-in cards, …; Drives/DriveList), as the latest read found them.
     const DriveList& driveList() const;
+    std::optional<DriveRecord> drive(const std::optional<QString>& id) const;
     // State for previews and tests: the drives as if the latest read found
     // them (announces nothing, as openDrive and openCard).
     void standInDrives(std::vector<DriveRecord> records);
@@ -398,13 +288,12 @@ public:
     const ShootForms& shootForms() const;
     SheetFacts& sheetFacts();
     const SheetFacts& sheetFacts() const;
+    // The folder layout of a drive as last read or saved (SheetFacts::driveLayout).
+    std::optional<FolderTemplate> driveLayout(const QString& drive) const;
 
     // ---- Menu-bar popover and messages: objects of their own (Popover, Messages) ----
     Popover& popover();
     Messages& messages();
-    // A message put, a failure told.
-    void setMessage(ModelMessage message);
-    void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message);
 
     // ---- Sorting downloads, watching Downloads and the new-downloads prompt ----
     // The sort window's flow and the Downloads watch are objects of their own
@@ -415,9 +304,9 @@ public:
     const SortSession& sorting() const;
     DownloadsWatch& downloadsWatch();
     const DownloadsWatch& downloadsWatch() const;
-    const std::optional<QString>& sortHome() const;
+    // Opens the sort window (the header's button, Ctrl+Alt+B, veskar --sort).
+    void openSort();
     void setSortHome(std::optional<QString> value);
-    double sortPromptSeconds() const;
     void setSortPromptSeconds(double value);
     // Kept in memory (Field::settings); a change is written off this thread.
     bool sortPopsUp() const;
@@ -428,7 +317,6 @@ public:
     using IntroStep = ModelRecords::IntroStep;
     using IntroDrive = ModelRecords::IntroDrive;
     using IntroLastPage = ModelRecords::IntroLastPage;
-    using Levels = std::vector<FolderTemplate::Level>;
     // The set-up window closed: the intro and the folder set-up end, and a
     // pop-up held back for them is let go (with `popUpHeld`) or forgotten.
     void setupWindowClosed(bool popUpHeld = true);
@@ -442,7 +330,6 @@ public:
     ComputerFolderForm& computerFolders() const;
     // Read with start-up and kept (Field::settings), never the catalog.
     bool introDone() const;
-    void computerFolderMade(const QString& id);
 
     // ---- Backups, settings ----
     bool showBackupSetup() const;
@@ -463,9 +350,8 @@ public:
     void setBackupOn(const QString& drive, bool on);
     // Nothing removes the stored place, so the drive is asked about again.
     void setBackupPlace(const QString& drive, const std::optional<BackupTo::Place>& place);
-    // Reads the choices of the listed backup drives not read yet, such as a
-    // drive that has just become one (refresh() asks for it).
-    Task readBackupChoices();
+    // Backups to the backup drives: the one runner, made at start-up.
+    BackupRunner& backupRunner() const;
 
     // ---- Room on the plugged-in drives, and whether they look like cards ----
     // Each refresh() asks both to read the plugged-in volumes off this thread
@@ -480,7 +366,6 @@ public:
     void refresh();
     Task refreshOffThread(std::function<void()> then = {});
     void refreshSoon();
-    Task refreshThen(std::function<void()> then);
     // Sets the folders on this computer that serve as working drives to work.
     void startComputerFolderWork();
 
@@ -503,9 +388,6 @@ public:
     // Ends once the volume looks still to land, the backup reads, fingerprint
     // jobs, settle jobs and the backup check have all ended.
     Task backupsSettled();
-
-    // ---- Drive lookups ----
-    std::optional<DriveRecord> drive(const std::optional<QString>& id) const;
 
     // ---- Drives coming and going, navigation, messages, trees, copy targets, colours ----
     // A volume about to leave, and the clean-up once drives went (Drives/DrivesGone; gone()).
@@ -581,14 +463,9 @@ public:
     void endCardSession(const QString& card, bool keepVerdict = false);
     // The drives and mounts a card's groups are finished with, as the model has them now.
     CardGroupFacts groupFactsNow() const;
-    // The groups finished with those facts, off this thread, for the mounts of now.
-    QFuture<Check1Result> finishGroupsOffThread(Check1Result result);
-    // A card's copy plan and what the catalog and its target say about it are
-    // its session's (CardSession::replan, readFacts).
-    // A card's copy and its stop are its session's (CardSession::copy, stopCopy).
+    // A card's copy and its stop are its session's (CardSession::copy, stopCopy); these are every card's.
     void stopAllCopies();
     bool copyRunning();
-    void rescanAfterCopies(const QString& drive);
 
     // ---- Settings and what is kept with them: objects of their own (Settings/; SettingsServing.cpp) ----
     // Their changes are announced as Field::sidebarFolded, showBackups, secondCopy and settings.
@@ -600,15 +477,6 @@ public:
     ReleaseNotes& releaseNotes();
     OpenAtLogin& openAtLogin();
     QuietUpdates& quietUpdates();
-
-    // The folder layout of a drive as last read or saved (SheetFacts::driveLayout).
-    std::optional<FolderTemplate> driveLayout(const QString& drive) const;
-
-    // ---- Opens the sort window (the header's button, Ctrl+Alt+B, veskar --sort) ----
-    void openSort();
-
-    // ---- Backups to the backup drives: the one runner, made at start-up ----
-    BackupRunner& backupRunner() const;
 
 signals:
     void changed(AppModel::Field field);

@@ -132,14 +132,16 @@ class DownloadsWatch;
 struct SortPromptText;
 
 // The model's private core (AppModel is its face): it holds every object the
-// model owns, implements the hosts they reach the rest through, and runs the
-// model's own work. Only files under VeskarModel/ include this header.
-class ModelCore final : public QObject, private CardServices, private DriveServices, private BackupCheckHost,
-                        private GettingToKnowHost, private DownloadsHost, private ChecksOffHost, private SortHost, private SetupServices,
+// model owns, implements privately the hosts they reach the rest through, and
+// runs the model's own work; it has no signals of its own and emits the
+// face's. Only files under VeskarModel/ include this header.
+class ModelCore final : public QObject,
+                        private CardServices, private DriveServices, private BackupCheckHost, private GettingToKnowHost,
+                        private DownloadsHost, private ChecksOffHost, private SortHost, private SetupServices,
                         private ComputerFolderServices, private IntroServices, private SideBySideWindowsHost,
                         private DriveRefreshHost, private DrivesGoneHost, private ShootFormsHost, private SheetFactsHost,
-                        private DontCountHost, private CopyOptionsHost, private LoginAndUpdatesHost, private VolumeReadsHost,
-                        private VolumeJudgingHost, private RoleKeepingHost {
+                        private DontCountHost, private CopyOptionsHost, private LoginAndUpdatesHost,
+                        private VolumeReadsHost, private VolumeJudgingHost, private RoleKeepingHost {
 public:
     using Field = AppModel::Field;
     using Pool = AppModel::Pool;
@@ -148,36 +150,15 @@ public:
     using Task = Tasks::Task;
     using PendingDrive = ModelRecords::PendingDrive;
     using OtherDrive = ModelRecords::OtherDrive;
-    using WaitingShoot = ModelRecords::WaitingShoot;
     using PopoverForm = ModelRecords::PopoverForm;
     using CopyAsk = ModelRecords::CopyAsk;
     using CopyResult = ModelRecords::CopyResult;
-    using AddFolders = ModelRecords::AddFolders;
     using IgnoreCandidate = ModelRecords::IgnoreCandidate;
-    using Place = ModelRecords::Place;
-    using FileCount = ModelRecords::FileCount;
-    using ByteCount = ModelRecords::ByteCount;
-    using Sample = ModelRecords::Sample;
-    using SettleTry = ModelRecords::SettleTry;
-    using SecondCopy = ModelRecords::SecondCopy;
-    using KnowProgress = DriveScanner::KnowProgress;
-
-    // ---- Drive records: trees, copy targets, cards on a page ----
-    // The last tree built for a drive.
-    using DriveTree = ::DriveTree;
-    // The working drive chosen for a card, and why.
-    using CardTarget = ::CardTarget;
 
     template <class V>
     using ByDrive = std::map<QString, V>;  // keyed by drive (or card) id
-    // One field of the known drives, read in place (KnownDrive).
-    template <class V>
-    using KnownValues = DriveValues<V, KnownDrive>;
-    using IdSet = QSet<QString>;
 
-    // The catalog alert's texts and how it is shown; what start-up may be
-    // given (VeskarModel/Setup/ModelSetup.h).
-    using CatalogAlert = ::CatalogAlert;
+    // How the catalog alert is shown; what start-up may be given (Setup/ModelSetup.h).
     using CatalogAlertShow = ::CatalogAlertShow;
     using Setup = ModelSetup;
 
@@ -312,11 +293,6 @@ public:
     void setSortPopsUp(bool on);
 
     // ---- The set-up window: folder set-up, first-run intro, folders on this computer ----
-    using FolderSetup = ModelRecords::FolderSetup;
-    using IntroStep = ModelRecords::IntroStep;
-    using IntroDrive = ModelRecords::IntroDrive;
-    using IntroLastPage = ModelRecords::IntroLastPage;
-    using Levels = std::vector<FolderTemplate::Level>;
     // The set-up window closed: the intro and the folder set-up end, and a
     // pop-up held back for them is let go (with `popUpHeld`) or forgotten.
     void setupWindowClosed(bool popUpHeld = true);
