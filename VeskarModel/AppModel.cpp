@@ -203,8 +203,6 @@ DriveSpace& AppModel::driveSpace() { return core().driveSpace(); }
 
 CardLooks& AppModel::cardLooks() { return core().cardLooks(); }
 
-void AppModel::refresh() { core().refresh(); }
-
 AppModel::Task AppModel::refreshOffThread(std::function<void()> then) {
     return core().refreshOffThread(std::move(then));
 }
@@ -306,8 +304,6 @@ ReleaseNotes& AppModel::releaseNotes() { return core().releaseNotes(); }
 OpenAtLogin& AppModel::openAtLogin() { return core().openAtLogin(); }
 
 QuietUpdates& AppModel::quietUpdates() { return core().quietUpdates(); }
-
-std::optional<FolderTemplate> AppModel::driveLayout(const QString& drive) const { return core().driveLayout(drive); }
 
 void AppModel::openSort() { core().openSort(); }
 

@@ -5,7 +5,6 @@
 #include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Drives/DriveScanner.h"
 #include "VeskarCore/Drives/DriveScope.h"
-#include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/Backups/BackupChoices.h"
@@ -288,8 +287,6 @@ public:
     const ShootForms& shootForms() const;
     SheetFacts& sheetFacts();
     const SheetFacts& sheetFacts() const;
-    // The folder layout of a drive as last read or saved (SheetFacts::driveLayout).
-    std::optional<FolderTemplate> driveLayout(const QString& drive) const;
 
     // ---- Menu-bar popover and messages: objects of their own (Popover, Messages) ----
     Popover& popover();
@@ -354,16 +351,15 @@ public:
     BackupRunner& backupRunner() const;
 
     // ---- Room on the plugged-in drives, and whether they look like cards ----
-    // Each refresh() asks both to read the plugged-in volumes off this thread
+    // Each refresh asks both to read the plugged-in volumes off this thread
     // (Drives/DriveSpace, Drives/CardLooks); a change of space is announced
     // as Field::driveSpace.
     DriveSpace& driveSpace();
     CardLooks& cardLooks();
 
-    // ---- Refresh of drives and mounts (Drives/DriveRefresh: now, offThread, soon, then) ----
+    // ---- Refresh of drives and mounts (Drives/DriveRefresh: offThread, soon) ----
     // Once they land, the cards' copies are planned again and the backups
     // pumped when the mounts changed, and the selection stays on a known drive.
-    void refresh();
     Task refreshOffThread(std::function<void()> then = {});
     void refreshSoon();
     // Sets the folders on this computer that serve as working drives to work.

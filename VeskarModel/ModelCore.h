@@ -169,6 +169,7 @@ public:
     ModelCore& operator=(const ModelCore&) = delete;
     void startUp(std::optional<QString> catalogPath);
 
+    // What the face forwards to (said where AppModel.h declares it), and what the core's own files share.
     // ---- Links to the program and the engine ----
     Hooks& hooks() override;
     void setHooks(Hooks hooks);
@@ -178,78 +179,47 @@ public:
     DriveScanner& scanner();
     StopFlags& stopFlags() override;
     QThreadPool& pool(Pool which);
-    // The model's clock (Date::now unless start-up was given another).
     Date now() const override;
     // The wait before each copied file (start-up's copyPace; none: 0).
     std::function<double(int file)> copyPace() const override;
-    // Whether checks can be switched off at all (start-up's canSleep).
     bool canSleep() const override;
     // Where the model reads a mount's volume and hardware facts (the computer's
     // own unless start-up was given others).
     const VolumeFacts& volumeFacts() const;
 
     // ---- Drives and mounts ----
-    // The drives and the lists made of them (the working drives, the backups,
-    // the plugged-in cards, …; Drives/DriveList), as the latest read found them.
     const DriveList& driveList() const override;
-    // State for previews and tests: the drives as if the latest read found
-    // them (announces nothing, as openDrive and openCard).
     void standInDrives(std::vector<DriveRecord> records);
-    // Judging a mounted volume once (Drives/VolumeJudging), what it marked on
-    // the drives' sessions (Drives/VolumeMarks: the volumes listed as other
-    // drives, announced as Field::otherDrives), and what each drive is for (Drives/RoleKeeping).
     VolumeJudging& volumeJudging();
     const VolumeMarks& volumeMarks() const;
     RoleKeeping& roleKeeping();
-    // What new drives are for: the question asked now and those waiting
-    // (Drives/RoleQuestions; the one asked is announced as Field::rolePrompt).
     RoleQuestions& roleQuestions();
     const RoleQuestions& roleQuestions() const;
 
     // ---- Where the user is ----
     const std::optional<QString>& selection() const override;
     void setSelection(std::optional<QString> value) override;
-    // Back and forward over the drives and folders shown (Navigation).
     Navigation& navigation();
     const Navigation& navigation() const;
 
     // ---- Stand-ins, for previews and tests ----
-    // Says that state set around the model's work (standInDrives, openDrive,
-    // openCard, the backup check's and set-up's stand-ins) changed `field`.
     void standInChanged(Field field);
-    // As if a read had listed the card (announced), start-up had read the
-    // settings (announced when they differ).
     void standInLastCard(std::optional<QString> card);
     void standInKept(KeptSettings kept);
 
     // ---- The plugged-in drives ----
-    // The drive's session (what its latest read found, its work, and its
-    // changed signal), or null while it has none; driveOpened tells when one is made.
     const DriveSession* plugged(const QString& id) const;
-    // The same for a view that calls the drive's verbs (eject, cancelJobs, getToKnowAgain).
     DriveSession* plugged(const QString& id);
-    // What is kept of a catalogued drive, plugged in or not (its backup check
-    // and marks, its tree, the folder its browser shows, whether getting to
-    // know it is paused), or null while nothing is kept.
     const KnownDrive* known(const QString& id) const;
-    // Every plugged-in drive's session by drive id, for what sums the drives up.
     const DriveSessions& pluggedDrives() const;
-    // State for previews and tests: the drive's session, opened when it has
-    // none, for a stand-in drive no volume brought (as openCard for a card).
     DriveSession& openDrive(const QString& id) override;
 
     // ---- The cards ----
-    // The card's session (what the model holds about it, and its changed
-    // signal), or null while it has none; cardOpened tells when one is made,
-    // cardClosed when it went. A view that shows one card reads its session.
     const CardSession* card(const QString& id) const;
-    // The same for a view that calls the card's verbs (copy, stopCopy, cancelWaitingShoot).
     CardSession* card(const QString& id);
-    // Every card's session, for what sums the cards up (the tray, the lists).
     const CardSessions& cards() const;
 
     // ---- Card checks ----
-    // Each card's last finished check as the catalog keeps it, across restarts.
     const LastChecks& lastChecks() const { return lastChecks_; }
     const std::optional<QString>& lastCard() const;
 
@@ -262,7 +232,6 @@ public:
     void setIgnoreCandidate(std::optional<IgnoreCandidate> value) override;
 
     // ---- The shoot forms and what the shoot sheets read (Shoots/ShootForms, Shoots/SheetFacts) ----
-    // Their changes are announced as the model's fields (newShootFor, addToShootFor, addFolders, preferredShoot; sheetFacts).
     ShootForms& shootForms() override { return shootForms_; }
     const ShootForms& shootForms() const { return shootForms_; }
     SheetFacts& sheetFacts() { return sheetFacts_; }
@@ -276,10 +245,6 @@ public:
     void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message) override;
 
     // ---- Sorting downloads, watching Downloads and the new-downloads prompt ----
-    // The sort window's flow and the Downloads watch are objects of their own
-    // (Sorting/SortSession, Sorting/DownloadsWatch): views call them, and hear
-    // of their changes as the model's fields (Field::sort, sortDone,
-    // sortProgress, sortPrompt).
     SortSession& sorting() override;
     const SortSession& sorting() const;
     DownloadsWatch& downloadsWatch();
@@ -288,23 +253,14 @@ public:
     void setSortHome(std::optional<QString> value);
     double sortPromptSeconds() const override;
     void setSortPromptSeconds(double value);
-    // Kept in memory (Field::settings); a change is written off this thread.
     bool sortPopsUp() const override;
     void setSortPopsUp(bool on);
 
     // ---- The set-up window: folder set-up, first-run intro, folders on this computer ----
-    // The set-up window closed: the intro and the folder set-up end, and a
-    // pop-up held back for them is let go (with `popUpHeld`) or forgotten.
     void setupWindowClosed(bool popUpHeld = true);
-    // The folder set-up of one drive (Setup/FolderSetupSession), the first-run
-    // intro (Setup/IntroFlow) and the form that makes a folder on this
-    // computer a working drive (Setup/ComputerFolderForm) are objects of their
-    // own, each with its state, verbs and changed signal; the model hands them
-    // out and announces their changes as its fields.
     FolderSetupSession& setup() const override { return *setup_; }
     IntroFlow& introFlow() const { return *introFlow_; }
     ComputerFolderForm& computerFolders() const override;
-    // Read with start-up and kept (Field::settings), never the catalog.
     bool introDone() const override;
     void computerFolderMade(const QString& id) override;
 
@@ -315,17 +271,11 @@ public:
     void setShowSettingsHelp(bool value);
 
     // ---- Where backups go and when (Backups/BackupChoicesKeeping.cpp) ----
-    // The backup settings as kept in memory (Field::backupChoices): read with
-    // start-up, and for drives met later off this thread; never the catalog.
     const BackupChoices& backupChoices() const;
-    // The backup drives with backups on and a place chosen, plugged in or not, in name order.
     std::vector<DriveRecord> backupTargets() const;
-    // Each change is kept at once and announced; the setting is written off
-    // this thread, after the writes asked for before it (idle() waits for it).
     void setBackupAfterCard(bool on);
     void setBackupKeepsAwake(bool on);
     void setBackupOn(const QString& drive, bool on);
-    // Nothing removes the stored place, so the drive is asked about again.
     void setBackupPlace(const QString& drive, const std::optional<BackupTo::Place>& place);
     // Reads the choices of the listed backup drives not read yet, such as a
     // drive that has just become one (refresh() asks for it).
@@ -339,111 +289,61 @@ public:
     CardLooks& cardLooks();
 
     // ---- Refresh of drives and mounts (Drives/DriveRefresh: now, offThread, soon, then) ----
-    // Once they land, the cards' copies are planned again and the backups
-    // pumped when the mounts changed, and the selection stays on a known drive.
     void refresh();
     Task refreshOffThread(std::function<void()> then = {}) override;
     void refreshSoon() override;
     Task refreshThen(std::function<void()> then) override;
-    // Sets the folders on this computer that serve as working drives to work.
     void startComputerFolderWork();
 
     // ---- Job chain and backup check ----
-    // The chain, the tracked jobs and setting writes (JobChain): addToChain and trackJob are its.
     const JobChain& jobChain() const;
     Task addToChain(std::function<Task()> work, const std::optional<QString>& stopKey = std::nullopt) override;
-    // Checks every plugged-in card again, one chain job each.
     void recheckCards() override;
-    // The backup check (Drives/BackupCheck): asked for, run one at a time,
-    // its results kept with each working drive (Field::check2, backupMarks).
     BackupCheck& backupCheck() override;
     Task trackJob(std::function<Task()> job) override;
-    // Writes settings off this thread, one at a time in the order asked for;
-    // idle() waits for it, and so may the caller, for what must read the write.
     Task writeSettingsLater(std::function<void(Catalog&)> write) override;
-    // Ends once the chain, the card checks, the tracked jobs, the backup reads
-    // and the backup check have all ended.
     Task idle();
-    // Ends once the volume looks still to land, the backup reads, fingerprint
-    // jobs, settle jobs and the backup check have all ended.
     Task backupsSettled();
 
     // ---- Drive lookups ----
     std::optional<DriveRecord> drive(const std::optional<QString>& id) const override;
 
     // ---- Drives coming and going, navigation, messages, trees, copy targets, colours ----
-    // A volume about to leave, and the clean-up once drives went (Drives/DrivesGone; gone()).
     Task volumeWillUnmount(const QString& mountPoint) override;
     Task drivesGone() override;
     DrivesGone& gone();
-    // Folder trees of catalogued drives, built off this thread and rebuilt
-    // when the catalog's watch tells of changes (Drives/DriveTrees; their
-    // changes are announced as Field::trees).
     DriveTrees& trees() { return trees_; }
-    // Where cards are copied to and checked against, and the user's pick
-    // (CopyTargets); the two below are its, for the work that asks the model.
     CopyTargets& copyTargets() override;
     const CopyTargets& copyTargets() const;
     std::optional<DriveRecord> target(const std::optional<QString>& card) const override;
     std::vector<Check1::Target> checkTargets(const QString& card) const override;
-    // The drives' and cards' colours, the tray item's state and the cards on a
-    // working drive's page (CardSummary).
     const CardSummary& summary() const;
 
     // ---- New volumes, drive roles, odd volumes, watching and ejects ----
     void offerBackupSetup(const QString& drive) override;
-    // Checks switched on again: every volume is met again quietly (off: DrivesGone::stopAllWork).
     void rescanVolumes();
 
     // ---- Backup drives, settling, getting to know drives ----
-    // Works out again whether checked cards are only in folders on this computer.
     void refreshOnlyOnComputer() override;
-    // Starts the settle jobs of the plugged-in working drives that have none.
     void settleBackups() override;
-    // Getting to know a working drive, its backup read, fingerprinting and
-    // settling, their lines and time left, and starting again are its
-    // session's (DriveSession::getToKnow, getToKnowAgain, knowLine, …); the
-    // settings they run by, the pauses and what a drive's row says are
-    // gettingToKnow()'s (Drives/GettingToKnow; a pause is announced as
-    // Field::knowPausedByUser).
     GettingToKnow& gettingToKnow() override;
     const GettingToKnow& gettingToKnow() const;
-    // The backup set-up sheet was offered and closed.
     void finishBackupSetup();
-    // A card is being read, checked or copied: background fingerprinting waits.
     bool cardWork() const override;
-    // The gate the background readers ask before each file, kept in step with the card work.
     GateKeeper& gateKeeper();
 
-    // The card's session, opened when it has none: for previews that show a
-    // card no read made (CardSession::previewCheck, …), the new project the
-    // form keeps for a card no work has opened a session for yet
-    // (CardSession::waitForWorkingDrive), and tests that act on a card before
-    // any work made its session.
     CardSession& openCard(const QString& card);
 
     // ---- The switch that turns checks off ----
-    // Checks are switched off (ChecksOff): the mode read at start-up, then as
-    // switched; never while checks cannot be switched off at all.
     bool asleep() const override;
-    // The switch itself: switching checks off and on.
     ChecksOff& checksOff();
 
     // ---- The folder question and the file-manager windows side by side (SideBySideWindows) ----
-    // The folders chosen for a card are its session's (CardSession::keepChosenFolders).
     SideBySideWindows& sideBySide() override;
 
     // ---- Cards: reads, checks, settling, copies (VolumeReadsServing.cpp, CardChecks.cpp, CardCopies.cpp; the work is the card's session's, Cards/) ----
-    // Reads a plugged-in card or working drive into the catalog (a job of the
-    // chain), then checks the card, or re-checks the cards against the drive.
-    // Quietly: no scanner texts in `busy`, and quiet card re-checks.
     Task scanVolume(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly);
-    // The card has left: its settle job stops and its session goes (a copy
-    // under way, or a shoot waiting for its drive, keeps the session but not
-    // what was known of the check). With keepVerdict, a finished check's
-    // result stays, so the card's page and row still say what it was.
     void endCardSession(const QString& card, bool keepVerdict = false) override;
-    // The drives and mounts a card's groups are finished with, as the model has them now.
     CardGroupFacts groupFactsNow() const override;
     // The groups finished with those facts, off this thread, for the mounts of now.
     QFuture<Check1Result> finishGroupsOffThread(Check1Result result) override;
@@ -455,7 +355,6 @@ public:
     void rescanAfterCopies(const QString& drive) override;
 
     // ---- Settings and what is kept with them: objects of their own (Settings/; SettingsServing.cpp) ----
-    // Their changes are announced as Field::sidebarFolded, showBackups, secondCopy and settings.
     SettingWrites& settingWrites() { return settingWrites_; }
     SidebarSettings& sidebar() { return sidebar_; }
     SecondCopyAnswers& secondCopyAnswers() { return secondCopyAnswers_; }
