@@ -35,6 +35,7 @@
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Cards/CardServices.h"
 #include "VeskarModel/Cards/CopyTurns.h"
+#include "VeskarModel/Cards/CopyOutcomes.h"
 #include "VeskarModel/Cards/GateKeeper.h"
 #include "VeskarModel/Cards/LastChecks.h"
 #include "VeskarModel/Cards/VolumeReads.h"
@@ -225,10 +226,7 @@ public:
     using OtherDrive = ModelRecords::OtherDrive;
     using WaitingShoot = ModelRecords::WaitingShoot;
     using PopoverForm = ModelRecords::PopoverForm;
-    using CopyAsk = ModelRecords::CopyAsk;
-    using CopyResult = ModelRecords::CopyResult;
     using AddFolders = ModelRecords::AddFolders;
-    using IgnoreCandidate = ModelRecords::IgnoreCandidate;
     using Place = ModelRecords::Place;
     using FileCount = ModelRecords::FileCount;
     using ByteCount = ModelRecords::ByteCount;
@@ -388,13 +386,9 @@ public:
     const LastChecks& lastChecks() const { return lastChecks_; }
     const std::optional<QString>& lastCard() const;
 
-    // ---- Copying ----
-    const std::optional<CopyAsk>& copyClashes() const;
-    void setCopyClashes(std::optional<CopyAsk> value) override;
-    const std::optional<CopyResult>& copyResult() const override;
-    void setCopyResult(std::optional<CopyResult> value) override;
-    const std::optional<IgnoreCandidate>& ignoreCandidate() const;
-    void setIgnoreCandidate(std::optional<IgnoreCandidate> value) override;
+    // ---- Copying: the clashes, results and don't-count offer shown (Cards/CopyOutcomes) ----
+    CopyOutcomes& copyOutcomes() override { return copyOutcomes_; }
+    const CopyOutcomes& copyOutcomes() const override { return copyOutcomes_; }
 
     // ---- The shoot forms and what the shoot sheets read (Shoots/ShootForms, Shoots/SheetFacts) ----
     // Their changes are announced as the model's fields (newShootFor, addToShootFor, addFolders, preferredShoot; sheetFacts).
@@ -776,7 +770,6 @@ private:
     void setLastCard(const QString& card) override;
     // The check of a card with no target to check against, read off this thread.
     QFuture<Check1Result> previewOffThread(const QString& card) override;
-    std::vector<CopyResult> laterCopyResults_;
 
     // Links, in the order they are made.
     std::unique_ptr<ModelParts> parts_;
@@ -852,9 +845,7 @@ private:
     GateKeeper gateKeeper_{cards_, knownDrives_, driveSessions_};
 
     // Copying.
-    std::optional<CopyAsk> copyClashes_;
-    std::optional<CopyResult> copyResult_;
-    std::optional<IgnoreCandidate> ignoreCandidate_;
+    CopyOutcomes copyOutcomes_;
 
     CopyTargets copyTargets_{driveList_, driveSessions_, cards_,
                              [this](std::function<void(Catalog&)> write) { return writeSettingsLater(std::move(write)); }};

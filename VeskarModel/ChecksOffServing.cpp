@@ -54,7 +54,7 @@ void AppModel::quietDown() {
     shootForms_.setAddToShootFor(std::nullopt);
     shootForms_.setAddFolders(std::nullopt);
     roleQuestions_.setAsked(std::nullopt);
-    setCopyClashes(std::nullopt);
-    setIgnoreCandidate(std::nullopt);
+    copyOutcomes_.setClashes(std::nullopt);
+    copyOutcomes_.setIgnoreCandidate(std::nullopt);
     setShowBackupSetup(false);
 }

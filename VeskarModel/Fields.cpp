@@ -58,46 +58,6 @@ auto AppModel::lastCard() const -> const std::optional<QString>& {
     return lastCard_;
 }
 
-auto AppModel::copyClashes() const -> const std::optional<CopyAsk>& {
-    onModelThread();
-    return copyClashes_;
-}
-
-void AppModel::setCopyClashes(std::optional<AppModel::CopyAsk> value) {
-    onModelThread();
-    publish(copyClashes_, std::move(value), Field::copyClashes);
-}
-
-auto AppModel::copyResult() const -> const std::optional<CopyResult>& {
-    onModelThread();
-    return copyResult_;
-}
-
-void AppModel::setCopyResult(std::optional<AppModel::CopyResult> value) {
-    onModelThread();
-    // One result shows at a time; later ones wait behind it, so none goes unread.
-    if (value && copyResult_ && !(*value == *copyResult_)) {
-        if (std::find(laterCopyResults_.begin(), laterCopyResults_.end(), *value) == laterCopyResults_.end())
-            laterCopyResults_.push_back(std::move(*value));
-        return;
-    }
-    if (!value && !laterCopyResults_.empty()) {
-        value = std::move(laterCopyResults_.front());
-        laterCopyResults_.erase(laterCopyResults_.begin());
-    }
-    publish(copyResult_, std::move(value), Field::copyResult);
-}
-
-auto AppModel::ignoreCandidate() const -> const std::optional<IgnoreCandidate>& {
-    onModelThread();
-    return ignoreCandidate_;
-}
-
-void AppModel::setIgnoreCandidate(std::optional<AppModel::IgnoreCandidate> value) {
-    onModelThread();
-    publish(ignoreCandidate_, std::move(value), Field::ignoreCandidate);
-}
-
 CopyTargets& AppModel::copyTargets() {
     onModelThread();
     return copyTargets_;

@@ -60,6 +60,11 @@ AppModel::AppModel(Setup setup, QObject* parent)
         recheckCards();
     });
     connect(&messages_, &Messages::changed, this, [this] { announce(Field::message); });
+    connect(&copyOutcomes_, &CopyOutcomes::changed, this, [this](CopyOutcomes::Part part) {
+        announce(part == CopyOutcomes::Part::clashes  ? Field::copyClashes
+                 : part == CopyOutcomes::Part::result ? Field::copyResult
+                                                      : Field::ignoreCandidate);
+    });
     connect(&popover_, &Popover::changed, this, [this](Popover::Part part) {
         switch (part) {
         case Popover::Part::shown: return announce(Field::popoverShown);

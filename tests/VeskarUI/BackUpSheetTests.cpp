@@ -484,10 +484,10 @@ TEST_F(BackUpSheets, TheSheetWaitsBehindEarlierSheetsAndThePopover) {
     BackupAsks::of(m).askBackUp(workId, vaultId, {});
     ASSERT_TRUE(drained());
     EXPECT_FALSE(view.presented()) << "held back while the popover shows";
-    m.setCopyResult(AppModel::CopyResult{"CARD", {}, {}});
+    m.copyOutcomes().setResult(CopyOutcomes::CopyResult{"CARD", {}, {}});
     m.popover().setShown(false);
     ASSERT_TRUE(runUntil([&] { return view.presentedName() == "copyResult"; }));
-    m.setCopyResult(std::nullopt);
+    m.copyOutcomes().setResult(std::nullopt);
     ASSERT_TRUE(runUntil([&] { return view.presentedName() == "backUp"; }));
     QTest::keyClick(view.presented(), Qt::Key_Escape);
     ASSERT_TRUE(runUntil([&] { return !view.presented(); }));

@@ -262,7 +262,7 @@ TEST_F(Window, DontCountQuestionNamesTheCard) {
         QString card, name;
     };
     for (const Case& c : {Case{"C1", "FAKE A001"}, Case{"gone", "this card"}}) {
-        m.setIgnoreCandidate(AppModel::IgnoreCandidate{"lrv", c.card, 12});
+        m.copyOutcomes().setIgnoreCandidate(CopyOutcomes::IgnoreCandidate{"lrv", c.card, 12});
         settle();
         auto* box = qobject_cast<QMessageBox*>(view.presented());
         ASSERT_NE(box, nullptr);
@@ -275,7 +275,7 @@ TEST_F(Window, DontCountQuestionNamesTheCard) {
             QTest::mouseClick(box->findChild<QPushButton*>("cancel"), Qt::LeftButton);
         }
         settle();
-        EXPECT_FALSE(m.ignoreCandidate().has_value());
+        EXPECT_FALSE(m.copyOutcomes().ignoreCandidate().has_value());
         EXPECT_EQ(view.presented(), nullptr);
     }
     EXPECT_EQ(m.dontCountRules().ignoredExtensions(), QStringList{"LRV"}) << "only the confirmed prompt adds the rule";
