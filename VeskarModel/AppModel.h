@@ -105,6 +105,7 @@
 #include "VeskarModel/Sorting/DownloadsHost.h"
 #include "VeskarModel/Sorting/SortHost.h"
 #include "VeskarModel/Sorting/SortSession.h"
+#include "VeskarModel/Sorting/SortSettings.h"
 #include "VeskarModel/StopFlags.h"
 #include "Common/Tasks.h"
 #include "VeskarModel/Drives/VolumeEvents.h"
@@ -413,13 +414,9 @@ public:
     const SortSession& sorting() const;
     DownloadsWatch& downloadsWatch();
     const DownloadsWatch& downloadsWatch() const;
-    const std::optional<QString>& sortHome() const override;
-    void setSortHome(std::optional<QString> value);
-    double sortPromptSeconds() const override;
-    void setSortPromptSeconds(double value);
-    // Kept in memory (Field::settings); a change is written off this thread.
-    bool sortPopsUp() const override;
-    void setSortPopsUp(bool on);
+    // Whether the prompt pops up, how long it shows, the test scope's home (Sorting/SortSettings).
+    SortSettings& sortSettings() { return sortSettings_; }
+    const SortSettings& sortSettings() const override { return sortSettings_; }
 
     // ---- The set-up window: folder set-up, first-run intro, folders on this computer ----
     using FolderSetup = ModelRecords::FolderSetup;
@@ -862,8 +859,7 @@ private:
     Messages messages_;
 
     // Sorting downloads.
-    double sortPromptSeconds_ = 5;
-    std::optional<QString> sortHome_;
+    SortSettings sortSettings_{static_cast<CopyOptionsHost&>(*this)};
     std::unique_ptr<SortSession> sorting_ = std::make_unique<SortSession>(static_cast<SortHost&>(*this));
     std::unique_ptr<DownloadsWatch> downloadsWatch_;  // made at start-up
 

@@ -74,26 +74,6 @@ std::optional<DriveRecord> AppModel::target(const std::optional<QString>& card) 
 
 std::vector<Check1::Target> AppModel::checkTargets(const QString& card) const { return copyTargets_.checkTargets(card); }
 
-auto AppModel::sortHome() const -> const std::optional<QString>& {
-    onModelThread();
-    return sortHome_;
-}
-
-void AppModel::setSortHome(std::optional<QString> value) {
-    onModelThread();
-    sortHome_ = std::move(value);
-}
-
-auto AppModel::sortPromptSeconds() const -> double {
-    onModelThread();
-    return sortPromptSeconds_;
-}
-
-void AppModel::setSortPromptSeconds(double value) {
-    onModelThread();
-    sortPromptSeconds_ = std::move(value);
-}
-
 auto AppModel::showBackupSetup() const -> bool {
     onModelThread();
     return showBackupSetup_;

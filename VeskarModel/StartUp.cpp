@@ -31,7 +31,7 @@ AppModel::AppModel(Setup setup, QObject* parent)
       clock_(setup.clock ? std::move(setup.clock) : std::function<Date()>(&Date::now)),
       events_(std::move(setup.events)),
       facts_(setup.facts ? std::move(setup.facts) : std::make_shared<SystemVolumeFacts>()) {
-    sortHome_ = std::move(setup.sortHome);
+    sortSettings_.setHome(std::move(setup.sortHome));
     knowToday_ = setup.knowToday ? std::move(setup.knowToday) : std::function<Date()>(&Date::now);
     gone_.setFollowUp(setup.ejectFollowUpSeconds, std::move(setup.ejectFollowedUp));
     watchMinInterval_ = setup.watchMinInterval;

@@ -37,7 +37,7 @@ QString SettingsView::mainKey() {
     QStringList key{QStringLiteral("main"),
                     QString::number(loginWarningShows()),
                     QString::number(model_.copyOptions().copiesXML()),
-                    QString::number(model_.sortPopsUp()),
+                    QString::number(model_.sortSettings().popsUp()),
                     QString::number(model_.sidebar().showBackups()),
                     model_.dontCountRules().ignoredExtensions().join(QLatin1Char(',')),
                     QString::number(model_.driveList().hasBackupDrives()),
@@ -82,8 +82,8 @@ void SettingsView::addOptions(QVBoxLayout* page) {
                                   model_.copyOptions().copiesXML(), section);
     connect(xml, &KitSwitch::toggled, this, [this](bool on) { model_.copyOptions().setCopiesXML(on); });
     KitSwitch* sort = optionSwitch(QStringLiteral("sortSwitch"), SettingsTexts::sortSwitch, SettingsTexts::sortHelp(),
-                                   model_.sortPopsUp(), section);
-    connect(sort, &KitSwitch::toggled, this, [this](bool on) { model_.setSortPopsUp(on); });
+                                   model_.sortSettings().popsUp(), section);
+    connect(sort, &KitSwitch::toggled, this, [this](bool on) { model_.sortSettings().setPopsUp(on); });
     KitSwitch* backups = optionSwitch(QStringLiteral("backupSwitch"), SettingsTexts::backupSwitch,
                                       SettingsTexts::backupHelp, model_.sidebar().showBackups(), section);
     connect(backups, &KitSwitch::toggled, this, [this](bool on) { model_.sidebar().setShowBackups(on); });

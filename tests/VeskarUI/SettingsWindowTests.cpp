@@ -324,7 +324,7 @@ TEST_F(Settings, PagesReadAndWriteNoCatalogOnTheGuiThread) {
     // The next start reads what this model kept.
     const KeptSettings next = KeptSettings::read(stored);
     EXPECT_EQ(next.copiesXML, m.copyOptions().copiesXML());
-    EXPECT_EQ(next.sortPopsUp, m.sortPopsUp());
+    EXPECT_EQ(next.sortPopsUp, m.sortSettings().popsUp());
     EXPECT_EQ(next.ignored, m.dontCountRules().ignoredExtensions());
     EXPECT_EQ(next.wholeDrives, (QSet<QString>{"W1", "F1"}));
 }
