@@ -27,6 +27,7 @@
 #include "VeskarModel/BackgroundGate.h"
 #include "VeskarModel/Backups/BackupChoices.h"
 #include "VeskarModel/Backups/BackupRunner.h"
+#include "VeskarModel/Backups/BackupSetupOffer.h"
 #include "VeskarModel/ChecksOff.h"
 #include "VeskarModel/ChecksOffHost.h"
 #include "VeskarModel/CardSummary.h"
@@ -88,6 +89,7 @@
 #include "VeskarModel/Settings/ReleaseNotes.h"
 #include "VeskarModel/Settings/SecondCopyAnswers.h"
 #include "VeskarModel/Settings/SettingWrites.h"
+#include "VeskarModel/Settings/SettingsHelpAsk.h"
 #include "VeskarModel/Settings/SidebarSettings.h"
 #include "VeskarModel/Setup/ModelSetup.h"
 #include "VeskarModel/Setup/AddToFacts.h"
@@ -439,11 +441,9 @@ public:
     bool introDone() const override;
     void computerFolderMade(const QString& id) override;
 
-    // ---- Backups, settings ----
-    bool showBackupSetup() const;
-    void setShowBackupSetup(bool value);
-    bool showSettingsHelp() const;
-    void setShowSettingsHelp(bool value);
+    // ---- The backup set-up sheet offered, the settings' help page asked for (Backups/, Settings/) ----
+    BackupSetupOffer& backupSetupOffer() { return backupSetupOffer_; }
+    SettingsHelpAsk& settingsHelp() { return settingsHelp_; }
 
     // ---- Where backups go and when (Backups/BackupChoicesKeeping.cpp) ----
     // The backup settings as kept in memory (Field::backupChoices): read with
@@ -539,8 +539,6 @@ public:
     // Field::knowPausedByUser).
     GettingToKnow& gettingToKnow() override;
     const GettingToKnow& gettingToKnow() const;
-    // The backup set-up sheet was offered and closed.
-    void finishBackupSetup();
     // A card is being read, checked or copied: background fingerprinting waits.
     bool cardWork() const override;
     // The gate the background readers ask before each file, kept in step with the card work.
@@ -865,8 +863,8 @@ private:
 
 
     // Backups, sidebar and settings.
-    bool showBackupSetup_ = false;
-    bool showSettingsHelp_ = false;
+    BackupSetupOffer backupSetupOffer_{static_cast<CopyOptionsHost&>(*this)};
+    SettingsHelpAsk settingsHelp_;
     ChecksOff checksOff_{static_cast<ChecksOffHost&>(*this)};  // the mode: read at start-up, then kept as switched
     KeptSettings kept_;         // read at start-up, then kept as changed
     LastChecks lastChecks_{static_cast<CardServices&>(*this), kept_.lastChecks};

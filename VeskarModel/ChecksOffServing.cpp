@@ -56,5 +56,5 @@ void AppModel::quietDown() {
     roleQuestions_.setAsked(std::nullopt);
     copyOutcomes_.setClashes(std::nullopt);
     copyOutcomes_.setIgnoreCandidate(std::nullopt);
-    setShowBackupSetup(false);
+    backupSetupOffer_.setShown(false);
 }

@@ -73,23 +73,3 @@ std::optional<DriveRecord> AppModel::workingDrive() const { return copyTargets_.
 std::optional<DriveRecord> AppModel::target(const std::optional<QString>& card) const { return copyTargets_.target(card); }
 
 std::vector<Check1::Target> AppModel::checkTargets(const QString& card) const { return copyTargets_.checkTargets(card); }
-
-auto AppModel::showBackupSetup() const -> bool {
-    onModelThread();
-    return showBackupSetup_;
-}
-
-void AppModel::setShowBackupSetup(bool value) {
-    onModelThread();
-    publish(showBackupSetup_, std::move(value), Field::showBackupSetup);
-}
-
-auto AppModel::showSettingsHelp() const -> bool {
-    onModelThread();
-    return showSettingsHelp_;
-}
-
-void AppModel::setShowSettingsHelp(bool value) {
-    onModelThread();
-    publish(showSettingsHelp_, std::move(value), Field::showSettingsHelp);
-}

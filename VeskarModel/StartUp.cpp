@@ -89,6 +89,8 @@ AppModel::AppModel(Setup setup, QObject* parent)
         announce(part == SidebarSettings::Part::folds ? Field::sidebarFolded : Field::showBackups);
     });
     connect(&secondCopyAnswers_, &SecondCopyAnswers::changed, this, [this] { announce(Field::secondCopy); });
+    connect(&backupSetupOffer_, &BackupSetupOffer::changed, this, [this] { announce(Field::showBackupSetup); });
+    connect(&settingsHelp_, &SettingsHelpAsk::changed, this, [this] { announce(Field::showSettingsHelp); });
     connect(&quietUpdates_, &QuietUpdates::changed, this, &AppModel::modelChanged);
     utility_.setThreadPriority(QThread::LowPriority);
     background_.setThreadPriority(QThread::LowestPriority);

@@ -54,5 +54,5 @@ bool AppModel::forgetCopyTarget(const QString& drive) { return copyTargets_.forg
 void AppModel::offerBackupSetup(const QString& drive) {
     onModelThread();
     setSelection(drive);
-    if (!kept_.backupsOffered) publish(showBackupSetup_, true, Field::showBackupSetup);
+    backupSetupOffer_.offer();
 }

@@ -290,7 +290,7 @@ std::vector<MainView::SheetRow> MainView::rows() const {
                    },
                    [](AppModel& m) { m.copyOutcomes().setIgnoreCandidate(std::nullopt); }});
     out.push_back({QStringLiteral("rolePrompt"),
-                   [](AppModel& m) { return m.roleQuestions().asked().has_value() && !m.showBackupSetup() && !m.popover().shown(); },
+                   [](AppModel& m) { return m.roleQuestions().asked().has_value() && !m.backupSetupOffer().shown() && !m.popover().shown(); },
                    [](AppModel& m) { return m.roleQuestions().asked()->id; },
                    [](AppModel& m, QWidget* parent) -> QDialog* { return new RolePromptSheet(m, *m.roleQuestions().asked(), parent); },
                    [](AppModel& m) { m.roleQuestions().setAsked(std::nullopt); }});

@@ -143,7 +143,7 @@ TEST_F(Window, RolePromptWaitsWhileThePopoverOrBackupSetUpShows) {
     EXPECT_EQ(view.shownPage().text, "Plug in your working drive. Veskar asks what it's for once and remembers it.");
     for (const bool popover : {true, false}) {
         if (popover) m.popover().setShown(true);
-        else m.setShowBackupSetup(true);
+        else m.backupSetupOffer().setShown(true);
         m.roleQuestions().setAsked(pending("N1", "FAKE New", DriveRole::working, false));
         settle();
         // Over the set-up sheet the question is the sheet's own, on top of it.
@@ -154,7 +154,7 @@ TEST_F(Window, RolePromptWaitsWhileThePopoverOrBackupSetUpShows) {
         }
         EXPECT_TRUE(m.roleQuestions().asked().has_value());  // hidden, not dropped
         if (popover) m.popover().setShown(false);
-        else m.setShowBackupSetup(false);
+        else m.backupSetupOffer().setShown(false);
         settle();
         ASSERT_NE(view.presented(), nullptr);
         EXPECT_EQ(view.presentedName(), "rolePrompt");

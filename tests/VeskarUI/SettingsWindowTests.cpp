@@ -697,16 +697,16 @@ TEST_F(Settings, TheHelpFlagOpensTheHelpPageAndIsCleared) {
     SettingsView& v = open(m, SettingsPage::drive("W1"));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        m.setShowSettingsHelp(true);
+        m.settingsHelp().setAsked(true);
         EXPECT_TRUE(runUntil([&] { return v.page() == SettingsPage::help(); }));
-        EXPECT_FALSE(m.showSettingsHelp());
+        EXPECT_FALSE(m.settingsHelp().asked());
         v.setPage(SettingsPage::drive("W1"));
     }
     view.reset();
-    m.setShowSettingsHelp(true);
+    m.settingsHelp().setAsked(true);
     SettingsView& again = open(m);
     EXPECT_EQ(again.shownPage(), SettingsPage::help());
-    EXPECT_FALSE(m.showSettingsHelp());
+    EXPECT_FALSE(m.settingsHelp().asked());
 }
 
 }  // namespace
