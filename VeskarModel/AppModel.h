@@ -25,7 +25,7 @@
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/BackgroundGate.h"
-#include "VeskarModel/Backups/BackupChoices.h"
+#include "VeskarModel/Backups/BackupChoicesKeeping.h"
 #include "VeskarModel/Backups/BackupRunner.h"
 #include "VeskarModel/Backups/BackupSetupOffer.h"
 #include "VeskarModel/ChecksOff.h"
@@ -445,22 +445,9 @@ public:
     BackupSetupOffer& backupSetupOffer() { return backupSetupOffer_; }
     SettingsHelpAsk& settingsHelp() { return settingsHelp_; }
 
-    // ---- Where backups go and when (Backups/BackupChoicesKeeping.cpp) ----
-    // The backup settings as kept in memory (Field::backupChoices): read with
-    // start-up, and for drives met later off this thread; never the catalog.
-    const BackupChoices& backupChoices() const;
-    // The backup drives with backups on and a place chosen, plugged in or not, in name order.
-    std::vector<DriveRecord> backupTargets() const;
-    // Each change is kept at once and announced; the setting is written off
-    // this thread, after the writes asked for before it (idle() waits for it).
-    void setBackupAfterCard(bool on);
-    void setBackupKeepsAwake(bool on);
-    void setBackupOn(const QString& drive, bool on);
-    // Nothing removes the stored place, so the drive is asked about again.
-    void setBackupPlace(const QString& drive, const std::optional<BackupTo::Place>& place);
-    // Reads the choices of the listed backup drives not read yet, such as a
-    // drive that has just become one (refresh() asks for it).
-    Task readBackupChoices();
+    // ---- Where backups go and when, as kept in memory (Backups/BackupChoicesKeeping; Field::backupChoices) ----
+    BackupChoicesKeeping& backupChoicesKeeping() { return backupChoicesKeeping_; }
+    const BackupChoicesKeeping& backupChoicesKeeping() const { return backupChoicesKeeping_; }
 
     // ---- Room on the plugged-in drives, and whether they look like cards ----
     // Each refresh() asks both to read the plugged-in volumes off this thread
@@ -868,7 +855,9 @@ private:
     ChecksOff checksOff_{static_cast<ChecksOffHost&>(*this)};  // the mode: read at start-up, then kept as switched
     KeptSettings kept_;         // read at start-up, then kept as changed
     LastChecks lastChecks_{static_cast<CardServices&>(*this), kept_.lastChecks};
-    BackupChoices backupChoices_;
+    BackupChoicesKeeping backupChoicesKeeping_{
+        driveList_, catalog_, settingWrites_,
+        [this](std::function<void(Catalog&)> write) { return writeSettingsLater(std::move(write)); }};
 
 
     // Pools last: their destructors wait for work that still uses the catalog.

@@ -89,6 +89,7 @@ AppModel::AppModel(Setup setup, QObject* parent)
         announce(part == SidebarSettings::Part::folds ? Field::sidebarFolded : Field::showBackups);
     });
     connect(&secondCopyAnswers_, &SecondCopyAnswers::changed, this, [this] { announce(Field::secondCopy); });
+    connect(&backupChoicesKeeping_, &BackupChoicesKeeping::changed, this, [this] { announce(Field::backupChoices); });
     connect(&backupSetupOffer_, &BackupSetupOffer::changed, this, [this] { announce(Field::showBackupSetup); });
     connect(&settingsHelp_, &SettingsHelpAsk::changed, this, [this] { announce(Field::showSettingsHelp); });
     connect(&quietUpdates_, &QuietUpdates::changed, this, &AppModel::modelChanged);
@@ -177,7 +178,7 @@ void AppModel::startUp(std::optional<QString> catalogPath) {
     // Whether checks are off decides what the rest of start-up may do.
     checksOff_.readStored();
     // The backup settings are kept in memory from here on; the runner reads them.
-    backupChoices_ = BackupChoices::read(*catalog_);
+    backupChoicesKeeping_.keepRead(BackupChoices::read(*catalog_));
     // So are the backup-checks switch and the sidebar's folds, which every redraw asks for.
     sidebar_.readStored(*catalog_);
     // And the settings the settings pages and getting to know ask for.

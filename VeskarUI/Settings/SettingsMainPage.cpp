@@ -41,7 +41,8 @@ QString SettingsView::mainKey() {
                     QString::number(model_.sidebar().showBackups()),
                     model_.dontCountRules().ignoredExtensions().join(QLatin1Char(',')),
                     QString::number(model_.driveList().hasBackupDrives()),
-                    QString::number(model_.driveList().hasBackupDrives() && !model_.backupTargets().empty()),
+                    QString::number(model_.driveList().hasBackupDrives() &&
+                                    !model_.backupChoicesKeeping().targets().empty()),
                     QString::number(options_.shortcutsHeld && options_.shortcutsHeld()),
                     model_.hooks().loginAndUpdates.appVersion,
                     QString::number(bool(model_.hooks().loginAndUpdates.checkForUpdates)),
@@ -130,8 +131,9 @@ void SettingsView::addDrives(QVBoxLayout* page) {
     buttons->addWidget(computer);
     buttons->addStretch(1);
     if (model_.driveList().hasBackupDrives()) {
-        auto* backups = new LinkButton(!model_.backupTargets().empty() ? QStringLiteral("Backups: On…")
-                                                                        : QStringLiteral("Back up to backup drives…"),
+        const bool backingUp = !model_.backupChoicesKeeping().targets().empty();
+        auto* backups = new LinkButton(backingUp ? QStringLiteral("Backups: On…")
+                                                 : QStringLiteral("Back up to backup drives…"),
                                        12, section);
         backups->setObjectName(QStringLiteral("backupsButton"));
         backups->setFocusPolicy(Qt::StrongFocus);

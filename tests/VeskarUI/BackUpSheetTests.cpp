@@ -343,7 +343,7 @@ TEST_F(BackUpSheets, TheQueuedJobAndWhenItMayMakeFolders) {
     }
 
     // The same folders: the drive lacks the year; the back-up button asks first.
-    m.setBackupPlace(vaultId, BackupTo::Place::sameFolders());
+    m.backupChoicesKeeping().setPlace(vaultId, BackupTo::Place::sameFolders());
     BackupAsks::of(m).askBackUp(workId, vaultId, wedding);
     BackUpSheet& s = open(m, BackupAsks::of(m).backupAsk()->askWhere, wedding);
     ASSERT_TRUE(planShown(s));

@@ -222,8 +222,8 @@ TEST_F(Settings, DriveRowsAndTheBackupsButtonFollowTheCatalog) {
     ASSERT_NE(find<LinkButton>("backupsButton"), nullptr);
     EXPECT_EQ(find<LinkButton>("backupsButton")->text(), "Back up to backup drives…");
     EXPECT_TRUE(driveRows().contains("FAKE Vault / Backup"));
-    m.setBackupOn("B1", true);
-    m.setBackupPlace("B1", BackupTo::Place::sameFolders());
+    m.backupChoicesKeeping().setOn("B1", true);
+    m.backupChoicesKeeping().setPlace("B1", BackupTo::Place::sameFolders());
     EXPECT_EQ(find<LinkButton>("backupsButton")->text(), "Backups: On…");
     click(find<LinkButton>("backupsButton"));
     EXPECT_EQ(view->shownPage(), SettingsPage::backups());
