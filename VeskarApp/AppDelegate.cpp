@@ -463,7 +463,7 @@ void AppDelegate::buildMenus(QMainWindow* window) {
     backups->setObjectName(QStringLiteral("setUpBackups"));
     connect(backups, &QAction::triggered, this, [this] {
         showMainWindow();
-        model_->setShowBackupSetup(true);
+        model_->backupSetupOffer().setShown(true);
     });
     appMenu_->addSeparator();
     QAction* quit = appMenu_->addAction(QStringLiteral("Quit"));
@@ -490,7 +490,7 @@ void AppDelegate::buildMenus(QMainWindow* window) {
     QAction* support = help->addAction(QStringLiteral("Contact support…"));
     support->setObjectName(QStringLiteral("contactSupport"));
     connect(support, &QAction::triggered, this, [this] {
-        model_->setShowSettingsHelp(true);
+        model_->settingsHelp().setAsked(true);
         showSettingsWindow();
     });
 

@@ -127,17 +127,9 @@ const LastChecks& AppModel::lastChecks() const { return core().lastChecks(); }
 
 const std::optional<QString>& AppModel::lastCard() const { return core().lastCard(); }
 
-const std::optional<AppModel::CopyAsk>& AppModel::copyClashes() const { return core().copyClashes(); }
+CopyOutcomes& AppModel::copyOutcomes() { return core().copyOutcomes(); }
 
-void AppModel::setCopyClashes(std::optional<CopyAsk> value) { core().setCopyClashes(std::move(value)); }
-
-const std::optional<AppModel::CopyResult>& AppModel::copyResult() const { return core().copyResult(); }
-
-void AppModel::setCopyResult(std::optional<CopyResult> value) { core().setCopyResult(std::move(value)); }
-
-const std::optional<AppModel::IgnoreCandidate>& AppModel::ignoreCandidate() const { return core().ignoreCandidate(); }
-
-void AppModel::setIgnoreCandidate(std::optional<IgnoreCandidate> value) { core().setIgnoreCandidate(std::move(value)); }
+const CopyOutcomes& AppModel::copyOutcomes() const { return core().copyOutcomes(); }
 
 ShootForms& AppModel::shootForms() { return core().shootForms(); }
 
@@ -159,13 +151,9 @@ DownloadsWatch& AppModel::downloadsWatch() { return core().downloadsWatch(); }
 
 const DownloadsWatch& AppModel::downloadsWatch() const { return core().downloadsWatch(); }
 
-void AppModel::setSortHome(std::optional<QString> value) { core().setSortHome(std::move(value)); }
+SortSettings& AppModel::sortSettings() { return core().sortSettings(); }
 
-void AppModel::setSortPromptSeconds(double value) { core().setSortPromptSeconds(value); }
-
-bool AppModel::sortPopsUp() const { return core().sortPopsUp(); }
-
-void AppModel::setSortPopsUp(bool on) { core().setSortPopsUp(on); }
+const SortSettings& AppModel::sortSettings() const { return core().sortSettings(); }
 
 void AppModel::setupWindowClosed(bool popUpHeld) { core().setupWindowClosed(popUpHeld); }
 
@@ -177,27 +165,13 @@ ComputerFolderForm& AppModel::computerFolders() const { return core().computerFo
 
 bool AppModel::introDone() const { return core().introDone(); }
 
-bool AppModel::showBackupSetup() const { return core().showBackupSetup(); }
+BackupSetupOffer& AppModel::backupSetupOffer() { return core().backupSetupOffer(); }
 
-void AppModel::setShowBackupSetup(bool value) { core().setShowBackupSetup(value); }
+SettingsHelpAsk& AppModel::settingsHelp() { return core().settingsHelp(); }
 
-bool AppModel::showSettingsHelp() const { return core().showSettingsHelp(); }
+BackupChoicesKeeping& AppModel::backupChoicesKeeping() { return core().backupChoicesKeeping(); }
 
-void AppModel::setShowSettingsHelp(bool value) { core().setShowSettingsHelp(value); }
-
-const BackupChoices& AppModel::backupChoices() const { return core().backupChoices(); }
-
-std::vector<DriveRecord> AppModel::backupTargets() const { return core().backupTargets(); }
-
-void AppModel::setBackupAfterCard(bool on) { core().setBackupAfterCard(on); }
-
-void AppModel::setBackupKeepsAwake(bool on) { core().setBackupKeepsAwake(on); }
-
-void AppModel::setBackupOn(const QString& drive, bool on) { core().setBackupOn(drive, on); }
-
-void AppModel::setBackupPlace(const QString& drive, const std::optional<BackupTo::Place>& place) {
-    core().setBackupPlace(drive, place);
-}
+const BackupChoicesKeeping& AppModel::backupChoicesKeeping() const { return core().backupChoicesKeeping(); }
 
 DriveSpace& AppModel::driveSpace() { return core().driveSpace(); }
 
@@ -262,8 +236,6 @@ void AppModel::settleBackups() { core().settleBackups(); }
 GettingToKnow& AppModel::gettingToKnow() { return core().gettingToKnow(); }
 
 const GettingToKnow& AppModel::gettingToKnow() const { return core().gettingToKnow(); }
-
-void AppModel::finishBackupSetup() { core().finishBackupSetup(); }
 
 bool AppModel::cardWork() const { return core().cardWork(); }
 

@@ -7,11 +7,13 @@
 #include "VeskarCore/Drives/DriveScope.h"
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarModel/AppModelRecords.h"
-#include "VeskarModel/Backups/BackupChoices.h"
+#include "VeskarModel/Backups/BackupChoicesKeeping.h"
 #include "VeskarModel/Backups/BackupRunner.h"
+#include "VeskarModel/Backups/BackupSetupOffer.h"
 #include "VeskarModel/CardSummary.h"
 #include "VeskarModel/Cards/CardGroupFacts.h"
 #include "VeskarModel/Cards/CardSessions.h"
+#include "VeskarModel/Cards/CopyOutcomes.h"
 #include "VeskarModel/Cards/GateKeeper.h"
 #include "VeskarModel/Cards/LastChecks.h"
 #include "VeskarModel/ChecksOff.h"
@@ -43,6 +45,7 @@
 #include "VeskarModel/Settings/ReleaseNotes.h"
 #include "VeskarModel/Settings/SecondCopyAnswers.h"
 #include "VeskarModel/Settings/SettingWrites.h"
+#include "VeskarModel/Settings/SettingsHelpAsk.h"
 #include "VeskarModel/Settings/SidebarSettings.h"
 #include "VeskarModel/Setup/ComputerFolderForm.h"
 #include "VeskarModel/Setup/FolderSetupSession.h"
@@ -51,6 +54,7 @@
 #include "VeskarModel/Shoots/SheetFacts.h"
 #include "VeskarModel/Shoots/ShootForms.h"
 #include "VeskarModel/Sorting/SortSession.h"
+#include "VeskarModel/Sorting/SortSettings.h"
 #include "VeskarModel/StopFlags.h"
 
 #include <QObject>
@@ -123,10 +127,7 @@ public:
     using OtherDrive = ModelRecords::OtherDrive;
     using WaitingShoot = ModelRecords::WaitingShoot;
     using PopoverForm = ModelRecords::PopoverForm;
-    using CopyAsk = ModelRecords::CopyAsk;
-    using CopyResult = ModelRecords::CopyResult;
     using AddFolders = ModelRecords::AddFolders;
-    using IgnoreCandidate = ModelRecords::IgnoreCandidate;
     using Place = ModelRecords::Place;
     using FileCount = ModelRecords::FileCount;
     using ByteCount = ModelRecords::ByteCount;
@@ -273,14 +274,9 @@ public:
     const LastChecks& lastChecks() const;
     const std::optional<QString>& lastCard() const;
 
-    // ---- Copying ----
-    const std::optional<CopyAsk>& copyClashes() const;
-    void setCopyClashes(std::optional<CopyAsk> value);
-    const std::optional<CopyResult>& copyResult() const;
-    void setCopyResult(std::optional<CopyResult> value);
-    const std::optional<IgnoreCandidate>& ignoreCandidate() const;
-    void setIgnoreCandidate(std::optional<IgnoreCandidate> value);
-
+    // ---- Copying: the clashes, results and don't-count offer shown (Cards/CopyOutcomes) ----
+    CopyOutcomes& copyOutcomes();
+    const CopyOutcomes& copyOutcomes() const;
     // ---- The shoot forms and what the shoot sheets read (Shoots/ShootForms, Shoots/SheetFacts) ----
     // Their changes are announced as the model's fields (newShootFor, addToShootFor, addFolders, preferredShoot; sheetFacts).
     ShootForms& shootForms();
@@ -303,12 +299,9 @@ public:
     const DownloadsWatch& downloadsWatch() const;
     // Opens the sort window (the header's button, Ctrl+Alt+B, veskar --sort).
     void openSort();
-    void setSortHome(std::optional<QString> value);
-    void setSortPromptSeconds(double value);
-    // Kept in memory (Field::settings); a change is written off this thread.
-    bool sortPopsUp() const;
-    void setSortPopsUp(bool on);
-
+    // Whether the prompt pops up, how long it shows, the test scope's home (Sorting/SortSettings).
+    SortSettings& sortSettings();
+    const SortSettings& sortSettings() const;
     // ---- The set-up window: folder set-up, first-run intro, folders on this computer ----
     using FolderSetup = ModelRecords::FolderSetup;
     using IntroStep = ModelRecords::IntroStep;
@@ -328,28 +321,15 @@ public:
     // Read with start-up and kept (Field::settings), never the catalog.
     bool introDone() const;
 
-    // ---- Backups, settings ----
-    bool showBackupSetup() const;
-    void setShowBackupSetup(bool value);
-    bool showSettingsHelp() const;
-    void setShowSettingsHelp(bool value);
+    // ---- The backup set-up sheet offered, the settings' help page asked for (Backups/, Settings/) ----
+    BackupSetupOffer& backupSetupOffer();
+    SettingsHelpAsk& settingsHelp();
 
-    // ---- Where backups go and when (Backups/BackupChoicesKeeping.cpp) ----
-    // The backup settings as kept in memory (Field::backupChoices): read with
-    // start-up, and for drives met later off this thread; never the catalog.
-    const BackupChoices& backupChoices() const;
-    // The backup drives with backups on and a place chosen, plugged in or not, in name order.
-    std::vector<DriveRecord> backupTargets() const;
-    // Each change is kept at once and announced; the setting is written off
-    // this thread, after the writes asked for before it (idle() waits for it).
-    void setBackupAfterCard(bool on);
-    void setBackupKeepsAwake(bool on);
-    void setBackupOn(const QString& drive, bool on);
-    // Nothing removes the stored place, so the drive is asked about again.
-    void setBackupPlace(const QString& drive, const std::optional<BackupTo::Place>& place);
+    // ---- Where backups go and when, as kept in memory (Backups/BackupChoicesKeeping; Field::backupChoices) ----
+    BackupChoicesKeeping& backupChoicesKeeping();
+    const BackupChoicesKeeping& backupChoicesKeeping() const;
     // Backups to the backup drives: the one runner, made at start-up.
     BackupRunner& backupRunner() const;
-
     // ---- Room on the plugged-in drives, and whether they look like cards ----
     // Each refresh asks both to read the plugged-in volumes off this thread
     // (Drives/DriveSpace, Drives/CardLooks); a change of space is announced
@@ -422,8 +402,6 @@ public:
     // Field::knowPausedByUser).
     GettingToKnow& gettingToKnow();
     const GettingToKnow& gettingToKnow() const;
-    // The backup set-up sheet was offered and closed.
-    void finishBackupSetup();
     // A card is being read, checked or copied: background fingerprinting waits.
     bool cardWork() const;
     // The gate the background readers ask before each file, kept in step with the card work.

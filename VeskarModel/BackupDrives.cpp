@@ -6,7 +6,6 @@
 #include "VeskarModel/Drives/FingerprintWork.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
-#include "VeskarModel/ModelSettings.h"
 
 #include <QPointer>
 #include <QPromise>
@@ -118,17 +117,6 @@ void ModelCore::refreshOnlyOnComputer() {
             .now(keep)
             .start();
     });
-}
-
-// ---- The backup set-up sheet ----
-
-void ModelCore::finishBackupSetup() {
-    onModelThread();
-    changeKept([](KeptSettings& k) { k.backupsOffered = true; });
-    writeSettingsLater([](Catalog& catalog) {
-        ModelSettings::write(catalog, KeptSettings::backupsOfferedKey, QStringLiteral("yes"));
-    });
-    setShowBackupSetup(false);
 }
 
 // ---- Settling backup copies ----

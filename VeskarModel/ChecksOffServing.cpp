@@ -54,7 +54,7 @@ void ModelCore::quietDown() {
     shootForms_.setAddToShootFor(std::nullopt);
     shootForms_.setAddFolders(std::nullopt);
     roleQuestions_.setAsked(std::nullopt);
-    setCopyClashes(std::nullopt);
-    setIgnoreCandidate(std::nullopt);
-    setShowBackupSetup(false);
+    copyOutcomes_.setClashes(std::nullopt);
+    copyOutcomes_.setIgnoreCandidate(std::nullopt);
+    backupSetupOffer_.setShown(false);
 }

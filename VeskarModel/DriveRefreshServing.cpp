@@ -32,7 +32,7 @@ ModelCore::Task ModelCore::refreshThen(std::function<void()> then) {
 void ModelCore::drivesLanded(const std::map<QString, QString>& before) {
     trackJob([this] { return driveSpace_.read(); });
     trackJob([this] { return cardLooks_.read(); });
-    trackJob([this] { return readBackupChoices(); });
+    trackJob([this] { return backupChoicesKeeping_.readNewDrives(); });
 
     if (mounts() != before) {
         // Every card's plan is made again off this thread, for the mounts of now.

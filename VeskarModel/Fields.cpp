@@ -58,46 +58,6 @@ auto ModelCore::lastCard() const -> const std::optional<QString>& {
     return lastCard_;
 }
 
-auto ModelCore::copyClashes() const -> const std::optional<CopyAsk>& {
-    onModelThread();
-    return copyClashes_;
-}
-
-void ModelCore::setCopyClashes(std::optional<ModelCore::CopyAsk> value) {
-    onModelThread();
-    publish(copyClashes_, std::move(value), Field::copyClashes);
-}
-
-auto ModelCore::copyResult() const -> const std::optional<CopyResult>& {
-    onModelThread();
-    return copyResult_;
-}
-
-void ModelCore::setCopyResult(std::optional<ModelCore::CopyResult> value) {
-    onModelThread();
-    // One result shows at a time; later ones wait behind it, so none goes unread.
-    if (value && copyResult_ && !(*value == *copyResult_)) {
-        if (std::find(laterCopyResults_.begin(), laterCopyResults_.end(), *value) == laterCopyResults_.end())
-            laterCopyResults_.push_back(std::move(*value));
-        return;
-    }
-    if (!value && !laterCopyResults_.empty()) {
-        value = std::move(laterCopyResults_.front());
-        laterCopyResults_.erase(laterCopyResults_.begin());
-    }
-    publish(copyResult_, std::move(value), Field::copyResult);
-}
-
-auto ModelCore::ignoreCandidate() const -> const std::optional<IgnoreCandidate>& {
-    onModelThread();
-    return ignoreCandidate_;
-}
-
-void ModelCore::setIgnoreCandidate(std::optional<ModelCore::IgnoreCandidate> value) {
-    onModelThread();
-    publish(ignoreCandidate_, std::move(value), Field::ignoreCandidate);
-}
-
 CopyTargets& ModelCore::copyTargets() {
     onModelThread();
     return copyTargets_;
@@ -113,43 +73,3 @@ std::optional<DriveRecord> ModelCore::workingDrive() const { return copyTargets_
 std::optional<DriveRecord> ModelCore::target(const std::optional<QString>& card) const { return copyTargets_.target(card); }
 
 std::vector<Check1::Target> ModelCore::checkTargets(const QString& card) const { return copyTargets_.checkTargets(card); }
-
-auto ModelCore::sortHome() const -> const std::optional<QString>& {
-    onModelThread();
-    return sortHome_;
-}
-
-void ModelCore::setSortHome(std::optional<QString> value) {
-    onModelThread();
-    sortHome_ = std::move(value);
-}
-
-auto ModelCore::sortPromptSeconds() const -> double {
-    onModelThread();
-    return sortPromptSeconds_;
-}
-
-void ModelCore::setSortPromptSeconds(double value) {
-    onModelThread();
-    sortPromptSeconds_ = std::move(value);
-}
-
-auto ModelCore::showBackupSetup() const -> bool {
-    onModelThread();
-    return showBackupSetup_;
-}
-
-void ModelCore::setShowBackupSetup(bool value) {
-    onModelThread();
-    publish(showBackupSetup_, std::move(value), Field::showBackupSetup);
-}
-
-auto ModelCore::showSettingsHelp() const -> bool {
-    onModelThread();
-    return showSettingsHelp_;
-}
-
-void ModelCore::setShowSettingsHelp(bool value) {
-    onModelThread();
-    publish(showSettingsHelp_, std::move(value), Field::showSettingsHelp);
-}

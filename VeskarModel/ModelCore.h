@@ -26,8 +26,9 @@
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/BackgroundGate.h"
-#include "VeskarModel/Backups/BackupChoices.h"
+#include "VeskarModel/Backups/BackupChoicesKeeping.h"
 #include "VeskarModel/Backups/BackupRunner.h"
+#include "VeskarModel/Backups/BackupSetupOffer.h"
 #include "VeskarModel/ChecksOff.h"
 #include "VeskarModel/ChecksOffHost.h"
 #include "VeskarModel/CardSummary.h"
@@ -36,6 +37,7 @@
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Cards/CardServices.h"
 #include "VeskarModel/Cards/CopyTurns.h"
+#include "VeskarModel/Cards/CopyOutcomes.h"
 #include "VeskarModel/Cards/GateKeeper.h"
 #include "VeskarModel/Cards/LastChecks.h"
 #include "VeskarModel/Cards/VolumeReads.h"
@@ -88,6 +90,7 @@
 #include "VeskarModel/Settings/ReleaseNotes.h"
 #include "VeskarModel/Settings/SecondCopyAnswers.h"
 #include "VeskarModel/Settings/SettingWrites.h"
+#include "VeskarModel/Settings/SettingsHelpAsk.h"
 #include "VeskarModel/Settings/SidebarSettings.h"
 #include "VeskarModel/Setup/ModelSetup.h"
 #include "VeskarModel/Setup/AddToFacts.h"
@@ -105,6 +108,7 @@
 #include "VeskarModel/Sorting/DownloadsHost.h"
 #include "VeskarModel/Sorting/SortHost.h"
 #include "VeskarModel/Sorting/SortSession.h"
+#include "VeskarModel/Sorting/SortSettings.h"
 #include "VeskarModel/StopFlags.h"
 #include "Common/Tasks.h"
 #include "VeskarModel/Drives/VolumeEvents.h"
@@ -151,9 +155,6 @@ public:
     using PendingDrive = ModelRecords::PendingDrive;
     using OtherDrive = ModelRecords::OtherDrive;
     using PopoverForm = ModelRecords::PopoverForm;
-    using CopyAsk = ModelRecords::CopyAsk;
-    using CopyResult = ModelRecords::CopyResult;
-    using IgnoreCandidate = ModelRecords::IgnoreCandidate;
 
     template <class V>
     using ByDrive = std::map<QString, V>;  // keyed by drive (or card) id
@@ -223,13 +224,9 @@ public:
     const LastChecks& lastChecks() const { return lastChecks_; }
     const std::optional<QString>& lastCard() const;
 
-    // ---- Copying ----
-    const std::optional<CopyAsk>& copyClashes() const;
-    void setCopyClashes(std::optional<CopyAsk> value) override;
-    const std::optional<CopyResult>& copyResult() const override;
-    void setCopyResult(std::optional<CopyResult> value) override;
-    const std::optional<IgnoreCandidate>& ignoreCandidate() const;
-    void setIgnoreCandidate(std::optional<IgnoreCandidate> value) override;
+    // ---- Copying: the clashes, results and don't-count offer shown (Cards/CopyOutcomes) ----
+    CopyOutcomes& copyOutcomes() override { return copyOutcomes_; }
+    const CopyOutcomes& copyOutcomes() const override { return copyOutcomes_; }
 
     // ---- The shoot forms and what the shoot sheets read (Shoots/ShootForms, Shoots/SheetFacts) ----
     ShootForms& shootForms() override { return shootForms_; }
@@ -249,12 +246,8 @@ public:
     const SortSession& sorting() const;
     DownloadsWatch& downloadsWatch();
     const DownloadsWatch& downloadsWatch() const;
-    const std::optional<QString>& sortHome() const override;
-    void setSortHome(std::optional<QString> value);
-    double sortPromptSeconds() const override;
-    void setSortPromptSeconds(double value);
-    bool sortPopsUp() const override;
-    void setSortPopsUp(bool on);
+    SortSettings& sortSettings() { return sortSettings_; }
+    const SortSettings& sortSettings() const override { return sortSettings_; }
 
     // ---- The set-up window: folder set-up, first-run intro, folders on this computer ----
     void setupWindowClosed(bool popUpHeld = true);
@@ -264,22 +257,11 @@ public:
     bool introDone() const override;
     void computerFolderMade(const QString& id) override;
 
-    // ---- Backups, settings ----
-    bool showBackupSetup() const;
-    void setShowBackupSetup(bool value);
-    bool showSettingsHelp() const;
-    void setShowSettingsHelp(bool value);
-
-    // ---- Where backups go and when (Backups/BackupChoicesKeeping.cpp) ----
-    const BackupChoices& backupChoices() const;
-    std::vector<DriveRecord> backupTargets() const;
-    void setBackupAfterCard(bool on);
-    void setBackupKeepsAwake(bool on);
-    void setBackupOn(const QString& drive, bool on);
-    void setBackupPlace(const QString& drive, const std::optional<BackupTo::Place>& place);
-    // Reads the choices of the listed backup drives not read yet, such as a
-    // drive that has just become one (refresh() asks for it).
-    Task readBackupChoices();
+    // ---- The backup set-up sheet, the settings' help page, where backups go and when ----
+    BackupSetupOffer& backupSetupOffer() { return backupSetupOffer_; }
+    SettingsHelpAsk& settingsHelp() { return settingsHelp_; }
+    BackupChoicesKeeping& backupChoicesKeeping() { return backupChoicesKeeping_; }
+    const BackupChoicesKeeping& backupChoicesKeeping() const { return backupChoicesKeeping_; }
 
     // ---- Room on the plugged-in drives, and whether they look like cards ----
     // Each refresh() asks both to read the plugged-in volumes off this thread
@@ -328,7 +310,6 @@ public:
     void settleBackups() override;
     GettingToKnow& gettingToKnow() override;
     const GettingToKnow& gettingToKnow() const;
-    void finishBackupSetup();
     bool cardWork() const override;
     GateKeeper& gateKeeper();
 
@@ -523,7 +504,6 @@ private:
     // The check of a card with no target to check against, read off this thread.
     QFuture<Check1Result> previewOffThread(const QString& card) override;
     AppModel& face_;
-    std::vector<CopyResult> laterCopyResults_;
 
     // Links, in the order they are made.
     std::unique_ptr<ModelParts> parts_;
@@ -599,9 +579,7 @@ private:
     GateKeeper gateKeeper_{cards_, knownDrives_, driveSessions_};
 
     // Copying.
-    std::optional<CopyAsk> copyClashes_;
-    std::optional<CopyResult> copyResult_;
-    std::optional<IgnoreCandidate> ignoreCandidate_;
+    CopyOutcomes copyOutcomes_;
 
     CopyTargets copyTargets_{driveList_, driveSessions_, cards_,
                              [this](std::function<void(Catalog&)> write) { return writeSettingsLater(std::move(write)); }};
@@ -618,19 +596,20 @@ private:
     Messages messages_;
 
     // Sorting downloads.
-    double sortPromptSeconds_ = 5;
-    std::optional<QString> sortHome_;
+    SortSettings sortSettings_{static_cast<CopyOptionsHost&>(*this)};
     std::unique_ptr<SortSession> sorting_ = std::make_unique<SortSession>(static_cast<SortHost&>(*this));
     std::unique_ptr<DownloadsWatch> downloadsWatch_;  // made at start-up
 
 
     // Backups, sidebar and settings.
-    bool showBackupSetup_ = false;
-    bool showSettingsHelp_ = false;
+    BackupSetupOffer backupSetupOffer_{static_cast<CopyOptionsHost&>(*this)};
+    SettingsHelpAsk settingsHelp_;
     ChecksOff checksOff_{static_cast<ChecksOffHost&>(*this)};  // the mode: read at start-up, then kept as switched
     KeptSettings kept_;         // read at start-up, then kept as changed
     LastChecks lastChecks_{static_cast<CardServices&>(*this), kept_.lastChecks};
-    BackupChoices backupChoices_;
+    BackupChoicesKeeping backupChoicesKeeping_{
+        driveList_, catalog_, settingWrites_,
+        [this](std::function<void(Catalog&)> write) { return writeSettingsLater(std::move(write)); }};
 
 
     // Pools last: their destructors wait for work that still uses the catalog.

@@ -3,6 +3,7 @@
 #include "VeskarCore/Copy/Destinations.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarModel/Cards/CardSessions.h"
+#include "VeskarModel/Cards/CopyOutcomes.h"
 #include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/KnownDrives.h"
 #include "VeskarModel/Flow.h"
@@ -215,7 +216,7 @@ std::optional<DriveRecord> SideBySideWindows::shortcutCard() const {
     // A card without a session is ready only while its copy result shows.
     auto readyForSideBySide = [&](const DriveRecord& c) {
         const CardSession* session = cards_.session(c.uuid);
-        const std::optional<ModelRecords::CopyResult>& result = host_.copyResult();
+        const std::optional<ModelRecords::CopyResult>& result = host_.copyOutcomes().result();
         return session ? session->readyForSideBySide() : result && result->card == c.uuid;
     };
     auto readyNamed = [&](const std::optional<QString>& id) -> std::optional<DriveRecord> {

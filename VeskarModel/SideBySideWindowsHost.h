@@ -4,7 +4,6 @@
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
-#include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/Hooks.h"
 #include "VeskarModel/ModelMessage.h"
 
@@ -14,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class CopyOutcomes;
 class Popover;
 class SortSession;
 
@@ -46,7 +46,8 @@ public:
 
     virtual Popover& popover() = 0;
     virtual const std::optional<QString>& selection() const = 0;
-    virtual const std::optional<ModelRecords::CopyResult>& copyResult() const = 0;
+    // The copy result showing, if any (CopyOutcomes::result).
+    virtual const CopyOutcomes& copyOutcomes() const = 0;
     virtual void setMessage(ModelMessage message) = 0;
 
 protected:

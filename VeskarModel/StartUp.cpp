@@ -23,7 +23,7 @@ ModelCore::ModelCore(AppModel& face, Setup setup)
       clock_(setup.clock ? std::move(setup.clock) : std::function<Date()>(&Date::now)),
       events_(std::move(setup.events)),
       facts_(setup.facts ? std::move(setup.facts) : std::make_shared<SystemVolumeFacts>()) {
-    sortHome_ = std::move(setup.sortHome);
+    sortSettings_.setHome(std::move(setup.sortHome));
     knowToday_ = setup.knowToday ? std::move(setup.knowToday) : std::function<Date()>(&Date::now);
     gone_.setFollowUp(setup.ejectFollowUpSeconds, std::move(setup.ejectFollowedUp));
     watchMinInterval_ = setup.watchMinInterval;
@@ -52,6 +52,11 @@ ModelCore::ModelCore(AppModel& face, Setup setup)
         recheckCards();
     });
     connect(&messages_, &Messages::changed, this, [this] { announce(Field::message); });
+    connect(&copyOutcomes_, &CopyOutcomes::changed, this, [this](CopyOutcomes::Part part) {
+        announce(part == CopyOutcomes::Part::clashes  ? Field::copyClashes
+                 : part == CopyOutcomes::Part::result ? Field::copyResult
+                                                      : Field::ignoreCandidate);
+    });
     connect(&popover_, &Popover::changed, this, [this](Popover::Part part) {
         switch (part) {
         case Popover::Part::shown: return announce(Field::popoverShown);
@@ -76,6 +81,9 @@ ModelCore::ModelCore(AppModel& face, Setup setup)
         announce(part == SidebarSettings::Part::folds ? Field::sidebarFolded : Field::showBackups);
     });
     connect(&secondCopyAnswers_, &SecondCopyAnswers::changed, this, [this] { announce(Field::secondCopy); });
+    connect(&backupChoicesKeeping_, &BackupChoicesKeeping::changed, this, [this] { announce(Field::backupChoices); });
+    connect(&backupSetupOffer_, &BackupSetupOffer::changed, this, [this] { announce(Field::showBackupSetup); });
+    connect(&settingsHelp_, &SettingsHelpAsk::changed, this, [this] { announce(Field::showSettingsHelp); });
     connect(&quietUpdates_, &QuietUpdates::changed, &face_, &AppModel::modelChanged);
     utility_.setThreadPriority(QThread::LowPriority);
     background_.setThreadPriority(QThread::LowestPriority);
@@ -161,7 +169,7 @@ void ModelCore::startUp(std::optional<QString> catalogPath) {
     // Whether checks are off decides what the rest of start-up may do.
     checksOff_.readStored();
     // The backup settings are kept in memory from here on; the runner reads them.
-    backupChoices_ = BackupChoices::read(*catalog_);
+    backupChoicesKeeping_.keepRead(BackupChoices::read(*catalog_));
     // So are the backup-checks switch and the sidebar's folds, which every redraw asks for.
     sidebar_.readStored(*catalog_);
     // And the settings the settings pages and getting to know ask for.

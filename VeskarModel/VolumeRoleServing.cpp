@@ -54,5 +54,5 @@ bool ModelCore::forgetCopyTarget(const QString& drive) { return copyTargets_.for
 void ModelCore::offerBackupSetup(const QString& drive) {
     onModelThread();
     setSelection(drive);
-    if (!kept_.backupsOffered) publish(showBackupSetup_, true, Field::showBackupSetup);
+    backupSetupOffer_.offer();
 }

@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
         modelCpu.push_back(cpuSeconds() - cpu0);
         copyUpdates += updates;
         copySeconds += landedIn;
-        if (!safe || m.copyResult()) return -1;
+        if (!safe || m.copyOutcomes().result()) return -1;
         return idle(m) ? took : -1;
     };
 

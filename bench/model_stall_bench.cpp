@@ -297,7 +297,8 @@ int main(int argc, char** argv) {
     const bool safe = waitFor([&] {
         if (!copyFrom && m.cards().any(&CardSession::copying)) copyFrom = app.now();
         if (copyFrom && !copyTo && !m.cards().any(&CardSession::copying)) copyTo = app.now();
-        return !m.cards().any(&CardSession::copying) && !m.copyResult() && m.cards().has(cardId, &CardSession::check1) &&
+        return !m.cards().any(&CardSession::copying) && !m.copyOutcomes().result() &&
+               m.cards().has(cardId, &CardSession::check1) &&
                CardVerdicts::of(*m.cards().value(cardId, &CardSession::check1)) == CardVerdict::safe;
     });
     const double withCard = probe.stop();

@@ -18,13 +18,13 @@ void BackupAsks::setBackupAsk(std::optional<BackupAsk> value) {
 }
 
 void BackupAsks::askBackUp(const QString& working, const QString& backup, const QString& folder) {
-    const bool askWhere = !model_.backupChoices().place(backup).has_value();
+    const bool askWhere = !model_.backupChoicesKeeping().choices().place(backup).has_value();
     setBackupAsk(BackupAsk::make(working, backup, folder, askWhere));
 }
 
 void BackupAsks::useBackupPlace(const QString& backup, const BackupTo::Place& place) {
-    model_.setBackupPlace(backup, place);
-    model_.setBackupOn(backup, true);
+    model_.backupChoicesKeeping().setPlace(backup, place);
+    model_.backupChoicesKeeping().setOn(backup, true);
 }
 
 bool BackupAsks::start(const BackupJob& job) {

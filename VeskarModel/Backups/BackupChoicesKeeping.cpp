@@ -1,88 +1,103 @@
-#include "VeskarModel/ModelCore.h"
-#include "VeskarModel/ModelFailure.h"
+#include "VeskarModel/Backups/BackupChoicesKeeping.h"
 
+#include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
+#include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/Flow.h"
+#include "VeskarModel/Settings/SettingWrites.h"
 
-#include <QtConcurrent>
+#include <QStringList>
+#include <QThread>
 
-// The backup settings kept in memory: the views and the backup runner read
-// them here on every redraw and every pump; a change is kept at once and its
-// setting written off this thread, in the order the changes were made.
+#include <map>
+#include <utility>
 
-const BackupChoices& ModelCore::backupChoices() const {
-    onModelThread();
-    return backupChoices_;
+namespace {
+// The choices of the drives not read yet, as the read off the GUI thread found them.
+struct BackupChoicesNewRead {};
+}  // namespace
+
+BackupChoicesKeeping::BackupChoicesKeeping(const DriveList& drives, const std::unique_ptr<Catalog>& catalog,
+                                           SettingWrites& writes, WriteLater writeLater, QObject* parent)
+    : QObject(parent), drives_(drives), catalog_(catalog), writes_(writes), writeLater_(std::move(writeLater)) {}
+
+const BackupChoices& BackupChoicesKeeping::choices() const {
+    onThread();
+    return choices_;
 }
 
-std::vector<DriveRecord> ModelCore::backupTargets() const {
-    onModelThread();
+std::vector<DriveRecord> BackupChoicesKeeping::targets() const {
+    onThread();
     const CatalogThreadGuard::Forbid noCatalog;
     std::vector<DriveRecord> out;
-    for (const DriveRecord& d : driveList_.all()) {
-        if (d.role == DriveRole::backup && backupChoices_.isOn(d.uuid) && backupChoices_.place(d.uuid))
-            out.push_back(d);
+    for (const DriveRecord& d : drives_.all()) {
+        if (d.role == DriveRole::backup && choices_.isOn(d.uuid) && choices_.place(d.uuid)) out.push_back(d);
     }
     return out;
 }
 
-void ModelCore::setBackupAfterCard(bool on) {
-    onModelThread();
-    backupChoices_.afterCard = on;
-    writeSettingsLater([on](Catalog& catalog) { BackupTo::setAfterCard(on, catalog); });
-    announce(Field::backupChoices);
+void BackupChoicesKeeping::setAfterCard(bool on) {
+    onThread();
+    choices_.afterCard = on;
+    writeLater_([on](Catalog& catalog) { BackupTo::setAfterCard(on, catalog); });
+    emit changed();
 }
 
-void ModelCore::setBackupKeepsAwake(bool on) {
-    onModelThread();
-    backupChoices_.keepsAwake = on;
-    writeSettingsLater([on](Catalog& catalog) { BackupTo::setKeepsAwake(on, catalog); });
-    announce(Field::backupChoices);
+void BackupChoicesKeeping::setKeepsAwake(bool on) {
+    onThread();
+    choices_.keepsAwake = on;
+    writeLater_([on](Catalog& catalog) { BackupTo::setKeepsAwake(on, catalog); });
+    emit changed();
 }
 
-void ModelCore::setBackupOn(const QString& drive, bool on) {
-    onModelThread();
-    backupChoices_.drives[drive].on = on;
-    writeSettingsLater([drive, on](Catalog& catalog) { BackupTo::setOn(drive, on, catalog); });
-    announce(Field::backupChoices);
+void BackupChoicesKeeping::setOn(const QString& drive, bool on) {
+    onThread();
+    choices_.drives[drive].on = on;
+    writeLater_([drive, on](Catalog& catalog) { BackupTo::setOn(drive, on, catalog); });
+    emit changed();
 }
 
-void ModelCore::setBackupPlace(const QString& drive, const std::optional<BackupTo::Place>& place) {
-    onModelThread();
+void BackupChoicesKeeping::setPlace(const QString& drive, const std::optional<BackupTo::Place>& place) {
+    onThread();
     // Kept as it will read back: a folder that is no plain path is not stored.
     std::optional<BackupTo::Place> kept = place;
     if (kept && kept->kind == BackupTo::Place::Case::inside && !BackupTo::isPlainPath(kept->folder)) kept.reset();
-    backupChoices_.drives[drive].place = kept;
-    writeSettingsLater([drive, place](Catalog& catalog) { BackupTo::setPlace(drive, place, catalog); });
-    announce(Field::backupChoices);
+    choices_.drives[drive].place = kept;
+    writeLater_([drive, place](Catalog& catalog) { BackupTo::setPlace(drive, place, catalog); });
+    emit changed();
 }
 
-ModelCore::Task ModelCore::readBackupChoices() {
-    onModelThread();
+void BackupChoicesKeeping::keepRead(BackupChoices read) {
+    onThread();
+    choices_ = std::move(read);
+}
+
+auto BackupChoicesKeeping::readNewDrives() -> Task {
+    onThread();
     QStringList unread;
-    for (const DriveRecord& d : driveList_.all()) {
-        if (d.role == DriveRole::backup && !backupChoices_.knows(d.uuid)) unread << d.uuid;
+    for (const DriveRecord& d : drives_.all()) {
+        if (d.role == DriveRole::backup && !choices_.knows(d.uuid)) unread << d.uuid;
     }
     if (unread.isEmpty()) return Tasks::done();
     Catalog* catalog = catalog_.get();
     // On the queue of the setting writes, so it reads what was written before it.
-    const QFuture<std::map<QString, BackupChoices::Drive>> read =
-        QtConcurrent::run(&settingWrites_.pool(), [catalog, unread] { return BackupChoices::readDrives(*catalog, unread); });
-    const Tasks::Promise done = Tasks::startedPromise();
-    Tasks::whenFinished<std::map<QString, BackupChoices::Drive>>(
-        this, read, [this, done](const QFuture<std::map<QString, BackupChoices::Drive>>& f) {
-            bool learnt = false;
-            try {
-                for (const auto& [id, choices] : f.result()) {
-                    // A drive the user set meanwhile keeps what was set.
-                    if (backupChoices_.knows(id)) continue;
-                    backupChoices_.drives[id] = choices;
-                    learnt = true;
-                }
-            } catch (const std::exception&) {
-                ModelFailure::passedOver(QStringLiteral("reading the backup settings of new drives"));
-            }
-            if (learnt) announce(Field::backupChoices);
-            done->finish();
-        });
-    return done->future();
+    return Flow<BackupChoicesNewRead>(this, writes_.pool(), QStringLiteral("reading the backup settings of new drives"))
+        .step([catalog, unread](BackupChoicesNewRead&, const WorkContext&) {
+                  return BackupChoices::readDrives(*catalog, unread);
+              },
+              [this](BackupChoicesNewRead&, std::map<QString, BackupChoices::Drive> read) {
+                  bool learnt = false;
+                  for (auto& [id, drive] : read) {
+                      // A drive the user set meanwhile keeps what was set.
+                      if (choices_.knows(id)) continue;
+                      choices_.drives[id] = std::move(drive);
+                      learnt = true;
+                  }
+                  if (learnt) emit changed();
+              })
+        .start();
+}
+
+void BackupChoicesKeeping::onThread() const {
+    Q_ASSERT_X(QThread::currentThread() == thread(), "BackupChoicesKeeping", "used off the thread that owns it");
 }

@@ -172,9 +172,10 @@ int64_t BackupRunner::queuedFor(const QString& backup) const {
 std::optional<DriveRecord> BackupRunner::target(const QString&) const {
     if (!model_) return std::nullopt;
     std::optional<DriveRecord> first;
+    const BackupChoices& choices = model_->backupChoicesKeeping().choices();
     for (const DriveRecord& backup : model_->driveList().backups()) {
         if (!mounted(backup.uuid)) continue;
-        if (model_->backupChoices().isOn(backup.uuid) && model_->backupChoices().place(backup.uuid)) return backup;
+        if (choices.isOn(backup.uuid) && choices.place(backup.uuid)) return backup;
         if (!first) first = backup;
     }
     return first;
@@ -183,7 +184,7 @@ std::optional<DriveRecord> BackupRunner::target(const QString&) const {
 std::vector<DriveRecord> BackupRunner::cardTargets() const {
     if (!model_) return {};
     std::vector<DriveRecord> out;
-    for (const DriveRecord& backup : model_->backupTargets()) {
+    for (const DriveRecord& backup : model_->backupChoicesKeeping().targets()) {
         if (mounted(backup.uuid)) out.push_back(backup);
     }
     return out;
@@ -191,7 +192,7 @@ std::vector<DriveRecord> BackupRunner::cardTargets() const {
 
 bool BackupRunner::ticked(const QString& card) const {
     if (const auto tick = cardTick_.find(card); tick != cardTick_.end()) return tick->second;
-    return model_ && model_->backupChoices().afterCard;
+    return model_ && model_->backupChoicesKeeping().choices().afterCard;
 }
 
 void BackupRunner::setCardTick(const QString& card, bool on) {

@@ -88,7 +88,7 @@ void BackupRunner::closeWindowWhenIdle() {
 }
 
 void BackupRunner::keepAwake() {
-    const bool wanted = !running_.empty() && model_ && model_->backupChoices().keepsAwake;
+    const bool wanted = !running_.empty() && model_ && model_->backupChoicesKeeping().choices().keepsAwake;
     if (!wanted) {
         awake_.reset();  // closing the descriptor lets the computer sleep again
         return;

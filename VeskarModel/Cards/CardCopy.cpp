@@ -5,6 +5,7 @@
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Cards/CardServices.h"
 #include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/Cards/CopyOutcomes.h"
 #include "VeskarModel/Cards/CopyTurns.h"
 #include "VeskarCore/Copy/CopyClock.h"
 #include "VeskarModel/CopyWork.h"
@@ -152,10 +153,10 @@ namespace {
 void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes) {
     m->popover().setFocus(card);
     if (!plan.clashes.empty() && !skipClashes) {
-        m->setCopyClashes(CardServices::CopyAsk{card, plan});
+        m->copyOutcomes().setClashes(CopyOutcomes::CopyAsk{card, plan});
         return;
     }
-    m->setCopyClashes(std::nullopt);
+    m->copyOutcomes().setClashes(std::nullopt);
     if (!plan.problems.empty()) {
         m->setMessage(ModelMessage::notice(plan.problemTexts().join(u' '), m->nameForMessages(card)));
         return;
@@ -225,7 +226,7 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
                     m->setMessage(ModelMessage::notice(again->problemTexts().join(u' '), m->nameForMessages(card)));
                 } else if (again) {
                     m->cardSessions().open(card).holdPlan(*again, *run.inputs);
-                    m->setCopyClashes(CardServices::CopyAsk{card, *again});
+                    m->copyOutcomes().setClashes(CopyOutcomes::CopyAsk{card, *again});
                 }
                 return abandon();
             });
@@ -245,7 +246,7 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
                     return o.result.kind == VerifiedCopy::Result::Case::skipped;
                 });
             if (skipped || !report.complete() || !report.leftovers.isEmpty())
-                m->setCopyResult(CardServices::CopyResult{card, run.plan, report});
+                m->copyOutcomes().setResult(CopyOutcomes::CopyResult{card, run.plan, report});
             const std::optional<DriveRecord> record = m->driveList().drive(run.plan.target.uuid);
             const QString name = record ? record->name : QStringLiteral("the working drive");
             if (m->mountOf(card).has_value())

@@ -6,7 +6,6 @@
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarCore/Status/CardVerdict.h"
-#include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/Cards/CardGroupFacts.h"
 #include "VeskarModel/Cards/CardPart.h"
 #include "VeskarModel/Hooks.h"
@@ -23,6 +22,7 @@
 #include <optional>
 
 class CardSessions;
+class CopyOutcomes;
 class CopyTargets;
 class CopyTurns;
 class DriveList;
@@ -45,8 +45,6 @@ class VolumeFacts;
 class CardServices {
 public:
     using Task = Tasks::Task;
-    using CopyAsk = ModelRecords::CopyAsk;
-    using CopyResult = ModelRecords::CopyResult;
 
     // ---- Where the work runs ----
     // The object a card's steps land on: they run on its thread, and none once it is gone.
@@ -116,17 +114,14 @@ public:
     virtual Popover& popover() = 0;
     // The drive or card the main window shows.
     virtual void setSelection(std::optional<QString> value) = 0;
-    // Asks whether a kind of the card's files should no longer be counted (none: the question goes).
-    virtual void setIgnoreCandidate(std::optional<ModelRecords::IgnoreCandidate> value) = 0;
-    virtual void setCopyClashes(std::optional<CopyAsk> value) = 0;
-    virtual void setCopyResult(std::optional<CopyResult> value) = 0;
+    // The clashes a copy asks about, the copy results showing, and the offer
+    // to stop counting a kind of the card's files.
+    virtual CopyOutcomes& copyOutcomes() = 0;
     virtual void setMessage(ModelMessage message) = 0;
     // A step failed: the error is logged once with its kind, and the message shown.
     virtual void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message) = 0;
     // The new-project and add-to-project forms, and the offer to make the folders the card goes to.
     virtual ShootForms& shootForms() = 0;
-    // The copy result showing, if any.
-    virtual const std::optional<CopyResult>& copyResult() const = 0;
     // The folder question (where the groups go), a drive's held folder layout
     // and the file-manager windows side by side.
     virtual SideBySideWindows& sideBySide() = 0;

@@ -5,6 +5,7 @@
 #include "VeskarCore/Copy/CopyTarget.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Cards/CopyOutcomes.h"
 #include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/CopyTargets.h"
 #include "VeskarModel/Shoots/ShootForms.h"
@@ -223,7 +224,7 @@ void CardSession::askDontCount(const QString& ext) {
             if (extensionOfCardFile(f.path) == wanted) ++count;
         }
     }
-    services_.setIgnoreCandidate(ModelRecords::IgnoreCandidate{wanted, id_, count});
+    services_.copyOutcomes().setIgnoreCandidate(ModelRecords::IgnoreCandidate{wanted, id_, count});
 }
 
 std::optional<QString> CardSession::filingDay(const CardMedia& media, const AddToShoot::Shoot& shoot,

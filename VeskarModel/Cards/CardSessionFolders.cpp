@@ -2,6 +2,7 @@
 #include "VeskarModel/DayYear.h"
 
 #include "VeskarModel/Cards/CardServices.h"
+#include "VeskarModel/Cards/CopyOutcomes.h"
 #include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/CopyTargets.h"
 #include "VeskarModel/Shoots/ShootForms.h"
@@ -306,7 +307,7 @@ void CardSession::openBoth(const std::optional<Check1Result::Group>& group, cons
 
 bool CardSession::readyForSideBySide() const {
     if (copying_) return true;
-    const std::optional<ModelRecords::CopyResult>& shown = services_.copyResult();
+    const std::optional<ModelRecords::CopyResult>& shown = services_.copyOutcomes().result();
     if (shown && shown->card == id_) return true;
     return check1_ && !check1_->waiting && copyPlan_ && !missingDestination(std::nullopt);
 }

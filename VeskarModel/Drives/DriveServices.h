@@ -98,7 +98,7 @@ public:
 
     // ---- The backup check, and what the user is told ----
     // Asked for now, when due, or once the drives were read again (BackupCheck::request, …).
-    virtual BackupCheck& backupCheck() = 0;
+    virtual ::BackupCheck& backupCheck() = 0;
     virtual void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message) = 0;
     virtual void setMessage(ModelMessage message) = 0;
 

@@ -1,5 +1,4 @@
 #pragma once
-#include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/ModelMessage.h"
 #include "VeskarModel/Settings/KeptSettingsHost.h"
 
@@ -10,9 +9,12 @@
 // What the don't-count rules need of the model beyond the kept settings: the
 // question about a card's kind of file it answers, telling a failure, and
 // reading the plugged-in cards again on the job chain once a rule is stored.
+class CopyOutcomes;
+
 class DontCountHost : public KeptSettingsHost {
 public:
-    virtual void setIgnoreCandidate(std::optional<ModelRecords::IgnoreCandidate> value) = 0;
+    // Where the question is asked (CopyOutcomes::ignoreCandidate).
+    virtual CopyOutcomes& copyOutcomes() = 0;
     virtual void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message) = 0;
     virtual Tasks::Task addToChain(std::function<Tasks::Task()> work,
                                    const std::optional<QString>& stopKey = std::nullopt) = 0;

@@ -1,6 +1,7 @@
 #include "VeskarModel/Settings/DontCountRules.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarModel/Cards/CopyOutcomes.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/Settings/DontCountHost.h"
 
@@ -27,7 +28,7 @@ DontCountRules::DontCountRules(DontCountHost& host, QThreadPool& writes, QObject
     : QObject(parent), host_(host), writes_(writes) {}
 
 void DontCountRules::dontCount(const QString& ext) {
-    host_.setIgnoreCandidate(std::nullopt);
+    host_.copyOutcomes().setIgnoreCandidate(std::nullopt);
     change(ext, true);
 }
 

@@ -6,6 +6,7 @@
 #include <QThreadPool>
 
 class SortSession;
+class SortSettings;
 
 // What the Downloads watch and its prompt need of the rest of the program, and
 // nothing more: the clock, the pool its listings run on, the hooks that show
@@ -25,8 +26,8 @@ public:
     virtual void promptChanged() = 0;
 
     // ---- The sort the downloads are offered to ----
-    virtual bool sortPopsUp() const = 0;
-    virtual double sortPromptSeconds() const = 0;
+    // Whether the prompt pops up and how long it shows.
+    virtual const SortSettings& sortSettings() const = 0;
     virtual SortSession& sorting() = 0;
 
 protected:

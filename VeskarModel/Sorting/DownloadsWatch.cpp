@@ -4,6 +4,7 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarModel/Sorting/DownloadsHost.h"
 #include "VeskarModel/Sorting/SortSession.h"
+#include "VeskarModel/Sorting/SortSettings.h"
 #include "VeskarModel/BackgroundJob.h"
 
 #include <QPointer>
@@ -140,7 +141,7 @@ void DownloadsWatch::landLook(const Look& found, Date now) {
 }
 
 void DownloadsWatch::offer(const std::vector<SortDownloads::Download>& ready) {
-    if (!model_.sortPopsUp() || model_.sorting().drives().empty()) return;
+    if (!model_.sortSettings().popsUp() || model_.sorting().drives().empty()) return;
     SortSession& sort = model_.sorting();
     if (!sort.state()) {
         std::vector<SortDownloads::Download> offered;
@@ -154,7 +155,7 @@ void DownloadsWatch::offer(const std::vector<SortDownloads::Download>& ready) {
         offered.insert(offered.end(), ready.begin(), ready.end());
         setPrompt(std::move(offered));
         model_.hooks().windows.showSortPrompt();
-        arm(model_.sortPromptSeconds());
+        arm(model_.sortSettings().promptSeconds());
         return;
     }
     // The window is open: new files join its list when it lists Downloads and is picking.
@@ -233,7 +234,7 @@ void DownloadsWatch::hover(bool on) {
         promptTimer_->stop();
         return;
     }
-    arm(std::min(model_.sortPromptSeconds(), afterHoverSeconds));
+    arm(std::min(model_.sortSettings().promptSeconds(), afterHoverSeconds));
 }
 
 void DownloadsWatch::arm(double seconds) {

@@ -17,6 +17,7 @@
 
 class CopyTurns;
 class SideBySideWindows;
+class SortSettings;
 
 // What sorting downloads needs of the rest of the program, and nothing more:
 // the catalog for use off the GUI thread, the pools, the clock, the hooks,
@@ -40,8 +41,8 @@ public:
     // The wait before each copied file (none: 0).
     virtual std::function<double(int file)> copyPace() const = 0;
     virtual Task addToChain(std::function<Task()> work, const std::optional<QString>& stopKey = std::nullopt) = 0;
-    // Where the sort's folders are looked for in the test scope (none: the user's own).
-    virtual const std::optional<QString>& sortHome() const = 0;
+    // Where the sort's folders are looked for in the test scope (SortSettings::home).
+    virtual const SortSettings& sortSettings() const = 0;
 
     // ---- The drives ----
     virtual std::optional<DriveRecord> drive(const std::optional<QString>& id) const = 0;

@@ -7,6 +7,7 @@
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarCore/Shoots/ShootListing.h"
 #include "VeskarModel/Sorting/SortHost.h"
+#include "VeskarModel/Sorting/SortSettings.h"
 #include "VeskarModel/BackgroundJob.h"
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/StoredDateStyle.h"
@@ -79,7 +80,7 @@ std::optional<QString> SortSession::folder(SortDownloads::Source source) const {
         {SortDownloads::Source::desktop, Platform::UserFolder::desktop},
     };
     if (model_.scope() != DriveScope::fake) return Platform::userFolder(kinds.at(source), QDir::homePath());
-    const std::optional<QString>& home = model_.sortHome();
+    const std::optional<QString>& home = model_.sortSettings().home();
     if (!home) return std::nullopt;
     return Platform::userFolder(kinds.at(source), *home);
 }

@@ -49,7 +49,7 @@ BackUpButton::Face BackUpButton::face(AppModel& model, const QString& drive, con
     else f.label = QStringLiteral("Back up to ") + target->name + QStringLiteral("\u2026");
     const bool running = runner.isRunning(target->uuid);
     f.enabled = !missing.empty() && !running;
-    const std::optional<BackupTo::Place> place = model.backupChoices().place(target->uuid);
+    const std::optional<BackupTo::Place> place = model.backupChoicesKeeping().choices().place(target->uuid);
     if (!missing.empty() && !running && place) {
         BackupPreview::Ask ask;
         ask.working = drive;

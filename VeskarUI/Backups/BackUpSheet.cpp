@@ -20,7 +20,7 @@ BackUpSheet::BackUpSheet(AppModel& model, const BackupAsk& ask, QWidget* parent)
     setObjectName(QStringLiteral("backUpSheet"));
     // First shown: every offered project ticked; a folder stored for backups picked in the browser.
     for (const QString& path : offeredPaths()) ticked_.insert(path);
-    if (const std::optional<BackupTo::Place> stored = model_.backupChoices().place(ask_.backup);
+    if (const std::optional<BackupTo::Place> stored = model_.backupChoicesKeeping().choices().place(ask_.backup);
         stored && stored->kind == BackupTo::Place::Case::inside) {
         sameFolders_ = false;
         browse_ = stored->folder;
@@ -97,7 +97,7 @@ BackupPreview::Ask BackUpSheet::previewAsk() const {
         a.place = sameFolders_ ? BackupTo::Place::sameFolders() : BackupTo::Place::inside(browse_);
         a.folders = offeredPaths();
     } else {
-        a.place = model_.backupChoices().place(ask_.backup).value_or(BackupTo::Place::sameFolders());
+        a.place = model_.backupChoicesKeeping().choices().place(ask_.backup).value_or(BackupTo::Place::sameFolders());
         for (const QString& path : offeredPaths()) {
             if (ticked_.contains(path)) a.folders << path;
         }

@@ -55,7 +55,7 @@ BackupFolderSheet::BackupFolderSheet(AppModel& model, const QString& backup, con
     connect(use_, &QAbstractButton::clicked, this, [this] {
         const QString chosen = browser_->folder();
         if (chosen.isEmpty()) return;
-        model_.setBackupPlace(backup_, BackupTo::Place::inside(chosen));
+        model_.backupChoicesKeeping().setPlace(backup_, BackupTo::Place::inside(chosen));
         accept();
     });
 }

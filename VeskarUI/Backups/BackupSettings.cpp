@@ -51,7 +51,7 @@ std::vector<std::pair<QString, QString>> BackupSettings::whereEntries(const AppM
     std::vector<std::pair<QString, QString>> out{{QStringLiteral("Asked the first time"), QString()},
                                                  {QStringLiteral("Same folders as on your working drive"),
                                                   QStringLiteral("same")}};
-    const std::optional<BackupTo::Place> place = model.backupChoices().place(drive.uuid);
+    const std::optional<BackupTo::Place> place = model.backupChoicesKeeping().choices().place(drive.uuid);
     if (place && place->kind == BackupTo::Place::Case::inside) {
         out.emplace_back(QStringLiteral("Inside \u201c") + place->folder.section(u'/', -1, -1, QString::SectionSkipEmpty) +
                              QStringLiteral("\u201d"),
@@ -89,8 +89,8 @@ BackupSettings::BackupSettings(AppModel& model, QWidget* parent)
                               this));
     column->addStretch(1);
 
-    connect(afterCard_, &QCheckBox::toggled, this, [this](bool on) { model_.setBackupAfterCard(on); });
-    connect(awake_, &QCheckBox::toggled, this, [this](bool on) { model_.setBackupKeepsAwake(on); });
+    connect(afterCard_, &QCheckBox::toggled, this, [this](bool on) { model_.backupChoicesKeeping().setAfterCard(on); });
+    connect(awake_, &QCheckBox::toggled, this, [this](bool on) { model_.backupChoicesKeeping().setKeepsAwake(on); });
     connect(&model_, &AppModel::modelChanged, this, &BackupSettings::refresh);
     refresh();
 }
@@ -116,7 +116,7 @@ QComboBox* BackupSettings::wherePicker(const QString& drive) const {
 }
 
 void BackupSettings::refresh() {
-    const BackupChoices& choices = model_.backupChoices();
+    const BackupChoices& choices = model_.backupChoicesKeeping().choices();
     setQuietly(afterCard_, choices.afterCard);
     setQuietly(awake_, choices.keepsAwake);
     const std::vector<Row> now = rows();
@@ -176,7 +176,8 @@ void BackupSettings::buildGrid(const std::vector<Row>& rows) {
         on->setAccessibleName(QStringLiteral("Back up to ") + row.name);
         const QString drive = row.drive;
         // Off removes the setting rather than storing "off".
-        connect(on, &QCheckBox::toggled, this, [this, drive](bool yes) { model_.setBackupOn(drive, yes); });
+        connect(on, &QCheckBox::toggled, this,
+                [this, drive](bool yes) { model_.backupChoicesKeeping().setOn(drive, yes); });
         grid_->addWidget(on, r, 1);
         auto* picker = new QComboBox(gridHost_);
         picker->setObjectName(QStringLiteral("where"));
@@ -199,11 +200,11 @@ void BackupSettings::picked(const QString& drive, const QString& value) {
     std::optional<BackupTo::Place> place;
     if (value == QStringLiteral("same")) place = BackupTo::Place::sameFolders();
     else if (value.startsWith(QStringLiteral("in:"))) place = BackupTo::Place::inside(value.mid(3));
-    model_.setBackupPlace(drive, place);
+    model_.backupChoicesKeeping().setPlace(drive, place);
 }
 
 void BackupSettings::chooseFolder(const QString& drive) {
-    const std::optional<BackupTo::Place> stored = model_.backupChoices().place(drive);
+    const std::optional<BackupTo::Place> stored = model_.backupChoicesKeeping().choices().place(drive);
     const QString chosen = stored && stored->kind == BackupTo::Place::Case::inside ? stored->folder : QString();
     if (sheet_) sheet_->deleteLater();
     sheet_ = new BackupFolderSheet(model_, drive, chosen, this);

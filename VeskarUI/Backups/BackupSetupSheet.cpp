@@ -203,7 +203,7 @@ BackupSetupSheet::BackupSetupSheet(AppModel& model, QWidget* parent)
     button_->setObjectName(QStringLiteral("mainButton"));
     buttons->addWidget(button_);
     column->addLayout(buttons);
-    connect(button_, &QAbstractButton::clicked, this, [this] { model_.finishBackupSetup(); });
+    connect(button_, &QAbstractButton::clicked, this, [this] { model_.backupSetupOffer().finish(); });
 
     connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
         using F = AppModel::Field;
@@ -309,5 +309,5 @@ void BackupSetupSheet::closeEvent(QCloseEvent* event) {
     }
     // The user closing the window is the button: the offer is kept as made.
     event->ignore();
-    model_.finishBackupSetup();
+    model_.backupSetupOffer().finish();
 }

@@ -9,7 +9,7 @@ void install() {
     static bool done = false;
     if (done) return;
     done = true;
-    MainView::addSheet({QStringLiteral("backupSetup"), [](AppModel& m) { return m.showBackupSetup(); },
+    MainView::addSheet({QStringLiteral("backupSetup"), [](AppModel& m) { return m.backupSetupOffer().shown(); },
                         [](AppModel&) { return QString(); },
                         [](AppModel& m, QWidget* parent) -> QDialog* { return new BackupSetupSheet(m, parent); },
                         {},

@@ -117,7 +117,7 @@ StatusHeader::Content backupHeader(AppModel& model, const DriveRecord& drive, in
     c.title = Summary::workingHeadline(free);
     c.detail = Summary::backupDriveLine(drive.name, model.driveList().isMounted(drive), percentKnown(drive), drive.lastSeen,
                                         drive.wasRead(), model.sidebar().showBackups(),
-                                        model.backupChoices().isOn(drive.uuid));
+                                        model.backupChoicesKeeping().choices().isOn(drive.uuid));
     const DriveSession* plugged = model.plugged(drive.uuid);
     const std::optional<QString> knowing = plugged ? plugged->fingerprintLine() : std::nullopt;
     c.subdetail = Summary::workingCapacity(free, capacity) + (knowing ? QStringLiteral(" · ") + *knowing : QString());

@@ -82,12 +82,12 @@ AccessStep::AccessStep(AppModel& model, QWidget* parent) : IntroPage(parent), mo
     panel->column()->addWidget(divider(panel, 0.12 * 0.6));
     sort_ = new ToggleSwitch(QStringLiteral("Sort downloads"), panel);
     sort_->setObjectName(QStringLiteral("sortDownloads"));
-    sort_->setChecked(model_.sortPopsUp());
+    sort_->setChecked(model_.sortSettings().popsUp());
     connect(sort_, &QAbstractButton::toggled, this, [this](bool wanted) {
-        model_.setSortPopsUp(wanted);
+        model_.sortSettings().setPopsUp(wanted);
         // The switch shows what the catalog holds, whatever the write did.
         const QSignalBlocker quiet(sort_);
-        sort_->setChecked(model_.sortPopsUp());
+        sort_->setChecked(model_.sortSettings().popsUp());
     });
     const QString keys = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B).toString(QKeySequence::NativeText);
     panel->column()->addLayout(accessRow(

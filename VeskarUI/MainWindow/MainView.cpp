@@ -261,13 +261,14 @@ std::vector<MainView::SheetRow> MainView::rows() const {
                        return new BackupResultAlert(*m.backupRunner().result(), parent);
                    },
                    [](AppModel& m) { m.backupRunner().setResult(std::nullopt); }});
-    out.push_back({QStringLiteral("dontCount"), [](AppModel& m) { return m.ignoreCandidate().has_value(); },
+    out.push_back({QStringLiteral("dontCount"),
+                   [](AppModel& m) { return m.copyOutcomes().ignoreCandidate().has_value(); },
                    [](AppModel& m) {
-                       const auto& c = *m.ignoreCandidate();
+                       const auto& c = *m.copyOutcomes().ignoreCandidate();
                        return c.ext + QLatin1Char('|') + c.card + QLatin1Char('|') + QString::number(c.count);
                    },
                    [](AppModel& m, QWidget* parent) -> QDialog* {
-                       const AppModel::IgnoreCandidate c = *m.ignoreCandidate();
+                       const CopyOutcomes::IgnoreCandidate c = *m.copyOutcomes().ignoreCandidate();
                        auto* box = new QMessageBox(parent);
                        box->setObjectName(QStringLiteral("dontCountAlert"));
                        box->setIcon(QMessageBox::Warning);
@@ -287,9 +288,9 @@ std::vector<MainView::SheetRow> MainView::rows() const {
                        });
                        return box;
                    },
-                   [](AppModel& m) { m.setIgnoreCandidate(std::nullopt); }});
+                   [](AppModel& m) { m.copyOutcomes().setIgnoreCandidate(std::nullopt); }});
     out.push_back({QStringLiteral("rolePrompt"),
-                   [](AppModel& m) { return m.roleQuestions().asked().has_value() && !m.showBackupSetup() && !m.popover().shown(); },
+                   [](AppModel& m) { return m.roleQuestions().asked().has_value() && !m.backupSetupOffer().shown() && !m.popover().shown(); },
                    [](AppModel& m) { return m.roleQuestions().asked()->id; },
                    [](AppModel& m, QWidget* parent) -> QDialog* { return new RolePromptSheet(m, *m.roleQuestions().asked(), parent); },
                    [](AppModel& m) { m.roleQuestions().setAsked(std::nullopt); }});

@@ -48,11 +48,11 @@ QString PopoverActions::signature(const DriveRecord& card, const Check1Result& r
     }
     case Block::plugIn:
         return PopoverPresenter::plugInText(result.target, result.redCount()) + (homeless ? u'+' : u'-');
-    case Block::copyResult: return model_.copyResult()->lines().join(u'\n');
+    case Block::copyResult: return model_.copyOutcomes().result()->lines().join(u'\n');
     case Block::clashes: {
         QStringList names;
-        for (const VerifiedCopy::Item& item : model_.copyClashes()->plan.clashes) names << item.name;
-        return names.join(u'\n') + u'\n' + QString::number(model_.copyClashes()->plan.items.size());
+        for (const VerifiedCopy::Item& item : model_.copyOutcomes().clashes()->plan.clashes) names << item.name;
+        return names.join(u'\n') + u'\n' + QString::number(model_.copyOutcomes().clashes()->plan.items.size());
     }
     case Block::missingFolders: {
         const std::optional<AppModel::AddFolders> request = askCard(model_.card(id), &CardSession::missingDestination, std::nullopt);

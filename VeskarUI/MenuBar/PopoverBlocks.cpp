@@ -105,21 +105,23 @@ void PopoverActions::readingProgress(const DriveRecord&) {
 }
 
 void PopoverActions::copyResult(const DriveRecord& card) {
-    for (const QString& line : model_.copyResult()->lines()) column_->addWidget(blockWrapping(line, Look::font(11), 1, this));
+    for (const QString& line : model_.copyOutcomes().result()->lines())
+        column_->addWidget(blockWrapping(line, Look::font(11), 1, this));
     AppModel* m = &model_;
     const DriveRecord c = card;
     const std::function<void()> close = close_;
     QHBoxLayout* row = trailingRow();
     row->addWidget(button(false, CardTargets::openBothText, QStringLiteral("openBoth"), [m, c, close] {
-        m->setCopyResult(std::nullopt);
+        m->copyOutcomes().setResult(std::nullopt);
         close();
         if (CardSession* session = m->card(c.uuid)) session->openBoth(std::nullopt);
     }));
-    row->addWidget(button(true, QStringLiteral("OK"), QStringLiteral("ok"), [m] { m->setCopyResult(std::nullopt); }, true));
+    row->addWidget(
+        button(true, QStringLiteral("OK"), QStringLiteral("ok"), [m] { m->copyOutcomes().setResult(std::nullopt); }, true));
 }
 
 void PopoverActions::clashes(const DriveRecord& card) {
-    const AppModel::CopyAsk& ask = *model_.copyClashes();
+    const CopyOutcomes::CopyAsk& ask = *model_.copyOutcomes().clashes();
     QStringList names;
     for (const VerifiedCopy::Item& item : ask.plan.clashes) names << item.name;
     column_->addWidget(blockWrapping(PopoverPresenter::clashSentence(int(names.size())), Look::font(11), 1, this));
@@ -129,7 +131,8 @@ void PopoverActions::clashes(const DriveRecord& card) {
     AppModel* m = &model_;
     const QString id = card.uuid;
     QHBoxLayout* row = trailingRow();
-    row->addWidget(button(false, QStringLiteral("Cancel"), QStringLiteral("cancel"), [m] { m->setCopyClashes(std::nullopt); }));
+    row->addWidget(button(false, QStringLiteral("Cancel"), QStringLiteral("cancel"),
+                          [m] { m->copyOutcomes().setClashes(std::nullopt); }));
     QAbstractButton* others = button(true, PopoverPresenter::copyOthersTitle(int(ask.plan.items.size())),
                                      QStringLiteral("copyOthers"), [m, id] {
                                          if (CardSession* session = m->card(id)) session->copy(true);

@@ -105,8 +105,8 @@ BlockFacts blockFacts(AppModel& model, const DriveRecord& card, const Check1Resu
     f.copying = cardValue(model.card(id), &CardSession::copying) != nullptr;
     f.allMissingChecking = f.verdict == CardVerdict::checking;
     f.reading = cardValue(model.card(id), &CardSession::reading) != nullptr;
-    f.copyResult = model.copyResult() && model.copyResult()->card == id;
-    f.clashes = model.copyClashes() && model.copyClashes()->card == id;
+    f.copyResult = model.copyOutcomes().result() && model.copyOutcomes().result()->card == id;
+    f.clashes = model.copyOutcomes().clashes() && model.copyOutcomes().clashes()->card == id;
     f.askingTarget = (model.card(id) && model.card(id)->askingTarget());
     f.redCount = result.redCount();
     f.missingFolders = askCard(model.card(id), &CardSession::missingDestination, std::nullopt).has_value();

@@ -37,11 +37,12 @@ QString SettingsView::mainKey() {
     QStringList key{QStringLiteral("main"),
                     QString::number(loginWarningShows()),
                     QString::number(model_.copyOptions().copiesXML()),
-                    QString::number(model_.sortPopsUp()),
+                    QString::number(model_.sortSettings().popsUp()),
                     QString::number(model_.sidebar().showBackups()),
                     model_.dontCountRules().ignoredExtensions().join(QLatin1Char(',')),
                     QString::number(model_.driveList().hasBackupDrives()),
-                    QString::number(model_.driveList().hasBackupDrives() && !model_.backupTargets().empty()),
+                    QString::number(model_.driveList().hasBackupDrives() &&
+                                    !model_.backupChoicesKeeping().targets().empty()),
                     QString::number(options_.shortcutsHeld && options_.shortcutsHeld()),
                     model_.hooks().loginAndUpdates.appVersion,
                     QString::number(bool(model_.hooks().loginAndUpdates.checkForUpdates)),
@@ -82,8 +83,8 @@ void SettingsView::addOptions(QVBoxLayout* page) {
                                   model_.copyOptions().copiesXML(), section);
     connect(xml, &KitSwitch::toggled, this, [this](bool on) { model_.copyOptions().setCopiesXML(on); });
     KitSwitch* sort = optionSwitch(QStringLiteral("sortSwitch"), SettingsTexts::sortSwitch, SettingsTexts::sortHelp(),
-                                   model_.sortPopsUp(), section);
-    connect(sort, &KitSwitch::toggled, this, [this](bool on) { model_.setSortPopsUp(on); });
+                                   model_.sortSettings().popsUp(), section);
+    connect(sort, &KitSwitch::toggled, this, [this](bool on) { model_.sortSettings().setPopsUp(on); });
     KitSwitch* backups = optionSwitch(QStringLiteral("backupSwitch"), SettingsTexts::backupSwitch,
                                       SettingsTexts::backupHelp, model_.sidebar().showBackups(), section);
     connect(backups, &KitSwitch::toggled, this, [this](bool on) { model_.sidebar().setShowBackups(on); });
@@ -130,8 +131,9 @@ void SettingsView::addDrives(QVBoxLayout* page) {
     buttons->addWidget(computer);
     buttons->addStretch(1);
     if (model_.driveList().hasBackupDrives()) {
-        auto* backups = new LinkButton(!model_.backupTargets().empty() ? QStringLiteral("Backups: On…")
-                                                                        : QStringLiteral("Back up to backup drives…"),
+        const bool backingUp = !model_.backupChoicesKeeping().targets().empty();
+        auto* backups = new LinkButton(backingUp ? QStringLiteral("Backups: On…")
+                                                 : QStringLiteral("Back up to backup drives…"),
                                        12, section);
         backups->setObjectName(QStringLiteral("backupsButton"));
         backups->setFocusPolicy(Qt::StrongFocus);

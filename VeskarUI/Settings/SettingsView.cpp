@@ -20,8 +20,8 @@ SettingsView::SettingsView(AppModel& model, SettingsPage page, Options options, 
     : QWidget(parent), model_(model), options_(std::move(options)), scroll_(new QScrollArea(this)) {
     setObjectName(QStringLiteral("settingsView"));
     // A help request made before the window existed opens it on the help page.
-    page_ = SettingsTexts::openingPage(model_.showSettingsHelp(), page);
-    if (model_.showSettingsHelp()) model_.setShowSettingsHelp(false);
+    page_ = SettingsTexts::openingPage(model_.settingsHelp().asked(), page);
+    if (model_.settingsHelp().asked()) model_.settingsHelp().setAsked(false);
     if (options_.fullLength) {
         setFixedWidth(windowWidth);
     } else {
@@ -41,10 +41,10 @@ SettingsView::SettingsView(AppModel& model, SettingsPage page, Options options, 
         connect(close, &QShortcut::activated, this, [this] { window()->close(); });
     }
     connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
-        if (f != AppModel::Field::showSettingsHelp || !model_.showSettingsHelp()) return;
+        if (f != AppModel::Field::showSettingsHelp || !model_.settingsHelp().asked()) return;
         QTimer::singleShot(0, this, [this] {
             setPage(SettingsPage::help());
-            model_.setShowSettingsHelp(false);
+            model_.settingsHelp().setAsked(false);
         });
     });
     connect(&model_, &AppModel::modelChanged, this, &SettingsView::followModel);

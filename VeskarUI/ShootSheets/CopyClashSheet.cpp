@@ -41,8 +41,8 @@ CopyClashSheet::CopyClashSheet(AppModel& model, QWidget* parent) : QWidget(paren
 
 void CopyClashSheet::refresh() {
     // A closing sheet keeps what it showed; a new ask replaces it in place.
-    if (!model_.copyClashes() || model_.copyClashes() == ask_) return;
-    ask_ = model_.copyClashes();
+    if (!model_.copyOutcomes().clashes() || model_.copyOutcomes().clashes() == ask_) return;
+    ask_ = model_.copyOutcomes().clashes();
     const VerifiedCopy::Plan& plan = ask_->plan;
     heading_->setText(ShootTexts::clashHeading(plan.clashes.size()));
     while (QLayoutItem* item = lines_->takeAt(0)) {
@@ -67,9 +67,9 @@ void CopyClashSheet::copyOthers() {
 }
 
 void CopyClashSheet::openBoth() {
-    model_.setCopyClashes(std::nullopt);
+    model_.copyOutcomes().setClashes(std::nullopt);
     if (!ask_) return;
     if (CardSession* session = model_.card(ask_->card)) session->openBoth(std::nullopt);
 }
 
-void CopyClashSheet::cancel() { model_.setCopyClashes(std::nullopt); }
+void CopyClashSheet::cancel() { model_.copyOutcomes().setClashes(std::nullopt); }

@@ -15,7 +15,7 @@ class CopyClashSheet : public QWidget {
     Q_OBJECT
 public:
     CopyClashSheet(AppModel& model, QWidget* parent = nullptr);
-    const std::optional<AppModel::CopyAsk>& shown() const { return ask_; }
+    const std::optional<CopyOutcomes::CopyAsk>& shown() const { return ask_; }
 
     void copyOthers();
     void openBoth();
@@ -24,7 +24,7 @@ public:
 private:
     void refresh();
     AppModel& model_;
-    std::optional<AppModel::CopyAsk> ask_;
+    std::optional<CopyOutcomes::CopyAsk> ask_;
     QLabel* heading_;
     QVBoxLayout* lines_;
     KitButton* copy_;

@@ -42,8 +42,8 @@ CopyResultSheet::CopyResultSheet(AppModel& model, QWidget* parent) : QWidget(par
 
 void CopyResultSheet::refresh() {
     // A closing sheet keeps what it showed; the next result for the same card replaces it in place.
-    if (!model_.copyResult() || model_.copyResult() == result_) return;
-    result_ = model_.copyResult();
+    if (!model_.copyOutcomes().result() || model_.copyOutcomes().result() == result_) return;
+    result_ = model_.copyOutcomes().result();
     const bool stopped = result_->report.stopped.has_value();
     const QColor tone = stopped ? Look::statusRed() : Look::ink(palette());
     icon_->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle.fill"), tone, 13, devicePixelRatioF()));
@@ -61,11 +61,11 @@ void CopyResultSheet::refresh() {
     }
 }
 
-void CopyResultSheet::ok() { model_.setCopyResult(std::nullopt); }
+void CopyResultSheet::ok() { model_.copyOutcomes().setResult(std::nullopt); }
 
 void CopyResultSheet::openBoth() {
-    const std::optional<AppModel::CopyResult> shown = result_;
-    model_.setCopyResult(std::nullopt);
+    const std::optional<CopyOutcomes::CopyResult> shown = result_;
+    model_.copyOutcomes().setResult(std::nullopt);
     if (!shown) return;
     if (CardSession* session = model_.card(shown->card)) session->openBoth(std::nullopt);
 }

@@ -13,7 +13,7 @@ class CopyResultSheet : public QWidget {
     Q_OBJECT
 public:
     CopyResultSheet(AppModel& model, QWidget* parent = nullptr);
-    const std::optional<AppModel::CopyResult>& shown() const { return result_; }
+    const std::optional<CopyOutcomes::CopyResult>& shown() const { return result_; }
 
     void ok();
     void openBoth();
@@ -21,7 +21,7 @@ public:
 private:
     void refresh();
     AppModel& model_;
-    std::optional<AppModel::CopyResult> result_;
+    std::optional<CopyOutcomes::CopyResult> result_;
     QLabel* icon_;
     QLabel* heading_;
     QVBoxLayout* lines_;

@@ -41,20 +41,21 @@ void install() {
                         },
                         [](AppModel& m) { m.shootForms().setAddFolders(std::nullopt); }});
     MainView::addSheet({QStringLiteral("copyClash"),
-                        [](AppModel& m) { return m.copyClashes().has_value() && !m.popover().shown(); },
-                        [](AppModel& m) { return m.copyClashes()->card; },
+                        [](AppModel& m) { return m.copyOutcomes().clashes().has_value() && !m.popover().shown(); },
+                        [](AppModel& m) { return m.copyOutcomes().clashes()->card; },
                         [](AppModel& m, QWidget* parent) -> QDialog* {
                             auto* sheet = new CopyClashSheet(m);
-                            return new SheetDialog(sheet, ShootTexts::clashHeading(m.copyClashes()->plan.clashes.size()), parent);
+                            const auto clashes = m.copyOutcomes().clashes()->plan.clashes.size();
+                            return new SheetDialog(sheet, ShootTexts::clashHeading(clashes), parent);
                         },
-                        [](AppModel& m) { m.setCopyClashes(std::nullopt); }});
+                        [](AppModel& m) { m.copyOutcomes().setClashes(std::nullopt); }});
     MainView::addSheet({QStringLiteral("copyResult"),
-                        [](AppModel& m) { return m.copyResult().has_value() && !m.popover().shown(); },
-                        [](AppModel& m) { return m.copyResult()->card; },
+                        [](AppModel& m) { return m.copyOutcomes().result().has_value() && !m.popover().shown(); },
+                        [](AppModel& m) { return m.copyOutcomes().result()->card; },
                         [](AppModel& m, QWidget* parent) -> QDialog* {
                             return new SheetDialog(new CopyResultSheet(m), ShootTexts::copyLeftOut, parent);
                         },
-                        [](AppModel& m) { m.setCopyResult(std::nullopt); }});
+                        [](AppModel& m) { m.copyOutcomes().setResult(std::nullopt); }});
 }
 
 }  // namespace ShootSheets

@@ -59,8 +59,8 @@ protected:
     // (through the model once it runs: it keeps the backup settings).
     void placeInside(const QString& folder) {
         if (started()) {
-            model().setBackupPlace(vaultId, BackupTo::Place::inside(folder));
-            model().setBackupOn(vaultId, true);
+            model().backupChoicesKeeping().setPlace(vaultId, BackupTo::Place::inside(folder));
+            model().backupChoicesKeeping().setOn(vaultId, true);
             return;
         }
         Catalog c(space.catalogPath());

@@ -64,7 +64,7 @@ protected:
         QDir().mkpath(downloads());
         AppModel& m = start(std::move(clock));
         EXPECT_TRUE(finished(m.idle(), 30000));
-        m.setSortHome(home());
+        m.sortSettings().setHome(home());
         return m;
     }
     static bool settled(AppModel& m) { return finished(m.sorting().settled(), 30000); }

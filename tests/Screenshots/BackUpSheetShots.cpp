@@ -76,7 +76,7 @@ void backUpSheetStates(const QString& suffix, const std::function<void(QWidget&,
         }, 20000);
         save(where, "backup-sheet-browser" + suffix);
     }
-    m.setBackupPlace(d.vaultId, BackupTo::Place::inside("Backups"));
+    m.backupChoicesKeeping().setPlace(d.vaultId, BackupTo::Place::inside("Backups"));
     {
         // A change in the working drive's catalogue: nothing kept, so the plan is worked out.
         m.catalog().setHash(d.workId, m.catalog().files(d.workId).front().path, "0123456789abcdef0123456789abcdef", m.now());
@@ -87,7 +87,7 @@ void backUpSheetStates(const QString& suffix, const std::function<void(QWidget&,
         planned(s);
         save(plan, "backup-sheet-plan" + suffix);
     }
-    m.setBackupPlace(d.vaultId, BackupTo::Place::inside("Gone"));
+    m.backupChoicesKeeping().setPlace(d.vaultId, BackupTo::Place::inside("Gone"));
     {
         SheetDialog problem(new BackUpSheet(m, BackupAsk::make(d.workId, d.vaultId, {}, false)), "Back up", nullptr);
         problem.show();

@@ -198,9 +198,9 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         plan.target = {"Work", "W1", "/media/W1"};
         plan.items = {item("C0.MP4"), item("C1.MP4"), item("C2.MP4")};
         plan.source = VerifiedCopy::CardSource{{"Card A", "C1", "/media/C1"}};
-        AppModel::CopyResult stopped{"C1", plan, {}};
+        CopyOutcomes::CopyResult stopped{"C1", plan, {}};
         stopped.report.stopped = QString("Card A was unplugged during the copy.");
-        s.m().setCopyResult(stopped);
+        s.m().copyOutcomes().setResult(stopped);
     });
     shoot("reading-progress", [](PopoverScene& s) {
         // Every missing file is still being read to check it.
@@ -231,7 +231,7 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         VerifiedCopy::Plan plan;
         plan.items = {item("C5.MP4")};
         plan.clashes = {item("C0.MP4"), item("C1.MP4"), item("C2.MP4"), item("C3.MP4"), item("C4.MP4")};
-        s.m().setCopyClashes(AppModel::CopyAsk{"C1", plan});
+        s.m().copyOutcomes().setClashes(CopyOutcomes::CopyAsk{"C1", plan});
     });
     shoot("safe", [](PopoverScene& s) {
         s.plug({"C1", "W1", "B1"});

@@ -157,21 +157,21 @@ void copySheets(const QString& suffix, const std::function<void(QWidget&, const 
                     item("C0003.MP4", "Clients/Acme/2024-05-03 Party/Video/FX3")};
     plan.target.name = "Studio SSD";
     plan.source = VerifiedCopy::CardSource{{"A001", "", ""}};
-    m.setCopyClashes(AppModel::CopyAsk{"CARD", plan});
+    m.copyOutcomes().setClashes(CopyOutcomes::CopyAsk{"CARD", plan});
     CopyClashSheet clash(m);
     clash.show();
     save(clash, "copy-clash" + suffix);
 
-    AppModel::CopyResult stopped{"CARD", plan, {}};
+    CopyOutcomes::CopyResult stopped{"CARD", plan, {}};
     stopped.report.stopped = QString("A001 was unplugged during the copy.");
-    m.setCopyResult(stopped);
+    m.copyOutcomes().setResult(stopped);
     CopyResultSheet first(m);
     first.show();
     save(first, "copy-result-stopped" + suffix);
-    m.setCopyResult(std::nullopt);
-    AppModel::CopyResult left{"CARD2", plan, {}};
+    m.copyOutcomes().setResult(std::nullopt);
+    CopyOutcomes::CopyResult left{"CARD2", plan, {}};
     left.report.leftovers = {".C0001.MP4.veskar"};
-    m.setCopyResult(left);
+    m.copyOutcomes().setResult(left);
     CopyResultSheet second(m);
     second.show();
     save(second, "copy-result-left-out" + suffix);

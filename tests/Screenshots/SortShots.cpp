@@ -47,7 +47,7 @@ struct SortScene {
         model = std::make_unique<AppModel>(std::move(setup));
         for (const auto& [uuid, mount] : mounted) StandInDrives::mounts(*model)[uuid] = mount;
         model->standInChanged(AppModel::Field::mounts);
-        model->setSortHome(space.path() + "/home");
+        model->sortSettings().setHome(space.path() + "/home");
         qputenv("VeskarDriveScope", scope);
         const struct {
             const char* name;

@@ -271,10 +271,10 @@ void dialogStates(const QString& suffix) {
         settle();
         if (view.presented()) save(*view.presented(), "message-alert" + suffix);
         m.messages().put(std::nullopt);
-        m.setIgnoreCandidate(AppModel::IgnoreCandidate{"lrv", "C1", 12});
+        m.copyOutcomes().setIgnoreCandidate(CopyOutcomes::IgnoreCandidate{"lrv", "C1", 12});
         settle();
         if (view.presented()) save(*view.presented(), "dont-count-alert" + suffix);
-        m.setIgnoreCandidate(std::nullopt);
+        m.copyOutcomes().setIgnoreCandidate(std::nullopt);
         settle();
     }
 }

@@ -62,7 +62,7 @@ TEST_F(ChecksOffShell, TheHeaderSwitchQuietsTheProgramAndTheNoticeWakesIt) {
     ASSERT_TRUE(runUntil([&] { return (m.plugged(card.uuid) && m.plugged(card.uuid)->mount()) || m.cards().values(&CardSession::check1).contains(card.uuid); }));
     ASSERT_TRUE(m.downloadsWatch().watching());
     ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
-    m.setSortPromptSeconds(60);
+    m.sortSettings().setPromptSeconds(60);
     {
         // A download finished a minute before the test's clock.
         QFile f(*m.sorting().folder(SortDownloads::Source::downloads) + "/song.wav");

@@ -39,7 +39,7 @@ TEST_F(SettingsShell, EveryRouteShowsTheOneWindowOnItsPage) {
     ASSERT_NE(view(), nullptr);
     EXPECT_TRUE(d.settingsWindow()->isVisible());
     EXPECT_EQ(view()->shownPage(), SettingsPage::help());
-    EXPECT_FALSE(d.model().showSettingsHelp());
+    EXPECT_FALSE(d.model().settingsHelp().asked());
     EXPECT_EQ(view()->size(), QSize(500, 620));
     QWidget* window = d.settingsWindow();
 
@@ -69,7 +69,7 @@ TEST_F(SettingsShell, EveryRouteShowsTheOneWindowOnItsPage) {
     view()->setPage(SettingsPage::backups());
     support()->trigger();
     EXPECT_TRUE(runUntil([&] { return view()->shownPage() == SettingsPage::help(); }));
-    EXPECT_FALSE(d.model().showSettingsHelp());
+    EXPECT_FALSE(d.model().settingsHelp().asked());
     d.model().hooks().windows.showSettings();
     EXPECT_EQ(settingsWindows(), 1);
 }

@@ -93,7 +93,7 @@ TEST_F(Shell, TheNudgeReadsAndAnswersTheModelsPrompt) {
     ASSERT_TRUE(finished(m.idle(), 30000));
     ASSERT_TRUE(m.downloadsWatch().watching());
     ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
-    m.setSortPromptSeconds(60);
+    m.sortSettings().setPromptSeconds(60);
     const QString downloads = *m.sorting().folder(SortDownloads::Source::downloads);
     // Finished a minute before the test's clock.
     const auto arrive = [&](const QString& name) {
@@ -150,7 +150,7 @@ TEST_F(Shell, WhereNoNudgeCanBePlacedThePromptIsANotificationWithSort) {
     ASSERT_TRUE(finished(m.idle(), 30000));
     ASSERT_TRUE(m.downloadsWatch().watching());
     ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
-    m.setSortPromptSeconds(60);
+    m.sortSettings().setPromptSeconds(60);
     const QString song = *m.sorting().folder(SortDownloads::Source::downloads) + "/song.wav";
     {
         QFile f(song);

@@ -394,9 +394,9 @@ TEST_F(BackupDrives, BackupDriveReadiness) {
         if (t.fingerprinting) m.openDrive("BACK").showProgress(DriveSession::Job::fingerprinting, AppModel::KnowProgress{250, 1000});
         EXPECT_EQ(m.gettingToKnow().backupReadiness(d), (BackupReadiness{t.text, t.ready}));
     }
-    m.setShowBackupSetup(true);
-    m.finishBackupSetup();
-    EXPECT_FALSE(m.showBackupSetup());
+    m.backupSetupOffer().setShown(true);
+    m.backupSetupOffer().finish();
+    EXPECT_FALSE(m.backupSetupOffer().shown());
     ASSERT_TRUE(finished(m.idle()));  // written off the GUI thread
     EXPECT_EQ(m.catalog().setting("setup.backupsOffered"), QString("yes"));
 }

@@ -132,7 +132,7 @@ TEST_F(KeepingAwake, OnlyOnMainsPowerWithTheSettingOn) {
             ASSERT_TRUE(services.power(*c.battery));
         }
         AppModel& m = start();
-        m.setBackupKeepsAwake(c.settingOn);
+        m.backupChoicesKeeping().setKeepsAwake(c.settingOn);
         EXPECT_EQ(heldWhileRunning(m), c.held);
         if (c.held) {
             EXPECT_EQ(services.login_.asked, QStringList{"idle|Veskar|Backing up to a backup drive|block"});

@@ -195,8 +195,8 @@ TEST_F(BackupPreviews, RequestsAndWhereBackupsGo) {
     EXPECT_EQ(published, 1);
 
     asks.useBackupPlace(vaultId, BackupTo::Place::inside("Backups"));
-    EXPECT_EQ(m.backupChoices().place(vaultId), BackupTo::Place::inside("Backups"));
-    EXPECT_TRUE(m.backupChoices().isOn(vaultId));
+    EXPECT_EQ(m.backupChoicesKeeping().choices().place(vaultId), BackupTo::Place::inside("Backups"));
+    EXPECT_TRUE(m.backupChoicesKeeping().choices().isOn(vaultId));
     ASSERT_TRUE(finished(m.idle())) << "the settings are written off the GUI thread";
     EXPECT_EQ(m.catalog().setting("backup.where." + vaultId), "in:Backups");
     EXPECT_EQ(m.catalog().setting("backup.to." + vaultId), "on");

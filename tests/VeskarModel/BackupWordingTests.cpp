@@ -131,8 +131,8 @@ TEST_F(BackupWording, ACardCopyQueuesItsFollowOnBackups) {
     AppModel& m = startWithDrives();
     StandInDrives::mounts(m)["B2"] = "/nowhere/B2";
     for (const char* id : {"B1", "B2"}) {
-        m.setBackupOn(id, true);
-        m.setBackupPlace(id, BackupTo::Place::inside("Backups"));
+        m.backupChoicesKeeping().setOn(id, true);
+        m.backupChoicesKeeping().setPlace(id, BackupTo::Place::inside("Backups"));
     }
     BackupRunner& r = m.backupRunner();
     VerifiedCopy::Plan plan;
@@ -163,7 +163,7 @@ TEST_F(BackupWording, ACardCopyQueuesItsFollowOnBackups) {
     EXPECT_EQ(backups, (std::vector<QString>{"B2", "B1"})) << "the targets in name order";
     EXPECT_FALSE(r.window().shown);
 
-    m.setBackupAfterCard(true);
+    m.backupChoicesKeeping().setAfterCard(true);
     r.setCardTick("C2", false);
     EXPECT_FALSE(r.ticked("C2"));
     EXPECT_TRUE(r.ticked("C3"));
@@ -176,8 +176,8 @@ TEST_F(BackupWording, TheTargetDrive) {
     StandInDrives::mounts(m)["B2"] = "/nowhere/B2";
     EXPECT_EQ(r.target("W")->uuid, m.driveList().backups().front().uuid) << "neither set up: the first";
     const QString second = m.driveList().backups().back().uuid;
-    m.setBackupOn(second, true);
-    m.setBackupPlace(second, BackupTo::Place::sameFolders());
+    m.backupChoicesKeeping().setOn(second, true);
+    m.backupChoicesKeeping().setPlace(second, BackupTo::Place::sameFolders());
     EXPECT_EQ(r.target("W")->uuid, second);
     StandInDrives::mounts(m).clear();
     EXPECT_FALSE(r.target("W"));

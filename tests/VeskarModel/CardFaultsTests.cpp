@@ -134,7 +134,7 @@ public:
             ASSERT_TRUE(row) << name.toStdString();
             EXPECT_TRUE(row->hash && !row->hash->isEmpty()) << "catalogued with its fingerprint: " << name.toStdString();
         }
-        while (m.copyResult()) m.setCopyResult(std::nullopt);
+        while (m.copyOutcomes().result()) m.copyOutcomes().setResult(std::nullopt);
 
         t.copyPace = 0;
         ASSERT_TRUE(card.volume->remount());
@@ -147,7 +147,7 @@ public:
 
         m.card(s.card)->copy(false);
         ASSERT_TRUE(t.copyEnds());
-        EXPECT_FALSE(m.copyResult());
+        EXPECT_FALSE(m.copyOutcomes().result());
         EXPECT_EQ(Summary::cardHeadline(askCard(m.card(s.card), &CardSession::verdict).value(), m.cards().values(&CardSession::check1).at(s.card)), QString("Safe to format"));
         EXPECT_EQ(onlyWholeClips(folder), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
     }
@@ -171,7 +171,7 @@ public:
     // copy; then, copied in full and taken out, safe.
     static void verdictOutlivesTheCardAndARestart(PulledOut& t, MountedVolume& card, MountedVolume&) {
         const Setup& s = t.setup;
-        while (t.m().copyResult()) t.m().setCopyResult(std::nullopt);  // OK on "Copy stopped"
+        while (t.m().copyOutcomes().result()) t.m().copyOutcomes().setResult(std::nullopt);  // OK on "Copy stopped"
         ASSERT_TRUE(finished(t.m().idle(), 30000));
         const auto light = [&] { return t.m().summary().status(t.m().drive(s.card).value()); };
         EXPECT_EQ(light(), Status::red);
@@ -228,11 +228,11 @@ TEST_P(PulledOut, MidCopy) {
     emit events().unmounted(gone);
     ASSERT_TRUE(copyEnds());
 
-    ASSERT_TRUE(m().copyResult());
-    EXPECT_EQ(m().copyResult()->card, s.card);
-    EXPECT_FALSE(m().copyResult()->report.complete());
-    ASSERT_TRUE(m().copyResult()->report.stopCause);
-    EXPECT_EQ(m().copyResult()->report.stopCause->kind, c.cause);
+    ASSERT_TRUE(m().copyOutcomes().result());
+    EXPECT_EQ(m().copyOutcomes().result()->card, s.card);
+    EXPECT_FALSE(m().copyOutcomes().result()->report.complete());
+    ASSERT_TRUE(m().copyOutcomes().result()->report.stopCause);
+    EXPECT_EQ(m().copyOutcomes().result()->report.stopCause->kind, c.cause);
     c.then(*this, card, work);
 }
 
@@ -264,7 +264,7 @@ TEST_F(CardFaults, ADriveTooFullForTheCopyStartsNothing) {
     EXPECT_FALSE(m().messages().sentence()->isEmpty());
     ASSERT_TRUE(m().cards().values(&CardSession::copyPlan).contains(s.card));
     EXPECT_FALSE(m().cards().values(&CardSession::copyPlan).at(s.card).problems.empty()) << "the plan was made again, for the full drive";
-    EXPECT_FALSE(m().copyResult());
+    EXPECT_FALSE(m().copyOutcomes().result());
     EXPECT_NE(Summary::cardHeadline(askCard(m().card(s.card), &CardSession::verdict).value(), m().cards().values(&CardSession::check1).at(s.card)), QString("Safe to format"));
     EXPECT_TRUE(onlyWholeClips(work.mountPoint() + u'/' + s.dest).isEmpty());
 }
@@ -289,8 +289,8 @@ TEST_F(CardFaults, ADriveThatFillsUpMidCopyStopsItAndKeepsWhatWasVerified) {
     ASSERT_TRUE(copyEnds());
     ASSERT_TRUE(filler.filled) << "the copy never reached its last clip";
 
-    ASSERT_TRUE(m().copyResult()) << "the copy cannot have gone through";
-    const VerifiedCopy::Report& report = m().copyResult()->report;
+    ASSERT_TRUE(m().copyOutcomes().result()) << "the copy cannot have gone through";
+    const VerifiedCopy::Report& report = m().copyOutcomes().result()->report;
     EXPECT_FALSE(report.complete());
     ASSERT_TRUE(report.stopCause);
     EXPECT_EQ(report.stopCause->kind, VerifiedCopy::CopyError::Kind::driveFull);
@@ -363,7 +363,7 @@ TEST_F(CardFaults, TwoCardsCopyToTwoDrivesSideBySide) {
                pluggedSays(m, works[1], &DriveSession::copyingTo);
     }, 30000)) << "both write at once";
     ASSERT_TRUE(copyEnds());
-    EXPECT_FALSE(m.copyResult());
+    EXPECT_FALSE(m.copyOutcomes().result());
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(Summary::cardHeadline(askCard(m.card(cards[i]), &CardSession::verdict).value(), m.cards().values(&CardSession::check1).at(cards[i])), QString("Safe to format"));
         const QString folder = workVolumes[i]->mountPoint() + u'/' + dests[i];

@@ -3,6 +3,7 @@
 #include "VeskarModel/Cards/CardServices.h"
 #include "VeskarModel/Cards/CardSession.h"
 #include "VeskarModel/Cards/CardSessions.h"
+#include "VeskarModel/Cards/CopyOutcomes.h"
 #include "VeskarModel/Cards/CopyTurns.h"
 #include "VeskarModel/Cards/LastChecks.h"
 #include "VeskarModel/CopyTargets.h"
@@ -35,8 +36,6 @@ namespace {
 class StandInCardServices final : public CardServices, private ShootFormsHost, private SideBySideWindowsHost {
 public:
     using Task = Tasks::Task;
-    using CopyAsk = ModelRecords::CopyAsk;
-    using CopyResult = ModelRecords::CopyResult;
 
     StandInCardServices() : catalog_(dir_.filePath(QStringLiteral("catalog.sqlite"))) {}
     ~StandInCardServices() {
@@ -88,7 +87,6 @@ public:
         if (CardSession* session = sessions_.session(card)) emit session->changed(part);
     }
     void setSelection(std::optional<QString>) override {}
-    void setIgnoreCandidate(std::optional<ModelRecords::IgnoreCandidate>) override {}
     QString nameForMessages(const QString& drive) const override { return drive; }
 
     bool isTwin(const QString&) const override { return false; }
@@ -129,11 +127,10 @@ public:
     void rescanAfterCopies(const QString&) override {}
 
     Popover& popover() override { return popover_; }
-    void setCopyClashes(std::optional<CopyAsk>) override {}
-    void setCopyResult(std::optional<CopyResult>) override {}
+    CopyOutcomes& copyOutcomes() override { return outcomes_; }
+    const CopyOutcomes& copyOutcomes() const override { return outcomes_; }
     void setMessage(ModelMessage) override {}
     void tellFailure(const std::exception_ptr&, const QString&, ModelMessage) override {}
-    const std::optional<CopyResult>& copyResult() const override { return copyResult_; }
     ShootForms& shootForms() override { return shootForms_; }
     SideBySideWindows& sideBySide() override { return sideBySide_; }
 
@@ -177,7 +174,7 @@ private:
     QTemporaryDir dir_;
     mutable Catalog catalog_;
     std::optional<QString> selection_;
-    std::optional<CopyResult> copyResult_;
+    CopyOutcomes outcomes_;
     QObject landing_;
     QThreadPool checks_;
     QThreadPool copies_;

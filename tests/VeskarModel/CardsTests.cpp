@@ -97,7 +97,7 @@ TEST_F(Cards, ACardReachesSafeToFormatThroughTheModel) {
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the copy read the catalog on the GUI thread";
     EXPECT_TRUE(progressed);
-    EXPECT_FALSE(m.copyResult()) << "a copy where every file was copied shows no result";
+    EXPECT_FALSE(m.copyOutcomes().result()) << "a copy where every file was copied shows no result";
     EXPECT_FALSE(m.copyRunning());
     EXPECT_TRUE(m.backupRunner().jobs().empty()) << "no backup drive takes the card's files";
 
@@ -223,7 +223,7 @@ TEST_F(Cards, AWaitingCopyThatIsStoppedNeverStartsAndTheNextOneRuns) {
     EXPECT_NE(Summary::cardHeadline(askCard(m.card(cards[1]), &CardSession::verdict).value(), m.cards().values(&CardSession::check1).at(cards[1])), QString("Safe to format"));
     EXPECT_TRUE(filesUnder(work.mountPoint() + u'/' + dest + "/Card 1").isEmpty()) << "the stopped copy never ran";
     EXPECT_TRUE(m.stopFlags().shouldStop(cards[1])) << "the flag stays until its next copy";
-    EXPECT_FALSE(m.copyResult());
+    EXPECT_FALSE(m.copyOutcomes().result());
     EXPECT_FALSE(pluggedSays(m, workId, &DriveSession::copyingTo).has_value());
 }
 
@@ -258,9 +258,9 @@ TEST_F(Cards, StoppingARunningCopyShowsItsResult) {
     EXPECT_TRUE(m.cards().values(&CardSession::copying).contains(cardId)) << "a running copy stays until the engine returns";
     ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
-    ASSERT_TRUE(m.copyResult());
-    EXPECT_EQ(m.copyResult()->card, cardId);
-    EXPECT_TRUE(m.copyResult()->report.stopped);
+    ASSERT_TRUE(m.copyOutcomes().result());
+    EXPECT_EQ(m.copyOutcomes().result()->card, cardId);
+    EXPECT_TRUE(m.copyOutcomes().result()->report.stopped);
     const QStringList there = filesUnder(work.mountPoint() + u'/' + dest);
     EXPECT_LT(there.size(), 3);
     for (const QString& name : there) {
@@ -274,18 +274,18 @@ TEST_F(Cards, StoppingARunningCopyShowsItsResult) {
 // failure vanishes unread; the clash question stays single.
 TEST_F(Cards, CopyResultsQueueBehindTheOneShown) {
     AppModel& m = start();
-    AppModel::CopyResult first{"A", {}, {}};
-    AppModel::CopyResult second{"B", {}, {}};
+    CopyOutcomes::CopyResult first{"A", {}, {}};
+    CopyOutcomes::CopyResult second{"B", {}, {}};
     second.report.stopped = QString("Stopped.");
-    m.setCopyResult(first);
-    m.setCopyResult(second);
-    m.setCopyResult(second);  // no duplicates
-    EXPECT_EQ(m.copyResult()->card, "A");
-    m.setCopyResult(std::nullopt);
-    ASSERT_TRUE(m.copyResult());
-    EXPECT_EQ(m.copyResult()->card, "B");
-    m.setCopyResult(std::nullopt);
-    EXPECT_FALSE(m.copyResult());
+    m.copyOutcomes().setResult(first);
+    m.copyOutcomes().setResult(second);
+    m.copyOutcomes().setResult(second);  // no duplicates
+    EXPECT_EQ(m.copyOutcomes().result()->card, "A");
+    m.copyOutcomes().setResult(std::nullopt);
+    ASSERT_TRUE(m.copyOutcomes().result());
+    EXPECT_EQ(m.copyOutcomes().result()->card, "B");
+    m.copyOutcomes().setResult(std::nullopt);
+    EXPECT_FALSE(m.copyOutcomes().result());
 }
 
 // The worked-on record of a drive's projects keeps the 200 latest; a value that

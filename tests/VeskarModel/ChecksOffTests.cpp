@@ -148,7 +148,7 @@ TEST_F(SwitchingChecks, SwitchingOffQuietsEverythingDown) {
     ASSERT_TRUE(m.sorting().state().has_value());
     m.setSelection(QString("C1"));
     m.shootForms().setNewShootFor(QString("C1"));
-    m.setShowBackupSetup(true);
+    m.backupSetupOffer().setShown(true);
     // A drive waiting for its role, held back behind the intro: going quiet
     // lets nothing pop up.
     m.roleQuestions().setAsked(AppModel::PendingDrive{"D1", "Drive", "/nowhere/D1"});
@@ -162,7 +162,7 @@ TEST_F(SwitchingChecks, SwitchingOffQuietsEverythingDown) {
     EXPECT_FALSE(m.downloadsWatch().watching());
     EXPECT_EQ(m.selection(), std::nullopt);
     EXPECT_EQ(m.shootForms().newShootFor(), std::nullopt);
-    EXPECT_FALSE(m.showBackupSetup());
+    EXPECT_FALSE(m.backupSetupOffer().shown());
     EXPECT_EQ(calls, (QStringList{"closeSort", "closeSetup", "asleepChanged 1"}));
     // Nothing opens while off.
     m.openSort();

@@ -1,5 +1,6 @@
 #include "Harness.h"
 
+#include "VeskarModel/Cards/CopyOutcomes.h"
 #include "VeskarModel/Settings/DontCountHost.h"
 #include "VeskarModel/Settings/DontCountRules.h"
 
@@ -19,12 +20,14 @@ namespace {
 
 class StandInDontCountHost final : public DontCountHost {
 public:
-    StandInDontCountHost() : catalog_(dir_.filePath(QStringLiteral("catalog.sqlite"))) {}
+    StandInDontCountHost() : catalog_(dir_.filePath(QStringLiteral("catalog.sqlite"))) {
+        outcomes.setIgnoreCandidate(CopyOutcomes::IgnoreCandidate{"LRV", "CARD", 3});
+    }
     ~StandInDontCountHost() { writes_.waitForDone(); }
 
     // The writes wait for the test: each runs on the writes' one thread once `go` is let go.
     Latch go;
-    std::optional<ModelRecords::IgnoreCandidate> candidate = ModelRecords::IgnoreCandidate{"LRV", "CARD", 3};
+    CopyOutcomes outcomes;  // the question about the card's kind of file, asked
     QList<Tasks::Task> chained;
     int recounts = 0;
     int settingsChanges = 0;
@@ -47,7 +50,7 @@ public:
             write(catalog_);
         });
     }
-    void setIgnoreCandidate(std::optional<ModelRecords::IgnoreCandidate> value) override { candidate = std::move(value); }
+    CopyOutcomes& copyOutcomes() override { return outcomes; }
     void tellFailure(const std::exception_ptr&, const QString& doing, ModelMessage) override { told << doing; }
     Tasks::Task addToChain(std::function<Tasks::Task()> work, const std::optional<QString>&) override {
         chained << work();
@@ -71,7 +74,7 @@ TEST(DontCountRulesAlone, ARuleIsKeptAtOnceTheCardsReadAfterItsWriteAndOneNotSto
 
     rules.dontCount(".lrv");
     EXPECT_EQ(rules.ignoredExtensions(), QStringList{"LRV"}) << "kept at once, as the catalog stores it";
-    EXPECT_FALSE(host.candidate.has_value()) << "the question about the card's kind of file is answered";
+    EXPECT_FALSE(host.outcomes.ignoreCandidate().has_value()) << "the question about the card's kind of file is answered";
     EXPECT_EQ(host.recounts, 1);
     ASSERT_EQ(host.chained.size(), 1);
     EXPECT_FALSE(host.chained[0].isFinished()) << "the chain's next reads wait for the write";

@@ -125,14 +125,14 @@ TEST_F(DownloadsWatchTest, NothingIsOfferedWithThePromptOffOrNoDrive) {
     quiet(m);
     EXPECT_FALSE(m.downloadsWatch().prompt());
 
-    m.setSortPopsUp(false);
+    m.sortSettings().setPopsUp(false);
     EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_EQ(m.catalog().setting("sort.popup"), "off");
-    EXPECT_FALSE(m.sortPopsUp());
+    EXPECT_FALSE(m.sortSettings().popsUp());
     download("off.wav", "bytes");
     quiet(m);
     EXPECT_FALSE(m.downloadsWatch().prompt());
-    m.setSortPopsUp(true);
+    m.sortSettings().setPopsUp(true);
     EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
     EXPECT_FALSE(m.catalog().setting("sort.popup").has_value());
 
@@ -149,7 +149,7 @@ TEST_F(DownloadsWatchTest, NothingIsOfferedWithThePromptOffOrNoDrive) {
 // leaving starts the shorter timer again; a new offer restarts it.
 TEST_F(DownloadsWatchTest, HoverHoldsThePromptAndLeavingRestartsItsTimer) {
     AppModel& m = watching();
-    m.setSortPromptSeconds(0.3);
+    m.sortSettings().setPromptSeconds(0.3);
     download("a.wav", "a");
     ASSERT_TRUE(runUntil([&] { return m.downloadsWatch().prompt().has_value(); }, 5000));
     m.downloadsWatch().hover(true);

@@ -17,7 +17,7 @@ class Intro : public ModelFixture {
 protected:
     AppModel& started() {
         AppModel& m = start();
-        m.setSortHome(homeWithDownloads());
+        m.sortSettings().setHome(homeWithDownloads());
         m.hooks().loginAndUpdates.setOpenAtLogin = [r = record](bool on) { r->calls << (on ? "setOpenAtLogin on" : "setOpenAtLogin off"); };
         return m;
     }

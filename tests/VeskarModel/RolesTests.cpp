@@ -183,7 +183,7 @@ TEST_F(Roles, RoleChanges) {
               "FAKE-DRIVE is in a card reader, so it's a card. Veskar only ever reads cards; it can't be a backup drive.");
     EXPECT_EQ(m.drive(id)->role, DriveRole::card);
     EXPECT_EQ(m.lastCard(), id) << "read again as a card";
-    EXPECT_FALSE(m.showBackupSetup());
+    EXPECT_FALSE(m.backupSetupOffer().shown());
 }
 
 // A working drive made a card (the sidebar's menu): its role is stored off the
@@ -292,11 +292,11 @@ TEST_F(Roles, TheBackupSetUpIsOfferedUntilClosedOnce) {
     {
         const CatalogThreadGuard::Forbid noCatalog;
         m.offerBackupSetup("B1");
-        EXPECT_TRUE(m.showBackupSetup());
-        m.finishBackupSetup();
-        EXPECT_FALSE(m.showBackupSetup());
+        EXPECT_TRUE(m.backupSetupOffer().shown());
+        m.backupSetupOffer().finish();
+        EXPECT_FALSE(m.backupSetupOffer().shown());
         m.offerBackupSetup("B1");
-        EXPECT_FALSE(m.showBackupSetup()) << "closed once, it is not offered again";
+        EXPECT_FALSE(m.backupSetupOffer().shown()) << "closed once, it is not offered again";
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the offer read or wrote the catalog on the GUI thread";
     ASSERT_TRUE(finished(m.idle()));
@@ -305,7 +305,7 @@ TEST_F(Roles, TheBackupSetUpIsOfferedUntilClosedOnce) {
     release();
     AppModel& again = start();
     again.offerBackupSetup("B1");
-    EXPECT_FALSE(again.showBackupSetup()) << "the closing outlasts a start";
+    EXPECT_FALSE(again.backupSetupOffer().shown()) << "the closing outlasts a start";
 }
 
 // The settings' list: backup, then ignored, then working drives, each by name in plain order.

@@ -272,7 +272,7 @@ TEST_F(Sorting, FoldersComeFromTheTestHome) {
     m.openSort();
     settle(m);
     EXPECT_TRUE(m.sorting().state()->downloads.empty());
-    m.setSortHome(home());
+    m.sortSettings().setHome(home());
     EXPECT_EQ(m.sorting().folder(Source::downloads), home() + "/Downloads");
     EXPECT_EQ(m.sorting().folder(Source::documents), home() + "/Documents");
     EXPECT_EQ(m.sorting().folder(Source::desktop), home() + "/Desktop");

@@ -277,7 +277,7 @@ TEST_F(WhereFilesGo, AskDontCountCountsTheCardsFiles) {
     for (const auto& c : cases) {
         SCOPED_TRACE((c.ext + " " + c.card).toStdString());
         m.openCard(c.card).askDontCount(c.ext);
-        EXPECT_EQ(m.ignoreCandidate(), (AppModel::IgnoreCandidate{c.ext.toUpper(), c.card, c.count}));
+        EXPECT_EQ(m.copyOutcomes().ignoreCandidate(), (CopyOutcomes::IgnoreCandidate{c.ext.toUpper(), c.card, c.count}));
     }
 }
 
@@ -289,7 +289,7 @@ TEST_F(WhereFilesGo, RulesReadEveryMountedCardAgain) {
     StandInDrives::records(m) = {driveRow("A", DriveRole::card), driveRow("B", DriveRole::card),
                              driveRow("U", DriveRole::card), driveRow("W", DriveRole::working)};
     StandInDrives::mounts(m) = {{"A", "/a"}, {"B", "/b"}, {"W", "/w"}};
-    m.setIgnoreCandidate(AppModel::IgnoreCandidate{"LRV", "A", 2});
+    m.copyOutcomes().setIgnoreCandidate(CopyOutcomes::IgnoreCandidate{"LRV", "A", 2});
 
     for (const bool adding : {true, false}) {
         SCOPED_TRACE(adding ? "dontCount" : "countAgain");
@@ -298,7 +298,7 @@ TEST_F(WhereFilesGo, RulesReadEveryMountedCardAgain) {
             m.dontCountRules().dontCount("lrv");
         else
             m.dontCountRules().countAgain("LRV");
-        EXPECT_FALSE(m.ignoreCandidate().has_value());
+        EXPECT_FALSE(m.copyOutcomes().ignoreCandidate().has_value());
         EXPECT_EQ(m.dontCountRules().ignoredExtensions(), adding ? QStringList{"LRV"} : QStringList{});
         EXPECT_EQ(StandInDrives::busyLines(m), (AppModel::ByDrive<QString>{{"A", "Waiting…"}, {"B", "Waiting…"}}));
         ASSERT_TRUE(finished(m.idle()));
@@ -648,7 +648,7 @@ TEST_F(WhereFilesGo, ShortcutCardChoice) {
             if (!c.ready.contains("A")) check.waiting = Check1Result::Waiting::reading;
         });
         if (c.copying) m.openCard(*c.copying).setCopying(VerifiedCopy::Progress{});
-        m.setCopyResult(c.copyResult ? std::optional(AppModel::CopyResult{*c.copyResult}) : std::nullopt);
+        m.copyOutcomes().setResult(c.copyResult ? std::optional(CopyOutcomes::CopyResult{*c.copyResult}) : std::nullopt);
         m.popover().setFocus(c.focus);
         m.popover().setShown(c.popover);
         m.setSelection(c.selection);

@@ -343,7 +343,7 @@ TEST_F(BackUpSheets, TheQueuedJobAndWhenItMayMakeFolders) {
     }
 
     // The same folders: the drive lacks the year; the back-up button asks first.
-    m.setBackupPlace(vaultId, BackupTo::Place::sameFolders());
+    m.backupChoicesKeeping().setPlace(vaultId, BackupTo::Place::sameFolders());
     BackupAsks::of(m).askBackUp(workId, vaultId, wedding);
     BackUpSheet& s = open(m, BackupAsks::of(m).backupAsk()->askWhere, wedding);
     ASSERT_TRUE(planShown(s));
@@ -484,10 +484,10 @@ TEST_F(BackUpSheets, TheSheetWaitsBehindEarlierSheetsAndThePopover) {
     BackupAsks::of(m).askBackUp(workId, vaultId, {});
     ASSERT_TRUE(drained());
     EXPECT_FALSE(view.presented()) << "held back while the popover shows";
-    m.setCopyResult(AppModel::CopyResult{"CARD", {}, {}});
+    m.copyOutcomes().setResult(CopyOutcomes::CopyResult{"CARD", {}, {}});
     m.popover().setShown(false);
     ASSERT_TRUE(runUntil([&] { return view.presentedName() == "copyResult"; }));
-    m.setCopyResult(std::nullopt);
+    m.copyOutcomes().setResult(std::nullopt);
     ASSERT_TRUE(runUntil([&] { return view.presentedName() == "backUp"; }));
     QTest::keyClick(view.presented(), Qt::Key_Escape);
     ASSERT_TRUE(runUntil([&] { return !view.presented(); }));

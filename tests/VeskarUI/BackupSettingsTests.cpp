@@ -69,9 +69,9 @@ TEST_F(BackupSettingsPage, SwitchesStartFromTheirDefaultsAndWriteAtOnce) {
     }
     EXPECT_EQ(notices, 4);
     // A change made elsewhere shows once the model says so.
-    m.setBackupAfterCard(false);
+    m.backupChoicesKeeping().setAfterCard(false);
     EXPECT_FALSE(page.afterCardSwitch()->isChecked());
-    m.setBackupAfterCard(true);
+    m.backupChoicesKeeping().setAfterCard(true);
     EXPECT_TRUE(page.afterCardSwitch()->isChecked());
 }
 
@@ -157,7 +157,7 @@ TEST_F(BackupSettingsPage, FolderSheetStartsFromTheStoredPlace) {
     QTest::mouseClick(sheet->findChild<KitButton*>("cancelButton"), Qt::LeftButton);
     EXPECT_EQ(setting("backup.where." + id), "(none)");
 
-    m.setBackupPlace(id, BackupTo::Place::inside("Backups"));
+    m.backupChoicesKeeping().setPlace(id, BackupTo::Place::inside("Backups"));
     pick(page.wherePicker(id), "choose");
     sheet = page.folderSheet();
     ASSERT_TRUE(sheet);

@@ -49,7 +49,7 @@ protected:
     // The window shown and the sheet asked for: the sheet it presents, or null.
     BackupSetupSheet* open(MainView& view) {
         view.show();
-        model().setShowBackupSetup(true);
+        model().backupSetupOffer().setShown(true);
         runUntil([&] { return sheetIn(view) != nullptr; });
         return sheetIn(view);
     }
@@ -127,7 +127,7 @@ TEST_F(BackupSetup, RowsAndButtonFollowTheModel) {
     EXPECT_EQ(sheetIn(view), &sheet) << "Escape leaves the sheet where it is";
     QTest::keyClick(&sheet, Qt::Key_Return);
     ASSERT_TRUE(runUntil([&] { return view.presented() == nullptr; }));
-    EXPECT_FALSE(m.showBackupSetup());
+    EXPECT_FALSE(m.backupSetupOffer().shown());
     ASSERT_TRUE(finished(m.idle()));  // written off the GUI thread
     EXPECT_EQ(m.catalog().setting("setup.backupsOffered"), QString("yes"));
 }
@@ -208,7 +208,7 @@ TEST_F(BackupSetup, NewDrivesAreAskedWhileOpenAndAfterwards) {
     QTest::mouseClick(view.presented()->findChild<KitButton*>("role-backup"), Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] { return m.drive(next.uuid) && m.drive(next.uuid)->role == DriveRole::backup; }));
     ASSERT_TRUE(finished(m.idle(), 30000) && drained());
-    EXPECT_FALSE(m.showBackupSetup()) << "once offered, the sheet is not offered again";
+    EXPECT_FALSE(m.backupSetupOffer().shown()) << "once offered, the sheet is not offered again";
 }
 
 // A backup drive pulled in the middle of its fingerprinting: its row says how

@@ -528,7 +528,7 @@ TEST_F(CardFileTableTest, RowMenuChoicesReachTheModel) {
     menu = openMenu(indexOf(table, "group|Unknown camera|2024-05-03|video"));
     ASSERT_TRUE(menu);
     choose(menu, "Don't count .MOV files like this…");
-    EXPECT_EQ(m.ignoreCandidate(), (AppModel::IgnoreCandidate{"MOV", "C1", 1}));
+    EXPECT_EQ(m.copyOutcomes().ignoreCandidate(), (CopyOutcomes::IgnoreCandidate{"MOV", "C1", 1}));
     EXPECT_EQ(opened.size(), 1u);
     delete table.findChild<QMenu*>("cardRowMenu");
 

@@ -67,7 +67,7 @@ TEST_F(CopySheets, ClashSheetCountsListsAndEnablesTheCopy) {
         plan.clashes = c.clashes;
         plan.unfinished = c.unfinished;
         if (c.problem) plan.problems.push_back({VerifiedCopy::PlanProblem::Kind::notEnoughSpace, {}, "No room."});
-        m.setCopyClashes(AppModel::CopyAsk{"CARD-1", plan});
+        m.copyOutcomes().setClashes(CopyOutcomes::CopyAsk{"CARD-1", plan});
         CopyClashSheet sheet(m);
         EXPECT_EQ(sheet.findChild<QLabel*>("heading")->text(), c.heading);
         EXPECT_EQ(labels(sheet, "clashLine"), c.lines);
@@ -81,14 +81,14 @@ TEST_F(CopySheets, EscapeCancelsTheClashAndReturnOnlyPressesAnEnabledCopy) {
     AppModel& m = start();
     VerifiedCopy::Plan plan;
     plan.clashes = {item("C.MOV", "V")};
-    m.setCopyClashes(AppModel::CopyAsk{"CARD-1", plan});
+    m.copyOutcomes().setClashes(CopyOutcomes::CopyAsk{"CARD-1", plan});
     auto* sheet = new CopyClashSheet(m);
     SheetDialog dialog(sheet, "clash", nullptr);
     dialog.show();
     QTest::keyClick(&dialog, Qt::Key_Return);
-    EXPECT_TRUE(m.copyClashes()) << "Copy the other 0 is off: Return does nothing";
+    EXPECT_TRUE(m.copyOutcomes().clashes()) << "Copy the other 0 is off: Return does nothing";
     QTest::keyClick(&dialog, Qt::Key_Escape);
-    EXPECT_FALSE(m.copyClashes());
+    EXPECT_FALSE(m.copyOutcomes().clashes());
     EXPECT_EQ(sheet->shown()->plan, plan) << "a closing sheet keeps what it showed";
 }
 
@@ -101,12 +101,12 @@ TEST_F(CopySheets, ResultSheetsShowTheirLinesOneAfterTheOther) {
 
     VerifiedCopy::Plan plan;
     plan.items = {item("A.MOV", "V")};
-    AppModel::CopyResult stopped{"CARD-A", plan, {}};
+    CopyOutcomes::CopyResult stopped{"CARD-A", plan, {}};
     stopped.report.stopped = QString("The card was unplugged.");
-    AppModel::CopyResult leftOut{"CARD-B", plan, {}};
+    CopyOutcomes::CopyResult leftOut{"CARD-B", plan, {}};
     leftOut.report.leftovers = {".A.MOV.veskar"};
-    m.setCopyResult(stopped);
-    m.setCopyResult(leftOut);
+    m.copyOutcomes().setResult(stopped);
+    m.copyOutcomes().setResult(leftOut);
 
     ASSERT_TRUE(runUntil([&] { return view.presentedName() == "copyResult"; }));
     auto* dialog = qobject_cast<SheetDialog*>(view.presented());
@@ -128,7 +128,7 @@ TEST_F(CopySheets, ResultSheetsShowTheirLinesOneAfterTheOther) {
     EXPECT_EQ(labels(*sheet, "summaryLine"), leftOut.lines());
     QTest::keyClick(view.presented(), Qt::Key_Escape);
     ASSERT_TRUE(runUntil([&] { return !view.presented(); }));
-    EXPECT_FALSE(m.copyResult());
+    EXPECT_FALSE(m.copyOutcomes().result());
 }
 
 // A card whose second clip's name is taken in the project by other bytes: the

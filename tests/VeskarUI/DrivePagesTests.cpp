@@ -280,7 +280,7 @@ TEST_F(DrivePagesTest, PagesReadNothingButTheModel) {
     AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}, {"B1", "FAKE Back", DriveRole::backup}});
     plug("W1", work.mountPoint());
     plug("B1");
-    m.setBackupOn("B1", true);
+    m.backupChoicesKeeping().setOn("B1", true);
     ASSERT_TRUE(finished(m.driveSpace().read()));
     ASSERT_TRUE(finished(m.idle()));
     const int64_t free = ReadOnlyFile::volumeInfo(work.mountPoint()).free.value_or(-1);
@@ -301,7 +301,7 @@ TEST_F(DrivePagesTest, PagesReadNothingButTheModel) {
         const DriveRecord b = record("B1");
         const QString on = Summary::backupDriveLine(b.name, true, 100, b.lastSeen, false, m.sidebar().showBackups(), true);
         EXPECT_TRUE(texts(backup.header()).contains(on)) << s(texts(backup.header()).join(" | "));
-        m.setBackupOn("B1", false);
+        m.backupChoicesKeeping().setOn("B1", false);
         EXPECT_FALSE(texts(backup.header()).contains(on)) << "the switch as the model keeps it";
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "a drive page read the catalog on the GUI thread";

@@ -63,7 +63,7 @@ protected:
     }
     AppModel& started() {
         AppModel& m = start(&june2026);
-        m.setSortHome(homeWithDownloads());
+        m.sortSettings().setHome(homeWithDownloads());
         m.hooks().loginAndUpdates.setOpenAtLogin = [r = record](bool on) { r->calls << (on ? "setOpenAtLogin on" : "setOpenAtLogin off"); };
         return m;
     }

@@ -143,7 +143,7 @@ TEST_F(Window, RolePromptWaitsWhileThePopoverOrBackupSetUpShows) {
     EXPECT_EQ(view.shownPage().text, "Plug in your working drive. Veskar asks what it's for once and remembers it.");
     for (const bool popover : {true, false}) {
         if (popover) m.popover().setShown(true);
-        else m.setShowBackupSetup(true);
+        else m.backupSetupOffer().setShown(true);
         m.roleQuestions().setAsked(pending("N1", "FAKE New", DriveRole::working, false));
         settle();
         // Over the set-up sheet the question is the sheet's own, on top of it.
@@ -154,7 +154,7 @@ TEST_F(Window, RolePromptWaitsWhileThePopoverOrBackupSetUpShows) {
         }
         EXPECT_TRUE(m.roleQuestions().asked().has_value());  // hidden, not dropped
         if (popover) m.popover().setShown(false);
-        else m.setShowBackupSetup(false);
+        else m.backupSetupOffer().setShown(false);
         settle();
         ASSERT_NE(view.presented(), nullptr);
         EXPECT_EQ(view.presentedName(), "rolePrompt");
@@ -262,7 +262,7 @@ TEST_F(Window, DontCountQuestionNamesTheCard) {
         QString card, name;
     };
     for (const Case& c : {Case{"C1", "FAKE A001"}, Case{"gone", "this card"}}) {
-        m.setIgnoreCandidate(AppModel::IgnoreCandidate{"lrv", c.card, 12});
+        m.copyOutcomes().setIgnoreCandidate(CopyOutcomes::IgnoreCandidate{"lrv", c.card, 12});
         settle();
         auto* box = qobject_cast<QMessageBox*>(view.presented());
         ASSERT_NE(box, nullptr);
@@ -275,7 +275,7 @@ TEST_F(Window, DontCountQuestionNamesTheCard) {
             QTest::mouseClick(box->findChild<QPushButton*>("cancel"), Qt::LeftButton);
         }
         settle();
-        EXPECT_FALSE(m.ignoreCandidate().has_value());
+        EXPECT_FALSE(m.copyOutcomes().ignoreCandidate().has_value());
         EXPECT_EQ(view.presented(), nullptr);
     }
     EXPECT_EQ(m.dontCountRules().ignoredExtensions(), QStringList{"LRV"}) << "only the confirmed prompt adds the rule";

@@ -222,8 +222,8 @@ TEST_F(Settings, DriveRowsAndTheBackupsButtonFollowTheCatalog) {
     ASSERT_NE(find<LinkButton>("backupsButton"), nullptr);
     EXPECT_EQ(find<LinkButton>("backupsButton")->text(), "Back up to backup drives…");
     EXPECT_TRUE(driveRows().contains("FAKE Vault / Backup"));
-    m.setBackupOn("B1", true);
-    m.setBackupPlace("B1", BackupTo::Place::sameFolders());
+    m.backupChoicesKeeping().setOn("B1", true);
+    m.backupChoicesKeeping().setPlace("B1", BackupTo::Place::sameFolders());
     EXPECT_EQ(find<LinkButton>("backupsButton")->text(), "Backups: On…");
     click(find<LinkButton>("backupsButton"));
     EXPECT_EQ(view->shownPage(), SettingsPage::backups());
@@ -324,7 +324,7 @@ TEST_F(Settings, PagesReadAndWriteNoCatalogOnTheGuiThread) {
     // The next start reads what this model kept.
     const KeptSettings next = KeptSettings::read(stored);
     EXPECT_EQ(next.copiesXML, m.copyOptions().copiesXML());
-    EXPECT_EQ(next.sortPopsUp, m.sortPopsUp());
+    EXPECT_EQ(next.sortPopsUp, m.sortSettings().popsUp());
     EXPECT_EQ(next.ignored, m.dontCountRules().ignoredExtensions());
     EXPECT_EQ(next.wholeDrives, (QSet<QString>{"W1", "F1"}));
 }
@@ -697,16 +697,16 @@ TEST_F(Settings, TheHelpFlagOpensTheHelpPageAndIsCleared) {
     SettingsView& v = open(m, SettingsPage::drive("W1"));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        m.setShowSettingsHelp(true);
+        m.settingsHelp().setAsked(true);
         EXPECT_TRUE(runUntil([&] { return v.page() == SettingsPage::help(); }));
-        EXPECT_FALSE(m.showSettingsHelp());
+        EXPECT_FALSE(m.settingsHelp().asked());
         v.setPage(SettingsPage::drive("W1"));
     }
     view.reset();
-    m.setShowSettingsHelp(true);
+    m.settingsHelp().setAsked(true);
     SettingsView& again = open(m);
     EXPECT_EQ(again.shownPage(), SettingsPage::help());
-    EXPECT_FALSE(m.showSettingsHelp());
+    EXPECT_FALSE(m.settingsHelp().asked());
 }
 
 }  // namespace

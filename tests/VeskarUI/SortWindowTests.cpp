@@ -132,7 +132,7 @@ TEST_F(SortWindowTest, TicksSelectAllAndSourcesFromTheDownloadsColumn) {
     EXPECT_FALSE(shown(col.selectAllButton()));
     EXPECT_FALSE(shown(col.dot()));
 
-    m.setSortHome(std::nullopt);
+    m.sortSettings().setHome(std::nullopt);
     m.sorting().reload(false);
     ASSERT_TRUE(settled(m));
     EXPECT_EQ(col.message()->text(), "Test mode: no fake Desktop folder.");
