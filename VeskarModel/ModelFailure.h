@@ -38,7 +38,7 @@ void passedOver(const QString& doing);
 void passedOver(const std::exception_ptr& error, const QString& doing);
 
 // Logs a failure the user is told of, once: what was being done, its kind and
-// its text. The message itself is made by the caller (AppModel::tellFailure).
+// its text. The message itself is made by the caller (ModelCore::tellFailure).
 void told(const std::exception_ptr& error, const QString& doing);
 
 // Logs the error being handled as told (above) and gives the sentence the user

@@ -27,7 +27,7 @@
 // ejecting it (DriveSession.cpp). Views and tests call its verbs. It
 // reaches the rest of the program only through the DriveServices it is made
 // with. The model keeps one per drive id and hands it out
-// (AppModel::driveSession); one goes with its drive when the drive is plugged
+// (ModelCore::driveSession); one goes with its drive when the drive is plugged
 // out.
 //
 // What of the drive its work changed is told by its own changed(DrivePart)

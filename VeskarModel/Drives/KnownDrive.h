@@ -13,7 +13,7 @@
 // What the model keeps about one catalogued drive, plugged in or not, for as
 // long as it runs: what outlasts the drive's session (the work of a drive
 // plugged in, DriveSession) because it is about the drive itself. The model
-// keeps one per drive id (AppModel::knownDrives_) and reads its fields from
+// keeps one per drive id (ModelCore::knownDrives_) and reads its fields from
 // them; one that holds nothing goes.
 struct KnownDrive {
     // Where the user is on it: the folder its browser shows, relative to its
