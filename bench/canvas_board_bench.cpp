@@ -29,6 +29,7 @@
 // the pan's p95 (goal at most 16 ms). Release build; offscreen. CANVAS_BENCH_PARTS (some of
 // "frames edit faces links shots budget videos", by spaces or commas) runs only those
 // parts; the goal line then judges only them.
+#include "Platform/LargeBlocks.h"
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/Cards/BoardCards.h"
@@ -415,6 +416,12 @@ VideoBenchRun videoBoardRun(const Board& stored, bool posters) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the program does first thing: large blocks (the canvases' backdrops,
+    // the frames rendered into) come fresh from the system each time. Without
+    // it the C library raises its threshold once the earlier parts free their
+    // pictures, and a later canvas's backdrop, copied whole at every frame,
+    // lands in reused heap memory that copied up to seven times slower here.
+    Platform::giveLargeBlocksBack();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The program's own model, in a data folder of its own: its saves wait half

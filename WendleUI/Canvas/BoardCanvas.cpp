@@ -203,39 +203,21 @@ void BoardCanvas::drawBackground(QPainter* painter, const QRectF&) {
     const bool darkBackdrop = backdrop && scene_->look().dark;
     const Palette::Grid grid = scene_->grid();
     const QColor colour = gridColour(grid, darkBackdrop, Planning::dot().in(this));
-    const double dpr = painter->device()->devicePixelRatioF();
-    const QString key = QStringLiteral("%1/%2/%3/%4/%5x%6")
-                            .arg(int(grid))
-                            .arg(fill.name(QColor::HexArgb), colour.name(QColor::HexArgb))
-                            .arg(dpr)
-                            .arg(area.width())
-                            .arg(area.height());
-    if (key != backdropKey_) {
-        // Painted once: a brush of the grid's tile over the whole view is many
-        // spans a frame, a copy of one picture is not.
-        backdrop_ = QPixmap(area * dpr);
-        backdrop_.setDevicePixelRatio(dpr);
-        backdrop_.fill(fill);
-        const QPixmap tile = gridTile(grid, colour, dpr);
-        if (!tile.isNull()) {
-            QPainter p(&backdrop_);
-            p.fillRect(QRect(QPoint(0, 0), area), QBrush(tile));
-        }
-        backdropKey_ = key;
-    }
+    // Its strip made once for its colours, grid, width and pixel ratio: a
+    // brush of the grid's tile over the whole view is many spans a frame, a
+    // copy of a strip's rows is not.
+    backdrop_.follow(fill, grid, colour, area.width(), painter->device()->devicePixelRatioF());
     // Not under the shot tiles in view: they cover their pixels wholly. The
-    // rest is copied a rectangle at a time (a clip of many rectangles would
+    // rest is drawn a rectangle at a time (a clip of many rectangles would
     // have the copy go span by span).
     const QRect whole(QPoint(0, 0), area);
     const QRegion covered = scene_->shotGrids().opaqueArea(painter->worldTransform(), whole);
     painter->save();
     painter->resetTransform();
     if (covered.isEmpty()) {
-        painter->drawPixmap(QPointF(0, 0), backdrop_);
+        backdrop_.paint(*painter, whole);
     } else {
-        for (const QRect& part : QRegion(whole) - covered)
-            painter->drawPixmap(QRectF(part), backdrop_,
-                                QRectF(part.x() * dpr, part.y() * dpr, part.width() * dpr, part.height() * dpr));
+        for (const QRect& part : QRegion(whole) - covered) backdrop_.paint(*painter, part);
     }
     painter->restore();
 }

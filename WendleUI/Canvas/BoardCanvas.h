@@ -8,6 +8,7 @@
 #include "WendleUI/Canvas/CardSizing.h"
 #include "WendleUI/Canvas/SectionDrag.h"
 #include "WendleUI/Canvas/TileHooks.h"
+#include "WendleUI/Canvas/ViewBackdrop.h"
 
 #include <QGraphicsView>
 #include <QPixmap>
@@ -288,10 +289,8 @@ private:
     // cost", a receipt, "Customise" (BoardCanvasBudgets.cpp).
     bool pressBudget(QMouseEvent* event);
 
-    // The backdrop with its grid as last painted, for its colours, grid, size
-    // and pixel ratio: fixed to the view, so each frame copies it in.
-    QPixmap backdrop_;
-    QString backdropKey_;
+    // The backdrop with its grid, fixed to the view: each frame draws it in.
+    ViewBackdrop backdrop_;
 };
 
 }  // namespace wendle

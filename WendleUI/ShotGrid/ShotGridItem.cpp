@@ -58,6 +58,7 @@ void ShotGridItem::follow(const Input& in) {
             if (!tile) {
                 tile = new ShotTileItem(this);
                 tile->setPictures(pictures_);
+                tile->setSpares(&spares_);
             }
             ShotTileItem::Shown shown;
             shown.shot = shot;
@@ -158,8 +159,11 @@ void ShotGridItem::redrawPictures() {
 void ShotGridItem::setCaching(bool on) {
     caching_ = on;
     const CacheMode mode = on ? DeviceCoordinateCache : NoCache;
-    if (!on)
+    if (!on) {
+        // At another scale no picture kept is of use.
         for (ShotTileItem* tile : std::as_const(tiles_)) tile->forgetPicture();
+        spares_.clear();
+    }
     for (SceneHeadingItem* heading : headings_) heading->setCacheMode(mode);
 }
 

@@ -81,6 +81,9 @@ private:
     QHash<QUuid, ShotTileItem*> tiles_;
     std::vector<SceneHeadingItem*> headings_;
     std::vector<QUuid> sceneIDs_;
+    // Pictures let go by tiles far out of view, drawn over by tiles coming
+    // into view (all tiles of a grid are of one size).
+    std::vector<QImage> spares_;
 };
 
 }  // namespace wendle

@@ -19,6 +19,9 @@ namespace wendle {
 namespace {
 
 constexpr double kTileBadgePad = 6;
+// The most a grid keeps of its tiles' let-go pictures: about a screen of tiles
+// at 1× (the benchmark's tiles are 0.8 MB each), fewer at 2×.
+constexpr qsizetype kTileSparesBytes = qsizetype(32) << 20;
 
 QFont tileBadgeFont() {
     QFont font = planningFont(10, QFont::DemiBold);
@@ -85,8 +88,13 @@ bool ShotTileItem::show(Shown shown) {
     return true;
 }
 
+void ShotTileItem::forgetPicture() {
+    if (spares_) picture_.giveTo(*spares_, kTileSparesBytes);
+    else picture_.forget();
+}
+
 void ShotTileItem::redraw() {
-    picture_.forget();
+    forgetPicture();
     if (QGraphicsItem* grid = parentItem()) grid->update(mapRectToParent(boundingRect()));
 }
 
@@ -204,10 +212,10 @@ void ShotTileItem::followPointer(QPointF local) {
 void ShotTileItem::draw(QPainter& p, bool steady) {
     // The shot's picture is asked for at the screen's pixel ratio, also when the tile is drawn into its own picture.
     screenRatio_ = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    if (!steady) picture_.forget();
+    if (!steady) forgetPicture();
     // The tile's own rectangle is opaque: its picture is copied, not blended,
     // and the picked outline around it is drawn over it.
-    const SteadyPicture::Keeping keeping{opaqueFill(), true};
+    const SteadyPicture::Keeping keeping{opaqueFill(), true, spares_};
     const auto body = [this](QPainter& q, const QRectF&) { paintBody(q); };
     if (steady && keeping.fill && picture_.paint(p, QRectF(QPointF(0, 0), shown_.size), body, keeping)) paintPicked(p);
     else paint(&p, nullptr, nullptr);

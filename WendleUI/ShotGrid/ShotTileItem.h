@@ -9,6 +9,7 @@
 #include <QUuid>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace wendle {
 
@@ -86,8 +87,11 @@ public:
     // The colour that wholly covers the tile's own rectangle under its
     // drawing, when opaque: nothing below shows through it.
     std::optional<QColor> opaqueFill() const;
-    // Lets go of its picture (far out of view, or the zoom moves).
-    void forgetPicture() { picture_.forget(); }
+    // Lets go of its picture (far out of view, or the zoom moves), into the
+    // grid's spares when it has them.
+    void forgetPicture();
+    // Pictures its grid keeps for tiles to draw over; none: each makes its own.
+    void setSpares(std::vector<QImage>* spares) { spares_ = spares; }
     bool keepsPicture() const { return picture_.kept(); }
 
     QRectF boundingRect() const override;
@@ -124,6 +128,7 @@ private:
     bool over_ = false;
     bool dropOn_ = false;
     SteadyPicture picture_;
+    std::vector<QImage>* spares_ = nullptr;
 };
 
 }  // namespace wendle

@@ -3,6 +3,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 
 namespace wendle {
@@ -34,7 +35,7 @@ bool SteadyPicture::paint(QPainter& p, const QRectF& part, const Draw& draw, con
         scale_ = scale;
         part_ = part;
     }
-    if (picture_.isNull() || picture_.hasAlphaChannel() == bool(keeping.fill)) picture_ = make(size, p, draw, keeping.fill);
+    if (picture_.isNull() || picture_.hasAlphaChannel() == bool(keeping.fill)) picture_ = make(size, p, draw, keeping);
     // At a whole device pixel, so the picture is copied as it is.
     const QPointF device = to.map(part.topLeft());
     const QPointF shift(std::round(device.x()) - device.x(), std::round(device.y()) - device.y());
@@ -43,8 +44,30 @@ bool SteadyPicture::paint(QPainter& p, const QRectF& part, const Draw& draw, con
     return true;
 }
 
-QImage SteadyPicture::make(const QSize& size, const QPainter& like, const Draw& draw, const std::optional<QColor>& fill) const {
-    QImage image(size, fill ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+void SteadyPicture::giveTo(std::vector<QImage>& spares, qsizetype limit) {
+    if (picture_.isNull()) return;
+    qsizetype held = 0;
+    for (const QImage& spare : spares) held += spare.sizeInBytes();
+    if (held + picture_.sizeInBytes() <= limit) spares.push_back(std::move(picture_));
+    picture_ = QImage();
+}
+
+QImage SteadyPicture::make(const QSize& size, const QPainter& like, const Draw& draw, const Keeping& keeping) const {
+    const std::optional<QColor>& fill = keeping.fill;
+    const QImage::Format format = fill ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+    QImage image;
+    if (keeping.spares) {
+        std::vector<QImage>& spares = *keeping.spares;
+        const auto spare = std::find_if(spares.begin(), spares.end(), [&](const QImage& s) {
+            return s.size() == size && s.format() == format && s.isDetached();
+        });
+        if (spare != spares.end()) {
+            image = std::move(*spare);
+            spares.erase(spare);
+        }
+    }
+    if (image.isNull()) image = QImage(size, format);
+    image.setDevicePixelRatio(1);
     image.fill(fill ? *fill : QColor(Qt::transparent));
     {
         QPainter q(&image);

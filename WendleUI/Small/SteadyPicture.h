@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -29,6 +30,10 @@ public:
         // The owner knows the zoom rests: a picture is made at the first
         // drawing at a scale.
         bool rested = false;
+        // Pictures let go by the owner's kind (see `giveTo`): one of the size
+        // wanted is drawn over instead of a new one, whose memory the system
+        // would first have to hand out page by page.
+        std::vector<QImage>* spares = nullptr;
     };
 
     // Draws `part` from the picture, made by `draw` when there is none. False,
@@ -39,12 +44,15 @@ public:
     // raster; 0 for paper or a turned painter, where no picture is used.
     static double screenScale(const QPainter& p);
     void forget() { picture_ = QImage(); }
+    // Forgets the picture, adding it to `spares` while they hold less than
+    // `limit` bytes.
+    void giveTo(std::vector<QImage>& spares, qsizetype limit);
     bool kept() const { return !picture_.isNull(); }
     // The device pixels the last drawing from the picture covered.
     QRect drawnAt() const { return drawnAt_; }
 
 private:
-    QImage make(const QSize& size, const QPainter& like, const Draw& draw, const std::optional<QColor>& fill) const;
+    QImage make(const QSize& size, const QPainter& like, const Draw& draw, const Keeping& keeping) const;
 
     double scale_ = 0;      // the scale the picture was made at
     double lastScale_ = 0;  // the scale last drawn at

@@ -10,6 +10,8 @@
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/LineItem.h"
 #include "WendleUI/Canvas/SectionItem.h"
+#include "WendleUI/Canvas/GridTile.h"
+#include "WendleUI/Canvas/ViewBackdrop.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPointingDevice>
+#include <QRegion>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -492,6 +495,44 @@ TEST_F(CanvasTest, TheGridStaysOnItsLatticeAndADarkBackdropDarkensTheContent) {
     const QImage lines = c.grab().toImage();
     EXPECT_EQ(lines.pixelColor(12, 12), QColor(0x10, 0x20, 0x30));
     EXPECT_NE(lines.pixelColor(24, 12), QColor(0x10, 0x20, 0x30));
+}
+
+// The backdrop is drawn band by band from a strip of the grid's rows: any
+// part of the view, at any offset, shows what the grid's brush laid from the
+// view's corner shows there, and nothing is drawn outside the parts asked for.
+TEST(ViewBackdropTest, EveryPartShowsTheGridAsLaidFromTheViewsCorner) {
+    const QSize view(301, 203);
+    const QColor fill(0xF2, 0xF2, 0xF4), colour(0, 0, 0, 60);
+    const QRect hole(37, 41, 120, 95);  // as a shot tile in view would leave
+    for (const Palette::Grid grid : {Palette::Grid::dots, Palette::Grid::lines, Palette::Grid::none}) {
+        for (const double dpr : {1.0, 2.0}) {
+            SCOPED_TRACE(int(grid) * 10 + int(dpr));
+            QImage laid(view * dpr, QImage::Format_RGB32);
+            laid.setDevicePixelRatio(dpr);
+            laid.fill(fill);
+            if (const QPixmap tile = gridTile(grid, colour, dpr); !tile.isNull()) {
+                QPainter p(&laid);
+                p.fillRect(QRect(QPoint(0, 0), view), QBrush(tile));
+            }
+            ViewBackdrop backdrop;
+            backdrop.follow(fill, grid, colour, view.width(), dpr);
+            QImage drawn(view * dpr, QImage::Format_RGB32);
+            drawn.setDevicePixelRatio(dpr);
+            drawn.fill(Qt::red);
+            {
+                QPainter p(&drawn);
+                for (const QRect& part : QRegion(QRect(QPoint(0, 0), view)) - QRegion(hole)) backdrop.paint(p, part);
+            }
+            const QRect holeInPixels(hole.topLeft() * dpr, hole.size() * dpr);
+            int wrong = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QRgb want = holeInPixels.contains(x, y) ? QColor(Qt::red).rgb() : laid.pixel(x, y);
+                    wrong += drawn.pixel(x, y) != want;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
 }
 
 // While the zoom moves, faces are drawn otherwise than at rest; once it rests,
