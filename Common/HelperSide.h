@@ -2,6 +2,18 @@
 #include <QByteArray>
 #include <sys/resource.h>
 
+// Defined where the program runs under AddressSanitizer, whichever compiler
+// built it: GCC says so with __SANITIZE_ADDRESS__, Clang through __has_feature.
+// The sanitizer reserves terabytes of address space, so a helper's limits
+// differ there.
+#if defined(__SANITIZE_ADDRESS__)
+#define VESKAR_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VESKAR_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 // What the helper programs (veskar-media-reader, veskar-picture-words) do
 // alike on their side of the pipe.
 namespace HelperSide {

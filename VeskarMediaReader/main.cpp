@@ -19,7 +19,7 @@ namespace {
 // Address space of the whole helper: far above what reading a raw file needs,
 // far below what would starve the computer. (AddressSanitizer reserves terabytes
 // of address space; its own limits below stand in for it in such builds.)
-constexpr rlim_t kAddressSpaceLimit = rlim_t(2) << 30;
+[[maybe_unused]] constexpr rlim_t kAddressSpaceLimit = rlim_t(2) << 30;
 // The stack: bounded, with the kernel's guard gap below it, so that runaway
 // recursion in a reader ends this helper with a fault the engine sees, never
 // writing into other memory.
@@ -27,7 +27,7 @@ constexpr rlim_t kStackLimit = rlim_t(8) << 20;
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VESKAR_ADDRESS_SANITIZER)
 // Sanitizer builds: allocations the address-space limit would refuse fail
 // instead (exiv2 and libavformat report that as an unreadable file), and the
 // helper ends when it holds more memory than the limit.
@@ -46,7 +46,7 @@ int main() {
     // Each thread the codecs start would reserve a malloc arena of its own,
     // a good part of the address-space limit on a many-core computer.
     mallopt(M_ARENA_MAX, 4);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(VESKAR_ADDRESS_SANITIZER)
     HelperSide::limit(RLIMIT_AS, kAddressSpaceLimit);
 #endif
     MediaProbe::setUp();

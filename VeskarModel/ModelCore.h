@@ -111,7 +111,7 @@ public:
     Scope scope() const override;
     bool testMode() const;
     Catalog& catalog() const override;
-    DriveScanner& scanner();
+    DriveScanner& scanner() override;
     StopFlags& stopFlags() override;
     QThreadPool& pool(Pool which);
     Date now() const override;
@@ -382,8 +382,8 @@ private:
 
     // Drives coming and going, navigation, messages, trees, copy targets (private half).
     // The popover's, for the model's features (Popover).
-    void setPopoverFocus(std::optional<QString> value);
-    void popUpOrHold(const QString& key);
+    void setPopoverFocus(std::optional<QString> value) override;
+    void popUpOrHold(const QString& key) override;
     bool stillWantsPopUp(const QString& key) const;  // the card is still plugged in and checked, or a role is asked
     void copyingChanged();
     // What the settings objects reach of the model (Settings/*Host.h; SettingsServing.cpp).

@@ -19,7 +19,7 @@ namespace {
 // drawn 4096 pixels wide, far below what would starve the computer.
 // (AddressSanitizer reserves terabytes of address space; its own limits below
 // stand in for it.)
-constexpr rlim_t kAddressSpaceLimit = rlim_t(2) << 30;
+[[maybe_unused]] constexpr rlim_t kAddressSpaceLimit = rlim_t(2) << 30;
 // The stack: bounded, so that runaway recursion in a parser ends this helper.
 constexpr rlim_t kStackLimit = rlim_t(8) << 20;
 // Blocks up to this size come from the heap, and this much freed heap is kept.
@@ -28,7 +28,7 @@ constexpr int kKeptMemory = 128 << 20;
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VESKAR_ADDRESS_SANITIZER)
 extern "C" const char* __asan_default_options() {
     return "allocator_may_return_null=1:max_allocation_size_mb=1024:hard_rss_limit_mb=2048";
 }
@@ -40,7 +40,7 @@ int main() {
     // Nothing here writes a file; a write that is tried fails instead of ending the helper.
     HelperSide::limit(RLIMIT_FSIZE, 0);
     std::signal(SIGXFSZ, SIG_IGN);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(VESKAR_ADDRESS_SANITIZER)
     HelperSide::limit(RLIMIT_AS, kAddressSpaceLimit);
 #endif
     // A drawn page and its answer take a few large blocks, page after page:

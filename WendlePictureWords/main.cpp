@@ -19,12 +19,12 @@ namespace {
 // Address space of the whole helper: room for the model and a large decoded
 // picture, far below what would starve the computer. (AddressSanitizer
 // reserves terabytes of address space; its own limits below stand in for it.)
-constexpr rlim_t kAddressSpaceLimit = rlim_t(2) << 30;
+[[maybe_unused]] constexpr rlim_t kAddressSpaceLimit = rlim_t(2) << 30;
 constexpr int kNiceness = 10;
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VESKAR_ADDRESS_SANITIZER)
 extern "C" const char* __asan_default_options() {
     return "allocator_may_return_null=1:max_allocation_size_mb=1024:hard_rss_limit_mb=2048";
 }
@@ -45,7 +45,7 @@ int main(int, char** argv) {
     // Nothing here writes a file; a write that is tried fails instead of ending the helper.
     HelperSide::limit(RLIMIT_FSIZE, 0);
     std::signal(SIGXFSZ, SIG_IGN);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(VESKAR_ADDRESS_SANITIZER)
     HelperSide::limit(RLIMIT_AS, kAddressSpaceLimit);
 #endif
     if (!WordProbe::setUp()) return 2;

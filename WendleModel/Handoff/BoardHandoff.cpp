@@ -29,8 +29,10 @@ void BoardHandoff::setWaitingBoards(std::vector<WaitingBoard> value) {
 }
 
 void BoardHandoff::setHandoffProgress(const QUuid& project, std::optional<SendProgress> progress) {
-    if (progress) handoffProgress_[project] = std::move(*progress);
-    else handoffProgress_.erase(project);
+    if (progress)
+        handoffProgress_[project] = std::move(*progress);
+    else
+        handoffProgress_.erase(project);
     emit changed(Field::handoffProgress);
 }
 

@@ -58,6 +58,7 @@ public:
     // The view's pixels (by `sceneToView`, within `view`) that tiles in view
     // cover wholly and opaquely: nothing drawn under them there shows.
     QRegion opaqueArea(const QTransform& sceneToView, const QRect& view) const;
+    using QGraphicsItem::opaqueArea;
     // How many tiles keep a picture of themselves now.
     std::size_t keptPictures() const;
 
