@@ -86,6 +86,10 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
         // length: a big answer is never held twice (the reply's buffer and a
         // copy of it). Its sum, when asked for, grows with it: the sum is ready
         // with the last byte.
+        const auto answered = [&] {
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            return status >= 200 && status <= 299;
+        };
         QByteArray body;
         std::optional<Sha256Sum> sum;
         if (r.sha256) sum.emplace();
@@ -103,7 +107,10 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
                 sum->add(QByteArrayView(body).sliced(at));
             } catch (const std::exception&) {
                 sum.reset();  // none is given, and the caller sums the bytes itself
+                return;
             }
+            // Summed, the bytes may be worked on while the next ones come.
+            if (r.arriving && answered()) r.arriving(body.data(), body.size());
         };
         QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
             const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
