@@ -16,7 +16,7 @@
 namespace wendle {
 
 namespace {
-constexpr qint64 kNetworkReadAhead = 1024 * 1024;
+constexpr qint64 kNetworkReadAhead = 256 * 1024;
 }  // namespace
 
 // One manager per call, on the calling thread with a local event loop, so a
