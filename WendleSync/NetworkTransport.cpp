@@ -82,14 +82,15 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
                 reply->abort();
             }
         };
-        // The answer taken as it comes, into room made once for its announced
-        // length: a big answer is never held twice (the reply's buffer and a
-        // copy of it). Its sum, when asked for, grows with it: the sum is ready
-        // with the last byte.
+        // Only a 2xx answer is worked on as it comes.
         const auto answered = [&] {
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             return status >= 200 && status <= 299;
         };
+        // The answer taken as it comes, into room made once for its announced
+        // length: a big answer is never held twice (the reply's buffer and a
+        // copy of it). Its sum, when asked for, grows with it: the sum is ready
+        // with the last byte.
         QByteArray body;
         std::optional<Sha256Sum> sum;
         if (r.sha256) sum.emplace();
