@@ -2,8 +2,11 @@
 
 #include "Common/JsonRecord.h"
 #include "WendleSync/HandoffLock.h"
+#include "WendleSync/HandoffOpening.h"
 
 #include <QRegularExpression>
+#include <exception>
+#include <optional>
 #include <thread>
 
 // The calls that move boards between the user's computers. Nothing readable
@@ -109,19 +112,42 @@ void ShareServer::putHandoffPart(const QByteArray& box, const QString& name,
     });
 }
 
-QByteArray ShareServer::handoffPart(const QString& name) const {
+QByteArray ShareServer::handoffPart(const QString& name, const HandoffLock& lock) const {
     checkPieceName(name);
-    // The network transport sums the bytes as they arrive, so the check is
-    // ready with the last of them; bytes from another transport are summed here.
+    // The network transport sums the bytes and opens them as they arrive, so
+    // both checks are ready with the last of them; bytes from another
+    // transport are summed and opened here. Each try opens its own answer.
     QString summed;
-    QByteArray bytes = withHandoffRetries(pause_, [&] {
+    std::optional<HandoffOpening> opening;
+    std::exception_ptr failed;  // the cipher's own failure, which must not cross the transport's loop
+    QByteArray box = withHandoffRetries(pause_, [&] {
+        opening.emplace(lock.opening());
+        failed = nullptr;
+        const auto arriving = [&](char* bytes, qsizetype length) {
+            if (failed) return;
+            try {
+                opening->advance(bytes, length);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        };
         const Reply reply = exchange("GET", QStringLiteral("api/handoffs/parts/") + name, std::nullopt, std::nullopt,
-                                     nullptr, true);
+                                     nullptr, true, arriving);
         summed = reply.sha256;
         return classify(reply);
     });
-    if ((summed.isEmpty() ? HandoffLock::hash(bytes) : summed) != name) throw Problem(HandoffKind::unexpected, 0);
-    return bytes;
+    if (failed) {
+        opening->wipe(box.data());
+        std::rethrow_exception(failed);
+    }
+    // Bytes opened but not summed can no longer be checked against the name.
+    const bool checkable = !summed.isEmpty() || opening->opened() == 0;
+    if (!checkable || (summed.isEmpty() ? HandoffLock::hash(box) : summed) != name) {
+        opening->wipe(box.data());
+        throw Problem(HandoffKind::unexpected, 0);
+    }
+    opening->finish(box.data(), box.size());
+    return HandoffOpening::plainOf(std::move(box));
 }
 
 void ShareServer::putHandoff(const QUuid& board, const QString& from, const QString& label, const QString& box,

@@ -170,14 +170,12 @@ QByteArray HandoffLock::open(QByteArrayView box) const {
 
 QByteArray HandoffLock::openInPlace(QByteArray box) const {
     if (box.size() < kOverhead) throw Problem(Problem::Kind::tooShort);
-    const int length = int(box.size()) - kOverhead;
-    auto* bytes = reinterpret_cast<unsigned char*>(box.data());  // detached here, if it was shared
-    openInto(bytes, length, bytes + kNonceBytes);
-    // The plain bytes are those after the nonce: dropping the front only moves
-    // the array's start, and the tag goes with the end.
-    box.truncate(kNonceBytes + length);
-    box.remove(0, kNonceBytes);
-    return box;
+    opening().finish(box.data(), box.size());  // detached here, if it was shared
+    return HandoffOpening::plainOf(std::move(box));
+}
+
+HandoffOpening HandoffLock::opening() const {
+    return HandoffOpening(QByteArrayView(reinterpret_cast<const char*>(key_.data()), kKeyBytes));
 }
 
 QString HandoffLock::hash(QByteArrayView bytes) { return sha256Hex(bytes); }

@@ -1,4 +1,6 @@
 #pragma once
+#include "WendleSync/HandoffOpening.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -57,6 +59,8 @@ public:
     // The same, opened in the box's own bytes: a piece of 8 MiB is never held
     // twice. What the box held is wiped when it does not open.
     QByteArray openInPlace(QByteArray box) const;
+    // For opening one box while its bytes arrive.
+    HandoffOpening opening() const;
     // SHA-256 as 64 lower-case hexadecimal digits: the name of a sealed piece.
     static QString hash(QByteArrayView bytes);
 

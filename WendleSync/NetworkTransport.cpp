@@ -16,7 +16,7 @@
 namespace wendle {
 
 namespace {
-constexpr qint64 kNetworkReadAhead = 1024 * 1024;
+constexpr qint64 kNetworkReadAhead = 256 * 1024;
 }  // namespace
 
 // One manager per call, on the calling thread with a local event loop, so a
@@ -82,6 +82,11 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
                 reply->abort();
             }
         };
+        // Only a 2xx answer is worked on as it comes.
+        const auto answered = [&] {
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            return status >= 200 && status <= 299;
+        };
         // The answer taken as it comes, into room made once for its announced
         // length: a big answer is never held twice (the reply's buffer and a
         // copy of it). Its sum, when asked for, grows with it: the sum is ready
@@ -103,7 +108,10 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
                 sum->add(QByteArrayView(body).sliced(at));
             } catch (const std::exception&) {
                 sum.reset();  // none is given, and the caller sums the bytes itself
+                return;
             }
+            // Summed, the bytes may be worked on while the next ones come.
+            if (r.arriving && answered()) r.arriving(body.data(), body.size());
         };
         QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
             const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();

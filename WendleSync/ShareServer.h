@@ -24,6 +24,8 @@
 
 namespace wendle {
 
+class HandoffLock;
+
 // The client of the share service: the one place where the planning area talks
 // to it. Every call goes through `request`, which refuses to send while sharing
 // is off or the address may not be reached, never follows a redirect and turns
@@ -55,6 +57,10 @@ public:
         std::shared_ptr<const std::atomic<bool>> stop;
         // Asks for the SHA-256 of the answer's bytes, summed as they arrive.
         bool sha256 = false;
+        // With sha256, may be given a 2xx answer's bytes so far each time
+        // more of them have arrived and been summed (the bytes and how many);
+        // it may change them in place. A transport need not call it.
+        std::function<void(char* bytes, qsizetype length)> arriving;
     };
     static constexpr int kStopPollMs = 50;
     // A stop bit callers share between the calls they may give up together.
@@ -202,8 +208,11 @@ public:
     // `stop`: once set, the upload and its retries are given up (Stopped).
     void putHandoffPart(const QByteArray& box, const QString& name,
                         std::shared_ptr<const std::atomic<bool>> stop = nullptr) const;
-    // The piece's bytes, checked against its name (`unexpected` 0 when they differ).
-    QByteArray handoffPart(const QString& name) const;
+    // The piece's plain bytes: checked against its name (`unexpected` 0 when
+    // they differ), then opened with `lock` (HandoffLock::Problem when its
+    // seal does not open), in its own bytes as they arrive where the
+    // transport allows.
+    QByteArray handoffPart(const QString& name, const HandoffLock& lock) const;
     void putHandoff(const QUuid& board, const QString& from, const QString& label, const QString& box,
                     const std::vector<QString>& parts, qint64 bytes) const;
     // Every listing; one that does not read fails the call.
@@ -224,7 +233,7 @@ private:
     // sharing is off or no answer came (as `request`).
     Reply exchange(const QByteArray& method, const QString& path, std::optional<QByteArray> body,
                    std::optional<QByteArray> contentType, std::shared_ptr<const std::atomic<bool>> stop,
-                   bool sha256) const;
+                   bool sha256, std::function<void(char*, qsizetype)> arriving = {}) const;
 
     QUrl base_;
     bool online_ = false;

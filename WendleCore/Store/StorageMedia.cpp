@@ -280,6 +280,16 @@ void Storage::IncomingFile::append(const QByteArray& bytes) {
     // The disk starts on this piece now, while the next ones arrive, so the
     // sync at the end waits for the last of it only (a hint: the sync checks).
     ::sync_file_range(file_.get(), written_, bytes.size(), SYNC_FILE_RANGE_WRITE);
+    // The pieces before it, which had a piece's time to get there, are
+    // waited for on the disk and their pages leave the cache: a large file
+    // passes through a few pieces of memory instead of filling the cache
+    // with pages nobody reads, each new page costing the system more than
+    // the copy into it. Ranges already out of the cache cost nothing here.
+    if (written_ > 0) {
+        ::sync_file_range(file_.get(), 0, written_,
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        ::posix_fadvise(file_.get(), 0, written_, POSIX_FADV_DONTNEED);
+    }
     written_ += bytes.size();
 }
 

@@ -18,9 +18,8 @@ void PieceFetcher::fill() {
         QString name = std::move(queue_.front());
         queue_.pop_front();
         going_.push_back(QtConcurrent::run(&pool_, [server = server_, lock = lock_, name]() -> std::optional<QByteArray> {
-            QByteArray box = server.handoffPart(name);  // checked against its name
             try {
-                return lock.openInPlace(std::move(box));
+                return server.handoffPart(name, lock);  // checked against its name, then opened
             } catch (const HandoffLock::Problem&) {
                 return std::nullopt;
             }

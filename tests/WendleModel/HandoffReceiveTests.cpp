@@ -181,6 +181,22 @@ TEST_F(HandoffReceiveTest, AProjectThatCannotBeOpenedChangesNothing) {
          },
          nullptr, damaged},
         {"a refused picture name", [](HandoffPackage& p) { p.files[1].name = "../x"; }, nullptr, damaged},
+        // Large enough to arrive in many reads, so most of it is opened before
+        // its last byte shows it is not what was sent.
+        {"a large piece whose seal fails at its end",
+         [&](HandoffPackage& p) {
+             QByteArray box = senderLock.seal(QByteArray(3 * 1024 * 1024, 'q'));
+             box[box.size() - 1] = char(box.back() ^ 0x01);
+             p.files[1].parts[0] = HandoffLock::hash(box);
+             standIn->putHandoffPiece(p.files[1].parts[0].toStdString(), box.toStdString());
+         },
+         nullptr, damaged},
+        {"a large piece unlike its name",
+         [&](HandoffPackage& p) {
+             standIn->putHandoffPiece(p.files[1].parts[0].toStdString(),
+                                      senderLock.seal(QByteArray(3 * 1024 * 1024, 'r')).toStdString());
+         },
+         nullptr, ShareServer::Problem(ShareServer::Problem::Kind::unexpected, 0).message()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -45,6 +45,8 @@ QString nameOf(int i) { return HandoffLock::hash(QByteArray::number(i)); }
 
 const QUuid kHandoffBoard = QUuid::fromString(QStringLiteral("{0a1b2c3d-4e5f-4a6b-8c7d-8e9fa0b1c2d3}"));
 
+const HandoffLock handoffCallsLock(QStringLiteral("the key of both test computers"));
+
 }  // namespace
 
 TEST(HandoffCalls, MissingNamesGoInBatchesOfTwoThousandAndComeBackInOrder) {
@@ -76,7 +78,8 @@ TEST(HandoffCalls, MissingNamesGoInBatchesOfTwoThousandAndComeBackInOrder) {
 }
 
 TEST(HandoffCalls, PieceCallsTryAgainOnlyAfterBusyAndServerFailures) {
-    const QByteArray box = HandoffLock(HandoffKey::make()).seal("eight mebibytes, give or take");
+    const QByteArray plain = "eight mebibytes, give or take";
+    const QByteArray box = handoffCallsLock.seal(plain);
     const QString name = HandoffLock::hash(box);
     const std::string path = "/api/handoffs/parts/" + name.toStdString();
     const struct {
@@ -102,7 +105,7 @@ TEST(HandoffCalls, PieceCallsTryAgainOnlyAfterBusyAndServerFailures) {
                 if (upload) {
                     client.server.putHandoffPart(box, name);
                 } else {
-                    EXPECT_EQ(client.server.handoffPart(name), box);
+                    EXPECT_EQ(client.server.handoffPart(name, handoffCallsLock), plain);
                 }
             });
             EXPECT_EQ(problem, c.problem) << c.what << (upload ? " up" : " down");
@@ -128,14 +131,14 @@ TEST(HandoffCalls, ACutLineAndAPieceUnlikeItsNameAreNotTriedAgain) {
     StandIn service;
     HandoffClient client(service.base());
     service.putHandoffPiece(nameOf(1).toStdString(), "other bytes");
-    EXPECT_EQ(handoffProblemOf([&] { client.server.handoffPart(nameOf(1)); }),
+    EXPECT_EQ(handoffProblemOf([&] { client.server.handoffPart(nameOf(1), handoffCallsLock); }),
               ShareServer::Problem(HandoffProblemKind::unexpected, 0));
     EXPECT_EQ(service.requests().size(), 1u);
     EXPECT_TRUE(client.waits->empty());
     // A name that is not a digest never reaches a path.
     service.forget();
     for (const QString& bad : {QStringLiteral("../../api/handoffs"), nameOf(1).toUpper(), nameOf(1).left(63)}) {
-        EXPECT_EQ(handoffProblemOf([&] { client.server.handoffPart(bad); }),
+        EXPECT_EQ(handoffProblemOf([&] { client.server.handoffPart(bad, handoffCallsLock); }),
                   ShareServer::Problem(HandoffProblemKind::unexpected, 0));
         EXPECT_EQ(handoffProblemOf([&] { client.server.putHandoffPart("x", bad); }),
                   ShareServer::Problem(HandoffProblemKind::unexpected, 0));
@@ -143,26 +146,82 @@ TEST(HandoffCalls, ACutLineAndAPieceUnlikeItsNameAreNotTriedAgain) {
     EXPECT_TRUE(service.requests().empty());
 }
 
-// The network transport sums a piece while it arrives, over many reads; one
-// from a transport that gives no sum is summed once it is here. Either way
-// only bytes that hash to the name are taken.
-TEST(HandoffCalls, APieceIsCheckedAgainstItsNameWhicheverSideSumsIt) {
-    QByteArray piece(3 * 1024 * 1024 + 5, Qt::Uninitialized);
-    for (qsizetype i = 0; i < piece.size(); ++i) piece[i] = char(i * 131 + (i >> 12));
-    const QString name = HandoffLock::hash(piece);
+// The network transport sums and opens a piece while it arrives, over many
+// reads; one from a transport that gives no sum is summed and opened once it
+// is here. Either way only bytes that hash to the name and open under the key
+// are taken.
+TEST(HandoffCalls, APieceIsCheckedAgainstItsNameAndOpenedWhicheverSideSumsIt) {
+    QByteArray plain(3 * 1024 * 1024 + 5, Qt::Uninitialized);
+    for (qsizetype i = 0; i < plain.size(); ++i) plain[i] = char(i * 131 + (i >> 12));
+    const QByteArray box = handoffCallsLock.seal(plain);
+    const QString name = HandoffLock::hash(box);
     StandIn service;
     HandoffClient client(service.base());
-    service.putHandoffPiece(name.toStdString(), piece.toStdString());
-    EXPECT_EQ(client.server.handoffPart(name), piece);
+    service.putHandoffPiece(name.toStdString(), box.toStdString());
+    EXPECT_EQ(client.server.handoffPart(name, handoffCallsLock), plain);
 
     for (const bool whole : {true, false}) {
         const ShareServer unsummed(QUrl(QStringLiteral("https://share.invalid")), true, [&](const ShareServer::Request& r) {
             EXPECT_TRUE(r.sha256);
-            return ShareServer::Reply{200, whole ? piece : piece.left(piece.size() - 1)};
+            return ShareServer::Reply{200, whole ? box : box.left(box.size() - 1)};
         });
-        const auto problem = handoffProblemOf([&] { EXPECT_EQ(unsummed.handoffPart(name), piece); });
+        const auto problem = handoffProblemOf([&] { EXPECT_EQ(unsummed.handoffPart(name, handoffCallsLock), plain); });
         EXPECT_EQ(problem, whole ? std::nullopt
                                  : std::optional(ShareServer::Problem(HandoffProblemKind::unexpected, 0)));
+    }
+}
+
+// A box that hashes to its name but does not open (another key, a bit turned
+// at its tag or in its middle) fails once its last byte is in, after most of
+// it was opened on the way; so does one opened by a transport that did not
+// sum it, which can no longer be checked against its name.
+TEST(HandoffCalls, APiecePartlyOpenedOnTheWayIsRefusedWhenItsSealFails) {
+    QByteArray plain(2 * 1024 * 1024 + 77, Qt::Uninitialized);
+    for (qsizetype i = 0; i < plain.size(); ++i) plain[i] = char(i * 61 + (i >> 9));
+    const QByteArray good = handoffCallsLock.seal(plain);
+    QByteArray tagTurned = good;
+    tagTurned[tagTurned.size() - 1] = char(tagTurned.back() ^ 0x01);
+    QByteArray middleTurned = good;
+    middleTurned[middleTurned.size() / 2] = char(middleTurned[middleTurned.size() / 2] ^ 0x80);
+    const struct {
+        const char* what;
+        QByteArray box;
+    } cases[] = {
+        {"another key", HandoffLock(QStringLiteral("someone else")).seal(plain)},
+        {"a bit turned in the tag", tagTurned},
+        {"a bit turned in the middle", middleTurned},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = HandoffLock::hash(c.box);
+        StandIn service;
+        HandoffClient client(service.base());
+        service.putHandoffPiece(name.toStdString(), c.box.toStdString());
+        EXPECT_THROW(client.server.handoffPart(name, handoffCallsLock), HandoffLock::Problem);
+        EXPECT_EQ(service.requests().size(), 1u) << "a piece that does not open is not asked for again";
+    }
+
+    // A transport handing the bytes over in runs, as the network does.
+    for (const bool summed : {true, false}) {
+        SCOPED_TRACE(summed ? "summed" : "not summed");
+        const QString name = HandoffLock::hash(good);
+        qsizetype runs = 0;
+        const ShareServer inRuns(QUrl(QStringLiteral("https://share.invalid")), true, [&](const ShareServer::Request& r) {
+            QByteArray body = good;
+            for (qsizetype at = 7; at < body.size(); at += 65536 + 3) {
+                r.arriving(body.data(), at);
+                ++runs;
+            }
+            r.arriving(body.data(), body.size());
+            return ShareServer::Reply{200, body, false, summed ? name : QString()};
+        });
+        if (summed) {
+            EXPECT_EQ(inRuns.handoffPart(name, handoffCallsLock), plain);
+        } else {
+            EXPECT_EQ(handoffProblemOf([&] { inRuns.handoffPart(name, handoffCallsLock); }),
+                      ShareServer::Problem(HandoffProblemKind::unexpected, 0));
+        }
+        EXPECT_GT(runs, 30);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -149,6 +150,44 @@ TEST(HandoffLockSealing, AnyFlippedBitFailsToOpen) {
             bad[flip.at] = char(bad[flip.at] ^ (1 << bit));
             EXPECT_EQ(openFailure(lock, bad), LockKind::notAuthentic) << flip.where << " bit " << bit;
         }
+    }
+}
+
+// A box opened while it arrives, in runs of any length (the network's reads),
+// gives what opening it whole gives; one that does not open is refused only
+// at its end, and every byte opened on the way is wiped then.
+TEST(HandoffLockSealing, ABoxOpenedAsItArrivesInAnyRunsOpensAsAWhole) {
+    const HandoffLock lock(HandoffKey::make());
+    QByteArray plain(300 * 1000 + 3, Qt::Uninitialized);
+    for (qsizetype i = 0; i < plain.size(); ++i) plain[i] = char(i * 13 + i / 999);
+    const QByteArray box = lock.seal(plain);
+    QByteArray turned = box;
+    turned[box.size() / 3] = char(turned[box.size() / 3] ^ 0x10);
+    for (const qsizetype run : {qsizetype(1), qsizetype(11), qsizetype(16), qsizetype(4096), qsizetype(65537), box.size()}) {
+        SCOPED_TRACE(run);
+        QByteArray arriving = box;
+        HandoffOpening opening = lock.opening();
+        for (qsizetype at = run; at < box.size(); at += run) {
+            opening.advance(arriving.data(), at);
+            EXPECT_EQ(opening.opened(), std::max<qsizetype>(0, at - HandoffLock::kOverhead));
+        }
+        opening.finish(arriving.data(), arriving.size());
+        EXPECT_EQ(HandoffOpening::plainOf(std::move(arriving)), plain);
+
+        QByteArray bad = turned;
+        HandoffOpening failing = lock.opening();
+        for (qsizetype at = run; at < bad.size(); at += run) failing.advance(bad.data(), at);
+        EXPECT_THROW(failing.finish(bad.data(), bad.size()), HandoffLock::Problem);
+        EXPECT_EQ(bad.mid(HandoffLock::kNonceBytes, plain.size()), QByteArray(plain.size(), '\0'))
+            << "nothing opened from a box that failed is left readable";
+    }
+    HandoffOpening shortBox = lock.opening();
+    QByteArray tiny(HandoffLock::kOverhead - 1, 'x');
+    try {
+        shortBox.finish(tiny.data(), tiny.size());
+        ADD_FAILURE() << "a box shorter than its seal opened";
+    } catch (const HandoffLock::Problem& p) {
+        EXPECT_EQ(p.kind(), LockKind::tooShort);
     }
 }
 
