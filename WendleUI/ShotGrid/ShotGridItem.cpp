@@ -206,6 +206,10 @@ std::size_t ShotGridItem::preparingPictures() const {
     return std::size_t(std::count_if(tiles_.begin(), tiles_.end(), [](const ShotTileItem* t) { return t->preparing(); }));
 }
 
+std::size_t ShotGridItem::preparedPictures() const {
+    return std::size_t(std::count_if(tiles_.begin(), tiles_.end(), [](const ShotTileItem* t) { return t->preparedAhead(); }));
+}
+
 std::size_t ShotGridItem::keptPictures() const {
     return std::size_t(std::count_if(tiles_.begin(), tiles_.end(), [](const ShotTileItem* t) { return t->keepsPicture(); }));
 }

@@ -69,6 +69,7 @@ public:
     // How many tiles keep a picture of themselves now, and make one.
     std::size_t keptPictures() const;
     std::size_t preparingPictures() const;
+    std::size_t preparedPictures() const;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

@@ -77,6 +77,8 @@ public:
     // is drawn as it is (its buttons show, or it is not opaque).
     void prepare(double scale, double dpr, QPainter::RenderHints hints);
     bool preparing() const { return making_.has_value(); }
+    // Whether the picture made ahead is done, waiting for the tile's next drawing.
+    bool preparedAhead() const { return making_ && making_->picture.isFinished(); }
     // The colour that wholly covers the tile's own rectangle under its
     // drawing, when opaque: nothing below shows through it.
     std::optional<QColor> opaqueFill() const;

@@ -422,3 +422,40 @@ TEST_F(ShotGridTest, TilesDrawnFromTheirPicturesLookAsDrawnAndFollowAChange) {
     EXPECT_GT(meanDifference(pictured, changed), 0.001) << "the new words, not the old picture";
     EXPECT_EQ(grid()->keptPictures(), 2u);
 }
+
+// Tiles just out of view make their pictures ahead, on a thread of their own;
+// coming into view they are drawn from them, looking as drawn tile by tile.
+TEST_F(ShotGridTest, TilesNearTheViewMakeTheirPicturesAheadThatLookAsDrawn) {
+    open({gridScene(10, QStringLiteral("Quay"), {gridShot(1, QStringLiteral("Hands on the rope")),
+                                                 gridShot(2, QStringLiteral("Wide of the harbour"))})});
+    ASSERT_NE(tile(2), nullptr);
+    const auto drawn = [&] {
+        QImage image(canvas->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        canvas->render(&p, QRectF(image.rect()), canvas->viewport()->rect());
+        return image;
+    };
+    scene().setCaching(false);
+    const QImage direct = drawn();
+    scene().setCaching(true);
+    // The view's bottom 100 points above the tiles: near the view, not in it.
+    const double top = std::min(tile(1)->sceneBoundingRect().top(), tile(2)->sceneBoundingRect().top());
+    const double halfHeight = canvas->viewport()->height() / 2.0;
+    model->setCamera({550, top - 100 - halfHeight});
+    drawn();
+    EXPECT_EQ(grid()->keptPictures(), 0u);
+    EXPECT_EQ(grid()->preparingPictures(), 2u) << "both are made ahead";
+    ASSERT_TRUE(waitFor([&] { return grid()->preparedPictures() == 2u; }));
+    model->setCamera({550, 450});
+    const QImage ahead = drawn();
+    EXPECT_EQ(grid()->keptPictures(), 2u) << "the pictures made ahead are kept";
+    EXPECT_EQ(grid()->preparingPictures(), 0u);
+    double sum = 0;
+    for (int row = 0; row < direct.height(); ++row)
+        for (int col = 0; col < direct.width(); ++col) {
+            const QRgb a = direct.pixel(col, row), c = ahead.pixel(col, row);
+            sum += std::abs(qRed(a) - qRed(c)) + std::abs(qGreen(a) - qGreen(c)) + std::abs(qBlue(a) - qBlue(c));
+        }
+    EXPECT_LT(sum / (3.0 * direct.width() * direct.height()), 0.5);
+}
