@@ -78,6 +78,24 @@ protected:
     BoardScene& scene() const { return canvas->boardScene(); }
     ShotGridItem* grid() const { return scene().shotGrids().grid(id(51)); }
     ShotTileItem* tile(int shot) const { return grid() ? grid()->tile(id(shot)) : nullptr; }
+    // The view rendered into a picture over black: what nothing drew over stays black.
+    QImage drawn() const {
+        QImage image(canvas->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        canvas->render(&p, QRectF(image.rect()), canvas->viewport()->rect());
+        return image;
+    }
+    // The mean difference of the channels of two pictures of one size.
+    static double meanDifference(const QImage& x, const QImage& y) {
+        double sum = 0;
+        for (int row = 0; row < x.height(); ++row)
+            for (int col = 0; col < x.width(); ++col) {
+                const QRgb a = x.pixel(col, row), c = y.pixel(col, row);
+                sum += std::abs(qRed(a) - qRed(c)) + std::abs(qGreen(a) - qGreen(c)) + std::abs(qBlue(a) - qBlue(c));
+            }
+        return sum / (3.0 * x.width() * x.height());
+    }
     const Board& shown() const { return *model->boardHandle(id(1)); }
     const Shot* stored(int shot) const {
         for (const ShotScene& s : shown().scenes)
@@ -384,23 +402,7 @@ TEST_F(ShotGridTest, TilesDrawnFromTheirPicturesLookAsDrawnAndFollowAChange) {
     open({gridScene(10, QStringLiteral("Quay"), {gridShot(1, QStringLiteral("Hands on the rope")),
                                                  gridShot(2, QStringLiteral("Wide of the harbour"))})});
     ASSERT_NE(tile(2), nullptr);
-    const auto drawn = [&] {
-        QImage image(canvas->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::black);  // what nothing drew over stays black
-        QPainter p(&image);
-        canvas->render(&p, QRectF(image.rect()), canvas->viewport()->rect());
-        return image;
-    };
-    // The mean difference of the channels, and whether any pixel was left undrawn.
-    const auto meanDifference = [](const QImage& x, const QImage& y) {
-        double sum = 0;
-        for (int row = 0; row < x.height(); ++row)
-            for (int col = 0; col < x.width(); ++col) {
-                const QRgb a = x.pixel(col, row), c = y.pixel(col, row);
-                sum += std::abs(qRed(a) - qRed(c)) + std::abs(qGreen(a) - qGreen(c)) + std::abs(qBlue(a) - qBlue(c));
-            }
-        return sum / (3.0 * x.width() * x.height());
-    };
+    // Whether any pixel was left undrawn.
     const auto undrawn = [](const QImage& x) {
         for (int row = 0; row < x.height(); ++row)
             for (int col = 0; col < x.width(); ++col)
@@ -429,13 +431,6 @@ TEST_F(ShotGridTest, TilesNearTheViewMakeTheirPicturesAheadThatLookAsDrawn) {
     open({gridScene(10, QStringLiteral("Quay"), {gridShot(1, QStringLiteral("Hands on the rope")),
                                                  gridShot(2, QStringLiteral("Wide of the harbour"))})});
     ASSERT_NE(tile(2), nullptr);
-    const auto drawn = [&] {
-        QImage image(canvas->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::black);
-        QPainter p(&image);
-        canvas->render(&p, QRectF(image.rect()), canvas->viewport()->rect());
-        return image;
-    };
     scene().setCaching(false);
     const QImage direct = drawn();
     scene().setCaching(true);
@@ -451,11 +446,5 @@ TEST_F(ShotGridTest, TilesNearTheViewMakeTheirPicturesAheadThatLookAsDrawn) {
     const QImage ahead = drawn();
     EXPECT_EQ(grid()->keptPictures(), 2u) << "the pictures made ahead are kept";
     EXPECT_EQ(grid()->preparingPictures(), 0u);
-    double sum = 0;
-    for (int row = 0; row < direct.height(); ++row)
-        for (int col = 0; col < direct.width(); ++col) {
-            const QRgb a = direct.pixel(col, row), c = ahead.pixel(col, row);
-            sum += std::abs(qRed(a) - qRed(c)) + std::abs(qGreen(a) - qGreen(c)) + std::abs(qBlue(a) - qBlue(c));
-        }
-    EXPECT_LT(sum / (3.0 * direct.width() * direct.height()), 0.5);
+    EXPECT_LT(meanDifference(direct, ahead), 0.5);
 }
