@@ -321,7 +321,11 @@ std::pair<Stats, Stats> pansInTurn(ShownBoard& a, ShownBoard& b, const std::func
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
     };
-    for (int sweep = 0; sweep < 2; ++sweep)
+    for (int sweep = 0; sweep < 2; ++sweep) {
+        // The pictures the first sweep asked for (the shots' frames, made on
+        // the picture pool) land through the event loop, as they do between a
+        // window's frames: without it the measured sweep would draw empty wells.
+        if (sweep == 1) rest();
         for (int i = 0; i < kFrames; ++i)
             for (ShownBoard* shown : {&a, &b}) {
                 const double threadStart = threadMs();
@@ -334,6 +338,7 @@ std::pair<Stats, Stats> pansInTurn(ShownBoard& a, ShownBoard& b, const std::func
                 (shown == &a ? msA : msB).push_back(double(clock.nsecsElapsed()) / 1e6);
                 (shown == &a ? threadA : threadB).push_back(threadMs() - threadStart);
             }
+    }
     if (std::getenv("CANVAS_BENCH_FRAMES"))
         for (std::size_t i = 0; i < msA.size(); ++i)
             std::printf("  frame %zu: %.2f ms, %.2f ms (thread %.2f ms, %.2f ms)\n", i, msA[i], msB[i], threadA[i], threadB[i]);

@@ -135,6 +135,14 @@ QRegion ShotGrids::opaqueArea(const QTransform& sceneToView, const QRect& view) 
     return covered;
 }
 
+void ShotGrids::prepare(const QRectF& seen, const QPainter& painter) {
+    const WendleModel::BoardHandle handle = scene_.shownBoard();
+    if (!handle) return;
+    for (const BoardSection& stored : handle->sections)
+        if (stored.kind == SectionKind::shots)
+            if (ShotGridItem* g = grid(stored.id)) g->prepare(seen, painter);
+}
+
 std::vector<QGraphicsItem*> ShotGrids::readingOrder(const QUuid& section) const {
     std::vector<QGraphicsItem*> order;
     const ShotGridItem* g = grid(section);

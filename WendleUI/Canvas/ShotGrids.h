@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointF>
 #include <QRect>
+#include <QPainter>
 #include <QRegion>
 #include <QTransform>
 #include <QUrl>
@@ -52,6 +53,9 @@ public:
     void redrawPictures();
     // The view's pixels the grids' tiles cover opaquely (see ShotGridItem::opaqueArea).
     QRegion opaqueArea(const QTransform& sceneToView, const QRect& view) const;
+    // Before a frame of the view showing `seen` (scene points) with `painter`:
+    // the tiles' pictures near it are made ahead (see ShotGridItem::prepare).
+    void prepare(const QRectF& seen, const QPainter& painter);
     // For the canvas's accessible children: a section's headings and tiles in
     // reading order, the tile or heading of a shot or scene id, its name, and
     // its press (a tile's picks its shot).

@@ -184,6 +184,32 @@ QRegion ShotGridItem::opaqueArea(const QTransform& sceneToView, const QRect& vie
     return covered;
 }
 
+void ShotGridItem::prepare(const QRectF& seen, const QPainter& painter) {
+    const double scale = SteadyPicture::screenScale(painter);
+    if (!caching_ || scale <= 0 || !isVisible() || seen.isEmpty()) return;
+    const QRectF shown = mapRectFromScene(seen);
+    const QRectF near = shown.adjusted(-shown.width() / 2, -shown.height() / 2, shown.width() / 2, shown.height() / 2);
+    const QRectF reach = shown.adjusted(-shown.width(), -shown.height(), shown.width(), shown.height());
+    if (!reach.intersects(boundingRect())) return;
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    for (const QUuid& id : order_) {
+        ShotTileItem* tile = tiles_.value(id);
+        if (!tile || !tile->isVisible()) continue;
+        const QRectF at(tile->pos(), tile->shown().size);
+        // Those in view already make theirs as they are drawn.
+        if (at.intersects(near) && !at.intersects(shown)) tile->prepare(scale, dpr, painter.renderHints());
+        else if (!at.intersects(reach)) tile->forgetPicture();
+    }
+}
+
+std::size_t ShotGridItem::preparingPictures() const {
+    return std::size_t(std::count_if(tiles_.begin(), tiles_.end(), [](const ShotTileItem* t) { return t->preparing(); }));
+}
+
+std::size_t ShotGridItem::preparedPictures() const {
+    return std::size_t(std::count_if(tiles_.begin(), tiles_.end(), [](const ShotTileItem* t) { return t->preparedAhead(); }));
+}
+
 std::size_t ShotGridItem::keptPictures() const {
     return std::size_t(std::count_if(tiles_.begin(), tiles_.end(), [](const ShotTileItem* t) { return t->keepsPicture(); }));
 }

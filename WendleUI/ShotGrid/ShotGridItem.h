@@ -4,6 +4,7 @@
 #include "WendleUI/ShotGrid/ShotTileItem.h"
 
 #include <QGraphicsItem>
+#include <QPainter>
 #include <QHash>
 #include <QRegion>
 #include <QTransform>
@@ -59,8 +60,17 @@ public:
     // cover wholly and opaquely: nothing drawn under them there shows.
     QRegion opaqueArea(const QTransform& sceneToView, const QRect& view) const;
     using QGraphicsItem::opaqueArea;
-    // How many tiles keep a picture of themselves now.
+    // Before a frame showing `seen` (scene points) with `painter`, while the
+    // zoom rests: the tiles out of view but within half a screen of it that
+    // have no picture at the painter's scale start making one on a thread of
+    // their own, so a tile coming into view is copied, not drawn (those in
+    // view make theirs as they are drawn); the pictures of tiles more than a
+    // screen away are let go.
+    void prepare(const QRectF& seen, const QPainter& painter);
+    // How many tiles keep a picture of themselves now, and make one.
     std::size_t keptPictures() const;
+    std::size_t preparingPictures() const;
+    std::size_t preparedPictures() const;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

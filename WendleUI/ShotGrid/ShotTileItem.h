@@ -1,10 +1,13 @@
 #pragma once
 #include "WendleCore/Board/MediaItem.h"
 #include "WendleCore/Production/ShotList.h"
+#include "WendleUI/ShotGrid/ShotTileLook.h"
 #include "WendleUI/Small/SteadyPicture.h"
 
 #include <QGraphicsItem>
+#include <QFuture>
 #include <QImage>
+#include <QPainter>
 #include <QColor>
 #include <QUuid>
 #include <functional>
@@ -24,27 +27,11 @@ using ShotPictureSource = std::function<QImage(const MediaItem& item, const QRec
 
 class ShotTileItem final : public QGraphicsItem {
 public:
-    static constexpr double kDescription = 38;
-    static constexpr double kDescriptionTyping = 70;
+    static constexpr double kDescription = ShotTileLook::kDescription;
+    static constexpr double kDescriptionTyping = ShotTileLook::kDescriptionTyping;
 
-    // Exactly the same values (a cheap test, run for every tile at each change
-    // of the board; canonically equal texts of other forms draw anew).
-    static bool sameShot(const Shot& a, const Shot& b);
-    struct Shown {
-        Shot shot;
-        QUuid section;
-        QSizeF size;
-        bool dark = false;
-        bool readOnly = false;
-        bool typing = false;      // the description is typed in
-        bool frameFocus = false;  // the picture holds the focus (framed shots only)
-        bool picked = false;
-        bool operator==(const Shown& other) const {
-            return sameShot(shot, other.shot) && section == other.section && size == other.size && dark == other.dark &&
-                   readOnly == other.readOnly && typing == other.typing && frameFocus == other.frameFocus &&
-                   picked == other.picked;
-        }
-    };
+    static bool sameShot(const Shot& a, const Shot& b) { return ShotTileShown::sameShot(a, b); }
+    using Shown = ShotTileShown;
     // What a point of the tile would reach.
     enum class Spot { none, badge, change, crop, remove, picture, description };
 
@@ -84,6 +71,14 @@ public:
     // picture when `steady` (the zoom rests and the painter is a screen's),
     // as it is otherwise.
     void draw(QPainter& p, bool steady);
+    // Starts making its picture for drawing at `scale` device pixels a point
+    // (of a screen of pixel ratio `dpr`) on the picture pool, ahead of its
+    // coming into view; nothing when it keeps one, one is being made, or it
+    // is drawn as it is (its buttons show, or it is not opaque).
+    void prepare(double scale, double dpr, QPainter::RenderHints hints);
+    bool preparing() const { return making_.has_value(); }
+    // Whether the picture made ahead is done, waiting for the tile's next drawing.
+    bool preparedAhead() const { return making_ && making_->picture.isFinished(); }
     // The colour that wholly covers the tile's own rectangle under its
     // drawing, when opaque: nothing below shows through it.
     std::optional<QColor> opaqueFill() const;
@@ -106,12 +101,12 @@ private:
     // Its grid draws it again, its picture made anew.
     void redraw();
     void setOver(bool over);
-    // All but the picked outline, inside the tile's own rectangle.
-    void paintBody(QPainter& p) const;
-    void paintPicked(QPainter& p) const;
-    void paintPicture(QPainter& p) const;
-    void paintControls(QPainter& p) const;
-    void paintDescription(QPainter& p) const;
+    // Its drawing as it stands, its shot's picture asked for at the pixel ratio `dpr`.
+    ShotTileLook look(double dpr) const;
+    // The picture being made takes the place of the kept one once it is done,
+    // when it is for this scale (one for another is let go). False while it is
+    // still being made.
+    bool takeMade(double scale);
     // The help text and cursor of the spot under the pointer.
     void followPointer(QPointF local);
 
@@ -129,6 +124,12 @@ private:
     bool dropOn_ = false;
     SteadyPicture picture_;
     std::vector<QImage>* spares_ = nullptr;
+    // Its picture being made on the picture pool, and the scale it is for.
+    struct Making {
+        QFuture<QImage> picture;
+        double scale = 0;
+    };
+    std::optional<Making> making_;
 };
 
 }  // namespace wendle

@@ -8,11 +8,6 @@
 
 namespace wendle {
 
-namespace {
-// Larger than this (zoomed far in) the part is drawn as it is.
-constexpr int kLargestSteadyPicture = 8192;
-}  // namespace
-
 double SteadyPicture::screenScale(const QPainter& p) {
     const QTransform& to = p.deviceTransform();
     const bool upright = to.type() <= QTransform::TxScale && to.m11() == to.m22() && to.m11() > 0 &&
@@ -28,8 +23,8 @@ bool SteadyPicture::paint(QPainter& p, const QRectF& part, const Draw& draw, con
     // A picture of another scale is no use any more (the zoom moved).
     if (scale != scale_) picture_ = QImage();
     if (!steady || part.isEmpty()) return false;
-    const QSize size(int(std::ceil(part.width() * scale)), int(std::ceil(part.height() * scale)));
-    if (size.width() > kLargestSteadyPicture || size.height() > kLargestSteadyPicture) return false;
+    const QSize size = pixelSize(part, scale);
+    if (size.width() > kLargest || size.height() > kLargest) return false;
     if (scale != scale_ || part != part_) {
         picture_ = QImage();
         scale_ = scale;
@@ -52,33 +47,49 @@ void SteadyPicture::giveTo(std::vector<QImage>& spares, qsizetype limit) {
     picture_ = QImage();
 }
 
-QImage SteadyPicture::make(const QSize& size, const QPainter& like, const Draw& draw, const Keeping& keeping) const {
-    const std::optional<QColor>& fill = keeping.fill;
+void SteadyPicture::adopt(QImage picture, const QRectF& part, double scale) {
+    picture_ = std::move(picture);
+    part_ = part;
+    scale_ = scale;
+}
+
+QSize SteadyPicture::pixelSize(const QRectF& part, double scale) {
+    return QSize(int(std::ceil(part.width() * scale)), int(std::ceil(part.height() * scale)));
+}
+
+QImage SteadyPicture::takeSpare(std::vector<QImage>& spares, const QSize& size, const std::optional<QColor>& fill) {
     const QImage::Format format = fill ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
-    QImage image;
-    if (keeping.spares) {
-        std::vector<QImage>& spares = *keeping.spares;
-        const auto spare = std::find_if(spares.begin(), spares.end(), [&](const QImage& s) {
-            return s.size() == size && s.format() == format && s.isDetached();
-        });
-        if (spare != spares.end()) {
-            image = std::move(*spare);
-            spares.erase(spare);
-        }
-    }
-    if (image.isNull()) image = QImage(size, format);
+    const auto spare = std::find_if(spares.begin(), spares.end(), [&](const QImage& s) {
+        return s.size() == size && s.format() == format && s.isDetached();
+    });
+    if (spare == spares.end()) return {};
+    QImage taken = std::move(*spare);
+    spares.erase(spare);
+    return taken;
+}
+
+QImage SteadyPicture::drawn(QImage image, const QRectF& part, double scale, QPainter::RenderHints hints,
+                            const std::optional<QColor>& fill, const Draw& draw) {
+    const QImage::Format format = fill ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+    const QSize size = pixelSize(part, scale);
+    if (image.size() != size || image.format() != format) image = QImage(size, format);
     image.setDevicePixelRatio(1);
     image.fill(fill ? *fill : QColor(Qt::transparent));
     {
         QPainter q(&image);
-        q.setRenderHints(like.renderHints());
-        q.scale(scale_, scale_);
-        q.translate(-part_.topLeft());
-        q.setClipRect(part_);
-        draw(q, part_);
+        q.setRenderHints(hints);
+        q.scale(scale, scale);
+        q.translate(-part.topLeft());
+        q.setClipRect(part);
+        draw(q, part);
     }
-    image.setDevicePixelRatio(scale_);
+    image.setDevicePixelRatio(scale);
     return image;
+}
+
+QImage SteadyPicture::make(const QSize&, const QPainter& like, const Draw& draw, const Keeping& keeping) const {
+    QImage spare = keeping.spares ? takeSpare(*keeping.spares, pixelSize(part_, scale_), keeping.fill) : QImage();
+    return drawn(std::move(spare), part_, scale_, like.renderHints(), keeping.fill, draw);
 }
 
 }  // namespace wendle

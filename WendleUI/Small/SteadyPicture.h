@@ -1,13 +1,12 @@
 #pragma once
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <QRectF>
 #include <functional>
 #include <optional>
 #include <vector>
-
-class QPainter;
 
 namespace wendle {
 
@@ -44,6 +43,21 @@ public:
     // raster; 0 for paper or a turned painter, where no picture is used.
     static double screenScale(const QPainter& p);
     void forget() { picture_ = QImage(); }
+    // A picture made elsewhere (`drawn`) of `part` at `scale` becomes the kept one.
+    void adopt(QImage picture, const QRectF& part, double scale);
+    // The scale the kept picture is of.
+    double scale() const { return scale_; }
+
+    // Larger than this on a side (zoomed far in) the part is drawn as it is.
+    static constexpr int kLargest = 8192;
+    // The device pixels of `part` at `scale`.
+    static QSize pixelSize(const QRectF& part, double scale);
+    // A spare of that size and kind taken out of `spares`; null when none is there.
+    static QImage takeSpare(std::vector<QImage>& spares, const QSize& size, const std::optional<QColor>& fill);
+    // `part` drawn at `scale` into a picture (over `into` when it is of the
+    // size and kind), filled first with `fill` (opaque) or clear. Any thread.
+    static QImage drawn(QImage into, const QRectF& part, double scale, QPainter::RenderHints hints,
+                        const std::optional<QColor>& fill, const Draw& draw);
     // Forgets the picture, adding it to `spares` while they hold less than
     // `limit` bytes.
     void giveTo(std::vector<QImage>& spares, qsizetype limit);

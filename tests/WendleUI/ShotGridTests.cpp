@@ -78,6 +78,24 @@ protected:
     BoardScene& scene() const { return canvas->boardScene(); }
     ShotGridItem* grid() const { return scene().shotGrids().grid(id(51)); }
     ShotTileItem* tile(int shot) const { return grid() ? grid()->tile(id(shot)) : nullptr; }
+    // The view rendered into a picture over black: what nothing drew over stays black.
+    QImage drawn() const {
+        QImage image(canvas->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        canvas->render(&p, QRectF(image.rect()), canvas->viewport()->rect());
+        return image;
+    }
+    // The mean difference of the channels of two pictures of one size.
+    static double meanDifference(const QImage& x, const QImage& y) {
+        double sum = 0;
+        for (int row = 0; row < x.height(); ++row)
+            for (int col = 0; col < x.width(); ++col) {
+                const QRgb a = x.pixel(col, row), c = y.pixel(col, row);
+                sum += std::abs(qRed(a) - qRed(c)) + std::abs(qGreen(a) - qGreen(c)) + std::abs(qBlue(a) - qBlue(c));
+            }
+        return sum / (3.0 * x.width() * x.height());
+    }
     const Board& shown() const { return *model->boardHandle(id(1)); }
     const Shot* stored(int shot) const {
         for (const ShotScene& s : shown().scenes)
@@ -384,23 +402,7 @@ TEST_F(ShotGridTest, TilesDrawnFromTheirPicturesLookAsDrawnAndFollowAChange) {
     open({gridScene(10, QStringLiteral("Quay"), {gridShot(1, QStringLiteral("Hands on the rope")),
                                                  gridShot(2, QStringLiteral("Wide of the harbour"))})});
     ASSERT_NE(tile(2), nullptr);
-    const auto drawn = [&] {
-        QImage image(canvas->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::black);  // what nothing drew over stays black
-        QPainter p(&image);
-        canvas->render(&p, QRectF(image.rect()), canvas->viewport()->rect());
-        return image;
-    };
-    // The mean difference of the channels, and whether any pixel was left undrawn.
-    const auto meanDifference = [](const QImage& x, const QImage& y) {
-        double sum = 0;
-        for (int row = 0; row < x.height(); ++row)
-            for (int col = 0; col < x.width(); ++col) {
-                const QRgb a = x.pixel(col, row), c = y.pixel(col, row);
-                sum += std::abs(qRed(a) - qRed(c)) + std::abs(qGreen(a) - qGreen(c)) + std::abs(qBlue(a) - qBlue(c));
-            }
-        return sum / (3.0 * x.width() * x.height());
-    };
+    // Whether any pixel was left undrawn.
     const auto undrawn = [](const QImage& x) {
         for (int row = 0; row < x.height(); ++row)
             for (int col = 0; col < x.width(); ++col)
@@ -421,4 +423,28 @@ TEST_F(ShotGridTest, TilesDrawnFromTheirPicturesLookAsDrawnAndFollowAChange) {
     const QImage changed = drawn();
     EXPECT_GT(meanDifference(pictured, changed), 0.001) << "the new words, not the old picture";
     EXPECT_EQ(grid()->keptPictures(), 2u);
+}
+
+// Tiles just out of view make their pictures ahead, on a thread of their own;
+// coming into view they are drawn from them, looking as drawn tile by tile.
+TEST_F(ShotGridTest, TilesNearTheViewMakeTheirPicturesAheadThatLookAsDrawn) {
+    open({gridScene(10, QStringLiteral("Quay"), {gridShot(1, QStringLiteral("Hands on the rope")),
+                                                 gridShot(2, QStringLiteral("Wide of the harbour"))})});
+    ASSERT_NE(tile(2), nullptr);
+    scene().setCaching(false);
+    const QImage direct = drawn();
+    scene().setCaching(true);
+    // The view's bottom 100 points above the tiles: near the view, not in it.
+    const double top = std::min(tile(1)->sceneBoundingRect().top(), tile(2)->sceneBoundingRect().top());
+    const double halfHeight = canvas->viewport()->height() / 2.0;
+    model->setCamera({550, top - 100 - halfHeight});
+    drawn();
+    EXPECT_EQ(grid()->keptPictures(), 0u);
+    EXPECT_EQ(grid()->preparingPictures(), 2u) << "both are made ahead";
+    ASSERT_TRUE(waitFor([&] { return grid()->preparedPictures() == 2u; }));
+    model->setCamera({550, 450});
+    const QImage ahead = drawn();
+    EXPECT_EQ(grid()->keptPictures(), 2u) << "the pictures made ahead are kept";
+    EXPECT_EQ(grid()->preparingPictures(), 0u);
+    EXPECT_LT(meanDifference(direct, ahead), 0.5);
 }
