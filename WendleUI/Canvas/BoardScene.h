@@ -145,6 +145,8 @@ public:
     ShotGrids& shotGrids() const { return *shotGrids_; }
     // The pictures of the shot tiles, at the sharpness of their place.
     CardFaces::PictureSource shotPictures() const { return pictures(); }
+    // The stored pictures' copies the scene draws from, some still being made.
+    const Covers& covers() const { return *covers_; }
 
 signals:
     // The measured card heights, once per change, all at once.

@@ -5,6 +5,7 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/HomeView/Covers.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/WendleRootView.h"
 #include "WendleUI/ShotGrid/ShotGridKeys.h"
@@ -89,7 +90,11 @@ void shotGridStates(const QString& suffix, const std::function<void(QWidget&, co
     const auto shown = [&](double zoom) {
         m.setZoom(zoom);
         m.setCamera({zoom < 1 ? 870.0 : 600.0, zoom < 1 ? 780.0 : 660.0});
-        for (int i = 0; i < 30; ++i) settle();  // the pictures' copies are made off the GUI thread
+        // The pictures' copies are made off the GUI thread: the scene asks for
+        // them as it paints, and paints again once they have all landed.
+        settle();
+        if (canvas) spinUntil([&] { return canvas->boardScene().covers().pending() == 0; });
+        for (int i = 0; i < 30; ++i) settle();
     };
     shown(1);
     save(root, "shot-grid" + suffix);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 namespace {
 
@@ -115,6 +116,11 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
                                                     "from other cards. Copy it in your file manager for now."));
         }
         EXPECT_EQ(m.roleQuestions().asked() && m.roleQuestions().asked()->id == id, c.asked);
+        // A card is told of once the read of the drives asked since its check
+        // has landed, which may be after the model's work ended: wait for the call.
+        const auto calls = std::count_if(c.work.begin(), c.work.end(),
+                                         [](const QString& w) { return w.startsWith("needsAttention"); });
+        if (calls > 0) { EXPECT_TRUE(runUntil([&] { return work(id, point).size() >= calls; })); }
         QStringList got = work(id, point);
         // A working drive read to its end is watched.
         if (!id.isEmpty() && pluggedSays(m, id, &DriveSession::watched)) got << "watched";
