@@ -211,8 +211,8 @@ void BoardCanvas::drawBackground(QPainter* painter, const QRectF&) {
     // rest is drawn a rectangle at a time (a clip of many rectangles would
     // have the copy go span by span).
     const QRect whole(QPoint(0, 0), area);
-    // The shot tiles near the view start making their pictures now, on the
-    // picture pool, while this frame is drawn.
+    // The shot tiles near the view start making their pictures now, on their
+    // own thread, while this frame is drawn.
     bool invertible = false;
     const QTransform viewToScene = painter->worldTransform().inverted(&invertible);
     if (invertible) scene_->shotGrids().prepare(viewToScene.mapRect(QRectF(whole)), *painter);

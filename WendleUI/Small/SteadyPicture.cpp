@@ -30,7 +30,7 @@ bool SteadyPicture::paint(QPainter& p, const QRectF& part, const Draw& draw, con
         scale_ = scale;
         part_ = part;
     }
-    if (picture_.isNull() || picture_.hasAlphaChannel() == bool(keeping.fill)) picture_ = make(size, p, draw, keeping);
+    if (picture_.isNull() || picture_.hasAlphaChannel() == bool(keeping.fill)) picture_ = make(p, draw, keeping);
     // At a whole device pixel, so the picture is copied as it is.
     const QPointF device = to.map(part.topLeft());
     const QPointF shift(std::round(device.x()) - device.x(), std::round(device.y()) - device.y());
@@ -87,7 +87,7 @@ QImage SteadyPicture::drawn(QImage image, const QRectF& part, double scale, QPai
     return image;
 }
 
-QImage SteadyPicture::make(const QSize&, const QPainter& like, const Draw& draw, const Keeping& keeping) const {
+QImage SteadyPicture::make(const QPainter& like, const Draw& draw, const Keeping& keeping) const {
     QImage spare = keeping.spares ? takeSpare(*keeping.spares, pixelSize(part_, scale_), keeping.fill) : QImage();
     return drawn(std::move(spare), part_, scale_, like.renderHints(), keeping.fill, draw);
 }

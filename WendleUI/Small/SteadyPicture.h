@@ -66,7 +66,7 @@ public:
     QRect drawnAt() const { return drawnAt_; }
 
 private:
-    QImage make(const QSize& size, const QPainter& like, const Draw& draw, const Keeping& keeping) const;
+    QImage make(const QPainter& like, const Draw& draw, const Keeping& keeping) const;
 
     double scale_ = 0;      // the scale the picture was made at
     double lastScale_ = 0;  // the scale last drawn at
