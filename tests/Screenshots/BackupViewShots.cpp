@@ -73,7 +73,7 @@ Check2Result::Project project(const QString& path, int missing, int unconfirmed)
     return p;
 }
 
-void drivePageStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+void drivePageBackupStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
     BackupViewModel scene([](Catalog& c) {
         DriveRecord w = catalogueDrive(c, "W1", "Studio SSD", DriveRole::working);
         w.filesTotal = 1200;
@@ -239,7 +239,7 @@ void sidebarRingStates(const QString& suffix, const std::function<void(QWidget&,
 
 void backupViewStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
     setupSheetStates(suffix, save);
-    drivePageStates(suffix, save);
+    drivePageBackupStates(suffix, save);
     cardNoteStates(suffix, save);
     backupSettingsStates(suffix, save);
     sidebarRingStates(suffix, save);

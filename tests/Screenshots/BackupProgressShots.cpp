@@ -1,0 +1,40 @@
+#include "BackupProgressShots.h"
+#include "MainScene.h"
+
+#include "BackupRunnerProbe.h"
+#include "VeskarUI/Backups/BackupProgressView.h"
+#include "VeskarUI/Backups/BackupResultAlert.h"
+
+#include <QUuid>
+
+void backupStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    MainScene scene(MainScene::everyKind());
+    BackupRunner& r = scene.m().backupRunner();
+    using F = BackupRunner::Field;
+    BackupProgressView view(r);
+    view.show();
+    save(view, "backup-progress-empty" + suffix);
+
+    const BackupJob card{.id = QUuid::createUuid(), .working = "W1", .backup = "B1", .label = "A001 Sony"};
+    const BackupJob project{.id = QUuid::createUuid(), .working = "W1", .backup = "B2",
+                            .folders = {"2025/Client work/Acme/31.05.25 Wedding"}, .label = "31.05.25 Wedding"};
+    BackupRunnerProbe::jobs(r) = {card, card, project};
+    BackupRunnerProbe::progress(r)["B1"] = {.label = "A001 Sony", .file = 14, .files = 212, .bytesDone = 18'400'000'000,
+                                            .bytesTotal = 61'000'000'000, .secondsLeft = 1260};
+    BackupRunnerProbe::announce(r, F::jobs);
+    BackupRunnerProbe::announce(r, F::progress);
+    save(view, "backup-progress-running" + suffix);
+    r.togglePause();
+    save(view, "backup-progress-paused" + suffix);
+    r.togglePause();
+
+    BackupRunnerProbe::needsFolders(r)[project.id] = {"2025", "2025/Client work"};
+    BackupRunnerProbe::announce(r, F::needsFolders);
+    save(view, "backup-progress-waiting-for-folders" + suffix);
+
+    BackupResultAlert alert(QStringList{"Backing 31.05.25 Wedding to Backup One didn't start.",
+                             "Not enough space on Backup One: these files need 61 GB plus 100 MB to spare, and it has "
+                             "12 GB free. Nothing was backed up."});
+    alert.show();
+    save(alert, "backup-result-alert" + suffix);
+}

@@ -1,0 +1,92 @@
+#include "CardPageShots.h"
+#include "MainScene.h"
+#include "ShotChecks.h"
+
+#include "VeskarUI/CardPage/CardFileTable.h"
+#include "VeskarUI/MainWindow/MainView.h"
+
+void cardPageStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    MainScene scene({{"C1", "A001 Sony", DriveRole::card, true}, {"W1", "Studio SSD", DriveRole::working, true}});
+    AppModel& m = scene.m();
+    FolderTemplate::presets().front().template_.save("W1", m.catalog());
+    m.setSelection(QString("C1"));
+    MainView view(m);
+    view.resize(1000, 700);
+    view.show();
+    save(view, "card-not-checked" + suffix);
+    const auto show = [&](const Check1Result& r, const QString& state) {
+        setCheck(m, "C1", r);
+        save(view, "card-" + state + suffix);
+    };
+    const Check1Result fresh = cardOfFive();
+    show(fresh, "to-copy");
+    {
+        // The plan is ready: the copy button with its whole title, at the window's default width.
+        Check1Result suggested = fresh;
+        const QString project = "2024/Client work/Northwind Productions/17.12.26 Wedding of Alexandra and Max";
+        for (Check1Result::Group& g : suggested.groups) g.suggest = project;
+        VerifiedCopy::Plan plan;
+        plan.target = {"Studio SSD", "W1", "/media/Studio SSD"};
+        for (const Check1Result::File& f : suggested.files) {
+            VerifiedCopy::Item item;
+            item.source = f.path;
+            item.name = f.path.section(u'/', -1);
+            item.size = f.size;
+            item.folder = project;
+            plan.items.push_back(item);
+            plan.bytes += f.size;
+        }
+        plan.free = 740'000'000'000;
+        m.openCard("C1").setCopyPlan(plan);
+        cardSays(m, "C1", CardPart::copyPlan);
+        view.resize(1100, 700);
+        show(suggested, "plan-ready");
+        view.resize(1000, 700);
+        dropCardValue(m, "C1", &CardSession::dropCopyPlan);
+        cardSays(m, "C1", CardPart::copyPlan);
+    }
+    Check1Result offClock = fresh;
+    for (Check1Result::File& f : offClock.files) f.capture = Date::fromQDateTime(QDateTime(QDate(2019, 1, 1), QTime(0, 0)));
+    show(offClock, "clock-note");
+    m.openCard("C1").previewCopyProgress(VerifiedCopy::Progress{2, 5, "C0002.MP4", 2'400'000'000, 5'424'000'000}, 95);
+    show(fresh, "copying");
+    m.openCard("C1").previewCopyProgress(std::nullopt);
+    Check1Result waiting = fresh;
+    waiting.waiting = Check1Result::Waiting::workingDrive;
+    waiting.targetPluggedIn = false;
+    show(waiting, "waiting");
+    StandInDrives::busy(m)["C1"] = "Reading A001 Sony…";
+    show(fresh, "busy");
+    StandInDrives::busy(m).erase("C1");
+    Check1Result checking = fresh;
+    for (Check1Result::File& f : checking.files) f.checking = true;
+    show(checking, "checking");
+    show(allCopied(fresh), "safe");
+    Check1Result remembered = allCopied(fresh);
+    remembered.fromMemory = Date::fromQDateTime(QDateTime(QDate(2024, 5, 4), QTime(9, 0)));
+    show(remembered, "remembered");
+    Check1Result computer = allCopied(fresh);
+    computer.onlyOnComputer = true;
+    show(computer, "only-on-this-computer");
+    Check1Result empty = fresh;
+    empty.files.clear();
+    empty.groups.clear();
+    show(empty, "empty");
+}
+
+void cardTableStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    MainScene scene({{"C1", "A001 Sony", DriveRole::card, true}, {"W1", "Studio SSD", DriveRole::working, true}});
+    AppModel& m = scene.m();
+    setCheck(m, "C1", cardTableCheck());
+    CardFileTable table(m, *m.drive("C1"));
+    table.resize(900, 260);
+    table.show();
+    save(table, "card-table-closed" + suffix);
+    table.table()->expandAll();
+    table.setSelected(QString("PRIVATE/M4ROOT/CLIP/C0004.MP4"));
+    save(table, "card-table-open" + suffix);
+    Check1Result waiting = cardTableCheck();
+    waiting.waiting = Check1Result::Waiting::workingDrive;
+    setCheck(m, "C1", waiting);
+    save(table, "card-table-waiting" + suffix);
+}

@@ -1,0 +1,171 @@
+#include "MainWindowShots.h"
+#include "MainScene.h"
+#include "Settle.h"
+#include "ShotChecks.h"
+#include "ShotTrees.h"
+
+#include "VeskarApp/Wendle/TwoAreas.h"
+#include "VeskarApp/Wendle/Wendle.h"
+#include "VeskarModel/ModelMessage.h"
+#include "VeskarUI/MainWindow/MainView.h"
+#include "VeskarUI/MainWindow/RolePrompt.h"
+#include "VeskarUI/MainWindow/Sidebar.h"
+
+#include <QDir>
+#include <QMainWindow>
+#include <QSettings>
+#include <QTemporaryDir>
+
+void mainWindowStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    {
+        MainScene scene({});
+        MainView view(scene.m());
+        view.resize(960, 600);
+        view.show();
+        save(view, "main-empty" + suffix);
+    }
+    {
+        MainScene scene(MainScene::everyKind());
+        AppModel& m = scene.m();
+        setCheck(m, "C1", cameras("C1", {"Sony FX3", "Sony A7 IV", "Sony FX3"}));
+        setCheck(m, "C2", coloured("C2", Status::green));
+        StandInDrives::busy(m)["B1"] = "Reading…";
+        m.standInChanged(AppModel::Field::busy);
+        m.setSelection(QString("W1"));
+        m.setSelection(QString("C1"));  // the back button goes to W1
+        MainView view(m);
+        view.resize(960, 600);
+        view.show();
+        save(view, "main-card-selected" + suffix);
+
+        StandInDrives::busy(m).clear();
+        m.standInChanged(AppModel::Field::busy);
+        m.setSelection(QString("B1"));
+        m.sidebar().setShowBackups(true);
+        save(view, "main-backup-selected" + suffix);
+
+        m.setSelection(QString("I1"));
+        m.sidebar().setSectionOpen("recent", false);
+        m.sidebar().setSectionOpen("backups", false);
+        save(view, "main-ignored-folded" + suffix);
+        m.sidebar().setSectionOpen("recent", true);
+        m.sidebar().setSectionOpen("backups", true);
+
+        m.setSelection(QString("W1"));
+        save(view, "main-working-selected" + suffix);
+    }
+    {
+        MainScene scene(MainScene::everyKind());
+        // Checks off: the notice in place of the page.
+        scene.record->asleep = true;
+        scene.m().setSelection(QString("C1"));
+        MainView view(scene.m());
+        view.resize(960, 600);
+        view.show();
+        save(view, "main-checks-off" + suffix);
+    }
+}
+
+void dialogStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    MainScene scene({{"C1", "A001 Sony", DriveRole::card, true}});
+    AppModel& m = scene.m();
+    {
+        AppModel::PendingDrive p;
+        p.id = "N1";
+        p.name = "Untitled";
+        p.suggestion = DriveRole::card;
+        p.looksLikeCard = true;
+        p.cardHint = "It has a camera's folders at the top.";
+        p.capacity = 128'000'000'000;
+        p.medium = MediumType::ssd;
+        p.model = "Generic SD/MMC Reader";
+        RolePromptSheet sheet(m, p, nullptr);
+        sheet.show();
+        save(sheet, "role-prompt-card" + suffix);
+        p.looksLikeCard = false;
+        p.cardHint.reset();
+        p.suggestion = DriveRole::unassigned;
+        p.name = "Samsung T7";
+        RolePromptSheet drive(m, p, nullptr);
+        drive.show();
+        save(drive, "role-prompt-drive" + suffix);
+        RolePrompt compact(m, p, true);
+        compact.setContentsMargins(14, 14, 14, 14);
+        compact.setFixedWidth(340);
+        // As the popover holds it: as tall as its wrapped lines at that width.
+        compact.setFixedHeight(compact.heightForWidth(340));
+        compact.show();
+        save(compact, "role-prompt-compact" + suffix);
+    }
+    {
+        MainView view(m);
+        view.resize(960, 600);
+        view.show();
+        m.messages().put(ModelMessage::notice("Still reading A001 Sony. Try ejecting again in a moment."));
+        settle();
+        if (view.presented()) save(*view.presented(), "message-alert" + suffix);
+        m.messages().put(std::nullopt);
+        m.copyOutcomes().setIgnoreCandidate(CopyOutcomes::IgnoreCandidate{"lrv", "C1", 12});
+        settle();
+        if (view.presented()) save(*view.presented(), "dont-count-alert" + suffix);
+        m.copyOutcomes().setIgnoreCandidate(std::nullopt);
+        settle();
+    }
+}
+
+void longNameStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    const QString card = "CANON_EOS_R5_CARD_A_WEDDING_DAY_ONE";
+    const QString working = "Studio Working Drive Samsung T9 4TB";
+    const QString backup = "Offsite Backup Drive Western Digital 8TB";
+    MainScene scene({{"C1", card, DriveRole::card, true},
+                     {"W1", working, DriveRole::working, true},
+                     {"B1", backup, DriveRole::backup, true},
+                     {"B2", backup + " Second Copy", DriveRole::backup, false, 1200}});
+    AppModel& m = scene.m();
+    Check1Result check = cameras("C1", {"Canon EOS R5 Mark II", "DJI Mavic 3 Pro Cine"});
+    check.card = card;
+    check.target = working;
+    setCheck(m, "C1", check);
+    MainView view(m);
+    for (const QSize size : {QSize(900, 540), QSize(1100, 680)}) {
+        view.resize(size);
+        view.show();
+        const QString at = QString("-%1").arg(size.width());
+        m.setSelection(QString("C1"));
+        save(view, "long-names-card" + at + suffix);
+        m.setSelection(QString("W1"));
+        giveTree(m, "W1", studioTree());
+        save(view, "long-names-working" + at + suffix);
+        m.setSelection(QString("B1"));
+        save(view, "long-names-backup" + at + suffix);
+    }
+}
+
+void twoAreaStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save, QSize size, const QString& at) {
+    qputenv("VeskarDriveScope", "fake");
+    MainScene scene({{"C1", "FAKE_CARD", DriveRole::card, true}});
+    QTemporaryDir planningDir;
+    QDir().mkpath(planningDir.path() + "/store");
+    QSettings().remove(QString::fromLatin1(Wendle::kSetting));
+    Wendle wendle(std::make_unique<wendle::WendleModel>(
+        std::make_shared<wendle::Storage>(planningDir.path() + "/store", planningDir.path())));
+    QMainWindow window;
+    window.resize(size);
+    window.setCentralWidget(wendle.mainContent(window, scene.m(), [] {}));
+    window.resize(size);
+    window.show();
+    save(window, "two-areas-offload" + at + suffix);
+    // The planning area takes the window to its own minimum when it is smaller.
+    wendle.setArea(Wendle::Area::wendle);
+    save(window, "two-areas-planning" + at + suffix);
+    QSettings().remove(QString::fromLatin1(Wendle::kSetting));
+    qputenv("VeskarDriveScope", "all");
+}
+void testScopeState(const std::function<void(QWidget&, const QString&)>& save) {
+    qputenv("VeskarDriveScope", "fake");
+    MainScene scene({{"C1", "FAKE_CARD", DriveRole::card, true}});
+    MainView view(scene.m());
+    view.resize(960, 600);
+    view.show();
+    save(view, "main-test-mode");
+}
