@@ -53,10 +53,16 @@
 #include "ShellShots.h"
 
 #include "VeskarUI/Orb/OrbWidget.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoxChrome.h"
+#include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/LiftEase.h"
+#include "WendleUI/Canvas/SectionItem.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QGraphicsScene>
 #include <QLocale>
 #include <QStyle>
 #include <QStyleFactory>
@@ -70,7 +76,32 @@ int written = 0;
 int failed = 0;
 int layoutFaults = 0;
 
+// Whether a card, section or box of `scene` is still easing up or down: a
+// picture shows it lifted or at rest, not on its way.
+bool anyLiftEasing(QGraphicsScene& scene) {
+    const auto easing = [](wendle::LiftEase& ease) { return ease.state() == QAbstractAnimation::Running; };
+    for (QGraphicsItem* item : scene.items()) {
+        if (auto* card = dynamic_cast<wendle::CardItem*>(item); card && easing(card->liftEase())) return true;
+        if (auto* section = dynamic_cast<wendle::SectionItem*>(item); section && easing(section->liftEase())) return true;
+        if (auto* box = dynamic_cast<wendle::BoxChrome*>(item); box && easing(box->liftEase())) return true;
+    }
+    return false;
+}
+
+// Every board canvas in `w` done with its zoom and its lifts: the cards' faces
+// drawn from the pictures made at this zoom, as a user sees them once it rests.
+void letCanvasesRest(QWidget& w) {
+    QList<wendle::BoardCanvas*> canvases = w.findChildren<wendle::BoardCanvas*>();
+    if (auto* canvas = qobject_cast<wendle::BoardCanvas*>(&w)) canvases << canvas;
+    for (wendle::BoardCanvas* canvas : canvases) {
+        if (!canvas->isVisible()) continue;
+        spinUntil([&] { return canvas->atRest() && !anyLiftEasing(*canvas->scene()); });
+    }
+}
+
 void save(QWidget& w, const QString& state) {
+    settle();
+    letCanvasesRest(w);
     settle();
     const QString path = folder + "/" + state + ".png";
     if (w.grab().save(path)) {
