@@ -1,0 +1,201 @@
+// A whole copy from the card page on real volumes: a folder chosen, copied until
+// safe and ejected with Return; Return from the sidebar; a card pulled mid-copy.
+#include "CardPageTest.h"
+
+namespace {
+
+using CardHeader::State;
+
+// ---- A whole copy through the page, on real volumes ----
+
+class CardPageCopy : public Cards {
+protected:
+    static constexpr int clipSize = 2000000;
+    void SetUp() override { ensureApplication(); }
+
+    using Setup = CardBeside;
+    // A card of three clips beside a working drive with its layout and a project; the model started and idle.
+    Setup ready(MountedVolume& card, MountedVolume& work) {
+        const Setup s = catalogueCardBeside(card, work, clipSize);
+        AppModel& m = start();
+        EXPECT_TRUE(finished(m.idle(), 30000));
+        return s;
+    }
+    // The page of the card, on screen; every title its header shows is kept in `titles`.
+    std::unique_ptr<CardView> pageOf(const QString& card) {
+        auto page = std::make_unique<CardView>(model(), *model().drive(card));
+        page->resize(1000, 700);
+        page->show();
+        QObject::connect(&model(), &AppModel::modelChanged, page.get(),
+                         [this, p = page.get()] { titles << p->header()->shown().content.title; });
+        return page;
+    }
+    // "Choose folder…" answered with the project's folder, until the plan's copy button shows.
+    KitButton* chooseFolder(CardView& page, const QString& folder) {
+        model().hooks().folderPicking.chooseFolder = [folder](const QString&, const QString&, const QString&) {
+            return std::optional<QString>(folder);
+        };
+        KitButton* choose = page.findChild<KitButton*>("chooseFolder");
+        EXPECT_NE(choose, nullptr);
+        if (!choose) return nullptr;
+        QTest::mouseClick(choose, Qt::LeftButton);
+        runUntil([&] { return page.findChild<KitButton*>("copy") != nullptr; }, 30000);
+        return page.findChild<KitButton*>("copy");
+    }
+    QStringList titles;
+};
+
+TEST_F(CardPageCopy, ChooseAFolderCopyUntilSafeAndEjectWithReturn) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    AppModel& m = model();
+    const std::unique_ptr<CardView> page = pageOf(s.card);
+
+    // Still to copy: three red clips in the table, and no folder for them yet.
+    EXPECT_EQ(page->header()->shown().state, State::toCopy);
+    EXPECT_EQ(page->header()->shown().content.title, "3 files to copy");
+    const std::vector<CardRows::Row>& rows = page->table()->rows()->rows();
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0].children.size(), 3u);
+    for (const CardRows::Row& r : rows[0].children) EXPECT_EQ(r.status, std::optional<Status>(Status::red));
+    EXPECT_EQ(page->findChild<StatusBar*>("cardStatusBar")->text(),
+              Summary::cardStatusBar(askCard(m.card(s.card), &CardSession::verdict).value(), m.cards().values(&CardSession::check1).at(s.card), int64_t(m.catalog().files(s.card).size())));
+
+    KitButton* copy = chooseFolder(*page, work.mountPoint() + "/" + s.dest);
+    ASSERT_NE(copy, nullptr) << "the chosen folder brings the plan's copy button";
+    EXPECT_EQ(copy->text(), Summary::copyButton(*m.card(s.card)->copyPlan()));
+    EXPECT_EQ(page->header()->defaultButton(), copy);
+
+    copyPace = 0.05;
+    QTest::mouseClick(copy, Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).contains(s.card); }, 30000));
+    ASSERT_TRUE(runUntil([&] { return !m.cards().values(&CardSession::copying).contains(s.card); }, 60000));
+    ASSERT_TRUE(finished(m.idle(), 60000));
+    EXPECT_TRUE(titles.contains("Copying 1 of 3")) << titles.join(" | ").toStdString();
+    EXPECT_TRUE(titles.contains("Copying 3 of 3")) << titles.join(" | ").toStdString();
+    EXPECT_LT(titles.indexOf("Copying 1 of 3"), titles.indexOf("Copying 3 of 3"));
+
+    ASSERT_TRUE(runUntil([&] { return page->header()->shown().state == State::safe; }, 30000));
+    EXPECT_EQ(page->header()->shown().content.title, "Safe to format");
+    EXPECT_TRUE(std::holds_alternative<HeaderRing::Safe>(page->header()->shown().content.ring));
+    KitButton* eject = page->findChild<KitButton*>("eject");
+    ASSERT_NE(eject, nullptr);
+    EXPECT_EQ(eject->kind(), KitButton::Kind::primary);
+    EXPECT_EQ(page->header()->defaultButton(), eject);
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    QTest::keyClick(page.get(), Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, s.card); }, 20000)) << "Return ejects the card";
+    EXPECT_FALSE(m.messages().sentence());
+}
+
+// By keys alone in the main window at its default width: Tab to "Choose
+// folder…" and Space chooses it, Tab on to the sidebar, where Return copies,
+// and Return again, once the card is safe, ejects it. The page then keeps the
+// card's verdict, and the card stands under "Recently checked" with its dot.
+TEST_F(CardPageCopy, ReturnFromTheSidebarCopiesThenEjects) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    AppModel& m = model();
+    CardPage::install(m);
+    m.setSelection(s.card);
+    MainView view(m);
+    view.resize(1100, 700);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    auto* page = qobject_cast<CardView*>(view.page());
+    ASSERT_NE(page, nullptr);
+    auto* sidebar = view.findChild<SidebarList*>();
+    ASSERT_NE(sidebar, nullptr);
+    // Tab, as the user presses it, at least once and until `reached` holds; false after 60 presses.
+    const auto tabUntil = [&](const std::function<bool(QWidget*)>& reached) {
+        for (int i = 0; i < 60; ++i) {
+            QWidget* now = QApplication::focusWidget();
+            QTest::keyClick(now ? now : static_cast<QWidget*>(&view), Qt::Key_Tab);
+            if (QWidget* then = QApplication::focusWidget(); then && reached(then)) return true;
+        }
+        return false;
+    };
+
+    const QString dest = work.mountPoint() + "/" + s.dest;
+    m.hooks().folderPicking.chooseFolder = [dest](const QString&, const QString&, const QString&) { return std::optional<QString>(dest); };
+    KitButton* choose = page->findChild<KitButton*>("chooseFolder");
+    ASSERT_NE(choose, nullptr);
+    ASSERT_TRUE(tabUntil([&](QWidget* w) { return w == choose; })) << "Tab never reaches Choose folder";
+    QTest::keyClick(choose, Qt::Key_Space);
+    ASSERT_TRUE(runUntil([&] { return page->findChild<KitButton*>("copy") != nullptr; }, 30000));
+    EXPECT_EQ(page->header()->defaultButton(), page->findChild<KitButton*>("copy"));
+
+    ASSERT_TRUE(tabUntil([&](QWidget* w) { return w == sidebar; })) << "Tab never reaches the sidebar";
+    QTest::keyClick(sidebar, Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return !m.cards().values(&CardSession::copying).empty() || page->header()->shown().state == State::safe; }, 30000))
+        << "Return in the sidebar copies";
+    ASSERT_TRUE(runUntil([&] { return page->header()->shown().state == State::safe; }, 60000));
+    ASSERT_TRUE(finished(m.idle(), 60000));
+    EXPECT_EQ(page->header()->defaultButton(), page->findChild<KitButton*>("eject"));
+
+    ASSERT_TRUE(sidebar->hasFocus()) << "the copy took the focus out of the sidebar";
+    QTest::keyClick(sidebar, Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, s.card); }, 20000)) << "Return in the sidebar ejects";
+    EXPECT_FALSE(m.messages().sentence());
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    QApplication::processEvents();
+
+    // The page still shows the card's verdict, now without the buttons of a plugged-in card.
+    page = qobject_cast<CardView*>(view.page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->drive().uuid, s.card);
+    EXPECT_TRUE(page->header()->isVisibleTo(&view)) << "the header gave way to a placeholder";
+    const CardHeader::Header shown = page->header()->shown();
+    EXPECT_EQ(shown.state, State::safe) << CardHeader::stateName(shown.state).toStdString();
+    EXPECT_EQ(shown.content.title, "Safe to format");
+    EXPECT_TRUE(std::holds_alternative<HeaderRing::Safe>(shown.content.ring));
+    EXPECT_FALSE(shown.content.detail.contains("Plug it in to check again")) << shown.content.detail.toStdString();
+    EXPECT_EQ(page->findChild<KitButton*>("eject"), nullptr);
+    EXPECT_EQ(page->header()->defaultButton(), nullptr);
+
+    const QModelIndex row = sidebar->items().indexOf(s.card);
+    ASSERT_TRUE(row.isValid());
+    EXPECT_EQ(row.parent().data().toString(), "Recently checked");
+    const auto facts = row.data(SidebarRoles::facts).value<DriveRowFacts>();
+    EXPECT_EQ(facts.indicator, DriveRowFacts::Indicator::dot);
+    EXPECT_EQ(facts.status, Status::green);
+    ASSERT_TRUE(card.volume->remount());
+}
+
+// The card pulled out in the middle of its copy: the page never says it is safe.
+TEST_F(CardPageCopy, ACardPulledOutMidCopyIsNeverSafeToFormat) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    AppModel& m = model();
+    const std::unique_ptr<CardView> page = pageOf(s.card);
+    KitButton* copy = chooseFolder(*page, work.mountPoint() + "/" + s.dest);
+    ASSERT_NE(copy, nullptr);
+
+    copyPace = 0.05;
+    QTest::mouseClick(copy, Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).contains(s.card) && m.cards().values(&CardSession::copying).at(s.card).file >= 2; }, 30000));
+    QProcess umount;
+    umount.start("umount", {"-l", card.mountPoint()});
+    ASSERT_TRUE(umount.waitForFinished(10000) && umount.exitCode() == 0);
+    emit events().unmounted(card.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 60000));
+    ASSERT_TRUE(finished(m.idle(), 60000));
+    ASSERT_TRUE(poolIdle(m.pool(AppModel::Pool::userInitiated), 60000) && drained());
+    EXPECT_FALSE(titles.contains("Safe to format")) << titles.join(" | ").toStdString();
+    EXPECT_NE(page->header()->shown().state, State::safe);
+    EXPECT_EQ(page->findChild<KitButton*>("eject"), nullptr);
+    ASSERT_TRUE(card.volume->remount());
+}
+
+}  // namespace

@@ -1,0 +1,338 @@
+// The card page's header over a real model and catalog (offscreen, clicked and
+// typed at for real): its states, rings, titles and buttons, the copy's and the
+// check's progress, focus through progress ticks, and reading whole at the
+// default width and wider in both schemes.
+#include "CardPageTest.h"
+
+namespace {
+
+// ---- The header ----
+
+TEST_F(CardPageTest, HeaderStatesFollowTheirPrecedenceWithRingTitleDetailAndButtons) {
+    AppModel& m = startWith();
+    plug("W1");
+    plug("C1");
+    const Check1Result allGreen = result({file("A/1.MOV", Status::green), file("A/2.MOV", Status::green)});
+    Check1Result remembered = allGreen;
+    remembered.fromMemory = Date::fromReference(700000000);
+    remembered.targetPluggedIn = false;
+    Check1Result onlyOnComputer = allGreen;
+    onlyOnComputer.onlyOnComputer = true;
+    Check1Result checking = halfCopied();
+    checking.files[0].checking = true;
+    Check1Result waiting = halfCopied();
+    waiting.waiting = Check1Result::Waiting::workingDrive;
+    const Check1Result empty = result({});
+
+    struct Case {
+        const char* what;
+        Check1Result r;
+        std::optional<QString> busy;
+        State state;
+        QString title;
+        QStringList pieces;
+    };
+    const Case cases[] = {
+        {"safe, plugged in", allGreen, {}, State::safe, "Safe to format",
+         {"secondary:Show in File Manager", "primary:Eject card"}},
+        {"only on this computer", onlyOnComputer, {}, State::onlyOnComputer, Summary::cardHeadline(CardVerdicts::of(onlyOnComputer), onlyOnComputer),
+         {"secondary:Show in File Manager", "secondary:Eject card"}},
+        {"remembered and green", remembered, {}, State::remembered, Summary::cardHeadline(CardVerdicts::of(remembered), remembered),
+         {"secondary:Show in File Manager"}},
+        {"every red file being checked", checking, {}, State::checking, Summary::cardHeadline(CardVerdicts::of(checking), checking),
+         {"secondary:Open both in File Manager"}},
+        {"empty", empty, {}, State::empty, "No photos or videos", {}},
+        {"to copy", halfCopied(), {}, State::toCopy, "1 file to copy",
+         {"secondary:Choose folder…", "primary:New project…"}},
+        {"busy beats the result", halfCopied(), QString("Reading FAKE Card…"), State::busy, "Updating…",
+         {"spinner:spinner"}},
+        {"waiting beats busy", waiting, QString("Reading FAKE Card…"), State::waiting, Summary::cardHeadline(CardVerdicts::of(waiting), waiting),
+         {"primary:New project…"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pluggedSession(m, "C1").showBusy(c.busy);
+        check(c.r);
+        const CardHeader::Header h = header();
+        EXPECT_EQ(CardHeader::stateName(h.state), CardHeader::stateName(c.state));
+        EXPECT_EQ(h.content.title, c.title);
+        EXPECT_EQ(pieceNames(h.pieces), c.pieces);
+        EXPECT_FALSE(h.content.dot || h.content.subdetail || h.content.note);
+    }
+    pluggedSession(m, "C1").showBusy(std::nullopt);
+
+    // Rings and details of the states that carry figures.
+    check(halfCopied());
+    auto h = header();
+    ASSERT_TRUE(std::holds_alternative<HeaderRing::ToCopy>(h.content.ring));
+    EXPECT_EQ(std::get<HeaderRing::ToCopy>(h.content.ring).remaining, 1);
+    EXPECT_DOUBLE_EQ(std::get<HeaderRing::ToCopy>(h.content.ring).onDrive, 0.5);
+    const QString detail = Summary::cardDetail(CardVerdicts::of(halfCopied()), halfCopied(), FolderTemplate::forDrive("W1", m.catalog()));
+    EXPECT_EQ(h.content.detail, "Looks like a new project. " + detail);
+    pluggedSession(m, "C1").showBusy(QString("Reading FAKE Card…"));
+    EXPECT_EQ(header().content.detail, "Reading FAKE Card…");
+    pluggedSession(m, "C1").showBusy(std::nullopt);
+    check(waiting);
+    h = header();
+    ASSERT_TRUE(std::holds_alternative<HeaderRing::Waiting>(h.content.ring));
+    EXPECT_FALSE(std::get<HeaderRing::Waiting>(h.content.ring).busy) << "waits for the drive, not for reading";
+    EXPECT_EQ(h.content.detail, Summary::cardLines(waiting, 3).join('\n'));
+
+    // A live green result is never "remembered"; the remembered one offers nothing once unplugged.
+    Check1Result liveButUnplugged = allGreen;
+    liveButUnplugged.targetPluggedIn = false;
+    check(liveButUnplugged);
+    EXPECT_NE(header().state, State::remembered);
+    check(remembered);
+    unplug("C1");
+    EXPECT_TRUE(header().pieces.empty());
+    check(allGreen);
+    EXPECT_TRUE(header().pieces.empty()) << "a safe card that is gone offers no eject";
+    check(checking);
+    ASSERT_EQ(header().pieces.size(), 1u);
+    EXPECT_FALSE(header().pieces[0].enabled) << "side by side needs the card plugged in";
+}
+
+TEST_F(CardPageTest, CopyingCountsFilesFromTheFirstStartedAndFillsFromTheSafeShare) {
+    AppModel& m = startWith();
+    plug("W1");
+    plug("C1");
+    // Three red clips of four: a quarter is safe before the copy.
+    check(result({file("A/1.MOV", Status::red), file("A/2.MOV", Status::red), file("A/3.MOV", Status::red),
+                  file("A/4.MOV", Status::green)}));
+    struct Case {
+        int file;
+        int64_t done;
+        std::optional<double> left;
+        std::optional<QString> waitingFor;
+        QString title;
+        int64_t remaining;
+        double onDrive;
+    };
+    const Case cases[] = {
+        {0, 0, {}, {}, "Getting ready to copy…", 3, 0.25},
+        {0, 0, {}, QString("FAKE Other"), "Waiting for the copy to FAKE Other to finish…", 3, 0.25},
+        {1, 500, 90, {}, "Copying 1 of 3", 3, 0.25 + 0.75 * 0.25},
+        {2, 1000, {}, {}, "Copying 2 of 3", 2, 0.25 + 0.75 * 0.5},
+        {3, 2000, {}, {}, "Copying 3 of 3", 1, 1.0},
+        {5, 2000, {}, {}, "Copying 5 of 3", 0, 1.0},  // never below none left
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        if (c.waitingFor) m.openCard("C1").setCopyWaiting(*c.waitingFor);
+        else dropCardValue(m, "C1", &CardSession::dropCopyWaiting);
+        dropCardValue(m, "C1", &CardSession::dropCopyClock);
+        m.openCard("C1").previewCopyProgress(VerifiedCopy::Progress{c.file, 3, "A/1.MOV", c.done, 2000}, c.left);
+        const CardHeader::Header h = header();
+        EXPECT_EQ(h.state, State::copying);
+        EXPECT_EQ(h.content.title, c.title);
+        const auto ring = std::get<HeaderRing::ToCopy>(h.content.ring);
+        EXPECT_EQ(ring.remaining, c.remaining);
+        EXPECT_NEAR(ring.onDrive, c.onDrive, 1e-9);
+        QString detail = ByteCount::fileStyle(c.done) + " of " + ByteCount::fileStyle(2000);
+        if (c.left) detail += " · " + Summary::left(*m.card("C1")->copyTimeLeft());
+        EXPECT_EQ(h.content.detail, detail + " · each file checked against the card");
+        EXPECT_EQ(pieceNames(h.pieces),
+                  QStringList({"progress:progress", "secondary:Open both in File Manager", "secondary:Stop"}));
+        EXPECT_EQ(h.pieces[1].tip, "Ctrl+Alt+O from any app");
+    }
+    header().pieces[2].act();
+    EXPECT_TRUE(m.stopFlags().shouldStop("C1")) << "Stop stops the card's copy";
+}
+
+TEST_F(CardPageTest, CheckingShowsItsProgressBeforeTheCardDetail) {
+    AppModel& m = startWith();
+    plug("W1");
+    plug("C1");
+    Check1Result r = halfCopied();
+    r.files[0].checking = true;
+    check(r);
+    m.openCard("C1").setReading({1, 4});
+    m.openCard("C1").setReadingBytes({300, 1200, m.now()});
+    const CardHeader::Header h = header();
+    EXPECT_EQ(h.content.detail, "Checked " + Summary::checkingProgress(1, 4, 300, 1200, m.now(), m.now()) + ". " +
+                                    Summary::cardDetail(CardVerdicts::of(r), r, FolderTemplate::forDrive("W1", m.catalog())));
+    ASSERT_EQ(h.pieces.size(), 2u);
+    EXPECT_EQ(h.pieces[0].kind, K::progress);
+    EXPECT_DOUBLE_EQ(h.pieces[0].value, 0.25) << "bytes, when known";
+    dropCardValue(m, "C1", &CardSession::dropReadingBytes);
+    EXPECT_DOUBLE_EQ(header().pieces[0].value, 0.25) << "else files";
+}
+
+// A copy's tick on one card redraws that card's page alone, as its session
+// tells it: the other card's page is not worked out again, so a change of its
+// own that nothing announced stays unseen there until its session tells it.
+// The second page is made before its card has a session, and listens to the
+// one made for it.
+TEST_F(CardPageTest, OneCardsCopyProgressRedrawsOnlyThatCardsPage) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "C2", "FAKE Card 2", DriveRole::card, Date::fromReference(700000100));
+    }
+    AppModel& m = startWith();
+    plug("W1");
+    plug("C1");
+    plug("C2");
+    check(halfCopied());
+    CardView one(m, card());
+    CardView two(m, *m.drive(QString("C2")));
+    ASSERT_EQ(m.card("C2"), nullptr);
+    Check1Result second = halfCopied();
+    second.card = "FAKE Card 2";
+    second.cardUUID = "C2";
+    ASSERT_TRUE(finished(m.openCard("C2").previewCheck(second)));
+    const auto bar = [](const CardView& page) {
+        const auto* progress = page.findChild<QProgressBar*>("progress");
+        return progress ? progress->value() : -1;
+    };
+    const auto tick = [&](const QString& id, int64_t done) {
+        m.openCard(id).previewCopyProgress(VerifiedCopy::Progress{1, 1, "A/1.MOV", done, 1000});
+        QApplication::processEvents();
+    };
+    tick("C1", 100);
+    tick("C2", 100);
+    ASSERT_EQ(bar(one), 100);
+    ASSERT_EQ(bar(two), 100);
+
+    m.openCard("C2").setCopying(VerifiedCopy::Progress{1, 1, "A/1.MOV", 600, 1000});
+    for (const int64_t done : {300, 500}) {
+        tick("C1", done);
+        EXPECT_EQ(bar(one), int(done));
+        EXPECT_EQ(bar(two), 100) << "the other card's page was worked out again";
+    }
+    tick("C2", 700);
+    EXPECT_EQ(bar(two), 700);
+    EXPECT_EQ(bar(one), 500);
+    m.openCard("C1").previewCopyProgress(std::nullopt);
+    m.openCard("C2").previewCopyProgress(std::nullopt);
+}
+
+// The widget keeps what did not change: the focused button survives a copy's
+// ticks; Return presses the primary button, and only that.
+TEST_F(CardPageTest, FocusSurvivesProgressTicksAndReturnPressesThePrimaryButton) {
+    AppModel& m = startWith();
+    plug("W1");
+    plug("C1");
+    check(halfCopied());
+    CardView page(m, card());
+    page.resize(900, 600);
+    page.show();
+    EXPECT_EQ(page.header()->defaultButton(), button(&page, "newProject"));
+    press(&page);
+    EXPECT_EQ(m.shootForms().newShootFor(), std::optional<QString>("C1")) << "Return starts a new project";
+    m.shootForms().closeShootForms();
+
+    m.openCard("C1").previewCopyProgress(VerifiedCopy::Progress{1, 1, "A/1.MOV", 0, 1000});
+    QApplication::processEvents();
+    KitButton* stop = button(&page, "stop");
+    ASSERT_NE(stop, nullptr);
+    stop->setFocus();
+    for (int64_t done : {100, 400, 900}) {
+        m.openCard("C1").previewCopyProgress(VerifiedCopy::Progress{1, 1, "A/1.MOV", done, 1000});
+        QApplication::processEvents();
+        EXPECT_EQ(button(&page, "stop"), stop);
+        EXPECT_TRUE(stop->hasFocus());
+        EXPECT_EQ(page.findChild<QProgressBar*>("progress")->value(), int(done));
+    }
+    EXPECT_EQ(page.header()->defaultButton(), nullptr) << "a copy's row has no primary button";
+    QTest::mouseClick(stop, Qt::LeftButton);
+    EXPECT_TRUE(m.stopFlags().shouldStop("C1"));
+    m.openCard("C1").previewCopyProgress(std::nullopt);
+
+    // Only on this computer: the eject is there but Return does not press it.
+    Check1Result computer = result({file("A/1.MOV", Status::green)});
+    computer.onlyOnComputer = true;
+    check(computer);
+    QApplication::processEvents();
+    ASSERT_NE(button(&page, "eject"), nullptr);
+    EXPECT_EQ(page.header()->defaultButton(), nullptr);
+    check(result({file("A/1.MOV", Status::green)}));
+    QApplication::processEvents();
+    EXPECT_EQ(page.header()->defaultButton(), button(&page, "eject"));
+}
+
+namespace {
+
+QPalette schemePalette(bool dark) {
+    QPalette p = QApplication::palette();
+    const QColor window = dark ? QColor(30, 30, 30) : QColor(236, 236, 236);
+    const QColor ink = dark ? QColor(235, 235, 235) : QColor(20, 20, 20);
+    for (const auto role : {QPalette::Window, QPalette::Button}) p.setColor(role, window);
+    p.setColor(QPalette::Base, dark ? QColor(24, 24, 24) : Qt::white);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, ink);
+    return p;
+}
+
+// The rectangle of `w` in `in`'s coordinates.
+QRect rectIn(const QWidget* w, const QWidget* in) { return {w->mapTo(in, QPoint(0, 0)), w->size()}; }
+
+}  // namespace
+
+// In the main window at its default width and wider, in both schemes, with long
+// drive, client and project names: the title and the copy button read whole and
+// clear of each other inside the header; the detail keeps at most two lines.
+TEST_F(CardPageTest, HeaderReadsWholeAtTheDefaultWidthAndWider) {
+    AppModel& m = startWith();
+    plug("W1");
+    plug("C1");
+    const QString folder = "2026/Client work/Northwind Productions International/17.12.26 Wedding of Alexandra and Maximilian";
+    Check1Result r = result({file("PRIVATE/M4ROOT/CLIP/C0001.MP4", Status::red), file("A/2.MOV", Status::green)});
+    r.groups[0].suggest = folder;
+    check(r);
+    VerifiedCopy::Plan plan;
+    plan.target = {"FAKE Studio Archive Drive 2024", "W1", mountOf("W1")};
+    VerifiedCopy::Item item;
+    item.source = "PRIVATE/M4ROOT/CLIP/C0001.MP4";
+    item.name = "C0001.MP4";
+    item.size = 1'260'000'000;
+    item.folder = folder;
+    plan.items = {item};
+    plan.bytes = item.size;
+    plan.free = 4'000'000'000'000;
+    m.openCard("C1").setCopyPlan(plan);
+    cardSays(m, "C1", CardPart::copyPlan);
+    CardPage::install(m);
+    m.setSelection(QString("C1"));
+
+    const QPalette before = QApplication::palette();
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(schemePalette(dark));
+        for (const int width : {1100, 1600}) {
+            SCOPED_TRACE(std::to_string(width) + (dark ? " dark" : " light"));
+            MainView view(m);
+            view.resize(width, 700);
+            view.show();
+            QApplication::processEvents();
+            auto* page = qobject_cast<CardView*>(view.page());
+            ASSERT_NE(page, nullptr);
+            StatusHeader* header = page->header()->statusHeader();
+            KitButton* copy = button(page, "copy");
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->text(), Summary::copyButton(plan));
+            EXPECT_EQ(page->header()->defaultButton(), copy);
+            const QRect copyAt = rectIn(copy, header);
+            EXPECT_GE(copy->width(), copy->sizeHint().width()) << "the copy button is cut";
+            EXPECT_TRUE(header->rect().contains(copyAt)) << "the copy button leaves the header";
+
+            auto* title = header->findChild<QLabel*>("headerTitle");
+            const QRect needed = title->fontMetrics().boundingRect(QRect(0, 0, title->width(), 1000), Qt::TextWordWrap,
+                                                                   title->text());
+            EXPECT_LE(needed.width(), title->width()) << title->text().toStdString();
+            EXPECT_LE(needed.height(), title->height()) << title->text().toStdString();
+            const QRect titleAt = rectIn(title, header);
+            EXPECT_TRUE(header->rect().contains(titleAt));
+            for (QWidget* piece : header->findChildren<QWidget*>()) {
+                if (qobject_cast<KitButton*>(piece) && piece->isVisible()) {
+                    EXPECT_FALSE(rectIn(piece, header).intersects(titleAt)) << "a button over the title";
+                }
+            }
+            auto* detail = header->findChild<LineLimitedLabel*>("headerDetail");
+            ASSERT_NE(detail, nullptr);
+            EXPECT_LE(detail->shownLines(detail->contentsRect().width()).size(), 2);
+            EXPECT_GE(detail->width(), StatusHeader::minimumTextWidth / 2) << "the detail is squeezed";
+        }
+    }
+    QApplication::setPalette(before);
+}
+
+}  // namespace
