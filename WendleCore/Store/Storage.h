@@ -142,6 +142,11 @@ public:
         IncomingFile(Storage* store, SafeFiles::Fd hold, SafeFiles::Fd folder, SafeFiles::Fd file, QByteArray hidden,
                      QByteArray name, QString url, bool picture);
         void drop();
+        // Sends the `length` bytes just written after `written_` on to the
+        // disk; 0, or the error of a sync that failed.
+        int sendOn(std::int64_t length);
+        // The most written between two syncs of the file.
+        static constexpr std::int64_t syncStretch = 64LL * 1024 * 1024;
 
         Storage* store_;
         SafeFiles::Fd hold_;  // the store's folder held while the hidden file exists
@@ -153,6 +158,7 @@ public:
         bool picture_;
         bool done_ = false;
         std::int64_t written_ = 0;
+        std::int64_t synced_ = 0;  // bytes known to be on the disk
     };
 
     static constexpr std::int64_t videoSpare = 1'000'000'000;

@@ -270,16 +270,22 @@ Storage::IncomingFile::~IncomingFile() {
 void Storage::IncomingFile::append(const QByteArray& bytes) {
     if (done_) mediaFailWith(EBADF, url_);
     const off_t before = ::lseek(file_.get(), 0, SEEK_END);
-    if (const int e = SafeFiles::writeAll(file_.get(), bytes.constData(), static_cast<std::size_t>(bytes.size()))) {
+    int e = SafeFiles::writeAll(file_.get(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (e == 0) e = sendOn(bytes.size());
+    if (e != 0) {
         // Back to what was written before this piece; should that fail too, the
         // file's length no longer matches `written` and finish refuses it.
         if (before >= 0 && ::ftruncate(file_.get(), before) != 0)
             qCWarning(lcStore) << "a received file could not be cut back after a failed write:" << url_;
         mediaFailWith(e, url_);
     }
+    written_ += bytes.size();
+}
+
+int Storage::IncomingFile::sendOn(std::int64_t length) {
     // The disk starts on this piece now, while the next ones arrive, so the
     // sync at the end waits for the last of it only (a hint: the sync checks).
-    ::sync_file_range(file_.get(), written_, bytes.size(), SYNC_FILE_RANGE_WRITE);
+    ::sync_file_range(file_.get(), written_, length, SYNC_FILE_RANGE_WRITE);
     // The pieces before it, which had a piece's time to get there, are
     // waited for on the disk and their pages leave the cache: a large file
     // passes through a few pieces of memory instead of filling the cache
@@ -290,7 +296,16 @@ void Storage::IncomingFile::append(const QByteArray& bytes) {
                           SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
         ::posix_fadvise(file_.get(), 0, written_, POSIX_FADV_DONTNEED);
     }
-    written_ += bytes.size();
+    // Written is not yet kept: a disk (or the machine under a virtual one)
+    // may hold what it was given in its own cache, and the sync at the end
+    // would then wait for all of it at once. Every so often the file is
+    // synced while the next pieces arrive, so the end waits for the last
+    // stretch only. A failed sync fails the piece: the error is told once,
+    // and a later sync may no longer report it.
+    if (written_ + length - synced_ < syncStretch) return 0;
+    if (::fdatasync(file_.get()) != 0) return errno;
+    synced_ = written_ + length;
+    return 0;
 }
 
 bool Storage::IncomingFile::finish(std::int64_t size) {
