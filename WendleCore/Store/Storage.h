@@ -145,8 +145,11 @@ public:
         // Sends the `length` bytes just written after `written_` on to the
         // disk; 0, or the error of a sync that failed.
         int sendOn(std::int64_t length);
-        // The most written between two syncs of the file.
+        // Waits for the sync under way, if any; 0, or its error.
+        int syncedBefore();
+        // The most written between the starts of two syncs of the file.
         static constexpr std::int64_t syncStretch = 64LL * 1024 * 1024;
+        struct Syncing;
 
         Storage* store_;
         SafeFiles::Fd hold_;  // the store's folder held while the hidden file exists
@@ -158,7 +161,8 @@ public:
         bool picture_;
         bool done_ = false;
         std::int64_t written_ = 0;
-        std::int64_t synced_ = 0;  // bytes known to be on the disk
+        std::int64_t syncFrom_ = 0;         // the bytes the last sync started on
+        std::unique_ptr<Syncing> syncing_;  // a sync under way beside the writes
     };
 
     static constexpr std::int64_t videoSpare = 1'000'000'000;
