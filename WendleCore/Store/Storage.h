@@ -129,7 +129,8 @@ public:
         std::int64_t written() const { return written_; }
 
         // Appends the bytes; throws the file system's error, and then
-        // `written` is unchanged.
+        // `written` is unchanged. When the disk reports having lost bytes it
+        // had taken, the file is removed (as by `cancel`) before the throw.
         void append(const QByteArray& bytes);
         // True when exactly `size` bytes were written, synced, and the file
         // got its name; otherwise the file is removed and false.

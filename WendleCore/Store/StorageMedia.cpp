@@ -277,7 +277,13 @@ void Storage::IncomingFile::append(const QByteArray& bytes) {
     if (done_) mediaFailWith(EBADF, url_);
     const off_t before = ::lseek(file_.get(), 0, SEEK_END);
     int e = SafeFiles::writeAll(file_.get(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (e == 0) e = sendOn(bytes.size());
+    if (e == 0 && (e = sendOn(bytes.size())) != 0) {
+        // The disk lost bytes it had taken, this piece's or earlier ones,
+        // and told it once: nothing could tell later that the file is not
+        // whole, so it goes now.
+        drop();
+        mediaFailWith(e, url_);
+    }
     if (e != 0) {
         // Back to what was written before this piece; should that fail too, the
         // file's length no longer matches `written` and finish refuses it.
