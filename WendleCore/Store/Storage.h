@@ -129,7 +129,8 @@ public:
         std::int64_t written() const { return written_; }
 
         // Appends the bytes; throws the file system's error, and then
-        // `written` is unchanged.
+        // `written` is unchanged. When the disk reports having lost bytes it
+        // had taken, the file is removed (as by `cancel`) before the throw.
         void append(const QByteArray& bytes);
         // True when exactly `size` bytes were written, synced, and the file
         // got its name; otherwise the file is removed and false.
@@ -142,6 +143,14 @@ public:
         IncomingFile(Storage* store, SafeFiles::Fd hold, SafeFiles::Fd folder, SafeFiles::Fd file, QByteArray hidden,
                      QByteArray name, QString url, bool picture);
         void drop();
+        // Sends the `length` bytes just written after `written_` on to the
+        // disk; 0, or the error of a sync that failed.
+        int sendOn(std::int64_t length);
+        // Waits for the sync under way, if any; 0, or its error.
+        int syncedBefore();
+        // The most written between the starts of two syncs of the file.
+        static constexpr std::int64_t syncStretch = 64LL * 1024 * 1024;
+        struct Syncing;
 
         Storage* store_;
         SafeFiles::Fd hold_;  // the store's folder held while the hidden file exists
@@ -153,6 +162,8 @@ public:
         bool picture_;
         bool done_ = false;
         std::int64_t written_ = 0;
+        std::int64_t syncFrom_ = 0;         // the bytes the last sync started on
+        std::unique_ptr<Syncing> syncing_;  // a sync under way beside the writes
     };
 
     static constexpr std::int64_t videoSpare = 1'000'000'000;

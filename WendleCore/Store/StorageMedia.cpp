@@ -15,8 +15,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <future>
 #include <limits>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -258,6 +260,10 @@ std::unique_ptr<Storage::IncomingFile> Storage::receiveVideo(const QString& ext)
         new IncomingFile(this, std::move(hold), std::move(folder), std::move(fd), temp, finalName, target, false));
 }
 
+struct Storage::IncomingFile::Syncing {
+    std::future<int> done;  // 0, or the sync's error
+};
+
 Storage::IncomingFile::IncomingFile(Storage* store, SafeFiles::Fd hold, SafeFiles::Fd folder, SafeFiles::Fd file,
                                     QByteArray hidden, QByteArray name, QString url, bool picture)
     : store_(store), hold_(std::move(hold)), folder_(std::move(folder)), file_(std::move(file)), hidden_(std::move(hidden)),
@@ -270,33 +276,74 @@ Storage::IncomingFile::~IncomingFile() {
 void Storage::IncomingFile::append(const QByteArray& bytes) {
     if (done_) mediaFailWith(EBADF, url_);
     const off_t before = ::lseek(file_.get(), 0, SEEK_END);
-    if (const int e = SafeFiles::writeAll(file_.get(), bytes.constData(), static_cast<std::size_t>(bytes.size()))) {
+    int e = SafeFiles::writeAll(file_.get(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (e == 0 && (e = sendOn(bytes.size())) != 0) {
+        // The disk lost bytes it had taken, this piece's or earlier ones,
+        // and told it once: nothing could tell later that the file is not
+        // whole, so it goes now.
+        drop();
+        mediaFailWith(e, url_);
+    }
+    if (e != 0) {
         // Back to what was written before this piece; should that fail too, the
         // file's length no longer matches `written` and finish refuses it.
         if (before >= 0 && ::ftruncate(file_.get(), before) != 0)
             qCWarning(lcStore) << "a received file could not be cut back after a failed write:" << url_;
         mediaFailWith(e, url_);
     }
+    written_ += bytes.size();
+}
+
+int Storage::IncomingFile::sendOn(std::int64_t length) {
     // The disk starts on this piece now, while the next ones arrive, so the
     // sync at the end waits for the last of it only (a hint: the sync checks).
-    ::sync_file_range(file_.get(), written_, bytes.size(), SYNC_FILE_RANGE_WRITE);
+    ::sync_file_range(file_.get(), written_, length, SYNC_FILE_RANGE_WRITE);
     // The pieces before it, which had a piece's time to get there, are
     // waited for on the disk and their pages leave the cache: a large file
     // passes through a few pieces of memory instead of filling the cache
     // with pages nobody reads, each new page costing the system more than
     // the copy into it. Ranges already out of the cache cost nothing here.
+    // The wait reports a write the disk refused once only, so it fails the
+    // piece: the sync at the end would no longer hear of it.
     if (written_ > 0) {
-        ::sync_file_range(file_.get(), 0, written_,
-                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        if (::sync_file_range(file_.get(), 0, written_,
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0)
+            return errno;
         ::posix_fadvise(file_.get(), 0, written_, POSIX_FADV_DONTNEED);
     }
-    written_ += bytes.size();
+    // Written is not yet kept: a disk (or the machine under a virtual one)
+    // may hold what it was given in its own cache, and the sync at the end
+    // would then wait for all of it at once. Every stretch the file is synced
+    // beside the writes, so the end waits for the last stretch only and the
+    // pieces keep coming meanwhile; the next stretch waits for that sync.
+    if (written_ + length - syncFrom_ < syncStretch) return 0;
+    if (const int e = syncedBefore()) return e;
+    syncFrom_ = written_ + length;
+    try {
+        auto syncing = std::make_unique<Syncing>();
+        syncing->done = std::async(std::launch::async, [fd = file_.get()] { return ::fdatasync(fd) == 0 ? 0 : errno; });
+        syncing_ = std::move(syncing);
+    } catch (const std::system_error&) {
+        // No thread for it: synced here instead.
+        if (::fdatasync(file_.get()) != 0) return errno;
+    }
+    return 0;
+}
+
+int Storage::IncomingFile::syncedBefore() {
+    if (!syncing_) return 0;
+    const int e = syncing_->done.get();
+    syncing_.reset();
+    // A failed sync fails what follows: the error is told once, and a later
+    // sync of the file may no longer report it.
+    return e;
 }
 
 bool Storage::IncomingFile::finish(std::int64_t size) {
     if (done_) return false;
     struct stat st {};
-    const bool whole = written_ == size && ::fstat(file_.get(), &st) == 0 && st.st_size == size;
+    const bool kept = syncedBefore() == 0;
+    const bool whole = kept && written_ == size && ::fstat(file_.get(), &st) == 0 && st.st_size == size;
     const bool synced = whole && ::fsync(file_.get()) == 0;
     const bool closed = file_.reset() == 0;
     if (!(whole && synced && closed) ||
@@ -320,6 +367,7 @@ void Storage::IncomingFile::cancel() {
 
 void Storage::IncomingFile::drop() {
     done_ = true;
+    (void)syncedBefore();  // the file is going: only its descriptor must outlive the sync
     file_.reset();
     ::unlinkat(folder_.get(), hidden_.constData(), 0);
     hold_.reset();

@@ -116,7 +116,7 @@ Volume::Volume(Type type, Options options) : type_(type) {
             return;
         }
     } else {
-        image_ = work_ + "/volume.img";
+        image_ = (options.imageIn.isEmpty() ? work_ : options.imageIn) + "/volume.img";
         QFile img(image_);
         if (!img.open(QIODevice::WriteOnly) || !img.resize(qint64(options.sizeMiB) << 20)) {
             reason_ = "cannot make the image " + image_;

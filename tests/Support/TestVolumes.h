@@ -66,6 +66,7 @@ public:
         int sizeMiB = 16;
         QString uuid;     // ext4 only: the UUID to give it (random when empty)
         QString at;       // mount exactly here (made when missing, e.g. inside another volume)
+        QString imageIn;  // ext4 and exFAT: the folder the image lives in (e.g. a small tmpfs, to run out of room under the volume)
     };
 
     explicit Volume(Type type) : Volume(type, Options()) {}

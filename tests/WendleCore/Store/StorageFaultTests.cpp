@@ -175,6 +175,35 @@ TEST_F(StoreTest, OpeningSweepsOnlyTheStoresOwnHiddenFilesAndNoneAWriterHolds) {
     EXPECT_FALSE(exists(at(ours[0])));
 }
 
+// A disk that takes the writes and then cannot keep them (here an ext4 volume
+// whose image runs out of room on the tmpfs under it) tells of the loss once,
+// to whichever wait or sync asks first: the piece then being appended fails,
+// the file goes, and it is never taken as whole.
+TEST(StorageOnAFailingDisk, AReceivedFileTheDiskLosesIsRefused) {
+    TestVolumes::Volume under(TestVolumes::Volume::Type::tmpfs, {.name = "WENDLE_UNDER", .sizeMiB = 24});
+    if (!under.ok()) GTEST_SKIP() << under.skipReason();
+    TestVolumes::Volume disk(TestVolumes::Volume::Type::ext4,
+                             {.name = "WENDLE_LOSING", .sizeMiB = 256, .imageIn = under.mountPoint()});
+    if (!disk.ok()) GTEST_SKIP() << disk.skipReason();
+    const QString mount = disk.mountPoint();
+    Storage store(mount + "/veskar wendle", mount, std::make_shared<PasswordSeal>(QByteArray(32, 'k')));
+    auto in = store.receiveVideo(QStringLiteral("mov"));
+    const QByteArray piece(8 << 20, 'v');
+    bool refused = false;
+    for (int i = 0; i < 12 && !refused; ++i) {
+        try {
+            in->append(piece);  // more than the tmpfs holds, and past the stretch between two syncs
+        } catch (const std::system_error&) {
+            refused = true;
+        }
+    }
+    EXPECT_TRUE(refused) << "the disk's loss went unheard";
+    EXPECT_FALSE(in->finish(in->written())) << "a file the disk lost was taken as whole";
+    in.reset();
+    // Removing it may fail too on a disk in this state: nothing stands under a final name.
+    EXPECT_EQ(names(store.videosFolder()), hidden(store.videosFolder()));
+}
+
 TEST_F(StoreTest, SavesOnOneThreadWhilePicturesArriveOnOthers) {
     auto store = open();
     std::atomic<bool> failed{false};

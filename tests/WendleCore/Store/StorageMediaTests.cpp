@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -163,6 +164,36 @@ TEST_F(StoreTest, ReceivedFileHasItsNameOnlyWhenComplete) {
     EXPECT_TRUE(empty->url().endsWith(".mov"));
     EXPECT_TRUE(empty->finish(0));
     EXPECT_EQ(store->videoCopies(), QStringList{empty->url()});
+}
+
+// A large file passes through a few pieces of memory: its pages leave the
+// cache as they reach the disk, and it is synced every stretch while more
+// arrives. Every byte still lands where it belongs, and a file one byte short
+// is refused at the end whatever was synced before.
+TEST_F(StoreTest, ReceivedLargeFileIsWholeAcrossItsSyncs) {
+    auto store = open();
+    constexpr qint64 piece = 8LL << 20;
+    constexpr int pieces = 9;  // past the stretch between two syncs
+    QCryptographicHash sent(QCryptographicHash::Sha256);
+    auto in = store->receiveVideo(QStringLiteral("mov"));
+    auto refused = store->receiveVideo(QStringLiteral("mov"));
+    QByteArray bytes(piece, Qt::Uninitialized);
+    for (int i = 0; i < pieces; ++i) {
+        bytes.fill(char('a' + i));
+        bytes[i] = 'x';  // no two pieces alike, nor two of their pages
+        in->append(bytes);
+        refused->append(bytes);
+        sent.addData(bytes);
+    }
+    EXPECT_EQ(in->written(), pieces * piece);
+    ASSERT_TRUE(in->finish(pieces * piece));
+    QFile got(in->url());
+    ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+    QCryptographicHash back(QCryptographicHash::Sha256);
+    ASSERT_TRUE(back.addData(&got));
+    EXPECT_EQ(back.result(), sent.result());
+    EXPECT_FALSE(refused->finish(pieces * piece + 1));
+    EXPECT_EQ(store->videoCopies(), QStringList{in->url()});
 }
 
 TEST(StorageNames, ReceivedPictureNames) {
