@@ -21,6 +21,16 @@ namespace {
 // at 1× (the benchmark's tiles are 0.8 MB each), fewer at 2×.
 constexpr qsizetype kTileSparesBytes = qsizetype(32) << 20;
 
+QThreadPool& tilePictures();
+
+// A tile's picture lays out its texts with the application's fonts: the
+// pictures still waiting are dropped and the one being made is let finish
+// before the application goes, at the start of its destructor.
+void endTilePictures() {
+    tilePictures().clear();
+    tilePictures().waitForDone();
+}
+
 // The tiles' pictures made ahead of a pan: one thread, below the GUI thread's
 // priority, so that it takes a core the frames leave idle, never theirs.
 QThreadPool& tilePictures() {
@@ -29,6 +39,7 @@ QThreadPool& tilePictures() {
         made->setObjectName(QStringLiteral("wendle-shot-tiles"));
         made->setMaxThreadCount(1);
         made->setThreadPriority(QThread::IdlePriority);
+        qAddPostRoutine(&endTilePictures);
         return made;
     }();
     return *pool;
