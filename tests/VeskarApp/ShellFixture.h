@@ -7,6 +7,7 @@
 #include "RecordingStatusItem.h"
 
 #include "VeskarApp/AppDelegate.h"
+#include "VeskarUI/Orb/OrbWidget.h"
 #include "VeskarCore/Checks/DestinationKeys.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/Metadata.h"
@@ -36,6 +37,12 @@ protected:
         QSettings().setValue("whatsNewWendleShown", true);
         UpdaterDelegate::relaunchPollMs = 50;
         UpdaterDelegate::quietPollMs = 50;
+        // The orb holds still: offscreen there is no OpenGL, and animated it
+        // would draw on the processor sixty times a second on the GUI thread,
+        // which in a sanitizer build (three to four times slower built by
+        // Clang at -O0 than by GCC) left the model's work landing late on a
+        // loaded machine. Its motion has tests of its own (OrbTests, OrbOnX11).
+        OrbWidget::stillFrames = true;
     }
     void TearDown() override {
         const QString planningRoot = delegate && delegate->planning().storage() ? delegate->planning().storage()->root() : QString();
