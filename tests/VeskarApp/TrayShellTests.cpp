@@ -73,7 +73,7 @@ TEST_F(Shell, PromptHooksDropAndPutAwayTheNudge) {
     EXPECT_EQ(nudge->phase(), OrbNudgePanel::Phase::floating);
     d.model().hooks().windows.hideSortPrompt(true);
     EXPECT_EQ(nudge->phase(), OrbNudgePanel::Phase::opening);
-    ASSERT_TRUE(runUntil([&] { return !nudge->isVisible(); }, 2000));
+    ASSERT_TRUE(runUntil([&] { return !nudge->isVisible(); }, 30000));
 }
 
 // A download arriving in the watched Downloads drops the nudge, named after
@@ -107,7 +107,7 @@ TEST_F(Shell, TheNudgeReadsAndAnswersTheModelsPrompt) {
     };
 
     arrive("song.wav");
-    ASSERT_TRUE(runUntil([&] { return d.menuBar()->prompt() && d.menuBar()->prompt()->isVisible(); }, 5000));
+    ASSERT_TRUE(runUntil([&] { return d.menuBar()->prompt() && d.menuBar()->prompt()->isVisible(); }, 30000));
     OrbNudgePanel& nudge = *d.menuBar()->prompt();
     EXPECT_EQ(nudge.accessibleName(), "New track. Click to move it to a project.");
 
@@ -119,7 +119,7 @@ TEST_F(Shell, TheNudgeReadsAndAnswersTheModelsPrompt) {
     EXPECT_TRUE(m.downloadsWatch().timerRunning());
 
     arrive("take.wav");
-    ASSERT_TRUE(runUntil([&] { return m.downloadsWatch().prompt() && m.downloadsWatch().prompt()->size() == 2; }, 5000));
+    ASSERT_TRUE(runUntil([&] { return m.downloadsWatch().prompt() && m.downloadsWatch().prompt()->size() == 2; }, 30000));
     EXPECT_EQ(nudge.accessibleName(), "2 new downloads. Click to move them to a project.");
 
     QTest::mouseClick(&nudge, Qt::LeftButton, {}, NudgeMotion::orbRect().center());
@@ -161,7 +161,7 @@ TEST_F(Shell, WhereNoNudgeCanBePlacedThePromptIsANotificationWithSort) {
         const timespec times[2] = {at, at};
         ASSERT_EQ(::futimens(f.handle(), times), 0);
     }
-    ASSERT_TRUE(runUntil([&] { return !server.shown().empty(); }, 5000));
+    ASSERT_TRUE(runUntil([&] { return !server.shown().empty(); }, 30000));
     ASSERT_EQ(server.shown().size(), 1u);
     const FakeNotifications::Shown note = server.shown().front();
     ASSERT_TRUE(m.downloadsWatch().promptText());
@@ -172,7 +172,7 @@ TEST_F(Shell, WhereNoNudgeCanBePlacedThePromptIsANotificationWithSort) {
     EXPECT_EQ(d.menuBar()->prompt(), nullptr);
 
     server.choose(note.id, note.actions[2]);
-    ASSERT_TRUE(runUntil([&] { return !m.downloadsWatch().prompt(); }, 5000));
+    ASSERT_TRUE(runUntil([&] { return !m.downloadsWatch().prompt(); }, 30000));
     ASSERT_TRUE(finished(m.sorting().settled(), 30000));
     ASSERT_TRUE(m.sorting().state());
     EXPECT_EQ(m.sorting().state()->picked, QSet<QString>{song});

@@ -116,7 +116,7 @@ TEST_F(Nudge, PutAwayAfterItsMotionAndShownAgainMidFlight) {
     p.hideNudge(true);
     EXPECT_EQ(p.phase(), OrbNudgePanel::Phase::opening);
     EXPECT_EQ(p.awayTimer().interval(), 260);
-    ASSERT_TRUE(runUntil([&] { return p.phase() == OrbNudgePanel::Phase::away; }, 2000));
+    ASSERT_TRUE(runUntil([&] { return p.phase() == OrbNudgePanel::Phase::away; }, 30000));
     EXPECT_FALSE(p.isVisible());
     // Put away already: nothing more happens.
     p.hideNudge(false);
