@@ -26,6 +26,168 @@ bool DriveScanner::looksLikeCameraMedia(const QString& mountPoint, bool /*remova
 
 // MARK: the scan
 
+namespace {
+
+using Rows = std::map<QString, FileRecord>;
+
+// The catalog's rows of the drive as the scan begins, by path.
+Rows rowsAtStart(Catalog& catalog, const QString& uuid) {
+    Rows atStart;
+    for (FileRecord& row : catalog.files(uuid)) {
+        QString path = row.path;
+        atStart.emplace(std::move(path), std::move(row));
+    }
+    return atStart;
+}
+
+// The report as the walk leaves it: the drive's row as found, the entries passed over.
+DriveScanner::Report walkedReport(const ReadOnlyFile::VolumeInfo& volume, DriveRole role,
+                                  const std::optional<DriveRecord>& startRow, const DriveScanning::VolumeWalk& walk,
+                                  const QStringList& leftoversRemoved) {
+    DriveScanner::Report report;
+    report.drive.uuid = volume.uuid;
+    report.drive.name = volume.name;
+    report.drive.role = role;
+    report.drive.fileSystem = volume.fileSystem;
+    // Space that could not be read keeps what the catalog knew.
+    report.drive.capacity = volume.capacity.value_or(startRow ? startRow->capacity : 0);
+    report.drive.free = volume.free.value_or(startRow ? startRow->free : 0);
+    report.drive.lastSeen = Date::now();
+    report.drive.lastMount = volume.mountPoint;
+    report.drive.medium = MediumType::unknown;
+    report.skipped = static_cast<int>(walk.skipped.size());
+    report.leftoversRemoved = leftoversRemoved;
+    return report;
+}
+
+// Rows under what could not be read are kept as they were.
+Rows keptUnderSkipped(const QStringList& skippedPaths, const Rows& atStart) {
+    Rows rows;
+    for (const QString& skipped : skippedPaths) {
+        if (const auto same = atStart.find(skipped); same != atStart.end()) rows[same->first] = same->second;
+        const QString prefix = skipped + QLatin1Char('/');
+        for (auto it = atStart.lower_bound(prefix); it != atStart.end() && it->first.startsWith(prefix); ++it) {
+            rows[it->first] = it->second;
+        }
+    }
+    return rows;
+}
+
+// Each file the walk found becomes a row: the catalog's own when the file is
+// unchanged, else a new one that counts until judged.
+void takeFound(const DriveScanning::VolumeWalk& walk, const Rows& atStart, Rows& rows,
+               DriveScanner::Report& report) {
+    for (const auto& [path, facts] : walk.files) {
+        const std::optional<Date> birth = DriveScanning::birthDate(facts.birthNs);
+        const std::optional<int64_t> changed = DriveScanning::changeTime(facts.ctimeNs);
+        const auto old = atStart.find(path);
+        const bool sameBirth = old != atStart.end() &&
+                               (!old->second.born || (birth && DriveScanning::sameInstant(*old->second.born, *birth)));
+        // A file whose bytes were changed in place and its times put back still
+        // has a new change time: it is changed, and loses its fingerprint.
+        if (old != atStart.end() && old->second.size == facts.size && old->second.mtimeNs == facts.mtimeNs &&
+            sameBirth && DriveScanning::sameChangeTime(old->second.ctimeNs, changed)) {
+            FileRecord row = old->second;
+            row.kind = MediaRules::kind(path);
+            if (!row.born) row.born = birth;
+            if (!row.ctimeNs) row.ctimeNs = changed;
+            rows[path] = row;
+            ++report.unchanged;
+            continue;
+        }
+        (old == atStart.end() ? report.added : report.changed) += 1;
+        FileRecord row;
+        row.drive = walk.uuid;
+        row.path = path;
+        row.size = facts.size;
+        row.mtimeNs = facts.mtimeNs;
+        row.kind = MediaRules::kind(path);
+        row.counts = true;
+        row.born = birth;
+        row.ctimeNs = changed;
+        rows[path] = row;
+    }
+}
+
+// The catalogued paths the walk no longer found.
+QStringList removedPaths(const Rows& atStart, const Rows& rows, const QSet<QString>& known) {
+    QStringList removed;
+    for (const auto& [path, row] : atStart) {
+        if (!rows.count(path) && known.contains(path)) removed << path;
+    }
+    return removed;
+}
+
+// The folder list to keep: the walk's, with those another writer added since the scan began.
+QStringList foldersToKeep(const QStringList& walked, const QStringList& current, const QSet<QString>& foldersAtStart) {
+    QSet<QString> folderSet(walked.begin(), walked.end());
+    for (const QString& f : current) {
+        if (!foldersAtStart.contains(f)) folderSet.insert(f);
+    }
+    QStringList folderList(folderSet.begin(), folderSet.end());
+    std::sort(folderList.begin(), folderList.end());
+    return folderList;
+}
+
+// What the scan found, as it is written.
+struct Found {
+    const QString& volumeName;
+    const std::optional<DriveRecord>& startRow;
+    const Rows& atStart;
+    const Rows& rows;
+    const QStringList& removed;
+    const QStringList& folders;
+    const QSet<QString>& foldersAtStart;
+};
+
+// Writes what the scan found in one transaction.
+void writeFound(Catalog& catalog, const Found& found, DriveRecord& drive) {
+    const QString& uuid = drive.uuid;
+    catalog.transaction([&] {
+        const std::optional<DriveRecord> nowRow = catalog.drive(uuid);
+        if (found.startRow && !nowRow) throw DriveScanner::Cancelled(found.volumeName);
+        if (found.startRow && nowRow && nowRow->role != found.startRow->role) drive.role = nowRow->role;
+        catalog.upsertDrive(drive);
+        for (const QString& path : found.removed) catalog.deleteFile(uuid, path);
+        for (const auto& [path, row] : found.rows) {
+            const auto old = found.atStart.find(path);
+            if (old == found.atStart.end() || !(old->second == row)) catalog.upsertFile(row);
+        }
+        const QStringList current = catalog.folders(uuid);
+        const QStringList folderList = foldersToKeep(found.folders, current, found.foldersAtStart);
+        if (folderList != current) catalog.replaceFolders(uuid, folderList);
+        catalog.refreshCounts(uuid);
+    });
+}
+
+// Fingerprints the counted rows without one, until a stop request; how many were stored.
+int fingerprintCounted(DriveScanner& scanner, const Rows& rows, const QString& mountPoint,
+                       const WorkContext& context) {
+    std::vector<const FileRecord*> candidates;
+    int64_t bytes = 0;
+    for (const auto& [path, row] : rows) {
+        if (row.counts && !row.hash) {
+            candidates.push_back(&row);
+            bytes += row.size;
+        }
+    }
+    int hashed = 0;
+    const int n = static_cast<int>(candidates.size());
+    context.setTotal(n, bytes);
+    for (int k = 0; k < n && !context.stopRequested(); ++k) {
+        context.setCurrent(candidates[k]->path);
+        if (k % 25 == 0) {
+            context.setStatus(QStringLiteral("Fingerprinting ") + QString::number(k + 1) + QStringLiteral(" of ") +
+                              QString::number(n) + QStringLiteral("\u2026"));
+        }
+        if (scanner.fingerprint(*candidates[k], mountPoint)) ++hashed;
+        context.advance(1, candidates[k]->size);
+    }
+    return hashed;
+}
+
+}  // namespace
+
 DriveScanner::Report DriveScanner::scan(const QString& mountPoint) { return scan(mountPoint, Options()); }
 
 DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Options& options,
@@ -58,75 +220,15 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
     // What killed or failed copies left behind, that no live copy holds, goes.
     const QStringList leftoversRemoved = CopyLeftovers::sweep(walk.leftovers, mountPoint, volume.name).removed;
 
-    std::map<QString, FileRecord> atStart;
-    for (FileRecord& row : catalog.files(uuid)) {
-        QString path = row.path;
-        atStart.emplace(std::move(path), std::move(row));
-    }
-
-    Report report;
-    report.drive.uuid = uuid;
-    report.drive.name = volume.name;
-    report.drive.role = role;
-    report.drive.fileSystem = volume.fileSystem;
-    // Space that could not be read keeps what the catalog knew.
-    report.drive.capacity = volume.capacity.value_or(startRow ? startRow->capacity : 0);
-    report.drive.free = volume.free.value_or(startRow ? startRow->free : 0);
-    report.drive.lastSeen = Date::now();
-    report.drive.lastMount = mountPoint;
-    report.drive.medium = MediumType::unknown;
-    report.skipped = static_cast<int>(walk.skipped.size());
-    report.leftoversRemoved = leftoversRemoved;
-
-    // Rows under what could not be read are kept as they were.
-    std::map<QString, FileRecord> rows;
-    for (const QString& skipped : walk.skipped) {
-        if (const auto same = atStart.find(skipped); same != atStart.end()) rows[same->first] = same->second;
-        const QString prefix = skipped + QLatin1Char('/');
-        for (auto it = atStart.lower_bound(prefix); it != atStart.end() && it->first.startsWith(prefix); ++it) {
-            rows[it->first] = it->second;
-        }
-    }
+    const Rows atStart = rowsAtStart(catalog, uuid);
+    Report report = walkedReport(volume, role, startRow, walk, leftoversRemoved);
+    Rows rows = keptUnderSkipped(walk.skipped, atStart);
 
     QSet<QString> marks;
     DriveScanning::CardWork work{mountPoint, rows, walk.unreadableFolders, marks};
     if (card) DriveScanning::markUnreadable(walk.skipped, uuid, work);
-
-    for (const auto& [path, facts] : walk.files) {
-        const std::optional<Date> birth = DriveScanning::birthDate(facts.birthNs);
-        const std::optional<int64_t> changed = DriveScanning::changeTime(facts.ctimeNs);
-        const auto old = atStart.find(path);
-        const bool sameBirth = old != atStart.end() &&
-                               (!old->second.born || (birth && DriveScanning::sameInstant(*old->second.born, *birth)));
-        // A file whose bytes were changed in place and its times put back still
-        // has a new change time: it is changed, and loses its fingerprint.
-        if (old != atStart.end() && old->second.size == facts.size && old->second.mtimeNs == facts.mtimeNs &&
-            sameBirth && DriveScanning::sameChangeTime(old->second.ctimeNs, changed)) {
-            FileRecord row = old->second;
-            row.kind = MediaRules::kind(path);
-            if (!row.born) row.born = birth;
-            if (!row.ctimeNs) row.ctimeNs = changed;
-            rows[path] = row;
-            ++report.unchanged;
-            continue;
-        }
-        (old == atStart.end() ? report.added : report.changed) += 1;
-        FileRecord row;
-        row.drive = uuid;
-        row.path = path;
-        row.size = facts.size;
-        row.mtimeNs = facts.mtimeNs;
-        row.kind = MediaRules::kind(path);
-        row.counts = true;
-        row.born = birth;
-        row.ctimeNs = changed;
-        rows[path] = row;
-    }
-
-    QStringList removed;
-    for (const auto& [path, row] : atStart) {
-        if (!rows.count(path) && known.contains(path)) removed << path;
-    }
+    takeFound(walk, atStart, rows, report);
+    const QStringList removed = removedPaths(atStart, rows, known);
     report.removed = static_cast<int>(removed.size());
 
     if (!card) {
@@ -150,48 +252,10 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
 
     // Read whole, however empty: from now on the drive counts as read.
     report.drive.readAt = Date::now();
-    catalog.transaction([&] {
-        const std::optional<DriveRecord> nowRow = catalog.drive(uuid);
-        if (startRow && !nowRow) throw Cancelled(volume.name);
-        if (startRow && nowRow && nowRow->role != startRow->role) report.drive.role = nowRow->role;
-        catalog.upsertDrive(report.drive);
-        for (const QString& path : removed) catalog.deleteFile(uuid, path);
-        for (const auto& [path, row] : rows) {
-            const auto old = atStart.find(path);
-            if (old == atStart.end() || !(old->second == row)) catalog.upsertFile(row);
-        }
-        const QStringList current = catalog.folders(uuid);
-        QSet<QString> folderSet(walk.folders.begin(), walk.folders.end());
-        for (const QString& f : current) {
-            if (!foldersAtStart.contains(f)) folderSet.insert(f);
-        }
-        QStringList folderList(folderSet.begin(), folderSet.end());
-        std::sort(folderList.begin(), folderList.end());
-        if (folderList != current) catalog.replaceFolders(uuid, folderList);
-        catalog.refreshCounts(uuid);
-    });
+    writeFound(catalog, {volume.name, startRow, atStart, rows, removed, walk.folders, foldersAtStart}, report.drive);
 
-    if ((card && (options.fingerprintCard || options.fingerprintAll)) || (!card && options.fingerprintAll)) {
-        std::vector<const FileRecord*> candidates;
-        int64_t bytes = 0;
-        for (const auto& [path, row] : rows) {
-            if (row.counts && !row.hash) {
-                candidates.push_back(&row);
-                bytes += row.size;
-            }
-        }
-        const int n = static_cast<int>(candidates.size());
-        context.setTotal(n, bytes);
-        for (int k = 0; k < n && !context.stopRequested(); ++k) {
-            context.setCurrent(candidates[k]->path);
-            if (k % 25 == 0) {
-                context.setStatus(QStringLiteral("Fingerprinting ") + QString::number(k + 1) + QStringLiteral(" of ") +
-                                  QString::number(n) + QStringLiteral("\u2026"));
-            }
-            if (fingerprint(*candidates[k], mountPoint)) ++report.hashed;
-            context.advance(1, candidates[k]->size);
-        }
-    }
+    if ((card && (options.fingerprintCard || options.fingerprintAll)) || (!card && options.fingerprintAll))
+        report.hashed = fingerprintCounted(*this, rows, mountPoint, context);
 
     catalog.refreshCounts(uuid);
     if (auto stored = catalog.drive(uuid)) report.drive = *stored;
