@@ -65,23 +65,22 @@ std::optional<QString> DriveScanner::fingerprint(const FileRecord& row, const QS
     return found->hash;
 }
 
-bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mountPoint,
-                                        const std::optional<QSet<MediaKind>>& kinds, std::optional<Date> since,
-                                        const std::optional<QSet<QString>>& only,
-                                        const std::optional<QSet<QString>>& first, int parallel,
-                                        const WorkContext& work) {
-    const WorkContext::Binding bound(work);
-    std::optional<int64_t> sinceNs;
-    if (since) {
-        const double ns = std::floor(since->unixSeconds() * 1e9);
-        constexpr double lo = static_cast<double>(std::numeric_limits<int64_t>::min());
-        constexpr double hi = static_cast<double>(std::numeric_limits<int64_t>::max());
-        // Dates beyond what 64-bit nanoseconds can hold select everything or nothing.
-        sinceNs = ns <= lo ? std::numeric_limits<int64_t>::min()
-                  : ns >= hi ? std::numeric_limits<int64_t>::max()
-                             : static_cast<int64_t>(ns);
-    }
+namespace {
 
+// Dates beyond what 64-bit nanoseconds can hold select everything or nothing.
+int64_t sinceNanoseconds(const Date& since) {
+    const double ns = std::floor(since.unixSeconds() * 1e9);
+    constexpr double lo = static_cast<double>(std::numeric_limits<int64_t>::min());
+    constexpr double hi = static_cast<double>(std::numeric_limits<int64_t>::max());
+    return ns <= lo ? std::numeric_limits<int64_t>::min()
+           : ns >= hi ? std::numeric_limits<int64_t>::max()
+                      : static_cast<int64_t>(ns);
+}
+
+// The drive's counted rows that the choices allow.
+std::vector<FileRecord> chosenRows(Catalog& catalog, const QString& drive,
+                                   const std::optional<QSet<MediaKind>>& kinds, std::optional<int64_t> sinceNs,
+                                   const std::optional<QSet<QString>>& only) {
     std::vector<FileRecord> selected;
     for (FileRecord& row : catalog.files(drive)) {
         if (!row.counts) continue;
@@ -90,6 +89,165 @@ bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mou
         if (only && !only->contains(row.path)) continue;
         selected.push_back(std::move(row));
     }
+    return selected;
+}
+
+// The newest first when chosen by date; else, with a choice of files, those
+// asked for first, then the largest.
+void putInTurn(std::vector<const FileRecord*>& todo, bool byDate, bool chosen,
+               const std::optional<QSet<QString>>& first) {
+    if (byDate) {
+        std::stable_sort(todo.begin(), todo.end(), [](const FileRecord* a, const FileRecord* b) {
+            if (a->mtimeNs != b->mtimeNs) return a->mtimeNs > b->mtimeNs;
+            return a->path > b->path;
+        });
+    } else if (chosen || first) {
+        const QSet<QString> firstSet = first.value_or(QSet<QString>{});
+        std::stable_sort(todo.begin(), todo.end(), [&](const FileRecord* a, const FileRecord* b) {
+            const bool af = firstSet.contains(a->path), bf = firstSet.contains(b->path);
+            if (af != bf) return af;
+            if (a->size != b->size) return a->size > b->size;
+            return a->path < b->path;
+        });
+    }
+}
+
+}  // namespace
+
+// The workers of fingerprintRemaining: each takes the next file in turn; the
+// fingerprints read wait to be stored together, one transaction per batch
+// instead of one per file. Its state is guarded by `lock_`.
+class DriveScanner::Fingerprinting {
+public:
+    Fingerprinting(DriveScanner& scanner, const QString& mountPoint, const std::vector<const FileRecord*>& todo,
+                   int alreadyFingerprinted, const WorkContext& work)
+        : fingerprinted(alreadyFingerprinted), scanner_(scanner), mountPoint_(mountPoint), todo_(todo), work_(work) {}
+
+    // One worker: files in turn until none is left, a stop, the drive gone, or a pause given up.
+    void run();
+    // Stores the fingerprints waiting, in one transaction when it can.
+    void storeWaiting();
+
+    // The chosen files fingerprinted: those that had one, and those read since.
+    int fingerprinted;
+    bool gaveUp = false;  // a stop came during a pause
+
+private:
+    // Waits while the context asks for a pause, storing what was read; false
+    // when a stop came meanwhile.
+    bool waitOutPause(std::unique_lock<std::mutex>& held);
+    // Keeps a fingerprint read to be stored with others, and counts the file's turn as passed.
+    void keep(size_t i, std::optional<Read> found);
+
+    struct Waiting {
+        const FileRecord* row;
+        Read read;
+    };
+    DriveScanner& scanner_;
+    const QString& mountPoint_;
+    const std::vector<const FileRecord*>& todo_;
+    const WorkContext& work_;
+    std::mutex lock_;
+    size_t next_ = 0;
+    bool stop_ = false;
+    std::vector<Waiting> waiting_;
+    std::chrono::steady_clock::time_point waitingSince_ = std::chrono::steady_clock::now();
+};
+
+void DriveScanner::Fingerprinting::storeWaiting() {
+    if (waiting_.empty()) return;
+    std::vector<char> stored(waiting_.size(), 0);
+    try {
+        scanner_.catalog.transaction([&] {
+            for (size_t k = 0; k < waiting_.size(); ++k) stored[k] = scanner_.store(*waiting_[k].row, waiting_[k].read);
+        });
+    } catch (...) {
+        // The batch was undone: each fingerprint is stored on its own, and
+        // one the catalog refuses is passed over.
+        for (size_t k = 0; k < waiting_.size(); ++k) {
+            try {
+                stored[k] = scanner_.store(*waiting_[k].row, waiting_[k].read);
+            } catch (...) {
+                stored[k] = 0;
+                Log::passedOver(drivesLog(), QStringLiteral("storing the fingerprint of ") + waiting_[k].row->path);
+            }
+        }
+    }
+    // Each stored fingerprint raised the drive's count as it was stored.
+    for (char s : stored) {
+        if (!s) --fingerprinted;  // counted when read, but the row had changed
+    }
+    waiting_.clear();
+}
+
+bool DriveScanner::Fingerprinting::waitOutPause(std::unique_lock<std::mutex>& held) {
+    while (work_.pauseRequested()) {
+        held.lock();
+        storeWaiting();
+        if (stop_ || work_.stopRequested()) {
+            stop_ = true;
+            gaveUp = true;
+            return false;
+        }
+        held.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    return true;
+}
+
+void DriveScanner::Fingerprinting::keep(size_t i, std::optional<Read> found) {
+    if (found) {
+        ++fingerprinted;
+        if (waiting_.empty()) waitingSince_ = std::chrono::steady_clock::now();
+        waiting_.push_back({todo_[i], std::move(*found)});
+        if (waiting_.size() >= kStoreBatch || std::chrono::steady_clock::now() - waitingSince_ >= kStoreDelay)
+            storeWaiting();
+    }
+    // The bytes counted are those fingerprinted: a file passed over adds none.
+    work_.advance(1, found ? todo_[i]->size : 0);
+}
+
+void DriveScanner::Fingerprinting::run() {
+    std::unique_lock held(lock_);
+    for (;;) {
+        if (stop_ || next_ >= todo_.size()) return;
+        if (work_.stopRequested()) {
+            stop_ = true;
+            return;
+        }
+        const size_t i = next_++;
+        held.unlock();
+        work_.setCurrent(todo_[i]->path);
+        if (!waitOutPause(held)) return;
+        if (i % 20 == 0 && !DriveScanning::isFolder(mountPoint_)) {
+            held.lock();
+            stop_ = true;  // the drive went away
+            return;
+        }
+        std::optional<Read> found;
+        try {
+            found = scanner_.read(*todo_[i], mountPoint_);
+        } catch (...) {
+            // A file that cannot be fingerprinted is passed over; the rest goes on.
+            Log::passedOver(drivesLog(), QStringLiteral("fingerprinting ") + todo_[i]->path);
+        }
+        held.lock();
+        keep(i, std::move(found));
+        held.unlock();
+        held.lock();
+    }
+}
+
+bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mountPoint,
+                                        const std::optional<QSet<MediaKind>>& kinds, std::optional<Date> since,
+                                        const std::optional<QSet<QString>>& only,
+                                        const std::optional<QSet<QString>>& first, int parallel,
+                                        const WorkContext& work) {
+    const WorkContext::Binding bound(work);
+    std::optional<int64_t> sinceNs;
+    if (since) sinceNs = sinceNanoseconds(*since);
+
+    const std::vector<FileRecord> selected = chosenRows(catalog, drive, kinds, sinceNs, only);
     std::vector<const FileRecord*> todo;
     KnowProgress progressNow;
     int fingerprinted = 0;
@@ -102,129 +260,30 @@ bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mou
             todo.push_back(&row);
         }
     }
-    if (since) {
-        std::stable_sort(todo.begin(), todo.end(), [](const FileRecord* a, const FileRecord* b) {
-            if (a->mtimeNs != b->mtimeNs) return a->mtimeNs > b->mtimeNs;
-            return a->path > b->path;
-        });
-    } else if (only || first) {
-        const QSet<QString> firstSet = first.value_or(QSet<QString>{});
-        std::stable_sort(todo.begin(), todo.end(), [&](const FileRecord* a, const FileRecord* b) {
-            const bool af = firstSet.contains(a->path), bf = firstSet.contains(b->path);
-            if (af != bf) return af;
-            if (a->size != b->size) return a->size > b->size;
-            return a->path < b->path;
-        });
-    }
+    putInTurn(todo, since.has_value(), only.has_value(), first);
 
     const int selectedCount = static_cast<int>(selected.size());
-    std::mutex lock;
-    size_t next = 0;
-    bool stop = false;
-    bool gaveUp = false;
     work.setTotal(selectedCount, progressNow.totalBytes);
     work.advance(fingerprinted, progressNow.doneBytes);
 
-    // Fingerprints read and counted, waiting to be stored together: one
-    // transaction per batch instead of one per file. Guarded by `lock`.
-    struct Waiting {
-        const FileRecord* row;
-        Read read;
-    };
-    std::vector<Waiting> waiting;
-    auto waitingSince = std::chrono::steady_clock::now();
-    auto storeWaiting = [&] {
-        if (waiting.empty()) return;
-        std::vector<char> stored(waiting.size(), 0);
-        try {
-            catalog.transaction([&] {
-                for (size_t k = 0; k < waiting.size(); ++k) stored[k] = store(*waiting[k].row, waiting[k].read);
-            });
-        } catch (...) {
-            // The batch was undone: each fingerprint is stored on its own, and
-            // one the catalog refuses is passed over.
-            for (size_t k = 0; k < waiting.size(); ++k) {
-                try {
-                    stored[k] = store(*waiting[k].row, waiting[k].read);
-                } catch (...) {
-                    stored[k] = 0;
-                    Log::passedOver(drivesLog(), QStringLiteral("storing the fingerprint of ") + waiting[k].row->path);
-                }
-            }
-        }
-        // Each stored fingerprint raised the drive's count as it was stored.
-        for (char s : stored) {
-            if (!s) --fingerprinted;  // counted when read, but the row had changed
-        }
-        waiting.clear();
-    };
-
-    auto worker = [&] {
-        std::unique_lock held(lock);
-        for (;;) {
-            if (stop || next >= todo.size()) return;
-            if (work.stopRequested()) {
-                stop = true;
-                return;
-            }
-            const size_t i = next++;
-            held.unlock();
-            work.setCurrent(todo[i]->path);
-            while (work.pauseRequested()) {
-                held.lock();
-                storeWaiting();
-                if (stop || work.stopRequested()) {
-                    stop = true;
-                    gaveUp = true;
-                    return;
-                }
-                held.unlock();
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            }
-            if (i % 20 == 0 && !DriveScanning::isFolder(mountPoint)) {
-                held.lock();
-                stop = true;  // the drive went away
-                return;
-            }
-            std::optional<Read> found;
-            try {
-                found = read(*todo[i], mountPoint);
-            } catch (...) {
-                // A file that cannot be fingerprinted is passed over; the rest goes on.
-                Log::passedOver(drivesLog(), QStringLiteral("fingerprinting ") + todo[i]->path);
-            }
-            held.lock();
-            if (found) {
-                ++fingerprinted;
-                if (waiting.empty()) waitingSince = std::chrono::steady_clock::now();
-                waiting.push_back({todo[i], std::move(*found)});
-                if (waiting.size() >= kStoreBatch || std::chrono::steady_clock::now() - waitingSince >= kStoreDelay)
-                    storeWaiting();
-            }
-            // The bytes counted are those fingerprinted: a file passed over adds none.
-            work.advance(1, found ? todo[i]->size : 0);
-            held.unlock();
-            held.lock();
-        }
-    };
-
+    Fingerprinting run(*this, mountPoint, todo, fingerprinted, work);
     if (parallel < 2) {
-        worker();
+        run.run();
     } else {
         std::vector<std::jthread> workers;
         workers.reserve(parallel);
         for (int w = 0; w < parallel; ++w) {
             workers.emplace_back([&] {
                 WorkContext::Binding binding(work);
-                worker();
+                run.run();
             });
         }
     }
 
-    storeWaiting();
+    run.storeWaiting();
     catalog.refreshCounts(drive);
-    if (gaveUp) return false;
-    if (only || kinds) return fingerprinted >= selectedCount;
+    if (run.gaveUp) return false;
+    if (only || kinds) return run.fingerprinted >= selectedCount;
     const auto row = catalog.drive(drive);
     return row && row->filesHashed >= row->filesTotal;
 }
