@@ -26,15 +26,9 @@ QString withoutExtension(const QString& path) {
     return ext.isEmpty() ? path : path.left(path.size() - ext.size() - 1);
 }
 
-}  // namespace
-
-void readCaptureTimes(CardWork& work, int parallelReads, const WorkContext& context) {
-    QHash<QString, QString> cardPaths;
-    QStringList paths;
-    for (const auto& [path, row] : work.rows) {
-        cardPaths.insert(path.toLower(), path);
-        paths << path;
-    }
+// The system kinds of the card's Sony roots, from their catalogues.
+QHash<QString, QString> sonySystemsOf(const CardWork& work, const QHash<QString, QString>& cardPaths,
+                                      const QStringList& paths) {
     QHash<QString, QString> sonySystems;
     for (const QString& root : MediaRules::sonyRoots(paths)) {
         const auto xml = cardPaths.constFind((root + QStringLiteral("/MEDIAPRO.XML")).toLower());
@@ -48,15 +42,19 @@ void readCaptureTimes(CardWork& work, int parallelReads, const WorkContext& cont
             Log::passedOver(drivesLog(), QStringLiteral("reading the card's catalogue ") + *xml);
         }
     }
+    return sonySystems;
+}
 
-    // Rows to read, grouped: a raw photo and its JPEG or HEIF twin are read once.
-    struct Group {
-        FileRecord representative;
-        QStringList members;
-    };
+// Rows to read, grouped: a raw photo and its JPEG or HEIF twin are read once.
+struct Group {
+    FileRecord representative;
+    QStringList members;
+};
+
+// The groups to read, by their representative's path; `toRead` counts their rows.
+std::vector<Group> groupsToRead(const CardWork& work, int& toRead) {
     std::vector<Group> groups;
     QHash<QString, size_t> photoGroups;  // lower-cased path without extension → group
-    int toRead = 0;
     static const QStringList preferred{"JPG", "JPEG", "HEIC", "HIF"};
     for (const auto& [path, row] : work.rows) {
         if (!row.counts || (row.capture && row.camera)) continue;
@@ -76,89 +74,110 @@ void readCaptureTimes(CardWork& work, int parallelReads, const WorkContext& cont
         }
         groups.push_back({row, {path}});
     }
-    if (groups.empty()) return;
-    context.setTotal(toRead);
     std::sort(groups.begin(), groups.end(),
               [](const Group& a, const Group& b) { return a.representative.path < b.representative.path; });
-    context.setStatus(QStringLiteral("Reading ") + QString::number(toRead) + QStringLiteral(" file") +
-                      (toRead == 1 ? "" : "s") + QStringLiteral(" on the card\u2026"));
+    return groups;
+}
 
-    // Own worker threads: each takes the next group in order; results come back
-    // to this thread and are applied here, one at a time.
+// Own worker threads: each takes the next group in order; results come back
+// to the scanning thread and are applied there, one at a time.
+class GroupReads {
+public:
+    GroupReads(CardWork& work, const std::vector<Group>& groups, const QHash<QString, QString>& cardPaths,
+               const QHash<QString, QString>& sonySystems, const WorkContext& context)
+        : work_(work), groups_(groups), cardPaths_(cardPaths), sonySystems_(sonySystems), context_(context) {}
+
+    // Reads on `workers` threads and applies each result; throws the first
+    // read's failure, or WorkContext::Stopped.
+    void run(size_t workers, int toRead) {
+        {
+            std::vector<std::jthread> threads;
+            threads.reserve(workers);
+            for (size_t w = 0; w < workers; ++w) threads.emplace_back([this] { readInTurn(); });
+            applyAsRead(toRead);
+        }  // workers joined
+        if (failure_) std::rethrow_exception(failure_);
+        if (stopped_) throw WorkContext::Stopped();
+    }
+
+private:
     struct Done {
         size_t group;
         Metadata::Result result;
     };
-    std::mutex mutex;
-    std::condition_variable ready;
-    std::deque<Done> finished;
-    std::exception_ptr failure;
-    size_t next = 0;
-    const size_t workers = std::min<size_t>(std::max(parallelReads, 1), groups.size());
-    bool stopped = false;
-    {
-        std::vector<std::jthread> threads;
-        threads.reserve(workers);
-        for (size_t w = 0; w < workers; ++w) {
-            threads.emplace_back([&] {
-                WorkContext::Binding binding(context);
-                for (;;) {
-                    size_t i;
-                    {
-                        std::lock_guard lock(mutex);
-                        if (next >= groups.size() || failure || stopped) return;
-                        if (context.stopRequested()) {
-                            stopped = true;
-                            ready.notify_one();
-                            return;
-                        }
-                        i = next++;
-                    }
-                    const FileRecord& rep = groups[i].representative;
-                    try {
-                        auto result = Metadata::describe(rep.path, work.mountPoint,
-                                                         Date::fromUnix(static_cast<double>(rep.mtimeNs) / 1e9),
-                                                         rep.kind, cardPaths, sonySystems);
-                        std::lock_guard lock(mutex);
-                        finished.push_back({i, std::move(result)});
-                    } catch (...) {
-                        std::lock_guard lock(mutex);
-                        if (!failure) failure = std::current_exception();
-                    }
-                    ready.notify_one();
+
+    void readInTurn() {
+        WorkContext::Binding binding(context_);
+        for (;;) {
+            size_t i;
+            {
+                std::lock_guard lock(mutex_);
+                if (next_ >= groups_.size() || failure_ || stopped_) return;
+                if (context_.stopRequested()) {
+                    stopped_ = true;
+                    ready_.notify_one();
+                    return;
                 }
-            });
+                i = next_++;
+            }
+            const FileRecord& rep = groups_[i].representative;
+            try {
+                auto result = Metadata::describe(rep.path, work_.mountPoint,
+                                                 Date::fromUnix(static_cast<double>(rep.mtimeNs) / 1e9),
+                                                 rep.kind, cardPaths_, sonySystems_);
+                std::lock_guard lock(mutex_);
+                finished_.push_back({i, std::move(result)});
+            } catch (...) {
+                std::lock_guard lock(mutex_);
+                if (!failure_) failure_ = std::current_exception();
+            }
+            ready_.notify_one();
         }
+    }
+
+    void applyAsRead(int toRead) {
         size_t applied = 0;
         int done = 0;
-        while (applied < groups.size()) {
-            std::unique_lock lock(mutex);
-            ready.wait(lock, [&] { return !finished.empty() || failure || stopped; });
-            if (failure || (stopped && finished.empty())) break;
-            const Done d = finished.front();
-            finished.pop_front();
+        while (applied < groups_.size()) {
+            std::unique_lock lock(mutex_);
+            ready_.wait(lock, [&] { return !finished_.empty() || failure_ || stopped_; });
+            if (failure_ || (stopped_ && finished_.empty())) break;
+            const Done d = finished_.front();
+            finished_.pop_front();
             lock.unlock();
-            const Group& g = groups[d.group];
+            const Group& g = groups_[d.group];
             for (const QString& path : g.members) {
-                FileRecord& row = work.rows.at(path);
+                FileRecord& row = work_.rows.at(path);
                 row.capture = d.result.capture;
                 row.camera = d.result.camera;
             }
             ++applied;
             const int size = static_cast<int>(g.members.size());
             done += size;
-            context.setCurrent(g.representative.path);
-            context.advance(size);
+            context_.setCurrent(g.representative.path);
+            context_.advance(size);
             if (done % 50 < size) {
-                context.setStatus(QStringLiteral("Reading ") + QString::number(done) + QStringLiteral(" of ") +
-                                  QString::number(toRead) + QStringLiteral(" files on the card\u2026"));
+                context_.setStatus(QStringLiteral("Reading ") + QString::number(done) + QStringLiteral(" of ") +
+                                   QString::number(toRead) + QStringLiteral(" files on the card\u2026"));
             }
         }
-    }  // workers joined
-    if (failure) std::rethrow_exception(failure);
-    if (stopped) throw WorkContext::Stopped();
+    }
 
-    // Videos without a camera take the one camera of the photos beside them.
+    CardWork& work_;
+    const std::vector<Group>& groups_;
+    const QHash<QString, QString>& cardPaths_;
+    const QHash<QString, QString>& sonySystems_;
+    const WorkContext& context_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<Done> finished_;
+    std::exception_ptr failure_;
+    size_t next_ = 0;
+    bool stopped_ = false;
+};
+
+// Videos without a camera take the one camera of the photos beside them.
+void camerasFromPhotos(CardWork& work) {
     QHash<QString, QSet<QString>> cameras;
     for (const auto& [path, row] : work.rows) {
         if (row.counts && row.kind == MediaKind::photo && row.camera && *row.camera != Metadata::unknownCamera) {
@@ -170,6 +189,29 @@ void readCaptureTimes(CardWork& work, int parallelReads, const WorkContext& cont
         const auto found = cameras.constFind(MediaRules::parentFolder(path));
         if (found != cameras.constEnd() && found->size() == 1) row.camera = *found->constBegin();
     }
+}
+
+}  // namespace
+
+void readCaptureTimes(CardWork& work, int parallelReads, const WorkContext& context) {
+    QHash<QString, QString> cardPaths;
+    QStringList paths;
+    for (const auto& [path, row] : work.rows) {
+        cardPaths.insert(path.toLower(), path);
+        paths << path;
+    }
+    const QHash<QString, QString> sonySystems = sonySystemsOf(work, cardPaths, paths);
+
+    int toRead = 0;
+    const std::vector<Group> groups = groupsToRead(work, toRead);
+    if (groups.empty()) return;
+    context.setTotal(toRead);
+    context.setStatus(QStringLiteral("Reading ") + QString::number(toRead) + QStringLiteral(" file") +
+                      (toRead == 1 ? "" : "s") + QStringLiteral(" on the card\u2026"));
+
+    const size_t workers = std::min<size_t>(std::max(parallelReads, 1), groups.size());
+    GroupReads(work, groups, cardPaths, sonySystems, context).run(workers, toRead);
+    camerasFromPhotos(work);
 }
 
 }  // namespace DriveScanning
