@@ -7,72 +7,33 @@
 #include "VeskarApp/PhotoChooser.h"
 #include "VeskarApp/Wendle/CombinedApp.h"
 #include "VeskarApp/Wendle/WendleWhatsNew.h"
-#include "VeskarApp/SettingsKey.h"
 #include "VeskarCore/Status/AutoUpdate.h"
-#include "VeskarModel/ChecksOff.h"
 #include "VeskarModel/ShellHooks.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "VeskarUI/Backups/BackupWindow.h"
-#include "VeskarUI/Centring.h"
 #include "VeskarUI/ChecksOff/AsleepView.h"
 #include "VeskarUI/CardPage/CardView.h"
 #include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/FolderChooser.h"
-#include "VeskarApp/Wendle/TwoAreas.h"
-#include "WendleModel/WendleWords.h"
-#include "WendleUI/HomeView/HomeWords.h"
-#include "WendleUI/RootView/WendleMenus.h"
 #include "VeskarUI/Backups/BackUpSheetRow.h"
 #include "VeskarUI/Backups/BackupSetupSheetRow.h"
-#include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/MenuBar/MenuBarController.h"
 #include "VeskarApp/SortPromptNotice.h"
 #include "VeskarUI/MenuBar/SystemTrayItem.h"
 #include "VeskarUI/MenuBar/TrayPopoverController.h"
 #include "VeskarUI/Orb/OrbRenderer.h"
-#include "VeskarUI/Settings/SettingsView.h"
-#include "VeskarUI/Setup/SetupWindowView.h"
 #include "VeskarUI/ShootSheets/ShootSheetRows.h"
 #include "VeskarUI/Sorting/SortWindow.h"
-#include "VeskarUI/UpdateNotes/UpdateNotesView.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QIcon>
-#include <QLabel>
 #include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QSettings>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <unistd.h>
 
 namespace {
-
-const QString geometryGroup = QStringLiteral("veskar main window");
-// The system-tray popover's window does not count as an open window.
-const QString trayPopoverName = QStringLiteral("trayPopover");
-
-// Calls `closed` each time its window closes, whoever closed it.
-class CloseWatch : public QObject {
-public:
-    CloseWatch(QWidget* window, std::function<void()> closed) : QObject(window), closed_(std::move(closed)) {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Close && event->isAccepted()) closed_();
-        return false;
-    }
-
-private:
-    std::function<void()> closed_;
-};
 
 QIcon programIcon() {
     return QIcon::fromTheme(QStringLiteral("veskar"), QIcon(QStringLiteral(":/icons/veskar.svg")));
@@ -104,7 +65,7 @@ AppDelegate::AppDelegate(Options options, QObject* parent) : QObject(parent), op
 
 AppDelegate::~AppDelegate() {
     if (window_) {
-        QSettings().setValue(geometryGroup + QStringLiteral("/geometry"), window_->saveGeometry());
+        QSettings().setValue(geometryKey(), window_->saveGeometry());
         delete window_;
     }
     delete setupWindow_;
@@ -317,213 +278,6 @@ void AppDelegate::startQuietWatch() {
 
 bool AppDelegate::watchingForReturn() const { return quietWatch_ && quietWatch_->isActive(); }
 
-// ---- Windows ----
-
-void AppDelegate::showMainWindow() {
-    if (!window_) {
-        auto* window = new QMainWindow;
-        window->setObjectName(QStringLiteral("mainWindow"));
-        window->setWindowTitle(QStringLiteral("Veskar"));
-        window->setAttribute(Qt::WA_QuitOnClose, false);
-        // The shell's own minimum first; the area's, which the content applies, over it.
-        window->setMinimumSize(900, 540);
-        window->resize(1100, 680);
-        const QPointer<AppDelegate> self(this);
-        window->setCentralWidget(wendle_->mainContent(*window, *model_, [self] {
-            if (self) self->openSettingsFromMenu();
-        }));
-        buildMenus(window);
-        const QByteArray saved = QSettings().value(geometryGroup + QStringLiteral("/geometry")).toByteArray();
-        if (!saved.isEmpty()) window->restoreGeometry(saved);
-        new CloseWatch(window, [window] {
-            QSettings().setValue(geometryGroup + QStringLiteral("/geometry"), window->saveGeometry());
-        });
-        window_ = window;
-    }
-    KeepCentred::opening(window_);
-    window_->show();
-    if (window_->isMinimized()) window_->showNormal();
-    window_->raise();
-    window_->activateWindow();
-}
-
-void AppDelegate::showSetupWindow() {
-    if (!setupWindow_) {
-        // The set-up window; the intro and the folder set-up put their views in it.
-        auto* window = new QWidget;
-        window->setObjectName(QStringLiteral("setupWindow"));
-        window->setWindowTitle(QStringLiteral("Set up Veskar"));
-        window->setAttribute(Qt::WA_QuitOnClose, false);
-        window->resize(584, 680);
-        // Its content follows the model; the window takes the content's fixed size.
-        auto* layout = new QVBoxLayout(window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSizeConstraint(QLayout::SetFixedSize);
-        layout->addWidget(new SetupWindowView(*model_, window));
-        const QPointer<AppModel> weak(model_.get());
-        new CloseWatch(window, [weak] { if (weak) weak->setupWindowClosed(); });
-        setupWindow_ = window;
-    }
-    KeepCentred::opening(setupWindow_);
-    setupWindow_->show();
-    setupWindow_->raise();
-    setupWindow_->activateWindow();
-}
-
-void AppDelegate::showUpdateNotesWindow(const QString& version, const std::vector<UpdateNote>& notes) {
-    if (notesWindow_) {
-        notesWindow_->close();
-        notesWindow_->deleteLater();
-    }
-    auto* window = new QWidget;
-    window->setObjectName(QStringLiteral("notesWindow"));
-    window->setWindowTitle(QStringLiteral("What's new in Veskar"));
-    window->setAttribute(Qt::WA_QuitOnClose, false);
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new UpdateNotesView(version, notes, [window] { window->close(); }, window));
-    window->setFixedSize(UpdateNotesView::fullSize.width(), UpdateNotesView::heightFor(notes));
-    notesWindow_ = window;
-    KeepCentred::opening(window);
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
-void AppDelegate::showSettingsWindow() {
-    if (!settingsWindow_) {
-        auto* window = new QWidget;
-        window->setObjectName(QStringLiteral("settingsWindow"));
-        window->setWindowTitle(QStringLiteral("Settings"));
-        window->setAttribute(Qt::WA_QuitOnClose, false);
-        auto* layout = new QVBoxLayout(window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSizeConstraint(QLayout::SetFixedSize);
-        SettingsView::Options options;
-        options.shortcutsHeld = [self = QPointer<AppDelegate>(this)] {
-            return self && self->hotKeys_ && self->hotKeys_->on();
-        };
-        layout->addWidget(new SettingsView(*model_, SettingsPage::main(), std::move(options), window));
-        settingsWindow_ = window;
-    }
-    KeepCentred::opening(settingsWindow_);
-    settingsWindow_->show();
-    if (settingsWindow_->isMinimized()) settingsWindow_->showNormal();
-    settingsWindow_->raise();
-    settingsWindow_->activateWindow();
-}
-
-void AppDelegate::openSettingsFromMenu() {
-    if (!appMenu_) {
-        showSettingsWindow();
-        return;
-    }
-    for (QAction* item : appMenu_->actions()) {
-        if (item->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Comma)) {
-            item->trigger();
-            return;
-        }
-    }
-}
-
-bool AppDelegate::anyWindowOpen() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == trayPopoverName) continue;
-        if (w->isWindow() && (w->isVisible() || w->isMinimized())) return true;
-    }
-    return false;
-}
-
-// ---- Menus ----
-
-void AppDelegate::buildMenus(QMainWindow* window) {
-    QMenuBar* bar = window->menuBar();
-    appMenu_ = bar->addMenu(QStringLiteral("Veskar"));
-    QAction* check = appMenu_->addAction(QStringLiteral("Check for Updates…"));
-    check->setObjectName(QStringLiteral("checkForUpdates"));
-    Updater* updater = updates_->controller.get();
-    check->setEnabled(updater != nullptr);
-    // Without an updater the item could never be used: it is not shown.
-    check->setVisible(updater != nullptr);
-    if (updater) connect(check, &QAction::triggered, this, [updater] { updater->checkNow(); });
-    appMenu_->addSeparator();
-    QAction* settings = appMenu_->addAction(QStringLiteral("Settings…"));
-    settings->setObjectName(QStringLiteral("settings"));
-    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    // The one Settings… for every window of the program: the planning area's
-    // settings while that area is in front of the active main window, else
-    // the offload area's.
-    settings->setShortcutContext(Qt::ApplicationShortcut);
-    connect(settings, &QAction::triggered, this, [this] {
-        if (wendle_->settingsKeyIsOurs()) wendle_->openSettings();
-        else showSettingsWindow();
-    });
-    new SettingsKey(*settings, settings);
-    QAction* backups = appMenu_->addAction(QStringLiteral("Set up backup drives…"));
-    backups->setObjectName(QStringLiteral("setUpBackups"));
-    connect(backups, &QAction::triggered, this, [this] {
-        showMainWindow();
-        model_->backupSetupOffer().setShown(true);
-    });
-    appMenu_->addSeparator();
-    QAction* quit = appMenu_->addAction(QStringLiteral("Quit"));
-    quit->setObjectName(QStringLiteral("quit"));
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(quit, &QAction::triggered, this, [this] { requestQuit(true); });
-
-    QMenu* windows = bar->addMenu(QStringLiteral("Window"));
-    // Never empty, in either area: the backup items below come and go.
-    QAction* minimise = windows->addAction(QStringLiteral("Minimise"));
-    minimise->setObjectName(QStringLiteral("minimise"));
-    minimise->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-    connect(minimise, &QAction::triggered, this, [this] {
-        if (window_) window_->showMinimized();
-    });
-    windows->addSeparator()->setObjectName(QStringLiteral("minimiseDivider"));
-    QAction* progress = windows->addAction(QStringLiteral("Backup Progress"));
-    progress->setObjectName(QStringLiteral("backupProgress"));
-    connect(progress, &QAction::triggered, this, [this] { model_->backupRunner().showWindow(); });
-    QAction* divider = windows->addSeparator();
-    divider->setObjectName(QStringLiteral("backupProgressDivider"));
-
-    QMenu* help = bar->addMenu(QStringLiteral("Help"));
-    QAction* support = help->addAction(QStringLiteral("Contact support…"));
-    support->setObjectName(QStringLiteral("contactSupport"));
-    connect(support, &QAction::triggered, this, [this] {
-        model_->settingsHelp().setAsked(true);
-        showSettingsWindow();
-    });
-
-    // The planning area's menus, in the bar while that area is in front of the active main window.
-    if (auto* areas = qobject_cast<TwoAreas*>(window->centralWidget())) {
-        auto* planning = new wendle::WendleMenus(*areas->planning(), *bar, areas);
-        const auto follow = [planning, w = wendle_.get()] {
-            planning->setActive(w->area() == Wendle::Area::wendle && w->windowInFront());
-        };
-        connect(wendle_.get(), &Wendle::areaChanged, planning, follow);
-        connect(wendle_.get(), &Wendle::windowInFrontChanged, planning, follow);
-        follow();
-    }
-
-    connect(model_.get(), &AppModel::modelChanged, this, &AppDelegate::refreshMenus);
-    refreshMenus();
-}
-
-void AppDelegate::refreshMenus() {
-    if (!window_ && !appMenu_) return;
-    const bool backups = model_->driveList().hasBackupDrives() && !model_->asleep();
-    for (const char* name : {"setUpBackups", "backupProgress", "backupProgressDivider", "minimiseDivider"})
-        if (QAction* a = action(QString::fromLatin1(name))) a->setVisible(backups);
-}
-
-QAction* AppDelegate::action(const QString& objectName) const {
-    if (!appMenu_) return nullptr;
-    QWidget* bar = appMenu_->parentWidget();
-    return bar ? bar->findChild<QAction*>(objectName) : nullptr;
-}
-
-// ---- Quitting ----
-
 void AppDelegate::secondLaunch(const QStringList& arguments) {
     if (arguments.contains(QStringLiteral("--sort"))) {
         model_->openSort();
@@ -531,111 +285,6 @@ void AppDelegate::secondLaunch(const QStringList& arguments) {
         model_->sideBySide().openBothShortcut();
     } else if (!arguments.contains(QStringLiteral("--login"))) {
         showMainWindow();
-    }
-}
-
-bool AppDelegate::boardsMayGo() {
-    if (loseUnsavedBoards_) return true;
-    planning().saveAndWait();
-    const std::optional<QString> failure = planning().saveFailure();
-    if (!failure) return true;
-    if (unsavedAlert_) {
-        unsavedAlert_->raise();
-        unsavedAlert_->activateWindow();
-        return false;
-    }
-    QWidget* parent = window_ && window_->isVisible() ? window_.data() : nullptr;
-    auto* box = new QMessageBox(QMessageBox::Warning, wendle::HomeWords::alertTitle(),
-                                wendle::WendleWords::couldNotSave(*failure), QMessageBox::NoButton, parent);
-    box->setObjectName(QStringLiteral("unsavedBoardsAlert"));
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(wendle::WendleWords::unsavedWhenQuitting());
-    QPushButton* keep = box->addButton(wendle::WendleWords::keepTrying(), QMessageBox::RejectRole);
-    QPushButton* lose = box->addButton(wendle::WendleWords::quitAndLoseChanges(), QMessageBox::DestructiveRole);
-    box->setDefaultButton(keep);
-    box->setEscapeButton(keep);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QMessageBox::buttonClicked, this, [this, lose](QAbstractButton* chosen) {
-        if (chosen != lose) {
-            planning().saveNow();  // and the next change tries again
-            return;
-        }
-        loseUnsavedBoards_ = true;
-        QTimer::singleShot(0, this, [this] { requestQuit(true); });
-    });
-    unsavedAlert_ = box;
-    box->open();
-    box->raise();
-    box->activateWindow();
-    return false;
-}
-
-void AppDelegate::requestQuit(bool ask) {
-    if (stopStarted_) return;  // already stopping
-    if (ask && !boardsMayGo()) return;
-    if (unsavedAlert_) unsavedAlert_->close();  // a quit that asks no one answers it
-    if (!model_->copyRunning()) {
-        endPlanning();
-        emit quitNow();
-        return;
-    }
-    if (!ask) {
-        stopCopiesAndQuit();
-        return;
-    }
-    if (quitAlert_) {
-        quitAlert_->raise();
-        quitAlert_->activateWindow();
-        return;
-    }
-    QWidget* parent = window_ && window_->isVisible() ? window_.data() : nullptr;
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Veskar"), quitMessage, QMessageBox::NoButton,
-                                parent);
-    box->setObjectName(QStringLiteral("quitAlert"));
-    box->setInformativeText(quitInformative);
-    QPushButton* keep = box->addButton(keepCopying, QMessageBox::RejectRole);
-    QPushButton* stop = box->addButton(stopAndQuit, QMessageBox::DestructiveRole);
-    box->setDefaultButton(keep);
-    box->setEscapeButton(keep);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QMessageBox::buttonClicked, this, [this, stop](QAbstractButton* chosen) {
-        if (chosen == stop) stopCopiesAndQuit();
-    });
-    quitAlert_ = box;
-    // Not exec(): the copies' progress and stop handling go on while it shows.
-    box->open();
-    box->raise();
-    box->activateWindow();
-}
-
-void AppDelegate::stopCopiesAndQuit() {
-    endPlanning();
-    if (quitAlert_) quitAlert_->close();  // SIGTERM while the question is open answers it
-    model_->stopAllCopies();
-    stopStarted_ = model_->now();
-    quitPoll_ = new QTimer(this);
-    quitPoll_->setInterval(options_.quitPollMs);
-    connect(quitPoll_, &QTimer::timeout, this, &AppDelegate::quitTick);
-    quitPoll_->start();
-}
-
-void AppDelegate::quitTick() {
-    ++quitLooks_;
-    if (!model_->copyRunning()) {
-        quitPoll_->stop();
-        endPlanning();  // boards changed while the copies stopped
-        emit quitNow();
-        return;
-    }
-    if (model_->now().unixSeconds() - stopStarted_->unixSeconds() > options_.quitLimitSeconds) {
-        quitPoll_->stop();
-        // A copy that does not stop: the process ends now. Threads joined on
-        // the way out would keep it alive, so nothing is joined; a cut catalog
-        // transaction is rolled back from its journal at the next start.
-        endPlanning();
-        if (window_) QSettings().setValue(geometryGroup + QStringLiteral("/geometry"), window_->saveGeometry());
-        QSettings().sync();
-        options_.endNow();
     }
 }
 

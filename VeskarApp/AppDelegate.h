@@ -153,6 +153,8 @@ private:
     // Saves the boards and deletes the media no board uses, at once: every
     // quit calls it before anything else can end the process.
     void endPlanning();
+    // The setting that keeps the main window's size and place between runs.
+    static QString geometryKey();
 
     Options options_;
     std::unique_ptr<AppModel> model_;

@@ -16,7 +16,106 @@
 namespace wendle {
 
 namespace {
+
 constexpr qint64 kNetworkReadAhead = 256 * 1024;
+
+// A request that follows no redirect, loads and saves no cookie, neither reads
+// nor fills a cache, and checks TLS against the given authorities (the
+// system's when none).
+QNetworkRequest requestFor(const ShareServer::Request& r, const QList<QSslCertificate>& authorities) {
+    QNetworkRequest req(r.url);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    req.setTransferTimeout(r.idleTimeoutMs);
+    if (r.contentType) req.setRawHeader("Content-Type", *r.contentType);
+
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    tls.setProtocol(QSsl::TlsV1_2OrLater);
+    if (!authorities.isEmpty()) tls.setCaCertificates(authorities);
+    req.setSslConfiguration(tls);
+    return req;
+}
+
+// The answer taken as it comes, into room made once for its announced
+// length: a big answer is never held twice (the reply's buffer and a copy of
+// it). Its sum, when asked for, grows with it: the sum is ready with the last
+// byte. An answer past the limit is cut off, and its bytes are not kept.
+class Answer {
+public:
+    Answer(QNetworkReply& reply, const ShareServer::Request& r) : reply_(reply), r_(r) {
+        if (r.sha256) sum_.emplace();
+    }
+
+    void limit(qint64 size) {
+        if (size > ShareServer::kReplyLimit && !tooLarge_) {
+            tooLarge_ = true;
+            reply_.abort();
+        }
+    }
+
+    // The length the answer announces: over the limit it ends the call, else room is made for it.
+    void announced() {
+        const qint64 length = reply_.header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        limit(length);
+        if (!tooLarge_ && length > body_.size()) body_.reserve(static_cast<qsizetype>(length));
+    }
+
+    void take() {
+        const qint64 ready = reply_.bytesAvailable();
+        if (tooLarge_ || ready <= 0) return;
+        limit(body_.size() + ready);
+        if (tooLarge_) return;
+        const qsizetype at = body_.size();
+        body_.resize(at + static_cast<qsizetype>(ready));
+        const qint64 got = reply_.read(body_.data() + at, ready);
+        body_.truncate(at + static_cast<qsizetype>(std::max<qint64>(got, 0)));
+        if (!sum_) return;
+        try {
+            sum_->add(QByteArrayView(body_).sliced(at));
+        } catch (const std::exception&) {
+            sum_.reset();  // none is given, and the caller sums the bytes itself
+            return;
+        }
+        // Summed, the bytes may be worked on while the next ones come.
+        if (r_.arriving && answered()) r_.arriving(body_.data(), body_.size());
+    }
+
+    // The reply once the exchange ended. Connection, time-out, TLS and proxy
+    // errors (below 200) mean no whole answer came, even when a status line
+    // did; HTTP errors are answers.
+    ShareServer::Reply finished() {
+        const QVariant status = reply_.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const int error = reply_.error();
+        if (!status.isValid() || (!tooLarge_ && error > 0 && error < 200))
+            throw std::runtime_error("no answer");  // never shown
+        ShareServer::Reply out;
+        out.status = status.toInt();
+        out.tooLarge = tooLarge_;
+        if (!tooLarge_) {
+            out.bytes = std::move(body_);
+            if (sum_) out.sha256 = sum_->hex();
+        }
+        return out;
+    }
+
+private:
+    // Only a 2xx answer is worked on as it comes.
+    bool answered() const {
+        const int status = reply_.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        return status >= 200 && status <= 299;
+    }
+
+    QNetworkReply& reply_;
+    const ShareServer::Request& r_;
+    QByteArray body_;
+    std::optional<Sha256Sum> sum_;
+    bool tooLarge_ = false;
+};
+
 }  // namespace
 
 // One manager per call, on the calling thread with a local event loop, so a
@@ -32,28 +131,13 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
         manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
         manager.setAutoDeleteReplies(false);
 
-        QNetworkRequest req(r.url);
-        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-        req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-        req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-        req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-        req.setTransferTimeout(r.idleTimeoutMs);
-        if (r.contentType) req.setRawHeader("Content-Type", *r.contentType);
-
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        tls.setProtocol(QSsl::TlsV1_2OrLater);
-        if (!authorities.isEmpty()) tls.setCaCertificates(authorities);
-        req.setSslConfiguration(tls);
-
+        const QNetworkRequest req = requestFor(r, authorities);
         std::unique_ptr<QNetworkReply> reply(r.body ? manager.sendCustomRequest(req, r.method, *r.body)
                                                      : manager.sendCustomRequest(req, r.method));
         // What the network thread holds for this call before it is read here
         // stays small: while this thread is busy (summing what came), the rest
         // waits in the connection instead of in memory.
         reply->setReadBufferSize(kNetworkReadAhead);
-        bool tooLarge = false;
         bool late = false;
         QEventLoop loop;
         QTimer deadline;
@@ -76,71 +160,17 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
             watch.start(kStopPollMs);
         }
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        const auto limit = [&](qint64 size) {
-            if (size > kReplyLimit && !tooLarge) {
-                tooLarge = true;
-                reply->abort();
-            }
-        };
-        // Only a 2xx answer is worked on as it comes.
-        const auto answered = [&] {
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            return status >= 200 && status <= 299;
-        };
-        // The answer taken as it comes, into room made once for its announced
-        // length: a big answer is never held twice (the reply's buffer and a
-        // copy of it). Its sum, when asked for, grows with it: the sum is ready
-        // with the last byte.
-        QByteArray body;
-        std::optional<Sha256Sum> sum;
-        if (r.sha256) sum.emplace();
-        const auto take = [&] {
-            const qint64 ready = reply->bytesAvailable();
-            if (tooLarge || ready <= 0) return;
-            limit(body.size() + ready);
-            if (tooLarge) return;
-            const qsizetype at = body.size();
-            body.resize(at + static_cast<qsizetype>(ready));
-            const qint64 got = reply->read(body.data() + at, ready);
-            body.truncate(at + static_cast<qsizetype>(std::max<qint64>(got, 0)));
-            if (!sum) return;
-            try {
-                sum->add(QByteArrayView(body).sliced(at));
-            } catch (const std::exception&) {
-                sum.reset();  // none is given, and the caller sums the bytes itself
-                return;
-            }
-            // Summed, the bytes may be worked on while the next ones come.
-            if (r.arriving && answered()) r.arriving(body.data(), body.size());
-        };
-        QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
-            const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-            limit(length);
-            if (!tooLarge && length > body.size()) body.reserve(static_cast<qsizetype>(length));
-        });
+        Answer answer(*reply, r);
+        QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] { answer.announced(); });
         QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
-                         [&](qint64 received, qint64) { limit(received); });
-        QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), take);
+                         [&](qint64 received, qint64) { answer.limit(received); });
+        QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] { answer.take(); });
         if (!reply->isFinished()) loop.exec();
-        take();
+        answer.take();
         if (stopped) throw Stopped();
         // (A deadline reached just as the answer ended leaves the answer whole.)
         if (late && reply->error() == QNetworkReply::OperationCanceledError) throw TimedOut();
-
-        // Connection, time-out, TLS and proxy errors (below 200) mean no whole
-        // answer came, even when a status line did; HTTP errors are answers.
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const int error = reply->error();
-        if (!status.isValid() || (!tooLarge && error > 0 && error < 200))
-            throw std::runtime_error("no answer");  // never shown
-        Reply out;
-        out.status = status.toInt();
-        out.tooLarge = tooLarge;
-        if (!tooLarge) {
-            out.bytes = std::move(body);
-            if (sum) out.sha256 = sum->hex();
-        }
-        return out;
+        return answer.finished();
     };
 }
 

@@ -147,16 +147,16 @@ std::vector<Unit> units(const QStringList& folders, const FolderTemplate& layout
     return out;
 }
 
-Check2Result run(Catalog& catalog, const QString& working, DriveScanner* scanner,
-                 const std::optional<QStringList>& backups, const std::optional<std::map<QString, QString>>& mounts,
-                 const WorkContext& work) {
-    const WorkContext::Binding bound(work);
-    // 1. The working drive.
-    const std::optional<DriveRecord> workingDrive = catalog.drive(working);
-    if (!workingDrive) throw Check1::CheckError::notCatalogued(working);
-    const std::optional<QString> workingMount = Mounts::currentMount(*workingDrive);
+namespace {
 
-    // 2. The backup drives: usable ones have been read, however empty; the others not yet.
+// The backup drives to check against, as the catalog records them: usable
+// ones have been read, however empty; the names of the others, not yet.
+struct BackupDrives {
+    std::vector<DriveRecord> usable;
+    QStringList unread;
+};
+
+BackupDrives backupDrives(Catalog& catalog, const std::optional<QStringList>& backups) {
     std::vector<DriveRecord> candidates;
     if (backups) {
         for (const QString& uuid : *backups) {
@@ -167,21 +167,18 @@ Check2Result run(Catalog& catalog, const QString& working, DriveScanner* scanner
             if (record.role == DriveRole::backup) candidates.push_back(std::move(record));
         }
     }
-    std::vector<DriveRecord> usable;
-    QStringList unread;
+    BackupDrives drives;
     for (DriveRecord& record : candidates) {
-        if (record.wasRead()) usable.push_back(std::move(record));
-        else unread << record.name;
+        if (record.wasRead()) drives.usable.push_back(std::move(record));
+        else drives.unread << record.name;
     }
-    Text::sortForBrowser(unread);
+    Text::sortForBrowser(drives.unread);
+    return drives;
+}
 
-    // 3. The working drive's counted files, in path order, and their sizes.
-    std::vector<FileRecord> files = catalog.files(working);
-    std::erase_if(files, [](const FileRecord& f) { return !f.counts; });
-    QSet<int64_t> sizes;
-    for (const FileRecord& f : files) sizes.insert(f.size);
-
-    // 4. An index of every usable backup drive.
+// An index of every usable backup drive, keeping only the sizes in `sizes`.
+std::vector<BackupIndex> indexBackups(Catalog& catalog, std::vector<DriveRecord>& usable, const QSet<int64_t>& sizes,
+                                      const std::optional<std::map<QString, QString>>& mounts) {
     std::vector<BackupIndex> indexes;
     indexes.reserve(usable.size());
     for (DriveRecord& record : usable) {
@@ -200,9 +197,172 @@ Check2Result run(Catalog& catalog, const QString& working, DriveScanner* scanner
         index.drive = std::move(record);
         indexes.push_back(std::move(index));
     }
+    return indexes;
+}
 
-    // 5. Judge every working file. Each backup file is fingerprinted at most
-    // once per run, however many working files share its size.
+// Judges one working file against the backups' files of its size. Each backup
+// file is fingerprinted at most once per run (`fingerprinted`, by backup uuid
+// + "|" + path), however many working files share its size.
+FileState judged(const FileRecord& file, const std::vector<BackupIndex>& indexes, DriveScanner* scanner,
+                 const std::optional<QString>& workingMount,
+                 std::map<QString, std::optional<QString>>& fingerprinted) {
+    FileState state;
+    std::vector<const std::vector<FileRecord>*> perDrive(indexes.size(), nullptr);
+    bool anyCandidate = false;
+    for (size_t i = 0; i < indexes.size(); ++i) {
+        auto it = indexes[i].bySize.find(file.size);
+        if (it != indexes[i].bySize.end() && !it->second.empty()) {
+            perDrive[i] = &it->second;
+            anyCandidate = true;
+        }
+    }
+    if (!anyCandidate) return state;  // nothing of that size anywhere: judged without reading it
+
+    std::optional<QString> hash = file.hash;
+    if (!hash && workingMount && scanner) hash = scanner->fingerprint(file, *workingMount);
+    if (!hash) {
+        state.kind = FileState::Kind::unconfirmed;
+        return state;
+    }
+
+    bool unresolved = false;
+    for (size_t i = 0; i < indexes.size(); ++i) {
+        if (!perDrive[i]) continue;
+        const BackupIndex& index = indexes[i];
+        for (const FileRecord& candidate : *perDrive[i]) {
+            std::optional<QString> theirs = candidate.hash;
+            if (!theirs) {
+                const QString key = index.drive.uuid + QLatin1Char('|') + candidate.path;
+                if (auto cached = fingerprinted.find(key); cached != fingerprinted.end()) {
+                    theirs = cached->second;
+                } else if (scanner && index.mount) {
+                    theirs = scanner->fingerprint(candidate, *index.mount);
+                    fingerprinted[key] = theirs;
+                }
+            }
+            if (!theirs) {
+                unresolved = true;
+                continue;
+            }
+            if (*theirs != *hash) continue;
+            if (index.mount && !unchangedOnDisk(*index.mount, candidate)) continue;
+            state.on.insert(index.drive.name);
+            break;  // one confirmed copy per drive is enough
+        }
+    }
+    state.kind = !state.on.isEmpty() ? FileState::Kind::on
+                 : unresolved       ? FileState::Kind::unconfirmed
+                                    : FileState::Kind::missing;
+    return state;
+}
+
+// The drives' file counts recounted, and the backups' records read again with them.
+void recount(Catalog& catalog, const QString& working, std::vector<BackupIndex>& indexes) {
+    catalog.refreshCounts(working);
+    for (BackupIndex& index : indexes) {
+        catalog.refreshCounts(index.drive.uuid);
+        if (auto fresh = catalog.drive(index.drive.uuid)) index.drive = std::move(*fresh);
+    }
+}
+
+// Every file belongs to the deepest unit holding it, else the top level: the
+// files' indexes, per unit.
+std::vector<std::vector<size_t>> membersOfUnits(const std::vector<FileRecord>& files, const std::vector<Unit>& unitList) {
+    QHash<QString, size_t> unitIndex;
+    for (size_t i = 0; i < unitList.size(); ++i) unitIndex.insert(unitList[i].path, i);
+    std::vector<std::vector<size_t>> members(unitList.size());
+    for (size_t f = 0; f < files.size(); ++f) {
+        QString folder = parentOf(files[f].path);
+        size_t unit = 0;
+        while (!folder.isEmpty()) {
+            if (auto it = unitIndex.constFind(folder); it != unitIndex.constEnd()) {
+                unit = *it;
+                break;
+            }
+            folder = parentOf(folder);
+        }
+        members[unit].push_back(f);
+    }
+    return members;
+}
+
+// The project of one unit with files: its counts, where it is backed up, and why not.
+Check2Result::Project projectOf(const Unit& unit, const std::vector<size_t>& members, const std::vector<FileRecord>& files,
+                                const std::vector<FileState>& states, const std::vector<BackupIndex>& indexes) {
+    Check2Result::Project p;
+    p.path = unit.path;
+    p.name = unit.path.isEmpty() ? QStringLiteral("(top level)") : lastComponent(unit.path);
+    p.kind = unit.kind;
+    std::map<QString, int64_t> tally;
+    int64_t latestNs = std::numeric_limits<int64_t>::min();
+    for (size_t f : members) {
+        const FileRecord& file = files[f];
+        const FileState& state = states[f];
+        p.files += 1;
+        p.size += file.size;
+        latestNs = std::max(latestNs, file.mtimeNs);
+        switch (state.kind) {
+            case FileState::Kind::missing: {
+                p.notBackedUp << file.path;
+                const bool pathOnBackup = std::any_of(indexes.begin(), indexes.end(), [&](const BackupIndex& i) {
+                    return i.paths.contains(file.path);
+                });
+                (pathOnBackup ? p.changedFiles : p.newFiles) += 1;
+                break;
+            }
+            case FileState::Kind::unconfirmed:
+                p.unconfirmed += 1;
+                p.notBackedUp << file.path;
+                p.notConfirmed << file.path;
+                break;
+            case FileState::Kind::on:
+                for (const QString& name : state.on) tally[name] += 1;
+                break;
+        }
+    }
+    for (const auto& [name, count] : tally) {
+        p.partlyOn << name;
+        if (count == p.files) p.backedUpTo << name;
+    }
+    Text::sortPlain(p.backedUpTo);
+    Text::sortPlain(p.partlyOn);
+    Text::sortPlain(p.notBackedUp);
+    Text::sortPlain(p.notConfirmed);
+    for (const BackupIndex& index : indexes) {
+        if (p.partlyOn.contains(index.drive.name) && index.folders.contains(unit.path))
+            p.sameFolderOn[index.drive.name] = unit.path;
+    }
+    p.status = p.notBackedUp.isEmpty() ? Status::green : Status::red;
+    p.lastChanged = Date::fromUnix(static_cast<double>(latestNs) / 1e9);
+    if (!p.notBackedUp.isEmpty())
+        p.why = explanation(p.newFiles, p.changedFiles, p.unconfirmed, !tally.empty(), indexes);
+    return p;
+}
+
+}  // namespace
+
+Check2Result run(Catalog& catalog, const QString& working, DriveScanner* scanner,
+                 const std::optional<QStringList>& backups, const std::optional<std::map<QString, QString>>& mounts,
+                 const WorkContext& work) {
+    const WorkContext::Binding bound(work);
+    // 1. The working drive.
+    const std::optional<DriveRecord> workingDrive = catalog.drive(working);
+    if (!workingDrive) throw Check1::CheckError::notCatalogued(working);
+    const std::optional<QString> workingMount = Mounts::currentMount(*workingDrive);
+
+    // 2. The backup drives.
+    BackupDrives drives = backupDrives(catalog, backups);
+
+    // 3. The working drive's counted files, in path order, and their sizes.
+    std::vector<FileRecord> files = catalog.files(working);
+    std::erase_if(files, [](const FileRecord& f) { return !f.counts; });
+    QSet<int64_t> sizes;
+    for (const FileRecord& f : files) sizes.insert(f.size);
+
+    // 4. An index of every usable backup drive.
+    std::vector<BackupIndex> indexes = indexBackups(catalog, drives.usable, sizes, mounts);
+
+    // 5. Judge every working file.
     std::map<QString, std::optional<QString>> fingerprinted;  // backup uuid + "|" + path
     std::vector<FileState> states;
     states.reserve(files.size());
@@ -222,144 +382,22 @@ Check2Result run(Catalog& catalog, const QString& working, DriveScanner* scanner
             int64_t size;
             ~Counted() { work.advance(1, size); }
         } counted{work, file.size};
-        FileState state;
-        std::vector<const std::vector<FileRecord>*> perDrive(indexes.size(), nullptr);
-        bool anyCandidate = false;
-        for (size_t i = 0; i < indexes.size(); ++i) {
-            auto it = indexes[i].bySize.find(file.size);
-            if (it != indexes[i].bySize.end() && !it->second.empty()) {
-                perDrive[i] = &it->second;
-                anyCandidate = true;
-            }
-        }
-        if (!anyCandidate) {  // nothing of that size anywhere: judged without reading it
-            states.push_back(state);
-            continue;
-        }
-
-        std::optional<QString> hash = file.hash;
-        if (!hash && workingMount && scanner) hash = scanner->fingerprint(file, *workingMount);
-        if (!hash) {
-            state.kind = FileState::Kind::unconfirmed;
-            states.push_back(state);
-            continue;
-        }
-
-        bool unresolved = false;
-        for (size_t i = 0; i < indexes.size(); ++i) {
-            if (!perDrive[i]) continue;
-            const BackupIndex& index = indexes[i];
-            for (const FileRecord& candidate : *perDrive[i]) {
-                std::optional<QString> theirs = candidate.hash;
-                if (!theirs) {
-                    const QString key = index.drive.uuid + QLatin1Char('|') + candidate.path;
-                    if (auto cached = fingerprinted.find(key); cached != fingerprinted.end()) {
-                        theirs = cached->second;
-                    } else if (scanner && index.mount) {
-                        theirs = scanner->fingerprint(candidate, *index.mount);
-                        fingerprinted[key] = theirs;
-                    }
-                }
-                if (!theirs) {
-                    unresolved = true;
-                    continue;
-                }
-                if (*theirs != *hash) continue;
-                if (index.mount && !unchangedOnDisk(*index.mount, candidate)) continue;
-                state.on.insert(index.drive.name);
-                break;  // one confirmed copy per drive is enough
-            }
-        }
-        state.kind = !state.on.isEmpty() ? FileState::Kind::on
-                     : unresolved       ? FileState::Kind::unconfirmed
-                                        : FileState::Kind::missing;
-        states.push_back(std::move(state));
+        states.push_back(judged(file, indexes, scanner, workingMount, fingerprinted));
     }
 
     // 6. Bring the file counts up to date when fingerprints may have been stored.
-    if (!fingerprinted.empty() || (scanner && workingMount)) {
-        catalog.refreshCounts(working);
-        for (BackupIndex& index : indexes) {
-            catalog.refreshCounts(index.drive.uuid);
-            if (auto fresh = catalog.drive(index.drive.uuid)) index.drive = std::move(*fresh);
-        }
-    }
+    if (!fingerprinted.empty() || (scanner && workingMount)) recount(catalog, working, indexes);
 
     if (stopped) throw WorkContext::Stopped();
 
-    // 7. The units of the working drive.
+    // 7, 8. The units of the working drive, and the files of each.
     const std::vector<Unit> unitList = units(catalog.folders(working), FolderTemplate::forDrive(working, catalog));
-    QHash<QString, size_t> unitIndex;
-    for (size_t i = 0; i < unitList.size(); ++i) unitIndex.insert(unitList[i].path, i);
-
-    // 8. Every file belongs to the deepest unit holding it, else the top level.
-    std::vector<std::vector<size_t>> members(unitList.size());
-    for (size_t f = 0; f < files.size(); ++f) {
-        QString folder = parentOf(files[f].path);
-        size_t unit = 0;
-        while (!folder.isEmpty()) {
-            if (auto it = unitIndex.constFind(folder); it != unitIndex.constEnd()) {
-                unit = *it;
-                break;
-            }
-            folder = parentOf(folder);
-        }
-        members[unit].push_back(f);
-    }
+    const std::vector<std::vector<size_t>> members = membersOfUnits(files, unitList);
 
     // 9, 10. One project per unit with files.
     std::vector<Check2Result::Project> projects;
     for (size_t u = 0; u < unitList.size(); ++u) {
-        if (members[u].empty()) continue;
-        const Unit& unit = unitList[u];
-        Check2Result::Project p;
-        p.path = unit.path;
-        p.name = unit.path.isEmpty() ? QStringLiteral("(top level)") : lastComponent(unit.path);
-        p.kind = unit.kind;
-        std::map<QString, int64_t> tally;
-        int64_t latestNs = std::numeric_limits<int64_t>::min();
-        for (size_t f : members[u]) {
-            const FileRecord& file = files[f];
-            const FileState& state = states[f];
-            p.files += 1;
-            p.size += file.size;
-            latestNs = std::max(latestNs, file.mtimeNs);
-            switch (state.kind) {
-                case FileState::Kind::missing: {
-                    p.notBackedUp << file.path;
-                    const bool pathOnBackup = std::any_of(indexes.begin(), indexes.end(), [&](const BackupIndex& i) {
-                        return i.paths.contains(file.path);
-                    });
-                    (pathOnBackup ? p.changedFiles : p.newFiles) += 1;
-                    break;
-                }
-                case FileState::Kind::unconfirmed:
-                    p.unconfirmed += 1;
-                    p.notBackedUp << file.path;
-                    p.notConfirmed << file.path;
-                    break;
-                case FileState::Kind::on:
-                    for (const QString& name : state.on) tally[name] += 1;
-                    break;
-            }
-        }
-        for (const auto& [name, count] : tally) {
-            p.partlyOn << name;
-            if (count == p.files) p.backedUpTo << name;
-        }
-        Text::sortPlain(p.backedUpTo);
-        Text::sortPlain(p.partlyOn);
-        Text::sortPlain(p.notBackedUp);
-        Text::sortPlain(p.notConfirmed);
-        for (const BackupIndex& index : indexes) {
-            if (p.partlyOn.contains(index.drive.name) && index.folders.contains(unit.path))
-                p.sameFolderOn[index.drive.name] = unit.path;
-        }
-        p.status = p.notBackedUp.isEmpty() ? Status::green : Status::red;
-        p.lastChanged = Date::fromUnix(static_cast<double>(latestNs) / 1e9);
-        if (!p.notBackedUp.isEmpty())
-            p.why = explanation(p.newFiles, p.changedFiles, p.unconfirmed, !tally.empty(), indexes);
-        projects.push_back(std::move(p));
+        if (!members[u].empty()) projects.push_back(projectOf(unitList[u], members[u], files, states, indexes));
     }
 
     // 11. The result.
@@ -373,7 +411,7 @@ Check2Result run(Catalog& catalog, const QString& working, DriveScanner* scanner
         result.backups.push_back({index.drive.name, index.drive.uuid, index.mount.has_value(), index.drive.lastSeen,
                                   index.drive.filesTotal, index.drive.filesHashed});
     }
-    result.unread = unread;
+    result.unread = drives.unread;
     if (!indexes.empty()) {
         std::sort(projects.begin(), projects.end(),
                   [](const auto& a, const auto& b) { return Text::plainLess(a.path, b.path); });

@@ -205,82 +205,77 @@ QString datedCandidate(const QString& name, Date now, int n) {
 
 QString datedName(const QString& name, Date now) { return datedCandidate(name, now, 1); }
 
-Plan plan(const QString& working, const QString& backup, const QStringList& paths, Catalog& catalog, bool keepBoth,
-          const std::optional<Place>& placeArg, DriveScanner* scanner, Date now, const QStringList& projectList,
-          const std::function<void(const Progress&)>& progress, const WorkContext& work) {
-    const WorkContext::Binding bound(work);
-    auto report = [&](Progress::Step step, int done, int total) {
-        if (progress) progress(Progress(step, done, total));
-    };
+namespace {
 
-    // 1. Records and mounts.
-    const auto workingRecord = record(catalog, working);
-    const auto backupRecord = record(catalog, backup);
-    const QString workingName = workingRecord ? workingRecord->name : QStringLiteral("The working drive");
-    const QString backupName = backupRecord ? backupRecord->name : QStringLiteral("the backup drive");
-    const std::optional<QString> workingAt = workingRecord ? Mounts::currentMount(*workingRecord) : std::nullopt;
-    const std::optional<QString> backupAt = backupRecord ? Mounts::currentMount(*backupRecord) : std::nullopt;
-    const auto workingVolume = volumeAt(workingAt);
-    const auto backupVolume = volumeAt(backupAt);
-    const FolderTemplate layout = FolderTemplate::forDrive(working, catalog);
-    Plan result;
-    result.place = placeArg ? *placeArg : place(backup, catalog).value_or(Place::sameFolders());
-    const Place& where = result.place;
+// What the plan knows of the two drives as it starts: their records, names and mounts.
+struct Drives {
+    std::optional<DriveRecord> workingRecord;
+    std::optional<DriveRecord> backupRecord;
+    QString workingName;
+    QString backupName;
+    std::optional<QString> workingAt;
+    std::optional<QString> backupAt;
+    std::optional<ReadOnlyFile::VolumeInfo> workingVolume;
+    std::optional<ReadOnlyFile::VolumeInfo> backupVolume;
+};
 
-    VerifiedCopy::Plan& copy = result.copy;
-    copy.source = VerifiedCopy::BackupSource{
-        VerifiedCopy::Drive{workingName, working,
-                            workingVolume ? workingVolume->mountPoint : workingAt.value_or(QString())},
-        where.base(), {}};
-    auto& source = std::get<VerifiedCopy::BackupSource>(copy.source);
-    copy.target = VerifiedCopy::Drive{backupName, backup,
-                                      backupVolume ? backupVolume->mountPoint : backupAt.value_or(QString())};
-    copy.free = backupVolume ? backupVolume->free.value_or(0) : 0;
+Drives drivesOf(Catalog& catalog, const QString& working, const QString& backup) {
+    Drives d;
+    d.workingRecord = record(catalog, working);
+    d.backupRecord = record(catalog, backup);
+    d.workingName = d.workingRecord ? d.workingRecord->name : QStringLiteral("The working drive");
+    d.backupName = d.backupRecord ? d.backupRecord->name : QStringLiteral("the backup drive");
+    d.workingAt = d.workingRecord ? Mounts::currentMount(*d.workingRecord) : std::nullopt;
+    d.backupAt = d.backupRecord ? Mounts::currentMount(*d.backupRecord) : std::nullopt;
+    d.workingVolume = volumeAt(d.workingAt);
+    d.backupVolume = volumeAt(d.backupAt);
+    return d;
+}
 
-    // 2. Drive checks.
-    if (!workingRecord || workingRecord->role != DriveRole::working || !workingVolume || workingVolume->uuid != working)
-        copy.problems.push_back({VerifiedCopy::PlanProblem::Kind::sourceNotThere, {.drive = workingName},
-                                 workingName + QStringLiteral(" isn't plugged in.")});
-    if (!backupAt || !isWritable(backup, *backupAt, catalog))
-        copy.problems.push_back({VerifiedCopy::PlanProblem::Kind::targetNotThere, {.drive = backupName},
-                                 (backupRecord ? backupRecord->name : QStringLiteral("The backup drive")) +
+// The working drive plugged in as itself, the backup drive as a writable
+// backup drive, and the folder chosen for backups still there.
+void checkDrives(VerifiedCopy::Plan& copy, const Drives& d, const QString& working, const QString& backup,
+                 const Place& where, Catalog& catalog) {
+    if (!d.workingRecord || d.workingRecord->role != DriveRole::working || !d.workingVolume ||
+        d.workingVolume->uuid != working)
+        copy.problems.push_back({VerifiedCopy::PlanProblem::Kind::sourceNotThere, {.drive = d.workingName},
+                                 d.workingName + QStringLiteral(" isn't plugged in.")});
+    if (!d.backupAt || !isWritable(backup, *d.backupAt, catalog))
+        copy.problems.push_back({VerifiedCopy::PlanProblem::Kind::targetNotThere, {.drive = d.backupName},
+                                 (d.backupRecord ? d.backupRecord->name : QStringLiteral("The backup drive")) +
                                      QStringLiteral(" isn't plugged in as a backup drive.")});
-    if (where.kind == Place::Case::inside && backupAt && !folderExists(where.folder, *backupAt)) {
-        copy.problems.push_back({VerifiedCopy::PlanProblem::Kind::backupFolderGone, {.path = where.folder, .drive = backupName},
+    if (where.kind == Place::Case::inside && d.backupAt && !folderExists(where.folder, *d.backupAt)) {
+        copy.problems.push_back({VerifiedCopy::PlanProblem::Kind::backupFolderGone, {.path = where.folder, .drive = d.backupName},
                                  QStringLiteral("The folder chosen for backups on %1, %2, isn't there any more. Choose "
                                                 "where backups go again.")
-                                     .arg(backupName, MediaRules::lastComponent(where.folder))});
+                                     .arg(d.backupName, MediaRules::lastComponent(where.folder))});
     }
-    // 4. Any drive problem: nothing is judged.
-    if (!copy.problems.empty()) return result;
+}
 
-    // 3. Projects, longest first.
-    Planner planner(catalog, scanner, backup);
-    planner.workingMount = source.working.mount;
-    planner.backupMount = copy.target.mount;
-    for (const QString& p : projectList)
-        if (!p.isEmpty()) planner.projects << p;
-    std::stable_sort(planner.projects.begin(), planner.projects.end(), [](const QString& a, const QString& b) {
-        return Text::characterCount(a) > Text::characterCount(b);
-    });
-
-    // 5. Judge each path.
-    const int total = static_cast<int>(paths.size());
-    report(Progress::Step::checking, 0, total);
+// The judging of each path given: on the backup already, unsure, at the top,
+// not settled yet, or to be copied (`pending`). Copies found vote for where
+// their project sits on the backup drive.
+struct PathJudge {
+    Catalog& catalog;
+    const QString& working;
+    Planner& planner;
+    DriveScanner* scanner;
+    Date now;
+    Plan& result;
     QSet<QString> seen;
     std::vector<Pending> pending;
-    const QSet<QString> given(paths.begin(), paths.end());
 
-    auto settle = [&](const QString& path, const FileRecord& rec) {
+    // A file that has not changed for a while is copied; one still being written waits.
+    void settle(const QString& path, const FileRecord& rec) {
         const auto facts = ReadOnlyFile::info(planner.workingMount + u'/' + path);
         const bool same = facts && facts->kind == ReadOnlyFile::Info::Kind::file && facts->size == rec.size &&
                           facts->mtimeNs == rec.mtimeNs;
         // A microsecond of slack for the floating-point form of dates.
         if (same && now.secondsSince(facts->mtime()) >= settleSeconds - 1e-6) pending.push_back({path, rec});
         else result.notNow << path;
-    };
+    }
 
-    auto judge = [&](const QString& path) {
+    void judge(const QString& path) {
         if (seen.contains(path)) return;
         seen.insert(path);
         std::optional<FileRecord> found;
@@ -321,19 +316,13 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
             return;
         }
         settle(path, rec);
-    };
-
-    work.setTotal(total);
-    for (int i = 0; i < total; ++i) {
-        work.throwIfStopped();
-        work.setCurrent(paths[i]);
-        judge(paths[i]);
-        work.advance(1);
-        const int position = i + 1;
-        if (position % progressEvery == 0 || position == total) report(Progress::Step::checking, position, total);
     }
+};
 
-    // 7. Where do projects with files to copy but no votes yet live?
+// 7. Where do projects with files to copy but no votes yet live? Their other
+// files, a few of them, vote.
+void voteForUnplaced(Planner& planner, Catalog& catalog, const QString& working, DriveScanner* scanner,
+                     const std::vector<Pending>& pending, const QSet<QString>& given) {
     QStringList unplaced;
     for (const Pending& p : pending) {
         const auto project = planner.projectOf(p.path);
@@ -357,8 +346,10 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
             ++looked;
         }
     }
+}
 
-    // 8. Follow each project to the folder most of its copies are in.
+// 8. Follow each project to the folder most of its copies are in; the folders followed, in order.
+QStringList followProjects(Plan& result, const Planner& planner, const Place& where, const FolderTemplate& layout) {
     for (const auto& [project, folders] : planner.votes) {
         const QString fallback = ShootListing::parentPath(destination(project + QStringLiteral("/x"), where, layout));
         std::optional<QString> choice;
@@ -378,9 +369,15 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
     for (const auto& [project, folder] : result.followed)
         if (!roots.contains(folder)) roots << folder;
     std::sort(roots.begin(), roots.end());
-    source.roots = roots;
+    return roots;
+}
 
-    // 9. Place the files to copy.
+// 9. Place the files to copy: a name taken in its folder is a clash, or with
+// `keepBoth` a copy under the first dated name free there (10).
+void placeFiles(Plan& result, const Planner& planner, const std::vector<Pending>& pending, const Place& where,
+                const FolderTemplate& layout, const QStringList& roots, bool keepBoth, Date now,
+                const std::function<void(Progress::Step, int, int)>& report) {
+    VerifiedCopy::Plan& copy = result.copy;
     const int toPlace = static_cast<int>(pending.size());
     report(Progress::Step::placing, 0, toPlace);
     std::map<QString, QSet<QString>> taken;
@@ -434,19 +431,25 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
         const int position = i + 1;
         if (position % progressEvery == 0 || position == toPlace) report(Progress::Step::placing, position, toPlace);
     }
+}
 
-    // 11. Space.
+// 11. Space.
+void checkSpace(VerifiedCopy::Plan& copy, const Drives& d) {
     for (const VerifiedCopy::Item& item : copy.items) copy.bytes += item.size;
-    if (!copy.items.empty() && VerifiedCopy::Volumes::tooLittleRoom(backupVolume ? backupVolume->free : std::nullopt, copy.bytes)) {
+    if (!copy.items.empty() && VerifiedCopy::Volumes::tooLittleRoom(d.backupVolume ? d.backupVolume->free : std::nullopt, copy.bytes)) {
         copy.problems.push_back({VerifiedCopy::PlanProblem::Kind::notEnoughSpace,
-                                 {.drive = backupName, .bytes = copy.bytes, .free = copy.free},
+                                 {.drive = d.backupName, .bytes = copy.bytes, .free = copy.free},
                                  QStringLiteral("Not enough space on %1: these files need %2 plus %3 to spare, and it "
                                                 "has %4 free. Nothing was backed up.")
-                                     .arg(backupName, ByteCount::fileStyle(copy.bytes),
+                                     .arg(d.backupName, ByteCount::fileStyle(copy.bytes),
                                           ByteCount::fileStyle(VerifiedCopy::spare), ByteCount::fileStyle(copy.free))});
     }
+}
 
-    // 12. Folders the copies need.
+// 12. Folders the copies need: those missing on the backup drive, and of them
+// those at or above the client level outside the folders followed.
+void findMissingFolders(Plan& result, const Place& where, const FolderTemplate& layout, const QStringList& roots,
+                        const QString& backupMount) {
     const int baseDepth = componentCount(where.base());
     int clientLevel = 0;
     if (where.kind == Place::Case::sameFolders) {
@@ -459,7 +462,7 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
         }
     }
     QSet<QString> met;
-    for (const QString& folder : copy.folders()) {
+    for (const QString& folder : result.copy.folders()) {
         const QStringList parts = folder.split(u'/', Qt::SkipEmptyParts);
         int start = baseDepth;
         bool insideFollowed = false;
@@ -475,13 +478,78 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
             const QString prefix = parts.mid(0, n).join(u'/');
             if (met.contains(prefix)) continue;
             met.insert(prefix);
-            if (ReadOnlyFile::info(planner.backupMount + u'/' + prefix)) continue;
+            if (ReadOnlyFile::info(backupMount + u'/' + prefix)) continue;
             result.missing << prefix;
             if (!insideFollowed && n - baseDepth <= clientLevel) result.missingAbove << prefix;
         }
     }
     sortParentsFirst(result.missing);
     sortParentsFirst(result.missingAbove);
+}
+
+}  // namespace
+
+Plan plan(const QString& working, const QString& backup, const QStringList& paths, Catalog& catalog, bool keepBoth,
+          const std::optional<Place>& placeArg, DriveScanner* scanner, Date now, const QStringList& projectList,
+          const std::function<void(const Progress&)>& progress, const WorkContext& work) {
+    const WorkContext::Binding bound(work);
+    const std::function<void(Progress::Step, int, int)> report = [&](Progress::Step step, int done, int total) {
+        if (progress) progress(Progress(step, done, total));
+    };
+
+    // 1. Records and mounts.
+    const Drives d = drivesOf(catalog, working, backup);
+    const FolderTemplate layout = FolderTemplate::forDrive(working, catalog);
+    Plan result;
+    result.place = placeArg ? *placeArg : place(backup, catalog).value_or(Place::sameFolders());
+    const Place& where = result.place;
+
+    VerifiedCopy::Plan& copy = result.copy;
+    copy.source = VerifiedCopy::BackupSource{
+        VerifiedCopy::Drive{d.workingName, working,
+                            d.workingVolume ? d.workingVolume->mountPoint : d.workingAt.value_or(QString())},
+        where.base(), {}};
+    auto& source = std::get<VerifiedCopy::BackupSource>(copy.source);
+    copy.target = VerifiedCopy::Drive{d.backupName, backup,
+                                      d.backupVolume ? d.backupVolume->mountPoint : d.backupAt.value_or(QString())};
+    copy.free = d.backupVolume ? d.backupVolume->free.value_or(0) : 0;
+
+    // 2. Drive checks.
+    checkDrives(copy, d, working, backup, where, catalog);
+    // 4. Any drive problem: nothing is judged.
+    if (!copy.problems.empty()) return result;
+
+    // 3. Projects, longest first.
+    Planner planner(catalog, scanner, backup);
+    planner.workingMount = source.working.mount;
+    planner.backupMount = copy.target.mount;
+    for (const QString& p : projectList)
+        if (!p.isEmpty()) planner.projects << p;
+    std::stable_sort(planner.projects.begin(), planner.projects.end(), [](const QString& a, const QString& b) {
+        return Text::characterCount(a) > Text::characterCount(b);
+    });
+
+    // 5. Judge each path.
+    const int total = static_cast<int>(paths.size());
+    report(Progress::Step::checking, 0, total);
+    PathJudge judging{catalog, working, planner, scanner, now, result, {}, {}};
+    const QSet<QString> given(paths.begin(), paths.end());
+    work.setTotal(total);
+    for (int i = 0; i < total; ++i) {
+        work.throwIfStopped();
+        work.setCurrent(paths[i]);
+        judging.judge(paths[i]);
+        work.advance(1);
+        const int position = i + 1;
+        if (position % progressEvery == 0 || position == total) report(Progress::Step::checking, position, total);
+    }
+
+    voteForUnplaced(planner, catalog, working, scanner, judging.pending, given);
+    const QStringList roots = followProjects(result, planner, where, layout);
+    source.roots = roots;
+    placeFiles(result, planner, judging.pending, where, layout, roots, keepBoth, now, report);
+    checkSpace(copy, d);
+    findMissingFolders(result, where, layout, roots, planner.backupMount);
     return result;
 }
 

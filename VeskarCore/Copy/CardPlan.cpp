@@ -94,6 +94,56 @@ bool looksUnfinished(const Item& clip, const QString& folderPath, const QString&
     }
 }
 
+// The card plugged in as a card, and the working drive as a writable working drive.
+void checkDrives(Plan& p, const Check1Result& result, const std::optional<DriveRecord>& cardRecord,
+                 const std::optional<DriveRecord>& workingRecord,
+                 const std::optional<ReadOnlyFile::VolumeInfo>& cardVolume,
+                 const std::optional<ReadOnlyFile::VolumeInfo>& workingVolume, const QString& workingMount,
+                 Catalog& catalog) {
+    if (!cardRecord || cardRecord->role != DriveRole::card || !cardVolume || cardVolume->uuid != result.cardUUID)
+        p.problems.push_back({PlanProblem::Kind::sourceNotThere, {.drive = result.card},
+                              QStringLiteral("%1 isn't plugged in as a card.").arg(result.card)});
+    if (!workingRecord || !WorkingDrive::isWritable(result.targetUUID, workingMount, catalog) || !workingVolume ||
+        workingVolume->uuid != result.targetUUID)
+        p.problems.push_back({PlanProblem::Kind::targetNotThere, {.drive = result.target},
+                              WorkingDrive::refusal(result.targetUUID, result.target, workingMount, catalog).sentence});
+}
+
+// The names in a folder of the working drive, case-folded, listed once per plan.
+QSet<QString>& namesIn(std::map<QString, QSet<QString>>& taken, const QString& folder, const QString& folderPath) {
+    auto names = taken.find(folder);
+    if (names == taken.end()) {
+        QSet<QString> listed;
+        try {
+            for (const QString& name : ReadOnlyFile::list(folderPath)) listed.insert(name.toCaseFolded());
+        } catch (const std::exception& e) {
+            passedOver("listing the folder", folderPath, e);
+        }
+        names = taken.emplace(folder, std::move(listed)).first;
+    }
+    return names->second;
+}
+
+// A clip's XML companion goes with it: beside it, or a clash unless the file
+// already there is the same.
+void addCompanion(Plan& p, QSet<QString>& inFolder, const QString& path, const QHash<QString, QString>& companions,
+                  const QHash<QString, const FileRecord*>& catalogued, const QString& folder,
+                  const QString& cardMount, const QString& folderPath) {
+    const auto companion = companions.constFind(path);
+    if (companion == companions.constEnd()) return;
+    const auto xmlRow = catalogued.constFind(*companion);
+    if (xmlRow == catalogued.constEnd()) return;
+    Item xmlItem = itemFor(**xmlRow, folder);
+    xmlItem.xmlFor = path;
+    const QString xmlFolded = xmlItem.name.toCaseFolded();
+    if (!inFolder.contains(xmlFolded)) {
+        inFolder.insert(xmlFolded);
+        p.items.push_back(xmlItem);
+    } else if (!sameSmallFile(cardMount + u'/' + *companion, folderPath + u'/' + xmlItem.name)) {
+        p.clashes.push_back(xmlItem);
+    }
+}
+
 }  // namespace
 
 Plan plan(const Check1Result& result, const QString& cardMount, const QString& workingMount, Catalog& catalog,
@@ -104,13 +154,7 @@ Plan plan(const Check1Result& result, const QString& cardMount, const QString& w
     const auto workingVolume = volumeAt(workingMount);
 
     Plan p;
-    if (!cardRecord || cardRecord->role != DriveRole::card || !cardVolume || cardVolume->uuid != result.cardUUID)
-        p.problems.push_back({PlanProblem::Kind::sourceNotThere, {.drive = result.card},
-                              QStringLiteral("%1 isn't plugged in as a card.").arg(result.card)});
-    if (!workingRecord || !WorkingDrive::isWritable(result.targetUUID, workingMount, catalog) || !workingVolume ||
-        workingVolume->uuid != result.targetUUID)
-        p.problems.push_back({PlanProblem::Kind::targetNotThere, {.drive = result.target},
-                              WorkingDrive::refusal(result.targetUUID, result.target, workingMount, catalog).sentence});
+    checkDrives(p, result, cardRecord, workingRecord, cardVolume, workingVolume, workingMount, catalog);
 
     std::vector<FileRecord> cardFiles;
     try {
@@ -140,17 +184,7 @@ Plan plan(const Check1Result& result, const QString& cardMount, const QString& w
         const auto facts = ReadOnlyFile::info(folderPath);
         if (!facts || facts->kind != ReadOnlyFile::Info::Kind::directory) continue;
 
-        auto names = taken.find(folder);
-        if (names == taken.end()) {
-            QSet<QString> listed;
-            try {
-                for (const QString& name : ReadOnlyFile::list(folderPath)) listed.insert(name.toCaseFolded());
-            } catch (const std::exception& e) {
-                passedOver("listing the folder", folderPath, e);
-            }
-            names = taken.emplace(folder, std::move(listed)).first;
-        }
-        QSet<QString>& inFolder = names->second;
+        QSet<QString>& inFolder = namesIn(taken, folder, folderPath);
 
         for (const QString& path : group.files) {
             const auto file = checked.constFind(path);
@@ -168,19 +202,7 @@ Plan plan(const Check1Result& result, const QString& cardMount, const QString& w
             inFolder.insert(folded);
             p.items.push_back(clip);
 
-            const auto companion = companions.constFind(path);
-            if (companion == companions.constEnd()) continue;
-            const auto xmlRow = catalogued.constFind(*companion);
-            if (xmlRow == catalogued.constEnd()) continue;
-            Item xmlItem = itemFor(**xmlRow, folder);
-            xmlItem.xmlFor = path;
-            const QString xmlFolded = xmlItem.name.toCaseFolded();
-            if (!inFolder.contains(xmlFolded)) {
-                inFolder.insert(xmlFolded);
-                p.items.push_back(xmlItem);
-            } else if (!sameSmallFile(cardMount + u'/' + *companion, folderPath + u'/' + xmlItem.name)) {
-                p.clashes.push_back(xmlItem);
-            }
+            addCompanion(p, inFolder, path, companions, catalogued, folder, cardMount, folderPath);
         }
     }
 

@@ -31,6 +31,45 @@ bool isDirectoryAt(const QString& path) {
     return facts && facts->kind == ReadOnlyFile::Info::Kind::directory;
 }
 
+// A file given, as the item that copies it into the Assets folder; none, and
+// the plan's problem, when it is not a finished plain file directly in the folder.
+std::optional<Item> itemFromComputer(Plan& plan, const QString& given, const QString& source, const QString& sourceName,
+                                     const QString& assets, Date now) {
+    const QString path = ReadOnlyFile::standardizedPath(given);
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString name = slash < 0 ? path : path.mid(slash + 1);
+    const QString parent = slash < 0 ? QString() : path.left(slash);
+    if (parent != source || name.isEmpty() || name.startsWith(u'.')) {
+        plan.problems.push_back({PlanProblem::Kind::notDirectlyInFolder, {.path = path, .drive = sourceName},
+                                 QStringLiteral("%1 isn't directly in %2.").arg(name, sourceName)});
+        return std::nullopt;
+    }
+    if (SortDownloads::unfinished().contains(extension(name))) {
+        plan.problems.push_back({PlanProblem::Kind::stillDownloading, {.path = path},
+                                 QStringLiteral("%1 is still downloading.").arg(name)});
+        return std::nullopt;
+    }
+    const auto facts = ReadOnlyFile::info(path);
+    if (!facts || facts->kind != ReadOnlyFile::Info::Kind::file) {
+        plan.problems.push_back({PlanProblem::Kind::notAPlainFile, {.path = path},
+                                 QStringLiteral("%1 isn't a plain file (or isn't there any more).").arg(name)});
+        return std::nullopt;
+    }
+    if (now.unixSeconds() - static_cast<double>(facts->mtimeNs) / 1e9 < 3.0) {
+        plan.problems.push_back({PlanProblem::Kind::stillBeingWritten, {.path = path},
+                                 QStringLiteral("%1 is still being written. Try again in a moment.").arg(name)});
+        return std::nullopt;
+    }
+    Item item;
+    item.source = name;
+    item.name = name;
+    item.size = facts->size;
+    item.mtimeNs = facts->mtimeNs;
+    item.fileID = facts->fileID;
+    item.folder = assets;
+    return item;
+}
+
 }  // namespace
 
 Plan planFromComputer(const QStringList& files, const QString& folder, const QStringList& allowed, const QString& assets,
@@ -74,44 +113,14 @@ Plan planFromComputer(const QStringList& files, const QString& folder, const QSt
     }
 
     for (const QString& given : files) {
-        const QString path = ReadOnlyFile::standardizedPath(given);
-        const qsizetype slash = path.lastIndexOf(u'/');
-        const QString name = slash < 0 ? path : path.mid(slash + 1);
-        const QString parent = slash < 0 ? QString() : path.left(slash);
-        if (parent != source || name.isEmpty() || name.startsWith(u'.')) {
-            plan.problems.push_back({PlanProblem::Kind::notDirectlyInFolder, {.path = path, .drive = sourceName},
-                                     QStringLiteral("%1 isn't directly in %2.").arg(name, sourceName)});
-            continue;
-        }
-        if (SortDownloads::unfinished().contains(extension(name))) {
-            plan.problems.push_back({PlanProblem::Kind::stillDownloading, {.path = path},
-                                     QStringLiteral("%1 is still downloading.").arg(name)});
-            continue;
-        }
-        const auto facts = ReadOnlyFile::info(path);
-        if (!facts || facts->kind != ReadOnlyFile::Info::Kind::file) {
-            plan.problems.push_back({PlanProblem::Kind::notAPlainFile, {.path = path},
-                                     QStringLiteral("%1 isn't a plain file (or isn't there any more).").arg(name)});
-            continue;
-        }
-        if (now.unixSeconds() - static_cast<double>(facts->mtimeNs) / 1e9 < 3.0) {
-            plan.problems.push_back({PlanProblem::Kind::stillBeingWritten, {.path = path},
-                                     QStringLiteral("%1 is still being written. Try again in a moment.").arg(name)});
-            continue;
-        }
-        Item item;
-        item.source = name;
-        item.name = name;
-        item.size = facts->size;
-        item.mtimeNs = facts->mtimeNs;
-        item.fileID = facts->fileID;
-        item.folder = assets;
-        const QString folded = name.toCaseFolded();
+        const std::optional<Item> item = itemFromComputer(plan, given, source, sourceName, assets, now);
+        if (!item) continue;
+        const QString folded = item->name.toCaseFolded();
         if (taken.contains(folded)) {
-            plan.clashes.push_back(item);
+            plan.clashes.push_back(*item);
         } else {
             taken.insert(folded);
-            plan.items.push_back(item);
+            plan.items.push_back(*item);
         }
     }
 

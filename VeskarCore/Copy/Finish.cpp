@@ -111,37 +111,40 @@ void ReadBack::run() {
     cond_.notify_all();
 }
 
-ReadBackResult readBackFingerprint(int item, const TempFile& file, int64_t size, const std::shared_ptr<Device>& device) {
-    DeviceReader reader(item, file);
-    // The whole of one chunk, or up to the end of the file.
-    auto readChunk = [&](std::byte* data, int64_t offset, int64_t chunk = tailChunk) -> int64_t {
-        int64_t got = 0;
-        while (got < chunk) {
-            auto once = [&] { return reader.readAt(data + got, chunk - got, offset + got); };
-            const int64_t n = device ? device->pace(chunk - got, once) : once();
-            if (n == 0) break;
-            got += n;
-        }
-        return got;
-    };
-    Fingerprint::Stream stream;
-    if (size < 2 * tailChunk) {
-        // A small file gets a buffer of its own size and one byte more, so a
-        // short read shows its end; many of these run at once while a card of
-        // small files is finished, and a whole chunk each would pile up.
-        const int64_t chunk = std::min<int64_t>(
-            tailChunk, (size + 1 + ReadOnlyFile::AlignedBuffer::alignment - 1) / ReadOnlyFile::AlignedBuffer::alignment * ReadOnlyFile::AlignedBuffer::alignment);
-        ReadOnlyFile::AlignedBuffer buffer(static_cast<size_t>(chunk));
-        for (int64_t offset = 0;; offset += chunk) {
-            const int64_t n = readChunk(buffer.data(), offset, chunk);
-            stream.update(buffer.data(), static_cast<size_t>(n));
-            if (n < chunk) return {stream.finish(), reader.how(), reader.detail()};
-        }
-    }
+namespace {
 
-    // A larger file is read with several reads in flight: each reader thread
-    // takes every `readers`-th chunk into its own slots of a ring, and this
-    // thread fingerprints the chunks in file order.
+// The whole of one chunk, or up to the end of the file.
+int64_t readChunk(DeviceReader& reader, const std::shared_ptr<Device>& device, std::byte* data, int64_t offset,
+                  int64_t chunk = tailChunk) {
+    int64_t got = 0;
+    while (got < chunk) {
+        auto once = [&] { return reader.readAt(data + got, chunk - got, offset + got); };
+        const int64_t n = device ? device->pace(chunk - got, once) : once();
+        if (n == 0) break;
+        got += n;
+    }
+    return got;
+}
+
+// A small file gets a buffer of its own size and one byte more, so a short
+// read shows its end; many of these run at once while a card of small files is
+// finished, and a whole chunk each would pile up.
+void fingerprintSmall(DeviceReader& reader, const std::shared_ptr<Device>& device, int64_t size,
+                      Fingerprint::Stream& stream) {
+    const int64_t chunk = std::min<int64_t>(
+        tailChunk, (size + 1 + ReadOnlyFile::AlignedBuffer::alignment - 1) / ReadOnlyFile::AlignedBuffer::alignment * ReadOnlyFile::AlignedBuffer::alignment);
+    ReadOnlyFile::AlignedBuffer buffer(static_cast<size_t>(chunk));
+    for (int64_t offset = 0;; offset += chunk) {
+        const int64_t n = readChunk(reader, device, buffer.data(), offset, chunk);
+        stream.update(buffer.data(), static_cast<size_t>(n));
+        if (n < chunk) return;
+    }
+}
+
+// A larger file is read with several reads in flight: each reader thread
+// takes every `readers`-th chunk into its own slots of a ring, and this
+// thread fingerprints the chunks in file order. Throws the first read's failure.
+void fingerprintInRing(DeviceReader& reader, const std::shared_ptr<Device>& device, Fingerprint::Stream& stream) {
     constexpr int readers = 2;
     constexpr int ringSize = 2 * readers;
     struct Slot {
@@ -160,7 +163,7 @@ ReadBackResult readBackFingerprint(int item, const TempFile& file, int64_t size,
             slot.free.acquire();
             if (halted) return;
             try {
-                slot.length = readChunk(slot.buffer.data(), k * tailChunk);
+                slot.length = readChunk(reader, device, slot.buffer.data(), k * tailChunk);
             } catch (const ReadBackError& e) {
                 slot.error = e;
             }
@@ -193,6 +196,15 @@ ReadBackResult readBackFingerprint(int item, const TempFile& file, int64_t size,
         for (auto& slot : ring) slot->free.release(readers);
     }
     if (failure) throw *failure;
+}
+
+}  // namespace
+
+ReadBackResult readBackFingerprint(int item, const TempFile& file, int64_t size, const std::shared_ptr<Device>& device) {
+    DeviceReader reader(item, file);
+    Fingerprint::Stream stream;
+    if (size < 2 * tailChunk) fingerprintSmall(reader, device, size, stream);
+    else fingerprintInRing(reader, device, stream);
     return {stream.finish(), reader.how(), reader.detail()};
 }
 

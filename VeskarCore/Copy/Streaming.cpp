@@ -386,13 +386,11 @@ void prefetch(const Item& item, const Plan& plan) {
     ::close(fd);
 }
 
-Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rules, const Tuning& tuning, Flush flush,
-                int64_t piece, const std::function<bool(int64_t)>& onChunk, const ReadAlready& ahead) {
-    using K = CopyError::Kind;
-    const QString dir = plan.target.mount + u'/' + item.folder;
-    const QString final = dir + u'/' + item.name;
-    const QString source = plan.sourceMount() + u'/' + item.source;
+namespace {
 
+// The destination is inside a project folder and its name is free.
+void refuseDestination(const Item& item, const Plan& plan, const Rules& rules, const QString& final) {
+    using K = CopyError::Kind;
     if (!rules.destination(plan, item.folder) || item.name.contains(u'/') || item.name.startsWith(u'.') ||
         item.name.isEmpty())
         throw CopyError(K::destinationRefused,
@@ -401,11 +399,14 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
     if (ReadOnlyFile::info(final))
         throw CopyError(K::nameTaken, QStringLiteral("A file called %1 is already in the folder.").arg(item.name), std::nullopt,
                         {.path = item.destination(), .drive = plan.target.name});
-    const bool companionWasThere = ReadOnlyFile::info(dir + QStringLiteral("/._") + item.name).has_value();
+}
 
-    // The source must be the file planned. A source that cannot even be looked
-    // at is a read error (the card is going, or unreadable), never a change:
-    // only a file seen to differ loses its catalogued fingerprint.
+// The source found now, which must be the file planned.
+SourceFacts sourceAsPlanned(const Item& item, const Plan& plan, const QString& source) {
+    using K = CopyError::Kind;
+    // A source that cannot even be looked at is a read error (the card is
+    // going, or unreadable), never a change: only a file seen to differ loses
+    // its catalogued fingerprint.
     const SourceFacts facts = lookAt(source);
     if (facts.error != 0 && facts.error != ENOENT && facts.error != ENOTDIR) throw errorFromCardErrno(facts.error, plan);
     if (facts.error != 0 || facts.size != item.size || facts.mtimeNs != item.mtimeNs) {
@@ -416,6 +417,70 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
     if (!plan.from<CardSource>() && (!facts.regular || (item.fileID && *item.fileID != facts.fileID)))
         throw CopyError(K::cardChanged, QStringLiteral("%1 isn't the file that was listed").arg(item.source), std::nullopt,
                         {.path = source, .drive = plan.sourceName()});
+    return facts;
+}
+
+// What streaming a file ended with: how many bytes were handed on, and
+// whether `onChunk` stopped it.
+struct Streamed {
+    CardToDrive::End end;
+    int64_t handed = 0;
+    bool stopped = false;
+};
+
+// Streams the file to the temporary file, fingerprinting what is read.
+Streamed streamToDrive(Written& w, std::shared_ptr<ReadOnlyFile::Reader> reader, Fingerprint::Stream& hash,
+                       int64_t size, int64_t piece, const Tuning& tuning, Flush flush,
+                       const std::function<bool(int64_t)>& onChunk) {
+    const int index = w.index;
+    const int fd = w.file->writer();
+    auto pushed = [check = w.check, index, fd](int64_t n) {
+        Seam::Step step{.point = Seam::Point::durable, .item = index, .fd = fd, .offset = n};
+        Seam::at(step);
+        if (check) check->raiseSafe(n);
+    };
+    Streamed s;
+    {
+        auto stream = std::make_shared<CardToDrive>(index, std::move(reader), fd, size, tuning.serial,
+                                                    w.check ? std::optional<int64_t>(piece) : std::nullopt, flush, pushed,
+                                                    tuning);
+        while (auto chunk = stream->nextChunk()) {
+            auto [data, len] = *chunk;
+            hash.update(data, static_cast<size_t>(len));
+            Seam::Step step{.point = Seam::Point::chunk, .item = index, .offset = s.handed, .data = data, .length = len};
+            Seam::at(step);
+            stream->hand();
+            s.handed += len;
+            if (!onChunk(s.handed)) {
+                s.stopped = true;
+                break;
+            }
+        }
+        // A small file's last bytes are written while the next file is read
+        // from the card; its proof waits for them, and so does every discard.
+        if (!s.stopped && s.handed == size && !w.check && !tuning.serial && size <= writeBehindLimit) {
+            s.end = stream->finishReading();
+            w.writing = std::move(stream);
+        } else {
+            s.end = stream->finish();
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rules, const Tuning& tuning, Flush flush,
+                int64_t piece, const std::function<bool(int64_t)>& onChunk, const ReadAlready& ahead) {
+    using K = CopyError::Kind;
+    const QString dir = plan.target.mount + u'/' + item.folder;
+    const QString final = dir + u'/' + item.name;
+    const QString source = plan.sourceMount() + u'/' + item.source;
+
+    refuseDestination(item, plan, rules, final);
+    const bool companionWasThere = ReadOnlyFile::info(dir + QStringLiteral("/._") + item.name).has_value();
+
+    const SourceFacts facts = sourceAsPlanned(item, plan, source);
 
     // What was read ahead is used when it is the file found now, read whole
     // (or stopped by an error, which is the card's answer either way).
@@ -438,7 +503,6 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
         if (auto left = discard(w)) error.leftover = left;
         return error;
     };
-    const int fd = w.file->writer();
 
     std::unique_ptr<Fingerprint::Stream> hash;
     try {
@@ -458,39 +522,7 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
         }
     }
 
-    auto pushed = [check = w.check, index, fd](int64_t n) {
-        Seam::Step step{.point = Seam::Point::durable, .item = index, .fd = fd, .offset = n};
-        Seam::at(step);
-        if (check) check->raiseSafe(n);
-    };
-    int64_t handed = 0;
-    bool stopped = false;
-    CardToDrive::End end;
-    {
-        auto stream = std::make_shared<CardToDrive>(index, std::move(reader), fd, size, tuning.serial,
-                                                    w.check ? std::optional<int64_t>(piece) : std::nullopt, flush, pushed,
-                                                    tuning);
-        while (auto chunk = stream->nextChunk()) {
-            auto [data, len] = *chunk;
-            hash->update(data, static_cast<size_t>(len));
-            Seam::Step step{.point = Seam::Point::chunk, .item = index, .offset = handed, .data = data, .length = len};
-            Seam::at(step);
-            stream->hand();
-            handed += len;
-            if (!onChunk(handed)) {
-                stopped = true;
-                break;
-            }
-        }
-        // A small file's last bytes are written while the next file is read
-        // from the card; its proof waits for them, and so does every discard.
-        if (!stopped && handed == size && !w.check && !tuning.serial && size <= writeBehindLimit) {
-            end = stream->finishReading();
-            w.writing = std::move(stream);
-        } else {
-            end = stream->finish();
-        }
-    }
+    const auto [end, handed, stopped] = streamToDrive(w, std::move(reader), *hash, size, piece, tuning, flush, onChunk);
 
     if (end.readError != 0) throw fail(errorFromCardErrno(end.readError, plan));
     if (end.writeError != 0) throw fail(errorFromErrno(end.writeError, plan));

@@ -245,30 +245,26 @@ std::optional<QString> resolved(const QString& path) {
     return ReadOnlyFile::standardizedPath(QFile::decodeName(buffer));
 }
 
-std::optional<FolderProblem> chosenProblem(const QString& given) {
+namespace {
+
+// A folder outside the home folder: on a drive, or elsewhere on this computer.
+FolderProblem outsideHomeProblem(const QString& path, const QString& h) {
     using enum ProblemKind;
-    const auto real = resolved(given);
-    if (!real) return FolderProblem{cantFind, given, kCantFind};
-    if (!isDirectory(ReadOnlyFile::info(*real))) return FolderProblem{cantFind, given, kCantFind};
-    const QString& path = *real;
-
-    const QString h = resolvedHome();
-    const QString notHomeItself = QStringLiteral("Pick a folder inside your home folder, not the home folder itself.");
-    if (path == h) return FolderProblem{homeItself, h, notHomeItself};
-    if (!startsWithFolder(path, h)) {
-        if (Platform::isOnDrive(path, h)) {
-            return FolderProblem{
-                onDrive, path,
-                QStringLiteral(
-                    "That folder is on a drive. To work from a drive, plug it in and choose it as your working drive.")};
-        }
-        return FolderProblem{outsideHome, path,
-                             QStringLiteral("Pick a folder in your home folder on this ") + PlatformWords::computer +
-                                 QStringLiteral(", in Documents or Movies for example.")};
+    if (Platform::isOnDrive(path, h)) {
+        return FolderProblem{
+            onDrive, path,
+            QStringLiteral(
+                "That folder is on a drive. To work from a drive, plug it in and choose it as your working drive.")};
     }
+    return FolderProblem{outsideHome, path,
+                         QStringLiteral("Pick a folder in your home folder on this ") + PlatformWords::computer +
+                             QStringLiteral(", in Documents or Movies for example.")};
+}
 
-    const QStringList parts = componentsBelow(path, h);
-    if (parts.isEmpty()) return FolderProblem{homeItself, h, notHomeItself};
+// The folders below home that refuse what is inside them, by name: Downloads,
+// Applications, the Bin, a standard folder itself, a hidden folder, a cloud folder.
+std::optional<FolderProblem> namedProblem(const QString& path, const QString& h, const QStringList& parts) {
+    using enum ProblemKind;
     const QString first = parts.first();
     const QString firstLower = first.toLower();
     if (isDownloadsName(firstLower, h)) {
@@ -306,10 +302,14 @@ std::optional<FolderProblem> chosenProblem(const QString& given) {
                     .arg(first, PlatformWords::computer)};
         }
     }
+    return std::nullopt;
+}
 
-    // Walk down from home: a photo library or a folder on another disk on the
-    // way refuses the folder. (There are no packages here but photo libraries
-    // by name; an unreadable step passes.)
+// Walk down from home: a photo library or a folder on another disk on the
+// way refuses the folder. (There are no packages here but photo libraries
+// by name; an unreadable step passes.)
+std::optional<FolderProblem> onTheWayProblem(const QString& path, const QString& h, const QStringList& parts) {
+    using enum ProblemKind;
     const auto homeDisk = Platform::fileSystemOf(h);
     QString step = h;
     for (const QString& part : parts) {
@@ -328,6 +328,26 @@ std::optional<FolderProblem> chosenProblem(const QString& given) {
         }
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<FolderProblem> chosenProblem(const QString& given) {
+    using enum ProblemKind;
+    const auto real = resolved(given);
+    if (!real) return FolderProblem{cantFind, given, kCantFind};
+    if (!isDirectory(ReadOnlyFile::info(*real))) return FolderProblem{cantFind, given, kCantFind};
+    const QString& path = *real;
+
+    const QString h = resolvedHome();
+    const QString notHomeItself = QStringLiteral("Pick a folder inside your home folder, not the home folder itself.");
+    if (path == h) return FolderProblem{homeItself, h, notHomeItself};
+    if (!startsWithFolder(path, h)) return outsideHomeProblem(path, h);
+
+    const QStringList parts = componentsBelow(path, h);
+    if (parts.isEmpty()) return FolderProblem{homeItself, h, notHomeItself};
+    if (auto problem = namedProblem(path, h, parts)) return problem;
+    return onTheWayProblem(path, h, parts);
 }
 
 std::optional<FolderProblem> useProblem(const QString& given) {

@@ -171,4 +171,6 @@ private:
     std::optional<Read> read(const FileRecord& row, const QString& mountPoint);
     // Stores a fingerprint read, when the row still describes the bytes read.
     bool store(const FileRecord& row, const Read& read);
+    // The workers of fingerprintRemaining and the fingerprints they wait to store.
+    class Fingerprinting;
 };

@@ -273,14 +273,10 @@ public:
     void mark(const QString& p, const QString& reason) { decisions[p] = Decision{false, reason}; }
 };
 
-}  // namespace
+// Each step of classifyCard, in its order; a later step may overrule an earlier one.
 
-QHash<QString, Decision> classifyCard(const QStringList& paths, const QSet<QString>& ignoreExtensions,
-                                      const ReadWhole& read, const ReadVideo& video,
-                                      const ReadImageWidth& imageWidth) {
-    Classification c(paths);
-
-    // 1. Base decision by extension.
+// 1. Base decision by extension.
+void decideByExtension(Classification& c) {
     for (const QString& p : c.order) {
         const QString ext = pathExtension(p).toUpper();
         if (videoExtensions().contains(ext) || photoExtensions().contains(ext) || audioExtensions().contains(ext)) {
@@ -293,29 +289,34 @@ QHash<QString, Decision> classifyCard(const QStringList& paths, const QSet<QStri
             c.decisions.insert(p, Decision{true, kUnknownReason});
         }
     }
+}
 
-    // 2. Sony roots: the catalogue's lists first, then the folder and name rules.
+// What a Sony root's catalogue lists: its proxies, thumbnails and clips.
+void followSonyCatalogue(Classification& c, const QString& prefix, const QByteArray& bytes) {
+    const SonyMediaPro::Index index = SonyMediaPro::parse(bytes);
+    auto found = [&](const QString& entry) -> std::optional<QString> {
+        auto it = c.byLower.constFind((prefix + entry).toLower());
+        if (it == c.byLower.constEnd()) return std::nullopt;
+        return *it;
+    };
+    for (const QString& e : index.proxies) {
+        if (auto p = found(e)) c.mark(*p, kSonyListedProxy);
+    }
+    for (const QString& e : index.related) {
+        if (auto p = found(e); p && kind(*p) != MediaKind::sidecar) c.mark(*p, kSonyListedThumbnail);
+    }
+    for (const QString& e : index.materials) {
+        if (auto p = found(e)) c.decisions[*p] = Decision{true, kSonyListedClip};
+    }
+}
+
+// 2. Sony roots: the catalogue's lists first, then the folder and name rules.
+void decideSonyRoots(Classification& c, const ReadWhole& read) {
     for (const QString& root : sonyRoots(c.order)) {
         const QString prefix = root + u'/';
         const auto catalogue = c.byLower.constFind((prefix + QStringLiteral("MEDIAPRO.XML")).toLower());
         if (catalogue != c.byLower.constEnd() && read) {
-            if (const std::optional<QByteArray> bytes = read(*catalogue)) {
-                const SonyMediaPro::Index index = SonyMediaPro::parse(*bytes);
-                auto found = [&](const QString& entry) -> std::optional<QString> {
-                    auto it = c.byLower.constFind((prefix + entry).toLower());
-                    if (it == c.byLower.constEnd()) return std::nullopt;
-                    return *it;
-                };
-                for (const QString& e : index.proxies) {
-                    if (auto p = found(e)) c.mark(*p, kSonyListedProxy);
-                }
-                for (const QString& e : index.related) {
-                    if (auto p = found(e); p && kind(*p) != MediaKind::sidecar) c.mark(*p, kSonyListedThumbnail);
-                }
-                for (const QString& e : index.materials) {
-                    if (auto p = found(e)) c.decisions[*p] = Decision{true, kSonyListedClip};
-                }
-            }
+            if (const std::optional<QByteArray> bytes = read(*catalogue)) followSonyCatalogue(c, prefix, *bytes);
         }
         for (const QString& p : c.order) {
             if (!p.startsWith(prefix) || !c.counts(p)) continue;
@@ -332,14 +333,10 @@ QHash<QString, Decision> classifyCard(const QStringList& paths, const QSet<QStri
             }
         }
     }
+}
 
-    // 3. Stems of every video, whatever its decision.
-    QSet<QString> videoStems;
-    for (const QString& p : c.order) {
-        if (kind(p) == MediaKind::video) videoStems.insert(lowerStem(p));
-    }
-
-    // 4. Sony proxy and thumbnail names anywhere, when a video has the base name.
+// 4. Sony proxy and thumbnail names anywhere, when a video has the base name.
+void decideSonyNames(Classification& c, const QSet<QString>& videoStems) {
     for (const QString& p : c.order) {
         if (!c.counts(p)) continue;
         if (auto base = sonyBase(p, QStringLiteral("s03"), mp4Only()); base && videoStems.contains(*base)) {
@@ -349,42 +346,45 @@ QHash<QString, Decision> classifyCard(const QStringList& paths, const QSet<QStri
             c.mark(p, kSonyThumbnailName);
         }
     }
+}
 
-    // 5. Originals: counting videos outside proxy folders.
+std::optional<VideoFacts> factsOf(const ReadVideo& video, const QString& p) {
+    return video ? video(p) : std::nullopt;
+}
+
+// 5 and 6. Originals: counting videos outside proxy folders; then the proxies
+// in proxy folders that are smaller versions of an original.
+void decideProxies(Classification& c, const ReadVideo& video) {
     QStringList originals;
     for (const QString& p : c.order) {
         if (kind(p) == MediaKind::video && c.counts(p) && !isInside(p, proxyFolders)) originals.append(p);
     }
     const QHash<QString, QStringList> originalsByStem = byStem(originals);
-
-    auto facts = [&](const QString& p) -> std::optional<VideoFacts> {
-        return video ? video(p) : std::nullopt;
-    };
-
-    // 6. Proxies in proxy folders that are smaller versions of an original.
     for (const QString& p : c.order) {
         if (!c.counts(p) || kind(p) != MediaKind::video || !isInside(p, proxyFolders)) continue;
         const auto name = firstListedName(nameCandidates(p, proxySuffixes), originalsByStem);
         if (!name) continue;
         const QString original = originalsByStem.value(*name).first();
         const QString reason = QStringLiteral("Proxy of ") + original + QStringLiteral(" (in a Proxy folder)");
-        const auto mine = facts(p);
+        const auto mine = factsOf(video, p);
         if (!mine) {
             c.mark(p, reason);
             continue;
         }
-        const auto theirs = facts(original);
+        const auto theirs = factsOf(video, original);
         if (!theirs || (mine->pixels < theirs->pixels && std::abs(mine->duration - theirs->duration) < 0.5)) {
             c.mark(p, reason);
         }
     }
+}
 
-    auto smallPicture = [&](const QString& p, bool noWidthIsSmall) {
-        const std::optional<int> width = imageWidth ? imageWidth(p) : std::nullopt;
-        return width ? *width <= 640 : noWidthIsSmall;
-    };
+bool smallPicture(const ReadImageWidth& imageWidth, const QString& p, bool noWidthIsSmall) {
+    const std::optional<int> width = imageWidth ? imageWidth(p) : std::nullopt;
+    return width ? *width <= 640 : noWidthIsSmall;
+}
 
-    // 7. Thumbnails by name suffix or thumbnail folder.
+// 7. Thumbnails by name suffix or thumbnail folder.
+void decideThumbnails(Classification& c, const QSet<QString>& videoStems, const ReadImageWidth& imageWidth) {
     for (const QString& p : c.order) {
         if (!c.counts(p)) continue;
         const QString ext = pathExtension(p).toUpper();
@@ -395,52 +395,56 @@ QHash<QString, Decision> classifyCard(const QStringList& paths, const QSet<QStri
         if (!candidate && isInside(p, thumbnailFolders)) {
             for (const QString& n : candidates) candidate = candidate || videoStems.contains(n);
         }
-        if (candidate && smallPicture(p, true)) c.mark(p, kThumbnailReason);
+        if (candidate && smallPicture(imageWidth, p, true)) c.mark(p, kThumbnailReason);
     }
+}
 
-    // 8. Low-res copies: same folder and name, same length, fewer pixels.
-    {
-        QStringList counting;
-        for (const QString& p : c.order) {
-            if (c.counts(p) && kind(p) == MediaKind::video) counting.append(p);
+// 8. Low-res copies: same folder and name, same length, fewer pixels.
+void decideLowResCopies(Classification& c, const ReadVideo& video) {
+    QStringList counting;
+    for (const QString& p : c.order) {
+        if (c.counts(p) && kind(p) == MediaKind::video) counting.append(p);
+    }
+    const QHash<QString, QStringList> groups = byFolderAndStem(counting);
+    QSet<QString> done;
+    for (const QString& p : counting) {
+        const QString key = parentFolder(p).toLower() + u'/' + lowerStem(p);
+        if (done.contains(key)) continue;
+        done.insert(key);
+        const QStringList& members = groups[key];
+        if (members.size() < 2) continue;
+        std::vector<std::pair<QString, VideoFacts>> known;
+        for (const QString& m : members) {
+            if (auto f = factsOf(video, m)) known.emplace_back(m, *f);
         }
-        const QHash<QString, QStringList> groups = byFolderAndStem(counting);
-        QSet<QString> done;
-        for (const QString& p : counting) {
-            const QString key = parentFolder(p).toLower() + u'/' + lowerStem(p);
-            if (done.contains(key)) continue;
-            done.insert(key);
-            const QStringList& members = groups[key];
-            if (members.size() < 2) continue;
-            std::vector<std::pair<QString, VideoFacts>> known;
-            for (const QString& m : members) {
-                if (auto f = facts(m)) known.emplace_back(m, *f);
-            }
-            if (known.empty()) continue;
-            size_t best = 0;
-            for (size_t i = 1; i < known.size(); ++i) {
-                if (known[i].second.pixels > known[best].second.pixels) best = i;
-            }
-            const auto& [bestPath, bestFacts] = known[best];
-            for (size_t i = 0; i < known.size(); ++i) {
-                const auto& [m, f] = known[i];
-                if (i == best || f.pixels >= bestFacts.pixels) continue;
-                if (std::abs(f.duration - bestFacts.duration) < 0.5) {
-                    c.mark(m, QStringLiteral("Low-res copy of ") + bestPath + QStringLiteral(" (same name and length)"));
-                }
+        if (known.empty()) continue;
+        size_t best = 0;
+        for (size_t i = 1; i < known.size(); ++i) {
+            if (known[i].second.pixels > known[best].second.pixels) best = i;
+        }
+        const auto& [bestPath, bestFacts] = known[best];
+        for (size_t i = 0; i < known.size(); ++i) {
+            const auto& [m, f] = known[i];
+            if (i == best || f.pixels >= bestFacts.pixels) continue;
+            if (std::abs(f.duration - bestFacts.duration) < 0.5) {
+                c.mark(m, QStringLiteral("Low-res copy of ") + bestPath + QStringLiteral(" (same name and length)"));
             }
         }
     }
+}
 
-    // 9. Small JPEGs with a clip's name.
+// 9. Small JPEGs with a clip's name.
+void decideClipJpegs(Classification& c, const QSet<QString>& videoStems, const ReadImageWidth& imageWidth) {
     for (const QString& p : c.order) {
         if (!c.counts(p)) continue;
         const QString ext = pathExtension(p).toUpper();
         if ((ext != u"JPG" && ext != u"JPEG") || !videoStems.contains(lowerStem(p))) continue;
-        if (smallPicture(p, false)) c.mark(p, kThumbnailReason);
+        if (smallPicture(imageWidth, p, false)) c.mark(p, kThumbnailReason);
     }
+}
 
-    // 10. The user's own rules, last of all.
+// 10. The user's own rules, last of all.
+void decideIgnored(Classification& c, const QSet<QString>& ignoreExtensions) {
     for (const QString& p : c.order) {
         if (!c.counts(p)) continue;
         const QString ext = pathExtension(p);
@@ -448,7 +452,27 @@ QHash<QString, Decision> classifyCard(const QStringList& paths, const QSet<QStri
             c.mark(p, QStringLiteral("You chose not to count .") + ext + QStringLiteral(" files"));
         }
     }
+}
 
+}  // namespace
+
+QHash<QString, Decision> classifyCard(const QStringList& paths, const QSet<QString>& ignoreExtensions,
+                                      const ReadWhole& read, const ReadVideo& video,
+                                      const ReadImageWidth& imageWidth) {
+    Classification c(paths);
+    decideByExtension(c);
+    decideSonyRoots(c, read);
+    // 3. Stems of every video, whatever its decision.
+    QSet<QString> videoStems;
+    for (const QString& p : c.order) {
+        if (kind(p) == MediaKind::video) videoStems.insert(lowerStem(p));
+    }
+    decideSonyNames(c, videoStems);
+    decideProxies(c, video);
+    decideThumbnails(c, videoStems, imageWidth);
+    decideLowResCopies(c, video);
+    decideClipJpegs(c, videoStems, imageWidth);
+    decideIgnored(c, ignoreExtensions);
     return c.decisions;
 }
 

@@ -109,6 +109,59 @@ std::optional<QString> newFolderName(const QString& model, const QHash<QString, 
     return std::nullopt;  // every letter up to Z is taken
 }
 
+namespace {
+
+// The folder the user chose for the body, a drone's folder, or the one the
+// camera went to earlier in the project; none when it is still to be found.
+std::optional<QString> knownFolder(Assignment& a, const CardMedia::Camera& body, const QStringList& existing,
+                                   const std::map<QString, QString>& choices,
+                                   const std::map<QString, QString>& remembered,
+                                   const std::optional<FolderTemplate::Folder>& templateCamera,
+                                   const QString& folderWord) {
+    std::optional<QString> folder;
+    if (const auto choice = choices.find(a.key); choice != choices.end()) {
+        folder = matching(choice->second, existing).value_or(choice->second);
+        a.reason = QStringLiteral("your choice");
+    }
+    if (!folder && body.body.isDrone() && !existing.isEmpty())
+        for (const QString& e : existing)
+            if (Text::lower(e).startsWith(QStringLiteral("drone"))) {
+                folder = e;
+                a.reason = QStringLiteral("DJI ") + folderWord + QStringLiteral(" go in ") + e;
+                break;
+            }
+    if (!folder)
+        if (const auto r = remembered.find(a.key); r != remembered.end())
+            if (const auto there = rememberedCameraFolder(r->second, existing, templateCamera)) {
+                folder = *there;
+                a.reason = QStringLiteral("this camera went to ") + *there + QStringLiteral(" earlier in this project");
+            }
+    return folder;
+}
+
+NewShoot::PlanProblem noFreeFolder(const std::optional<FolderTemplate::Folder>& templateCamera, const QString& shortName) {
+    return {NewShoot::PlanProblemKind::noFreeCameraFolder, shortName,
+            QStringLiteral("No new camera folder for this ") + shortName + QStringLiteral(": ") +
+                folderForm(templateCamera, shortName + QStringLiteral(" A")) + QStringLiteral(" to ") +
+                folderForm(templateCamera, shortName + QStringLiteral(" Z")) +
+                QStringLiteral(" are all taken. Pick one of them for it.")};
+}
+
+// A folder not there yet is new: its name must be one a folder can have, and
+// no later body takes it.
+void takeFolder(Assignment& a, const QStringList& existing, QSet<QString>& used,
+                std::vector<NewShoot::PlanProblem>& problems) {
+    a.isNew = !matching(a.folder, existing);
+    if (!a.isNew) return;
+    if (const auto problem = NewShoot::nameProblem(a.folder))
+        problems.push_back({NewShoot::PlanProblemKind::badName, a.folder,
+                            QStringLiteral("Camera folder ") + ShootListing::quoted(a.folder) + QStringLiteral(": ") +
+                                *problem});
+    used.insert(Text::lower(a.folder));
+}
+
+}  // namespace
+
 std::vector<Assignment> assign(const std::vector<CardMedia::Camera>& bodies, const QString& parent,
                                const QStringList& existing, const QString& keyPrefix, const QString& mountPoint,
                                const FolderTemplate& layout, const QHash<QString, QString>& names,
@@ -137,30 +190,13 @@ std::vector<Assignment> assign(const std::vector<CardMedia::Camera>& bodies, con
         a.key = keyPrefix + body.body.key();
         const QString model = body.body.model;
         const QString shortName = CameraNames::shortName(model, names);
-        std::optional<QString> folder;
         bool noFreeName = false;
         auto newName = [&] {
             const auto n = newFolderName(model, names, folders, templateCamera, out, modelCounts, used);
             if (!n) noFreeName = true;
             return n.value_or(QString());
         };
-        if (const auto choice = choices.find(a.key); choice != choices.end()) {
-            folder = matching(choice->second, existing).value_or(choice->second);
-            a.reason = QStringLiteral("your choice");
-        }
-        if (!folder && body.body.isDrone() && !existing.isEmpty())
-            for (const QString& e : existing)
-                if (Text::lower(e).startsWith(QStringLiteral("drone"))) {
-                    folder = e;
-                    a.reason = QStringLiteral("DJI ") + folderWord + QStringLiteral(" go in ") + e;
-                    break;
-                }
-        if (!folder)
-            if (const auto r = remembered.find(a.key); r != remembered.end())
-                if (const auto there = rememberedCameraFolder(r->second, existing, templateCamera)) {
-                    folder = *there;
-                    a.reason = QStringLiteral("this camera went to ") + *there + QStringLiteral(" earlier in this project");
-                }
+        std::optional<QString> folder = knownFolder(a, body, existing, choices, remembered, templateCamera, folderWord);
         if (!folder) {
             std::optional<std::size_t> unsure, different;
             std::optional<QString> differentReason, unsureReason;
@@ -199,20 +235,9 @@ std::vector<Assignment> assign(const std::vector<CardMedia::Camera>& bodies, con
         if (noFreeName) {
             // Letters stop at Z: no folder is planned for this body.
             a.path = parent;
-            problems.push_back({PlanProblemKind::noFreeCameraFolder, shortName,
-                                QStringLiteral("No new camera folder for this ") + shortName + QStringLiteral(": ") +
-                                    folderForm(templateCamera, shortName + QStringLiteral(" A")) +
-                                    QStringLiteral(" to ") + folderForm(templateCamera, shortName + QStringLiteral(" Z")) +
-                                    QStringLiteral(" are all taken. Pick one of them for it.")});
+            problems.push_back(noFreeFolder(templateCamera, shortName));
         } else {
-            a.isNew = !matching(a.folder, existing);
-            if (a.isNew) {
-                if (const auto problem = NewShoot::nameProblem(a.folder))
-                    problems.push_back({PlanProblemKind::badName, a.folder,
-                                        QStringLiteral("Camera folder ") + ShootListing::quoted(a.folder) +
-                                            QStringLiteral(": ") + *problem});
-                used.insert(Text::lower(a.folder));
-            }
+            takeFolder(a, existing, used, problems);
         }
         if (a.question) problems.push_back({PlanProblemKind::cameraQuestion, a.key, *a.question});
         out.push_back(std::move(a));

@@ -91,22 +91,21 @@ QString subfolder(const QString& name, const QString& folder, const QString& mou
     return path;
 }
 
-Plan plan(const QString& givenMount, const Shoot& shoot, const CardMedia& media,
-          const std::map<QString, QString>& remembered, const std::map<QString, QString>& choices,
-          const QHash<QString, QString>& names, const FolderTemplate& t, const std::optional<QString>& filingDay,
-          const std::optional<Days>& days) {
-    Plan p;
-    p.shoot = shoot;
-    p.filingDay = filingDay;
-    using NewShoot::PlanProblemKind;
-    std::vector<NewShoot::PlanProblem> driveProblems;
+namespace {
+
+using NewShoot::PlanProblemKind;
+
+// The drive and the project folder: the mount point, and what stops the plan.
+std::vector<NewShoot::PlanProblem> driveProblems(Plan& p, const QString& givenMount, const Shoot& shoot,
+                                                 const FolderTemplate& t) {
+    std::vector<NewShoot::PlanProblem> problems;
     try {
         const auto volume = ReadOnlyFile::volumeInfo(givenMount);
         p.mountPoint = volume.mountPoint;
         p.driveUUID = volume.uuid;
     } catch (const std::exception&) {
         Log::missed(shootsLog(), QStringLiteral("reading the volume facts of ") + givenMount);
-        driveProblems.push_back(
+        problems.push_back(
             {PlanProblemKind::notPluggedIn, givenMount, givenMount + QStringLiteral(" isn't a plugged-in drive.")});
         p.mountPoint = givenMount;
     }
@@ -115,48 +114,100 @@ Plan plan(const QString& givenMount, const Shoot& shoot, const CardMedia& media,
     const QStringList pieces = ShootListing::pieces(path);
     p.clientWork = pieces.mid(0, t.baseCount()).join(u'/');
     if (!isDirectory(mount + u'/' + path))
-        driveProblems.push_back(
+        problems.push_back(
             {PlanProblemKind::projectGone, shoot.name, shoot.name + QStringLiteral(" isn't on the drive any more.")});
     if (pieces.size() != static_cast<qsizetype>(t.levels.size()) + 1 || !t.describes(path) ||
         path.contains(QStringLiteral("/../")))
-        driveProblems.push_back({PlanProblemKind::notAProject, path,
-                                 path + QStringLiteral(" isn't a project folder in this drive's folder setup (") +
-                                     t.summary() + QStringLiteral(").")});
+        problems.push_back({PlanProblemKind::notAProject, path,
+                            path + QStringLiteral(" isn't a project folder in this drive's folder setup (") +
+                                t.summary() + QStringLiteral(").")});
+    return problems;
+}
+
+// The card filed into one project: what the layout and the project folder
+// hold, and the places chosen so far.
+struct Filing {
+    Plan& p;
+    const CardMedia& media;
+    const FolderTemplate& t;
+    const QHash<QString, QString>& names;
+    const std::map<QString, QString>& choices;
+    const std::map<QString, QString>& remembered;
+    QString mount;
+    QString path;
 
     // Where the layout and the project keep video and photos.
-    const bool videoFolderInLayout = t.camerasPath() || t.footagePath();
-    const QString videoRoot = t.camerasPath().value_or(t.footagePath().value_or(defaultVideoRoot));
-    const QString photoRoot = t.photosPath().value_or(defaultPhotoRoot);
-    const QStringList projectSubs = subfolders(path, mount);
-    QSet<QString> insideNames;
-    for (const auto& f : t.inside) insideNames.insert(Text::lower(f.name));
+    bool videoFolderInLayout = false;
+    QString videoRoot;
+    QString photoRoot;
+    QStringList projectSubs;
     std::optional<QString> altVideo;
-    if (videoRoot == defaultVideoRoot)
-        if (const auto v = matching(alternativeVideoFolder, projectSubs)) altVideo = path + u'/' + *v;
-    const auto foundFootage = findFolder(videoRoot, path, mount);
+    std::optional<QString> foundFootage;
     std::optional<QString> photoTop;
-    if (const auto top = matching(ShootListing::pieces(photoRoot).value(0), projectSubs)) photoTop = path + u'/' + *top;
-    const QStringList loose = looseFolders(projectSubs, insideNames);
-    bool looseCase = false, noVideoPlace = false;
-    if (!altVideo && !foundFootage) {
-        looseCase = !loose.isEmpty();
-        noVideoPlace = !videoFolderInLayout && loose.isEmpty();
+    QStringList loose;
+    bool looseCase = false;
+    bool noVideoPlace = false;
+
+    QString footageDest;
+    QStringList footageSubs;
+    bool videoIntoProject = false;
+    std::optional<QString> audioFolder;
+    std::vector<NewShoot::PlanProblem> videoProblems;
+    std::vector<NewShoot::PlanProblem> photoProblems;
+
+    void findPlaces() {
+        videoFolderInLayout = t.camerasPath() || t.footagePath();
+        videoRoot = t.camerasPath().value_or(t.footagePath().value_or(defaultVideoRoot));
+        photoRoot = t.photosPath().value_or(defaultPhotoRoot);
+        projectSubs = subfolders(path, mount);
+        QSet<QString> insideNames;
+        for (const auto& f : t.inside) insideNames.insert(Text::lower(f.name));
+        if (videoRoot == defaultVideoRoot)
+            if (const auto v = matching(alternativeVideoFolder, projectSubs)) altVideo = path + u'/' + *v;
+        foundFootage = findFolder(videoRoot, path, mount);
+        if (const auto top = matching(ShootListing::pieces(photoRoot).value(0), projectSubs)) photoTop = path + u'/' + *top;
+        loose = looseFolders(projectSubs, insideNames);
+        if (!altVideo && !foundFootage) {
+            looseCase = !loose.isEmpty();
+            noVideoPlace = !videoFolderInLayout && loose.isEmpty();
+        }
     }
 
-    // The video bodies.
-    QString footageDest;
-    if (foundFootage) footageDest = *foundFootage;
-    else if (altVideo)
-        footageDest = *altVideo + u'/' + matching(defaultVideoRoot, subfolders(*altVideo, mount)).value_or(defaultVideoRoot);
-    else footageDest = path + u'/' + videoRoot;
-    const QStringList footageSubs = isDirectory(mount + u'/' + footageDest) ? subfolders(footageDest, mount) : QStringList();
-    std::vector<NewShoot::PlanProblem> videoProblems;
-    auto assignTo = [&](const QString& parent, const QStringList& existing) {
+    // The video bodies: each camera's folder, or every camera's clips in one.
+    void fileVideo() {
+        if (foundFootage) footageDest = *foundFootage;
+        else if (altVideo)
+            footageDest = *altVideo + u'/' + matching(defaultVideoRoot, subfolders(*altVideo, mount)).value_or(defaultVideoRoot);
+        else footageDest = path + u'/' + videoRoot;
+        footageSubs = isDirectory(mount + u'/' + footageDest) ? subfolders(footageDest, mount) : QStringList();
+        if (t.camerasPath()) {
+            if (looseCase) assignTo(path, loose);
+            else assignTo(footageDest, footageSubs);
+        } else if (t.footagePath()) {
+            if (looseCase) {
+                allInto(path);
+                p.existingCameras = loose;
+            } else {
+                allInto(footageDest);
+                p.existingCameras = footageSubs;
+            }
+        } else if (noVideoPlace) {
+            allInto(path);
+        } else if (looseCase) {
+            assignTo(path, loose);
+        } else {
+            assignTo(footageDest, footageSubs);
+        }
+        videoIntoProject = noVideoPlace || (t.footagePath() && !t.camerasPath() && looseCase);
+    }
+
+    void assignTo(const QString& parent, const QStringList& existing) {
         p.cameras = assign(media.cameras, parent, existing, QString(), mount, t, names, choices, remembered, videoProblems);
         p.existingCameras = existing;
         if (!looseCase) p.footageFolder = parent;
-    };
-    auto allInto = [&](const QString& d) {
+    }
+
+    void allInto(const QString& d) {
         const QString last = ShootListing::lastComponent(d);
         for (const auto& body : media.cameras) {
             Assignment a;
@@ -170,30 +221,12 @@ Plan plan(const QString& givenMount, const Shoot& shoot, const CardMedia& media,
             p.cameras.push_back(std::move(a));
         }
         if (!looseCase) p.footageFolder = d;
-    };
-    if (t.camerasPath()) {
-        if (looseCase) assignTo(path, loose);
-        else assignTo(footageDest, footageSubs);
-    } else if (t.footagePath()) {
-        if (looseCase) {
-            allInto(path);
-            p.existingCameras = loose;
-        } else {
-            allInto(footageDest);
-            p.existingCameras = footageSubs;
-        }
-    } else if (noVideoPlace) {
-        allInto(path);
-    } else if (looseCase) {
-        assignTo(path, loose);
-    } else {
-        assignTo(footageDest, footageSubs);
     }
-    const bool videoIntoProject = noVideoPlace || (t.footagePath() && !t.camerasPath() && looseCase);
 
-    // Folders for video.
-    const bool newVideoFolder = std::any_of(p.cameras.begin(), p.cameras.end(), [](const Assignment& a) { return a.isNew; });
-    if (newVideoFolder || (media.cameras.empty() && !media.audio.isEmpty() && !t.audioPath())) {
+    // The folders the video needs.
+    void videoFolders() {
+        const bool newVideoFolder = std::any_of(p.cameras.begin(), p.cameras.end(), [](const Assignment& a) { return a.isNew; });
+        if (!newVideoFolder && !(media.cameras.empty() && !media.audio.isEmpty() && !t.audioPath())) return;
         if (!looseCase && !videoIntoProject && !isDirectory(mount + u'/' + footageDest)) {
             QStringList missing;
             for (QString at = footageDest; at.size() > path.size() && !isDirectory(mount + u'/' + at);
@@ -215,9 +248,9 @@ Plan plan(const QString& givenMount, const Shoot& shoot, const CardMedia& media,
             }
     }
 
-    // Sound.
-    std::optional<QString> audioFolder;
-    if (!media.audio.isEmpty()) {
+    // Sound: the layout's sound folder, the project, or a folder beside the cameras'.
+    void fileSound() {
+        if (media.audio.isEmpty()) return;
         if (const auto audioPath = t.audioPath()) {
             audioFolder = findFolder(*audioPath, path, mount);
             if (!audioFolder) {
@@ -243,94 +276,118 @@ Plan plan(const QString& givenMount, const Shoot& shoot, const CardMedia& media,
         }
     }
 
-    // Photos.
-    std::vector<NewShoot::PlanProblem> photoProblems;
-    if (!media.photos.isEmpty()) {
-        if (const auto found = findFolder(photoRoot, path, mount)) p.photoFolder = found;
-        else if (photoTop && holdsPhotos(*photoTop, mount)) p.photoFolder = photoTop;
-        else if (t.photosPath()) {
-            if (photoTop) {
-                QStringList rest = ShootListing::pieces(photoRoot), missingTail;
-                while (!rest.isEmpty() && !findFolder(rest.join(u'/'), path, mount)) {
-                    missingTail.prepend(rest.last());
-                    rest.removeLast();
-                }
-                const QString resolved = findFolder(rest.join(u'/'), path, mount).value_or(path);
-                QString at = resolved;
-                for (const QString& piece : missingTail) {
-                    at += u'/' + piece;
-                    addOnce(p.create, at);
-                }
-                p.photoFolder = at;
-            } else {
-                for (const QString& folder : t.insideFolders(true, false, false, {}, {}).folders) {
-                    const auto inside = t.folder(folder);
-                    if (!inside || inside->when != When::photo || findFolder(folder, path, mount)) continue;
-                    addOnce(p.create, path + u'/' + folder);
-                }
-                p.photoFolder = path + u'/' + photoRoot;
-            }
-        } else {
-            p.photoFolder = path;
-        }
+    // Photos: the folder they go in, and in it a folder per camera unless all go in one.
+    void filePhotos() {
+        if (media.photos.isEmpty()) return;
+        p.photoFolder = photoFolder();
         const bool byCamera = *p.photoFolder != path && !t.photosInOne() && !holdsPhotos(*p.photoFolder, mount);
-        if (byCamera) {
-            std::vector<CardMedia::Camera> bodies = media.photoCameras;
-            if (bodies.empty()) bodies.push_back({CameraBody{unknownCamera, std::nullopt}, media.photos, {}, {}});
-            p.existingPhotoCameras =
-                isDirectory(mount + u'/' + *p.photoFolder) ? subfolders(*p.photoFolder, mount) : QStringList();
-            p.photoCameras = assign(bodies, *p.photoFolder, p.existingPhotoCameras, photoKeyPrefix, mount, t, names,
-                                    choices, remembered, photoProblems);
-            for (const Assignment& a : p.photoCameras)
-                if (a.isNew) addOnce(p.create, a.path);
-        }
+        if (!byCamera) return;
+        std::vector<CardMedia::Camera> bodies = media.photoCameras;
+        if (bodies.empty()) bodies.push_back({CameraBody{unknownCamera, std::nullopt}, media.photos, {}, {}});
+        p.existingPhotoCameras =
+            isDirectory(mount + u'/' + *p.photoFolder) ? subfolders(*p.photoFolder, mount) : QStringList();
+        p.photoCameras = assign(bodies, *p.photoFolder, p.existingPhotoCameras, photoKeyPrefix, mount, t, names,
+                                choices, remembered, photoProblems);
+        for (const Assignment& a : p.photoCameras)
+            if (a.isNew) addOnce(p.create, a.path);
     }
 
-    // Days.
-    const Days projectDays = days.value_or(Days{ProjectDays::dayOfFolder(shoot.name, t.date), {}});
-    std::set<QString> roots;
-    for (const Assignment& a : p.cameras) roots.insert(a.path);
-    for (const Assignment& a : p.photoCameras) roots.insert(a.path);
-    if (audioFolder) roots.insert(*audioFolder);
-    if (p.photoCameras.empty() && p.photoFolder) roots.insert(*p.photoFolder);
-    if (!looseCase && p.footageFolder)
-        for (const QString& c : p.existingCameras) roots.insert(*p.footageFolder + u'/' + c);
-    if (p.photoFolder)
-        for (const QString& c : p.existingPhotoCameras) roots.insert(*p.photoFolder + u'/' + c);
-    QStringList sortedRoots(roots.begin(), roots.end());
-    Text::sortPlain(sortedRoots);
-    int64_t highest = 0;
-    for (const QString& root : sortedRoots) {
-        if (!isDirectory(mount + u'/' + root)) continue;
-        for (const QString& sub : subfolders(root, mount))
-            if (const auto n = ProjectDays::number(sub)) {
-                highest = std::max(highest, *n);
-                p.existingDayFolders << root + u'/' + sub;
+    QString photoFolder() {
+        if (const auto found = findFolder(photoRoot, path, mount)) return *found;
+        if (photoTop && holdsPhotos(*photoTop, mount)) return *photoTop;
+        if (!t.photosPath()) return path;
+        if (photoTop) {
+            QStringList rest = ShootListing::pieces(photoRoot), missingTail;
+            while (!rest.isEmpty() && !findFolder(rest.join(u'/'), path, mount)) {
+                missingTail.prepend(rest.last());
+                rest.removeLast();
             }
+            const QString resolved = findFolder(rest.join(u'/'), path, mount).value_or(path);
+            QString at = resolved;
+            for (const QString& piece : missingTail) {
+                at += u'/' + piece;
+                addOnce(p.create, at);
+            }
+            return at;
+        }
+        for (const QString& folder : t.insideFolders(true, false, false, {}, {}).folders) {
+            const auto inside = t.folder(folder);
+            if (!inside || inside->when != When::photo || findFolder(folder, path, mount)) continue;
+            addOnce(p.create, path + u'/' + folder);
+        }
+        return path + u'/' + photoRoot;
     }
-    p.dayFolder = ProjectDays::folder(filingDay, projectDays.first, projectDays.known, highest);
-    if (p.dayFolder) {
-        for (Assignment& a : p.cameras) a.path = subfolder(*p.dayFolder, a.path, mount, p.create);
-        for (Assignment& a : p.photoCameras) a.path = subfolder(*p.dayFolder, a.path, mount, p.create);
-        if (audioFolder) audioFolder = subfolder(*p.dayFolder, *audioFolder, mount, p.create);
-        if (p.photoCameras.empty() && p.photoFolder) p.photoFolder = subfolder(*p.dayFolder, *p.photoFolder, mount, p.create);
+
+    // Days: the day folder the card's files go in, inside each folder they go to.
+    void fileDays(const Shoot& shoot, const std::optional<QString>& filingDay, const std::optional<Days>& days) {
+        const Days projectDays = days.value_or(Days{ProjectDays::dayOfFolder(shoot.name, t.date), {}});
+        std::set<QString> roots;
+        for (const Assignment& a : p.cameras) roots.insert(a.path);
+        for (const Assignment& a : p.photoCameras) roots.insert(a.path);
+        if (audioFolder) roots.insert(*audioFolder);
+        if (p.photoCameras.empty() && p.photoFolder) roots.insert(*p.photoFolder);
+        if (!looseCase && p.footageFolder)
+            for (const QString& c : p.existingCameras) roots.insert(*p.footageFolder + u'/' + c);
+        if (p.photoFolder)
+            for (const QString& c : p.existingPhotoCameras) roots.insert(*p.photoFolder + u'/' + c);
+        QStringList sortedRoots(roots.begin(), roots.end());
+        Text::sortPlain(sortedRoots);
+        int64_t highest = 0;
+        for (const QString& root : sortedRoots) {
+            if (!isDirectory(mount + u'/' + root)) continue;
+            for (const QString& sub : subfolders(root, mount))
+                if (const auto n = ProjectDays::number(sub)) {
+                    highest = std::max(highest, *n);
+                    p.existingDayFolders << root + u'/' + sub;
+                }
+        }
+        p.dayFolder = ProjectDays::folder(filingDay, projectDays.first, projectDays.known, highest);
+        if (p.dayFolder) {
+            for (Assignment& a : p.cameras) a.path = subfolder(*p.dayFolder, a.path, mount, p.create);
+            for (Assignment& a : p.photoCameras) a.path = subfolder(*p.dayFolder, a.path, mount, p.create);
+            if (audioFolder) audioFolder = subfolder(*p.dayFolder, *audioFolder, mount, p.create);
+            if (p.photoCameras.empty() && p.photoFolder) p.photoFolder = subfolder(*p.dayFolder, *p.photoFolder, mount, p.create);
+        }
     }
 
     // Where each file goes.
-    for (const Assignment& a : p.cameras)
-        for (const QString& f : a.files) p.destinations[f] = a.path;
-    for (const QString& f : media.audio) {
-        if (audioFolder) p.destinations[f] = *audioFolder;
-        else if (!p.cameras.empty()) p.destinations[f] = p.cameras.front().path;
+    void destinations() {
+        for (const Assignment& a : p.cameras)
+            for (const QString& f : a.files) p.destinations[f] = a.path;
+        for (const QString& f : media.audio) {
+            if (audioFolder) p.destinations[f] = *audioFolder;
+            else if (!p.cameras.empty()) p.destinations[f] = p.cameras.front().path;
+        }
+        if (p.photoFolder)
+            for (const QString& f : media.photos) p.destinations[f] = *p.photoFolder;
+        for (const Assignment& a : p.photoCameras)
+            for (const QString& f : a.files) p.destinations[f] = a.path;
     }
-    if (p.photoFolder)
-        for (const QString& f : media.photos) p.destinations[f] = *p.photoFolder;
-    for (const Assignment& a : p.photoCameras)
-        for (const QString& f : a.files) p.destinations[f] = a.path;
+};
 
-    p.problems = driveProblems;
-    p.problems.insert(p.problems.end(), videoProblems.begin(), videoProblems.end());
-    p.problems.insert(p.problems.end(), photoProblems.begin(), photoProblems.end());
+}  // namespace
+
+Plan plan(const QString& givenMount, const Shoot& shoot, const CardMedia& media,
+          const std::map<QString, QString>& remembered, const std::map<QString, QString>& choices,
+          const QHash<QString, QString>& names, const FolderTemplate& t, const std::optional<QString>& filingDay,
+          const std::optional<Days>& days) {
+    Plan p;
+    p.shoot = shoot;
+    p.filingDay = filingDay;
+    const std::vector<NewShoot::PlanProblem> problems = driveProblems(p, givenMount, shoot, t);
+
+    Filing filing{p, media, t, names, choices, remembered, p.mountPoint, shoot.path};
+    filing.findPlaces();
+    filing.fileVideo();
+    filing.videoFolders();
+    filing.fileSound();
+    filing.filePhotos();
+    filing.fileDays(shoot, filingDay, days);
+    filing.destinations();
+
+    p.problems = problems;
+    p.problems.insert(p.problems.end(), filing.videoProblems.begin(), filing.videoProblems.end());
+    p.problems.insert(p.problems.end(), filing.photoProblems.begin(), filing.photoProblems.end());
     if (media.photos.isEmpty() && media.audio.isEmpty() && media.cameras.empty())
         p.problems.push_back({PlanProblemKind::nothingToFile, QString(), QStringLiteral("Nothing on this card needs adding.")});
     return p;

@@ -53,50 +53,47 @@ Request::Request(QString client, QString shootName, Date date, bool photo, bool 
       cameraFolders(video ? std::move(cameraFolders) : QStringList()), style(style), audio(audio),
       photoCameraFolders(photo ? std::move(photoCameraFolders) : QStringList()), multiDay(multiDay) {}
 
-Plan plan(const QString& mountPoint, const Request& request, const std::optional<FolderTemplate>& layout) {
-    using enum PlanProblemKind;
-    Plan p;
-    auto problem = [&](PlanProblemKind kind, const QString& subject, const QString& sentence) {
-        p.problems.push_back({kind, subject, sentence});
-    };
-    p.mountPoint = mountPoint;
-    p.multiDay = request.multiDay;
+namespace {
 
-    // The volume.
-    std::optional<ReadOnlyFile::VolumeInfo> volume;
+void addProblem(Plan& p, PlanProblemKind kind, const QString& subject, const QString& sentence) {
+    p.problems.push_back({kind, subject, sentence});
+}
+
+// The volume's facts; none, and a problem, when the mount point is no plugged-in drive.
+std::optional<ReadOnlyFile::VolumeInfo> volumeOf(Plan& p, const QString& mountPoint) {
+    using enum PlanProblemKind;
     try {
-        volume = ReadOnlyFile::volumeInfo(mountPoint);
+        return ReadOnlyFile::volumeInfo(mountPoint);
     } catch (const std::exception&) {
         Log::missed(shootsLog(), QStringLiteral("reading the volume facts of ") + mountPoint);
-        problem(notPluggedIn, mountPoint, mountPoint + QStringLiteral(" isn't a plugged-in drive."));
+        addProblem(p, notPluggedIn, mountPoint, mountPoint + QStringLiteral(" isn't a plugged-in drive."));
+        return std::nullopt;
     }
-    const bool computerFolder = volume && volume->fileSystem == QStringLiteral("Mac folder");
-    p.driveUUID = volume ? volume->uuid : QString();
-    p.makesBase = computerFolder;
+}
 
-    // The layout and the levels above the client.
-    p.template_ = layout ? *layout : FolderTemplate::classic(request.style);
+// The layout's own problems and the levels above the client.
+void checkLevels(Plan& p, const std::optional<ReadOnlyFile::VolumeInfo>& volume, bool computerFolder,
+                 const QString& base, const QString& kept) {
+    using enum PlanProblemKind;
     const FolderTemplate& t = p.template_;
-    for (const LayoutProblem& l : t.problems()) problem(folderSetup, l.subject, l.sentence);
-    const int year = request.date.toQDateTime().toLocalTime().date().year();
-    const QString base = t.base(year), kept = t.kept(year);
+    for (const LayoutProblem& l : t.problems()) addProblem(p, folderSetup, l.subject, l.sentence);
     if (!base.isEmpty()) {
-        if (!computerFolder && !kept.isEmpty() && !ShootListing::isDirectory(under(mountPoint, kept)))
-            problem(missingKeptFolder, kept,
+        if (!computerFolder && !kept.isEmpty() && !ShootListing::isDirectory(under(p.mountPoint, kept)))
+            addProblem(p, missingKeptFolder, kept,
                     QStringLiteral("There's no ") + kept + QStringLiteral(" folder on ") +
                         (volume ? volume->name : QStringLiteral("this drive")) + QStringLiteral(". Make it in your ") +
                         PlatformWords::fileManager + QStringLiteral(" first."));
     } else if (!t.levels.empty() && !t.clientsAtTop()) {
-        problem(topOfDrive, QString(), QStringLiteral("New projects can't go at the top of the drive."));
+        addProblem(p, topOfDrive, QString(), QStringLiteral("New projects can't go at the top of the drive."));
     }
+}
 
-    // The client and the names.
-    if (t.hasClient()) p.client = resolveClient(request.client, mountPoint, year, t);
-    else p.client = {QString(), ClientMatch::Kind::existing, QString::number(year), std::nullopt, std::nullopt};
-    const QString clientName = p.client.name;
-    const QString shootName = t.shootFolderName(request.date, request.shootName);
+// The names the request gives: each one valid, none kept for the top, no two alike.
+void checkNames(Plan& p, const Request& request, const QString& clientName, const QString& shootName) {
+    using enum PlanProblemKind;
+    const FolderTemplate& t = p.template_;
     auto checkName = [&](const QString& label, const QString& name) {
-        if (const auto why = nameProblem(name)) problem(badName, name, label + u' ' + quoted(name) + QStringLiteral(": ") + *why);
+        if (const auto why = nameProblem(name)) addProblem(p, badName, name, label + u' ' + quoted(name) + QStringLiteral(": ") + *why);
     };
     if (t.hasClient()) checkName(QStringLiteral("Client"), clientName);
     checkName(QStringLiteral("Project name"), shootName);
@@ -107,24 +104,23 @@ Plan plan(const QString& mountPoint, const Request& request, const std::optional
         QStringLiteral(": that name is kept for cameras or the drive itself at the top of a drive. Pick another name.");
     if (!t.levels.empty()) {
         if (t.clientsAtTop() && FolderTemplate::reservedAtTop(clientName))
-            problem(reservedName, clientName, QStringLiteral("Client ") + quoted(clientName) + keptAtTop);
+            addProblem(p, reservedName, clientName, QStringLiteral("Client ") + quoted(clientName) + keptAtTop);
     } else if (FolderTemplate::reservedAtTop(shootName)) {
-        problem(reservedName, shootName, QStringLiteral("Project ") + quoted(shootName) + keptAtTop);
+        addProblem(p, reservedName, shootName, QStringLiteral("Project ") + quoted(shootName) + keptAtTop);
     }
     if (hasDuplicates(request.cameraFolders))
-        problem(sameCameraFolders, QString(), QStringLiteral("Two camera folders have the same name."));
+        addProblem(p, sameCameraFolders, QString(), QStringLiteral("Two camera folders have the same name."));
     if (!t.photosInOne() && hasDuplicates(request.photoCameraFolders))
-        problem(samePhotoCameraFolders, QString(), QStringLiteral("Two photo camera folders have the same name."));
+        addProblem(p, samePhotoCameraFolders, QString(), QStringLiteral("Two photo camera folders have the same name."));
     if (!request.photo && !request.video)
-        problem(nothingToFile, QString(), QStringLiteral("Nothing on this card needs a project folder."));
+        addProblem(p, nothingToFile, QString(), QStringLiteral("Nothing on this card needs a project folder."));
+}
 
-    // Paths.
-    const int levelCount = static_cast<int>(t.levels.size());
-    p.clientFolder = written(t, levelCount, year, clientName);
-    p.shootFolder = join(p.clientFolder, shootName);
-    p.clientWork = base;
-
-    // Projects beside the new one.
+// The projects beside the new one: one of the same date, and one of the same name.
+void lookBeside(Plan& p, const Request& request, const QString& clientName, const QString& shootName) {
+    using enum PlanProblemKind;
+    const FolderTemplate& t = p.template_;
+    const QString& mountPoint = p.mountPoint;
     QStringList dateTexts;
     for (DateStyle s : DateStyles::reading({request.style, t.date})) dateTexts << DateStyles::example(s, request.date);
     QStringList beside = ShootListing::names(under(mountPoint, p.clientFolder));
@@ -138,31 +134,40 @@ Plan plan(const QString& mountPoint, const Request& request, const std::optional
         }
     }
     if (ShootListing::matching(shootName, ShootListing::names(under(mountPoint, p.clientFolder)))) {
-        problem(projectExists, shootName,
+        addProblem(p, projectExists, shootName,
                 quoted(shootName) + QStringLiteral(" already exists") +
                     (t.hasClient() ? QStringLiteral(" for ") + clientName : QString()) +
                     QStringLiteral(". Pick another name, or use Add to project."));
     } else if (p.sameDateShoot && Text::trimmed(request.shootName).isEmpty()) {
-        problem(sameDateProject, *p.sameDateShoot,
+        addProblem(p, sameDateProject, *p.sameDateShoot,
                 (t.hasClient() ? clientName + QStringLiteral(" already has") : QStringLiteral("There's already")) +
                     QStringLiteral(" a project on that date: ") + ShootListing::lastComponent(*p.sameDateShoot) +
                     QStringLiteral(". Give this one a name to tell them apart, or add to it."));
     }
+}
 
-    // The folder list.
+// The folders to make, from the first level not kept (or not there yet) to those inside the project.
+QStringList folderList(const Plan& p, bool computerFolder, int year, const QString& clientName,
+                       const FolderTemplate::Inside& inside) {
+    const FolderTemplate& t = p.template_;
+    const int levelCount = static_cast<int>(t.levels.size());
     QStringList list;
     const int k = computerFolder ? 0 : t.keptCount(), b = t.baseCount();
     for (int i = k; i < b; ++i) {
         const QString path = written(t, i + 1, year, clientName);
-        if (computerFolder || !ShootListing::isDirectory(under(mountPoint, path))) list << path;
+        if (computerFolder || !ShootListing::isDirectory(under(p.mountPoint, path))) list << path;
     }
     if (const auto c = t.clientIndex())
         for (int i = *c; i < levelCount; ++i) list << written(t, i + 1, year, clientName);
     list << p.shootFolder;
-    const FolderTemplate::Inside inside = t.insideFolders(request.photo, request.video, request.audio,
-                                                         request.cameraFolders, request.photoCameraFolders);
     for (const QString& f : inside.folders) list << join(p.shootFolder, f);
+    return list;
+}
 
+// Where each kind of media goes; in a project of several days, into the first
+// day's folders, which join the list after the folder each is in.
+void placeMedia(Plan& p, const Request& request, const FolderTemplate::Inside& inside, QStringList& list) {
+    const FolderTemplate& t = p.template_;
     // Media without a folder of their own go into the project folder.
     const bool videoFolder = t.camerasPath() || t.footagePath();
     const bool videoLoose = request.video && !videoFolder;
@@ -206,9 +211,50 @@ Plan plan(const QString& mountPoint, const Request& request, const std::optional
     p.footageFolder = mediaFolder(inside.footage, videoLoose);
     p.photoFolder = mediaFolder(inside.photos, photosLoose);
     p.audioFolder = mediaFolder(inside.audio, soundLoose);
+}
+
+}  // namespace
+
+Plan plan(const QString& mountPoint, const Request& request, const std::optional<FolderTemplate>& layout) {
+    Plan p;
+    p.mountPoint = mountPoint;
+    p.multiDay = request.multiDay;
+
+    // The volume.
+    const std::optional<ReadOnlyFile::VolumeInfo> volume = volumeOf(p, mountPoint);
+    const bool computerFolder = volume && volume->fileSystem == QStringLiteral("Mac folder");
+    p.driveUUID = volume ? volume->uuid : QString();
+    p.makesBase = computerFolder;
+
+    // The layout and the levels above the client.
+    p.template_ = layout ? *layout : FolderTemplate::classic(request.style);
+    const FolderTemplate& t = p.template_;
+    const int year = request.date.toQDateTime().toLocalTime().date().year();
+    const QString base = t.base(year), kept = t.kept(year);
+    checkLevels(p, volume, computerFolder, base, kept);
+
+    // The client and the names.
+    if (t.hasClient()) p.client = resolveClient(request.client, mountPoint, year, t);
+    else p.client = {QString(), ClientMatch::Kind::existing, QString::number(year), std::nullopt, std::nullopt};
+    const QString clientName = p.client.name;
+    const QString shootName = t.shootFolderName(request.date, request.shootName);
+    checkNames(p, request, clientName, shootName);
+
+    // Paths.
+    p.clientFolder = written(t, static_cast<int>(t.levels.size()), year, clientName);
+    p.shootFolder = join(p.clientFolder, shootName);
+    p.clientWork = base;
+
+    lookBeside(p, request, clientName, shootName);
+
+    // The folder list, and where the media go.
+    const FolderTemplate::Inside inside = t.insideFolders(request.photo, request.video, request.audio,
+                                                         request.cameraFolders, request.photoCameraFolders);
+    QStringList list = folderList(p, computerFolder, year, clientName, inside);
+    placeMedia(p, request, inside, list);
 
     for (const QString& path : list) p.folders.push_back({path, ShootListing::isDirectory(under(mountPoint, path))});
-    if (k < b) p.madeAbove = computerFolder ? QString() : kept;
+    if ((computerFolder ? 0 : t.keptCount()) < t.baseCount()) p.madeAbove = computerFolder ? QString() : kept;
     return p;
 }
 

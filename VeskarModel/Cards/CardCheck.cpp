@@ -58,6 +58,38 @@ struct QuietRun {
     Check1Result result;
 };
 
+// No copy target yet: the card is previewed.
+Tasks::Task previewCard(CardServices* m, const QString& card) {
+    return Flow<Check1Result>(m->landing(), m->checkPool(), QStringLiteral("previewing the card ") + card)
+        .passFailureUp()
+        .await([m, card](Check1Result&) { return m->previewOffThread(card); },
+               [m, card](Check1Result& result, const QFuture<Check1Result>& f) {
+                   result = f.result();
+                   // A card that left meanwhile keeps no preview, and one whose
+                   // targets came meanwhile is checked against them by the next run.
+                   const CopyTargets& goesTo = m->copyTargets();
+                   if (m->isTwin(card) || !m->mountOf(card) ||
+                       (goesTo.target(card) && !goesTo.checkTargets(card).empty()))
+                       return;
+                   m->cardSessions().open(card).setCheck1(std::move(result));
+                   m->cardChanged(card, CardPart::check);
+                   m->cardSessions().open(card).setCheckedAgainst({});
+                   m->cardSessions().open(card).setSameDayShoots({});
+                   m->cardChanged(card, CardPart::sameDayShoots);
+                   if (m->cardSessions().drop(card, &CardSession::dropCopyPlan)) m->cardChanged(card, CardPart::copyPlan);
+                   if (m->cardSessions().drop(card, &CardSession::dropAskingTarget)) m->cardChanged(card, CardPart::askingTarget);
+                   m->trackJob([m, card] { return m->cardSessions().open(card).readFacts(); });
+               })
+        .start();
+}
+
+// What the card's page says while the check runs.
+QString checkingText(const std::vector<Check1::Target>& targets, const DriveRecord& copyTarget) {
+    if (!targets.front().mount) return QStringLiteral("Checking against what was on ") + copyTarget.name + u'\u2026';
+    if (targets.size() == 1) return QStringLiteral("Checking against ") + copyTarget.name + u'\u2026';
+    return QStringLiteral("Checking against your working drives\u2026");
+}
+
 }  // namespace
 
 CardCheck::CardCheck(CardSession& session, CardServices& services)
@@ -69,40 +101,9 @@ CardCheck::Task CardCheck::check(bool quietly) {
     if (m->isTwin(card)) return Tasks::done();
     const std::vector<Check1::Target> targets = m->copyTargets().checkTargets(card);
     const std::optional<DriveRecord> copyTarget = m->copyTargets().target(card);
-    if (!copyTarget || targets.empty()) {
-        // No copy target yet: the card is previewed.
-        return Flow<Check1Result>(m->landing(), m->checkPool(), QStringLiteral("previewing the card ") + card)
-            .passFailureUp()
-            .await([m, card](Check1Result&) { return m->previewOffThread(card); },
-                   [m, card](Check1Result& result, const QFuture<Check1Result>& f) {
-                       result = f.result();
-                       // A card that left meanwhile keeps no preview, and one whose
-                       // targets came meanwhile is checked against them by the next run.
-                       const CopyTargets& goesTo = m->copyTargets();
-                       if (m->isTwin(card) || !m->mountOf(card) ||
-                           (goesTo.target(card) && !goesTo.checkTargets(card).empty()))
-                           return;
-                       m->cardSessions().open(card).setCheck1(std::move(result));
-                       m->cardChanged(card, CardPart::check);
-                       m->cardSessions().open(card).setCheckedAgainst({});
-                       m->cardSessions().open(card).setSameDayShoots({});
-                       m->cardChanged(card, CardPart::sameDayShoots);
-                       if (m->cardSessions().drop(card, &CardSession::dropCopyPlan)) m->cardChanged(card, CardPart::copyPlan);
-                       if (m->cardSessions().drop(card, &CardSession::dropAskingTarget)) m->cardChanged(card, CardPart::askingTarget);
-                       m->trackJob([m, card] { return m->cardSessions().open(card).readFacts(); });
-                   })
-            .start();
-    }
-    if (!quietly) {
-        QString text;
-        if (!targets.front().mount)
-            text = QStringLiteral("Checking against what was on ") + copyTarget->name + u'\u2026';
-        else if (targets.size() == 1)
-            text = QStringLiteral("Checking against ") + copyTarget->name + u'\u2026';
-        else
-            text = QStringLiteral("Checking against your working drives\u2026");
-        m->setBusy(card, text);
-    }
+    // No copy target yet: the card is previewed.
+    if (!copyTarget || targets.empty()) return previewCard(m, card);
+    if (!quietly) m->setBusy(card, checkingText(targets, *copyTarget));
     // A card that left or turned out a twin meanwhile ends the check unpublished.
     const auto stillHere = [m, card](CheckRun&) {
         return m->isTwin(card) || !m->mountOf(card) ? FlowNext::end : FlowNext::go;

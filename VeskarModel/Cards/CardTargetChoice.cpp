@@ -97,6 +97,52 @@ struct TargetRun {
     std::optional<QString> decided;  // the drive it decided to use
 };
 
+// The user's own pick stands while its drive is plugged in.
+bool pickStands(CardServices* m, const QString& card) {
+    const auto chosen = m->cardSessions().value(card, &CardSession::cardTarget);
+    if (!chosen || chosen->reason.kind != CopyTarget::Reason::Case::picked) return false;
+    const std::vector<DriveRecord> now = m->driveList().connectedWorking();
+    return std::any_of(now.begin(), now.end(), [&](const DriveRecord& d) { return d.uuid == chosen->uuid; });
+}
+
+// What the decision weighs: the room the files still to copy need, their days,
+// the plugged-in working drives and the last pick.
+TargetRun runFor(CardServices* m, const std::vector<const Check1Result::File*>& red,
+                 const std::vector<DriveRecord>& working) {
+    TargetRun run;
+    for (const Check1Result::File* f : red) {
+        run.needs += f->size;
+        if (!run.days.contains(f->day)) run.days << f->day;
+    }
+    std::sort(run.days.begin(), run.days.end());
+    for (const DriveRecord& d : working) {
+        const std::optional<QString> mount = m->mountOf(d.uuid);
+        if (!mount) continue;
+        run.drives.push_back({d.uuid, d.name, *mount, {}});
+    }
+    run.lastPick = m->copyTargets().choice();
+    return run;
+}
+
+// The decision landed: the card asks the user, or takes the drive decided.
+// A later decision for the card, or the user's pick made meanwhile, wins.
+void keepDecision(CardServices* m, const QString& card, int64_t generation, TargetRun& run,
+                  const std::optional<CopyTarget::Decision>& decision) {
+    const auto latest = m->cardSessions().value(card, &CardSession::decideGeneration);
+    if (!latest || *latest != generation || pickStands(m, card) || !decision) return;
+    CardSession& session = m->cardSessions().open(card);
+    if (decision->ask) {
+        if (session.dropCardTarget()) m->cardChanged(card, CardPart::target);
+        session.setAskingTarget(true);
+        m->cardChanged(card, CardPart::askingTarget);
+        return;
+    }
+    session.setCardTarget(CardTarget{decision->uuid, decision->reason});
+    m->cardChanged(card, CardPart::target);
+    if (session.dropAskingTarget()) m->cardChanged(card, CardPart::askingTarget);
+    run.decided = decision->uuid;
+}
+
 }  // namespace
 
 CardTargetChoice::CardTargetChoice(CardSession& session, CardServices& services)
@@ -116,13 +162,7 @@ QFuture<std::optional<QString>> CardTargetChoice::decideCopyTarget(const Check1R
     auto stopAsking = [m, &card] {
         if (m->cardSessions().drop(card, &CardSession::dropAskingTarget)) m->cardChanged(card, CardPart::askingTarget);
     };
-    auto pickStands = [m](const QString& card) {
-        const auto chosen = m->cardSessions().value(card, &CardSession::cardTarget);
-        if (!chosen || chosen->reason.kind != CopyTarget::Reason::Case::picked) return false;
-        const std::vector<DriveRecord> now = m->driveList().connectedWorking();
-        return std::any_of(now.begin(), now.end(), [&](const DriveRecord& d) { return d.uuid == chosen->uuid; });
-    };
-    if (pickStands(card)) {
+    if (pickStands(m, card)) {
         stopAsking();
         return undecided();
     }
@@ -134,18 +174,7 @@ QFuture<std::optional<QString>> CardTargetChoice::decideCopyTarget(const Check1R
         stopAsking();
         return undecided();
     }
-    TargetRun run;
-    for (const Check1Result::File* f : red) {
-        run.needs += f->size;
-        if (!run.days.contains(f->day)) run.days << f->day;
-    }
-    std::sort(run.days.begin(), run.days.end());
-    for (const DriveRecord& d : working) {
-        const std::optional<QString> mount = m->mountOf(d.uuid);
-        if (!mount) continue;
-        run.drives.push_back({d.uuid, d.name, *mount, {}});
-    }
-    run.lastPick = m->copyTargets().choice();
+    TargetRun run = runFor(m, red, working);
     // The answer: the drive it decided to use, or none (asked, overtaken, failed).
     auto answer = std::make_shared<QPromise<std::optional<QString>>>();
     answer->start();
@@ -164,21 +193,8 @@ QFuture<std::optional<QString>> CardTargetChoice::decideCopyTarget(const Check1R
                       return std::optional<CopyTarget::Decision>();  // undecided: the card keeps what it had
                   }
               },
-              [m, card, generation, pickStands](TargetRun& run, std::optional<CopyTarget::Decision> decision) {
-                  // A later decision for the card, or the user's pick made meanwhile, wins.
-                  const auto latest = m->cardSessions().value(card, &CardSession::decideGeneration);
-                  if (!latest || *latest != generation || pickStands(card) || !decision) return;
-                  CardSession& session = m->cardSessions().open(card);
-                  if (decision->ask) {
-                      if (session.dropCardTarget()) m->cardChanged(card, CardPart::target);
-                      session.setAskingTarget(true);
-                      m->cardChanged(card, CardPart::askingTarget);
-                      return;
-                  }
-                  session.setCardTarget(CardTarget{decision->uuid, decision->reason});
-                  m->cardChanged(card, CardPart::target);
-                  if (session.dropAskingTarget()) m->cardChanged(card, CardPart::askingTarget);
-                  run.decided = decision->uuid;
+              [m, card, generation](TargetRun& run, std::optional<CopyTarget::Decision> decision) {
+                  keepDecision(m, card, generation, run, decision);
               })
         .start([answer](TargetRun& run, const FlowResult&) {
             answer->addResult(run.decided);

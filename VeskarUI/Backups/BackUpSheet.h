@@ -84,6 +84,9 @@ private:
     // The pages (BackUpSheetPages.cpp).
     QWidget* buildWhere();
     QWidget* buildPlan();
+    // The plan page's question about files changed on the backup, and its status lines.
+    QWidget* buildChangedBlock();
+    QWidget* buildStatusLines();
     void refresh();
     void refreshWhere();
     void refreshPlan();

@@ -182,6 +182,33 @@ QWidget* BackUpSheet::buildPlan() {
     checkingNote_->setObjectName(QStringLiteral("stillChecking"));
     column->addWidget(checkingNote_);
 
+    column->addWidget(buildChangedBlock());
+
+    unsureNote_ = wrapped({}, Look::font(11), Look::secondary, plan_);
+    unsureNote_->setObjectName(QStringLiteral("unsureNote"));
+    column->addWidget(unsureNote_);
+    problem_ = wrapped({}, Look::font(11), 1.0, plan_);
+    problem_->setObjectName(QStringLiteral("problem"));
+    SheetParts::colour(problem_, Look::statusRed());
+    column->addWidget(problem_);
+
+    // The status lines: working out (a spinner, then a bar once counts come), or what it would copy.
+    QWidget* status = buildStatusLines();
+
+    auto* cancel = SheetParts::cancelButton(plan_);
+    connect(cancel, &QAbstractButton::clicked, this, &BackUpSheet::cancel);
+    backUpButton_ = SheetParts::mainButton({}, plan_);
+    connect(backUpButton_, &QAbstractButton::clicked, this, &BackUpSheet::backUp);
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(8);
+    bottom->addWidget(status, 1, Qt::AlignBottom);
+    bottom->addWidget(cancel, 0, Qt::AlignBottom);
+    bottom->addWidget(backUpButton_, 0, Qt::AlignBottom);
+    column->addLayout(bottom);
+    return plan_;
+}
+
+QWidget* BackUpSheet::buildChangedBlock() {
     changedBlock_ = new QWidget(plan_);
     changedBlock_->setObjectName(QStringLiteral("changedBlock"));
     auto* changedColumn = new QVBoxLayout(changedBlock_);
@@ -203,17 +230,10 @@ QWidget* BackUpSheet::buildPlan() {
     }, changedBlock_);
     leaveRow_->setObjectName(QStringLiteral("leaveThem"));
     changedColumn->addWidget(leaveRow_);
-    column->addWidget(changedBlock_);
+    return changedBlock_;
+}
 
-    unsureNote_ = wrapped({}, Look::font(11), Look::secondary, plan_);
-    unsureNote_->setObjectName(QStringLiteral("unsureNote"));
-    column->addWidget(unsureNote_);
-    problem_ = wrapped({}, Look::font(11), 1.0, plan_);
-    problem_->setObjectName(QStringLiteral("problem"));
-    SheetParts::colour(problem_, Look::statusRed());
-    column->addWidget(problem_);
-
-    // The status lines: working out (a spinner, then a bar once counts come), or what it would copy.
+QWidget* BackUpSheet::buildStatusLines() {
     auto* status = new QWidget(plan_);
     auto* statusColumn = new QVBoxLayout(status);
     statusColumn->setContentsMargins(0, 0, 0, 0);
@@ -251,18 +271,7 @@ QWidget* BackUpSheet::buildPlan() {
     timeLine_ = plainLabel({}, Look::font(11), Look::secondary, status);
     timeLine_->setObjectName(QStringLiteral("timeLine"));
     statusColumn->addWidget(timeLine_);
-
-    auto* cancel = SheetParts::cancelButton(plan_);
-    connect(cancel, &QAbstractButton::clicked, this, &BackUpSheet::cancel);
-    backUpButton_ = SheetParts::mainButton({}, plan_);
-    connect(backUpButton_, &QAbstractButton::clicked, this, &BackUpSheet::backUp);
-    auto* bottom = new QHBoxLayout;
-    bottom->setSpacing(8);
-    bottom->addWidget(status, 1, Qt::AlignBottom);
-    bottom->addWidget(cancel, 0, Qt::AlignBottom);
-    bottom->addWidget(backUpButton_, 0, Qt::AlignBottom);
-    column->addLayout(bottom);
-    return plan_;
+    return status;
 }
 
 void BackUpSheet::refresh() {

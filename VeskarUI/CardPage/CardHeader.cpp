@@ -139,6 +139,102 @@ Piece progress(double value) {
     return p;
 }
 
+
+// Opens the card in the file manager: at the mount it has while the header is
+// built, or at the one it has when clicked.
+Piece showButton(AppModel& model, const QString& u, bool atBuild) {
+    AppModel* m = &model;
+    std::function<void()> act;
+    if (atBuild) {
+        const QString* mount = pluggedValue(model.plugged(u), &DriveSession::mount);
+        const QString path = mount ? *mount : QString();
+        act = [m, path] { m->hooks().desktop.openInFileManager(QUrl::fromLocalFile(path)); };
+    } else {
+        act = [m, u] {
+            if (const QString* mount = pluggedValue(m->plugged(u), &DriveSession::mount))
+                m->hooks().desktop.openInFileManager(QUrl::fromLocalFile(*mount));
+        };
+    }
+    return Piece::make(Piece::Kind::secondary, QStringLiteral("show"), QStringLiteral("Show in File Manager"), act);
+}
+
+Piece ejectButton(AppModel& model, const QString& u, Piece::Kind kind) {
+    AppModel* m = &model;
+    return Piece::make(kind, QStringLiteral("eject"), QStringLiteral("Eject card"), [m, u] {
+        if (DriveSession* plugged = m->plugged(u)) plugged->eject();
+    });
+}
+
+Piece openBoth(AppModel& model, const DriveRecord& card, bool enabled) {
+    AppModel* m = &model;
+    return Piece::make(Piece::Kind::secondary, QStringLiteral("openBoth"), CardTargets::openBothText,
+                       [m, card] { if (CardSession* session = m->card(card.uuid)) session->openBoth(std::nullopt); }, enabled, CardTargets::openBothTip);
+}
+
+// A copy running: its ring, its file and byte counts, and its buttons.
+void showCopying(AppModel& model, const DriveRecord& card, const Check1Result& r, Header& h) {
+    const QString u = card.uuid;
+    AppModel* m = &model;
+    StatusHeader::Content& c = h.content;
+    const VerifiedCopy::Progress& p = *cardValue(model.card(u), &CardSession::copying);
+    const double share = doneShare(r);
+    const double bytes = p.bytesTotal == 0 ? 0.0 : double(p.bytesDone) / double(p.bytesTotal);
+    c.ring = HeaderRing::ToCopy{std::max<int64_t>(r.redCount() - std::max(p.file - 1, 0), 0),
+                                share + (1.0 - share) * bytes};
+    if (p.file < 1) {
+        const auto* waiting = cardValue(model.card(u), &CardSession::copyWaiting);
+        c.title = waiting
+                      ? QStringLiteral("Waiting for the copy to ") + *waiting +
+                            QStringLiteral(" to finish") + Summary::ellipsis
+                      : QStringLiteral("Getting ready to copy") + Summary::ellipsis;
+    } else {
+        c.title = QStringLiteral("Copying ") + Summary::number(p.file) + QStringLiteral(" of ") +
+                  Summary::number(p.files);
+    }
+    c.detail = ByteCount::fileStyle(p.bytesDone) + QStringLiteral(" of ") + ByteCount::fileStyle(p.bytesTotal);
+    const CardSession* session = model.card(u);
+    if (const std::optional<double> left = session ? session->copyTimeLeft() : std::nullopt) c.detail += Summary::dot + Summary::left(*left);
+    c.detail += Summary::dot + QStringLiteral("each file checked against the card");
+    h.pieces.push_back(progress(bytes));
+    h.pieces.push_back(openBoth(model, card, true));
+    h.pieces.push_back(Piece::make(Piece::Kind::secondary, QStringLiteral("stop"), QStringLiteral("Stop"), [m, u] {
+        if (CardSession* session = m->card(u)) session->stopCopy();
+    }));
+}
+
+// Waiting for a project: the new project it waits for, with its buttons, or the card's lines.
+void showWaiting(AppModel& model, const DriveRecord& card, const Check1Result& r, const QString& headline, Header& h) {
+    StatusHeader::Content& c = h.content;
+    c.ring = HeaderRing::Waiting{r.waiting == Check1Result::Waiting::reading};
+    c.title = headline;
+    std::optional<AppModel::WaitingShoot> shoot;
+    if (const auto* w = cardValue(model.card(card.uuid), &CardSession::waitingShoot); w) shoot = *w;
+    c.detail = shoot ? CardTargets::newProjectDetail(*shoot, r) : Summary::cardLines(r, 3).join(QLatin1Char('\n'));
+    h.pieces = CardTargets::newProjectButtons(model, card, shoot, r);
+}
+
+// While the card is read: how far the reading is, with its progress bar; empty before it starts.
+QString checkingProgress(AppModel& model, const QString& u, Date now, Header& h) {
+    QString prefix;
+    const auto* reading = cardValue(model.card(u), &CardSession::reading);
+    if (reading) {
+        const auto* bytes = cardValue(model.card(u), &CardSession::readingBytes);
+        const AppModel::ByteCount b =
+            bytes ? *bytes : AppModel::ByteCount{0, 0, now};
+        prefix = QStringLiteral("Checked ") +
+                 Summary::checkingProgress(reading->done, reading->total, b.done, b.total, b.started,
+                                           now) +
+                 QStringLiteral(". ");
+        double value = 0;
+        if (bytes && bytes->total >= 1)
+            value = double(bytes->done) / double(bytes->total);
+        else
+            value = double(reading->done) / double(std::max<int64_t>(reading->total, 1));
+        h.pieces.push_back(progress(value));
+    }
+    return prefix;
+}
+
 }  // namespace
 
 CardTargets::BlockInputs blockInputs(AppModel& model, const QString& card, const Check1Result& r) {
@@ -150,7 +246,6 @@ CardTargets::BlockInputs blockInputs(AppModel& model, const QString& card, const
 Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Date now) {
     using K = Piece::Kind;
     const QString u = card.uuid;
-    AppModel* m = &model;
     const bool plugged = model.driveList().isMounted(card);
     Header h;
     h.state = chooseState(model, u);
@@ -162,67 +257,13 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
     // states that show it, never on a copy's progress ticks.
     const auto cardDetail = [&] { return Summary::cardDetail(verdict, r, templateOf(model, r)); };
 
-    const auto showButton = [&](bool atBuild) {
-        std::function<void()> act;
-        if (atBuild) {
-            const QString* mount = pluggedValue(model.plugged(u), &DriveSession::mount);
-            const QString path = mount ? *mount : QString();
-            act = [m, path] { m->hooks().desktop.openInFileManager(QUrl::fromLocalFile(path)); };
-        } else {
-            act = [m, u] {
-                if (const QString* mount = pluggedValue(m->plugged(u), &DriveSession::mount))
-                    m->hooks().desktop.openInFileManager(QUrl::fromLocalFile(*mount));
-            };
-        }
-        return Piece::make(K::secondary, QStringLiteral("show"), QStringLiteral("Show in File Manager"), act);
-    };
-    const auto ejectButton = [&](K kind) {
-        return Piece::make(kind, QStringLiteral("eject"), QStringLiteral("Eject card"), [m, u] {
-            if (DriveSession* plugged = m->plugged(u)) plugged->eject();
-        });
-    };
-    const auto openBoth = [&](bool enabled) {
-        return Piece::make(K::secondary, QStringLiteral("openBoth"), CardTargets::openBothText,
-                           [m, card] { if (CardSession* session = m->card(card.uuid)) session->openBoth(std::nullopt); }, enabled, CardTargets::openBothTip);
-    };
-
     switch (h.state) {
-    case State::copying: {
-        const VerifiedCopy::Progress& p = *cardValue(model.card(u), &CardSession::copying);
-        const double share = doneShare(r);
-        const double bytes = p.bytesTotal == 0 ? 0.0 : double(p.bytesDone) / double(p.bytesTotal);
-        c.ring = HeaderRing::ToCopy{std::max<int64_t>(r.redCount() - std::max(p.file - 1, 0), 0),
-                                    share + (1.0 - share) * bytes};
-        if (p.file < 1) {
-            const auto* waiting = cardValue(model.card(u), &CardSession::copyWaiting);
-            c.title = waiting
-                          ? QStringLiteral("Waiting for the copy to ") + *waiting +
-                                QStringLiteral(" to finish") + Summary::ellipsis
-                          : QStringLiteral("Getting ready to copy") + Summary::ellipsis;
-        } else {
-            c.title = QStringLiteral("Copying ") + Summary::number(p.file) + QStringLiteral(" of ") +
-                      Summary::number(p.files);
-        }
-        c.detail = ByteCount::fileStyle(p.bytesDone) + QStringLiteral(" of ") + ByteCount::fileStyle(p.bytesTotal);
-        const CardSession* session = model.card(u);
-        if (const std::optional<double> left = session ? session->copyTimeLeft() : std::nullopt) c.detail += Summary::dot + Summary::left(*left);
-        c.detail += Summary::dot + QStringLiteral("each file checked against the card");
-        h.pieces.push_back(progress(bytes));
-        h.pieces.push_back(openBoth(true));
-        h.pieces.push_back(Piece::make(K::secondary, QStringLiteral("stop"), QStringLiteral("Stop"), [m, u] {
-            if (CardSession* session = m->card(u)) session->stopCopy();
-        }));
+    case State::copying:
+        showCopying(model, card, r, h);
         break;
-    }
-    case State::waiting: {
-        c.ring = HeaderRing::Waiting{r.waiting == Check1Result::Waiting::reading};
-        c.title = headline;
-        std::optional<AppModel::WaitingShoot> shoot;
-        if (const auto* w = cardValue(model.card(u), &CardSession::waitingShoot); w) shoot = *w;
-        c.detail = shoot ? CardTargets::newProjectDetail(*shoot, r) : Summary::cardLines(r, 3).join(QLatin1Char('\n'));
-        h.pieces = CardTargets::newProjectButtons(model, card, shoot, r);
+    case State::waiting:
+        showWaiting(model, card, r, headline, h);
         break;
-    }
     case State::busy:
         c.ring = HeaderRing::Waiting{true};
         c.title = QStringLiteral("Updating") + Summary::ellipsis;
@@ -233,30 +274,14 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
         c.ring = HeaderRing::Remembered{};
         c.title = headline;
         c.detail = cardDetail();
-        if (plugged) h.pieces.push_back(showButton(true));
+        if (plugged) h.pieces.push_back(showButton(model, u, true));
         break;
     case State::checking: {
         c.ring = HeaderRing::Waiting{true};
         c.title = headline;
-        QString prefix;
-        const auto* reading = cardValue(model.card(u), &CardSession::reading);
-        if (reading) {
-            const auto* bytes = cardValue(model.card(u), &CardSession::readingBytes);
-            const AppModel::ByteCount b =
-                bytes ? *bytes : AppModel::ByteCount{0, 0, now};
-            prefix = QStringLiteral("Checked ") +
-                     Summary::checkingProgress(reading->done, reading->total, b.done, b.total, b.started,
-                                               now) +
-                     QStringLiteral(". ");
-            double value = 0;
-            if (bytes && bytes->total >= 1)
-                value = double(bytes->done) / double(bytes->total);
-            else
-                value = double(reading->done) / double(std::max<int64_t>(reading->total, 1));
-            h.pieces.push_back(progress(value));
-        }
+        const QString prefix = checkingProgress(model, u, now, h);
         c.detail = prefix + cardDetail();
-        h.pieces.push_back(openBoth(plugged && !r.fromMemory));
+        h.pieces.push_back(openBoth(model, card, plugged && !r.fromMemory));
         // The checking row's button has no hot-key tip.
         h.pieces.back().tip.clear();
         break;
@@ -266,8 +291,8 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
         c.title = headline;
         c.detail = cardDetail();
         if (plugged) {
-            h.pieces.push_back(showButton(false));
-            h.pieces.push_back(ejectButton(K::primary));
+            h.pieces.push_back(showButton(model, u, false));
+            h.pieces.push_back(ejectButton(model, u, K::primary));
         }
         break;
     case State::empty:
@@ -288,8 +313,8 @@ Header make(AppModel& model, const DriveRecord& card, const Check1Result& r, Dat
         c.title = headline;
         c.detail = cardDetail();
         if (plugged) {
-            h.pieces.push_back(showButton(false));
-            h.pieces.push_back(ejectButton(K::secondary));
+            h.pieces.push_back(showButton(model, u, false));
+            h.pieces.push_back(ejectButton(model, u, K::secondary));
         }
         break;
     }

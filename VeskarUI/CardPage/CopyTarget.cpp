@@ -46,89 +46,95 @@ Piece otherFolders(bool setsAside) {
     return p;
 }
 
-}  // namespace
+using K = Piece::Kind;
 
-std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, const BlockInputs& in) {
-    using K = Piece::Kind;
+Piece addToPiece(AppModel* m, const QString& id, const BlockInputs& in, K kind) {
+    return Piece::make(kind, QStringLiteral("addTo"), QStringLiteral("Add to ") + in.sameDayShoot->name + Summary::ellipsis,
+                       [m, id] { m->shootForms().setAddToShootFor(id); });
+}
+
+// No project suggested for the card's files: add to the day's project, set up
+// the drive's folders, or choose a folder or a new project.
+std::vector<Piece> withoutSuggestion(AppModel& model, const DriveRecord& card, const BlockInputs& in) {
     AppModel* m = &model;
     const QString id = card.uuid;
-    const bool live = !in.check.fromMemory.has_value();
-    const bool plugged = model.driveList().isMounted(card);
     std::vector<Piece> out;
-
-    const auto addTo = [&](K kind) {
-        return Piece::make(kind, QStringLiteral("addTo"), QStringLiteral("Add to ") + in.sameDayShoot->name + Summary::ellipsis,
-                           [m, id] { m->shootForms().setAddToShootFor(id); });
-    };
-    const auto newProject = [&](K kind) { return newProjectPiece(m, id, kind); };
-
-    if (live && model.card(id) && model.card(id)->askingTarget()) {
-        out.push_back(caption(QStringLiteral("pickDrive"), QStringLiteral("Pick a drive below")));
-        return out;
+    if (in.sameDayShoot) {
+        out.push_back(otherFolders(false));
+        out.push_back(addToPiece(m, id, in, K::primary));
+    } else if (const std::optional<DriveRecord> setup = askCard(model.card(id), &CardSession::needsFolderSetup)) {
+        const DriveRecord drive = *setup;
+        out.push_back(Piece::make(K::primary, QStringLiteral("setUpFolders"),
+                                  QStringLiteral("Set up ") + drive.name + QStringLiteral("'s folders") + Summary::ellipsis,
+                                  [m, drive] { m->setup().startFolderSetup(drive, false); }));
+    } else {
+        out.push_back(Piece::make(K::secondary, QStringLiteral("chooseFolder"),
+                                  QStringLiteral("Choose folder") + Summary::ellipsis,
+                                  [m, card] { if (CardSession* session = m->card(card.uuid)) session->chooseFolder(false); }));
+        out.push_back(newProjectPiece(m, id, K::primary));
     }
-    if (live && in.noSuggestion) {
+    return out;
+}
+
+// No copy plan: the folders the project lacks, or both sides opened.
+std::vector<Piece> withoutPlan(AppModel& model, const DriveRecord& card, const BlockInputs& in, bool plugged) {
+    AppModel* m = &model;
+    std::vector<Piece> out;
+    if (in.addFolders) {
+        bool guessed = false;
+        for (const Check1Result::Group& g : in.check.groups) {
+            if (g.status == Status::red && g.isGuess() && g.suggest == in.addFolders->missing.destination)
+                guessed = true;
+        }
+        if (guessed) out.push_back(otherFolders(true));
+        const AppModel::AddFolders offer = *in.addFolders;
+        out.push_back(Piece::make(K::primary, QStringLiteral("addFolders"),
+                                  QStringLiteral("Add ") + offer.missing.label() + QStringLiteral(" to ") +
+                                      offer.missing.shootName() + Summary::ellipsis,
+                                  [m, offer] { m->shootForms().setAddFolders(offer); }, plugged));
+    } else {
+        if (in.homelessRed >= 1) out.push_back(otherFolders(false));
+        out.push_back(Piece::make(K::primary, QStringLiteral("openBoth"), openBothText,
+                                  [m, card] { if (CardSession* session = m->card(card.uuid)) session->openBoth(std::nullopt); }, plugged));
+    }
+    return out;
+}
+
+// A copy planned: the copy and the choices around it.
+std::vector<Piece> withPlan(AppModel& model, const DriveRecord& card, const BlockInputs& in, bool plugged) {
+    AppModel* m = &model;
+    const QString id = card.uuid;
+    std::vector<Piece> out;
+    if (const std::optional<DriveRecord> other = askCard(model.card(id), &CardSession::roomElsewhere)) {
+        const QString drive = other->uuid;
+        out.push_back(Piece::make(K::secondary, QStringLiteral("roomElsewhere"),
+                                  QStringLiteral("Copy to ") + other->name + QStringLiteral(" instead"),
+                                  [m, drive, id] { m->copyTargets().choose(drive, id); }));
+    }
+    if (in.homelessRed >= 1) {
         if (in.sameDayShoot) {
             out.push_back(otherFolders(false));
-            out.push_back(addTo(K::primary));
-        } else if (const std::optional<DriveRecord> setup = askCard(model.card(id), &CardSession::needsFolderSetup)) {
-            const DriveRecord drive = *setup;
-            out.push_back(Piece::make(K::primary, QStringLiteral("setUpFolders"),
-                                      QStringLiteral("Set up ") + drive.name + QStringLiteral("'s folders") + Summary::ellipsis,
-                                      [m, drive] { m->setup().startFolderSetup(drive, false); }));
+            out.push_back(addToPiece(m, id, in, K::secondary));
         } else {
-            out.push_back(Piece::make(K::secondary, QStringLiteral("chooseFolder"),
-                                      QStringLiteral("Choose folder") + Summary::ellipsis,
-                                      [m, card] { if (CardSession* session = m->card(card.uuid)) session->chooseFolder(false); }));
-            out.push_back(newProject(K::primary));
+            out.push_back(newProjectPiece(m, id, K::secondary));
         }
-        return out;
+    } else if (plugged) {
+        out.push_back(otherFolders(true));
     }
-    if (live && !in.plan) {
-        if (in.addFolders) {
-            bool guessed = false;
-            for (const Check1Result::Group& g : in.check.groups) {
-                if (g.status == Status::red && g.isGuess() && g.suggest == in.addFolders->missing.destination)
-                    guessed = true;
-            }
-            if (guessed) out.push_back(otherFolders(true));
-            const AppModel::AddFolders offer = *in.addFolders;
-            out.push_back(Piece::make(K::primary, QStringLiteral("addFolders"),
-                                      QStringLiteral("Add ") + offer.missing.label() + QStringLiteral(" to ") +
-                                          offer.missing.shootName() + Summary::ellipsis,
-                                      [m, offer] { m->shootForms().setAddFolders(offer); }, plugged));
-        } else {
-            if (in.homelessRed >= 1) out.push_back(otherFolders(false));
-            out.push_back(Piece::make(K::primary, QStringLiteral("openBoth"), openBothText,
-                                      [m, card] { if (CardSession* session = m->card(card.uuid)) session->openBoth(std::nullopt); }, plugged));
-        }
-        return out;
-    }
-    if (live) {
-        if (const std::optional<DriveRecord> other = askCard(model.card(id), &CardSession::roomElsewhere)) {
-            const QString drive = other->uuid;
-            out.push_back(Piece::make(K::secondary, QStringLiteral("roomElsewhere"),
-                                      QStringLiteral("Copy to ") + other->name + QStringLiteral(" instead"),
-                                      [m, drive, id] { m->copyTargets().choose(drive, id); }));
-        }
-        if (in.homelessRed >= 1) {
-            if (in.sameDayShoot) {
-                out.push_back(otherFolders(false));
-                out.push_back(addTo(K::secondary));
-            } else {
-                out.push_back(newProject(K::secondary));
-            }
-        } else if (plugged) {
-            out.push_back(otherFolders(true));
-        }
-        out.push_back(Piece::make(K::primary, QStringLiteral("copy"), Summary::copyButton(*in.plan),
-                                  [m, id] {
-                                      if (CardSession* session = m->card(id)) session->copy(false);
-                                  }, plugged && in.plan->problems.empty()));
-        out.push_back(Piece::make(K::secondary, QStringLiteral("openBoth"), openBothText,
-                                  [m, card] { if (CardSession* session = m->card(card.uuid)) session->openBoth(std::nullopt); }, true, openBothTip));
-        return out;
-    }
-    // A remembered result.
+    out.push_back(Piece::make(K::primary, QStringLiteral("copy"), Summary::copyButton(*in.plan),
+                              [m, id] {
+                                  if (CardSession* session = m->card(id)) session->copy(false);
+                              }, plugged && in.plan->problems.empty()));
+    out.push_back(Piece::make(K::secondary, QStringLiteral("openBoth"), openBothText,
+                              [m, card] { if (CardSession* session = m->card(card.uuid)) session->openBoth(std::nullopt); }, true, openBothTip));
+    return out;
+}
+
+// A remembered result: the new project waiting for the drive, or the drive to plug in.
+std::vector<Piece> rememberedResult(AppModel& model, const DriveRecord& card, const BlockInputs& in, bool plugged) {
+    AppModel* m = &model;
+    const QString id = card.uuid;
+    std::vector<Piece> out;
     const auto* waiting = cardValue(model.card(id), &CardSession::waitingShoot);
     if (waiting) {
         out.push_back(caption(QStringLiteral("readyCaption"), QStringLiteral("New project ") + waiting->client +
@@ -138,8 +144,23 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
     }
     out.push_back(caption(QStringLiteral("plugInCaption"),
                           QStringLiteral("Plug in ") + in.check.target + QStringLiteral(" to copy")));
-    if (in.noSuggestion && plugged) out.push_back(newProject(K::primary));
+    if (in.noSuggestion && plugged) out.push_back(newProjectPiece(m, id, K::primary));
     return out;
+}
+
+}  // namespace
+
+std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, const BlockInputs& in) {
+    const QString id = card.uuid;
+    const bool live = !in.check.fromMemory.has_value();
+    const bool plugged = model.driveList().isMounted(card);
+
+    if (live && model.card(id) && model.card(id)->askingTarget())
+        return {caption(QStringLiteral("pickDrive"), QStringLiteral("Pick a drive below"))};
+    if (live && in.noSuggestion) return withoutSuggestion(model, card, in);
+    if (live && !in.plan) return withoutPlan(model, card, in, plugged);
+    if (live) return withPlan(model, card, in, plugged);
+    return rememberedResult(model, card, in, plugged);
 }
 
 QString waitingLabel(const AppModel::WaitingShoot& shoot) {

@@ -47,12 +47,37 @@ SortDoneView::SortDoneView(AppModel& model, const SortDone& done, QWidget* paren
     const std::vector<VerifiedCopy::Outcome> copied = done.report.copied();
     const int count = static_cast<int>(copied.size());
     allGood_ = done.report.complete() && copied.size() == done.report.outcomes.size();
-    const QString source = done.plan.sourceName();
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(18, 18, 18, 18);
     stack->setSpacing(12);
+    stack->addWidget(buildPanel(model, done, count));
 
+    if (!allGood_) {
+        for (const QString& line : done.lines()) {
+            QLabel* label = plainLabel(line, Look::font(12), 1.0, this);
+            label->setWordWrap(true);
+            summary_.push_back(label);
+            stack->addWidget(label);
+        }
+    }
+
+    stack->addWidget(buildFileList(done, copied), 1);
+
+    if (done.canBin() && model.sorting().binEmptiesItself()) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(6);
+        row->addWidget(doneSymbolLabel(QStringLiteral("exclamationmark.triangle"), doneOrange, 14, this), 0, Qt::AlignTop);
+        warning_ = inked(plainLabel(SortResultWording::binWarning(done.drive), Look::font(11.5), 1.0, this), doneOrange);
+        warning_->setWordWrap(true);
+        row->addWidget(warning_, 1);
+        stack->addLayout(row);
+    }
+
+    stack->addLayout(buildActions(done, count));
+}
+
+QWidget* SortDoneView::buildPanel(AppModel& model, const SortDone& done, int count) {
     panel_ = new QWidget(this);
     auto* panelRow = new QHBoxLayout(panel_);
     panelRow->setContentsMargins(14, 14, 14, 14);
@@ -68,17 +93,10 @@ SortDoneView::SortDoneView(AppModel& model, const SortDone& done, QWidget* paren
     texts->addWidget(title_);
     texts->addWidget(place_);
     panelRow->addLayout(texts, 1);
-    stack->addWidget(panel_);
+    return panel_;
+}
 
-    if (!allGood_) {
-        for (const QString& line : done.lines()) {
-            QLabel* label = plainLabel(line, Look::font(12), 1.0, this);
-            label->setWordWrap(true);
-            summary_.push_back(label);
-            stack->addWidget(label);
-        }
-    }
-
+QWidget* SortDoneView::buildFileList(const SortDone& done, const std::vector<VerifiedCopy::Outcome>& copied) {
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -95,21 +113,14 @@ SortDoneView::SortDoneView(AppModel& model, const SortDone& done, QWidget* paren
     scroll->setWidget(list);
     list->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
-    stack->addWidget(scroll, 1);
+    return scroll;
+}
 
-    if (done.canBin() && model.sorting().binEmptiesItself()) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(6);
-        row->addWidget(doneSymbolLabel(QStringLiteral("exclamationmark.triangle"), doneOrange, 14, this), 0, Qt::AlignTop);
-        warning_ = inked(plainLabel(SortResultWording::binWarning(done.drive), Look::font(11.5), 1.0, this), doneOrange);
-        warning_->setWordWrap(true);
-        row->addWidget(warning_, 1);
-        stack->addLayout(row);
-    }
-
+QHBoxLayout* SortDoneView::buildActions(const SortDone& done, int count) {
     auto* actions = new QHBoxLayout;
     actions->setSpacing(10);
-    status_ = plainLabel(SortResultWording::statusText(source, done.binned), Look::font(11.5), Look::secondary, this);
+    status_ = plainLabel(SortResultWording::statusText(done.plan.sourceName(), done.binned), Look::font(11.5),
+                         Look::secondary, this);
     status_->setWordWrap(true);
     actions->addWidget(status_, 1);
     if (done.binning) {
@@ -134,11 +145,10 @@ SortDoneView::SortDoneView(AppModel& model, const SortDone& done, QWidget* paren
     show_ = new KitButton(KitButton::Kind::secondary, QStringLiteral("Show in File Manager"), this);
     done_ = new KitButton(KitButton::Kind::primary, QStringLiteral("Done"), this);
     for (KitButton* b : {sortMore_, show_, done_}) actions->addWidget(b);
-    stack->addLayout(actions);
-
     connect(sortMore_, &QAbstractButton::clicked, this, [this] { model_.sorting().again(); });
     connect(show_, &QAbstractButton::clicked, this, [this] { model_.sorting().showAssets(); });
     connect(done_, &QAbstractButton::clicked, this, [this] { model_.sorting().close(); });
+    return actions;
 }
 
 QWidget* SortDoneView::fileLine(const QString& name, const SortDone& done) {

@@ -6,6 +6,7 @@
 
 class AppModel;
 class KitButton;
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 
@@ -40,6 +41,11 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // The parts, top to bottom: the panel with the outcome and the place, the
+    // copied files' list, the row of the status and the buttons.
+    QWidget* buildPanel(AppModel& model, const SortDone& done, int count);
+    QWidget* buildFileList(const SortDone& done, const std::vector<VerifiedCopy::Outcome>& copied);
+    QHBoxLayout* buildActions(const SortDone& done, int count);
     QWidget* fileLine(const QString& name, const SortDone& done);
 
     AppModel& model_;

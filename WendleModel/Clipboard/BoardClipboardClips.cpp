@@ -136,64 +136,68 @@ std::vector<std::optional<MediaItem>> plannedCopies(Storage* storage, const Past
     return out;
 }
 
-}  // namespace
-
-std::optional<MediaItem> BoardClipboard::copyClipMedia(const std::optional<MediaItem>& picture, const CardClip& clip) {
-    const std::shared_ptr<Storage>& storage = host_.storage();
-    if (!storage) return std::nullopt;
-    return storedCopy(*storage, picture, clip);
+// The clip's cards, with its pictures as new picture cards in a grid below
+// them (around the view's centre when the clip has no cards).
+std::vector<FreeCard> cardsWithPictures(const CardClip& clip, const Point& camera) {
+    std::vector<FreeCard> cards = clip.cards;
+    if (clip.pictures.empty()) return cards;
+    const Rect top = clipBox(cards, {});
+    const bool none = top.isNull();
+    const double left = none ? camera.x - 400 : top.minX();
+    const double gridTop = none ? camera.y - 120 : top.maxY() + 40;
+    std::vector<double> aspects;
+    for (const MediaItem& m : clip.pictures) aspects.push_back(m.aspect);
+    const std::vector<Rect> frames = FreeLayout::grid(aspects, Point{left + 400, gridTop}, 20);
+    for (std::size_t i = 0; i < frames.size() && i < clip.pictures.size(); ++i)
+        cards.emplace_back(QUuid::createUuid(), FreeKind::image, frames[i].x, frames[i].y, frames[i].width,
+                           QString(), QString(), QString(), std::vector<ListItem>{}, clip.pictures[i]);
+    return cards;
 }
 
-void BoardClipboard::placeClip(const CardClip& clip, const QUuid& boardId, std::optional<Point> offset) {
-    if (!host_.boardHandle(boardId)) return;
-    const std::shared_ptr<Storage>& storage = host_.storage();
-    const Point camera = host_.camera();
-    std::vector<FreeCard> cards = clip.cards;
-    if (!clip.pictures.empty()) {
-        const Rect top = clipBox(cards, {});
-        const bool none = top.isNull();
-        const double left = none ? camera.x - 400 : top.minX();
-        const double gridTop = none ? camera.y - 120 : top.maxY() + 40;
-        std::vector<double> aspects;
-        for (const MediaItem& m : clip.pictures) aspects.push_back(m.aspect);
-        const std::vector<Rect> frames = FreeLayout::grid(aspects, Point{left + 400, gridTop}, 20);
-        for (std::size_t i = 0; i < frames.size() && i < clip.pictures.size(); ++i)
-            cards.emplace_back(QUuid::createUuid(), FreeKind::image, frames[i].x, frames[i].y, frames[i].width,
-                               QString(), QString(), QString(), std::vector<ListItem>{}, clip.pictures[i]);
-    }
-    const Rect box = clipBox(cards, clip.lines);
-    const Point d = offset ? *offset
-                           : Point{camera.x - box.w() / 2 - box.minX(), camera.y - box.h() / 2 - box.minY()};
-
-    // The pictures of the cards and of their shots' frames, stored anew all at once.
+// The pictures of the cards and of their shots' frames, in the order they are
+// copied, and each card's shot in the clip.
+struct ClipPictures {
     std::vector<const std::optional<MediaItem>*> pictures;
     std::vector<const Shot*> cardShots;
+};
+
+ClipPictures picturesOf(const std::vector<FreeCard>& cards, const CardClip& clip) {
+    ClipPictures out;
     for (const FreeCard& old : cards) {
-        pictures.push_back(&old.media);
+        out.pictures.push_back(&old.media);
         const auto shot = old.shot ? std::find_if(clip.shots.begin(), clip.shots.end(), [&](const Shot& s) { return s.id == *old.shot; })
                                    : clip.shots.end();
-        cardShots.push_back(shot != clip.shots.end() ? &*shot : nullptr);
-        if (cardShots.back()) pictures.push_back(&cardShots.back()->frame);
+        out.cardShots.push_back(shot != clip.shots.end() ? &*shot : nullptr);
+        if (out.cardShots.back()) out.pictures.push_back(&out.cardShots.back()->frame);
     }
-    std::vector<PastedPictures::Picture> toWrite;
-    std::vector<std::optional<MediaItem>> copies = plannedCopies(storage.get(), pictures_.pasted(), pictures, clip, toWrite);
-    auto nextCopy = copies.begin();
+    return out;
+}
 
+// The clip's things as they land: new ids, moved by `d`, with their copied pictures.
+struct Placing {
     std::map<QUuid, QUuid> newIds;
-    for (const FreeCard& c : cards) newIds[c.id] = QUuid::createUuid();
-    std::vector<QUuid> noted;
+    std::vector<QUuid> noted;  // the top things, in the clip's order
     std::vector<FreeCard> placed;
     std::vector<Shot> shots;
     std::set<QUuid> placedOld;
+    std::vector<Line> lines;
+};
+
+// A picture card whose picture could not be copied is left out; a shot card
+// takes a copy of its shot, not done, with its frame's copy.
+void placeCards(Placing& p, const std::vector<FreeCard>& cards, const std::vector<const Shot*>& cardShots,
+                std::vector<std::optional<MediaItem>>& copies, const Point& d) {
+    auto nextCopy = copies.begin();
+    for (const FreeCard& c : cards) p.newIds[c.id] = QUuid::createUuid();
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const FreeCard& old = cards[i];
         FreeCard c = old;
-        c.id = newIds[old.id];
-        c.parent = old.parent && newIds.count(*old.parent) ? std::optional<QUuid>(newIds[*old.parent]) : std::nullopt;
+        c.id = p.newIds[old.id];
+        c.parent = old.parent && p.newIds.count(*old.parent) ? std::optional<QUuid>(p.newIds[*old.parent]) : std::nullopt;
         if (!c.parent) {
             c.x = std::max(c.x + d.x, 20.0);
             c.y = std::max(c.y + d.y, 20.0);
-            noted.push_back(c.id);
+            p.noted.push_back(c.id);
         }
         c.media = std::move(*nextCopy++);
         std::optional<MediaItem> frame;
@@ -206,37 +210,80 @@ void BoardClipboard::placeClip(const CardClip& clip, const QUuid& boardId, std::
                 copy.done = false;
                 copy.frame = std::move(frame);
                 c.shot = copy.id;
-                shots.push_back(std::move(copy));
+                p.shots.push_back(std::move(copy));
             } else if (c.kind == FreeKind::shot) {
                 c.shot.reset();
             }
         }
-        placedOld.insert(old.id);
-        placed.push_back(std::move(c));
+        p.placedOld.insert(old.id);
+        p.placed.push_back(std::move(c));
     }
-    std::vector<Line> lines;
-    for (const Line& old : clip.lines) {
+}
+
+// Lines keep only the ends whose cards landed.
+void placeLines(Placing& p, const std::vector<Line>& clipLines, const Point& d) {
+    for (const Line& old : clipLines) {
         Line l = old;
         l.id = QUuid::createUuid();
         const auto mapEnd = [&](const std::optional<QUuid>& end) {
-            return end && placedOld.count(*end) ? std::optional<QUuid>(newIds[*end]) : std::nullopt;
+            return end && p.placedOld.count(*end) ? std::optional<QUuid>(p.newIds[*end]) : std::nullopt;
         };
         l.from = mapEnd(old.from);
         l.to = mapEnd(old.to);
         l.x1 += d.x, l.x2 += d.x, l.y1 += d.y, l.y2 += d.y;
-        noted.push_back(l.id);
-        lines.push_back(std::move(l));
+        p.noted.push_back(l.id);
+        p.lines.push_back(std::move(l));
     }
+}
+
+// The top things that landed, to be picked.
+std::set<QUuid> landedPick(const Placing& p) {
+    std::set<QUuid> topPlaced;
+    for (const FreeCard& c : p.placed)
+        if (!c.parent) topPlaced.insert(c.id);
+    for (const Line& l : p.lines) topPlaced.insert(l.id);
+    std::set<QUuid> pick;
+    for (const QUuid& id : p.noted)
+        if (topPlaced.count(id)) pick.insert(id);
+    return pick;
+}
+
+}  // namespace
+
+std::optional<MediaItem> BoardClipboard::copyClipMedia(const std::optional<MediaItem>& picture, const CardClip& clip) {
+    const std::shared_ptr<Storage>& storage = host_.storage();
+    if (!storage) return std::nullopt;
+    return storedCopy(*storage, picture, clip);
+}
+
+void BoardClipboard::placeClip(const CardClip& clip, const QUuid& boardId, std::optional<Point> offset) {
+    if (!host_.boardHandle(boardId)) return;
+    const std::shared_ptr<Storage>& storage = host_.storage();
+    const Point camera = host_.camera();
+    const std::vector<FreeCard> cards = cardsWithPictures(clip, camera);
+    const Rect box = clipBox(cards, clip.lines);
+    const Point d = offset ? *offset
+                           : Point{camera.x - box.w() / 2 - box.minX(), camera.y - box.h() / 2 - box.minY()};
+
+    // The pictures of the cards and of their shots' frames, stored anew all at once.
+    const ClipPictures pictures = picturesOf(cards, clip);
+    std::vector<PastedPictures::Picture> toWrite;
+    std::vector<std::optional<MediaItem>> copies =
+        plannedCopies(storage.get(), pictures_.pasted(), pictures.pictures, clip, toWrite);
+
+    Placing p;
+    placeCards(p, cards, pictures.cardShots, copies, d);
+    placeLines(p, clip.lines, d);
     host_.clearLastRecord();
     bool took = false;
     host_.update(boardId, [&](Board& b) {
         took = true;
-        for (FreeCard c : placed) {
+        for (FreeCard c : p.placed) {
             c.z = b.nextZ();
             b.free.push_back(std::move(c));
         }
-        b.lines.insert(b.lines.end(), lines.begin(), lines.end());
-        for (Shot& s : shots) {
+        b.lines.insert(b.lines.end(), p.lines.begin(), p.lines.end());
+        for (Shot& s : p.shots) {
             const auto last = static_cast<std::int64_t>(b.scenes.empty() ? 0 : b.scenes.size() - 1);
             ShotList::add(std::move(s), last, b.scenes);
         }
@@ -246,14 +293,7 @@ void BoardClipboard::placeClip(const CardClip& clip, const QUuid& boardId, std::
     pictures_.pasted().store(storage, std::move(toWrite), this, [this, boardId](const std::set<QString>& failed) {
         if (!failed.empty()) dropUnstoredPictures(failed, boardId);
     });
-    std::set<QUuid> topPlaced;
-    for (const FreeCard& c : placed)
-        if (!c.parent) topPlaced.insert(c.id);
-    for (const Line& l : lines) topPlaced.insert(l.id);
-    std::set<QUuid> pick;
-    for (const QUuid& id : noted)
-        if (topPlaced.count(id)) pick.insert(id);
-    pickPlaced(std::move(pick));
+    pickPlaced(landedPick(p));
 }
 
 void BoardClipboard::dropUnstoredPictures(const std::set<QString>& failed, const QUuid& boardId) {

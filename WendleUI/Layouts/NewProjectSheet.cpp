@@ -59,6 +59,30 @@ NewProjectSheet::NewProjectSheet(WendleModel& model, QWidget* parent) : QDialog(
 
     QVBoxLayout* picking = block(sheet, 8);
     picking->addWidget(new CardLabel(LayoutWords::layout(), this));
+    picking->addWidget(buildLayoutRow());
+    summary_ = new PlanningLabel(QString(), planningFont(12), Planning::inkSoft(), this);
+    summary_->setObjectName(QStringLiteral("layoutSummary"));
+    summary_->setWordWrap(true);
+    picking->addWidget(summary_);
+
+    auto* footer = new QHBoxLayout;
+    footer_ = new PlanningLabel(QString(), font(), Planning::inkSoft(), this);
+    footer_->setObjectName(QStringLiteral("pickedTitle"));
+    footer->addWidget(footer_);
+    footer->addStretch(1);
+    cancel_ = new QPushButton(LayoutWords::cancel(), this);
+    cancel_->setAutoDefault(false);
+    create_ = new QPushButton(LayoutWords::createProject(), this);
+    create_->setDefault(true);
+    footer->addWidget(cancel_);
+    footer->addWidget(create_);
+    sheet->addLayout(footer);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(create_, &QPushButton::clicked, this, &NewProjectSheet::createProject);
+    refresh();
+}
+
+QScrollArea* NewProjectSheet::buildLayoutRow() {
     // Many saved layouts make the row wider than the sheet: it then scrolls sideways.
     auto* scroller = new QScrollArea(this);
     scroller->setFrameShape(QFrame::NoFrame);
@@ -89,27 +113,7 @@ NewProjectSheet::NewProjectSheet(WendleModel& model, QWidget* parent) : QDialog(
     scroller->setWidget(strip);
     const int chipHeight = chips_.empty() ? 0 : chips_.front()->height();
     scroller->setFixedSize(760 - 44, chipHeight + scroller->horizontalScrollBar()->sizeHint().height());
-    picking->addWidget(scroller);
-    summary_ = new PlanningLabel(QString(), planningFont(12), Planning::inkSoft(), this);
-    summary_->setObjectName(QStringLiteral("layoutSummary"));
-    summary_->setWordWrap(true);
-    picking->addWidget(summary_);
-
-    auto* footer = new QHBoxLayout;
-    footer_ = new PlanningLabel(QString(), font(), Planning::inkSoft(), this);
-    footer_->setObjectName(QStringLiteral("pickedTitle"));
-    footer->addWidget(footer_);
-    footer->addStretch(1);
-    cancel_ = new QPushButton(LayoutWords::cancel(), this);
-    cancel_->setAutoDefault(false);
-    create_ = new QPushButton(LayoutWords::createProject(), this);
-    create_->setDefault(true);
-    footer->addWidget(cancel_);
-    footer->addWidget(create_);
-    sheet->addLayout(footer);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(create_, &QPushButton::clicked, this, &NewProjectSheet::createProject);
-    refresh();
+    return scroller;
 }
 
 void NewProjectSheet::addChip(LayoutChip* chip, std::function<void()> pick) {

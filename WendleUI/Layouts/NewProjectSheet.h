@@ -9,6 +9,7 @@ class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace wendle {
 
@@ -44,6 +45,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The row of layouts to pick from: the offered ones, then the saved ones.
+    QScrollArea* buildLayoutRow();
     void addChip(LayoutChip* chip, std::function<void()> pick);
     void refresh();
 

@@ -46,7 +46,21 @@ void ShotGridItem::follow(const Input& in) {
     const ShotGrid::Layout layout =
         ShotGrid::layout(counts, in.content.width(), std::max(0.0, in.content.height() - ShotGrid::kButtonRow));
 
-    // Tiles by shot id: new ones made, gone ones deleted, the rest shown anew.
+    followTiles(in, scenes, layout);
+    followHeadings(in, scenes, layout);
+
+    // The add row, under the lowest tile or heading.
+    double lowest = -1;
+    for (const Rect& r : layout.tiles) lowest = std::max(lowest, r.maxY());
+    for (const Rect& r : layout.headings) lowest = std::max(lowest, r.maxY());
+    const QPointF row(0, lowest < 0 ? ShotGrid::kGap : lowest + ShotGrid::kGap);
+    if (row != addRow_) {
+        addRow_ = row;
+        update();
+    }
+}
+
+void ShotGridItem::followTiles(const Input& in, const std::vector<ShotScene>& scenes, const ShotGrid::Layout& layout) {
     std::vector<QUuid> order;
     QHash<QUuid, ShotTileItem*> kept;
     std::size_t k = 0;
@@ -84,8 +98,9 @@ void ShotGridItem::follow(const Input& in) {
     qDeleteAll(tiles_);
     tiles_ = std::move(kept);
     order_ = std::move(order);
+}
 
-    // Headings by position among the scenes shown.
+void ShotGridItem::followHeadings(const Input& in, const std::vector<ShotScene>& scenes, const ShotGrid::Layout& layout) {
     while (headings_.size() > layout.headings.size()) {
         delete headings_.back();
         headings_.pop_back();
@@ -111,15 +126,6 @@ void ShotGridItem::follow(const Input& in) {
         shown.typing = !in.readOnly && activeIs(in.active, in.section, ShotGridKeys::sceneKey(scenes[i].id), true);
         headings_[i]->setPos(frame.minX(), frame.minY());
         headings_[i]->show(std::move(shown));
-    }
-
-    double lowest = -1;
-    for (const Rect& r : layout.tiles) lowest = std::max(lowest, r.maxY());
-    for (const Rect& r : layout.headings) lowest = std::max(lowest, r.maxY());
-    const QPointF row(0, lowest < 0 ? ShotGrid::kGap : lowest + ShotGrid::kGap);
-    if (row != addRow_) {
-        addRow_ = row;
-        update();
     }
 }
 

@@ -16,6 +16,7 @@ namespace wendle {
 
 class SceneHeadingItem;
 class ShotTileItem;
+namespace ShotGrid { struct Layout; }
 
 // The shot list drawn in a shots section below its title strip: a tile per
 // shot of the scenes shown, a heading over each scene from two scenes on, and
@@ -76,6 +77,11 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    // Following the board: the tiles by shot id (new ones made, gone ones
+    // deleted, the rest shown anew), and the headings by position among the
+    // scenes shown, each where the layout puts it.
+    void followTiles(const Input& in, const std::vector<ShotScene>& scenes, const ShotGrid::Layout& layout);
+    void followHeadings(const Input& in, const std::vector<ShotScene>& scenes, const ShotGrid::Layout& layout);
     // The tiles meeting `seen` (the grid's points), each at its place; the
     // pictures of those far out of `reach` let go.
     void paintTiles(QPainter& p, const QRectF& seen, const QRectF& reach);

@@ -89,51 +89,7 @@ std::unique_ptr<TempFile> TempFile::create(int index, const Item& item, const QS
 
     // Else the hidden name, held under an exclusive lock.
     if (!t->unnamed_) {
-        t->hidden_ = CopyLeftovers::hiddenName(item.name);
-        const QByteArray hidden = encoded(t->hidden_);
-        for (int attempt = 0; attempt < 3 && t->write_ < 0; ++attempt) {
-            // A leftover of an earlier copy goes first; one that a live copy holds is someone else's copy.
-            const auto old = CopyLeftovers::removeUnlessHeld(dir + u'/' + t->hidden_, plan.target.mount);
-            if (old == CopyLeftovers::Outcome::held) throw busy(item, plan);
-            fd = Seam::openat(Seam::Call::create, index, folder, hidden.constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-            if (fd < 0) {
-                const int e = errno;
-                if (e == EEXIST && old != CopyLeftovers::Outcome::kept) continue;  // made by another copy meanwhile
-                CopyError error = errorFromErrno(e, plan);
-                // A create whose answer was lost on the drive's side (a FUSE
-                // daemon that made the file and died) may have made the name.
-                if (!refusedBeforeMaking(e)) error.leftover = t->hiddenPath();
-                throw error;
-            }
-            // From here the name is this copy's: every failure removes it, or
-            // names it as a leftover when it cannot be proven gone.
-            t->write_ = fd;
-            if (::fstat(fd, &st) != 0) throw t->abandon(errorFromErrno(errno, plan));
-            t->device_ = st.st_dev;
-            t->inode_ = st.st_ino;
-            t->identified_ = true;
-            // A scan or another copy looking at the new file lets go of it at once.
-            int locked = -1, e = 0;
-            for (int wait = 0; wait < 50; ++wait) {
-                locked = Seam::flock(index, fd, LOCK_EX | LOCK_NB);
-                e = errno;
-                if (locked == 0 || e != EWOULDBLOCK) break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-            if (locked != 0 && e == EWOULDBLOCK) throw t->abandon(busy(item, plan));
-            if (locked != 0)
-                qCWarning(lcCopy) << "the hidden copy of" << item.name << "could not be locked:" << systemText(e);
-            // A scan that found the name before the lock was taken may have
-            // removed it (or another copy made its own): make another. A look
-            // that fails says nothing of the name: the drive may be gone.
-            if (!t->hiddenIsOurs(&e)) {
-                if (e != 0 && e != ENOENT) throw t->abandon(errorFromErrno(e, plan));
-                closeQuietly(t->write_);
-                t->identified_ = false;
-            }
-        }
-        if (t->write_ < 0) throw busy(item, plan);
+        t->makeHidden(item, plan);
     } else {
         if (::fstat(t->write_, &st) != 0) throw errorFromErrno(errno, plan);
         t->device_ = st.st_dev;
@@ -144,6 +100,59 @@ std::unique_ptr<TempFile> TempFile::create(int index, const Item& item, const QS
     t->hold_ = ::dup(t->write_);
     if (t->hold_ < 0) throw t->abandon(errorFromErrno(errno, plan));
     return t;
+}
+
+void TempFile::makeHidden(const Item& item, const Plan& plan) {
+    hidden_ = CopyLeftovers::hiddenName(item.name);
+    const QByteArray hidden = encoded(hidden_);
+    for (int attempt = 0; attempt < 3 && write_ < 0; ++attempt) {
+        // A leftover of an earlier copy goes first; one that a live copy holds is someone else's copy.
+        const auto old = CopyLeftovers::removeUnlessHeld(dirPath_ + u'/' + hidden_, plan.target.mount);
+        if (old == CopyLeftovers::Outcome::held) throw busy(item, plan);
+        const int fd = Seam::openat(Seam::Call::create, index_, dir_, hidden.constData(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            const int e = errno;
+            if (e == EEXIST && old != CopyLeftovers::Outcome::kept) continue;  // made by another copy meanwhile
+            CopyError error = errorFromErrno(e, plan);
+            // A create whose answer was lost on the drive's side (a FUSE
+            // daemon that made the file and died) may have made the name.
+            if (!refusedBeforeMaking(e)) error.leftover = hiddenPath();
+            throw error;
+        }
+        // From here the name is this copy's: every failure removes it, or
+        // names it as a leftover when it cannot be proven gone.
+        write_ = fd;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) throw abandon(errorFromErrno(errno, plan));
+        device_ = st.st_dev;
+        inode_ = st.st_ino;
+        identified_ = true;
+        lockHidden(item, plan);
+        // A scan that found the name before the lock was taken may have
+        // removed it (or another copy made its own): make another. A look
+        // that fails says nothing of the name: the drive may be gone.
+        int e = 0;
+        if (!hiddenIsOurs(&e)) {
+            if (e != 0 && e != ENOENT) throw abandon(errorFromErrno(e, plan));
+            closeQuietly(write_);
+            identified_ = false;
+        }
+    }
+    if (write_ < 0) throw busy(item, plan);
+}
+
+void TempFile::lockHidden(const Item& item, const Plan& plan) {
+    int locked = -1, e = 0;
+    for (int wait = 0; wait < 50; ++wait) {
+        locked = Seam::flock(index_, write_, LOCK_EX | LOCK_NB);
+        e = errno;
+        if (locked == 0 || e != EWOULDBLOCK) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (locked != 0 && e == EWOULDBLOCK) throw abandon(busy(item, plan));
+    if (locked != 0)
+        qCWarning(lcCopy) << "the hidden copy of" << item.name << "could not be locked:" << systemText(e);
 }
 
 TempFile::~TempFile() {

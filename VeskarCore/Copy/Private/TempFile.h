@@ -71,6 +71,13 @@ private:
     // The hidden name still names the file written. False with `error` 0 when
     // it names another file; with the error number when the look failed.
     bool hiddenIsOurs(int* error) const;
+    // Makes the file under its hidden name and takes its lock: a leftover of an
+    // earlier copy removed first, a name made meanwhile tried again.
+    void makeHidden(const Item& item, const Plan& plan);
+    // The exclusive lock on the hidden file just made, which a scan or another
+    // copy looking at it lets go of at once: held by someone else all along,
+    // the name is busy; any other failure to take it is logged.
+    void lockHidden(const Item& item, const Plan& plan);
     // A failure after the hidden file was made: the file is discarded and,
     // when it could not be proven gone, named as the error's leftover.
     CopyError abandon(CopyError error);

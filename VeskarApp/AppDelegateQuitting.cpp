@@ -1,0 +1,117 @@
+// Quitting: the boards saved first, the question while a copy runs, and the
+// wait for the copies to stop.
+#include "VeskarApp/AppDelegate.h"
+
+#include "WendleModel/WendleWords.h"
+#include "WendleUI/HomeView/HomeWords.h"
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+
+bool AppDelegate::boardsMayGo() {
+    if (loseUnsavedBoards_) return true;
+    planning().saveAndWait();
+    const std::optional<QString> failure = planning().saveFailure();
+    if (!failure) return true;
+    if (unsavedAlert_) {
+        unsavedAlert_->raise();
+        unsavedAlert_->activateWindow();
+        return false;
+    }
+    QWidget* parent = window_ && window_->isVisible() ? window_.data() : nullptr;
+    auto* box = new QMessageBox(QMessageBox::Warning, wendle::HomeWords::alertTitle(),
+                                wendle::WendleWords::couldNotSave(*failure), QMessageBox::NoButton, parent);
+    box->setObjectName(QStringLiteral("unsavedBoardsAlert"));
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(wendle::WendleWords::unsavedWhenQuitting());
+    QPushButton* keep = box->addButton(wendle::WendleWords::keepTrying(), QMessageBox::RejectRole);
+    QPushButton* lose = box->addButton(wendle::WendleWords::quitAndLoseChanges(), QMessageBox::DestructiveRole);
+    box->setDefaultButton(keep);
+    box->setEscapeButton(keep);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::buttonClicked, this, [this, lose](QAbstractButton* chosen) {
+        if (chosen != lose) {
+            planning().saveNow();  // and the next change tries again
+            return;
+        }
+        loseUnsavedBoards_ = true;
+        QTimer::singleShot(0, this, [this] { requestQuit(true); });
+    });
+    unsavedAlert_ = box;
+    box->open();
+    box->raise();
+    box->activateWindow();
+    return false;
+}
+
+void AppDelegate::requestQuit(bool ask) {
+    if (stopStarted_) return;  // already stopping
+    if (ask && !boardsMayGo()) return;
+    if (unsavedAlert_) unsavedAlert_->close();  // a quit that asks no one answers it
+    if (!model_->copyRunning()) {
+        endPlanning();
+        emit quitNow();
+        return;
+    }
+    if (!ask) {
+        stopCopiesAndQuit();
+        return;
+    }
+    if (quitAlert_) {
+        quitAlert_->raise();
+        quitAlert_->activateWindow();
+        return;
+    }
+    QWidget* parent = window_ && window_->isVisible() ? window_.data() : nullptr;
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Veskar"), quitMessage, QMessageBox::NoButton,
+                                parent);
+    box->setObjectName(QStringLiteral("quitAlert"));
+    box->setInformativeText(quitInformative);
+    QPushButton* keep = box->addButton(keepCopying, QMessageBox::RejectRole);
+    QPushButton* stop = box->addButton(stopAndQuit, QMessageBox::DestructiveRole);
+    box->setDefaultButton(keep);
+    box->setEscapeButton(keep);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::buttonClicked, this, [this, stop](QAbstractButton* chosen) {
+        if (chosen == stop) stopCopiesAndQuit();
+    });
+    quitAlert_ = box;
+    // Not exec(): the copies' progress and stop handling go on while it shows.
+    box->open();
+    box->raise();
+    box->activateWindow();
+}
+
+void AppDelegate::stopCopiesAndQuit() {
+    endPlanning();
+    if (quitAlert_) quitAlert_->close();  // SIGTERM while the question is open answers it
+    model_->stopAllCopies();
+    stopStarted_ = model_->now();
+    quitPoll_ = new QTimer(this);
+    quitPoll_->setInterval(options_.quitPollMs);
+    connect(quitPoll_, &QTimer::timeout, this, &AppDelegate::quitTick);
+    quitPoll_->start();
+}
+
+void AppDelegate::quitTick() {
+    ++quitLooks_;
+    if (!model_->copyRunning()) {
+        quitPoll_->stop();
+        endPlanning();  // boards changed while the copies stopped
+        emit quitNow();
+        return;
+    }
+    if (model_->now().unixSeconds() - stopStarted_->unixSeconds() > options_.quitLimitSeconds) {
+        quitPoll_->stop();
+        // A copy that does not stop: the process ends now. Threads joined on
+        // the way out would keep it alive, so nothing is joined; a cut catalog
+        // transaction is rolled back from its journal at the next start.
+        endPlanning();
+        if (window_) QSettings().setValue(geometryKey(), window_->saveGeometry());
+        QSettings().sync();
+        options_.endNow();
+    }
+}

@@ -1,0 +1,85 @@
+#include "VeskarCore/Drives/Private/CardWork.h"
+
+#include "Common/Log.h"
+#include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Drives/DrivesLog.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Media/MediaRules.h"
+#include "VeskarCore/Media/Metadata.h"
+#include "VeskarCore/Media/ReadOnlyFileMedia.h"
+
+namespace DriveScanning {
+
+void markUnreadable(const QStringList& skipped, const QString& uuid, CardWork& work) {
+    for (const QString& path : skipped) {
+        const auto it = work.rows.find(path);
+        if (it == work.rows.end()) {
+            work.marks.insert(path);
+            FileRecord row;
+            row.drive = uuid;
+            row.path = path;
+            row.kind = MediaRules::kind(path);
+            row.counts = true;
+            row.reason = work.unreadableFolders.contains(path) ? MediaRules::unreadableFolderReason
+                                                                : MediaRules::unreadableReason;
+            row.capture = Date::now();
+            row.camera = Metadata::unknownCamera;
+            work.rows.emplace(path, row);
+        } else if (MediaRules::isUnreadable(it->second.reason)) {
+            work.marks.insert(path);
+        }
+    }
+}
+
+void judge(CardWork& work, Catalog& catalog, const WorkContext& context) {
+    context.setStatus(QStringLiteral("Sorting originals from proxies and sidecars\u2026"));
+    QStringList paths;
+    for (const auto& [path, row] : work.rows) paths << path;
+    const QString& mp = work.mountPoint;
+    const auto decisions = MediaRules::classifyCard(
+        paths, catalog.ignoreRules(),
+        [&](const QString& path) -> std::optional<QByteArray> {
+            try {
+                return ReadOnlyFile::readSmall(mp + QLatin1Char('/') + path, kSmallReadLimit);
+            } catch (...) {
+                Log::missed(drivesLog(), QStringLiteral("reading ") + path + QStringLiteral(" on the card"));
+                return std::nullopt;
+            }
+        },
+        [&](const QString& path) -> std::optional<MediaRules::VideoFacts> {
+            const auto facts = ReadOnlyFile::videoInfo(mp + QLatin1Char('/') + path);
+            if (!facts) return std::nullopt;
+            return MediaRules::VideoFacts{int64_t(facts->width) * int64_t(facts->height), facts->duration};
+        },
+        [&](const QString& path) -> std::optional<int> {
+            const auto facts = ReadOnlyFile::imageInfo(mp + QLatin1Char('/') + path);
+            if (!facts) return std::nullopt;
+            return facts->width;
+        });
+    for (auto it = decisions.constBegin(); it != decisions.constEnd(); ++it) {
+        const auto row = work.rows.find(it.key());
+        if (row == work.rows.end()) continue;
+        row->second.counts = it.value().counts;
+        row->second.reason = it.value().reason;
+    }
+    for (auto& [path, row] : work.rows) {
+        if (!row.counts || work.marks.contains(path)) continue;
+        if (row.size == 0) {
+            row.counts = false;
+            row.reason = MediaRules::emptyReason;
+        } else if (row.kind == MediaKind::other && row.size < MediaRules::smallUnknown) {
+            row.counts = false;
+            row.reason = MediaRules::smallUnknownReason;
+        }
+    }
+    for (const QString& path : work.marks) {
+        const auto decision = decisions.constFind(path);
+        if (decision != decisions.constEnd() && !decision->counts) continue;
+        FileRecord& row = work.rows.at(path);
+        row.counts = true;
+        row.reason = work.unreadableFolders.contains(path) ? MediaRules::unreadableFolderReason
+                                                            : MediaRules::unreadableReason;
+    }
+}
+
+}  // namespace DriveScanning

@@ -1,0 +1,71 @@
+#include "VeskarCore/Drives/Private/VolumeWalk.h"
+
+#include "Common/Log.h"
+#include "VeskarCore/Drives/DriveScanner.h"
+#include "VeskarCore/Drives/DrivesLog.h"
+#include "VeskarCore/Drives/Private/MountCheck.h"
+#include "VeskarCore/Files/CopyLeftovers.h"
+#include "VeskarCore/Media/MediaRules.h"
+
+namespace DriveScanning {
+
+namespace {
+
+QString joined(const QString& parent, const QString& name) {
+    return parent.isEmpty() ? name : parent + QLatin1Char('/') + name;
+}
+
+QString under(const QString& mountPoint, const QString& rel) {
+    return rel.isEmpty() ? mountPoint : mountPoint + QLatin1Char('/') + rel;
+}
+
+}  // namespace
+
+void VolumeWalk::folder(const QString& rel) {
+    work.throwIfStopped();
+    work.setCurrent(rel);
+    QStringList names;
+    try {
+        names = ReadOnlyFile::list(under(mountPoint, rel));
+    } catch (const ReadOnlyFile::ReadError& e) {
+        if (!stillMounted(mountPoint, uuid)) throw DriveScanner::ScanError::driveGone(volumeName);
+        if (card && !rel.isEmpty()) {
+            Log::passedOver(drivesLog(), QStringLiteral("listing ") + rel + QStringLiteral(" on ") + volumeName);
+            unreadableFolders.insert(rel);
+            skipped << rel;
+            return;
+        }
+        using ReadKind = ReadOnlyFile::ReadError::Kind;
+        const int32_t errorNumber =
+            e.kind() == ReadKind::cannotOpen || e.kind() == ReadKind::readFailed ? e.errorNumber() : 0;
+        throw DriveScanner::ScanError::cannotList(rel, volumeName, errorNumber, fileSystem);
+    }
+    for (const QString& name : names) {
+        if (name.startsWith(QLatin1Char('.'))) {
+            if (findLeftovers && CopyLeftovers::isHiddenName(name)) leftovers << joined(rel, name);
+            continue;
+        }
+        const QString child = joined(rel, name);
+        const auto info = ReadOnlyFile::info(under(mountPoint, child));
+        if (!info) {
+            skipped << child;
+            continue;
+        }
+        switch (info->kind) {
+            case ReadOnlyFile::Info::Kind::file:
+                files.emplace_back(child, *info);
+                work.advance(1, info->size);
+                break;
+            case ReadOnlyFile::Info::Kind::directory:
+                // Bins and system folders, and the root-only lost+found of ext4 volumes.
+                if (MediaRules::isBinFolder(name) || (rel.isEmpty() && name == QLatin1String("lost+found"))) break;
+                folders << child;
+                folder(child);
+                break;
+            default:
+                break;  // links and special files are not catalogued
+        }
+    }
+}
+
+}  // namespace DriveScanning

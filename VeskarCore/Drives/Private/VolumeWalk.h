@@ -1,0 +1,34 @@
+#pragma once
+// Private to the drive scanner: one walk of a mounted volume.
+
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Files/WorkContext.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace DriveScanning {
+
+// What one walk of the volume found.
+struct VolumeWalk {
+    QString mountPoint;
+    QString uuid;
+    QString volumeName;
+    bool card = false;
+    QStringList folders;
+    std::vector<std::pair<QString, ReadOnlyFile::Info>> files;
+    QStringList skipped;
+    QSet<QString> unreadableFolders;
+    const WorkContext& work;
+    bool findLeftovers = false;  // the copy's hidden temporary files, on working and backup drives
+    QString fileSystem;          // for the repair a damaged one needs
+    QStringList leftovers;
+
+    // Lists the folder `rel` (relative to the mount point) and everything below it.
+    void folder(const QString& rel);
+};
+
+}  // namespace DriveScanning
