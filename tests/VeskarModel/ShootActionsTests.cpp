@@ -1,0 +1,207 @@
+// The shoot forms' actions, run off the GUI thread, and a new shoot kept until
+// its working drive is plugged in. Real volumes, real catalog.
+#include "Shoots.h"
+
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
+
+namespace {
+
+// ---- The forms' actions, off the GUI thread ----
+
+class ShootActions : public Shoots {
+protected:
+    // A working drive plugged in and a card of three clips, not plugged in yet.
+    void SetUp() override {
+        work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK", QString(), 64);
+        if (!work->volume->ok()) GTEST_SKIP() << work->volume->skipReason().toStdString();
+        workId = workingDrive(*work);
+        cardVolume = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-CARD");
+        if (!cardVolume->volume->ok()) GTEST_SKIP() << cardVolume->volume->skipReason().toStdString();
+        fillCard(cardVolume->mountPoint(), cardDay);
+    }
+
+    // The model with the card checked; `media` what it holds.
+    AppModel& startWithCard() {
+        AppModel& m = start();
+        EXPECT_TRUE(finished(m.idle()));
+        card = plugCard(m, *cardVolume);
+        media = mediaOf(m, card);
+        EXPECT_TRUE(media);
+        return m;
+    }
+
+    // The add-to form shown for an existing project of the card's day, and its plan.
+    std::pair<AddToShoot::Shoot, AddToShoot::Plan> addToGala(AppModel& m) {
+        const QString path = project(work->mountPoint(), cardDay, "Gala");
+        const AddToShoot::Shoot shoot{"Acme", QFileInfo(path).fileName(), path};
+        m.shootForms().showAddTo(card, shoot);
+        const AddToShoot::Plan add =
+            AddToShoot::plan(work->mountPoint(), shoot, *media, {}, {}, {}, FolderTemplate::forDrive(workId, m.catalog()),
+                             std::nullopt, std::nullopt);
+        EXPECT_TRUE(add.canAdd()) << sentences(add.problems).join(u' ').toStdString();
+        EXPECT_FALSE(add.create.isEmpty());
+        return {shoot, add};
+    }
+
+    std::unique_ptr<MountedVolume> work, cardVolume;
+    QString workId, card;
+    std::optional<CardMedia> media;  // what the card holds, once checked
+};
+
+// The project is made off the GUI thread: the ask returns before the catalog
+// is touched or anything is published, the forms close once the work lands,
+// and a second ask meanwhile (a double click) makes nothing more; the same for
+// adding the card to a project.
+TEST_F(ShootActions, TheyRunOffTheGuiThreadAndOnceForTwoAsks) {
+    AppModel& m = startWithCard();
+    ASSERT_TRUE(media);
+    const auto [request, plan] = newShoot(m, *media, work->mountPoint(), workId, "Acme", "Launch");
+    ASSERT_TRUE(plan.canCreate());
+    m.openCard(card).showNewShoot();
+
+    const int64_t before = CatalogThreadGuard::forbiddenUses();
+    AppModel::Task first, second;
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        first = m.shootForms().createShoot(request, plan, card, media);
+        second = m.shootForms().createShoot(request, plan, card, media);
+        EXPECT_TRUE(m.shootForms().makingFolders());
+        EXPECT_EQ(m.shootForms().newShootFor(), card) << "nothing is published before the work lands";
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the project was made on the GUI thread";
+    EXPECT_TRUE(second.isFinished()) << "the second ask does nothing";
+    ASSERT_TRUE(finished(first, 30000));
+    EXPECT_FALSE(m.shootForms().makingFolders());
+    EXPECT_EQ(m.messages().sentence(), std::nullopt) << "made once: a second make is refused with a message";
+    EXPECT_EQ(m.shootForms().newShootFor(), std::nullopt);
+    EXPECT_TRUE(QFileInfo(work->mountPoint() + u'/' + plan.shootFolder).isDir());
+    EXPECT_EQ(ShootHistory::worked(m.catalog(), workId).size(), 1u);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+
+    const auto [shoot, add] = addToGala(m);
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        first = m.shootForms().addToShoot(add, *media, {}, card);
+        second = m.shootForms().addToShoot(add, *media, {}, card);
+        EXPECT_EQ(m.shootForms().addToShootFor(), card) << "nothing is published before the work lands";
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the card was added on the GUI thread";
+    EXPECT_TRUE(second.isFinished());
+    ASSERT_TRUE(finished(first, 30000));
+    EXPECT_EQ(m.messages().sentence(), std::nullopt) << "added once: a second add finds the project changed";
+    EXPECT_EQ(m.shootForms().addToShootFor(), std::nullopt);
+    for (const QString& made : add.create) EXPECT_TRUE(QFileInfo(work->mountPoint() + u'/' + made).isDir()) << made.toStdString();
+}
+
+// An add the project refuses (a folder it would make was made meanwhile)
+// keeps the form open with the engine's sentence and remembers nothing; put
+// right, the same ask adds the card.
+TEST_F(ShootActions, ARefusedAddKeepsTheFormWithItsMessageAndCanBeAskedAgain) {
+    AppModel& m = startWithCard();
+    ASSERT_TRUE(media);
+    const auto [shoot, add] = addToGala(m);
+    ASSERT_FALSE(add.create.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(work->mountPoint() + u'/' + add.create.back()));
+
+    ASSERT_TRUE(finished(m.shootForms().addToShoot(add, *media, {}, card), 30000));
+    EXPECT_EQ(m.messages().sentence(), QString("Not created: the project changed. Check the preview and try again."));
+    EXPECT_EQ(m.shootForms().addToShootFor(), card) << "the form stays open";
+    EXPECT_EQ(m.shootForms().preferredShoot(), shoot);
+    EXPECT_TRUE(AddToShoot::remembered(m.catalog(), workId, shoot.path).empty()) << "nothing is remembered";
+    EXPECT_TRUE(ShootHistory::worked(m.catalog(), workId).empty());
+    EXPECT_FALSE(m.shootForms().makingFolders());
+    m.messages().dismiss();
+
+    ASSERT_TRUE(QDir(work->mountPoint() + u'/' + add.create.front()).removeRecursively());
+    ASSERT_TRUE(finished(m.shootForms().addToShoot(add, *media, {}, card), 30000));
+    EXPECT_EQ(m.messages().sentence(), std::nullopt);
+    EXPECT_EQ(m.shootForms().addToShootFor(), std::nullopt);
+    EXPECT_EQ(AddToShoot::remembered(m.catalog(), workId, shoot.path).size(), add.cameras.size());
+}
+
+// ---- Waiting new shoot ----
+
+// A card checked while its working drive is unplugged, with a new shoot
+// waiting for the drive.
+class Waiting : public ShootActions {
+protected:
+    AppModel& startWaiting(const QString& client, const QStringList& cameraFolders = {}) {
+        AppModel& m = startWithCard();
+        NewShoot::Request request = NewShoot::Request::forCard(*media, client, "Launch", cardDay,
+                                                               NewShoot::dateStyle(m.catalog()), {});
+        if (!cameraFolders.isEmpty()) request.cameraFolders = cameraFolders;
+        m.openCard(card).showNewShoot();
+        m.openCard(card).waitForWorkingDrive(request, "2024-05-02");
+        return m;
+    }
+};
+
+// Kept with its client trimmed; made once the drive is read and the card checked
+// against it, with the names the user typed, and the popover asked for the card.
+TEST_F(Waiting, TheShootIsMadeOnceItsDriveIsPluggedIn) {
+    work->volume.reset();
+    AppModel& m = startWaiting(" \tAcme  ", {"Main cam"});
+    ASSERT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card));
+    EXPECT_EQ(m.cards().values(&CardSession::waitingShoot).at(card).client, QString("Acme"));
+    EXPECT_EQ(m.cards().values(&CardSession::waitingShoot).at(card).shootName, QString("Launch"));
+    EXPECT_EQ(m.shootForms().newShootFor(), std::nullopt);
+    m.openCard(card).recheck();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card)) << "no drive: it keeps waiting";
+
+    work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK", workId, 64);
+    ASSERT_TRUE(work->volume->ok());
+    QDir().mkpath(work->mountPoint() + "/Clients");
+    record->calls.clear();
+    emit events().mounted(work->mountPoint());
+    ASSERT_TRUE(runUntil([&] { return !m.cards().values(&CardSession::waitingShoot).contains(card); }, 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_EQ(m.messages().sentence(), std::nullopt);
+    EXPECT_TRUE(record->of("needsAttention").contains("needsAttention " + card));
+    const QStringList projects = QDir(work->mountPoint() + "/Clients/Acme").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(projects.size(), 1);
+    const std::map<QString, QString> cameras =
+        AddToShoot::remembered(m.catalog(), workId, "Clients/Acme/" + projects.front());
+    ASSERT_EQ(cameras.size(), 1u);
+    EXPECT_EQ(cameras.begin()->second, QString("Main cam"));
+    EXPECT_TRUE(askCard(m.card(card), &CardSession::homelessGroups).empty());
+}
+
+// Every file of the day already has a place: the shoot is dropped and the
+// message says where; a plan with a problem reopens the form with it.
+TEST_F(Waiting, NothingLeftDropsItAndAProblemReopensTheForm) {
+    AppModel& m = startWaiting("Acme/Co");
+    m.openCard(card).recheck();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(m.messages().sentence());
+    EXPECT_FALSE(m.messages().sentence()->isEmpty());
+    EXPECT_EQ(m.shootForms().newShootFor(), card) << "the form opens again with the problem";
+    EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card));
+    m.messages().dismiss();
+
+    const QString folder = project(work->mountPoint(), cardDay, "Launch") + "/Video";
+    QDir().mkpath(work->mountPoint() + u'/' + folder);
+    for (const Check1Result::Group& g : m.cards().values(&CardSession::check1).at(card).groups)
+        m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, card, workId, g), folder);
+    m.openCard(card).recheck();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_FALSE(m.cards().values(&CardSession::waitingShoot).contains(card));
+    EXPECT_EQ(m.messages().sentence(), QString("Everything from 2 May on FAKE-CARD already has a place on FAKE-WORK, so no new "
+                                   "project was made."));
+}
+
+// Two runs overlapping the media read make the project once, and the second
+// reports nothing about folders just made.
+TEST_F(Waiting, TwoOverlappingRunsMakeItOnce) {
+    AppModel& m = startWaiting("Acme");
+    const AppModel::Task first = m.card(card)->resumeWaitingShoot();
+    const AppModel::Task second = m.card(card)->resumeWaitingShoot();
+    ASSERT_TRUE(finished(first, 30000));
+    ASSERT_TRUE(finished(second, 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_FALSE(m.cards().values(&CardSession::waitingShoot).contains(card));
+    EXPECT_EQ(m.messages().sentence(), std::nullopt);
+    EXPECT_EQ(QDir(work->mountPoint() + "/Clients/Acme").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+}
+
+}  // namespace
