@@ -1,0 +1,280 @@
+// Fingerprinting a drive's files: only the file a row describes, in order,
+// stopped and paused, with as many readers at once as the medium suits.
+#include "Scanning.h"
+
+namespace {
+
+using Type = TestVolumes::Volume::Type;
+using ScanHelpers::as;
+using ScanHelpers::bytes;
+using ScanHelpers::put;
+
+}  // namespace
+
+TEST(DriveScanner, FingerprintsOnlyTheFileTheRowDescribes) {
+    QTemporaryDir mount;
+    Scanning s;
+    s.catalog->upsertDrive(CatalogRows::drive("D", "Drive"));
+    auto catalogued = [&](const QString& path, qint64 size, int seed) {
+        put(mount.path(), path, size, seed);
+        const FileRecord r = CatalogRows::fileOnDisk("D", mount.path(), path, MediaRules::kind(path));
+        s.catalog->upsertFile(r);
+        return r;
+    };
+    const FileRecord good = catalogued("good.mov", 5'000, 1);
+    EXPECT_EQ(s.scanner.fingerprint(good, mount.path()), Fingerprint::of(bytes(5'000, 1)));
+    EXPECT_EQ(s.catalog->file("D", "good.mov")->hash, Fingerprint::of(bytes(5'000, 1)));
+
+    FileRecord stale = catalogued("stale.mov", 5'000, 2);
+    put(mount.path(), "stale.mov", 5'001, 2);
+    EXPECT_EQ(s.scanner.fingerprint(stale, mount.path()), std::nullopt);
+    FileRecord gone = catalogued("gone.mov", 10, 3);
+    QFile::remove(mount.path() + "/gone.mov");
+    EXPECT_EQ(s.scanner.fingerprint(gone, mount.path()), std::nullopt);
+    EXPECT_EQ(s.catalog->file("D", "stale.mov")->hash, std::nullopt);
+
+    // Catalogued with its change time, then changed in place with its times put back.
+    FileRecord touched = catalogued("touched.mov", 5'000, 4);
+    touched.ctimeNs = ReadOnlyFile::info(mount.path() + "/touched.mov")->ctimeNs;
+    s.catalog->upsertFile(touched);
+    ASSERT_TRUE(changeInPlace(mount.path() + "/touched.mov"));
+    EXPECT_EQ(s.scanner.fingerprint(touched, mount.path()), std::nullopt);
+    EXPECT_EQ(s.catalog->file("D", "touched.mov")->hash, std::nullopt);
+}
+
+TEST(DriveScanner, FingerprintRemainingOrderStopsAndWorkers) {
+    QTemporaryDir mount;
+    Scanning s;
+    s.catalog->upsertDrive(CatalogRows::drive("D", "Drive"));
+    const struct {
+        const char* path;
+        qint64 size;
+        int64_t mtimeSeconds;
+    } files[] = {{"a.mov", 100, 1'700'000'300}, {"b.jpg", 300, 1'700'000'100}, {"c.wav", 200, 1'700'000'200},
+                 {"d.mov", 400, 1'700'000'000}};
+    for (const auto& f : files) {
+        const QString path = mount.path() + "/" + f.path;
+        put(mount.path(), f.path, f.size, int(f.size));
+        timespec times[2] = {{f.mtimeSeconds, 0}, {f.mtimeSeconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+        s.catalog->upsertFile(CatalogRows::fileOnDisk("D", mount.path(), f.path, MediaRules::kind(f.path)));
+    }
+    s.catalog->refreshCounts("D");
+    auto clear = [&] {
+        for (const auto& f : files) s.catalog->clearHash("D", f.path);
+    };
+    // Byte progress as the model reads it from a work context: every report
+    // after the one that starts the stretch.
+    const auto toldBytes = [](const std::function<void(const DriveScanner::KnowProgress&)>& told) {
+        WorkContext work;
+        auto started = std::make_shared<bool>(false);
+        work.onProgress([told, started](const WorkContext::Progress& p) {
+            if (std::exchange(*started, true)) told({p.bytesDone, p.bytesTotal});
+        });
+        return work;
+    };
+
+    // The order shows in the byte figures: each file adds its own size.
+    auto order = [&](std::optional<Date> since, std::optional<QSet<QString>> first) {
+        clear();
+        std::vector<int64_t> steps;
+        int64_t last = 0;
+        s.scanner.fingerprintRemaining("D", mount.path(), std::nullopt, since, std::nullopt, first, 1,
+                                       toldBytes([&](const DriveScanner::KnowProgress& p) {
+                                           if (p.doneBytes != last) steps.push_back(p.doneBytes - last);
+                                           last = p.doneBytes;
+                                       }));
+        return steps;
+    };
+    EXPECT_EQ(order(std::nullopt, std::nullopt), (std::vector<int64_t>{100, 300, 200, 400}));  // by path
+    EXPECT_EQ(order(std::nullopt, QSet<QString>{"c.wav"}), (std::vector<int64_t>{200, 400, 300, 100}));
+    // Newest first; a file modified exactly at `since` is included.
+    EXPECT_EQ(order(Date::fromUnix(1'700'000'100), std::nullopt), (std::vector<int64_t>{100, 200, 300}));
+
+    // Empty selections do nothing and are complete.
+    clear();
+    int reads = 0;
+    EXPECT_TRUE(s.scanner.fingerprintRemaining("D", mount.path(), QSet<MediaKind>{}, std::nullopt, std::nullopt,
+                                               std::nullopt, 1, toldBytes([&](const DriveScanner::KnowProgress& p) {
+                                                   ++reads;
+                                                   EXPECT_EQ(p.percent(), 100);
+                                               })));
+    EXPECT_EQ(reads, 1);
+
+    // Giving up while paused: nothing fingerprinted, false.
+    {
+        WorkContext work;
+        std::atomic<bool> askedToPause{false};
+        work.pauseWhen([&] { return askedToPause = true; });
+        work.stopWhen([&] { return askedToPause.load(); });
+        EXPECT_FALSE(s.scanner.fingerprintRemaining("D", mount.path(), std::nullopt, std::nullopt, std::nullopt,
+                                                    std::nullopt, 1, work));
+        EXPECT_TRUE(askedToPause);
+    }
+    EXPECT_EQ(s.catalog->drive("D")->filesHashed, 0);
+
+    // Only photos: true once they are done though the drive is not.
+    EXPECT_TRUE(s.scanner.fingerprintRemaining("D", mount.path(), QSet<MediaKind>{MediaKind::photo}, std::nullopt,
+                                               std::nullopt, std::nullopt, 1));
+    EXPECT_EQ(s.catalog->drive("D")->filesHashed, 1);
+
+    // Four workers finish the drive; the drive row's counts agree.
+    EXPECT_TRUE(s.scanner.fingerprintRemaining("D", mount.path(), std::nullopt, std::nullopt, std::nullopt,
+                                               std::nullopt, 4));
+    EXPECT_EQ(s.catalog->drive("D")->filesHashed, 4);
+    for (const auto& f : files) {
+        EXPECT_EQ(s.catalog->file("D", f.path)->hash, Fingerprint::of(bytes(f.size, int(f.size)))) << f.path;
+    }
+    EXPECT_EQ((DriveScanner::KnowProgress{1, 3}).percent(), 33);
+
+    // Told by a work context: a stop ends the work at the next file; progress
+    // counts the chosen files and their bytes, the fingerprinted ones done first.
+    clear();
+    s.catalog->refreshCounts("D");
+    {
+        WorkLog log;
+        log.stopAfter(2);
+        EXPECT_FALSE(s.scanner.fingerprintRemaining("D", mount.path(), std::nullopt, std::nullopt, std::nullopt,
+                                                    std::nullopt, 1, log.work));
+        EXPECT_EQ(s.catalog->drive("D")->filesHashed, 2);
+        EXPECT_TRUE(log.inOrder());
+        EXPECT_EQ(log.reports.back().done, 2);
+        EXPECT_EQ(log.names(), (QStringList{"a.mov", "b.jpg"}));
+    }
+    WorkLog log;
+    EXPECT_TRUE(s.scanner.fingerprintRemaining("D", mount.path(), std::nullopt, std::nullopt, std::nullopt,
+                                               std::nullopt, 4, log.work));
+    EXPECT_TRUE(log.inOrder());
+    EXPECT_EQ(log.reports.front(), (WorkContext::Progress{0, 4, 0, 1000, QString()}));
+    EXPECT_EQ(log.work.progress().done, 4);
+    EXPECT_EQ(log.work.progress().bytesDone, 1000);
+}
+
+// Fingerprints read wait to be stored together: a pause stores what was read
+// before it, and a row a rescan replaced after its file was read does not take
+// the fingerprint, nor does it count as done.
+TEST(DriveScanner, FingerprintsWaitingToBeStoredKeepToTheirRows) {
+    QTemporaryDir mount;
+    Scanning s;
+    s.catalog->upsertDrive(CatalogRows::drive("D", "Drive"));
+    for (const auto& [path, size] : {std::pair{"a.mov", 100}, std::pair{"b.mov", 200}, std::pair{"c.mov", 300}}) {
+        put(mount.path(), path, size, size);
+        s.catalog->upsertFile(CatalogRows::fileOnDisk("D", mount.path(), path));
+    }
+    s.catalog->refreshCounts("D");
+
+    // Chosen files go largest first: c, b, a.
+    int asked = 0;
+    std::optional<QString> storedDuringPause;
+    const auto pauseBeforeSecond = [&] {
+        ++asked;
+        if (asked == 3) storedDuringPause = s.catalog->file("D", "c.mov")->hash.value_or("none");
+        return asked == 2;
+    };
+    bool rescanned = false;
+    const auto rescanB = [&](const WorkContext::Progress& p) {
+        if (p.bytesDone != 500 || rescanned) return;  // b has just been read
+        rescanned = true;
+        FileRecord b = *s.catalog->file("D", "b.mov");
+        b.mtimeNs += 1;
+        s.catalog->upsertFile(b);
+    };
+    WorkContext work;
+    work.pauseWhen(pauseBeforeSecond);
+    work.onProgress(rescanB);
+    EXPECT_FALSE(s.scanner.fingerprintRemaining("D", mount.path(), std::nullopt, std::nullopt,
+                                                QSet<QString>{"a.mov", "b.mov", "c.mov"}, std::nullopt, 1, work));
+    EXPECT_EQ(storedDuringPause, Fingerprint::of(bytes(300, 300)));
+    EXPECT_EQ(s.catalog->file("D", "a.mov")->hash, Fingerprint::of(bytes(100, 100)));
+    EXPECT_EQ(s.catalog->file("D", "b.mov")->hash, std::nullopt);
+    EXPECT_EQ(s.catalog->file("D", "c.mov")->hash, Fingerprint::of(bytes(300, 300)));
+    EXPECT_EQ(s.catalog->drive("D")->filesHashed, 2);
+}
+
+// A stop while the drive is walked leaves the catalog as it was; a stop while
+// its files are fingerprinted afterwards keeps the scan and what was fingerprinted.
+TEST(DriveScanner, StopsOnRequestAndCountsFilesThenFingerprints) {
+    TestVolumes::Volume drive(Type::ext4);
+    if (!drive.ok()) GTEST_SKIP() << drive.skipReason().toStdString();
+    const QString mp = drive.mountPoint();
+    for (int i = 0; i < 6; ++i) put(mp, QString("Jobs/Day %1/clip%2.mov").arg(i / 3).arg(i), 1000 + i, i);
+    Scanning s;
+    auto options = as(DriveRole::working);
+    options.fingerprintAll = true;
+    {
+        WorkLog log;
+        log.stopAfter(2);
+        EXPECT_THROW(s.scanner.scan(mp, options, log.work), WorkContext::Stopped);
+        EXPECT_TRUE(log.inOrder());
+        EXPECT_TRUE(s.catalog->drives().empty());
+    }
+
+    WorkLog log;
+    log.stopAfter(2, true);
+    const auto report = s.scanner.scan(mp, options, log.work);
+    EXPECT_EQ(report.added, 6);
+    EXPECT_EQ(report.hashed, 2);
+    EXPECT_EQ(s.catalog->files(report.drive.uuid).size(), 6u);
+    EXPECT_TRUE(log.inOrder());
+    // The walk counts the files it finds and their bytes, naming the folders;
+    // fingerprinting starts a stretch of its own over the files without one.
+    const auto fingerprinting = std::find_if(log.reports.begin(), log.reports.end(),
+                                             [](const WorkContext::Progress& p) { return p.bytesTotal > 0; });
+    ASSERT_NE(fingerprinting, log.reports.end());
+    const WorkContext::Progress walked = *(fingerprinting - 1);
+    EXPECT_EQ(walked.done, 6);
+    EXPECT_EQ(walked.bytesDone, 6 * 1000 + 15);
+    EXPECT_EQ(*fingerprinting, (WorkContext::Progress{0, 6, 0, 6 * 1000 + 15, QString()}));
+    EXPECT_EQ(log.reports.back().done, 2);
+    EXPECT_TRUE(log.names().contains("Jobs/Day 1"));
+    EXPECT_TRUE(log.names().contains("Jobs/Day 0/clip1.mov"));
+}
+
+// As many files are read at once as the medium suits: two on solid-state
+// media, one otherwise.
+TEST(DriveScanner, ReadersAtOnceByMedium) {
+    QTemporaryDir mount;
+    Scanning s;
+    s.catalog->upsertDrive(CatalogRows::drive("D", "Drive"));
+    for (int i = 0; i < 6; ++i) {
+        const QString name = QString("clip%1.mov").arg(i);
+        put(mount.path(), name, 1000 + i, i);
+        s.catalog->upsertFile(CatalogRows::fileOnDisk("D", mount.path(), name));
+    }
+    s.catalog->refreshCounts("D");
+
+    const struct {
+        MediumType medium;
+        int readers;
+    } media[] = {{MediumType::ssd, 2}, {MediumType::hdd, 1}, {MediumType::unknown, 1}};
+    for (const auto& m : media) {
+        const int readers = m.readers;
+        SCOPED_TRACE(readers);
+        EXPECT_EQ(DriveScanner::readersAtOnce(m.medium), readers);
+        for (int i = 0; i < 6; ++i) s.catalog->clearHash("D", QString("clip%1.mov").arg(i));
+        // Each worker asks whether to wait before each file; the first askers
+        // wait for one another (the fail-safe: 30 s) and the first lingers, so
+        // every worker running shows up at the same time.
+        std::atomic<int> inside{0}, most{0};
+        std::atomic<bool> met{false};
+        const auto paused = [&] {
+            const int now = ++inside;
+            for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+            }
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!met && inside < readers && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!met.exchange(true)) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            --inside;
+            return false;
+        };
+        EXPECT_TRUE(s.scanner.fingerprintRemaining("D", mount.path(), std::nullopt, std::nullopt, std::nullopt,
+                                                   std::nullopt, DriveScanner::readersAtOnce(m.medium), [&] {
+                                                       WorkContext work;
+                                                       work.pauseWhen(paused);
+                                                       return work;
+                                                   }()));
+        EXPECT_EQ(most, readers);
+        EXPECT_EQ(s.catalog->drive("D")->filesHashed, 6);
+    }
+}

@@ -1,0 +1,176 @@
+// Scans of folders a drive will not give up: unreadable for their permissions,
+// and damaged on the file system.
+#include "Scanning.h"
+
+namespace {
+
+using Type = TestVolumes::Volume::Type;
+using ScanHelpers::as;
+using ScanHelpers::put;
+using ScanHelpers::row;
+
+}  // namespace
+
+// The unreadable folders are real permissions, so this part runs as an
+// unprivileged user in a child process; the child reports what it saw on a pipe.
+TEST(DriveScanner, UnreadableFoldersAsAnUnprivilegedUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+    // Mounted where the unprivileged user can reach it.
+    QTemporaryDir reachable(QDir::tempPath() + "/veskar-unreadable-XXXXXX");
+    ASSERT_EQ(::chmod(QFile::encodeName(reachable.path()).constData(), 0755), 0);
+    TestVolumes::Volume::Options at;
+    at.at = reachable.path() + "/FAKE_LOCKED";
+    at.name = "FAKE_LOCKED";
+    TestVolumes::Volume card(Type::ext4, at);
+    if (!card.ok()) GTEST_SKIP() << card.skipReason().toStdString();
+    const QString mp = card.mountPoint();
+    // Without udev links the volume's UUID is read from the device itself, as
+    // it is for a user whose card reader gives them access to it.
+    ASSERT_EQ(::chmod(QFile::encodeName(card.device()).constData(), 0644), 0);
+    put(mp, "DCIM/100TEST/IMG_0001.JPG", 50'000);
+    put(mp, "DCIM/LOCKED/IMG_0100.JPG", 50'000);
+    put(mp, "DCIM/LOCKED/IMG_0101.JPG", 50'000);
+
+    Scanning s;
+    const auto first = s.scan(mp, as(DriveRole::card));  // as root: everything is read
+    const QString uuid = first.drive.uuid;
+    const auto lockedBefore = s.catalog->filesUnder(uuid, "DCIM/LOCKED");
+    ASSERT_EQ(lockedBefore.size(), 2u);
+    const QString catalogPath = s.catalog->path();
+    s.catalog.reset();
+
+    ASSERT_EQ(::chmod(QFile::encodeName(mp + "/DCIM/LOCKED").constData(), 0), 0);
+    for (const QString& p : {s.dir.path(), catalogPath, catalogPath + "-wal", catalogPath + "-shm"}) {
+        [[maybe_unused]] const int ignored = ::chown(QFile::encodeName(p).constData(), 65534, 65534);
+    }
+
+    // Runs `work` as nobody; gives what it wrote.
+    auto asNobody = [](const std::function<QString()>& work) -> std::string {
+        int fds[2];
+        if (::pipe(fds) != 0) return std::string("no pipe");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            QString out;
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+                ::setresuid(65534, 65534, 65534) != 0) {
+                out = "could not become nobody";
+            } else {
+                try {
+                    out = work();
+                } catch (const std::exception& e) {
+                    out = QString("threw: ") + e.what();
+                }
+            }
+            const QByteArray b = out.toUtf8();
+            [[maybe_unused]] const ssize_t n = ::write(fds[1], b.constData(), b.size());
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        QByteArray got;
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(fds[0], buf, sizeof buf)) > 0) got.append(buf, n);
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return got.toStdString();
+    };
+
+    // One scan as nobody: its counts, or the scan error's text.
+    auto scanAsNobody = [&](DriveRole role) {
+        return asNobody([&] {
+            Catalog catalog(catalogPath);
+            DriveScanner scanner(catalog);
+            try {
+                const auto r = scanner.scan(mp, as(role));
+                return QString("skipped %1 removed %2 unchanged %3").arg(r.skipped).arg(r.removed).arg(r.unchanged);
+            } catch (const DriveScanner::ScanError& e) {
+                return e.description();
+            }
+        });
+    };
+
+    // A card: the folder becomes a row that counts; the rows below it stay.
+    EXPECT_EQ(scanAsNobody(DriveRole::card), "skipped 1 removed 0 unchanged 1");
+
+    // A working drive: the scan fails and says which folder.
+    const QString name = first.drive.name;
+    EXPECT_EQ(scanAsNobody(DriveRole::working),
+              QString("Couldn't read the folder DCIM/LOCKED on " + name +
+                      " (Permission denied). Nothing was changed in what Veskar remembers about " + name + ".")
+                  .toStdString());
+
+    // The top folder unreadable: any scan fails, naming it "at the top of".
+    ASSERT_EQ(::chmod(QFile::encodeName(mp).constData(), 0), 0);
+    const std::string atTop = scanAsNobody(DriveRole::card);
+    ::chmod(QFile::encodeName(mp).constData(), 0755);
+    ::chmod(QFile::encodeName(mp + "/DCIM/LOCKED").constData(), 0755);
+    EXPECT_EQ(atTop.rfind(QString("Couldn't read the folder at the top of " + name + " (Permission denied).")
+                              .toStdString(),
+                          0),
+              0u)
+        << atTop;
+
+    Catalog catalog(catalogPath);
+    const FileRecord* folderRow = nullptr;
+    const auto rows = catalog.files(uuid);
+    folderRow = row(rows, "DCIM/LOCKED");
+    ASSERT_NE(folderRow, nullptr);
+    EXPECT_TRUE(folderRow->counts);
+    EXPECT_EQ(folderRow->reason, QString("Couldn't read this folder on the card"));
+    EXPECT_EQ(folderRow->size, 0);
+    EXPECT_EQ(folderRow->camera, "Unknown camera");
+    EXPECT_EQ(catalog.filesUnder(uuid, "DCIM/LOCKED").size(), 2u);  // kept as they were
+    for (const FileRecord& before : lockedBefore) EXPECT_EQ(*row(rows, before.path), before);
+}
+
+// A drive whose file system was damaged (a folder's block overwritten while it
+// was unmounted): the scan stops naming the folder and says the drive needs a
+// repair, with the program for its type; a folder refused for its permissions
+// asks for no repair.
+TEST(DriveScanner, ADamagedFileSystemIsSaidToNeedARepairAndHow) {
+    TestVolumes::Volume::Options o;
+    o.name = "FAKE_DAMAGED";
+    TestVolumes::Volume v(Type::ext4, o);
+    if (!v.ok()) GTEST_SKIP() << v.skipReason().toStdString();
+    put(v.mountPoint(), "Footage/A001.MOV", 4096);
+    put(v.mountPoint(), "Notes/a.txt", 10);
+    ASSERT_TRUE(v.unmount());
+    QProcess zap;
+    zap.start("debugfs", {"-w", "-R", "zap_block -f /Footage -p 255 0", v.device()});
+    ASSERT_TRUE(zap.waitForFinished(30000));
+    ASSERT_EQ(zap.exitCode(), 0) << zap.readAllStandardError().toStdString();
+    ASSERT_TRUE(v.remount());
+
+    Scanning s;
+    try {
+        s.scan(v.mountPoint(), as(DriveRole::working));
+        FAIL() << "a damaged folder was read";
+    } catch (const DriveScanner::ScanError& e) {
+        EXPECT_EQ(e.kind(), DriveScanner::ScanError::Kind::cannotList);
+        EXPECT_EQ(e.folder(), "Footage");
+        const QString text = e.description();
+        EXPECT_TRUE(text.startsWith("Couldn't read the folder Footage on FAKE_DAMAGED (")) << text.toStdString();
+        EXPECT_TRUE(text.contains(DriveScanner::ScanError::repairAdvice("FAKE_DAMAGED", "ext4"))) << text.toStdString();
+        EXPECT_TRUE(text.contains("sudo fsck.ext4 <its device>")) << text.toStdString();
+        EXPECT_TRUE(text.endsWith("Nothing was changed in what Veskar remembers about FAKE_DAMAGED.")) << text.toStdString();
+    }
+    EXPECT_TRUE(s.catalog->drives().empty()) << "nothing was written";
+
+    const struct {
+        int error;
+        const char* fileSystem;
+        const char* program;  // none: no repair is asked for
+    } cases[] = {
+        {EIO, "exfat", "fsck.exfat"}, {EIO, "fuseblk.exfat", "fsck.exfat"}, {EUCLEAN, "vfat", "fsck.vfat"},
+        {EBADMSG, "", "fsck"},        {EACCES, "exfat", nullptr},            {0, "ext4", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString text = DriveScanner::ScanError::cannotList("DCIM", "Card A", c.error, c.fileSystem).description();
+        EXPECT_EQ(text.contains("needs a repair"), c.program != nullptr) << text.toStdString();
+        if (c.program) {
+            EXPECT_TRUE(text.contains(QString("sudo ") + c.program + " <its device>")) << text.toStdString();
+        }
+    }
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The drive scanner tests' pieces: a catalog in a private folder with a
+// scanner recording its status texts, files of known bytes put on a volume,
+// and the scanned rows looked up by path.
+#include "VeskarCore/Drives/DriveScanner.h"
+
+#include "Support/CatalogRows.h"
+#include "Support/ChangeInPlace.h"
+#include "Support/TestVolumes.h"
+#include "VeskarCore/Files/WorkLog.h"
+#include "VeskarCore/Files/Fingerprint.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Media/MediaRules.h"
+
+#include "Support/Printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <utility>
+
+// A catalog in a private folder and a scanner recording its status texts.
+struct Scanning {
+    QTemporaryDir dir;
+    std::unique_ptr<Catalog> catalog = std::make_unique<Catalog>(dir.filePath("catalog.sqlite"));
+    DriveScanner scanner{*catalog};
+    QStringList texts;
+    DriveScanner::Report scan(const QString& mountPoint, DriveScanner::Options options) {
+        texts.clear();
+        WorkContext work;
+        work.onStatus([this](const QString& t) { texts << t; });
+        return scanner.scan(mountPoint, options, work);
+    }
+};
+
+// Files put on a volume and rows looked up; each test file names the ones it
+// uses in its own unnamed namespace.
+namespace ScanHelpers {
+
+inline QByteArray bytes(qint64 size, int seed) {
+    QByteArray b(size, Qt::Uninitialized);
+    for (qint64 i = 0; i < size; ++i) b[i] = char((i * 131 + seed * 7919) >> 3);
+    return b;
+}
+
+inline QByteArray put(const QString& root, const QString& rel, qint64 size, int seed = 1) {
+    const QString path = root + "/" + rel;
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    const QByteArray content = bytes(size, seed);
+    f.write(content);
+    return content;
+}
+
+inline QStringList paths(const std::vector<FileRecord>& rows) {
+    QStringList out;
+    for (const FileRecord& r : rows) out << r.path;
+    return out;
+}
+
+inline const FileRecord* row(const std::vector<FileRecord>& rows, const QString& path) {
+    for (const FileRecord& r : rows) {
+        if (r.path == path) return &r;
+    }
+    return nullptr;
+}
+
+inline DriveScanner::Options as(DriveRole role) {
+    DriveScanner::Options o;
+    o.role = role;
+    o.fingerprintCard = false;
+    return o;
+}
+
+}  // namespace ScanHelpers
