@@ -1,0 +1,203 @@
+// The intro's page for a folder on this computer, in the test home, over a
+// real model and catalog (offscreen): names, the room on this computer,
+// making the folder, outside the intro, and a run through it to the end.
+#include "IntroPages.h"
+
+namespace intro_view_tests {
+namespace {
+
+class FolderPage : public IntroPages {
+protected:
+    ComputerFolderStep* openInIntro(AppModel& m, SetupWindow& w) {
+        m.introFlow().startIntro(false);
+        m.introFlow().introNext();
+        m.introFlow().introNext();
+        m.introFlow().setIntroComputerPicked(true);
+        settle();
+        click(page<DriveStep>(w)->forward());
+        settle();
+        return page<ComputerFolderStep>(w);
+    }
+};
+
+// Names as typed: the line under the field and whether "Create folder" can be
+// pressed; Return with a problem makes nothing.
+TEST_F(FolderPage, NamesDecideTheLineAndTheButton) {
+    AppModel& m = started();
+    SetupWindow w(m);
+    ComputerFolderStep* folder = openInIntro(m, w);
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(QApplication::focusWidget(), folder->nameField());
+    ASSERT_TRUE(QDir().mkpath(AppStorage::testHome() + "/Pictures/Taken"));
+    struct Case {
+        QString typed;
+        QString line;
+        bool canCreate;
+    };
+    const Case cases[] = {
+        {"Footage", "Will be made at: Pictures \u203A Footage", true},
+        {"  Big Jobs  ", "Will be made at: Pictures \u203A Big Jobs", true},
+        {"   ", "Give your folder a name.", false},
+        {"a/b", "", false},
+        {".hidden", "", false},
+        {"Taken", "", false},
+    };
+    for (const Case& c : cases) {
+        folder->nameField()->selectAll();
+        w.type(c.typed);
+        EXPECT_EQ(m.computerFolders().computerName(), c.typed);
+        EXPECT_EQ(folder->create()->isEnabled(), c.canCreate) << s(c.typed);
+        if (!c.line.isEmpty()) {
+            EXPECT_EQ(folder->underLine()->accessibleName(), c.line) << s(c.typed);
+        }
+        if (!c.canCreate) {
+            EXPECT_NE(folder->underLine()->accessibleName(), m.computerFolders().computerPathWords()) << s(c.typed);
+            w.key(Qt::Key_Return);
+            EXPECT_EQ(QDir(AppStorage::testHome() + "/Pictures").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                      QStringList{"Taken"})
+                << s(c.typed);
+            EXPECT_EQ(m.introFlow().intro(), TourStep::computerFolder);
+        }
+    }
+    click(folder->placeCard(TourPlace::desktop));
+    EXPECT_EQ(m.computerFolders().computerPlace(), TourPlace::desktop);
+    EXPECT_TRUE(folder->placeCard(TourPlace::desktop)->picked());
+    EXPECT_FALSE(folder->placeCard(TourPlace::pictures)->picked());
+    click(folder->leave());
+    EXPECT_EQ(m.introFlow().intro(), TourStep::drive);
+}
+
+// The room on this computer is read off the GUI thread: the drive page's
+// computer option and the folder page show it once the read has landed.
+TEST_F(FolderPage, TheRoomOnThisComputerShowsOnceRead) {
+    AppStorage::ensureTestHome();
+    AppModel& m = started();
+    SetupWindow w(m);
+    m.introFlow().startIntro(false);
+    m.introFlow().introNext();
+    m.introFlow().introNext();
+    settle();
+    DriveStep* drives = page<DriveStep>(w);
+    ASSERT_TRUE(drives);
+    ASSERT_TRUE(runUntil([&] { return m.computerFolders().computerSpace().has_value(); }));
+    settle();
+    EXPECT_EQ(drives->computerDetail()->text(), IntroTexts::computerOptionDetail(m.computerFolders().computerSpace()->first));
+    m.introFlow().setIntroComputerPicked(true);
+    settle();
+    click(drives->forward());
+    settle();
+    ComputerFolderStep* folder = page<ComputerFolderStep>(w);
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(folder->spaceLine()->text(), IntroTexts::freeOf(m.computerFolders().computerSpace()->first, m.computerFolders().computerSpace()->second));
+    EXPECT_TRUE(folder->spaceBar()->isVisibleTo(folder));
+}
+
+// "Create folder" makes one empty folder in Pictures and opens its folder
+// set-up, which ends on the all-set page; a failure stays in the error line.
+TEST_F(FolderPage, CreatingAndFailing) {
+    AppModel& m = started();
+    SetupWindow w(m);
+    ComputerFolderStep* folder = openInIntro(m, w);
+    ASSERT_TRUE(folder);
+    // Pictures is a file, not a folder: making the folder fails, the page
+    // stays and says why.
+    const QString pictures = AppStorage::testHome() + "/Pictures";
+    QDir(pictures).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(AppStorage::testHome()));
+    {
+        QFile file(pictures);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(folder->create()->isEnabled());
+    click(folder->create());
+    ASSERT_TRUE(finished(m.idle()));  // tried off the GUI thread
+    settle();
+    ASSERT_EQ(page<ComputerFolderStep>(w), folder);
+    EXPECT_TRUE(m.computerFolders().computerError());
+    EXPECT_EQ(folder->errorLine()->text(), m.computerFolders().computerError());
+    EXPECT_EQ(m.introFlow().intro(), TourStep::computerFolder);
+    EXPECT_FALSE(m.setup().folderSetup());
+    ASSERT_TRUE(QFile::remove(pictures));
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    folder->nameField()->setFocus();
+    w.key(Qt::Key_Return);
+    ASSERT_TRUE(finished(m.idle()));  // made off the GUI thread
+    settle();
+    const QString made = pictures + "/Footage";
+    ASSERT_TRUE(QDir(made).exists());
+    EXPECT_TRUE(QDir(made).isEmpty());
+    EXPECT_EQ(QDir(AppStorage::testHome() + "/Pictures").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList{"Footage"});
+    ASSERT_TRUE(runUntil([&] { return m.setup().folderSetup().has_value(); }));  // once the drives are read again
+    ASSERT_TRUE(m.setup().folderSetup());
+    EXPECT_TRUE(m.setup().folderSetup()->fromIntro);
+    EXPECT_FALSE(m.introFlow().intro());
+    EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
+    EXPECT_EQ(m.catalog().setting("intro.done"), "yes");
+    EXPECT_TRUE(w.wizard());
+}
+
+// Outside the intro: no dots, "Cancel", which Escape presses.
+TEST_F(FolderPage, OutsideTheIntroCancelAndEscape) {
+    AppModel& m = started();
+    m.computerFolders().startComputerFolderSetup();
+    SetupWindow w(m);
+    auto* frame = qobject_cast<SetupFrame*>(w.view->shownWidget());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->title(), "Use a folder on this computer");
+    auto* folder = frame->findChild<ComputerFolderStep*>();
+    ASSERT_TRUE(folder);
+    EXPECT_FALSE(folder->findChild<StepDots*>());
+    EXPECT_EQ(folder->leave()->text(), "Cancel");
+    EXPECT_TRUE(folder->leave()->isCancel());
+    w.key(Qt::Key_Escape);
+    EXPECT_FALSE(m.computerFolders().computerSetup());
+    EXPECT_EQ(record->of("closeSetup").size(), 1);
+
+    m.introFlow().startIntro(false);
+    m.introFlow().introNext();
+    m.introFlow().introNext();
+    m.introFlow().introUseComputer();
+    settle();
+    ASSERT_TRUE(page<ComputerFolderStep>(w));
+    EXPECT_FALSE(page<ComputerFolderStep>(w)->leave()->isCancel());
+    w.key(Qt::Key_Escape);
+    EXPECT_EQ(m.introFlow().intro(), TourStep::computerFolder);
+}
+
+// A run through the folder on this computer ends in its folder set-up, and the
+// set-up from the intro ends on the all-set page, whose Done closes the set-up.
+TEST_F(FolderPage, ARunThroughTheComputerFolder) {
+    AppModel& m = started();
+    SetupWindow w(m);
+    m.introFlow().startIntro(false);
+    settle();
+    click(page<WelcomeStep>(w)->buttons()->next());
+    settle();
+    click(page<AccessStep>(w)->buttons()->next());
+    settle();
+    click(page<DriveStep>(w)->computerRow());
+    click(page<DriveStep>(w)->forward());
+    settle();
+    ASSERT_TRUE(page<ComputerFolderStep>(w));
+    click(page<ComputerFolderStep>(w)->create());
+    settle();
+    ASSERT_TRUE(runUntil([&] { return m.setup().folderSetup().has_value(); }));  // once the drives are read again
+    settle();
+    ASSERT_TRUE(m.setup().folderSetup());
+    ASSERT_TRUE(w.wizard());
+    m.introFlow().finishIntro();
+    m.setup().editShown([&](AppModel::FolderSetup& f) { f.step = AppModel::FolderSetup::Step::done; });
+    m.standInChanged(AppModel::Field::folderSetup);
+    settle();
+    auto* end = w.step<AllSetStep>();
+    ASSERT_TRUE(end);
+    ASSERT_TRUE(end->page());
+    ASSERT_TRUE(end->page()->drivePanel());
+    EXPECT_TRUE(texts(end->page()->drivePanel()).contains("New projects on Footage"));
+    click(end->page()->forward());
+    EXPECT_FALSE(m.setup().folderSetup());
+}
+
+}  // namespace
+}  // namespace intro_view_tests
