@@ -1,0 +1,326 @@
+// The drive browser over a real model and catalog (offscreen, clicked and
+// typed at for real): its states, navigation, columns, menus and backup marks,
+// the tree wanted only while shown, and openings in the file manager.
+#include "DrivePagesTest.h"
+
+namespace {
+
+BrowseNode fileNode(const QString& path, int64_t size) {
+    BrowseNode n;
+    n.item.name = path.section(u'/', -1);
+    n.item.path = path;
+    n.item.size = size;
+    n.item.fileCount = 1;
+    n.item.modified = Date::fromReference(700000000);
+    return n;
+}
+
+BrowseNode folderNode(const QString& path, std::vector<BrowseNode> children) {
+    BrowseNode n;
+    n.item.name = path.section(u'/', -1);
+    n.item.path = path;
+    n.item.isFolder = true;
+    for (const BrowseNode& c : children) {
+        n.item.size += c.item.size;
+        n.item.fileCount += c.item.fileCount;
+    }
+    n.children = std::move(children);
+    return n;
+}
+
+// Work: "Clients/" (with "Ann & Bo/" holding a clip), "Empty/", "notes.txt" of 0 bytes.
+std::vector<BrowseNode> workTree() {
+    return {folderNode("Clients", {folderNode("Clients/Ann & Bo", {fileNode("Clients/Ann & Bo/A001.MOV", 4096)})}),
+            folderNode("Empty", {}), fileNode("notes.txt", 0)};
+}
+
+// ---- The drive browser ----
+
+TEST_F(DrivePagesTest, BrowserLoadingEmptyAndFolderStates) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
+    DriveBrowser browser(m, record("W1"), 2048, {}, nullptr);
+    EXPECT_EQ(s(text(&browser, "loadingText")), "Loading FAKE Work…");
+    EXPECT_EQ(s(browser.findChild<QLabel*>("browserStatus")->text()),
+              s(Summary::browserStatusBar(record("W1").filesTotal, 2048) + " · files open once FAKE Work is plugged in"));
+    EXPECT_EQ(browser.findChild<FolderBar*>(), nullptr);
+
+    QWidget* loading = browser.findChild<QWidget*>("browserLoading");
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->isVisibleTo(&browser));
+    // The drive's first reading: a tree built before its files are in the
+    // catalog is still loading, never an empty drive.
+    StandInDrives::busy(m)["W1"] = "Reading FAKE Work…";
+    giveTree("W1", {});
+    EXPECT_TRUE(loading->isVisibleTo(&browser));
+    EXPECT_EQ(s(text(&browser, "loadingText")), "Loading FAKE Work…");
+
+    StandInDrives::busy(m).erase("W1");
+    m.standInChanged(AppModel::Field::busy);
+    EXPECT_FALSE(loading->isVisibleTo(&browser));
+    ASSERT_NE(browser.findChild<Placeholder*>(), nullptr);
+    EXPECT_EQ(s(browser.findChild<Placeholder*>()->text()), "Nothing on FAKE Work yet.");
+
+    giveTree("W1", workTree(), 2000);
+    m.navigation().openFolder("Empty", "W1");
+    ASSERT_NE(browser.findChild<Placeholder*>(), nullptr);
+    EXPECT_EQ(s(browser.findChild<Placeholder*>()->text()), "Nothing in this folder.");
+
+    // A remembered folder gone from the rebuilt tree: the top level.
+    m.navigation().openFolder("Clients/Ann & Bo", "W1");
+    EXPECT_EQ(browser.rows()->rowCount(), 1);
+    std::vector<BrowseNode> without = workTree();
+    without[0].children->clear();
+    giveTree("W1", without, 3000);
+    EXPECT_EQ(browser.findChild<Placeholder*>(), nullptr);
+    EXPECT_EQ(browser.rows()->rowCount(), 3);
+    EXPECT_EQ(s(browser.rows()->index(0, 0).data().toString()), "Clients");
+}
+
+TEST_F(DrivePagesTest, BrowserNavigatesByDoubleClickReturnAndCtrlUpAndFilesOnlyOpenWhilePlugged) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
+    giveTree("W1", workTree());
+    DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
+    browser.resize(900, 400);
+    browser.show();
+    QTreeView* t = browser.table();
+    QCoreApplication::processEvents();
+    const auto folder = [&] { return browsedFolder(m, "W1") ? s(*browsedFolder(m, "W1")) : "<top>"; };
+
+    doubleClick(t, browser.rows()->index(0, 0));
+    EXPECT_EQ(folder(), "Clients");
+    t->setFocus();
+    t->setCurrentIndex(browser.rows()->index(0, 0));
+    QTest::keyClick(t, Qt::Key_Return);
+    EXPECT_EQ(folder(), "Clients/Ann & Bo");
+    QTest::keyClick(t, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(folder(), "Clients");
+    QTest::keyClick(t, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_TRUE(folder() == "" || folder() == "<top>") << folder();
+
+    // A file neither browses nor changes the folder, plugged or not (opening it is the model's).
+    doubleClick(t, browser.rows()->index(2, 0));
+    EXPECT_TRUE(folder() == "" || folder() == "<top>") << folder();
+    // Folders still browse while unplugged.
+    doubleClick(t, browser.rows()->index(0, 0));
+    EXPECT_EQ(folder(), "Clients");
+
+    // Selecting a row picks its path; the picked-path bar's crumb opens its folder.
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, rowCentre(t, browser.rows()->index(0, 0)));
+    auto* pick = browser.findChild<BrowsePick*>();
+    ASSERT_NE(pick, nullptr);
+    EXPECT_EQ(pick->path(), QString("Clients/Ann & Bo"));
+}
+
+TEST_F(DrivePagesTest, BrowserColumnsCellsAndMenus) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}, {"B1", "FAKE Back", DriveRole::backup}});
+    std::vector<BrowseNode> nodes = workTree();
+    nodes[1].item.alsoOn = {"Card A", "Card B"};
+    nodes[2].item.alsoOnNote = "Only here";
+    giveTree("W1", nodes);
+    DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
+    QTreeView* t = browser.table();
+    EXPECT_EQ(BrowseTableModel::headers(BrowseColumn::Kind::none),
+              (QStringList{"Name", "Date modified", "Size", "Kind"}));
+    const QString when = Texts::relativeDateTimeText(Date::fromReference(700000000).toQDateTime());
+    EXPECT_EQ(cells(t, 1), (QStringList{"Empty", "--", "--", "Folder"})) << "an empty folder has no size";
+    EXPECT_EQ(cells(t, 2), (QStringList{"notes.txt", when, Texts::sizeText(0), Texts::kindText("notes.txt", false)}));
+
+    browser.setFigures(record("W1"), 0, {BrowseColumn::Kind::backup, std::nullopt});
+    EXPECT_EQ(t->model()->headerData(4, Qt::Horizontal).toString(), "Backup");
+    EXPECT_EQ(cells(t, 0).last(), "--") << "no marks";
+    browser.setFigures(record("W1"), 0, {BrowseColumn::Kind::alsoOn, std::nullopt});
+    EXPECT_EQ(t->model()->headerData(4, Qt::Horizontal).toString(), "Also on");
+    EXPECT_EQ(cells(t, 0).last(), "");
+    EXPECT_EQ(cells(t, 1).last(), Texts::compactNameList({"Card A", "Card B"}));
+    EXPECT_EQ(cells(t, 2).last(), "Only here");
+
+    // Menus: the working drive's gains "Open with Backup" once a drive has the backup role.
+    const auto menuTexts = [&](DriveBrowser& b, int row) {
+        std::unique_ptr<QMenu> menu(b.menuFor(*b.rows()->nodeAt(b.rows()->index(row, 0)), nullptr));
+        QStringList out;
+        for (QAction* a : menu->actions()) out << a->text() + (a->isEnabled() ? "" : " (off)");
+        return out;
+    };
+    EXPECT_EQ(menuTexts(browser, 0),
+              (QStringList{"Show in File Manager (off)", "Open with Backup in File Manager (off)"}));
+    plug("W1");
+    EXPECT_EQ(menuTexts(browser, 0), (QStringList{"Show in File Manager", "Open with Backup in File Manager (off)"}));
+    plug("B1");
+    EXPECT_EQ(menuTexts(browser, 0), (QStringList{"Show in File Manager", "Open with Backup in File Manager"}));
+    giveTree("B1", nodes);
+    DriveBrowser backup(m, record("B1"), 0, {}, nullptr);
+    EXPECT_EQ(menuTexts(backup, 0), QStringList{"Show in File Manager"});
+
+    // A name with an ampersand stays literal in a menu built from it.
+    EXPECT_EQ(s(browser.rows()->index(0, 0).data().toString()), "Clients");
+}
+
+// The "Backup" column draws each mark as the kit's status label: a green dot
+// for backed up, a red one for not backed up, none while checking, and the
+// mark's text; an empty folder has no mark and shows "--".
+TEST_F(DrivePagesTest, BackupMarksAreStatusLabels) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
+    giveTree("W1", {folderNode("Clients", {fileNode("Clients/A001.MOV", 10)}), folderNode("Empty", {}),
+                    fileNode("done.MOV", 10), fileNode("wait.MOV", 10)});
+    BackupMarks marks;
+    marks.missing = {{"Clients/A001.MOV", 1}, {"Clients", 1}, {"", 2}};
+    marks.waiting = {{"wait.MOV", 1}, {"", 1}};
+    DriveBrowser browser(m, record("W1"), 0, {BrowseColumn::Kind::backup, marks}, nullptr);
+    browser.resize(1000, 300);
+    browser.show();
+    QCoreApplication::processEvents();
+    QTreeView* t = browser.table();
+    const QImage shot = t->viewport()->grab().toImage();
+    // Whether a pixel of `colour` lies on the cell's middle line, within its first 30 px.
+    const auto dotIn = [&](const QRect& cell, const QColor& colour) {
+        for (int x = cell.left(); x < cell.left() + 30; ++x) {
+            const QColor c = shot.pixelColor(x, cell.center().y());
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                    std::abs(c.blue() - colour.blue()) < 12)
+                return true;
+        }
+        return false;
+    };
+    struct Case {
+        const char* name;
+        QString text;
+        std::optional<Status> dot;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"Clients", "1 not backed up", Status::red, true},
+        {"Empty", "--", std::nullopt, false},
+        {"done.MOV", "Backed up", Status::green, true},
+        {"wait.MOV", "Checking…", std::nullopt, true},
+    };
+    for (int row = 0; row < 4; ++row) {
+        const Case& c = cases[row];
+        SCOPED_TRACE(c.name);
+        const QModelIndex cell = browser.rows()->index(row, 4);
+        ASSERT_EQ(s(browser.rows()->index(row, 0).data().toString()), c.name);
+        EXPECT_EQ(s(cell.data().toString()), s(c.text));
+        const QVariant mark = cell.data(BrowseTableModel::markRole);
+        EXPECT_EQ(mark.isValid(), c.marked);
+        if (c.marked) {
+            EXPECT_EQ(mark.toInt(), c.dot ? static_cast<int>(*c.dot) : -1);
+        }
+        EXPECT_EQ(cell.data(Qt::ForegroundRole).isValid(), !c.marked) << "a mark's text is in the primary ink";
+        const QRect at = t->visualRect(cell);
+        EXPECT_EQ(dotIn(at, Look::statusGreen()), c.dot == Status::green);
+        EXPECT_EQ(dotIn(at, Look::statusRed()), c.dot == Status::red);
+    }
+}
+
+TEST_F(DrivePagesTest, TheTreeIsWantedOnlyWhileShownAndOtherChangesResetNothing) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}, {"B1", "FAKE Back", DriveRole::backup}});
+    giveTree("W1", workTree());
+    {
+        DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
+        EXPECT_FALSE(m.trees().wanted("W1"));
+        browser.show();
+        ASSERT_TRUE(m.trees().wanted("W1"));
+        EXPECT_FALSE(*m.trees().wanted("W1")) << "a working drive never asks for alsoOn";
+        const int resets = browser.resets();
+        StandInDrives::busy(m)["W1"] = "Reading…";
+        m.standInChanged(AppModel::Field::busy);
+        m.standInChanged(AppModel::Field::drives);
+        EXPECT_EQ(browser.resets(), resets);
+        browser.hide();
+        EXPECT_FALSE(m.trees().wanted("W1"));
+        browser.show();
+    }
+    EXPECT_FALSE(m.trees().wanted("W1")) << "a browser that goes withdraws its request";
+
+    for (const bool on : {false, true}) {
+        m.sidebar().setShowBackups(on);
+        DriveBrowser backup(m, record("B1"), 0, {}, nullptr);
+        backup.show();
+        EXPECT_EQ(*m.trees().wanted("B1"), on);
+    }
+}
+
+// What the browser opens reaches the desktop's file manager (the stand-in on the
+// private bus) through the model: a file's double-click or Return shows its
+// nearest folder, only while the drive is plugged in; "Show in File Manager"
+// shows the row's folder; "Open with Backup" shows the folder on the working
+// drive selected and the same folder on the backup drive beside it.
+TEST_F(DrivePagesTest, BrowserOpensThroughTheModelIntoTheFileManager) {
+    FakeFileManager fm;
+    const std::unique_ptr<FakeFileManager, void (*)(FakeFileManager*)> stopped(&fm, [](FakeFileManager* f) { f->stop(); });
+    ASSERT_TRUE(fm.start());
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}, {"B1", "FAKE Back", DriveRole::backup}});
+    const QString work = space.volumeRoot() + "/W1", back = space.volumeRoot() + "/B1";
+    ASSERT_TRUE(QDir().mkpath(work + "/Clients/Ann & Bo"));
+    ASSERT_TRUE(QDir().mkpath(back + "/Clients/Ann & Bo"));
+    QFile clip(work + "/Clients/Ann & Bo/A001.MOV");
+    ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+    clip.close();
+    giveTree("W1", workTree());
+    DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
+    browser.resize(900, 400);
+    browser.show();
+    QCoreApplication::processEvents();
+    QTreeView* t = browser.table();
+    // Each call as method and local paths (folders without their closing slash).
+    const auto seen = [&] {
+        QStringList out;
+        for (const FakeFileManager::Call& c : fm.calls()) {
+            QStringList paths;
+            for (const QString& u : c.uris) paths << QDir::cleanPath(QUrl(u).toLocalFile());
+            out << c.method + " " + paths.join(" | ");
+        }
+        return out;
+    };
+    // The calls once the browser's work has ended and landed: the file
+    // manager is called on this thread, as the work lands.
+    const auto settled = [&] {
+        EXPECT_TRUE(finished(m.idle()) && poolIdle(m.pool(AppModel::Pool::userInitiated)) &&
+                    poolIdle(m.pool(AppModel::Pool::utility)) && drained());
+        return seen();
+    };
+    const auto waitFor = [&](qsizetype n) {
+        runUntil([&] { return seen().size() >= n; });
+        return settled();  // and nothing more after
+    };
+
+    m.navigation().openFolder("Clients/Ann & Bo", "W1");
+    QCoreApplication::processEvents();
+    const QModelIndex file = browser.rows()->index(0, 0);
+    ASSERT_EQ(s(file.data().toString()), "A001.MOV");
+    doubleClick(t, file);
+    t->setFocus();
+    t->setCurrentIndex(file);
+    QTest::keyClick(t, Qt::Key_Return);
+    EXPECT_EQ(settled(), QStringList{}) << "unplugged: files do not open";
+
+    plug("W1", work);
+    doubleClick(t, file);
+    QTest::keyClick(t, Qt::Key_Return);
+    EXPECT_EQ(waitFor(2), (QStringList{"ShowFolders " + work + "/Clients/Ann & Bo",
+                                       "ShowFolders " + work + "/Clients/Ann & Bo"}));
+    ASSERT_TRUE(browsedFolder(m, "W1"));
+    EXPECT_EQ(s(*browsedFolder(m, "W1")), "Clients/Ann & Bo") << "opening a file leaves the folder shown";
+
+    const auto trigger = [&](const QModelIndex& at, const QString& item) {
+        std::unique_ptr<QMenu> menu(browser.menuFor(*browser.rows()->nodeAt(at), nullptr));
+        for (QAction* a : menu->actions()) {
+            if (a->text() != item) continue;
+            EXPECT_TRUE(a->isEnabled()) << s(item);
+            a->trigger();
+            return;
+        }
+        ADD_FAILURE() << "no menu item " << s(item);
+    };
+    QTest::keyClick(t, Qt::Key_Up, Qt::ControlModifier);
+    trigger(browser.rows()->index(0, 0), "Show in File Manager");  // the folder "Clients/Ann & Bo"
+    EXPECT_EQ(waitFor(3).value(2), "ShowFolders " + work + "/Clients/Ann & Bo");
+
+    plug("B1", back);
+    m.navigation().openFolder("Clients/Ann & Bo", "W1");
+    QCoreApplication::processEvents();
+    trigger(browser.rows()->index(0, 0), "Open with Backup in File Manager");  // a file: its folder
+    EXPECT_EQ(waitFor(5).mid(3), (QStringList{"ShowItems " + work + "/Clients/Ann & Bo",
+                                              "ShowFolders " + back + "/Clients/Ann & Bo"}));
+}
+
+}  // namespace

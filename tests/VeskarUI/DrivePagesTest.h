@@ -1,0 +1,77 @@
+#pragma once
+// The drive pages' fixture: a real model and catalog with the drives given,
+// plugged in and out as stand-ins, their trees handed over, and the clicks
+// the tests give the tables.
+#include "Application.h"
+#include "VeskarUI/StdText.h"
+#include "Harness.h"
+#include "Support/FakeFileManager.h"
+
+#include "Common/StatusWords.h"
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
+#include "VeskarCore/Status/DriveStatus.h"
+#include "VeskarUI/DrivePages/DriveBrowser.h"
+#include "VeskarUI/DrivePages/DrivePages.h"
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/TableTuner.h"
+#include "VeskarUI/Kit/Texts.h"
+#include "VeskarUI/MainWindow/MainView.h"
+#include "Support/DoubleClick.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QDir>
+#include <QFileInfo>
+
+class DrivePagesTest : public ModelFixture {
+protected:
+    void SetUp() override { ensureApplication(); }
+
+    AppModel& startWith(std::vector<std::tuple<QString, QString, DriveRole>> drives) {
+        {
+            Catalog c(space.catalogPath());
+            int n = 0;
+            for (const auto& [id, name, role] : drives)
+                catalogueDrive(c, id, name, role, Date::fromReference(700000000 + n++));
+        }
+        return start();
+    }
+    void plug(const QString& id, const QString& mount = {}) {
+        StandInDrives::mounts(model())[id] = mount.isEmpty() ? space.volumeRoot() + "/" + id : mount;
+        model().standInChanged(AppModel::Field::mounts);
+    }
+    void unplug(const QString& id) {
+        StandInDrives::mounts(model()).erase(id);
+        model().standInChanged(AppModel::Field::mounts);
+    }
+    void giveTree(const QString& id, std::vector<BrowseNode> nodes, double built = 1000) {
+        AppModel::DriveTree tree;
+        tree.items = DriveTrees::nodeCount(nodes);
+        tree.nodes = std::move(nodes);
+        tree.built = Date::fromReference(built);
+        model().trees().handOver(id, std::move(tree));
+    }
+    DriveRecord record(const QString& id) { return *model().drive(id); }
+    static QString text(QWidget* in, const char* name) {
+        auto* l = in->findChild<QLabel*>(name);
+        return l ? l->text() : QStringLiteral("<none>");
+    }
+    static QStringList cells(QTreeView* t, int row, const QModelIndex& parent = {}) {
+        QStringList out;
+        for (int c = 0; c < t->model()->columnCount(); ++c)
+            out << t->model()->index(row, c, parent).data().toString();
+        return out;
+    }
+    static QPoint rowCentre(QTreeView* t, const QModelIndex& at) { return t->visualRect(at).center(); }
+    // A double-click as the user makes it: a click, then the second press.
+    static void doubleClick(QTreeView* t, const QModelIndex& at) {
+        ::doubleClick(t->viewport(), Qt::LeftButton, {}, rowCentre(t, at));
+    }
+};
