@@ -1,0 +1,95 @@
+#pragma once
+// The settings window's fixture: its content over a real model and catalog,
+// shown offscreen with the test's timers and kernel, its widgets found by
+// name and clicked for real.
+#include "Application.h"
+#include "VeskarModel/Setup/IntroFlow.h"
+#include "VeskarUI/StdText.h"
+#include "Harness.h"
+
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
+#include "VeskarCore/Copy/BackupTo.h"
+#include "VeskarCore/Copy/Plans.h"
+#include "VeskarCore/Drives/PlugInNotes.h"
+#include "VeskarModel/Messages.h"
+#include "VeskarUI/Backups/BackupFolderSheet.h"
+#include "VeskarUI/Backups/BackupSettings.h"
+#include "VeskarUI/Kit/KitSwitch.h"
+#include "VeskarUI/Kit/LinkButton.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Settings/KnowRow.h"
+#include "VeskarUI/Settings/NavigationRow.h"
+#include "VeskarUI/Settings/SettingsTexts.h"
+#include "VeskarUI/Settings/SettingsView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+class Settings : public ModelFixture {
+protected:
+    void SetUp() override { ensureApplication(); }
+
+    // The view over the model, shown, with the test's timers and kernel.
+    SettingsView& open(AppModel& m, SettingsPage page = SettingsPage::main()) {
+        SettingsView::Options o;
+        o.after = [this](int ms, std::function<void()> then) { timers.push_back({ms, std::move(then)}); };
+        o.kernel = [] { return QStringLiteral("6.1.0-18-amd64"); };
+        o.shortcutsHeld = [this] { return held; };
+        view = std::make_unique<SettingsView>(m, page, std::move(o));
+        view->show();
+        return *view;
+    }
+    template <class W = QWidget>
+    W* find(const QString& name) {
+        view->refreshNow();
+        return view->findChild<W*>(name);
+    }
+    struct Row {
+        QString uuid, name;
+        DriveRole role;
+    };
+    // These drives, and a folder on this computer (F1, "Footage"), in the catalog.
+    void catalogue(const std::vector<Row>& rows) {
+        Catalog c(space.catalogPath());
+        for (const Row& r : rows) catalogueDrive(c, r.uuid, r.name, r.role);
+        DriveRecord folder = catalogueDrive(c, "F1", "Footage", DriveRole::working);
+        folder.fileSystem = ComputerFolders::fileSystem;
+        c.upsertDrive(folder);
+    }
+    // The stored setting, once the model's writes off the GUI thread have landed.
+    QString setting(const QString& key) {
+        EXPECT_TRUE(finished(model().idle()));
+        return model().catalog().setting(key).value_or("(none)");
+    }
+    QString label(const QString& name) {
+        auto* l = find<QLabel>(name);
+        return l ? l->text() : QString("(none)");
+    }
+    // The titles and subtitles of the drive rows, in order.
+    QStringList driveRows() {
+        view->refreshNow();
+        QStringList out;
+        for (NavigationRow* r : view->findChildren<NavigationRow*>())
+            if (r->objectName().startsWith("drive:")) out << r->title() + " / " + r->subtitle();
+        return out;
+    }
+    void click(QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+        view->refreshNow();
+    }
+
+    struct Timer {
+        int ms;
+        std::function<void()> then;
+    };
+    std::vector<Timer> timers;
+    bool held = true;
+    std::unique_ptr<SettingsView> view;
+};

@@ -1,0 +1,240 @@
+// The settings window's drive pages over a real model and catalog: each kind's
+// rows, the Fingerprints row, role changes and the removal question, a drive
+// gone and a card refused as working, clicked and typed at for real
+// (offscreen).
+#include "Settings.h"
+
+namespace {
+
+// Each kind of drive page: what rows, sections and wording it has.
+TEST_F(Settings, DrivePagesByKind) {
+    catalogue({{"W1", "FAKE Work", DriveRole::working}, {"B1", "FAKE Vault", DriveRole::backup}});
+    AppModel& m = start();
+    open(m);
+    const struct {
+        QString row, usedAs, line, remove;
+        bool picker, setup, fingerprints;
+    } cases[] = {{"W1", "Working", "Drive", "Remove from Veskar…", true, true, true},
+                 {"B1", "Backup", "Drive", "Remove from Veskar…", true, false, false},
+                 {"F1", "", "Folder", "Stop using this folder…", false, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(s(c.row));
+        click(find<NavigationRow>("drive:" + c.row));
+        ASSERT_EQ(view->shownPage(), SettingsPage::drive(c.row));
+        auto* picker = find<QComboBox>("rolePicker");
+        EXPECT_EQ(picker != nullptr, c.picker);
+        if (picker) {
+            EXPECT_EQ(picker->currentText(), c.usedAs);
+        }
+        EXPECT_EQ(find<QPushButton>("folderSetupChange") != nullptr, c.setup);
+        EXPECT_EQ(find<QWidget>("fingerprints") != nullptr, c.fingerprints);
+        EXPECT_EQ(find<KnowRow>("knowRow") != nullptr, c.fingerprints);
+        QStringList texts;
+        for (QLabel* l : find<QWidget>("driveLine")->findChildren<QLabel*>()) texts << l->text();
+        EXPECT_EQ(texts.value(0), c.line);
+        EXPECT_EQ(find<LinkButton>("removeDrive")->text(), c.remove);
+        click(find<QToolButton>("backToSettings"));
+        EXPECT_EQ(view->shownPage(), SettingsPage::main());
+    }
+    // "Change…" opens the drive's folder set-up for editing.
+    click(find<NavigationRow>("drive:W1"));
+    click(find<QPushButton>("folderSetupChange"));
+    ASSERT_TRUE(runUntil([&] { return m.setup().folderSetup().has_value(); }));  // once the drive's layout is read
+}
+
+// The Fingerprints row over the model's getting-to-know state: the text
+// follows the progress, Pause or Resume follows a running job (never the
+// paused set alone), and the whole-drive button goes once it was asked for.
+// Then clicked: Pause turns into Resume and back, and asking for the whole
+// drive clears the pause and takes the button away.
+TEST_F(Settings, KnowRowStatesAndButtons) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W1", "FAKE Work", DriveRole::working);
+    }
+    AppModel& m = start();
+    const DriveRecord w = *m.drive("W1");
+    HeldJob job;
+    open(m, SettingsPage::drive("W1"));
+    const QString none = "(none)";
+    const struct {
+        const char* name;
+        bool job, whole, paused;
+        std::optional<DriveScanner::KnowProgress> progress;
+        QString status, pause;
+        bool wholeButton;
+    } cases[] = {
+        {"idle", false, false, false, std::nullopt,
+         "Knows the last 14 days of footage, and anything Veskar has copied or checked", none, true},
+        {"idle, paused set but no job", false, false, true, std::nullopt,
+         "Knows the last 14 days of footage, and anything Veskar has copied or checked", none, true},
+        {"getting to know", true, false, false, DriveScanner::KnowProgress{333, 1000},
+         "Getting to know the last 14 days \u00b7 33%", "Pause", true},
+        {"paused", true, false, true, DriveScanner::KnowProgress{333, 1000},
+         "Getting to know the last 14 days \u00b7 33% \u00b7 paused", "Resume", true},
+        {"job without progress yet", true, false, false, std::nullopt,
+         "Knows the last 14 days of footage, and anything Veskar has copied or checked", "Pause", true},
+        {"whole drive, getting to know", true, true, false, DriveScanner::KnowProgress{999, 1000},
+         "Getting to know the whole drive \u00b7 99%", "Pause", false},
+        {"whole drive, paused, nothing to do", true, true, true, DriveScanner::KnowProgress{0, 0},
+         "Getting to know the whole drive \u00b7 100% \u00b7 paused", "Resume", false},
+        {"whole drive known, no work", false, true, false, std::nullopt,
+         "Whole drive: carries on next time it's plugged in", none, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInDrives::clearJobs(m, DriveSession::Job::knowing);
+        if (c.job) m.openDrive("W1").holdJob(DriveSession::Job::knowing, job.future());
+        if (c.whole) m.gettingToKnow().knowWholeDrive(w);  // the whole-drive cases come last: nothing takes it back
+        ASSERT_EQ(m.gettingToKnow().knowsWholeDrive("W1"), c.whole);
+        StandInDrives::clearProgress(m, DriveSession::Job::knowing);
+        if (c.progress) m.openDrive("W1").showProgress(DriveSession::Job::knowing, *c.progress);
+        if (c.paused) m.gettingToKnow().pause(w); else m.gettingToKnow().resume(w);
+        auto* row = find<KnowRow>("knowRow");
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->status(), c.status);
+        EXPECT_EQ(row->findChild<QLabel*>("knowStatus")->text(), c.status);
+        EXPECT_EQ(row->pauseButton() ? row->pauseButton()->text() : none, c.pause);
+        ASSERT_EQ(row->wholeButton() != nullptr, c.wholeButton);
+        if (c.wholeButton) {
+            EXPECT_EQ(row->wholeButton()->text(), "Get to know the whole drive");
+            EXPECT_EQ(row->wholeButton()->toolTip(),
+                      Look::plainTip("Fingerprints every photo, video and audio file on FAKE Work in the "
+                                     "background. Reads only. Carries on where it left off."));
+        }
+    }
+
+    // Clicked, over a running job of the last days, with a model that starts
+    // without the whole-drive wish the cases above stored.
+    view.reset();
+    StandInDrives::clearJobs(m, DriveSession::Job::knowing);
+    release();
+    Catalog(space.catalogPath()).setSetting("know.whole.W1", std::nullopt);
+    AppModel& again = start();
+    open(again, SettingsPage::drive("W1"));
+    again.gettingToKnow().resume(w);
+    again.openDrive("W1").holdJob(DriveSession::Job::knowing, job.future());
+    again.openDrive("W1").showProgress(DriveSession::Job::knowing, DriveScanner::KnowProgress{500, 1000});
+    click(find<KnowRow>("knowRow")->pauseButton());
+    EXPECT_TRUE((again.known("W1") && again.known("W1")->knowPaused));
+    EXPECT_EQ(find<KnowRow>("knowRow")->pauseButton()->text(), "Resume");
+    EXPECT_EQ(find<KnowRow>("knowRow")->status(), "Getting to know the last 14 days \u00b7 50% \u00b7 paused");
+    click(find<KnowRow>("knowRow")->pauseButton());
+    EXPECT_FALSE((again.known("W1") && again.known("W1")->knowPaused));
+    EXPECT_EQ(find<KnowRow>("knowRow")->pauseButton()->text(), "Pause");
+    click(find<KnowRow>("knowRow")->pauseButton());
+    click(find<KnowRow>("knowRow")->wholeButton());
+    EXPECT_TRUE(again.gettingToKnow().knowsWholeDrive("W1"));
+    EXPECT_FALSE((again.known("W1") && again.known("W1")->knowPaused));
+    auto* row = find<KnowRow>("knowRow");
+    EXPECT_EQ(row->wholeButton(), nullptr);
+    ASSERT_NE(row->pauseButton(), nullptr);
+    EXPECT_EQ(row->pauseButton()->text(), "Pause");
+    EXPECT_TRUE(row->status().startsWith("Getting to know the whole drive")) << s(row->status());
+
+    view.reset();
+    StandInDrives::clearJobs(again, DriveSession::Job::knowing);
+    StandInDrives::clearProgress(again, DriveSession::Job::knowing);
+    job.release();
+}
+
+// By keyboard alone: Tab to the row, Return opens it; the picker changes the
+// role; the removal question cancels on Escape and, confirmed, forgets the
+// drive and goes back to the main page.
+TEST_F(Settings, RoleChangeAndRemovalByKeyboard) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W1", "FAKE Work", DriveRole::working);
+    }
+    AppModel& m = start();
+    SettingsView& v = open(m);
+    QApplication::setActiveWindow(&v);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    auto* row = find<NavigationRow>("drive:W1");
+    for (int i = 0; i < 40 && !row->hasFocus(); ++i) QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &v, Qt::Key_Tab);
+    ASSERT_TRUE(row->hasFocus());
+    QTest::keyClick(row, Qt::Key_Return);
+    v.refreshNow();
+    ASSERT_EQ(v.shownPage(), SettingsPage::drive("W1"));
+
+    auto* picker = find<QComboBox>("rolePicker");
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_Down);  // Working → Backup
+    ASSERT_TRUE(runUntil([&] { return m.drive("W1") && m.drive("W1")->role != DriveRole::working; }));  // read again off the GUI thread
+    v.refreshNow();
+    EXPECT_EQ(m.catalog().drive("W1")->role, DriveRole::backup);
+    EXPECT_EQ(find<QComboBox>("rolePicker")->currentText(), "Backup");
+
+    auto* remove = find<LinkButton>("removeDrive");
+    remove->setFocus();
+    QTest::keyClick(remove, Qt::Key_Space);
+    QMessageBox* question = v.removeQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->text(), "Remove FAKE Work from Veskar?");
+    EXPECT_EQ(question->windowModality(), Qt::WindowModal);
+    QTest::keyClick(question, Qt::Key_Escape);
+    EXPECT_TRUE(runUntil([&] { return v.removeQuestion() == nullptr; }));
+    EXPECT_TRUE(m.catalog().drive("W1").has_value());
+    EXPECT_EQ(v.shownPage(), SettingsPage::drive("W1"));
+
+    QTest::keyClick(find<LinkButton>("removeDrive"), Qt::Key_Space);
+    question = v.removeQuestion();
+    ASSERT_NE(question, nullptr);
+    auto* confirm = question->findChild<QPushButton*>("confirmRemove");
+    confirm->setFocus();
+    QTest::keyClick(confirm, Qt::Key_Space);
+    ASSERT_TRUE(runUntil([&] { return !m.drive("W1"); }));  // read again off the GUI thread
+    v.refreshNow();
+    EXPECT_FALSE(m.catalog().drive("W1").has_value());
+    EXPECT_EQ(v.shownPage(), SettingsPage::main());
+    EXPECT_TRUE(driveRows().isEmpty());
+}
+
+// A drive whose page is open and that leaves the catalog shows the main page,
+// while the page asked for stays.
+TEST_F(Settings, ADrivePageWhoseDriveIsGoneShowsTheMainPage) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W1", "FAKE Work", DriveRole::working);
+    }
+    AppModel& m = start();
+    SettingsView& v = open(m, SettingsPage::drive("W1"));
+    EXPECT_EQ(v.shownPage(), SettingsPage::drive("W1"));
+    m.roleKeeping().remove(*m.catalog().drive("W1"));
+    ASSERT_TRUE(runUntil([&] { return !m.drive("W1"); }));  // read again off the GUI thread
+    v.refreshNow();
+    EXPECT_EQ(v.shownPage(), SettingsPage::main());
+    EXPECT_EQ(v.page(), SettingsPage::drive("W1"));
+}
+
+// A drive that looks like a card (camera folders at its top, on a real
+// volume) is refused as working: the picker does not stay on Working and the
+// reason heads the page.
+TEST_F(Settings, ACardLookingDriveIsRefusedAsWorking) {
+    MountedVolume volume(space.volumeRoot(), "FAKE Odd");
+    REQUIRE_VOLUME(volume);
+    QDir().mkpath(volume.mountPoint() + "/DCIM/100CANON");
+    DriveRecord d;
+    {
+        Catalog c(space.catalogPath());
+        d = catalogueVolume(c, volume.mountPoint(), DriveRole::ignore);
+    }
+    AppModel& m = start();
+    StandInDrives::mounts(m)[d.uuid] = volume.mountPoint();
+    SettingsView& v = open(m, SettingsPage::drive(d.uuid));
+    auto* picker = find<QComboBox>("rolePicker");
+    ASSERT_NE(picker, nullptr);
+    picker->setCurrentIndex(0);
+    emit picker->activated(0);
+    ASSERT_TRUE(finished(m.idle()));  // the volume is read off the GUI thread
+    v.refreshNow();
+    EXPECT_NE(m.catalog().drive(d.uuid)->role, DriveRole::working);
+    if (auto* still = find<QComboBox>("rolePicker")) {
+        EXPECT_NE(still->currentText(), "Working");
+    }
+    ASSERT_TRUE(m.messages().sentence().has_value());
+    EXPECT_EQ(label("settingsMessage"), *m.messages().sentence());
+    EXPECT_TRUE(m.messages().sentence()->contains("FAKE Odd"));
+}
+
+}  // namespace
