@@ -1,0 +1,145 @@
+// What the board clipboard takes from outside: text, web links and pictures
+// from other programs, a picture on a real full disk, and hostile clips.
+#include "ClipboardTest.h"
+
+#include "Support/HostileJson.h"
+#include "Support/TestVolumes.h"
+
+using namespace wendle;
+using namespace WendleHarness;
+using Command = BoardClipboard::Command;
+
+// Text from other programs: a note, or a link card for an http(s) address.
+TEST_F(ClipboardTest, TextAndWebLinksFromOtherPrograms) {
+    start(board(1));
+    struct Case {
+        QString text;
+        FreeKind kind;
+        QString title, body;
+    };
+    const std::vector<Case> cases{
+        {"  word \n", FreeKind::note, "", "word"},
+        {"https://www.example.com/a?b=1", FreeKind::link, "example.com", "https://www.example.com/a?b=1"},
+        {"http://films.example.org", FreeKind::link, "films.example.org", "http://films.example.org"},
+        {"www.example.com", FreeKind::note, "", "www.example.com"},
+        {"https://example.com/a b", FreeKind::note, "", "https://example.com/a b"},
+        {"ftp://example.com/file", FreeKind::note, "", "ftp://example.com/file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        pasteboard->clear();
+        pasteboard->plain = c.text;
+        ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+        const FreeCard card = one().free.back();
+        EXPECT_EQ(card.kind, c.kind);
+        EXPECT_EQ(card.title, c.title);
+        EXPECT_EQ(c.kind == FreeKind::link ? card.detail : card.text, c.body);
+        EXPECT_EQ(card.x, 1000 - defaultWidth(c.kind) / 2);
+    }
+    pasteboard->clear();
+    EXPECT_FALSE(model->clipboard().command(Command::paste, pasteboard));
+}
+
+// A picture from another program becomes an image card above the camera; with
+// a web link as its text too; with ordinary text the text wins.
+TEST_F(ClipboardTest, PicturesFromOtherPrograms) {
+    start(board(1));
+    pasteboard->picture = pngBytes(300, 200);
+    pasteboard->plain = "https://www.example.com/picture";
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return !one().free.empty(); }));
+    const FreeCard card = one().free.back();
+    EXPECT_EQ(card.kind, FreeKind::image);
+    EXPECT_EQ(card.x, 1000 - 150);
+    EXPECT_EQ(card.y, 800 - 120);
+    ASSERT_TRUE(card.media);
+    EXPECT_TRUE(openStore()->mediaData(card.media->file));
+
+    pasteboard->plain = "a caption";
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    EXPECT_EQ(one().free.back().kind, FreeKind::note);
+}
+
+// On a real full disk a pasted picture, and one added to the board's pictures,
+// say that the disk is full, not that they are no photos; no card is made.
+TEST_F(ClipboardTest, APictureOnAFullDiskSaysTheDiskIsFull) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    makeModelOn(volume.mountPoint());
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    QFile filler(volume.mountPoint() + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    fillUp(filler);
+    const QString full = "Couldn't save: No space left on device.";
+    pasteboard->picture = pngBytes(300, 200);
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return model->problem().has_value(); }));
+    EXPECT_EQ(model->problem(), full);
+    model->setProblem(std::nullopt);
+    const WendleModel::Task added = model->pictures().addPhotos({}, {pngBytes(300, 200)}, id(1), std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return added.isFinished() && model->problem().has_value(); }));
+    EXPECT_EQ(model->problem(), full);
+    EXPECT_TRUE(model->board(id(1))->free.empty());
+    filler.close();
+    model.reset();
+    store.reset();
+}
+
+// Clips are outside input: a damaged clip is no clip, media names reach only
+// the store, pasted board links and videos of files that are no movie here
+// are dropped.
+TEST_F(ClipboardTest, HostileClipsReadNothingOutsideTheStore) {
+    start(board(1));
+    CardClip sample;
+    sample.board = id(1);
+    FreeCard picture(id(610), FreeKind::image, 0, 0);
+    picture.media = MediaItem(id(500), "../../../../etc/hostname", 1.5, std::nullopt, false);
+    sample.cards = {note(1, "A", "B"), picture};
+    sample.lines = {Line(id(700), id(601), id(610), 0, 0, 5, 5)};
+    sample.media = {{"../../../../etc/hostname", QByteArray("carried")}, {"unused.jpg", QByteArray("x")}};
+    const auto json = JsonKit::parse(sample.encode()->toStdString());
+    ASSERT_TRUE(json);
+    std::size_t read = 0;
+    for (const HostileJson::Case& c : HostileJson::cases(*json))
+        if (const auto clip = CardClip::decode(QByteArray::fromStdString(c.text))) {
+            ++read;
+            EXPECT_FALSE(clip->media.count("unused.jpg")) << c.describe();
+        }
+    EXPECT_GT(read, 0u);
+
+    // Placed: the carried bytes are stored under a new name in the store.
+    pasteboard->clipBytes = *sample.encode();
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    const FreeCard placed = one().free.back();
+    ASSERT_TRUE(placed.media);
+    EXPECT_TRUE(Storage::isMediaName(placed.media->file));
+    EXPECT_EQ(written(placed.media->file), QByteArray("carried"));
+
+    // Without carried bytes a name outside the store finds nothing: no card.
+    sample.media.clear();
+    sample.cards = {picture};
+    sample.lines.clear();
+    pasteboard->clear();
+    pasteboard->clipBytes = *sample.encode();
+    const std::size_t before = one().free.size();
+    EXPECT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    EXPECT_EQ(one().free.size(), before);
+
+    FreeCard opener(id(620), FreeKind::board, 0, 0);
+    opener.link = id(2);
+    FreeCard video(id(621), FreeKind::video, 0, 0);
+    video.video = HeroVideo{"/etc/passwd", "v", 1, 1, QString("/etc/shadow")};
+    sample.cards = {opener, video};
+    pasteboard->clear();
+    pasteboard->clipBytes = *sample.encode();
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    const Board after = one();
+    EXPECT_FALSE(after.free[after.free.size() - 2].link);
+    EXPECT_FALSE(after.free.back().video);
+
+    pasteboard->clear();
+    pasteboard->clipBytes = QByteArray(CardClip::kLargest + 1, ' ');
+    pasteboard->plain = "fallback";
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    EXPECT_EQ(one().free.back().text, "fallback");
+}

@@ -1,0 +1,186 @@
+// The pictures of a pasted clip over a real model and store: each stored anew
+// on its own card, shown at once and written after, with the picture pool held.
+#include "ClipboardTest.h"
+
+using namespace wendle;
+using namespace WendleHarness;
+using Command = BoardClipboard::Command;
+
+namespace {
+
+// Every thread of the picture pool held until release(), so that nothing
+// queued on it after can run meanwhile.
+class HeldPicturePool {
+public:
+    HeldPicturePool() {
+        QThreadPool& pool = PictureReading::pool();
+        count_ = pool.maxThreadCount();
+        for (int i = 0; i < count_; ++i) pool.start([this] { held_.acquire(); });
+    }
+    ~HeldPicturePool() { release(); }
+    void release() {
+        held_.release(count_);
+        count_ = 0;
+    }
+
+private:
+    QSemaphore held_;
+    int count_ = 0;
+};
+
+}  // namespace
+
+// Every picture of a placed clip is stored anew, each use a file of its own,
+// and lands on its own card or shot: two cards sharing one file, a shot's
+// frame between them, and a card whose file is gone (left out, the others
+// keeping theirs).
+TEST_F(ClipboardTest, EachPlacedPictureGetsItsOwnCopyOnItsOwnCard) {
+    Board b = board(1);
+    const MediaItem a = stored("picture A"), frame = stored("frame B");
+    const MediaItem gone(QUuid::createUuid(), "gone.jpg", 1, std::nullopt, false);
+    FreeCard first(id(620), FreeKind::image, 100, 100), lost(id(621), FreeKind::image, 400, 100),
+        shotCard(id(622), FreeKind::shot, 700, 100), second(id(623), FreeKind::image, 1000, 100);
+    first.media = a;
+    second.media = a;
+    lost.media = gone;
+    Shot s = Board::blankShot();
+    s.id = id(901);
+    s.frame = frame;
+    shotCard.shot = s.id;
+    b.scenes = {ShotScene{id(951), "Scene 1", {}, {}, {s}}};
+    b.free = {first, lost, shotCard, second};
+    start(b);
+
+    model->setMarked({first.id, lost.id, shotCard.id, second.id});
+    ASSERT_TRUE(model->clipboard().command(Command::duplicate, pasteboard));
+    const Board after = one();
+    ASSERT_EQ(after.free.size(), 7u);  // the card whose file is gone is left out
+    const FreeCard &one1 = after.free[4], &shot1 = after.free[5], &two1 = after.free[6];
+    EXPECT_EQ(one1.x, 130);
+    EXPECT_EQ(shot1.kind, FreeKind::shot);
+    EXPECT_EQ(two1.x, 1030);
+    const auto store = openStore();
+    ASSERT_TRUE(one1.media && two1.media);
+    EXPECT_NE(one1.media->file, a.file);
+    EXPECT_NE(two1.media->file, a.file);
+    EXPECT_NE(one1.media->file, two1.media->file);
+    EXPECT_EQ(written(one1.media->file), QByteArray("picture A"));
+    EXPECT_EQ(written(two1.media->file), QByteArray("picture A"));
+    ASSERT_EQ(after.scenes[0].shots.size(), 2u);
+    const Shot& copied = after.scenes[0].shots[1];
+    EXPECT_EQ(shot1.shot, copied.id);
+    ASSERT_TRUE(copied.frame);
+    EXPECT_NE(copied.frame->file, frame.file);
+    EXPECT_EQ(written(copied.frame->file), QByteArray("frame B"));
+}
+
+// A paste lands at once: its cards are on the board while the picture pool
+// has not yet written a byte of their pictures. Nothing is lost when the
+// board is closed meanwhile or the program quits before the pool gets to
+// them; a picture that cannot be written takes its image card off quietly.
+// A pasted copy of a picture card is drawn at once: its size is read from the
+// bytes still being written, and its small copy is made as soon as they are.
+TEST_F(ClipboardTest, APastedPictureIsShownWhileItsFileIsStillBeingWritten) {
+    Board b = board(1);
+    FreeCard picture(id(640), FreeKind::image, 100, 100);
+    picture.media = stored(pngBytes(1200, 800));
+    b.free = {picture};
+    start(b);
+    model->setSelection(picture.id);
+    ASSERT_TRUE(model->clipboard().command(Command::copy, pasteboard));
+    auto held = std::make_unique<HeldPicturePool>();
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    const FreeCard copy = one().free.back();
+    ASSERT_NE(copy.id, picture.id);
+    ASSERT_TRUE(copy.media);
+    ASSERT_FALSE(QFileInfo::exists(openStore()->url(copy.media->file))) << "still being written";
+    const std::optional<PictureCopy> small = model->pictures().pictureCopy(*copy.media, QSizeF(120, 80));
+    ASSERT_TRUE(small) << "no size known: the card would stay grey until the zoom changed";
+    const WendleModel::Task made = model->pictures().makeCopy(*small);
+    held->release();
+    ASSERT_TRUE(waitFor([&] { return made.isFinished(); }));
+    EXPECT_TRUE(model->pictures().copies().lookup(small->key()));
+}
+
+TEST_F(ClipboardTest, APasteLandsAtOnceAndItsPicturesAreWrittenAfter) {
+    enum class Then { closeBoard, quit, folderGone };
+    struct Case {
+        const char* what;
+        Then then;
+    };
+    const std::vector<Case> cases{
+        {"the board closed meanwhile", Then::closeBoard},
+        {"the program quits meanwhile", Then::quit},
+        {"the pictures cannot be written", Then::folderGone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Board b = board(1);
+        FreeCard picture(id(630), FreeKind::image, 100, 100), captioned(id(631), FreeKind::note, 400, 100);
+        picture.media = stored("picture C");
+        captioned.media = stored("picture D");
+        b.free = {picture, captioned};
+        start(b);
+        model->setMarked({picture.id, captioned.id});
+        ASSERT_TRUE(model->clipboard().command(Command::copy, pasteboard));
+        const QString media = QFileInfo(openStore()->url(picture.media->file)).absolutePath();
+
+        auto held = std::make_unique<HeldPicturePool>();
+        ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+        const Board pasted = one();
+        ASSERT_EQ(pasted.free.size(), 4u);
+        const FreeCard copy = pasted.free[2], note = pasted.free[3];
+        ASSERT_TRUE(copy.media && note.media);
+        EXPECT_FALSE(QFileInfo::exists(openStore()->url(copy.media->file)));  // not waited for
+        EXPECT_EQ(model->marked(), (std::set<QUuid>{copy.id, note.id}));
+
+        switch (c.then) {
+        case Then::closeBoard:
+            model->setScreen(WendleModel::Screen::home());
+            held->release();
+            EXPECT_EQ(written(copy.media->file), QByteArray("picture C"));
+            EXPECT_EQ(written(note.media->file), QByteArray("picture D"));
+            break;
+        case Then::quit: {
+            std::thread releaser([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                held->release();
+            });
+            model->appWillTerminate();
+            releaser.join();
+            // Straight after quitting, with no event handled: the files are
+            // there and the boards file names them.
+            EXPECT_EQ(openStore()->mediaData(copy.media->file), QByteArray("picture C"));
+            EXPECT_EQ(openStore()->mediaData(note.media->file), QByteArray("picture D"));
+            const std::vector<Board> kept = storedBoards();
+            ASSERT_FALSE(kept.empty());
+            EXPECT_EQ(kept[0].free.values(), pasted.free.values());
+            break;
+        }
+        case Then::folderGone: {
+            const QString aside = media + QStringLiteral(" aside");
+            ASSERT_TRUE(QDir().rename(media, aside));
+            {
+                QFile blocker(media);  // a plain file where the folder was: no write can land in it
+                ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            }
+            held->release();
+            EXPECT_TRUE(waitFor([&] { return one().free.size() == 3; }));
+            ASSERT_TRUE(QFile::remove(media));
+            ASSERT_TRUE(QDir().rename(aside, media));
+            const Board after = one();
+            ASSERT_EQ(after.free.size(), 3u);
+            EXPECT_EQ(after.free[2].id, note.id);  // the note stays, without its picture
+            EXPECT_FALSE(after.free[2].media);
+            model->undo();
+            EXPECT_EQ(one().free.size(), 2u);
+            model->redo();
+            EXPECT_EQ(one(), after);  // the kept step lost the picture as well
+            break;
+        }
+        }
+        held.reset();
+        model.reset();
+    }
+}
