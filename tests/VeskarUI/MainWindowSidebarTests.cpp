@@ -1,0 +1,149 @@
+// The main window's sidebar over a real model and catalog: its sections and
+// folds, a row's state, eject and indicators, and a real card volume moving to
+// "Recently checked" once unmounted (offscreen).
+#include "MainWindowTest.h"
+
+namespace main_window_tests {
+namespace {
+
+QStringList headings(SidebarList* list) {
+    QStringList out;
+    for (int i = 0; i < list->items().rowCount(); ++i) out << list->items().index(i, 0).data().toString();
+    return out;
+}
+
+TEST_F(Window, SidebarSectionsAndFoldsKeptAcrossModels) {
+    AppModel& m = startWith({});
+    {
+        Sidebar bar(m);
+        EXPECT_EQ(headings(bar.list()), QStringList{"Plugged in"});
+        EXPECT_EQ(rows(bar.list(), "Plugged in"), QStringList{"Nothing plugged in"});
+        EXPECT_FALSE(bar.list()->items().flags(bar.list()->items().index(0, 0, bar.list()->items().index(0, 0))) &
+                     Qt::ItemIsSelectable);
+        EXPECT_TRUE(bar.findChild<QLabel*>("testModeNote")->isVisibleTo(&bar));
+    }
+    release();
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W1", "FAKE Work", DriveRole::working);
+        catalogueDrive(c, "W2", "FAKE Studio", DriveRole::working);
+        catalogueDrive(c, "B1", "FAKE Back", DriveRole::backup);
+        catalogueDrive(c, "C1", "FAKE Old", DriveRole::card, Date::fromReference(100));
+        catalogueDrive(c, "C2", "FAKE New", DriveRole::card, Date::fromReference(200));
+    }
+    AppModel& again = start();
+    plug("W2");
+    Sidebar bar(again);
+    bar.resize(196, 500);
+    bar.show();
+    SidebarList* list = bar.list();
+    EXPECT_EQ(headings(list), QStringList({"Plugged in", "Working drives", "Backup drives", "Recently checked"}));
+    EXPECT_EQ(rows(list, "Plugged in"), QStringList{"FAKE Studio"});
+    EXPECT_EQ(rows(list, "Working drives"), QStringList{"FAKE Work"});
+    EXPECT_EQ(rows(list, "Recently checked"), QStringList({"FAKE New", "FAKE Old"}));
+    const QModelIndex unplugged = list->items().indexOf("W1");
+    EXPECT_TRUE(unplugged.data(SidebarRoles::facts).value<DriveRowFacts>().dimmed);
+
+    // Folding "Recently checked" by a click on its heading.
+    QModelIndex recent = list->items().heading("recent");
+    EXPECT_TRUE(list->isExpanded(recent));
+    EXPECT_EQ(recent.data(Qt::ToolTipRole).toString(), Look::plainTip("Hide recently checked"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(recent).center());
+    EXPECT_FALSE(again.sidebar().sectionOpen("recent"));
+    recent = list->items().heading("recent");
+    EXPECT_FALSE(list->isExpanded(recent));
+    EXPECT_EQ(recent.data(Qt::ToolTipRole).toString(), Look::plainTip("Show recently checked"));
+    EXPECT_EQ(recent.data(Qt::AccessibleDescriptionRole).toString(), "folded");
+    ASSERT_TRUE(finished(again.idle()));  // the fold is stored off the GUI thread
+    {
+        Catalog c(space.catalogPath());
+        EXPECT_EQ(c.setting("sidebar.folded"), QString("recent"));
+    }
+
+    // Choosing a row selects its drive in the model.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(unplugged).center());
+    EXPECT_EQ(again.selection(), QString("W1"));
+
+    // A new model on the same catalog: still folded.
+    release();
+    AppModel& third = start();
+    Sidebar later(third);
+    EXPECT_FALSE(later.list()->isExpanded(later.list()->items().heading("recent")));
+    EXPECT_TRUE(later.list()->isExpanded(later.list()->items().heading("working")));
+}
+
+TEST_F(Window, RowStateEjectAndIndicators) {
+    AppModel& m = startWith({{"B1", "FAKE Back", DriveRole::backup, true},
+                             {"B2", "FAKE Shelf", DriveRole::backup, false},
+                             {"W1", "FAKE Work", DriveRole::working, true},
+                             {"C1", "FAKE Cam", DriveRole::card, true}});
+    Sidebar bar(m);
+    bar.resize(196, 500);
+    bar.show();
+    SidebarList* list = bar.list();
+    const auto facts = [&](const char* id) { return list->items().indexOf(id).data(SidebarRoles::facts).value<DriveRowFacts>(); };
+    EXPECT_TRUE(facts("B1").eject);
+    EXPECT_FALSE(facts("B2").eject);
+    EXPECT_FALSE(facts("W1").eject);
+    EXPECT_FALSE(facts("C1").eject);
+    EXPECT_TRUE(facts("B1").notReadYet);
+    EXPECT_EQ(facts("C1").symbol, "sdcard");
+    EXPECT_EQ(facts("W1").symbol, "externaldrive");
+
+    // Busy goes before the status dot, and a busy backup drive is no longer "not read yet".
+    setCheck(m, "C1", checked("C1", Status::red));
+    EXPECT_EQ(facts("C1").indicator, DriveRowFacts::Indicator::dot);
+    EXPECT_EQ(facts("C1").status, Status::red);
+    StandInDrives::busy(m)["B1"] = "Reading…";
+    StandInDrives::busy(m)["C1"] = "Checking…";
+    m.standInChanged(AppModel::Field::busy);
+    EXPECT_EQ(facts("B1").indicator, DriveRowFacts::Indicator::busy);
+    EXPECT_FALSE(facts("B1").notReadYet);
+    EXPECT_EQ(facts("C1").indicator, DriveRowFacts::Indicator::busy);
+    EXPECT_EQ(facts("W1").indicator, DriveRowFacts::Indicator::none);
+    StandInDrives::busy(m).clear();
+    m.standInChanged(AppModel::Field::busy);
+    EXPECT_EQ(facts("C1").indicator, DriveRowFacts::Indicator::dot);
+    EXPECT_EQ(facts("B1").indicator, DriveRowFacts::Indicator::none);
+
+    // A click on the eject button ejects, and does not select.
+    const QModelIndex b1 = list->items().indexOf("B1");
+    const std::optional<QString> before = m.selection();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, SidebarDelegate::ejectRect(list->visualRect(b1)).center());
+    // Nothing is really mounted there: the eject goes through and the drive leaves the mounts.
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, "B1"); }));
+    EXPECT_FALSE(m.messages().sentence().has_value());
+    EXPECT_EQ(m.selection(), before);
+}
+
+// Real volumes: a card volume mounted beside a catalogued working drive is in
+// "Plugged in" and titles the window; once unmounted it is under "Recently checked".
+TEST_F(Window, PluggedInCardVolumeMovesToRecentlyCheckedWhenUnmounted) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    {
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, card.mountPoint(), DriveRole::card);
+        catalogueDrive(c, "W1", "FAKE Work", DriveRole::working);
+    }
+    AppModel& m = start();
+    setCheck(m, card.uuid, checked(card.uuid, Status::green));
+    MainView view(m);
+    SidebarList* list = view.findChild<SidebarList*>();
+    EXPECT_EQ(rows(list, "Plugged in"), QStringList{"FAKE-CARD"});
+    EXPECT_EQ(rows(list, "Working drives"), QStringList{"FAKE Work"});
+    m.setSelection(card.uuid);
+    EXPECT_EQ(view.windowTitle(), "FAKE-CARD");
+    EXPECT_EQ(view.shownPage().kind, Kind::card);
+    const auto facts = list->items().indexOf(card.uuid).data(SidebarRoles::facts).value<DriveRowFacts>();
+    EXPECT_EQ(facts.indicator, DriveRowFacts::Indicator::dot);
+    EXPECT_EQ(facts.status, Status::green);
+
+    ASSERT_TRUE(card.volume->unmount());
+    ASSERT_TRUE(finished(m.refreshOffThread()));
+    EXPECT_EQ(rows(list, "Plugged in"), QStringList{"Nothing plugged in"});
+    EXPECT_EQ(rows(list, "Recently checked"), QStringList{"FAKE-CARD"});
+}
+
+}  // namespace
+}  // namespace main_window_tests
