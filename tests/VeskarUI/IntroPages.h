@@ -59,7 +59,8 @@ protected:
         ModelFixture::TearDown();
     }
     AppModel& started() {
-        AppModel& m = start(&june2026);
+        // The harness's clock by its full name: a test file may have one of its own.
+        AppModel& m = start(&::june2026);
         m.sortSettings().setHome(homeWithDownloads());
         m.hooks().loginAndUpdates.setOpenAtLogin = [r = record](bool on) { r->calls << (on ? "setOpenAtLogin on" : "setOpenAtLogin off"); };
         return m;
