@@ -113,10 +113,15 @@ void ShareServer::putHandoffPart(const QByteArray& box, const QString& name,
 }
 
 QByteArray ShareServer::handoffPart(const QString& name, const HandoffLock& lock) const {
+    return HandoffOpening::plainOf(handoffPartInto(name, lock, QByteArray()));
+}
+
+QByteArray ShareServer::handoffPartInto(const QString& name, const HandoffLock& lock, QByteArray room) const {
     checkPieceName(name);
     // The network transport sums the bytes and opens them as they arrive, so
     // both checks are ready with the last of them; bytes from another
-    // transport are summed and opened here. Each try opens its own answer.
+    // transport are summed and opened here. Each try opens its own answer;
+    // the room goes to the first.
     QString summed;
     std::optional<HandoffOpening> opening;
     std::exception_ptr failed;  // the cipher's own failure, which must not cross the transport's loop
@@ -132,7 +137,7 @@ QByteArray ShareServer::handoffPart(const QString& name, const HandoffLock& lock
             }
         };
         const Reply reply = exchange("GET", QStringLiteral("api/handoffs/parts/") + name, std::nullopt, std::nullopt,
-                                     nullptr, true, arriving);
+                                     nullptr, true, arriving, &room);
         summed = reply.sha256;
         return classify(reply);
     });
@@ -147,7 +152,7 @@ QByteArray ShareServer::handoffPart(const QString& name, const HandoffLock& lock
         throw Problem(HandoffKind::unexpected, 0);
     }
     opening->finish(box.data(), box.size());
-    return HandoffOpening::plainOf(std::move(box));
+    return box;
 }
 
 void ShareServer::putHandoff(const QUuid& board, const QString& from, const QString& label, const QString& box,

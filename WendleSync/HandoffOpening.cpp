@@ -85,4 +85,9 @@ QByteArray HandoffOpening::plainOf(QByteArray box) {
     return box;
 }
 
+QByteArrayView HandoffOpening::plainIn(const QByteArray& box) {
+    if (box.size() < HandoffLock::kOverhead) return {};
+    return QByteArrayView(box).sliced(HandoffLock::kNonceBytes, box.size() - HandoffLock::kOverhead);
+}
+
 }  // namespace wendle

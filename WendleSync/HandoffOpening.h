@@ -34,6 +34,9 @@ public:
     // The plain bytes of a box finished in its own bytes: those after the
     // nonce and before the tag (only the array's ends move).
     static QByteArray plainOf(QByteArray box);
+    // The same bytes where they lie in the box: its memory can take another
+    // box later.
+    static QByteArrayView plainIn(const QByteArray& box);
 
 private:
     struct Cipher;

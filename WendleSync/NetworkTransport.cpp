@@ -41,13 +41,18 @@ QNetworkRequest requestFor(const ShareServer::Request& r, const QList<QSslCertif
 }
 
 // The answer taken as it comes, into room made once for its announced
-// length: a big answer is never held twice (the reply's buffer and a copy of
-// it). Its sum, when asked for, grows with it: the sum is ready with the last
-// byte. An answer past the limit is cut off, and its bytes are not kept.
+// length (or the room the caller gave, emptied first): a big answer is never
+// held twice (the reply's buffer and a copy of it). Its sum, when asked for,
+// grows with it: the sum is ready with the last byte. An answer past the
+// limit is cut off, and its bytes are not kept.
 class Answer {
 public:
     Answer(QNetworkReply& reply, const ShareServer::Request& r) : reply_(reply), r_(r) {
         if (r.sha256) sum_.emplace();
+        if (r.room) {
+            body_.swap(*r.room);
+            body_.truncate(0);  // its memory stays, what it held is no longer part of it
+        }
     }
 
     void limit(qint64 size) {

@@ -98,7 +98,7 @@ QByteArray ShareServer::request(const QByteArray& method, const QString& path, s
 ShareServer::Reply ShareServer::exchange(const QByteArray& method, const QString& path, std::optional<QByteArray> body,
                                          std::optional<QByteArray> contentType,
                                          std::shared_ptr<const std::atomic<bool>> stop, bool sha256,
-                                         std::function<void(char*, qsizetype)> arriving) const {
+                                         std::function<void(char*, qsizetype)> arriving, QByteArray* room) const {
     // The gate: nothing is built or sent while sharing is off or the address
     // may not be reached.
     if (!online_) throw Problem(Kind::switchedOff);
@@ -111,7 +111,10 @@ ShareServer::Reply ShareServer::exchange(const QByteArray& method, const QString
     r.contentType = std::move(contentType);
     r.deadlineMs = deadlineMs_;
     r.sha256 = sha256;
-    if (sha256) r.arriving = std::move(arriving);
+    if (sha256) {
+        r.arriving = std::move(arriving);
+        r.room = room;
+    }
     if (stop && stop->load()) throw Stopped();
     r.stop = std::move(stop);
 

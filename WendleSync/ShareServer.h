@@ -61,6 +61,11 @@ public:
         // more of them have arrived and been summed (the bytes and how many);
         // it may change them in place. A transport need not call it.
         std::function<void(char* bytes, qsizetype length)> arriving;
+        // With sha256, memory the answer may arrive in instead of new bytes,
+        // so that a piece fetched after another reuses the other's: the
+        // transport may take it (leaving it empty); nothing it held is ever
+        // part of the answer. A transport need not take it.
+        QByteArray* room = nullptr;
     };
     static constexpr int kStopPollMs = 50;
     // A stop bit callers share between the calls they may give up together.
@@ -213,6 +218,11 @@ public:
     // seal does not open), in its own bytes as they arrive where the
     // transport allows.
     QByteArray handoffPart(const QString& name, const HandoffLock& lock) const;
+    // The same, arriving in `room`'s memory where the transport allows, and
+    // given as the whole box opened in its own bytes: its plain bytes are
+    // HandoffOpening::plainIn(box). Nothing `room` held is kept: a short
+    // piece is never followed by what a longer one left there.
+    QByteArray handoffPartInto(const QString& name, const HandoffLock& lock, QByteArray room) const;
     void putHandoff(const QUuid& board, const QString& from, const QString& label, const QString& box,
                     const std::vector<QString>& parts, qint64 bytes) const;
     // Every listing; one that does not read fails the call.
@@ -233,7 +243,8 @@ private:
     // sharing is off or no answer came (as `request`).
     Reply exchange(const QByteArray& method, const QString& path, std::optional<QByteArray> body,
                    std::optional<QByteArray> contentType, std::shared_ptr<const std::atomic<bool>> stop,
-                   bool sha256, std::function<void(char*, qsizetype)> arriving = {}) const;
+                   bool sha256, std::function<void(char*, qsizetype)> arriving = {},
+                   QByteArray* room = nullptr) const;
 
     QUrl base_;
     bool online_ = false;

@@ -10,7 +10,8 @@
 //   bringing must put every byte on the disk before it is done);
 // - the processor time of the bringing and of the plain download (this
 //   process's, not the stand-in's), which other load on the machine
-//   lengthens less than the times;
+//   lengthens less than the times, and the page faults each took (memory
+//   taken anew from the system for the pieces shows here);
 // - the peak memory of the bringing above the memory before it (goal: at
 //   most five pieces, four fetches under way and one being written, with
 //   room for one more for the program's own buffers: 48 MiB).
@@ -41,6 +42,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -75,6 +77,13 @@ double bringBenchCpu() {
     timespec t{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// This process's page faults so far, all its threads.
+long bringBenchFaults() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt + u.ru_majflt;
 }
 
 // The same number of bytes written to `path` in pieces as the store writes a
@@ -174,6 +183,7 @@ int main(int argc, char** argv) {
 
     const ShareServer plainServer = bringBenchSetup(base).shareServer();
     const double pc0 = bringBenchCpu();
+    const long pf0 = bringBenchFaults();
     const auto p0 = std::chrono::steady_clock::now();
     if (!plainDownload(plainServer, names)) {
         std::printf("the pieces could not be downloaded\n");
@@ -181,6 +191,7 @@ int main(int argc, char** argv) {
     }
     const double plain = secondsSince(p0);
     const double plainCpu = bringBenchCpu() - pc0;
+    const long plainFaults = bringBenchFaults() - pf0;
     const QString plainFile = dir.path() + QStringLiteral("/here/plain write");
     const auto w0 = std::chrono::steady_clock::now();
     if (!plainWrite(plainFile)) {
@@ -192,10 +203,12 @@ int main(int argc, char** argv) {
     const qint64 before = StandInProcess::memoryLine("VmRSS:");
     StandInProcess::resetPeak();
     const double bc0 = bringBenchCpu();
+    const long bf0 = bringBenchFaults();
     const auto b0 = std::chrono::steady_clock::now();
     const bool ended = ShareBenchSteps::runUntilEnded(model.handoff().bringHere(board.id));
     const double brought = secondsSince(b0);
     const double broughtCpu = bringBenchCpu() - bc0;
+    const long broughtFaults = bringBenchFaults() - bf0;
     QFile::remove(plainFile);
     const qint64 growth = StandInProcess::memoryLine("VmHWM:") - before;
     StandInProcess::stop(server);
@@ -215,6 +228,7 @@ int main(int argc, char** argv) {
                 plainWritten, brought / std::max(plain, plainWritten));
     std::printf("processor time of this process: bringing %.2f s, the plain download %.2f s, ratio %.2f\n", broughtCpu,
                 plainCpu, broughtCpu / plainCpu);
+    std::printf("page faults of this process: bringing %ld, the plain download %ld\n", broughtFaults, plainFaults);
     std::printf("peak memory above the start: %.1f MiB, %.1f pieces "
                 "(goal <= 48 MiB, five pieces and room for one: %s)\n",
                 growth / 1048576.0, pieces, growth <= memoryGoal ? "met" : "MISSED");

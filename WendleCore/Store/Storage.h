@@ -7,6 +7,7 @@
 #include "WendleCore/Share/PhoneTickFile.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <atomic>
 #include <cstdint>
@@ -131,7 +132,7 @@ public:
         // Appends the bytes; throws the file system's error, and then
         // `written` is unchanged. When the disk reports having lost bytes it
         // had taken, the file is removed (as by `cancel`) before the throw.
-        void append(const QByteArray& bytes);
+        void append(QByteArrayView bytes);
         // True when exactly `size` bytes were written, synced, and the file
         // got its name; otherwise the file is removed and false.
         bool finish(std::int64_t size);

@@ -273,7 +273,7 @@ Storage::IncomingFile::~IncomingFile() {
     if (!done_) drop();
 }
 
-void Storage::IncomingFile::append(const QByteArray& bytes) {
+void Storage::IncomingFile::append(QByteArrayView bytes) {
     if (done_) mediaFailWith(EBADF, url_);
     const off_t before = ::lseek(file_.get(), 0, SEEK_END);
     int e = SafeFiles::writeAll(file_.get(), bytes.constData(), static_cast<std::size_t>(bytes.size()));

@@ -2,6 +2,7 @@
 
 #include "WendleModel/Handoff/HandoffProblem.h"
 #include "WendleModel/Handoff/PieceFetcher.h"
+#include "WendleSync/HandoffOpening.h"
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -27,10 +28,12 @@ void receiveFile(const HandoffFile& file, Storage::IncomingFile& in, PieceFetche
     try {
         for (std::size_t i = 0; i < file.parts.size(); ++i) {
             if (stop.stopped()) throw StopFlag::Stopped();
-            const std::optional<QByteArray> piece = fetcher.next();
-            if (!piece) receivedDamaged();
-            in.append(*piece);
-            done(piece->size());
+            std::optional<QByteArray> box = fetcher.next();
+            if (!box) receivedDamaged();
+            const QByteArrayView piece = HandoffOpening::plainIn(*box);
+            in.append(piece);
+            done(piece.size());
+            fetcher.giveBack(*std::move(box));
         }
         if (!in.finish(file.size)) receivedDamaged();
     } catch (...) {
@@ -90,8 +93,11 @@ std::map<QString, QString> receiveFiles(const HandoffPackage& package, Storage& 
             }
             // It arrived meanwhile: its pieces still come off the queue, so the
             // files after it get theirs.
-            for (std::size_t p = 0; p < file.parts.size(); ++p)
-                if (!fetcher.next()) receivedDamaged();
+            for (std::size_t p = 0; p < file.parts.size(); ++p) {
+                std::optional<QByteArray> box = fetcher.next();
+                if (!box) receivedDamaged();
+                fetcher.giveBack(*std::move(box));
+            }
             done(file.size);
             continue;
         }

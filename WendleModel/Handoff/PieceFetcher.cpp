@@ -17,13 +17,17 @@ void PieceFetcher::fill() {
     while (going_.size() < std::size_t(Handoff::lanes) && !queue_.empty()) {
         QString name = std::move(queue_.front());
         queue_.pop_front();
-        going_.push_back(QtConcurrent::run(&pool_, [server = server_, lock = lock_, name]() -> std::optional<QByteArray> {
-            try {
-                return server.handoffPart(name, lock);  // checked against its name, then opened
-            } catch (const HandoffLock::Problem&) {
-                return std::nullopt;
-            }
-        }));
+        going_.push_back(QtConcurrent::run(
+            &pool_, [server = server_, lock = lock_, name, room = std::exchange(spare_, QByteArray())]() mutable
+                        -> std::optional<QByteArray> {
+                try {
+                    // Checked against its name, then opened; a box that fails
+                    // either is wiped and never handed back.
+                    return server.handoffPartInto(name, lock, std::move(room));
+                } catch (const HandoffLock::Problem&) {
+                    return std::nullopt;
+                }
+            }));
     }
 }
 
@@ -32,13 +36,19 @@ std::optional<QByteArray> PieceFetcher::next() {
     if (going_.empty()) throw HandoffProblem(HandoffProblem::Kind::damaged);
     QFuture<std::optional<QByteArray>> first = std::move(going_.front());
     going_.pop_front();
-    first.waitForFinished();
-    fill();  // the next pieces come while this one is written
     try {
-        return first.result();
+        first.waitForFinished();
     } catch (...) {
         std::rethrow_exception(ShareWork::caught());
     }
+    fill();  // the next pieces come while this one is written
+    // Taken, not copied: the piece's memory has one owner, so that it can
+    // be lent to a later fetch without being copied first.
+    return first.takeResult();
+}
+
+void PieceFetcher::giveBack(QByteArray box) {
+    if (spare_.capacity() < box.capacity()) spare_ = std::move(box);
 }
 
 void PieceFetcher::cancelAll() {
@@ -47,6 +57,7 @@ void PieceFetcher::cancelAll() {
     for (QFuture<std::optional<QByteArray>>& f : going_) f.cancel();
     going_.clear();
     queue_.clear();
+    spare_ = QByteArray();
 }
 
 }  // namespace wendle

@@ -14,7 +14,10 @@ namespace wendle {
 // The sealed pieces of a project's files, fetched from the share service in
 // queue order with up to Handoff::lanes fetches under way, and handed out in
 // the order they were started. Each fetch opens its piece with the lock; a
-// piece that does not open comes out as none. Used by one thread at a time;
+// piece that does not open comes out as none. A piece handed back once
+// written lends its memory to the next fetch, so that the pieces of a large
+// file pass through the same few blocks of memory instead of taking (and
+// clearing) new ones from the system for each. Used by one thread at a time;
 // it cancels what is still going when it goes.
 class PieceFetcher {
 public:
@@ -27,9 +30,14 @@ public:
     // queue is empty.
     void fill();
     // The first started piece once it has arrived, the next ones started
-    // meanwhile; throws the fetch's failure, or HandoffProblem damaged when
-    // nothing is left to fetch.
+    // meanwhile, as its box opened in its own bytes (the plain bytes:
+    // HandoffOpening::plainIn); throws the fetch's failure, or HandoffProblem
+    // damaged when nothing is left to fetch.
     std::optional<QByteArray> next();
+    // A piece from `next` that is done with: its memory goes to a later
+    // fetch. One is kept at a time, so that no more pieces are in memory
+    // than the lanes' and the one being written.
+    void giveBack(QByteArray box);
     // Every fetch still going is given up and the queue emptied.
     void cancelAll();
     std::size_t going() const { return going_.size(); }
@@ -40,6 +48,7 @@ private:
     ShareServer server_;
     HandoffLock lock_;
     QThreadPool& pool_;
+    QByteArray spare_;  // a piece handed back, for the next fetch to arrive in
 };
 
 }  // namespace wendle

@@ -151,6 +151,36 @@ TEST_F(HandoffReceiveTest, BringingHereWritesEveryFileThenTakesTheBoardsIn) {
     EXPECT_EQ(filesIn("media").size(), 2u) << "no part file is left behind";
 }
 
+// From the fifth piece on, each arrives in the memory of one written before:
+// a video in pieces of 700 bytes with a short last one, then a picture of one
+// piece shorter still. Each file holds its own bytes only.
+TEST_F(HandoffReceiveTest, PiecesArrivingInTheMemoryOfEarlierOnesHoldOnlyTheirOwnBytes) {
+    makeHandoffModel();
+    const auto patterned = [](qsizetype size, int seed) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i) bytes[i] = char(i * seed + (i >> 8));
+        return bytes;
+    };
+    const QByteArray videoBytes = patterned(8 * 700 + 13, 131);
+    const QByteArray pictureBytes = patterned(9, 7);
+    Board top = board(10);
+    top.sections.push_back(BoardSection(id(300), SectionKind::moodboard, "Mood",
+                                        {MediaItem(id(301), pictureName(1), 1.5, std::nullopt, false)}));
+    top.hero = HeroVideo{"/Users/x/Take.mov", "Take", 2, 1.7, QStringLiteral("/elsewhere/videos/A.mov")};
+    const HandoffPackage package(id(10), {top},
+                                 {sendFile(Kind::video, "/Users/x/Take.mov", videoBytes, *top.hero->copy, 700),
+                                  sendFile(Kind::picture, pictureName(1), pictureBytes, std::nullopt, 700)});
+    sendPackage(package, "Spring");
+    finish(model->handoff().bringHere(id(10)));
+    ASSERT_EQ(model->problem(), std::nullopt);
+    const Board& here = *model->boardHandle(id(10));
+    ASSERT_TRUE(here.hero && here.hero->copy);
+    QFile video(*here.hero->copy);
+    ASSERT_TRUE(video.open(QIODevice::ReadOnly));
+    EXPECT_EQ(video.readAll(), videoBytes);
+    EXPECT_EQ(media(pictureName(1)), pictureBytes);
+}
+
 TEST_F(HandoffReceiveTest, AProjectThatCannotBeOpenedChangesNothing) {
     storeBoards({board(1)});
     makeHandoffModel();

@@ -1,5 +1,6 @@
 #include "WendleSync/HandoffKey.h"
 #include "WendleSync/HandoffLock.h"
+#include "WendleSync/HandoffOpening.h"
 #include "WendleSync/ShareServer.h"
 #include "WendleSync/StopFlag.h"
 
@@ -223,6 +224,52 @@ TEST(HandoffCalls, APiecePartlyOpenedOnTheWayIsRefusedWhenItsSealFails) {
         }
         EXPECT_GT(runs, 30);
     }
+}
+
+// The pieces of a file arrive one after another in the same memory: a piece
+// taken into the memory a longer one arrived in holds its own bytes only, and
+// a longer one after it all of its own.
+TEST(HandoffCalls, APieceArrivingInTheMemoryOfAnotherHoldsOnlyItsOwnBytes) {
+    const auto patterned = [](qsizetype size, int seed) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i) bytes[i] = char(i * seed + (i >> 10));
+        return bytes;
+    };
+    const QByteArray longPlain = patterned(3 * 1024 * 1024 + 5, 131);
+    const QByteArray shortPlain = patterned(1000, 7);
+    StandIn service;
+    HandoffClient client(service.base());
+    std::vector<QString> names;
+    for (const QByteArray& plain : {longPlain, shortPlain, QByteArray()}) {
+        const QByteArray box = handoffCallsLock.seal(plain);
+        names.push_back(HandoffLock::hash(box));
+        service.putHandoffPiece(names.back().toStdString(), box.toStdString());
+    }
+
+    QByteArray box = client.server.handoffPartInto(names[0], handoffCallsLock, QByteArray());
+    ASSERT_EQ(HandoffOpening::plainIn(box).toByteArray(), longPlain);
+    const char* memory = box.constData();
+    const struct {
+        const char* what;
+        QString name;
+        QByteArray plain;
+    } cases[] = {
+        {"a short piece after the long one", names[1], shortPlain},
+        {"the long one again", names[0], longPlain},
+        {"an empty piece", names[2], QByteArray()},
+        {"the short one after the empty one", names[1], shortPlain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        box = client.server.handoffPartInto(c.name, handoffCallsLock, std::move(box));
+        EXPECT_EQ(box.constData(), memory) << "it arrived in the same memory";
+        EXPECT_EQ(box.size(), c.plain.size() + HandoffLock::kOverhead);
+        EXPECT_EQ(HandoffOpening::plainIn(box).toByteArray(), c.plain);
+    }
+    // In memory that held a piece, one unlike its name is refused all the same.
+    service.putHandoffPiece(names[1].toStdString(), "other bytes");
+    EXPECT_EQ(handoffProblemOf([&] { client.server.handoffPartInto(names[1], handoffCallsLock, std::move(box)); }),
+              ShareServer::Problem(HandoffProblemKind::unexpected, 0));
 }
 
 TEST(HandoffCalls, AListingGoesUpReadsBackAndGoes) {
