@@ -82,7 +82,7 @@ TEST(PieceReader, EqualPlainPiecesGetEqualNames) {
 // A piece read into the bytes of one already spent is the piece a fresh read
 // gives; bytes still held elsewhere (an upload still sending them) are never
 // written over, and room too small is not used.
-TEST(PieceReader, ReadsIntoSpentRoomOnlyWhenNothingElseHoldsIt) {
+TEST(PieceReader, APieceReadIntoSpentRoomIsThePieceAFreshReadGives) {
     QTemporaryDir dir;
     const QByteArray bytes = pieceTestBytes(2 * Handoff::pieceSize + 5);
     QFile f(dir.filePath(QStringLiteral("clip.mov")));
@@ -105,21 +105,23 @@ TEST(PieceReader, ReadsIntoSpentRoomOnlyWhenNothingElseHoldsIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        PieceReader reader(f.fileName(), pieceTestLock);
         QByteArray room(c.roomSize, 'x');
         const QByteArray held = c.stillHeld ? room : QByteArray();
         const QByteArray heldBefore(held.constData(), held.size());  // a copy of its own
-        for (const PieceReader::Piece& want : fresh) {
-            const std::optional<PieceReader::Piece> piece = reader.next(std::move(room));
-            ASSERT_TRUE(piece);
-            EXPECT_EQ(piece->sealed, want.sealed);
-            EXPECT_EQ(piece->name, want.name);
-            EXPECT_EQ(piece->plain, want.plain);
-            room = piece->sealed;  // given back as the next piece's room
+        // Twice: the second reading starts in the room of the short last piece.
+        for (int round = 0; round < 2; ++round) {
+            PieceReader reader(f.fileName(), pieceTestLock);
+            for (const PieceReader::Piece& want : fresh) {
+                const std::optional<PieceReader::Piece> piece = reader.next(std::move(room));
+                ASSERT_TRUE(piece);
+                EXPECT_EQ(piece->sealed, want.sealed);
+                EXPECT_EQ(piece->name, want.name);
+                EXPECT_EQ(piece->plain, want.plain);
+                room = piece->sealed;  // given back as the next piece's room
+            }
+            EXPECT_FALSE(reader.next());
         }
         EXPECT_EQ(held, heldBefore);
-        room = QByteArray();
-        EXPECT_FALSE(reader.next());
     }
 }
 
