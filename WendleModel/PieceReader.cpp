@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace wendle {
 
@@ -20,12 +21,16 @@ PieceReader::PieceReader(const QString& path, HandoffLock lock) : path_(path), l
     fd_ = std::move(opened.fd);
 }
 
-std::optional<PieceReader::Piece> PieceReader::next() {
+std::optional<PieceReader::Piece> PieceReader::next(QByteArray room) {
     // Read after room for the seal's nonce and before room for its tag, so
-    // that the piece is sealed in the bytes it was read into.
+    // that the piece is sealed in the bytes it was read into. Every byte of
+    // the piece is written below, whatever the room held before.
     constexpr qsizetype front = HandoffLock::kNonceBytes;
     const auto most = static_cast<qsizetype>(Handoff::pieceSize);
-    QByteArray piece(HandoffLock::kOverhead + most, Qt::Uninitialized);
+    const qsizetype whole = HandoffLock::kOverhead + most;
+    QByteArray piece = std::move(room);
+    if (piece.capacity() >= whole && piece.isDetached()) piece.resize(whole);
+    else piece = QByteArray(whole, Qt::Uninitialized);
     char* plain = piece.data() + front;
     qsizetype filled = 0;
     // A read may give less than asked for long before the end: go on until

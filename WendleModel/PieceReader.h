@@ -35,8 +35,11 @@ public:
     PieceReader& operator=(const PieceReader&) = delete;
 
     // The next piece, none at the end of the file. A read error throws
-    // std::system_error, a sealing error the lock's own.
-    std::optional<Piece> next();
+    // std::system_error, a sealing error the lock's own. `room`: the bytes of
+    // a piece already spent, which the next piece is read into when nothing
+    // else holds them and they are big enough, so that a send of many pieces
+    // does not take fresh memory from the system for each one.
+    std::optional<Piece> next(QByteArray room = QByteArray());
     // Plain bytes read so far; after the last piece, the file's size.
     qint64 size() const { return size_; }
     const QString& path() const { return path_; }

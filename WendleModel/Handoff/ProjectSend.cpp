@@ -257,6 +257,7 @@ void ProjectSend::fail(const RunPtr& run, std::exception_ptr error) {
 
 void ProjectSend::end(const RunPtr& run) {
     run->reader.reset();
+    run->spare->take();  // the last spent piece's bytes given back
     runs_.erase(run->project);
     run->ended->finish();
 }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <vector>
@@ -76,6 +77,20 @@ private:
         std::optional<PieceReader::Piece> piece;
         qint64 sealedBytes = 0;
     };
+    // The bytes of one spent piece, kept for the next piece to be read into:
+    // a piece named in the describing pass, or one whose upload has ended.
+    // At most one is kept, so memory stays at the uploads in flight and the
+    // piece being read. Used from the piece pool and the share pool.
+    class SpareRoom {
+    public:
+        // Kept when none is kept yet and nothing else holds the bytes.
+        void give(QByteArray spent);
+        QByteArray take();
+
+    private:
+        std::mutex mutex_;
+        QByteArray bytes_;
+    };
     struct Listing {
         QString box;
         QString label;
@@ -105,6 +120,7 @@ private:
         std::exception_ptr failure;
         ShareServer::StopBit stopUploads = std::make_shared<std::atomic<bool>>(false);
         std::shared_ptr<StopFlag> stopPauses = std::make_shared<StopFlag>();
+        std::shared_ptr<SpareRoom> spare = std::make_shared<SpareRoom>();
         Tasks::Promise ended = Tasks::startedPromise();
 
         Run(QUuid project, ShareServer server) : project(project), server(std::move(server)) {}

@@ -7,6 +7,8 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <mutex>
+#include <utility>
 
 // The two passes over a send's pieces. The describing pass reads and seals
 // every piece of every file to learn their names and sealed sizes, keeping no
@@ -18,16 +20,28 @@
 // lane is busy waits for the next one to finish before the reading goes on.
 namespace wendle {
 
+void ProjectSend::SpareRoom::give(QByteArray spent) {
+    if (!spent.isDetached()) return;
+    const std::lock_guard lock(mutex_);
+    if (bytes_.isNull()) bytes_ = std::move(spent);
+}
+
+QByteArray ProjectSend::SpareRoom::take() {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(bytes_, QByteArray());
+}
+
 void ProjectSend::readPiece(const RunPtr& run, bool keepSealed, Landing landed) {
     run->reading = true;
     const QFuture<PieceRead> read = QtConcurrent::run(
-        &PieceReader::pool(),
-        [reader = run->reader, path = run->outgoing[run->at].path, lock = *run->lock, keepSealed]() mutable {
+        &PieceReader::pool(), [reader = run->reader, path = run->outgoing[run->at].path, lock = *run->lock, keepSealed,
+                               spare = run->spare]() mutable {
             if (!reader) reader = std::make_shared<PieceReader>(path, std::move(lock));
-            PieceRead out{reader, reader->next()};
+            PieceRead out{reader, reader->next(spare->take())};
             if (out.piece) {
                 out.sealedBytes = out.piece->sealed.size();
-                if (!keepSealed) out.piece->sealed = QByteArray();
+                // Named, the piece's bytes are done with in this pass.
+                if (!keepSealed) spare->give(std::exchange(out.piece->sealed, QByteArray()));
             }
             return out;
         });
@@ -117,11 +131,13 @@ void ProjectSend::readForUpload(const RunPtr& run, const QFuture<PieceRead>& rea
 
 void ProjectSend::startUpload(const RunPtr& run, PieceReader::Piece piece) {
     ++run->inFlight;
-    const QFuture<qint64> upload =
-        QtConcurrent::run(&ShareWork::servicePool(), [server = run->server, stop = run->stopUploads,
-                                                      sealed = std::move(piece.sealed), name = std::move(piece.name)] {
+    const QFuture<qint64> upload = QtConcurrent::run(
+        &ShareWork::servicePool(), [server = run->server, stop = run->stopUploads, spare = run->spare,
+                                    sealed = std::move(piece.sealed), name = std::move(piece.name)]() mutable {
             server.putHandoffPart(sealed, name, stop);
-            return qint64(sealed.size());
+            const auto sent = qint64(sealed.size());
+            spare->give(std::move(sealed));  // sent: the next piece may be read into it
+            return sent;
         });
     Tasks::whenFinished<qint64>(this, upload, [this, run](const QFuture<qint64>& f) { uploadLanded(run, f); });
 }

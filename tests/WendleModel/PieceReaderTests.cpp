@@ -79,6 +79,52 @@ TEST(PieceReader, EqualPlainPiecesGetEqualNames) {
     EXPECT_NE(other.next()->name, first->name);
 }
 
+// A piece read into the bytes of one already spent is the piece a fresh read
+// gives; bytes still held elsewhere (an upload still sending them) are never
+// written over, and room too small is not used.
+TEST(PieceReader, APieceReadIntoSpentRoomIsThePieceAFreshReadGives) {
+    QTemporaryDir dir;
+    const QByteArray bytes = pieceTestBytes(2 * Handoff::pieceSize + 5);
+    QFile f(dir.filePath(QStringLiteral("clip.mov")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    std::vector<PieceReader::Piece> fresh;
+    PieceReader plain(f.fileName(), pieceTestLock);
+    while (auto piece = plain.next()) fresh.push_back(std::move(*piece));
+    ASSERT_EQ(fresh.size(), 3U);
+
+    const struct {
+        const char* what;
+        bool stillHeld;
+        qsizetype roomSize;
+    } cases[] = {
+        {"spent room", false, HandoffLock::kOverhead + qsizetype(Handoff::pieceSize)},
+        {"room still being sent", true, HandoffLock::kOverhead + qsizetype(Handoff::pieceSize)},
+        {"room too small", false, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray room(c.roomSize, 'x');
+        const QByteArray held = c.stillHeld ? room : QByteArray();
+        const QByteArray heldBefore(held.constData(), held.size());  // a copy of its own
+        // Twice: the second reading starts in the room of the short last piece.
+        for (int round = 0; round < 2; ++round) {
+            PieceReader reader(f.fileName(), pieceTestLock);
+            for (const PieceReader::Piece& want : fresh) {
+                const std::optional<PieceReader::Piece> piece = reader.next(std::move(room));
+                ASSERT_TRUE(piece);
+                EXPECT_EQ(piece->sealed, want.sealed);
+                EXPECT_EQ(piece->name, want.name);
+                EXPECT_EQ(piece->plain, want.plain);
+                room = piece->sealed;  // given back as the next piece's room
+            }
+            EXPECT_FALSE(reader.next());
+        }
+        EXPECT_EQ(held, heldBefore);
+    }
+}
+
 // Only a regular file in its own place is read: a FIFO or a device in a
 // video's place would hold the reading thread for good.
 TEST(PieceReader, RefusesWhatIsNotARegularFileNamingIt) {

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -30,6 +32,9 @@ QList<QSslCertificate> authority() {
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QSslCertificate::fromData(f.readAll(), QSsl::Pem);
 }
+
+// Room made ahead for a body at most this big (the pieces of moved boards are 8 MiB).
+constexpr std::uint64_t kLargestReservedBody = 64ULL << 20;
 
 struct Rule {
     std::string method, path;
@@ -61,11 +66,15 @@ struct StandIn::Impl {
     int held = 0;
     int mostHeld = 0;
 
-    void handle(const httplib::Request& req, httplib::Response& res) {
-        std::unique_lock lock(mutex);
-        Recorded r{req.method, req.target.empty() ? req.path : req.target, {}, req.body};
+    // The request is recorded, its body copied and an upload's sum taken
+    // before the lock: big uploads arriving together are checked side by side.
+    void handle(const httplib::Request& req, std::string bytes, httplib::Response& res) {
+        Recorded r{req.method, req.target.empty() ? req.path : req.target, {}, bytes};
         for (const auto& [k, v] : req.headers) r.headers.emplace_back(k, v);
-        requests.push_back(r);
+        Body body{std::move(bytes), {}};
+        if (req.method == "PUT") body.sha256 = sha256HexOf(body.bytes);
+        std::unique_lock lock(mutex);
+        requests.push_back(std::move(r));
 
         const std::string path = req.path;  // decoded
         for (auto it = rules.begin(); it != rules.end(); ++it) {
@@ -85,7 +94,7 @@ struct StandIn::Impl {
             released.wait(lock, [&] { return releases != round; });
             --held;
         }
-        serve(req, path, res);
+        serve(req, path, body, res);
     }
 
     // Ends when the body is out or the client has gone.
@@ -106,7 +115,7 @@ struct StandIn::Impl {
         res.set_content(body.dump(), "application/json");
     }
 
-    void serve(const httplib::Request& req, const std::string& path, httplib::Response& res) {
+    void serve(const httplib::Request& req, const std::string& path, Body& body, httplib::Response& res) {
         static const std::regex mediaPut("/api/media/([0-9a-f]{64})");
         static const std::regex board("/api/boards/([0-9A-F-]{36})");
         static const std::regex activity("/api/boards/([0-9A-F-]{36})/activity");
@@ -115,9 +124,9 @@ struct StandIn::Impl {
         static const std::regex ticks("/api/shootdays/([0-9A-F-]{36})/ticks");
         std::smatch m;
         const auto& method = req.method;
-        if (handoffs.serve(method, path, req.body, res)) return;
+        if (handoffs.serve(method, path, body, res)) return;
         if (method == "POST" && path == "/api/media/missing") {
-            const auto j = nlohmann::json::parse(req.body, nullptr, false);
+            const auto j = nlohmann::json::parse(body.bytes, nullptr, false);
             if (!j.is_object() || !j.contains("hashes") || !j["hashes"].is_array()) return answer(res, 400);
             nlohmann::json missing = nlohmann::json::array();
             for (const auto& h : j["hashes"])
@@ -125,7 +134,7 @@ struct StandIn::Impl {
             return answer(res, 200, {{"missing", missing}});
         }
         if (method == "PUT" && std::regex_match(path, m, mediaPut)) {
-            if (sha256HexOf(req.body) != m[1].str()) return answer(res, 400, {{"error", "HashMismatch"}});
+            if (body.sha256 != m[1].str()) return answer(res, 400, {{"error", "HashMismatch"}});
             media.insert(m[1].str());
             return answer(res, 200);
         }
@@ -133,7 +142,7 @@ struct StandIn::Impl {
         if (method == "GET" && std::regex_match(path, m, activity))
             return answer(res, 200, {{"links", nlohmann::json::array()}});
         if (method == "PUT" && std::regex_match(path, m, link)) {
-            const auto j = nlohmann::json::parse(req.body, nullptr, false);
+            const auto j = nlohmann::json::parse(body.bytes, nullptr, false);
             if (!j.is_object() || !j.contains("tokenHash") || !j["tokenHash"].is_string()) return answer(res, 400);
             links[m[1].str()] = j["tokenHash"].get<std::string>();
             return answer(res, 200);
@@ -143,10 +152,10 @@ struct StandIn::Impl {
         if (method == "PUT" && std::regex_match(path, m, day)) {
             // Each put replaces the day's token digest: only the newest phone
             // link opens it.
-            const auto j = nlohmann::json::parse(req.body, nullptr, false);
+            const auto j = nlohmann::json::parse(body.bytes, nullptr, false);
             if (!j.is_object() || !j.contains("tokenHash") || !j["tokenHash"].is_string()) return answer(res, 400);
             shootDays[m[1].str()] = j["tokenHash"].get<std::string>();
-            shootDayBodies[m[1].str()] = req.body;
+            shootDayBodies[m[1].str()] = body.bytes;
             return answer(res, 200);
         }
         if (method == "DELETE" && std::regex_match(path, m, day))
@@ -159,7 +168,7 @@ struct StandIn::Impl {
         }
         if (method == "POST" && std::regex_match(path, m, ticks)) {
             if (!shootDays.count(m[1].str())) return answer(res, 404);
-            const auto j = nlohmann::json::parse(req.body, nullptr, false);
+            const auto j = nlohmann::json::parse(body.bytes, nullptr, false);
             if (!j.is_object() || !j.contains("ticks") || !j["ticks"].is_array()) return answer(res, 400);
             for (const nlohmann::json& t : j["ticks"]) keepTick(m[1].str(), t);
             return answer(res, 200);
@@ -173,10 +182,27 @@ StandIn::StandIn(const std::string& certificate) : impl_(std::make_unique<Impl>(
     impl_->server = std::make_unique<httplib::SSLServer>((dir + "/" + certificate + ".pem").c_str(),
                                                          (dir + "/" + certificate + ".key").c_str());
     if (!impl_->server->is_valid()) throw std::runtime_error("the stand-in's certificate could not be loaded");
-    auto handler = [this](const httplib::Request& req, httplib::Response& res) { impl_->handle(req, res); };
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) { impl_->handle(req, req.body, res); };
+    // An upload's body is taken into room made once for its announced length,
+    // not grown step by step from nothing as the server library does.
+    auto receiving = [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+        std::string body;
+        const std::uint64_t announced = std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10);
+        body.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(announced, kLargestReservedBody)));
+        const bool whole = read([&](const char* data, std::size_t length) {
+            body.append(data, length);
+            return true;
+        });
+        // A body cut short reaches no handler and is not recorded, as before.
+        if (!whole) {
+            res.status = 400;
+            return;
+        }
+        impl_->handle(req, std::move(body), res);
+    };
     impl_->server->Get(".*", handler);
-    impl_->server->Put(".*", handler);
-    impl_->server->Post(".*", handler);
+    impl_->server->Put(".*", receiving);
+    impl_->server->Post(".*", receiving);
     impl_->server->Delete(".*", handler);
     port_ = impl_->server->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("the stand-in could not bind a port");

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <regex>
+#include <utility>
 
 namespace shareStandIn {
 
@@ -27,13 +28,12 @@ bool answerHandoff(httplib::Response& res, int status, const nlohmann::json& bod
 
 }  // namespace
 
-bool HandoffRoutes::serve(const std::string& method, const std::string& path, const std::string& body,
-                          httplib::Response& res) {
+bool HandoffRoutes::serve(const std::string& method, const std::string& path, Body& body, httplib::Response& res) {
     static const std::regex piece("/api/handoffs/parts/([0-9a-f]{64})");
     static const std::regex board("/api/handoffs/([0-9A-F-]{36})");
     std::smatch m;
     if (method == "POST" && path == "/api/handoffs/missing") {
-        const auto j = nlohmann::json::parse(body, nullptr, false);
+        const auto j = nlohmann::json::parse(body.bytes, nullptr, false);
         if (!j.is_object() || !j.contains("hashes") || !j["hashes"].is_array()) return answerHandoff(res, 400);
         nlohmann::json missing = nlohmann::json::array();
         for (const auto& h : j["hashes"])
@@ -42,8 +42,8 @@ bool HandoffRoutes::serve(const std::string& method, const std::string& path, co
     }
     if (std::regex_match(path, m, piece)) {
         if (method == "PUT") {
-            if (sha256HexOf(body) != m[1].str()) return answerHandoff(res, 400, {{"error", "HashMismatch"}});
-            pieces[m[1].str()] = body;
+            if (body.sha256 != m[1].str()) return answerHandoff(res, 400, {{"error", "HashMismatch"}});
+            pieces[m[1].str()] = std::move(body.bytes);
             return answerHandoff(res, 200);
         }
         if (method != "GET") return false;
@@ -62,7 +62,7 @@ bool HandoffRoutes::serve(const std::string& method, const std::string& path, co
     if (!std::regex_match(path, m, board)) return false;
     const std::string id = m[1].str();
     if (method == "PUT") {
-        const auto j = nlohmann::json::parse(body, nullptr, false);
+        const auto j = nlohmann::json::parse(body.bytes, nullptr, false);
         const bool whole = j.is_object() && j.value("box", nlohmann::json()).is_string() &&
                            j.value("from", nlohmann::json()).is_string() &&
                            j.value("label", nlohmann::json()).is_string() &&

@@ -8,9 +8,16 @@ struct Response;
 
 namespace shareStandIn {
 
-// SHA-256 of the bytes as 64 lower-case hexadecimal digits (OpenSSL's, quick
-// enough that checking a big upload never holds the stand-in up).
+// SHA-256 of the bytes as 64 lower-case hexadecimal digits (OpenSSL's).
 std::string sha256HexOf(const std::string& bytes);
+
+// A request's body as it arrived, and its SHA-256 (as sha256HexOf gives it),
+// summed before the stand-in takes its lock: one upload being checked never
+// holds up the others.
+struct Body {
+    std::string bytes;
+    std::string sha256;
+};
 
 // The stand-in's routes for boards moved between the user's computers:
 // sealed pieces kept by name (a put whose bytes hash otherwise is refused),
@@ -18,8 +25,9 @@ std::string sha256HexOf(const std::string& bytes);
 // calls it under its own lock.
 class HandoffRoutes {
 public:
-    // False when the request is not one of these routes.
-    bool serve(const std::string& method, const std::string& path, const std::string& body, httplib::Response& res);
+    // False when the request is not one of these routes. A piece that is
+    // kept is moved out of the body.
+    bool serve(const std::string& method, const std::string& path, Body& body, httplib::Response& res);
 
     std::map<std::string, std::string> pieces;  // name -> sealed bytes
     struct Listing {
