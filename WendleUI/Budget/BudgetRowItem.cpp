@@ -329,25 +329,28 @@ void BudgetRowItem::dragEnterEvent(QGraphicsSceneDragDropEvent* event) {
     const bool files = !table_.readOnly && table_.budgets && event->mimeData()->hasUrls() &&
                        !event->mimeData()->urls().isEmpty() && event->mimeData()->urls().front().isLocalFile();
     event->setAccepted(files);
-    if (!files) return;
-    dropOn_ = true;
-    redraw();
+    if (files) setFileOver(true);
 }
 
-void BudgetRowItem::dragLeaveEvent(QGraphicsSceneDragDropEvent*) {
-    dropOn_ = false;
-    redraw();
-}
+void BudgetRowItem::dragLeaveEvent(QGraphicsSceneDragDropEvent*) { setFileOver(false); }
 
 void BudgetRowItem::dropEvent(QGraphicsSceneDragDropEvent* event) {
-    dropOn_ = false;
-    redraw();
-    if (table_.readOnly || !table_.budgets || !event->mimeData()->hasUrls()) return event->ignore();
-    const QList<QUrl> urls = event->mimeData()->urls();
-    // Only the first file becomes the receipt.
-    if (urls.isEmpty() || !urls.front().isLocalFile()) return event->ignore();
-    table_.budgets->setReceipt(urls.front().toLocalFile(), line_.id, table_.section, table_.board);
+    setFileOver(false);
+    if (!event->mimeData()->hasUrls() || !takeFiles(event->mimeData()->urls())) return event->ignore();
     event->acceptProposedAction();
+}
+
+void BudgetRowItem::setFileOver(bool over) {
+    if (over == dropOn_) return;
+    dropOn_ = over;
+    redraw();
+}
+
+bool BudgetRowItem::takeFiles(const QList<QUrl>& urls) {
+    // Only the first file becomes the receipt.
+    if (table_.readOnly || !table_.budgets || urls.isEmpty() || !urls.front().isLocalFile()) return false;
+    table_.budgets->setReceipt(urls.front().toLocalFile(), line_.id, table_.section, table_.board);
+    return true;
 }
 
 void BudgetRowItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {

@@ -5,6 +5,8 @@
 #include <QGraphicsItem>
 #include <QImage>
 #include <QGlyphRun>
+#include <QList>
+#include <QUrl>
 #include <QUuid>
 #include <functional>
 #include <map>
@@ -61,6 +63,11 @@ public:
     // The cell's width, 80 for a column the widths leave out.
     static double cellWidth(const Table& table, const BudgetColumn& column);
     bool dropOn() const { return dropOn_; }
+    // Files from the window held over the row, or gone: its tint follows.
+    void setFileOver(bool over);
+    // Files dropped on the row from the window: the first becomes its
+    // receipt; false where the row takes none.
+    bool takeFiles(const QList<QUrl>& urls);
     // The row's menu, in order (a divider before deleting); none read-only.
     enum class Entry { addBelow, viewReceipt, removeReceipt, deleteCost };
     std::vector<Entry> menuEntries() const;

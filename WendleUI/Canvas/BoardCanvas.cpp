@@ -267,6 +267,7 @@ void BoardCanvas::dragMoveEvent(QDragMoveEvent* event) {
     targetMosaic(!dragged_ && !tile && offered ? mosaicAt(point) : nullptr);
     scene_->heroBoxes().setDragAt(event->mimeData()->hasUrls() ? std::optional<QPointF>(mapToScene(point)) : std::nullopt);
     scene_->shotGrids().setDragAt(event->mimeData()->hasUrls() ? std::optional<QPointF>(mapToScene(point)) : std::nullopt);
+    targetBudgetRow(!dragged_ && event->mimeData()->hasUrls() ? budgetRowAt(point) : nullptr);
 }
 
 void BoardCanvas::dragLeaveEvent(QDragLeaveEvent* event) {
@@ -276,6 +277,7 @@ void BoardCanvas::dragLeaveEvent(QDragLeaveEvent* event) {
     targetTile(nullptr);
     targetWell(nullptr);
     targetMosaic(nullptr);
+    targetBudgetRow(nullptr);
     QGraphicsView::dragLeaveEvent(event);
 }
 
@@ -287,7 +289,13 @@ void BoardCanvas::dropEvent(QDropEvent* event) {
     const DroppedItems items = DropReader::readDroppedFiles(*data);
     targetWell(nullptr);
     targetMosaic(nullptr);
+    targetBudgetRow(nullptr);
     if (dropOnShotGrid(items.urls, event)) return;
+    // Files from elsewhere, not a picture dragged out of its tile.
+    if (!dragged_ && !items.picture && dropOnBudgetRow(items.urls, event->position().toPoint())) {
+        event->acceptProposedAction();
+        return;
+    }
     event->acceptProposedAction();
     if (dropPictures(items, event->position().toPoint())) return;
     if (dropOnWell(items, event)) return;

@@ -26,6 +26,7 @@ class QTimer;
 namespace wendle {
 
 class BoardScene;
+class BudgetRowItem;
 class CardItem;
 struct DroppedItems;
 class CaptionPopup;
@@ -288,6 +289,13 @@ private:
     // A press that a budget block's own control takes: its fields, "Add a
     // cost", a receipt, "Customise" (BoardCanvasBudgets.cpp).
     bool pressBudget(QMouseEvent* event);
+    // The budget row under a viewport point that takes files (none where
+    // another thing lies over it), the one a drag of files over it tints,
+    // and a drop of files on it; false: not a drop a row takes.
+    BudgetRowItem* budgetRowAt(QPoint viewportPoint) const;
+    void targetBudgetRow(BudgetRowItem* row);
+    bool dropOnBudgetRow(const QList<QUrl>& urls, QPoint viewportPoint);
+    QUuid budgetRowTargeted_;
 
     // The backdrop with its grid, fixed to the view: each frame draws it in.
     ViewBackdrop backdrop_;

@@ -1,9 +1,11 @@
-// Presses on the budget blocks of budget sections.
+// Presses on the budget blocks of budget sections, and files dropped on their rows.
+#include "WendleModel/WendleModel.h"
 #include "WendleUI/Budget/BudgetItem.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 
 #include <QMouseEvent>
+#include <QUrl>
 
 namespace wendle {
 
@@ -20,6 +22,32 @@ bool BoardCanvas::pressBudget(QMouseEvent* event) {
     if (!scene_->mouseGrabberItem()) return false;
     event->accept();
     return true;
+}
+
+BudgetRowItem* BoardCanvas::budgetRowAt(QPoint viewportPoint) const {
+    if (model_.isAway(board())) return nullptr;
+    const QList<QGraphicsItem*> hit = items(viewportPoint);
+    if (hit.isEmpty()) return nullptr;
+    // The topmost thing answers: a row under a card takes nothing; a row's editor is the row's.
+    for (QGraphicsItem* item = hit.front(); item; item = item->parentItem())
+        if (auto* row = dynamic_cast<BudgetRowItem*>(item)) return row->acceptDrops() ? row : nullptr;
+    return nullptr;
+}
+
+void BoardCanvas::targetBudgetRow(BudgetRowItem* row) {
+    const QUuid id = row ? row->line().id : QUuid();
+    if (id == budgetRowTargeted_) return;
+    if (!budgetRowTargeted_.isNull())
+        for (QGraphicsItem* item : scene_->items())
+            if (auto* block = dynamic_cast<BudgetItem*>(item))
+                if (BudgetRowItem* old = block->rows().value(budgetRowTargeted_)) old->setFileOver(false);
+    budgetRowTargeted_ = id;
+    if (row) row->setFileOver(true);
+}
+
+bool BoardCanvas::dropOnBudgetRow(const QList<QUrl>& urls, QPoint viewportPoint) {
+    BudgetRowItem* row = urls.isEmpty() ? nullptr : budgetRowAt(viewportPoint);
+    return row && row->takeFiles(urls);
 }
 
 }  // namespace wendle

@@ -13,6 +13,7 @@
 #include "WendleUI/Canvas/BoardScene.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsSceneDragDropEvent>
@@ -286,6 +287,48 @@ TEST_F(BudgetViewTest, ADropKeepsTheFirstFile) {
     }
     ASSERT_TRUE(waitFor([&] { return stored().lines[0].receipt.has_value(); }));
     EXPECT_EQ(stored().lines[0].receipt->caption, QStringLiteral("a.pdf"));
+}
+
+// Files dragged in the window over a line tint it while they are over it;
+// dropped, the first becomes its receipt and no card is made of it.
+TEST_F(BudgetViewTest, FilesDroppedOnALineInTheWindowBecomeItsReceipt) {
+    open(spending(1000, {100, 200}));
+    ASSERT_TRUE(item());
+    const Rect frame = sectionFrames(model->boardHandle(id(1))->sections, *model->boardHandle(id(1))).value(id(91));
+    model->setZoom(1);
+    model->setCamera({frame.midX(), frame.minY() + 300});
+    settle();
+    QList<QUrl> urls;
+    for (const char* name : {"fuel.pdf", "van.pdf"}) {
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0);
+        urls << QUrl::fromLocalFile(f.fileName());
+    }
+    QMimeData files;
+    files.setUrls(urls);
+    const auto at = [&](std::size_t n) {
+        return canvas->mapFromScene(row(n)->mapToScene(QPointF(60, BudgetRowItem::kHeight / 2)));
+    };
+    QWidget* port = canvas->viewport();
+    QDragEnterEvent enter(at(0), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &enter);
+    QDragMoveEvent overFirst(at(0), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &overFirst);
+    EXPECT_TRUE(row(0)->dropOn());
+    QDragMoveEvent overSecond(at(1), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &overSecond);
+    EXPECT_FALSE(row(0)->dropOn()) << "the tint follows the files";
+    EXPECT_TRUE(row(1)->dropOn());
+    const std::size_t cards = model->boardHandle(id(1))->free.size();
+    QDropEvent drop(at(1), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_FALSE(row(1)->dropOn());
+    ASSERT_TRUE(waitFor([&] { return stored().lines[1].receipt.has_value(); }));
+    EXPECT_EQ(stored().lines[1].receipt->caption, QStringLiteral("fuel.pdf"));
+    EXPECT_FALSE(stored().lines[0].receipt.has_value());
+    settle();
+    EXPECT_EQ(model->boardHandle(id(1))->free.size(), cards) << "no card is made of the file";
 }
 
 // A pan draws the cells' texts from pictures made once the scale has been
