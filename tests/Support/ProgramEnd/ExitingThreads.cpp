@@ -86,8 +86,9 @@ bool ExitingThreads::settle(std::chrono::milliseconds deadline) {
 
 void ExitingThreads::TearDown() {
     // Retired, not only idle: a pool thread let go later (at the application
-    // object's end) would be exiting as the program ends.
-    QThreadPool::globalInstance()->waitForDone();
+    // object's end) would be exiting as the program ends. There is none once
+    // an application object has ended (a test may make and end its own).
+    if (QThreadPool* pool = QThreadPool::globalInstance()) pool->waitForDone();
     settle();
     static const bool registered = std::atexit(settleAtExit) == 0;  // once, whatever the repeats
     (void)registered;
