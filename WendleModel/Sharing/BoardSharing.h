@@ -121,6 +121,9 @@ public:
     Tasks::Task pushLive(bool refreshPDF);
     bool liveNeedsPush(const QUuid& board, bool refreshPDF);
     Tasks::Task pushLive(const QUuid& board, bool refreshPDF);
+    // Whether a board's push is under way: its send may have ended while its
+    // end has still to land, and a pass meanwhile only notes the board again.
+    bool livePushing() const { return !liveBusy_.empty(); }
     void liveFailed(const std::exception_ptr& error);
 
     // ---- What the share panel and the shared screen ask (BoardSharingScreen.cpp) ----

@@ -1,6 +1,7 @@
 // The global keys' tests run on a private X server: Xvfb is started on a free
 // display before the application object, which then talks to it over xcb.
 #include "Support/PrivateXServer.h"
+#include "Support/ProgramEnd/ExitingThreads.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 QString xvfbMissing;  // why there is no X server, when there is none: the tests then fail with it
 
 int main(int argc, char** argv) {
+    ExitingThreads::install();
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) {
         QCoreApplication app(argc, argv);

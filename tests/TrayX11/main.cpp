@@ -2,6 +2,7 @@
 // display before the application object, which then talks to it over xcb.
 #include "Application.h"
 #include "Support/PrivateXServer.h"
+#include "Support/ProgramEnd/ExitingThreads.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@ QString trayXvfbMissing;  // why there is no X server, when there is none: the t
 std::string trayDisplay;
 
 int main(int argc, char** argv) {
+    ExitingThreads::install();
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) {
         QCoreApplication app(argc, argv);

@@ -21,7 +21,9 @@ QString clip(const QTemporaryDir& dir, const QString& name, const char* size, do
                              QStringLiteral("testsrc2=size=%1:rate=25:duration=%2").arg(size).arg(seconds), "-pix_fmt",
                              "yuv420p"} +
                      extra + QStringList{path});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
+    // A fail-safe only: on a loaded machine a clip of half a minute at 720p
+    // took ffmpeg over a minute to encode.
+    if (!ffmpeg.waitForFinished(300000) || ffmpeg.exitCode() != 0) {
         ADD_FAILURE() << "ffmpeg could not make " << name.toStdString() << ": " << ffmpeg.readAllStandardError().toStdString();
         return {};
     }

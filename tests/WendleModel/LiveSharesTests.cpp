@@ -54,9 +54,13 @@ protected:
         return n;
     }
     void advance(double seconds) { time.advance(seconds); }
-    // The pages put so far number `pages`, and the send that put the last has ended.
+    // The pages put so far number `pages`, and the push that put the last has
+    // ended: its send, then the push itself, which lands after it (a pass
+    // before that would only note the board again, to repeat the same push).
     bool pushed(std::size_t pages) {
-        return waitFor([&] { return pagesPut() == pages && model->sharing().sending().empty(); });
+        return waitFor([&] {
+            return pagesPut() == pages && model->sharing().sending().empty() && !model->sharing().livePushing();
+        });
     }
     // Published once, then once more with its PDF.
     void publish() {
@@ -159,7 +163,7 @@ TEST_F(LiveSharesTest, APhonePageOnlineFollowsTheBoardButNotItsTicks) {
     advance(3.9);
     EXPECT_EQ(dayPuts(), 0u);
     advance(0.1);
-    ASSERT_TRUE(waitFor([&] { return dayPuts() == 1 && phones.sending().empty(); }));
+    ASSERT_TRUE(waitFor([&] { return dayPuts() == 1 && phones.sending().empty() && !model->sharing().livePushing(); }));
     EXPECT_EQ(shown().phone->sentVersion, phones.phoneVersion(id(1), model->sharing().cardHeights()));
     EXPECT_EQ(pagesPut(), 0u);  // the client link was never published
 

@@ -1,7 +1,10 @@
+#include "Support/ProgramEnd/ExitingThreads.h"
+
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    ExitingThreads::install();
     QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("VeskarTests"));
     QCoreApplication::setApplicationName(QStringLiteral("WendleModelTests"));

@@ -77,7 +77,7 @@ WendleModel& PlanningTest::makeModel(const std::vector<Board>& boards) {
 }
 
 bool PlanningTest::waitFor(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(30000);  // a fail-safe only, like the shell's: a loaded machine under the sanitizers is slow
     while (!done()) {
         if (deadline.hasExpired()) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -38,7 +38,7 @@ class PlanningTest : public ::testing::Test {
 protected:
     void SetUp() override;
     wendle::WendleModel& makeModel(const std::vector<wendle::Board>& boards = {});
-    // Spins the event loop until `done` or 5 s passed.
+    // Spins the event loop until `done` or 30 s passed.
     static bool waitFor(const std::function<bool()>& done);
     // Lets queued work (presentations, layouts) run.
     static void settle();

@@ -1,3 +1,5 @@
+#include "Support/ProgramEnd/ExitingThreads.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QLocale>
@@ -5,6 +7,7 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    ExitingThreads::install();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Scale 1 unless a run asks for another (the zoom's rest at scale 2 has a ctest entry of its own).
     if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "1");
