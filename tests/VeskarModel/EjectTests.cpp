@@ -96,11 +96,14 @@ TEST_F(Eject, TheFollowUpByWhatHappened) {
     ASSERT_TRUE(runUntil([&] { return watched(m, id); }));
     EXPECT_FALSE(m.stopFlags().shouldStop(id));
 
-    // This time the eject happens.
-    ASSERT_TRUE(finished(m.volumeWillUnmount(work.mountPoint())));
+    // This time the eject happens. The volume goes before the let-go lands and
+    // starts the follow-up's wait, so the follow-up looks only once it has gone,
+    // however long the unmount takes on a busy machine.
     const QString point = work.mountPoint();
+    const AppModel::Task lettingGo = m.volumeWillUnmount(point);
     ASSERT_TRUE(work.volume->unmount());
     emit events().unmounted(point);
+    ASSERT_TRUE(finished(lettingGo));
     ASSERT_TRUE(runUntil([&] { return !mountedAt(m, id); }));
     ASSERT_TRUE(runUntil([&] { return *followUps == 2; })) << "the second follow-up has looked";
     ASSERT_TRUE(drained());
