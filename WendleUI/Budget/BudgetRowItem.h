@@ -60,6 +60,8 @@ public:
     // False when nothing shown changed.
     bool show(const BudgetLine& line, const Table& table);
     const BudgetLine& line() const { return line_; }
+    // The section whose table the row is in.
+    const QUuid& section() const { return table_.section; }
     // The cell's width, 80 for a column the widths leave out.
     static double cellWidth(const Table& table, const BudgetColumn& column);
     bool dropOn() const { return dropOn_; }

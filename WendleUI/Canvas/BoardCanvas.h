@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <utility>
 
 class QDrag;
 class QMenu;
@@ -295,7 +296,8 @@ private:
     BudgetRowItem* budgetRowAt(QPoint viewportPoint) const;
     void targetBudgetRow(BudgetRowItem* row);
     bool dropOnBudgetRow(const QList<QUrl>& urls, QPoint viewportPoint);
-    QUuid budgetRowTargeted_;
+    // The tinted row, by its section and line: a row may go while a drag is over it.
+    std::pair<QUuid, QUuid> budgetRowTargeted_;
 
     // The backdrop with its grid, fixed to the view: each frame draws it in.
     ViewBackdrop backdrop_;

@@ -3,6 +3,7 @@
 #include "WendleUI/Budget/BudgetItem.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/SectionItem.h"
 
 #include <QMouseEvent>
 #include <QUrl>
@@ -35,13 +36,14 @@ BudgetRowItem* BoardCanvas::budgetRowAt(QPoint viewportPoint) const {
 }
 
 void BoardCanvas::targetBudgetRow(BudgetRowItem* row) {
-    const QUuid id = row ? row->line().id : QUuid();
-    if (id == budgetRowTargeted_) return;
-    if (!budgetRowTargeted_.isNull())
-        for (QGraphicsItem* item : scene_->items())
-            if (auto* block = dynamic_cast<BudgetItem*>(item))
-                if (BudgetRowItem* old = block->rows().value(budgetRowTargeted_)) old->setFileOver(false);
-    budgetRowTargeted_ = id;
+    const std::pair<QUuid, QUuid> target = row ? std::pair(row->section(), row->line().id) : std::pair<QUuid, QUuid>();
+    if (target == budgetRowTargeted_) return;
+    // The row tinted before, if its section's block still has it.
+    if (SectionItem* section = scene_->sectionItem(budgetRowTargeted_.first))
+        for (QGraphicsItem* child : section->childItems())
+            if (auto* block = dynamic_cast<BudgetItem*>(child))
+                if (BudgetRowItem* old = block->rows().value(budgetRowTargeted_.second)) old->setFileOver(false);
+    budgetRowTargeted_ = target;
     if (row) row->setFileOver(true);
 }
 
