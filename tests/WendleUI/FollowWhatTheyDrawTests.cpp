@@ -27,8 +27,14 @@ class FollowWhatTheyDrawTest : public PlanningTest {
 protected:
     void SetUp() override {
         PlanningTest::SetUp();
-        const auto plain = [](int n, const char* title, int note) {
+        // The model's time stands still at the moment the boards were last
+        // edited: a card's "edited" line reads the same before and after an
+        // edit however long the run takes, so only what else it shows redraws it.
+        const Date at = Date::now();
+        modelClock.now = [at] { return at; };
+        const auto plain = [at](int n, const char* title, int note) {
             Board b = board(n, QString::fromLatin1(title), LayoutKind::blank);
+            b.created = b.edited = at;
             b.sections.clear();
             b.free = {FreeCard(id(note), FreeKind::note, 100, 200, 200, QStringLiteral("First words"))};
             return b;

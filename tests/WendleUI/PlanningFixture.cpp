@@ -63,6 +63,7 @@ WendleModel& PlanningTest::makeModel(const std::vector<Board>& boards) {
         return lock ? lock() : HandoffLock::current();
     };
     setup.writer = writer;
+    setup.clock = modelClock;
     model = std::make_unique<WendleModel>(store, std::move(setup));
     auto seen = std::make_shared<QUuid>();
     QObject::connect(&model->videos(), &BoardVideos::changed, model.get(),

@@ -63,6 +63,8 @@ protected:
     // The writer the model is made with; none: the server on this computer
     // that writer.ini in `dir` names.
     std::shared_ptr<wendle::WritingService> writer;
+    // The clock the model is made with; none: the computer's time and the model's timers.
+    wendle::PlanningClock modelClock;
 };
 
 }  // namespace PlanningFixture
