@@ -31,9 +31,9 @@ using TestWriting::ScriptedWriter;
 
 namespace {
 
-const QString kGoal = QStringLiteral("goal");
-const QString kWants = QStringLiteral("wants");
-const QString kBody = QStringLiteral("body");
+const QString kWriteUpGoal = QStringLiteral("goal");
+const QString kWriteUpWants = QStringLiteral("wants");
+const QString kWriteUpBody = QStringLiteral("body");
 const QString kCouldNotFinish = QStringLiteral("The writer couldn't finish. Try again.");
 
 // A board with a brief section (its goal "8am shoot", its wants blank) and an
@@ -44,9 +44,9 @@ protected:
         Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
         b.client = QStringLiteral("Ferro Bakery");
         b.sections = {BoardSection(id(62), SectionKind::brief, QStringLiteral("Brief"), {},
-                                   {{kGoal, QStringLiteral("8am shoot")}, {kWants, QStringLiteral(" \n\t\n ")}}),
+                                   {{kWriteUpGoal, QStringLiteral("8am shoot")}, {kWriteUpWants, QStringLiteral(" \n\t\n ")}}),
                       BoardSection(id(61), SectionKind::idea, QStringLiteral("Idea"), {},
-                                   {{kBody, QStringLiteral("bakers at dawn")}})};
+                                   {{kWriteUpBody, QStringLiteral("bakers at dawn")}})};
         b.scenes.clear();
         if (away) b.away = BoardAway{Date::now()};
         WendleModel& m = makeModel({b});
@@ -78,7 +78,7 @@ protected:
         return p ? p->writeUpButton() : nullptr;
     }
     // A click on the box's "Write it up"; gives the sheet it opens.
-    WriteUpSheet* writeUp(int section = 62, const QString& key = kGoal) {
+    WriteUpSheet* writeUp(int section = 62, const QString& key = kWriteUpGoal) {
         WriteUpButton* b = button(section, key);
         if (!b) {
             ADD_FAILURE() << "no button on " << key.toStdString();
@@ -121,37 +121,37 @@ protected:
 TEST_F(WriteUpSheetTest, TheButtonStandsOnBoxesWithNotesOnAnEditableBoardOnly) {
     useScriptedWriter();
     open();
-    ASSERT_TRUE(place(62, kGoal) && place(62, kWants) && place(61, kBody));
-    ASSERT_TRUE(button(62, kGoal));
-    EXPECT_TRUE(button(61, kBody));
-    EXPECT_FALSE(button(62, kWants));
+    ASSERT_TRUE(place(62, kWriteUpGoal) && place(62, kWriteUpWants) && place(61, kWriteUpBody));
+    ASSERT_TRUE(button(62, kWriteUpGoal));
+    EXPECT_TRUE(button(61, kWriteUpBody));
+    EXPECT_FALSE(button(62, kWriteUpWants));
     EXPECT_FALSE(button(62, QStringLiteral("deliverables")));
-    EXPECT_EQ(button(62, kGoal)->toolTip(),
+    EXPECT_EQ(button(62, kWriteUpGoal)->toolTip(),
               Look::plainTip(QStringLiteral("Turn your notes into something ready for the client, in your voice. Written "
                                             "on your computer; you choose whether to use it.")));
     // It sits in the caption row, inside the box's right edge.
-    const QRectF box = place(62, kGoal)->sceneFrame();
-    const QRectF shown = button(62, kGoal)->sceneBoundingRect();
+    const QRectF box = place(62, kWriteUpGoal)->sceneFrame();
+    const QRectF shown = button(62, kWriteUpGoal)->sceneBoundingRect();
     EXPECT_TRUE(box.contains(shown));
     EXPECT_LT(shown.top() - box.top(), 24);
     EXPECT_GT(shown.left(), box.center().x());
 
     // Notes written into a blank box bring the button; emptied, it goes.
-    model->update(id(1), [](Board& b) { b.sections.front().text[kWants] = QStringLiteral("real bakers"); });
+    model->update(id(1), [](Board& b) { b.sections.front().text[kWriteUpWants] = QStringLiteral("real bakers"); });
     settle();
-    EXPECT_TRUE(button(62, kWants));
-    model->update(id(1), [](Board& b) { b.sections.front().text[kGoal] = QStringLiteral("\n  "); });
+    EXPECT_TRUE(button(62, kWriteUpWants));
+    model->update(id(1), [](Board& b) { b.sections.front().text[kWriteUpGoal] = QStringLiteral("\n  "); });
     settle();
-    EXPECT_FALSE(button(62, kGoal));
+    EXPECT_FALSE(button(62, kWriteUpGoal));
 }
 
 TEST_F(WriteUpSheetTest, AReadOnlyBoardShowsNoButton) {
     useScriptedWriter();
     open(true);
     ASSERT_TRUE(canvas()->boardScene().readOnly());
-    ASSERT_TRUE(place(62, kGoal));
-    EXPECT_FALSE(button(62, kGoal));
-    EXPECT_FALSE(button(61, kBody));
+    ASSERT_TRUE(place(62, kWriteUpGoal));
+    EXPECT_FALSE(button(62, kWriteUpGoal));
+    EXPECT_FALSE(button(61, kWriteUpBody));
 }
 
 // Writing, then written with the numbers the notes never gave pointed out;
@@ -203,8 +203,8 @@ TEST_F(WriteUpSheetTest, TheSheetFollowsTheJobAndReturnUsesTheEditedText) {
     QTest::mouseClick(s->notes()->viewport(), Qt::LeftButton);
     QTest::keyClick(s->notes(), Qt::Key_Return);
     ASSERT_TRUE(closed());
-    EXPECT_EQ(text(62, kGoal), QStringLiteral("Shoot at 8am with the bakers."));
-    EXPECT_EQ(text(62, HouseStyle::writtenKey(kGoal)), QStringLiteral("Shoot at 8am with the bakers."));
+    EXPECT_EQ(text(62, kWriteUpGoal), QStringLiteral("Shoot at 8am with the bakers."));
+    EXPECT_EQ(text(62, HouseStyle::writtenKey(kWriteUpGoal)), QStringLiteral("Shoot at 8am with the bakers."));
     EXPECT_EQ(scripted->calls().front().notes, QStringLiteral("8am shoot"));
     EXPECT_EQ(scripted->calls().front().project, QStringLiteral("Launch film for Ferro Bakery"));
 }
@@ -213,7 +213,7 @@ TEST_F(WriteUpSheetTest, TheSheetFollowsTheJobAndReturnUsesTheEditedText) {
 // "Use this" stays off; Escape and "Keep mine" leave the box as it was.
 TEST_F(WriteUpSheetTest, AFailureShowsItsMessageAndTheBoxKeepsItsNotes) {
     open();
-    WriteUpSheet* s = writeUp(61, kBody);
+    WriteUpSheet* s = writeUp(61, kWriteUpBody);
     ASSERT_TRUE(s);
     ASSERT_TRUE(waitFor([&] { return s->shownFace() == s->failure(); }));
     EXPECT_EQ(s->failure()->text(), message(WriterStatus::notSetUp));
@@ -222,7 +222,7 @@ TEST_F(WriteUpSheetTest, AFailureShowsItsMessageAndTheBoxKeepsItsNotes) {
     EXPECT_FALSE(s->note()->isVisible());
     QTest::keyClick(s, Qt::Key_Escape);
     ASSERT_TRUE(closed());
-    EXPECT_EQ(text(61, kBody), QStringLiteral("bakers at dawn"));
+    EXPECT_EQ(text(61, kWriteUpBody), QStringLiteral("bakers at dawn"));
 
     useScriptedWriter();
     root.reset();
@@ -234,8 +234,8 @@ TEST_F(WriteUpSheetTest, AFailureShowsItsMessageAndTheBoxKeepsItsNotes) {
     EXPECT_EQ(s->failure()->text(), kCouldNotFinish);
     QTest::mouseClick(s->keepButton(), Qt::LeftButton);
     ASSERT_TRUE(closed());
-    EXPECT_EQ(text(62, kGoal), QStringLiteral("8am shoot"));
-    EXPECT_EQ(text(62, HouseStyle::writtenKey(kGoal)), QString());
+    EXPECT_EQ(text(62, kWriteUpGoal), QStringLiteral("8am shoot"));
+    EXPECT_EQ(text(62, HouseStyle::writtenKey(kWriteUpGoal)), QString());
 }
 
 // The whole way: the goal's notes to the server on this computer, its text
@@ -256,6 +256,6 @@ TEST_F(WriteUpSheetTest, AGoalBoxIsWrittenUpByTheServerOnThisComputerAndUsed) {
     EXPECT_EQ(written, model->writeUps().writeUp()->result);
     QTest::mouseClick(s->useButton(), Qt::LeftButton);
     ASSERT_TRUE(closed());
-    EXPECT_EQ(text(62, kGoal), written.trimmed());
-    EXPECT_EQ(text(62, HouseStyle::writtenKey(kGoal)), written.trimmed());
+    EXPECT_EQ(text(62, kWriteUpGoal), written.trimmed());
+    EXPECT_EQ(text(62, HouseStyle::writtenKey(kWriteUpGoal)), written.trimmed());
 }

@@ -1,0 +1,188 @@
+// What the board canvas draws, offscreen: the grid on its lattice, a dark
+// backdrop, the backdrop's parts laid band by band, and the window after a
+// zoom has rested.
+#include "CanvasTest.h"
+
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/GridTile.h"
+#include "WendleUI/Canvas/ViewBackdrop.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <QScreen>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+// The view's pixels, at a pixel ratio.
+QImage renderedCanvas(BoardCanvas& canvas, double dpr) {
+    QImage image((QSizeF(canvas.viewport()->size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    canvas.render(&painter, QRectF(QPointF(0, 0), canvas.viewport()->size()), canvas.viewport()->rect());
+    return image;
+}
+
+}  // namespace
+
+TEST_F(CanvasTest, TheGridStaysOnItsLatticeAndADarkBackdropDarkensTheContent) {
+    BoardCanvas& c = open(blankBoard({note(11, 300, 300, QString())}));
+    // Far from the content, where only the backdrop shows.
+    for (const double dpr : {1.0, 2.0}) {
+        for (const double zoom : {1.0, 1.7}) {
+            SCOPED_TRACE(dpr * 10 + zoom);
+            model->setZoom(zoom);
+            model->setCamera({-1200, -1200});
+            const QImage image = renderedCanvas(c, dpr);
+            const QRgb page = image.pixel(int(11 * dpr), int(11 * dpr));
+            for (const int cell : {0, 1, 5, 17}) {
+                EXPECT_NE(image.pixel(int(cell * 22 * dpr), int(cell * 22 * dpr)), page) << cell;
+                EXPECT_EQ(image.pixel(int((cell * 22 + 11) * dpr), int(cell * 22 * dpr)), page) << cell;
+            }
+        }
+    }
+    EXPECT_FALSE(c.boardScene().look().dark);
+    model->setZoom(1);
+    model->setCamera({400, 350});  // the card's middle, board (400, 360), near the view's middle
+    const QPoint face = c.mapFromScene(QPointF(400, 400));
+    const QColor light = c.grab().toImage().pixelColor(face);
+    model->update(id(1), [](Board& b) {
+        b.backdrop = QStringLiteral("#102030");
+        b.grid = Palette::Grid::lines;
+    });
+    EXPECT_TRUE(c.boardScene().look().dark);
+    const QImage dark = c.grab().toImage();
+    EXPECT_LT(dark.pixelColor(face).lightnessF(), 0.3);
+    EXPECT_GT(light.lightnessF(), 0.8);
+    // The lines grid on the dark backdrop: every 24 points, over the backdrop's colour.
+    model->setCamera({-1200, -1200});
+    const QImage lines = c.grab().toImage();
+    EXPECT_EQ(lines.pixelColor(12, 12), QColor(0x10, 0x20, 0x30));
+    EXPECT_NE(lines.pixelColor(24, 12), QColor(0x10, 0x20, 0x30));
+}
+
+// The backdrop is drawn band by band from a strip of the grid's rows: any
+// part of the view, at any offset, shows what the grid's brush laid from the
+// view's corner shows there, and nothing is drawn outside the parts asked for.
+TEST(ViewBackdropTest, EveryPartShowsTheGridAsLaidFromTheViewsCorner) {
+    const QSize view(301, 203);
+    const QColor fill(0xF2, 0xF2, 0xF4), colour(0, 0, 0, 60);
+    const QRect hole(37, 41, 120, 95);  // as a shot tile in view would leave
+    for (const Palette::Grid grid : {Palette::Grid::dots, Palette::Grid::lines, Palette::Grid::none}) {
+        for (const double dpr : {1.0, 2.0}) {
+            SCOPED_TRACE(int(grid) * 10 + int(dpr));
+            QImage laid(view * dpr, QImage::Format_RGB32);
+            laid.setDevicePixelRatio(dpr);
+            laid.fill(fill);
+            if (const QPixmap tile = gridTile(grid, colour, dpr); !tile.isNull()) {
+                QPainter p(&laid);
+                p.fillRect(QRect(QPoint(0, 0), view), QBrush(tile));
+            }
+            ViewBackdrop backdrop;
+            backdrop.follow(fill, grid, colour, view.width(), dpr);
+            QImage drawn(view * dpr, QImage::Format_RGB32);
+            drawn.setDevicePixelRatio(dpr);
+            drawn.fill(Qt::red);
+            {
+                QPainter p(&drawn);
+                for (const QRect& part : QRegion(QRect(QPoint(0, 0), view)) - QRegion(hole)) backdrop.paint(p, part);
+            }
+            const QRect holeInPixels(hole.topLeft() * dpr, hole.size() * dpr);
+            int wrong = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QRgb want = holeInPixels.contains(x, y) ? QColor(Qt::red).rgb() : laid.pixel(x, y);
+                    wrong += drawn.pixel(x, y) != want;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
+// While the zoom moves, faces are drawn otherwise than at rest; once it rests,
+// the window (its backing store, repainted step by step) must show what a
+// fresh drawing of the whole view shows, in and out, into the grey bars and
+// up to the largest zoom.
+TEST_F(CanvasTest, AZoomThatRestsLeavesTheWindowAsAFreshDrawingWouldShowIt) {
+    std::vector<FreeCard> cards;
+    for (int i = 0; i < 12; ++i)
+        cards.push_back(note(20 + i, 40 + (i % 4) * 230, 60 + (i / 4) * 170,
+                             QStringLiteral("Card %1: a line of planning words that wraps").arg(i)));
+    BoardCanvas& c = open(blankBoard(cards));
+    model->setZoom(1);
+    model->setCamera({480, 300});
+    settle();  // the zoom reached the view
+    ASSERT_TRUE(waitFor([&] { return c.atRest(); }));
+    settle();
+    QWidget* port = canvas->viewport();
+    // The viewport's part of the window as shown, in device pixels. The
+    // offscreen screen's grab of a window holds as many device pixels as the
+    // window has points: at scale 2, the view's top left quarter.
+    const double dpr = port->devicePixelRatioF();
+    const QRect area(port->mapTo(window.get(), QPoint(0, 0)) * dpr, port->size() * dpr);
+    const QRect seen = area & QRect(QPoint(0, 0), window->size());
+    const auto shownNow = [&] {
+        return port->screen()->grabWindow(window->winId()).toImage().copy(seen).convertToFormat(QImage::Format_RGB32);
+    };
+    // Pixels that differ visibly between the window and a fresh drawing of the
+    // view. The view's border pixels are left out: a face cut by the edge is
+    // cached only as far as the view, and its hairline may fall on either side.
+    const auto stale = [&] {
+        const QImage shown = shownNow();
+        const QImage fresh = port->grab().toImage().copy(seen.translated(-area.topLeft()));
+        if (shown.size() != fresh.size()) return -1;
+        const QImage a = shown.convertToFormat(QImage::Format_RGB32), b = fresh.convertToFormat(QImage::Format_RGB32);
+        int count = 0;
+        for (int y = 1; y + 1 < a.height(); ++y)
+            for (int x = 1; x + 1 < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 24)
+                    ++count;
+            }
+        return count;
+    };
+    ASSERT_EQ(stale(), 0);
+    // While the zoom moves, the faces are pictures scaled into place, less
+    // sharp than at rest: the 8 × 8 blocks of the window whose mean colour
+    // changes visibly at the rest, as a face of the wrong size or place
+    // leaves them, are counted.
+    const auto blocksApart = [](const QImage& a, const QImage& b) {
+        int count = 0;
+        for (int top = 0; top + 8 <= a.height(); top += 8)
+            for (int left = 0; left + 8 <= a.width(); left += 8) {
+                std::array<int, 3> sum{};
+                for (int y = top; y < top + 8; ++y)
+                    for (int x = left; x < left + 8; ++x) {
+                        const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                        sum[0] += qRed(p) - qRed(q);
+                        sum[1] += qGreen(p) - qGreen(q);
+                        sum[2] += qBlue(p) - qBlue(q);
+                    }
+                if (std::max({std::abs(sum[0]), std::abs(sum[1]), std::abs(sum[2])}) > 40 * 64) ++count;
+            }
+        return count;
+    };
+    // Ctrl+touchpad strokes about a card, each step repainted before the
+    // next: out into grey bars, in to the largest zoom, and back out a little.
+    const QPointF at = c.viewportPoint({300, 150});
+    for (const auto& [pixels, steps] : {std::pair(-60, 6), std::pair(60, 10), std::pair(-60, 3)}) {
+        SCOPED_TRACE(pixels * steps);
+        for (int i = 0; i < steps; ++i) {
+            wheel(at, {0, pixels}, {0, pixels * 2}, Qt::ControlModifier);
+            settle();
+        }
+        const QImage moving = shownNow();
+        ASSERT_TRUE(waitFor([&] { return c.atRest(); }));
+        settle();
+        EXPECT_EQ(stale(), 0) << model->zoom();
+        EXPECT_EQ(blocksApart(moving, shownNow()), 0) << model->zoom();
+    }
+}

@@ -1,0 +1,138 @@
+// The board canvas's keys over a real model and store, offscreen: they act on
+// the pick unless text is typed or a dialog is open, the board's title is
+// typed on the board, and assistive programs see its sections and cards.
+#include "CanvasTest.h"
+
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/BoardTitleItem.h"
+#include "WendleUI/Canvas/ShotGrids.h"
+
+#include <QAccessible>
+#include <QDialog>
+#include <QTest>
+#include <functional>
+#include <optional>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+TEST_F(CanvasTest, KeysActOnThePickUnlessTextIsTypedOrADialogIsOpen) {
+    BoardCanvas& c = open(blankBoard({note(11, 300, 300), note(12, 700, 300)}));
+    struct Case {
+        const char* name;
+        std::function<void()> where;
+        bool taken;
+    };
+    QDialog* dialog = nullptr;
+    const Case cases[] = {
+        {"on the canvas", [&] { c.setFocus(); }, true},
+        {"in a text field", [&] { field->setFocus(); }, false},
+        {"in the board's title",
+         [&] {
+             c.setFocus();
+             c.boardScene().setFocusItem(c.boardScene().titleItem());
+         },
+         false},
+        {"under a dialog",
+         [&] {
+             dialog = new QDialog(window.get());
+             dialog->setModal(true);
+             dialog->show();
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+         },
+         false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        model->setSelection(id(11));
+        k.where();
+        settle();
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : canvas;
+        const FreeCard before = *card(11);
+        QTest::keyClick(target, Qt::Key_Right);
+        QTest::keyClick(target, Qt::Key_Down, Qt::ShiftModifier);
+        ASSERT_NE(card(11), nullptr);
+        EXPECT_EQ(card(11)->x, before.x + (k.taken ? 1 : 0));
+        EXPECT_EQ(card(11)->y, before.y + (k.taken ? 10 : 0));
+        QTest::keyClick(target, Qt::Key_Backspace);
+        EXPECT_EQ(card(11) == nullptr, k.taken);
+        if (k.taken) model->undo();
+        model->setSelection(id(11));
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_EQ(model->selection().has_value(), !k.taken);
+        if (dialog) {
+            delete dialog;
+            dialog = nullptr;
+        }
+    }
+    // Delete takes marked cards too, and nothing at all is left alone.
+    c.setFocus();
+    model->setMarked({id(11), id(12)});
+    QTest::keyClick(canvas, Qt::Key_Delete);
+    EXPECT_TRUE(shown().free.empty());
+    const std::size_t undo = undoSteps(*model, 1);
+    QTest::keyClick(canvas, Qt::Key_Delete);
+    EXPECT_EQ(undoSteps(*model, 1), undo);
+}
+
+TEST_F(CanvasTest, TheTitleIsTypedOnTheBoard) {
+    BoardCanvas& c = open(blankBoard());
+    BoardTitleItem* title = c.boardScene().titleItem();
+    model->setZoom(0.5);
+    model->setCamera({500, 300});
+    const QRectF where = title->sceneBoundingRect();
+    EXPECT_NEAR(where.bottom(), shown().titlePoint().y + BoardTitleItem::kHeight, 1);
+    const QPoint at = c.mapFromScene(where.center());
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(title->typing());
+    QTest::keyClick(canvas, Qt::Key_End);
+    QTest::keyClicks(canvas, QStringLiteral(" 2"));
+    QTest::keyClick(canvas, Qt::Key_Return);
+    EXPECT_EQ(shown().title, QStringLiteral("Launch film 2"));
+    EXPECT_FALSE(title->typing());
+}
+
+TEST_F(CanvasTest, AssistiveProgramsSeeSectionsAndCardsAndTabMovesThroughCards) {
+    Board b = board(1, QStringLiteral("Launch film"));
+    b.free = {note(13, 900, 1500, QStringLiteral("Third")), note(11, 300, 1310, QStringLiteral("First")),
+              note(12, 700, 1290, QStringLiteral("Second"))};
+    BoardCanvas& c = open(b);
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(&c);
+    ASSERT_NE(board, nullptr);
+    // Each section, the shots section followed by its shots' tiles.
+    int sections = int(b.sections.size());
+    for (const BoardSection& section : b.sections) sections += int(c.boardScene().shotGrids().readingOrder(section.id).size());
+    ASSERT_EQ(board->childCount(), sections + 3);
+    EXPECT_EQ(board->child(0)->role(), QAccessible::Grouping);
+    EXPECT_EQ(board->child(0)->text(QAccessible::Name), b.sections.front().title);
+    QStringList names;
+    for (int i = sections; i < sections + 3; ++i) {
+        EXPECT_EQ(board->child(i)->role(), QAccessible::ListItem);
+        EXPECT_EQ(board->indexOfChild(board->child(i)), i);
+        names << board->child(i)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")}));
+    QAccessibleInterface* second = board->child(sections + 1);
+    EXPECT_FALSE(second->state().selected);
+    second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(model->selection(), id(12));
+    EXPECT_TRUE(second->state().selected);
+    const QRect onScreen = second->rect();
+    const QPoint cardAt = c.viewport()->mapToGlobal(c.mapFromScene(QPointF(800, 1350)));
+    EXPECT_TRUE(onScreen.contains(cardAt) || second->state().offscreen);
+
+    model->setSelection(std::nullopt);
+    c.setFocus();
+    std::vector<std::optional<QUuid>> picked;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        picked.push_back(model->selection());
+    }
+    EXPECT_EQ(picked, (std::vector<std::optional<QUuid>>{id(11), id(12), id(13), std::nullopt}));
+    EXPECT_FALSE(c.hasFocus());
+    c.setFocus();
+    model->setSelection(id(13));
+    QTest::keyClick(canvas, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(model->selection(), id(12));
+}

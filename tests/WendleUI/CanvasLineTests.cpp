@@ -1,0 +1,165 @@
+// Lines between cards on the board canvas, over a real model and store,
+// offscreen: connectors at their cards, bends and the line menu, labels,
+// ends dragged by their handles, and Delete.
+#include "CardDragTest.h"
+
+#include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/LineItem.h"
+#include "WendleUI/Canvas/LineLabelEditor.h"
+#include "WendleUI/Canvas/LineShape.h"
+#include "WendleUI/Canvas/LineWords.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+// Two notes side by side (A: 100..320 × 100..220, B: 500..720 × 120..240) and a third far below.
+class LineTest : public CardDragTest {
+protected:
+    void SetUp() override {
+        CardDragTest::SetUp();
+        open({dragNote(1, 100, 100), dragNote(2, 500, 120), dragNote(3, 100, 600)}, {},
+             {Line(id(30), id(1), id(2), 0, 0, 0, 0), Line(id(31), id(1), std::nullopt, 0, 0, 600, 500),
+              Line(id(32), std::nullopt, std::nullopt, 900, 600, 1100, 700)});
+    }
+    const Line& line(int n) const {
+        for (const Line& l : shown().lines)
+            if (l.id == id(n)) return l;
+        static const Line none;
+        return none;
+    }
+    LineShape::Ends ends(int n) const { return canvas->boardScene().lineItem(id(n))->drawnEnds(); }
+    std::unique_ptr<QMenu> menu(int n) { return std::unique_ptr<QMenu>(canvas->lineMenu(id(n), nullptr)); }
+    // Triggers the item with the text in the menu or its submenus; false when there is none.
+    static bool choose(QMenu& menu, const QString& text) {
+        for (QAction* action : menu.actions()) {
+            if (action->menu() && choose(*action->menu(), text)) return true;
+            if (!action->menu() && action->text() == text) {
+                action->trigger();
+                return true;
+            }
+        }
+        return false;
+    }
+    static QStringList menuTexts(QMenu& menu) {
+        QStringList out;
+        for (QAction* action : menu.actions()) out << (action->isSeparator() ? QStringLiteral("—") : action->text());
+        return out;
+    }
+};
+
+TEST_F(LineTest, ConnectorsStandSixPointsOutsideTheirCardsAndFollowALiveSize) {
+    const double height = canvas->boardScene().cardItem(id(1))->laidOutHeight();
+    // Heights overlap: a level connector at the middle of the shared height.
+    const double middle = (120 + 100 + height) / 2;
+    EXPECT_EQ(ends(30), LineShape::Ends(QPointF(326, middle), QPointF(494, middle)));
+    // Only a start card: the end lies at its stored point, the start on the grown border towards it.
+    EXPECT_EQ(ends(31).second, QPointF(600, 500));
+    EXPECT_GT(ends(31).first.y(), 100 + height);
+    EXPECT_LE(ends(31).first.y(), 100 + height + 6 + 1e-9);
+    // While A is sized by its handle the connector follows its live width.
+    model->setSelection(id(1));
+    settle();
+    hold({320, 100 + height}, 60, 0);
+    EXPECT_DOUBLE_EQ(ends(30).first.x(), 386);
+    let();
+    EXPECT_DOUBLE_EQ(ends(30).first.x(), 386);
+    EXPECT_DOUBLE_EQ(card(id(1))->width, 280);
+}
+
+TEST_F(LineTest, BendsAreQuadraticAndTheMenuCurvesOrStraightensTheMarkedLines) {
+    struct Case {
+        const char* name;
+        std::optional<double> curve;
+        std::optional<QPointF> control;
+    };
+    const QPointF a(0, 0), b(100, 0);
+    const Case cases[] = {
+        {"none", std::nullopt, std::nullopt},
+        {"0.001 is straight", 0.001, std::nullopt},
+        {"0.0011 bends", 0.0011, QPointF(50, 0.22)},
+        {"-0.2 bends to the left", -0.2, QPointF(50, -40)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto control = LineShape::controlPoint(a, b, c.curve);
+        ASSERT_EQ(control.has_value(), c.control.has_value());
+        if (control) {
+            EXPECT_NEAR(control->x(), c.control->x(), 1e-9);
+            EXPECT_NEAR(control->y(), c.control->y(), 1e-9);
+        }
+    }
+    // The middle of a bent line lies curve × length off the midpoint.
+    EXPECT_EQ(LineShape::middle({a, b}, LineShape::controlPoint(a, b, -0.2)), QPointF(50, -20));
+    // A zero-length bent line: the head at the end points along +x.
+    EXPECT_DOUBLE_EQ(LineShape::endAngle({a, a}, LineShape::controlPoint(a, a, 0.3)), 0);
+
+    // "Curve" on a marked straight line bends every marked line, never the cards.
+    model->update(id(1), [](Board& board) { board.lines[2].curve = 0.0005; });
+    model->setMarked({id(31), id(32), id(3)});
+    EXPECT_TRUE(menuTexts(*menu(31)).contains(LineWords::curve()));
+    EXPECT_TRUE(menuTexts(*menu(32)).contains(LineWords::straight()));  // any non-zero bend
+    ASSERT_TRUE(choose(*menu(31), LineWords::curve()));
+    EXPECT_EQ(line(31).curve, 0.2);
+    EXPECT_EQ(line(32).curve, 0.2);
+    EXPECT_FALSE(line(30).curve);
+    ASSERT_TRUE(choose(*menu(32), LineWords::straight()));
+    EXPECT_FALSE(line(31).curve);
+    // A line outside the marked set changes alone; each change is one undo step.
+    ASSERT_TRUE(choose(*menu(30), LineWords::dashed()));
+    EXPECT_EQ(line(30).dashed, true);
+    EXPECT_FALSE(line(31).dashed);
+    model->undo();
+    EXPECT_FALSE(line(30).dashed);
+}
+
+TEST_F(LineTest, LabelsAreKeptAsTypedAndAnEmptyOneIsRemoved) {
+    for (const QString& typed : {QStringLiteral("Cut to"), QStringLiteral("  "), QString()}) {
+        SCOPED_TRACE(typed.toStdString());
+        auto* editor = qobject_cast<LineLabelEditor*>(canvas->editLineLabel(id(30)));
+        ASSERT_TRUE(editor);
+        editor->field()->setText(typed);
+        QTest::keyClick(editor->field(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(line(30).label, typed.isEmpty() ? std::nullopt : std::optional(typed));
+    }
+    EXPECT_TRUE(menuTexts(*menu(30)).contains(LineWords::addLabel()));
+}
+
+TEST_F(LineTest, EndsDraggedByTheirHandlesAttachElsewhereButNeverToTheOtherEndsCard) {
+    model->setSelection(id(30));
+    settle();
+    const auto end = [&] { return Point{ends(30).second.x(), ends(30).second.y()}; };
+    // Less than 10 points does not start.
+    drag(end(), 6, 0);
+    EXPECT_EQ(line(30).to, id(2));
+    EXPECT_FALSE(model->canUndo());
+    // Onto the card at the other end: left free at the drop point.
+    drag(end(), 150 - end().x, 150 - end().y);
+    EXPECT_FALSE(line(30).to);
+    EXPECT_DOUBLE_EQ(line(30).x2, 150);
+    EXPECT_DOUBLE_EQ(line(30).y2, 150);
+    EXPECT_EQ(ends(30).second, QPointF(150, 150));
+    // Onto another card: attached to it.
+    drag(end(), 150, 500);
+    EXPECT_EQ(line(30).to, id(3));
+}
+
+TEST_F(LineTest, DeleteRemovesTheLineAndTheMarkedThingsOnlyWhenItIsMarked) {
+    model->setMarked({id(1), id(3), id(32)});
+    ASSERT_TRUE(choose(*menu(31), LineWords::deleteLine()));
+    EXPECT_FALSE(line(31).id == id(31));
+    EXPECT_TRUE(card(id(1)));
+    EXPECT_TRUE(card(id(3)));
+    EXPECT_EQ(shown().lines.size(), 2u);
+    model->setMarked({id(3), id(32)});
+    ASSERT_TRUE(choose(*menu(32), LineWords::deleteLine()));
+    EXPECT_FALSE(card(id(3)));
+    EXPECT_FALSE(line(32).id == id(32));
+    EXPECT_TRUE(card(id(1)));
+}

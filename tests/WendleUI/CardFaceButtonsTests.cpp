@@ -1,0 +1,177 @@
+// The buttons on free cards' faces on the board screen over a real model and
+// store, offscreen: ticks, added items and profiles, the help they show, the
+// swatch's colour panel and a video card leaving the board.
+#include "FreeCardTest.h"
+
+#include "WendleUI/Canvas/CardFields.h"
+#include "WendleUI/Colours/ScreenSampler.h"
+
+#include <QDesktopServices>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <set>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+// Catches the web addresses the cards open instead of a browser.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+}  // namespace
+
+TEST_F(FreeCardTest, FaceButtonsTickRowsAddItemsAndOpenOnlyProfiles) {
+    FreeCard list = freeCard(1, FreeKind::list, 100, 100);
+    list.items = {ListItem{QStringLiteral("Tape"), false}};
+    FreeCard talent = freeCard(2, FreeKind::talent, 400, 100, QStringLiteral("@ana.m"));
+    FreeCard bad = freeCard(3, FreeKind::talent, 700, 100, QStringLiteral("javascript:alert(1)"));
+    open({list, talent, bad});
+    OpenedUrls opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("javascript"), &opened, "open");
+    press(1, QStringLiteral("tick"));
+    EXPECT_TRUE(card(1)->items[0].done);
+    press(1, QStringLiteral("addItem"));
+    EXPECT_EQ(card(1)->items.size(), 2u);
+    EXPECT_EQ(model->editing(), id(1));
+    press(2, QStringLiteral("openProfile"));
+    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl(QStringLiteral("https://www.instagram.com/ana.m/"))});
+    EXPECT_FALSE(canvas().boardScene().cardItem(id(3))->face().action(QStringLiteral("openProfile")));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("javascript"));
+
+    // A tick on a row past the end (an undo in between) writes nothing.
+    const std::size_t steps = undoSteps(*model, 1);
+    CardFields::tickItem(*model, id(1), id(1), 5, true);
+    CardFields::writeItem(*model, id(1), id(1), 5, QStringLiteral("Gone"));
+    EXPECT_EQ(undoSteps(*model, 1), steps);
+    EXPECT_EQ(card(1)->items.size(), 2u);
+}
+
+// Face buttons and the resize handle say what they do while the pointer rests on them.
+TEST_F(FreeCardTest, FaceButtonsAndTheHandleTellWhatTheyDo) {
+    FreeCard linked = freeCard(3, FreeKind::shot, 700, 100);
+    linked.shot = id(70);
+    open({freeCard(1, FreeKind::swatch, 100, 100, QStringLiteral("#1A2B3C")),
+          freeCard(2, FreeKind::talent, 400, 100, QStringLiteral("@ana.m")), linked,
+          freeCard(4, FreeKind::shot, 100, 500), freeCard(5, FreeKind::heading, 400, 600)});
+    Shot shot = Board::blankShot();
+    shot.id = id(70);
+    model->update(id(1), [&](Board& b) { b.scenes = {ShotScene{QUuid::createUuid(), {}, {}, {}, {shot}}}; });
+    model->setSelection(id(1));
+    settle();
+    const auto helpOf = [&](int n, const QString& action) {
+        const CardItem* item = canvas().boardScene().cardItem(id(n));
+        const FacePiece* piece = item->face().action(action);
+        return piece ? item->helpAt(piece->rect.center()) : QStringLiteral("(none)");
+    };
+    const struct {
+        int card;
+        const char* action;
+        const char* help;
+    } table[] = {{1, "sampleColour", "Pick a colour from the screen"}, {1, "chooseColour", "Choose a colour"},
+                 {2, "openProfile", "Open their Instagram in your browser"}, {3, "openShotList", "Open the shot list"},
+                 {4, "openShotList", "On the shot list"}};
+    for (const auto& row : table)
+        EXPECT_EQ(helpOf(row.card, QString::fromLatin1(row.action)), QString::fromUtf8(row.help)) << row.action;
+    // Resting the pointer on a button shows its help.
+    CardItem* talent = canvas().boardScene().cardItem(id(2));
+    const QPoint link = onItem(2, talent->face().action(QStringLiteral("openProfile"))->rect.center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(link), canvas().viewport()->mapToGlobal(QPointF(link)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas().viewport(), &move);
+    settle();
+    EXPECT_EQ(talent->toolTip(), QStringLiteral("Open their Instagram in your browser"));
+    // The handle: wider or taller for a talent card, only wider for a heading.
+    for (const auto& [n, help] : {std::pair{2, "Drag to make it wider or taller"}, {5, "Drag to make it wider"}}) {
+        model->setSelection(id(n));
+        settle();
+        const CardItem* item = canvas().boardScene().cardItem(id(n));
+        EXPECT_EQ(item->helpAt(QPointF(item->card().width, item->laidOutHeight())), QString::fromLatin1(help)) << n;
+    }
+    // Without a screen sampler the eyedropper is not there.
+    CardHooks hooks;
+    hooks.chooseColour = [](const QUuid&, const QUuid&) {};
+    canvas().setCardHooks(hooks);
+    model->setSelection(id(1));
+    settle();
+    EXPECT_EQ(helpOf(1, QStringLiteral("sampleColour")), QStringLiteral("(none)"));
+    EXPECT_EQ(helpOf(1, QStringLiteral("chooseColour")), QStringLiteral("Choose a colour"));
+}
+
+// The swatch's buttons and the Colour tool open the shared colour panel on
+// the swatch, whose colours stream into the card.
+TEST_F(FreeCardTest, SwatchButtonsAndTheColourToolOpenTheSharedPanel) {
+    open({freeCard(1, FreeKind::swatch, 100, 100)}, {}, false);
+    std::vector<ColourRequest> asked;
+    model->colours().setColourHooks(ColourHooks{[&](ColourRequest request) { asked.push_back(std::move(request)); }, {}});
+    press(1, QStringLiteral("chooseColour"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.back().title, QStringLiteral("Colour"));
+    asked.back().change(QStringLiteral("#FF0000"));
+    EXPECT_EQ(card(1)->text, QStringLiteral("#FF0000"));
+    // Picked, its corner button opens the panel at the card's colour; the
+    // eyedropper shows only where a screen sampler answers.
+    model->setSelection(id(1));
+    settle();
+    const CardFace& face = canvas().boardScene().cardItem(id(1))->face();
+    EXPECT_EQ(face.action(QStringLiteral("sampleColour")) != nullptr, ScreenSampler::available());
+    press(1, QStringLiteral("chooseColour"));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked.back().colour, QStringLiteral("#FF0000"));
+    // The Colour tool dropped on the board adds a swatch there and opens the panel on it.
+    QMimeData data;
+    data.setText(QStringLiteral("veskar-wendle-tool:swatch"));
+    QWidget* port = canvas().viewport();
+    QDragEnterEvent enter(QPoint(600, 400), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &enter);
+    QDropEvent dropped(QPointF(600, 400), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &dropped);
+    settle();
+    ASSERT_EQ(shown().free.size(), 2u);
+    ASSERT_EQ(asked.size(), 3u);
+    asked.back().change(QStringLiteral("#00FF00"));
+    EXPECT_EQ(shown().free.back().text, QStringLiteral("#00FF00"));
+}
+
+// A picked video card offers to leave the board; its file stays, and the
+// marked cards go with it only when it is one of them.
+TEST_F(FreeCardTest, APickedVideoLeavesTheBoardAndItsFileStays) {
+    QTemporaryDir folder;
+    const QString film = folder.filePath(QStringLiteral("dawn.mov"));
+    QFile file(film);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not really a film");
+    file.close();
+    for (const bool videoIsMarked : {false, true}) {
+        SCOPED_TRACE(videoIsMarked);
+        FreeCard video = freeCard(1, FreeKind::video, 100, 100);
+        video.video = HeroVideo{film, QStringLiteral("dawn.mov"), 12, 16.0 / 9.0, {}};
+        open({video, freeCard(2, FreeKind::note, 500, 100), freeCard(3, FreeKind::note, 800, 100)});
+        EXPECT_FALSE(canvas().boardScene().cardItem(id(1))->face().action(QStringLiteral("removeVideo")));
+        model->setSelection(id(1));
+        model->setMarked(videoIsMarked ? std::set<QUuid>{id(1), id(2)} : std::set<QUuid>{id(2), id(3)});
+        settle();
+        const CardItem* item = canvas().boardScene().cardItem(id(1));
+        const FacePiece* remove = item->face().action(QStringLiteral("removeVideo"));
+        ASSERT_TRUE(remove);
+        EXPECT_EQ(item->helpAt(remove->rect.center()), QStringLiteral("Take the video off the board (the file isn't touched)"));
+        press(1, QStringLiteral("removeVideo"));
+        EXPECT_FALSE(card(1));
+        EXPECT_EQ(card(2) == nullptr, videoIsMarked);
+        EXPECT_TRUE(card(3));
+        EXPECT_TRUE(QFileInfo::exists(film));
+    }
+}
+
+#include "CardFaceButtonsTests.moc"

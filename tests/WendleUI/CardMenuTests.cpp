@@ -1,0 +1,189 @@
+// The free cards' pill and menus on the board screen over a real model and
+// store, offscreen: the pill's tools by kind, Delete on the card acted on and
+// the marked ones, the menus by kind, colours, arranging and the menu keys.
+#include "FreeCardTest.h"
+
+#include <QTest>
+#include <set>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+TEST_F(FreeCardTest, ThePillHasTheKindsToolsAndStaysAwayWhileTyping) {
+    FreeCard still = freeCard(4, FreeKind::image, 100, 400);
+    still.media = MediaItem(QUuid::createUuid(), QStringLiteral("a.jpg"), 1.5, std::nullopt, false);
+    FreeCard loop = still;
+    loop.id = id(5);
+    loop.x = 400;
+    loop.media->isLoop = true;
+    open({freeCard(1, FreeKind::note, 100, 100), freeCard(2, FreeKind::talent, 400, 100),
+          freeCard(3, FreeKind::swatch, 700, 100), still, loop, freeCard(6, FreeKind::image, 700, 400),
+          freeCard(7, FreeKind::video, 100, 700)});
+    const std::vector<std::pair<int, std::vector<Tool>>> table{
+        {1, {Tool::type, Tool::colour, Tool::remove}},
+        {2, {Tool::pastePhoto, Tool::type, Tool::colour, Tool::remove}},
+        {3, {Tool::type, Tool::remove}},
+        {4, {Tool::pastePhoto, Tool::type, Tool::crop, Tool::remove}},
+        {5, {Tool::pastePhoto, Tool::type, Tool::remove}},
+        {6, {Tool::pastePhoto, Tool::type, Tool::remove}},
+        {7, {Tool::type, Tool::remove}},
+    };
+    CardPill& pill = *canvas().boardScene().pill();
+    for (const auto& [n, tools] : table) {
+        model->setSelection(id(n));
+        settle();
+        EXPECT_TRUE(pill.isVisible()) << n;
+        EXPECT_EQ(pill.tools(), tools) << n;
+    }
+    // Its buttons act on the card: typing, and the photo from the clipboard.
+    model->setSelection(id(2));
+    settle();
+    click(pillButton(Tool::pastePhoto));
+    EXPECT_EQ(hooked, QStringList{QStringLiteral("paste 2")});
+    click(pillButton(Tool::type));
+    EXPECT_EQ(model->editing(), id(2));
+    EXPECT_FALSE(pill.isVisible());
+}
+
+TEST_F(FreeCardTest, DeleteRemovesTheCardActedOnAndTheMarkedOnesOnlyWithIt) {
+    for (const bool actedOnIsMarked : {false, true}) {
+        SCOPED_TRACE(actedOnIsMarked);
+        open({freeCard(1, FreeKind::note, 100, 100), freeCard(2, FreeKind::note, 400, 100),
+              freeCard(3, FreeKind::note, 700, 100)});
+        // The pill's Delete.
+        model->setSelection(id(1));
+        model->setMarked(actedOnIsMarked ? std::set<QUuid>{id(1), id(2)} : std::set<QUuid>{id(2), id(3)});
+        if (!actedOnIsMarked) model->setSelection(id(1));
+        settle();
+        ASSERT_TRUE(canvas().boardScene().pill()->isVisible());
+        click(pillButton(Tool::remove));
+        EXPECT_FALSE(card(1));
+        EXPECT_EQ(card(2) == nullptr, actedOnIsMarked);
+        EXPECT_TRUE(card(3));
+        model->undo();
+        settle();
+        // The menu's Delete on a card that is not the selection.
+        model->setSelection(std::nullopt);
+        model->setMarked(actedOnIsMarked ? std::set<QUuid>{id(3), id(2)} : std::set<QUuid>{id(1), id(2)});
+        settle();
+        menuTexts([&] { canvas().cardMenu(id(3), &canvas())->popup(QPoint(10, 10)); }, QStringLiteral("Delete"));
+        EXPECT_FALSE(card(3));
+        EXPECT_EQ(card(2) == nullptr, actedOnIsMarked);
+        EXPECT_TRUE(card(1));
+    }
+}
+
+TEST_F(FreeCardTest, MenusByKindAndColoursForThisCardOrTheMarkedOnes) {
+    FreeCard loop = freeCard(4, FreeKind::image, 100, 400);
+    loop.media = MediaItem(QUuid::createUuid(), QStringLiteral("a.gif"), 1.5, std::nullopt, true);
+    // A shot card linked to a shot: its frame is the shot list's, so no photo is offered.
+    FreeCard linked = freeCard(6, FreeKind::shot, 700, 400);
+    linked.shot = QUuid::createUuid();
+    open({freeCard(1, FreeKind::note, 100, 100), freeCard(2, FreeKind::note, 400, 100), freeCard(3, FreeKind::note, 700, 100),
+          loop, freeCard(5, FreeKind::image, 400, 400), linked, freeCard(7, FreeKind::shot, 1000, 400)});
+    const auto menuOf = [&](int n) {
+        QMenu* menu = canvas().cardMenu(id(n), &canvas());
+        QStringList texts;
+        for (QAction* a : menu->actions()) texts << (a->isSeparator() ? QStringLiteral("—") : a->text());
+        delete menu;
+        return texts;
+    };
+    EXPECT_EQ(menuOf(4), (QStringList{QStringLiteral("Paste photo"), QStringLiteral("Make shot"), QStringLiteral("—"),
+                                      QStringLiteral("Delete")}));
+    EXPECT_EQ(menuOf(5), (QStringList{QStringLiteral("Paste photo"), QStringLiteral("—"), QStringLiteral("Delete")}));
+    EXPECT_FALSE(menuOf(6).contains(QStringLiteral("Paste photo")));
+    EXPECT_TRUE(menuOf(7).contains(QStringLiteral("Paste photo")));
+    EXPECT_EQ(menuOf(1), (QStringList{QStringLiteral("—"), QStringLiteral("Card colour"), QStringLiteral("—"), QStringLiteral("Delete")}));
+    model->setMarked({id(1), id(2)});
+    EXPECT_EQ(menuOf(1), (QStringList{QStringLiteral("—"), QStringLiteral("Align"), QStringLiteral("Distribute"),
+                                      QStringLiteral("—"), QStringLiteral("Card colour"), QStringLiteral("—"),
+                                      QStringLiteral("Delete")}));
+    EXPECT_FALSE(menuOf(3).contains(QStringLiteral("Align")));
+
+    // The menu colours the marked cards when this one is among them, in one step of its own.
+    canvas().cardActions().colour(canvas().cardActions().colourTargets(id(1)), QStringLiteral("sage"));
+    EXPECT_EQ(card(1)->fill, QStringLiteral("sage"));
+    EXPECT_EQ(card(2)->fill, QStringLiteral("sage"));
+    EXPECT_FALSE(card(3)->fill);
+    EXPECT_EQ(model->colours().lastFill(), QStringLiteral("sage"));
+    canvas().cardActions().colour(canvas().cardActions().colourTargets(id(3)), QStringLiteral("mist"));
+    EXPECT_EQ(card(3)->fill, QStringLiteral("mist"));
+    EXPECT_EQ(card(2)->fill, QStringLiteral("sage"));
+    model->undo();
+    EXPECT_FALSE(card(3)->fill);
+    EXPECT_EQ(card(2)->fill, QStringLiteral("sage"));
+
+    // The Menu key and Shift+F10 open the picked card's menu.
+    model->setMarked({});
+    model->setSelection(id(5));
+    canvas().setFocus();
+    for (const auto& [key, mods] : {std::pair{Qt::Key_Menu, Qt::NoModifier}, {Qt::Key_F10, Qt::ShiftModifier}}) {
+        const QStringList texts = menuTexts([&, key = key, mods = mods] { QTest::keyClick(&canvas(), key, mods); });
+        EXPECT_TRUE(texts.contains(QStringLiteral("Delete"))) << key;
+    }
+}
+
+// The arrange submenus line up and space the picked cards of the board in
+// front; the colour items are the card colours with the current one marked,
+// from the menu and from the pill, which colours only its own card.
+TEST_F(FreeCardTest, ArrangeSubmenusAndColourItemsActOnTheRightCards) {
+    FreeCard low = freeCard(2, FreeKind::note, 400, 180);
+    low.width = 100;
+    open({freeCard(1, FreeKind::note, 100, 100), low, freeCard(3, FreeKind::note, 700, 140)});
+    model->setSelection(id(1));
+    model->setMarked({id(1), id(2), id(3)});
+    settle();
+    std::unique_ptr<QMenu> menu(canvas().cardMenu(id(1), &canvas()));
+    QMenu* align = submenu(menu.get(), QStringLiteral("Align"));
+    QMenu* spread = submenu(menu.get(), QStringLiteral("Distribute"));
+    ASSERT_TRUE(align && spread);
+    EXPECT_EQ(texts(align), (QStringList{QStringLiteral("Left edges"), QStringLiteral("Centres"), QStringLiteral("Right edges"),
+                                         QStringLiteral("—"), QStringLiteral("Tops"), QStringLiteral("Middles"),
+                                         QStringLiteral("Bottoms")}));
+    EXPECT_EQ(texts(spread), (QStringList{QStringLiteral("Evenly across"), QStringLiteral("Evenly down")}));
+    const auto choose = [](QMenu* in, const QString& title) {
+        for (QAction* a : in->actions())
+            if (a->text() == title) a->trigger();
+    };
+    choose(align, QStringLiteral("Right edges"));
+    EXPECT_DOUBLE_EQ(card(1)->x, 700);
+    EXPECT_DOUBLE_EQ(card(2)->x, 820);
+    EXPECT_DOUBLE_EQ(card(3)->x, 700);
+    EXPECT_DOUBLE_EQ(card(2)->y, 180);
+    model->undo();
+    EXPECT_DOUBLE_EQ(card(1)->x, 100);
+    choose(align, QStringLiteral("Tops"));
+    EXPECT_DOUBLE_EQ(card(2)->y, 100);
+    EXPECT_DOUBLE_EQ(card(3)->y, 100);
+    model->undo();
+    // Across: the middle card moves to share the gaps evenly (100 + 220 + gap, gap = (920 − 100 − 540) ÷ 2).
+    choose(spread, QStringLiteral("Evenly across"));
+    EXPECT_DOUBLE_EQ(card(2)->x, 100 + 220 + 140);
+    model->undo();
+
+    // The colours: White never marked, the current fill marked, No card after a divider.
+    canvas().cardActions().colour({id(1)}, QStringLiteral("sage"));
+    menu.reset(canvas().cardMenu(id(1), &canvas()));
+    const QStringList colours = texts(submenu(menu.get(), QStringLiteral("Card colour")));
+    EXPECT_EQ(colours, (QStringList{QStringLiteral("White"), QStringLiteral("Sand"), QStringLiteral("Butter"),
+                                    QStringLiteral("Sage  ✓"), QStringLiteral("Mist"), QStringLiteral("Lilac"),
+                                    QStringLiteral("Blush"), QStringLiteral("Stone"), QStringLiteral("Slate"),
+                                    QStringLiteral("—"), QStringLiteral("No card")}));
+    // The menu's colour goes to every marked card, the pill's to its own card alone.
+    choose(submenu(menu.get(), QStringLiteral("Card colour")), QStringLiteral("Mist"));
+    for (const int n : {1, 2, 3}) EXPECT_EQ(card(n)->fill, QStringLiteral("mist")) << n;
+    model->setSelection(id(1));
+    model->setMarked({id(1), id(2), id(3)});
+    settle();
+    ASSERT_TRUE(canvas().boardScene().pill()->isVisible());
+    const QStringList pillColours = menuTexts([&] { click(pillButton(Tool::colour)); }, QStringLiteral("No card"));
+    EXPECT_EQ(pillColours.size(), colours.size());
+    EXPECT_TRUE(pillColours.contains(QStringLiteral("Mist  ✓")));
+    EXPECT_EQ(card(1)->fill, QStringLiteral("none"));
+    EXPECT_EQ(card(2)->fill, QStringLiteral("mist"));
+    // White makes the card plain again.
+    menu.reset(canvas().cardMenu(id(3), &canvas()));
+    model->setMarked({});
+    choose(submenu(menu.get(), QStringLiteral("Card colour")), QStringLiteral("White"));
+    EXPECT_FALSE(card(3)->fill);
+}
