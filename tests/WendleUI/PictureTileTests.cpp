@@ -377,7 +377,10 @@ TEST_F(PictureTileTest, AGroupSpreadFarApartRepaintsOnlyItsPictures) {
     model->setCamera({1100, 750});
     model->setMarked({id(61), id(64)});
     settle();
-    ASSERT_TRUE(waitFor([&] { return tile(64) != nullptr; }));
+    // The pictures' copies in: one landing between a step's repaint and the
+    // comparison would be drawn only by the fresh drawing.
+    ASSERT_TRUE(waitFor([&] { return tile(64) != nullptr && canvas->boardScene().covers().pending() == 0; }));
+    settle();
     // Between the two pictures, on empty board: never repainted by a step.
     const QPoint between = canvas->mapFromScene((tile(61)->sceneBoundingRect().center() + tile(64)->sceneBoundingRect().center()) / 2);
     QRegion painted;
