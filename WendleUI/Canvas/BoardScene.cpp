@@ -477,8 +477,7 @@ void BoardScene::setCaching(bool on) {
             item->setCacheMode(on ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache);
             if (on) item->sharpen();
         }
-    for (PictureTile* tile : std::as_const(tiles_))
-        tile->setCacheMode(on ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache);
+    for (PictureTile* tile : std::as_const(tiles_)) tile->setCaching(on);
 }
 
 void BoardScene::redrawStandIns() {

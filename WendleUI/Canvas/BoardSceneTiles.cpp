@@ -68,7 +68,7 @@ void BoardScene::followTiles(const Board& board, const std::set<QUuid>& picked) 
             PictureTile* tile = old.take(item.id);
             if (!tile) {
                 tile = new PictureTile(item, frames[i].size(), pictures, section);
-                if (!caching_) tile->setCacheMode(QGraphicsItem::NoCache);
+                tile->setCaching(caching_);
             }
             tile->setPos(frames[i].topLeft() + QPointF(0, SectionTiles::kStrip));
             tile->show(item, frames[i].size(),

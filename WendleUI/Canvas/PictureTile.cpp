@@ -111,7 +111,18 @@ bool PictureTile::show(const MediaItem& item, QSizeF size, const Look& look) {
 void PictureTile::setLifted(bool lifted) {
     if (lifted == lifted_) return;
     lifted_ = lifted;
+    followCaching();
     setOpacity(lifted ? 0.3 : 1.0);
+}
+
+void PictureTile::setCaching(bool on) {
+    caching_ = on;
+    followCaching();
+}
+
+void PictureTile::followCaching() {
+    const CacheMode mode = caching_ || lifted_ ? DeviceCoordinateCache : NoCache;
+    if (mode != cacheMode()) setCacheMode(mode);
 }
 
 void PictureTile::setTargeted(bool targeted) {

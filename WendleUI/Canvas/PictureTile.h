@@ -36,6 +36,12 @@ public:
     // Drawn faded in its place while it is dragged, alone or with a group.
     void setLifted(bool lifted);
     bool lifted() const { return lifted_; }
+    // Drawn from a picture of itself in device pixels, unless off (while the
+    // zoom moves). A faded tile is always: its fade then falls on the tile as
+    // a whole. Drawn straight onto the view, each of its layers would fade on
+    // its own and the fill would show through the picture, so the tile would
+    // change its look when the zoom comes to rest under a drag.
+    void setCaching(bool on);
     // A drop hovers over it.
     void setTargeted(bool targeted);
     bool targeted() const { return targeted_; }
@@ -67,6 +73,7 @@ protected:
     void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
 
 private:
+    void followCaching();
     void paintBadges(QPainter& painter) const;
     // A loop's frame cut to the tile at its size on screen, copied pixel for
     // pixel over the muted fill; false when the frame is not such a cut.
@@ -76,6 +83,7 @@ private:
     QSizeF size_;
     Pictures pictures_;
     Look look_;
+    bool caching_ = true;
     bool lifted_ = false;
     bool targeted_ = false;
     bool hovering_ = false;

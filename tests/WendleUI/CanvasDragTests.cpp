@@ -76,10 +76,12 @@ TEST_F(CardDragTest, EachStepLeavesTheWindowAsAFreshDrawingWouldShowIt) {
     open({dragNote(1, 100, 100), dragNote(2, 1100, 700), dragNote(3, 500, 350)});
     const auto differences = [&](const char* when) {
         SCOPED_TRACE(when);
-        // The lift eases on the animation clock: compare once it rests.
+        // The lift eases on the animation clock, and the faces drawn from
+        // pictures while the zoom moves are drawn sharp once it rests: compare
+        // once both rest.
         const auto resting = [&] {
             const CardItem* moved = canvas->boardScene().cardItem(id(3));
-            return moved && (moved->scale() == 1 || moved->scale() == DragLift::kScale);
+            return moved && (moved->scale() == 1 || moved->scale() == DragLift::kScale) && canvas->atRest();
         };
         EXPECT_TRUE(QTest::qWaitFor(resting, 2000));
         settle();

@@ -9,6 +9,7 @@
 #include "WendleUI/Canvas/PictureGhost.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Canvas/TileWords.h"
+#include "WendleUI/HomeView/Covers.h"
 #include "Support/DoubleClick.h"
 
 #include <QApplication>
@@ -376,7 +377,10 @@ TEST_F(PictureTileTest, AGroupSpreadFarApartRepaintsOnlyItsPictures) {
     model->setCamera({1100, 750});
     model->setMarked({id(61), id(64)});
     settle();
-    ASSERT_TRUE(waitFor([&] { return tile(64) != nullptr; }));
+    // The pictures' copies in: one landing between a step's repaint and the
+    // comparison would be drawn only by the fresh drawing.
+    ASSERT_TRUE(waitFor([&] { return tile(64) != nullptr && canvas->boardScene().covers().pending() == 0; }));
+    settle();
     // Between the two pictures, on empty board: never repainted by a step.
     const QPoint between = canvas->mapFromScene((tile(61)->sceneBoundingRect().center() + tile(64)->sceneBoundingRect().center()) / 2);
     QRegion painted;
@@ -406,6 +410,36 @@ TEST_F(PictureTileTest, AGroupSpreadFarApartRepaintsOnlyItsPictures) {
     canvas->viewport()->removeEventFilter(&watch);
     EXPECT_TRUE(canvas->boardScene().ghost()->floating().empty());
     EXPECT_EQ(unlikeAFreshDrawing(*canvas), 0);
+}
+
+// A picture lifted out of its tile leaves the tile faded, drawn the same
+// whether the zoom moves (the tiles drawn straight onto the view) or rests
+// (drawn from pictures of themselves): when the zoom comes to rest under a
+// drag, nothing is repainted, and the faded tiles must still look as a fresh
+// drawing shows them.
+TEST_F(PictureTileTest, AFadedTileLooksTheSameWhenTheZoomComesToRest) {
+    model->sections().placeSection(id(52), Rect(1500, 900, 600, 400), false, id(1));
+    model->setZoom(0.5);
+    model->setCamera({1100, 750});
+    model->setMarked({id(61), id(64)});
+    ASSERT_TRUE(waitFor([&] { return canvas->atRest() && canvas->boardScene().covers().pending() == 0; }));
+    settle();
+    // The zoom moving, as the canvas has it then.
+    canvas->boardScene().setCaching(false);
+    const QPointF press = middleOf(61), to = press + QPointF(30, 20);
+    send(QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(tile(61)->lifted());
+    ASSERT_TRUE(tile(64)->lifted());
+    EXPECT_EQ(unlikeAFreshDrawing(*canvas), 0);
+    // The zoom at rest.
+    canvas->boardScene().setCaching(true);
+    settle();
+    EXPECT_EQ(unlikeAFreshDrawing(*canvas), 0);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    settle();
+    EXPECT_FALSE(tile(61)->lifted());
 }
 
 // A lone picture floats 1.04 times its size with a shadow of radius 24, a
