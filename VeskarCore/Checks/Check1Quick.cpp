@@ -7,8 +7,8 @@
 #include "VeskarCore/Checks/Check1Index.h"
 #include "VeskarCore/Checks/Check1Preview.h"
 #include "VeskarCore/Checks/CheckError.h"
+#include "VeskarCore/Checks/CopyOnDisk.h"
 #include "Common/Text.h"
-#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/CameraNames.h"
@@ -32,14 +32,8 @@ struct Loaded {
 
     bool pluggedIn() const { return mount.has_value(); }
 
-    // The copy is still on disk as catalogued: a regular file of its size and
-    // time, and of its change time when one was recorded (bytes changed in
-    // place with the time put back move it).
-    bool unchanged(const FileRecord& copy) const {
-        const auto info = ReadOnlyFile::info(*mount + u'/' + copy.path);
-        return info && info->kind == ReadOnlyFile::Info::Kind::file && info->size == copy.size &&
-               info->mtimeNs == copy.mtimeNs && (!copy.ctimeNs || *copy.ctimeNs == info->ctimeNs);
-    }
+    // The copy is still on disk as catalogued.
+    bool unchanged(const FileRecord& copy) const { return CopyOnDisk::asCatalogued(*mount, copy); }
 };
 
 // "A", "A and B", "A, B and C".

@@ -1,10 +1,10 @@
 #include "VeskarCore/Checks/Check2.h"
 
 #include "VeskarCore/Checks/CheckError.h"
+#include "VeskarCore/Checks/CopyOnDisk.h"
 #include "VeskarCore/Checks/Mounts.h"
 #include "Common/Text.h"
 #include "VeskarCore/Drives/DriveScanner.h"
-#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <algorithm>
 #include <limits>
@@ -37,15 +37,6 @@ QString parentOf(const QString& path) {
 }
 
 QString lastComponent(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
-
-QString onDisk(const QString& mount, const QString& path) { return mount + QLatin1Char('/') + path; }
-
-// The backup file is on its mounted drive as the catalog describes it.
-bool unchangedOnDisk(const QString& mount, const FileRecord& record) {
-    const auto info = ReadOnlyFile::info(onDisk(mount, record.path));
-    return info && info->kind == ReadOnlyFile::Info::Kind::file && info->size == record.size &&
-           info->mtimeNs == record.mtimeNs;
-}
 
 FileRecord fromBrowseRow(const QString& drive, const Catalog::BrowseRow& row) {
     FileRecord r;
@@ -245,7 +236,7 @@ FileState judged(const FileRecord& file, const std::vector<BackupIndex>& indexes
                 continue;
             }
             if (*theirs != *hash) continue;
-            if (index.mount && !unchangedOnDisk(*index.mount, candidate)) continue;
+            if (index.mount && !CopyOnDisk::asCatalogued(*index.mount, candidate)) continue;
             state.on.insert(index.drive.name);
             break;  // one confirmed copy per drive is enough
         }

@@ -1,7 +1,7 @@
 #include "VeskarCore/Checks/Check2.h"
 
+#include "VeskarCore/Checks/CopyOnDisk.h"
 #include "VeskarCore/Checks/Mounts.h"
-#include "VeskarCore/Files/ReadOnlyFile.h"
 
 // Backup copies the backup check cannot confirm yet, and whether a card's
 // files have a confirmed copy on a backup drive.
@@ -58,12 +58,7 @@ bool cardOnBackup(const QString& card, const QStringList& paths, Catalog& catalo
             const auto mount = mountOf.find(uuid);
             for (const FileRecord& candidate : catalog.filesWithHash(uuid, *original.hash)) {
                 if (candidate.size != original.size) continue;
-                if (mount != mountOf.end()) {
-                    const auto info = ReadOnlyFile::info(mount->second + QLatin1Char('/') + candidate.path);
-                    if (!info || info->kind != ReadOnlyFile::Info::Kind::file || info->size != candidate.size ||
-                        info->mtimeNs != candidate.mtimeNs)
-                        continue;
-                }
+                if (mount != mountOf.end() && !CopyOnDisk::asCatalogued(mount->second, candidate)) continue;
                 confirmed = true;
                 break;
             }

@@ -1,5 +1,7 @@
 #include "Check2TestFiles.h"
+#include "Support/ChangeInPlace.h"
 #include "Support/TestVolumes.h"
+#include "VeskarCore/Drives/DriveScanner.h"
 #include "VeskarCore/Checks/Check2.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
@@ -105,4 +107,31 @@ TEST(BackupCopiesToConfirm, CardFilesOnBackupDrives) {
     // A copy that is gone from the plugged-in drive does not count.
     ASSERT_TRUE(QFile::remove(mount + "/Clips/A001.MP4"));
     EXPECT_FALSE(Check2::cardOnBackup("card", {"DCIM/A001.MP4"}, *s.catalog, {uuid}));
+}
+
+// A backup copy changed in place with its times put back (size and times read
+// as catalogued; only the change time shows it) is not the card's second copy:
+// the card is not on the backup drive while it is plugged in, before any rescan.
+TEST(BackupCopiesToConfirm, CopyChangedInPlaceOnAPluggedInBackupDoesNotCount) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::ext4, {.name = "FAKE_BACKUP_D"});
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    const QString mount = volume.mountPoint();
+
+    ConfirmBench s;
+    Check2TestFiles::put(mount, "Clips/A001.MP4", Check2TestFiles::bytes("1", 5000));
+    DriveScanner scanner(*s.catalog);
+    DriveScanner::Options options;
+    options.role = DriveRole::backup;
+    options.fingerprintAll = true;
+    const QString uuid = scanner.scan(mount, options).drive.uuid;
+    const std::optional<FileRecord> copy = s.catalog->file(uuid, "Clips/A001.MP4");
+    ASSERT_TRUE(copy && copy->hash && copy->ctimeNs);
+    s.drive("card", DriveRole::card);
+    s.file("card", "DCIM/A001.MP4", 5000, copy->hash);
+    const QStringList paths{"DCIM/A001.MP4"};
+    ASSERT_TRUE(Check2::cardOnBackup("card", paths, *s.catalog, {uuid}));
+
+    ASSERT_TRUE(changeInPlace(mount + "/Clips/A001.MP4", 100));
+    EXPECT_FALSE(Check2::cardOnBackup("card", paths, *s.catalog, {uuid}));
+    EXPECT_FALSE(Check2::cardOnBackup("card", paths, *s.catalog, {uuid}, std::map<QString, QString>{{uuid, mount}}));
 }

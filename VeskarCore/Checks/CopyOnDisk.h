@@ -1,0 +1,16 @@
+#pragma once
+#include "VeskarCore/Catalog/Records.h"
+
+#include <QString>
+
+// Whether a catalogued copy is still on its plugged-in drive as the catalog
+// describes it, the one test every check makes before it counts a copy.
+namespace CopyOnDisk {
+
+// A regular file at mount + "/" + path of the record's size and modification
+// time, and of its change time when the record holds one: bytes changed in
+// place with the times put back move the change time, and such a copy is no
+// longer the one fingerprinted.
+bool asCatalogued(const QString& mount, const FileRecord& copy);
+
+}  // namespace CopyOnDisk
