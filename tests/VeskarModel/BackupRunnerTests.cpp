@@ -433,6 +433,31 @@ TEST_F(BackupRunning, ACardReadsBackedUpOnlyWithEveryFileOnTheBackupDrive) {
     EXPECT_FALSE(r2.cardState("CARD-1"));
 }
 
+// A card's file that the working drive's catalog has no row for (cataloguing
+// its copy failed) is not judged by the backup's plan; the card does not read
+// as backed up for the files that were.
+TEST_F(BackupRunning, ACardFileTheCatalogDoesNotKnowKeepsTheCardFromReadingBackedUp) {
+    std::vector<QString> paths;
+    for (int i = 1; i <= 5; ++i) paths.push_back(QStringLiteral("%1/Footage/A00%2.MOV").arg(runnerWedding).arg(i));
+    writeFile(work->mountPoint() + "/" + paths.back(), 300005, 'f');
+    AppModel& m = start();
+    QStringList notes;
+    m.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
+    ASSERT_TRUE(finished(m.idle()));
+    // As when cataloguing the card's copies failed: the copy stands, its row is missing.
+    m.catalog().deleteFile(workId, paths.back());
+    ASSERT_FALSE(m.catalog().file(workId, paths.back()));
+    BackupRunner& r = m.backupRunner();
+    r.start(BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = vaultId, .paths = paths,
+                      .label = "FAKE-CARD", .card = "CARD-1"},
+            false);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    expectWeddingBackedUp(vault->mountPoint());
+    EXPECT_FALSE(r.cardDone().contains("CARD-1")) << "A005.MOV is not on the backup drive";
+    EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
+    EXPECT_FALSE(r.cardState("CARD-1"));
+}
+
 // Two backup drives at once: a task for each, side by side, and each works
 // through its own jobs one after another, in queue order.
 TEST_F(BackupRunning, EachBackupDriveRunsItsOwnJobsInQueueOrder) {
