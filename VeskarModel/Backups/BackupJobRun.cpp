@@ -263,7 +263,10 @@ void BackupRunner::finishJob(const Job& job, const BackupTo::Plan& plan,
     if (!model_) return;
     if (report) {
         if (!report->complete()) return tell(BackupTo::summary(*report, plan));
-        if (!report->leftovers.isEmpty()) tell(BackupTo::summary(*report, plan));
+        // Complete, but with something to know: a hidden copy left behind, or
+        // copies the backup drive's memory may have answered for.
+        if (!report->leftovers.isEmpty() || VerifiedCopy::fromMemoryLine(*report, plan.copy.target.name))
+            tell(BackupTo::summary(*report, plan));
     }
     if (!job.card) return;
     // The card counts as backed up only when every one of its files is on the backup drive.

@@ -2,6 +2,7 @@
 #include "BackupRunnerProbe.h"
 
 #include "VeskarCore/Copy/BackupTo.h"
+#include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarModel/Backups/BackupGate.h"
 #include "VeskarModel/Backups/BackupRunner.h"
 #include "VeskarModel/ChecksOff.h"
@@ -431,6 +432,28 @@ TEST_F(BackupRunning, ACardReadsBackedUpOnlyWithEveryFileOnTheBackupDrive) {
     EXPECT_FALSE(r2.cardDone().contains("CARD-1")) << "one of its files is not on the backup drive";
     EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
     EXPECT_FALSE(r2.cardState("CARD-1"));
+}
+
+// A backup drive that neither bypasses memory nor lets the copies' pages go:
+// the backup completes, and says which copies its memory may have answered for.
+TEST_F(BackupRunning, CopiesMaybeCheckedFromMemoryAreTold) {
+    struct KeptInMemory : VerifiedCopy::Seam::Faults {
+        int fail(VerifiedCopy::Seam::Call call, int) override {
+            using C = VerifiedCopy::Seam::Call;
+            return call == C::directOpen ? EINVAL : call == C::dropPages ? EIO : 0;
+        }
+        bool finishEachBeforeNext() const override { return false; }
+    } faults;
+    const VerifiedCopy::Seam::Install installed(faults);
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    r.start(launchJob(vaultId), false);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    expectLaunchBackedUp(vault->mountPoint());
+    ASSERT_TRUE(r.result());
+    EXPECT_TRUE(r.result()->contains("Maybe checked from memory rather than read back from FAKE-VAULT (1): B001.MOV."))
+        << r.result()->join("\n").toStdString();
 }
 
 // A card's file that the working drive's catalog has no row for (cataloguing
