@@ -283,9 +283,13 @@ struct PathJudge {
             found = catalog.file(working, path);
         } catch (const std::exception& e) {
             VerifiedCopy::passedOver("reading the row of", path, e);
+            result.unknown << path;
             return;
         }
-        if (!found) return;
+        if (!found) {
+            result.unknown << path;
+            return;
+        }
         FileRecord rec = *found;
         if (!path.contains(u'/')) {
             result.atTop << path;

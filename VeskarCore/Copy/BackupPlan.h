@@ -46,6 +46,9 @@ struct Plan {
     QStringList notNow;
     // Paths at the top of the working drive, or whose destination folder is no backup folder.
     QStringList atTop;
+    // Paths the working drive's catalog has no row for (or whose row could not
+    // be read): nothing is known of them, so they are neither judged nor copied.
+    QStringList unknown;
     // The folders of `missing` above the client level (year and fixed folders).
     QStringList missingAbove;
     // Every folder the copies need that the backup drive lacks, parents first.

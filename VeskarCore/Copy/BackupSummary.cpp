@@ -1,6 +1,7 @@
 #include "VeskarCore/Copy/BackupSummary.h"
 
 #include "Common/ByteCount.h"
+#include "VeskarCore/Copy/VerifiedCopy.h"
 
 namespace BackupTo {
 
@@ -23,6 +24,7 @@ QStringList summary(const VerifiedCopy::Report& report, const Plan& plan) {
     } else {
         lines << QStringLiteral("Nothing was backed up.");
     }
+    if (const std::optional<QString> line = VerifiedCopy::fromMemoryLine(report, backupName)) lines << *line;
 
     if (const auto unfinished = report.unfinished(); !unfinished.empty())
         lines << QStringLiteral("Not backed up (%1): ").arg(QString::number(unfinished.size())) + report.unfinishedList();

@@ -134,6 +134,18 @@ void recordFingerprints(const Report& report, const QString& workingUUID, const 
     withFallback(catalog, [&] { fingerprintStep(report, workingUUID, workingMount, catalog, cardUUID); });
 }
 
+std::optional<QString> fromMemoryLine(const Report& report, const QString& target) {
+    QStringList fromMemory;
+    for (const Outcome& o : report.copied())
+        if (o.readBack == ReadBackWay::maybeFromMemory) fromMemory << o.item.name;
+    if (fromMemory.isEmpty()) return std::nullopt;
+    return QStringLiteral("Maybe checked from memory rather than read back from %1 (%2): %3%4")
+        .arg(target)
+        .arg(fromMemory.size())
+        .arg(fromMemory.mid(0, 8).join(QStringLiteral(", ")),
+             fromMemory.size() > 8 ? QStringLiteral(", \u2026") : QStringLiteral("."));
+}
+
 QStringList summary(const Report& report, const Plan& plan) {
     QStringList lines;
     if (report.stopped) lines << *report.stopped;
@@ -147,15 +159,7 @@ QStringList summary(const Report& report, const Plan& plan) {
     } else {
         lines << QStringLiteral("Nothing was copied.");
     }
-    QStringList fromMemory;
-    for (const Outcome& o : copied)
-        if (o.readBack == ReadBackWay::maybeFromMemory) fromMemory << o.item.name;
-    if (!fromMemory.isEmpty())
-        lines << QStringLiteral("Maybe checked from memory rather than read back from %1 (%2): %3%4")
-                     .arg(plan.target.name)
-                     .arg(fromMemory.size())
-                     .arg(fromMemory.mid(0, 8).join(QStringLiteral(", ")),
-                          fromMemory.size() > 8 ? QStringLiteral(", \u2026") : QStringLiteral("."));
+    if (const std::optional<QString> line = fromMemoryLine(report, plan.target.name)) lines << *line;
     if (const auto unfinished = report.unfinished(); !unfinished.empty())
         lines << QStringLiteral("Not copied (%1): ").arg(unfinished.size()) + report.unfinishedList();
     QStringList skipped;

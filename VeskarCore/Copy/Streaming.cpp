@@ -336,6 +336,12 @@ QString changedText(const Plan& plan, const Item& item) {
     return QStringLiteral("%1 changed on the card since it was checked.").arg(item.source);
 }
 
+QString changedWhileCopiedText(const Plan& plan, const Item& item) {
+    if (plan.from<BackupSource>())
+        return QStringLiteral("%1 changed on %2 while it was being backed up.").arg(item.source, plan.sourceName());
+    return QStringLiteral("%1 changed while it was being copied.").arg(item.source);
+}
+
 }  // namespace
 
 uint64_t Device::begin() {
@@ -369,6 +375,19 @@ SourceFacts lookAt(const QString& path) {
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return {errno};
     return {0, S_ISREG(st.st_mode), static_cast<int64_t>(st.st_size),
             static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec, static_cast<uint64_t>(st.st_ino)};
+}
+
+// The file read is still as it was found before its first byte was read: a
+// write meanwhile (its size kept, its fingerprint unknown beforehand) moves its
+// modification time, and what was read may be part old and part new. Asked of
+// the descriptor read, so that a file replaced under its name since, or a
+// source unplugged once the file was read whole, does not count as a change.
+bool unchangedWhileRead(int fd, const SourceFacts& before) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    const int64_t mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    return static_cast<int64_t>(st.st_size) == before.size && mtimeNs == before.mtimeNs &&
+           static_cast<uint64_t>(st.st_ino) == before.fileID;
 }
 
 }  // namespace
@@ -522,6 +541,7 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
         }
     }
 
+    const std::shared_ptr<ReadOnlyFile::Reader> read = reader;
     const auto [end, handed, stopped] = streamToDrive(w, std::move(reader), *hash, size, piece, tuning, flush, onChunk);
 
     if (end.readError != 0) throw fail(errorFromCardErrno(end.readError, plan));
@@ -534,6 +554,9 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
         throw fail(CopyError(K::cardChanged, QStringLiteral("%1 read differently from when it was checked.").arg(item.source),
                              std::nullopt, {.path = source, .drive = plan.sourceName()}));
     }
+    if (!unchangedWhileRead(read->fd(), facts))
+        throw fail(CopyError(K::cardChanged, changedWhileCopiedText(plan, item), std::nullopt,
+                             {.path = source, .drive = plan.sourceName()}));
     return w;
 }
 

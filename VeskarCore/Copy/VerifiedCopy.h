@@ -65,5 +65,8 @@ void recordFingerprints(const Report& report, const QString& workingUUID, const 
 
 // The lines that tell the user what a run did.
 QStringList summary(const Report& report, const Plan& plan);
+// The summary line naming the copies that may have been checked against memory
+// rather than read back from `target`; none when every copy was read back.
+std::optional<QString> fromMemoryLine(const Report& report, const QString& target);
 
 }  // namespace VerifiedCopy

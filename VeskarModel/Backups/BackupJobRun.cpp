@@ -56,10 +56,11 @@ bool sameVolume(const QString& mount, const QString& uuid) {
 }
 
 // The plan passed over some of the files it was given: changed moments ago or
-// since they were catalogued, unsure, taken by another file, or in no backup folder.
+// since they were catalogued, unsure, taken by another file, in no backup
+// folder, or unknown to the catalog.
 bool leavesSomeOut(const BackupTo::Plan& plan) {
     return !plan.notNow.isEmpty() || !plan.unsure.isEmpty() || !plan.changed.empty() || !plan.atTop.isEmpty() ||
-           !plan.copy.clashes.empty();
+           !plan.unknown.isEmpty() || !plan.copy.clashes.empty();
 }
 
 // How often a card's backup looks again at files that changed moments ago
@@ -262,13 +263,17 @@ void BackupRunner::finishJob(const Job& job, const BackupTo::Plan& plan,
     if (!model_) return;
     if (report) {
         if (!report->complete()) return tell(BackupTo::summary(*report, plan));
-        if (!report->leftovers.isEmpty()) tell(BackupTo::summary(*report, plan));
+        // Complete, but with something to know: a hidden copy left behind, or
+        // copies the backup drive's memory may have answered for.
+        if (!report->leftovers.isEmpty() || VerifiedCopy::fromMemoryLine(*report, plan.copy.target.name))
+            tell(BackupTo::summary(*report, plan));
     }
     if (!job.card) return;
     // The card counts as backed up only when every one of its files is on the backup drive.
     if (leavesSomeOut(plan)) {
         qCWarning(modelLog) << "the backup of" << job.label << "to" << plan.copy.target.name << "left"
-                            << plan.notNow.size() + plan.unsure.size() + plan.atTop.size() + plan.changed.size()
+                            << plan.notNow.size() + plan.unsure.size() + plan.atTop.size() + plan.changed.size() +
+                                   plan.unknown.size()
                             << "of the card's files out; the card is not counted as backed up";
         return;
     }

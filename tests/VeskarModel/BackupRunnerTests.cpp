@@ -2,6 +2,7 @@
 #include "BackupRunnerProbe.h"
 
 #include "VeskarCore/Copy/BackupTo.h"
+#include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarModel/Backups/BackupGate.h"
 #include "VeskarModel/Backups/BackupRunner.h"
 #include "VeskarModel/ChecksOff.h"
@@ -431,6 +432,53 @@ TEST_F(BackupRunning, ACardReadsBackedUpOnlyWithEveryFileOnTheBackupDrive) {
     EXPECT_FALSE(r2.cardDone().contains("CARD-1")) << "one of its files is not on the backup drive";
     EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
     EXPECT_FALSE(r2.cardState("CARD-1"));
+}
+
+// A backup drive that neither bypasses memory nor lets the copies' pages go:
+// the backup completes, and says which copies its memory may have answered for.
+TEST_F(BackupRunning, CopiesMaybeCheckedFromMemoryAreTold) {
+    struct KeptInMemory : VerifiedCopy::Seam::Faults {
+        int fail(VerifiedCopy::Seam::Call call, int) override {
+            using C = VerifiedCopy::Seam::Call;
+            return call == C::directOpen ? EINVAL : call == C::dropPages ? EIO : 0;
+        }
+        bool finishEachBeforeNext() const override { return false; }
+    } faults;
+    const VerifiedCopy::Seam::Install installed(faults);
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    r.start(launchJob(vaultId), false);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    expectLaunchBackedUp(vault->mountPoint());
+    ASSERT_TRUE(r.result());
+    EXPECT_TRUE(r.result()->contains("Maybe checked from memory rather than read back from FAKE-VAULT (1): B001.MOV."))
+        << r.result()->join("\n").toStdString();
+}
+
+// A card's file that the working drive's catalog has no row for (cataloguing
+// its copy failed) is not judged by the backup's plan; the card does not read
+// as backed up for the files that were.
+TEST_F(BackupRunning, ACardFileTheCatalogDoesNotKnowKeepsTheCardFromReadingBackedUp) {
+    std::vector<QString> paths;
+    for (int i = 1; i <= 5; ++i) paths.push_back(QStringLiteral("%1/Footage/A00%2.MOV").arg(runnerWedding).arg(i));
+    writeFile(work->mountPoint() + "/" + paths.back(), 300005, 'f');
+    AppModel& m = start();
+    QStringList notes;
+    m.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
+    ASSERT_TRUE(finished(m.idle()));
+    // As when cataloguing the card's copies failed: the copy stands, its row is missing.
+    m.catalog().deleteFile(workId, paths.back());
+    ASSERT_FALSE(m.catalog().file(workId, paths.back()));
+    BackupRunner& r = m.backupRunner();
+    r.start(BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = vaultId, .paths = paths,
+                      .label = "FAKE-CARD", .card = "CARD-1"},
+            false);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    expectWeddingBackedUp(vault->mountPoint());
+    EXPECT_FALSE(r.cardDone().contains("CARD-1")) << "A005.MOV is not on the backup drive";
+    EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
+    EXPECT_FALSE(r.cardState("CARD-1"));
 }
 
 // Two backup drives at once: a task for each, side by side, and each works

@@ -236,6 +236,11 @@ TEST_F(BackupPlanning, FilesThatCannotBeJudgedOrChangedMomentsAgo) {
     // A file that no longer matches its record.
     write(work + "/" + backupProject + "/A002.mov", 4445, 'b');
     EXPECT_EQ(plan(everything()).notNow, QStringList{backupProject + "/A002.mov"});
+    // A file the catalog has no row for is named, never copied.
+    write(work + "/" + backupProject + "/A003.mov", 100, 'c');
+    const BackupTo::Plan unknown = plan(everything() << backupProject + "/A003.mov");
+    EXPECT_EQ(unknown.unknown, QStringList{backupProject + "/A003.mov"});
+    EXPECT_FALSE(sources(unknown.copy.items).contains(backupProject + "/A003.mov"));
 }
 
 TEST_F(BackupPlanning, DriveProblemsStopEverything) {

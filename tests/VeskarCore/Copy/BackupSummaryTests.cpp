@@ -36,6 +36,18 @@ TEST(BackupSummary, CopiedFilesCountedInTheSingularAndPlural) {
     EXPECT_EQ(lines(two)[0], "Backed up and checked: 2 files (200 MB) on Vault.");
 }
 
+// A copy that may have been checked against memory rather than read back
+// from the backup drive is named, as a card copy's summary names it.
+TEST(BackupSummary, CopiesMaybeCheckedFromMemoryAreNamed) {
+    VerifiedCopy::Report report{.outcomes = {{summaryItem("a.mov", 10), VerifiedCopy::Result::copied()},
+                                             {summaryItem("b.mov", 10), VerifiedCopy::Result::copied()}}};
+    report.outcomes[0].readBack = VerifiedCopy::ReadBackWay::fromDevice;
+    report.outcomes[1].readBack = VerifiedCopy::ReadBackWay::maybeFromMemory;
+    EXPECT_EQ(lines(report), (QStringList{"Backed up and checked: 2 files (20 bytes) on Vault.",
+                                          "Maybe checked from memory rather than read back from Vault (1): b.mov.",
+                                          "Nothing on Work SSD or Vault was replaced, moved or deleted."}));
+}
+
 TEST(BackupSummary, EveryLineInOrder) {
     VerifiedCopy::Report report;
     report.stopped = "The copy stopped because Vault was unplugged. The copy stopped early.";

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <condition_variable>
+#include <ctime>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -186,6 +187,46 @@ TEST(VerifiedCopyStream, CardUnpluggedMidCopy) {
     EXPECT_EQ(r.outcomes[1].result, VerifiedCopy::Result::failed("The card was unplugged."));
     EXPECT_EQ(r.stopped, "The copy stopped: A7S was unplugged.");
     EXPECT_EQ(b.temporaries(), QStringList());
+}
+
+// A working-drive file written to while it is being backed up (in place, its
+// size unchanged, no fingerprint known beforehand) is not counted as backed
+// up: what was read may be half the old file and half the new. It fails alone,
+// in every way of running, and the backup goes on with the next file.
+TEST(VerifiedCopyStream, AFileWrittenToWhileItIsBackedUpFailsAlone) {
+    VerifiedCopy::Tuning serial;
+    serial.serial = true;
+    VerifiedCopy::Tuning pieces;
+    pieces.piece = 8 * streamMiB;
+    for (const VerifiedCopy::Tuning& tuning : {VerifiedCopy::Tuning{}, serial, pieces}) {
+        CopyBench b;
+        if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+        b.plan.source = VerifiedCopy::BackupSource{{"Studio", VerifiedCopy::Volumes::at(b.card)->uuid, b.card}, "", {}};
+        b.addFile("A.MP4", 20 * streamMiB, 1);
+        b.addFile("B.MP4", 1000, 2);
+        // Settled an hour ago, as the plan saw it.
+        const QString a = b.card + "/DCIM/A.MP4";
+        const struct timespec hourAgo[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(a).constData(), hourAgo, 0), 0);
+        b.plan.items[0].mtimeNs = ReadOnlyFile::info(a)->mtimeNs;
+        TestFaults f;
+        f.onStep = [&](VerifiedCopy::Seam::Step& s) {
+            if (s.point != Point::chunk || s.item != 0 || s.offset != 0) return;
+            QFile file(a);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.seek(16 * streamMiB));
+            ASSERT_EQ(file.write(QByteArray(4096, 'x')), 4096);
+        };
+        const VerifiedCopy::Report r = b.run({}, tuning, &f);
+        EXPECT_FALSE(r.stopped) << r.stopped->toStdString();
+        ASSERT_EQ(r.outcomes[0].result.kind, VerifiedCopy::Result::Case::failed);
+        EXPECT_EQ(r.outcomes[0].result.error->kind, K::cardChanged);
+        EXPECT_EQ(r.outcomes[0].result.text, "DCIM/A.MP4 changed on Studio while it was being backed up.");
+        EXPECT_EQ(r.outcomes[1].result, VerifiedCopy::Result::copied());
+        EXPECT_FALSE(QFile::exists(b.target("A.MP4")));
+        EXPECT_EQ(b.temporaries(), QStringList());
+        EXPECT_FALSE(r.complete());
+    }
 }
 
 // A drive pulled mid-copy (a lazy unmount: its files can still be reached by
