@@ -374,6 +374,8 @@ private:
     void after(double seconds, std::function<void()> wake);
     // Studio settings (StudioSettingsChanges.cpp): publishes and writes them unless equal.
     void putSettings(StudioSettings value) override;
+    // settings_ is what settings.json holds now (read or written).
+    void settingsStored();
     // Adds a made board as the first project, one undo step, and opens it (Projects.cpp).
     void addProject(BoardHandle board) override;
     void recordHomeUndo() override;
@@ -480,6 +482,9 @@ private:
 
     // Load and save bookkeeping.
     bool boardsUnread_ = false;  // boards.json was there but could not be read
+    // The logo file settings.json names: the one read at start, then the one
+    // last written (a failed write leaves the file naming the earlier logo).
+    std::optional<QString> storedLogo_;
 };
 
 }  // namespace wendle

@@ -3,6 +3,7 @@
 #include "Platform/Folders.h"
 #include "Support/TestVolumes.h"
 #include "WendleModel/Removals/FileRemovals.h"
+#include "WendleModel/Studio/StudioChanges.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -265,4 +266,44 @@ TEST_F(SavingTest, QuittingDeletesOnlyWhatNothingUses) {
     writeFile("boards.json", "not json");
     makeModel().appWillTerminate();
     EXPECT_TRUE(QFileInfo::exists(another));
+}
+
+// The studio settings are written at each change. When that write fails (here
+// on a real full disk) settings.json still names the logo memory has let go:
+// quitting keeps that picture, so the logo the file brings back at the next
+// start is whole. Once the file no longer names it, it goes.
+TEST_F(SavingTest, TheLogoSettingsJsonStillNamesStaysWhenItsWriteFailed) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    WendleModel& m = makeModelOn(volume.mountPoint());
+    const QString root = volume.mountPoint() + "/veskar wendle";
+    const QString logo = store->saveMedia("logo", "png");
+    m.studio().updateSettings([&](StudioSettings& s) { s.logo = MediaItem(id(50), logo, 1, std::nullopt, false); });
+    ASSERT_EQ(m.problem(), std::nullopt);
+
+    QFile filler(volume.mountPoint() + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    fillUp(filler);
+    m.studio().removeLogo();
+    EXPECT_EQ(m.problem(), QStringLiteral("Couldn't save settings: No space left on device."));
+    EXPECT_EQ(m.removals().pending(), std::set<QString>{logo});
+
+    m.appWillTerminate();
+    const StudioSettings stored = Storage(root, volume.mountPoint()).loadSettings();
+    ASSERT_TRUE(stored.logo);
+    EXPECT_EQ(stored.logo->file, logo);
+    EXPECT_TRUE(QFileInfo::exists(store->url(logo)));
+
+    // Once a write of the settings without it worked, the logo goes at quit.
+    filler.resize(0);
+    model.reset();
+    store = std::make_shared<Storage>(root, volume.mountPoint());
+    model = std::make_unique<WendleModel>(store, setup());
+    model->studio().removeLogo();
+    EXPECT_EQ(model->problem(), std::nullopt);
+    model->appWillTerminate();
+    EXPECT_FALSE(QFileInfo::exists(store->url(logo)));
+    filler.close();
+    model.reset();
+    store.reset();
 }
