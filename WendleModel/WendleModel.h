@@ -411,7 +411,8 @@ private:
     void storeChanged(Changed changed);
     // Saving (Saving.cpp).
     void startDelayedSave();
-    // Queues a write of the boards unless every document is saved and none is due.
+    // Queues a write of the boards unless every document is saved and no write
+    // is still on the queue.
     void queueSave();
     SaveQueue::Steps documentSteps() const;
     void saveEnded(const SaveQueue::Ended& ended);

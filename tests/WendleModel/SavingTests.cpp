@@ -106,6 +106,35 @@ TEST_F(SavingTest, TheSaveStateFollowsTheStepTheFileHolds) {
     EXPECT_EQ(liveBoards().front().title, "second");
 }
 
+// An undo back to the step the file holds, while the change it undoes is
+// still being written: that write ends with the undone change in the file,
+// so the boards as they stand are written after it, half a second after the
+// undo as usual, not only at the next change.
+TEST_F(SavingTest, AnUndoWhileItsChangeIsBeingWrittenIsWrittenAfterIt) {
+    makeLive({board(1)});
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    std::atomic<bool> holding{false};
+    const QFuture<void> held = QtConcurrent::run(&SaveQueue::pool(), [gate, &holding] {
+        holding = true;
+        gate.wait();
+    });
+    while (!holding) QThread::yieldCurrentThread();
+
+    retitle(1, "undone");
+    time.advance(0.5);  // its write waits behind the held queue
+    model->undo();
+    EXPECT_EQ(model->board(id(1))->title, "Board 1");
+    time.advance(0.5);
+    release.set_value();
+    WendleModel::waitForSaveQueue();
+    EXPECT_TRUE(held.isFinished());
+    EXPECT_EQ(liveBoards().front().title, "Board 1");
+    model->appWillTerminate();
+    EXPECT_EQ(model->saveState(), WendleModel::SaveState::saved);
+}
+
 // Going inactive while the save queue is busy: the GUI thread is back at
 // once, having written nothing itself, and the change is in the file as soon
 // as the queue goes on.
