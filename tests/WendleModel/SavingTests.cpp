@@ -39,6 +39,18 @@ protected:
     void retitle(int n, const QString& title) {
         model->update(id(n), [&](Board& b) { b.title = title; });
     }
+    // Holds the process's save queue with a task until `release` is kept: the
+    // writes queued meanwhile wait behind it. The held task.
+    static QFuture<void> holdSaveQueue(std::promise<void>& release) {
+        std::shared_future<void> gate = release.get_future().share();
+        auto holding = std::make_shared<std::atomic<bool>>(false);
+        QFuture<void> held = QtConcurrent::run(&SaveQueue::pool(), [gate, holding] {
+            *holding = true;
+            gate.wait();
+        });
+        while (!*holding) QThread::yieldCurrentThread();
+        return held;
+    }
     QString liveHome;
 };
 
@@ -114,13 +126,7 @@ TEST_F(SavingTest, AnUndoWhileItsChangeIsBeingWrittenIsWrittenAfterIt) {
     makeLive({board(1)});
     model->setScreen(WendleModel::Screen::board(id(1)));
     std::promise<void> release;
-    std::shared_future<void> gate = release.get_future().share();
-    std::atomic<bool> holding{false};
-    const QFuture<void> held = QtConcurrent::run(&SaveQueue::pool(), [gate, &holding] {
-        holding = true;
-        gate.wait();
-    });
-    while (!holding) QThread::yieldCurrentThread();
+    const QFuture<void> held = holdSaveQueue(release);
 
     retitle(1, "undone");
     time.advance(0.5);  // its write waits behind the held queue
@@ -142,13 +148,7 @@ TEST_F(SavingTest, GoingInactiveWaitsOnlyAMomentForABusyQueue) {
     makeLive({board(1)});
     retitle(1, "typed");
     std::promise<void> release;
-    std::shared_future<void> gate = release.get_future().share();
-    std::atomic<bool> holding{false};
-    const QFuture<void> held = QtConcurrent::run(&SaveQueue::pool(), [gate, &holding] {
-        holding = true;
-        gate.wait();
-    });
-    while (!holding) QThread::yieldCurrentThread();
+    const QFuture<void> held = holdSaveQueue(release);
 
     // The queue is held until the test lets it go, so returning at all shows
     // the wait gave up; the bound (far above the wait's own limit) shows it
