@@ -78,7 +78,9 @@ SaveQueue::Steps WendleModel::documentSteps() const {
 
 void WendleModel::queueSave() {
     saveDue_ = false;
-    if (!storage_ || saveState() == SaveState::saved) return;
+    // "Saved" is judged against the last write that ended: one still queued
+    // may write a step the boards have left (an undo back meanwhile).
+    if (!storage_ || (saveState() == SaveState::saved && saves_->idle())) return;
     saves_->write(storage_, boards_, documentSteps());
 }
 

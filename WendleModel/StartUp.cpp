@@ -107,6 +107,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     RemovalsReach removalsReach;
     removalsReach.boardsSaved = [this] { return saveState() == SaveState::saved; };
     removalsReach.boardsAllRead = [this] { return !boardsUnread_; };
+    removalsReach.storedLogo = [this] { return storedLogo_; };
     removals_ = std::make_unique<FileRemovals>(static_cast<FeatureHost&>(*this), *layouts_, std::move(removalsReach));
     fixUpShotLists();
     trash_->emptyOldTrash();
@@ -132,6 +133,7 @@ void WendleModel::load() {
         problem_ = WendleWords::boardsUnread();
     }
     settings_ = storage_->loadSettings();
+    settingsStored();
     if (const auto loadProblem = storage_->loadProblem()) problem_ = WendleWords::loadProblem(*loadProblem);
 }
 

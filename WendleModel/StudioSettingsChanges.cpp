@@ -5,6 +5,10 @@
 // The studio settings as studio() changes them: published, then written.
 namespace wendle {
 
+void WendleModel::settingsStored() {
+    storedLogo_ = settings_.logo ? std::optional(settings_.logo->file) : std::nullopt;
+}
+
 void WendleModel::putSettings(StudioSettings value) {
     onModelThread();
     if (value == settings_) return;
@@ -12,6 +16,7 @@ void WendleModel::putSettings(StudioSettings value) {
     if (!storage_) return;
     try {
         storage_->saveSettings(settings_);
+        settingsStored();
     } catch (const std::exception& e) {
         qCWarning(lcModel) << "writing the studio settings failed:" << e.what();
         setProblem(WendleWords::settingsNotSaved(WendleWords::reason(e)));

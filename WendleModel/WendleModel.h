@@ -374,6 +374,8 @@ private:
     void after(double seconds, std::function<void()> wake);
     // Studio settings (StudioSettingsChanges.cpp): publishes and writes them unless equal.
     void putSettings(StudioSettings value) override;
+    // settings_ is what settings.json holds now (read or written).
+    void settingsStored();
     // Adds a made board as the first project, one undo step, and opens it (Projects.cpp).
     void addProject(BoardHandle board) override;
     void recordHomeUndo() override;
@@ -409,7 +411,8 @@ private:
     void storeChanged(Changed changed);
     // Saving (Saving.cpp).
     void startDelayedSave();
-    // Queues a write of the boards unless every document is saved and none is due.
+    // Queues a write of the boards unless every document is saved and no write
+    // is still on the queue.
     void queueSave();
     SaveQueue::Steps documentSteps() const;
     void saveEnded(const SaveQueue::Ended& ended);
@@ -480,6 +483,9 @@ private:
 
     // Load and save bookkeeping.
     bool boardsUnread_ = false;  // boards.json was there but could not be read
+    // The logo file settings.json names: the one read at start, then the one
+    // last written (a failed write leaves the file naming the earlier logo).
+    std::optional<QString> storedLogo_;
 };
 
 }  // namespace wendle

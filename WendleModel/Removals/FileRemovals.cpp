@@ -33,6 +33,7 @@ std::set<QString> FileRemovals::mediaInUse() const {
     std::set<QString> used;
     for (const FeatureHost::BoardHandle& b : host_.boards()) used.merge(b->mediaFiles());
     if (const auto& logo = host_.settings().logo) used.insert(logo->file);
+    if (const std::optional<QString> stored = reach_.storedLogo()) used.insert(*stored);
     for (const SavedLayout& layout : layouts_.all()) addLayoutMedia(layout, used);
     return used;
 }

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace wendle {
@@ -11,15 +12,18 @@ namespace wendle {
 class SavedLayouts;
 
 // What the removals reach beyond the host: whether the boards file holds every
-// board in memory, and whether the boards in memory are all the boards (a load
-// that set the file aside or could not read it leaves some on disk only).
+// board in memory, whether the boards in memory are all the boards (a load
+// that set the file aside or could not read it leaves some on disk only), and
+// the logo settings.json names (after a failed write, not the one in memory).
 struct RemovalsReach {
     std::function<bool()> boardsSaved;
     std::function<bool()> boardsAllRead;
+    std::function<std::optional<QString>()> storedLogo;
 };
 
 // Stored files an edit let go, kept until quitting: then each one no board,
-// saved layout or studio logo uses (nor a kept copy of the boards) is deleted
+// saved layout or studio logo uses (nor a kept copy of the boards, nor the logo
+// settings.json still names) is deleted
 // with the pictures stored this session and unused, and, when the boards in
 // memory are all the boards, the unused video copies. Nothing is deleted while
 // the boards file may still name what memory no longer does.

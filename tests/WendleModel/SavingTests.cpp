@@ -3,6 +3,7 @@
 #include "Platform/Folders.h"
 #include "Support/TestVolumes.h"
 #include "WendleModel/Removals/FileRemovals.h"
+#include "WendleModel/Studio/StudioChanges.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,6 +38,18 @@ protected:
     std::vector<Board> liveBoards() const { return Storage(liveHome, Platform::dataHome()).loadBoards(); }
     void retitle(int n, const QString& title) {
         model->update(id(n), [&](Board& b) { b.title = title; });
+    }
+    // Holds the process's save queue with a task until `release` is kept: the
+    // writes queued meanwhile wait behind it. The held task.
+    static QFuture<void> holdSaveQueue(std::promise<void>& release) {
+        std::shared_future<void> gate = release.get_future().share();
+        auto holding = std::make_shared<std::atomic<bool>>(false);
+        QFuture<void> held = QtConcurrent::run(&SaveQueue::pool(), [gate, holding] {
+            *holding = true;
+            gate.wait();
+        });
+        while (!*holding) QThread::yieldCurrentThread();
+        return held;
     }
     QString liveHome;
 };
@@ -105,6 +118,29 @@ TEST_F(SavingTest, TheSaveStateFollowsTheStepTheFileHolds) {
     EXPECT_EQ(liveBoards().front().title, "second");
 }
 
+// An undo back to the step the file holds, while the change it undoes is
+// still being written: that write ends with the undone change in the file,
+// so the boards as they stand are written after it, half a second after the
+// undo as usual, not only at the next change.
+TEST_F(SavingTest, AnUndoWhileItsChangeIsBeingWrittenIsWrittenAfterIt) {
+    makeLive({board(1)});
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    std::promise<void> release;
+    const QFuture<void> held = holdSaveQueue(release);
+
+    retitle(1, "undone");
+    time.advance(0.5);  // its write waits behind the held queue
+    model->undo();
+    EXPECT_EQ(model->board(id(1))->title, "Board 1");
+    time.advance(0.5);
+    release.set_value();
+    WendleModel::waitForSaveQueue();
+    EXPECT_TRUE(held.isFinished());
+    EXPECT_EQ(liveBoards().front().title, "Board 1");
+    model->appWillTerminate();
+    EXPECT_EQ(model->saveState(), WendleModel::SaveState::saved);
+}
+
 // Going inactive while the save queue is busy: the GUI thread is back at
 // once, having written nothing itself, and the change is in the file as soon
 // as the queue goes on.
@@ -112,13 +148,7 @@ TEST_F(SavingTest, GoingInactiveWaitsOnlyAMomentForABusyQueue) {
     makeLive({board(1)});
     retitle(1, "typed");
     std::promise<void> release;
-    std::shared_future<void> gate = release.get_future().share();
-    std::atomic<bool> holding{false};
-    const QFuture<void> held = QtConcurrent::run(&SaveQueue::pool(), [gate, &holding] {
-        holding = true;
-        gate.wait();
-    });
-    while (!holding) QThread::yieldCurrentThread();
+    const QFuture<void> held = holdSaveQueue(release);
 
     // The queue is held until the test lets it go, so returning at all shows
     // the wait gave up; the bound (far above the wait's own limit) shows it
@@ -265,4 +295,44 @@ TEST_F(SavingTest, QuittingDeletesOnlyWhatNothingUses) {
     writeFile("boards.json", "not json");
     makeModel().appWillTerminate();
     EXPECT_TRUE(QFileInfo::exists(another));
+}
+
+// The studio settings are written at each change. When that write fails (here
+// on a real full disk) settings.json still names the logo memory has let go:
+// quitting keeps that picture, so the logo the file brings back at the next
+// start is whole. Once the file no longer names it, it goes.
+TEST_F(SavingTest, TheLogoSettingsJsonStillNamesStaysWhenItsWriteFailed) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    WendleModel& m = makeModelOn(volume.mountPoint());
+    const QString root = volume.mountPoint() + "/veskar wendle";
+    const QString logo = store->saveMedia("logo", "png");
+    m.studio().updateSettings([&](StudioSettings& s) { s.logo = MediaItem(id(50), logo, 1, std::nullopt, false); });
+    ASSERT_EQ(m.problem(), std::nullopt);
+
+    QFile filler(volume.mountPoint() + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    fillUp(filler);
+    m.studio().removeLogo();
+    EXPECT_EQ(m.problem(), QStringLiteral("Couldn't save settings: No space left on device."));
+    EXPECT_EQ(m.removals().pending(), std::set<QString>{logo});
+
+    m.appWillTerminate();
+    const StudioSettings stored = Storage(root, volume.mountPoint()).loadSettings();
+    ASSERT_TRUE(stored.logo);
+    EXPECT_EQ(stored.logo->file, logo);
+    EXPECT_TRUE(QFileInfo::exists(store->url(logo)));
+
+    // Once a write of the settings without it worked, the logo goes at quit.
+    filler.resize(0);
+    model.reset();
+    store = std::make_shared<Storage>(root, volume.mountPoint());
+    model = std::make_unique<WendleModel>(store, setup());
+    model->studio().removeLogo();
+    EXPECT_EQ(model->problem(), std::nullopt);
+    model->appWillTerminate();
+    EXPECT_FALSE(QFileInfo::exists(store->url(logo)));
+    filler.close();
+    model.reset();
+    store.reset();
 }
