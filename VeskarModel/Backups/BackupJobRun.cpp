@@ -269,7 +269,16 @@ void BackupRunner::finishJob(const Job& job, const BackupTo::Plan& plan,
             tell(BackupTo::summary(*report, plan));
     }
     if (!job.card) return;
-    // The card counts as backed up only when every one of its files is on the backup drive.
+    // The card counts as backed up only when every one of its files is on the
+    // backup drive: the job's files must be all of the card's, and the plan
+    // must have left none of them out.
+    if (!job.wholeCard.value_or(false)) {
+        qCWarning(modelLog) << "the backup of" << job.label << "to" << plan.copy.target.name
+                            << "covers only the files its copy put on" << plan.copy.sourceName()
+                            << "(the copy did not end with every file copied, or is not known to have)"
+                            << "; the card is not counted as backed up";
+        return;
+    }
     if (leavesSomeOut(plan)) {
         qCWarning(modelLog) << "the backup of" << job.label << "to" << plan.copy.target.name << "left"
                             << plan.notNow.size() + plan.unsure.size() + plan.atTop.size() + plan.changed.size() +

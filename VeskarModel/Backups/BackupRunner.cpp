@@ -77,10 +77,14 @@ void BackupRunner::cardCopied(const QString& card, const VerifiedCopy::Plan& pla
     if (copied.empty()) return;
     std::vector<QString> paths;
     for (const VerifiedCopy::Outcome& outcome : copied) paths.push_back(outcome.item.destination());
+    // A file that failed, was passed over or never started has a copy on neither
+    // drive: the backup of the rest must not make the card read as backed up.
+    const bool whole = !report.stopped && copied.size() == report.outcomes.size();
     for (const DriveRecord& backup : cardTargets()) {
         if (!model_ || model_->asleep()) return;
         queue(Job{.id = QUuid::createUuid(), .working = plan.target.uuid, .backup = backup.uuid, .folders = {},
-                  .paths = paths, .label = plan.sourceName(), .card = card, .keepBoth = false, .aboveOK = false});
+                  .paths = paths, .label = plan.sourceName(), .card = card, .keepBoth = false, .aboveOK = false,
+                  .wholeCard = whole});
     }
 }
 

@@ -175,14 +175,16 @@ protected:
 TEST(BackupQueueText, ReadsWholeQueuesAndNothingElse) {
     const BackupJob withCard{.id = QUuid("{0a1b2c3d-0000-4000-8000-00000000abcd}"), .working = "W", .backup = "B",
                              .folders = {"2025/A"}, .paths = {"2025/B/x.mov"}, .label = "CARD 1", .card = "C1",
-                             .keepBoth = true, .aboveOK = false};
+                             .keepBoth = true, .aboveOK = false, .wholeCard = false};
     BackupJob plain = withCard;
     plain.card.reset();
+    plain.wholeCard.reset();
 
     const std::optional<QString> text = BackupJob::saveText({withCard, plain});
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->contains("\"id\":\"0A1B2C3D-0000-4000-8000-00000000ABCD\"")) << text->toStdString();
     EXPECT_EQ(text->count("\"card\""), 1) << "the key is left out when there is no card";
+    EXPECT_EQ(text->count("\"wholeCard\":false"), 1) << text->toStdString();
     EXPECT_EQ(BackupJob::fromSaved(text), (std::vector<BackupJob>{withCard, plain}));
     EXPECT_FALSE(BackupJob::saveText({})) << "an empty queue removes the setting";
 
@@ -393,7 +395,7 @@ TEST_F(BackupRunning, ACardReadsBackedUpOnlyWithEveryFileOnTheBackupDrive) {
     for (int i = 1; i <= 4; ++i) paths.push_back(QStringLiteral("%1/Footage/A00%2.MOV").arg(runnerWedding).arg(i));
     const auto cardJob = [&] {
         return BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = vaultId, .paths = paths,
-                         .label = "FAKE-CARD", .card = "CARD-1"};
+                         .label = "FAKE-CARD", .card = "CARD-1", .wholeCard = true};
     };
     {
         // The last file copied from the card just now, as a card copy leaves it.
@@ -472,13 +474,70 @@ TEST_F(BackupRunning, ACardFileTheCatalogDoesNotKnowKeepsTheCardFromReadingBacke
     ASSERT_FALSE(m.catalog().file(workId, paths.back()));
     BackupRunner& r = m.backupRunner();
     r.start(BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = vaultId, .paths = paths,
-                      .label = "FAKE-CARD", .card = "CARD-1"},
+                      .label = "FAKE-CARD", .card = "CARD-1", .wholeCard = true},
             false);
     ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
     expectWeddingBackedUp(vault->mountPoint());
     EXPECT_FALSE(r.cardDone().contains("CARD-1")) << "A005.MOV is not on the backup drive";
     EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
     EXPECT_FALSE(r.cardState("CARD-1"));
+}
+
+// A card's copy that failed for one file still queues the backup of the files
+// it copied, and that backup ends complete; but the card is neither counted
+// nor said to be backed up: the failed file has a checked copy on neither
+// drive. A job saved before the copy's wholeness was kept is not taken as
+// whole. The card copied whole reads backed up, as always.
+TEST_F(BackupRunning, ACardWhoseCopyFailedForAFileDoesNotReadBackedUp) {
+    AppModel& m = start();
+    QStringList notes;
+    m.hooks().notifications.notify = [&](const QString& title, const QString& body, const QString&) {
+        notes << title + " / " + body;
+    };
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    const auto cardCopy = [&](const QString& card, bool lastFailed) {
+        VerifiedCopy::Plan plan;
+        plan.source = VerifiedCopy::CardSource{{.name = card, .uuid = card, .mount = "/nowhere/" + card}};
+        plan.target = {.name = "FAKE-WORK", .uuid = workId, .mount = work->mountPoint()};
+        VerifiedCopy::Report report;
+        for (int i = 1; i <= 4; ++i) {
+            const QString name = QStringLiteral("A00%1.MOV").arg(i);
+            const VerifiedCopy::Item item{.source = "DCIM/" + name, .name = name, .folder = runnerWedding + "/Footage"};
+            report.outcomes.push_back({.item = item,
+                                       .result = i == 4 && lastFailed
+                                                     ? VerifiedCopy::Result::failed("A004.MOV could not be read.")
+                                                     : VerifiedCopy::Result::copied()});
+        }
+        r.setCardTick(card, true);
+        r.cardCopied(card, plan, report);
+    };
+    const auto backedUp = [&] { return runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000); };
+
+    cardCopy("CARD-1", true);
+    ASSERT_EQ(r.jobs().size(), 1u);
+    EXPECT_EQ(r.jobs()[0].paths.size(), 3u);
+    ASSERT_TRUE(backedUp());
+    EXPECT_EQ(runnerFilesUnder(vault->mountPoint() + "/" + weddingThere + "/Footage"),
+              (QStringList{"A001.MOV", "A002.MOV", "A003.MOV"}));
+    EXPECT_FALSE(r.result()) << "the backup itself is complete";
+    EXPECT_FALSE(r.cardDone().contains("CARD-1"));
+    EXPECT_FALSE(r.cardState("CARD-1"));
+
+    // A card job from a queue saved before: nothing known of its copy.
+    r.start(BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = vaultId,
+                      .paths = {runnerWedding + "/Footage/A004.MOV"}, .label = "CARD-0", .card = "CARD-0"},
+            false);
+    ASSERT_TRUE(backedUp());
+    EXPECT_FALSE(r.cardDone().contains("CARD-0"));
+    EXPECT_TRUE(notes.isEmpty()) << notes.join("\n").toStdString();
+
+    cardCopy("CARD-2", false);
+    ASSERT_EQ(r.jobs().size(), 1u);
+    EXPECT_EQ(r.jobs()[0].wholeCard, std::optional<bool>(true));
+    ASSERT_TRUE(backedUp());
+    EXPECT_EQ(r.cardDone().at("CARD-2"), std::vector<QString>{"FAKE-VAULT"});
+    EXPECT_EQ(notes, QStringList{"CARD-2 is backed up / Every file on it has a checked copy on FAKE-WORK and on FAKE-VAULT."});
 }
 
 // Two backup drives at once: a task for each, side by side, and each works
