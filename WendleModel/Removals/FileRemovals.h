@@ -23,10 +23,10 @@ struct RemovalsReach {
 
 // Stored files an edit let go, kept until quitting: then each one no board,
 // saved layout or studio logo uses (nor a kept copy of the boards, nor the logo
-// settings.json still names) is deleted
-// with the pictures stored this session and unused, and, when the boards in
-// memory are all the boards, the unused video copies. Nothing is deleted while
-// the boards file may still name what memory no longer does.
+// settings.json still names) is deleted with the pictures stored this session
+// and unused, and, when the boards in memory are all the boards, the unused
+// video copies. Nothing is deleted while the boards file may still name what
+// memory no longer does.
 class FileRemovals final : public QObject {
     Q_OBJECT
 
