@@ -382,12 +382,10 @@ SourceFacts lookAt(const QString& path) {
 // modification time, and what was read may be part old and part new. Asked of
 // the descriptor read, so that a file replaced under its name since, or a
 // source unplugged once the file was read whole, does not count as a change.
-bool unchangedWhileRead(int fd, const SourceFacts& before) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return false;
-    const int64_t mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-    return static_cast<int64_t>(st.st_size) == before.size && mtimeNs == before.mtimeNs &&
-           static_cast<uint64_t>(st.st_ino) == before.fileID;
+bool unchangedWhileRead(const struct stat& now, const SourceFacts& before) {
+    const int64_t mtimeNs = static_cast<int64_t>(now.st_mtim.tv_sec) * 1'000'000'000 + now.st_mtim.tv_nsec;
+    return static_cast<int64_t>(now.st_size) == before.size && mtimeNs == before.mtimeNs &&
+           static_cast<uint64_t>(now.st_ino) == before.fileID;
 }
 
 }  // namespace
@@ -554,7 +552,11 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
         throw fail(CopyError(K::cardChanged, QStringLiteral("%1 read differently from when it was checked.").arg(item.source),
                              std::nullopt, {.path = source, .drive = plan.sourceName()}));
     }
-    if (!unchangedWhileRead(read->fd(), facts))
+    // A descriptor that can no longer be asked (a card whose FUSE daemon died
+    // once the file was read whole) is a failed read, judged by the card's rules.
+    struct stat now {};
+    if (Seam::fstat(Seam::Call::lookSource, index, read->fd(), &now) != 0) throw fail(errorFromCardErrno(errno, plan));
+    if (!unchangedWhileRead(now, facts))
         throw fail(CopyError(K::cardChanged, changedWhileCopiedText(plan, item), std::nullopt,
                              {.path = source, .drive = plan.sourceName()}));
     return w;

@@ -35,6 +35,7 @@ enum class Call {
     readSource,    // one read of the source
     lookHidden,    // whether the hidden name still names the file written (fstatat)
     lookReadBack,  // whether the file opened to be read back is the file written (fstat)
+    lookSource,    // whether the source file read whole is still as it was found (fstat of the descriptor read)
     lookNamed,     // whether the final name, given by a plain rename, names the file written (fstatat)
     volumeSpace,   // the target's free space, read for the space check (statvfs)
 };

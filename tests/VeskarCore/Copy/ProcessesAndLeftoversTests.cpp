@@ -7,6 +7,7 @@
 #include <QThread>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <thread>
 #include <fcntl.h>
@@ -233,12 +234,20 @@ TEST(CopyProcesses, AFuseDriveWhoseDaemonDiesLeavesNoUnreportedLeftover) {
     EXPECT_FALSE(QFile::exists(b.target("A.MP4")));
 }
 
-// A card whose FUSE daemon dies, while a file is read or between files: the
-// run ends with the card-gone sentence, and no catalogued card fingerprint is
-// cleared (a read error is never a changed file).
+// A card whose FUSE daemon dies while a file is read, once a file was read
+// whole (its descriptor can no longer be asked whether the file changed), or
+// between files: the run ends with the card-gone sentence, and no catalogued
+// card fingerprint is cleared (a read error is never a changed file).
 TEST(CopyProcesses, ACardThatGoesAwayNeverLosesItsFingerprints) {
-    for (const bool betweenFiles : {false, true}) {
-        SCOPED_TRACE(betweenFiles ? "between files" : "while a file is read");
+    enum class Moment { whileRead, readWhole, betweenFiles };
+    struct Case {
+        Moment moment;
+        const char* trace;
+    };
+    for (const Case& c : {Case{Moment::whileRead, "while a file is read"}, Case{Moment::readWhole, "once a file was read whole"},
+                          Case{Moment::betweenFiles, "between files"}}) {
+        SCOPED_TRACE(c.trace);
+        const Moment moment = c.moment;
         CopyBench b(Type::ext4, 96, 96, Type::exfat);
         if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
         b.addFile("A.MP4", 20 * leftoverMiB, 1);
@@ -247,19 +256,31 @@ TEST(CopyProcesses, ACardThatGoesAwayNeverLosesItsFingerprints) {
         b.checks.clearHash = [&](const QString&, const QString& path) { cleared << path; };
         const int daemon = b.cardVolume->fuseDaemon();
         ASSERT_GT(daemon, 0);
-        bool killed = false;
+        std::atomic<bool> killed = false;
+        auto kill = [&] {
+            if (!killed.exchange(true) && ::kill(daemon, SIGKILL) != 0) ADD_FAILURE() << "the card's daemon lives on";
+        };
         TestFaults f;
         f.onStep = [&](VerifiedCopy::Seam::Step& s) {
-            if (betweenFiles && s.point == VerifiedCopy::Seam::Point::beforeItem && s.item == 1) killed = ::kill(daemon, SIGKILL) == 0;
+            if (moment == Moment::betweenFiles && s.point == VerifiedCopy::Seam::Point::beforeItem && s.item == 1) kill();
+        };
+        // Every byte was read and the card is asked again about the file: it
+        // goes now, and the look fails as it does once the kernel's cached
+        // answer for the file has run out.
+        f.onCall = [&](VerifiedCopy::Seam::Call call, int item) {
+            if (moment != Moment::readWhole || call != VerifiedCopy::Seam::Call::lookSource || item != 0) return 0;
+            kill();
+            return ENOTCONN;
         };
         const VerifiedCopy::Report r = b.run(
             [&](const VerifiedCopy::Progress& p) {
-                if (!betweenFiles && p.bytesDone > 4 * leftoverMiB && !killed) killed = ::kill(daemon, SIGKILL) == 0;
+                if (moment == Moment::whileRead && p.bytesDone > 4 * leftoverMiB) kill();
                 return true;
             },
             {}, &f);
         ASSERT_TRUE(killed);
         EXPECT_EQ(r.stopped, "The copy stopped: A7S was unplugged.");
+        ASSERT_TRUE(r.stopCause);
         EXPECT_EQ(r.stopCause->kind, K::cardGone);
         EXPECT_EQ(cleared, QStringList());
         EXPECT_EQ(b.temporaries(), QStringList());
