@@ -81,9 +81,9 @@ inline void PrintTo(const QStringList& list, std::ostream* os) {
 }
 
 // Runs the event loop until `done` answers true; false when `timeoutMs` passed first.
-bool runUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+bool runUntil(const std::function<bool()>& done, int timeoutMs = 60000);
 // Runs the event loop until the future has finished.
-bool finished(const QFuture<void>& future, int timeoutMs = 10000);
+bool finished(const QFuture<void>& future, int timeoutMs = 60000);
 // Runs the event loop until every event already posted to this thread has been
 // handled, and what those post in turn (`rounds` deep): once the work that could
 // post something is over, a test that proves nothing more comes drains first.

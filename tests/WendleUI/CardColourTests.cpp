@@ -31,6 +31,7 @@ protected:
     WendleModel& start() {
         Board b = board(1, "Colours", LayoutKind::blank);
         b.free = {FreeCard(id(10), FreeKind::note, 0, 0), FreeCard(id(11), FreeKind::swatch, 300, 0, std::nullopt, "#1A2B3C")};
+        standTheModelsTimeStill();
         WendleModel& m = makeModel({b});
         m.setScreen(WendleModel::Screen::board(id(1)));
         m.colours().setColourHooks(desktopColourHooks());

@@ -51,6 +51,11 @@ void PlanningTest::SetUp() {
     ASSERT_TRUE(QDir().mkdir(dir.path() + QStringLiteral("/store")));
 }
 
+void PlanningTest::standTheModelsTimeStill() {
+    const Date at = Date::now();
+    modelClock.now = [at] { return at; };
+}
+
 WendleModel& PlanningTest::makeModel(const std::vector<Board>& boards) {
     auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
     if (!boards.empty()) store->saveBoards(boards);

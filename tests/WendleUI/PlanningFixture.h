@@ -38,6 +38,10 @@ class PlanningTest : public ::testing::Test {
 protected:
     void SetUp() override;
     wendle::WendleModel& makeModel(const std::vector<wendle::Board>& boards = {});
+    // Before makeModel: the model's time stands still at this moment, so that
+    // keys typed or a colour dragged merge into one undo step however slowly
+    // a loaded machine delivers them.
+    void standTheModelsTimeStill();
     // Spins the event loop until `done` or 30 s passed.
     static bool waitFor(const std::function<bool()>& done);
     // Lets queued work (presentations, layouts) run.

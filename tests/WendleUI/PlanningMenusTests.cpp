@@ -42,6 +42,7 @@ protected:
                   FreeCard(id(11), FreeKind::note, 100, 400, 240, QStringLiteral("there"))};
         Board day = board(3, QStringLiteral("Day one"));
         day.parent = id(1);
+        standTheModelsTimeStill();
         makeModel({b, board(2, QStringLiteral("Other")), day});
         window = std::make_unique<QMainWindow>();
         window->menuBar()->addMenu(QStringLiteral("Veskar"));

@@ -208,6 +208,7 @@ TEST_F(ShotGridTest, AFirstClickFocusesAFramedPictureDeleteTakesItASecondClickPi
 }
 
 TEST_F(ShotGridTest, ADescriptionClickOpensItsEditorAndTypingIsOneStep) {
+    standTheModelsTimeStill();
     open({gridScene(80, "Kitchen", {gridShot(81, "")}), gridScene(90, "Hall", {gridShot(91, "Door")})});
     const std::size_t before = undoSteps(*model, 1);
     clickDescription(81);
