@@ -259,7 +259,7 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
                 m->setBusy(card, QStringLiteral("Adding the copied files to ") + name + u'\u2026');
         })
         .await([m, card](CardCopyRun& run) {
-            // Shared from here on, never copied: both hold a line per file of the card.
+            // Shared from here on, never copied: each holds a line per file of the card.
             auto plan = std::make_shared<const VerifiedCopy::Plan>(std::move(run.plan));
             auto check = std::make_shared<const Check1Result>(std::move(run.check));
             auto report = std::make_shared<const VerifiedCopy::Report>(std::move(run.report));
