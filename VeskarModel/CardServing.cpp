@@ -73,6 +73,7 @@ void ModelCore::settlingEnded() {
 
 CopyTurns& ModelCore::copyTurns() { return copyTurns_; }
 
-void ModelCore::cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) {
-    backupRunner_->cardCopied(card, plan, report);
+void ModelCore::cardCopied(const QString& card, const Check1Result& check, const VerifiedCopy::Plan& plan,
+                           const VerifiedCopy::Report& report) {
+    backupRunner_->cardCopied(card, check, plan, report);
 }

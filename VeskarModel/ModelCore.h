@@ -368,7 +368,8 @@ private:
     QFuture<bool> startSettling(const QString& card) override;
     void settlingEnded() override;
     CopyTurns& copyTurns() override;
-    void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) override;
+    void cardCopied(const QString& card, const Check1Result& check, const VerifiedCopy::Plan& plan,
+                    const VerifiedCopy::Report& report) override;
     std::optional<DriveRecord> workingDrive() const override;  // copyTargets()'s
     void onModelThread() const;
     void announce(Field field);

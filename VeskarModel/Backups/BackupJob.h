@@ -18,9 +18,10 @@ struct BackupJob {
     std::optional<QString> card;    // the card whose copy queued the job
     bool keepBoth = false;          // a same-named file of other content: keep both
     bool aboveOK = false;           // missing folders above the projects may be made
-    // For a card's job: true when the card's copy ended with every file of its
-    // plan copied and checked, so that the job's paths are all the card asked
-    // for. Absent in jobs saved before it was kept: not known, taken as false.
+    // For a card's job: true when its paths hold a checked copy of every file
+    // of the card (those its copy made and those already on the working drive
+    // from an earlier copy). Absent in jobs saved before it was kept: not
+    // known, taken as false.
     std::optional<bool> wholeCard;
 
     Json toJson() const;

@@ -274,8 +274,8 @@ void BackupRunner::finishJob(const Job& job, const BackupTo::Plan& plan,
     // must have left none of them out.
     if (!job.wholeCard.value_or(false)) {
         qCWarning(modelLog) << "the backup of" << job.label << "to" << plan.copy.target.name
-                            << "covers only the files its copy put on" << plan.copy.sourceName()
-                            << "(the copy did not end with every file copied, or is not known to have)"
+                            << "does not cover every file of the card: not all of them are known to be on"
+                            << plan.copy.sourceName() << "(copied now, or checked there before)"
                             << "; the card is not counted as backed up";
         return;
     }

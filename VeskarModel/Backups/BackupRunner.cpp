@@ -5,6 +5,7 @@
 #include "VeskarModel/Drives/DriveSession.h"
 #include "VeskarModel/ModelSettings.h"
 
+#include <QSet>
 #include <QTimer>
 #include <algorithm>
 
@@ -70,21 +71,58 @@ void BackupRunner::start(Job job, bool byUser) {
     queue(std::move(job));
 }
 
-void BackupRunner::cardCopied(const QString& card, const VerifiedCopy::Plan& plan,
+namespace {
+
+// What a card's follow-on backup is to cover on the working drive.
+struct CardCopies {
+    std::vector<QString> paths;
+    bool whole = true;  // every file of the card has a known copy among them
+};
+
+// The copies of the card's files on the working drive: those this copy made,
+// and those its check found there already (from an earlier copy of the card),
+// each card file's first match. A file with a copy on neither drive, or whose
+// copy there the check took from memory, keeps the card from counting whole.
+CardCopies cardCopies(const Check1Result& check, const VerifiedCopy::Report& report) {
+    CardCopies out;
+    const std::vector<VerifiedCopy::Outcome> copied = report.copied();
+    QSet<QString> copiedNow, listed;
+    const auto list = [&](const QString& path) {
+        if (!listed.contains(path)) out.paths.push_back(path);
+        listed.insert(path);
+    };
+    for (const VerifiedCopy::Outcome& outcome : copied) {
+        list(outcome.item.destination());
+        copiedNow.insert(outcome.item.source);
+    }
+    // A file that failed, was passed over or never started has a copy on
+    // neither drive.
+    out.whole = !report.stopped && copied.size() == report.outcomes.size();
+    const bool judged = check.checked() && check.targetPluggedIn;
+    for (const Check1Result::File& file : check.files) {
+        if (copiedNow.contains(file.path)) continue;
+        if (file.status != Status::green || file.matches.isEmpty()) {
+            out.whole = false;
+            continue;
+        }
+        list(file.matches.front());
+        if (!judged) out.whole = false;
+    }
+    return out;
+}
+
+}  // namespace
+
+void BackupRunner::cardCopied(const QString& card, const Check1Result& check, const VerifiedCopy::Plan& plan,
                               const VerifiedCopy::Report& report) {
     if (!model_ || !ticked(card)) return;
-    const std::vector<VerifiedCopy::Outcome> copied = report.copied();
-    if (copied.empty()) return;
-    std::vector<QString> paths;
-    for (const VerifiedCopy::Outcome& outcome : copied) paths.push_back(outcome.item.destination());
-    // A file that failed, was passed over or never started has a copy on neither
-    // drive: the backup of the rest must not make the card read as backed up.
-    const bool whole = !report.stopped && copied.size() == report.outcomes.size();
+    if (report.copied().empty()) return;
+    const CardCopies copies = cardCopies(check, report);
     for (const DriveRecord& backup : cardTargets()) {
         if (!model_ || model_->asleep()) return;
         queue(Job{.id = QUuid::createUuid(), .working = plan.target.uuid, .backup = backup.uuid, .folders = {},
-                  .paths = paths, .label = plan.sourceName(), .card = card, .keepBoth = false, .aboveOK = false,
-                  .wholeCard = whole});
+                  .paths = copies.paths, .label = plan.sourceName(), .card = card, .keepBoth = false, .aboveOK = false,
+                  .wholeCard = copies.whole});
     }
 }
 

@@ -5,6 +5,7 @@
 #include "VeskarCore/Copy/BackupProgress.h"
 #include "VeskarCore/Copy/CopyClock.h"
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
+#include "VeskarCore/Media/Check1Result.h"
 #include "VeskarModel/Backups/BackupGate.h"
 #include "VeskarModel/Backups/BackupJob.h"
 #include "VeskarModel/StopFlags.h"
@@ -101,8 +102,11 @@ public:
     void pump();
     // Queues a job (nothing while checks are off); one the user started opens the window.
     void start(Job job, bool byUser);
-    // A card copy finished: queues its follow-on backups when the card is ticked.
-    void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report);
+    // A card copy finished: queues its follow-on backups when the card is
+    // ticked, of every card file on the working drive (`check` is the card's
+    // check the copy was planned from).
+    void cardCopied(const QString& card, const Check1Result& check, const VerifiedCopy::Plan& plan,
+                    const VerifiedCopy::Report& report);
     // Asks the running backups (of one drive, or all) to stop; unless kept, drops their jobs.
     void stop(const std::optional<QString>& backup, bool keep);
     // Stops the backup to that drive, when one runs, and ends once its task has ended.

@@ -39,9 +39,11 @@ VerifiedCopy::Progress copyStartOf(const VerifiedCopy::Plan& plan) {
 }
 
 // What a card's copy carries from step to step: the plan it runs (made again
-// when it waited for an earlier copy to the same drive) and its report.
+// when it waited for an earlier copy to the same drive), the card's check it
+// was made from, and its report.
 struct CardCopyRun {
     VerifiedCopy::Plan plan;
+    Check1Result check;
     std::optional<PlanInputs> inputs;
     std::optional<VerifiedCopy::Plan> again;
     VerifiedCopy::Report report;
@@ -49,9 +51,10 @@ struct CardCopyRun {
 
 // The steps of a card's copy, after its plan: accepting it, its turn on the
 // drive, the verified copy, and what follows it on the chain.
-void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes);
-Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes,
-                        int64_t generation, const std::optional<Tasks::Task>& previous);
+void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, const Check1Result& check,
+                    bool skipClashes);
+Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, const Check1Result& check,
+                        bool skipClashes, int64_t generation, const std::optional<Tasks::Task>& previous);
 QFuture<VerifiedCopy::Report> startCardVerifiedCopy(CardServices* m, const QString& card,
                                                     const VerifiedCopy::Plan& plan, bool skipClashes);
 // What the card's plan is made from now, as its session has it (none without one).
@@ -69,9 +72,9 @@ QFuture<std::optional<VerifiedCopy::Plan>> planCardCopyOffThread(CardServices* m
     });
 }
 
-// The plan and the report are shared, not copied: each holds a line per file.
+// The plan, the check and the report are shared, not copied: each holds a line per file.
 Tasks::Task afterCardCopy(CardServices* m, const QString& card, std::shared_ptr<const VerifiedCopy::Plan> plan,
-                          std::shared_ptr<const VerifiedCopy::Report> report);
+                          std::shared_ptr<const Check1Result> check, std::shared_ptr<const VerifiedCopy::Report> report);
 
 }  // namespace
 
@@ -126,7 +129,7 @@ void CardCopy::copy(bool skipClashes) {
                 if (planned.made) m->cardSessions().open(card).holdPlan(*planned.plan, inputs);
                 if (!m->asleep() && !m->cardSessions().has(card, &CardSession::copying) &&
                     !m->cardSessions().has(card, &CardSession::askingTarget))
-                    acceptCardCopy(m, card, *planned.plan, skipClashes);
+                    acceptCardCopy(m, card, *planned.plan, inputs.check, skipClashes);
             })
             .start([m, card](Planned&, const FlowResult&) { m->cardSessions().drop(card, &CardSession::dropCopyPlanning); });
     }));
@@ -150,7 +153,8 @@ std::optional<double> CardCopy::copyTimeLeft() const {
 
 namespace {
 
-void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes) {
+void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, const Check1Result& check,
+                    bool skipClashes) {
     m->popover().setFocus(card);
     if (!plan.clashes.empty() && !skipClashes) {
         m->copyOutcomes().setClashes(CopyOutcomes::CopyAsk{card, plan});
@@ -176,12 +180,13 @@ void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Pl
         m->cardSessions().open(card).setCopyWaiting(record ? record->name : plan.target.name);
         m->cardChanged(card, CardPart::copyWaiting);
     }
-    m->copyTurns().take(working, runCardCopy(m, card, plan, skipClashes, generation, previous));
+    m->copyTurns().take(working, runCardCopy(m, card, plan, check, skipClashes, generation, previous));
 }
 
-Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, bool skipClashes,
-                        int64_t generation, const std::optional<Tasks::Task>& previous) {
-    Flow<CardCopyRun> flow(m->landing(), m->copyPool(), QStringLiteral("copying the card ") + card, CardCopyRun{plan});
+Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, const Check1Result& check,
+                        bool skipClashes, int64_t generation, const std::optional<Tasks::Task>& previous) {
+    Flow<CardCopyRun> flow(m->landing(), m->copyPool(), QStringLiteral("copying the card ") + card,
+                           CardCopyRun{.plan = plan, .check = check});
     // Its turn: after the copy before it to the same drive.
     flow.await([previous](CardCopyRun&) { return previous.value_or(Tasks::done()); });
     if (previous) {
@@ -220,6 +225,7 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
                     m->cardSessions().open(card).setCopying(copyStartOf(*again));
                     m->cardChanged(card, CardPart::copying);
                     run.plan = *again;
+                    run.check = run.inputs->check;
                     return FlowNext::go;
                 }
                 if (again && !again->problems.empty()) {
@@ -253,10 +259,11 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
                 m->setBusy(card, QStringLiteral("Adding the copied files to ") + name + u'\u2026');
         })
         .await([m, card](CardCopyRun& run) {
-            // Shared from here on, never copied: both hold a line per file of the card.
+            // Shared from here on, never copied: each holds a line per file of the card.
             auto plan = std::make_shared<const VerifiedCopy::Plan>(std::move(run.plan));
+            auto check = std::make_shared<const Check1Result>(std::move(run.check));
             auto report = std::make_shared<const VerifiedCopy::Report>(std::move(run.report));
-            return m->addToChain([m, card, plan, report] { return afterCardCopy(m, card, plan, report); });
+            return m->addToChain([m, card, plan, check, report] { return afterCardCopy(m, card, plan, check, report); });
         })
         .start();
 }
@@ -288,7 +295,7 @@ QFuture<VerifiedCopy::Report> startCardVerifiedCopy(CardServices* model, const Q
 }
 
 Tasks::Task afterCardCopy(CardServices* m, const QString& card, std::shared_ptr<const VerifiedCopy::Plan> plan,
-                          std::shared_ptr<const VerifiedCopy::Report> report) {
+                          std::shared_ptr<const Check1Result> check, std::shared_ptr<const VerifiedCopy::Report> report) {
     const QString working = plan->target.uuid;
     struct AfterCopy {
         Date at;  // when the projects the copy wrote into were worked on
@@ -312,9 +319,9 @@ Tasks::Task afterCardCopy(CardServices* m, const QString& card, std::shared_ptr<
             });
     }
     return flow
-        .now([m, card, plan, report, working](AfterCopy& after) {
+        .now([m, card, plan, check, report, working](AfterCopy& after) {
             m->copyTurns().ended(working);
-            m->cardCopied(card, *plan, *report);
+            m->cardCopied(card, *check, *plan, *report);
             after.at = m->now();
         })
         // The projects the copy wrote into are noted as worked on, off this thread.

@@ -104,8 +104,9 @@ public:
     virtual Task refreshCardCheck(const QString& card) = 0;
 
     // ---- What follows a copy ----
-    // The copies are handed to the backups.
-    virtual void cardCopied(const QString& card, const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report) = 0;
+    // The copies are handed to the backups, with the card's check the copy was planned from.
+    virtual void cardCopied(const QString& card, const Check1Result& check, const VerifiedCopy::Plan& plan,
+                            const VerifiedCopy::Report& report) = 0;
     virtual void requestCheck2() = 0;
     virtual void rescanAfterCopies(const QString& drive) = 0;
 

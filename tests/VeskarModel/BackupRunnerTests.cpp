@@ -14,6 +14,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <map>
+#include <set>
 
 // The backup runner over real volumes: a working drive with two projects, one
 // or two backup drives (private ext4 volumes), the model's real catalog.
@@ -163,6 +166,44 @@ protected:
         const BackupGate& gate = BackupRunnerProbe::gate(r);
         const int64_t before = gate.held().*why;
         return runUntil([&] { return gate.held().*why >= before + 2; }) && drained();
+    }
+
+    // The card check of a card of four clips, A001…A004, checked against the
+    // working drive: those listed as `earlier` are on it already, in the
+    // wedding's footage folder (from an earlier copy), the others not yet.
+    Check1Result cardCheck(const QString& card, const std::set<int>& earlier) const {
+        Check1Result check;
+        check.card = card;
+        check.cardUUID = card;
+        check.target = "FAKE-WORK";
+        check.targetUUID = workId;
+        check.targetPluggedIn = true;
+        for (int i = 1; i <= 4; ++i) {
+            Check1Result::File file{.path = QStringLiteral("DCIM/A00%1.MOV").arg(i), .size = 300000 + i};
+            if (earlier.contains(i)) {
+                file.status = Status::green;
+                file.matches = {QStringLiteral("%1/Footage/A00%2.MOV").arg(runnerWedding).arg(i)};
+            }
+            check.files.push_back(file);
+        }
+        return check;
+    }
+
+    // The card's copy into the wedding's footage folder ended, with a result
+    // for each of the clips it was to copy (by number); its card is ticked.
+    void cardCopyEnds(BackupRunner& r, const QString& card, const Check1Result& check,
+                      const std::map<int, VerifiedCopy::Result>& results) {
+        VerifiedCopy::Plan plan;
+        plan.source = VerifiedCopy::CardSource{{.name = card, .uuid = card, .mount = "/nowhere/" + card}};
+        plan.target = {.name = "FAKE-WORK", .uuid = workId, .mount = work->mountPoint()};
+        VerifiedCopy::Report report;
+        for (const auto& [i, result] : results) {
+            const QString name = QStringLiteral("A00%1.MOV").arg(i);
+            const VerifiedCopy::Item item{.source = "DCIM/" + name, .name = name, .folder = runnerWedding + "/Footage"};
+            report.outcomes.push_back({.item = item, .result = result});
+        }
+        r.setCardTick(card, true);
+        r.cardCopied(card, check, plan, report);
     }
 
     std::unique_ptr<MountedVolume> work, vault, vault2;
@@ -497,20 +538,12 @@ TEST_F(BackupRunning, ACardWhoseCopyFailedForAFileDoesNotReadBackedUp) {
     ASSERT_TRUE(finished(m.idle()));
     BackupRunner& r = m.backupRunner();
     const auto cardCopy = [&](const QString& card, bool lastFailed) {
-        VerifiedCopy::Plan plan;
-        plan.source = VerifiedCopy::CardSource{{.name = card, .uuid = card, .mount = "/nowhere/" + card}};
-        plan.target = {.name = "FAKE-WORK", .uuid = workId, .mount = work->mountPoint()};
-        VerifiedCopy::Report report;
+        std::map<int, VerifiedCopy::Result> results;
         for (int i = 1; i <= 4; ++i) {
-            const QString name = QStringLiteral("A00%1.MOV").arg(i);
-            const VerifiedCopy::Item item{.source = "DCIM/" + name, .name = name, .folder = runnerWedding + "/Footage"};
-            report.outcomes.push_back({.item = item,
-                                       .result = i == 4 && lastFailed
-                                                     ? VerifiedCopy::Result::failed("A004.MOV could not be read.")
-                                                     : VerifiedCopy::Result::copied()});
+            results[i] = i == 4 && lastFailed ? VerifiedCopy::Result::failed("A004.MOV could not be read.")
+                                              : VerifiedCopy::Result::copied();
         }
-        r.setCardTick(card, true);
-        r.cardCopied(card, plan, report);
+        cardCopyEnds(r, card, cardCheck(card, {}), results);
     };
     const auto backedUp = [&] { return runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000); };
 
@@ -538,6 +571,119 @@ TEST_F(BackupRunning, ACardWhoseCopyFailedForAFileDoesNotReadBackedUp) {
     ASSERT_TRUE(backedUp());
     EXPECT_EQ(r.cardDone().at("CARD-2"), std::vector<QString>{"FAKE-VAULT"});
     EXPECT_EQ(notes, QStringList{"CARD-2 is backed up / Every file on it has a checked copy on FAKE-WORK and on FAKE-VAULT."});
+}
+
+// A card copied in two goes, its backup ticked only for the second: the
+// follow-on backup carries the clips the first go put on the working drive as
+// well as those just copied, and only once all four are on the backup drive,
+// checked, is the card counted and told backed up.
+TEST_F(BackupRunning, ACardCopiedInTwoGoesReadsBackedUpOnlyWithItsEarlierFilesBackedUpToo) {
+    AppModel& m = start();
+    QStringList notes;
+    QStringList thereWhenTold;
+    m.hooks().notifications.notify = [&](const QString& title, const QString& body, const QString&) {
+        notes << title + " / " + body;
+        thereWhenTold = runnerFilesUnder(vault->mountPoint() + "/" + weddingThere + "/Footage");
+    };
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    cardCopyEnds(r, "CARD-1", cardCheck("CARD-1", {1, 2}),
+                 {{3, VerifiedCopy::Result::copied()}, {4, VerifiedCopy::Result::copied()}});
+    ASSERT_EQ(r.jobs().size(), 1u);
+    std::vector<QString> paths = r.jobs()[0].paths;
+    std::sort(paths.begin(), paths.end());
+    std::vector<QString> all;
+    for (int i = 1; i <= 4; ++i) all.push_back(QStringLiteral("%1/Footage/A00%2.MOV").arg(runnerWedding).arg(i));
+    EXPECT_EQ(paths, all);
+    EXPECT_EQ(r.jobs()[0].wholeCard, std::optional<bool>(true));
+
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+    expectWeddingBackedUp(vault->mountPoint());
+    for (const QString& path : all) {
+        const std::optional<FileRecord> copy = m.catalog().file(vaultId, weddingThere + path.mid(runnerWedding.size()));
+        const std::optional<FileRecord> original = m.catalog().file(workId, path);
+        ASSERT_TRUE(copy && original) << path.toStdString();
+        EXPECT_TRUE(copy->hash && !copy->hash->isEmpty()) << "checked and catalogued: " << path.toStdString();
+        EXPECT_EQ(copy->hash, original->hash) << path.toStdString();
+    }
+    EXPECT_EQ(r.cardDone().at("CARD-1"), std::vector<QString>{"FAKE-VAULT"});
+    EXPECT_EQ(notes, QStringList{"CARD-1 is backed up / Every file on it has a checked copy on FAKE-WORK and on FAKE-VAULT."});
+    EXPECT_EQ(thereWhenTold, (QStringList{"A001.MOV", "A002.MOV", "A003.MOV", "A004.MOV"}))
+        << "told only once the earlier clips were there";
+}
+
+// The second go of a card copied in two goes ends complete, but a clip of the
+// card is not, or cannot be, put on the backup drive: the rest is backed up,
+// and the card is neither counted nor told backed up.
+TEST_F(BackupRunning, ACardCopiedInTwoGoesWithAClipNotOnTheBackupDriveDoesNotReadBackedUp) {
+    enum class Trouble { none, goneFromWorking, takenOnBackup };
+    const struct {
+        const char* what;
+        std::set<int> earlier;  // the clips the first go copied
+        void (*checkFound)(Check1Result&);
+        Trouble trouble;
+        bool whole;  // the job is taken as covering every clip of the card
+    } cases[] = {
+        {"the first clip is only on another drive", {1, 2},
+         [](Check1Result& check) {
+             Check1Result::File& first = check.files.front();
+             first.matches.clear();
+             first.elsewhere = {"FAKE-OTHER"};
+             Check1Notes::set(first, Check1Result::NoteKind::onOtherDrive, "FAKE-OTHER");
+         },
+         Trouble::none, false},
+        {"the check took the earlier clips' copies from memory", {1, 2},
+         [](Check1Result& check) {
+             check.targetPluggedIn = false;
+             check.fromMemory = Date::now();
+         },
+         Trouble::none, false},
+        {"the first go's copies are there, but the copies left the first clip out", {2}, [](Check1Result&) {},
+         Trouble::none, false},
+        {"the first clip's copy left the working drive since the check", {1, 2}, [](Check1Result&) {},
+         Trouble::goneFromWorking, true},
+        {"the first clip's name is taken on the backup drive by other bytes", {1, 2}, [](Check1Result&) {},
+         Trouble::takenOnBackup, true},
+    };
+    const QString first = runnerWedding + "/Footage/A001.MOV";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.trouble == Trouble::takenOnBackup) {
+            writeFile(vault->mountPoint() + "/" + weddingThere + "/Footage/A001.MOV", 300001, 'q');
+            Catalog catalog(space.catalogPath());
+            catalogueVolume(catalog, vault->mountPoint(), DriveRole::backup);
+        }
+        AppModel& m = start();
+        QStringList notes;
+        m.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
+        ASSERT_TRUE(finished(m.idle()));
+        if (c.trouble == Trouble::goneFromWorking) {
+            // As the drive's read after the copy leaves it.
+            ASSERT_TRUE(QFile::remove(work->mountPoint() + "/" + first));
+            m.catalog().deleteFile(workId, first);
+        }
+        BackupRunner& r = m.backupRunner();
+        Check1Result check = cardCheck("CARD-1", c.earlier);
+        c.checkFound(check);
+        cardCopyEnds(r, "CARD-1", check, {{3, VerifiedCopy::Result::copied()}, {4, VerifiedCopy::Result::copied()}});
+        ASSERT_EQ(r.jobs().size(), 1u);
+        EXPECT_EQ(r.jobs()[0].wholeCard, std::optional<bool>(c.whole));
+
+        ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+        const QStringList there = runnerFilesUnder(vault->mountPoint() + "/" + weddingThere + "/Footage");
+        EXPECT_TRUE(there.contains("A003.MOV") && there.contains("A004.MOV")) << there.join(", ").toStdString();
+        EXPECT_FALSE(r.cardDone().contains("CARD-1"));
+        EXPECT_FALSE(r.cardState("CARD-1"));
+        EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
+
+        release();
+        ASSERT_TRUE(QDir(vault->mountPoint() + "/Backups/Acme").removeRecursively());
+        if (!QFileInfo::exists(work->mountPoint() + "/" + first)) writeFile(work->mountPoint() + "/" + first, 300001, 'b');
+        Catalog catalog(space.catalogPath());
+        catalogueVolume(catalog, work->mountPoint(), DriveRole::working);
+        catalogueVolume(catalog, vault->mountPoint(), DriveRole::backup);
+    }
 }
 
 // Two backup drives at once: a task for each, side by side, and each works

@@ -143,14 +143,16 @@ TEST_F(BackupWording, ACardCopyQueuesItsFollowOnBackups) {
     report.outcomes.push_back({.item = copied, .result = VerifiedCopy::Result::copied()});
     VerifiedCopy::Item failed{.source = "DCIM/B.MOV", .name = "B.MOV", .folder = "2025/Wedding"};
     report.outcomes.push_back({.item = failed, .result = VerifiedCopy::Result::notStarted()});
+    Check1Result check;
+    check.files = {{.path = "DCIM/A.MOV"}, {.path = "DCIM/B.MOV"}};
 
-    r.cardCopied("C1", plan, report);
+    r.cardCopied("C1", check, plan, report);
     EXPECT_TRUE(r.jobs().empty()) << "the setting is off";
     r.setCardTick("C1", true);
-    r.cardCopied("C1", plan, {});
+    r.cardCopied("C1", check, plan, {});
     EXPECT_TRUE(r.jobs().empty()) << "nothing was copied";
 
-    r.cardCopied("C1", plan, report);
+    r.cardCopied("C1", check, plan, report);
     ASSERT_EQ(r.jobs().size(), 2u);
     std::vector<QString> backups;
     for (const BackupJob& j : r.jobs()) {

@@ -122,7 +122,7 @@ public:
     }
     Task refreshCardCheck(const QString&) override { return Tasks::done(); }
 
-    void cardCopied(const QString&, const VerifiedCopy::Plan&, const VerifiedCopy::Report&) override {}
+    void cardCopied(const QString&, const Check1Result&, const VerifiedCopy::Plan&, const VerifiedCopy::Report&) override {}
     void requestCheck2() override {}
     void rescanAfterCopies(const QString&) override {}
 
