@@ -357,6 +357,9 @@ private:
                     if (error.leftover) leftovers_ << *error.leftover;
                     if (error.kind == K::cardChanged && rules_.clearHash) rules_.clearHash(plan_.sourceUUID(), item.source);
                     bytesDone_ += item.size;
+                    // The folder's last file will not sync it: the files named
+                    // there before it (all settled above) are synced now.
+                    if (lastIndex[item.folder] == i) syncFolder(plan_.target.mount + u'/' + item.folder);
                     continue;
                 }
                 return failItem(i, error);

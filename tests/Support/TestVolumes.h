@@ -80,6 +80,8 @@ public:
     QString mountPoint() const { return mountPoint_; }
     // The block device behind it (/dev/loopN), empty for tmpfs.
     QString device() const { return device_; }
+    // The image file behind the device (what the device keeps), empty for tmpfs.
+    QString image() const { return image_; }
     // Unmounts now (as an eject would); true when it is gone. The destructor
     // still detaches and removes what was made.
     bool unmount();

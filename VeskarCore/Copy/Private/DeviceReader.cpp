@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -39,6 +41,13 @@ DeviceReader::DeviceReader(int item, const TempFile& file) : item_(item) {
         ::close(fd_);
         throw ReadBackError{0, true};
     }
+    // A drive served by a program (FUSE, as exFAT and NTFS drives often are)
+    // is read through that program, which reads its device through the
+    // system's cache: what was just written may come back from memory,
+    // however this file is opened.
+    struct statfs fs {};
+    if (::fstatfs(fd_, &fs) == 0 && static_cast<unsigned long>(fs.f_type) == FUSE_SUPER_MAGIC)
+        weaken(ReadBackWay::maybeFromMemory, QStringLiteral("the drive is read through a program that may answer from memory"));
     // Every range is dropped before it is read: read-ahead would only fetch what gets dropped.
     if (!direct_) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_RANDOM);
     if (const auto log = ReadOnlyFile::readLog()) log->record(path);

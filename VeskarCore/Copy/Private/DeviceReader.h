@@ -30,7 +30,9 @@ struct ReadBackError {
 // read-ahead off, and mincore must then see none of its pages in memory
 // (afterDropping). A range whose pages could not be dropped, or whose dropping
 // could not be checked, is still read, but the reader says so: maybeFromMemory,
-// with the reason in detail(). Only ranges already durable are read.
+// with the reason in detail(). So does every read of a drive served by a FUSE
+// program, which may answer from the system's cache of its device. Only
+// ranges already durable are read.
 class DeviceReader {
 public:
     // Opens the temporary file for reading, and makes sure it is the file

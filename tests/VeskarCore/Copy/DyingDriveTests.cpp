@@ -152,3 +152,45 @@ TEST(DyingDrive, ACreateWhoseAnswerNeverCameIsNamedAsALeftover) {
     expectReportedAsGone(b, p, faults, false);
     EXPECT_EQ(b.temporaries(), QStringList{hidden});
 }
+
+
+// Whether the exFAT image holds a directory entry in use that names the file:
+// what the drive keeps if it is pulled now, whatever its daemon and the system
+// still hold in memory. A name of at most 15 characters fills one name entry.
+bool namedOnMedium(const QString& image, const QString& name) {
+    QFile f(image);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = f.readAll();
+    QByteArray entry(30, '\0');
+    for (qsizetype k = 0; k < name.size() && k < 15; ++k) {
+        entry[2 * k] = static_cast<char>(name[k].unicode() & 0xff);
+        entry[2 * k + 1] = static_cast<char>(name[k].unicode() >> 8);
+    }
+    for (qsizetype at = 0; at + 32 <= bytes.size(); at += 32)
+        if (static_cast<unsigned char>(bytes[at]) == 0xc1 && bytes.mid(at + 2, 30) == entry) return true;
+    return false;
+}
+
+// When a run ends, every file it calls copied has its name on the medium, not
+// only in memory: also when the last file planned for its folder changed on
+// the card and the run went on without it.
+TEST(DyingDrive, EveryFileReportedCopiedIsNamedOnTheMediumWhenTheRunEnds) {
+    for (const bool lastChanged : {false, true}) {
+        SCOPED_TRACE(lastChanged ? "the folder's last file changed on the card" : "every file copied");
+        CopyBench b(Type::exfat, 16);
+        ASSERT_TRUE(b.skip.isEmpty()) << b.skip.toStdString();
+        b.addFile("A.JPG", 200'000, 1);
+        b.addFile("B.JPG", 200'000, 2);
+        if (lastChanged) b.plan.items[1].mtimeNs -= 1'000'000'000;  // not the file that was checked
+        const VerifiedCopy::Report r = b.run();
+        ASSERT_FALSE(r.stopped) << r.stopped->toStdString();
+        ASSERT_EQ(r.outcomes[0].result, VerifiedCopy::Result::copied());
+        ASSERT_EQ(r.outcomes[1].result.kind,
+                  lastChanged ? VerifiedCopy::Result::Case::failed : VerifiedCopy::Result::Case::copied);
+        if (lastChanged) {
+            EXPECT_EQ(r.outcomes[1].result.error->kind, K::cardChanged);
+        }
+        for (const VerifiedCopy::Outcome& o : r.copied())
+            EXPECT_TRUE(namedOnMedium(b.driveVolume->image(), o.item.name)) << o.item.name.toStdString();
+    }
+}

@@ -426,6 +426,62 @@ TEST(VerifiedCopyStream, TheReportSaysHowEachCopyWasReadBack) {
     }
 }
 
+namespace {
+
+// Spoils the first bytes of `head` where the volume's image keeps them: the
+// medium goes bad under a durable file, whatever the system still holds of it
+// in memory. False when the bytes are not found once.
+bool spoilOnMedium(const QString& image, const QByteArray& head) {
+    QFile f(image);
+    if (!f.open(QIODevice::ReadWrite)) return false;
+    const QByteArray bytes = f.readAll();
+    const qsizetype at = bytes.indexOf(head);
+    if (at < 0 || bytes.indexOf(head, at + 1) >= 0 || !f.seek(at)) return false;
+    QByteArray spoiled = head;
+    for (char& c : spoiled) c = static_cast<char>(~c);
+    return f.write(spoiled) == spoiled.size() && f.flush() && ::fsync(f.handle()) == 0;
+}
+
+}  // namespace
+
+// A copy whose bytes went bad on the medium once they were durable is never
+// reported as read back from the drive. Where the read-back reaches the medium
+// (ext4) it finds the change and the copy fails; where a FUSE program serves
+// the drive (exFAT) and may answer from the system's cache of its device, the
+// report says the copy may have been checked against memory.
+TEST(VerifiedCopyStream, BytesGoneBadOnTheMediumAreFoundOrTheReadBackSaysItMayBeFromMemory) {
+    using Type = TestVolumes::Volume::Type;
+    for (const auto type : {Type::ext4, Type::exfat}) {
+        SCOPED_TRACE(type == Type::ext4 ? "ext4" : "exFAT");
+        CopyBench b(type, 16);
+        if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+        b.addFile("A.JPG", 200'000, 1);
+        QFile card(b.card + "/DCIM/A.JPG");
+        ASSERT_TRUE(card.open(QIODevice::ReadOnly));
+        const QByteArray head = card.read(64);
+        bool spoiled = false;
+        TestFaults f;
+        f.onStep = [&](VerifiedCopy::Seam::Step& s) {
+            if (s.point == Point::durable && !spoiled) spoiled = spoilOnMedium(b.driveVolume->image(), head);
+        };
+        const VerifiedCopy::Report r = b.run(f);
+        ASSERT_TRUE(spoiled);
+        const VerifiedCopy::Outcome& o = r.outcomes[0];
+        if (type == Type::ext4) {
+            ASSERT_EQ(o.result.kind, VerifiedCopy::Result::Case::failed);
+            EXPECT_EQ(o.result.error->kind, K::mismatch);
+            EXPECT_FALSE(QFile::exists(b.target("A.JPG")));
+        } else if (o.result.kind == VerifiedCopy::Result::Case::copied) {
+            EXPECT_EQ(o.readBack, VerifiedCopy::ReadBackWay::maybeFromMemory);
+            ASSERT_EQ(r.notices.size(), 1u);
+            EXPECT_EQ(r.notices[0].kind, VerifiedCopy::Notice::Kind::readBackFromMemory);
+        } else {
+            ASSERT_EQ(o.result.kind, VerifiedCopy::Result::Case::failed);
+            EXPECT_EQ(o.result.error->kind, K::mismatch);
+        }
+    }
+}
+
 // Files finished together: each is still made durable, then read back from the
 // device and found equal, before it gets its name; the syncs of a batch all
 // come before any of its files is named. A small file is written behind while
