@@ -1,7 +1,8 @@
 // The helper pool's raw pieces, over a real helper (a shell script): a piece
 // whose bytes hold line feeds arrives whole as one line with the answer after
 // it; a piece announced past the limit, or cut short by the helper's end, is
-// no answer, and a fresh copy takes the next request.
+// no answer, and a fresh copy takes the next request. A line past the pool's
+// longest answer is no answer either; a pool made for longer ones takes it.
 #include "Common/HelperPool.h"
 
 #include <QFile>
@@ -18,19 +19,25 @@ while read request; do
     empty) printf '=0\nafter\n' ;;
     huge) printf '=2000000\n' ;;
     cut) printf '=100\nabc'; exit 0 ;;
+    long) head -c 2000000 /dev/zero | tr '\0' 'a'; printf '\n' ;;
     esac
 done
 )";
 
+// The helper above as a program in `dir`; empty when it could not be written.
+QString writtenHelper(const QTemporaryDir& dir) {
+    const QString program = dir.filePath(QStringLiteral("raw-pieces"));
+    QFile script(program);
+    if (!script.open(QIODevice::WriteOnly) || script.write(kRawPieceHelper) < 0) return {};
+    script.close();
+    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ? program : QString();
+}
+
 TEST(HelperPoolRawPieces, ArriveWholeAndBrokenOnesGiveNoAnswer) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString program = dir.filePath(QStringLiteral("raw-pieces"));
-    QFile script(program);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(kRawPieceHelper);
-    script.close();
-    ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString program = writtenHelper(dir);
+    ASSERT_FALSE(program.isEmpty());
 
     HelperPool pool(program, "ready\n", 10, 1);
     const struct {
@@ -59,6 +66,20 @@ TEST(HelperPoolRawPieces, ArriveWholeAndBrokenOnesGiveNoAnswer) {
         }
     }
     EXPECT_EQ(pool.started(), 3) << "the copies ended by the broken pieces were replaced";
+}
+
+TEST(HelperPoolAnswers, ALineLongerThanThePoolTakesIsNoAnswer) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = writtenHelper(dir);
+    ASSERT_FALSE(program.isEmpty());
+
+    HelperPool usual(program, "ready\n", 10, 1);
+    EXPECT_EQ(usual.ask("long\n").outcome, HelperPool::Outcome::tooLong);
+    HelperPool roomy(program, "ready\n", 10, 1, 4 << 20);
+    const HelperPool::Reply reply = roomy.ask("long\n");
+    EXPECT_EQ(reply.outcome, HelperPool::Outcome::answered);
+    EXPECT_EQ(reply.line, QByteArray(2'000'000, 'a'));
 }
 
 }  // namespace
