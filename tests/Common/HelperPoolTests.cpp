@@ -24,22 +24,25 @@ while read request; do
 done
 )";
 
-// The helper above as a program in `dir`; empty when it could not be written.
-QString writtenHelper(const QTemporaryDir& dir) {
-    const QString program = dir.filePath(QStringLiteral("raw-pieces"));
-    QFile script(program);
-    if (!script.open(QIODevice::WriteOnly) || script.write(kRawPieceHelper) < 0) return {};
-    script.close();
-    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ? program : QString();
-}
+// The helper above, written as a program in a folder of the test's own.
+class HelperScript : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        QFile script(program_);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(kRawPieceHelper);
+        script.close();
+        ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    QTemporaryDir dir_;
+    const QString program_ = dir_.filePath(QStringLiteral("raw-pieces"));
+};
+using HelperPoolRawPieces = HelperScript;
+using HelperPoolAnswers = HelperScript;
 
-TEST(HelperPoolRawPieces, ArriveWholeAndBrokenOnesGiveNoAnswer) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString program = writtenHelper(dir);
-    ASSERT_FALSE(program.isEmpty());
-
-    HelperPool pool(program, "ready\n", 10, 1);
+TEST_F(HelperPoolRawPieces, ArriveWholeAndBrokenOnesGiveNoAnswer) {
+    HelperPool pool(program_, "ready\n", 10, 1);
     const struct {
         const char* request;
         HelperPool::Outcome outcome;
@@ -68,15 +71,10 @@ TEST(HelperPoolRawPieces, ArriveWholeAndBrokenOnesGiveNoAnswer) {
     EXPECT_EQ(pool.started(), 3) << "the copies ended by the broken pieces were replaced";
 }
 
-TEST(HelperPoolAnswers, ALineLongerThanThePoolTakesIsNoAnswer) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString program = writtenHelper(dir);
-    ASSERT_FALSE(program.isEmpty());
-
-    HelperPool usual(program, "ready\n", 10, 1);
+TEST_F(HelperPoolAnswers, ALineLongerThanThePoolTakesIsNoAnswer) {
+    HelperPool usual(program_, "ready\n", 10, 1);
     EXPECT_EQ(usual.ask("long\n").outcome, HelperPool::Outcome::tooLong);
-    HelperPool roomy(program, "ready\n", 10, 1, 4 << 20);
+    HelperPool roomy(program_, "ready\n", 10, 1, 4 << 20);
     const HelperPool::Reply reply = roomy.ask("long\n");
     EXPECT_EQ(reply.outcome, HelperPool::Outcome::answered);
     EXPECT_EQ(reply.line, QByteArray(2'000'000, 'a'));
