@@ -23,8 +23,8 @@ using Clock = std::chrono::steady_clock;
 
 // How often a waiting request asks whether to give up.
 constexpr int kAbandonCheckMs = 20;
-// An answer longer than this is no answer.
-constexpr qsizetype kLongestAnswer = 1 << 20;
+// A raw piece longer than this is no answer.
+constexpr qsizetype kLongestPiece = 1 << 20;
 // The most read from a helper at once, and the socket's room asked for.
 constexpr qsizetype kReadChunk = 64 * 1024;
 constexpr int kSocketRoom = 4 << 20;
@@ -63,9 +63,10 @@ QString HelperPool::besideProgram(const char* variable, const QString& name) {
     return QFileInfo(self).absolutePath() + u'/' + name;
 }
 
-HelperPool::HelperPool(QString program, QByteArray readyLine, double timeLimitSeconds, int most)
+HelperPool::HelperPool(QString program, QByteArray readyLine, double timeLimitSeconds, int most,
+                       qsizetype longestAnswer)
     : program_(std::move(program)), readyLine_(std::move(readyLine)), timeLimit_(timeLimitSeconds),
-      most_(std::max(most, 1)) {
+      most_(std::max(most, 1)), longestAnswer_(longestAnswer) {
     if (readyLine_.endsWith('\n')) readyLine_.chop(1);
 }
 
@@ -196,7 +197,7 @@ HelperPool::Wait HelperPool::nextLine(Helper& h, double seconds, const std::func
                     h.pending.remove(0, newline + 1);
                     return Wait::line;
                 }
-                if (*raw > kLongestAnswer) return Wait::late;
+                if (*raw > kLongestPiece) return Wait::late;
                 rawStart = newline + 1;
                 rawEnd = rawStart + *raw;
             }
@@ -211,7 +212,7 @@ HelperPool::Wait HelperPool::nextLine(Helper& h, double seconds, const std::func
         }
         if (abandon && abandon()) return Wait::abandoned;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0 || (rawEnd == 0 && h.pending.size() > kLongestAnswer)) return Wait::late;
+        if (left <= 0 || (rawEnd == 0 && h.pending.size() > longestAnswer_)) return Wait::late;
         pollfd p{h.fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, int(std::min<long long>(left, kAbandonCheckMs)));
         if (ready < 0 && errno != EINTR) return Wait::ended;

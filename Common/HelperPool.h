@@ -13,8 +13,9 @@
 // reading words in pictures) costs one helper, never the application.
 //
 // A helper says it is ready with one line, then answers each request with one
-// line. A line "=<n>" is a raw piece: the n bytes after its line feed (at most
-// a mebibyte, line feeds and all) belong to it, and the pool gives it as one
+// line (at most a mebibyte, unless the pool is made for longer answers). A
+// line "=<n>" is a raw piece: the n bytes after its line feed (at most a
+// mebibyte, line feeds and all) belong to it, and the pool gives it as one
 // line, "=" and those bytes, so that a large payload (a drawn page) travels
 // as it is. A helper that crashes, or takes longer than the time limit, is ended;
 // the next request starts a fresh one. Thread-safe. Callers word and log what
@@ -25,7 +26,11 @@ public:
     // (the time limit of a request starts only then).
     static constexpr double startLimitSeconds = 30;
 
-    HelperPool(QString program, QByteArray readyLine, double timeLimitSeconds, int most);
+    // The longest line an answer may be, unless the pool is made for longer ones.
+    static constexpr qsizetype longestLine = 1 << 20;
+
+    HelperPool(QString program, QByteArray readyLine, double timeLimitSeconds, int most,
+               qsizetype longestAnswer = longestLine);
     // Ends every helper; no request may be running.
     ~HelperPool();
     HelperPool(const HelperPool&) = delete;
@@ -82,6 +87,7 @@ private:
     QByteArray readyLine_;
     double timeLimit_;
     int most_;
+    qsizetype longestAnswer_;
     mutable std::mutex lock_;
     std::condition_variable freed_;
     std::vector<std::unique_ptr<Helper>> idle_;

@@ -9,7 +9,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,23 +41,29 @@ std::optional<QString> read(const QString& path) {
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0) return std::nullopt;
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
     // UTF-8 out, whatever the locale.
     const char* argv[] = {exe.constData(), "-m", "UTF-8.txt", file.constData(), nullptr};
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, exe.constData(), &actions, &attributes, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    const pid_t reader = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only system calls between here and exec. A group of its own, so that
+        // ending it ends what it started; killed with this reader should the
+        // reader itself be ended (its time limit, a request given up, quitting),
+        // so a document that hangs antiword never outlives the reader.
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != reader) ::_exit(127);
+        const int nothingIn = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        const int nothingOut = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (nothingIn < 0 || nothingOut < 0 || ::dup2(nothingIn, STDIN_FILENO) < 0 ||
+            ::dup2(pipe[1], STDOUT_FILENO) < 0 || ::dup2(nothingOut, STDERR_FILENO) < 0)
+            ::_exit(127);
+        ::execve(exe.constData(), const_cast<char**>(argv), environ);
+        ::_exit(127);
+    }
     ::close(pipe[1]);
-    if (spawned != 0) {
+    if (pid > 0) ::setpgid(pid, pid);  // its group is there before it can be ended
+    if (pid < 0) {
         ::close(pipe[0]);
         return std::nullopt;
     }

@@ -4,8 +4,8 @@
 
 // The plain text of an old Word document (.doc), by the antiword program run
 // from this helper: an argument vector (never a shell), the file's absolute
-// path, its input closed, ended after kTimeLimitSeconds, its output cut at
-// kLongestOutput bytes. $VESKAR_ANTIWORD names another program (for tests).
+// path, its input closed, ended after kTimeLimitSeconds or with the helper,
+// its output cut at kLongestOutput bytes. $VESKAR_ANTIWORD names another program (for tests).
 namespace AntiwordText {
 
 constexpr int kTimeLimitSeconds = 10;

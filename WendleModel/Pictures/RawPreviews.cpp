@@ -16,10 +16,14 @@ namespace wendle::RawPreviews {
 
 namespace {
 
+// A raw's own preview comes whole in its answer line, as base64: a camera's
+// full-size preview takes several megabytes, the largest bodies' tens.
+constexpr qsizetype kLongestPreviewAnswer = qsizetype(64) << 20;
+
 // The readers of raws: two, beside those of movie facts, for the life of the process.
 HelperPool& rawReaders() {
-    static HelperPool* const pool =
-        new HelperPool(HelperFrameExtractor::programPath(), FrameLine::readyLine(), FrameLine::kTimeLimitSeconds, 2);
+    static HelperPool* const pool = new HelperPool(HelperFrameExtractor::programPath(), FrameLine::readyLine(),
+                                                   FrameLine::kTimeLimitSeconds, 2, kLongestPreviewAnswer);
     return *pool;
 }
 

@@ -12,7 +12,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace wendle;
 
@@ -69,6 +73,44 @@ TEST(DocumentReaderProgram, HostileDocumentsGiveNoneAndTheNextIsRead) {
         EXPECT_EQ(pages->size(), 3u);
     }
     EXPECT_LE(reader.started(), HelperDocumentReader::kCopies) << "no copy ended on a hostile document";
+}
+
+// Whether the process is gone: no such process, or one that has ended and waits to be reaped.
+bool processGone(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype name = line.lastIndexOf(')');
+    return name < 0 || line.mid(name + 2, 1) == "Z";
+}
+
+TEST(DocumentReaderProgram, AnAntiwordStillRunningEndsWithItsReader) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // The stand-in says it runs with a folder named after its process (the reader lets it write no file).
+    const QString program = folder.filePath(QStringLiteral("antiword"));
+    DocumentFixtures::writeFile(program, "#!/bin/sh\nmkdir '" + QFile::encodeName(folder.path())
+                                             + "/running-'$$\nexec sleep 600\n");
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString document = folder.filePath(QStringLiteral("old brief.doc"));
+    DocumentFixtures::writeFile(document, "old word bytes");
+    const auto running = [&] { return QDir(folder.path()).entryList({QStringLiteral("running-*")}, QDir::Dirs); };
+
+    ::setenv("VESKAR_ANTIWORD", QFile::encodeName(program).constData(), 1);
+    HelperDocumentReader reader;
+    // The document's card goes away while antiword is still at work: the reader is ended.
+    EXPECT_FALSE(reader.text(document, [&] { return !running().isEmpty(); }));
+    ::unsetenv("VESKAR_ANTIWORD");
+    ASSERT_EQ(running().size(), 1);
+    const pid_t antiword = pid_t(running().front().mid(8).toLongLong());
+    ASSERT_GT(antiword, 0);
+
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!processGone(antiword) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool gone = processGone(antiword);
+    if (!gone) ::kill(antiword, SIGKILL);
+    EXPECT_TRUE(gone) << "antiword outlived the reader that ran it";
 }
 
 TEST(DocumentReaderProgram, LongTextsAndPagesComeInPieces) {

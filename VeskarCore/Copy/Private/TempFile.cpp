@@ -96,8 +96,9 @@ std::unique_ptr<TempFile> TempFile::create(int index, const Item& item, const QS
         t->inode_ = st.st_ino;
         t->identified_ = true;
     }
-    // The same open file, kept until the end: it keeps an unnamed file alive and a lock held.
-    t->hold_ = ::dup(t->write_);
+    // The same open file, kept until the end: it keeps an unnamed file alive and a lock held
+    // (closed on exec like every descriptor here: a helper program started meanwhile gets none).
+    t->hold_ = ::fcntl(t->write_, F_DUPFD_CLOEXEC, 0);
     if (t->hold_ < 0) throw t->abandon(errorFromErrno(errno, plan));
     return t;
 }

@@ -1,4 +1,5 @@
 #include "CopyFixture.h"
+#include "Common/HelperPool.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Drives/DriveScanner.h"
 
@@ -346,4 +347,47 @@ TEST(CopyProcesses, AHiddenFileMadeAheadAndLeftIsInTheReport) {
     ASSERT_EQ(onDrive.size(), 1);
     EXPECT_EQ(r.leftovers, onDrive);
     EXPECT_TRUE(VerifiedCopy::summary(r, b.plan).join('\n').contains(onDrive.front()));
+}
+
+// A helper program started while a copy runs (a media reader, say) is given
+// none of the copy's descriptors: one would keep the drive busy, and an
+// unnamed copy that failed would keep its blocks, for as long as it lives.
+TEST(CopyProcesses, AHelperStartedDuringACopyHoldsNoneOfItsFiles) {
+    constexpr const char* kDescriptorsHelper = R"sh(#!/bin/sh
+printf 'ready\n'
+read request
+for fd in /proc/$$/fd/*; do printf '%s|' "$(readlink "$fd")"; done
+printf '\n'
+)sh";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = dir.filePath("descriptors");
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(kDescriptorsHelper);
+    script.close();
+    ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    for (const Type type : {Type::ext4, Type::exfat}) {
+        SCOPED_TRACE(nameOf(type));
+        CopyBench b(type);
+        if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+        b.addFile("A001.MOV", 3 << 20);
+        QStringList held;
+        TestFaults f;
+        f.onStep = [&](VerifiedCopy::Seam::Step& s) {
+            if (s.point != VerifiedCopy::Seam::Point::verified) return;
+            HelperPool helpers(program, "ready\n", 10, 1);
+            const HelperPool::Reply reply = helpers.ask("descriptors\n");
+            EXPECT_EQ(reply.outcome, HelperPool::Outcome::answered);
+            held = QString::fromLocal8Bit(reply.line).split('|', Qt::SkipEmptyParts);
+        };
+        const VerifiedCopy::Report r = b.run(f);
+        ASSERT_EQ(r.outcomes.size(), 1u);
+        EXPECT_EQ(r.outcomes[0].result, VerifiedCopy::Result::copied());
+        ASSERT_FALSE(held.isEmpty()) << "the helper was asked while the copy held its file";
+        for (const QString& target : held) {
+            EXPECT_FALSE(target.startsWith(b.drive) || target.startsWith(b.card)) << target.toStdString();
+        }
+    }
 }
