@@ -98,6 +98,10 @@ Boards restoreHome(const Boards& snapshot, const Boards& present) {
 
     std::set<QUuid> inSnapshot;
     for (const auto& b : snapshot) inSnapshot.insert(b->id);
+    // A project on its way to the other computer, or there, is never taken
+    // away: it stays in front, where a project made since the step stands.
+    for (const auto& b : present)
+        if (!b->parent && b->away && !inSnapshot.count(b->id)) appendProject(b->id, present, now);
     for (const auto& b : snapshot) {
         if (b->parent) continue;
         const auto current = presentById.constFind(b->id);

@@ -506,6 +506,14 @@ std::vector<Board> Storage::loadBoards() {
             qCWarning(lcStore) << "writing the restored boards failed; the next save writes them:" << e.what();
         }
     }
+    // Until a save writes them, the damage keeps its place too (a second name
+    // of the set-aside file): a start before that restores them again, where
+    // an empty place would read as no boards at all.
+    if (!boardsWhole_) {
+        if (::linkat(rootFd_.get(), encoded(aside).constData(), rootFd_.get(), encoded(kBoards).constData(), 0) == 0)
+            SafeFiles::syncFolder(rootFd_.get());
+        else qCWarning(lcStore) << "the damaged boards file cannot keep its place:" << strerror(errno);
+    }
     loadProblem_ = LoadProblem::fileSetAside(aside, true, backup->modified);
     return std::move(restored->boards);
 }

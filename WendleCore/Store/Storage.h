@@ -201,7 +201,8 @@ public:
 
     // ---- boards.json ----
     // A file that cannot be read as boards is renamed aside at once and the
-    // boards come from boards.json.bak, which are then written as boards.json.
+    // boards come from boards.json.bak, which are then written as boards.json
+    // (until they are, the damaged file keeps that name too).
     // Each save keeps the file it replaces as the backup, when that file was
     // read or written whole by this store.
     std::vector<Board> loadBoards();

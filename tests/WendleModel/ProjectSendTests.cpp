@@ -276,3 +276,32 @@ TEST_F(ProjectSendFlow, EditsDuringASendDoNothingAndTheBoardsAsTheyWereTravel) {
     EXPECT_TRUE(sent("POST", "/api/handoffs/missing").empty());
     EXPECT_TRUE(pieceUploads().empty());
 }
+
+// A project made this run goes while Home's last step is its making: an undo
+// on Home meanwhile never takes away the project on its way, and when the send
+// then fails the project is here, editable, with what it held.
+TEST_F(ProjectSendFlow, AnUndoOnHomeDuringASendLeavesTheProjectHere) {
+    makeSendingModel({board(1)});
+    const QUuid made = model->createBoard(QStringLiteral("Moving"), QString(), LayoutKind::blank);
+    model->update(made, [&](Board& b) { putPicture(b, distinct(100, 1)); });
+    model->setScreen(WendleModel::Screen::home());
+    standIn->hold("POST", "/api/handoffs/missing");
+    const Tasks::Task sending = handoff().sendToOtherMac(made);
+    ASSERT_TRUE(waitLong([&] { return standIn->held() == 1; }));
+    ASSERT_TRUE(model->isAway(made));
+    ASSERT_TRUE(model->canUndo());
+    model->undo();
+    EXPECT_TRUE(model->boardHandle(made));
+    EXPECT_TRUE(model->boardHandle(id(1)));
+
+    const std::string listed = "/api/handoffs/" + made.toString(QUuid::WithoutBraces).toUpper().toStdString();
+    standIn->script("PUT", listed, shareStandIn::replyWith(403, "{}"));
+    standIn->release();
+    ASSERT_TRUE(ended(sending));
+    EXPECT_TRUE(model->problem());
+    ASSERT_TRUE(model->boardHandle(made));
+    EXPECT_FALSE(model->isAway(made));
+    EXPECT_EQ(model->board(made)->free.size(), 1u);
+    model->saveNow();
+    EXPECT_EQ(storedBoards().size(), 2u);
+}

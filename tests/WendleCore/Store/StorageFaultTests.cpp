@@ -83,6 +83,47 @@ TEST(StorageOnAFullDisk, NothingPartialIsLeftAndTheOldBoardsStay) {
     ::unlink(QFile::encodeName(mount + "/../clip.mov").constData());
 }
 
+// A damaged boards file found while the disk is full: the boards restored from
+// the backup cannot be written in its place. Nothing saved in that run, the
+// next start must find them again, never an empty store that a save would then
+// make the backup of.
+TEST(StorageOnAFullDisk, BoardsRestoredButNotWrittenAreRestoredAgainAtTheNextStart) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs, {.name = "WENDLE_RESTORE", .sizeMiB = 4});
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason();
+    const QString mount = volume.mountPoint();
+    const QString root = mount + "/veskar wendle";
+    auto seal = std::make_shared<PasswordSeal>(QByteArray(32, 'k'));
+    ASSERT_TRUE(QDir().mkdir(root));
+    const QByteArray good = QByteArray::fromStdString("[" + *JsonKit::dump(board(1).toJson()) + "]");
+    write(root + "/boards.json.bak", good);
+    write(root + "/boards.json", "[{\"id\"");
+    fill(mount + "/filler");
+
+    QString firstAside;
+    {
+        Storage store(root, mount, seal);
+        EXPECT_EQ(store.loadBoards(), std::vector<Board>{board(1)});
+        ASSERT_TRUE(store.loadProblem());
+        EXPECT_TRUE(store.loadProblem()->restored);
+        firstAside = store.loadProblem()->name;
+        EXPECT_EQ(read(root + u'/' + firstAside), "[{\"id\"");
+    }
+    ASSERT_EQ(::unlink(QFile::encodeName(mount + "/filler").constData()), 0);
+    // Started again in a later second (the set-aside name of this one is free).
+    const QString earlier = QStringLiteral("boards-unreadable-1.json");
+    ASSERT_TRUE(QFile::rename(root + u'/' + firstAside, root + u'/' + earlier));
+
+    // Once there is room, the boards come back as before.
+    Storage next(root, mount, seal);
+    const std::vector<Board> loaded = next.loadBoards();
+    EXPECT_EQ(loaded, std::vector<Board>{board(1)});
+    ASSERT_TRUE(next.loadProblem());
+    EXPECT_EQ(next.loadProblem()->kind, Storage::LoadProblem::Kind::fileSetAside);
+    EXPECT_TRUE(next.loadProblem()->restored);
+    EXPECT_EQ(read(root + u'/' + earlier), "[{\"id\"");
+    EXPECT_EQ(read(root + "/boards.json"), good);
+}
+
 TEST_F(StoreTest, AWriterKilledAnywhereLeavesTheOldBoardsOrTheNewAndNothingHiddenOnceReopened) {
     const std::vector<Board> a = boards(40, 1);
     const std::vector<Board> b = boards(80, 1000);
