@@ -92,6 +92,14 @@ Catalog::Catalog(const std::optional<QString>& path) : watch_(std::make_unique<C
         db_ = nullptr;
         throw CatalogError(QStringLiteral("can't open catalogue at ") + path_, CatalogError::Kind::cannotOpen, code);
     }
+    // A file this user may not write is opened for reading only, without a
+    // word: every write would then fail while the program seemed to work.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw CatalogError(QStringLiteral("can't open catalogue at ") + path_, CatalogError::Kind::cannotOpen,
+                           SQLITE_READONLY);
+    }
     try {
         // Another connection may hold the file for a moment, even while the
         // version is read.
