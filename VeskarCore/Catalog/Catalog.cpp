@@ -92,6 +92,14 @@ Catalog::Catalog(const std::optional<QString>& path) : watch_(std::make_unique<C
         db_ = nullptr;
         throw CatalogError(QStringLiteral("can't open catalogue at ") + path_, CatalogError::Kind::cannotOpen, code);
     }
+    // A file this user may not write is opened for reading only, without a
+    // word: every write would then fail while the program seemed to work.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw CatalogError(QStringLiteral("can't open catalogue at ") + path_, CatalogError::Kind::cannotOpen,
+                           SQLITE_READONLY);
+    }
     try {
         // Another connection may hold the file for a moment, even while the
         // version is read.
@@ -134,20 +142,26 @@ void Catalog::migrate() {
     const int64_t version = checkedVersion();
     // Each step commits on its own: a failed later step leaves the earlier ones
     // done, and the next opening carries on from there.
-    if (version < 1) migrationStep([&] { exec(QString::fromLatin1(kVersion1Script)); });
-    if (version < 2) migrationStep([&] { exec(QString::fromLatin1(kVersion2Script)); });
+    if (version < 1) migrationStep(1, [&] { exec(QString::fromLatin1(kVersion1Script)); });
+    if (version < 2) migrationStep(2, [&] { exec(QString::fromLatin1(kVersion2Script)); });
     if (version < 3) {
-        migrationStep([&] {
+        migrationStep(3, [&] {
             exec(QString::fromLatin1(kVersion3Script));
             adoptLegacyWorkingDrive();
             exec(QStringLiteral("PRAGMA user_version = 3"));
         });
     }
-    if (version < 4) migrationStep([&] { exec(QString::fromLatin1(kVersion4Script)); });
-    if (version < 5) migrationStep([&] { exec(QString::fromLatin1(kVersion5Script)); });
+    if (version < 4) migrationStep(4, [&] { exec(QString::fromLatin1(kVersion4Script)); });
+    if (version < 5) migrationStep(5, [&] { exec(QString::fromLatin1(kVersion5Script)); });
 }
 
-void Catalog::migrationStep(const std::function<void()>& work) { transaction(work); }
+void Catalog::migrationStep(int64_t to, const std::function<void()>& work) {
+    transaction([&] {
+        // Another connection (a second start of the program) may have taken the
+        // file past this step since the version was read: its work is not done twice.
+        if (checkedVersion() < to) work();
+    });
+}
 
 void Catalog::rollbackQuietly() {
     if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

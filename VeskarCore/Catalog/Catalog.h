@@ -324,8 +324,9 @@ private:
     // Reads the schema and the first row of every table, so that a damaged
     // file is found while opening rather than at some later read.
     void probeTables();
-    // One migration step, committed on its own.
-    void migrationStep(const std::function<void()>& work);
+    // One migration step to version `to`, committed on its own; skipped when
+    // the file, read again inside the step's transaction, is already there.
+    void migrationStep(int64_t to, const std::function<void()>& work);
     // The carry-over of older drive roles, inside the version-3 step.
     void adoptLegacyWorkingDrive();
     void rollbackQuietly();

@@ -2,7 +2,11 @@
 #include "CatalogTestSupport.h"
 
 #include <chrono>
+#include <latch>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 TEST(CatalogDatabase, SecondConnectionWaitsForTheFirstWithinTheBusyTimeout) {
     CatalogFolder folder;
@@ -85,4 +89,43 @@ TEST(CatalogDatabase, ThreadsSharingOneCatalogSerialiseTheirTransactions) {
     EXPECT_EQ(catalog.listingChanges("D"), kThreads * kBatches * kFiles);
     catalog.refreshCounts("D");
     EXPECT_EQ(catalog.drive("D")->filesHashed, kThreads * kBatches * kFiles);
+}
+
+// Two starts of the program opening one catalog at the same moment: each reads
+// the version, then migrates. The one that comes second finds the steps done by
+// the first and opens the file as it is, rather than running them again.
+TEST(CatalogDatabase, TwoConnectionsOpeningAnUnmigratedFileTogetherBothOpenIt) {
+    constexpr int kRounds = 10;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        CatalogFolder folder;
+        {
+            // A file of no version yet, already in the catalog's journal mode.
+            RawDb raw(folder.file());
+            ASSERT_EQ(raw.exec("PRAGMA journal_mode=WAL;"), SQLITE_OK) << raw.lastError();
+            ASSERT_EQ(raw.text("PRAGMA journal_mode"), "wal");
+        }
+        std::latch start(2);
+        std::mutex m;
+        std::vector<std::string> failures;
+        {
+            std::vector<std::jthread> openers;
+            for (int t = 0; t < 2; ++t) {
+                openers.emplace_back([&, t] {
+                    start.arrive_and_wait();
+                    try {
+                        Catalog catalog(folder.file());
+                        catalog.upsertDrive(sampleDrive(QStringLiteral("D%1").arg(t)));
+                    } catch (const std::exception& e) {
+                        std::lock_guard guard(m);
+                        failures.push_back(e.what());
+                    }
+                });
+            }
+        }
+        ASSERT_EQ(failures, std::vector<std::string>{});
+        Catalog catalog(folder.file());
+        EXPECT_EQ(catalog.intValue("PRAGMA user_version"), Catalog::schemaVersion);
+        EXPECT_EQ(catalog.drives().size(), size_t{2});
+    }
 }

@@ -1,6 +1,7 @@
 // Opening, schema versions and migrations, the application folder, and damaged
 // or newer catalog files.
 #include "CatalogTestSupport.h"
+#include "Support/TestVolumes.h"
 #include "VeskarCore/Catalog/AppStorage.h"
 
 #include <QDateTime>
@@ -8,7 +9,11 @@
 #include <QFileInfo>
 #include <string>
 #include <cerrno>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +56,21 @@ void makeFile(const QString& path, std::initializer_list<const char*> scripts) {
 std::string columnsOf(RawDb& raw, const char* table) {
     const std::string sql = std::string("SELECT group_concat(name, ',') FROM pragma_table_info('") + table + "')";
     return raw.text(sql.c_str());
+}
+
+// Sets or clears a file's immutable flag: while set, nobody may write the
+// file, not even root. False when the file system refused.
+bool setImmutable(const QString& path, bool on) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
 }
 
 // Sets the card test for one test and clears it afterwards.
@@ -379,4 +399,41 @@ TEST(CatalogDatabase, ADamagedFileIsKeptAsideAndAFreshCatalogMade) {
     makeFile(folder.file(), {"CREATE TABLE future(x); PRAGMA user_version = 9;"});
     EXPECT_THROW(Catalog::openSettingAsideDamage(folder.file(), when), Catalog::CatalogError);
     EXPECT_EQ(QDir(folder.dir.path()).entryList(QDir::Files), QStringList{"catalog.sqlite"});
+}
+
+// A catalog file the program may not write is refused as one that cannot be
+// opened. SQLite would open it for reading only, and every drive, fingerprint
+// and copy learnt from then on would fail to be kept.
+TEST(CatalogDatabase, ACatalogFileThatCannotBeWrittenIsRefused) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::ext4);
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    const QString path = volume.mountPoint() + "/catalog.sqlite";
+    {
+        Catalog catalog(path);
+        catalog.setSetting("k", "v");
+    }
+    const QByteArray before = fileBytes(path);
+    ASSERT_TRUE(setImmutable(path, true));
+    struct Unlock {
+        QString path;
+        ~Unlock() { setImmutable(path, false); }
+    } unlock{path};
+
+    try {
+        Catalog catalog(path);
+        ADD_FAILURE() << "a catalog that cannot be written must be refused";
+    } catch (const Catalog::CatalogError& e) {
+        EXPECT_EQ(e.description(), "catalogue: can't open catalogue at " + path);
+        EXPECT_EQ(e.kind(), Catalog::CatalogError::Kind::cannotOpen);
+        EXPECT_EQ(e.resultCode(), SQLITE_READONLY);
+        EXPECT_FALSE(e.damaged());
+    }
+    // Nor is it taken for a damaged one and set aside.
+    EXPECT_THROW(Catalog::openSettingAsideDamage(path), Catalog::CatalogError);
+    EXPECT_EQ(QDir(volume.mountPoint()).entryList({"*-damaged-*"}, QDir::Files), QStringList{});
+
+    ASSERT_TRUE(setImmutable(path, false));
+    EXPECT_EQ(fileBytes(path), before);
+    Catalog catalog(path);
+    EXPECT_EQ(catalog.setting("k"), "v");
 }
