@@ -101,9 +101,12 @@ void putPage(const SendRef& send) {
     const ShareState state = *send->host->boardHandle(send->board)->share;
     send->page.pdf = state.options.allowDownload ? (send->pdf ? send->pdf : state.pdf) : std::nullopt;
     send->page.preview = send->preview ? send->preview : state.preview;
-    const Tasks::Task put = QtConcurrent::run(&ShareWork::servicePool(), [send, link = *state.link, options = state.options] {
+    // The page goes; the link goes with it unless that would take away its password.
+    const bool withLink = !BoardSharing::keepsUnreadPassword(*send->host, send->board);
+    const Tasks::Task put = QtConcurrent::run(&ShareWork::servicePool(), [send, link = *state.link, options = state.options,
+                                                                         withLink] {
         send->server.putBoard(send->page);
-        send->server.putLink(link, send->board, options);
+        if (withLink) send->server.putLink(link, send->board, options);
     });
     thenOrEnd(send, put, [send, madePDF = send->pdf.has_value()] { recordSent(send, madePDF); });
 }
