@@ -96,7 +96,7 @@ public:
 
     // ---- The client link (BoardSharingLinks.cpp), all quiet changes ----
     // A share state with the studio's link defaults when there is none, and
-    // a new link when it is not on.
+    // a new link, not yet published, when it is not on.
     void shareLinkOn(const QUuid& board);
     // Revokes the link here at once and queues its switch-off on the service.
     void shareLinkOff(const QUuid& board);

@@ -19,7 +19,10 @@ void BoardSharing::shareLinkOn(const QUuid& board) {
     const Date at = host_.now();
     host_.updateQuietly(board, [&](Board& changed) {
         if (!changed.share) changed.share = ShareState(defaults);
-        if (!changed.share->isOn()) changed.share->link = ShareLink(QUuid::createUuid(), ShareToken::make(), at);
+        if (changed.share->isOn()) return;
+        // A new link the service has never had: not online until a send of it has gone.
+        changed.share->link = ShareLink(QUuid::createUuid(), ShareToken::make(), at);
+        changed.share->published.reset();
     });
 }
 

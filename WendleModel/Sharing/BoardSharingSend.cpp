@@ -78,6 +78,8 @@ std::optional<WebFingerprint> takeDrawing(const SendRef& send, const QFuture<std
 }
 
 void recordSent(const SendRef& send, bool madePDF) {
+    // The link switched off (or off and on) while the page went: what went was not this link.
+    if (!send->seams.linkOn()) return endSend(send, nullptr);
     const Date at = send->host->now();
     send->record([&] {
         send->host->updateQuietly(send->board, [&](Board& changed) {
