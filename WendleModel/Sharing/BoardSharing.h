@@ -96,7 +96,7 @@ public:
 
     // ---- The client link (BoardSharingLinks.cpp), all quiet changes ----
     // A share state with the studio's link defaults when there is none, and
-    // a new link when it is not on.
+    // a new link, not yet published, when it is not on.
     void shareLinkOn(const QUuid& board);
     // Revokes the link here at once and queues its switch-off on the service.
     void shareLinkOff(const QUuid& board);
@@ -104,6 +104,11 @@ public:
     void newShareLink(const QUuid& board);
     // Stored; sent with the link once the board has been published.
     void setShareOptions(const ShareOptions& options, const QUuid& board);
+    // The published link's password was sealed under a key this computer
+    // does not hold: it reads as none here, yet the service still asks it of
+    // the client. Put without one, the link would lose it, so neither a send
+    // nor an option change puts the link until the user gives it a password.
+    static bool keepsUnreadPassword(const FeatureHost& host, const QUuid& board);
 
     // ---- Live updates (BoardSharingLive.cpp) ----
     // A quick pass 4 s after the last change of the boards pushes every

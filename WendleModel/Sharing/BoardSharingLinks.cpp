@@ -19,7 +19,10 @@ void BoardSharing::shareLinkOn(const QUuid& board) {
     const Date at = host_.now();
     host_.updateQuietly(board, [&](Board& changed) {
         if (!changed.share) changed.share = ShareState(defaults);
-        if (!changed.share->isOn()) changed.share->link = ShareLink(QUuid::createUuid(), ShareToken::make(), at);
+        if (changed.share->isOn()) return;
+        // A new link the service has never had: not online until a send of it has gone.
+        changed.share->link = ShareLink(QUuid::createUuid(), ShareToken::make(), at);
+        changed.share->published.reset();
     });
 }
 
@@ -46,6 +49,12 @@ void BoardSharing::newShareLink(const QUuid& board) {
     });
 }
 
+bool BoardSharing::keepsUnreadPassword(const FeatureHost& host, const QUuid& board) {
+    const FeatureHost::BoardHandle b = host.boardHandle(board);
+    return b && b->share && b->share->published && !b->share->options.password && host.storage() &&
+           host.storage()->linkPasswordUnknown(board);
+}
+
 void BoardSharing::setShareOptions(const ShareOptions& options, const QUuid& board) {
     host_.updateQuietly(board, [&](Board& changed) {
         if (changed.share) changed.share->options = options;
@@ -60,6 +69,11 @@ void BoardSharing::setShareOptions(const ShareOptions& options, const QUuid& boa
         // The options as they are when the call's turn comes.
         const FeatureHost::BoardHandle now = self->host_.boardHandle(board);
         if (!now || !now->share || !now->share->isOn()) return Tasks::done();
+        if (keepsUnreadPassword(self->host_, board)) {
+            qCWarning(lcModel) << "Share options: not sent - the link's password cannot be read on this computer;"
+                                  " they go once a password is typed again";
+            return Tasks::done();
+        }
         const Tasks::Task put = QtConcurrent::run(&ShareWork::servicePool(), [server, board, link = *now->share->link,
                                                                              options = now->share->options] {
             server.putLink(link, board, options);

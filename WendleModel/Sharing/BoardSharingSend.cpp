@@ -78,6 +78,8 @@ std::optional<WebFingerprint> takeDrawing(const SendRef& send, const QFuture<std
 }
 
 void recordSent(const SendRef& send, bool madePDF) {
+    // The link switched off (or off and on) while the page went: what went was not this link.
+    if (!send->seams.linkOn()) return endSend(send, nullptr);
     const Date at = send->host->now();
     send->record([&] {
         send->host->updateQuietly(send->board, [&](Board& changed) {
@@ -101,9 +103,12 @@ void putPage(const SendRef& send) {
     const ShareState state = *send->host->boardHandle(send->board)->share;
     send->page.pdf = state.options.allowDownload ? (send->pdf ? send->pdf : state.pdf) : std::nullopt;
     send->page.preview = send->preview ? send->preview : state.preview;
-    const Tasks::Task put = QtConcurrent::run(&ShareWork::servicePool(), [send, link = *state.link, options = state.options] {
+    // The page goes; the link goes with it unless that would take away its password.
+    const bool withLink = !BoardSharing::keepsUnreadPassword(*send->host, send->board);
+    const Tasks::Task put = QtConcurrent::run(&ShareWork::servicePool(), [send, link = *state.link, options = state.options,
+                                                                         withLink] {
         send->server.putBoard(send->page);
-        send->server.putLink(link, send->board, options);
+        if (withLink) send->server.putLink(link, send->board, options);
     });
     thenOrEnd(send, put, [send, madePDF = send->pdf.has_value()] { recordSent(send, madePDF); });
 }

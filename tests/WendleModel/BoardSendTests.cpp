@@ -5,6 +5,7 @@
 #include "ShareSendFixture.h"
 
 #include "WendleCore/Share/WebFingerprint.h"
+#include "WendleCore/Store/PasswordSeal.h"
 #include "WendleModel/Studio/StudioChanges.h"
 
 #include <QCoreApplication>
@@ -186,6 +187,39 @@ TEST_F(ShareSendTest, ANewLinkReplacesTheOldOneAndOptionsGoWithTheLink) {
     const auto body = nlohmann::json::parse(sent("PUT", "/api/links/").front().body);
     EXPECT_EQ(body["options"]["comments"], false);
     EXPECT_EQ(body["password"], "pw");
+}
+
+// The link's password was sealed under a key this computer does not hold (the
+// keyring did not answer one day, the store came from a backup): it reads as
+// none here, yet the service still asks it of the client. Neither a send nor a
+// change of the other options puts the link without it; a password typed
+// again goes.
+TEST_F(ShareSendTest, ALinkWhosePasswordCannotBeReadHereKeepsItOnTheService) {
+    model.reset();
+    Board one = board(1);
+    one.share = ShareState(ShareOptions(true, true, false, QStringLiteral("only-the-client-knows")));
+    one.share->link = ShareLink(id(500), ShareToken::make(), Date::fromReference(700'000'000));
+    one.share->published = Date::fromReference(700'000'100);
+    std::make_shared<Storage>(folder(), dir.path(), std::make_shared<PasswordSeal>(QByteArray(32, 'k')))
+        ->saveBoards({one, board(2)});
+    store = openStore();
+    WendleModel::Setup s = setup();
+    s.shareServer = [this] { return server(); };
+    model = std::make_unique<WendleModel>(store, std::move(s));
+    ASSERT_TRUE(store->linkPasswordUnknown(id(1)));
+    ASSERT_EQ(shown().share->options.password, std::nullopt);
+
+    ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, false)), std::nullopt);
+    EXPECT_EQ(sent("PUT", "/api/boards/").size(), 1u);
+    model->sharing().setShareOptions(ShareOptions(true, false, false, std::nullopt), id(1));
+    // The next send runs after the options' turn in the board's chain.
+    ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, false)), std::nullopt);
+    EXPECT_EQ(sent("PUT", "/api/boards/").size(), 2u);
+    EXPECT_TRUE(sent("PUT", "/api/links/").empty());
+
+    model->sharing().setShareOptions(ShareOptions(true, false, false, QStringLiteral("typed-again")), id(1));
+    ASSERT_TRUE(waitFor([&] { return sent("PUT", "/api/links/").size() == 1; }));
+    EXPECT_EQ(nlohmann::json::parse(sent("PUT", "/api/links/").front().body)["password"], "typed-again");
 }
 
 }  // namespace

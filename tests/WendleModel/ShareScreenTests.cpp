@@ -58,6 +58,39 @@ TEST_F(ShareSendTest, AFailedPutKeepsItsProblemForThePanelUntilTheNextTry) {
     EXPECT_TRUE(shown().share->published.has_value());
 }
 
+// A link switched off and on again is a new one the service has never had:
+// while no send of it has gone, the board does not read as online, so the
+// panel keeps the failure and its "Try again" instead of an address that
+// cannot open.
+TEST_F(ShareSendTest, ALinkSwitchedOnAgainIsNotOnlineUntilASendOfItHasGone) {
+    BoardSharing& sharing = model->sharing();
+    ASSERT_EQ(finish(sharing.putOnline(id(1), {})), std::nullopt);
+    sharing.shareLinkOff(id(1));
+    standIn->script("PUT", "/api/boards/" + screenIdText(id(1)), shareStandIn::replyWith(429, "{}"), 1);
+    ASSERT_TRUE(finish(sharing.putOnline(id(1), {})).has_value());
+    EXPECT_TRUE(waitFor([&] { return !sharing.isStarting(id(1)); }));
+    const QUuid link = shown().share->link->id;
+    EXPECT_NE(link, id(500));
+    EXPECT_FALSE(standIn->linkTokenHash(screenIdText(link)).has_value());
+    EXPECT_FALSE(shown().share->published.has_value());
+    EXPECT_EQ(sharing.shareProblems().count(BoardSharing::clientKey(id(1))), 1u);
+
+    EXPECT_EQ(finish(sharing.putOnline(id(1), {})), std::nullopt);
+    EXPECT_TRUE(standIn->linkTokenHash(screenIdText(link)).has_value());
+    EXPECT_TRUE(shown().share->published.has_value());
+
+    // Nor when it was switched off and on while a send of the old one went.
+    standIn->hold("PUT", "/api/links/");
+    const Tasks::Task sending = sharing.shareNow(id(1), {}, false);
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    sharing.shareLinkOff(id(1));
+    sharing.shareLinkOn(id(1));
+    standIn->release();
+    EXPECT_EQ(finish(sending), std::nullopt);
+    EXPECT_NE(shown().share->link->id, link);
+    EXPECT_FALSE(shown().share->published.has_value());
+}
+
 TEST_F(ShareSendTest, WhileSharingIsOffPuttingOnlineMakesNoLink) {
     online = false;
     const std::optional<ShareServer::Problem> problem = finish(model->sharing().putOnline(id(2), {}));
