@@ -324,14 +324,18 @@ std::optional<Storage::StoreFile> Storage::readFile(const QString& fileName) con
     return out;
 }
 
-QString Storage::moveAside(const QString& fileName, const QString& stem, int names) const {
+QString Storage::moveAside(const QString& fileName, const QString& stem, int names, bool keepPlace) const {
     const QString base = stem + QStringLiteral("-unreadable-") + seconds();
     const QByteArray from = encoded(fileName);
     int e = EEXIST;
     for (int i = 1; i <= names && e == EEXIST; ++i) {
         const QString name = base + (i == 1 ? QString() : u'-' + QString::number(i)) + QStringLiteral(".json");
         checkInside(root_ + u'/' + name);
-        e = SafeFiles::renameNoReplace(rootFd_.get(), from.constData(), rootFd_.get(), encoded(name).constData());
+        e = keepPlace && ::linkat(rootFd_.get(), from.constData(), rootFd_.get(), encoded(name).constData(), 0) != 0
+                ? errno
+                : 0;
+        if (!keepPlace || SafeFiles::noHardLinks(e))
+            e = SafeFiles::renameNoReplace(rootFd_.get(), from.constData(), rootFd_.get(), encoded(name).constData());
         if (e == 0) {
             SafeFiles::syncFolder(rootFd_.get());
             return name;
@@ -479,9 +483,6 @@ std::vector<Board> Storage::loadBoards() {
     }
     if (file->tooLarge) qCWarning(lcStore) << "the boards file is too large to be a boards file; it is not read";
 
-    // Renamed, so that the next start finds the restored boards in its place, not the damage again.
-    const QString aside = moveAside(kBoards, QStringLiteral("boards"), 1);
-    boardsUnread_ = false;  // its bytes are safe: saving writes a new file
     std::optional<StoreFile> backup;
     try {
         backup = readFile(kBackup);
@@ -489,6 +490,12 @@ std::vector<Board> Storage::loadBoards() {
         qCWarning(lcStore) << "the backup of the boards cannot be read:" << e.what();
     }
     std::optional<Decoded> restored = backup && !backup->tooLarge ? decodeBoards(backup->bytes) : std::nullopt;
+    // Set aside at once. With boards to restore, the damage keeps its place
+    // too until they are written over it: a start after a crash or a failed
+    // write restores them again, where an empty place would read as no boards
+    // at all. With none, renamed: the next start begins empty, told once.
+    const QString aside = moveAside(kBoards, QStringLiteral("boards"), 1, restored.has_value());
+    boardsUnread_ = false;  // its bytes are safe: saving writes a new file
     if (!restored) {
         loadProblem_ = LoadProblem::fileSetAside(aside, false);
         return {};
@@ -505,14 +512,6 @@ std::vector<Board> Storage::loadBoards() {
         } catch (const std::exception& e) {
             qCWarning(lcStore) << "writing the restored boards failed; the next save writes them:" << e.what();
         }
-    }
-    // Until a save writes them, the damage keeps its place too (a second name
-    // of the set-aside file): a start before that restores them again, where
-    // an empty place would read as no boards at all.
-    if (!boardsWhole_) {
-        if (::linkat(rootFd_.get(), encoded(aside).constData(), rootFd_.get(), encoded(kBoards).constData(), 0) == 0)
-            SafeFiles::syncFolder(rootFd_.get());
-        else qCWarning(lcStore) << "the damaged boards file cannot keep its place:" << strerror(errno);
     }
     loadProblem_ = LoadProblem::fileSetAside(aside, true, backup->modified);
     return std::move(restored->boards);

@@ -319,9 +319,11 @@ private:
     };
     std::optional<StoreFile> readFile(const QString& fileName) const;
     // Renames the file "<stem>-unreadable-<seconds>.json" (then "-2", "-3"...
-    // up to `names` names), never replacing one; the new name. Throws the file
-    // system's error (EEXIST when every name is taken).
-    QString moveAside(const QString& fileName, const QString& stem, int names) const;
+    // up to `names` names), never replacing one; the new name. With
+    // `keepPlace` the file keeps its own name too (a second name, where the
+    // file system has hard links). Throws the file system's error (EEXIST when
+    // every name is taken).
+    QString moveAside(const QString& fileName, const QString& stem, int names, bool keepPlace = false) const;
     // layouts.json, settings.json or switching-off.json, when there is one that
     // can be read; one too large is moved aside and listed in setAside_.
     std::optional<QByteArray> readSideFile(const QString& fileName, const QString& stem);

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <random>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -122,6 +123,40 @@ TEST(StorageOnAFullDisk, BoardsRestoredButNotWrittenAreRestoredAgainAtTheNextSta
     EXPECT_TRUE(next.loadProblem()->restored);
     EXPECT_EQ(read(root + u'/' + earlier), "[{\"id\"");
     EXPECT_EQ(read(root + "/boards.json"), good);
+}
+
+// A start that dies once it has set a damaged boards file aside and before the
+// boards restored from the backup are written (here at the first byte it
+// writes, by the file size limit): the next start restores them again, where an
+// empty place would read as no boards at all.
+TEST_F(StoreTest, AStartKilledBeforeTheRestoredBoardsAreWrittenRestoresThemAgain) {
+    const QByteArray good = QByteArray::fromStdString("[" + *JsonKit::dump(board(1).toJson()) + "]");
+    write(at("boards.json.bak"), good);
+    write(at("boards.json"), "[{\"id\"");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const struct rlimit oneByte{1, 1};
+        if (::setrlimit(RLIMIT_FSIZE, &oneByte) != 0) ::_exit(1);
+        Storage store(rootPath, parent, seal);
+        store.loadBoards();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the start was to die at its first write";
+    const QStringList aside = QDir(rootPath).entryList({"boards-unreadable-*.json"});
+    ASSERT_EQ(aside.size(), 1) << "the start was to die after setting the damage aside";
+    // Started again in a later second (the set-aside name of this one is free).
+    ASSERT_TRUE(QFile::rename(at(aside[0]), at("boards-unreadable-1.json")));
+
+    auto store = open();
+    EXPECT_EQ(store->loadBoards(), std::vector<Board>{board(1)});
+    ASSERT_TRUE(store->loadProblem());
+    EXPECT_TRUE(store->loadProblem()->restored);
+    EXPECT_EQ(read(at("boards.json")), good);
+    EXPECT_EQ(read(at(store->loadProblem()->name)), "[{\"id\"");
+    EXPECT_EQ(read(at("boards-unreadable-1.json")), "[{\"id\"");
 }
 
 TEST_F(StoreTest, AWriterKilledAnywhereLeavesTheOldBoardsOrTheNewAndNothingHiddenOnceReopened) {
