@@ -62,6 +62,9 @@ ProcessLocale::ProcessLocale(const QString& name) {
     static char arg0[] = "tests";
     static char* argv[] = {arg0, nullptr};
     app_ = std::make_unique<QCoreApplication>(argc, argv);
+    // Qt sets the C library's locale from the environment only for the first
+    // application object of a process; an earlier test may have made one.
+    std::setlocale(LC_ALL, "");
 }
 
 ProcessLocale::~ProcessLocale() {

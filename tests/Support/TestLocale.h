@@ -9,8 +9,8 @@ namespace TestLocales {
 
 // Runs the process under a C library locale the machine may not have generated:
 // the locale is compiled once with localedef into a private folder, LOCPATH and
-// LC_ALL point at it, and a QCoreApplication is made, which sets the C
-// library's locale from the environment just as the application's own does.
+// LC_ALL point at it, and a QCoreApplication is made, and the C library's
+// locale is set from the environment just as the application's own does.
 // Everything is put back when it goes.
 //
 //     TestLocales::ProcessLocale german("de_DE");
