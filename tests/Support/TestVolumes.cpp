@@ -2,12 +2,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QUuid>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace TestVolumes {
@@ -53,6 +56,35 @@ Run run(const QString& program, const QStringList& arguments) {
     p.waitForFinished(120000);
     const QString out = QString::fromLocal8Bit(p.readAll()).trimmed();
     return {p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, out};
+}
+
+// A FUSE daemon closes its device only after its mount is gone: until it has
+// ended, the loop device stays attached and its image busy.
+void waitUntilEnded(int pid) {
+    if (pid <= 0) return;
+    const int fd = int(syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0) return;  // already gone
+    pollfd ended{fd, POLLIN, 0};
+    if (poll(&ended, 1, 60000) != 1) std::fprintf(stderr, "the FUSE daemon %d did not end after its unmount\n", pid);
+    close(fd);
+}
+
+bool backs(const QString& device, const QString& image) {
+    QFile backing("/sys/block/" + QFileInfo(device).fileName() + "/loop/backing_file");
+    if (!backing.open(QIODevice::ReadOnly)) return false;
+    return QString::fromUtf8(backing.readAll()).trimmed() == image;
+}
+
+// Detaching a loop device that someone else has open at that moment only marks
+// it to be cleared at its last close, so this waits until it no longer backs
+// onto the image, and tries again while detaching fails.
+void detach(const QString& device, const QString& image) {
+    bool detached = run("losetup", {"-d", device}).ok;
+    for (int attempt = 0; attempt < 600 && backs(device, image); ++attempt) {
+        if (!detached) detached = run("losetup", {"-d", device}).ok;
+        usleep(50000);
+    }
+    if (backs(device, image)) std::fprintf(stderr, "%s still backs onto %s\n", qPrintable(device), qPrintable(image));
 }
 
 QString uniqueFolderIn(const QString& parent, const QString& stem) {
@@ -151,6 +183,7 @@ Volume::Volume(Type type, Options options) : type_(type) {
 
 bool Volume::unmount() {
     if (!mounted_) return true;
+    const int daemon = fuseDaemon();
     for (int attempt = 0; attempt < 20 && mounted_; ++attempt) {
         if (run("umount", {mountPoint_}).ok) {
             mounted_ = false;
@@ -158,6 +191,7 @@ bool Volume::unmount() {
             usleep(100000);
         }
     }
+    if (!mounted_) waitUntilEnded(daemon);
     return !mounted_;
 }
 
@@ -200,7 +234,7 @@ int Volume::fuseDaemon() const {
 
 Volume::~Volume() {
     if (mounted_ && !unmount()) run("umount", {"-l", mountPoint_});
-    if (!device_.isEmpty()) run("losetup", {"-d", device_});
+    if (!device_.isEmpty()) detach(device_, QFileInfo(image_).canonicalFilePath());
     if (!mounted_ && (madeAt_ || point_.startsWith(work_ + "/"))) QDir().rmdir(point_);
     if (!image_.isEmpty()) QFile::remove(image_);
     if (!work_.isEmpty()) {
