@@ -184,13 +184,18 @@ Volume::Volume(Type type, Options options) : type_(type) {
 bool Volume::unmount() {
     if (!mounted_) return true;
     const int daemon = fuseDaemon();
-    for (int attempt = 0; attempt < 20 && mounted_; ++attempt) {
-        if (run("umount", {mountPoint_}).ok) {
+    // Every test program watching drives sees a FAKE volume appear and may be
+    // reading it at this moment: the volume is busy until it has let go.
+    Run last;
+    for (int attempt = 0; attempt < 300 && mounted_; ++attempt) {
+        last = run("umount", {mountPoint_});
+        if (last.ok) {
             mounted_ = false;
         } else {
             usleep(100000);
         }
     }
+    if (mounted_) std::fprintf(stderr, "unmounting %s failed: %s\n", qPrintable(mountPoint_), qPrintable(last.output));
     if (!mounted_) waitUntilEnded(daemon);
     return !mounted_;
 }
