@@ -1,5 +1,6 @@
 // Two connections, and threads sharing one connection, on one catalog file.
 #include "CatalogTestSupport.h"
+#include "Support/LogCatcher.h"
 
 #include <atomic>
 #include <chrono>
@@ -166,6 +167,33 @@ TEST(CatalogDatabase, JournalSwitchWaitsForAnotherOpenerSwitchingTheSameNewFile)
     EXPECT_EQ(switches.count(), 2);  // the catalog's refused switch and its switch again
     EXPECT_EQ(other.text("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(other.text("SELECT uuid FROM drives"), "D");
+}
+
+// Another connection holding the new file's write lock past the busy time-out:
+// the switch gives up as any statement would, and the opening is refused with
+// the switch's error, logged.
+TEST(CatalogDatabase, AJournalSwitchHeldPastTheBusyTimeoutIsRefusedAndLogged) {
+    CatalogFolder folder;
+    RawDb other(folder.file());
+    ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK) << other.lastError();
+    LogCatcher log;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        Catalog catalog(folder.file());
+        ADD_FAILURE() << "the opening should time out";
+    } catch (const Catalog::CatalogError& e) {
+        EXPECT_STREQ(e.what(), "catalogue: database is locked");
+        EXPECT_EQ(e.kind(), Catalog::CatalogError::Kind::sql);
+        EXPECT_EQ(e.resultCode() & 0xff, SQLITE_BUSY);
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(4500));
+    EXPECT_LT(waited, std::chrono::seconds(30));
+    EXPECT_EQ(log.count("veskar.catalog", QtWarningMsg,
+                        "can't switch the catalog " + folder.file() + " to WAL: database is locked"),
+              1);
+    EXPECT_EQ(other.exec("COMMIT"), SQLITE_OK) << other.lastError();
+    EXPECT_EQ(other.text("PRAGMA journal_mode"), "delete");
 }
 
 // Two starts of the program opening one catalog at the same moment: each reads
