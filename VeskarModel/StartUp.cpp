@@ -153,6 +153,7 @@ void ModelCore::startUp(std::optional<QString> catalogPath) {
         catalog_ = std::move(opened.catalog);
         damagedKeptAs = opened.setAside;
     } catch (const std::exception&) {
+        ModelFailure::told(std::current_exception(), QStringLiteral("opening the catalog"));
         AppModel::showCatalogFailure(catalogAlert_);
     }
     scanner_ = std::make_unique<DriveScanner>(*catalog_);

@@ -1,12 +1,18 @@
 #include "VeskarCore/Catalog/Catalog.h"
 
 #include "VeskarCore/Catalog/AppStorage.h"
+#include "VeskarCore/Catalog/CatalogLog.h"
 #include "VeskarCore/Catalog/Private/CatalogQuery.h"
 
+#include <algorithm>
+#include <chrono>
 #include <sqlite3.h>
 #include <utility>
 
 namespace {
+
+// How long a statement waits for another connection holding the file.
+constexpr int kBusyTimeoutMs = 5000;
 
 // Each schema step's script, exactly as earlier versions of the catalog wrote it.
 const char* const kVersion1Script =
@@ -103,13 +109,14 @@ Catalog::Catalog(const std::optional<QString>& path) : watch_(std::make_unique<C
     try {
         // Another connection may hold the file for a moment, even while the
         // version is read.
-        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         {
             Hold hold(*this);
             // The version is read before the journal mode is switched: switching
             // rewrites the file's header, and a newer catalog must stay untouched.
             checkedVersion();
-            exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"));
+            switchToWal();
+            exec(QStringLiteral("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"));
         }
         migrate();
         probeTables();
@@ -135,6 +142,29 @@ int64_t Catalog::checkedVersion() {
                            CatalogError::Kind::newerVersion);
     }
     return version;
+}
+
+void Catalog::switchToWal() {
+    // The switch takes the file's write lock without waiting for it as other
+    // statements do: a second opener of a new file switching at the same moment
+    // (a second start of the program) is told at once that the file is busy.
+    // It tries again until the other is done, within the busy time-out; by then
+    // the file is most often in WAL already, and switching again changes nothing.
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    for (int pause = 1;; pause = std::min(pause * 2, 50)) {
+        try {
+            exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+            return;
+        } catch (const CatalogError& e) {
+            const int primary = e.resultCode() & 0xff;
+            if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || Clock::now() >= deadline) {
+                qCWarning(catalogLog).noquote() << "can't switch the catalog" << path_ << "to WAL:" << e.message();
+                throw;
+            }
+        }
+        sqlite3_sleep(pause);
+    }
 }
 
 void Catalog::migrate() {

@@ -321,6 +321,9 @@ public:
 private:
     // Reads the schema version and refuses a newer one before anything is written.
     int64_t checkedVersion();
+    // Switches the journal to WAL, waiting for another connection switching it
+    // at the same moment; throws what the switch failed with otherwise.
+    void switchToWal();
     // Reads the schema and the first row of every table, so that a damaged
     // file is found while opening rather than at some later read.
     void probeTables();

@@ -113,7 +113,12 @@ TEST_F(StartUp, AnUnopenableCatalogExitsWithTheTexts) {
     const QString ownTemp = space.path() + "/death-tests";
     ASSERT_TRUE(QDir().mkpath(ownTemp));
     EnvironmentValue temp("TMPDIR", ownTemp);
-    for (const QString& path : {newer, folder}) {
+    // The reason is logged before the alert's texts.
+    const std::pair<QString, std::string> cases[] = {
+        {newer, "made by a newer version of Veskar \\(schema 99, this one knows 5\\)"},
+        {folder, "can't open catalogue at "},
+    };
+    for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EXIT(
             {
@@ -123,7 +128,9 @@ TEST_F(StartUp, AnUnopenableCatalogExitsWithTheTexts) {
                 setup.events = std::make_unique<FakeVolumeEvents>();
                 AppModel m(std::move(setup));
             },
-            ::testing::ExitedWithCode(1), "couldn't open what it remembers about your drives\nNothing on your cards");
+            ::testing::ExitedWithCode(1),
+            "told the user of a failure \\(catalog\\) while opening the catalog - catalogue: " + reason +
+                "(.|\n)*couldn't open what it remembers about your drives\nNothing on your cards");
     }
     // The newer catalog is left as it was.
     sqlite3* db = nullptr;
