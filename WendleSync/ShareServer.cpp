@@ -54,6 +54,16 @@ ShareServer::ShareServer(QUrl base, bool online, Network network)
 ShareServer::ShareServer(QUrl base, bool online, Transport send)
     : base_(std::move(base)), online_(online), send_(std::move(send)), realNetwork_(false) {}
 
+ShareServer ShareServer::at(const QUrl& base) const {
+    ShareServer other = *this;
+    other.base_ = base;
+    if (realNetwork_)
+        other.mayReach_ = [base](const QUrl& url) {
+            return url == base && (WendleSync::isThisComputer(url) || WendleSync::serverAddress(url) == url);
+        };
+    return other;
+}
+
 bool ShareServer::isThisComputer() const { return WendleSync::isThisComputer(base_); }
 
 QString ShareServer::tokenHash(const QString& token) { return sha256Hex(token.toUtf8()); }

@@ -156,6 +156,12 @@ public:
     const std::optional<QUrl>& linkBase() const { return linkBase_; }
     void setLinkBase(std::optional<QUrl> linkBase) { linkBase_ = std::move(linkBase); }
 
+    // This client talking to the share server at `base` instead: a link
+    // switched off there is deleted there once the settings name another.
+    // Over the network it reaches `base` alone, and only while that is this
+    // computer or has a share server's form (WendleSync::serverAddress).
+    ShareServer at(const QUrl& base) const;
+
     bool isThisComputer() const;
     bool isTestServer() const { return false; }
 

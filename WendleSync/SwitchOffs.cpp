@@ -39,8 +39,20 @@ QString SwitchOffs::keyOf(const PendingSwitchOff& entry) {
            entry.board.toString(QUuid::WithoutBraces).toUpper();
 }
 
-void SwitchOffs::queueSwitchOff(const PendingSwitchOff& entry) {
-    std::erase_if(switchingOff_, [&](const PendingSwitchOff& e) { return e.kind == entry.kind && e.id == entry.id; });
+QString SwitchOffs::stillOpenOn(const QUrl& server) {
+    return QStringLiteral("A link you switched off still works on %1, the share server it was on, which can't be "
+                          "reached now. Veskar Wendle keeps trying.")
+        .arg(server.host().isEmpty() ? server.toString() : server.host());
+}
+
+void SwitchOffs::queueSwitchOff(PendingSwitchOff entry) {
+    if (!entry.server) {
+        const ShareServer server = seams_.shareServer();
+        if (server.online() && !server.base().isEmpty()) entry.server = server.base();
+    }
+    const auto sameLink = [&](const PendingSwitchOff& e) { return e.kind == entry.kind && e.id == entry.id; };
+    std::erase_if(switchingOff_, sameLink);
+    std::erase_if(told_, sameLink);
     switchingOff_.push_back(entry);
     saveSwitchOffs();
     emit changed();
@@ -83,8 +95,11 @@ void SwitchOffs::step(std::shared_ptr<const std::vector<PendingSwitchOff>> pass,
             if (yes) {
                 // Only this very entry: one queued again meanwhile has a new `since`.
                 std::erase(self->switchingOff_, entry);
+                std::erase(self->told_, entry);
                 self->saveSwitchOffs();
                 emit self->changed();
+            } else if (elsewhere(entry, server)) {
+                self->tellStillOpen(entry);
             }
             self->step(pass, index + 1, server, finished);
         });
@@ -102,7 +117,7 @@ void SwitchOffs::switchOffOnce(const PendingSwitchOff& entry, const ShareServer&
             return;
         }
     }
-    auto call = [entry, server]() -> bool {
+    auto call = [entry, server = elsewhere(entry, server) ? server.at(*entry.server) : server]() -> bool {
         try {
             if (entry.kind == PendingSwitchOff::Kind::clientLink) server.revoke(entry.id);
             else server.revokeShootDay(entry.board);
@@ -118,6 +133,16 @@ void SwitchOffs::switchOffOnce(const PendingSwitchOff& entry, const ShareServer&
     // with a context asserts when its context goes first).
     Tasks::whenFinished<bool>(this, QtConcurrent::run(QThreadPool::globalInstance(), std::move(call)),
                               [done](const QFuture<bool>& f) { done(f.resultCount() > 0 && f.result()); });
+}
+
+bool SwitchOffs::elsewhere(const PendingSwitchOff& entry, const ShareServer& server) {
+    return entry.server && *entry.server != server.base();
+}
+
+void SwitchOffs::tellStillOpen(const PendingSwitchOff& entry) {
+    if (std::find(told_.begin(), told_.end(), entry) != told_.end()) return;
+    told_.push_back(entry);
+    if (seams_.problem) seams_.problem(stillOpenOn(*entry.server));
 }
 
 void SwitchOffs::scheduleSwitchOffRetry() {

@@ -21,6 +21,10 @@ class Storage;
 // 30 once nothing is left), also across restarts. The planning model owns one
 // and shows "Switching off…" while it holds an entry for a board.
 //
+// Each entry keeps the share server the link was on when it was switched
+// off and is deleted there, whatever server the settings name by then; while
+// that other server does not answer the user is told, once for each entry.
+//
 // Lives on one thread (the model's); the service calls run on the global
 // thread pool and land back on it.
 class SwitchOffs : public QObject {
@@ -59,8 +63,9 @@ public:
     double switchOffWait() const { return switchOffWait_; }
     bool retryWaiting() const { return retryWaiting_; }
 
-    // Replaces any entry of the same kind and id, saves, and starts a pass at once.
-    void queueSwitchOff(const PendingSwitchOff& entry);
+    // Replaces any entry of the same kind and id, saves, and starts a pass at
+    // once. An entry without a server gets the configured one, while sharing is on.
+    void queueSwitchOff(PendingSwitchOff entry);
     // One pass over the entries, one after the other; `finished` when it ends.
     void retrySwitchOffs(std::function<void()> finished = {});
     // Arranges the next timed pass (live model only; one at a time).
@@ -69,6 +74,9 @@ public:
 
     // The chain key of an entry: "b:" or "s:" and the board's id.
     static QString keyOf(const PendingSwitchOff& entry);
+    // What the user is told while a link switched off on a share server the
+    // settings no longer name is still open there.
+    static QString stillOpenOn(const QUrl& server);
 
 signals:
     void changed();
@@ -78,8 +86,13 @@ private:
               std::function<void()> finished);
     // One attempt; `done(yes)` on this thread: yes when the entry is finished.
     void switchOffOnce(const PendingSwitchOff& entry, const ShareServer& server, std::function<void(bool yes)> done);
+    // The entry's link is on another server than the configured one.
+    static bool elsewhere(const PendingSwitchOff& entry, const ShareServer& server);
+    // An attempt on another server failed: told once for the entry.
+    void tellStillOpen(const PendingSwitchOff& entry);
 
     std::vector<PendingSwitchOff> switchingOff_;
+    std::vector<PendingSwitchOff> told_;  // entries the user has been told are still open
     Seams seams_;
     bool liveLinks_;
     bool retryWaiting_ = false;

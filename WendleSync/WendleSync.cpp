@@ -12,7 +12,10 @@ namespace wendle::WendleSync {
 std::optional<QUrl> server(const QSettings& settings) {
     const QString text = settings.value(QLatin1String(kServerKey)).toString();
     if (text.isEmpty()) return std::nullopt;
-    const QUrl url(text, QUrl::StrictMode);
+    return serverAddress(QUrl(text, QUrl::StrictMode));
+}
+
+std::optional<QUrl> serverAddress(const QUrl& url) {
     if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty() || url.port() != -1 ||
         !url.userInfo().isEmpty() || !(url.path().isEmpty() || url.path() == u"/") || url.hasQuery() ||
         url.hasFragment())

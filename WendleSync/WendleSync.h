@@ -28,6 +28,9 @@ inline constexpr const char* kCallDeadlineKey = "shareCallDeadline";
 // The live share service from the settings: https, a host, no port, no path,
 // no user or password; anything else counts as unset.
 std::optional<QUrl> server(const QSettings& settings);
+// The address as a share server's: https, a host, no port, no path, no user
+// or password, cleaned to its scheme and host; none for anything else.
+std::optional<QUrl> serverAddress(const QUrl& url);
 // A development share server on this computer: http://127.0.0.1:8787.
 QUrl localServer();
 inline constexpr bool isOnline = true;

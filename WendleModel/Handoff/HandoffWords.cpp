@@ -31,6 +31,13 @@ QString keyNotKept() {
     return QStringLiteral("Couldn't keep the key on this computer, so nothing changed. Try again.");
 }
 
+QString linkPasswordUnread(const QString& title) {
+    return QStringLiteral("The client link of \u201c%1\u201d has a password this computer can't read, so the board "
+                          "stayed here: your other computer would open the link to anyone. Type the password again "
+                          "under Require a password, then move the board.")
+        .arg(title);
+}
+
 QString gettingReady() { return QStringLiteral("Getting it ready"); }
 
 QString uploading() { return QStringLiteral("Uploading for your other computer"); }

@@ -13,6 +13,9 @@ QString message(const std::exception_ptr& error);
 QString message(const HandoffProblem& problem);
 // The key for the other computer could not be kept, or forgotten.
 QString keyNotKept();
+// A board of the project has a client link whose password this computer
+// cannot read (`title`: the board's, as the user sees it).
+QString linkPasswordUnread(const QString& title);
 // The steps of a send's progress line.
 QString gettingReady();
 QString uploading();

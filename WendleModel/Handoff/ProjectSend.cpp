@@ -5,6 +5,7 @@
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/Handoff/HandoffWords.h"
+#include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/Sharing/UploadSet.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleWords.h"
@@ -93,7 +94,27 @@ void ProjectSend::lockFetched(const RunPtr& run, const QFuture<std::optional<Han
         host_.setProblem(ShareServer::Problem(ShareServer::Problem::Kind::switchedOff).message());
         return end(run);
     }
+    if (const FeatureHost::BoardHandle b = unreadPassword(run->project)) {
+        host_.setProblem(HandoffWords::linkPasswordUnread(b->title.isEmpty() ? WendleWords::untitledBoard() : b->title));
+        return end(run);
+    }
     start(run);
+}
+
+std::vector<FeatureHost::BoardHandle> ProjectSend::projectBoards(const QUuid& project) const {
+    const FeatureHost::Boards& boards = host_.boards();
+    const auto links = UndoHistory::parentLinks(boards);
+    const std::set<QUuid> ids = UndoHistory::boardIDs(project, links.parents, links.ids);
+    std::vector<FeatureHost::BoardHandle> out;
+    for (const FeatureHost::BoardHandle& b : boards)
+        if (ids.count(b->id)) out.push_back(b);
+    return out;
+}
+
+FeatureHost::BoardHandle ProjectSend::unreadPassword(const QUuid& project) const {
+    for (const FeatureHost::BoardHandle& b : projectBoards(project))
+        if (b->share && b->share->isOn() && BoardSharing::keepsUnreadPassword(host_, b->id)) return b;
+    return nullptr;
 }
 
 void ProjectSend::start(const RunPtr& run) {
@@ -108,11 +129,7 @@ void ProjectSend::start(const RunPtr& run) {
     run->server.setPause(ShareServer::waitUnless(run->stopPauses));
 
     // The boards as they stand now, mark and all, are what travels.
-    const FeatureHost::Boards& boards = host_.boards();
-    const auto links = UndoHistory::parentLinks(boards);
-    const std::set<QUuid> ids = UndoHistory::boardIDs(run->project, links.parents, links.ids);
-    for (const FeatureHost::BoardHandle& b : boards)
-        if (ids.count(b->id)) run->boards.push_back(*b);
+    for (const FeatureHost::BoardHandle& b : projectBoards(run->project)) run->boards.push_back(*b);
 
     const QFuture<std::vector<Outgoing>> found =
         QtConcurrent::run(&PieceReader::pool(), [boards = run->boards, store = host_.storage()] {

@@ -3,6 +3,7 @@
 #include "WendleCore/Board/Board.h"
 #include "WendleCore/Handoff/HandoffFile.h"
 #include "WendleCore/Store/Storage.h"
+#include "WendleModel/FeatureHost.h"
 #include "WendleModel/Handoff/HandoffReach.h"
 #include "WendleModel/Handoff/Outgoing.h"
 #include "WendleModel/PieceReader.h"
@@ -26,7 +27,6 @@
 namespace wendle {
 
 class BoardHandoff;
-class FeatureHost;
 
 // Sending a project to the user's other computer. The project is frozen here
 // with the away mark, every media file it uses is read and sealed in pieces
@@ -51,8 +51,9 @@ public:
 
     // Moves the project holding the board. Nothing happens for an unknown
     // board, a project that is away or already moving, or while a send of it
-    // is being checked; without a key or with sharing off `problem` says so
-    // and nothing is marked. The task ends when the send has (never failed:
+    // is being checked; without a key, with sharing off, or while a client
+    // link of the project has a password this computer cannot read `problem`
+    // says so and nothing is marked. The task ends when the send has (never failed:
     // the outcome is in the boards, handoffProgress and problem).
     Tasks::Task sendToOtherMac(const QUuid& board);
 
@@ -132,6 +133,13 @@ private:
     // The checks that need the key (ProjectSend.cpp).
     void lockFetched(const RunPtr& run, const QFuture<std::optional<HandoffLock>>& fetched);
     void start(const RunPtr& run);
+    // The boards of the project, in the order of the boards here.
+    std::vector<FeatureHost::BoardHandle> projectBoards(const QUuid& project) const;
+    // A board of the project whose client link is on with a password this
+    // computer cannot read: moved, it would arrive without it (the package
+    // holds the boards as they read here) and the other computer would put
+    // the link open to anyone. The first such board; null when none.
+    FeatureHost::BoardHandle unreadPassword(const QUuid& project) const;
     void gathered(const RunPtr& run, const QFuture<std::vector<Outgoing>>& found);
     void askMissing(const RunPtr& run);
     void missingAnswered(const RunPtr& run, const QFuture<std::vector<QString>>& asked);

@@ -61,8 +61,9 @@ TEST_F(DeletingBoardTest, ABoardGoesWithItsSubBoardsAndLinks) {
     EXPECT_TRUE(model->removals().pending().count("P1.jpg"));
     std::vector<PendingSwitchOff> queued = model->sharing().switchOffs().switchingOff();
     ASSERT_EQ(queued.size(), 2u);
-    EXPECT_EQ(queued[0], PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(77), id(1), time.now));
-    EXPECT_EQ(queued[1], PendingSwitchOff(PendingSwitchOff::Kind::phoneLink, id(1), id(1), time.now));
+    const QUrl server(QStringLiteral("https://share.example"));  // each kept with the server it goes to
+    EXPECT_EQ(queued[0], PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(77), id(1), time.now, server));
+    EXPECT_EQ(queued[1], PendingSwitchOff(PendingSwitchOff::Kind::phoneLink, id(1), id(1), time.now, server));
     ASSERT_TRUE(waitFor([&] { return asked() >= 1; }));  // the client link's switch-off went out
 
     model->undo();

@@ -31,6 +31,10 @@ void ProjectSendTest::TearDown() {
 
 WendleModel& ProjectSendTest::makeSendingModel(const std::vector<Board>& boards) {
     storeBoards(boards);
+    return openSendingModel();
+}
+
+WendleModel& ProjectSendTest::openSendingModel() {
     store = openStore();
     WendleModel::Setup s = setup();
     s.shareServer = [this] { return server(); };

@@ -26,6 +26,8 @@ protected:
 
     // The boards stored, then the model made over them.
     wendle::WendleModel& makeSendingModel(const std::vector<wendle::Board>& boards);
+    // The model made over the boards the store holds.
+    wendle::WendleModel& openSendingModel();
     wendle::ShareServer server() const;
     wendle::BoardHandoff& handoff() const { return model->handoff(); }
 

@@ -2,8 +2,10 @@
 
 #include "Support/SpecialFiles.h"
 #include "WendleCore/Handoff/Handoff.h"
+#include "WendleCore/Store/PasswordSeal.h"
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Handoff/HandoffWords.h"
+#include "WendleModel/Sharing/BoardSharing.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -249,6 +251,43 @@ TEST_F(ProjectSendFlow, RefusalsMarkNothingAndSendNothing) {
     ASSERT_TRUE(ended(first));
     EXPECT_EQ(sent("POST", "/api/handoffs/missing").size(), 1u);
     EXPECT_TRUE(listing(1));
+}
+
+// A client link's password sealed under a key this computer does not hold
+// (the keyring did not answer one day, the store came from a backup) reads as
+// none here, and the package carries the boards as they read: moved, the
+// link would arrive without it and the other computer would put it open to
+// anyone. The move is refused, naming the board, until the password is typed
+// again; then it travels with the board.
+TEST_F(ProjectSendFlow, AClientLinkWhosePasswordCannotBeReadHereKeepsTheProjectHere) {
+    Board project = board(1);
+    Board shared = board(2, 1);
+    shared.title = QStringLiteral("Client page");
+    shared.share = ShareState(ShareOptions(true, true, false, QStringLiteral("only-the-client-knows")));
+    shared.share->link = ShareLink(id(500), ShareToken::make(), Date::fromReference(700'000'000));
+    shared.share->published = Date::fromReference(700'000'100);
+    std::make_shared<Storage>(folder(), dir.path(), std::make_shared<PasswordSeal>(QByteArray(32, 'k')))
+        ->saveBoards({project, shared});
+    openSendingModel();
+    ASSERT_TRUE(store->linkPasswordUnknown(id(2)));
+
+    ASSERT_TRUE(ended(send(1)));
+    EXPECT_EQ(model->problem(), HandoffWords::linkPasswordUnread(QStringLiteral("Client page")));
+    EXPECT_FALSE(model->isAway(id(1)));
+    EXPECT_TRUE(handoff().handoffProgress().empty());
+    EXPECT_TRUE(standIn->requests().empty());
+
+    model->sharing().setShareOptions(ShareOptions(true, true, false, QStringLiteral("typed-again")), id(2));
+    ASSERT_TRUE(waitLong([&] { return sent("PUT", "/api/links/").size() == 1; }));
+    model->setProblem(std::nullopt);
+    ASSERT_TRUE(ended(send(1)));
+    EXPECT_EQ(model->problem(), std::nullopt);
+    const std::optional<QJsonObject> put = listing(1);
+    ASSERT_TRUE(put);
+    const HandoffPackage sentPackage = package(*put, 1);
+    ASSERT_EQ(sentPackage.boards.size(), 2u);
+    ASSERT_TRUE(sentPackage.boards[1].share);
+    EXPECT_EQ(sentPackage.boards[1].share->options.password, QStringLiteral("typed-again"));
 }
 
 // A project without media: nothing to ask about, nothing to upload, and a

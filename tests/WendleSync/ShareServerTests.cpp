@@ -274,6 +274,25 @@ TEST(ShareGate, NothingLeavesWhenSharingIsOffOrTheAddressIsRefused) {
     EXPECT_EQ(sent, 0);
 }
 
+// A client turned to another server (a link is switched off on the server it
+// was on) reaches that address alone, and only while it has a share server's
+// form or is this computer.
+TEST(ShareGate, AClientAtAnotherServerReachesOnlyAServersAddress) {
+    StandIn service;
+    const ShareServer configured = clientOf(QUrl(QStringLiteral("https://share.example")));
+    for (const char* refused :
+         {"http://old.example", "https://old.example:8443", "https://old.example/api", "https://someone@old.example"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(problemOf([&] { configured.at(QUrl(QString::fromLatin1(refused))).revoke(QUuid::createUuid()); }),
+                  ShareServer::Problem(Kind::switchedOff));
+    }
+    const QUuid link = QUuid::createUuid();
+    service.putLinkState(upper(link), "digest");
+    configured.at(service.base()).revoke(link);
+    ASSERT_EQ(service.requests().size(), 1u);
+    EXPECT_EQ(service.requests().front().path, "/api/links/" + upper(link));
+}
+
 // With an injected transport the reach rule is not asked, and a failing
 // transport is `offline`, or `testServerOff` for this computer in any case.
 TEST(ShareTransport, ATransportFailureNamesOnlyWhereTheServerIs) {

@@ -83,6 +83,7 @@ struct Rig {
     std::vector<QString> problems;
     std::map<QUuid, PhoneLink> phones;
     bool online = true;
+    StandIn* configured = &service;  // the share server the settings name
     std::unique_ptr<SwitchOffs> offs;
 
     void start(std::vector<PendingSwitchOff> saved = {}, bool live = true) {
@@ -96,7 +97,7 @@ struct Rig {
             ShareServer::Network network;
             network.authorities = shareStandIn::authority();
             network.mayReach = [](const QUrl& url) { return WendleSync::isThisComputer(url); };
-            return ShareServer(service.base(), online, network);
+            return ShareServer(configured->base(), online, network);
         };
         seams.phoneLink = [this](const QUuid& board) -> std::optional<PhoneLink> {
             auto it = phones.find(board);
@@ -164,7 +165,9 @@ TEST(SwitchOffs, OneDeleteThenTheEntryIsRemovedAndTheFileRewritten) {
     rig.service.putLinkState(upperId(link), "digest");
     rig.start();
     rig.offs->queueSwitchOff(client(link, board));
-    EXPECT_EQ(rig.file.load(), std::vector{client(link, board)});
+    PendingSwitchOff queued = client(link, board);
+    queued.server = rig.service.base();  // kept with the server it goes to
+    EXPECT_EQ(rig.file.load(), std::vector{queued});
     EXPECT_TRUE(rig.offs->isSwitchingOff(K::clientLink, board));
     ASSERT_TRUE(waitUntil([&] { return rig.offs->switchingOff().empty(); }));
     EXPECT_EQ(rig.calls(), std::vector<std::string>{"DELETE /api/links/" + upperId(link)});
@@ -208,6 +211,44 @@ TEST(SwitchOffs, BackOffWhileTheServiceIsDownAndA404CountsAsDone) {
     rig.offs->queueSwitchOff(client(stuck, board));
     ASSERT_TRUE(waitUntil([&] { return rig.waits.size() == 8; }));
     EXPECT_EQ(rig.waits.back(), 30);
+}
+
+// The user names another share server while a switch-off waits: the link is
+// still deleted on the server it was on (the new one, never having had it,
+// would answer 404 and the old link would stay open). While that server
+// cannot be reached the user is told once and the entry stays; an entry
+// saved before servers were kept with them goes to the configured server.
+TEST(SwitchOffs, ALinkIsSwitchedOffOnTheServerItWasOn) {
+    Rig rig;
+    StandIn moved;
+    const QUuid link = QUuid::createUuid(), board = QUuid::createUuid();
+    const std::string path = "/api/links/" + upperId(link);
+    rig.service.putLinkState(upperId(link), "digest");
+    rig.service.script("DELETE", path, Scripted{503, "", {}}, 3);
+    rig.start();
+    rig.offs->queueSwitchOff(client(link, board));
+    ASSERT_TRUE(waitUntil([&] { return bool(rig.wake); }));
+    EXPECT_TRUE(rig.problems.empty());  // the configured server not answering is not told
+    ASSERT_EQ(rig.file.load().size(), 1u);
+    EXPECT_EQ(rig.file.load().front().server, rig.service.base());
+
+    rig.configured = &moved;
+    for (int i = 0; i < 2; ++i) rig.fire();
+    EXPECT_EQ(rig.offs->switchingOff().size(), 1u);
+    EXPECT_EQ(rig.problems, std::vector{SwitchOffs::stillOpenOn(rig.service.base())});
+    rig.fire();
+    EXPECT_TRUE(rig.offs->switchingOff().empty());
+    EXPECT_EQ(rig.calls(), std::vector<std::string>(4, "DELETE " + path));
+    EXPECT_FALSE(rig.service.linkTokenHash(upperId(link)));
+    EXPECT_TRUE(moved.requests().empty());
+    EXPECT_EQ(rig.problems.size(), 1u);
+
+    const QUuid older = QUuid::createUuid();
+    rig.start({client(older, board)});
+    rig.pass();
+    ASSERT_EQ(moved.requests().size(), 1u);
+    EXPECT_EQ(moved.requests().front().path, "/api/links/" + upperId(older));
+    EXPECT_EQ(rig.calls().size(), 4u);
 }
 
 // A phone link's entry is moot once a newer link that is on has been sent (the
