@@ -115,6 +115,7 @@ Check1Result::File verdict(const FileRecord& f, Findings&& found, const QString&
     const bool looksCopied = !out.likely.isEmpty() || !found.lookAlikeDrives.isEmpty();
     if (!out.matches.isEmpty()) {
         out.status = Status::green;
+        out.hash = f.hash;
         out.elsewhere = found.copyDrives;
     } else if (!found.copyDrives.isEmpty()) {
         out.status = Status::green;

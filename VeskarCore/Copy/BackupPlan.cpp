@@ -261,6 +261,7 @@ struct PathJudge {
     Planner& planner;
     DriveScanner* scanner;
     Date now;
+    const std::map<QString, QString>& expected;
     Plan& result;
     QSet<QString> seen;
     std::vector<Pending> pending;
@@ -295,6 +296,9 @@ struct PathJudge {
             result.atTop << path;
             return;
         }
+        // The bytes the path must hold, whatever its row says now (a copy
+        // replaced since, its times put back, reads as a new row or as none).
+        if (const auto bytes = expected.find(path); bytes != expected.end()) rec.hash = bytes->second;
         if (!rec.hash) {
             const bool sameSizeThere = !planner.sameSize(rec.size).empty();
             if (sameSizeThere && scanner) rec.hash = planner.fingerprint(rec, planner.workingMount);
@@ -495,7 +499,8 @@ void findMissingFolders(Plan& result, const Place& where, const FolderTemplate& 
 
 Plan plan(const QString& working, const QString& backup, const QStringList& paths, Catalog& catalog, bool keepBoth,
           const std::optional<Place>& placeArg, DriveScanner* scanner, Date now, const QStringList& projectList,
-          const std::function<void(const Progress&)>& progress, const WorkContext& work) {
+          const std::function<void(const Progress&)>& progress, const WorkContext& work,
+          const std::map<QString, QString>& expected) {
     const WorkContext::Binding bound(work);
     const std::function<void(Progress::Step, int, int)> report = [&](Progress::Step step, int done, int total) {
         if (progress) progress(Progress(step, done, total));
@@ -536,7 +541,7 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
     // 5. Judge each path.
     const int total = static_cast<int>(paths.size());
     report(Progress::Step::checking, 0, total);
-    PathJudge judging{catalog, working, planner, scanner, now, result, {}, {}};
+    PathJudge judging{catalog, working, planner, scanner, now, expected, result, {}, {}};
     const QSet<QString> given(paths.begin(), paths.end());
     work.setTotal(total);
     for (int i = 0; i < total; ++i) {

@@ -73,9 +73,13 @@ QString datedName(const QString& name, Date now);
 // drive. Never fails: trouble becomes a problem sentence or a list entry.
 // `work`: progress counts the paths judged, naming each; a stop request ends
 // the judging at the next path and throws WorkContext::Stopped (fingerprints
-// stored so far stay).
+// stored so far stay). `expected`: paths whose bytes must be those of a known
+// fingerprint (a card's files): a path there is judged by that fingerprint
+// rather than its catalogued one, and its copy carries it, so that the copy
+// fails the file when it reads otherwise.
 Plan plan(const QString& working, const QString& backup, const QStringList& paths, Catalog& catalog, bool keepBoth,
           const std::optional<Place>& place, DriveScanner* scanner, Date now, const QStringList& projects,
-          const std::function<void(const Progress&)>& progress = {}, const WorkContext& work = {});
+          const std::function<void(const Progress&)>& progress = {}, const WorkContext& work = {},
+          const std::map<QString, QString>& expected = {});
 
 }  // namespace BackupTo

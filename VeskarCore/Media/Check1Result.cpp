@@ -172,7 +172,7 @@ constexpr auto fileFields = JsonRecord::fields(
     field("camera", &File::camera), field("day", &File::day), field("kind", &File::kind),
     field("status", &File::status), field("note", &File::note), field("matches", &File::matches),
     field("likely", &File::likely), field("elsewhere", &File::elsewhere), field("checking", &File::checking),
-    field("waitsForDrive", &File::waitsForDrive), field("noteKind", &File::noteKind));
+    field("waitsForDrive", &File::waitsForDrive), field("noteKind", &File::noteKind), field("hash", &File::hash));
 
 constexpr auto groupFields = JsonRecord::fields(
     field("camera", &Group::camera), field("day", &Group::day), field("kind", &Group::kind),

@@ -78,6 +78,9 @@ struct Check1Result {
         QStringList elsewhere;  // names of other targets holding a copy
         bool checking = false;
         bool waitsForDrive = false;
+        // The fingerprint the file and its `matches` share; absent without
+        // matches, and in older stored results.
+        std::optional<QString> hash;
 
         // What the note says: its kind, or for a result stored before notes had
         // kinds, the kind its sentence has; nothing without a note.

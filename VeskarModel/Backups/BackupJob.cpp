@@ -11,7 +11,8 @@ constexpr auto jobFields = JsonRecord::fields(
     JsonRecord::field("backup", &BackupJob::backup), JsonRecord::field("folders", &BackupJob::folders),
     JsonRecord::field("paths", &BackupJob::paths), JsonRecord::field("label", &BackupJob::label),
     JsonRecord::field("card", &BackupJob::card), JsonRecord::field("keepBoth", &BackupJob::keepBoth),
-    JsonRecord::field("aboveOK", &BackupJob::aboveOK), JsonRecord::field("wholeCard", &BackupJob::wholeCard));
+    JsonRecord::field("aboveOK", &BackupJob::aboveOK), JsonRecord::field("wholeCard", &BackupJob::wholeCard),
+    JsonRecord::field("fingerprints", &BackupJob::fingerprints));
 
 }  // namespace
 

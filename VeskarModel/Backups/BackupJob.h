@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QUuid>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,12 @@ struct BackupJob {
     // from an earlier copy). Absent in jobs saved before it was kept: not
     // known, taken as false.
     std::optional<bool> wholeCard;
+    // For a card's job: each path's fingerprint as read from the card (by its
+    // copy, or by the check that found the path's copy there). The backup
+    // copies a path only when it still reads so, and judges its copies on the
+    // backup drive by it. Absent in jobs saved before it was kept: the card is
+    // then not counted as backed up.
+    std::optional<std::map<QString, QString>> fingerprints;
 
     Json toJson() const;
     static BackupJob fromJson(const Json& j);

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QThread>
 #include <QtConcurrent>
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -63,6 +65,23 @@ bool leavesSomeOut(const BackupTo::Plan& plan) {
            !plan.unknown.isEmpty() || !plan.copy.clashes.empty();
 }
 
+// A card's job knows the card's fingerprint of each of its files, and every
+// copy it made now was read back with that fingerprint (the plan judged the
+// copies already on the backup drive by it): the backup drive holds the
+// card's own bytes.
+bool holdsCardBytes(const BackupJob& job, const std::optional<VerifiedCopy::Report>& report) {
+    if (!job.fingerprints) return false;
+    const std::map<QString, QString>& expected = *job.fingerprints;
+    if (!std::all_of(job.paths.begin(), job.paths.end(), [&](const QString& p) { return expected.contains(p); }))
+        return false;
+    if (!report) return true;
+    const std::vector<VerifiedCopy::Outcome> copied = report->copied();
+    return std::all_of(copied.begin(), copied.end(), [&](const VerifiedCopy::Outcome& o) {
+        const auto bytes = expected.find(o.item.source);
+        return bytes != expected.end() && o.item.hash == bytes->second;
+    });
+}
+
 // How often a card's backup looks again at files that changed moments ago
 // before it goes on without them: a minute of settling.
 constexpr int settleLooks = 20;
@@ -87,7 +106,8 @@ PlanRun planBackup(const BackupJob& job, const QStringList& projects, Catalog& c
         for (const QString& path : job.paths) files << path;
         DriveScanner scanner(catalog);
         run.plan = BackupTo::plan(job.working, job.backup, files, catalog, job.keepBoth, std::nullopt, &scanner,
-                                  Date::now(), projects, {}, work);
+                                  Date::now(), projects, {}, work,
+                                  job.fingerprints.value_or(std::map<QString, QString>{}));
     } catch (const WorkContext::Stopped&) {
         run.outcome = BackupRunner::Outcome::stays;
     } catch (const std::exception&) {
@@ -276,6 +296,12 @@ void BackupRunner::finishJob(const Job& job, const BackupTo::Plan& plan,
         qCWarning(modelLog) << "the backup of" << job.label << "to" << plan.copy.target.name
                             << "does not cover every file of the card: not all of them are known to be on"
                             << plan.copy.sourceName() << "(copied now, or checked there before)"
+                            << "; the card is not counted as backed up";
+        return;
+    }
+    if (!holdsCardBytes(job, report)) {
+        qCWarning(modelLog) << "the backup of" << job.label << "to" << plan.copy.target.name
+                            << "is not known to hold the card's own bytes of every file"
                             << "; the card is not counted as backed up";
         return;
     }

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
+#include <map>
 
 // The queue, its saved form, the window flag and the questions views ask.
 
@@ -76,28 +77,32 @@ namespace {
 // What a card's follow-on backup is to cover on the working drive.
 struct CardCopies {
     std::vector<QString> paths;
+    std::map<QString, QString> fingerprints;  // each path's, as read from the card
     bool whole = true;  // every file of the card has a known copy among them
 };
 
 // The copies of the card's files on the working drive: those this copy made,
 // and those its check found there already (from an earlier copy of the card),
-// each card file's first match. A file with a copy on neither drive, or whose
-// copy there the check took from memory, keeps the card from counting whole.
+// each card file's first match, with the card file's fingerprint. A file with
+// a copy on neither drive, whose copy there the check took from memory, or
+// whose fingerprint is not known, keeps the card from counting whole.
 CardCopies cardCopies(const Check1Result& check, const VerifiedCopy::Report& report) {
     CardCopies out;
     const std::vector<VerifiedCopy::Outcome> copied = report.copied();
-    QSet<QString> copiedNow, listed;
-    const auto list = [&](const QString& path) {
-        if (!listed.contains(path)) out.paths.push_back(path);
-        listed.insert(path);
+    QSet<QString> copiedNow;
+    const auto list = [&](const QString& path, const std::optional<QString>& hash) {
+        const auto [known, added] = out.fingerprints.try_emplace(path, hash.value_or(QString()));
+        if (added) out.paths.push_back(path);
+        // Two card files of other bytes cannot share one copy.
+        if (!hash || hash->isEmpty() || known->second != *hash) out.whole = false;
     };
     for (const VerifiedCopy::Outcome& outcome : copied) {
-        list(outcome.item.destination());
+        list(outcome.item.destination(), outcome.item.hash);
         copiedNow.insert(outcome.item.source);
     }
     // A file that failed, was passed over or never started has a copy on
     // neither drive.
-    out.whole = !report.stopped && copied.size() == report.outcomes.size();
+    if (report.stopped || copied.size() != report.outcomes.size()) out.whole = false;
     const bool judged = check.checked() && check.targetPluggedIn;
     for (const Check1Result::File& file : check.files) {
         if (copiedNow.contains(file.path)) continue;
@@ -105,9 +110,11 @@ CardCopies cardCopies(const Check1Result& check, const VerifiedCopy::Report& rep
             out.whole = false;
             continue;
         }
-        list(file.matches.front());
+        list(file.matches.front(), file.hash);
         if (!judged) out.whole = false;
     }
+    // Without its fingerprint a path is copied as it reads now.
+    std::erase_if(out.fingerprints, [](const auto& entry) { return entry.second.isEmpty(); });
     return out;
 }
 
@@ -122,7 +129,7 @@ void BackupRunner::cardCopied(const QString& card, const Check1Result& check, co
         if (!model_ || model_->asleep()) return;
         queue(Job{.id = QUuid::createUuid(), .working = plan.target.uuid, .backup = backup.uuid, .folders = {},
                   .paths = copies.paths, .label = plan.sourceName(), .card = card, .keepBoth = false, .aboveOK = false,
-                  .wholeCard = copies.whole});
+                  .wholeCard = copies.whole, .fingerprints = copies.fingerprints});
     }
 }
 

@@ -1,8 +1,10 @@
 #include "CardFixture.h"
+#include "Support/ChangeInPlace.h"
 
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarModel/Backups/BackupRunner.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 
@@ -127,4 +129,56 @@ TEST_F(BackupAfterCard, ACardCopiedInTwoGoesIsBackedUpWhole) {
     EXPECT_FALSE(r.result());
     EXPECT_EQ(notes, QStringList{told});
     expectEveryClipBackedUp();
+}
+
+// A card copied while its follow-on backup waits its turn behind another
+// backup to the same drive, held by a pause. Meanwhile one clip's copy on the
+// working drive is written over with other bytes of the same size, its times
+// put back, and the drive's catalog forgets its fingerprint, as its next read
+// does. The card's backup copies nothing of that clip, says why, and the card
+// does not read backed up.
+TEST_F(BackupAfterCard, ACardWhoseCopyWasWrittenOverBeforeItsBackupRanDoesNotReadBackedUp) {
+    const QString sound = s.dest.section(u'/', 0, -2) + "/Sound/ROOM.WAV";
+    {
+        write(work->mountPoint() + u'/' + sound, bytes(200000, 9));
+        QFile f(work->mountPoint() + u'/' + sound);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, work->mountPoint(), DriveRole::working);
+    }
+    ASSERT_TRUE(startPlanned(true));
+    AppModel& m = model();
+    BackupRunner& r = m.backupRunner();
+    r.togglePause();
+    r.start(BackupJob{.id = QUuid::createUuid(), .working = s.work, .backup = vaultId, .paths = {sound}, .label = "ROOM"},
+            false);
+    ASSERT_TRUE(runUntil([&] {
+        const auto p = r.progress().find(vaultId);
+        return p != r.progress().end() && p->second.waiting == BackupRunner::pausedText;
+    }, 30000)) << "the backup ahead is held before its first file";
+
+    m.card(s.card)->copy(false);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().size() == 2; }, 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    QString over;
+    for (const QString& path : filesUnder(work->mountPoint() + u'/' + s.dest))
+        if (path.endsWith("CLIP2.MOV")) over = s.dest + u'/' + path;
+    ASSERT_FALSE(over.isEmpty());
+    ASSERT_TRUE(changeInPlace(work->mountPoint() + u'/' + over));
+    m.catalog().clearHash(s.work, over);
+
+    r.togglePause();
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 60000));
+    EXPECT_FALSE(r.cardDone().contains(s.card));
+    EXPECT_FALSE(r.cardState(s.card));
+    EXPECT_FALSE(notes.contains(told)) << notes.join("\n").toStdString();
+    ASSERT_TRUE(r.result());
+    EXPECT_TRUE(r.result()->contains(QStringLiteral("Not backed up (1): CLIP2.MOV \u2014 ") + over +
+                                     " read differently from when it was checked."))
+        << r.result()->join(" | ").toStdString();
+    QStringList there;
+    for (const QString& path : filesUnder(vault->mountPoint() + "/Backups")) there << path.section(u'/', -1);
+    there.sort();
+    EXPECT_EQ(there, (QStringList{"CLIP1.MOV", "CLIP3.MOV", "ROOM.WAV"}));
 }

@@ -3,10 +3,12 @@
 
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarCore/Copy/Private/Seam.h"
+#include "VeskarCore/Files/Fingerprint.h"
 #include "VeskarModel/Backups/BackupGate.h"
 #include "VeskarModel/Backups/BackupRunner.h"
 #include "VeskarModel/ChecksOff.h"
 #include "VeskarModel/Messages.h"
+#include "Support/ChangeInPlace.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -67,7 +69,8 @@ protected:
         if (!work->volume->ok()) GTEST_SKIP() << work->volume->skipReason().toStdString();
         if (!vault->volume->ok()) GTEST_SKIP() << vault->volume->skipReason().toStdString();
         for (int i = 1; i <= 4; ++i) {
-            writeFile(work->mountPoint() + QStringLiteral("/%1/Footage/A00%2.MOV").arg(runnerWedding).arg(i), 300000 + i, 'a' + i);
+            writeFile(work->mountPoint() + "/" + clip(i), 300000 + i, 'a' + i);
+            clipPrints[i] = Fingerprint::ofFile(work->mountPoint() + "/" + clip(i), 300000 + i);
         }
         writeFile(work->mountPoint() + "/" + runnerLaunch + "/B001.MOV", 200000, 'z');
         ASSERT_TRUE(QDir().mkpath(vault->mountPoint() + "/Backups"));
@@ -82,6 +85,9 @@ protected:
         BackupTo::setPlace(id, BackupTo::Place::inside("Backups"), c);
         return id;
     }
+
+    // The wedding's clip A00<i>.MOV on the working drive.
+    static QString clip(int i) { return QStringLiteral("%1/Footage/A00%2.MOV").arg(runnerWedding).arg(i); }
 
     BackupJob weddingJob(const QString& backup) const {
         return BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = backup, .folders = {runnerWedding},
@@ -182,7 +188,8 @@ protected:
             Check1Result::File file{.path = QStringLiteral("DCIM/A00%1.MOV").arg(i), .size = 300000 + i};
             if (earlier.contains(i)) {
                 file.status = Status::green;
-                file.matches = {QStringLiteral("%1/Footage/A00%2.MOV").arg(runnerWedding).arg(i)};
+                file.matches = {clip(i)};
+                file.hash = clipPrints.at(i);
             }
             check.files.push_back(file);
         }
@@ -190,7 +197,8 @@ protected:
     }
 
     // The card's copy into the wedding's footage folder ended, with a result
-    // for each of the clips it was to copy (by number); its card is ticked.
+    // for each of the clips it was to copy (by number), each copied one with
+    // the fingerprint read from the card; its card is ticked.
     void cardCopyEnds(BackupRunner& r, const QString& card, const Check1Result& check,
                       const std::map<int, VerifiedCopy::Result>& results) {
         VerifiedCopy::Plan plan;
@@ -199,7 +207,8 @@ protected:
         VerifiedCopy::Report report;
         for (const auto& [i, result] : results) {
             const QString name = QStringLiteral("A00%1.MOV").arg(i);
-            const VerifiedCopy::Item item{.source = "DCIM/" + name, .name = name, .folder = runnerWedding + "/Footage"};
+            VerifiedCopy::Item item{.source = "DCIM/" + name, .name = name, .folder = runnerWedding + "/Footage"};
+            if (result.kind == VerifiedCopy::Result::Case::copied) item.hash = clipPrints.at(i);
             report.outcomes.push_back({.item = item, .result = result});
         }
         r.setCardTick(card, true);
@@ -208,6 +217,8 @@ protected:
 
     std::unique_ptr<MountedVolume> work, vault, vault2;
     QString workId, vaultId;
+    // The fingerprints of the wedding's clips as written, by number: the card's own bytes.
+    std::map<int, QString> clipPrints;
 };
 
 }  // namespace
@@ -216,16 +227,20 @@ protected:
 TEST(BackupQueueText, ReadsWholeQueuesAndNothingElse) {
     const BackupJob withCard{.id = QUuid("{0a1b2c3d-0000-4000-8000-00000000abcd}"), .working = "W", .backup = "B",
                              .folders = {"2025/A"}, .paths = {"2025/B/x.mov"}, .label = "CARD 1", .card = "C1",
-                             .keepBoth = true, .aboveOK = false, .wholeCard = false};
+                             .keepBoth = true, .aboveOK = false, .wholeCard = false,
+                             .fingerprints = std::map<QString, QString>{{"2025/B/x.mov", "00ff"}}};
     BackupJob plain = withCard;
     plain.card.reset();
     plain.wholeCard.reset();
+    plain.fingerprints.reset();
 
     const std::optional<QString> text = BackupJob::saveText({withCard, plain});
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->contains("\"id\":\"0A1B2C3D-0000-4000-8000-00000000ABCD\"")) << text->toStdString();
     EXPECT_EQ(text->count("\"card\""), 1) << "the key is left out when there is no card";
     EXPECT_EQ(text->count("\"wholeCard\":false"), 1) << text->toStdString();
+    EXPECT_EQ(text->count("\"fingerprints\":{\"2025/B/x.mov\":\"00ff\"}"), 1) << text->toStdString();
+    EXPECT_EQ(text->count("\"fingerprints\""), 1) << "the key is left out when none are known";
     EXPECT_EQ(BackupJob::fromSaved(text), (std::vector<BackupJob>{withCard, plain}));
     EXPECT_FALSE(BackupJob::saveText({})) << "an empty queue removes the setting";
 
@@ -433,10 +448,14 @@ TEST_F(BackupRunning, ABackupDriveWithoutRoomSaysWhyItDidNotStart) {
 // bytes keeps the card from reading as backed up.
 TEST_F(BackupRunning, ACardReadsBackedUpOnlyWithEveryFileOnTheBackupDrive) {
     std::vector<QString> paths;
-    for (int i = 1; i <= 4; ++i) paths.push_back(QStringLiteral("%1/Footage/A00%2.MOV").arg(runnerWedding).arg(i));
+    std::map<QString, QString> prints;
+    for (int i = 1; i <= 4; ++i) {
+        paths.push_back(clip(i));
+        prints[clip(i)] = clipPrints.at(i);
+    }
     const auto cardJob = [&] {
         return BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = vaultId, .paths = paths,
-                         .label = "FAKE-CARD", .card = "CARD-1", .wholeCard = true};
+                         .label = "FAKE-CARD", .card = "CARD-1", .wholeCard = true, .fingerprints = prints};
     };
     {
         // The last file copied from the card just now, as a card copy leaves it.
@@ -504,8 +523,11 @@ TEST_F(BackupRunning, CopiesMaybeCheckedFromMemoryAreTold) {
 // as backed up for the files that were.
 TEST_F(BackupRunning, ACardFileTheCatalogDoesNotKnowKeepsTheCardFromReadingBackedUp) {
     std::vector<QString> paths;
-    for (int i = 1; i <= 5; ++i) paths.push_back(QStringLiteral("%1/Footage/A00%2.MOV").arg(runnerWedding).arg(i));
+    for (int i = 1; i <= 5; ++i) paths.push_back(clip(i));
     writeFile(work->mountPoint() + "/" + paths.back(), 300005, 'f');
+    std::map<QString, QString> prints;
+    for (int i = 1; i <= 4; ++i) prints[clip(i)] = clipPrints.at(i);
+    prints[paths.back()] = Fingerprint::ofFile(work->mountPoint() + "/" + paths.back(), 300005);
     AppModel& m = start();
     QStringList notes;
     m.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
@@ -515,7 +537,7 @@ TEST_F(BackupRunning, ACardFileTheCatalogDoesNotKnowKeepsTheCardFromReadingBacke
     ASSERT_FALSE(m.catalog().file(workId, paths.back()));
     BackupRunner& r = m.backupRunner();
     r.start(BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = vaultId, .paths = paths,
-                      .label = "FAKE-CARD", .card = "CARD-1", .wholeCard = true},
+                      .label = "FAKE-CARD", .card = "CARD-1", .wholeCard = true, .fingerprints = prints},
             false);
     ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
     expectWeddingBackedUp(vault->mountPoint());
@@ -527,8 +549,9 @@ TEST_F(BackupRunning, ACardFileTheCatalogDoesNotKnowKeepsTheCardFromReadingBacke
 // A card's copy that failed for one file still queues the backup of the files
 // it copied, and that backup ends complete; but the card is neither counted
 // nor said to be backed up: the failed file has a checked copy on neither
-// drive. A job saved before the copy's wholeness was kept is not taken as
-// whole. The card copied whole reads backed up, as always.
+// drive. A job saved before the copy's wholeness was kept, or before the
+// card's fingerprints were, is not taken as whole. The card copied whole
+// reads backed up, as always.
 TEST_F(BackupRunning, ACardWhoseCopyFailedForAFileDoesNotReadBackedUp) {
     AppModel& m = start();
     QStringList notes;
@@ -557,12 +580,18 @@ TEST_F(BackupRunning, ACardWhoseCopyFailedForAFileDoesNotReadBackedUp) {
     EXPECT_FALSE(r.cardDone().contains("CARD-1"));
     EXPECT_FALSE(r.cardState("CARD-1"));
 
-    // A card job from a queue saved before: nothing known of its copy.
+    // Card jobs from queues saved before: nothing known of the copy, or
+    // nothing of the card's bytes.
     r.start(BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = vaultId,
                       .paths = {runnerWedding + "/Footage/A004.MOV"}, .label = "CARD-0", .card = "CARD-0"},
             false);
     ASSERT_TRUE(backedUp());
     EXPECT_FALSE(r.cardDone().contains("CARD-0"));
+    r.start(BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = vaultId, .paths = {clip(4)},
+                      .label = "CARD-00", .card = "CARD-00", .wholeCard = true},
+            false);
+    ASSERT_TRUE(backedUp());
+    EXPECT_FALSE(r.cardDone().contains("CARD-00"));
     EXPECT_TRUE(notes.isEmpty()) << notes.join("\n").toStdString();
 
     cardCopy("CARD-2", false);
@@ -680,6 +709,105 @@ TEST_F(BackupRunning, ACardCopiedInTwoGoesWithAClipNotOnTheBackupDriveDoesNotRea
         release();
         ASSERT_TRUE(QDir(vault->mountPoint() + "/Backups/Acme").removeRecursively());
         if (!QFileInfo::exists(work->mountPoint() + "/" + first)) writeFile(work->mountPoint() + "/" + first, 300001, 'b');
+        Catalog catalog(space.catalogPath());
+        catalogueVolume(catalog, work->mountPoint(), DriveRole::working);
+        catalogueVolume(catalog, vault->mountPoint(), DriveRole::backup);
+    }
+}
+
+// A card's copy on the working drive written over with other bytes of the
+// same size, its times put back, before the card's backup runs (by a user's
+// tool, a sync program, a restore): the backup copies nothing of it and says
+// why, and the card does not read backed up, whether the drive's catalog still
+// has the row the card's copy left (until the model reads the drive as it
+// starts), has read the file again (a row without a fingerprint) or has
+// fingerprinted the new bytes, for a clip copied now as for one an earlier
+// copy left. New bytes a backup of the working drive put on the backup drive
+// since are no copy of the card's clip either. The untouched card reads
+// backed up.
+TEST_F(BackupRunning, ACardWhoseCopyWasWrittenOverOnTheWorkingDriveDoesNotReadBackedUp) {
+    enum class Row { asCopied, readAgain, fingerprinted, backedUpSince };
+    const struct {
+        const char* what;
+        int over;  // the clip written over; 0 for none
+        Row row;
+    } cases[] = {
+        {"untouched", 0, Row::asCopied},
+        {"a clip copied now, its row as the copy left it", 3, Row::asCopied},
+        {"a clip copied now, the drive read again", 3, Row::readAgain},
+        {"a clip copied now, its new bytes fingerprinted", 4, Row::fingerprinted},
+        {"a clip an earlier copy left, the drive read again", 1, Row::readAgain},
+        {"a clip copied now, its new bytes on the backup drive already", 4, Row::backedUpSince},
+    };
+    const QString footage = weddingThere + "/Footage";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("A00%1.MOV").arg(c.over);
+        const QString over = work->mountPoint() + "/" + clip(c.over);
+        {
+            Catalog catalog(space.catalogPath());
+            // As the card's copies catalogued them.
+            for (int i = 1; i <= 4; ++i) catalog.setHash(workId, clip(i), clipPrints.at(i), Date::now());
+            if (c.over) {
+                ASSERT_TRUE(changeInPlace(over));
+                if (c.row != Row::asCopied) catalogueVolume(catalog, work->mountPoint(), DriveRole::working);
+                const QString newPrint = Fingerprint::ofFile(over, std::nullopt);
+                if (c.row >= Row::fingerprinted) catalog.setHash(workId, clip(c.over), newPrint, Date::now());
+                if (c.row == Row::backedUpSince) {
+                    ASSERT_TRUE(QDir().mkpath(vault->mountPoint() + "/" + footage));
+                    ASSERT_TRUE(QFile::copy(over, vault->mountPoint() + "/" + footage + "/" + name));
+                    catalogueVolume(catalog, vault->mountPoint(), DriveRole::backup);
+                    catalog.setHash(vaultId, footage + "/" + name, newPrint, Date::now());
+                }
+                const std::optional<FileRecord> row = catalog.file(workId, clip(c.over));
+                ASSERT_TRUE(row);
+                EXPECT_EQ(row->hash == clipPrints.at(c.over), c.row == Row::asCopied);
+            }
+        }
+        AppModel& m = start();
+        QStringList notes;
+        m.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
+        ASSERT_TRUE(finished(m.idle()));
+        BackupRunner& r = m.backupRunner();
+        cardCopyEnds(r, "CARD-1", cardCheck("CARD-1", {1, 2}),
+                     {{3, VerifiedCopy::Result::copied()}, {4, VerifiedCopy::Result::copied()}});
+        ASSERT_EQ(r.jobs().size(), 1u);
+        EXPECT_EQ(r.jobs()[0].wholeCard, std::optional<bool>(true));
+        ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+
+        if (!c.over) {
+            EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+            expectWeddingBackedUp(vault->mountPoint());
+            EXPECT_EQ(r.cardDone().at("CARD-1"), std::vector<QString>{"FAKE-VAULT"});
+            EXPECT_EQ(notes, QStringList{"CARD-1 is backed up"});
+        } else if (c.row == Row::backedUpSince) {
+            EXPECT_FALSE(r.cardDone().contains("CARD-1"));
+            EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
+            EXPECT_EQ(runnerFilesUnder(vault->mountPoint() + "/" + footage),
+                      (QStringList{"A001.MOV", "A002.MOV", "A003.MOV", "A004.MOV"}));
+            EXPECT_EQ(digest(vault->mountPoint() + "/" + footage + "/" + name), digest(over))
+                << "the other bytes there were left as they were";
+        } else {
+            EXPECT_FALSE(r.cardDone().contains("CARD-1"));
+            EXPECT_FALSE(r.cardState("CARD-1"));
+            EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
+            const QStringList told = r.result().value_or(QStringList());
+            EXPECT_TRUE(told.contains("Not backed up (1): " + name + QStringLiteral(" \u2014 ") + clip(c.over) +
+                                      " read differently from when it was checked."))
+                << told.join(" | ").toStdString();
+            QStringList rest{"A001.MOV", "A002.MOV", "A003.MOV", "A004.MOV"};
+            rest.removeAll(name);
+            EXPECT_EQ(runnerFilesUnder(vault->mountPoint() + "/" + footage), rest)
+                << "nothing of the other bytes is on the backup drive";
+            for (const QString& there : rest) {
+                EXPECT_EQ(digest(vault->mountPoint() + "/" + footage + "/" + there),
+                          digest(work->mountPoint() + "/" + runnerWedding + "/Footage/" + there));
+            }
+        }
+
+        release();
+        ASSERT_TRUE(QDir(vault->mountPoint() + "/Backups/Acme").removeRecursively());
+        if (c.over) writeFile(over, 300000 + c.over, static_cast<char>('a' + c.over));  // the card's bytes again
         Catalog catalog(space.catalogPath());
         catalogueVolume(catalog, work->mountPoint(), DriveRole::working);
         catalogueVolume(catalog, vault->mountPoint(), DriveRole::backup);
