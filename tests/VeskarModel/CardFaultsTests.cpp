@@ -316,6 +316,50 @@ TEST_F(CardFaults, ADriveThatFillsUpMidCopyStopsItAndKeepsWhatWasVerified) {
     EXPECT_NE(m().summary().status(*m().drive(s.card)), Status::green);
 }
 
+// A card file whose name the exFAT working drive cannot hold (a colon, as a
+// card formatted elsewhere may have): that file alone is not copied, with the
+// reason; the clips beside it are copied, verified and catalogued, the copy is
+// not called stopped, and the card is not called safe while that file has no copy.
+TEST_F(CardFaults, AFileNameTheDriveRefusesLeavesTheCardUnsafeAndTheRestCopied) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy, TestVolumes::Volume::Type::exfat);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    write(card.mountPoint() + "/DCIM/100TEST/CLIP:4.MOV", bytes(clipSize, 4));
+    const Setup s = ready(card, work);
+    ASSERT_EQ(m().cards().values(&CardSession::copyPlan).at(s.card).items.size(), 4u);
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(copyEnds());
+
+    ASSERT_TRUE(m().copyOutcomes().result()) << "a file was not copied: the outcome is shown";
+    const VerifiedCopy::Report& report = m().copyOutcomes().result()->report;
+    EXPECT_FALSE(report.stopped) << report.stopped.value_or("").toStdString();
+    EXPECT_TRUE(report.leftovers.isEmpty());
+    QStringList copied, failed;
+    for (const VerifiedCopy::Outcome& o : report.outcomes) {
+        if (o.result.kind == VerifiedCopy::Result::Case::copied) copied << o.item.name;
+        if (o.result.kind != VerifiedCopy::Result::Case::failed) continue;
+        failed << o.item.name;
+        EXPECT_EQ(o.result.text, QString("has a name FAKE-WORK can't hold: it doesn't allow \u201c:\u201d in names."));
+        EXPECT_EQ(o.result.error->kind, VerifiedCopy::CopyError::Kind::nameRefused);
+    }
+    copied.sort();
+    EXPECT_EQ(copied, (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
+    EXPECT_EQ(failed, QStringList{"CLIP:4.MOV"});
+
+    const QString folder = work.mountPoint() + u'/' + s.dest;
+    EXPECT_EQ(onlyWholeClips(folder), copied) << "nothing else under the folder, hidden files included";
+    for (const QString& name : copied) {
+        const std::optional<FileRecord> row = m().catalog().file(s.work, s.dest + u'/' + name);
+        ASSERT_TRUE(row) << name.toStdString();
+        EXPECT_TRUE(row->hash && !row->hash->isEmpty()) << name.toStdString();
+    }
+    const Check1Result& result = m().cards().values(&CardSession::check1).at(s.card);
+    EXPECT_NE(Summary::cardHeadline(askCard(m().card(s.card), &CardSession::verdict).value(), result), QString("Safe to format"));
+    EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+    EXPECT_EQ(result.redCount(), 1) << "only the file not copied is red";
+}
+
 // Two cards onto two working drives at once: both copies write at the same
 // time, and both cards end "Safe to format" with their own clips on their drive.
 TEST_F(CardFaults, TwoCardsCopyToTwoDrivesSideBySide) {
