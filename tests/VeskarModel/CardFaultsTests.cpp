@@ -95,6 +95,23 @@ protected:
                finished(model().idle(), 60000);
     }
 
+    // Each name under the project folder is catalogued with its fingerprint.
+    void expectCatalogued(const Setup& s, const QStringList& names) {
+        for (const QString& name : names) {
+            const std::optional<FileRecord> row = m().catalog().file(s.work, s.dest + u'/' + name);
+            ASSERT_TRUE(row) << name.toStdString();
+            EXPECT_TRUE(row->hash && !row->hash->isEmpty()) << name.toStdString();
+        }
+    }
+
+    // The card is not called safe, with this many files red.
+    void expectNotSafe(const QString& card, int red, const char* why) {
+        const Check1Result& result = m().cards().values(&CardSession::check1).at(card);
+        EXPECT_NE(Summary::cardHeadline(askCard(m().card(card), &CardSession::verdict).value(), result),
+                  QString("Safe to format"));
+        EXPECT_EQ(result.redCount(), red) << why;
+    }
+
     // Names under the folder on the drive; each must hold the card's clip of that name, whole.
     static QStringList onlyWholeClips(const QString& folder) {
         const QStringList there = filesUnder(folder);
@@ -305,14 +322,8 @@ TEST_F(CardFaults, ADriveThatFillsUpMidCopyStopsItAndKeepsWhatWasVerified) {
     verified.sort();
     EXPECT_EQ(there, verified) << "under a final name: exactly the clips verified";
     EXPECT_LT(there.size(), 3);
-    for (const QString& name : there) {
-        const std::optional<FileRecord> row = m().catalog().file(s.work, s.dest + u'/' + name);
-        ASSERT_TRUE(row) << name.toStdString();
-        EXPECT_TRUE(row->hash && !row->hash->isEmpty()) << name.toStdString();
-    }
-    const Check1Result& result = m().cards().values(&CardSession::check1).at(s.card);
-    EXPECT_NE(Summary::cardHeadline(askCard(m().card(s.card), &CardSession::verdict).value(), result), QString("Safe to format"));
-    EXPECT_EQ(result.redCount(), 3 - there.size()) << "only what did not fit is red";
+    expectCatalogued(s, there);
+    expectNotSafe(s.card, 3 - static_cast<int>(there.size()), "only what did not fit is red");
     EXPECT_NE(m().summary().status(*m().drive(s.card)), Status::green);
 }
 
@@ -349,15 +360,9 @@ TEST_F(CardFaults, AFileNameTheDriveRefusesLeavesTheCardUnsafeAndTheRestCopied) 
 
     const QString folder = work.mountPoint() + u'/' + s.dest;
     EXPECT_EQ(onlyWholeClips(folder), copied) << "nothing else under the folder, hidden files included";
-    for (const QString& name : copied) {
-        const std::optional<FileRecord> row = m().catalog().file(s.work, s.dest + u'/' + name);
-        ASSERT_TRUE(row) << name.toStdString();
-        EXPECT_TRUE(row->hash && !row->hash->isEmpty()) << name.toStdString();
-    }
-    const Check1Result& result = m().cards().values(&CardSession::check1).at(s.card);
-    EXPECT_NE(Summary::cardHeadline(askCard(m().card(s.card), &CardSession::verdict).value(), result), QString("Safe to format"));
+    expectCatalogued(s, copied);
+    expectNotSafe(s.card, 1, "only the file not copied is red");
     EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
-    EXPECT_EQ(result.redCount(), 1) << "only the file not copied is red";
 }
 
 // Two cards onto two working drives at once: both copies write at the same
