@@ -38,6 +38,8 @@ QString stopText(const Plan& plan, CopyError::Kind kind, const QString& reason) 
     case K::nameBusy:
         return QStringLiteral("The copy stopped: another copy is putting a file with the same name into that folder. "
                               "Copy again once it's done.");
+    case K::nameRefused:
+        return QStringLiteral("The copy stopped: %1 can't hold the name of a file.").arg(plan.target.name);
     case K::stopped: return QStringLiteral("You stopped the copy.");
     case K::destinationRefused:
     case K::notOnTarget:

@@ -173,6 +173,11 @@ private:
                 m.result = nameOne(m.written, m.item, plan, std::get<Proven>(proof), m.syncDir, k == 0);
             } catch (const CopyError& e) {
                 m.result = e;
+                if (e.kind == CopyError::Kind::nameRefused) {
+                    // Only this file fails; the files named before it in its folder are synced as its name would have.
+                    if (m.syncDir) syncFolder(plan.target.mount + u'/' + m.item.folder);
+                    continue;
+                }
                 stopped = true;
                 failed = true;
             }
@@ -351,8 +356,11 @@ private:
                     return failure;
                 }
                 using K = CopyError::Kind;
-                if (!plan_.from<FolderSource>() && (error.kind == K::cardChanged || error.kind == K::cardUnreadable) &&
-                    !sourceGone(plan_) && !targetGone(plan_)) {
+                // A name the target cannot hold was told apart from a drive
+                // gone where it was refused: only that file stays uncopied.
+                if (error.kind == K::nameRefused ||
+                    (!plan_.from<FolderSource>() && (error.kind == K::cardChanged || error.kind == K::cardUnreadable) &&
+                     !sourceGone(plan_) && !targetGone(plan_))) {
                     report_.outcomes[i].result = Result::failed(error);
                     if (error.leftover) leftovers_ << *error.leftover;
                     if (error.kind == K::cardChanged && rules_.clearHash) rules_.clearHash(plan_.sourceUUID(), item.source);
@@ -461,8 +469,11 @@ private:
                          QStringLiteral("%1 may have been checked against memory rather than read back from %2: %3.")
                              .arg(o.item.name, plan_.target.name, done->readBackDetail)});
                 if (done->leftover) leftovers_ << *done->leftover;
+            } else if (const auto& error = std::get<CopyError>(*m.result); error.kind == CopyError::Kind::nameRefused) {
+                report_.outcomes[m.index].result = Result::failed(error);  // only this file; the run went on
+                if (error.leftover) leftovers_ << *error.leftover;
             } else if (!failure) {
-                failure = failItem(m.index, std::get<CopyError>(*m.result));
+                failure = failItem(m.index, error);
             }
         }
         return failure;

@@ -5,10 +5,12 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xxhash.h>
 
 namespace CopyLeftovers {
 
@@ -28,7 +30,26 @@ struct Descriptor {
 
 }  // namespace
 
-QString hiddenName(const QString& name) { return u'.' + name + suffix; }
+QString hiddenName(const QString& name) {
+    const QString whole = u'.' + name + suffix;
+    if (QFile::encodeName(whole).size() <= NAME_MAX) return whole;
+    // A name near the longest a drive takes keeps as much of its start as
+    // fits, then a fingerprint of the whole name: the same for every copy of
+    // that name, in any process, and another for a long name that starts the same.
+    const QByteArray utf8 = name.toUtf8();
+    const XXH64_hash_t print = XXH3_64bits(utf8.constData(), static_cast<size_t>(utf8.size()));
+    const QString mark = u'~' + QStringLiteral("%1").arg(print, 16, 16, QChar(u'0'));
+    const qsizetype room = NAME_MAX - 1 - QFile::encodeName(mark + suffix).size();
+    qsizetype cut = 0, used = 0;
+    while (cut < name.size()) {
+        const qsizetype step = name.at(cut).isHighSurrogate() && cut + 1 < name.size() ? 2 : 1;
+        const qsizetype bytes = QFile::encodeName(name.mid(cut, step)).size();
+        if (used + bytes > room) break;
+        used += bytes;
+        cut += step;
+    }
+    return u'.' + name.left(cut) + mark + suffix;
+}
 
 bool isHiddenName(const QString& fileName) {
     return fileName.startsWith(u'.') && fileName.endsWith(suffix) && fileName.size() > 1 + suffix.size();

@@ -10,7 +10,9 @@
 // copy holds is never touched.
 namespace CopyLeftovers {
 
-// ".<name>.veskar-copy".
+// ".<name>.veskar-copy"; for a name too long for that to fit in a folder
+// entry (255 bytes), ".<start of name>~<16 hex digits>.veskar-copy" within
+// 255 bytes, the digits a fingerprint of the whole name.
 QString hiddenName(const QString& name);
 // A name of that form: "." + at least one character + ".veskar-copy".
 bool isHiddenName(const QString& fileName);

@@ -141,13 +141,14 @@ QStringList Record::of(const QString& member) const {
 
 bool Recorder::asleep() { return r_->asleep; }
 
-MountedVolume::MountedVolume(const QString& root, const QString& name, const QString& givenUUID, int sizeMiB) {
+MountedVolume::MountedVolume(const QString& root, const QString& name, const QString& givenUUID, int sizeMiB,
+                             TestVolumes::Volume::Type type) {
     TestVolumes::Volume::Options options;
     options.sizeMiB = sizeMiB;
     options.name = name;
     options.uuid = givenUUID;
     options.at = root + u'/' + name;
-    volume = std::make_unique<TestVolumes::Volume>(TestVolumes::Volume::Type::ext4, options);
+    volume = std::make_unique<TestVolumes::Volume>(type, options);
     if (!volume->ok()) return;
     try {
         uuid = ReadOnlyFile::volumeInfo(volume->mountPoint()).uuid;

@@ -267,9 +267,10 @@ inline const BackupMarks* marksOf(const AppModel& m, const QString& drive) {
     return knownValue(m.known(drive), &KnownDrive::backupMarks);
 }
 
-// A real ext4 volume mounted at `root`/`name`, labelled `name`.
+// A real volume (ext4 unless told) mounted at `root`/`name`, labelled `name`.
 struct MountedVolume {
-    MountedVolume(const QString& root, const QString& name, const QString& uuid = {}, int sizeMiB = 16);
+    MountedVolume(const QString& root, const QString& name, const QString& uuid = {}, int sizeMiB = 16,
+                  TestVolumes::Volume::Type type = TestVolumes::Volume::Type::ext4);
     std::unique_ptr<TestVolumes::Volume> volume;
     QString mountPoint() const { return volume->mountPoint(); }
     QString uuid;  // as the volume reports it

@@ -95,6 +95,23 @@ protected:
                finished(model().idle(), 60000);
     }
 
+    // Each name under the project folder is catalogued with its fingerprint.
+    void expectCatalogued(const Setup& s, const QStringList& names) {
+        for (const QString& name : names) {
+            const std::optional<FileRecord> row = m().catalog().file(s.work, s.dest + u'/' + name);
+            ASSERT_TRUE(row) << name.toStdString();
+            EXPECT_TRUE(row->hash && !row->hash->isEmpty()) << name.toStdString();
+        }
+    }
+
+    // The card is not called safe, with this many files red.
+    void expectNotSafe(const QString& card, int red, const char* why) {
+        const Check1Result& result = m().cards().values(&CardSession::check1).at(card);
+        EXPECT_NE(Summary::cardHeadline(askCard(m().card(card), &CardSession::verdict).value(), result),
+                  QString("Safe to format"));
+        EXPECT_EQ(result.redCount(), red) << why;
+    }
+
     // Names under the folder on the drive; each must hold the card's clip of that name, whole.
     static QStringList onlyWholeClips(const QString& folder) {
         const QStringList there = filesUnder(folder);
@@ -305,15 +322,47 @@ TEST_F(CardFaults, ADriveThatFillsUpMidCopyStopsItAndKeepsWhatWasVerified) {
     verified.sort();
     EXPECT_EQ(there, verified) << "under a final name: exactly the clips verified";
     EXPECT_LT(there.size(), 3);
-    for (const QString& name : there) {
-        const std::optional<FileRecord> row = m().catalog().file(s.work, s.dest + u'/' + name);
-        ASSERT_TRUE(row) << name.toStdString();
-        EXPECT_TRUE(row->hash && !row->hash->isEmpty()) << name.toStdString();
-    }
-    const Check1Result& result = m().cards().values(&CardSession::check1).at(s.card);
-    EXPECT_NE(Summary::cardHeadline(askCard(m().card(s.card), &CardSession::verdict).value(), result), QString("Safe to format"));
-    EXPECT_EQ(result.redCount(), 3 - there.size()) << "only what did not fit is red";
+    expectCatalogued(s, there);
+    expectNotSafe(s.card, 3 - static_cast<int>(there.size()), "only what did not fit is red");
     EXPECT_NE(m().summary().status(*m().drive(s.card)), Status::green);
+}
+
+// A card file whose name the exFAT working drive cannot hold (a colon, as a
+// card formatted elsewhere may have): that file alone is not copied, with the
+// reason; the clips beside it are copied, verified and catalogued, the copy is
+// not called stopped, and the card is not called safe while that file has no copy.
+TEST_F(CardFaults, AFileNameTheDriveRefusesLeavesTheCardUnsafeAndTheRestCopied) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy, TestVolumes::Volume::Type::exfat);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    write(card.mountPoint() + "/DCIM/100TEST/CLIP:4.MOV", bytes(clipSize, 4));
+    const Setup s = ready(card, work);
+    ASSERT_EQ(m().cards().values(&CardSession::copyPlan).at(s.card).items.size(), 4u);
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(copyEnds());
+
+    ASSERT_TRUE(m().copyOutcomes().result()) << "a file was not copied: the outcome is shown";
+    const VerifiedCopy::Report& report = m().copyOutcomes().result()->report;
+    EXPECT_FALSE(report.stopped) << report.stopped.value_or("").toStdString();
+    EXPECT_TRUE(report.leftovers.isEmpty());
+    QStringList copied, failed;
+    for (const VerifiedCopy::Outcome& o : report.outcomes) {
+        if (o.result.kind == VerifiedCopy::Result::Case::copied) copied << o.item.name;
+        if (o.result.kind != VerifiedCopy::Result::Case::failed) continue;
+        failed << o.item.name;
+        EXPECT_EQ(o.result.text, QString("has a name FAKE-WORK can't hold: it doesn't allow \u201c:\u201d in names."));
+        EXPECT_EQ(o.result.error->kind, VerifiedCopy::CopyError::Kind::nameRefused);
+    }
+    copied.sort();
+    EXPECT_EQ(copied, (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
+    EXPECT_EQ(failed, QStringList{"CLIP:4.MOV"});
+
+    const QString folder = work.mountPoint() + u'/' + s.dest;
+    EXPECT_EQ(onlyWholeClips(folder), copied) << "nothing else under the folder, hidden files included";
+    expectCatalogued(s, copied);
+    expectNotSafe(s.card, 1, "only the file not copied is red");
+    EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
 }
 
 // Two cards onto two working drives at once: both copies write at the same

@@ -125,6 +125,14 @@ bool sourceGone(const Plan& plan);
 // The drive-side rules: a failure creating, writing, syncing, closing, reading
 // back or renaming the temporary file, or listing a destination folder.
 CopyError errorFromErrno(int errorNumber, const Plan& plan);
+// A name that could not be made in the destination folder (the temporary
+// file's or the final one) for item `index`: when the error number is one a
+// file system gives for a name it cannot hold, and the folder (held open as
+// `folder`, at `folderPath`) and both volumes still answer, the target refused
+// the name (exFAT through FUSE answers "no such file" for a character it
+// forbids); otherwise the drive-side rules.
+CopyError errorFromNaming(int errorNumber, int index, const Item& item, const Plan& plan, int folder,
+                          const QString& folderPath);
 // The card-side rules: opening or reading the source failed.
 CopyError errorFromCardErrno(int errorNumber, const Plan& plan);
 

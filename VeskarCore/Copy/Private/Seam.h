@@ -38,6 +38,7 @@ enum class Call {
     lookSource,    // whether the source file read whole is still as it was found (fstat of the descriptor read)
     lookNamed,     // whether the final name, given by a plain rename, names the file written (fstatat)
     volumeSpace,   // the target's free space, read for the space check (statvfs)
+    lookFolder,    // whether the destination folder still answers after a name was not made there (opening it)
 };
 
 // The points between the steps of one file's copy.

@@ -34,7 +34,7 @@ bool noUnnamedFiles(int e) { return e == EOPNOTSUPP || e == ENOTSUP || e == EISD
 bool refusedBeforeMaking(int e) {
     switch (e) {
     case EEXIST: case EACCES: case EPERM: case EROFS: case ENOSPC: case EDQUOT: case ENAMETOOLONG:
-    case ENOENT: case ENOTDIR: case ELOOP: case EMFILE: case ENFILE: case EINVAL: case ENOMEM: return true;
+    case ENOENT: case ENOTDIR: case ELOOP: case EMFILE: case ENFILE: case EINVAL: case EILSEQ: case ENOMEM: return true;
     default: return false;
     }
 }
@@ -115,7 +115,7 @@ void TempFile::makeHidden(const Item& item, const Plan& plan) {
         if (fd < 0) {
             const int e = errno;
             if (e == EEXIST && old != CopyLeftovers::Outcome::kept) continue;  // made by another copy meanwhile
-            CopyError error = errorFromErrno(e, plan);
+            CopyError error = errorFromNaming(e, index_, item, plan, dir_, dirPath_);
             // A create whose answer was lost on the drive's side (a FUSE
             // daemon that made the file and died) may have made the name.
             if (!refusedBeforeMaking(e)) error.leftover = hiddenPath();
@@ -196,7 +196,7 @@ std::optional<QString> TempFile::name(const Item& item, const Plan& plan) {
         }
         const int e = errno;
         if (e == EEXIST) throw appeared(item, plan);
-        throw errorFromErrno(e, plan);
+        throw errorFromNaming(e, index_, item, plan, dir_, dirPath_);
     }
 
     const QByteArray from = encoded(hidden_);
@@ -213,7 +213,7 @@ std::optional<QString> TempFile::name(const Item& item, const Plan& plan) {
     }
     int e = errno;
     if (e == EEXIST) throw appeared(item, plan);
-    if (!cannotDoIt(e)) throw errorFromErrno(e, plan);
+    if (!cannotDoIt(e)) throw errorFromNaming(e, index_, item, plan, dir_, dirPath_);
 
     // A hard link to the final name, then the hidden name goes.
     if (Seam::linkat(index_, dir_, from.constData(), dir_, to.constData(), 0) == 0) {
@@ -224,19 +224,19 @@ std::optional<QString> TempFile::name(const Item& item, const Plan& plan) {
     }
     e = errno;
     if (e == EEXIST) throw appeared(item, plan);
-    if (!noHardLinks(e)) throw errorFromErrno(e, plan);
+    if (!noHardLinks(e)) throw errorFromNaming(e, index_, item, plan, dir_, dirPath_);
 
     // No hard links either: a plain rename, once the final name was seen free twice.
     for (int look = 0; look < 2; ++look) {
         struct stat st {};
         if (::fstatat(dir_, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) throw appeared(item, plan);
-        if (errno != ENOENT) throw errorFromErrno(errno, plan);
+        if (errno != ENOENT) throw errorFromNaming(errno, index_, item, plan, dir_, dirPath_);
     }
     stillOurs();
     if (Seam::renameat2(index_, dir_, from.constData(), dir_, to.constData(), 0) != 0) {
         e = errno;
         if (e == EEXIST) throw appeared(item, plan);
-        throw errorFromErrno(e, plan);
+        throw errorFromNaming(e, index_, item, plan, dir_, dirPath_);
     }
     named_ = true;
     // A look that fails (the drive stopped answering) is the drive's failure;

@@ -18,10 +18,11 @@ namespace VerifiedCopy {
 // its final name with linkat, which never replaces a name and names exactly
 // the inode that was written and read back.
 //
-// Elsewhere (exFAT through FUSE) it gets the hidden name ".<name>.veskar-copy",
-// created exclusively and held under an exclusive flock for as long as this
-// object lives, so no other copy or scan removes or reuses it; before it is
-// read back and before it is renamed, the name must still be the inode written.
+// Elsewhere (exFAT through FUSE) it gets the hidden name ".<name>.veskar-copy"
+// (CopyLeftovers::hiddenName: shortened for a name near the longest), created
+// exclusively and held under an exclusive flock for as long as this object
+// lives, so no other copy or scan removes or reuses it; before it is read back
+// and before it is renamed, the name must still be the inode written.
 //
 // Every name is looked up in the destination folder opened when the file was
 // made, never again through the path.

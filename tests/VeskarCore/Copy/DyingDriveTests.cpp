@@ -153,6 +153,38 @@ TEST(DyingDrive, ACreateWhoseAnswerNeverCameIsNamedAsALeftover) {
     EXPECT_EQ(b.temporaries(), QStringList{hidden});
 }
 
+// A name exFAT refuses ("no such file") while the drive stops answering: the
+// look at the folder that would tell a refused name tells the drive gone, and
+// the run stops there as for any drive gone, the files after it not started.
+TEST(DyingDrive, ARefusedNameWhileTheDriveDiesIsTheDriveGone) {
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "the daemon killed at the folder's look" : "the folder's look fails");
+        CopyBench b(Type::exfat);
+        ASSERT_TRUE(b.skip.isEmpty()) << b.skip.toStdString();
+        b.addFile("A:1.MP4", 200'000, 1);
+        b.addFile("B.MP4", 200'000, 2);
+        const int daemon = b.driveVolume->fuseDaemon();
+        std::atomic<bool> looked{false};
+        TestFaults faults;
+        faults.onCall = [&](Call call, int) {
+            if (call != Call::lookFolder || looked.exchange(true)) return 0;
+            if (!killed) return EIO;
+            EXPECT_TRUE(killDaemon(daemon, b.drive));
+            return 0;
+        };
+        const VerifiedCopy::Report r = b.run(faults);
+        EXPECT_TRUE(looked);
+        ASSERT_TRUE(r.stopCause);
+        EXPECT_EQ(r.stopCause->kind, K::driveGone) << r.stopCause->reason.toStdString();
+        ASSERT_EQ(r.outcomes[0].result.kind, VerifiedCopy::Result::Case::failed);
+        EXPECT_EQ(r.outcomes[0].result.text, killed ? "Work was unplugged." : "Work stopped responding (unplugged?).");
+        EXPECT_EQ(r.outcomes[1].result, VerifiedCopy::Result::notStarted());
+        if (killed) {
+            ASSERT_TRUE(b.driveVolume->remount());
+        }
+        EXPECT_EQ(b.temporaries(), QStringList());
+    }
+}
 
 // Whether the exFAT image holds a directory entry in use that names the file:
 // what the drive keeps if it is pulled now, whatever its daemon and the system
@@ -173,22 +205,27 @@ bool namedOnMedium(const QString& image, const QString& name) {
 
 // When a run ends, every file it calls copied has its name on the medium, not
 // only in memory: also when the last file planned for its folder changed on
-// the card and the run went on without it.
+// the card, or had a name the drive refused when it was to be named, and the
+// run went on without it.
 TEST(DyingDrive, EveryFileReportedCopiedIsNamedOnTheMediumWhenTheRunEnds) {
-    for (const bool lastChanged : {false, true}) {
-        SCOPED_TRACE(lastChanged ? "the folder's last file changed on the card" : "every file copied");
+    enum class Last { copied, changed, refusedAtNaming };
+    for (const Last last : {Last::copied, Last::changed, Last::refusedAtNaming}) {
+        SCOPED_TRACE(last == Last::copied    ? "every file copied"
+                     : last == Last::changed ? "the folder's last file changed on the card"
+                                             : "the folder's last file's name refused when it was named");
         CopyBench b(Type::exfat, 16);
         ASSERT_TRUE(b.skip.isEmpty()) << b.skip.toStdString();
         b.addFile("A.JPG", 200'000, 1);
-        b.addFile("B.JPG", 200'000, 2);
-        if (lastChanged) b.plan.items[1].mtimeNs -= 1'000'000'000;  // not the file that was checked
+        // A forbidden character past what its shortened hidden name keeps: refused only by the naming.
+        b.addFile(last == Last::refusedAtNaming ? QString(240, u'b') + ":end.JPG" : QString("B.JPG"), 200'000, 2);
+        if (last == Last::changed) b.plan.items[1].mtimeNs -= 1'000'000'000;  // not the file that was checked
         const VerifiedCopy::Report r = b.run();
         ASSERT_FALSE(r.stopped) << r.stopped->toStdString();
         ASSERT_EQ(r.outcomes[0].result, VerifiedCopy::Result::copied());
         ASSERT_EQ(r.outcomes[1].result.kind,
-                  lastChanged ? VerifiedCopy::Result::Case::failed : VerifiedCopy::Result::Case::copied);
-        if (lastChanged) {
-            EXPECT_EQ(r.outcomes[1].result.error->kind, K::cardChanged);
+                  last == Last::copied ? VerifiedCopy::Result::Case::copied : VerifiedCopy::Result::Case::failed);
+        if (last != Last::copied) {
+            EXPECT_EQ(r.outcomes[1].result.error->kind, last == Last::changed ? K::cardChanged : K::nameRefused);
         }
         for (const VerifiedCopy::Outcome& o : r.copied())
             EXPECT_TRUE(namedOnMedium(b.driveVolume->image(), o.item.name)) << o.item.name.toStdString();
