@@ -44,7 +44,7 @@ QStringList make(const BackupTo::Plan& plan, Catalog& catalog, bool userConfirme
         if (const auto problem = ReadOnlyFile::writeFenceProblem(full, copy.target.mount))
             throw ShootError(ShootError::Kind::fenced, QStringLiteral("Not made: ") + problem->sentence, path,
                              made.size());
-        ShootFolderMaking::makeOne(full);
+        ShootFolderMaking::makeOne(full, copy.target.name);
         made << path;
     }
     return made;

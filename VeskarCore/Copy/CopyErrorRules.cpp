@@ -2,14 +2,13 @@
 #include "VeskarCore/Copy/Private/Engine.h"
 #include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Files/RefusedName.h"
 
 #include <QFile>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 
 namespace VerifiedCopy {
 
@@ -31,58 +30,20 @@ bool volumeGone(const QString& mount, const QString& uuid) {
 // Error numbers that mean the source's volume went away, not that a file is unreadable.
 bool sourceWentAway(int e) { return e == ENOTCONN || e == ENODEV || e == ENXIO; }
 
-// What a file system answers when asked for a name it cannot hold: exFAT
-// through FUSE says "no such file" for a character it forbids, the kernel's
-// FAT and exFAT say "invalid argument", some say "illegal byte sequence".
-// Each may also mean a folder or drive that went away: the folder is asked.
-bool mayBeTheName(int e) { return e == ENOENT || e == EINVAL || e == EILSEQ || e == ENAMETOOLONG; }
-
-// The folder at `path` is still the one held open and its file system lists
-// it: the open and the listing reach the file system itself (a FUSE daemon
-// included), not what the system remembers of it.
+// The folder at `path` is still the one held open and its file system lists it.
 bool folderAnswers(int index, int folder, const QString& path) {
     struct stat held {}, now {};
     if (::fstat(folder, &held) != 0) return false;
     const int fd = Seam::openat(Seam::Call::lookFolder, index, AT_FDCWD, QFile::encodeName(path).constData(),
                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
-    DIR* listing = ::fdopendir(fd);
-    if (!listing) {
-        ::close(fd);
-        return false;
-    }
-    errno = 0;
-    const bool listed = ::readdir(listing) != nullptr || errno == 0;
     const bool same = ::fstat(fd, &now) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino;
-    ::closedir(listing);
-    return listed && same;
-}
-
-// The characters FAT and exFAT never allow in a name, that the name has.
-QString forbiddenIn(const QString& name) {
-    static const QString forbidden = QStringLiteral("\"*:<>?\\|");
-    QStringList found;
-    bool control = false;
-    for (const QChar c : name) {
-        if (c.unicode() < 0x20) control = true;
-        else if (forbidden.contains(c) && !found.contains(QString(c))) found << QString(c);
-    }
-    for (QString& c : found) c = QStringLiteral("\u201c") + c + QStringLiteral("\u201d");
-    if (control) found << QStringLiteral("control characters");
-    if (found.size() < 2) return found.value(0);
-    const QString last = found.takeLast();
-    return found.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+    return RefusedName::listsAndCloses(fd) && same;
 }
 
 CopyError nameRefused(int e, const Item& item, const Plan& plan) {
     const QString& drive = plan.target.name;
-    QString reason;
-    if (e == ENAMETOOLONG) reason = QStringLiteral("has a name too long for %1.").arg(drive);
-    else if (const QString chars = forbiddenIn(item.name); !chars.isEmpty())
-        reason = QStringLiteral("has a name %1 can't hold: it doesn't allow %2 in names.").arg(drive, chars);
-    else
-        reason = QStringLiteral("has a name %1 can't hold.").arg(drive);
-    return {CopyError::Kind::nameRefused, reason, std::nullopt,
+    return {CopyError::Kind::nameRefused, RefusedName::reason(e, item.name, drive), std::nullopt,
             {.path = item.destination(), .drive = drive, .errorNumber = e}};
 }
 }  // namespace
@@ -117,7 +78,7 @@ CopyError errorFromErrno(int e, const Plan& plan) {
 }
 
 CopyError errorFromNaming(int e, int index, const Item& item, const Plan& plan, int folder, const QString& folderPath) {
-    if (mayBeTheName(e) && folderAnswers(index, folder, folderPath) && !targetGone(plan) && !sourceGone(plan))
+    if (RefusedName::mayBe(e) && folderAnswers(index, folder, folderPath) && !targetGone(plan) && !sourceGone(plan))
         return nameRefused(e, item, plan);
     return errorFromErrno(e, plan);
 }

@@ -46,6 +46,7 @@ struct ShootError : std::exception {
         wrongPlace,    // a new folder on this computer goes only in Pictures or Desktop
         noTopFolder,   // the layout has no top folder to make
         notMade,       // the folder wasn't there after it was made
+        nameRefused,   // the drive's file system can't hold the folder's name (a character it forbids, or too long)
         unusable,      // a picked folder can't be a folder Veskar works from
     };
 

@@ -6,6 +6,7 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Folders/ShootError.h"
 #include "VeskarCore/Shoots/ShootFolderMaking.h"
+#include "VeskarCore/Shoots/ShootListing.h"
 #include "VeskarCore/Shoots/ShootsLog.h"
 #include "VeskarCore/Shoots/WorkingDriveCheck.h"
 
@@ -66,7 +67,7 @@ QString make(const QString& shoot, const QString& mountPoint, const QString& dri
     const QString target = project + u'/' + name;
     if (const auto problem = ReadOnlyFile::writeFenceProblem(target, root))
         throw ShootError(ShootError::Kind::fenced, QStringLiteral("Not made: ") + problem->sentence, target);
-    ShootFolderMaking::makeOne(target);
+    ShootFolderMaking::makeOne(target, ShootListing::lastComponent(root));
     return target;
 }
 

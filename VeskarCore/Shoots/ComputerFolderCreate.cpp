@@ -8,7 +8,7 @@
 #include "VeskarCore/Shoots/ShootsLog.h"
 
 #include <QUuid>
-#include <system_error>
+#include <exception>
 
 namespace ComputerFolders {
 
@@ -35,8 +35,8 @@ Root create(const QString& name, Place place, Catalog& catalog, bool userConfirm
         if (aboveFacts && aboveFacts->kind == ReadOnlyFile::Info::Kind::directory &&
             (above == home || above.startsWith(home + u'/')) && !ReadOnlyFile::writeFenceProblem(parent, home)) {
             try {
-                ShootFolderMaking::makeOne(parent);
-            } catch (const std::system_error& e) {
+                ShootFolderMaking::makeOne(parent, where);
+            } catch (const std::exception& e) {
                 qCWarning(shootsLog) << "couldn't make the user folder" << parent << e.what();
             }
             parentFacts = ReadOnlyFile::info(parent);
@@ -58,7 +58,7 @@ Root create(const QString& name, Place place, Catalog& catalog, bool userConfirm
     }
     if (const auto problem = ReadOnlyFile::writeFenceProblem(target, parent))
         throw ShootError(ShootError::Kind::fenced, QStringLiteral("Not made: ") + problem->sentence, trimmed);
-    ShootFolderMaking::makeOne(target);
+    ShootFolderMaking::makeOne(target, where);
 
     const auto made = ReadOnlyFile::info(target);
     if (!made || made->kind != ReadOnlyFile::Info::Kind::directory)

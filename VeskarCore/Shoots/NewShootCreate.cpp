@@ -93,7 +93,7 @@ QStringList create(const Plan& confirmed, const Request& request, Catalog& catal
         };
         if (!info) {
             fence();
-            ShootFolderMaking::makeOne(full);
+            ShootFolderMaking::makeOne(full, ShootListing::lastComponent(fresh.mountPoint));
             made << path;
             continue;
         }
@@ -138,7 +138,7 @@ QString createTopFolder(const FolderTemplate& layout, const QString& mountPoint,
         throw ShootError(ShootError::Kind::outside, QStringLiteral("Refused: ") + name + u'.', name);
     if (const auto reason = ReadOnlyFile::writeFenceProblem(target, root))
         throw ShootError(ShootError::Kind::fenced, QStringLiteral("Not made: ") + reason->sentence, name);
-    ShootFolderMaking::makeOne(target);
+    ShootFolderMaking::makeOne(target, ShootListing::lastComponent(root));
     return name;
 }
 

@@ -5,6 +5,10 @@
 // Making one empty folder on a drive: the folder alone (its parent must be
 // there), default attributes, never over anything that is already at the path.
 namespace ShootFolderMaking {
-// Throws std::system_error with the system's error when the folder cannot be made.
-void makeOne(const QString& absolutePath);
+// Makes the folder on `drive` (the name sentences give the drive). Throws
+// NewShoot::ShootError (nameRefused) when the drive's file system can't hold
+// the folder's name while its parent still answers (exFAT through FUSE says
+// "no such file" for a character it forbids); else std::system_error with the
+// system's error when the folder cannot be made, as for a drive gone.
+void makeOne(const QString& absolutePath, const QString& drive);
 }  // namespace ShootFolderMaking

@@ -10,6 +10,7 @@
 #include "VeskarModel/Messages.h"
 
 #include <QProcess>
+#include <ostream>
 #include <atomic>
 #include <fcntl.h>
 #include <sys/statvfs.h>
@@ -327,16 +328,28 @@ TEST_F(CardFaults, ADriveThatFillsUpMidCopyStopsItAndKeepsWhatWasVerified) {
     EXPECT_NE(m().summary().status(*m().drive(s.card)), Status::green);
 }
 
-// A card file whose name the exFAT working drive cannot hold (a colon, as a
-// card formatted elsewhere may have): that file alone is not copied, with the
-// reason; the clips beside it are copied, verified and catalogued, the copy is
-// not called stopped, and the card is not called safe while that file has no copy.
-TEST_F(CardFaults, AFileNameTheDriveRefusesLeavesTheCardUnsafeAndTheRestCopied) {
-    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
-    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy, TestVolumes::Volume::Type::exfat);
+// A card file whose name the working drive cannot hold: a colon, as a card
+// formatted elsewhere may have, onto exFAT; from an exFAT card, whose names
+// count UTF-16 units, a name of 126 accented letters (256 bytes) onto ext4,
+// whose names count bytes. That file alone is not copied, with the reason; the clips
+// beside it are copied, verified and catalogued, the copy is not called
+// stopped, and the card is not called safe while that file has no copy.
+struct RefusedClip {
+    const char* what;
+    TestVolumes::Volume::Type card, work;
+    QString name, reason;
+};
+void PrintTo(const RefusedClip& c, std::ostream* os) { *os << c.what; }
+
+class RefusedClipName : public CardFaults, public ::testing::WithParamInterface<RefusedClip> {};
+
+TEST_P(RefusedClipName, LeavesTheCardUnsafeAndTheRestCopied) {
+    const RefusedClip& c = GetParam();
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD", {}, 16, c.card);
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy, c.work);
     REQUIRE_VOLUME(card);
     REQUIRE_VOLUME(work);
-    write(card.mountPoint() + "/DCIM/100TEST/CLIP:4.MOV", bytes(clipSize, 4));
+    write(card.mountPoint() + "/DCIM/100TEST/" + c.name, bytes(clipSize, 4));
     const Setup s = ready(card, work);
     ASSERT_EQ(m().cards().values(&CardSession::copyPlan).at(s.card).items.size(), 4u);
     m().card(s.card)->copy(false);
@@ -351,12 +364,12 @@ TEST_F(CardFaults, AFileNameTheDriveRefusesLeavesTheCardUnsafeAndTheRestCopied) 
         if (o.result.kind == VerifiedCopy::Result::Case::copied) copied << o.item.name;
         if (o.result.kind != VerifiedCopy::Result::Case::failed) continue;
         failed << o.item.name;
-        EXPECT_EQ(o.result.text, QString("has a name FAKE-WORK can't hold: it doesn't allow \u201c:\u201d in names."));
+        EXPECT_EQ(o.result.text, c.reason);
         EXPECT_EQ(o.result.error->kind, VerifiedCopy::CopyError::Kind::nameRefused);
     }
     copied.sort();
     EXPECT_EQ(copied, (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
-    EXPECT_EQ(failed, QStringList{"CLIP:4.MOV"});
+    EXPECT_EQ(failed, QStringList{c.name});
 
     const QString folder = work.mountPoint() + u'/' + s.dest;
     EXPECT_EQ(onlyWholeClips(folder), copied) << "nothing else under the folder, hidden files included";
@@ -364,6 +377,15 @@ TEST_F(CardFaults, AFileNameTheDriveRefusesLeavesTheCardUnsafeAndTheRestCopied) 
     expectNotSafe(s.card, 1, "only the file not copied is red");
     EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    CardFaults, RefusedClipName,
+    ::testing::Values(
+        RefusedClip{"AColonOntoExfat", TestVolumes::Volume::Type::ext4, TestVolumes::Volume::Type::exfat,
+                    "CLIP:4.MOV", "has a name FAKE-WORK can't hold: it doesn't allow \u201c:\u201d in names."},
+        RefusedClip{"TooLongForExt4", TestVolumes::Volume::Type::exfat, TestVolumes::Volume::Type::ext4,
+                    QString(126, u'\u00e9') + ".MOV", "has a name too long for FAKE-WORK."}),
+    [](const ::testing::TestParamInfo<RefusedClip>& info) { return std::string(info.param.what); });
 
 // Two cards onto two working drives at once: both copies write at the same
 // time, and both cards end "Safe to format" with their own clips on their drive.

@@ -73,6 +73,16 @@ std::unique_ptr<TempFile> TempFile::create(int index, const Item& item, const QS
         throw CopyError(CopyError::Kind::notOnTarget, QStringLiteral("%1 isn't on %2 any more").arg(item.folder, plan.target.name),
                         std::nullopt, {.path = dir, .drive = plan.target.name});
 
+    // A final name longer than the drive takes fails now, before anything is
+    // made or written, not once the whole file was written and read back (an
+    // unnamed file and a shortened hidden name fit whatever the final name).
+    // The file system's own look-up of the name tells, by its own count: ext4
+    // counts bytes, exFAT UTF-16 units, so no single limit read from the
+    // folder would do for both.
+    struct stat named {};
+    if (::fstatat(folder, encoded(item.name).constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENAMETOOLONG)
+        throw errorFromNaming(ENAMETOOLONG, index, item, plan, folder, dir);
+
     // An unnamed file, where the file system keeps them and /proc/self/fd can reach it.
     int fd = Seam::openat(Seam::Call::create, index, folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
     if (fd >= 0) {

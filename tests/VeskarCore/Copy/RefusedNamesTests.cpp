@@ -3,6 +3,8 @@
 #include "VeskarCore/Files/CopyLeftovers.h"
 
 #include <QFile>
+#include <mutex>
+#include <set>
 
 // Names a drive cannot hold: a character exFAT forbids (its FUSE program
 // answers "no such file"), a name too long for the drive. Only that file stays
@@ -13,6 +15,7 @@
 using K = VerifiedCopy::CopyError::Kind;
 using Case = VerifiedCopy::Result::Case;
 using Type = TestVolumes::Volume::Type;
+using VerifiedCopy::Seam::Call;
 
 namespace {
 
@@ -51,7 +54,9 @@ void expectOnlyRefusedFail(CopyBench& b, const std::vector<Named>& names, TestFa
     }
     EXPECT_EQ(r.leftovers, QStringList());
     EXPECT_EQ(b.temporaries(), QStringList());
-    EXPECT_EQ(VerifiedCopy::summary(r, b.plan).filter(QString("Not copied (%1): ").arg(refused)).size(), 1);
+    const QStringList notCopied = VerifiedCopy::summary(r, b.plan).filter(QString("Not copied ("));
+    EXPECT_EQ(notCopied.size(), refused > 0 ? 1 : 0);
+    EXPECT_EQ(notCopied.filter(QString("Not copied (%1): ").arg(refused)), notCopied);
 }
 
 QString refusedFor(const QString& chars) {
@@ -105,15 +110,49 @@ TEST(RefusedNames, ANameNearTheLongestIsCopied) {
 }
 
 // From an exFAT card, whose names count UTF-16 units, to ext4, whose names
-// count bytes: a name of 200 accented letters (400 bytes) is too long there.
-TEST(RefusedNames, ANameTooLongForTheDriveFailsAlone) {
-    CopyBench b(Type::ext4, 96, 96, Type::exfat);
-    ASSERT_TRUE(b.skip.isEmpty()) << b.skip.toStdString();
-    expectOnlyRefusedFail(b, {
-                                 {"A001.MP4", ""},
-                                 {QString(196, u'\u00e9') + ".MP4", "has a name too long for Work."},
-                                 {"A002.MP4", ""},
-                             });
+// count bytes: a name of 128 accented letters (256 bytes) or more is too long
+// there. It fails before its temporary file is made or a byte of it written,
+// not once the whole file was written and read back; the others are copied.
+// The same names onto exFAT, which counts units, are copied.
+TEST(RefusedNames, ANameTooLongForTheDriveFailsBeforeAnythingIsWritten) {
+    const QString fits = QString(123, u'\u00e9') + ".MP4";  // 250 bytes
+    const QString tooLong = QString(126, u'\u00e9') + ".MP4";  // 256 bytes
+    const QString farTooLong = QString(196, u'\u00e9') + ".MP4";
+    for (const Type drive : {Type::ext4, Type::exfat}) {
+        for (const bool batched : {true, false}) {
+            SCOPED_TRACE(std::string(drive == Type::ext4 ? "onto ext4" : "onto exFAT") +
+                         (batched ? ", finished in batches" : ", each file finished before the next"));
+            CopyBench b(drive, 96, 96, Type::exfat);
+            ASSERT_TRUE(b.skip.isEmpty()) << b.skip.toStdString();
+            const QString refused = drive == Type::ext4 ? QString("has a name too long for Work.") : QString();
+            std::mutex lock;
+            std::set<int> started;  // items whose temporary file was made or that had bytes to write
+            TestFaults faults;
+            faults.batched = batched;
+            faults.onCall = [&](Call call, int item) {
+                if (call == Call::create || call == Call::write) {
+                    const std::lock_guard held(lock);
+                    started.insert(item);
+                }
+                return 0;
+            };
+            faults.onStep = [&](VerifiedCopy::Seam::Step& step) {
+                if (step.point != VerifiedCopy::Seam::Point::chunk) return;
+                const std::lock_guard held(lock);
+                started.insert(step.item);
+            };
+            expectOnlyRefusedFail(b,
+                                  {
+                                      {"A001.MP4", ""},
+                                      {tooLong, refused},
+                                      {fits, ""},
+                                      {farTooLong, refused},
+                                      {"A002.MP4", ""},
+                                  },
+                                  &faults);
+            EXPECT_EQ(started, drive == Type::ext4 ? (std::set<int>{0, 2, 4}) : (std::set<int>{0, 1, 2, 3, 4}));
+        }
+    }
 }
 
 // The hidden name of a long name fits in a folder entry, differs from the

@@ -1,0 +1,163 @@
+#include "ShootTestDrive.h"
+#include "VeskarCore/Copy/BackupFolders.h"
+#include "VeskarCore/Copy/BackupPlan.h"
+#include "VeskarCore/Drives/ComputerFolders.h"
+#include "VeskarCore/Folders/ShootError.h"
+#include "VeskarCore/Shoots/ComputerFolderCreate.h"
+#include "VeskarCore/Shoots/NewShootCreate.h"
+#include "VeskarCore/Shoots/NewShootPlan.h"
+#include "VeskarCore/Shoots/ShootFolderMaking.h"
+#include "Support/ProblemPrinter.h"
+
+#include <QFile>
+#include <QScopeGuard>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <sys/statvfs.h>
+#include <thread>
+
+// Folder names the drive's file system cannot hold, though the naming rule
+// lets them through (it refuses only "/" and ":"): a character exFAT forbids,
+// which its FUSE program answers with "no such file", or a name longer than
+// the drive takes. The folder makers say which name and why, in the copy's
+// words, never the system's; a drive that went away still reads as gone.
+
+using ShootTest::foldersUnder;
+using Type = TestVolumes::Volume::Type;
+
+namespace {
+
+// A private volume of the type asked, catalogued as a working or a backup drive.
+struct Drive {
+    Drive(Type type, const QString& name, DriveRole role) {
+        volume = std::make_unique<TestVolumes::Volume>(type, TestVolumes::Volume::Options{.name = name});
+        if (!volume->ok()) return;
+        mount = volume->mountPoint();
+        uuid = ReadOnlyFile::volumeInfo(mount).uuid;
+        catalog = std::make_unique<Catalog>(dir.filePath("catalog.sqlite"));
+        catalog->upsertDrive(DriveRecord{.uuid = uuid, .name = name, .role = role,
+                                         .fileSystem = type == Type::exfat ? "exfat" : "ext4", .lastMount = mount});
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TestVolumes::Volume> volume;
+    QString mount, uuid;
+    std::unique_ptr<Catalog> catalog;
+};
+
+struct NamedProject {
+    const char* what;
+    Type type;
+    QString client, project;
+    QString refusal;
+};
+
+QString refusedFor(const QString& name, const QString& chars) {
+    return "Not made: \u201c" + name + "\u201d has a name Work can't hold: it doesn't allow " + chars + " in names.";
+}
+
+// The sentence of the refused name that `make` throws; otherwise what it did instead.
+QString refusal(const std::function<void()>& make) {
+    try {
+        make();
+    } catch (const NewShoot::ShootError& e) {
+        EXPECT_EQ(e.kind, NewShoot::ShootError::Kind::nameRefused) << e.description.toStdString();
+        return e.description;
+    } catch (const std::exception& e) {
+        return QString("told in the system's words: ") + e.what();
+    }
+    return "(made)";
+}
+
+}  // namespace
+
+// A new project whose client or project folder has a name the working drive
+// refuses: creating it stops there with the name and why.
+TEST(RefusedFolderNames, ANewProjectFolderTheDriveCannotHoldIsToldByName) {
+    const QString longName = QString(150, u'\u00e9');  // 300 bytes: within the rule's 200 characters, not ext4's 255 bytes
+    const std::vector<NamedProject> cases = {
+        {"a client with \u201c?\u201d on exFAT", Type::exfat, "Why?", "Wedding", refusedFor("Why?", "\u201c?\u201d")},
+        {"a client with quotes on exFAT", Type::exfat, "Say \"so\"", "Wedding",
+         refusedFor("Say \"so\"", "\u201c\"\u201d")},
+        {"a project with \u201c<\u201d, \u201c|\u201d and \u201c>\u201d on exFAT", Type::exfat, "Acme", "<a|b>",
+         refusedFor("31.05.25 <a|b>", "\u201c<\u201d, \u201c|\u201d or \u201c>\u201d")},
+        {"a project with \u201c\\\u201d and \u201c*\u201d on exFAT", Type::exfat, "Acme", "back\\slash*",
+         refusedFor("31.05.25 back\\slash*", "\u201c\\\u201d or \u201c*\u201d")},
+        {"a project name too long for ext4", Type::ext4, "Acme", longName,
+         "Not made: \u201c31.05.25 " + longName + "\u201d has a name too long for Work."},
+    };
+    for (const NamedProject& c : cases) {
+        SCOPED_TRACE(c.what);
+        Drive work(c.type, "Work", DriveRole::working);
+        ASSERT_TRUE(work.volume->ok()) << work.volume->skipReason().toStdString();
+        ShootTest::makeFolders(work.mount, {"2025/Client work/Acme"});
+        const NewShoot::Request request(c.client, c.project, ShootTest::localNoon(2025, 5, 31), false, true, {"FX3"},
+                                        NewShoot::DateStyle::ddmmyy);
+        const NewShoot::Plan p = NewShoot::plan(work.mount, request, std::nullopt);
+        ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
+        EXPECT_EQ(refusal([&] { NewShoot::create(p, request, *work.catalog, true); }), c.refusal);
+        EXPECT_EQ(foldersUnder(work.mount), (QStringList{"2025", "2025/Client work", "2025/Client work/Acme"}));
+    }
+}
+
+// A backup of a project whose folder has a character exFAT forbids, to an
+// exFAT backup drive: the folders above it are made, then it is told by name.
+TEST(RefusedFolderNames, ABackupFolderTheBackupDriveCannotHoldIsToldByName) {
+    Drive vault(Type::exfat, "Vault", DriveRole::backup);
+    ASSERT_TRUE(vault.volume->ok()) << vault.volume->skipReason().toStdString();
+    BackupTo::Plan plan;
+    plan.copy.target = VerifiedCopy::Drive{"Vault", vault.uuid, vault.mount};
+    plan.copy.source = VerifiedCopy::BackupSource{};
+    plan.missing = {"2025", "2025/Acme", "2025/Acme/Why? Day 1", "2025/Acme/Why? Day 1/Footage"};
+    EXPECT_EQ(refusal([&] { BackupFolders::make(plan, *vault.catalog, true, true); }),
+              "Not made: \u201cWhy? Day 1\u201d has a name Vault can't hold: it doesn't allow \u201c?\u201d in names.");
+    EXPECT_EQ(foldersUnder(vault.mount), (QStringList{"2025", "2025/Acme"}));
+}
+
+// A new folder on this computer, in a Pictures folder that is an exFAT drive
+// mounted there: told by name, nothing made or kept.
+TEST(RefusedFolderNames, AFolderOnThisComputerTheDriveCannotHoldIsToldByName) {
+    QTemporaryDir homeDir, catalogDir;
+    const QString oldHome = ComputerFolders::home();
+    ComputerFolders::setHome(*ComputerFolders::resolved(homeDir.path()));
+    const auto restore = qScopeGuard([&] { ComputerFolders::setHome(oldHome); });
+    const QString home = ComputerFolders::home();
+    TestVolumes::Volume pictures(Type::exfat, TestVolumes::Volume::Options{.name = "Pictures", .at = home + "/Pictures"});
+    ASSERT_TRUE(pictures.ok()) << pictures.skipReason().toStdString();
+    Catalog catalog(catalogDir.path() + "/catalog.sqlite");
+    ComputerFolders::load(catalog);
+    EXPECT_EQ(refusal([&] { ComputerFolders::create("Why?", ComputerFolders::Place::pictures, catalog, true); }),
+              "Not made: \u201cWhy?\u201d has a name Pictures can't hold: it doesn't allow \u201c?\u201d in names.");
+    EXPECT_EQ(foldersUnder(pictures.mountPoint()), QStringList());
+    EXPECT_TRUE(ComputerFolders::roots().empty());
+}
+
+// A name exFAT refuses, when the folder it goes in is gone or the drive's
+// FUSE program died: the system's error, as for any drive gone.
+TEST(RefusedFolderNames, ARefusedNameOnADriveGoneIsTheDriveGone) {
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "the drive's FUSE program died" : "the folder it goes in is gone");
+        Drive work(Type::exfat, "Work", DriveRole::working);
+        ASSERT_TRUE(work.volume->ok()) << work.volume->skipReason().toStdString();
+        ShootTest::makeFolders(work.mount, {"2025/Acme"});
+        if (killed) {
+            ASSERT_EQ(::kill(work.volume->fuseDaemon(), SIGKILL), 0);
+            const QByteArray top = QFile::encodeName(work.mount);
+            bool stopped = false;
+            for (int wait = 0; wait < 3000 && !stopped; ++wait) {  // the fail-safe: 30 s
+                struct statvfs st {};
+                stopped = ::statvfs(top.constData(), &st) != 0 && errno == ENOTCONN;
+                if (!stopped) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            ASSERT_TRUE(stopped) << "the mount still answers";
+        } else {
+            ASSERT_TRUE(QDir(work.mount + "/2025/Acme").removeRecursively());
+        }
+        EXPECT_THROW(ShootFolderMaking::makeOne(work.mount + "/2025/Acme/Why?", "Work"), std::system_error);
+        if (killed) {
+            EXPECT_TRUE(work.volume->remount());
+        }
+    }
+}
