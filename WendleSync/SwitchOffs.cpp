@@ -50,7 +50,10 @@ void SwitchOffs::queueSwitchOff(PendingSwitchOff entry) {
         const ShareServer server = seams_.shareServer();
         if (server.online() && !server.base().isEmpty()) entry.server = server.base();
     }
-    const auto sameLink = [&](const PendingSwitchOff& e) { return e.kind == entry.kind && e.id == entry.id; };
+    // A link on two servers is switched off on each: one entry apiece.
+    const auto sameLink = [&](const PendingSwitchOff& e) {
+        return e.kind == entry.kind && e.id == entry.id && e.server == entry.server;
+    };
     std::erase_if(switchingOff_, sameLink);
     std::erase_if(told_, sameLink);
     switchingOff_.push_back(entry);
@@ -61,6 +64,15 @@ void SwitchOffs::queueSwitchOff(PendingSwitchOff entry) {
     QTimer::singleShot(0, this, [self] {
         if (self) self->retrySwitchOffs();
     });
+}
+
+void SwitchOffs::queueSwitchOff(const PendingSwitchOff& entry, const std::optional<std::vector<QUrl>>& servers) {
+    if (!servers || servers->empty()) return queueSwitchOff(entry);
+    for (const QUrl& server : *servers) {
+        PendingSwitchOff on = entry;
+        on.server = server;
+        queueSwitchOff(std::move(on));
+    }
 }
 
 void SwitchOffs::retrySwitchOffs(std::function<void()> finished) {
@@ -111,8 +123,10 @@ void SwitchOffs::switchOffOnce(const PendingSwitchOff& entry, const ShareServer&
     if (entry.kind == PendingSwitchOff::Kind::phoneLink) {
         // A newer shoot day sent under a link that is on has replaced the old
         // one (and its token digest) on the service: nothing is left to delete.
+        // Only on the configured server, the one `sent` speaks of: an old
+        // shoot day on another stays there until deleted.
         const auto link = seams_.phoneLink ? seams_.phoneLink(entry.board) : std::nullopt;
-        if (link && link->isOn() && link->sent) {
+        if (link && link->isOn() && link->sent && !elsewhere(entry, server)) {
             done(true);
             return;
         }

@@ -21,9 +21,10 @@ class Storage;
 // 30 once nothing is left), also across restarts. The planning model owns one
 // and shows "Switching off…" while it holds an entry for a board.
 //
-// Each entry keeps the share server the link was on when it was switched
-// off and is deleted there, whatever server the settings name by then; while
-// that other server does not answer the user is told, once for each entry.
+// Each entry keeps one share server the link was put on (a link on two has
+// two entries) and is deleted there, whatever server the settings name by
+// then; while that other server does not answer the user is told, once for
+// each entry.
 //
 // Lives on one thread (the model's); the service calls run on the global
 // thread pool and land back on it.
@@ -63,9 +64,14 @@ public:
     double switchOffWait() const { return switchOffWait_; }
     bool retryWaiting() const { return retryWaiting_; }
 
-    // Replaces any entry of the same kind and id, saves, and starts a pass at
-    // once. An entry without a server gets the configured one, while sharing is on.
+    // Replaces any entry of the same kind, id and server, saves, and starts a
+    // pass at once. An entry without a server gets the configured one, while
+    // sharing is on.
     void queueSwitchOff(PendingSwitchOff entry);
+    // The switch-off of a link put on `servers` (the link's own list): one
+    // entry for each of them, whatever server the settings name now; without
+    // a list (a link kept from before lists were), as above.
+    void queueSwitchOff(const PendingSwitchOff& entry, const std::optional<std::vector<QUrl>>& servers);
     // One pass over the entries, one after the other; `finished` when it ends.
     void retrySwitchOffs(std::function<void()> finished = {});
     // Arranges the next timed pass (live model only; one at a time).

@@ -19,9 +19,9 @@ struct PendingSwitchOff {
     QUuid id;     // the client link's id, or the board's id for a phone link
     QUuid board;
     Date since;   // when the user switched it off; a new entry for the same link replaces it
-    // The share server the link was on when it was switched off: it is
-    // deleted there even once the settings name another. None in entries
-    // written before servers were kept with them: the configured server.
+    // A share server the link was put on (one entry for each): it is deleted
+    // there even once the settings name another. None in entries written
+    // before servers were kept with them: the configured server.
     std::optional<QUrl> server;
 
     PendingSwitchOff() = default;

@@ -1,6 +1,7 @@
 #include "WendleCore/Share/ShareState.h"
 
 #include "Common/JsonRecord.h"
+#include "WendleCore/Share/ShareServers.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>
@@ -64,7 +65,8 @@ constexpr auto linkFields = JsonRecord::fields(
     JsonRecord::field("id", &ShareLink::id), JsonRecord::field("token", &ShareLink::token),
     JsonRecord::field("created", &ShareLink::created), JsonRecord::field("revoked", &ShareLink::revoked),
     JsonRecord::field("opens", &ShareLink::opens), JsonRecord::field("replies", &ShareLink::replies),
-    JsonRecord::field("openings", &ShareLink::openings));
+    JsonRecord::field("openings", &ShareLink::openings),
+    JsonRecord::field("servers", &ShareLink::servers, &ShareServers::write, &ShareServers::read));
 
 JsonKit::Json ShareLink::toJson(DateForm form) const { return JsonRecord::write(*this, linkFields, form); }
 
@@ -106,6 +108,8 @@ void PrintTo(const ShareLink& l, std::ostream* out) {
     printOptional(*out, l.revoked, [&](Date d) { printDate(*out, d); });
     *out << ", opens: " << l.opens.size() << ", replies: " << l.replies.size() << ", openings: ";
     printOptional(*out, l.openings, [&](const auto& list) { *out << list.size(); });
+    *out << ", servers: ";
+    printOptional(*out, l.servers, [&](const auto& list) { *out << ShareServers::text(list); });
     *out << "}";
 }
 

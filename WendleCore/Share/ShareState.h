@@ -4,6 +4,7 @@
 #include "WendleCore/Share/WebFingerprint.h"
 
 #include <QString>
+#include <QUrl>
 #include <QUuid>
 #include <array>
 #include <iosfwd>
@@ -100,6 +101,10 @@ struct ShareLink {
     std::vector<Date> opens;
     std::vector<ShareReply> replies;
     std::optional<std::vector<ShareOpening>> openings;
+    // The share servers it has been put on (ShareServers), each noted before
+    // the put; none in links written before servers were kept with them,
+    // which count as being on the configured server.
+    std::optional<std::vector<QUrl>> servers;
 
     ShareLink() = default;
     // Live, never opened, no replies, no openings.

@@ -1,6 +1,7 @@
 #include "WendleCore/Share/ShootDay.h"
 
 #include "Common/JsonRecord.h"
+#include "WendleCore/Share/ShareServers.h"
 #include "WendleCore/Share/ShareState.h"
 
 #include <ostream>
@@ -79,7 +80,8 @@ constexpr auto phoneLinkFields = JsonRecord::fields(
     JsonRecord::field("token", &PhoneLink::token), JsonRecord::field("created", &PhoneLink::created),
     JsonRecord::field("revoked", &PhoneLink::revoked), JsonRecord::field("sent", &PhoneLink::sent),
     JsonRecord::field("applied", &PhoneLink::applied, milliseconds, readMilliseconds),
-    JsonRecord::field("sentVersion", &PhoneLink::sentVersion));
+    JsonRecord::field("sentVersion", &PhoneLink::sentVersion),
+    JsonRecord::field("servers", &PhoneLink::servers, &ShareServers::write, &ShareServers::read));
 
 JsonKit::Json PhoneLink::toJson(DateForm form) const { return JsonRecord::write(*this, phoneLinkFields, form); }
 
@@ -96,7 +98,8 @@ void PrintTo(const PhoneLink& l, std::ostream* out) {
     *out << ", applied: ";
     if (l.applied) *out << *l.applied;
     else *out << "absent";
-    *out << ", sentVersion: " << l.sentVersion.value_or(QStringLiteral("absent")).toStdString() << "}";
+    *out << ", sentVersion: " << l.sentVersion.value_or(QStringLiteral("absent")).toStdString() << ", servers: "
+         << (l.servers ? ShareServers::text(*l.servers) : "absent") << "}";
 }
 
 constexpr auto tickFields = JsonRecord::fields(

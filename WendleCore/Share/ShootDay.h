@@ -4,6 +4,7 @@
 #include "WendleCore/Share/ShareSnapshot.h"
 
 #include <QString>
+#include <QUrl>
 #include <QUuid>
 #include <cstdint>
 #include <iosfwd>
@@ -89,6 +90,10 @@ struct PhoneLink {
     std::optional<Date> sent;
     std::optional<std::int64_t> applied;  // the newest phone tick taken, ms since 1970
     std::optional<QString> sentVersion;
+    // The share servers its shoot day has been put on (ShareServers), each
+    // noted before the put; none in links written before servers were kept
+    // with them, which count as being on the configured server.
+    std::optional<std::vector<QUrl>> servers;
 
     PhoneLink() = default;
     PhoneLink(QString token, Date created) : token(std::move(token)), created(created) {}

@@ -38,12 +38,13 @@ void BoardPhones::phoneLinkOn(const QUuid& board) {
 void BoardPhones::phoneLinkOff(const QUuid& board) {
     const FeatureHost::BoardHandle b = host_.boardHandle(board);
     if (!b || !b->phone || !b->phone->isOn()) return;
+    const std::optional<std::vector<QUrl>> servers = b->phone->servers;
     const Date at = host_.now();
     host_.updateQuietly(board, [&](Board& changed) {
         if (changed.phone) changed.phone->revoked = at;
     });
     if (reach_.dropTicks) reach_.dropTicks(board);
-    sharing_.switchOffs().queueSwitchOff(PendingSwitchOff(PendingSwitchOff::Kind::phoneLink, board, board, at));
+    sharing_.switchOffs().queueSwitchOff(PendingSwitchOff(PendingSwitchOff::Kind::phoneLink, board, board, at), servers);
 }
 
 void BoardPhones::newPhoneLink(const QUuid& board) {

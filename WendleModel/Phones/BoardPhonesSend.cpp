@@ -1,5 +1,6 @@
 #include "WendleModel/Phones/BoardPhones.h"
 
+#include "WendleCore/Share/ShareServers.h"
 #include "WendleCore/Share/WebFingerprint.h"
 #include "WendleModel/Phones/PhoneWords.h"
 #include "WendleModel/Pictures/PictureReading.h"
@@ -102,11 +103,22 @@ void phoneLogoThen(const PhoneSendRef& send, std::optional<ShareLogo>& logo, std
         });
 }
 
+// The server noted with the link before its shoot day is put there, so that
+// its switch-off reaches it whatever the settings name later.
+void notePhoneServer(const PhoneSendRef& send, const PhoneLink& link) {
+    std::optional<std::vector<QUrl>> servers = link.servers;
+    if (!ShareServers::add(servers, send->server.base())) return;
+    send->host->updateQuietly(send->board, [&](Board& changed) {
+        if (changed.phone && changed.phone->token == link.token) changed.phone->servers = servers;
+    });
+}
+
 // The page put; right after it the link is asked again: gone meanwhile, the
 // page comes off the service (whatever that answers) and the send ends.
 void putPhonePage(const PhoneSendRef& send, ShootDaySnapshot page, std::function<void(const PhoneLink&)> next) {
     const std::optional<PhoneLink> link = send->link();
     if (!link) return endPhoneSend(send, nullptr);
+    notePhoneServer(send, *link);
     const Tasks::Task put = QtConcurrent::run(&ShareWork::servicePool(), [server = send->server, page = std::move(page),
                                                                          link = *link] { server.putShootDay(page, link); });
     phoneThenOrEnd(send, put, [send, next = std::move(next)] {

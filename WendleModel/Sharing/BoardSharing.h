@@ -109,6 +109,9 @@ public:
     // the client. Put without one, the link would lose it, so neither a send
     // nor an option change puts the link until the user gives it a password.
     static bool keepsUnreadPassword(const FeatureHost& host, const QUuid& board);
+    // Notes `server` with the board's link before the link is put there, so
+    // that its switch-off reaches it whatever the settings name later.
+    static void noteServer(FeatureHost& host, const QUuid& board, const ShareServer& server);
 
     // ---- Live updates (BoardSharingLive.cpp) ----
     // A quick pass 4 s after the last change of the boards pushes every

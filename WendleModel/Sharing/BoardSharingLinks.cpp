@@ -1,6 +1,7 @@
 #include "WendleModel/Sharing/BoardSharing.h"
 
 #include "WendleCore/Share/PendingSwitchOff.h"
+#include "WendleCore/Share/ShareServers.h"
 #include "WendleModel/Sharing/UploadSet.h"
 #include "WendleModel/WendleLog.h"
 
@@ -11,6 +12,8 @@
 // its options changed and switched off, each a quiet change of the board. A
 // link switched off is queued for the service whether sharing is on or not:
 // the queue keeps it until sharing is on, so no switched-off link stays open.
+// Every share server a link is put on is noted with it first, and its
+// switch-off goes to each of them, whatever server the settings name by then.
 namespace wendle {
 
 void BoardSharing::shareLinkOn(const QUuid& board) {
@@ -29,12 +32,12 @@ void BoardSharing::shareLinkOn(const QUuid& board) {
 void BoardSharing::shareLinkOff(const QUuid& board) {
     const FeatureHost::BoardHandle b = host_.boardHandle(board);
     if (!b || !b->share || !b->share->isOn()) return;
-    const QUuid link = b->share->link->id;
+    const ShareLink link = *b->share->link;
     const Date at = host_.now();
     host_.updateQuietly(board, [&](Board& changed) {
         if (changed.share && changed.share->link) changed.share->link->revoked = at;
     });
-    switchOffs_->queueSwitchOff(PendingSwitchOff(PendingSwitchOff::Kind::clientLink, link, board, at));
+    switchOffs_->queueSwitchOff(PendingSwitchOff(PendingSwitchOff::Kind::clientLink, link.id, board, at), link.servers);
 }
 
 void BoardSharing::newShareLink(const QUuid& board) {
@@ -46,6 +49,17 @@ void BoardSharing::newShareLink(const QUuid& board) {
         if (!changed.share) return;
         changed.share->link = ShareLink(QUuid::createUuid(), ShareToken::make(), at);
         changed.share->published.reset();
+    });
+}
+
+void BoardSharing::noteServer(FeatureHost& host, const QUuid& board, const ShareServer& server) {
+    const FeatureHost::BoardHandle b = host.boardHandle(board);
+    if (!b || !b->share || !b->share->link) return;
+    std::optional<std::vector<QUrl>> servers = b->share->link->servers;
+    if (!ShareServers::add(servers, server.base())) return;
+    const QUuid link = b->share->link->id;
+    host.updateQuietly(board, [&](Board& changed) {
+        if (changed.share && changed.share->link && changed.share->link->id == link) changed.share->link->servers = servers;
     });
 }
 
@@ -74,6 +88,7 @@ void BoardSharing::setShareOptions(const ShareOptions& options, const QUuid& boa
                                   " they go once a password is typed again";
             return Tasks::done();
         }
+        noteServer(self->host_, board, server);
         const Tasks::Task put = QtConcurrent::run(&ShareWork::servicePool(), [server, board, link = *now->share->link,
                                                                              options = now->share->options] {
             server.putLink(link, board, options);

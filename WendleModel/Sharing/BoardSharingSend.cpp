@@ -105,6 +105,7 @@ void putPage(const SendRef& send) {
     send->page.preview = send->preview ? send->preview : state.preview;
     // The page goes; the link goes with it unless that would take away its password.
     const bool withLink = !BoardSharing::keepsUnreadPassword(*send->host, send->board);
+    if (withLink) send->record([&] { BoardSharing::noteServer(*send->host, send->board, send->server); });
     const Tasks::Task put = QtConcurrent::run(&ShareWork::servicePool(), [send, link = *state.link, options = state.options,
                                                                          withLink] {
         send->server.putBoard(send->page);

@@ -252,12 +252,14 @@ TEST(SwitchOffs, ALinkIsSwitchedOffOnTheServerItWasOn) {
 }
 
 // A phone link's entry is moot once a newer link that is on has been sent (the
-// service replaced the day and its digest); in every other case the old shoot
-// day is deleted.
-TEST(SwitchOffs, APhoneEntryIsDroppedOnlyWhenANewerLinkWasSent) {
+// service replaced the day and its digest), but only on the server it was sent
+// to: an entry for the server the link was on before the settings moved still
+// deletes the old shoot day there. In every other case the old day is deleted.
+TEST(SwitchOffs, APhoneEntryIsDroppedOnlyWhenANewerLinkWasSentToItsServer) {
     struct Row {
         const char* what;
         std::optional<PhoneLink> link;
+        bool onAnEarlierServer;
         bool deletes;
     };
     PhoneLink sent(QStringLiteral("t"), Date{});
@@ -265,20 +267,60 @@ TEST(SwitchOffs, APhoneEntryIsDroppedOnlyWhenANewerLinkWasSent) {
     PhoneLink unsent(QStringLiteral("t"), Date{});
     PhoneLink offAndSent = sent;
     offAndSent.revoked = Date::fromReference(2);
-    for (const Row& row : {Row{"on and sent", sent, false}, Row{"on, never sent", unsent, true},
-                           Row{"off", offAndSent, true}, Row{"no board", std::nullopt, true}}) {
+    for (const Row& row : {Row{"on and sent", sent, false, false}, Row{"on, never sent", unsent, false, true},
+                           Row{"off", offAndSent, false, true}, Row{"no board", std::nullopt, false, true},
+                           Row{"on and sent, the entry for an earlier server", sent, true, true}}) {
         SCOPED_TRACE(row.what);
         Rig rig;
+        StandIn earlier;
+        StandIn& held = row.onAnEarlierServer ? earlier : rig.service;
         const QUuid board = QUuid::createUuid();
-        rig.service.putShootDayState(upperId(board), "old digest");
+        held.putShootDayState(upperId(board), "old digest");
         if (row.link) rig.phones[board] = *row.link;
         rig.start();
-        rig.offs->queueSwitchOff(phone(board));
+        PendingSwitchOff entry = phone(board);
+        if (row.onAnEarlierServer) entry.server = earlier.base();
+        rig.offs->queueSwitchOff(entry);
         ASSERT_TRUE(waitUntil([&] { return rig.offs->switchingOff().empty(); }));
-        EXPECT_EQ(rig.calls(), row.deletes ? std::vector<std::string>{"DELETE /api/shootdays/" + upperId(board)}
-                                           : std::vector<std::string>{});
-        EXPECT_EQ(rig.service.shootDayTokenHash(upperId(board)).has_value(), !row.deletes);
+        std::vector<std::string> calls;
+        for (const auto& r : held.requests()) calls.push_back(r.method + " " + r.path);
+        EXPECT_EQ(calls, row.deletes ? std::vector<std::string>{"DELETE /api/shootdays/" + upperId(board)}
+                                     : std::vector<std::string>{});
+        EXPECT_EQ(held.shootDayTokenHash(upperId(board)).has_value(), !row.deletes);
+        if (row.onAnEarlierServer) {
+            EXPECT_TRUE(rig.service.requests().empty());
+        }
     }
+}
+
+// A link put on two servers: one entry for each, each deleted where it is;
+// queued again, the same link and server leave one entry.
+TEST(SwitchOffs, ALinkOnTwoServersIsSwitchedOffOnBoth) {
+    Rig rig;
+    StandIn earlier;
+    const QUuid link = QUuid::createUuid(), board = QUuid::createUuid();
+    for (StandIn* service : {&earlier, &rig.service}) service->putLinkState(upperId(link), "digest");
+    rig.online = false;
+    rig.start();
+    const std::vector<QUrl> both{earlier.base(), rig.service.base()};
+    rig.offs->queueSwitchOff(client(link, board, 1), both);
+    rig.offs->queueSwitchOff(client(link, board, 2), both);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(rig.file.load().size(), 2u);
+    EXPECT_EQ(rig.file.load()[0].server, earlier.base());
+    EXPECT_EQ(rig.file.load()[1].server, rig.service.base());
+    EXPECT_EQ(rig.file.load()[1].since, Date::fromReference(2));
+
+    rig.online = true;
+    rig.pass();
+    EXPECT_TRUE(rig.offs->switchingOff().empty());
+    for (StandIn* service : {&earlier, &rig.service}) {
+        ASSERT_EQ(service->requests().size(), 1u);
+        EXPECT_EQ(service->requests().front().method + " " + service->requests().front().path,
+                  "DELETE /api/links/" + upperId(link));
+        EXPECT_FALSE(service->linkTokenHash(upperId(link)));
+    }
+    EXPECT_TRUE(rig.problems.empty());
 }
 
 // Switched off, on and off again before the service heard: one entry, the

@@ -2,6 +2,8 @@
 
 #include "Support/HostileJson.h"
 
+#include "WendleCore/Share/ShareServers.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -178,6 +180,62 @@ TEST(ShareState, IsOnAndAllOpeningsFollowTheLink) {
     ShareState a = fullState(), b = a;
     b.link->opens.push_back(at(1));
     EXPECT_NE(a, b);
+}
+
+// The share servers a client or phone link was put on: written as address
+// texts when known, read back whole; links written before they were kept
+// (no key, or null) read as before with none, and any text reads as an
+// address (one no server may have is refused when a switch-off is sent).
+TEST(ShareState, LinksKeepTheServersTheyWerePutOn) {
+    const std::vector<QUrl> servers{QUrl(QStringLiteral("https://share.example")),
+                                    QUrl(QStringLiteral("https://127.0.0.1:8443"))};
+    ShareLink link(kLink, "t", at(0));
+    link.servers = servers;
+    PhoneLink phone(QStringLiteral("t"), at(0));
+    phone.servers = servers;
+    const Json texts = Json::array({"https://share.example", "https://127.0.0.1:8443"});
+    for (DateForm form : kForms) {
+        SCOPED_TRACE(nameOf(form));
+        EXPECT_EQ(link.toJson(form)["servers"], texts);
+        EXPECT_EQ(phone.toJson(form)["servers"], texts);
+        EXPECT_EQ(*readIn<ShareLink>(link.toJson(form), form), link);
+        EXPECT_EQ(*readIn<PhoneLink>(phone.toJson(form), form), phone);
+    }
+    struct Row {
+        const char* what;
+        Json servers;
+        std::optional<std::vector<QUrl>> read;  // none: the link fails at "servers[0]"
+    };
+    const std::vector<Row> rows{
+        {"none", Json::array(), std::vector<QUrl>{}},
+        {"null", nullptr, std::nullopt},
+        {"text no server has", Json::array({"not a server"}), std::vector{QUrl(QStringLiteral("not a server"))}},
+        {"a number", Json::array({443}), std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Json j = ShareLink(kLink, "t", at(0)).toJson();
+        j["servers"] = row.servers;
+        Json p = PhoneLink(QStringLiteral("t"), at(0)).toJson();
+        p["servers"] = row.servers;
+        const auto readLink = readIn<ShareLink>(j, DateForm::reference);
+        const auto readPhone = readIn<PhoneLink>(p, DateForm::reference);
+        const bool fails = row.servers.is_array() && !row.read;
+        ASSERT_EQ(bool(readLink), !fails);
+        ASSERT_EQ(bool(readPhone), !fails);
+        if (fails) {
+            EXPECT_EQ(readLink.problem().path, "servers[0]");
+            continue;
+        }
+        EXPECT_EQ(readLink->servers, row.read);
+        EXPECT_EQ(readPhone->servers, row.read);
+    }
+
+    std::optional<std::vector<QUrl>> noted;
+    EXPECT_TRUE(ShareServers::add(noted, servers[0]));
+    EXPECT_FALSE(ShareServers::add(noted, servers[0]));
+    EXPECT_TRUE(ShareServers::add(noted, servers[1]));
+    EXPECT_EQ(noted, servers);
 }
 
 TEST(ShareToken, IsUrlSafeUnpaddedAndNeverRepeats) {
