@@ -8,14 +8,13 @@
 
 using namespace wendle;
 using namespace WendleHarness;
-using shareStandIn::StandIn;
 
 namespace {
 
 std::string idText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper().toStdString(); }
 
 // Requests of this method whose path begins with `prefix`.
-std::size_t count(const StandIn& service, const std::string& method, const std::string& prefix) {
+std::size_t count(const shareStandIn::StandIn& service, const std::string& method, const std::string& prefix) {
     std::size_t n = 0;
     for (const shareStandIn::Recorded& r : service.requests())
         if (r.method == method && r.path.rfind(prefix, 0) == 0) ++n;
@@ -57,14 +56,14 @@ protected:
         ASSERT_TRUE(waitFor([&] { return model->sharing().switchOffs().switchingOff().empty(); }));
     }
 
-    std::unique_ptr<StandIn> other = std::make_unique<StandIn>();
+    std::unique_ptr<shareStandIn::StandIn> other = std::make_unique<shareStandIn::StandIn>();
 };
 
 TEST_F(ServerMoveTest, AClientLinkGoesOffOnEveryServerItWasPutOn) {
     for (const Move& move : kMoves) {
         SCOPED_TRACE(move.what);
-        StandIn* a = standIn.get();
-        StandIn* b = other.get();
+        shareStandIn::StandIn* a = standIn.get();
+        shareStandIn::StandIn* b = other.get();
         model->sharing().shareLinkOn(id(1));  // a new link once the last row switched its own off
         const QUuid link = shown().share->link->id;
         const std::string path = "/api/links/" + idText(link);
@@ -90,8 +89,8 @@ TEST_F(ServerMoveTest, AClientLinkGoesOffOnEveryServerItWasPutOn) {
 
 // A new link after the move: the old one goes off on A, where it was.
 TEST_F(ServerMoveTest, ANewClientLinkAfterTheMoveSwitchesTheOldOneOffWhereItWas) {
-    StandIn* a = standIn.get();
-    StandIn* b = other.get();
+    shareStandIn::StandIn* a = standIn.get();
+    shareStandIn::StandIn* b = other.get();
     ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, false)), std::nullopt);
     const QUuid old = shown().share->link->id;
     moveServer();
@@ -107,8 +106,8 @@ TEST_F(ServerMoveTest, ANewClientLinkAfterTheMoveSwitchesTheOldOneOffWhereItWas)
 TEST_F(ServerMoveTest, APhoneLinkGoesOffOnEveryServerItWasPutOn) {
     for (const Move& move : kMoves) {
         SCOPED_TRACE(move.what);
-        StandIn* a = standIn.get();
-        StandIn* b = other.get();
+        shareStandIn::StandIn* a = standIn.get();
+        shareStandIn::StandIn* b = other.get();
         b->forget();
         online1();  // a new link once the last row switched its own off; A's records forgotten
         ASSERT_TRUE(a->shootDayTokenHash(idText(id(1))));
@@ -123,7 +122,7 @@ TEST_F(ServerMoveTest, APhoneLinkGoesOffOnEveryServerItWasPutOn) {
         switchOffAfter(move, [&] { phones().phoneLinkOff(id(1)); });
         EXPECT_GE(count(*a, "DELETE", dayPath()), 1u);
         EXPECT_EQ(count(*b, "DELETE", dayPath()) > 0, move.sentToB);
-        for (StandIn* service : {a, b}) EXPECT_FALSE(service->shootDayTokenHash(idText(id(1))));
+        for (shareStandIn::StandIn* service : {a, b}) EXPECT_FALSE(service->shootDayTokenHash(idText(id(1))));
         moveServer();  // the next row starts on A
     }
 }
@@ -132,8 +131,8 @@ TEST_F(ServerMoveTest, APhoneLinkGoesOffOnEveryServerItWasPutOn) {
 // and a link with none counts as being on the server the settings name, as it
 // always did. The next put there notes that server.
 TEST_F(ServerMoveTest, ALinkWithoutNotedServersIsOnTheConfiguredOne) {
-    StandIn* a = standIn.get();
-    StandIn* b = other.get();
+    shareStandIn::StandIn* a = standIn.get();
+    shareStandIn::StandIn* b = other.get();
     model.reset();
     Board one = board(1);
     one.share = ShareState(ShareOptions(true, true, false, std::nullopt));
