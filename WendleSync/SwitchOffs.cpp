@@ -46,6 +46,21 @@ QString SwitchOffs::stillOpenOn(const QUrl& server) {
 }
 
 void SwitchOffs::queueSwitchOff(PendingSwitchOff entry) {
+    enqueue(std::move(entry));
+    startQueued();
+}
+
+void SwitchOffs::queueSwitchOff(const PendingSwitchOff& entry, const std::optional<std::vector<QUrl>>& servers) {
+    if (!servers || servers->empty()) return queueSwitchOff(entry);
+    for (const QUrl& server : *servers) {
+        PendingSwitchOff on = entry;
+        on.server = server;
+        enqueue(std::move(on));
+    }
+    startQueued();
+}
+
+void SwitchOffs::enqueue(PendingSwitchOff entry) {
     if (!entry.server) {
         const ShareServer server = seams_.shareServer();
         if (server.online() && !server.base().isEmpty()) entry.server = server.base();
@@ -56,7 +71,10 @@ void SwitchOffs::queueSwitchOff(PendingSwitchOff entry) {
     };
     std::erase_if(switchingOff_, sameLink);
     std::erase_if(told_, sameLink);
-    switchingOff_.push_back(entry);
+    switchingOff_.push_back(std::move(entry));
+}
+
+void SwitchOffs::startQueued() {
     saveSwitchOffs();
     emit changed();
     // The first attempt waits for nothing, not even a pass already under way.
@@ -64,15 +82,6 @@ void SwitchOffs::queueSwitchOff(PendingSwitchOff entry) {
     QTimer::singleShot(0, this, [self] {
         if (self) self->retrySwitchOffs();
     });
-}
-
-void SwitchOffs::queueSwitchOff(const PendingSwitchOff& entry, const std::optional<std::vector<QUrl>>& servers) {
-    if (!servers || servers->empty()) return queueSwitchOff(entry);
-    for (const QUrl& server : *servers) {
-        PendingSwitchOff on = entry;
-        on.server = server;
-        queueSwitchOff(std::move(on));
-    }
 }
 
 void SwitchOffs::retrySwitchOffs(std::function<void()> finished) {

@@ -88,6 +88,10 @@ signals:
     void changed();
 
 private:
+    // The entry in the list, in place of one of the same kind, id and server.
+    void enqueue(PendingSwitchOff entry);
+    // What was queued saved, told, and a pass started at once.
+    void startQueued();
     void step(std::shared_ptr<const std::vector<PendingSwitchOff>> pass, std::size_t index, ShareServer server,
               std::function<void()> finished);
     // One attempt; `done(yes)` on this thread: yes when the entry is finished.
