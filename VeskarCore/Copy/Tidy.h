@@ -19,12 +19,16 @@ namespace Tidy {
 using Bin = std::function<std::optional<QString>(const QUrl& file)>;
 
 // The process-wide way to the Bin. It starts as the desktop's trash (the XDG
-// trash, through QFile::moveToTrash); tests replace it. Setting an empty
-// function brings the trash back.
+// trash of the home folder, moveToTrash below); tests replace it. Setting an
+// empty function brings the trash back.
 Bin realBin();
 void setRealBin(Bin bin);
 
-// The desktop's trash itself: QFile::moveToTrash of the URL's local file.
+// The desktop's trash itself: the URL's local file is renamed into the XDG
+// trash of the home folder, beside a record of where it was (which the file
+// manager puts it back by), never over anything there. It is never copied or
+// deleted: when it can't be renamed there (the trash on another file system,
+// say) it stays where it is, and the system's reason comes back.
 std::optional<QString> moveToTrash(const QUrl& file);
 
 // What happened to one original: moved to the Bin, or kept with the sentence why.

@@ -6,8 +6,10 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -212,4 +214,96 @@ TEST_F(BinOriginals, TheRealBinKeepsTheFileAndItsTrashInfo) {
     QFile info(data.path() + "/Trash/info/real.wav.trashinfo");
     ASSERT_TRUE(info.open(QIODevice::ReadOnly));
     EXPECT_TRUE(info.readAll().contains("Path=" + QUrl::toPercentEncoding(downloads + "/real.wav", "/")));
+}
+
+namespace {
+
+// The desktop's trash itself, under a data folder of the test's own.
+struct DesktopTrash : ::testing::Test {
+    QTemporaryDir downloads;
+    QTemporaryDir data;
+    QTemporaryDir working;  // the program's working folder while the test runs
+    QByteArray dataBefore = qgetenv("XDG_DATA_HOME");
+    QString currentBefore = QDir::currentPath();
+
+    void SetUp() override {
+        useData(data.path());
+        ASSERT_TRUE(QDir::setCurrent(working.path()));
+    }
+    void TearDown() override {
+        QDir::setCurrent(currentBefore);
+        if (dataBefore.isNull()) qunsetenv("XDG_DATA_HOME");
+        else qputenv("XDG_DATA_HOME", dataBefore);
+    }
+    static void useData(const QString& folder) { qputenv("XDG_DATA_HOME", folder.toUtf8()); }
+    QString download(const QString& name, const QByteArray& bytes, const QString& folder = {}) const {
+        const QString path = (folder.isEmpty() ? downloads.path() : folder) + "/" + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        return path;
+    }
+    static std::optional<QString> bin(const QString& path) { return Tidy::moveToTrash(QUrl::fromLocalFile(path)); }
+    static QByteArray contents(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The trashed files' contents, each with the Path line of its record.
+    std::map<QByteArray, QByteArray> trashed(const QString& under) const {
+        std::map<QByteArray, QByteArray> out;
+        const QDir files(under + "/Trash/files");
+        for (const QString& name : files.entryList(QDir::Files | QDir::Hidden)) {
+            QByteArray path;
+            for (const QByteArray& line : contents(under + "/Trash/info/" + name + ".trashinfo").split('\n'))
+                if (line.startsWith("Path=")) path = QByteArray::fromPercentEncoding(line.mid(5));
+            out[contents(files.filePath(name))] = path;
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+// Long names (a title in a script of three bytes a letter, say) and a name the
+// Bin holds already: each file goes whole, with its record, and replaces nothing.
+TEST_F(DesktopTrash, EveryFileGoesWholeWithItsRecord) {
+    QTemporaryDir elsewhere;
+    const QString longName = QString(80, QChar(0x65E5)) + ".wav";  // 244 bytes
+    const QString longest = QString(251, u'a') + ".wav";            // 255 bytes
+    const QString a = download(longName, "long one");
+    const QString b = download(longName, "long two", elsewhere.path());
+    const QString c = download(longest, "longest");
+    const QString d = download("song.wav", "song one");
+    const QString e = download("song.wav", "song two", elsewhere.path());
+    for (const QString& path : {a, b, c, d, e}) {
+        EXPECT_EQ(bin(path), std::nullopt) << path.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    }
+    const std::map<QByteArray, QByteArray> expected{{"long one", QFile::encodeName(a)}, {"long two", QFile::encodeName(b)},
+                                                    {"longest", QFile::encodeName(c)},  {"song one", QFile::encodeName(d)},
+                                                    {"song two", QFile::encodeName(e)}};
+    EXPECT_EQ(trashed(data.path()), expected);
+}
+
+// When the file can't go into the Bin it stays where it is, whole, and the
+// move is told as failed; nothing is left behind.
+TEST_F(DesktopTrash, AFileThatCantGoStaysWhereItIs) {
+    // Something that isn't a folder where the Bin belongs.
+    const QString blocked = data.path() + "/blocked";
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    QFile notAFolder(blocked + "/Trash");
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    // A Bin on another file system than the file.
+    const QString other = TestVolumes::privateFolder(TestVolumes::tmpfs);
+    if (other.isEmpty()) GTEST_SKIP() << TestVolumes::skipReason(TestVolumes::tmpfs).toStdString();
+
+    for (const QString& folder : {blocked, other}) {
+        useData(folder);
+        const QString song = download("song.wav", "the only song");
+        EXPECT_NE(bin(song), std::nullopt) << folder.toStdString();
+        EXPECT_EQ(contents(song), "the only song") << folder.toStdString();
+        EXPECT_TRUE(trashed(folder).empty()) << folder.toStdString();
+        EXPECT_TRUE(QDir(folder + "/Trash/info").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        EXPECT_TRUE(QDir(working.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
 }
