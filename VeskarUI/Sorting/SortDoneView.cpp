@@ -68,7 +68,8 @@ SortDoneView::SortDoneView(AppModel& model, const SortDone& done, QWidget* paren
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
         row->addWidget(doneSymbolLabel(QStringLiteral("exclamationmark.triangle"), doneOrange, 14, this), 0, Qt::AlignTop);
-        warning_ = inked(plainLabel(SortResultWording::binWarning(done.drive), Look::font(11.5), 1.0, this), doneOrange);
+        const QString warning = SortResultWording::binWarning(done.drive, model.sorting().binDays());
+        warning_ = inked(plainLabel(warning, Look::font(11.5), 1.0, this), doneOrange);
         warning_->setWordWrap(true);
         row->addWidget(warning_, 1);
         stack->addLayout(row);

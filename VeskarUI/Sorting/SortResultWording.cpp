@@ -31,8 +31,11 @@ QString moveLabel(int copied) {
                        : QStringLiteral("Move %1 originals to Bin").arg(copied);
 }
 
-QString binWarning(const QString& driveName) {
-    return QStringLiteral("Your Bin empties itself after 30 days. After that, the copy on ") + driveName +
+QString binWarning(const QString& driveName, int days) {
+    const QString when = days <= 0  ? QStringLiteral("within an hour")
+                         : days == 1 ? QStringLiteral("after 1 day")
+                                     : QStringLiteral("after %1 days").arg(days);
+    return QStringLiteral("Your Bin empties itself ") + when + QStringLiteral(". After that, the copy on ") + driveName +
            QStringLiteral(" will be the only one.");
 }
 

@@ -13,7 +13,8 @@ QString title(int copied);
 // Client, project and folder, the empty ones left out, joined with " › ".
 QString place(const QString& client, const QString& project, const QString& folder);
 QString moveLabel(int copied);
-QString binWarning(const QString& driveName);
+// The Bin empties itself after `days` days (0: within an hour, as the desktop's settings offer it).
+QString binWarning(const QString& driveName, int days);
 
 // What became of one copied file's original, when binning has told.
 struct FileNote {

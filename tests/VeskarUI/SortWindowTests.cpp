@@ -396,6 +396,22 @@ TEST_F(SortWindowBinEmptiesItself, TheWarningShowsOnlyWhileTheMoveIsOffered) {
     EXPECT_FALSE(view(w).done()->binWarning());
 }
 
+// A desktop set to empty its Bin sooner: the warning tells its own days.
+TEST_F(SortWindowBinEmptiesItself, TheWarningTellsTheDesktopsDays) {
+    DesktopPrivacy::setBinEmptiesAfterDays(7);
+    ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
+    project(day(2025, 6, 1), "Launch");
+    const QString song = download("song.wav", "RIFF song");
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    m.sorting().toggle(song);
+    QTest::mouseClick(view(w).footer()->copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return view(w).done() != nullptr; }, 30000));
+    ASSERT_TRUE(view(w).done()->binWarning());
+    EXPECT_EQ(view(w).done()->binWarning()->text(),
+              "Your Bin empties itself after 7 days. After that, the copy on FAKE-WORK will be the only one.");
+}
+
 // Names already in Assets: the question with Cancel (Escape) and "Copy the
 // others" (Return), absent when every pick clashes. A slowed copy shows its
 // progress with the columns disabled, and Stop ends it.

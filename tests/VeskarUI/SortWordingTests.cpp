@@ -143,6 +143,9 @@ TEST(SortWording, ResultTexts) {
     EXPECT_EQ(place("", "Launch", "Assets"), "Launch › Assets");
     EXPECT_EQ(moveLabel(1), "Move original to Bin");
     EXPECT_EQ(moveLabel(2), "Move 2 originals to Bin");
+    for (const auto& [days, when] : {std::pair{30, "after 30 days"}, {1, "after 1 day"}, {0, "within an hour"}})
+        EXPECT_EQ(binWarning("Work", days),
+                  QString("Your Bin empties itself %1. After that, the copy on Work will be the only one.").arg(when));
 
     const auto binned = Tidy::Result::binned();
     const auto kept = Tidy::Result::kept("It changed after the copy.");
