@@ -97,7 +97,10 @@ std::vector<Check2Result::Project> Check2Result::stillChecking(const QString& un
 }
 
 bool Check2Result::allOn(const QString& under, const QString& backup) const {
-    if (std::none_of(backups.begin(), backups.end(), [&](const Backup& b) { return b.name == backup; })) return false;
+    // The projects name the drives that hold them: with another backup drive of
+    // the same name, what they say may be true of that other drive only.
+    if (std::count_if(backups.begin(), backups.end(), [&](const Backup& b) { return b.name == backup; }) != 1)
+        return false;
     return std::all_of(projects.begin(), projects.end(), [&](const Project& p) {
         return p.path.isEmpty() || !nearFolder(p, under) || p.backedUpTo.contains(backup);
     });

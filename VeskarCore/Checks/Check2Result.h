@@ -88,8 +88,9 @@ struct Check2Result {
     // whose outstanding files only wait for confirmation.
     std::vector<Project> toBackUp(const QString& under, const QString& backup) const;
     std::vector<Project> stillChecking(const QString& under, const QString& backup) const;
-    // The check read the backup drive named `backup`, and it holds in full every
-    // project at, inside or around `under` (the top level aside).
+    // The check read the backup drive named `backup` (and no other of that
+    // name), and it holds in full every project at, inside or around `under`
+    // (the top level aside).
     bool allOn(const QString& under, const QString& backup) const;
 
     bool operator==(const Check2Result&) const = default;

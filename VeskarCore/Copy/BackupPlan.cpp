@@ -3,6 +3,7 @@
 #include "VeskarCore/Copy/Private/Log.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Checks/CopyOnDisk.h"
 #include "VeskarCore/Checks/Mounts.h"
 #include "Common/ByteCount.h"
 #include "Common/Text.h"
@@ -59,12 +60,9 @@ std::optional<ReadOnlyFile::VolumeInfo> volumeAt(const std::optional<QString>& m
     }
 }
 
-// A file on disk is still what its record says: a regular file of that size and time.
-bool untouched(const QString& mount, const FileRecord& rec) {
-    const auto facts = ReadOnlyFile::info(mount + u'/' + rec.path);
-    return facts && facts->kind == ReadOnlyFile::Info::Kind::file && facts->size == rec.size &&
-           facts->mtimeNs == rec.mtimeNs;
-}
+// A copy on the backup drive is still what its record says: a regular file of
+// that size and time, not changed since (its status-change time, where kept).
+bool untouched(const QString& mount, const FileRecord& rec) { return CopyOnDisk::asCatalogued(mount, rec); }
 
 // One planning call: the drives, what was read of the backup drive's catalog,
 // the votes for where each project lives.

@@ -147,6 +147,17 @@ CopyRun copyBackup(const BackupJob& job, const BackupTo::Plan& plan, Catalog& ca
         return !atGate(progress);
     });
     run.report = VerifiedCopy::run(plan.copy, true, true, catalog, work);
+    // The copies are catalogued here, as soon as the copy ends: a runner going
+    // away (the program quitting) runs no step after this one, and copies left
+    // unknown would be taken for other files of the same names by the next
+    // plan. Nothing is catalogued on a backup drive that went.
+    try {
+        VerifiedCopy::catalogueCopies(run.report, plan.copy.target.uuid, plan.copy.target.mount, catalog,
+                                      plan.copy.sourceUUID());
+    } catch (const std::exception&) {
+        // The copies stand; the backup drive's next read catalogues them.
+        ModelFailure::passedOver(QStringLiteral("cataloguing the backup copies of ") + job.label);
+    }
     run.drivesThere = sameVolume(plan.copy.target.mount, plan.copy.target.uuid) &&
                       sameVolume(plan.copy.sourceMount(), plan.copy.sourceUUID());
     return run;
@@ -157,7 +168,6 @@ struct JobRun {
     BackupJob job;
     std::optional<BackupTo::Plan> plan;
     CopyRun copied;
-    std::optional<QString> backupMount;  // where the backup drive was once the copy ended
     BackupRunner::Outcome outcome = BackupRunner::Outcome::stays;
 };
 
@@ -208,22 +218,7 @@ void BackupRunner::runJob(const Job& job, Then then) {
                       return FlowNext::end;
                   }
                   s.copied = std::move(run);
-                  if (const QString* mount = pluggedValue(model_->plugged(s.job.backup), &DriveSession::mount))
-                      s.backupMount = *mount;
                   return FlowNext::go;
-              })
-        // Nothing to catalogue on a backup drive that went.
-        .when([](const JobRun& s) { return s.backupMount.has_value(); },
-              [catalog](auto& branch) {
-                  branch.step([catalog](JobRun& s, const WorkContext&) {
-                      try {
-                          VerifiedCopy::catalogueCopies(s.copied.report, s.plan->copy.target.uuid, *s.backupMount,
-                                                        *catalog, s.plan->copy.sourceUUID());
-                      } catch (const std::exception&) {
-                          // The copies stand; the backup drive's next read catalogues them.
-                          ModelFailure::passedOver(QStringLiteral("cataloguing the backup copies of ") + s.job.label);
-                      }
-                  });
               })
         .now([this](JobRun& s) { s.outcome = copyEnded(s.job, *s.plan, s.copied.report, s.copied.drivesThere); })
         .start([then](JobRun& s, const FlowResult& result) { then(result.done() ? s.outcome : Outcome::stays); });

@@ -307,6 +307,33 @@ TEST_F(BackupRunning, TheQueueOutlivesTheModelAndFinishesAfterARestart) {
     EXPECT_EQ(catalogued, 4);
 }
 
+// Quitting in the middle of a backup that keeps both versions of a changed
+// file: after the restart the files copied before the quit count as backed
+// up, so none of them is copied a second time under a dated name.
+TEST_F(BackupRunning, AfterAQuitMidBackupTheFilesCopiedBeforeAreNotCopiedAgain) {
+    backupPace = 0.3;
+    {
+        AppModel& m = start();
+        ASSERT_TRUE(finished(m.idle()));
+        BackupRunner& r = m.backupRunner();
+        BackupJob job = weddingJob(vaultId);
+        job.keepBoth = true;
+        r.start(job, false);
+        ASSERT_TRUE(waitingReads(m, vaultId, std::nullopt));
+        ASSERT_TRUE(runUntil([&] { return r.progress().at(vaultId).file >= 3; }, 20000));
+        release();
+    }
+    ASSERT_GE(runnerFilesUnder(vault->mountPoint() + "/" + weddingThere).size(), 2) << "two files were copied before the quit";
+
+    backupPace = 0;
+    AppModel& m = start();
+    BackupRunner& r = m.backupRunner();
+    ASSERT_EQ(r.jobs().size(), 1u);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+    expectWeddingBackedUp(vault->mountPoint());
+}
+
 // Card work holds a running backup at its next report, with its waiting text;
 // a pause wins over it; when both end the copy goes on and finishes whole.
 TEST_F(BackupRunning, ABackupGivesWayToCardWorkAndResumes) {

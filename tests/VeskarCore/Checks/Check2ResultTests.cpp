@@ -213,6 +213,12 @@ TEST(Check2ResultRecords, AllOnADriveOnlyWhenItHoldsEveryProject) {
     for (const auto& c : cases) EXPECT_EQ(r.allOn(c.under, c.drive), c.allOn) << c.under << " on " << c.drive;
     r.backups.pop_back();
     EXPECT_FALSE(r.allOn("2024/Shoot", "Archive B")) << "not read by this check";
+
+    // Two backup drives of one name: the check's names cannot tell which of
+    // them holds the projects, so neither is said to hold them all.
+    r.backups = {{"Archive A", "A-1", true, Date{}, 1, 1}, {"Archive A", "A-2", true, Date{}, 0, 0}};
+    EXPECT_FALSE(r.allOn("", "Archive A"));
+    EXPECT_FALSE(r.allOn("2025/Shoot", "Archive A"));
 }
 
 TEST(Check2ResultRecords, FingerprintPercentAndFolderStandIn) {

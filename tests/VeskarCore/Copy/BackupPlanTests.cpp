@@ -1,3 +1,4 @@
+#include "Support/ChangeInPlace.h"
 #include "Support/Printers.h"
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Catalog/Catalog.h"
@@ -209,6 +210,23 @@ TEST_F(BackupPlanning, AnIdenticalCopyTouchedSinceItWasCataloguedDoesNotCount) {
     const BackupTo::Plan p = plan(everything());
     EXPECT_EQ(p.already, 0);
     EXPECT_EQ(sources(p.changed), QStringList{backupProject + "/A001.mov"});
+}
+
+// A copy on the backup drive whose bytes were changed in place with its times
+// put back is no backup any more: the file is planned again (beside it, with
+// keep-both), as the backup check no longer counts that copy either.
+TEST_F(BackupPlanning, ACopyChangedInPlaceWithItsTimesPutBackDoesNotCount) {
+    write(work + "/" + backupProject + "/A001.mov", 3000, 'a');
+    write(vault + "/" + backupProject + "/A001.mov", 3000, 'a');
+    scan();
+    ASSERT_EQ(plan(everything()).already, 1);
+    ASSERT_TRUE(changeInPlace(vault + "/" + backupProject + "/A001.mov", 100));
+
+    const BackupTo::Plan p = plan(everything(), true);
+    EXPECT_EQ(p.already, 0);
+    EXPECT_EQ(sources(p.changed), QStringList{backupProject + "/A001.mov"});
+    EXPECT_EQ(sources(p.copy.items), QStringList{backupProject + "/A001.mov"});
+    EXPECT_TRUE(p.canBackUp());
 }
 
 TEST_F(BackupPlanning, FilesThatCannotBeJudgedOrChangedMomentsAgo) {
