@@ -4,6 +4,7 @@
 #include "WendleModel/Layouts/SavedLayouts.h"
 #include "WendleModel/WendleLog.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace wendle {
@@ -69,7 +70,12 @@ void FileRemovals::flush() {
 void FileRemovals::dropUnusedVideoCopies() {
     const std::shared_ptr<Storage>& storage = host_.storage();
     std::set<QString> usedVideos;
-    for (const FeatureHost::BoardHandle& b : host_.boards()) usedVideos.merge(b->videoCopies());
+    for (const FeatureHost::BoardHandle& b : host_.boards()) {
+        usedVideos.merge(b->videoCopies());
+        // A movie that already lay in the videos folder is played from there, without a copy of its own.
+        for (const HeroVideo& v : b->allVideos())
+            if (!v.path.isEmpty()) usedVideos.insert(QDir::cleanPath(v.path));
+    }
     for (const SavedLayout& layout : layouts_.all())
         for (const FreeCard& card : layout.free)
             if (card.video && card.video->copy) usedVideos.insert(*card.video->copy);

@@ -183,6 +183,33 @@ TEST_F(VideoJobTest, TheFirstHeroIsCopiedAndMakesRoomInOneStep) {
     EXPECT_FALSE(model->videos().videoNeedsCopy(*hero.copy)) << "a copy is used as it is";
 }
 
+// A movie that already lies in the store's videos folder is played from there
+// without a copy of its own: quitting keeps that file while a board plays it,
+// also once the video whose copy it was has gone.
+TEST_F(VideoJobTest, AMovieTakenFromTheVideosFolderKeepsItsFileAtQuit) {
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    start(movie("take.mov"), 1);
+    add();
+    ASSERT_EQ(one().heroVideos().size(), 1u);
+    ASSERT_TRUE(one().heroVideos()[0].copy);
+    const QString copy = *one().heroVideos()[0].copy;
+    frames->script(QFileInfo(copy).fileName(), ScriptedFrames::facts(31.5, 16.0 / 9));
+
+    start(copy, 2, Point{500, 400});
+    add();
+    const FreeCard played = model->board(id(2))->free.back();
+    ASSERT_TRUE(played.video);
+    EXPECT_EQ(played.video->path, copy);
+    EXPECT_FALSE(played.video->copy) << "a file of the videos folder is used as it is";
+    model->videos().removeHero(0, id(1));
+    ASSERT_TRUE(one().heroVideos().empty());
+
+    model->appWillTerminate();
+    EXPECT_TRUE(QFileInfo::exists(copy)) << "board 2 plays it";
+    ASSERT_FALSE(storedBoards().empty());
+    EXPECT_EQ(storedBoards()[1].free.back().video, played.video);
+}
+
 TEST_F(VideoJobTest, VideoCardsLandAtTheDropOrCascadeFromTheCamera) {
     model->setCamera(Point{800, 600});
     const struct {
