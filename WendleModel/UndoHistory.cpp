@@ -45,6 +45,18 @@ QHash<QUuid, std::shared_ptr<const Board>> byId(const Boards& boards) {
     return map;
 }
 
+// The boards that board cards lying in these boards' trash open. Deleting a
+// board card lets its board stand as a project, so such a board is never one
+// a step made: undo and redo move it, never take it away.
+std::set<QUuid> openedFromTrash(const Boards& boards) {
+    std::set<QUuid> ids;
+    for (const auto& b : boards)
+        if (b->trash)
+            for (const TrashItem& t : *b->trash)
+                if (t.card && t.card->link) ids.insert(*t.card->link);
+    return ids;
+}
+
 // The snapshot's board with the present one's share and phone links.
 std::shared_ptr<const Board> keepingLinks(const std::shared_ptr<const Board>& kept, const Board* now) {
     if (!now || (kept->share == now->share && kept->phone == now->phone)) return kept;
@@ -62,9 +74,23 @@ Boards restoreProject(const Boards& snapshot, const QUuid& project, const Boards
 
     Boards restored;
     restored.reserve(snapshot.size());
+    std::set<QUuid> inSnapshot;
     for (const auto& b : snapshot) {
+        inSnapshot.insert(b->id);
         const auto now = presentById.constFind(b->id);
         restored.push_back(keepingLinks(b, now == presentById.constEnd() ? nullptr : now->get()));
+    }
+
+    // A board the step did not hold that a card in the step's trash opens
+    // stands on its own again, with the boards below it, where it stands now.
+    std::set<QUuid> standing;
+    for (const QUuid& id : openedFromTrash(snapshot))
+        if (group.count(id) && !inSnapshot.count(id)) standing.insert(id);
+    for (bool grew = !standing.empty(); grew;) {
+        grew = false;
+        for (const auto& b : present)
+            if (b->parent && standing.count(*b->parent) && !inSnapshot.count(b->id) && standing.insert(b->id).second)
+                grew = true;
     }
 
     Boards out;
@@ -73,6 +99,16 @@ Boards restoreProject(const Boards& snapshot, const QUuid& project, const Boards
     for (const auto& b : present) {
         if (!group.count(b->id)) {
             out.push_back(b);
+            continue;
+        }
+        if (standing.count(b->id)) {
+            if (!b->parent || !standing.count(*b->parent)) {
+                auto alone = std::make_shared<Board>(*b);
+                alone->parent.reset();
+                out.push_back(std::move(alone));
+            } else {
+                out.push_back(b);
+            }
             continue;
         }
         if (!placed) out.insert(out.end(), restored.begin(), restored.end());
@@ -108,8 +144,12 @@ Boards restoreHome(const Boards& snapshot, const Boards& present) {
         if (current == presentById.constEnd()) appendProject(b->id, snapshot, then);
         else if (!(*current)->parent) appendProject(b->id, present, now);
     }
+    // A project the step never saw stays when a trashed board card opens it:
+    // it was a board below, made after the step, let go when its card went.
+    const std::set<QUuid> freed = openedFromTrash(present);
     for (const auto& b : present)
-        if (!b->parent && inSnapshot.count(b->id) && !placed.count(b->id)) appendProject(b->id, present, now);
+        if (!b->parent && (inSnapshot.count(b->id) || freed.count(b->id)) && !placed.count(b->id))
+            appendProject(b->id, present, now);
     return out;
 }
 

@@ -1,6 +1,10 @@
 #include "Harness.h"
 
+#include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/SubBoards/SubBoards.h"
+#include "WendleModel/Trash/BoardTrash.h"
+
+#include <algorithm>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -163,5 +167,67 @@ TEST_F(SubBoardTest, GoingBackAndTheAncestorsWalkTheParents) {
         EXPECT_EQ(model->tab(), WendleModel::BoardTab::board);
         EXPECT_FALSE(model->selection());
         EXPECT_FALSE(model->editing());
+    }
+}
+
+// Deleting a board card lets its board stand as a project; putting the card
+// back hangs the board below again. Undo and redo of either, in the project
+// or on the home screen, move the board (and what hangs below it) but never
+// take it away.
+TEST_F(SubBoardTest, ABoardItsTrashedCardOpensOutlivesUndoAndRedo) {
+    Board holder = board(1);
+    holder.free = {boardCard(1, "Recce", id(3)), boardCard(2, "Fresh")};
+    Board recce = board(3, 1);
+    recce.title = QStringLiteral("Recce notes");
+    storeBoards({holder, board(2), recce, board(4, 3)});
+    makeModel();
+    const auto kept = [&](std::optional<QUuid> recceParent) {
+        ASSERT_TRUE(model->boardHandle(id(3)));
+        ASSERT_TRUE(model->boardHandle(id(4)));
+        EXPECT_EQ(model->boardHandle(id(3))->parent, recceParent);
+        EXPECT_EQ(model->boardHandle(id(4))->parent, id(3));
+        const std::vector<Board> stored = storedBoards();
+        EXPECT_TRUE(std::any_of(stored.begin(), stored.end(), [&](const Board& b) { return b.id == id(3); }));
+        EXPECT_TRUE(std::any_of(stored.begin(), stored.end(), [&](const Board& b) { return b.id == id(4); }));
+    };
+    const auto trashCard = [&](int card) {
+        model->setSelection(id(600 + card));
+        model->picking().deleteSelection(id(1));
+    };
+    model->setScreen(Screen::board(id(1)));
+
+    {
+        SCOPED_TRACE("the card deleted, undone, redone");
+        trashCard(1);
+        kept(std::nullopt);
+        model->undo();
+        kept(id(1));
+        model->redo();
+        kept(std::nullopt);
+    }
+    {
+        SCOPED_TRACE("the card put back, undone, redone");
+        model->trash().restore(model->board(id(1))->trash->front().id, id(1));
+        kept(id(1));
+        model->undo();
+        kept(std::nullopt);
+        model->redo();
+        kept(id(1));
+    }
+    {
+        SCOPED_TRACE("a board made after a home step, its card deleted, the home step undone");
+        const QUuid made = model->createBoard("Made later", "", LayoutKind::blank);
+        model->setScreen(Screen::board(id(1)));
+        model->subBoards().openSubBoard(id(602), id(1));
+        const QUuid fresh = model->boards().back()->id;
+        model->update(fresh, [](Board& b) { b.title = QStringLiteral("Typed in"); });
+        model->setScreen(Screen::board(id(1)));
+        trashCard(2);
+        model->setScreen(Screen::home());
+        model->undo();
+        EXPECT_FALSE(model->boardHandle(made));
+        ASSERT_TRUE(model->boardHandle(fresh));
+        EXPECT_EQ(model->boardHandle(fresh)->title, "Typed in");
+        kept(id(1));
     }
 }
