@@ -28,7 +28,7 @@ struct BackupIndex {
 struct FileState {
     enum class Kind { on, missing, unconfirmed };
     Kind kind = Kind::missing;
-    QSet<QString> on;  // names of the backup drives holding a confirmed copy
+    QSet<QString> on;  // uuids of the backup drives holding a confirmed copy
 };
 
 QString parentOf(const QString& path) {
@@ -237,7 +237,7 @@ FileState judged(const FileRecord& file, const std::vector<BackupIndex>& indexes
             }
             if (*theirs != *hash) continue;
             if (index.mount && !CopyOnDisk::asCatalogued(*index.mount, candidate)) continue;
-            state.on.insert(index.drive.name);
+            state.on.insert(index.drive.uuid);
             break;  // one confirmed copy per drive is enough
         }
     }
@@ -284,7 +284,7 @@ Check2Result::Project projectOf(const Unit& unit, const std::vector<size_t>& mem
     p.path = unit.path;
     p.name = unit.path.isEmpty() ? QStringLiteral("(top level)") : lastComponent(unit.path);
     p.kind = unit.kind;
-    std::map<QString, int64_t> tally;
+    std::map<QString, int64_t> tally;  // by backup drive uuid: two drives may share a name
     int64_t latestNs = std::numeric_limits<int64_t>::min();
     for (size_t f : members) {
         const FileRecord& file = files[f];
@@ -307,13 +307,16 @@ Check2Result::Project projectOf(const Unit& unit, const std::vector<size_t>& mem
                 p.notConfirmed << file.path;
                 break;
             case FileState::Kind::on:
-                for (const QString& name : state.on) tally[name] += 1;
+                for (const QString& uuid : state.on) tally[uuid] += 1;
                 break;
         }
     }
-    for (const auto& [name, count] : tally) {
-        p.partlyOn << name;
-        if (count == p.files) p.backedUpTo << name;
+    for (const BackupIndex& index : indexes) {
+        const auto count = tally.find(index.drive.uuid);
+        if (count == tally.end()) continue;
+        const QString& name = index.drive.name;
+        if (!p.partlyOn.contains(name)) p.partlyOn << name;
+        if (count->second == p.files && !p.backedUpTo.contains(name)) p.backedUpTo << name;
     }
     Text::sortPlain(p.backedUpTo);
     Text::sortPlain(p.partlyOn);

@@ -269,8 +269,12 @@ struct PathJudge {
         const auto facts = ReadOnlyFile::info(planner.workingMount + u'/' + path);
         const bool same = facts && facts->kind == ReadOnlyFile::Info::Kind::file && facts->size == rec.size &&
                           facts->mtimeNs == rec.mtimeNs;
-        // A microsecond of slack for the floating-point form of dates.
-        if (same && now.secondsSince(facts->mtime()) >= settleSeconds - 1e-6) pending.push_back({path, rec});
+        // A microsecond of slack for the floating-point form of dates. A time
+        // well ahead of the clock was given to the file (as a card's copy keeps
+        // a camera clock set ahead), never left by a write going on now: such a
+        // file would otherwise wait until the clock caught up.
+        const double age = same ? now.secondsSince(facts->mtime()) : 0;
+        if (same && (age >= settleSeconds - 1e-6 || age < -settleSeconds)) pending.push_back({path, rec});
         else result.notNow << path;
     }
 

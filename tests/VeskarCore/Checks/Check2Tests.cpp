@@ -1,5 +1,6 @@
 #include "Check2TestFiles.h"
 #include "Support/TestVolumes.h"
+#include "VeskarCore/Checks/BackupMarks.h"
 #include "VeskarCore/Checks/Check2.h"
 #include "VeskarCore/Checks/CheckError.h"
 #include "VeskarCore/Checks/Mounts.h"
@@ -161,6 +162,32 @@ TEST(BackupCheck, ProjectsAreJudgedByFingerprintAndACopyWithOtherBytesDoesNotCou
 // The check counts the working drive's files and bytes as it judges them; a
 // stop ends it at the next file, after the drives' counts are brought up to
 // date with what was fingerprinted.
+// Two backup drives of one name, each holding half of a shoot: the shoot is
+// backed up, but on neither drive in full, so no drive name is said to hold it.
+TEST(BackupCheck, TwoBackupDrivesOfOneNameEachHoldingHalfOfAShoot) {
+    BackupBench s;
+    NEED_BENCH(s);
+    const QString w = s.work->mountPoint(), a = s.a->mountPoint(), b = s.b->mountPoint();
+    put(w, shoot1 + "/Photo/a.jpg", bytes("a", 1000));
+    put(w, shoot1 + "/Footage/c.mov", bytes("c", 3000));
+    put(a, shoot1 + "/Photo/a.jpg", bytes("a", 1000));
+    put(b, shoot1 + "/Footage/c.mov", bytes("c", 3000));
+    const QString workUUID = s.scan(*s.work, DriveRole::working, true);
+    s.scan(*s.a, DriveRole::backup, true);
+    std::optional<DriveRecord> twin = s.catalog->drive(s.scan(*s.b, DriveRole::backup, true));
+    ASSERT_TRUE(twin);
+    twin->name = "FAKE_BACKUP_A";
+    s.catalog->upsertDrive(*twin);
+
+    const Check2Result r = Check2::run(*s.catalog, workUUID);
+    const auto* shoot = find(r, shoot1);
+    ASSERT_TRUE(shoot);
+    EXPECT_EQ(shoot->status, Status::green);
+    EXPECT_EQ(shoot->partlyOn, QStringList{"FAKE_BACKUP_A"});
+    EXPECT_TRUE(shoot->backedUpTo.isEmpty()) << shoot->backedUpTo.join(", ").toStdString();
+    EXPECT_EQ(BackupMarks(r).mark(shoot1, true, 2)->text, "Backed up");
+}
+
 TEST(BackupCheck, AStopEndsJudgingAtTheNextFileWithProgressInOrder) {
     BackupBench s(1);
     NEED_BENCH(s);

@@ -251,6 +251,12 @@ TEST_F(BackupPlanning, FilesThatCannotBeJudgedOrChangedMomentsAgo) {
                     .notNow.contains(backupProject + "/A002.mov"));
     EXPECT_FALSE(plan(everything(), false, Place::sameFolders(), true, changed.addingSeconds(3))
                      .notNow.contains(backupProject + "/A002.mov"));
+    // A time well ahead of the clock was given to the file (a camera's clock
+    // set ahead, kept by the card's copy): no sign of a write going on.
+    EXPECT_FALSE(plan(everything(), false, Place::sameFolders(), true, changed.addingSeconds(-3600))
+                     .notNow.contains(backupProject + "/A002.mov"));
+    EXPECT_TRUE(plan(everything(), false, Place::sameFolders(), true, changed.addingSeconds(-2))
+                    .notNow.contains(backupProject + "/A002.mov"));
     // A file that no longer matches its record.
     write(work + "/" + backupProject + "/A002.mov", 4445, 'b');
     EXPECT_EQ(plan(everything()).notNow, QStringList{backupProject + "/A002.mov"});
