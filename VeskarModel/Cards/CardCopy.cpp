@@ -17,16 +17,19 @@
 
 #include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Copy/VerifiedCopy.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Shoots/AddToShootCameras.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 
 #include <QMetaObject>
 #include <QPointer>
+#include <QSet>
 #include <QtConcurrent>
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <map>
 #include <thread>
 
 namespace {
@@ -72,6 +75,37 @@ QFuture<std::optional<VerifiedCopy::Plan>> planCardCopyOffThread(CardServices* m
     });
 }
 
+// The names in the plan's folders are as the plan found them: each file it
+// copies still free in its folder, each name it leaves alone still taken. A
+// folder that cannot be listed counts as changed.
+bool namesAsPlanned(const VerifiedCopy::Plan& plan) {
+    std::map<QString, QSet<QString>> taken;
+    const auto takenIn = [&](const QString& folder) -> const QSet<QString>* {
+        auto names = taken.find(folder);
+        if (names == taken.end()) {
+            QSet<QString> listed;
+            try {
+                for (const QString& name : ReadOnlyFile::list(plan.target.mount + u'/' + folder))
+                    listed.insert(name.toCaseFolded());
+            } catch (const std::exception&) {
+                ModelFailure::passedOver(QStringLiteral("listing the folder ") + folder + QStringLiteral(" the copy goes into"));
+                return nullptr;
+            }
+            names = taken.emplace(folder, std::move(listed)).first;
+        }
+        return &names->second;
+    };
+    for (const VerifiedCopy::Item& item : plan.items) {
+        const QSet<QString>* names = takenIn(item.folder);
+        if (!names || names->contains(item.name.toCaseFolded())) return false;
+    }
+    for (const VerifiedCopy::Item& clash : plan.clashes) {
+        const QSet<QString>* names = takenIn(clash.folder);
+        if (!names || !names->contains(clash.name.toCaseFolded())) return false;
+    }
+    return true;
+}
+
 // The plan, the check and the report are shared, not copied: each holds a line per file.
 Tasks::Task afterCardCopy(CardServices* m, const QString& card, std::shared_ptr<const VerifiedCopy::Plan> plan,
                           std::shared_ptr<const Check1Result> check, std::shared_ptr<const VerifiedCopy::Report> report);
@@ -90,9 +124,10 @@ void CardCopy::copy(bool skipClashes) {
     const std::optional<PlanInputs> inputs = session_.planInputs();
     if (!inputs) return;
     // The plan held for what the card and its drive are now, when it still
-    // fits: the drive's room is the one input that changes without the model
-    // knowing, so it is looked at off this thread first. Else (the card
-    // changed since its plan was made, or the drive filled up) the plan is made
+    // fits: the drive's room and the names in its folders change without the
+    // model knowing (another card's copy, the user), so they are looked at off
+    // this thread first. Else (the card changed since its plan was made, the
+    // drive filled up, a name was taken or freed) the plan is made
     // again off this thread. The copy is accepted once that lands, if nothing
     // it was made from changed meanwhile, and after the copies asked for before it.
     m->cardSessions().open(card).setCopyPlanning(true);
@@ -106,7 +141,9 @@ void CardCopy::copy(bool skipClashes) {
         return Flow<Planned>(m->landing(), m->checkPool(), QStringLiteral("planning the copy of the card ") + card, Planned{held})
             .step([mount = inputs.workingMount](Planned& planned, const WorkContext&) {
                       const std::optional<VerifiedCopy::Plan>& plan = planned.plan;
-                      if (!plan || !plan->problems.empty() || plan->items.empty()) return true;
+                      if (!plan || !plan->problems.empty()) return true;
+                      if (!namesAsPlanned(*plan)) return false;
+                      if (plan->items.empty()) return true;
                       const std::optional<Platform::VolumeSpace> room = Platform::volumeSpace(mount);
                       return room && room->available >= plan->bytes + VerifiedCopy::spare;
                   },

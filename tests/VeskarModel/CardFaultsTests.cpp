@@ -287,6 +287,43 @@ TEST_F(CardFaults, ADriveTooFullForTheCopyStartsNothing) {
     EXPECT_TRUE(onlyWholeClips(work.mountPoint() + u'/' + s.dest).isEmpty());
 }
 
+// Something else put a file of a planned name into the folder after the plan
+// was made (another card's copy, the user): asked to copy, the model plans
+// again and asks about that name, rather than running the old plan, which
+// stops at the name and leaves the clips after it uncopied. Told to leave it
+// alone, the other clips are copied and the file already there is untouched.
+TEST_F(CardFaults, ANameTakenAfterThePlanWasMadeIsAskedAbout) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    ASSERT_EQ(m().cards().values(&CardSession::copyPlan).at(s.card).items.size(), 3u);
+    const QString folder = work.mountPoint() + u'/' + s.dest;
+    const QByteArray theirs = bytes(clipSize, 77);
+    write(folder + "/CLIP2.MOV", theirs);
+
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(copyEnds());
+    EXPECT_FALSE(m().copyOutcomes().result()) << "no copy ran on the old plan";
+    ASSERT_TRUE(m().copyOutcomes().clashes());
+    EXPECT_EQ(m().copyOutcomes().clashes()->card, s.card);
+    QStringList asked;
+    for (const VerifiedCopy::Item& c : m().copyOutcomes().clashes()->plan.clashes) asked << c.name;
+    EXPECT_EQ(asked, QStringList{"CLIP2.MOV"});
+    EXPECT_EQ(filesUnder(folder), QStringList{"CLIP2.MOV"});
+
+    m().card(s.card)->copy(true);
+    ASSERT_TRUE(copyEnds());
+    EXPECT_EQ(filesUnder(folder), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
+    EXPECT_EQ(read(folder + "/CLIP2.MOV"), theirs);
+    for (const QString name : {"CLIP1.MOV", "CLIP3.MOV"})
+        EXPECT_EQ(read(folder + u'/' + name), read(card.mountPoint() + "/DCIM/100TEST/" + name)) << name.toStdString();
+    EXPECT_NE(Summary::cardHeadline(askCard(m().card(s.card), &CardSession::verdict).value(),
+                                    m().cards().values(&CardSession::check1).at(s.card)),
+              QString("Safe to format"));
+}
+
 // The drive fills up while the copy runs (something else writes to it): the
 // copy stops with the engine's sentence; the clips verified before stay, whole
 // and catalogued; nothing half-written is under a final name, no temporary
