@@ -99,7 +99,17 @@ void WendleModel::replaceBoards(Boards value) {
     differing(boards_, value);
     differing(value, boards_);
     if (projectIDs(boards_) != projectIDs(value)) touched.insert(UndoScope::home());
+    // A board let go from below another (its board card deleted) stands as a
+    // project from now on: the home screen's kept steps that never saw it
+    // keep it too, so no undo or redo there takes it away.
+    Boards letGo;
+    QHash<QUuid, const Board*> before;
+    for (const BoardHandle& b : boards_) before.insert(b->id, b.get());
+    for (const BoardHandle& b : value)
+        if (const Board* was = before.value(b->id); was && was->parent && !b->parent) letGo.push_back(b);
     boards_ = std::move(value);
+    if (const auto home = documents_.find(UndoScope::home()); home != documents_.end())
+        for (const BoardHandle& b : letGo) home->second->addWhereMissing(b);
     for (const UndoScope& scope : touched) documentFor(scope).amend();
     announce(Field::boards);
 }

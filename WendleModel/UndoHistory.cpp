@@ -144,12 +144,8 @@ Boards restoreHome(const Boards& snapshot, const Boards& present) {
         if (current == presentById.constEnd()) appendProject(b->id, snapshot, then);
         else if (!(*current)->parent) appendProject(b->id, present, now);
     }
-    // A project the step never saw stays when a trashed board card opens it:
-    // it was a board below, made after the step, let go when its card went.
-    const std::set<QUuid> freed = openedFromTrash(present);
     for (const auto& b : present)
-        if (!b->parent && (inSnapshot.count(b->id) || freed.count(b->id)) && !placed.count(b->id))
-            appendProject(b->id, present, now);
+        if (!b->parent && inSnapshot.count(b->id) && !placed.count(b->id)) appendProject(b->id, present, now);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "WendleModel/Documents/ProjectDocument.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace wendle {
 
@@ -61,6 +62,19 @@ void ProjectDocument::rewrite(const QUuid& board,
                 any = true;
                 break;
             }
+    if (any && clean_ != step_) clean_ = 0;
+}
+
+void ProjectDocument::addWhereMissing(const UndoHistory::Boards::value_type& board) {
+    bool any = false;
+    for (std::vector<Kept>* stack : {&undo_, &redo_})
+        for (Kept& kept : *stack) {
+            const bool holds = std::any_of(kept.boards.begin(), kept.boards.end(),
+                                           [&](const UndoHistory::Boards::value_type& b) { return b->id == board->id; });
+            if (holds) continue;
+            kept.boards.push_back(board);
+            any = true;
+        }
     if (any && clean_ != step_) clean_ = 0;
 }
 

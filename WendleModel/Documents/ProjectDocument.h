@@ -55,6 +55,9 @@ public:
     // step of its own (a board shared by many steps is changed once, through
     // `rewritten`). The file then holds none of the kept steps.
     void rewrite(const QUuid& board, const std::function<UndoHistory::Boards::value_type(const Board&)>& rewritten);
+    // A board no kept step holds joins each of them as it stands now, without
+    // a step of its own. The file then holds none of the kept steps it joined.
+    void addWhereMissing(const UndoHistory::Boards::value_type& board);
 
     // ---- Saving ----
     Step step() const { return step_; }

@@ -81,8 +81,10 @@ void BoardTrash::restore(const QUuid& item, const QUuid& boardId) {
         if (taken.picture) putPictureBack(taken, board, at);
         if (taken.card) link = putCardBack(taken, board);
     });
-    // The board the card opens hangs below this one again; not an undo step of its own.
-    if (link) host_.setBoardParent(*link, boardId);
+    // The board the card opens hangs below this one again; not an undo step of
+    // its own. One on the other computer stays a project of its own: there it
+    // is only viewed, and it comes home in place only as the project it left as.
+    if (link && !host_.isAway(*link)) host_.setBoardParent(*link, boardId);
 }
 
 void BoardTrash::emptyTrash(const QUuid& boardId, std::optional<int> olderThanDays, Date at) {

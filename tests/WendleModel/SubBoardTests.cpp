@@ -173,7 +173,7 @@ TEST_F(SubBoardTest, GoingBackAndTheAncestorsWalkTheParents) {
 // Deleting a board card lets its board stand as a project; putting the card
 // back hangs the board below again. Undo and redo of either, in the project
 // or on the home screen, move the board (and what hangs below it) but never
-// take it away.
+// take it away; only the redo of its own deletion does.
 TEST_F(SubBoardTest, ABoardItsTrashedCardOpensOutlivesUndoAndRedo) {
     Board holder = board(1);
     holder.free = {boardCard(1, "Recce", id(3)), boardCard(2, "Fresh")};
@@ -223,11 +223,27 @@ TEST_F(SubBoardTest, ABoardItsTrashedCardOpensOutlivesUndoAndRedo) {
         model->update(fresh, [](Board& b) { b.title = QStringLiteral("Typed in"); });
         model->setScreen(Screen::board(id(1)));
         trashCard(2);
+        model->trash().emptyTrash(id(1), std::nullopt, time.now);  // nothing opens it any more
         model->setScreen(Screen::home());
         model->undo();
         EXPECT_FALSE(model->boardHandle(made));
         ASSERT_TRUE(model->boardHandle(fresh));
         EXPECT_EQ(model->boardHandle(fresh)->title, "Typed in");
+        EXPECT_FALSE(model->boardHandle(fresh)->parent);
+        kept(id(1));
+        model->redo();
+        EXPECT_TRUE(model->boardHandle(made));
+        EXPECT_TRUE(model->boardHandle(fresh));
+
+        // Deleted on the home screen, it goes with the redo of its deletion.
+        model->subBoards().deleteBoard(fresh);
+        model->undo();
+        EXPECT_TRUE(model->boardHandle(fresh));
+        model->redo();
+        EXPECT_FALSE(model->boardHandle(fresh));
+        const std::vector<Board> stored = storedBoards();
+        EXPECT_TRUE(std::none_of(stored.begin(), stored.end(), [&](const Board& b) { return b.id == fresh; }));
+        EXPECT_TRUE(model->boardHandle(made));
         kept(id(1));
     }
 }

@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/Removals/FileRemovals.h"
 
 #include <QFileInfo>
@@ -184,4 +185,34 @@ TEST_F(TrashTest, EmptyingIsUndoableAndThePurgeIsNot) {
     EXPECT_EQ(one().trash->front().id, b.id);
     model->redo();
     EXPECT_EQ(one().trash->size(), 1u);
+}
+
+// A board card put back while the board it opens is on the other computer:
+// the card is back, and the board stays a project of its own, so that it
+// comes home in place when it is sent back rather than as a copy.
+TEST_F(TrashTest, ABoardCardComesBackWithoutTakingInItsAwayBoard) {
+    TrashItem t = item(1);
+    t.card = card(1);
+    t.card->kind = FreeKind::board;
+    t.card->link = id(2);
+    t.deleted = time.now;
+    Board b = board(1);
+    b.trash = std::vector<TrashItem>{t};
+    Board away = board(2);
+    away.away = BoardAway{time.now};
+    storeBoards({b, away});
+    makeModel();
+
+    model->trash().restore(t.id, id(1));
+    ASSERT_EQ(one().free.size(), 1u);
+    EXPECT_EQ(one().free[0].link, id(2));
+    EXPECT_FALSE(model->board(id(2))->parent);
+    EXPECT_EQ(model->handoff().projectID(id(2)), id(2));
+
+    Board back = board(2);
+    back.title = QStringLiteral("Changed there");
+    model->handoff().takeIn(HandoffPackage(id(2), {back}, {}), {});
+    ASSERT_EQ(model->boards().size(), 2u);
+    EXPECT_EQ(model->board(id(2))->title, "Changed there");
+    EXPECT_FALSE(model->board(id(2))->away);
 }
