@@ -54,11 +54,54 @@ std::shared_ptr<const Board> keepingLinks(const std::shared_ptr<const Board>& ke
     return board;
 }
 
+// Whether a card of the board, on it or in its trash, opens the board `id`.
+bool opens(const Board& board, const QUuid& id) {
+    for (const FreeCard& c : board.free)
+        if (c.link == id) return true;
+    if (board.trash)
+        for (const TrashItem& t : *board.trash)
+            if (t.card && t.card->link == id) return true;
+    return false;
+}
+
+// The present boards of the project that the snapshot does not hold and that
+// a board card of the restored boards (or of these, in turn) still opens:
+// boards that stood elsewhere when the snapshot was kept, not boards made
+// after it. In present order, each a project of its own unless its parent is
+// among them.
+Boards stillOpened(const Boards& restored, const std::set<QUuid>& group, const std::set<QUuid>& inSnapshot,
+                   const Boards& present) {
+    std::vector<const Board*> openers;
+    for (const auto& b : restored) openers.push_back(b.get());
+    std::set<QUuid> kept;
+    for (std::size_t i = 0; i < openers.size(); ++i)
+        for (const auto& b : present)
+            if (group.count(b->id) && !inSnapshot.count(b->id) && !kept.count(b->id) && opens(*openers[i], b->id)) {
+                kept.insert(b->id);
+                openers.push_back(b.get());
+            }
+    Boards out;
+    std::set<QUuid> placed;
+    for (const auto& b : present) {
+        if (!kept.count(b->id) || !placed.insert(b->id).second) continue;
+        if (!b->parent || kept.count(*b->parent)) {
+            out.push_back(b);
+            continue;
+        }
+        auto own = std::make_shared<Board>(*b);
+        own->parent.reset();
+        out.push_back(std::move(own));
+    }
+    return out;
+}
+
 Boards restoreProject(const Boards& snapshot, const QUuid& project, const Boards& present) {
     const auto presentById = byId(present);
     const ParentLinks links = parentLinks(present);
     std::set<QUuid> group = boardIDs(project, links.parents, links.ids);
-    for (const auto& b : snapshot) group.insert(b->id);
+    std::set<QUuid> inSnapshot;
+    for (const auto& b : snapshot) inSnapshot.insert(b->id);
+    group.insert(inSnapshot.begin(), inSnapshot.end());
 
     Boards restored;
     restored.reserve(snapshot.size());
@@ -66,6 +109,8 @@ Boards restoreProject(const Boards& snapshot, const QUuid& project, const Boards
         const auto now = presentById.constFind(b->id);
         restored.push_back(keepingLinks(b, now == presentById.constEnd() ? nullptr : now->get()));
     }
+    const Boards opened = stillOpened(restored, group, inSnapshot, present);
+    restored.insert(restored.end(), opened.begin(), opened.end());
 
     Boards out;
     out.reserve(present.size() + restored.size());
