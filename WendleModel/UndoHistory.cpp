@@ -155,6 +155,11 @@ Boards restoreHome(const Boards& snapshot, const Boards& present) {
     }
     for (const auto& b : present)
         if (!b->parent && inSnapshot.count(b->id) && !placed.count(b->id)) appendProject(b->id, present, now);
+    // A project made since the step that a board card of the boards kept still
+    // opens (on its board or in its trash) was made below that board: it stays.
+    for (std::size_t at = 0; at < out.size(); ++at)
+        for (const auto& b : present)
+            if (!b->parent && !placed.count(b->id) && opens(*out[at], b->id)) appendProject(b->id, present, now);
     return out;
 }
 

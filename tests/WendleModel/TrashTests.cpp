@@ -1,6 +1,7 @@
 #include "Harness.h"
 #include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/Removals/FileRemovals.h"
+#include "WendleModel/SubBoards/SubBoards.h"
 
 #include <QFileInfo>
 
@@ -185,6 +186,32 @@ TEST_F(TrashTest, UndoAndRedoAcrossABoardCardKeepItsBoard) {
     model->redo();
     kept("restore redone", id(1));
     EXPECT_EQ(storedBoards().size(), 2u);
+
+    // A board made after a step on Home, its card then deleted: undoing that
+    // step keeps it. Deleted itself, it goes again on redo.
+    model->setScreen(WendleModel::Screen::home());
+    const QUuid other = model->createBoard("Other", "Client", LayoutKind::blank);
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    const FreeCard second(id(612), FreeKind::board, 300, 20);
+    model->update(id(1), [&](Board& one) { one.free.push_back(second); });
+    model->subBoards().openSubBoard(second.id, id(1));
+    const std::optional<QUuid> made = one().free.back().link;
+    ASSERT_TRUE(made && model->board(*made));
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    model->setSelection(second.id);
+    model->picking().deleteSelection(id(1));
+    ASSERT_FALSE(model->board(*made)->parent);
+    model->setScreen(WendleModel::Screen::home());
+    model->undo();
+    EXPECT_FALSE(model->board(other)) << "the step undone";
+    EXPECT_TRUE(model->board(*made)) << "the board the trashed card opens";
+    EXPECT_TRUE(model->board(id(2)));
+
+    model->subBoards().deleteBoard(*made);
+    model->undo();
+    EXPECT_TRUE(model->board(*made));
+    model->redo();
+    EXPECT_FALSE(model->board(*made)) << "deleted again";
 }
 
 // "Empty Trash" is one undo step and its files wait for quit, surviving it
