@@ -86,7 +86,9 @@ void AppDelegate::requestQuit(bool ask) {
 }
 
 void AppDelegate::stopCopiesAndQuit() {
-    endPlanning();
+    // The boards are written at once; the planning area stays in use while
+    // the copies stop, so its clean-up waits for the end.
+    planning().saveAndWait();
     if (quitAlert_) quitAlert_->close();  // SIGTERM while the question is open answers it
     model_->stopAllCopies();
     stopStarted_ = model_->now();

@@ -45,18 +45,6 @@ QHash<QUuid, std::shared_ptr<const Board>> byId(const Boards& boards) {
     return map;
 }
 
-// The boards that board cards lying in these boards' trash open. Deleting a
-// board card lets its board stand as a project, so such a board is never one
-// a step made: undo and redo move it, never take it away.
-std::set<QUuid> openedFromTrash(const Boards& boards) {
-    std::set<QUuid> ids;
-    for (const auto& b : boards)
-        if (b->trash)
-            for (const TrashItem& t : *b->trash)
-                if (t.card && t.card->link) ids.insert(*t.card->link);
-    return ids;
-}
-
 // The snapshot's board with the present one's share and phone links.
 std::shared_ptr<const Board> keepingLinks(const std::shared_ptr<const Board>& kept, const Board* now) {
     if (!now || (kept->share == now->share && kept->phone == now->phone)) return kept;
@@ -66,32 +54,63 @@ std::shared_ptr<const Board> keepingLinks(const std::shared_ptr<const Board>& ke
     return board;
 }
 
+// Whether a card of the board, on it or in its trash, opens the board `id`.
+bool opens(const Board& board, const QUuid& id) {
+    for (const FreeCard& c : board.free)
+        if (c.link == id) return true;
+    if (board.trash)
+        for (const TrashItem& t : *board.trash)
+            if (t.card && t.card->link == id) return true;
+    return false;
+}
+
+// The present boards of the project that the snapshot does not hold and that
+// a board card of the restored boards (or of these, in turn) still opens:
+// boards that stood elsewhere when the snapshot was kept, not boards made
+// after it. In present order, each a project of its own unless its parent is
+// among them.
+Boards stillOpened(const Boards& restored, const std::set<QUuid>& group, const std::set<QUuid>& inSnapshot,
+                   const Boards& present) {
+    std::vector<const Board*> openers;
+    for (const auto& b : restored) openers.push_back(b.get());
+    std::set<QUuid> kept;
+    for (std::size_t i = 0; i < openers.size(); ++i)
+        for (const auto& b : present)
+            if (group.count(b->id) && !inSnapshot.count(b->id) && !kept.count(b->id) && opens(*openers[i], b->id)) {
+                kept.insert(b->id);
+                openers.push_back(b.get());
+            }
+    Boards out;
+    std::set<QUuid> placed;
+    for (const auto& b : present) {
+        if (!kept.count(b->id) || !placed.insert(b->id).second) continue;
+        if (!b->parent || kept.count(*b->parent)) {
+            out.push_back(b);
+            continue;
+        }
+        auto own = std::make_shared<Board>(*b);
+        own->parent.reset();
+        out.push_back(std::move(own));
+    }
+    return out;
+}
+
 Boards restoreProject(const Boards& snapshot, const QUuid& project, const Boards& present) {
     const auto presentById = byId(present);
     const ParentLinks links = parentLinks(present);
     std::set<QUuid> group = boardIDs(project, links.parents, links.ids);
-    for (const auto& b : snapshot) group.insert(b->id);
+    std::set<QUuid> inSnapshot;
+    for (const auto& b : snapshot) inSnapshot.insert(b->id);
+    group.insert(inSnapshot.begin(), inSnapshot.end());
 
     Boards restored;
     restored.reserve(snapshot.size());
-    std::set<QUuid> inSnapshot;
     for (const auto& b : snapshot) {
-        inSnapshot.insert(b->id);
         const auto now = presentById.constFind(b->id);
         restored.push_back(keepingLinks(b, now == presentById.constEnd() ? nullptr : now->get()));
     }
-
-    // A board the step did not hold that a card in the step's trash opens
-    // stands on its own again, with the boards below it, where it stands now.
-    std::set<QUuid> standing;
-    for (const QUuid& id : openedFromTrash(snapshot))
-        if (group.count(id) && !inSnapshot.count(id)) standing.insert(id);
-    for (bool grew = !standing.empty(); grew;) {
-        grew = false;
-        for (const auto& b : present)
-            if (b->parent && standing.count(*b->parent) && !inSnapshot.count(b->id) && standing.insert(b->id).second)
-                grew = true;
-    }
+    const Boards opened = stillOpened(restored, group, inSnapshot, present);
+    restored.insert(restored.end(), opened.begin(), opened.end());
 
     Boards out;
     out.reserve(present.size() + restored.size());
@@ -99,16 +118,6 @@ Boards restoreProject(const Boards& snapshot, const QUuid& project, const Boards
     for (const auto& b : present) {
         if (!group.count(b->id)) {
             out.push_back(b);
-            continue;
-        }
-        if (standing.count(b->id)) {
-            if (!b->parent || !standing.count(*b->parent)) {
-                auto alone = std::make_shared<Board>(*b);
-                alone->parent.reset();
-                out.push_back(std::move(alone));
-            } else {
-                out.push_back(b);
-            }
             continue;
         }
         if (!placed) out.insert(out.end(), restored.begin(), restored.end());
@@ -146,6 +155,11 @@ Boards restoreHome(const Boards& snapshot, const Boards& present) {
     }
     for (const auto& b : present)
         if (!b->parent && inSnapshot.count(b->id) && !placed.count(b->id)) appendProject(b->id, present, now);
+    // A project made since the step that a board card of the boards kept still
+    // opens (on its board or in its trash) was made below that board: it stays.
+    for (std::size_t at = 0; at < out.size(); ++at)
+        for (const auto& b : present)
+            if (!b->parent && !placed.count(b->id) && opens(*out[at], b->id)) appendProject(b->id, present, now);
     return out;
 }
 

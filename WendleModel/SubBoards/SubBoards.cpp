@@ -50,14 +50,20 @@ void SubBoards::deleteBoard(const QUuid& board) {
             files.insert(files.end(), used.begin(), used.end());
             continue;
         }
-        const bool opens = std::any_of(b->free.begin(), b->free.end(), [&](const FreeCard& c) { return c.link && ids.count(*c.link); });
-        if (!opens) {
+        const auto opensOne = [&](const FreeCard& c) { return c.link && ids.count(*c.link); };
+        // A card in the trash opens no deleted board either: put back, it opens none.
+        const bool trashOpens = b->trash && std::any_of(b->trash->begin(), b->trash->end(), [&](const TrashItem& t) {
+            return t.card && opensOne(*t.card);
+        });
+        if (!trashOpens && !std::any_of(b->free.begin(), b->free.end(), opensOne)) {
             kept.push_back(b);
             continue;
         }
         auto unlinked = std::make_shared<Board>(*b);
-        for (FreeCard& c : unlinked->free)
-            if (c.link && ids.count(*c.link)) c.link.reset();
+        unlinked->free.editWhere(opensOne, [](FreeCard& c) { c.link.reset(); });
+        if (unlinked->trash)
+            for (TrashItem& t : *unlinked->trash)
+                if (t.card && opensOne(*t.card)) t.card->link.reset();
         kept.push_back(std::move(unlinked));
     }
     host_.setBoards(std::move(kept));

@@ -7,6 +7,7 @@
 #include "Support/TestVolumes.h"
 #include "VeskarApp/Wendle/TwoAreas.h"
 #include "WendleCore/Store/Storage.h"
+#include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/WendleWords.h"
 #include "WendleUI/RootView/WendleRootView.h"
@@ -116,6 +117,50 @@ TEST_F(PlanningShell, LogoutSavesWithoutCleaningUp) {
     EXPECT_EQ(storedTitles(d), QStringList{"Before logout"});
     EXPECT_TRUE(QFile::exists(unused.fileName()));
     EXPECT_EQ(d.planning().removals().pending().size(), 1u);
+}
+
+// Quitting while a copy stops: the boards are written at once, but the
+// planning area stays in use until the copy has stopped, so nothing is
+// deleted before then. A receipt removed earlier and brought back by Undo
+// in that wait keeps its file.
+TEST_F(PlanningShell, AnUndoWhileTheCopyStopsKeepsTheReceiptItBringsBack) {
+    introDone(true);
+    AppDelegate& d = launch();
+    wendle::WendleModel& planning = d.planning();
+    const QString receipt = planning.storage()->saveMedia("%PDF-1 receipt", QStringLiteral("pdf"));
+    Board b;
+    b.id = QUuid(QStringLiteral("{00000000-0000-4000-8000-000000000001}"));
+    b.title = QStringLiteral("Shoot plan");
+    wendle::BoardSection costs(QUuid::createUuid(), wendle::SectionKind::budget, QStringLiteral("Budget"));
+    const QUuid line = QUuid::createUuid();
+    wendle::Budget budget = wendle::Budget::starting();
+    budget.lines = {wendle::BudgetLine(line, {}, 120.0, std::nullopt,
+                                       wendle::MediaItem(QUuid::createUuid(), receipt, 0.7, std::nullopt, false))};
+    costs.budget = budget;
+    b.sections.push_back(costs);
+    planning.setBoards({std::make_shared<const Board>(b)});
+    planning.boardsChanged();
+    planning.setScreen(wendle::WendleModel::Screen::board(b.id));
+    planning.budgets().removeReceipt(line, costs.id, b.id);
+    ASSERT_EQ(planning.removals().pending(), std::set<QString>{receipt});
+
+    AppModel& m = d.model();
+    m.openCard("FAKE-C1").setCopying({});
+    d.requestQuit(false);
+    EXPECT_EQ(quits, 0) << "the copy is still stopping";
+    planning.undo();
+    const auto kept = [&] { return planning.board(b.id)->sections.front().budget->lines.front().receipt; };
+    ASSERT_TRUE(kept());
+    EXPECT_EQ(kept()->file, receipt);
+
+    dropCardValue(m, "FAKE-C1", &CardSession::dropCopying);
+    ASSERT_TRUE(runUntil([&] { return quits == 1; }));
+    EXPECT_TRUE(QFileInfo::exists(planning.storage()->url(receipt))) << "the receipt the board names is on disk";
+    const QString root = planning.storage()->root();
+    const std::vector<Board> stored = wendle::Storage(root, QFileInfo(root).path()).loadBoards();
+    ASSERT_EQ(stored.size(), 1u);
+    ASSERT_TRUE(stored.front().sections.front().budget->lines.front().receipt);
+    EXPECT_EQ(stored.front().sections.front().budget->lines.front().receipt->file, receipt);
 }
 
 // The boards' store turns read-only: the failure of the queued save reaches

@@ -1,6 +1,8 @@
 #include "Harness.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/Removals/FileRemovals.h"
+#include "WendleModel/SubBoards/SubBoards.h"
 
 #include <QFileInfo>
 
@@ -141,6 +143,76 @@ TEST_F(TrashTest, ACardComesBackWithWhatWentWithIt) {
     ASSERT_EQ(one().scenes.size(), 1u);
     EXPECT_EQ(one().scenes[0].title, "Scene 1");
     EXPECT_EQ(one().scenes[0].shots.size(), 1u);
+}
+
+// A board card's board goes its own way while the card is in the trash and
+// hangs below the card's board again when it is back. Undo and redo across
+// either move keep that board, whole, with the pictures it names: it is never
+// taken for a board made after the step.
+TEST_F(TrashTest, UndoAndRedoAcrossABoardCardKeepItsBoard) {
+    Board b = board(1);
+    FreeCard opener(id(610), FreeKind::board, 10, 20);
+    opener.link = id(2);
+    b.free = {opener};
+    Board below = board(2);
+    below.parent = id(1);
+    FreeCard photo(id(611), FreeKind::image, 40, 40);
+    photo.media = trashPicture(3);
+    below.free = {photo};
+    storeBoards({b, below});
+    makeModel();
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    const auto kept = [&](const char* step, std::optional<QUuid> parent) {
+        SCOPED_TRACE(step);
+        const std::optional<Board> two = model->board(id(2));
+        ASSERT_TRUE(two) << "the board the card opens is gone";
+        EXPECT_EQ(two->parent, parent);
+        EXPECT_EQ(two->free.values(), below.free.values());
+        EXPECT_TRUE(two->mediaFiles().count(photo.media->file));
+    };
+
+    model->setSelection(opener.id);
+    model->picking().deleteSelection(id(1));
+    kept("deleted", std::nullopt);
+    model->undo();
+    kept("undone", id(1));
+    model->redo();
+    kept("redone", std::nullopt);
+
+    ASSERT_TRUE(one().trash);
+    model->trash().restore(one().trash->front().id, id(1));
+    kept("restored", id(1));
+    model->undo();
+    kept("restore undone", std::nullopt);
+    model->redo();
+    kept("restore redone", id(1));
+    EXPECT_EQ(storedBoards().size(), 2u);
+
+    // A board made after a step on Home, its card then deleted: undoing that
+    // step keeps it. Deleted itself, it goes again on redo.
+    model->setScreen(WendleModel::Screen::home());
+    const QUuid other = model->createBoard("Other", "Client", LayoutKind::blank);
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    const FreeCard second(id(612), FreeKind::board, 300, 20);
+    model->update(id(1), [&](Board& one) { one.free.push_back(second); });
+    model->subBoards().openSubBoard(second.id, id(1));
+    const std::optional<QUuid> made = one().free.back().link;
+    ASSERT_TRUE(made && model->board(*made));
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    model->setSelection(second.id);
+    model->picking().deleteSelection(id(1));
+    ASSERT_FALSE(model->board(*made)->parent);
+    model->setScreen(WendleModel::Screen::home());
+    model->undo();
+    EXPECT_FALSE(model->board(other)) << "the step undone";
+    EXPECT_TRUE(model->board(*made)) << "the board the trashed card opens";
+    EXPECT_TRUE(model->board(id(2)));
+
+    model->subBoards().deleteBoard(*made);
+    model->undo();
+    EXPECT_TRUE(model->board(*made));
+    model->redo();
+    EXPECT_FALSE(model->board(*made)) << "deleted again";
 }
 
 // "Empty Trash" is one undo step and its files wait for quit, surviving it
