@@ -65,21 +65,24 @@ bool opens(const Board& board, const QUuid& id) {
 }
 
 // The present boards of the project that the snapshot does not hold and that
-// a board card of the restored boards (or of these, in turn) still opens:
-// boards that stood elsewhere when the snapshot was kept, not boards made
-// after it. In present order, each a project of its own unless its parent is
-// among them.
+// a board card of the restored boards (or of these, in turn) still opens, with
+// the boards below them: boards that stood elsewhere when the snapshot was
+// kept, not boards made after it. In present order, each a project of its own
+// unless its parent is among them.
 Boards stillOpened(const Boards& restored, const std::set<QUuid>& group, const std::set<QUuid>& inSnapshot,
                    const Boards& present) {
     std::vector<const Board*> openers;
     for (const auto& b : restored) openers.push_back(b.get());
     std::set<QUuid> kept;
-    for (std::size_t i = 0; i < openers.size(); ++i)
+    for (std::size_t i = 0; i < openers.size(); ++i) {
+        const bool keptOne = i >= restored.size();
         for (const auto& b : present)
-            if (group.count(b->id) && !inSnapshot.count(b->id) && !kept.count(b->id) && opens(*openers[i], b->id)) {
+            if (group.count(b->id) && !inSnapshot.count(b->id) && !kept.count(b->id) &&
+                (opens(*openers[i], b->id) || (keptOne && b->parent == openers[i]->id))) {
                 kept.insert(b->id);
                 openers.push_back(b.get());
             }
+    }
     Boards out;
     std::set<QUuid> placed;
     for (const auto& b : present) {
