@@ -2,6 +2,7 @@
 
 #include "WendleMedia/LoopSource.h"
 #include "WendleMedia/PlayerLog.h"
+#include "WendleMedia/SoundInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -327,26 +328,36 @@ private:
         }
         if (!sound_) sound_ = openCodec(source_->sound());
         if (!sound_) return;
-        if (ring != ring_ && !makeResampler(*ring)) return;
+        if (ring != ring_) {
+            resampler_.reset();
+            soundInput_.forget();  // made afresh for the new device
+        }
         ring_ = ring;
         if (avcodec_send_packet(sound_.get(), packet_.get()) < 0) return;
         while (avcodec_receive_frame(sound_.get(), picture_.get()) >= 0) {
+            // A stream may change its channels, rate or sample format part way:
+            // the resampler reads the frame as it was made for.
+            if (!soundInput_.sameAs(*picture_)) makeResampler(*ring_, *picture_);
             soundFrame(picture_.get());
             av_frame_unref(picture_.get());
         }
     }
 
-    bool makeResampler(const SoundRing& ring) {
+    void makeResampler(const SoundRing& ring, const AVFrame& frame) {
+        const bool copied = soundInput_.take(frame);
         AVChannelLayout out{};
         av_channel_layout_default(&out, ring.channels());
         SwrContext* raw = nullptr;
-        const bool made = swr_alloc_set_opts2(&raw, &out, AV_SAMPLE_FMT_S16, ring.rate(), &sound_->ch_layout,
-                                              sound_->sample_fmt, sound_->sample_rate, 0, nullptr) >= 0 &&
+        const bool made = copied &&
+                          swr_alloc_set_opts2(&raw, &out, AV_SAMPLE_FMT_S16, ring.rate(), soundInput_.layout(),
+                                              soundInput_.format(), soundInput_.rate(), 0, nullptr) >= 0 &&
                           swr_init(raw) >= 0;
         av_channel_layout_uninit(&out);
         resampler_.reset(raw);
-        if (!made) qCWarning(lcPlayer) << "the sound of" << path_ << "cannot be converted for the device";
-        return made;
+        if (!made) {
+            resampler_.reset();
+            qCWarning(lcPlayer) << "the sound of" << path_ << "cannot be converted for the device";
+        }
     }
 
     void soundFrame(const AVFrame* frame) {
@@ -375,6 +386,7 @@ private:
     std::unique_ptr<SwsContext, LoopScalerFree> scaler_;
     std::unique_ptr<SwrContext, LoopResamplerFree> resampler_;
     std::shared_ptr<SoundRing> ring_;
+    SoundInput soundInput_;
     long generation_ = 0;
     double origin_ = 0;
     double interval_ = 1.0 / 25;

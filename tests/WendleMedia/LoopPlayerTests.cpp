@@ -150,6 +150,32 @@ TEST(LoopPlayer, SoundOpensOnlyWhenAskedForAndARefusalLeavesTheVideoPlayingMuted
     EXPECT_EQ(after, (before + 1) % 50);
 }
 
+// A stream whose sound turns from stereo to mono part way: the sound goes on
+// converted for the device, and the pictures with it.
+TEST(LoopPlayer, SoundThatChangesItsChannelsMidwayPlaysOn) {
+    QTemporaryDir dir;
+    const QString joined = stereoThenMono(dir);
+    ASSERT_FALSE(joined.isEmpty());
+    HandClock clock;
+    SoundLog sound;
+    LoopPlayer player(joined, handOptions(clock, &sound));
+    player.open();
+    ASSERT_TRUE(player.waitUntilOpened(20));
+    ASSERT_TRUE(player.isOpen());
+    EXPECT_FALSE(player.setMuted(false));
+    ASSERT_TRUE(sound.ring);
+    // The device takes the sound a twenty-fifth of a second at a time, over the
+    // stereo half and on into the mono half; the pictures it makes due are taken.
+    std::vector<char> taken(48000 * 4 / 25);
+    for (int step = 0; step < 40; ++step) {
+        ASSERT_TRUE(sound.ring->waitForBuffered(0.04, 20)) << "no sound after " << step * 0.04 << " s";
+        ASSERT_EQ(sound.ring->take(taken.data(), static_cast<qsizetype>(taken.size())), qsizetype(taken.size()));
+        player.frame();
+    }
+    EXPECT_FALSE(player.unplayable());
+    EXPECT_FALSE(player.frame().isNull());
+}
+
 // A player with no sound device (no seam given one) plays silently.
 TEST(LoopPlayer, WithNoSoundDeviceUnmutingKeepsItMuted) {
     NumberedLoop loop("silent.mp4");
