@@ -131,6 +131,7 @@ private:
         avcodec_flush_buffers(video_.get());
         if (sound_) avcodec_flush_buffers(sound_.get());
         seeking_ = target;
+        seekBack_ = 0;
         held_.reset();
         tail_.clear();
         passOffset_ = 0;
@@ -142,6 +143,7 @@ private:
     // Reads and decodes one packet; false when the thread should end.
     bool step() {
         if (broken_) return false;
+        soughtAgain_ = false;
         source_->allow(kReadLimit);
         const int r = av_read_frame(source_->format(), packet_.get());
         if (stopping()) return false;
@@ -177,6 +179,10 @@ private:
         endingPass_ = true;
         avcodec_send_packet(video_.get(), nullptr);
         drainPictures();
+        if (soughtAgain_ || (seeking_ && !held_ && picturesThisPass_ == 0 && seekEarlier())) {
+            endingPass_ = false;
+            return true;
+        }
         // A seek at (or past) the last picture shows that picture at the target.
         std::optional<double> shownLast;
         if (seeking_ && held_) {
@@ -213,6 +219,26 @@ private:
         return true;
     }
 
+    // A seek in a stream without an index (a transport stream) can land past
+    // the target, after the last key picture before it: nothing decodes up to
+    // the target, or nothing at all before the end. It is tried again from
+    // further back, twice as far each time, down to the start.
+    bool seekEarlier() {
+        if (!seeking_ || seekBack_ >= *seeking_) return false;
+        seekBack_ = seekBack_ > 0 ? seekBack_ * 2 : 1.0;
+        const double from = std::max(*seeking_ - seekBack_, 0.0);
+        source_->allow(kReadLimit);
+        const AVStream* v = source_->video();
+        const auto at = static_cast<int64_t>(std::llround((from + origin_) / av_q2d(v->time_base)));
+        if (av_seek_frame(source_->format(), v->index, at, AVSEEK_FLAG_BACKWARD) < 0 && !seekToStart()) return false;
+        avcodec_flush_buffers(video_.get());
+        if (sound_) avcodec_flush_buffers(sound_.get());
+        picturesThisPass_ = 0;
+        lastTime_ = 0;
+        soughtAgain_ = true;
+        return true;
+    }
+
     bool seekToStart() {
         const AVStream* v = source_->video();
         const int64_t start = v->start_time != AV_NOPTS_VALUE ? v->start_time : 0;
@@ -237,6 +263,7 @@ private:
                 held_.reset(av_frame_clone(frame));
                 return;
             }
+            if (!held_ && seekEarlier()) return;  // landed past the target
             const double target = *seeking_;
             seeking_.reset();
             if (!held_) {
@@ -398,6 +425,8 @@ private:
     bool endingPass_ = false;
     std::vector<LoopFrame> tail_;
     std::optional<double> seeking_;
+    double seekBack_ = 0;       // how far before the target the seek was tried again
+    bool soughtAgain_ = false;  // since the last packet read
 };
 
 }  // namespace

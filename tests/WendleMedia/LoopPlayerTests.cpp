@@ -90,6 +90,29 @@ TEST(LoopPlayer, ASeekShowsTheExactPictureAndTheClockJumpsAtOnce) {
     EXPECT_EQ(shownAt(player, clock, clock.now + 0.08), 7);
 }
 
+// A transport stream (a camera's .MTS) has no index: a seek can land past
+// the key picture before its target, even past the last one. It still shows
+// the exact picture, up to the last, and the video stays playable.
+TEST(LoopPlayer, ASeekInAStreamWithoutAnIndexShowsTheExactPicture) {
+    QTemporaryDir dir;
+    const QString movie = numberedMovie(dir, "camera.ts");
+    ASSERT_FALSE(movie.isEmpty());
+    for (const auto& [target, number] : std::vector<std::pair<double, int>>{{1.0, 25}, {1.7, 42}, {1.99, 49}, {0.3, 7}}) {
+        SCOPED_TRACE(target);
+        HandClock clock;
+        LoopPlayer player(movie, handOptions(clock));
+        player.open();
+        ASSERT_EQ(shownAt(player, clock, 0), 0);
+        player.seek(target);
+        ASSERT_TRUE(player.waitForDue(20));
+        EXPECT_EQ(pictureNumber(player.frame()), number);
+        EXPECT_FALSE(player.unplayable());
+        // And it plays on from there (from the last, over the seam).
+        EXPECT_EQ(shownAt(player, clock, clock.now + 0.04), (number + 1) % 50);
+        EXPECT_EQ(shownAt(player, clock, clock.now + 0.04), (number + 2) % 50);
+    }
+}
+
 // A machine too busy to decode in time: the silent player's clock waits for
 // the pictures it has rather than running ever further ahead of them.
 TEST(LoopPlayer, AClockThatRanAheadOfThePicturesWaitsForThem) {
