@@ -2,6 +2,7 @@
 
 #include "WendleMedia/LoopSource.h"
 #include "WendleMedia/PlayerLog.h"
+#include "WendleMedia/SoundInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,6 +131,7 @@ private:
         avcodec_flush_buffers(video_.get());
         if (sound_) avcodec_flush_buffers(sound_.get());
         seeking_ = target;
+        seekBack_ = 0;
         held_.reset();
         tail_.clear();
         passOffset_ = 0;
@@ -141,6 +143,7 @@ private:
     // Reads and decodes one packet; false when the thread should end.
     bool step() {
         if (broken_) return false;
+        soughtAgain_ = false;
         source_->allow(kReadLimit);
         const int r = av_read_frame(source_->format(), packet_.get());
         if (stopping()) return false;
@@ -176,6 +179,10 @@ private:
         endingPass_ = true;
         avcodec_send_packet(video_.get(), nullptr);
         drainPictures();
+        if (soughtAgain_ || (seeking_ && !held_ && picturesThisPass_ == 0 && seekEarlier())) {
+            endingPass_ = false;
+            return true;
+        }
         // A seek at (or past) the last picture shows that picture at the target.
         std::optional<double> shownLast;
         if (seeking_ && held_) {
@@ -212,6 +219,26 @@ private:
         return true;
     }
 
+    // A seek in a stream without an index (a transport stream) can land past
+    // the target, after the last key picture before it: nothing decodes up to
+    // the target, or nothing at all before the end. It is tried again from
+    // further back, twice as far each time, down to the start.
+    bool seekEarlier() {
+        if (!seeking_ || seekBack_ >= *seeking_) return false;
+        seekBack_ = seekBack_ > 0 ? seekBack_ * 2 : 1.0;
+        const double from = std::max(*seeking_ - seekBack_, 0.0);
+        source_->allow(kReadLimit);
+        const AVStream* v = source_->video();
+        const auto at = static_cast<int64_t>(std::llround((from + origin_) / av_q2d(v->time_base)));
+        if (av_seek_frame(source_->format(), v->index, at, AVSEEK_FLAG_BACKWARD) < 0 && !seekToStart()) return false;
+        avcodec_flush_buffers(video_.get());
+        if (sound_) avcodec_flush_buffers(sound_.get());
+        picturesThisPass_ = 0;
+        lastTime_ = 0;
+        soughtAgain_ = true;
+        return true;
+    }
+
     bool seekToStart() {
         const AVStream* v = source_->video();
         const int64_t start = v->start_time != AV_NOPTS_VALUE ? v->start_time : 0;
@@ -236,6 +263,7 @@ private:
                 held_.reset(av_frame_clone(frame));
                 return;
             }
+            if (!held_ && seekEarlier()) return;  // landed past the target
             const double target = *seeking_;
             seeking_.reset();
             if (!held_) {
@@ -327,26 +355,36 @@ private:
         }
         if (!sound_) sound_ = openCodec(source_->sound());
         if (!sound_) return;
-        if (ring != ring_ && !makeResampler(*ring)) return;
+        if (ring != ring_) {
+            resampler_.reset();
+            soundInput_.forget();  // made afresh for the new device
+        }
         ring_ = ring;
         if (avcodec_send_packet(sound_.get(), packet_.get()) < 0) return;
         while (avcodec_receive_frame(sound_.get(), picture_.get()) >= 0) {
+            // A stream may change its channels, rate or sample format part way:
+            // the resampler reads the frame as it was made for.
+            if (!soundInput_.sameAs(*picture_)) makeResampler(*ring_, *picture_);
             soundFrame(picture_.get());
             av_frame_unref(picture_.get());
         }
     }
 
-    bool makeResampler(const SoundRing& ring) {
+    void makeResampler(const SoundRing& ring, const AVFrame& frame) {
+        const bool copied = soundInput_.take(frame);
         AVChannelLayout out{};
         av_channel_layout_default(&out, ring.channels());
         SwrContext* raw = nullptr;
-        const bool made = swr_alloc_set_opts2(&raw, &out, AV_SAMPLE_FMT_S16, ring.rate(), &sound_->ch_layout,
-                                              sound_->sample_fmt, sound_->sample_rate, 0, nullptr) >= 0 &&
+        const bool made = copied &&
+                          swr_alloc_set_opts2(&raw, &out, AV_SAMPLE_FMT_S16, ring.rate(), soundInput_.layout(),
+                                              soundInput_.format(), soundInput_.rate(), 0, nullptr) >= 0 &&
                           swr_init(raw) >= 0;
         av_channel_layout_uninit(&out);
         resampler_.reset(raw);
-        if (!made) qCWarning(lcPlayer) << "the sound of" << path_ << "cannot be converted for the device";
-        return made;
+        if (!made) {
+            resampler_.reset();
+            qCWarning(lcPlayer) << "the sound of" << path_ << "cannot be converted for the device";
+        }
     }
 
     void soundFrame(const AVFrame* frame) {
@@ -375,6 +413,7 @@ private:
     std::unique_ptr<SwsContext, LoopScalerFree> scaler_;
     std::unique_ptr<SwrContext, LoopResamplerFree> resampler_;
     std::shared_ptr<SoundRing> ring_;
+    SoundInput soundInput_;
     long generation_ = 0;
     double origin_ = 0;
     double interval_ = 1.0 / 25;
@@ -386,6 +425,8 @@ private:
     bool endingPass_ = false;
     std::vector<LoopFrame> tail_;
     std::optional<double> seeking_;
+    double seekBack_ = 0;       // how far before the target the seek was tried again
+    bool soughtAgain_ = false;  // since the last packet read
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "Common/NameLock.h"
 #include "Common/SafeFiles.h"
+#include "WendleMedia/SoundInput.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -288,7 +289,11 @@ private:
     }
 
     void takeAudio(AVFrame* f) {
-        if (!swr_) {
+        if (!swrIn_.sameAs(*f)) {
+            // A stream may change its channels, rate or sample format part way:
+            // what the old resampler holds goes first, then one for the new.
+            if (swr_) convert(nullptr, 0);
+            if (!swrIn_.take(*f)) cannotEncode("no resampler for the sound format");
             AVChannelLayout layout{};
             if (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&layout, f->ch_layout.nb_channels);
             else av_channel_layout_copy(&layout, &f->ch_layout);
@@ -385,6 +390,7 @@ private:
     std::unique_ptr<SwsContext, SwsCloser> sws_;
     int swsW_ = 0, swsH_ = 0, swsFormat_ = -1;
     std::unique_ptr<SwrContext, SwrCloser> swr_;
+    SoundInput swrIn_;  // what swr_ was made for
     std::unique_ptr<AVAudioFifo, FifoCloser> fifo_;
     int64_t audioLimit_ = 0, audioQueued_ = 0, audioSent_ = 0;
     int64_t lastVideoPts_ = AV_NOPTS_VALUE;

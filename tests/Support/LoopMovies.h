@@ -2,6 +2,7 @@
 #include "WendleMedia/LoopPlayer.h"
 #include "WendleMedia/LoopSound.h"
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStringList>
@@ -99,6 +100,27 @@ inline QString ffmpegMovie(const QTemporaryDir& dir, const QString& name, const 
         return {};
     }
     return path;
+}
+
+// Two seconds of a transport stream whose sound turns from stereo to mono
+// after the first (two streams joined end to end, as a recorder that changes
+// its sound part way writes them).
+inline QString stereoThenMono(const QTemporaryDir& dir) {
+    const auto half = [&](const char* name, const char* colour, const char* channels, const char* offset) {
+        return ffmpegMovie(dir, name,
+                           {"-f", "lavfi", "-i", QStringLiteral("color=c=%1:s=64x48:r=25:d=1").arg(colour), "-f", "lavfi",
+                            "-i", "sine=frequency=440:sample_rate=48000:duration=1", "-ac", channels, "-c:v", "libx264",
+                            "-g", "12", "-c:a", "aac", "-output_ts_offset", offset, "-f", "mpegts"});
+    };
+    const QString stereo = half("stereo.ts", "black", "2", "0");
+    const QString mono = half("mono.ts", "red", "1", "1");
+    QFile first(stereo), second(mono), joined(dir.filePath("stereo-then-mono.ts"));
+    if (stereo.isEmpty() || mono.isEmpty() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) ||
+        !joined.open(QIODevice::WriteOnly) || joined.write(first.readAll() + second.readAll()) <= 0) {
+        ADD_FAILURE() << "could not join the stereo and mono halves";
+        return {};
+    }
+    return joined.fileName();
 }
 
 }  // namespace LoopMovies

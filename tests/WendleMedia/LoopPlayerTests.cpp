@@ -90,6 +90,29 @@ TEST(LoopPlayer, ASeekShowsTheExactPictureAndTheClockJumpsAtOnce) {
     EXPECT_EQ(shownAt(player, clock, clock.now + 0.08), 7);
 }
 
+// A transport stream (a camera's .MTS) has no index: a seek can land past
+// the key picture before its target, even past the last one. It still shows
+// the exact picture, up to the last, and the video stays playable.
+TEST(LoopPlayer, ASeekInAStreamWithoutAnIndexShowsTheExactPicture) {
+    QTemporaryDir dir;
+    const QString movie = numberedMovie(dir, "camera.ts");
+    ASSERT_FALSE(movie.isEmpty());
+    for (const auto& [target, number] : std::vector<std::pair<double, int>>{{1.0, 25}, {1.7, 42}, {1.99, 49}, {0.3, 7}}) {
+        SCOPED_TRACE(target);
+        HandClock clock;
+        LoopPlayer player(movie, handOptions(clock));
+        player.open();
+        ASSERT_EQ(shownAt(player, clock, 0), 0);
+        player.seek(target);
+        ASSERT_TRUE(player.waitForDue(20));
+        EXPECT_EQ(pictureNumber(player.frame()), number);
+        EXPECT_FALSE(player.unplayable());
+        // And it plays on from there (from the last, over the seam).
+        EXPECT_EQ(shownAt(player, clock, clock.now + 0.04), (number + 1) % 50);
+        EXPECT_EQ(shownAt(player, clock, clock.now + 0.04), (number + 2) % 50);
+    }
+}
+
 // A machine too busy to decode in time: the silent player's clock waits for
 // the pictures it has rather than running ever further ahead of them.
 TEST(LoopPlayer, AClockThatRanAheadOfThePicturesWaitsForThem) {
@@ -148,6 +171,32 @@ TEST(LoopPlayer, SoundOpensOnlyWhenAskedForAndARefusalLeavesTheVideoPlayingMuted
     const int before = pictureNumber(player.frame());
     const int after = shownAt(player, clock, clock.now + 0.04);
     EXPECT_EQ(after, (before + 1) % 50);
+}
+
+// A stream whose sound turns from stereo to mono part way: the sound goes on
+// converted for the device, and the pictures with it.
+TEST(LoopPlayer, SoundThatChangesItsChannelsMidwayPlaysOn) {
+    QTemporaryDir dir;
+    const QString joined = stereoThenMono(dir);
+    ASSERT_FALSE(joined.isEmpty());
+    HandClock clock;
+    SoundLog sound;
+    LoopPlayer player(joined, handOptions(clock, &sound));
+    player.open();
+    ASSERT_TRUE(player.waitUntilOpened(20));
+    ASSERT_TRUE(player.isOpen());
+    EXPECT_FALSE(player.setMuted(false));
+    ASSERT_TRUE(sound.ring);
+    // The device takes the sound a twenty-fifth of a second at a time, over the
+    // stereo half and on into the mono half; the pictures it makes due are taken.
+    std::vector<char> taken(48000 * 4 / 25);
+    for (int step = 0; step < 40; ++step) {
+        ASSERT_TRUE(sound.ring->waitForBuffered(0.04, 20)) << "no sound after " << step * 0.04 << " s";
+        ASSERT_EQ(sound.ring->take(taken.data(), static_cast<qsizetype>(taken.size())), qsizetype(taken.size()));
+        player.frame();
+    }
+    EXPECT_FALSE(player.unplayable());
+    EXPECT_FALSE(player.frame().isNull());
 }
 
 // A player with no sound device (no seam given one) plays silently.

@@ -2,6 +2,7 @@
 #include "WendleCore/Store/PasswordSeal.h"
 #include "WendleCore/Store/Storage.h"
 
+#include "Support/LoopMovies.h"
 #include "Support/SpecialFiles.h"
 
 
@@ -263,6 +264,21 @@ TEST(WebVideo, NoVideoOrNoMovieLeavesNothing) {
         EXPECT_FALSE(unstaller.wasNeeded()) << SpecialFiles::name(kind);
         EXPECT_FALSE(QFile::exists(copy));
     }
+}
+
+// Sound that turns from stereo to mono part way is all in the copy.
+TEST(WebVideo, SoundThatChangesItsChannelsMidwayIsCopiedWhole) {
+    QTemporaryDir dir;
+    const QString source = LoopMovies::stereoThenMono(dir);
+    ASSERT_FALSE(source.isEmpty());
+    const QString copy = dir.filePath("copy.mp4");
+    WebVideo::makeWebVideo(source, copy, 90);
+    const ReadBack r = readBack(copy);
+    ASSERT_TRUE(r.opened);
+    EXPECT_EQ(r.audioStreams, 1);
+    EXPECT_EQ(r.channels, 2);
+    EXPECT_NEAR(r.duration, 2, 0.15);
+    EXPECT_TRUE(leftovers(dir).isEmpty());
 }
 
 // Two exports to one name at once: one complete copy, made once.
