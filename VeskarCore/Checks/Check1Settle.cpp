@@ -91,7 +91,7 @@ private:
         const std::optional<ReadOnlyFile::Info> before = ReadOnlyFile::info(file);
         if (!before || before->size != record.size || before->mtimeNs != record.mtimeNs) return;
         if (before->ctimeNs != 0) ctimeNs = before->ctimeNs;
-        if (record.ctimeNs && record.ctimeNs != ctimeNs) return;  // changed since it was catalogued
+        if (record.ctimeNs && ctimeNs && record.ctimeNs != ctimeNs) return;  // changed since it was catalogued
         try {
             const QString fingerprint = Fingerprint::ofFile(file, before->size, Fingerprint::defaultChunk);
             if (ReadOnlyFile::info(file) == before) hash = fingerprint;

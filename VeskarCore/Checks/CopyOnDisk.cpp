@@ -7,7 +7,7 @@ namespace CopyOnDisk {
 bool asCatalogued(const QString& mount, const FileRecord& copy) {
     const auto info = ReadOnlyFile::info(mount + u'/' + copy.path);
     return info && info->kind == ReadOnlyFile::Info::Kind::file && info->size == copy.size &&
-           info->mtimeNs == copy.mtimeNs && (!copy.ctimeNs || *copy.ctimeNs == info->ctimeNs);
+           info->mtimeNs == copy.mtimeNs && (!copy.ctimeNs || !info->ctimeNs || *copy.ctimeNs == info->ctimeNs);
 }
 
 }  // namespace CopyOnDisk

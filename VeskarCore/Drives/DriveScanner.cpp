@@ -90,7 +90,8 @@ void takeFound(const DriveScanning::VolumeWalk& walk, const Rows& atStart, Rows&
             FileRecord row = old->second;
             row.kind = MediaRules::kind(path);
             if (!row.born) row.born = birth;
-            if (!row.ctimeNs) row.ctimeNs = changed;
+            if (!changed) row.ctimeNs.reset();
+            else if (!row.ctimeNs) row.ctimeNs = changed;
             rows[path] = row;
             ++report.unchanged;
             continue;

@@ -23,6 +23,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
@@ -142,9 +143,24 @@ QString systemErrorText(int errorNumber) {
 
 // ---- facts and listings ----
 
+namespace {
+
+// exFAT keeps no status-change time on the drive: once the drive is mounted
+// again the kernel's driver reports the modification time in its place, while
+// before that it reports the one it kept in memory. Told, that time would make
+// every copy on such a drive look changed each time the drive comes back.
+bool keepsNoChangeTime(const QByteArray& path) {
+    constexpr decltype(statfs::f_type) exfat = 0x2011BAB0;
+    struct statfs fs {};
+    return ::statfs(path.constData(), &fs) == 0 && fs.f_type == exfat;
+}
+
+}  // namespace
+
 std::optional<Info> info(const QString& path) {
     struct statx st {};
-    if (statx(AT_FDCWD, encoded(path).constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+    const QByteArray name = encoded(path);
+    if (statx(AT_FDCWD, name.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
               STATX_BASIC_STATS | STATX_BTIME, &st) != 0) {
         return std::nullopt;
     }
@@ -159,6 +175,7 @@ std::optional<Info> info(const QString& path) {
     out.mtimeNs = nanos(st.stx_mtime);
     out.birthNs = (st.stx_mask & STATX_BTIME) ? nanos(st.stx_btime) : 0;
     out.ctimeNs = (st.stx_mask & STATX_CTIME) ? nanos(st.stx_ctime) : 0;
+    if (out.kind == Info::Kind::file && out.ctimeNs != 0 && keepsNoChangeTime(name)) out.ctimeNs = 0;
     out.fileID = st.stx_ino;
     out.device = makedev(st.stx_dev_major, st.stx_dev_minor);
     return out;

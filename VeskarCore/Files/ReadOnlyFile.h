@@ -73,7 +73,8 @@ struct Info {
     int64_t birthNs = 0;  // same form; 0 where the file system keeps no birth time (exFAT, tmpfs on old kernels)
     // Status-change time, same form: moved by the system at every change of the
     // file's bytes or attributes, its times included; no program can set it
-    // back. 0 where the file system reports none.
+    // back. 0 where the file system reports none or keeps none on the drive
+    // (exFAT: what the kernel reports is not what it reports once remounted).
     int64_t ctimeNs = 0;
     uint64_t fileID = 0;  // inode number
     uint64_t device = 0;  // device number of the file system holding the entry (the full Linux dev_t)

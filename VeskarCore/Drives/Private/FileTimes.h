@@ -21,9 +21,10 @@ inline std::optional<int64_t> changeTime(int64_t ctimeNs) {
     return ctimeNs;
 }
 
-// A row without a change time (an older catalog's) takes the one found.
+// A row without a change time (an older catalog's) takes the one found; a
+// file whose file system tells none is judged by its other facts.
 inline bool sameChangeTime(const std::optional<int64_t>& stored, const std::optional<int64_t>& found) {
-    return !stored || stored == found;
+    return !stored || !found || stored == found;
 }
 
 // Dates come back from the catalog as floating-point seconds; a round trip may
