@@ -150,6 +150,7 @@ public:
         int64_t mtimeNs = 0;
         std::optional<QString> hash;
         std::optional<double> born;  // seconds since 1970, not a date
+        std::optional<int64_t> ctimeNs;  // the change time when catalogued, when known
 
         bool operator==(const BrowseRow&) const = default;
     };

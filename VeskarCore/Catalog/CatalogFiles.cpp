@@ -130,9 +130,11 @@ std::vector<FileRecord> Catalog::filesOfSizes(const QString& drive, const QSet<i
 
 std::vector<Catalog::BrowseRow> Catalog::browseRows(const QString& drive) {
     return query<BrowseRow>(
-        QStringLiteral("SELECT path,size,mtime_ns,hash,born FROM files WHERE drive=? AND counts=1 ORDER BY path"),
+        QStringLiteral("SELECT path,size,mtime_ns,hash,born,ctime_ns FROM files WHERE drive=? AND counts=1 ORDER BY path"),
         {drive}, [](const Statement& row) {
-            return BrowseRow{row.text(0), row.int64(1), row.int64(2), row.optionalText(3), row.optionalReal(4)};
+            BrowseRow r{row.text(0), row.int64(1), row.int64(2), row.optionalText(3), row.optionalReal(4), std::nullopt};
+            if (!row.isNull(5)) r.ctimeNs = row.int64(5);
+            return r;
         });
 }
 

@@ -46,6 +46,8 @@ FileRecord fromBrowseRow(const QString& drive, const Catalog::BrowseRow& row) {
     r.mtimeNs = row.mtimeNs;
     r.hash = row.hash;
     if (row.born) r.born = Date::fromUnix(*row.born);
+    // A copy on a plugged-in drive must still have it (CopyOnDisk).
+    r.ctimeNs = row.ctimeNs;
     r.kind = MediaKind::other;
     r.counts = true;
     return r;

@@ -99,6 +99,8 @@ CardCheck::Task CardCheck::check(bool quietly) {
     CardServices* m = &services_;
     const QString card = id_;
     if (m->isTwin(card)) return Tasks::done();
+    // Its read has not listed it yet: the catalog still lists what it held before.
+    if (session_.awaitsListing()) return Tasks::done();
     const std::vector<Check1::Target> targets = m->copyTargets().checkTargets(card);
     const std::optional<DriveRecord> copyTarget = m->copyTargets().target(card);
     // No copy target yet: the card is previewed.
@@ -158,6 +160,8 @@ CardCheck::Task CardCheck::check(bool quietly) {
 CardCheck::Task CardCheck::checkQuietly() {
     CardServices* m = &services_;
     const QString card = id_;
+    // Nothing is checked from what it held before its read lists it.
+    if (session_.awaitsListing()) return Tasks::done();
     // Failures are passed over, logged once: the card keeps its last check.
     return Flow<QuietRun>(m->landing(), m->checkPool(), QStringLiteral("checking the card ") + card + QStringLiteral(" again quietly"))
         .when(

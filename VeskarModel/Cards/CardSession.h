@@ -257,9 +257,15 @@ public:
     // Its read into the catalog (Cards/VolumeReads): it is being read, and no longer.
     void readStarts() { beingRead_ = true; }
     void readEnds() { beingRead_ = false; }
+    // A read of it was asked for: until the read has listed it, the catalog
+    // holds what was on it when it was last read, which a card formatted and
+    // shot again since no longer holds, and nothing is checked from that.
+    void readAskedFor() { awaitsListing_ = true; }
+    bool awaitsListing() const { return awaitsListing_; }
     // It was listed again: what its last check could not read or check, and
     // its settle retry, are forgotten.
     void listedAgain() {
+        awaitsListing_ = false;
         unreadable_.reset();
         targetReadAgain();
     }
@@ -426,6 +432,7 @@ private:
     bool announceWhenChecked_ = false;
     bool reopenWhenChecked_ = false;
     bool beingRead_ = false;
+    bool awaitsListing_ = false;
     bool ejecting_ = false;
 
     std::optional<VerifiedCopy::Progress> copying_;

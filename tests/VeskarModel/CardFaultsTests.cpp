@@ -483,6 +483,44 @@ TEST_F(CardFaults, TwoCardsCopyToTwoDrivesSideBySide) {
     }
 }
 
+// A card copied in full, taken out, formatted and shot again comes back while
+// its read waits its turn and the working drive is read meanwhile. Until the
+// card's own read has listed what is on it now, the catalog holds what it held
+// last time, all of it copied: no check may call it safe from those rows.
+TEST_F(CardFaults, ACardBackWithNewClipsIsNotSafeBeforeItsReadListsThem) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(copyEnds());
+    ASSERT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+    ASSERT_TRUE(pullOut(card.mountPoint()));
+    emit events().unmounted(card.mountPoint());
+    ASSERT_TRUE(finished(m().idle(), 30000));
+
+    // Formatted in the camera and shot again: new clips under the same names.
+    ASSERT_TRUE(card.volume->remount());
+    for (int i = 1; i <= 3; ++i)
+        write(card.mountPoint() + QStringLiteral("/DCIM/100TEST/CLIP%1.MOV").arg(i), bytes(clipSize, quint32(10 + i)));
+
+    // The card's read waits behind a job the test holds; the drive is read first.
+    QPromise<void> ahead;
+    ahead.start();
+    m().addToChain([&] { return ahead.future(); });
+    emit events().mounted(card.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return busyLine(m(), s.card) == QString("Waiting\u2026"); }, 30000));
+    ASSERT_TRUE(finished(m().scanVolume(s.work, work.mountPoint(), DriveRole::working, false), 30000));
+    EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe)
+        << "checked from what the card held before it was formatted";
+
+    ahead.finish();
+    ASSERT_TRUE(runUntil([&] { return !busyLine(m(), s.card).has_value(); }, 30000));
+    ASSERT_TRUE(finished(m().idle(), 30000));
+    expectNotSafe(s.card, 3, "every new clip is still to copy");
+}
+
 // A card check that fails while the working drive is read (the card's row went
 // from the catalog just as the drive's read landed): the failure is shown, and
 // the drive is still watched, so its later changes are seen and no card keeps

@@ -3,6 +3,8 @@
 // catalog.
 #include "Shoots.h"
 
+#include "VeskarCore/Drives/DriveScanner.h"
+
 #include <QSemaphore>
 
 namespace {
@@ -112,7 +114,14 @@ TEST_F(Targets, TheDriveHoldingTheCardsFilesWinsAndTheCardIsCheckedAgainstIt) {
     project(drives[0]->mountPoint(), cardDay, "Launch");
     {
         Catalog c(space.catalogPath());
-        catalogueVolume(c, cardVolume->mountPoint(), DriveRole::card);
+        // The card's files not fingerprinted yet: the copies on B only look
+        // like them when the card is first checked, whatever B's own
+        // fingerprints are by then, so the copy target is decided.
+        DriveScanner::Options cardRead;
+        cardRead.role = DriveRole::card;
+        cardRead.fingerprintCard = false;
+        DriveScanner(c).scan(cardVolume->mountPoint(), cardRead);
+        c.setRole(cardVolume->uuid, DriveRole::card);
         catalogueVolume(c, drives[0]->mountPoint(), DriveRole::working);
         catalogueVolume(c, drives[1]->mountPoint(), DriveRole::working);
     }

@@ -1,4 +1,5 @@
 #include "Check2TestFiles.h"
+#include "Support/ChangeInPlace.h"
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Checks/BackupMarks.h"
 #include "VeskarCore/Checks/Check2.h"
@@ -157,6 +158,27 @@ TEST(BackupCheck, ProjectsAreJudgedByFingerprintAndACopyWithOtherBytesDoesNotCou
     EXPECT_FALSE(unplugged.backups[0].pluggedIn);
     EXPECT_TRUE(unplugged.backups[1].pluggedIn);
     EXPECT_EQ(find(unplugged, shoot1)->status, Status::green);
+}
+
+// A backup copy changed in place with its times put back reads as catalogued
+// but for its change time: while its drive is plugged in it is not the copy
+// that was fingerprinted, and the project is not backed up on it.
+TEST(BackupCheck, ACopyChangedInPlaceOnAPluggedInBackupDoesNotCount) {
+    BackupBench s(1);
+    NEED_BENCH(s);
+    const QString w = s.work->mountPoint(), a = s.a->mountPoint();
+    put(w, shoot1 + "/Footage/c.mov", bytes("c", 3000));
+    put(a, shoot1 + "/Footage/c.mov", bytes("c", 3000));
+    const QString workUUID = s.scan(*s.work, DriveRole::working, true);
+    const QString aUUID = s.scan(*s.a, DriveRole::backup, true);
+    ASSERT_TRUE(s.catalog->file(aUUID, shoot1 + "/Footage/c.mov")->ctimeNs);
+    ASSERT_EQ(find(Check2::run(*s.catalog, workUUID), shoot1)->status, Status::green);
+
+    ASSERT_TRUE(changeInPlace(a + "/" + shoot1 + "/Footage/c.mov", 100));
+    const Check2Result r = Check2::run(*s.catalog, workUUID);
+    EXPECT_EQ(find(r, shoot1)->status, Status::red);
+    EXPECT_EQ(find(r, shoot1)->backedUpTo, QStringList{});
+    EXPECT_EQ(find(r, shoot1)->notBackedUp, QStringList{shoot1 + "/Footage/c.mov"});
 }
 
 // The check counts the working drive's files and bytes as it judges them; a
