@@ -181,9 +181,6 @@ TEST(BackupCheck, ACopyChangedInPlaceOnAPluggedInBackupDoesNotCount) {
     EXPECT_EQ(find(r, shoot1)->notBackedUp, QStringList{shoot1 + "/Footage/c.mov"});
 }
 
-// The check counts the working drive's files and bytes as it judges them; a
-// stop ends it at the next file, after the drives' counts are brought up to
-// date with what was fingerprinted.
 // Two backup drives of one name, each holding half of a shoot: the shoot is
 // backed up, but on neither drive in full, so no drive name is said to hold it.
 TEST(BackupCheck, TwoBackupDrivesOfOneNameEachHoldingHalfOfAShoot) {
@@ -210,6 +207,9 @@ TEST(BackupCheck, TwoBackupDrivesOfOneNameEachHoldingHalfOfAShoot) {
     EXPECT_EQ(BackupMarks(r).mark(shoot1, true, 2)->text, "Backed up");
 }
 
+// The check counts the working drive's files and bytes as it judges them; a
+// stop ends it at the next file, after the drives' counts are brought up to
+// date with what was fingerprinted.
 TEST(BackupCheck, AStopEndsJudgingAtTheNextFileWithProgressInOrder) {
     BackupBench s(1);
     NEED_BENCH(s);
