@@ -116,7 +116,8 @@ QByteArray ShareServer::handoffPart(const QString& name, const HandoffLock& lock
     return HandoffOpening::plainOf(handoffPartInto(name, lock, QByteArray()));
 }
 
-QByteArray ShareServer::handoffPartInto(const QString& name, const HandoffLock& lock, QByteArray room) const {
+QByteArray ShareServer::handoffPartInto(const QString& name, const HandoffLock& lock, QByteArray room,
+                                        std::shared_ptr<const std::atomic<bool>> stop) const {
     checkPieceName(name);
     // The network transport sums the bytes and opens them as they arrive, so
     // both checks are ready with the last of them; bytes from another
@@ -137,7 +138,7 @@ QByteArray ShareServer::handoffPartInto(const QString& name, const HandoffLock& 
             }
         };
         const Reply reply = exchange("GET", QStringLiteral("api/handoffs/parts/") + name, std::nullopt, std::nullopt,
-                                     nullptr, true, arriving, &room);
+                                     stop, true, arriving, &room);
         summed = reply.sha256;
         return classify(reply);
     });

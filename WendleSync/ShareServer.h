@@ -227,8 +227,10 @@ public:
     // The same, arriving in `room`'s memory where the transport allows, and
     // given as the whole box opened in its own bytes: its plain bytes are
     // HandoffOpening::plainIn(box). Nothing `room` held is kept: a short
-    // piece is never followed by what a longer one left there.
-    QByteArray handoffPartInto(const QString& name, const HandoffLock& lock, QByteArray room) const;
+    // piece is never followed by what a longer one left there. `stop`: once
+    // set, the fetch is given up (Stopped), even while its answer comes.
+    QByteArray handoffPartInto(const QString& name, const HandoffLock& lock, QByteArray room,
+                               std::shared_ptr<const std::atomic<bool>> stop = nullptr) const;
     void putHandoff(const QUuid& board, const QString& from, const QString& label, const QString& box,
                     const std::vector<QString>& parts, qint64 bytes) const;
     // Every listing; one that does not read fails the call.

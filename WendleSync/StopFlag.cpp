@@ -6,6 +6,9 @@ void StopFlag::stop() {
     {
         std::lock_guard lock(mutex_);
         stopped_ = true;
+        for (const std::weak_ptr<std::atomic<bool>>& kept : bits_)
+            if (const auto bit = kept.lock()) bit->store(true);
+        bits_.clear();
     }
     woken_.notify_all();
 }
@@ -18,6 +21,16 @@ bool StopFlag::stopped() const {
 void StopFlag::wait(std::chrono::milliseconds time) const {
     std::unique_lock lock(mutex_);
     if (woken_.wait_for(lock, time, [this] { return stopped_; })) throw Stopped();
+}
+
+void StopFlag::alsoSets(const std::shared_ptr<std::atomic<bool>>& bit) const {
+    std::lock_guard lock(mutex_);
+    if (stopped_) {
+        bit->store(true);
+        return;
+    }
+    std::erase_if(bits_, [](const std::weak_ptr<std::atomic<bool>>& kept) { return kept.expired(); });
+    bits_.push_back(bit);
 }
 
 }  // namespace wendle

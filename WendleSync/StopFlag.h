@@ -1,8 +1,11 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace wendle {
 
@@ -18,11 +21,15 @@ public:
     bool stopped() const;
     // Waits `time`, less when stopped meanwhile; throws Stopped when stopped.
     void wait(std::chrono::milliseconds time) const;
+    // Sets `bit` once stopped (at once when stopped already): for a call that
+    // looks at a bit of its own (ShareServer::Request::stop).
+    void alsoSets(const std::shared_ptr<std::atomic<bool>>& bit) const;
 
 private:
     mutable std::mutex mutex_;
     mutable std::condition_variable woken_;
     bool stopped_ = false;
+    mutable std::vector<std::weak_ptr<std::atomic<bool>>> bits_;
 };
 
 }  // namespace wendle

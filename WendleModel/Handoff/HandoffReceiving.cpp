@@ -76,7 +76,7 @@ std::map<QString, QString> receiveFiles(const HandoffPackage& package, Storage& 
         present.push_back(filePresent(file, store));
         if (!present.back()) queue.insert(queue.end(), file.parts.begin(), file.parts.end());
     }
-    PieceFetcher fetcher(std::move(queue), server, lock, pool);
+    PieceFetcher fetcher(std::move(queue), server, lock, pool, &stop);
     std::map<QString, QString> videoCopies;
     for (std::size_t i = 0; i < package.files.size(); ++i) {
         const HandoffFile& file = package.files[i];

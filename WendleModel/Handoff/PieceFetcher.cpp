@@ -8,8 +8,11 @@
 
 namespace wendle {
 
-PieceFetcher::PieceFetcher(std::deque<QString> queue, ShareServer server, HandoffLock lock, QThreadPool& pool)
-    : queue_(std::move(queue)), server_(std::move(server)), lock_(std::move(lock)), pool_(pool) {}
+PieceFetcher::PieceFetcher(std::deque<QString> queue, ShareServer server, HandoffLock lock, QThreadPool& pool,
+                           const StopFlag* stop)
+    : queue_(std::move(queue)), server_(std::move(server)), lock_(std::move(lock)), pool_(pool) {
+    if (stop) stop->alsoSets(stop_);
+}
 
 PieceFetcher::~PieceFetcher() { cancelAll(); }
 
@@ -18,12 +21,12 @@ void PieceFetcher::fill() {
         QString name = std::move(queue_.front());
         queue_.pop_front();
         going_.push_back(QtConcurrent::run(
-            &pool_, [server = server_, lock = lock_, name, room = std::exchange(spare_, QByteArray())]() mutable
+            &pool_, [server = server_, lock = lock_, name, room = std::exchange(spare_, QByteArray()), stop = stop_]() mutable
                         -> std::optional<QByteArray> {
                 try {
                     // Checked against its name, then opened; a box that fails
                     // either is wiped and never handed back.
-                    return server.handoffPartInto(name, lock, std::move(room));
+                    return server.handoffPartInto(name, lock, std::move(room), stop);
                 } catch (const HandoffLock::Problem&) {
                     return std::nullopt;
                 }
@@ -52,8 +55,9 @@ void PieceFetcher::giveBack(QByteArray box) {
 }
 
 void PieceFetcher::cancelAll() {
-    // A fetch not yet begun never runs; one under way ends on its own and
-    // nobody reads what it gives.
+    // A fetch not yet begun never runs; one under way is given up at once
+    // (its answer no longer wanted), and nobody reads what it gives.
+    stop_->store(true);
     for (QFuture<std::optional<QByteArray>>& f : going_) f.cancel();
     going_.clear();
     queue_.clear();

@@ -1,6 +1,7 @@
 #pragma once
 #include "WendleSync/HandoffLock.h"
 #include "WendleSync/ShareServer.h"
+#include "WendleSync/StopFlag.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -18,10 +19,11 @@ namespace wendle {
 // written lends its memory to the next fetch, so that the pieces of a large
 // file pass through the same few blocks of memory instead of taking (and
 // clearing) new ones from the system for each. Used by one thread at a time;
-// it cancels what is still going when it goes.
+// it gives up what is still going when it goes, or once `stop` is stopped.
 class PieceFetcher {
 public:
-    PieceFetcher(std::deque<QString> queue, ShareServer server, HandoffLock lock, QThreadPool& pool);
+    PieceFetcher(std::deque<QString> queue, ShareServer server, HandoffLock lock, QThreadPool& pool,
+                 const StopFlag* stop = nullptr);
     ~PieceFetcher();
     PieceFetcher(const PieceFetcher&) = delete;
     PieceFetcher& operator=(const PieceFetcher&) = delete;
@@ -38,7 +40,8 @@ public:
     // fetch. One is kept at a time, so that no more pieces are in memory
     // than the lanes' and the one being written.
     void giveBack(QByteArray box);
-    // Every fetch still going is given up and the queue emptied.
+    // Every fetch still going is given up (one under way ends at once) and
+    // the queue emptied.
     void cancelAll();
     std::size_t going() const { return going_.size(); }
 
@@ -49,6 +52,7 @@ private:
     HandoffLock lock_;
     QThreadPool& pool_;
     QByteArray spare_;  // a piece handed back, for the next fetch to arrive in
+    ShareServer::StopBit stop_ = std::make_shared<std::atomic<bool>>(false);  // its fetches' stop
 };
 
 }  // namespace wendle

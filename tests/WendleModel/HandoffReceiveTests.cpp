@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <algorithm>
 #include <functional>
 
@@ -305,6 +306,38 @@ TEST_F(HandoffReceiveTest, AFileAlreadyHereIsNotFetchedAndAnEmptyFileIsMade) {
     EXPECT_TRUE(sent("GET", "/api/handoffs/parts/").empty());
     EXPECT_EQ(media(pictureName(2)), QByteArray());
     EXPECT_EQ(model->boardHandle(id(10))->hero->copy, copy);
+}
+
+// A bringing that ends, failed or given up at quit, leaves no piece fetch
+// running: the one the service holds is let go of at once instead of when the
+// line falls idle a minute later.
+TEST_F(HandoffReceiveTest, AnEndedBringingLeavesNoFetchRunning) {
+    const auto nothingRuns = [] {
+        return ShareWork::servicePool().activeThreadCount() == 0 && QThreadPool::globalInstance()->activeThreadCount() == 0;
+    };
+    for (const bool quitting : {false, true}) {
+        SCOPED_TRACE(quitting ? "quitting" : "a damaged piece");
+        makeHandoffModel();
+        HandoffPackage package = project();
+        // Pieces of bytes unlike each other, so no two share a name.
+        package.files[0] = sendFile(Kind::picture, pictureName(1), "abcdefghijklmnopqrstuvw");
+        sendPackage(package, "Spring");
+        // The first piece fails at once, the second is held (quitting: the
+        // first is held).
+        if (!quitting) standIn->putHandoffPiece(package.files[0].parts[0].toStdString(), "damaged");
+        standIn->hold("GET", "/api/handoffs/parts/" + package.files[0].parts[quitting ? 0 : 1].toStdString());
+        const Tasks::Task bringing = model->handoff().bringHere(id(10));
+        ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+        if (quitting) model.reset();
+        else finish(bringing);
+        EXPECT_TRUE(waitFor(nothingRuns)) << "a fetch still waits on the service";
+        EXPECT_EQ(standIn->held(), 1);
+        standIn->release();
+        ASSERT_TRUE(waitFor(nothingRuns));
+        EXPECT_TRUE(filesIn("media").isEmpty());
+        model.reset();
+        standIn = std::make_unique<shareStandIn::StandIn>();
+    }
 }
 
 TEST_F(HandoffReceiveTest, NoKeyOrSharingOffSaySoAndChangeNothing) {
