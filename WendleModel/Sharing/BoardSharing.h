@@ -102,7 +102,9 @@ public:
     void shareLinkOff(const QUuid& board);
     // The link switched off, a new one in its place, not yet published.
     void newShareLink(const QUuid& board);
-    // Stored; sent with the link once the board has been published.
+    // Stored; sent with the link once the board has been published. Options
+    // the service did not take (sharing off, a failed call) leave the page
+    // counted as not sent, so the next push puts the link with them.
     void setShareOptions(const ShareOptions& options, const QUuid& board);
     // The published link's password was sealed under a key this computer
     // does not hold: it reads as none here, yet the service still asks it of
@@ -181,6 +183,9 @@ private:
     SendSeams seamsFor(const QString& key, const QUuid& board, const QUuid& link);
     // The service's lists of the board's present link put in it, quietly.
     void storeActivity(const QUuid& board, const std::vector<ShareServer::LinkActivity>& links);
+    // The link's options are not known to be on the service: its page counts
+    // as not sent (quietly), so that a push puts page and link again.
+    void optionsNotSent(const QUuid& board, const QUuid& link);
 
     FeatureHost& host_;
     Reach reach_;

@@ -76,7 +76,7 @@ void BoardSharing::setShareOptions(const ShareOptions& options, const QUuid& boa
     const FeatureHost::BoardHandle b = host_.boardHandle(board);
     if (!b || !b->share || !b->share->isOn() || !b->share->published || !reach_.shareServer) return;
     const ShareServer server = reach_.shareServer();
-    if (!server.online()) return;  // the next send puts the link with them
+    if (!server.online()) return optionsNotSent(board, b->share->link->id);
     QPointer<BoardSharing> self(this);
     chained(clientKey(board), [self, board, server]() -> Tasks::Task {
         if (!self) return Tasks::done();
@@ -93,10 +93,11 @@ void BoardSharing::setShareOptions(const ShareOptions& options, const QUuid& boa
                                                                              options = now->share->options] {
             server.putLink(link, board, options);
         });
-        Tasks::afterDone(self, put, [put] {
+        Tasks::afterDone(self, put, [self, put, board, link = now->share->link->id] {
             try {
                 try {
                     QFuture<void>(put).waitForFinished();
+                    return;
                 } catch (...) {
                     std::rethrow_exception(ShareWork::caught());
                 }
@@ -104,9 +105,18 @@ void BoardSharing::setShareOptions(const ShareOptions& options, const QUuid& boa
                 qCWarning(lcModel).noquote() << "Share options: not sent -" << problem.message();
             } catch (const std::exception& e) {
                 qCWarning(lcModel).noquote() << "Share options: not sent -" << e.what();
+            } catch (...) {
+                qCWarning(lcModel).noquote() << "Share options: not sent";
             }
+            if (self) self->optionsNotSent(board, link);
         });
         return put;
+    });
+}
+
+void BoardSharing::optionsNotSent(const QUuid& board, const QUuid& link) {
+    host_.updateQuietly(board, [&](Board& changed) {
+        if (changed.share && changed.share->link && changed.share->link->id == link) changed.share->sentVersion.reset();
     });
 }
 

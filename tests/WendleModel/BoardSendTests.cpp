@@ -222,4 +222,30 @@ TEST_F(ShareSendTest, ALinkWhosePasswordCannotBeReadHereKeepsItOnTheService) {
     EXPECT_EQ(nlohmann::json::parse(sent("PUT", "/api/links/").front().body)["password"], "typed-again");
 }
 
+// Options the service did not take (it failed, or sharing was off) leave the
+// published page counted as not sent, so the next push puts the link with
+// them: a password typed never stays off the service unseen.
+TEST_F(ShareSendTest, OptionsThatDidNotReachTheServiceGoWithTheNextPush) {
+    for (const bool off : {false, true}) {
+        SCOPED_TRACE(off ? "sharing off" : "a failing service");
+        online = true;
+        ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, false)), std::nullopt);
+        ASSERT_FALSE(model->sharing().shareNeedsUpdate(id(1), {}));
+        standIn->forget();
+        if (off) online = false;
+        else standIn->script("PUT", "/api/links/" + sendIdText(500), shareStandIn::replyWith(503, "{}"), 1);
+        const QString password = off ? QStringLiteral("typed-while-off") : QStringLiteral("typed-while-busy");
+        model->sharing().setShareOptions(ShareOptions(true, true, false, password), id(1));
+        EXPECT_TRUE(waitFor([&] { return model->sharing().shareNeedsUpdate(id(1), {}); }));
+
+        online = true;
+        standIn->forget();
+        finish(model->sharing().pushLive(false));
+        const auto links = sent("PUT", "/api/links/");
+        ASSERT_FALSE(links.empty());
+        EXPECT_EQ(nlohmann::json::parse(links.back().body)["password"], password.toStdString());
+        EXPECT_FALSE(model->sharing().shareNeedsUpdate(id(1), {}));
+    }
+}
+
 }  // namespace
