@@ -271,8 +271,8 @@ TEST_F(DrivePagesTest, BrowserOpensThroughTheModelIntoTheFileManager) {
         }
         return out;
     };
-    // The calls once the browser's work has ended and landed: the file
-    // manager is called on this thread, as the work lands.
+    // The calls once the browser's work has ended and landed (the file
+    // manager is asked in order, off this thread, as the work lands).
     const auto settled = [&] {
         EXPECT_TRUE(finished(m.idle()) && poolIdle(m.pool(AppModel::Pool::userInitiated)) &&
                     poolIdle(m.pool(AppModel::Pool::utility)) && drained());
