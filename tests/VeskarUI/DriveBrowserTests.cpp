@@ -155,6 +155,37 @@ TEST_F(DrivePagesTest, BrowserColumnsCellsAndMenus) {
     EXPECT_EQ(s(browser.rows()->index(0, 0).data().toString()), "Clients");
 }
 
+// The row menu is reached from the keyboard: Shift+F10 opens the current row's
+// menu, and its items are picked with the arrow keys and Return.
+TEST_F(DrivePagesTest, TheRowMenuOpensFromTheKeyboard) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}, {"B1", "FAKE Back", DriveRole::backup}});
+    const QString work = space.volumeRoot() + "/W1";
+    ASSERT_TRUE(QDir().mkpath(work + "/Empty"));
+    plug("W1", work);
+    plug("B1");
+    giveTree("W1", workTree());
+    std::vector<QUrl> opened;
+    m.hooks().desktop.openInFileManager = [&](const QUrl& folder) { opened.push_back(folder); };
+    DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
+    browser.resize(900, 400);
+    browser.show();
+    QCoreApplication::processEvents();
+    QTreeView* t = browser.table();
+    t->setFocus();
+    t->setCurrentIndex(browser.rows()->index(0, 0));
+    QTest::keyClick(t, Qt::Key_Down);  // "Empty"
+    QTest::keyClick(t, Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "Shift+F10 opens no menu";
+    QStringList items;
+    for (QAction* a : menu->actions()) items << a->text();
+    EXPECT_EQ(items, (QStringList{"Show in File Manager", "Open with Backup in File Manager"}));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return !opened.empty(); }));
+    EXPECT_EQ(opened, std::vector<QUrl>{OpenBoth::directoryURL(work + "/Empty")}) << "the current row's menu";
+}
+
 // The "Backup" column draws each mark as the kit's status label: a green dot
 // for backed up, a red one for not backed up, none while checking, and the
 // mark's text; an empty folder has no mark and shows "--".
