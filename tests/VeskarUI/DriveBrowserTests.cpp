@@ -186,6 +186,54 @@ TEST_F(DrivePagesTest, TheRowMenuOpensFromTheKeyboard) {
     EXPECT_EQ(opened, std::vector<QUrl>{OpenBoth::directoryURL(work + "/Empty")}) << "the current row's menu";
 }
 
+// Tab walks the folder bar's crumbs that open something, each showing a focus
+// ring, and Space opens one; the crumb of the folder shown opens nothing and is
+// no stop for the keyboard.
+TEST_F(DrivePagesTest, TheFolderBarIsWalkedByTabAndOpensBySpace) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
+    giveTree("W1", workTree());
+    DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
+    browser.resize(900, 400);
+    browser.show();
+    QApplication::setActiveWindow(&browser);
+    m.navigation().openFolder("Clients/Ann & Bo", "W1");
+    QCoreApplication::processEvents();
+    auto* bar = browser.findChild<FolderBar*>();
+    ASSERT_NE(bar, nullptr);
+    auto* back = bar->findChild<QToolButton*>("folderBack");
+    ASSERT_NE(back, nullptr);
+    back->setFocus(Qt::TabFocusReason);
+    QStringList visited;
+    QAbstractButton* clients = nullptr;
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* crumb = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (!crumb || crumb->objectName() != "crumb" || crumb->parentWidget() != bar) continue;
+        visited << crumb->text();
+        if (crumb->text() == "Clients" && !clients) {
+            clients = crumb;
+            const QImage shot = crumb->grab().toImage();
+            const QColor ring = Look::systemBlue(crumb->palette());
+            // Along the crumb's top edge, above its symbol and name.
+            bool drawn = false;
+            for (int x = 0; x < shot.width() && !drawn; ++x) {
+                const QColor c = shot.pixelColor(x, static_cast<int>(crumb->devicePixelRatioF()));
+                drawn = std::abs(c.red() - ring.red()) + std::abs(c.green() - ring.green()) +
+                            std::abs(c.blue() - ring.blue()) < 40;
+            }
+            EXPECT_TRUE(drawn) << "the focused crumb shows a ring";
+        }
+    }
+    EXPECT_TRUE(visited.contains("FAKE Work")) << s(visited.join(", "));
+    EXPECT_TRUE(visited.contains("Clients")) << s(visited.join(", "));
+    EXPECT_FALSE(visited.contains("Ann & Bo")) << "the folder shown is no stop: " << s(visited.join(", "));
+    ASSERT_NE(clients, nullptr);
+    clients->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(clients, Qt::Key_Space);
+    ASSERT_TRUE(browsedFolder(m, "W1"));
+    EXPECT_EQ(s(*browsedFolder(m, "W1")), "Clients");
+}
+
 // The "Backup" column draws each mark as the kit's status label: a green dot
 // for backed up, a red one for not backed up, none while checking, and the
 // mark's text; an empty folder has no mark and shows "--".
