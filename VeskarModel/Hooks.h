@@ -99,7 +99,9 @@ struct ModelHooks {
     FolderPicking folderPicking;
 
     // A plain folder opens as a file-manager window of its own; anything else is
-    // revealed, selected in a window of its folder. Cannot fail.
+    // revealed, selected in a window of its folder. Cannot fail. Both return at
+    // once: the look at the disk and the file manager's call happen on a thread
+    // of their own, in the order asked.
     static void showFolder(const QUrl& location);
     // The file manager with all the items selected.
     static void showItems(const QList<QUrl>& items);

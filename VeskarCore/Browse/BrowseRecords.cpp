@@ -18,12 +18,17 @@ const BrowseNode* folder(const std::vector<BrowseNode>& nodes, const QString& pa
     static const std::vector<BrowseNode> none;
     const BrowseNode* found = nullptr;
     for (const QString& part : parts) {
+        // A name spelled exactly so comes first: two folders whose names differ only
+        // in how their accents are composed are two folders on this file system.
         found = nullptr;
         for (const BrowseNode& n : *level) {
-            if (n.item.isFolder && Text::same(n.item.name, part)) {
+            if (n.item.isFolder && n.item.name == part) {
                 found = &n;
                 break;
             }
+        }
+        for (auto n = level->begin(); !found && n != level->end(); ++n) {
+            if (n->item.isFolder && Text::same(n->item.name, part)) found = &*n;
         }
         if (!found) return nullptr;
         level = found->children ? &*found->children : &none;

@@ -56,14 +56,20 @@ QUrl directoryURL(const QString& path) {
 }
 
 NearestFolder nearestFolder(const QString& mount, const QString& path) {
-    QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
-    const qsizetype wanted = parts.size();
-    for (;;) {
-        const QString candidate = parts.isEmpty() ? mount : mount + u'/' + parts.join(u'/');
-        if (isRealFolder(candidate)) return {directoryURL(candidate), parts.size() == wanted};
-        if (parts.isEmpty()) return {directoryURL(mount), false};
-        parts.removeLast();
+    // Walked down from the mount, so that no folder is reached through a link
+    // (or a "." or ".." piece) on the way: such a folder is not on the drive.
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    if (!isRealFolder(mount)) return {directoryURL(mount), false};
+    QString reached = mount;
+    qsizetype depth = 0;
+    for (const QString& part : parts) {
+        if (part == u"." || part == u"..") break;
+        const QString next = reached + u'/' + part;
+        if (!isRealFolder(next)) break;
+        reached = next;
+        ++depth;
     }
+    return {directoryURL(reached), depth == parts.size()};
 }
 
 Plan forCard(const Check1Result& check, const QString& cardMount, const std::optional<QString>& targetMount,

@@ -65,8 +65,9 @@ struct Halves {
 // The file URL of a folder, ending in "/".
 QUrl directoryURL(const QString& path);
 
-// The deepest existing real folder (not a link) on the way from mount + path up to
-// the mount; exact when it is mount + path itself.
+// The deepest real folder reached from the mount down towards mount + path through
+// real folders only (no link, no "." or ".." piece on the way); exact when it is
+// mount + path itself.
 NearestFolder nearestFolder(const QString& mount, const QString& path);
 
 // A card's red files (of one group, or all) beside where they belong on the working

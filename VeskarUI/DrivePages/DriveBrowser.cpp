@@ -219,7 +219,8 @@ public:
     }
 };
 
-// The table: Return opens the current row, Ctrl+Up goes up, the menu is the row's.
+// The table: Return opens the current row, Ctrl+Up goes up, the menu is the
+// row's (Shift+F10 opens the current row's, beside it).
 class BrowseView : public QTreeView {
 public:
     BrowseView(std::function<void(const QModelIndex&)> open, std::function<void()> up,
@@ -236,18 +237,28 @@ protected:
             up_();
             return;
         }
+        if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+            const QModelIndex at = currentIndex();
+            if (!at.isValid()) return;
+            scrollTo(at);
+            popUp(at, viewport()->mapToGlobal(visualRect(at).center()));
+            return;
+        }
         QTreeView::keyPressEvent(event);
     }
     void contextMenuEvent(QContextMenuEvent* event) override {
         const QModelIndex at = indexAt(event->pos());
-        if (!at.isValid()) return;
-        if (QMenu* menu = menu_(at)) {
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->popup(event->globalPos());
-        }
+        if (at.isValid()) popUp(at, event->globalPos());
     }
 
 private:
+    void popUp(const QModelIndex& at, const QPoint& where) {
+        if (QMenu* menu = menu_(at)) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(where);
+        }
+    }
+
     std::function<void(const QModelIndex&)> open_;
     std::function<void()> up_;
     std::function<QMenu*(const QModelIndex&)> menu_;

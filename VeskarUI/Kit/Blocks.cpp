@@ -382,8 +382,13 @@ public:
         setObjectName(QStringLiteral("crumb"));
         setProperty("clickable", clickable);
         setProperty("current", font.weight() >= QFont::DemiBold);
-        if (!clickable) setAttribute(Qt::WA_TransparentForMouseEvents);
-        else setCursor(Qt::PointingHandCursor);
+        // A crumb that opens nothing is no stop for the keyboard either.
+        if (!clickable) {
+            setAttribute(Qt::WA_TransparentForMouseEvents);
+            setFocusPolicy(Qt::NoFocus);
+        } else {
+            setCursor(Qt::PointingHandCursor);
+        }
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override {
@@ -401,6 +406,11 @@ protected:
         const QRect textBox = rect().adjusted(symbolPx_ + 4, 0, 0, 0);
         p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetrics(font()).elidedText(text(), Qt::ElideMiddle, textBox.width()));
+        if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(Look::systemBlue(palette()), 1.5));
+            p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
+        }
     }
 
 private:

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -69,6 +71,7 @@ TEST_F(Hooks, FileManagerCallsGoOverTheBus) {
     m.hooks().desktop.openInFileManager(QUrl::fromLocalFile(folder));
     m.hooks().desktop.openInFileManager(QUrl::fromLocalFile(file));
     m.hooks().desktop.selectInFileManager({QUrl::fromLocalFile(file), QUrl::fromLocalFile(other)});
+    ASSERT_TRUE(runUntil([&] { return fm.calls().size() >= 3; }));
     fm.stop();
 
     const std::vector<FakeFileManager::Call> calls = fm.calls();
@@ -79,6 +82,39 @@ TEST_F(Hooks, FileManagerCallsGoOverTheBus) {
     EXPECT_EQ(calls[1].uris, QStringList{uri(file)});
     EXPECT_EQ(calls[2].method, "ShowItems");
     EXPECT_EQ(calls[2].uris, (QStringList{uri(file), uri(other)}));
+}
+
+// Showing in the file manager never holds the model's thread: the hook is back
+// while the file manager is still in its call, so the call is answered (nothing
+// opens a second time through the desktop's opener), and the calls keep their order.
+TEST_F(Hooks, FileManagerCallsLeaveTheModelsThreadFree) {
+    FakeFileManager fm;
+    Latch answer;
+    fm.onCall = [&](const FakeFileManager::Call& c) {
+        if (c.method == "ShowFolders") answer.wait(60000);
+    };
+    ASSERT_TRUE(fm.start());
+    const std::unique_ptr<Latch, void (*)(Latch*)> opened(&answer, [](Latch* l) { l->open(); });
+    AppModel& m = start();
+    std::atomic<int> reopened{0};
+    FileManager::setOpener([&](const QUrl&) { ++reopened; });
+    const QString folder = space.path() + "/Shoot", file = folder + "/A.MOV";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(makeFile(file));
+
+    m.hooks().desktop.openInFileManager(QUrl::fromLocalFile(folder));
+    m.hooks().desktop.selectInFileManager({QUrl::fromLocalFile(file)});
+    ASSERT_TRUE(runUntil([&] { return !fm.calls().empty(); }));
+    EXPECT_FALSE(answer.isOpen());
+    EXPECT_EQ(reopened.load(), 0);
+    answer.open();
+    ASSERT_TRUE(runUntil([&] { return fm.calls().size() >= 2; }));
+    fm.stop();
+    EXPECT_EQ(reopened.load(), 0);
+    const std::vector<FakeFileManager::Call> calls = fm.calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].method, "ShowFolders");
+    EXPECT_EQ(calls[1].method, "ShowItems");
 }
 
 // The Bin is the desktop's trash; a stand-in set before the hooks are made is theirs.

@@ -155,6 +155,85 @@ TEST_F(DrivePagesTest, BrowserColumnsCellsAndMenus) {
     EXPECT_EQ(s(browser.rows()->index(0, 0).data().toString()), "Clients");
 }
 
+// The row menu is reached from the keyboard: Shift+F10 opens the current row's
+// menu, and its items are picked with the arrow keys and Return.
+TEST_F(DrivePagesTest, TheRowMenuOpensFromTheKeyboard) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}, {"B1", "FAKE Back", DriveRole::backup}});
+    const QString work = space.volumeRoot() + "/W1";
+    ASSERT_TRUE(QDir().mkpath(work + "/Empty"));
+    plug("W1", work);
+    plug("B1");
+    giveTree("W1", workTree());
+    std::vector<QUrl> opened;
+    m.hooks().desktop.openInFileManager = [&](const QUrl& folder) { opened.push_back(folder); };
+    DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
+    browser.resize(900, 400);
+    browser.show();
+    QCoreApplication::processEvents();
+    QTreeView* t = browser.table();
+    t->setFocus();
+    t->setCurrentIndex(browser.rows()->index(0, 0));
+    QTest::keyClick(t, Qt::Key_Down);  // "Empty"
+    QTest::keyClick(t, Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "Shift+F10 opens no menu";
+    QStringList items;
+    for (QAction* a : menu->actions()) items << a->text();
+    EXPECT_EQ(items, (QStringList{"Show in File Manager", "Open with Backup in File Manager"}));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return !opened.empty(); }));
+    EXPECT_EQ(opened, std::vector<QUrl>{OpenBoth::directoryURL(work + "/Empty")}) << "the current row's menu";
+}
+
+// Tab walks the folder bar's crumbs that open something, each showing a focus
+// ring, and Space opens one; the crumb of the folder shown opens nothing and is
+// no stop for the keyboard.
+TEST_F(DrivePagesTest, TheFolderBarIsWalkedByTabAndOpensBySpace) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
+    giveTree("W1", workTree());
+    DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
+    browser.resize(900, 400);
+    browser.show();
+    QApplication::setActiveWindow(&browser);
+    m.navigation().openFolder("Clients/Ann & Bo", "W1");
+    QCoreApplication::processEvents();
+    auto* bar = browser.findChild<FolderBar*>();
+    ASSERT_NE(bar, nullptr);
+    auto* back = bar->findChild<QToolButton*>("folderBack");
+    ASSERT_NE(back, nullptr);
+    back->setFocus(Qt::TabFocusReason);
+    QStringList visited;
+    QAbstractButton* clients = nullptr;
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* crumb = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (!crumb || crumb->objectName() != "crumb" || crumb->parentWidget() != bar) continue;
+        visited << crumb->text();
+        if (crumb->text() == "Clients" && !clients) {
+            clients = crumb;
+            const QImage shot = crumb->grab().toImage();
+            const QColor ring = Look::systemBlue(crumb->palette());
+            // Along the crumb's top edge, above its symbol and name.
+            bool drawn = false;
+            for (int x = 0; x < shot.width() && !drawn; ++x) {
+                const QColor c = shot.pixelColor(x, static_cast<int>(crumb->devicePixelRatioF()));
+                drawn = std::abs(c.red() - ring.red()) + std::abs(c.green() - ring.green()) +
+                            std::abs(c.blue() - ring.blue()) < 40;
+            }
+            EXPECT_TRUE(drawn) << "the focused crumb shows a ring";
+        }
+    }
+    EXPECT_TRUE(visited.contains("FAKE Work")) << s(visited.join(", "));
+    EXPECT_TRUE(visited.contains("Clients")) << s(visited.join(", "));
+    EXPECT_FALSE(visited.contains("Ann & Bo")) << "the folder shown is no stop: " << s(visited.join(", "));
+    ASSERT_NE(clients, nullptr);
+    clients->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(clients, Qt::Key_Space);
+    ASSERT_TRUE(browsedFolder(m, "W1"));
+    EXPECT_EQ(s(*browsedFolder(m, "W1")), "Clients");
+}
+
 // The "Backup" column draws each mark as the kit's status label: a green dot
 // for backed up, a red one for not backed up, none while checking, and the
 // mark's text; an empty folder has no mark and shows "--".
@@ -271,8 +350,8 @@ TEST_F(DrivePagesTest, BrowserOpensThroughTheModelIntoTheFileManager) {
         }
         return out;
     };
-    // The calls once the browser's work has ended and landed: the file
-    // manager is called on this thread, as the work lands.
+    // The calls once the browser's work has ended and landed (the file
+    // manager is asked in order, off this thread, as the work lands).
     const auto settled = [&] {
         EXPECT_TRUE(finished(m.idle()) && poolIdle(m.pool(AppModel::Pool::userInitiated)) &&
                     poolIdle(m.pool(AppModel::Pool::utility)) && drained());

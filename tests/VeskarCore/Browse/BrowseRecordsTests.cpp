@@ -102,4 +102,15 @@ TEST(BrowseRecords, FolderNamesMatchWhenCanonicallyEqual) {
     const QString decomposed = QString::fromUtf8("Cafe\xCC\x81");  // e + combining acute
     const std::vector<BrowseNode> tree{folderNode(composed, {})};
     EXPECT_NE(BrowseNodes::folder(tree, decomposed), nullptr);
+
+    // Both spellings side by side are two folders: each is found as itself.
+    const std::vector<BrowseNode> both{folderNode(composed, {{file(composed + "/one.mov", 1), std::nullopt}}),
+                                       folderNode(decomposed, {{file(decomposed + "/two.mov", 2), std::nullopt}})};
+    for (const QString& name : {composed, decomposed}) {
+        const BrowseNode* found = BrowseNodes::folder(both, name);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->item.path, name);
+    }
+    ASSERT_NE(BrowseNodes::node(both, decomposed + "/two.mov"), nullptr);
+    EXPECT_EQ(BrowseNodes::node(both, decomposed + "/two.mov")->item.size, 2);
 }

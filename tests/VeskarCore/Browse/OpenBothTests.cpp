@@ -51,7 +51,7 @@ TEST(OpenBothNearestFolder, WalksUpPastMissingEntriesFilesAndLinks) {
     ASSERT_TRUE(tmp.isValid());
     const QString mount = tmp.path() + "/Work";
     ASSERT_TRUE(QDir().mkpath(mount + "/Clients/Ann"));
-    ASSERT_TRUE(QDir().mkpath(tmp.path() + "/elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(tmp.path() + "/elsewhere/Inside"));
     ASSERT_TRUE(QFile::link(tmp.path() + "/elsewhere", mount + "/Clients/Link"));
     QFile plain(mount + "/Clients/file.txt");
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
@@ -64,6 +64,9 @@ TEST(OpenBothNearestFolder, WalksUpPastMissingEntriesFilesAndLinks) {
         {"/Clients//Ann/", mount + "/Clients/Ann", true},
         {"Clients/Ann/2024/Shoot", mount + "/Clients/Ann", false},
         {"Clients/Link", mount + "/Clients", false},
+        // A folder reached through a link, or by climbing out, lies off the drive.
+        {"Clients/Link/Inside", mount + "/Clients", false},
+        {"Clients/../../elsewhere", mount + "/Clients", false},
         {"Clients/file.txt", mount + "/Clients", false},
         {"Nothing", mount, false},
     };
