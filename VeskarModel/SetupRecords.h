@@ -63,6 +63,9 @@ struct FolderSetup {
     std::optional<std::vector<SetupFolders::Entry>> folders;
     std::optional<SetupFolders::Look> look;
     std::optional<QStringList> lookPath;
+    // The names at the top of the drive, as last read off the GUI thread; none
+    // until a read has landed (and for a folder on this computer).
+    std::optional<QStringList> topNames;
     bool matched = false;
     bool ownWay = false;
     std::optional<FolderScan::Progress> progress;

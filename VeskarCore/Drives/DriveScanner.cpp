@@ -197,6 +197,10 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
     const ReadOnlyFile::VolumeInfo volume = ReadOnlyFile::volumeInfo(givenMountPoint);
     const QString& mountPoint = volume.mountPoint;
     const QString& uuid = volume.uuid;
+    if (options.drive && *options.drive != uuid) {
+        const std::optional<DriveRecord> meant = catalog.drive(*options.drive);
+        throw ScanError::driveGone(meant ? meant->name : volume.name);
+    }
 
     const std::optional<DriveRecord> startRow = catalog.drive(uuid);
     if (options.onlyRecorded && !startRow) throw Cancelled(volume.name);

@@ -35,6 +35,11 @@ public:
         // Only a drive the catalog records when the scan starts: one forgotten
         // before the scan began is not written back (Cancelled).
         bool onlyRecorded = false;
+        // The drive (its uuid) the caller means to read at the mount point:
+        // another volume found there (the drive swapped for another since it
+        // was looked at) ends the scan as driveGone before anything is
+        // written, so the role asked for is never given to the other.
+        std::optional<QString> drive;
     };
 
     struct Report {

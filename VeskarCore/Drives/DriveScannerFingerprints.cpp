@@ -119,11 +119,13 @@ void putInTurn(std::vector<const FileRecord*>& todo, bool byDate, bool chosen,
 // instead of one per file. Its state is guarded by `lock_`.
 class DriveScanner::Fingerprinting {
 public:
-    Fingerprinting(DriveScanner& scanner, const QString& mountPoint, const std::vector<const FileRecord*>& todo,
-                   int alreadyFingerprinted, const WorkContext& work)
-        : fingerprinted(alreadyFingerprinted), scanner_(scanner), mountPoint_(mountPoint), todo_(todo), work_(work) {}
+    Fingerprinting(DriveScanner& scanner, const QString& drive, const QString& mountPoint,
+                   const std::vector<const FileRecord*>& todo, int alreadyFingerprinted, const WorkContext& work)
+        : fingerprinted(alreadyFingerprinted), scanner_(scanner), drive_(drive), mountPoint_(mountPoint), todo_(todo),
+          work_(work) {}
 
-    // One worker: files in turn until none is left, a stop, the drive gone, or a pause given up.
+    // One worker: files in turn until none is left, a stop, the drive gone (or
+    // another volume at its mount point), or a pause given up.
     void run();
     // Stores the fingerprints waiting, in one transaction when it can.
     void storeWaiting();
@@ -144,6 +146,7 @@ private:
         Read read;
     };
     DriveScanner& scanner_;
+    const QString& drive_;
     const QString& mountPoint_;
     const std::vector<const FileRecord*>& todo_;
     const WorkContext& work_;
@@ -219,7 +222,11 @@ void DriveScanner::Fingerprinting::run() {
         held.unlock();
         work_.setCurrent(todo_[i]->path);
         if (!waitOutPause(held)) return;
-        if (i % 20 == 0 && !DriveScanning::isFolder(mountPoint_)) {
+        // Before the first file and every 20th. Another volume put in the
+        // drive's place is never read for it: its files could pass for the
+        // rows' (a copy of the same path, size and time, where no change time is kept).
+        if (i % 20 == 0 &&
+            (!DriveScanning::isFolder(mountPoint_) || DriveScanning::anotherVolumeAt(mountPoint_, drive_))) {
             held.lock();
             stop_ = true;  // the drive went away
             return;
@@ -266,7 +273,7 @@ bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mou
     work.setTotal(selectedCount, progressNow.totalBytes);
     work.advance(fingerprinted, progressNow.doneBytes);
 
-    Fingerprinting run(*this, mountPoint, todo, fingerprinted, work);
+    Fingerprinting run(*this, drive, mountPoint, todo, fingerprinted, work);
     if (parallel < 2) {
         run.run();
     } else {

@@ -114,6 +114,7 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, const
     cards_.open(card).readStarts();
     DriveScanner::Options options;
     options.role = DriveRole::card;
+    options.drive = card;
     options.fingerprintAll = false;
     options.fingerprintCard = false;
     options.parallelReads = 6;
@@ -187,7 +188,7 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, const
 
 void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, bool quietly, const WorkContext& work,
                               Promise done) {
-    const DriveScanner::Options options = driveReadOptions(DriveRole::working);
+    const DriveScanner::Options options = driveReadOptions(DriveRole::working, drive);
     Flow<WorkingReadRun>(this, host_.userPool(), QStringLiteral("reading the working drive ") + drive)
         .await([this, mountPoint, options, work](WorkingReadRun&) { return scanOffThread(mountPoint, options, work); },
                [this, drive, mountPoint](WorkingReadRun& run, const QFuture<std::exception_ptr>& ended) {

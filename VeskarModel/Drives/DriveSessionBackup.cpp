@@ -80,10 +80,10 @@ void DriveSession::readBackup(const QString& mountPoint) {
                         BackupReadRun{mountPoint, nullptr})
         .stopWith(work)
         .step(
-            [catalog](BackupReadRun& run, const WorkContext& context) {
+            [catalog, id = id_](BackupReadRun& run, const WorkContext& context) {
                 DriveScanner scanner(*catalog);
                 try {
-                    scanner.scan(run.mountPoint, driveReadOptions(DriveRole::backup), context);
+                    scanner.scan(run.mountPoint, driveReadOptions(DriveRole::backup, id), context);
                     return std::exception_ptr();
                 } catch (...) {
                     return std::current_exception();  // told or logged once the scan has landed

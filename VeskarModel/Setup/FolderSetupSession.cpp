@@ -129,6 +129,7 @@ void FolderSetupSession::openFolderSetup(const DriveRecord& given, bool edit, Fo
         setup.page = Page::review;
         setup.visited = allPages();
     }
+    placeToSettle_.reset();
     publish(std::move(setup));
     if (edit) {
         setupFromDraft();
@@ -137,6 +138,7 @@ void FolderSetupSession::openFolderSetup(const DriveRecord& given, bool edit, Fo
         setupStart(firstStart);
     }
     if (!d.isComputerFolder()) {
+        readTop();
         setupBrowse({});
         if (!edit) setupRead();
         // The "same as" start shows once the other drive's layout is read.
@@ -250,6 +252,7 @@ void FolderSetupSession::setupBackToBuilding() {
 
 void FolderSetupSession::setupFromDraft() {
     FolderSetup& s = *setup_;
+    placeToSettle_.reset();
     const Levels& levels = s.draft.levels;
     const auto n = static_cast<qsizetype>(levels.size());
     qsizetype c = n;
@@ -275,12 +278,15 @@ void FolderSetupSession::setupFromDraft() {
     if (k == 0) {
         s.place = SetupPlace::top();
     } else if (k == 1 && levels[0].kind == Level::Kind::fixed) {
+        // A folder of that name on the drive is the place; one that is not
+        // there is made. While the drive's top is unread it counts as there,
+        // and is put right once the read lands.
         const QString& name = levels[0].name;
-        const std::optional<QString> mount = services_.mountOf(s.drive);
-        if (s.isComputer || (mount && !NewShoot::existingName(name, *mount))) {
+        if (s.isComputer || (s.topNames && !onTop(name))) {
             s.place = SetupPlace::newFolder(name);
         } else {
             s.place = SetupPlace::existing({name});
+            if (!s.topNames) placeToSettle_ = name;
         }
     } else {
         s.place = SetupPlace::existing(names);
@@ -308,6 +314,7 @@ void FolderSetupSession::setupPlace(const FolderSetup::Place& place) {
     onThread();
     if (!setup_) return;
     const FolderSetup::Place given = place;
+    placeToSettle_.reset();
     setup_->place = given;
     if (given.kind == SetupPlace::Kind::existing) {
         setupLook(given.path);
@@ -322,6 +329,7 @@ void FolderSetupSession::setupPick(const QStringList& path) {
     onThread();
     if (!setup_) return;
     const QStringList given = path;
+    placeToSettle_.reset();
     setup_->place = SetupPlace::existing(given);
     setupLook(given);
     setupRedraft();

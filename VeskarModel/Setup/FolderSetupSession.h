@@ -122,6 +122,14 @@ private:
     // Makes the draft's top folder (with `makeTop`), then saves the draft, off this thread.
     Task writeSetup(bool makeTop);
     void setupSaved(const QString& drive, const FolderTemplate& layout);
+    // Reads the names at the top of the drive off this thread (FolderSetupSessionReading.cpp).
+    void readTop();
+    // The name at the top of the drive that `name` matches regardless of
+    // letter case, as spelled there, from the names last read; none while unread.
+    std::optional<QString> onTop(const QString& name) const;
+    // A place the draft named while the drive's top was unread, put right
+    // once it is read: a folder that is not there becomes one to make.
+    void settlePlace();
     void onThread() const;
 
     SetupServices& services_;
@@ -130,5 +138,7 @@ private:
     bool writing_ = false;   // a write of the set-up runs
     std::optional<Task> scan_;
     int64_t generation_ = 0;
+    int64_t topReads_ = 0;                 // a read of the drive's top lands only while it is the latest
+    std::optional<QString> placeToSettle_;  // the folder a draft's place named while the top was unread
     int64_t scansRunning_ = 0;
 };

@@ -43,11 +43,10 @@ std::optional<QString> FolderSetupSession::setupPlaceProblem() const {
     if (s.isComputer) return std::nullopt;
     if (FolderTemplate::reservedAtTop(name))
         return quoted(name) + QStringLiteral(" is a camera's or the drive's own folder name. Pick another.");
-    if (const std::optional<QString> mount = services_.mountOf(s.drive)) {
-        if (const std::optional<QString> there = NewShoot::existingName(name, *mount)) {
-            return QStringLiteral("There's already a ") + quoted(*there) + QStringLiteral(" folder on ") + s.name +
-                   QStringLiteral(". Pick it in \u201CA folder already on ") + s.name + QStringLiteral("\u201D instead.");
-        }
+    // Answered from the drive's top as read off this thread: the pages ask on every redraw.
+    if (const std::optional<QString> there = onTop(name)) {
+        return QStringLiteral("There's already a ") + quoted(*there) + QStringLiteral(" folder on ") + s.name +
+               QStringLiteral(". Pick it in \u201CA folder already on ") + s.name + QStringLiteral("\u201D instead.");
     }
     return std::nullopt;
 }
@@ -129,9 +128,10 @@ FolderSetupSession::Task FolderSetupSession::setupUse() {
         return Tasks::done();
     }
     if (!setup_->isComputer) {
+        // A top folder not among the names read is offered to be made; making
+        // it refuses one that is there after all.
         const std::optional<QString> mount = services_.mountOf(setup_->drive);
-        if (const std::optional<QString> top = setup_->draft.topFolder();
-            top && mount && !NewShoot::existingName(*top, *mount)) {
+        if (const std::optional<QString> top = setup_->draft.topFolder(); top && mount && !onTop(*top)) {
             setup_->step = FolderSetup::Step::createTop;
             tell();
             return Tasks::done();
@@ -186,6 +186,8 @@ FolderSetupSession::Task FolderSetupSession::writeSetup(bool makeTop) {
                     }
                 },
                 [this](SetupWrite& w) {
+                    // The drive's top is read again after a top folder was made, or refused.
+                    if (w.mount && setup_ && setup_->drive == w.drive) readTop();
                     if (!w.refused) return setupSaved(w.drive, w.layout);
                     QString told;
                     try {

@@ -3,15 +3,17 @@
 #include "VeskarModel/Setup/SetupServices.h"
 
 #include "VeskarCore/Files/WorkContext.h"
+#include "VeskarCore/Folders/FolderListing.h"
+#include "VeskarCore/Shoots/ShootListing.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <memory>
 
 // Reading what a drive already holds for its folder set-up, off this thread:
-// the scan that learns the layout the user follows, the folders of the place
-// page's browser, and the look of one picked folder. A result is kept only
-// while the set-up still asks for it: the same drive and the same scan
-// number, or the same requested path.
+// the names at its top, the scan that learns the layout the user follows, the
+// folders of the place page's browser, and the look of one picked folder. A
+// result is kept only while the set-up still asks for it: the same drive and
+// the same scan number (or read of the top), or the same requested path.
 
 void FolderSetupSession::setupRead() {
     onThread();
@@ -137,4 +139,36 @@ std::optional<FolderTemplate> FolderSetupSession::setupFound() const {
     const FolderScan::Result& r = *setup_->result;
     if (!r.template_ || r.usePresets || r.unreadable) return std::nullopt;
     return r.template_;
+}
+
+void FolderSetupSession::readTop() {
+    if (!setup_ || setup_->isComputer) return;
+    const std::optional<QString> mount = services_.mountOf(setup_->drive);
+    if (!mount) return;
+    const int64_t asked = ++topReads_;
+    const QFuture<QStringList> reading = QtConcurrent::run(&services_.setupPool(), [mountPoint = *mount] {
+        return FolderListing::list(mountPoint).value_or(QStringList());
+    });
+    Tasks::whenFinished<QStringList>(this, reading, [this, drive = setup_->drive, asked](const QFuture<QStringList>& f) {
+        if (asked != topReads_ || !setup_ || setup_->drive != drive || f.resultCount() == 0) return;
+        setup_->topNames = f.result();
+        settlePlace();
+        tell();
+    });
+}
+
+std::optional<QString> FolderSetupSession::onTop(const QString& name) const {
+    if (!setup_ || !setup_->topNames) return std::nullopt;
+    return ShootListing::matching(name, *setup_->topNames);
+}
+
+void FolderSetupSession::settlePlace() {
+    const std::optional<QString> name = std::exchange(placeToSettle_, std::nullopt);
+    if (!name || setup_->place != FolderSetup::Place::existing({*name}) || onTop(*name)) return;
+    setup_->place = FolderSetup::Place::newFolder(*name);
+    setup_->look.reset();
+    setup_->lookPath.reset();
+    setup_->matched = false;
+    setup_->ownWay = false;
+    setupRedraft();
 }

@@ -94,12 +94,18 @@ bool Latch::isOpen() {
 
 bool openSetup(AppModel& m, const DriveRecord& drive, bool edit) {
     bool opened = false;
-    const QString id = drive.uuid;  // `drive` may be an entry of the model's list
+    const DriveRecord record = drive;  // `drive` may be an entry of the model's list
+    const QString id = record.uuid;
     const QMetaObject::Connection seen = QObject::connect(&m, &AppModel::changed, [&](AppModel::Field field) {
         if (field == AppModel::Field::folderSetup && m.setup().folderSetup() && m.setup().folderSetup()->drive == id) opened = true;
     });
-    m.setup().startFolderSetup(drive, edit);
-    const bool ok = runUntil([&] { return opened; });
+    m.setup().startFolderSetup(record, edit);
+    // On a plugged-in drive, also once the names at its top are read (off the GUI thread).
+    const bool ok = runUntil([&] {
+        if (!opened) return false;
+        const std::optional<AppModel::FolderSetup>& s = m.setup().folderSetup();
+        return !s || s->drive != id || s->isComputer || s->topNames || !m.driveList().isMounted(record);
+    });
     QObject::disconnect(seen);
     return ok;
 }

@@ -95,7 +95,8 @@ bool runOut(QTimer& timer);
 // Runs the event loop until the pool holds no work, queued or running.
 bool poolIdle(QThreadPool& pool, int timeoutMs = 10000);
 // Asks for the drive's folder set-up and runs the event loop until it opened
-// (its layout may be read off the GUI thread first); false when it did not.
+// (its layout may be read off the GUI thread first) and, on a plugged-in drive,
+// the names at the drive's top have landed; false when it did not.
 bool openSetup(AppModel& m, const DriveRecord& drive, bool edit);
 
 // Off the GUI thread: looks again every millisecond until `done` answers true;

@@ -6,6 +6,12 @@
 
 #include <QDateTime>
 
+#include <csignal>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 using Level = FolderTemplate::Level;
@@ -355,6 +361,75 @@ TEST_F(FolderSetup, PlaceProblemsAreTheUsersWords) {
     m.setup().setupPlace(SetupPlace::newFolder("  Jobs  "));
     EXPECT_EQ(setup().draft.levels, (std::vector<Level>{Level::fixed("Jobs"), Level::client()}));
     EXPECT_TRUE(scansEnded());
+}
+
+// The drive's file system stops answering (its FUSE daemon is stopped) until
+// this goes. A read of the drive meanwhile waits; should one wait `limit`, the
+// file system is let go on and waited() says so, so the test fails instead of hanging.
+class StalledDrive {
+public:
+    StalledDrive(int daemon, std::chrono::seconds limit) : daemon_(daemon) {
+        stopped_ = daemon_ > 0 && ::kill(daemon_, SIGSTOP) == 0;
+        guard_ = std::thread([this, limit] {
+            std::unique_lock held(lock_);
+            if (!ended_.wait_for(held, limit, [this] { return ending_; })) waited_ = true;
+            ::kill(daemon_, SIGCONT);
+        });
+    }
+    ~StalledDrive() {
+        {
+            std::lock_guard held(lock_);
+            ending_ = true;
+        }
+        ended_.notify_one();
+        guard_.join();
+    }
+    bool stopped() const { return stopped_; }
+    bool waited() {
+        std::lock_guard held(lock_);
+        return waited_;
+    }
+
+private:
+    int daemon_;
+    bool stopped_ = false;
+    std::mutex lock_;
+    std::condition_variable ended_;
+    bool ending_ = false;
+    bool waited_ = false;
+    std::thread guard_;
+};
+
+// The pages ask for their problems on every redraw, and Use asks whether the
+// top folder is there: both are answered from the drive's top as read off the
+// GUI thread, so a drive that stops answering never holds the window.
+TEST_F(FolderSetup, PlaceProblemsAndUseReadNothingOnTheGuiThread) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, 16, TestVolumes::Volume::Type::exfat);
+    REQUIRE_VOLUME(work);
+    const DriveRecord w = workingVolume(work, clientsTree);
+    AppModel& m = start(&june2024);
+    open(w, false);
+    ASSERT_TRUE(runUntil([&] { return setup().topNames && setup().folders && setup().look && setup().result; }));
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(readsLanded());
+    ASSERT_EQ(setup().place, SetupPlace::existing({"Clients"}));
+
+    ::sync();
+    StalledDrive stalled(work.volume->fuseDaemon(), std::chrono::seconds(20));
+    ASSERT_TRUE(stalled.stopped());
+    m.setup().setupPlace(SetupPlace::newFolder("clients"));
+    EXPECT_EQ(m.setup().setupPlaceProblem(),
+              "There's already a \u201CClients\u201D folder on FAKE-WORK. Pick it in \u201CA folder already on "
+              "FAKE-WORK\u201D instead.");
+    EXPECT_EQ(m.setup().setupReachable(), Page::place);
+    m.setup().setupPlace(SetupPlace::newFolder("Jobs"));
+    EXPECT_EQ(m.setup().setupPlaceProblem(), std::nullopt);
+    m.setup().setupUse();
+    EXPECT_EQ(setup().step, Step::createTop) << "a top folder not on the drive is offered to be made";
+    m.setup().setupCancelTop();
+    m.setup().setupStart("Simple");
+    EXPECT_EQ(setup().place, SetupPlace::existing({"Clients"}));
+    EXPECT_FALSE(stalled.waited()) << "the GUI thread read the stalled drive";
 }
 
 // Reachability: forward only as far as the first page with problems; back

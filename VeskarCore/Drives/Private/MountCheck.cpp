@@ -22,4 +22,13 @@ bool stillMounted(const QString& mountPoint, const QString& uuid) {
     }
 }
 
+bool anotherVolumeAt(const QString& mountPoint, const QString& uuid) {
+    try {
+        return ReadOnlyFile::volumeInfo(mountPoint).uuid != uuid;
+    } catch (...) {
+        Log::missed(drivesLog(), QStringLiteral("reading the volume facts of ") + mountPoint);
+        return false;
+    }
+}
+
 }  // namespace DriveScanning

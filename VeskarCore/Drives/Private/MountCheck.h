@@ -12,4 +12,9 @@ bool isFolder(const QString& path);
 // folder alone proves nothing: the same volume must still be mounted there.
 bool stillMounted(const QString& mountPoint, const QString& uuid);
 
+// Whether a volume other than the drive is mounted at its mount point (another
+// drive put in its place); false when the facts cannot be read there, which
+// reading the drive's files finds out for itself.
+bool anotherVolumeAt(const QString& mountPoint, const QString& uuid);
+
 }  // namespace DriveScanning

@@ -42,6 +42,40 @@ TEST(DriveScanner, FingerprintsOnlyTheFileTheRowDescribes) {
     EXPECT_EQ(s.catalog->file("D", "touched.mov")->hash, std::nullopt);
 }
 
+// Getting to know a drive reads its files at its mount point only while the
+// drive itself is there: another volume put in its place, holding a file of the
+// same path, size and modification time (a row keeps no change time where the
+// file system tells none), gives the drive's rows none of its fingerprints.
+TEST(DriveScanner, FingerprintingADriveReadsNoOtherVolumeInItsPlace) {
+    TestVolumes::Volume drive(Type::ext4);
+    if (!drive.ok()) GTEST_SKIP() << drive.skipReason().toStdString();
+    TestVolumes::Volume other(Type::ext4);
+    if (!other.ok()) GTEST_SKIP() << other.skipReason().toStdString();
+    put(drive.mountPoint(), "Jobs/clip.mov", 50'000, 1);
+    Scanning s;
+    const QString uuid = s.scan(drive.mountPoint(), as(DriveRole::working)).drive.uuid;
+    FileRecord row = *s.catalog->file(uuid, "Jobs/clip.mov");
+    ASSERT_FALSE(row.hash);
+    row.ctimeNs.reset();
+    s.catalog->upsertFile(row);
+
+    const QString copy = other.mountPoint() + "/Jobs/clip.mov";
+    put(other.mountPoint(), "Jobs/clip.mov", 50'000, 2);
+    const timespec times[2] = {{row.mtimeNs / 1'000'000'000, row.mtimeNs % 1'000'000'000},
+                               {row.mtimeNs / 1'000'000'000, row.mtimeNs % 1'000'000'000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(copy).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+    ASSERT_EQ(ReadOnlyFile::info(copy)->mtimeNs, row.mtimeNs);
+
+    EXPECT_FALSE(s.scanner.fingerprintRemaining(uuid, other.mountPoint(), std::nullopt, std::nullopt, std::nullopt,
+                                                std::nullopt, 1));
+    EXPECT_EQ(s.catalog->file(uuid, "Jobs/clip.mov")->hash, std::nullopt);
+
+    // In its own place it is read.
+    EXPECT_TRUE(s.scanner.fingerprintRemaining(uuid, drive.mountPoint(), std::nullopt, std::nullopt, std::nullopt,
+                                               std::nullopt, 1));
+    EXPECT_EQ(s.catalog->file(uuid, "Jobs/clip.mov")->hash, Fingerprint::of(bytes(50'000, 1)));
+}
+
 TEST(DriveScanner, FingerprintRemainingOrderStopsAndWorkers) {
     QTemporaryDir mount;
     Scanning s;

@@ -221,6 +221,52 @@ TEST(DriveScanner, CardGoingAwayMidScanWritesNoFileRow) {
     }
 }
 
+// A read meant for one drive that finds another volume at its mount point (the
+// drive swapped for another since it was looked at) reads nothing into the
+// other: a working drive is not made a card, nor a card a working drive.
+TEST(DriveScanner, AReadMeantForOneDriveLeavesAnotherAtItsMountPointAlone) {
+    TestVolumes::Volume card(Type::ext4);
+    if (!card.ok()) GTEST_SKIP() << card.skipReason().toStdString();
+    TestVolumes::Volume drive(Type::ext4);
+    if (!drive.ok()) GTEST_SKIP() << drive.skipReason().toStdString();
+    put(card.mountPoint(), "DCIM/100TEST/IMG_0001.JPG", 50'000);
+    put(drive.mountPoint(), "Jobs/Day 1/notes.txt", 1'000);
+    Scanning s;
+    const DriveRecord c = s.scan(card.mountPoint(), as(DriveRole::card)).drive;
+    const DriveRecord w = s.scan(drive.mountPoint(), as(DriveRole::working)).drive;
+    const std::vector<FileRecord> cardRows = s.catalog->files(c.uuid);
+    const std::vector<FileRecord> driveRows = s.catalog->files(w.uuid);
+
+    const struct {
+        const char* what;
+        const DriveRecord& meant;
+        DriveRole role;
+        const QString& mountPoint;
+        const DriveRecord& there;
+    } cases[] = {
+        {"a card's read finds the working drive", c, DriveRole::card, drive.mountPoint(), w},
+        {"a working drive's read finds the card", w, DriveRole::working, card.mountPoint(), c},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto options = as(k.role);
+        options.drive = k.meant.uuid;
+        options.onlyRecorded = true;
+        const int64_t changes = s.catalog->allChanges();
+        try {
+            s.scan(k.mountPoint, options);
+            ADD_FAILURE() << "the scan read another drive than the one meant";
+        } catch (const DriveScanner::ScanError& e) {
+            EXPECT_EQ(e.kind(), DriveScanner::ScanError::Kind::driveGone);
+            EXPECT_EQ(e.drive(), k.meant.name);
+        }
+        EXPECT_EQ(s.catalog->allChanges(), changes);
+        EXPECT_EQ(s.catalog->drive(k.there.uuid)->role, k.there.role);
+    }
+    EXPECT_EQ(s.catalog->files(c.uuid), cardRows);
+    EXPECT_EQ(s.catalog->files(w.uuid), driveRows);
+}
+
 // A new volume's role is guessed from what sits at its top, whatever the
 // removable flag says, and a scan without a role takes that guess.
 TEST(DriveScanner, RoleGuessAndCameraMediaLookOfAVolume) {
