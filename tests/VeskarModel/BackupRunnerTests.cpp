@@ -425,6 +425,38 @@ TEST_F(BackupRunning, ABackupDrivePulledMidBackupGetsNoSecondCopiesWhenPutBack) 
     expectWeddingBackedUp(point);
 }
 
+// A backup drive pulled without ejecting, its mount still in the table when
+// the copy ends (the system has not taken it away yet): the copy found the
+// drive gone, so the job waits for it, unreported, as for a drive whose mount
+// went first. Put back under another mount point, the job is planned there
+// afresh and finishes whole.
+TEST_F(BackupRunning, ABackupDrivePulledBeforeItsMountWentKeepsItsJobForItsReturn) {
+    const QString point = vault->mountPoint();
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    {
+        PulledAtItem pull(point, 2, false);
+        const VerifiedCopy::Seam::Install installed(pull);
+        r.start(weddingJob(vaultId), false);
+        ASSERT_TRUE(runUntil([&] { return pull.pulled && !r.isRunning(vaultId); }, 30000));
+        ASSERT_TRUE(pull.gone);
+    }
+    ASSERT_TRUE(mountedAt(m, vaultId)) << "the model has not seen the drive go";
+    EXPECT_EQ(r.jobs().size(), 1u) << "the job waits for its drive";
+    EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+
+    ASSERT_TRUE(vault->volume->unmount());
+    emit events().unmounted(point);
+    ASSERT_TRUE(runUntil([&] { return !m.plugged(vaultId); }));
+    const QString elsewhere = space.volumeRoot() + "/FAKE-VAULT 1";
+    ASSERT_TRUE(vault->volume->remount(elsewhere));
+    emit events().mounted(elsewhere);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+    expectWeddingBackedUp(elsewhere);
+}
+
 // Card work holds a running backup at its next report, with its waiting text;
 // a pause wins over it; when both end the copy goes on and finishes whole.
 TEST_F(BackupRunning, ABackupGivesWayToCardWorkAndResumes) {
