@@ -170,13 +170,14 @@ public:
         return out;
     }
 
-    // The backup drive's catalog has a row for the path (a failed look counts as one).
-    bool catalogued(const QString& path) {
+    // The plan reads bytes (a preview does not) and the catalog has no row for the backup path.
+    bool readsUncatalogued(const QString& path) {
+        if (!scanner_) return false;
         try {
-            return catalog_.file(backup_, path).has_value();
+            return !catalog_.file(backup_, path).has_value();
         } catch (const std::exception& e) {
             VerifiedCopy::passedOver("reading the row of", path, e);
-            return true;
+            return false;
         }
     }
 
@@ -392,11 +393,10 @@ QStringList followProjects(Plan& result, const Planner& planner, const Place& wh
     return roots;
 }
 
-// The name is taken by a copy the catalog does not know yet (made before the
-// backup drive was pulled, and put back before its read ended) that holds the
-// working file's bytes; a catalogued file is judged by its row, as every copy.
+// The name is taken by a copy the catalog does not know yet (the backup drive
+// pulled and put back before its read ended) holding the working file's bytes.
 bool sameBytesThere(Planner& planner, const Pending& p, const QString& there) {
-    if (planner.catalogued(there)) return false;
+    if (!planner.readsUncatalogued(there)) return false;
     std::optional<QString> hash = p.rec.hash;
     if (!hash) hash = planner.fingerprint(p.rec, planner.workingMount);
     return hash && CopyOnDisk::holds(planner.backupMount, there, p.rec.size, *hash);

@@ -201,7 +201,7 @@ TEST_F(BackupPlanning, ACopyWithOtherBytesIsNoBackup) {
 // Copies on the backup drive the catalog does not know yet (the drive's read
 // has not reached them): one of the same bytes under the file's name is a
 // copy already there, with or without keep-both; one of other bytes and the
-// same size is a clash.
+// same size is a clash. A preview reads no bytes.
 TEST_F(BackupPlanning, AnUncataloguedCopyCountsByItsBytes) {
     write(work + "/" + backupProject + "/Footage/A001.mov", 3000, 'a');
     write(work + "/" + backupProject + "/Footage/A002.mov", 4000, 'b');
@@ -215,6 +215,8 @@ TEST_F(BackupPlanning, AnUncataloguedCopyCountsByItsBytes) {
         EXPECT_EQ(sources(p.changed), QStringList{backupProject + "/Footage/A002.mov"});
         EXPECT_EQ(sources(p.copy.items), keepBoth ? QStringList{backupProject + "/Footage/A002.mov"} : QStringList{});
     }
+    // A preview reads no bytes: both names are taken.
+    EXPECT_EQ(plan(everything(), false, Place::sameFolders(), false).changed.size(), 2u);
 }
 
 TEST_F(BackupPlanning, AnIdenticalCopyTouchedSinceItWasCataloguedDoesNotCount) {
