@@ -389,40 +389,61 @@ TEST_F(BackupRunning, AfterAQuitMidBackupTheFilesCopiedBeforeAreNotCopiedAgain) 
     expectWeddingBackedUp(vault->mountPoint());
 }
 
-// A backup drive pulled without ejecting in the middle of a backup that keeps
-// both versions, and put back: the job waits for it, unreported, and is
-// planned again while the drive's read waits its turn, so the catalog does not
-// know the files copied before the pull. They count as backed up by their
-// bytes: none is copied a second time under a dated name.
+// A backup drive pulled without ejecting in the middle of a backup, and put
+// back: the job waits for it, unreported, and is planned again while the
+// drive's read waits its turn, so the catalog does not know the files copied
+// before the pull. They count as backed up by their bytes: none is copied a
+// second time under a dated name (a backup that keeps both), and a card's
+// follow-on backup counts the card as backed up.
 TEST_F(BackupRunning, ABackupDrivePulledMidBackupGetsNoSecondCopiesWhenPutBack) {
     const QString point = vault->mountPoint();
-    AppModel& m = start();
-    ASSERT_TRUE(finished(m.idle()));
-    BackupRunner& r = m.backupRunner();
-    BackupJob job = weddingJob(vaultId);
-    job.keepBoth = true;
-    {
-        PulledAtItem pull(point, 2, true);
-        const VerifiedCopy::Seam::Install installed(pull);
-        r.start(job, false);
-        ASSERT_TRUE(runUntil([&] { return pull.pulled && !r.isRunning(vaultId); }, 30000));
-        ASSERT_TRUE(pull.gone);
+    BackupJob keepingBoth = weddingJob(vaultId);
+    keepingBoth.keepBoth = true;
+    BackupJob card{.id = QUuid::createUuid(), .working = workId, .backup = vaultId, .label = "FAKE-CARD",
+                   .card = "CARD-1", .wholeCard = true, .fingerprints = std::map<QString, QString>{}};
+    for (int i = 1; i <= 4; ++i) {
+        card.paths.push_back(clip(i));
+        card.fingerprints->emplace(clip(i), clipPrints.at(i));
     }
-    emit events().unmounted(point);
-    ASSERT_TRUE(runUntil([&] { return !m.plugged(vaultId); }));
-    EXPECT_EQ(r.jobs().size(), 1u) << "the job waits for its drive";
-    EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+    for (const BackupJob& job : {keepingBoth, card}) {
+        SCOPED_TRACE(job.label.toStdString());
+        AppModel& m = start();
+        QStringList notes;
+        m.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
+        ASSERT_TRUE(finished(m.idle()));
+        BackupRunner& r = m.backupRunner();
+        {
+            PulledAtItem pull(point, 2, true);
+            const VerifiedCopy::Seam::Install installed(pull);
+            r.start(job, false);
+            ASSERT_TRUE(runUntil([&] { return pull.pulled && !r.isRunning(vaultId); }, 30000));
+            ASSERT_TRUE(pull.gone);
+        }
+        emit events().unmounted(point);
+        ASSERT_TRUE(runUntil([&] { return !m.plugged(vaultId); }));
+        EXPECT_EQ(r.jobs().size(), 1u) << "the job waits for its drive";
+        EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
 
-    {
-        const PoolTaken reads(m.pool(AppModel::Pool::utility));
-        ASSERT_TRUE(vault->volume->remount());
-        ASSERT_EQ(runnerFilesUnder(point + "/" + weddingThere), (QStringList{"Footage/A001.MOV", "Footage/A002.MOV"}))
-            << "two files were copied before the pull";
-        emit events().mounted(point);
-        ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+        {
+            const PoolTaken reads(m.pool(AppModel::Pool::utility));
+            ASSERT_TRUE(vault->volume->remount());
+            ASSERT_EQ(runnerFilesUnder(point + "/" + weddingThere), (QStringList{"Footage/A001.MOV", "Footage/A002.MOV"}))
+                << "two files were copied before the pull";
+            emit events().mounted(point);
+            ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+        }
+        EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+        expectWeddingBackedUp(point);
+        if (job.card) {
+            EXPECT_EQ(r.cardDone().contains("CARD-1") ? r.cardDone().at("CARD-1") : std::vector<QString>{},
+                      std::vector<QString>{"FAKE-VAULT"});
+            EXPECT_EQ(notes, QStringList{"FAKE-CARD is backed up"});
+        }
+        release();
+        ASSERT_TRUE(QDir(point + "/Backups/Acme").removeRecursively());
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, point, DriveRole::backup);
     }
-    EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
-    expectWeddingBackedUp(point);
 }
 
 // A backup drive pulled without ejecting, its mount still in the table when
