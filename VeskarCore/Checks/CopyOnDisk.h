@@ -13,4 +13,9 @@ namespace CopyOnDisk {
 // longer the one fingerprinted.
 bool asCatalogued(const QString& mount, const FileRecord& copy);
 
+// A regular file at mount + "/" + path of that size whose bytes, read now,
+// have that fingerprint, and that did not change while it was read. A file
+// that cannot be read does not hold them.
+bool holds(const QString& mount, const QString& path, int64_t size, const QString& fingerprint);
+
 }  // namespace CopyOnDisk

@@ -170,6 +170,17 @@ public:
         return out;
     }
 
+    // The plan reads bytes (a preview does not) and the catalog has no row for the backup path.
+    bool readsUncatalogued(const QString& path) {
+        if (!scanner_) return false;
+        try {
+            return !catalog_.file(backup_, path).has_value();
+        } catch (const std::exception& e) {
+            VerifiedCopy::passedOver("reading the row of", path, e);
+            return false;
+        }
+    }
+
     std::map<QString, std::map<QString, int>> votes;
 
 private:
@@ -382,25 +393,43 @@ QStringList followProjects(Plan& result, const Planner& planner, const Place& wh
     return roots;
 }
 
+// The name is taken by a copy the catalog does not know yet (the backup drive
+// pulled and put back before its read ended) holding the working file's bytes.
+bool sameBytesThere(Planner& planner, const Pending& p, const QString& there) {
+    if (!planner.readsUncatalogued(there)) return false;
+    std::optional<QString> hash = p.rec.hash;
+    if (!hash) hash = planner.fingerprint(p.rec, planner.workingMount);
+    return hash && CopyOnDisk::holds(planner.backupMount, there, p.rec.size, *hash);
+}
+
 // 9. Place the files to copy: a name taken in its folder is a clash, or with
-// `keepBoth` a copy under the first dated name free there (10).
-void placeFiles(Plan& result, const Planner& planner, const std::vector<Pending>& pending, const Place& where,
+// `keepBoth` a copy under the first dated name free there (10); one taken by
+// an uncatalogued file of the same bytes is a copy already there.
+void placeFiles(Plan& result, Planner& planner, const std::vector<Pending>& pending, const Place& where,
                 const FolderTemplate& layout, const QStringList& roots, bool keepBoth, Date now,
                 const std::function<void(Progress::Step, int, int)>& report) {
     VerifiedCopy::Plan& copy = result.copy;
     const int toPlace = static_cast<int>(pending.size());
     report(Progress::Step::placing, 0, toPlace);
-    std::map<QString, QSet<QString>> taken;
-    auto namesIn = [&](const QString& folder) -> QSet<QString>& {
-        auto it = taken.find(folder);
-        if (it == taken.end()) {
-            QSet<QString> names;
+    // Each folder's folded names: listed there (with the name each stands for) or planned here.
+    struct Names {
+        QSet<QString> taken;
+        std::map<QString, QString> listed;
+    };
+    std::map<QString, Names> known;
+    auto namesIn = [&](const QString& folder) -> Names& {
+        auto it = known.find(folder);
+        if (it == known.end()) {
+            Names names;
             try {
-                for (const QString& n : ReadOnlyFile::list(planner.backupMount + u'/' + folder)) names.insert(folded(n));
+                for (const QString& n : ReadOnlyFile::list(planner.backupMount + u'/' + folder)) {
+                    names.taken.insert(folded(n));
+                    names.listed.emplace(folded(n), n);
+                }
             } catch (const std::exception& e) {
                 VerifiedCopy::passedOver("listing the folder", folder, e);
             }
-            it = taken.emplace(folder, std::move(names)).first;
+            it = known.emplace(folder, std::move(names)).first;
         }
         return it->second;
     };
@@ -415,12 +444,16 @@ void placeFiles(Plan& result, const Planner& planner, const std::vector<Pending>
         if (!isBackupFolder(folder, where.base(), roots)) {
             result.atTop << p.path;
         } else {
-            QSet<QString>& names = namesIn(folder);
+            Names& inFolder = namesIn(folder);
+            QSet<QString>& names = inFolder.taken;
+            const auto listed = inFolder.listed.find(folded(name));
             VerifiedCopy::Item item{.source = p.path, .name = name, .size = p.rec.size, .hash = p.rec.hash,
                                     .mtimeNs = p.rec.mtimeNs, .folder = folder};
             if (!names.contains(folded(name))) {
                 names.insert(folded(name));
                 copy.items.push_back(item);
+            } else if (listed != inFolder.listed.end() && sameBytesThere(planner, p, folder + u'/' + listed->second)) {
+                ++result.already;
             } else {
                 result.changed.push_back(item);
                 if (keepBoth) {

@@ -82,6 +82,14 @@ bool holdsCardBytes(const BackupJob& job, const std::optional<VerifiedCopy::Repo
     });
 }
 
+// The copy stopped because one of its drives went away or stopped answering:
+// it saw so at the file it was on, though the drive may still be in the mount
+// table for a moment (a drive pulled without ejecting).
+bool stoppedByADriveGone(const VerifiedCopy::Report& report) {
+    using Kind = VerifiedCopy::CopyError::Kind;
+    return report.stopCause && (report.stopCause->kind == Kind::driveGone || report.stopCause->kind == Kind::cardGone);
+}
+
 // How often a card's backup looks again at files that changed moments ago
 // before it goes on without them: a minute of settling.
 constexpr int settleLooks = 20;
@@ -264,7 +272,7 @@ BackupRunner::Outcome BackupRunner::copyEnded(const Job& job, const BackupTo::Pl
                                               const VerifiedCopy::Report& report, bool drivesThere) {
     if (!model_) return Outcome::stays;
     model_->backupCheck().request();
-    const bool gone = !drivesThere || !mounted(job.working) || !mounted(job.backup);
+    const bool gone = !drivesThere || !mounted(job.working) || !mounted(job.backup) || stoppedByADriveGone(report);
     // A drive that went keeps the job for later, unreported; a stop that
     // dropped the job has taken it out of the queue already.
     if (report.stopped && gone) return Outcome::later;

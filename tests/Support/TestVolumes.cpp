@@ -200,11 +200,13 @@ bool Volume::unmount() {
     return !mounted_;
 }
 
-bool Volume::remount() {
+bool Volume::remount(const QString& at) {
     if (type_ == Type::tmpfs || device_.isEmpty()) return false;
-    const QString point = mountPoint_.isEmpty() ? point_ : mountPoint_;
+    const QString was = mountPoint_.isEmpty() ? point_ : mountPoint_;
     // A dead FUSE mount stays in the table until it is taken away.
-    run("umount", {"-l", point});
+    run("umount", {"-l", was});
+    const QString point = at.isEmpty() ? was : at;
+    if (!QDir().mkpath(point)) return false;
     // The old daemon may hold the device for a moment after its mount went away.
     Run m;
     for (int attempt = 0; attempt < 50; ++attempt) {

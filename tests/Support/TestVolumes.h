@@ -85,10 +85,11 @@ public:
     // Unmounts now (as an eject would); true when it is gone. The destructor
     // still detaches and removes what was made.
     bool unmount();
-    // Mounts the same volume where it was again, after it was unmounted (also
-    // lazily) or its FUSE daemon died (the dead mount is taken away first).
-    // Not for tmpfs. True when it is mounted.
-    bool remount();
+    // Mounts the same volume where it was again (or at `at`, made when
+    // missing), after it was unmounted (also lazily) or its FUSE daemon died
+    // (the dead mount is taken away first). Not for tmpfs. True when it is
+    // mounted.
+    bool remount(const QString& at = {});
     // The FUSE daemon serving an exFAT volume (the process this object
     // started), or -1.
     int fuseDaemon() const;

@@ -16,9 +16,17 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
+#include <QtConcurrent>
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <fcntl.h>
 #include <map>
 #include <set>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 // The backup runner over real volumes: a working drive with two projects, one
 // or two backup drives (private ext4 volumes), the model's real catalog.
@@ -60,6 +68,53 @@ QStringList runnerFilesUnder(const QString& folder) {
     out.sort();
     return out;
 }
+
+// Cuts the ext4 volume mounted there off, as a cable pulled without ejecting
+// does: from now on every read and write of it fails (what was made durable
+// stays, and so does its journal); its mount stays in the table.
+bool cutOff(const QString& mount) {
+    constexpr unsigned long shutDown = _IOR('X', 125, uint32_t);
+    const int fd = ::open(QFile::encodeName(mount).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    uint32_t flags = 1;  // the journal is written; bytes not yet synced are lost
+    const bool done = ::ioctl(fd, shutDown, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+// The copy's seam pulls the backup drive out as item `item` is about to
+// start, each file before it named: cut off, and (`mountGoes`) its mount taken
+// away at once, as the system does once it notices. The test tells the model
+// of the unmount.
+struct PulledAtItem : VerifiedCopy::Seam::Faults {
+    PulledAtItem(QString mount, int item, bool mountGoes) : mount(std::move(mount)), item(item), mountGoes(mountGoes) {}
+    bool finishEachBeforeNext() const override { return true; }
+    void at(VerifiedCopy::Seam::Step& step) override {
+        if (step.point != VerifiedCopy::Seam::Point::beforeItem || step.item != item || pulled) return;
+        const bool cut = cutOff(mount);
+        gone = cut && (!mountGoes || ::umount2(QFile::encodeName(mount).constData(), MNT_DETACH) == 0);
+        pulled = true;
+    }
+    const QString mount;
+    const int item;
+    const bool mountGoes;
+    std::atomic<bool> pulled = false, gone = false;
+};
+
+// Takes every thread of the pool until it goes: work queued there waits.
+class PoolTaken {
+public:
+    explicit PoolTaken(QThreadPool& pool) : threads_(pool.maxThreadCount()) {
+        for (int i = 0; i < threads_; ++i) (void)QtConcurrent::run(&pool, [gate = gate_] { gate->acquire(); });
+    }
+    ~PoolTaken() { gate_->release(threads_); }
+    PoolTaken(const PoolTaken&) = delete;
+    PoolTaken& operator=(const PoolTaken&) = delete;
+
+private:
+    std::shared_ptr<QSemaphore> gate_ = std::make_shared<QSemaphore>();
+    int threads_;
+};
 
 class BackupRunning : public ModelFixture {
 protected:
@@ -332,6 +387,95 @@ TEST_F(BackupRunning, AfterAQuitMidBackupTheFilesCopiedBeforeAreNotCopiedAgain) 
     ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
     EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
     expectWeddingBackedUp(vault->mountPoint());
+}
+
+// A backup drive pulled without ejecting in the middle of a backup, and put
+// back: the job waits for it, unreported, and is planned again while the
+// drive's read waits its turn, so the catalog does not know the files copied
+// before the pull. They count as backed up by their bytes: none is copied a
+// second time under a dated name (a backup that keeps both), and a card's
+// follow-on backup counts the card as backed up.
+TEST_F(BackupRunning, ABackupDrivePulledMidBackupGetsNoSecondCopiesWhenPutBack) {
+    const QString point = vault->mountPoint();
+    BackupJob keepingBoth = weddingJob(vaultId);
+    keepingBoth.keepBoth = true;
+    BackupJob card{.id = QUuid::createUuid(), .working = workId, .backup = vaultId, .label = "FAKE-CARD",
+                   .card = "CARD-1", .wholeCard = true, .fingerprints = std::map<QString, QString>{}};
+    for (int i = 1; i <= 4; ++i) {
+        card.paths.push_back(clip(i));
+        card.fingerprints->emplace(clip(i), clipPrints.at(i));
+    }
+    for (const BackupJob& job : {keepingBoth, card}) {
+        SCOPED_TRACE(job.label.toStdString());
+        AppModel& m = start();
+        QStringList notes;
+        m.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
+        ASSERT_TRUE(finished(m.idle()));
+        BackupRunner& r = m.backupRunner();
+        {
+            PulledAtItem pull(point, 2, true);
+            const VerifiedCopy::Seam::Install installed(pull);
+            r.start(job, false);
+            ASSERT_TRUE(runUntil([&] { return pull.pulled && !r.isRunning(vaultId); }, 30000));
+            ASSERT_TRUE(pull.gone);
+        }
+        emit events().unmounted(point);
+        ASSERT_TRUE(runUntil([&] { return !m.plugged(vaultId); }));
+        EXPECT_EQ(r.jobs().size(), 1u) << "the job waits for its drive";
+        EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+
+        {
+            const PoolTaken reads(m.pool(AppModel::Pool::utility));
+            ASSERT_TRUE(vault->volume->remount());
+            ASSERT_EQ(runnerFilesUnder(point + "/" + weddingThere), (QStringList{"Footage/A001.MOV", "Footage/A002.MOV"}))
+                << "two files were copied before the pull";
+            emit events().mounted(point);
+            ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+        }
+        EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+        expectWeddingBackedUp(point);
+        if (job.card) {
+            EXPECT_EQ(r.cardDone().contains("CARD-1") ? r.cardDone().at("CARD-1") : std::vector<QString>{},
+                      std::vector<QString>{"FAKE-VAULT"});
+            EXPECT_EQ(notes, QStringList{"FAKE-CARD is backed up"});
+        }
+        release();
+        ASSERT_TRUE(QDir(point + "/Backups/Acme").removeRecursively());
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, point, DriveRole::backup);
+    }
+}
+
+// A backup drive pulled without ejecting, its mount still in the table when
+// the copy ends (the system has not taken it away yet): the copy found the
+// drive gone, so the job waits for it, unreported, as for a drive whose mount
+// went first. Put back under another mount point, the job is planned there
+// afresh and finishes whole.
+TEST_F(BackupRunning, ABackupDrivePulledBeforeItsMountWentKeepsItsJobForItsReturn) {
+    const QString point = vault->mountPoint();
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    {
+        PulledAtItem pull(point, 2, false);
+        const VerifiedCopy::Seam::Install installed(pull);
+        r.start(weddingJob(vaultId), false);
+        ASSERT_TRUE(runUntil([&] { return pull.pulled && !r.isRunning(vaultId); }, 30000));
+        ASSERT_TRUE(pull.gone);
+    }
+    ASSERT_TRUE(mountedAt(m, vaultId)) << "the model has not seen the drive go";
+    EXPECT_EQ(r.jobs().size(), 1u) << "the job waits for its drive";
+    EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+
+    ASSERT_TRUE(vault->volume->unmount());
+    emit events().unmounted(point);
+    ASSERT_TRUE(runUntil([&] { return !m.plugged(vaultId); }));
+    const QString elsewhere = space.volumeRoot() + "/FAKE-VAULT 1";
+    ASSERT_TRUE(vault->volume->remount(elsewhere));
+    emit events().mounted(elsewhere);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+    expectWeddingBackedUp(elsewhere);
 }
 
 // Card work holds a running backup at its next report, with its waiting text;

@@ -198,6 +198,27 @@ TEST_F(BackupPlanning, ACopyWithOtherBytesIsNoBackup) {
     EXPECT_TRUE(again.copy.items[0].name.endsWith(" 2).mov")) << again.copy.items[0].name.toStdString();
 }
 
+// Copies on the backup drive the catalog does not know yet (the drive's read
+// has not reached them): one of the same bytes under the file's name is a
+// copy already there, with or without keep-both; one of other bytes and the
+// same size is a clash. A preview reads no bytes.
+TEST_F(BackupPlanning, AnUncataloguedCopyCountsByItsBytes) {
+    write(work + "/" + backupProject + "/Footage/A001.mov", 3000, 'a');
+    write(work + "/" + backupProject + "/Footage/A002.mov", 4000, 'b');
+    scan(false);
+    write(vault + "/" + backupProject + "/Footage/A001.MOV", 3000, 'a');  // the same bytes, the name in other case
+    write(vault + "/" + backupProject + "/Footage/A002.mov", 4000, 'z');  // other bytes
+    for (const bool keepBoth : {false, true}) {
+        SCOPED_TRACE(keepBoth ? "keep both" : "leave them");
+        const BackupTo::Plan p = plan(everything(), keepBoth);
+        EXPECT_EQ(p.already, 1);
+        EXPECT_EQ(sources(p.changed), QStringList{backupProject + "/Footage/A002.mov"});
+        EXPECT_EQ(sources(p.copy.items), keepBoth ? QStringList{backupProject + "/Footage/A002.mov"} : QStringList{});
+    }
+    // A preview reads no bytes: both names are taken.
+    EXPECT_EQ(plan(everything(), false, Place::sameFolders(), false).changed.size(), 2u);
+}
+
 TEST_F(BackupPlanning, AnIdenticalCopyTouchedSinceItWasCataloguedDoesNotCount) {
     write(work + "/" + backupProject + "/A001.mov", 3000, 'a');
     write(vault + "/" + backupProject + "/A001.mov", 3000, 'a');
