@@ -1,6 +1,8 @@
 #include "Common/HelperSide.h"
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <unistd.h>
 
 namespace HelperSide {
@@ -21,6 +23,18 @@ bool writeAll(int out, const QByteArray& bytes) {
         written += n;
     }
     return true;
+}
+
+void endWithParent() {
+    // A helper whose program is gone is handed to another parent: watched from
+    // a thread of its own, so a reader stuck in a library cannot stop the watch.
+    const pid_t parent = ::getppid();
+    std::thread([parent] {
+        for (;;) {
+            if (::getppid() != parent) ::_exit(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }).detach();
 }
 
 }  // namespace HelperSide

@@ -22,5 +22,9 @@ namespace HelperSide {
 void limit(int resource, rlim_t value);
 // Writes all the bytes to `out`; false when it closed or failed.
 bool writeAll(int out, const QByteArray& bytes);
+// Ends this helper, whatever it is doing, soon after the program that started
+// it is gone (quit, crashed or killed). Its closed input alone would not end a
+// helper busy in a library that never returns from a hostile file.
+void endWithParent();
 
 }  // namespace HelperSide

@@ -25,6 +25,9 @@ QByteArray readyLine();
 inline constexpr double kTimeLimitSeconds = 20;
 // The largest side a frame may be asked for.
 inline constexpr int kLargestSide = 4096;
+// The longest answer line: the largest frame at the best quality, in base64,
+// takes some tens of megabytes.
+inline constexpr qsizetype kLongestAnswer = qsizetype(64) << 20;
 
 struct Request {
     QString path;

@@ -49,6 +49,7 @@ int main() {
 #if !defined(VESKAR_ADDRESS_SANITIZER)
     HelperSide::limit(RLIMIT_AS, kAddressSpaceLimit);
 #endif
+    HelperSide::endWithParent();
     MediaProbe::setUp();
     return MediaProbe::serve(STDIN_FILENO, STDOUT_FILENO);
 }

@@ -21,6 +21,10 @@ namespace DocumentReaderLine {
 constexpr qint64 kLongestFile = 256LL * 1024 * 1024;
 // Text answers stop at this many characters.
 constexpr qsizetype kMostCharacters = 4'000'000;
+// A pages answer's links stop at this many characters, each link counting its
+// address and a hundred for the rest: far above any document's links, while a
+// few kilobytes of PDF can name one link thousands of times over.
+constexpr qsizetype kMostLinkCharacters = 8 << 20;
 // The widest page picture a request may ask for, in pixels; a page is drawn
 // no more than four times as tall as wide.
 constexpr int kWidestPage = 4096;

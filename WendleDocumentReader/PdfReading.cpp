@@ -13,6 +13,8 @@ namespace {
 
 // The most pages whose facts one answer gives.
 constexpr int kMostPdfPages = 20'000;
+// What a link counts towards the answer's bound beside its address: its rectangle.
+constexpr qsizetype kLinkCharactersBesideAddress = 100;
 
 struct OpenPdf {
     QByteArray key;
@@ -62,6 +64,7 @@ std::optional<DocumentReaderLine::Pages> pages(const QByteArray& key, const QByt
     Poppler::Document* document = pdfOf(key, pdf);
     if (!document || document->numPages() < 1) return std::nullopt;
     DocumentReaderLine::Pages out;
+    qsizetype linkCharacters = 0;
     for (int i = 0; i < std::min(document->numPages(), kMostPdfPages); ++i) {
         const std::unique_ptr<Poppler::Page> page = document->page(i);
         if (!page) return std::nullopt;
@@ -69,6 +72,9 @@ std::optional<DocumentReaderLine::Pages> pages(const QByteArray& key, const QByt
         for (const std::unique_ptr<Poppler::Link>& link : page->links()) {
             if (link->linkType() != Poppler::Link::Browse) continue;
             const auto* browse = static_cast<const Poppler::LinkBrowse*>(link.get());
+            // The pages keep coming without the links past the answer's bound.
+            linkCharacters += browse->url().size() + kLinkCharactersBesideAddress;
+            if (linkCharacters > DocumentReaderLine::kMostLinkCharacters) continue;
             const QRectF area = link->linkArea().normalized();
             const QSizeF size = facts.size;
             facts.links.push_back({QRectF(area.x() * size.width(), area.y() * size.height(), area.width() * size.width(),

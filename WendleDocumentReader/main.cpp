@@ -47,5 +47,6 @@ int main() {
     // they are kept for the next page rather than given back and faulted in anew.
     mallopt(M_MMAP_THRESHOLD, kKeptBlock);
     mallopt(M_TRIM_THRESHOLD, kKeptMemory);
+    HelperSide::endWithParent();
     return DocumentProbe::serve(STDIN_FILENO, STDOUT_FILENO);
 }

@@ -45,6 +45,12 @@ std::pair<int, int> frameSize(int width, int height) {
 
 namespace {
 
+// The containers a web copy is made from: those the media reader reads a
+// movie's facts from (MP4/MOV and their kin, MXF, transport and program
+// streams, AVI, Matroska/WebM, DV, WMV, RED and Phantom). No playlist or script
+// is followed to the other files or addresses it names.
+constexpr const char* kSourceDemuxers = "mov,mxf,mpegts,mpeg,avi,matroska,dv,asf,r3d,cine";
+
 struct InputCloser {
     void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
 };
@@ -114,8 +120,12 @@ private:
         if (source.error != 0) unreadable(std::string("cannot open: ") + std::strerror(source.error));
         const std::string path = "file:/proc/self/fd/" + std::to_string(source.fd.get());
         AVFormatContext* raw = nullptr;
-        if (int e = avformat_open_input(&raw, path.c_str(), nullptr, nullptr); e < 0)
-            unreadable("cannot open: " + avText(e));
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "format_whitelist", kSourceDemuxers, 0);
+        av_dict_set(&options, "protocol_whitelist", "file", 0);
+        const int opened = avformat_open_input(&raw, path.c_str(), nullptr, &options);
+        av_dict_free(&options);
+        if (opened < 0) unreadable("cannot open: " + avText(opened));
         in_.reset(raw);
         if (int e = avformat_find_stream_info(in_.get(), nullptr); e < 0) unreadable("no stream facts: " + avText(e));
 

@@ -108,7 +108,8 @@ QString HelperFrameExtractor::programPath() {
 }
 
 HelperFrameExtractor::HelperFrameExtractor(QString program, int copies)
-    : program_(program), helpers_(program, FrameLine::readyLine(), FrameLine::kTimeLimitSeconds, copies),
+    : program_(program),
+      helpers_(program, FrameLine::readyLine(), FrameLine::kTimeLimitSeconds, copies, FrameLine::kLongestAnswer),
       searches_(std::move(program), FrameLine::readyLine(), SceneLine::kQuietLimitSeconds, 1) {}
 
 FrameExtractor::Info HelperFrameExtractor::info(const QString& movie) {

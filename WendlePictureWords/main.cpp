@@ -48,6 +48,7 @@ int main(int, char** argv) {
 #if !defined(VESKAR_ADDRESS_SANITIZER)
     HelperSide::limit(RLIMIT_AS, kAddressSpaceLimit);
 #endif
+    HelperSide::endWithParent();
     if (!WordProbe::setUp()) return 2;
     return WordProbe::serve(STDIN_FILENO, STDOUT_FILENO);
 }

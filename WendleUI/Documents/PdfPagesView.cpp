@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace wendle {
 
@@ -19,6 +21,9 @@ namespace {
 
 // Drawings further than this many view heights from the view are let go.
 constexpr int kPagesKeptViews = 4;
+// The longest the column of pages may be, in pixels: what the scroll bar and
+// the view's arithmetic can count, whatever sizes a document claims.
+constexpr qint64 kLongestColumn = std::numeric_limits<int>::max() / 2;
 
 }  // namespace
 
@@ -63,13 +68,16 @@ int PdfPagesView::pixelWidth() const {
 std::vector<int> PdfPagesView::pageTops() const {
     std::vector<int> tops;
     if (!pages_) return tops;
-    int y = kGap;
+    // A page thousands of times taller than wide is a legal PDF: the pages
+    // past the longest column have no height left.
+    qint64 y = kGap;
     for (const DocumentReaderLine::PageFacts& page : *pages_) {
-        tops.push_back(y);
+        tops.push_back(int(y));
         const double aspect = page.size.width() > 0 ? page.size.height() / page.size.width() : 1.0;
-        y += int(std::lround(columnWidth() * aspect)) + kGap;
+        const double height = std::clamp(columnWidth() * aspect, 0.0, double(kLongestColumn));
+        y = std::min(y + std::llround(height) + kGap, kLongestColumn);
     }
-    tops.push_back(y);
+    tops.push_back(int(y));
     return tops;
 }
 

@@ -101,6 +101,22 @@ TEST_F(DocumentReading, APdfGivesItsPageSizesItsWebLinksAndItsPagesDrawn) {
     EXPECT_FALSE(DocumentProbe::page(path("links.pdf"), 1, 600)) << "there is no second page";
 }
 
+// A few kilobytes naming one long link thousands of times on each page give
+// their pages, with no more links than an answer carries.
+TEST_F(DocumentReading, ALinkNamedThousandsOfTimesGivesThePagesWithinTheBound) {
+    writeFile(path("repeated.pdf"), pdfOfRepeatedLink(4, 1000, 4000));
+    const auto pages = DocumentProbe::pages(path("repeated.pdf"));
+    ASSERT_TRUE(pages);
+    ASSERT_EQ(pages->size(), 4u);
+    qsizetype characters = 0;
+    for (const DocumentReaderLine::PageFacts& page : *pages) {
+        EXPECT_EQ(page.size, QSizeF(300, 400));
+        for (const DocumentReaderLine::PageLink& link : page.links) characters += link.address.size();
+    }
+    EXPECT_FALSE(pages->front().links.empty()) << "the links within the bound are kept";
+    EXPECT_LE(characters, DocumentReaderLine::kMostLinkCharacters);
+}
+
 // A stand-in for antiword: a script the test's setting names.
 class Antiword : public DocumentReading {
 protected:

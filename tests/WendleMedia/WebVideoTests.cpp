@@ -267,6 +267,28 @@ TEST(WebVideo, NoVideoOrNoMovieLeavesNothing) {
 }
 
 // Sound that turns from stereo to mono part way is all in the copy.
+// A playlist under a video's name is no video: the export opens none of the
+// files it names, so another of the user's videos never becomes the copy.
+TEST(WebVideo, APlaylistNamingAnotherVideoIsNoVideo) {
+    QTemporaryDir dir;
+    const QString other = makeSource(dir, "private.ts", pattern("320x240", 2) + QStringList{"-c:v", "libx264", "-preset",
+                                                                                            "ultrafast", "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(other.isEmpty());
+    QFile playlist(dir.filePath("clip.mp4"));
+    ASSERT_TRUE(playlist.open(QIODevice::WriteOnly));
+    playlist.write("#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\n" + QFile::encodeName(other) +
+                   "\n#EXT-X-ENDLIST\n");
+    playlist.close();
+    const QString copy = dir.filePath("copy.mp4");
+    try {
+        WebVideo::makeWebVideo(playlist.fileName(), copy, 90);
+        ADD_FAILURE() << "the playlist made a copy of the video it names";
+    } catch (const WebVideo::Failure& f) {
+        EXPECT_EQ(f.kind(), WebVideo::Failure::Kind::unreadable);
+    }
+    EXPECT_FALSE(QFile::exists(copy));
+}
+
 TEST(WebVideo, SoundThatChangesItsChannelsMidwayIsCopiedWhole) {
     QTemporaryDir dir;
     const QString source = LoopMovies::stereoThenMono(dir);

@@ -373,3 +373,22 @@ TEST(HelperFrames, WebPostersThroughTheMediaReader) {
 }
 
 }  // namespace
+
+// A grainy frame makes a large JPEG (well over a mebibyte as its answer
+// carries it): it still comes whole, and the reader is not ended for it.
+TEST(HelperFrames, AGrainyFrameComesWhole) {
+    QTemporaryDir dir;
+    const QString grainy = dir.filePath("grainy.mp4");
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                           "color=c=gray:size=2048x1152:rate=25:duration=1.5", "-vf", "noise=alls=60",
+                                           "-pix_fmt", "yuv420p", "-c:v", "libx264", "-preset", "ultrafast", grainy}),
+              0);
+    HelperFrameExtractor frames(HelperFrameExtractor::programPath(), 1);
+    const QByteArray jpeg = WebCopy::poster(grainy, [&](const QString& movie, double seconds, int side, double quality) {
+        return frames.frameAt(movie, seconds, side, quality);
+    });
+    EXPECT_GT(jpeg.size(), 1 << 20) << "a picture that takes more than a mebibyte";
+    EXPECT_EQ(QImage::fromData(jpeg, "JPEG").size(), QSize(2048, 1152));
+    EXPECT_FALSE(frames.frameAt(grainy, 0.5, 2048, 1).isEmpty()) << "the best quality, larger still";
+    EXPECT_EQ(frames.started(), 1) << "the reader was not ended";
+}

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace wendle;
@@ -106,6 +107,24 @@ TEST_F(FileViewerTest, APdfShowsItsPagesInOneColumnAndOnlyItsWebLinkOpens) {
     EXPECT_FALSE(PdfPagesView::opensAddress(QUrl(QStringLiteral("http:///nohost"))));
     EXPECT_FALSE(PdfPagesView::opensAddress(QUrl(QStringLiteral("file:///etc/passwd"))));
     EXPECT_TRUE(PdfPagesView::opensAddress(QUrl(QStringLiteral("HTTP://example.com"))));
+}
+
+// A PDF may claim pages thousands of times taller than wide: the column stays
+// one the view can count, its pages in order from the top.
+TEST_F(FileViewerTest, PagesFarTallerThanWideKeepTheColumnCountable) {
+    QByteArray tall = DocumentFixtures::pdfOfPages(300);
+    tall.replace("/MediaBox [0 0 595 842]", "/MediaBox [0 0 1 14400]");  // as long: the offsets hold
+    FileViewer* viewer = open(cardOf("tall.pdf", tall));
+    ASSERT_TRUE(viewer);
+    PdfPagesView* pages = viewer->pagesView();
+    ASSERT_TRUE(pages);
+    ASSERT_TRUE(waitFor([&] { return pages->pages().has_value(); }));
+    ASSERT_EQ(pages->pages()->size(), 300u);
+    EXPECT_GT(pages->pageRect(0).height(), pages->pageRect(0).width() * 1000);
+    for (int i = 1; i < 300; ++i) EXPECT_GE(pages->pageRect(i).top(), pages->pageRect(i - 1).top()) << i;
+    pages->scrollToPage(299);
+    EXPECT_GE(pages->verticalScrollBar()->maximum(), pages->verticalScrollBar()->value());
+    close(viewer);
 }
 
 // A PDF the reader cannot open says so where its pages would be, never an empty column.

@@ -8,6 +8,7 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace DocumentFixtures {
@@ -91,6 +92,22 @@ QByteArray pdfOfPages(int pages) {
                           + " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
         objects.push_back(streamObject("BT /F1 24 Tf 72 700 Td (Page " + QByteArray::number(i + 1)
                                        + ") Tj ET 0.2 0.4 0.8 rg 72 100 451 500 re f"));
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>";
+    return pdfOfObjects(objects);
+}
+
+QByteArray pdfOfRepeatedLink(int pages, int times, int addressLength) {
+    const QByteArray address = "https://example.com/" + QByteArray(std::max(0, addressLength - 20), 'a');
+    std::vector<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", {},
+                                    "<< /Type /Annot /Subtype /Link /Rect [10 10 100 100] /Border [0 0 0] /A << /S /URI /URI ("
+                                        + address + ") >> >>"};
+    QByteArray annots;
+    for (int i = 0; i < times; ++i) annots += "3 0 R ";
+    QByteArray kids;
+    for (int i = 0; i < pages; ++i) {
+        kids += QByteArray::number(int(objects.size()) + 1) + " 0 R ";
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Annots [" + annots + "] >>");
     }
     objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>";
     return pdfOfObjects(objects);

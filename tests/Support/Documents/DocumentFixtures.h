@@ -14,6 +14,9 @@ extern const char* const kPdfPageTexts[3];
 QByteArray pdfWithTwoLinks();
 // A PDF of `pages` pages, each with its number as text, written byte by byte.
 QByteArray pdfOfPages(int pages);
+// A PDF of `pages` pages whose links are one link `times` over, its address
+// `addressLength` characters long: a few kilobytes that name megabytes of links.
+QByteArray pdfOfRepeatedLink(int pages, int times, int addressLength);
 // A zip holding one member.
 void writeZip(const QString& path, const char* member, const QByteArray& bytes);
 // A docx whose word/document.xml inflates to 10 GiB (written by hand, zip64).
