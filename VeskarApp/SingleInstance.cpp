@@ -49,13 +49,23 @@ SingleInstance::Start SingleInstance::start(const QStringList& arguments, int pa
             if (passToRunning(arguments)) return Start::Handed;
             return listen() ? Start::Listening : Start::Failed;
         }
-        // Another start holds the lock and is about to listen.
+        // Another start holds the lock and is about to listen. One that never
+        // does is still alive (a program that ends lets go of the lock): running
+        // beside it would make two writers of the same boards.
         if (deadline.hasExpired()) {
             qCWarning(instanceLog) << "another start holds" << lockPath(name_) << "and never answered";
-            return Start::Failed;
+            return Start::Busy;
         }
         QThread::msleep(20);
     }
+}
+
+QString SingleInstance::busyMessage() {
+    return QStringLiteral("Veskar is already open but isn't responding.");
+}
+
+QString SingleInstance::busyAdvice() {
+    return QStringLiteral("Your boards stay with the Veskar that's open. Wait for it to respond, or quit it, then open Veskar again.");
 }
 
 bool SingleInstance::takeLock() {

@@ -16,7 +16,7 @@ class QLocalServer;
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    enum class Start { Handed, Listening, Failed };
+    enum class Start { Handed, Listening, Busy, Failed };
 
     // The socket's name for this user (in XDG_RUNTIME_DIR when there is one).
     static QString defaultName();
@@ -25,9 +25,16 @@ public:
     ~SingleInstance() override;
 
     // Hands the arguments to the running program, or becomes it: Handed (this
-    // start should end), Listening (this is the one program), Failed (the
-    // socket or its lock could not be made; the program runs on alone).
+    // start should end), Listening (this is the one program), Busy (a program
+    // that is alive holds the lock and never answered within the patience:
+    // this start must not run beside it, and ends once the user is told),
+    // Failed (the socket or its lock could not be made; the program runs on
+    // alone).
     Start start(const QStringList& arguments, int patienceMs = 10000);
+
+    // What the user is told when the start is Busy.
+    static QString busyMessage();
+    static QString busyAdvice();
 
     // Hands the arguments to a program already running; true when it took them.
     bool passToRunning(const QStringList& arguments) const;

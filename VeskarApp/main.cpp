@@ -71,7 +71,20 @@ int main(int argc, char** argv) {
 
     // One program per user: a later start hands over its arguments and ends.
     SingleInstance instance;
-    if (instance.start(QApplication::arguments().mid(1)) == SingleInstance::Start::Handed) return 0;
+    switch (instance.start(QApplication::arguments().mid(1))) {
+    case SingleInstance::Start::Handed:
+        return 0;
+    case SingleInstance::Start::Busy: {
+        // Another program holds the boards: this one opens nothing.
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Veskar"), SingleInstance::busyMessage());
+        box.setInformativeText(SingleInstance::busyAdvice());
+        box.exec();
+        return 1;
+    }
+    case SingleInstance::Start::Listening:
+    case SingleInstance::Start::Failed:
+        break;
+    }
 
     DesktopOpener::install();
 

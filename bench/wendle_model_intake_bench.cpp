@@ -221,6 +221,9 @@ int main(int argc, char** argv) {
     // What the canvas knows before it asks for a copy: the stored picture's size.
     std::vector<PictureCopy> wanted;
     for (const QString& name : media) {
+        model.pictures().pixelSize(name, false);
+        if (const auto read = model.pictures().measuring(name); read && !waitFor([&] { return read->isFinished(); }))
+            return 1;
         const auto size = model.pictures().pixelSize(name, false);
         wanted.push_back(PictureCopy{name, std::nullopt, 384, size ? std::max(size->width(), size->height()) : 1800});
     }

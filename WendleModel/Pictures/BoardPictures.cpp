@@ -153,31 +153,49 @@ void BoardPictures::forget(const QString& file) {
     std::erase_if(reading_, ofFile);
     std::erase_if(unreadable_, ofFile);
     copies_.forget(file);
+    sizes_.erase(file);
 }
 
 std::optional<QSize> BoardPictures::pixelSize(const QString& file, bool upright) {
     onThread();
-    const QString key = upright ? file + QStringLiteral("|up") : file;
-    if (const auto known = pictureSizes_.find(key); known != pictureSizes_.end()) return known->second;
+    if (const auto known = sizes_.find(file); known != sizes_.end())
+        return known->second ? std::optional(known->second->shown(upright)) : std::nullopt;
     const std::shared_ptr<Storage>& storage = host_.storage();
-    if (uncopied_.count(file) || !storage) return std::nullopt;
+    if (uncopied_.count(file) || !storage || file.isEmpty()) return std::nullopt;
     // A pasted picture still being written: its size from its bytes, so that
     // its card is drawn at once (its copies wait for the file).
-    QBuffer pending;
-    QImageReader reader;
     if (const std::optional<QByteArray> bytes = pasted_.bytes(file)) {
+        QBuffer pending;
         pending.setData(*bytes);
         pending.open(QIODevice::ReadOnly);
-        reader.setDevice(&pending);
-    } else {
-        reader.setFileName(storage->url(file));
+        QImageReader reader(&pending);
+        const auto size = PictureReading::headerSize(reader);
+        if (!size) return std::nullopt;
+        sizes_[file] = size;
+        return size->shown(upright);
     }
-    reader.setAutoTransform(false);
-    QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty()) return std::nullopt;
-    if (upright && (reader.transformation() & QImageIOHandler::TransformationRotate90)) size.transpose();
-    pictureSizes_[key] = size;
-    return size;
+    if (!measuring_.count(file)) {
+        const QString path = storage->url(file);
+        const QFuture<std::optional<PictureReading::HeaderSize>> read =
+            QtConcurrent::run(&PictureReading::pool(), [path] {
+                QImageReader reader(path);
+                return PictureReading::headerSize(reader);
+            });
+        const Tasks::Promise done = Tasks::startedPromise();
+        measuring_[file] = done->future();
+        using Read = QFuture<std::optional<PictureReading::HeaderSize>>;
+        Tasks::whenFinished<std::optional<PictureReading::HeaderSize>>(this, read, [this, file, done](const Read& f) {
+            sizes_[file] = f.resultCount() ? f.result() : std::nullopt;
+            measuring_.erase(file);
+            done->finish();
+        });
+    }
+    return std::nullopt;
+}
+
+std::optional<BoardPictures::Task> BoardPictures::measuring(const QString& file) const {
+    if (const auto running = measuring_.find(file); running != measuring_.end()) return running->second;
+    return std::nullopt;
 }
 
 qint64 BoardPictures::imageCost(const QImage& image) {

@@ -7,6 +7,7 @@
 #include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/Pictures/PictureCopies.h"
 #include "WendleModel/Pictures/PictureCopy.h"
+#include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/Shots/ShotFrameTaker.h"
 
 #include <QCache>
@@ -69,8 +70,13 @@ public:
     QImage cachedImage(const QString& media, const std::optional<PictureEdits>& edits);
     // The kept picture alone, never read.
     std::optional<QImage> keptImage(const QString& media, const std::optional<PictureEdits>& edits);
-    // Read from the file's header, never by decoding; turned upright when asked.
+    // The stored picture's size from its header, turned upright when asked.
+    // Never read here: a size not known yet is none at once, and its header is
+    // read on the picture pool (`measuring` gives the read). A pasted picture
+    // still being written is measured from its bytes in memory.
     std::optional<QSize> pixelSize(const QString& file, bool upright);
+    // The header read of the file going on now; none when there is none.
+    std::optional<Task> measuring(const QString& file) const;
     // Four bytes a pixel, at least 1.
     static qint64 imageCost(const QImage& image);
     PictureCopies& copies() { return copies_; }
@@ -161,7 +167,9 @@ private:
     FeatureHost& host_;
     ShotFrameTaker& shots_;
     QCache<QString, QImage> cache_{kCacheLimit};
-    std::map<QString, QSize> pictureSizes_;
+    // The stored pictures' sizes read so far; none for a file without one.
+    std::map<QString, std::optional<PictureReading::HeaderSize>> sizes_;
+    std::map<QString, Task> measuring_;
     PictureCopies copies_;
     std::map<QString, Task> making_;
     // The copies being read on the picture pool: the feature waits for them as it

@@ -50,6 +50,13 @@ QImage readUprightAtMost(const QString& path, int longest) {
     return reader.read();
 }
 
+std::optional<HeaderSize> headerSize(QImageReader& reader) {
+    reader.setAutoTransform(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) return std::nullopt;
+    return HeaderSize{size, bool(reader.transformation() & QImageIOHandler::TransformationRotate90)};
+}
+
 double naturalAspect(const MediaItem& item, const QString& path) {
     QImageReader reader(path);
     reader.setAutoTransform(false);

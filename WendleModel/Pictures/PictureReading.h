@@ -2,8 +2,11 @@
 #include "WendleModel/Pictures/PictureCopy.h"
 
 #include <QImage>
+#include <QImageReader>
+#include <QSize>
 #include <QString>
 #include <QThreadPool>
+#include <optional>
 
 namespace wendle {
 
@@ -29,6 +32,18 @@ QImage readWhole(const QString& path, bool upright);
 // The picture the crop sheet edits: upright, at most `longest` pixels on its
 // longer side, never decoded at full size. Any thread.
 QImage readUprightAtMost(const QString& path, int longest);
+
+// A stored picture's size as its header gives it, before any turn, and
+// whether its file says to turn it a quarter.
+struct HeaderSize {
+    QSize size;
+    bool quarterTurn = false;
+    QSize shown(bool upright) const { return upright && quarterTurn ? size.transposed() : size; }
+};
+
+// The header of the picture `reader` is set on; none when it gives no size.
+// Any thread; the reader's device is read, so a file only off the GUI thread.
+std::optional<HeaderSize> headerSize(QImageReader& reader);
 
 // Width / height of the picture at `path` as shown, before any edits, read
 // from its header. When the file cannot be read, the item's stored aspect

@@ -69,18 +69,27 @@ void FileRemovals::flush() {
 
 void FileRemovals::dropUnusedVideoCopies() {
     const std::shared_ptr<Storage>& storage = host_.storage();
+    // Compared as the files they are: the boards may name the store's folder
+    // by another path than it is reached by now (a linked home, a renamed mount).
     std::set<QString> usedVideos;
+    const auto use = [&](const QString& path) {
+        if (path.isEmpty()) return;
+        usedVideos.insert(QDir::cleanPath(path));
+        if (const QString real = QFileInfo(path).canonicalFilePath(); !real.isEmpty()) usedVideos.insert(real);
+    };
     for (const FeatureHost::BoardHandle& b : host_.boards()) {
-        usedVideos.merge(b->videoCopies());
+        for (const QString& copy : b->videoCopies()) use(copy);
         // A movie that already lay in the videos folder is played from there, without a copy of its own.
-        for (const HeroVideo& v : b->allVideos())
-            if (!v.path.isEmpty()) usedVideos.insert(QDir::cleanPath(v.path));
+        for (const HeroVideo& v : b->allVideos()) use(v.path);
     }
     for (const SavedLayout& layout : layouts_.all())
         for (const FreeCard& card : layout.free)
-            if (card.video && card.video->copy) usedVideos.insert(*card.video->copy);
+            if (card.video && card.video->copy) use(*card.video->copy);
     for (const QString& path : storage->videoCopies()) {
-        if (usedVideos.count(path) || storage->keptBoardsUse(QFileInfo(path).fileName())) continue;
+        const QString real = QFileInfo(path).canonicalFilePath();
+        if (usedVideos.count(path) || (!real.isEmpty() && usedVideos.count(real)) ||
+            storage->keptBoardsUse(QFileInfo(path).fileName()))
+            continue;
         try {
             storage->removeVideoCopy(path);
         } catch (const std::exception&) {

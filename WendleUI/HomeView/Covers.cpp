@@ -15,7 +15,18 @@ std::optional<PictureCopy> Covers::copyFor(const MediaItem& item, QSizeF box) {
     if (model_.pictures().uncopied().count(item.file)) return std::nullopt;
     const bool edited = item.edits && !item.edits->isNone();
     const auto size = model_.pictures().pixelSize(item.file, !edited);
-    if (!size) return std::nullopt;
+    if (!size) {
+        // Its header is read off this thread; then the copy asked for now is made.
+        if (const auto measuring = model_.pictures().measuring(item.file); measuring && !measuring_.count(item.file)) {
+            measuring_.emplace(item.file, std::make_pair(item, box));
+            Tasks::afterDone(this, *measuring, [this, file = item.file] {
+                const auto asked = measuring_.extract(file);
+                image(asked.mapped().first, asked.mapped().second);
+                emit landed();
+            });
+        }
+        return std::nullopt;
+    }
     PictureCopy copy;
     copy.file = item.file;
     if (edited) copy.edits = item.edits;

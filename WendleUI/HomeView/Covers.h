@@ -3,7 +3,9 @@
 
 #include <QImage>
 #include <QObject>
+#include <map>
 #include <set>
+#include <utility>
 
 namespace wendle {
 
@@ -17,8 +19,8 @@ public:
     explicit Covers(WendleModel& model, QObject* parent = nullptr);
     // The picture for a box of this many device pixels; null while none is kept.
     QImage image(const MediaItem& item, QSizeF box);
-    // Copies being made for covers now.
-    std::size_t pending() const { return pending_.size(); }
+    // Copies being made, and pictures measured, for covers now.
+    std::size_t pending() const { return pending_.size() + measuring_.size(); }
 
 signals:
     void landed();
@@ -27,6 +29,8 @@ private:
     std::optional<PictureCopy> copyFor(const MediaItem& item, QSizeF box);
     WendleModel& model_;
     std::set<QString> pending_;
+    // The files whose size is being read, with the first cover asked of each.
+    std::map<QString, std::pair<MediaItem, QSizeF>> measuring_;
 };
 
 }  // namespace wendle

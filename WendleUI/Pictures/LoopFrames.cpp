@@ -160,10 +160,14 @@ LoopFrameSet LoopFrames::decode(const QByteArray& whole, QSize size, QSize crop)
     if (screen.isEmpty() || screen.width() > kMaxSide || screen.height() > kMaxSide) return out;
     const qint64 count = qint64(layout->delays.size());
     const qint64 pixels = qint64(screen.width()) * screen.height() * count;
-    const std::size_t most = tooLong || count > kMaxFrames || pixels > kMaxPixels ? 1 : std::size_t(count);
     // A cut never holds more pixels than the picture: larger, the frames as they are.
     const bool cut = !crop.isEmpty() && !size.isEmpty();
     if (cut && qint64(crop.width()) * crop.height() > qint64(screen.width()) * screen.height()) size = QSize();
+    const bool scaled = size.isValid() && !size.isEmpty() && size.width() <= screen.width() && size.height() <= screen.height();
+    const QSize held = cut && size.isValid() ? crop : scaled ? size : screen;
+    const qint64 heldBytes = 4 * qint64(held.width()) * held.height() * count;
+    const std::size_t most =
+        tooLong || count > kMaxFrames || pixels > kMaxPixels || heldBytes > kMaxHeldBytes ? 1 : std::size_t(count);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "gif");

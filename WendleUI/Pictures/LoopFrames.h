@@ -27,6 +27,9 @@ public:
     static constexpr int kMaxSide = 4096;
     static constexpr int kMaxFrames = 600;
     static constexpr qint64 kMaxPixels = 200'000'000;
+    // The frames one loop may hold once decoded, at the size they are kept:
+    // a board of many loops stays within memory.
+    static constexpr qint64 kMaxHeldBytes = 32LL * 1024 * 1024;
     // How long a frame stays up: its own delay, 100 ms without one, at least 40 ms.
     static constexpr int kDefaultDelay = 100;
     static constexpr int kLeastDelay = 40;

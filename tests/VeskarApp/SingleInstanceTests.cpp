@@ -86,6 +86,33 @@ TEST(SingleInstance, TwoStartedTogetherLeaveOneThatHasBothArguments) {
     }
 }
 
+// A program that took the lock and never answers (hung before it listened) is
+// alive: a later start does not run beside it on the same boards but says it
+// is busy. Once that holder is dead its lock is gone with it, and the next
+// start takes over.
+TEST(SingleInstance, ALiveHolderThatNeverAnswersKeepsALaterStartFromRunning) {
+    ensureApplication();
+    QTemporaryDir dir;
+    const QString name = dir.filePath("veskar-test");
+    QProcess holder;
+    holder.start(VESKAR_INSTANCE_HELPER, {"--hold", name});
+    ASSERT_TRUE(holder.waitForStarted());
+    while (!holder.canReadLine() && holder.waitForReadyRead(20000)) {
+    }
+    ASSERT_EQ(QString::fromUtf8(holder.readLine()).trimmed(), "holding");
+
+    EXPECT_EQ(SingleInstance(name).start({"--sort"}, 200), SingleInstance::Start::Busy);
+    QProcess later;
+    later.start(VESKAR_INSTANCE_HELPER, {name, "--sort", "200"});
+    ASSERT_TRUE(later.waitForFinished(20000));
+    EXPECT_EQ(QString::fromUtf8(later.readAllStandardOutput()).trimmed(), "busy");
+
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished(20000));
+    SingleInstance next(name);
+    EXPECT_EQ(next.start({}, 200), SingleInstance::Start::Listening);
+}
+
 // Without X11 and without a screensaver service the idle time is unknown, and
 // unknown counts as someone at the computer: never a quiet moment.
 TEST(IdleTime, UnknownCountsAsInUse) {

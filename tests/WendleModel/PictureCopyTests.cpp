@@ -4,6 +4,9 @@
 #include <QElapsedTimer>
 #include <QSemaphore>
 #include <atomic>
+#include <thread>
+
+#include <sys/stat.h>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -26,8 +29,17 @@ protected:
         ModelTest::SetUp();
         makeModel();
     }
+    // Stored, and its size read by the pictures.
     QString stored(const QByteArray& bytes, const QString& ext = QStringLiteral("jpg")) {
-        return store->saveMedia(bytes, ext);
+        const QString file = store->saveMedia(bytes, ext);
+        measured(file);
+        return file;
+    }
+    void measured(const QString& file) {
+        model->pictures().pixelSize(file, false);
+        if (const auto read = model->pictures().measuring(file)) {
+            EXPECT_TRUE(waitFor([&] { return read->isFinished() && !model->pictures().measuring(file); }));
+        }
     }
     // A 1000 × 800 JPEG whose file says "turn a quarter clockwise" (orientation 6).
     QString storedTurned() {
@@ -125,6 +137,34 @@ TEST_F(PictureCopyTest, UnreadablePicturesGetNoCopy) {
         EXPECT_FALSE(model->pictures().pictureCopy(item(file), {300, 240}));
         EXPECT_FALSE(model->pictures().uncopied().count(file));
     }
+}
+
+// The GUI thread never opens a stored picture to learn its size: with the
+// file a pipe whose writer waits for a reader, the ask answers at once with
+// nothing, and the size comes from the read on the picture pool.
+TEST_F(PictureCopyTest, ThePictureSizeIsReadOffTheGuiThread) {
+    const QByteArray bytes = encoded(picture(1000, 800), "jpg");
+    const QString file = store->saveMedia(bytes, QStringLiteral("jpg"));
+    const QString path = store->url(file);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    std::thread writer([&] {
+        QFile pipe(path);
+        if (pipe.open(QIODevice::WriteOnly)) pipe.write(bytes);
+    });
+    BoardPictures& pictures = model->pictures();
+    EXPECT_FALSE(pictures.pictureCopy(item(file), {300, 240}));
+    EXPECT_FALSE(pictures.pixelSize(file, true));
+    const auto read = pictures.measuring(file);
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(waitFor([&] { return read->isFinished() && !pictures.measuring(file); }));
+    writer.join();
+    EXPECT_EQ(pictures.pixelSize(file, true), QSize(1000, 800));
+    EXPECT_EQ(pictures.pictureCopy(item(file), {300, 240})->step, 384);
+    // Known now: the file is not read again, even when it is gone.
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(pictures.pixelSize(file, false), QSize(1000, 800));
+    EXPECT_FALSE(pictures.measuring(file));
 }
 
 TEST(PictureCopies, EvictsTheLeastRecentlyUsedNeverTheNewCopy) {

@@ -297,6 +297,43 @@ TEST_F(SavingTest, QuittingDeletesOnlyWhatNothingUses) {
     EXPECT_TRUE(QFileInfo::exists(another));
 }
 
+// A store reached by another path than the one its boards were saved under
+// (the home a link to the same folder): the copies the boards name are the
+// same files, and quitting keeps them; a copy no board names still goes.
+TEST_F(SavingTest, QuittingKeepsVideoCopiesTheBoardsNameByAnotherPathToTheStore) {
+    const QString real = dir.path() + "/real home";
+    const QString linked = dir.path() + "/linked home";
+    ASSERT_TRUE(QDir().mkpath(real + "/veskar wendle"));
+    ASSERT_TRUE(QFile::link(real, linked));
+    const QString source = dir.path() + "/clip.mov";
+    QFile clip(source);
+    ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+    clip.write("movie");
+    clip.close();
+    QString usedVideo, ownMovie;
+    {
+        Storage earlier(real + "/veskar wendle", real);
+        usedVideo = earlier.copyVideo(source, std::int64_t(1) << 40);
+        ownMovie = earlier.copyVideo(source, std::int64_t(1) << 40);
+        Board b = board(1);
+        b.hero = HeroVideo{source, "clip.mov", 1, 1, usedVideo};
+        Board inFolder = board(2);
+        // A movie the user keeps in the videos folder itself, named by the real path too.
+        inFolder.hero = HeroVideo{ownMovie, "own.mov", 1, 1, std::nullopt};
+        earlier.saveBoards({b, inFolder});
+    }
+    ASSERT_TRUE(usedVideo.startsWith(real + "/veskar wendle/videos/"));
+    const QString third = Storage(real + "/veskar wendle", real).copyVideo(source, std::int64_t(1) << 40);
+
+    store = std::make_shared<Storage>(linked + "/veskar wendle", linked);
+    model = std::make_unique<WendleModel>(store, setup());
+    ASSERT_EQ(model->boards().size(), 2u);
+    model->appWillTerminate();
+    EXPECT_TRUE(QFileInfo::exists(usedVideo));
+    EXPECT_TRUE(QFileInfo::exists(ownMovie));
+    EXPECT_FALSE(QFileInfo::exists(third));
+}
+
 // The studio settings are written at each change. When that write fails (here
 // on a real full disk) settings.json still names the logo memory has let go:
 // quitting keeps that picture, so the logo the file brings back at the next

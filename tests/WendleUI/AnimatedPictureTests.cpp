@@ -233,6 +233,33 @@ TEST_F(AnimatedPictureTest, HostileGifsGiveAStillFirstFrameOrNothingWithinTheCap
     EXPECT_EQ(LoopFrames::decode(TestGifs::gif({4000, 4000}, dots), QSize(40, 40)).count(), 1u);
 }
 
+// A loop holds its frames at the size they are kept: ten frames of 1600 × 1200
+// would hold 77 MB and stand still on their first frame; the same file shown
+// small, or cut small for a filled tile, plays every frame.
+TEST_F(AnimatedPictureTest, ALoopWhoseFramesWouldHoldTooMuchShowsItsFirstFrameStill) {
+    TestGifs::Frame dot;
+    dot.delay = 5;
+    const QByteArray large = TestGifs::gif({1600, 1200}, std::vector<TestGifs::Frame>(10, dot));
+    const struct {
+        const char* what;
+        QSize size, crop;
+        std::size_t count;
+        QSize frame;
+    } cases[] = {
+        {"as it is", {}, {}, 1, {1600, 1200}},
+        {"asked larger than it is", {3200, 2400}, {}, 1, {1600, 1200}},
+        {"shown at 400 × 300", {400, 300}, {}, 10, {400, 300}},
+        {"cut to 300 × 300 for a filled tile", {400, 300}, {300, 300}, 10, {300, 300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LoopFrameSet set = LoopFrames::decode(large, c.size, c.crop);
+        ASSERT_EQ(set.count(), c.count);
+        EXPECT_EQ(set.images.front().size(), c.frame);
+        EXPECT_LE(set.cost(), LoopFrames::kMaxHeldBytes);
+    }
+}
+
 TEST_F(AnimatedPictureTest, TheViewPlaysWhileShownAndStandsStillWhileHidden) {
     const QString path = write("view.gif", TestGifs::flat({16, 9}, 2, {8}));
     QWidget window;

@@ -196,8 +196,8 @@ TEST_F(ClientPreviewTest, PicturesAreAskedAtTheSharpnessOfZoomTwo) {
     PictureTile* tile = canvas.sheet()->scene().pictureTile(picture.id);
     ASSERT_NE(tile, nullptr);
     const QSizeF spot = tile->boundingRect().size();
-    const std::optional<PictureCopy> sharp = model->pictures().pictureCopy(picture, spot * 2);
-    const std::optional<PictureCopy> half = model->pictures().pictureCopy(picture, spot * 0.5);
+    const std::optional<PictureCopy> sharp = measuredCopy(picture, spot * 2);
+    const std::optional<PictureCopy> half = measuredCopy(picture, spot * 0.5);
     ASSERT_TRUE(sharp && half);
     ASSERT_NE(sharp->key(), half->key());
     EXPECT_TRUE(waitFor([&] { return model->pictures().copies().lookup(sharp->key()).has_value(); }));

@@ -57,7 +57,7 @@ protected:
     PictureTile& tile(int n) const { return *canvas->boardScene().pictureTile(id(n)); }
     // The copy the tile's picture would be drawn from at a zoom.
     QString copyAt(int n, double zoom) const {
-        const auto copy = model->pictures().pictureCopy(tile(n).item(), tile(n).sceneBoundingRect().size() * zoom);
+        const auto copy = measuredCopy(tile(n).item(), tile(n).sceneBoundingRect().size() * zoom);
         return copy ? copy->key() : QString();
     }
     bool asked(const QString& key) const { return model->pictures().copies().contains(key) || model->pictures().isMaking(key); }
@@ -98,7 +98,7 @@ TEST_F(PictureSharpnessViewTest, APictureOutsideTheReachIsDrawnAtAQuarterUntilTh
 TEST_F(PictureSharpnessViewTest, APictureLargerOnScreenThanTheLargestCopyIsDrawnWhole) {
     model->setZoom(2);
     model->setCamera({500, 2300});
-    ASSERT_FALSE(model->pictures().pictureCopy(tile(63).item(), tile(63).sceneBoundingRect().size() * 2));  // no step serves
+    ASSERT_FALSE(measuredCopy(tile(63).item(), tile(63).sceneBoundingRect().size() * 2));  // no step serves
     const QString whole = tile(63).item().file + QStringLiteral("||@3000");
     EXPECT_TRUE(waitFor([&] { return askedOnScreen(whole); }));
     EXPECT_TRUE(waitFor([&] { return model->pictures().copies().contains(whole); }));

@@ -92,6 +92,15 @@ bool PlanningTest::waitFor(const std::function<bool()>& done) {
     return true;
 }
 
+std::optional<PictureCopy> PlanningTest::measuredCopy(const MediaItem& item, QSizeF box) const {
+    BoardPictures& pictures = model->pictures();
+    pictures.pixelSize(item.file, false);
+    if (const auto read = pictures.measuring(item.file)) {
+        EXPECT_TRUE(waitFor([&] { return read->isFinished() && !pictures.measuring(item.file); }));
+    }
+    return pictures.pictureCopy(item, box);
+}
+
 void PlanningTest::clickInScene(QGraphicsView& view, QPointF scenePoint) {
     const QPoint at = view.mapFromScene(scenePoint);
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {

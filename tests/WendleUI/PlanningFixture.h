@@ -46,6 +46,9 @@ protected:
     static bool waitFor(const std::function<bool()>& done);
     // Lets queued work (presentations, layouts) run.
     static void settle();
+    // The copy the picture is drawn from in a box of this many device pixels,
+    // once its stored size has been read (on the picture pool).
+    std::optional<wendle::PictureCopy> measuredCopy(const wendle::MediaItem& item, QSizeF box) const;
     // Shows a widget at a size, offscreen, and waits until it is exposed.
     static void showAt(QWidget& widget, QSize size);
     // A left click on a view at a point of its scene, then settles.
