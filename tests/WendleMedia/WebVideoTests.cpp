@@ -266,7 +266,6 @@ TEST(WebVideo, NoVideoOrNoMovieLeavesNothing) {
     }
 }
 
-// Sound that turns from stereo to mono part way is all in the copy.
 // A playlist under a video's name is no video: the export opens none of the
 // files it names, so another of the user's videos never becomes the copy.
 TEST(WebVideo, APlaylistNamingAnotherVideoIsNoVideo) {
@@ -289,6 +288,7 @@ TEST(WebVideo, APlaylistNamingAnotherVideoIsNoVideo) {
     EXPECT_FALSE(QFile::exists(copy));
 }
 
+// Sound that turns from stereo to mono part way is all in the copy.
 TEST(WebVideo, SoundThatChangesItsChannelsMidwayIsCopiedWhole) {
     QTemporaryDir dir;
     const QString source = LoopMovies::stereoThenMono(dir);
