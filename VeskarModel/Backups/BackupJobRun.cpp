@@ -272,10 +272,17 @@ BackupRunner::Outcome BackupRunner::copyEnded(const Job& job, const BackupTo::Pl
                                               const VerifiedCopy::Report& report, bool drivesThere) {
     if (!model_) return Outcome::stays;
     model_->backupCheck().request();
-    const bool gone = !drivesThere || !mounted(job.working) || !mounted(job.backup) || stoppedByADriveGone(report);
+    const bool gone = !drivesThere || !mounted(job.working) || !mounted(job.backup);
     // A drive that went keeps the job for later, unreported; a stop that
     // dropped the job has taken it out of the queue already.
     if (report.stopped && gone) return Outcome::later;
+    // The copy met a drive that stopped answering while it is still mounted:
+    // one pulled moments ago whose mount has not gone yet, or one failing. The
+    // user is told what stopped, and the job waits for the drive's return.
+    if (report.stopped && stoppedByADriveGone(report)) {
+        tell(BackupTo::summary(report, plan));
+        return Outcome::later;
+    }
     if (report.stopped && gate_->stopped(job.backup)) return Outcome::stays;
     finishJob(job, plan, report);
     return Outcome::leaves;

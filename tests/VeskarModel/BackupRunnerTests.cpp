@@ -448,9 +448,9 @@ TEST_F(BackupRunning, ABackupDrivePulledMidBackupGetsNoSecondCopiesWhenPutBack) 
 
 // A backup drive pulled without ejecting, its mount still in the table when
 // the copy ends (the system has not taken it away yet): the copy found the
-// drive gone, so the job waits for it, unreported, as for a drive whose mount
-// went first. Put back under another mount point, the job is planned there
-// afresh and finishes whole.
+// drive gone, so the job waits for it, and the stop is told, since a drive
+// still mounted may be failing. Put back under another mount point, the job
+// is planned there afresh and finishes whole.
 TEST_F(BackupRunning, ABackupDrivePulledBeforeItsMountWentKeepsItsJobForItsReturn) {
     const QString point = vault->mountPoint();
     AppModel& m = start();
@@ -465,7 +465,10 @@ TEST_F(BackupRunning, ABackupDrivePulledBeforeItsMountWentKeepsItsJobForItsRetur
     }
     ASSERT_TRUE(mountedAt(m, vaultId)) << "the model has not seen the drive go";
     EXPECT_EQ(r.jobs().size(), 1u) << "the job waits for its drive";
-    EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+    // Still mounted, the drive may as well be failing: the stop is told.
+    ASSERT_TRUE(r.result());
+    EXPECT_TRUE(r.result()->at(0).startsWith("The backup stopped")) << r.result()->join(" | ").toStdString();
+    r.setResult(std::nullopt);
 
     ASSERT_TRUE(vault->volume->unmount());
     emit events().unmounted(point);
