@@ -58,17 +58,24 @@ struct QuietRun {
     Check1Result result;
 };
 
+// The card's session still holds the listing a check started from: the card
+// neither left and came back nor was asked to be read again since.
+bool sameListing(CardServices* m, const QString& card, int64_t listing) {
+    const CardSession* session = m->cardSessions().session(card);
+    return session && session->listing() == listing;
+}
+
 // No copy target yet: the card is previewed.
-Tasks::Task previewCard(CardServices* m, const QString& card) {
+Tasks::Task previewCard(CardServices* m, const QString& card, int64_t listing) {
     return Flow<Check1Result>(m->landing(), m->checkPool(), QStringLiteral("previewing the card ") + card)
         .passFailureUp()
         .await([m, card](Check1Result&) { return m->previewOffThread(card); },
-               [m, card](Check1Result& result, const QFuture<Check1Result>& f) {
+               [m, card, listing](Check1Result& result, const QFuture<Check1Result>& f) {
                    result = f.result();
                    // A card that left meanwhile keeps no preview, and one whose
                    // targets came meanwhile is checked against them by the next run.
                    const CopyTargets& goesTo = m->copyTargets();
-                   if (m->isTwin(card) || !m->mountOf(card) ||
+                   if (m->isTwin(card) || !m->mountOf(card) || !sameListing(m, card, listing) ||
                        (goesTo.target(card) && !goesTo.checkTargets(card).empty()))
                        return;
                    m->cardSessions().open(card).setCheck1(std::move(result));
@@ -101,17 +108,20 @@ CardCheck::Task CardCheck::check(bool quietly) {
     if (m->isTwin(card)) return Tasks::done();
     // Its read has not listed it yet: the catalog still lists what it held before.
     if (session_.awaitsListing()) return Tasks::done();
+    const int64_t listing = session_.listing();
     const std::vector<Check1::Target> targets = m->copyTargets().checkTargets(card);
     const std::optional<DriveRecord> copyTarget = m->copyTargets().target(card);
     // No copy target yet: the card is previewed.
-    if (!copyTarget || targets.empty()) return previewCard(m, card);
+    if (!copyTarget || targets.empty()) return previewCard(m, card, listing);
     if (!quietly) m->setBusy(card, checkingText(targets, *copyTarget));
-    // A card that left or turned out a twin meanwhile ends the check unpublished.
-    const auto stillHere = [m, card](CheckRun&) {
-        return m->isTwin(card) || !m->mountOf(card) ? FlowNext::end : FlowNext::go;
+    // A card that left (even if it is back), was asked to be read again or
+    // turned out a twin meanwhile ends the check unpublished.
+    const auto stillHere = [m, card, listing](CheckRun&) {
+        return m->isTwin(card) || !m->mountOf(card) || !sameListing(m, card, listing) ? FlowNext::end : FlowNext::go;
     };
-    const auto clearBusy = [m, card, quietly](CheckRun& run) {
-        if (!quietly && !run.busyCleared) m->setBusy(card, std::nullopt);
+    // The busy line of a card read again since is its read's.
+    const auto clearBusy = [m, card, quietly, listing](CheckRun& run) {
+        if (!quietly && !run.busyCleared && sameListing(m, card, listing)) m->setBusy(card, std::nullopt);
         run.busyCleared = true;
     };
     // Its failure is the caller's to log or tell: the task carries it.
@@ -119,6 +129,7 @@ CardCheck::Task CardCheck::check(bool quietly) {
         .passFailureUp()
         .await([m, card](CheckRun& run) { return quickCardCheck(*m, card, run.targets); },
                [](CheckRun& run, const QFuture<Check1Result>& f) { run.result = f.result(); })
+        .now(stillHere)
         .await([m, card](CheckRun& run) { return m->cardSessions().open(card).decideCopyTarget(run.result); },
                [m, card](CheckRun& run, const QFuture<std::optional<QString>>& d) {
                    const std::optional<QString> decided = d.resultCount() > 0 ? d.result() : std::nullopt;
@@ -162,6 +173,7 @@ CardCheck::Task CardCheck::checkQuietly() {
     const QString card = id_;
     // Nothing is checked from what it held before its read lists it.
     if (session_.awaitsListing()) return Tasks::done();
+    const int64_t listing = session_.listing();
     // Failures are passed over, logged once: the card keeps its last check.
     return Flow<QuietRun>(m->landing(), m->checkPool(), QStringLiteral("checking the card ") + card + QStringLiteral(" again quietly"))
         .when(
@@ -179,9 +191,10 @@ CardCheck::Task CardCheck::checkQuietly() {
                     return session.decideCopyTarget(*session.check1());
                 });
             })
-        .now([m, card](QuietRun& run) {
+        .now([m, card, listing](QuietRun& run) {
             run.targets = m->copyTargets().checkTargets(card);
-            if (run.targets.empty() || !m->mountOf(card) || m->isTwin(card)) return FlowNext::end;
+            if (run.targets.empty() || !m->mountOf(card) || m->isTwin(card) || !sameListing(m, card, listing))
+                return FlowNext::end;
             if (const auto g = m->cardSessions().value(card, &CardSession::verifyGeneration); g) run.generation = *g;
             run.key = checkTargetKey(run.targets);
             return FlowNext::go;
@@ -196,11 +209,11 @@ CardCheck::Task CardCheck::checkQuietly() {
                         return result;
                     });
             },
-            [m, card](QuietRun& run, const QFuture<Check1Result>& f) {
+            [m, card, listing](QuietRun& run, const QFuture<Check1Result>& f) {
                 run.result = f.result();
                 std::optional<int64_t> nowGeneration;
                 if (const auto g = m->cardSessions().value(card, &CardSession::verifyGeneration); g) nowGeneration = *g;
-                if (nowGeneration != run.generation || !m->mountOf(card) || m->isTwin(card) ||
+                if (nowGeneration != run.generation || !m->mountOf(card) || m->isTwin(card) || !sameListing(m, card, listing) ||
                     checkTargetKey(m->copyTargets().checkTargets(card)) != run.key)
                     return FlowNext::end;
                 m->cardSessions().open(card).setCheck1(std::move(run.result));

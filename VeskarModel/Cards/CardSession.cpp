@@ -35,7 +35,7 @@ QString extensionOfCardFile(const QString& path) {
 }  // namespace
 
 CardSession::CardSession(QString id, CardServices& services)
-    : id_(std::move(id)), services_(services), firstGeneration_(++sessionsMade << 32) {}
+    : id_(std::move(id)), services_(services), firstGeneration_(++sessionsMade << 32), listing_(firstGeneration_) {}
 
 CardSession::~CardSession() {
     if (verifyJob_) verifyJob_->cancel();

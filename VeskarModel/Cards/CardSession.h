@@ -260,8 +260,16 @@ public:
     // A read of it was asked for: until the read has listed it, the catalog
     // holds what was on it when it was last read, which a card formatted and
     // shot again since no longer holds, and nothing is checked from that.
-    void readAskedFor() { awaitsListing_ = true; }
+    void readAskedFor() {
+        awaitsListing_ = true;
+        ++listing_;
+    }
     bool awaitsListing() const { return awaitsListing_; }
+    // Which listing of the card a check started now reads: another once a read
+    // of it is asked for, and never one an earlier session had. A check lands
+    // only while it is the same, so one that started before the card was
+    // pulled out or read again never passes for a check of what is on it now.
+    int64_t listing() const { return listing_; }
     // It was listed again: what its last check could not read or check, and
     // its settle retry, are forgotten.
     void listedAgain() {
@@ -417,6 +425,7 @@ private:
     QString id_;
     CardServices& services_;
     int64_t firstGeneration_;
+    int64_t listing_;
     std::optional<CardVerdict> verdict_;
     std::optional<Check1Result> check1_;
     std::optional<ModelRecords::FileCount> reading_;

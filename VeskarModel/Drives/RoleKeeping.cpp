@@ -202,6 +202,8 @@ auto RoleKeeping::takeUp(DriveRole role, const PendingDrive& given, bool nameFro
 void RoleKeeping::assigned(const QString& id, DriveRole role, const std::optional<DriveRecord>& existing,
                            const QString& mountPoint, const std::optional<FolderTemplate>& layout, bool hasLayout) {
     const std::optional<DriveRecord> stored = host_.drive(id);
+    // A card taken up as a drive: its card rows went, and its card check with them.
+    if (existing && existing->role == DriveRole::card && role != DriveRole::card) host_.endCardSession(id, false);
     if (stored) startNow(*stored, mountPoint);
     if (role == DriveRole::working) {
         host_.setSelection(id);
@@ -321,6 +323,9 @@ void RoleKeeping::setRole(const DriveRecord& given, DriveRole role) {
 }
 
 void RoleKeeping::roleSet(const DriveRecord& d, DriveRole role, const std::optional<FolderTemplate>& setUpFrom) {
+    // Its card check read it as a card: kept, it would be checked so again,
+    // as a working drive against itself.
+    if (d.role == DriveRole::card) host_.endCardSession(d.uuid, false);
     const std::optional<QString> mount = host_.mountOf(d.uuid);
     const std::optional<DriveRecord> stored = host_.drive(d.uuid);
     if (mount && stored) startNow(*stored, *mount);

@@ -52,6 +52,9 @@ public:
     // Selects the new backup drive and offers the backup set-up (once).
     virtual void offerBackupSetup(const QString& drive) = 0;
     virtual void recheckCards() = 0;
+    // The drive is a card no more: its card session ends, and what its check
+    // found, planned or was settling goes with it.
+    virtual void endCardSession(const QString& card, bool keepVerdict) = 0;
     virtual void requestCheck2() = 0;
     // The drive is no longer a working drive: the copy target chosen last goes
     // with it. Whether it was that choice.

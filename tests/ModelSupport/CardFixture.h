@@ -41,6 +41,16 @@ inline QStringList filesUnder(const QString& top) {
     return out;
 }
 
+// Catalogues the card, its role already answered, and the working drive
+// beside it into the catalog at `catalogPath`; the card's id.
+inline QString catalogueCardAndDrive(const QString& catalogPath, const QString& card, const QString& work) {
+    Catalog c(catalogPath);
+    const QString id = catalogueVolume(c, card, DriveRole::card).uuid;
+    c.setSetting(RoleKeeping::cardAnswerKey(id), "1");
+    catalogueVolume(c, work, DriveRole::working);
+    return id;
+}
+
 class Cards : public ModelFixture {
 protected:
     // Room for the copies and the spare every copy leaves free.

@@ -555,3 +555,46 @@ TEST_F(CardFaults, ACardCheckThatFailsDuringADriveReadStillLeavesTheDriveWatched
 }
 
 }  // namespace
+
+// A card the user makes a working drive is no longer a card: nothing of its
+// card check stays, and it is never checked as a card again, so it cannot be
+// checked against itself once it is the only working drive plugged in (every
+// file then "copied", the drive itself "Safe to format", kept as its last
+// check). Made a card again, it shows no verdict until its read has listed it.
+TEST_F(CardFaults, ACardMadeAWorkingDriveIsNoLongerCheckedAsACard) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    // Clips at the top, as no camera writes them: it may become a working drive.
+    for (int i = 1; i <= 3; ++i) write(card.mountPoint() + QStringLiteral("/CLIP%1.MOV").arg(i), bytes(300000, quint32(i)));
+    const QString id = catalogueCardAndDrive(space.catalogPath(), card.mountPoint(), work.mountPoint());
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    m.openCard(id).recheck();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_EQ(m.cards().values(&CardSession::check1).at(id).redCount(), 3) << "nothing is copied";
+
+    m.roleKeeping().setRole(*m.drive(id), DriveRole::working);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_EQ(m.drive(id)->role, DriveRole::working);
+    EXPECT_FALSE(cardValue(m.card(id), &CardSession::check1)) << "its card check outlived the card";
+
+    // The other working drive goes: it is the only one plugged in.
+    ASSERT_TRUE(pullOut(work.mountPoint()));
+    emit events().unmounted(work.mountPoint());
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_NE(askCard(m.card(id), &CardSession::verdict), CardVerdict::safe) << "checked as a card against itself";
+    const std::optional<LastCheck> last = m.lastChecks().of(id);
+    EXPECT_TRUE(!last || last->verdict != CardVerdict::safe) << "kept as the card's last check";
+
+    // A card again: its read waits behind a job the test holds.
+    QPromise<void> ahead;
+    ahead.start();
+    m.addToChain([&] { return ahead.future(); });
+    m.roleKeeping().changeRole(*m.drive(id), DriveRole::card);
+    ASSERT_TRUE(runUntil([&] { return busyLine(m, id) == QString("Waiting\u2026"); }, 30000));
+    EXPECT_NE(askCard(m.card(id), &CardSession::verdict), CardVerdict::safe);
+    ahead.finish();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+}

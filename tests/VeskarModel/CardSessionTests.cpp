@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QtConcurrent>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 
 // One card's session driven alone, through services that stand in for the
@@ -107,8 +108,29 @@ public:
         return QtConcurrent::run(&checks_, [result = preview] { return result; });
     }
     CardGroupFacts groupFactsNow() const override { return {}; }
+    // While held, a check's groups are finished only once the test lets them
+    // go (letGroupsGo): the check stands open; how many were asked for.
+    bool holdGroups = false;
+    int groupsAsked = 0;
     QFuture<Check1Result> finishGroupsOffThread(Check1Result result) override {
-        return QtFuture::makeReadyFuture(std::move(result));
+        ++groupsAsked;
+        if (!holdGroups) return QtFuture::makeReadyFuture(std::move(result));
+        heldResult_ = std::move(result);
+        heldGroups_ = std::make_unique<QPromise<Check1Result>>();
+        heldGroups_->start();
+        return heldGroups_->future();
+    }
+    void letGroupsGo() {
+        heldGroups_->addResult(heldResult_);
+        heldGroups_->finish();
+    }
+    // A working drive the program knows, not plugged in: the card's copy target.
+    void knowWorkingDrive(const QString& id) {
+        DriveRecord d;
+        d.uuid = id;
+        d.name = id;
+        d.role = DriveRole::working;
+        driveList_.set({d});
     }
     QFuture<bool> startSettling(const QString&) override { return QtFuture::makeReadyFuture(false); }
     Task checkCard(const QString&, bool quietly) override {
@@ -171,6 +193,8 @@ private:
         return {};
     }
 
+    Check1Result heldResult_;
+    std::unique_ptr<QPromise<Check1Result>> heldGroups_;
     QTemporaryDir dir_;
     mutable Catalog catalog_;
     std::optional<QString> selection_;
@@ -321,6 +345,50 @@ TEST(CardSessionAlone, ACardWithoutATargetIsPreviewedAndOneThatLeftMeanwhileKeep
     ASSERT_TRUE(finished(gone.check(false)));
     EXPECT_FALSE(gone.check1());
     EXPECT_TRUE(services.told.isEmpty());
+}
+
+// A check that started before the card was pulled out and is still running
+// when it is put back lands nowhere: not on the new session of the card, whose
+// read has not listed what is on it now, nor on the session kept for its copy,
+// once a read of the card was asked for. Only a check started since is shown.
+TEST(CardSessionAlone, ACheckFromBeforeTheCardWasPulledNeverLandsOnTheCardPutBack) {
+    for (const bool keptForItsCopy : {false, true}) {
+        SCOPED_TRACE(keptForItsCopy ? "session kept for its copy" : "a new session");
+        StandInCardServices services;
+        services.knowWorkingDrive(QStringLiteral("W"));
+        for (const auto& [id, role] : {std::pair{"C1", DriveRole::card}, std::pair{"W", DriveRole::working}}) {
+            DriveRecord d;
+            d.uuid = QString::fromLatin1(id);
+            d.name = d.uuid;
+            d.role = role;
+            services.catalog().upsertDrive(d);
+        }
+        services.holdGroups = true;
+        CardSession& before = services.cardSessions().open(QStringLiteral("C1"));
+        if (keptForItsCopy) before.setCopyInFlight(true);
+        const Tasks::Task early = before.check(false);
+        ASSERT_TRUE(runUntil([&] { return services.groupsAsked == 1; }, 30000)) << "the check stands open";
+
+        services.cardMount.reset();
+        services.cardSessions().endSession(QStringLiteral("C1"), false);
+        services.cardMount = QStringLiteral("/card");
+        CardSession& back = services.cardSessions().open(QStringLiteral("C1"));
+        EXPECT_EQ(&back == &before, keptForItsCopy);
+        back.readAskedFor();
+        services.told.clear();
+        services.letGroupsGo();
+        ASSERT_TRUE(finished(early));
+        ASSERT_TRUE(drained());
+        EXPECT_FALSE(back.check1()) << "the check from before the card left landed on the card put back";
+        EXPECT_FALSE(services.told.contains("check"));
+
+        // Its read has listed it: the check then is the card's.
+        back.listedAgain();
+        services.holdGroups = false;
+        ASSERT_TRUE(finished(back.check(false)));
+        EXPECT_TRUE(back.check1());
+        back.setCopyInFlight(false);
+    }
 }
 
 // Checking a card again stops its settling and withdraws what settling read

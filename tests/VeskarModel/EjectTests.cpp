@@ -165,13 +165,7 @@ TEST_F(Eject, ACardEjectedHereKeepsItsVerdict) {
         // CLIP2 has other bytes of the same size: the card is red.
         write(work.mountPoint() + "/Copies/" + name, i == 2 ? bytes(50000, 99) : bytes(50000, quint32(i)));
     }
-    QString cardId;
-    {
-        Catalog c(space.catalogPath());
-        cardId = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
-        c.setSetting(RoleKeeping::cardAnswerKey(cardId), "1");
-        catalogueVolume(c, work.mountPoint(), DriveRole::working);
-    }
+    const QString cardId = catalogueCardAndDrive(space.catalogPath(), card.mountPoint(), work.mountPoint());
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle(), 30000));
     ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cardId));

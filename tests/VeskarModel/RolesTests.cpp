@@ -90,9 +90,9 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
     EXPECT_EQ(m.catalog().setting(RoleKeeping::cardAnswerKey(id)), QString("1"));
 }
 
-// A card answered as a working drive: its card rows and card answer go, its
-// record is written in the new role and its folder set-up opens, all with the
-// catalog and the volume read off the GUI thread.
+// A card answered as a working drive: its card rows, its card check and card
+// answer go, its record is written in the new role and its folder set-up
+// opens, all with the catalog and the volume read off the GUI thread.
 TEST_F(Roles, ACardAnsweredAsAWorkingDriveIsTakenUpOffTheGuiThread) {
     MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
     REQUIRE_VOLUME(drive);
@@ -110,6 +110,7 @@ TEST_F(Roles, ACardAnsweredAsAWorkingDriveIsTakenUpOffTheGuiThread) {
     }
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(cardValue(m.card(id), &CardSession::check1)) << "checked as a card";
     AppModel::PendingDrive pending;
     pending.id = id;
     pending.name = "FAKE-DRIVE";
@@ -128,6 +129,7 @@ TEST_F(Roles, ACardAnsweredAsAWorkingDriveIsTakenUpOffTheGuiThread) {
     EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::working);
     EXPECT_FALSE(m.catalog().setting(RoleKeeping::cardAnswerKey(id)));
     for (const FileRecord& f : m.catalog().files(id)) EXPECT_NE(f.hash, cardHash) << "the card's rows were forgotten";
+    EXPECT_FALSE(cardValue(m.card(id), &CardSession::check1)) << "its card check went with them";
     ASSERT_TRUE(m.setup().folderSetup());
     EXPECT_EQ(m.setup().folderSetup()->drive, id);
     EXPECT_EQ(m.selection(), id);

@@ -113,6 +113,7 @@ public:
     FolderSetupSession& setup() const override { throw std::logic_error("no folder set-up here"); }
     void offerBackupSetup(const QString&) override {}
     void recheckCards() override {}
+    void endCardSession(const QString&, bool) override {}
     void requestCheck2() override {}
     bool forgetCopyTarget(const QString& drive) override {
         if (choice_ != drive) return false;

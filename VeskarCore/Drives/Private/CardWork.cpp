@@ -12,22 +12,23 @@ namespace DriveScanning {
 
 void markUnreadable(const QStringList& skipped, const QString& uuid, CardWork& work) {
     for (const QString& path : skipped) {
+        work.marks.insert(path);
         const auto it = work.rows.find(path);
-        if (it == work.rows.end()) {
-            work.marks.insert(path);
-            FileRecord row;
-            row.drive = uuid;
-            row.path = path;
-            row.kind = MediaRules::kind(path);
-            row.counts = true;
-            row.reason = work.unreadableFolders.contains(path) ? MediaRules::unreadableFolderReason
-                                                                : MediaRules::unreadableReason;
-            row.capture = Date::now();
-            row.camera = Metadata::unknownCamera;
-            work.rows.emplace(path, row);
-        } else if (MediaRules::isUnreadable(it->second.reason)) {
-            work.marks.insert(path);
-        }
+        if (it != work.rows.end() && MediaRules::isUnreadable(it->second.reason)) continue;
+        // What the catalog knew of an entry it cannot read now says nothing of
+        // what is there: a file shot again at the same path keeps no fingerprint
+        // of the one copied before, so the card cannot read as copied. The rows
+        // under a folder that could not be listed stay as they were.
+        FileRecord row;
+        row.drive = uuid;
+        row.path = path;
+        row.kind = MediaRules::kind(path);
+        row.counts = true;
+        row.reason = work.unreadableFolders.contains(path) ? MediaRules::unreadableFolderReason
+                                                            : MediaRules::unreadableReason;
+        row.capture = Date::now();
+        row.camera = Metadata::unknownCamera;
+        work.rows[path] = row;
     }
 }
 

@@ -2,6 +2,10 @@
 // and damaged on the file system.
 #include "Scanning.h"
 
+#include "VeskarCore/Checks/Check1Quick.h"
+
+#include <cstring>
+
 namespace {
 
 using Type = TestVolumes::Volume::Type;
@@ -173,4 +177,66 @@ TEST(DriveScanner, ADamagedFileSystemIsSaidToNeedARepairAndHow) {
             EXPECT_TRUE(text.contains(QString("sudo ") + c.program + " <its device>")) << text.toStdString();
         }
     }
+}
+
+// A card copied in full, whose file's inode is then damaged while it is out:
+// its folder still lists the name, but the file system refuses its facts.
+// What the catalog knew of that file says nothing of what is there now (it may
+// be a clip shot again under the same name), so the file reads as unreadable,
+// loses the fingerprint of the one copied, and the card is not safe to format.
+TEST(DriveScanner, ACardFileTheFileSystemRefusesIsUnreadableAndTheCardNotSafe) {
+    TestVolumes::Volume::Options named;
+    named.name = "FAKE_SHOT";
+    TestVolumes::Volume card(Type::ext4, named);
+    if (!card.ok()) GTEST_SKIP() << card.skipReason().toStdString();
+    named.name = "FAKE_KEEP";
+    TestVolumes::Volume work(Type::ext4, named);
+    if (!work.ok()) GTEST_SKIP() << work.skipReason().toStdString();
+    const QString damaged = "DCIM/100TEST/CLIP0001.MOV";
+    const QString sound = "DCIM/100TEST/CLIP0002.MOV";
+    for (const QString& rel : {damaged, sound}) {
+        const int seed = rel == damaged ? 1 : 2;
+        put(card.mountPoint(), rel, 300'000, seed);
+        put(work.mountPoint(), "Footage/" + rel.section('/', -1), 300'000, seed);
+    }
+
+    Scanning s;
+    DriveScanner::Options asCard = as(DriveRole::card);
+    asCard.fingerprintCard = true;
+    const QString cardUUID = s.scan(card.mountPoint(), asCard).drive.uuid;
+    DriveScanner::Options asWorking = as(DriveRole::working);
+    asWorking.fingerprintAll = true;
+    const QString workUUID = s.scan(work.mountPoint(), asWorking).drive.uuid;
+    const std::vector<Check1::Target> looked{{workUUID, work.mountPoint()}};
+    ASSERT_TRUE(Check1::quick(*s.catalog, cardUUID, looked).safeToFormat()) << "every clip was copied";
+
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(card.mountPoint() + "/" + damaged).constData(), &st), 0);
+    ASSERT_TRUE(card.unmount());
+    QProcess clear;
+    clear.start("debugfs", {"-w", "-R", QString("clri <%1>").arg(st.st_ino), card.device()});
+    ASSERT_TRUE(clear.waitForFinished(30000));
+    ASSERT_EQ(clear.exitCode(), 0) << clear.readAllStandardError().toStdString();
+    ASSERT_TRUE(card.remount());
+    // The folder lists the name; its facts are refused as damaged.
+    const QString full = card.mountPoint() + "/" + damaged;
+    ASSERT_TRUE(ReadOnlyFile::list(card.mountPoint() + "/DCIM/100TEST").contains("CLIP0001.MOV"));
+    struct statx refused {};
+    ASSERT_NE(::statx(AT_FDCWD, QFile::encodeName(full).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &refused), 0);
+    EXPECT_TRUE(errno == EUCLEAN || errno == EIO) << std::strerror(errno);
+    ASSERT_FALSE(ReadOnlyFile::info(full));
+
+    const DriveScanner::Report again = s.scan(card.mountPoint(), asCard);
+    EXPECT_EQ(again.skipped, 1);
+    EXPECT_EQ(again.unchanged, 1);
+    const std::optional<FileRecord> unread = s.catalog->file(cardUUID, damaged);
+    ASSERT_TRUE(unread);
+    EXPECT_TRUE(unread->counts);
+    EXPECT_EQ(unread->reason, MediaRules::unreadableReason);
+    EXPECT_FALSE(unread->hash) << "the fingerprint of the clip copied before is not this file's";
+    EXPECT_TRUE(s.catalog->file(cardUUID, sound)->hash);
+
+    const Check1Result check = Check1::quick(*s.catalog, cardUUID, looked);
+    EXPECT_FALSE(check.safeToFormat());
+    EXPECT_FALSE(check.allGreen());
 }
