@@ -1,4 +1,6 @@
 #pragma once
+#include "VeskarMediaReader/FrameLine.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -73,6 +75,9 @@ struct Progress {
 using Heard = std::variant<Progress, Found, ScenesEnd, LoopEnd>;
 
 inline constexpr int kMostScenes = 240;
+// The longest line: a found frame is as large as the largest frame answer, a
+// picture of the largest side at the finest quantiser, in base64.
+inline constexpr qsizetype kLongestLine = FrameLine::kLongestAnswer;
 // How long the reader may go without a line before the planning area ends it.
 inline constexpr double kQuietLimitSeconds = 60;
 

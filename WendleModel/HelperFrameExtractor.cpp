@@ -110,7 +110,7 @@ QString HelperFrameExtractor::programPath() {
 HelperFrameExtractor::HelperFrameExtractor(QString program, int copies)
     : program_(program),
       helpers_(program, FrameLine::readyLine(), FrameLine::kTimeLimitSeconds, copies, FrameLine::kLongestAnswer),
-      searches_(std::move(program), FrameLine::readyLine(), SceneLine::kQuietLimitSeconds, 1) {}
+      searches_(std::move(program), FrameLine::readyLine(), SceneLine::kQuietLimitSeconds, 1, SceneLine::kLongestLine) {}
 
 FrameExtractor::Info HelperFrameExtractor::info(const QString& movie) {
     const HelperPool::Reply reply = helpers_.ask(FrameLine::requestLine({movie, kPosterSide, std::nullopt}));

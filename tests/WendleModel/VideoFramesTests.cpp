@@ -392,3 +392,24 @@ TEST(HelperFrames, AGrainyFrameComesWhole) {
     EXPECT_FALSE(frames.frameAt(grainy, 0.5, 2048, 1).isEmpty()) << "the best quality, larger still";
     EXPECT_EQ(frames.started(), 1) << "the reader was not ended";
 }
+
+// A grainy square movie searched at the side the board asks for: its found
+// frame, at the finest quantiser, passes a mebibyte on its line, and still
+// comes whole without the reader being ended for it.
+TEST(HelperFrames, AGrainyFoundFrameComesWhole) {
+    QTemporaryDir dir;
+    const QString grainy = dir.filePath("grainy.mp4");
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                           "nullsrc=size=960x960:rate=2:duration=1,geq=lum='random(1)*255':"
+                                           "cb='random(2)*255':cr='random(3)*255'",
+                                           "-pix_fmt", "yuv420p", "-c:v", "libx264", "-preset", "ultrafast", "-qp", "0",
+                                           grainy}),
+              0);
+    HelperFrameExtractor frames(HelperFrameExtractor::programPath(), 1);
+    const QByteArray finest = frames.frameAt(grainy, 0, 960, 1);
+    EXPECT_GT(finest.toBase64().size(), 1 << 20) << "a frame that takes more than a mebibyte on its line";
+    const FrameExtractor::Report report = frames.analyse(grainy, 1, 960, {}, nullptr);
+    ASSERT_EQ(report.frames.size(), 1u);
+    EXPECT_EQ(report.frames[0].image.size(), QSize(960, 960));
+    EXPECT_EQ(frames.started(), 2) << "one reader for the frame, one for the search, neither ended";
+}
