@@ -152,6 +152,12 @@ std::unique_ptr<HelperPool::Helper> HelperPool::start(Reply& refusal) {
     return h;
 }
 
+bool HelperPool::outOfStep(const Helper& helper) {
+    if (!helper.pending.isEmpty()) return true;
+    pollfd p{helper.fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) != 0;
+}
+
 void HelperPool::giveBack(std::unique_ptr<Helper> helper) {
     std::lock_guard l(lock_);
     idle_.push_back(std::move(helper));
@@ -277,7 +283,8 @@ HelperPool::Reply HelperPool::ask(const QByteArray& request, const std::function
     for (int attempt = 0; attempt < 2 && !h; ++attempt) {
         h = readyHelper(abandon, reply);
         if (!h) return reply;
-        if (!send(*h, request)) end(std::move(h), true);
+        // One that wrote more after its last answer while it waited is out of step too.
+        if (outOfStep(*h) || !send(*h, request)) end(std::move(h), true);
     }
     if (!h) return reply;
 
@@ -286,7 +293,11 @@ HelperPool::Reply HelperPool::ask(const QByteArray& request, const std::function
     while (wait == Wait::line && interim && interim(reply.line));
     switch (wait) {
     case Wait::line:
-        giveBack(std::move(h));
+        // Bytes after the answer would be taken for the next request's answer,
+        // and every answer after it for the request before: such a helper is
+        // out of step and goes.
+        if (outOfStep(*h)) end(std::move(h), true);
+        else giveBack(std::move(h));
         reply.outcome = Outcome::answered;
         return reply;
     case Wait::abandoned:

@@ -76,6 +76,9 @@ private:
     std::unique_ptr<Helper> take(Reply& refusal);
     std::unique_ptr<Helper> start(Reply& refusal);
     void giveBack(std::unique_ptr<Helper> helper);
+    // Bytes came after its answer (or it ended after it): the helper is no
+    // longer answering the request it was sent.
+    static bool outOfStep(const Helper& helper);
     // The whole request written within the time limit.
     bool send(Helper& helper, const QByteArray& request);
     // Kills (when `kill`) and reaps the helper; its exit status, as waitpid gives it.

@@ -2,10 +2,13 @@
 // whose bytes hold line feeds arrives whole as one line with the answer after
 // it; a piece announced past the limit, or cut short by the helper's end, is
 // no answer, and a fresh copy takes the next request. A line past the pool's
-// longest answer is no answer either; a pool made for longer ones takes it.
+// longest answer is no answer either; a pool made for longer ones takes it. A
+// helper that says more than its answer is out of step and is ended.
 #include "Common/HelperPool.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,6 +23,9 @@ while read request; do
     huge) printf '=2000000\n' ;;
     cut) printf '=100\nabc'; exit 0 ;;
     long) head -c 2000000 /dev/zero | tr '\0' 'a'; printf '\n' ;;
+    twice) printf 'one\ntwo\n' ;;
+    later) printf 'one\n'; while [ ! -e "$0.go" ]; do sleep 0.01; done; printf 'two\n'; : >"$0.wrote" ;;
+    *) printf 'heard %s\n' "$request" ;;
     esac
 done
 )";
@@ -40,6 +46,7 @@ protected:
 };
 using HelperPoolRawPieces = HelperScript;
 using HelperPoolAnswers = HelperScript;
+using HelperPoolInStep = HelperScript;
 
 TEST_F(HelperPoolRawPieces, ArriveWholeAndBrokenOnesGiveNoAnswer) {
     HelperPool pool(program_, "ready\n", 10, 1);
@@ -78,6 +85,30 @@ TEST_F(HelperPoolAnswers, ALineLongerThanThePoolTakesIsNoAnswer) {
     const HelperPool::Reply reply = roomy.ask("long\n");
     EXPECT_EQ(reply.outcome, HelperPool::Outcome::answered);
     EXPECT_EQ(reply.line, QByteArray(2'000'000, 'a'));
+}
+
+// A helper that writes a second line for one request would have it taken for
+// the next request's answer, and every answer after for the request before:
+// one with bytes after its answer, at once or while it waits, is ended, and a
+// fresh copy answers the next request.
+TEST_F(HelperPoolInStep, AHelperThatSaysMoreThanItsAnswerIsEnded) {
+    HelperPool pool(program_, "ready\n", 10, 1);
+    EXPECT_EQ(pool.ask("first\n").line, QByteArray("heard first"));
+
+    const HelperPool::Reply twice = pool.ask("twice\n");
+    EXPECT_EQ(twice.outcome, HelperPool::Outcome::answered);
+    EXPECT_EQ(twice.line, QByteArray("one"));
+    EXPECT_EQ(pool.ask("next\n").line, QByteArray("heard next"));
+    EXPECT_EQ(pool.started(), 2);
+
+    // The second line comes once the answer was taken, while the helper waits.
+    EXPECT_EQ(pool.ask("later\n").line, QByteArray("one"));
+    ASSERT_TRUE(QFile(program_ + ".go").open(QIODevice::WriteOnly));
+    const QDeadlineTimer limit(10'000);
+    while (!QFile::exists(program_ + ".wrote") && !limit.hasExpired()) QThread::msleep(5);
+    ASSERT_TRUE(QFile::exists(program_ + ".wrote")) << "the helper wrote its second line";
+    EXPECT_EQ(pool.ask("after\n").line, QByteArray("heard after"));
+    EXPECT_EQ(pool.started(), 3);
 }
 
 }  // namespace
