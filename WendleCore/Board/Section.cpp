@@ -59,11 +59,12 @@ BoxFrame BoxFrame::fromJson(const JsonKit::Json& j) {
     return JsonRecord::read<BoxFrame>(j, boxFrameFields);
 }
 
-QString HeroVideo::fileWithin(const QString& videosFolder) const {
+QString HeroVideo::fileWithin(const QString& videosFolder, const std::set<QString>& otherNames) const {
     if (!copy || copy->isEmpty() || videosFolder.isEmpty()) return path;
     const QString folder = QDir::cleanPath(videosFolder);
     const QString kept = QDir::cleanPath(*copy);
-    return QFileInfo(kept).absolutePath() == folder ? kept : path;
+    const QString keptIn = QFileInfo(kept).absolutePath();
+    return keptIn == folder || otherNames.count(keptIn) ? kept : path;
 }
 
 bool HeroVideo::operator==(const HeroVideo& o) const {

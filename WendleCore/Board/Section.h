@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace wendle {
@@ -62,9 +63,11 @@ struct HeroVideo {
 
     // The file to play: the copy when there is one.
     QString file() const { return copy ? *copy : path; }
-    // The copy when it lies directly in `videosFolder` (the store's), else the
-    // user's own file: a copy named anywhere else is never trusted.
-    QString fileWithin(const QString& videosFolder) const;
+    // The copy when it lies directly in `videosFolder` (the store's) or in one
+    // of `otherNames`, the folders found to be that same folder by another path
+    // (a linked home), else the user's own file: a copy named anywhere else is
+    // never trusted. Decided on the words alone.
+    QString fileWithin(const QString& videosFolder, const std::set<QString>& otherNames = {}) const;
 
     bool operator==(const HeroVideo& o) const;
     JsonKit::Json toJson() const;

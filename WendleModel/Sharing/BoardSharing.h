@@ -160,7 +160,7 @@ public:
     QString serverAddress() const;
     // Keeps an https address with a host alone, in its clean form, or
     // removes it for empty text (sharing off); false, keeping the old one,
-    // for anything else.
+    // for anything else and when the settings file cannot be written.
     bool setServerAddress(const QString& text);
     // The settings file the address lives in (empty: the program's settings).
     void setSettingsFile(const QString& path) { settingsFile_ = path; }

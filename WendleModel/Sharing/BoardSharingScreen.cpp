@@ -158,24 +158,39 @@ bool BoardSharing::setServerAddress(const QString& text) {
     const std::unique_ptr<QSettings> settings =
         settingsFile_.isEmpty() ? std::make_unique<QSettings>() : std::make_unique<QSettings>(settingsFile_, QSettings::IniFormat);
     const QString key = QLatin1String(WendleSync::kServerKey);
+    const QVariant before = settings->value(key);
+    const auto restore = [&] {
+        if (before.isValid()) settings->setValue(key, before);
+        else settings->remove(key);
+    };
+    // A settings file that cannot be written keeps the old address for the
+    // next launch: the change is refused, as one that is not an address, and
+    // this run goes on with the old one too (the settings keep what failed to
+    // be written in memory).
+    const auto written = [&] {
+        settings->sync();
+        if (settings->status() == QSettings::NoError) return true;
+        qCWarning(lcModel).noquote() << "Share service: the address could not be kept in" << settings->fileName()
+                                     << "- the settings file could not be written";
+        restore();
+        return false;
+    };
     const QString typed = text.trimmed();
     if (typed.isEmpty()) {
         settings->remove(key);
-        settings->sync();
+        if (!written()) return false;
         emit changed();
         return true;
     }
-    const QVariant before = settings->value(key);
     settings->setValue(key, typed);
     const std::optional<QUrl> server = WendleSync::server(*settings);
     if (!server) {
-        if (before.isValid()) settings->setValue(key, before);
-        else settings->remove(key);
+        restore();
         settings->sync();
         return false;
     }
     settings->setValue(key, server->toString());
-    settings->sync();
+    if (!written()) return false;
     emit changed();
     return true;
 }

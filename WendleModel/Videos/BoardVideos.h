@@ -86,6 +86,9 @@ signals:
     void changed();
     // A poster asked for has been read.
     void postersRead();
+    // Copies named by another path to the store were found to lie in its
+    // videos folder: videoFile now gives them.
+    void copiesFound();
 
 private:
     // Adding (BoardVideosAdding.cpp): the stills and loops made off the GUI
@@ -122,7 +125,8 @@ public:
     // Source paths whose copy is claimed or under way (in memory only).
     const std::set<QString>& videosBeingCopied() const { return videosBeingCopied_; }
     // The file a video on a board plays: its copy when the copy lies in the
-    // store's videos folder, else the user's own file. Decided on the path's
+    // store's videos folder (by its path now, or by another path the copier
+    // found to be that folder), else the user's own file. Decided on the path's
     // words alone (no disk read): a copy that is gone fails in the player.
     QString videoFile(const HeroVideo& video) const;
     // Quitting: the copy under way ends at once, leaving nothing half-written,
@@ -133,6 +137,8 @@ private:
     void landVideoCopy(const VideoCopier::Ended& ended);
 
     std::set<QString> videosBeingCopied_;
+    // Other paths to the store's videos folder, as the boards' copies name it.
+    std::set<QString> videosFolderNames_;
     std::set<std::pair<QString, int>> copyFailuresLogged_;  // path and problem kind
     bool copiesStopped_ = false;
     std::unique_ptr<VideoCopier> copier_;  // made with the first copy asked for

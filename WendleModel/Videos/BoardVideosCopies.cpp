@@ -40,6 +40,9 @@ void BoardVideos::stopCopies() {
 
 void BoardVideos::landVideoCopy(const VideoCopier::Ended& ended) {
     videosBeingCopied_.erase(ended.path);
+    bool found = false;
+    for (const QString& name : ended.folderNames) found = videosFolderNames_.insert(name).second || found;
+    if (found) emit copiesFound();
     if (ended.outcome == VideoCopier::Outcome::failed &&
         copyFailuresLogged_.emplace(ended.path, static_cast<int>(ended.problem)).second)
         qCInfo(lcModel).noquote() << "Video copies: no copy of" << ended.path << "-" << ended.detail;
@@ -57,7 +60,7 @@ void BoardVideos::landVideoCopy(const VideoCopier::Ended& ended) {
 
 QString BoardVideos::videoFile(const HeroVideo& video) const {
     if (!host_.storage()) return video.path;
-    return video.fileWithin(host_.storage()->videosFolder());
+    return video.fileWithin(host_.storage()->videosFolder(), videosFolderNames_);
 }
 
 }  // namespace wendle

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/resource.h>
@@ -77,9 +76,15 @@ bool VideoCopier::usableCopy(const QString& copy, const QString& videosFolder) {
 VideoCopier::Ended VideoCopier::copyOne(const Wanted& wanted) {
     Ended ended{wanted.path, Outcome::notNeeded, std::nullopt, Storage::VideoCopyProblem::Kind::unreadable, {}};
     const QString folder = storage_->videosFolder();
-    const bool allCopied = std::all_of(wanted.copies.begin(), wanted.copies.end(), [&](const auto& copy) {
-        return copy && usableCopy(*copy, folder);
-    });
+    bool allCopied = true;
+    for (const std::optional<QString>& copy : wanted.copies) {
+        if (!copy || !usableCopy(*copy, folder)) {
+            allCopied = false;
+            continue;
+        }
+        const QString namedIn = QFileInfo(QDir::cleanPath(*copy)).absolutePath();
+        if (namedIn != QDir::cleanPath(folder)) ended.folderNames.insert(namedIn);
+    }
     if (allCopied) return ended;
     const QString source = copierResolvedPath(wanted.path);
     if (source.isEmpty()) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
         std::optional<QString> copy;
         Storage::VideoCopyProblem::Kind problem = Storage::VideoCopyProblem::Kind::unreadable;
         QString detail;  // the failure as the store said it, for the log
+        // The folders usable copies were named in that are the videos folder
+        // by another path (a linked home): their words, as the copies have them.
+        std::set<QString> folderNames;
     };
     // Said on the copier's thread, once for every wanted path.
     using Landing = std::function<void(const Ended&)>;

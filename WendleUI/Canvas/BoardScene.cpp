@@ -121,10 +121,11 @@ BoardScene::BoardScene(WendleModel& model, QObject* parent)
                                if (PictureTile* tile = pictureTile(picture)) tile->update();
                            },
                            this);
-    connect(&model_.videos(), &BoardVideos::postersRead, this, [this] {
-        heroBoxes_->follow();
-        followCardVideos();
-    });
+    for (const auto said : {&BoardVideos::postersRead, &BoardVideos::copiesFound})
+        connect(&model_.videos(), said, this, [this] {
+            heroBoxes_->follow();
+            followCardVideos();
+        });
     connect(&model_.links(), &BoardLinks::changed, this, &BoardScene::followFetching);
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
         using F = WendleModel::Field;

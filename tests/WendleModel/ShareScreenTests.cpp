@@ -5,9 +5,14 @@
 // the settings.
 #include "ShareSendFixture.h"
 
+#include "Support/TestVolumes.h"
 #include "WendleSync/WendleSync.h"
 
+#include <QFile>
 #include <QSettings>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -198,6 +203,30 @@ TEST_F(ShareSendTest, TheServiceAddressIsKeptOnlyWhenItIsAnHttpsHostAlone) {
         const QSettings settings(file, QSettings::IniFormat);
         EXPECT_EQ(WendleSync::shareServer(settings).online(), *c.kept != '\0');
     }
+}
+
+// The settings' volume turns read-only: a change that cannot be kept for the
+// next launch is refused, removing the address too, and the one kept stays.
+TEST_F(ShareSendTest, AnAddressTheSettingsFileCannotKeepIsRefused) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
+    ASSERT_TRUE(volume.ok()) << volume.skipReason().toStdString();
+    BoardSharing& sharing = model->sharing();
+    const QString file = volume.mountPoint() + QStringLiteral("/share.ini");
+    sharing.setSettingsFile(file);
+    ASSERT_TRUE(sharing.setServerAddress(QStringLiteral("https://share.example.com")));
+    ASSERT_EQ(::mount(nullptr, volume.mountPoint().toLocal8Bit().constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+    int changes = 0;
+    QObject::connect(&sharing, &BoardSharing::changed, [&] { ++changes; });
+    for (const char* typed : {"https://other.example.org", ""}) {
+        SCOPED_TRACE(typed);
+        EXPECT_FALSE(sharing.setServerAddress(QString::fromUtf8(typed)));
+        EXPECT_EQ(sharing.serverAddress(), QStringLiteral("https://share.example.com"));
+    }
+    EXPECT_EQ(changes, 0);
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().contains("https://share.example.com")) << "what the next launch reads";
 }
 
 }  // namespace

@@ -167,6 +167,39 @@ TEST_F(VideoCopiesTest, OnlyACopyInsideTheVideosFolderCountsAndTheStoresOwnFiles
     EXPECT_TRUE(QFileInfo(outsideCopy).isFile()) << "the user's file is only read";
 }
 
+// A store reached by another path than the one its boards were saved under
+// (the home a link to the same folder): the copy the board names is its own,
+// so it plays that copy, not the user's file (gone here), and nothing is
+// copied again.
+TEST_F(VideoCopiesTest, ACopyNamedByAnotherPathToTheStoreIsPlayedAndNotMadeAgain) {
+    const QString real = dir.path() + "/real home";
+    const QString linked = dir.path() + "/linked home";
+    ASSERT_TRUE(QDir().mkpath(real + "/veskar wendle"));
+    ASSERT_TRUE(QFile::link(real, linked));
+    const QString take = userFile("take.mov");
+    QString copy;
+    {
+        Storage earlier(real + "/veskar wendle", real);
+        copy = earlier.copyVideo(take, std::int64_t(1) << 40);
+        Board one = board(1);
+        one.setHeroVideos({heroAt(take, copy)});
+        earlier.saveBoards({one});
+    }
+    ASSERT_TRUE(QFile::remove(take));
+    store = std::make_shared<Storage>(linked + "/veskar wendle", linked);
+    model = std::make_unique<WendleModel>(store, setup());
+    const HeroVideo hero = videosOf(1).at(0);
+    int found = 0;
+    QObject::connect(&model->videos(), &BoardVideos::copiesFound, [&] { ++found; });
+
+    model->videos().copyVideosIn(std::nullopt);
+    ASSERT_TRUE(copiesEnded());
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(model->videos().videoFile(hero), copy);
+    EXPECT_EQ(videosOf(1).at(0).copy, copy) << "the board keeps its words";
+    EXPECT_EQ(inVideos().size(), 1u) << "copied once";
+}
+
 // The copy needs the file and a gigabyte spare: a 64 MiB store refuses every
 // copy, and the next visit to the board tries again.
 TEST_F(VideoCopiesTest, ACopyRefusedForSpaceIsTriedAgainOnTheNextVisit) {
