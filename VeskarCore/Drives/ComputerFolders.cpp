@@ -374,7 +374,10 @@ std::optional<FolderProblem> useProblem(const QString& given) {
     return std::nullopt;
 }
 
-std::optional<FolderProblem> nameProblem(const QString& proposed, Place place) {
+namespace {
+
+// Why the name cannot be a new folder's in any place, or nothing: all but whether it is taken.
+std::optional<FolderProblem> namingProblem(const QString& proposed) {
     using enum ProblemKind;
     const QString name = Text::trimmed(proposed);
     if (name.isEmpty()) return FolderProblem{noName, proposed, QStringLiteral("Give your folder a name.")};
@@ -391,13 +394,33 @@ std::optional<FolderProblem> nameProblem(const QString& proposed, Place place) {
             QStringLiteral("\u201C%1\u201D is a camera's or the %2's own folder name. Pick another.")
                 .arg(name, PlatformWords::computer)};
     }
-    if (ReadOnlyFile::info(folder(place) + u'/' + name)) {
-        return FolderProblem{
-            nameTaken, name,
-            QStringLiteral("There's already a folder called \u201C%1\u201D in %2. Pick another name.")
-                .arg(name, rawValue(place))};
-    }
     return std::nullopt;
+}
+
+FolderProblem nameTakenProblem(const QString& name, Place place) {
+    return FolderProblem{ProblemKind::nameTaken, name,
+                         QStringLiteral("There's already a folder called \u201C%1\u201D in %2. Pick another name.")
+                             .arg(name, rawValue(place))};
+}
+
+}  // namespace
+
+std::optional<FolderProblem> nameProblem(const QString& proposed, Place place) {
+    if (std::optional<FolderProblem> problem = namingProblem(proposed)) return problem;
+    const QString name = Text::trimmed(proposed);
+    if (ReadOnlyFile::info(folder(place) + u'/' + name)) return nameTakenProblem(name, place);
+    return std::nullopt;
+}
+
+std::optional<FolderProblem> nameProblem(const QString& proposed, Place place, const QStringList& there) {
+    if (std::optional<FolderProblem> problem = namingProblem(proposed)) return problem;
+    const QString name = Text::trimmed(proposed);
+    if (there.contains(name)) return nameTakenProblem(name, place);
+    return std::nullopt;
+}
+
+QStringList namesIn(Place place) {
+    return QDir(folder(place)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
 ReadOnlyFile::VolumeInfo volumeInfo(const Root& root) {

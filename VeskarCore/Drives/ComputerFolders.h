@@ -4,6 +4,7 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -138,6 +139,11 @@ std::optional<FolderProblem> chosenProblem(const QString& path);
 std::optional<FolderProblem> useProblem(const QString& path);
 // Why a new folder in that place cannot take the name, or nothing.
 std::optional<FolderProblem> nameProblem(const QString& name, Place place);
+// The same, with whether something of that name is already there answered
+// from `there`, the names in the place as read (namesIn): reads nothing.
+std::optional<FolderProblem> nameProblem(const QString& name, Place place, const QStringList& there);
+// The names of everything in the place's folder; none when it cannot be listed.
+QStringList namesIn(Place place);
 
 // The real path (links resolved), standardized (ReadOnlyFile::standardizedPath);
 // nothing when it does not exist.

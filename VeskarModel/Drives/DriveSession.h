@@ -135,7 +135,7 @@ public:
     void watch(const QString& mountPoint);
     bool watched() const { return watcher_ != nullptr; }
     // Its files changed: a folder on this computer that is no longer there
-    // is cleaned up as gone; else, while it is mounted and no copy writes to
+    // (looked for off the GUI thread) is cleaned up as gone; else, while it is mounted and no copy writes to
     // it, it is read again soon (rescanSoon).
     void filesChanged();
     // It is read again quietly (DriveServices::readQuietly), spaced by the

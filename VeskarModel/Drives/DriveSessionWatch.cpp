@@ -2,6 +2,7 @@
 
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarModel/Drives/DriveServices.h"
+#include "VeskarModel/Flow.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -10,7 +11,8 @@
 #include <utility>
 
 // Watching a working drive's files: the watcher's thread only posts that
-// something changed; on the GUI thread the drive is read again, spaced by the
+// something changed (a folder on this computer is first looked for off the GUI
+// thread); on the GUI thread the drive is read again, spaced by the
 // least interval between reads. A change that came while a card settled waits
 // until the last settle ended; none is read while copies write to the drive.
 
@@ -35,12 +37,27 @@ void DriveSession::stopWatching() {
 
 void DriveSession::filesChanged() {
     const std::optional<DriveRecord> record = services_.drive(id_);
-    if (record && record->isComputerFolder() && mount_ && !Mounts::currentMount(*record)) {
-        services_.drivesGone();
+    if (!record || !record->isComputerFolder() || !mount_) {
+        if (mount_ && !copyingTo_) rescanSoon();
         return;
     }
-    if (!mount_ || copyingTo_) return;
-    rescanSoon();
+    // Whether the folder is still there is read off the GUI thread: a disk
+    // that stops answering never holds the window.
+    struct FolderLook {
+        DriveRecord record;
+        bool there = false;
+    };
+    Flow<FolderLook>(this, services_.readPool(), QStringLiteral("looking for the folder ") + id_, FolderLook{*record})
+        .step([](FolderLook& look, const WorkContext&) { look.there = Mounts::currentMount(look.record).has_value(); },
+              [this](FolderLook& look) {
+                  if (!mount_) return;
+                  if (!look.there) {
+                      services_.drivesGone();
+                      return;
+                  }
+                  if (!copyingTo_) rescanSoon();
+              })
+        .start();
 }
 
 void DriveSession::rescanSoon() {

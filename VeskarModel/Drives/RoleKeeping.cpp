@@ -47,6 +47,7 @@ struct TakeUp {
     bool hasLayout = false;                 // it was saved
     std::optional<VolumeClassification> judged;  // how the volume was judged when it was seen
     std::optional<QString> cardReason;           // why it looks like a card (asked as working or backup)
+    std::exception_ptr unstored;                 // the drive's record could not be written
 };
 
 void readTakenVolume(TakeUp& t, bool nameFromVolume) {
@@ -96,7 +97,9 @@ void keepTakenUp(TakeUp& t, Catalog& catalog) {
     try {
         catalog.upsertDrive(record);
     } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("storing the drive ") + pending.id);
+        // Told on the GUI thread, and asked again: nothing else follows a role not kept.
+        t.unstored = std::current_exception();
+        return;
     }
     if (existing && (existing->role == DriveRole::card || existing->role == DriveRole::unassigned) &&
         t.role != DriveRole::card) {
@@ -187,7 +190,15 @@ auto RoleKeeping::takeUp(DriveRole role, const PendingDrive& given, bool nameFro
                       }
                       return FlowNext::go;
                   })
-            .step([catalog](TakeUp& t, const WorkContext&) { keepTakenUp(t, *catalog); })
+            .step([catalog](TakeUp& t, const WorkContext&) { keepTakenUp(t, *catalog); },
+                  [this](TakeUp& t) {
+                      if (!t.unstored) return FlowNext::go;
+                      host_.tellFailure(t.unstored, QStringLiteral("storing the drive ") + t.pending.id,
+                                        ModelMessage::failed(t.unstored, t.pending.name));
+                      questions_.ask(t.pending);
+                      host_.refreshSoon();
+                      return FlowNext::end;
+                  })
             .await([this](TakeUp&) { return host_.refreshOffThread(); })
             .now([this](TakeUp& t) {
                 assigned(t.pending.id, t.role, t.existing, t.info->mountPoint, t.layout, t.hasLayout);

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QThreadPool>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,6 +48,8 @@ public:
     virtual void readInTurn(const QString& drive, const QString& mountPoint, DriveRole role) = 0;
 
     virtual void setMessage(ModelMessage message) = 0;
+    // Logs the failure once as told and shows the message.
+    virtual void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message) = 0;
     virtual void setSelection(std::optional<QString> value) = 0;
     virtual FolderSetupSession& setup() const = 0;
     // Selects the new backup drive and offers the backup set-up (once).

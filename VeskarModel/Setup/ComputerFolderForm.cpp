@@ -53,6 +53,7 @@ void ComputerFolderForm::setComputerPlace(ComputerFolders::Place value) {
     onThread();
     place_ = value;
     emit changed(Part::place);
+    readPlaceNames();
 }
 
 void ComputerFolderForm::setComputerError(std::optional<QString> value) {
@@ -70,6 +71,7 @@ void ComputerFolderForm::startComputerFolderSetup() {
     onThread();
     setComputerError(std::nullopt);
     setComputerSetup(true);
+    readPlaceNames();
     services_.hooks().windows.showSetup();
 }
 
@@ -125,6 +127,7 @@ ComputerFolderForm::Task ComputerFolderForm::writeComputerFolder(const QString& 
                     }
                 },
                 [this, doing](ComputerWrite& w) {
+                    readPlaceNames();  // a folder may be there now
                     if (w.refused) {
                         try {
                             std::rethrow_exception(w.refused);
@@ -142,9 +145,24 @@ ComputerFolderForm::Task ComputerFolderForm::writeComputerFolder(const QString& 
 
 std::optional<QString> ComputerFolderForm::computerNameProblem() const {
     onThread();
-    if (const std::optional<ComputerFolders::FolderProblem> p = ComputerFolders::nameProblem(name_, place_))
+    const QStringList none;
+    const QStringList& there = names_ && names_->place == place_ ? names_->names : none;
+    if (const std::optional<ComputerFolders::FolderProblem> p = ComputerFolders::nameProblem(name_, place_, there))
         return p->sentence;
     return std::nullopt;
+}
+
+void ComputerFolderForm::readPlaceNames() {
+    const int64_t asked = ++namesRead_;
+    const ComputerFolders::Place place = place_;
+    Flow<QStringList>(this, services_.setupPool(), QStringLiteral("reading the names in ") + ComputerFolders::rawValue(place))
+        .step([place](QStringList& names, const WorkContext&) { names = ComputerFolders::namesIn(place); },
+              [this, asked, place](QStringList& names) {
+                  if (asked != namesRead_) return;  // a later read lands instead
+                  names_ = PlaceNames{place, std::move(names)};
+                  emit changed(Part::name);
+              })
+        .start();
 }
 
 QString ComputerFolderForm::computerPathWords() const {
@@ -154,6 +172,7 @@ QString ComputerFolderForm::computerPathWords() const {
 
 ComputerFolderForm::Task ComputerFolderForm::readComputerSpace() {
     onThread();
+    readPlaceNames();
     const int64_t generation = ++spaceRead_;
     const QString home = ComputerFolders::home();
     using Room = std::optional<std::pair<int64_t, int64_t>>;

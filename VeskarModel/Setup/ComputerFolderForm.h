@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -50,13 +51,19 @@ public:
     Task createComputerFolder();
     void chooseExistingComputerFolder();
     Task useExistingComputerFolder(const QString& path);
+    // Why the name typed can't be a new folder's in the place. Whether
+    // something of that name is there is answered from the names in the place
+    // read off this thread (when the form opens or its place changes, and
+    // after each write); until they land none counts (making the folder still
+    // refuses one that is there).
     std::optional<QString> computerNameProblem() const;
     QString computerPathWords() const;
     // Free and total bytes of the disk that holds the home of these folders,
     // as last read; none before a read landed or when it could not be read.
     std::optional<std::pair<int64_t, int64_t>> computerSpace() const { return space_; }
     // Reads them off this thread and publishes them; only the latest read
-    // asked for lands. The pages that show the room ask when they open.
+    // asked for lands. The pages that show the room ask when they open (the
+    // names in the place are read again with them).
     Task readComputerSpace();
     // The tests' home folder is made first when the program looks at test drives only.
     void ensureTestHomeIfUsed();
@@ -68,7 +75,15 @@ private:
     // A computer folder made or taken up by `write` off this thread (`doing` names it in failures).
     Task writeComputerFolder(const QString& doing, bool makesHome,
                              std::function<ComputerFolders::Root(Catalog&)> write);
+    // Reads the names in the place off this thread; only the latest read asked
+    // for lands, told as the name's part.
+    void readPlaceNames();
     void onThread() const;
+
+    struct PlaceNames {
+        ComputerFolders::Place place;
+        QStringList names;
+    };
 
     ComputerFolderServices& services_;
     bool shown_ = false;
@@ -77,5 +92,7 @@ private:
     std::optional<QString> error_;
     std::optional<std::pair<int64_t, int64_t>> space_;
     int64_t spaceRead_ = 0;
+    std::optional<PlaceNames> names_;  // the names in a place, as last read
+    int64_t namesRead_ = 0;
     bool writing_ = false;  // a computer folder is being made or taken up
 };

@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "StalledDrive.h"
 #include "VeskarModel/Setup/IntroFlow.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 
@@ -149,7 +150,33 @@ TEST_F(ComputerFolderSetup, FailuresShowInTheForm) {
     EXPECT_FALSE(m.computerFolders().computerError());
     EXPECT_EQ(m.driveList().all().size(), 1u);
     m.computerFolders().setComputerName("Footage");
-    ASSERT_TRUE(m.computerFolders().computerNameProblem());  // taken now
+    // Taken now, as the names read after the write say.
+    ASSERT_TRUE(runUntil([&] { return m.computerFolders().computerNameProblem().has_value(); }));
+}
+
+// Whether something of the name typed is already in the place is answered
+// from the names read off the GUI thread: a disk that stops answering never
+// holds the form.
+TEST_F(ComputerFolderSetup, TheNameIsCheckedWithoutReadingOnTheGuiThread) {
+    MountedVolume disk(space.path() + "/disks", "FAKE-HOME", {}, 16, TestVolumes::Volume::Type::exfat);
+    REQUIRE_VOLUME(disk);
+    AppModel& m = started();
+    ComputerFolders::setHome(disk.mountPoint());
+    ASSERT_TRUE(QDir().mkpath(disk.mountPoint() + "/Pictures/Footage"));
+    m.computerFolders().setComputerName("Footage");
+    m.computerFolders().startComputerFolderSetup();
+    const QString taken = "There's already a folder called \u201CFootage\u201D in Pictures. Pick another name.";
+    ASSERT_TRUE(runUntil([&] { return m.computerFolders().computerNameProblem() == taken; }));
+
+    ::sync();
+    StalledDrive stalled(disk.volume->fuseDaemon(), std::chrono::seconds(20));
+    ASSERT_TRUE(stalled.stopped());
+    EXPECT_EQ(m.computerFolders().computerNameProblem(), taken);
+    m.computerFolders().setComputerName("Weddings");
+    EXPECT_EQ(m.computerFolders().computerNameProblem(), std::nullopt);
+    m.computerFolders().setComputerName("DCIM");
+    EXPECT_TRUE(m.computerFolders().computerNameProblem()) << "the rules that read nothing still hold";
+    EXPECT_FALSE(stalled.waited()) << "the GUI thread read the stalled disk";
 }
 
 // Choosing an existing folder goes through the shell's folder picker, which

@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "StalledDrive.h"
 
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
@@ -228,6 +229,34 @@ TEST_F(DrivesGone, ACardWithNoTargetsLeftShowsItsPreview) {
     EXPECT_EQ(m.cards().values(&CardSession::checkedAgainst).at(cardId), QStringList{});
     EXPECT_FALSE(m.cards().values(&CardSession::copyPlan).contains(cardId));
     EXPECT_FALSE(m.cards().values(&CardSession::verifyJob).contains(cardId));
+}
+
+// A folder on this computer whose files changed is looked for off the GUI
+// thread: a disk that stops answering never holds the window, and once it
+// answers, a folder no longer there is cleaned up as gone.
+TEST_F(DrivesGone, AChangedComputerFolderIsLookedForOffTheGuiThread) {
+    MountedVolume disk(space.path() + "/disks", "FAKE-HOME", {}, 16, TestVolumes::Volume::Type::exfat);
+    REQUIRE_VOLUME(disk);
+    AppModel& m = start();
+    ComputerFolders::setHome(disk.mountPoint());  // the folder is on this computer's own disk
+    const QString folder = disk.mountPoint() + "/Pictures/Footage";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const ComputerFolders::Root root = ComputerFolders::use(folder, m.catalog(), true);
+    ASSERT_TRUE(finished(m.refreshOffThread()));
+    ASSERT_TRUE(mountedAt(m, root.id));
+    ASSERT_TRUE(finished(m.idle()));
+    stopWatchingDrive(m, root.id);  // the changes below are told by hand
+
+    ASSERT_TRUE(QDir().rename(folder, disk.mountPoint() + "/Pictures/Footage-away"));
+    ::sync();
+    {
+        StalledDrive stalled(disk.volume->fuseDaemon(), std::chrono::seconds(20));
+        ASSERT_TRUE(stalled.stopped());
+        m.plugged(root.id)->filesChanged();
+        EXPECT_TRUE(mountedAt(m, root.id)) << "nothing is cleaned up before the look lands";
+        EXPECT_FALSE(stalled.waited()) << "the GUI thread read the stalled disk";
+    }
+    EXPECT_TRUE(runUntil([&] { return !mountedAt(m, root.id); })) << "the folder that went is cleaned up";
 }
 
 // A drive that goes takes the line of its work with its session, and the

@@ -1,16 +1,11 @@
 #include "Harness.h"
 #include "SetupTree.h"
+#include "StalledDrive.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Folders/DateStyle.h"
 
 #include <QDateTime>
-
-#include <csignal>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -362,43 +357,6 @@ TEST_F(FolderSetup, PlaceProblemsAreTheUsersWords) {
     EXPECT_EQ(setup().draft.levels, (std::vector<Level>{Level::fixed("Jobs"), Level::client()}));
     EXPECT_TRUE(scansEnded());
 }
-
-// The drive's file system stops answering (its FUSE daemon is stopped) until
-// this goes. A read of the drive meanwhile waits; should one wait `limit`, the
-// file system is let go on and waited() says so, so the test fails instead of hanging.
-class StalledDrive {
-public:
-    StalledDrive(int daemon, std::chrono::seconds limit) : daemon_(daemon) {
-        stopped_ = daemon_ > 0 && ::kill(daemon_, SIGSTOP) == 0;
-        guard_ = std::thread([this, limit] {
-            std::unique_lock held(lock_);
-            if (!ended_.wait_for(held, limit, [this] { return ending_; })) waited_ = true;
-            ::kill(daemon_, SIGCONT);
-        });
-    }
-    ~StalledDrive() {
-        {
-            std::lock_guard held(lock_);
-            ending_ = true;
-        }
-        ended_.notify_one();
-        guard_.join();
-    }
-    bool stopped() const { return stopped_; }
-    bool waited() {
-        std::lock_guard held(lock_);
-        return waited_;
-    }
-
-private:
-    int daemon_;
-    bool stopped_ = false;
-    std::mutex lock_;
-    std::condition_variable ended_;
-    bool ending_ = false;
-    bool waited_ = false;
-    std::thread guard_;
-};
 
 // The pages ask for their problems on every redraw, and Use asks whether the
 // top folder is there: both are answered from the drive's top as read off the

@@ -121,6 +121,28 @@ public:
         return {"FAKE-BACKUP", "FAKE-BACKUP: ", "is not the top of a drive", "reading the backup drive B1"};
     }
 
+    // A new drive answered as a working drive whose record the catalog won't
+    // take: the answer is not lost unsaid, the question is asked again.
+    Told roleAnswerUnstored() {
+        work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK");
+        if (!work->volume->ok()) return {};
+        AppModel& m = start();
+        EXPECT_TRUE(finished(m.idle()));
+        EXPECT_TRUE(finished(m.volumeJudging().seen(work->mountPoint(), false)));
+        EXPECT_TRUE(m.roleQuestions().asked());
+        if (!m.roleQuestions().asked()) return {};
+        const AppModel::PendingDrive asked = *m.roleQuestions().asked();
+        Catalog(space.catalogPath())
+            .exec("CREATE TRIGGER no_new_drives BEFORE INSERT ON drives BEGIN SELECT RAISE(ABORT, 'no room for drives'); END");
+        catchLog();
+        EXPECT_TRUE(finished(m.roleKeeping().assign(DriveRole::working, asked)));
+        EXPECT_TRUE(finished(m.idle()));
+        EXPECT_FALSE(m.catalog().drive(asked.id));
+        EXPECT_TRUE(m.roleQuestions().asked() && m.roleQuestions().asked()->id == asked.id) << "asked again";
+        EXPECT_FALSE(m.setup().folderSetup()) << "no folder set-up for a drive not kept";
+        return {"FAKE-WORK", "FAKE-WORK: ", "no room for drives", "storing the drive " + asked.id};
+    }
+
 protected:
     // Starts catching the log: the flow calls it just before its failing step.
     void catchLog() { log = std::make_unique<LogCatcher>(); }
@@ -171,7 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ToldFlow{"ACardCheckThatFailsDuringADriveRead", FailureKind::check, true,
                            &ToldFailures::cardCheckFailsDuringADriveRead},
                       ToldFlow{"ABackupReadThatFindsNoDrive", FailureKind::cardRead, false,
-                           &ToldFailures::backupReadFindsNoDrive}),
+                           &ToldFailures::backupReadFindsNoDrive},
+                      ToldFlow{"ARoleAnswerTheCatalogCantStore", FailureKind::catalog, true,
+                           &ToldFailures::roleAnswerUnstored}),
     [](const ::testing::TestParamInfo<ToldFlow>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -109,6 +109,9 @@ public:
         return at == sessions.end() ? std::nullopt : at->second->mount();
     }
     void setMessage(ModelMessage message) override { messages.push_back(std::move(message)); }
+    void tellFailure(const std::exception_ptr&, const QString&, ModelMessage message) override {
+        messages.push_back(std::move(message));
+    }
     void setSelection(std::optional<QString>) override {}
     FolderSetupSession& setup() const override { throw std::logic_error("no folder set-up here"); }
     void offerBackupSetup(const QString&) override {}
