@@ -26,12 +26,14 @@ QThreadPool& fileManagerQueue() {
 ModelHooks::Desktop::Desktop() : bin(Tidy::realBin()) {}
 
 void ModelHooks::showFolder(const QUrl& location) {
-    fileManagerQueue().start([location] { FileManager::show(location); });
+    askFileManager([location] { FileManager::show(location); });
 }
 
 void ModelHooks::showItems(const QList<QUrl>& items) {
-    fileManagerQueue().start([items] { FileManager::showItems(items); });
+    askFileManager([items] { FileManager::showItems(items); });
 }
+
+void ModelHooks::askFileManager(std::function<void()> call) { fileManagerQueue().start(std::move(call)); }
 
 void ModelHooks::openIfWebPage(const QUrl& url) {
     if (FileManagerOpen::isWebPage(url)) FileManager::open(url);

@@ -49,9 +49,10 @@ struct ModelHooks {
         std::function<void(const OpenBoth::Plan&)> sideBySide;  // absent: the model places the windows
         // Puts the two windows of a side-by-side opening on the halves of a screen
         // (a screen's name; empty: the screen of the app's window). Nothing when the
-        // windows were placed, or opened but not placed in time, or there was nothing
-        // to open; otherwise the sentence for the user, and the model then opens the
-        // plan the plain way. Absent: the model opens the plan plainly and says nothing.
+        // windows are being opened and placed (on the file manager's own thread, so
+        // this returns at once), or there was nothing to open; otherwise the sentence
+        // for the user, and the model then opens the plan the plain way. Absent: the
+        // model opens the plan plainly and says nothing.
         std::function<std::optional<QString>(const std::optional<OpenBoth::Window>& left,
                                               const std::optional<QUrl>& right, const QString& screen)>
             arrangeWindows;
@@ -107,4 +108,7 @@ struct ModelHooks {
     static void showItems(const QList<QUrl>& items);
     // An https address with a host goes to the desktop's opener; anything else is ignored.
     static void openIfWebPage(const QUrl& url);
+    // Runs `call` on the file manager's own thread, after every request made
+    // before it (the windows shown above among them); returns at once.
+    static void askFileManager(std::function<void()> call);
 };

@@ -1,7 +1,7 @@
 #include "VeskarCore/Browse/OpenBoth.h"
 #include "Common/Text.h"
 
-#include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Folders/FolderListing.h"
 
 #include <QDate>
 #include <QDir>
@@ -12,12 +12,6 @@
 namespace OpenBoth {
 
 namespace {
-
-// A folder itself, not a link to one.
-bool isRealFolder(const QString& path) {
-    const std::optional<ReadOnlyFile::Info> facts = ReadOnlyFile::info(path);
-    return facts && facts->kind == ReadOnlyFile::Info::Kind::directory;
-}
 
 int nearest(double x) { return static_cast<int>(std::lround(x)); }
 
@@ -59,17 +53,10 @@ NearestFolder nearestFolder(const QString& mount, const QString& path) {
     // Walked down from the mount, so that no folder is reached through a link
     // (or a "." or ".." piece) on the way: such a folder is not on the drive.
     const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
-    if (!isRealFolder(mount)) return {directoryURL(mount), false};
-    QString reached = mount;
-    qsizetype depth = 0;
-    for (const QString& part : parts) {
-        if (part == u"." || part == u"..") break;
-        const QString next = reached + u'/' + part;
-        if (!isRealFolder(next)) break;
-        reached = next;
-        ++depth;
-    }
-    return {directoryURL(reached), depth == parts.size()};
+    const std::optional<qsizetype> depth = FolderListing::reachedDepth(mount, parts);
+    if (!depth) return {directoryURL(mount), false};
+    const QStringList reached = parts.mid(0, *depth);
+    return {directoryURL(reached.isEmpty() ? mount : mount + u'/' + reached.join(u'/')), *depth == parts.size()};
 }
 
 Plan forCard(const Check1Result& check, const QString& cardMount, const std::optional<QString>& targetMount,

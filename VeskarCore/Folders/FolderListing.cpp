@@ -20,4 +20,18 @@ bool isFolder(const QString& path) {
     return info && info->kind == ReadOnlyFile::Info::Kind::directory;
 }
 
+std::optional<qsizetype> reachedDepth(const QString& top, const QStringList& parts) {
+    if (!isFolder(top)) return std::nullopt;
+    QString reached = top;
+    qsizetype depth = 0;
+    for (const QString& part : parts) {
+        if (part.isEmpty() || part == u"." || part == u".." || part.contains(u'/')) break;
+        const QString next = reached + u'/' + part;
+        if (!isFolder(next)) break;
+        reached = next;
+        ++depth;
+    }
+    return depth;
+}
+
 }  // namespace FolderListing

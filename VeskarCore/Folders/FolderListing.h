@@ -12,5 +12,11 @@ namespace FolderListing {
 std::optional<QStringList> list(const QString& folder);
 // The path itself is a folder (not a link to one).
 bool isFolder(const QString& path);
+// How many leading parts of a path below `top` are reached walking down from
+// `top` through real folders only: the walk stops at a link, a file, a missing
+// entry or a part that is not a plain name ("", ".", "..", one holding a "/"),
+// since a folder reached past any of them does not lie below `top`. None when
+// `top` itself is not a real folder.
+std::optional<qsizetype> reachedDepth(const QString& top, const QStringList& parts);
 
 }  // namespace FolderListing

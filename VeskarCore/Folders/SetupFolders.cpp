@@ -62,9 +62,7 @@ bool exists(const QString& mount, const QStringList& path) {
 }
 
 QStringList nearest(const QString& mount, const QStringList& path) {
-    QStringList p = path;
-    while (!p.isEmpty() && !FolderListing::isFolder(folderOf(mount, p))) p.removeLast();
-    return p;
+    return path.mid(0, FolderListing::reachedDepth(mount, path).value_or(0));
 }
 
 std::optional<Parsed> parse(const QString& name) {

@@ -48,7 +48,8 @@ struct Parsed {
 
 std::vector<Entry> list(const QString& mount, const QStringList& path);
 bool exists(const QString& mount, const QStringList& path);
-// The longest leading part of the path that is an existing folder.
+// The longest leading part of the path reached from the mount down through
+// real folders only (never through a link or a "..").
 QStringList nearest(const QString& mount, const QStringList& path);
 Look look(const QString& mount, const QStringList& path);
 

@@ -1,11 +1,13 @@
 #include "VeskarUI/DrivePages/SideBySide.h"
 
 #include "VeskarModel/FileManager.h"
+#include "VeskarModel/Hooks.h"
 #include "VeskarUI/WindowPlacer.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
+#include <memory>
 
 namespace SideBySide {
 
@@ -63,15 +65,19 @@ std::optional<QString> arrangeFileManagerWindows(const std::optional<OpenBoth::W
     const double primaryHeight = primary->geometry().height();
     const QRectF fromBottom(visible.x(), primaryHeight - (visible.y() + visible.height()), visible.width(),
                             visible.height());
-    WindowPlacer placer;
-    if (!placer.available()) {
+    auto placer = std::make_shared<WindowPlacer>();
+    if (!placer->available()) {
         const bool wayland = qgetenv("XDG_SESSION_TYPE") == "wayland";
         return couldNotArrange(wayland ? QStringLiteral("a Wayland session has no X11 display to place them on")
                                        : QStringLiteral("there is no X11 display to place them on"));
     }
-    // Windows that open but are not placed in time stay where they are: opening
-    // them again would show each twice.
-    openWindows(left, right, OpenBoth::halves(fromBottom, primaryHeight), placer);
+    // The bus calls and the wait for each new window happen on the file
+    // manager's thread, in order with the folders shown before. Windows that open
+    // but are not placed in time stay where they are: opening them again would
+    // show each twice.
+    ModelHooks::askFileManager([left, right, halves = OpenBoth::halves(fromBottom, primaryHeight), placer] {
+        openWindows(left, right, halves, *placer);
+    });
     return std::nullopt;
 }
 

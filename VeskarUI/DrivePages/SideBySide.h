@@ -20,9 +20,10 @@ QString couldNotArrange(const QString& reason);
 
 // Opens and places the windows on the halves of the named screen (empty: the
 // screen of the program's active window, else of its first window, else the
-// primary screen). Nothing when they were placed, when they opened but were not
-// placed in time, or when there was nothing to open. Otherwise nothing was
-// opened and the sentence says why; the caller then opens them plainly.
+// primary screen). Nothing when they are being opened and placed (on the file
+// manager's own thread; this returns at once) or when there was nothing to open.
+// Otherwise nothing was opened and the sentence says why; the caller then opens
+// them plainly.
 std::optional<QString> arrangeFileManagerWindows(const std::optional<OpenBoth::Window>& left,
                                                  const std::optional<QUrl>& right, const QString& screen);
 

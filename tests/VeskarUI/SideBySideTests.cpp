@@ -2,7 +2,10 @@
 // (the fake service on the private bus), what the caller is told, and, on a
 // private X server, where the windows land.
 #include "Application.h"
+#include "Harness.h"
 #include "Support/FakeFileManager.h"
+#include "VeskarModel/FileManager.h"
+#include "VeskarModel/Hooks.h"
 #include "VeskarUI/DrivePages/SideBySide.h"
 #include "X11Display.h"
 
@@ -11,6 +14,9 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <cstdlib>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -19,6 +25,9 @@ using Call = FakeFileManager::Call;
 using OpenBoth::directoryURL;
 
 QString sideBySideUri(const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); }
+
+// The window has been moved to start at `x` (the placing ends after the call).
+bool placedOn(TestX11::WindowMaker& maker, uint32_t window, int x) { return std::abs(maker.geometry(window).x - x) <= 1; }
 
 class SideBySideTest : public ::testing::Test {
 protected:
@@ -38,8 +47,19 @@ protected:
     OpenBoth::Window cardWindow() const {
         return {directoryURL(card + "/DCIM/100CANON"), {QUrl::fromLocalFile(card + "/DCIM/100CANON/A 1.MOV")}};
     }
+    // A private X server as the display, and a maker of windows on it.
+    void startX11() {
+        x11 = std::make_unique<PrivateXServer>();
+        ASSERT_FALSE(x11->display().empty()) << x11->failure();
+        ::setenv("DISPLAY", x11->display().c_str(), 1);
+        ::unsetenv("XDG_SESSION_TYPE");
+        x11Windows = std::make_unique<TestX11::WindowMaker>(x11->display());
+        ASSERT_TRUE(x11Windows->ok()) << x11->display();
+    }
     QTemporaryDir tmp;
     QString volumes, card, work;
+    std::unique_ptr<PrivateXServer> x11;
+    std::unique_ptr<TestX11::WindowMaker> x11Windows;
     FakeFileManager fake;
 };
 
@@ -72,12 +92,8 @@ TEST_F(SideBySideTest, TheBuiltInScreenIsALaptopConnector) {
 
 // Left out of the suite's own entries: runs under the ctest label "xvfb" (test side_by_side_on_x11).
 TEST_F(SideBySideTest, OnX11TheWindowsOpenOnceAndLandOnTheTwoHalves) {
-    PrivateXServer server;
-    ASSERT_FALSE(server.display().empty()) << server.failure();
-    ::setenv("DISPLAY", server.display().c_str(), 1);
-    ::unsetenv("XDG_SESSION_TYPE");
-    TestX11::WindowMaker maker(server.display());
-    ASSERT_TRUE(maker.ok()) << server.display();
+    ASSERT_NO_FATAL_FAILURE(startX11());
+    TestX11::WindowMaker& maker = *x11Windows;
     std::vector<uint32_t> opened;
     std::mutex m;
     fake.onCall = [&](const Call&) {
@@ -92,9 +108,14 @@ TEST_F(SideBySideTest, OnX11TheWindowsOpenOnceAndLandOnTheTwoHalves) {
     const QString screen = QGuiApplication::primaryScreen()->name();
 
     // A card beside its project: the card's files selected on the left, the project on the right.
+    const auto openedCount = [&] {
+        std::lock_guard lock(m);
+        return opened.size();
+    };
     EXPECT_EQ(SideBySide::arrangeFileManagerWindows(cardWindow(), directoryURL(work + "/Clients/Ann & Bo"), screen),
               std::nullopt);
-    ASSERT_EQ(opened.size(), 2u);
+    ASSERT_TRUE(runUntil([&] { return openedCount() >= 2 && placedOn(maker, opened[1], mid); }));
+    ASSERT_EQ(openedCount(), 2u);
     EXPECT_EQ(fake.calls(), (std::vector<Call>{
                                 {"ShowItems", {sideBySideUri(card + "/DCIM/100CANON/A 1.MOV")}, ""},
                                 {"ShowFolders", {sideBySideUri(work + "/Clients/Ann & Bo")}, ""},
@@ -112,10 +133,53 @@ TEST_F(SideBySideTest, OnX11TheWindowsOpenOnceAndLandOnTheTwoHalves) {
                                                directoryURL(card + "/DCIM"), screen),
               std::nullopt);
     EXPECT_EQ(SideBySide::arrangeFileManagerWindows(std::nullopt, directoryURL(work + "/Clients"), screen), std::nullopt);
+    ASSERT_TRUE(runUntil([&] { return openedCount() >= 5 && placedOn(maker, opened[4], mid); }));
     fake.stop();
     ASSERT_EQ(opened.size(), 5u);
     EXPECT_EQ(fake.calls()[2], (Call{"ShowFolders", {sideBySideUri(work + "/Clients")}, ""}));
     EXPECT_EQ(fake.calls()[3], (Call{"ShowFolders", {sideBySideUri(card + "/DCIM")}, ""}));
     EXPECT_EQ(fake.calls()[4], (Call{"ShowFolders", {sideBySideUri(work + "/Clients")}, ""}));
     EXPECT_NEAR(maker.geometry(opened[4]).x, mid, 1) << "the right folder alone still takes the right half";
+}
+
+// The file manager is asked, and the new windows waited for, off the caller's
+// thread (the model's): the call is back while the file manager is still in its
+// first call, and what is shown after it keeps its place behind both windows.
+TEST_F(SideBySideTest, OnX11TheCallersThreadIsFreeWhileTheFileManagerAnswers) {
+    ASSERT_NO_FATAL_FAILURE(startX11());
+    TestX11::WindowMaker& maker = *x11Windows;
+    Latch answer;
+    std::vector<uint32_t> opened;
+    std::mutex m;
+    fake.onCall = [&](const Call&) {
+        if (!answer.wait(60000)) return;
+        std::lock_guard lock(m);
+        opened.push_back(maker.open());
+    };
+    ASSERT_TRUE(fake.start());
+    const std::unique_ptr<Latch, void (*)(Latch*)> released(&answer, [](Latch* l) { l->open(); });
+    // A bus call that timed out would open the windows again through the desktop's opener.
+    std::atomic<int> reopened{0};
+    FileManager::setOpener([&](const QUrl&) { ++reopened; });
+    const std::unique_ptr<std::atomic<int>, void (*)(std::atomic<int>*)> noOpener(
+        &reopened, [](std::atomic<int>*) { FileManager::setOpener({}); });
+    const QString screen = QGuiApplication::primaryScreen()->name();
+
+    EXPECT_EQ(SideBySide::arrangeFileManagerWindows(cardWindow(), directoryURL(work + "/Clients/Ann & Bo"), screen),
+              std::nullopt);
+    ModelHooks::showFolder(QUrl::fromLocalFile(work + "/Clients"));
+    ASSERT_TRUE(runUntil([&] { return !fake.calls().empty(); }));
+    EXPECT_FALSE(answer.isOpen()) << "back while the file manager is held in its call";
+    EXPECT_EQ(fake.calls().size(), 1u);
+    EXPECT_EQ(reopened.load(), 0);
+
+    answer.open();
+    ASSERT_TRUE(runUntil([&] { return fake.calls().size() >= 3; }));
+    fake.stop();
+    EXPECT_EQ(reopened.load(), 0) << "every call was answered";
+    EXPECT_EQ(fake.calls(), (std::vector<Call>{
+                                {"ShowItems", {sideBySideUri(card + "/DCIM/100CANON/A 1.MOV")}, ""},
+                                {"ShowFolders", {sideBySideUri(work + "/Clients/Ann & Bo")}, ""},
+                                {"ShowFolders", {sideBySideUri(work + "/Clients")}, ""},
+                            }));
 }

@@ -52,6 +52,32 @@ TEST(SetupFolders, ListsTheFoldersOfALevel) {
     EXPECT_EQ(SetupFolders::nearest(drive.path(), {}), QStringList{});
 }
 
+// A remembered place is found again only by walking down the drive through its
+// own folders: one reached through a link or by climbing out lies off the drive.
+TEST(SetupFolders, NearestWalksDownThroughTheDrivesOwnFoldersOnly) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString mount = tmp.path() + "/Work";
+    makeTree(tmp.path(), {"Work/Clients/Ann/", "Work/Clients/file.txt", "elsewhere/Inside/"});
+    ASSERT_TRUE(QFile::link(tmp.path() + "/elsewhere", mount + "/Clients/Link"));
+
+    struct Case { QStringList asked; QStringList at; };
+    const Case cases[] = {
+        {{"Clients", "Ann"}, {"Clients", "Ann"}},
+        {{"Clients", "Ann", "2024"}, {"Clients", "Ann"}},
+        {{"Clients", "Link"}, {"Clients"}},
+        {{"Clients", "Link", "Inside"}, {"Clients"}},
+        {{"Clients", "..", "..", "elsewhere", "Inside"}, {"Clients"}},
+        {{"Clients", ".", "Ann"}, {"Clients"}},
+        {{"Clients/../../elsewhere"}, {}},
+        {{"Clients", "file.txt"}, {"Clients"}},
+        {{}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SetupFolders::nearest(mount, c.asked), c.at) << c.asked.join(u'|').toStdString();
+    EXPECT_EQ(SetupFolders::nearest(tmp.path() + "/missing", {"Clients"}), QStringList{});
+}
+
 TEST(SetupFolders, LooksAtALevel) {
     struct Case { const char* what; QStringList tree; Look look; };
     const Case cases[] = {
