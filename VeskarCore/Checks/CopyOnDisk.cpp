@@ -4,6 +4,7 @@
 #include "VeskarCore/Checks/ChecksLog.h"
 #include "VeskarCore/Files/Fingerprint.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Files/WorkContext.h"
 
 #include <exception>
 
@@ -15,13 +16,16 @@ bool asCatalogued(const QString& mount, const FileRecord& copy) {
            info->mtimeNs == copy.mtimeNs && (!copy.ctimeNs || !info->ctimeNs || *copy.ctimeNs == info->ctimeNs);
 }
 
-bool holds(const QString& mount, const QString& path, int64_t size, const QString& fingerprint) {
+bool holds(const QString& mount, const QString& path, int64_t size, const QString& fingerprint,
+           const WorkContext* work) {
     const QString file = mount + u'/' + path;
     const auto before = ReadOnlyFile::info(file);
     if (!before || before->kind != ReadOnlyFile::Info::Kind::file || before->size != size) return false;
     QString read;
     try {
-        read = Fingerprint::ofFile(file, size);
+        read = Fingerprint::ofFile(file, size, Fingerprint::defaultChunk, ReadOnlyFile::Cache::dropBehind, work);
+    } catch (const WorkContext::Stopped&) {
+        throw;
     } catch (const std::exception&) {
         Log::passedOver(checksLog(), QStringLiteral("reading ") + file + QStringLiteral(" to compare its bytes"));
         return false;

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class WorkContext;
+
 // Whether a catalogued copy is still on its plugged-in drive as the catalog
 // describes it, the one test every check makes before it counts a copy.
 namespace CopyOnDisk {
@@ -15,7 +17,9 @@ bool asCatalogued(const QString& mount, const FileRecord& copy);
 
 // A regular file at mount + "/" + path of that size whose bytes, read now,
 // have that fingerprint, and that did not change while it was read. A file
-// that cannot be read does not hold them.
-bool holds(const QString& mount, const QString& path, int64_t size, const QString& fingerprint);
+// that cannot be read does not hold them. With `work`, a stop asked of it
+// ends the read between two chunks with WorkContext::Stopped.
+bool holds(const QString& mount, const QString& path, int64_t size, const QString& fingerprint,
+           const WorkContext* work = nullptr);
 
 }  // namespace CopyOnDisk

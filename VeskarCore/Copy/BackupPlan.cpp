@@ -68,8 +68,9 @@ bool untouched(const QString& mount, const FileRecord& rec) { return CopyOnDisk:
 // the votes for where each project lives.
 class Planner {
 public:
-    Planner(Catalog& catalog, DriveScanner* scanner, const QString& backup)
-        : catalog_(catalog), scanner_(scanner), backup_(backup) {}
+    // The reads of files look at the plan's stop between chunks.
+    Planner(Catalog& catalog, DriveScanner* scanner, const QString& backup, const WorkContext& work)
+        : catalog_(catalog), scanner_(scanner), backup_(backup), work_(work) {}
 
     QString workingMount;
     QString backupMount;
@@ -111,7 +112,9 @@ public:
     std::optional<QString> fingerprint(const FileRecord& rec, const QString& mount) {
         if (!scanner_) return std::nullopt;
         try {
-            return scanner_->fingerprint(rec, mount);
+            return scanner_->fingerprint(rec, mount, &work_);
+        } catch (const WorkContext::Stopped&) {
+            throw;
         } catch (const std::exception& e) {
             VerifiedCopy::passedOver("fingerprinting", rec.path, e);
             return std::nullopt;
@@ -181,12 +184,15 @@ public:
         }
     }
 
+    const WorkContext* work() const { return &work_; }
+
     std::map<QString, std::map<QString, int>> votes;
 
 private:
     Catalog& catalog_;
     DriveScanner* scanner_;
     QString backup_;
+    const WorkContext& work_;
     std::unordered_map<int64_t, std::vector<FileRecord>> sameSize_;
     QSet<QString> tried_;
 };
@@ -399,7 +405,7 @@ bool sameBytesThere(Planner& planner, const Pending& p, const QString& there) {
     if (!planner.readsUncatalogued(there)) return false;
     std::optional<QString> hash = p.rec.hash;
     if (!hash) hash = planner.fingerprint(p.rec, planner.workingMount);
-    return hash && CopyOnDisk::holds(planner.backupMount, there, p.rec.size, *hash);
+    return hash && CopyOnDisk::holds(planner.backupMount, there, p.rec.size, *hash, planner.work());
 }
 
 // 9. Place the files to copy: a name taken in its folder is a clash, or with
@@ -564,7 +570,7 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
     if (!copy.problems.empty()) return result;
 
     // 3. Projects, longest first.
-    Planner planner(catalog, scanner, backup);
+    Planner planner(catalog, scanner, backup, work);
     planner.workingMount = source.working.mount;
     planner.backupMount = copy.target.mount;
     for (const QString& p : projectList)

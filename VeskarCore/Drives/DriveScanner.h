@@ -136,8 +136,10 @@ public:
     // Fingerprints one catalogued file and stores it with its row, with the
     // file's change time. Nothing when the file is gone or is not provably the
     // file the row describes (size, modification and change time), before and
-    // after the read. Throws the read errors and Catalog::CatalogError.
-    std::optional<QString> fingerprint(const FileRecord& row, const QString& mountPoint);
+    // after the read. Throws the read errors and Catalog::CatalogError; with
+    // `work`, WorkContext::Stopped at a stop asked during the read.
+    std::optional<QString> fingerprint(const FileRecord& row, const QString& mountPoint,
+                                       const WorkContext* work = nullptr);
 
     // Fingerprints the counted files of a drive that still lack one, `parallel`
     // at a time on worker threads of its own (below 2: on the calling thread),
@@ -173,7 +175,7 @@ private:
     };
     // Fingerprints the file when it is provably the one the row describes,
     // before and after the read; nothing otherwise. Throws the read errors.
-    std::optional<Read> read(const FileRecord& row, const QString& mountPoint);
+    std::optional<Read> read(const FileRecord& row, const QString& mountPoint, const WorkContext* work = nullptr);
     // Stores a fingerprint read, when the row still describes the bytes read.
     bool store(const FileRecord& row, const Read& read);
     // The workers of fingerprintRemaining and the fingerprints they wait to store.

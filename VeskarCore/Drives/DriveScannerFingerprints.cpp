@@ -32,7 +32,8 @@ int DriveScanner::KnowProgress::percent() const {
 
 int DriveScanner::readersAtOnce(MediumType medium) { return medium == MediumType::ssd ? 2 : 1; }
 
-std::optional<DriveScanner::Read> DriveScanner::read(const FileRecord& row, const QString& mountPoint) {
+std::optional<DriveScanner::Read> DriveScanner::read(const FileRecord& row, const QString& mountPoint,
+                                                    const WorkContext* work) {
     const QString path = mountPoint + QLatin1Char('/') + row.path;
     const auto before = ReadOnlyFile::info(path);
     if (!before || before->size != row.size || before->mtimeNs != row.mtimeNs ||
@@ -40,7 +41,7 @@ std::optional<DriveScanner::Read> DriveScanner::read(const FileRecord& row, cons
         return std::nullopt;
     QString hash;
     try {
-        hash = Fingerprint::ofFile(path, before->size, kFingerprintChunk);
+        hash = Fingerprint::ofFile(path, before->size, kFingerprintChunk, ReadOnlyFile::Cache::dropBehind, work);
     } catch (const Fingerprint::FingerprintError& e) {
         if (e.kind() == Fingerprint::FingerprintError::Kind::wrongLength) {
             Log::missed(drivesLog(), QStringLiteral("fingerprinting ") + path + QStringLiteral(", which changed"));
@@ -59,8 +60,9 @@ bool DriveScanner::store(const FileRecord& row, const Read& read) {
     return catalog.setHashIfUnchanged(row.drive, row.path, read.state, read.hash, read.at);
 }
 
-std::optional<QString> DriveScanner::fingerprint(const FileRecord& row, const QString& mountPoint) {
-    const std::optional<Read> found = read(row, mountPoint);
+std::optional<QString> DriveScanner::fingerprint(const FileRecord& row, const QString& mountPoint,
+                                                 const WorkContext* work) {
+    const std::optional<Read> found = read(row, mountPoint, work);
     if (!found || !store(row, *found)) return std::nullopt;
     return found->hash;
 }

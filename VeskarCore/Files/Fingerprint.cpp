@@ -1,4 +1,5 @@
 #include "VeskarCore/Files/Fingerprint.h"
+#include "VeskarCore/Files/WorkContext.h"
 
 #include <xxhash.h>
 #if defined(__x86_64__) && __has_include(<xxh_x86dispatch.h>)
@@ -49,7 +50,8 @@ QString of(const void* data, size_t count) { return text(XXH3_128bits(data, coun
 
 QString of(const QByteArray& data) { return of(data.constData(), static_cast<size_t>(data.size())); }
 
-QString ofFile(const QString& path, std::optional<int64_t> expecting, int64_t chunk, ReadOnlyFile::Cache cache) {
+QString ofFile(const QString& path, std::optional<int64_t> expecting, int64_t chunk, ReadOnlyFile::Cache cache,
+               const WorkContext* work) {
     ReadOnlyFile::Reader reader(path, cache);
     StatePtr state = newState();
     if (chunk < 1) chunk = defaultChunk;
@@ -62,6 +64,7 @@ QString ofFile(const QString& path, std::optional<int64_t> expecting, int64_t ch
     chunk = std::min(chunk, static_cast<int64_t>(buffer.size()));
     int64_t total = 0;
     for (;;) {
+        if (work && total > 0) work->throwIfStopped();
         const int64_t n = reader.read(buffer.data(), chunk);
         if (n == 0) break;
         XXH3_128bits_update(state.get(), buffer.data(), static_cast<size_t>(n));

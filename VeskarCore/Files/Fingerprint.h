@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+class WorkContext;
+
 // Fingerprints: the XXH3 128-bit hash (seed 0, default secret) of a file's bytes,
 // written as 32 lower-case hex digits, the high 64 bits first. This is the same
 // text `xxh128sum` prints. Every copy is proven by comparing these texts.
@@ -49,9 +51,10 @@ QString of(const QByteArray& data);
 // length differs throws FingerprintError::wrongLength (bytes read, expected).
 // The reader's errors (ReadOnlyFile::ReadError) pass through unchanged.
 // `cache` chooses how the reader treats the page cache; the copy engine's
-// read-back passes ReadOnlyFile::Cache::fromDevice.
+// read-back passes ReadOnlyFile::Cache::fromDevice. With `work`, a stop asked
+// of it ends the read between two chunks with WorkContext::Stopped.
 QString ofFile(const QString& path, std::optional<int64_t> expecting, int64_t chunk = defaultChunk,
-               ReadOnlyFile::Cache cache = ReadOnlyFile::Cache::dropBehind);
+               ReadOnlyFile::Cache cache = ReadOnlyFile::Cache::dropBehind, const WorkContext* work = nullptr);
 
 // An incremental fingerprint. finish() may be called at any time; more bytes may
 // be added afterwards.

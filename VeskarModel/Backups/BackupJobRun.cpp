@@ -18,10 +18,12 @@
 #include <QThread>
 #include <QtConcurrent>
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 
 // One queued job from its plan to its end, as one flow: the plan, the folders
 // it needs, the verified copy with its progress, cataloguing the copies and how
@@ -37,10 +39,14 @@ struct PlanRun {
     std::optional<BackupTo::Plan> plan;
     // Without a plan: stopped (stays) or failed (stays, and the drive's task ends).
     BackupRunner::Outcome outcome = BackupRunner::Outcome::later;
+    // A plan with problems: whether both drives still answer.
+    bool drivesAnswer = true;
 };
 
 struct CopyRun {
     std::optional<QString> refusal;
+    // The folders refused: whether both drives still answer.
+    bool drivesAnswer = true;
     VerifiedCopy::Report report;
     bool drivesThere = false;
 };
@@ -55,6 +61,41 @@ bool sameVolume(const QString& mount, const QString& uuid) {
         Log::missed(modelLog(), QStringLiteral("reading the volume facts of ") + mount);
         return false;
     }
+}
+
+// The volume with that uuid is mounted there and answers: its top folder
+// lists. A drive pulled without ejecting stays in the mount table for a
+// moment, and answers no more.
+bool answers(const QString& mount, const QString& uuid) {
+    if (mount.isEmpty() || !sameVolume(mount, uuid)) return false;
+    try {
+        (void)ReadOnlyFile::list(mount);
+        return true;
+    } catch (const std::exception&) {
+        Log::missed(modelLog(), QStringLiteral("listing the top folder of ") + mount);
+        return false;
+    }
+}
+
+// The error is one a volume gives once it stopped answering under its mount
+// (pulled without ejecting, or its FUSE program died).
+bool stoppedAnswering(const std::exception& e) {
+    const auto* system = dynamic_cast<const std::system_error*>(&e);
+    if (!system || system->code().category() != std::generic_category()) return false;
+    switch (system->code().value()) {
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+    case ESTALE:
+    case ENOTCONN: return true;
+    default: return false;
+    }
+}
+
+// Both drives of the plan answer where the plan found them.
+bool drivesAnswer(const BackupTo::Plan& plan) {
+    return answers(plan.copy.target.mount, plan.copy.target.uuid) &&
+           answers(plan.copy.sourceMount(), plan.copy.sourceUUID());
 }
 
 // The plan passed over some of the files it was given: changed moments ago or
@@ -116,6 +157,7 @@ PlanRun planBackup(const BackupJob& job, const QStringList& projects, Catalog& c
         run.plan = BackupTo::plan(job.working, job.backup, files, catalog, job.keepBoth, std::nullopt, &scanner,
                                   Date::now(), projects, {}, work,
                                   job.fingerprints.value_or(std::map<QString, QString>{}));
+        if (!run.plan->copy.problems.empty()) run.drivesAnswer = drivesAnswer(*run.plan);
     } catch (const WorkContext::Stopped&) {
         run.outcome = BackupRunner::Outcome::stays;
     } catch (const std::exception&) {
@@ -132,8 +174,9 @@ CopyRun copyBackup(const BackupJob& job, const BackupTo::Plan& plan, Catalog& ca
     CopyRun run;
     try {
         BackupFolders::make(plan, catalog, true, true);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         run.refusal = ModelFailure::toldNotMade(QStringLiteral("making the backup folders of ") + job.label);
+        run.drivesAnswer = !stoppedAnswering(e) && drivesAnswer(plan);
         return run;
     }
     // The context keeps the copy's latest progress; its stop check, asked
@@ -204,7 +247,7 @@ void BackupRunner::runJob(const Job& job, Then then) {
                   s.outcome = run.outcome;
                   if (!run.plan) return FlowNext::end;
                   s.plan = std::move(run.plan);
-                  if (const std::optional<Outcome> decided = planned(s.job, *s.plan)) {
+                  if (const std::optional<Outcome> decided = planned(s.job, *s.plan, run.drivesAnswer)) {
                       s.outcome = *decided;
                       return FlowNext::end;
                   }
@@ -221,8 +264,8 @@ void BackupRunner::runJob(const Job& job, Then then) {
                   s.outcome = Outcome::stays;
                   if (!model_) return FlowNext::end;
                   if (run.refusal) {
-                      tell(QStringList{startFailure(s.job, *s.plan), *run.refusal});
-                      s.outcome = Outcome::leaves;
+                      s.outcome = notStarted(s.job, QStringList{startFailure(s.job, *s.plan), *run.refusal},
+                                             run.drivesAnswer);
                       return FlowNext::end;
                   }
                   s.copied = std::move(run);
@@ -232,14 +275,20 @@ void BackupRunner::runJob(const Job& job, Then then) {
         .start([then](JobRun& s, const FlowResult& result) { then(result.done() ? s.outcome : Outcome::stays); });
 }
 
-std::optional<BackupRunner::Outcome> BackupRunner::planned(const Job& job, const BackupTo::Plan& plan) {
+BackupRunner::Outcome BackupRunner::notStarted(const Job& job, const QStringList& why, bool drivesAnswer) {
+    // A drive that went meanwhile keeps the job for when it is back, unreported.
+    if (!mounted(job.working) || !mounted(job.backup)) return Outcome::later;
+    tell(why);
+    // One still mounted that stopped answering (pulled moments ago, or
+    // failing) keeps the job too: it carries on once the drive is back.
+    return drivesAnswer ? Outcome::leaves : Outcome::later;
+}
+
+std::optional<BackupRunner::Outcome> BackupRunner::planned(const Job& job, const BackupTo::Plan& plan,
+                                                           bool drivesAnswer) {
     if (!model_) return Outcome::stays;
-    if (!plan.copy.problems.empty()) {
-        // A drive that went meanwhile keeps the job for when it is back.
-        if (!mounted(job.working) || !mounted(job.backup)) return Outcome::later;
-        tell(QStringList{startFailure(job, plan)} + plan.copy.problemTexts());
-        return Outcome::leaves;
-    }
+    if (!plan.copy.problems.empty())
+        return notStarted(job, QStringList{startFailure(job, plan)} + plan.copy.problemTexts(), drivesAnswer);
     if (!plan.missingAbove.isEmpty() && !job.aboveOK) {
         needsFolders_[job.id] = std::vector<QString>(plan.missingAbove.begin(), plan.missingAbove.end());
         announce(Field::needsFolders);

@@ -191,8 +191,12 @@ private:
 
     // One job (BackupJobRun.cpp).
     void runJob(const Job& job, Then then);
-    // What a plan decides before any copy: the job's outcome, or none when its copy runs.
-    std::optional<Outcome> planned(const Job& job, const BackupTo::Plan& plan);
+    // What a plan decides before any copy: the job's outcome, or none when its
+    // copy runs. `drivesAnswer`: both drives answered after a plan with problems.
+    std::optional<Outcome> planned(const Job& job, const BackupTo::Plan& plan, bool drivesAnswer);
+    // A job that could not start, for the reasons given: told and dropped,
+    // or kept for a drive that went or stopped answering.
+    Outcome notStarted(const Job& job, const QStringList& why, bool drivesAnswer);
     void copyStarts(const Job& job, const BackupTo::Plan& plan);
     // After the copy (and its cataloguing): the check asked for, the job finished or kept.
     Outcome copyEnded(const Job& job, const BackupTo::Plan& plan, const VerifiedCopy::Report& report,

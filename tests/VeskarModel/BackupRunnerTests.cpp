@@ -20,12 +20,14 @@
 #include <QtConcurrent>
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdint>
 #include <fcntl.h>
 #include <map>
 #include <set>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 // The backup runner over real volumes: a working drive with two projects, one
@@ -479,6 +481,67 @@ TEST_F(BackupRunning, ABackupDrivePulledBeforeItsMountWentKeepsItsJobForItsRetur
     ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
     EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
     expectWeddingBackedUp(elsewhere);
+}
+
+// A backup drive pulled without ejecting before its job starts, its mount
+// still in the table: the making of the plan's folders (an ext4 drive cut
+// off) or the plan's drive checks (an exFAT drive whose FUSE program died)
+// meet a drive that does not answer. The job could not start, which is told
+// (the drive may as well be failing), and it waits for the drive's return:
+// put back, the job is planned afresh and finishes whole.
+TEST_F(BackupRunning, AJobWhoseBackupDriveWasPulledBeforeItStartedWaitsForItsReturn) {
+    MountedVolume fuse(space.volumeRoot(), "FAKE-VAULTX", QString(), 160, TestVolumes::Volume::Type::exfat);
+    REQUIRE_VOLUME(fuse);
+    ASSERT_TRUE(QDir().mkpath(fuse.mountPoint() + "/Backups"));
+    QString fuseId;
+    {
+        Catalog c(space.catalogPath());
+        fuseId = catalogueBackup(c, fuse.mountPoint());
+    }
+    const struct {
+        const char* what;
+        MountedVolume* drive;
+        QString id;
+    } cases[] = {{"its folders refused", vault.get(), vaultId}, {"its drive checks failed", &fuse, fuseId}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString point = c.drive->mountPoint();
+        const QString name = QFileInfo(point).fileName();
+        AppModel& m = start();
+        ASSERT_TRUE(finished(m.idle()));
+        BackupRunner& r = m.backupRunner();
+        if (c.drive == &fuse) {
+            ASSERT_EQ(::kill(fuse.volume->fuseDaemon(), SIGKILL), 0);
+            ASSERT_TRUE(runUntil([&] {
+                struct statvfs st {};
+                return ::statvfs(QFile::encodeName(point).constData(), &st) != 0 && errno == ENOTCONN;
+            })) << "the mount still answers";
+        } else {
+            ASSERT_TRUE(cutOff(point));
+        }
+        r.start(weddingJob(c.id), false);
+        ASSERT_TRUE(runUntil([&] { return r.result().has_value() && !r.isRunning(c.id); }, 30000));
+        ASSERT_TRUE(mountedAt(m, c.id)) << "the model has not seen the drive go";
+        EXPECT_EQ(r.result()->at(0), "Backing 31.05.25 Wedding to " + name + " didn't start.")
+            << r.result()->join(" | ").toStdString();
+        EXPECT_EQ(r.jobs().size(), 1u) << "the job waits for its drive";
+        r.setResult(std::nullopt);
+
+        ASSERT_TRUE(c.drive->volume->unmount());
+        emit events().unmounted(point);
+        ASSERT_TRUE(runUntil([&] { return !mountedAt(m, c.id); }));
+        const QString elsewhere = space.volumeRoot() + "/" + name + " 1";
+        ASSERT_TRUE(c.drive->volume->remount(elsewhere));
+        emit events().mounted(elsewhere);
+        ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(c.id); }, 30000));
+        // A FUSE drive's copies are told as maybe checked from memory; nothing else is told.
+        if (r.result()) {
+            EXPECT_TRUE(r.result()->at(0).startsWith("Backed up and checked: 4 files"))
+                << r.result()->join(" | ").toStdString();
+        }
+        expectWeddingBackedUp(elsewhere);
+        release();
+    }
 }
 
 // Card work holds a running backup at its next report, with its waiting text;

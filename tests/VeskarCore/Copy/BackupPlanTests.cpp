@@ -6,6 +6,7 @@
 #include "VeskarCore/Copy/BackupSummary.h"
 #include "VeskarCore/Copy/VerifiedCopy.h"
 #include "VeskarCore/Drives/DriveScanner.h"
+#include "VeskarCore/Files/Fingerprint.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Files/WorkLog.h"
 #include "VeskarCore/Copy/BackupFolders.h"
@@ -217,6 +218,44 @@ TEST_F(BackupPlanning, AnUncataloguedCopyCountsByItsBytes) {
     }
     // A preview reads no bytes: both names are taken.
     EXPECT_EQ(plan(everything(), false, Place::sameFolders(), false).changed.size(), 2u);
+}
+
+// A stop asked while the plan reads a large file ends the plan in that read,
+// not at its end: the fingerprinting of a working file a same-size backup
+// file may be the copy of, and the comparison with a copy the catalog does
+// not know yet. The stop is asked as soon as a file is open on the drive read.
+TEST_F(BackupPlanning, AStopEndsTheReadOfALargeFile) {
+    constexpr int64_t large = 10 * 1024 * 1024;  // three chunks
+    const QString unprinted = backupProject + "/Footage/A002.mov";
+    write(work + "/" + unprinted, large + 1, 'b');
+    write(vault + "/" + backupProject + "/Footage/B002.mov", large + 1, 'z');  // same size, not fingerprinted
+    const QString printed = backupProject + "/Footage/A001.mov";
+    write(work + "/" + printed, large, 'a');
+    scan(false, false);
+    write(vault + "/" + printed, large, 'a');  // not catalogued yet
+    // The working file's fingerprint as the job knows it (a card's job does).
+    const std::map<QString, QString> known{{printed, Fingerprint::ofFile(work + "/" + printed, large)}};
+
+    const struct {
+        const char* what;
+        QString path;
+        QString readOn;
+    } cases[] = {
+        {"fingerprinting the working file", unprinted, work},
+        {"comparing the uncatalogued copy", printed, vault},
+    };
+    DriveScanner scanner(*catalog);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkContext stopping;
+        stopping.stopWhen([mount = c.readOn] { return ReadOnlyFile::openFiles(mount) > 0; });
+        EXPECT_THROW(BackupTo::plan(workUUID, vaultUUID, {c.path}, *catalog, false, Place::sameFolders(), &scanner,
+                                    Date::now(), {backupProject}, {}, stopping, known),
+                     WorkContext::Stopped);
+        if (c.path == unprinted) {
+            EXPECT_FALSE(catalog->file(workUUID, unprinted)->hash) << "a stopped read stores nothing";
+        }
+    }
 }
 
 TEST_F(BackupPlanning, AnIdenticalCopyTouchedSinceItWasCataloguedDoesNotCount) {
