@@ -25,10 +25,11 @@ protected:
 TEST_F(FolderPage, NamesDecideTheLineAndTheButton) {
     AppModel& m = started();
     SetupWindow w(m);
+    // The names in the place are read, off the window's thread, as the form opens.
+    ASSERT_TRUE(QDir().mkpath(AppStorage::testHome() + "/Pictures/Taken"));
     ComputerFolderStep* folder = openInIntro(m, w);
     ASSERT_TRUE(folder);
     EXPECT_EQ(QApplication::focusWidget(), folder->nameField());
-    ASSERT_TRUE(QDir().mkpath(AppStorage::testHome() + "/Pictures/Taken"));
     struct Case {
         QString typed;
         QString line;
@@ -46,6 +47,9 @@ TEST_F(FolderPage, NamesDecideTheLineAndTheButton) {
         folder->nameField()->selectAll();
         w.type(c.typed);
         EXPECT_EQ(m.computerFolders().computerName(), c.typed);
+        if (!c.canCreate) {
+            EXPECT_TRUE(runUntil([&] { return !folder->create()->isEnabled(); })) << s(c.typed);
+        }
         EXPECT_EQ(folder->create()->isEnabled(), c.canCreate) << s(c.typed);
         if (!c.line.isEmpty()) {
             EXPECT_EQ(folder->underLine()->accessibleName(), c.line) << s(c.typed);
