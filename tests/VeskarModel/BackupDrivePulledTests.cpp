@@ -1,0 +1,247 @@
+#include "BackupRunning.h"
+
+// Backup and working drives pulled, put back and ejected mid-backup.
+
+namespace {
+
+// Cuts the ext4 volume mounted there off, as a cable pulled without ejecting
+// does: from now on every read and write of it fails (what was made durable
+// stays, and so does its journal); its mount stays in the table.
+bool cutOff(const QString& mount) {
+    constexpr unsigned long shutDown = _IOR('X', 125, uint32_t);
+    const int fd = ::open(QFile::encodeName(mount).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    uint32_t flags = 1;  // the journal is written; bytes not yet synced are lost
+    const bool done = ::ioctl(fd, shutDown, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+// The copy's seam pulls the backup drive out as item `item` is about to
+// start, each file before it named: cut off, and (`mountGoes`) its mount taken
+// away at once, as the system does once it notices. The test tells the model
+// of the unmount.
+struct PulledAtItem : VerifiedCopy::Seam::Faults {
+    PulledAtItem(QString mount, int item, bool mountGoes) : mount(std::move(mount)), item(item), mountGoes(mountGoes) {}
+    bool finishEachBeforeNext() const override { return true; }
+    void at(VerifiedCopy::Seam::Step& step) override {
+        if (step.point != VerifiedCopy::Seam::Point::beforeItem || step.item != item || pulled) return;
+        const bool cut = cutOff(mount);
+        gone = cut && (!mountGoes || ::umount2(QFile::encodeName(mount).constData(), MNT_DETACH) == 0);
+        pulled = true;
+    }
+    const QString mount;
+    const int item;
+    const bool mountGoes;
+    std::atomic<bool> pulled = false, gone = false;
+};
+
+// Takes every thread of the pool until it goes: work queued there waits.
+class PoolTaken {
+public:
+    explicit PoolTaken(QThreadPool& pool) : threads_(pool.maxThreadCount()) {
+        for (int i = 0; i < threads_; ++i) (void)QtConcurrent::run(&pool, [gate = gate_] { gate->acquire(); });
+    }
+    ~PoolTaken() { gate_->release(threads_); }
+    PoolTaken(const PoolTaken&) = delete;
+    PoolTaken& operator=(const PoolTaken&) = delete;
+
+private:
+    std::shared_ptr<QSemaphore> gate_ = std::make_shared<QSemaphore>();
+    int threads_;
+};
+
+}  // namespace
+
+// A backup drive pulled without ejecting in the middle of a backup, and put
+// back: the job waits for it, unreported, and is planned again while the
+// drive's read waits its turn, so the catalog does not know the files copied
+// before the pull. They count as backed up by their bytes: none is copied a
+// second time under a dated name (a backup that keeps both), and a card's
+// follow-on backup counts the card as backed up.
+TEST_F(BackupRunning, ABackupDrivePulledMidBackupGetsNoSecondCopiesWhenPutBack) {
+    const QString point = vault->mountPoint();
+    BackupJob keepingBoth = weddingJob(vaultId);
+    keepingBoth.keepBoth = true;
+    BackupJob card{.id = QUuid::createUuid(), .working = workId, .backup = vaultId, .label = "FAKE-CARD",
+                   .card = "CARD-1", .wholeCard = true, .fingerprints = std::map<QString, QString>{}};
+    for (int i = 1; i <= 4; ++i) {
+        card.paths.push_back(clip(i));
+        card.fingerprints->emplace(clip(i), clipPrints.at(i));
+    }
+    for (const BackupJob& job : {keepingBoth, card}) {
+        SCOPED_TRACE(job.label.toStdString());
+        AppModel& m = start();
+        QStringList notes;
+        m.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
+        ASSERT_TRUE(finished(m.idle()));
+        BackupRunner& r = m.backupRunner();
+        {
+            PulledAtItem pull(point, 2, true);
+            const VerifiedCopy::Seam::Install installed(pull);
+            r.start(job, false);
+            ASSERT_TRUE(runUntil([&] { return pull.pulled && !r.isRunning(vaultId); }, 30000));
+            ASSERT_TRUE(pull.gone);
+        }
+        emit events().unmounted(point);
+        ASSERT_TRUE(runUntil([&] { return !m.plugged(vaultId); }));
+        EXPECT_EQ(r.jobs().size(), 1u) << "the job waits for its drive";
+        EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+
+        {
+            const PoolTaken reads(m.pool(AppModel::Pool::utility));
+            ASSERT_TRUE(vault->volume->remount());
+            ASSERT_EQ(runnerFilesUnder(point + "/" + weddingThere), (QStringList{"Footage/A001.MOV", "Footage/A002.MOV"}))
+                << "two files were copied before the pull";
+            emit events().mounted(point);
+            ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+        }
+        EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+        expectWeddingBackedUp(point);
+        if (job.card) {
+            EXPECT_EQ(r.cardDone().contains("CARD-1") ? r.cardDone().at("CARD-1") : std::vector<QString>{},
+                      std::vector<QString>{"FAKE-VAULT"});
+            EXPECT_EQ(notes, QStringList{"FAKE-CARD is backed up"});
+        }
+        release();
+        ASSERT_TRUE(QDir(point + "/Backups/Acme").removeRecursively());
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, point, DriveRole::backup);
+    }
+}
+
+// A backup drive pulled without ejecting, its mount still in the table when
+// the copy ends (the system has not taken it away yet): the copy found the
+// drive gone, so the job waits for it, and the stop is told, since a drive
+// still mounted may be failing. Put back under another mount point, the job
+// is planned there afresh and finishes whole.
+TEST_F(BackupRunning, ABackupDrivePulledBeforeItsMountWentKeepsItsJobForItsReturn) {
+    const QString point = vault->mountPoint();
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    {
+        PulledAtItem pull(point, 2, false);
+        const VerifiedCopy::Seam::Install installed(pull);
+        r.start(weddingJob(vaultId), false);
+        ASSERT_TRUE(runUntil([&] { return pull.pulled && !r.isRunning(vaultId); }, 30000));
+        ASSERT_TRUE(pull.gone);
+    }
+    ASSERT_TRUE(mountedAt(m, vaultId)) << "the model has not seen the drive go";
+    EXPECT_EQ(r.jobs().size(), 1u) << "the job waits for its drive";
+    // Still mounted, the drive may as well be failing: the stop is told.
+    ASSERT_TRUE(r.result());
+    EXPECT_TRUE(r.result()->at(0).startsWith("The backup stopped")) << r.result()->join(" | ").toStdString();
+    r.setResult(std::nullopt);
+
+    ASSERT_TRUE(vault->volume->unmount());
+    emit events().unmounted(point);
+    ASSERT_TRUE(runUntil([&] { return !m.plugged(vaultId); }));
+    const QString elsewhere = space.volumeRoot() + "/FAKE-VAULT 1";
+    ASSERT_TRUE(vault->volume->remount(elsewhere));
+    emit events().mounted(elsewhere);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+    expectWeddingBackedUp(elsewhere);
+}
+
+// A backup drive pulled without ejecting before its job starts, its mount
+// still in the table: the making of the plan's folders (an ext4 drive cut
+// off) or the plan's drive checks (an exFAT drive whose FUSE program died)
+// meet a drive that does not answer. The job could not start, which is told
+// (the drive may as well be failing), and it waits for the drive's return:
+// put back, the job is planned afresh and finishes whole.
+TEST_F(BackupRunning, AJobWhoseBackupDriveWasPulledBeforeItStartedWaitsForItsReturn) {
+    MountedVolume fuse(space.volumeRoot(), "FAKE-VAULTX", QString(), 160, TestVolumes::Volume::Type::exfat);
+    REQUIRE_VOLUME(fuse);
+    ASSERT_TRUE(QDir().mkpath(fuse.mountPoint() + "/Backups"));
+    QString fuseId;
+    {
+        Catalog c(space.catalogPath());
+        fuseId = catalogueBackup(c, fuse.mountPoint());
+    }
+    const struct {
+        const char* what;
+        MountedVolume* drive;
+        QString id;
+    } cases[] = {{"its folders refused", vault.get(), vaultId}, {"its drive checks failed", &fuse, fuseId}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString point = c.drive->mountPoint();
+        const QString name = QFileInfo(point).fileName();
+        AppModel& m = start();
+        ASSERT_TRUE(finished(m.idle()));
+        BackupRunner& r = m.backupRunner();
+        if (c.drive == &fuse) {
+            ASSERT_EQ(::kill(fuse.volume->fuseDaemon(), SIGKILL), 0);
+            ASSERT_TRUE(runUntil([&] {
+                struct statvfs st {};
+                return ::statvfs(QFile::encodeName(point).constData(), &st) != 0 && errno == ENOTCONN;
+            })) << "the mount still answers";
+        } else {
+            ASSERT_TRUE(cutOff(point));
+        }
+        r.start(weddingJob(c.id), false);
+        ASSERT_TRUE(runUntil([&] { return r.result().has_value() && !r.isRunning(c.id); }, 30000));
+        ASSERT_TRUE(mountedAt(m, c.id)) << "the model has not seen the drive go";
+        EXPECT_EQ(r.result()->at(0), "Backing 31.05.25 Wedding to " + name + " didn't start.")
+            << r.result()->join(" | ").toStdString();
+        EXPECT_EQ(r.jobs().size(), 1u) << "the job waits for its drive";
+        r.setResult(std::nullopt);
+
+        ASSERT_TRUE(c.drive->volume->unmount());
+        emit events().unmounted(point);
+        ASSERT_TRUE(runUntil([&] { return !mountedAt(m, c.id); }));
+        const QString elsewhere = space.volumeRoot() + "/" + name + " 1";
+        ASSERT_TRUE(c.drive->volume->remount(elsewhere));
+        emit events().mounted(elsewhere);
+        ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(c.id); }, 30000));
+        // A FUSE drive's copies are told as maybe checked from memory; nothing else is told.
+        if (r.result()) {
+            EXPECT_TRUE(r.result()->at(0).startsWith("Backed up and checked: 4 files"))
+                << r.result()->join(" | ").toStdString();
+        }
+        expectWeddingBackedUp(elsewhere);
+        release();
+    }
+}
+
+// Ejecting either drive in the middle of a backup stops the backup first, so
+// the drive is unmounted; the job stays, unreported. With the drive back, the
+// job is planned afresh and finishes whole.
+TEST_F(BackupRunning, EjectingEitherDriveMidBackupUnmountsItAndKeepsTheJob) {
+    backupPace = 0.3;
+    for (const bool backupDrive : {true, false}) {
+        SCOPED_TRACE(backupDrive ? "the backup drive" : "the working drive");
+        AppModel& m = start();
+        ASSERT_TRUE(finished(m.idle()));
+        BackupRunner& r = m.backupRunner();
+        r.start(weddingJob(vaultId), false);
+        ASSERT_TRUE(waitingReads(m, vaultId, std::nullopt));
+        ASSERT_TRUE(runUntil([&] { return r.progress().at(vaultId).file >= 2; }, 20000));
+
+        MountedVolume& ejected = backupDrive ? *vault : *work;
+        const QString id = backupDrive ? vaultId : workId;
+        ASSERT_TRUE(m.plugged(id));
+        ASSERT_TRUE(finished(m.plugged(id)->eject(), 20000));
+        EXPECT_FALSE(m.messages().sentence()) << m.messages().sentence().value_or("").toStdString();
+        EXPECT_FALSE(mountedAt(m, id));
+        EXPECT_FALSE(r.isRunning(vaultId));
+        EXPECT_EQ(r.jobs().size(), 1u);
+        EXPECT_FALSE(r.result());
+
+        backupPace = 0;
+        ASSERT_TRUE(ejected.volume->remount());
+        ASSERT_TRUE(finished(m.refreshOffThread()));
+        ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+        EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+        expectWeddingBackedUp(vault->mountPoint());
+        release();
+        ASSERT_TRUE(QDir(vault->mountPoint() + "/Backups/Acme").removeRecursively());
+        {
+            Catalog c(space.catalogPath());
+            catalogueVolume(c, vault->mountPoint(), DriveRole::backup);
+        }
+        backupPace = 0.3;
+    }
+}

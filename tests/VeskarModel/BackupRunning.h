@@ -1,0 +1,231 @@
+#pragma once
+// The backup runner over real volumes: a working drive with two projects, one
+// or two backup drives (private ext4 volumes), the model's real catalog.
+
+#include "Harness.h"
+#include "BackupRunnerProbe.h"
+
+#include "VeskarCore/Copy/BackupTo.h"
+#include "VeskarCore/Copy/Private/Seam.h"
+#include "VeskarCore/Files/Fingerprint.h"
+#include "VeskarModel/Backups/BackupGate.h"
+#include "VeskarModel/Backups/BackupRunner.h"
+#include "VeskarModel/ChecksOff.h"
+#include "VeskarModel/Messages.h"
+#include "Support/ChangeInPlace.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSemaphore>
+#include <QtConcurrent>
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdint>
+#include <fcntl.h>
+#include <map>
+#include <set>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+class BackupRunning : public ModelFixture {
+protected:
+    static inline const QString runnerWedding = "2025/Client work/Acme/31.05.25 Wedding";
+    static inline const QString runnerLaunch = "2025/Client work/Acme/01.06.25 Launch";
+    // Where the wedding's files land inside the backup drive's "Backups" folder.
+    static inline const QString weddingThere = "Backups/Acme/31.05.25 Wedding";
+    static inline const QString launchThere = "Backups/Acme/01.06.25 Launch";
+
+    // A file of `size` bytes from the seed, modified an hour ago (so it counts as settled).
+    static void writeFile(const QString& path, int64_t size, char seed) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray bytes(size, seed);
+        for (qsizetype i = 0; i < size; i += 4096) bytes[i] = static_cast<char>((i / 4096 + seed) % 251);
+        f.write(bytes);
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+
+    static QByteArray digest(const QString& path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        h.addData(&f);
+        return h.result();
+    }
+
+    // Every file under the folder, relative to it, sorted; hidden ones included.
+    static QStringList runnerFilesUnder(const QString& folder) {
+        QStringList out;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) out << QDir(folder).relativeFilePath(it.next());
+        out.sort();
+        return out;
+    }
+
+    void SetUp() override {
+        work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK", QString(), 32);
+        vault = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-VAULT", QString(), 160);
+        if (!work->volume->ok()) GTEST_SKIP() << work->volume->skipReason().toStdString();
+        if (!vault->volume->ok()) GTEST_SKIP() << vault->volume->skipReason().toStdString();
+        for (int i = 1; i <= 4; ++i) {
+            writeFile(work->mountPoint() + "/" + clip(i), 300000 + i, 'a' + i);
+            clipPrints[i] = Fingerprint::ofFile(work->mountPoint() + "/" + clip(i), 300000 + i);
+        }
+        writeFile(work->mountPoint() + "/" + runnerLaunch + "/B001.MOV", 200000, 'z');
+        ASSERT_TRUE(QDir().mkpath(vault->mountPoint() + "/Backups"));
+        Catalog c(space.catalogPath());
+        workId = catalogueVolume(c, work->mountPoint(), DriveRole::working).uuid;
+        vaultId = catalogueBackup(c, vault->mountPoint());
+    }
+
+    static QString catalogueBackup(Catalog& c, const QString& mount) {
+        const QString id = catalogueVolume(c, mount, DriveRole::backup).uuid;
+        BackupTo::setOn(id, true, c);
+        BackupTo::setPlace(id, BackupTo::Place::inside("Backups"), c);
+        return id;
+    }
+
+    // The wedding's clip A00<i>.MOV on the working drive.
+    static QString clip(int i) { return QStringLiteral("%1/Footage/A00%2.MOV").arg(runnerWedding).arg(i); }
+
+    BackupJob weddingJob(const QString& backup) const {
+        return BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = backup, .folders = {runnerWedding},
+                         .label = "31.05.25 Wedding"};
+    }
+
+    BackupJob launchJob(const QString& backup) const {
+        return BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = backup, .folders = {runnerLaunch},
+                         .label = "01.06.25 Launch"};
+    }
+
+    static std::optional<QString> saved(AppModel& m) { return m.catalog().setting(BackupRunner::jobsKey); }
+
+    static std::vector<QUuid> ids(const std::vector<BackupJob>& jobs) {
+        std::vector<QUuid> out;
+        for (const BackupJob& j : jobs) out.push_back(j.id);
+        return out;
+    }
+
+    // A second backup drive, set up like the first; its uuid.
+    QString addSecondVault() {
+        vault2 = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-VAULT2", QString(), 160);
+        if (!vault2->volume->ok()) return {};
+        if (!QDir().mkpath(vault2->mountPoint() + "/Backups")) return {};
+        Catalog c(space.catalogPath());
+        return catalogueBackup(c, vault2->mountPoint());
+    }
+
+    // The launch's one file is on the backup drive, byte for byte.
+    void expectLaunchBackedUp(const QString& mount) {
+        EXPECT_EQ(runnerFilesUnder(mount + "/" + launchThere), QStringList{"B001.MOV"});
+        EXPECT_EQ(digest(mount + "/" + launchThere + "/B001.MOV"), digest(work->mountPoint() + "/" + runnerLaunch + "/B001.MOV"));
+    }
+
+    // What the runner's drives showed while the test ran: each drive's job
+    // labels in the order they came up, the most drive tasks at once, and
+    // whether two drives' copies moved bytes at the same time.
+    struct Seen {
+        std::map<QString, QStringList> labels;
+        size_t mostTasks = 0;
+        bool sideBySide = false;
+    } seen;
+    void watch(BackupRunner& r) {
+        QObject::connect(&r, &BackupRunner::changed, &r, [this, &r](BackupRunner::Field f) {
+            seen.mostTasks = std::max(seen.mostTasks, BackupRunnerProbe::running(r).size());
+            if (f != BackupRunner::Field::progress) return;
+            int moving = 0;
+            for (const auto& [drive, p] : r.progress()) {
+                QStringList& labels = seen.labels[drive];
+                if (labels.isEmpty() || labels.last() != p.label) labels << p.label;
+                if (p.bytesDone > 0 && p.bytesDone < p.bytesTotal) ++moving;
+            }
+            if (moving >= 2) seen.sideBySide = true;
+        });
+    }
+
+    // The wedding's four files are on the backup drive, byte for byte, and nothing else is in its folder.
+    void expectWeddingBackedUp(const QString& mount) {
+        QStringList expected;
+        for (int i = 1; i <= 4; ++i) expected << QStringLiteral("Footage/A00%1.MOV").arg(i);
+        EXPECT_EQ(runnerFilesUnder(mount + "/" + weddingThere), expected) << "no temporary or half-named file";
+        for (const QString& f : expected) {
+            EXPECT_EQ(digest(mount + "/" + weddingThere + "/" + f), digest(work->mountPoint() + "/" + runnerWedding + "/" + f))
+                << f.toStdString();
+        }
+    }
+
+    // Runs until the drive's backup shows a waiting text (or bytes flow, for none).
+    bool waitingReads(AppModel& m, const QString& backup, const std::optional<QString>& text) {
+        return runUntil([&] {
+            const auto& p = m.backupRunner().progress();
+            const auto e = p.find(backup);
+            if (e == p.end()) return false;
+            if (text) return e->second.waiting == text;
+            return !e->second.waiting && e->second.files > 0;
+        });
+    }
+
+    // The copy has looked at the gate twice more and been held each time, and
+    // what it posted before has landed.
+    static bool heldAgain(BackupRunner& r, int64_t BackupGate::Held::*why) {
+        const BackupGate& gate = BackupRunnerProbe::gate(r);
+        const int64_t before = gate.held().*why;
+        return runUntil([&] { return gate.held().*why >= before + 2; }) && drained();
+    }
+
+    // The card check of a card of four clips, A001…A004, checked against the
+    // working drive: those listed as `earlier` are on it already, in the
+    // wedding's footage folder (from an earlier copy), the others not yet.
+    Check1Result cardCheck(const QString& card, const std::set<int>& earlier) const {
+        Check1Result check;
+        check.card = card;
+        check.cardUUID = card;
+        check.target = "FAKE-WORK";
+        check.targetUUID = workId;
+        check.targetPluggedIn = true;
+        for (int i = 1; i <= 4; ++i) {
+            Check1Result::File file{.path = QStringLiteral("DCIM/A00%1.MOV").arg(i), .size = 300000 + i};
+            if (earlier.contains(i)) {
+                file.status = Status::green;
+                file.matches = {clip(i)};
+                file.hash = clipPrints.at(i);
+            }
+            check.files.push_back(file);
+        }
+        return check;
+    }
+
+    // The card's copy into the wedding's footage folder ended, with a result
+    // for each of the clips it was to copy (by number), each copied one with
+    // the fingerprint read from the card; its card is ticked.
+    void cardCopyEnds(BackupRunner& r, const QString& card, const Check1Result& check,
+                      const std::map<int, VerifiedCopy::Result>& results) {
+        VerifiedCopy::Plan plan;
+        plan.source = VerifiedCopy::CardSource{{.name = card, .uuid = card, .mount = "/nowhere/" + card}};
+        plan.target = {.name = "FAKE-WORK", .uuid = workId, .mount = work->mountPoint()};
+        VerifiedCopy::Report report;
+        for (const auto& [i, result] : results) {
+            const QString name = QStringLiteral("A00%1.MOV").arg(i);
+            VerifiedCopy::Item item{.source = "DCIM/" + name, .name = name, .folder = runnerWedding + "/Footage"};
+            if (result.kind == VerifiedCopy::Result::Case::copied) item.hash = clipPrints.at(i);
+            report.outcomes.push_back({.item = item, .result = result});
+        }
+        r.setCardTick(card, true);
+        r.cardCopied(card, check, plan, report);
+    }
+
+    std::unique_ptr<MountedVolume> work, vault, vault2;
+    QString workId, vaultId;
+    // The fingerprints of the wedding's clips as written, by number: the card's own bytes.
+    std::map<int, QString> clipPrints;
+};

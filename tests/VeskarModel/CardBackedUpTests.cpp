@@ -1,0 +1,375 @@
+#include "BackupRunning.h"
+
+// When a copied card reads backed up: every one of its files on the backup drive.
+
+// A card's follow-on backup counts the card as backed up only once every one
+// of its files is on the backup drive: files written moments ago are waited
+// for until they have settled, and a file whose name is taken there by other
+// bytes keeps the card from reading as backed up.
+TEST_F(BackupRunning, ACardReadsBackedUpOnlyWithEveryFileOnTheBackupDrive) {
+    std::vector<QString> paths;
+    std::map<QString, QString> prints;
+    for (int i = 1; i <= 4; ++i) {
+        paths.push_back(clip(i));
+        prints[clip(i)] = clipPrints.at(i);
+    }
+    const auto cardJob = [&] {
+        return BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = vaultId, .paths = paths,
+                         .label = "FAKE-CARD", .card = "CARD-1", .wholeCard = true, .fingerprints = prints};
+    };
+    {
+        // The last file copied from the card just now, as a card copy leaves it.
+        QFile fresh(work->mountPoint() + "/" + paths.back());
+        ASSERT_TRUE(fresh.open(QIODevice::ReadWrite));
+        fresh.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+        fresh.close();
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, work->mountPoint(), DriveRole::working);
+    }
+    AppModel& m = start();
+    QStringList notes;
+    m.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    r.start(cardJob(), false);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    expectWeddingBackedUp(vault->mountPoint());
+    EXPECT_EQ(r.cardDone().at("CARD-1"), std::vector<QString>{"FAKE-VAULT"});
+    EXPECT_EQ(notes, QStringList{"FAKE-CARD is backed up"});
+
+    // Another card whose first file's name is taken on the backup drive by other bytes.
+    release();
+    writeFile(vault->mountPoint() + "/" + weddingThere + "/Footage/A001.MOV", 300001, 'q');
+    {
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, vault->mountPoint(), DriveRole::backup);
+    }
+    AppModel& again = start();
+    notes.clear();
+    again.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
+    ASSERT_TRUE(finished(again.idle()));
+    BackupRunner& r2 = again.backupRunner();
+    r2.start(cardJob(), false);
+    ASSERT_TRUE(runUntil([&] { return r2.jobs().empty() && !r2.isRunning(vaultId); }, 30000));
+    EXPECT_FALSE(r2.cardDone().contains("CARD-1")) << "one of its files is not on the backup drive";
+    EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
+    EXPECT_FALSE(r2.cardState("CARD-1"));
+}
+
+// A backup drive that neither bypasses memory nor lets the copies' pages go:
+// the backup completes, and says which copies its memory may have answered for.
+TEST_F(BackupRunning, CopiesMaybeCheckedFromMemoryAreTold) {
+    struct KeptInMemory : VerifiedCopy::Seam::Faults {
+        int fail(VerifiedCopy::Seam::Call call, int) override {
+            using C = VerifiedCopy::Seam::Call;
+            return call == C::directOpen ? EINVAL : call == C::dropPages ? EIO : 0;
+        }
+        bool finishEachBeforeNext() const override { return false; }
+    } faults;
+    const VerifiedCopy::Seam::Install installed(faults);
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    r.start(launchJob(vaultId), false);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    expectLaunchBackedUp(vault->mountPoint());
+    ASSERT_TRUE(r.result());
+    EXPECT_TRUE(r.result()->contains("Maybe checked from memory rather than read back from FAKE-VAULT (1): B001.MOV."))
+        << r.result()->join("\n").toStdString();
+}
+
+// A card's file that the working drive's catalog has no row for (cataloguing
+// its copy failed) is not judged by the backup's plan; the card does not read
+// as backed up for the files that were.
+TEST_F(BackupRunning, ACardFileTheCatalogDoesNotKnowKeepsTheCardFromReadingBackedUp) {
+    std::vector<QString> paths;
+    for (int i = 1; i <= 5; ++i) paths.push_back(clip(i));
+    writeFile(work->mountPoint() + "/" + paths.back(), 300005, 'f');
+    std::map<QString, QString> prints;
+    for (int i = 1; i <= 4; ++i) prints[clip(i)] = clipPrints.at(i);
+    prints[paths.back()] = Fingerprint::ofFile(work->mountPoint() + "/" + paths.back(), 300005);
+    AppModel& m = start();
+    QStringList notes;
+    m.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
+    ASSERT_TRUE(finished(m.idle()));
+    // As when cataloguing the card's copies failed: the copy stands, its row is missing.
+    m.catalog().deleteFile(workId, paths.back());
+    ASSERT_FALSE(m.catalog().file(workId, paths.back()));
+    BackupRunner& r = m.backupRunner();
+    r.start(BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = vaultId, .paths = paths,
+                      .label = "FAKE-CARD", .card = "CARD-1", .wholeCard = true, .fingerprints = prints},
+            false);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    expectWeddingBackedUp(vault->mountPoint());
+    EXPECT_FALSE(r.cardDone().contains("CARD-1")) << "A005.MOV is not on the backup drive";
+    EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
+    EXPECT_FALSE(r.cardState("CARD-1"));
+}
+
+// A card's copy that failed for one file still queues the backup of the files
+// it copied, and that backup ends complete; but the card is neither counted
+// nor said to be backed up: the failed file has a checked copy on neither
+// drive. A job saved before the copy's wholeness was kept, or before the
+// card's fingerprints were, is not taken as whole. The card copied whole
+// reads backed up, as always.
+TEST_F(BackupRunning, ACardWhoseCopyFailedForAFileDoesNotReadBackedUp) {
+    AppModel& m = start();
+    QStringList notes;
+    m.hooks().notifications.notify = [&](const QString& title, const QString& body, const QString&) {
+        notes << title + " / " + body;
+    };
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    const auto cardCopy = [&](const QString& card, bool lastFailed) {
+        std::map<int, VerifiedCopy::Result> results;
+        for (int i = 1; i <= 4; ++i) {
+            results[i] = i == 4 && lastFailed ? VerifiedCopy::Result::failed("A004.MOV could not be read.")
+                                              : VerifiedCopy::Result::copied();
+        }
+        cardCopyEnds(r, card, cardCheck(card, {}), results);
+    };
+    const auto backedUp = [&] { return runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000); };
+
+    cardCopy("CARD-1", true);
+    ASSERT_EQ(r.jobs().size(), 1u);
+    EXPECT_EQ(r.jobs()[0].paths.size(), 3u);
+    ASSERT_TRUE(backedUp());
+    EXPECT_EQ(runnerFilesUnder(vault->mountPoint() + "/" + weddingThere + "/Footage"),
+              (QStringList{"A001.MOV", "A002.MOV", "A003.MOV"}));
+    EXPECT_FALSE(r.result()) << "the backup itself is complete";
+    EXPECT_FALSE(r.cardDone().contains("CARD-1"));
+    EXPECT_FALSE(r.cardState("CARD-1"));
+
+    // Card jobs from queues saved before: nothing known of the copy, or
+    // nothing of the card's bytes.
+    r.start(BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = vaultId,
+                      .paths = {runnerWedding + "/Footage/A004.MOV"}, .label = "CARD-0", .card = "CARD-0"},
+            false);
+    ASSERT_TRUE(backedUp());
+    EXPECT_FALSE(r.cardDone().contains("CARD-0"));
+    r.start(BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = vaultId, .paths = {clip(4)},
+                      .label = "CARD-00", .card = "CARD-00", .wholeCard = true},
+            false);
+    ASSERT_TRUE(backedUp());
+    EXPECT_FALSE(r.cardDone().contains("CARD-00"));
+    EXPECT_TRUE(notes.isEmpty()) << notes.join("\n").toStdString();
+
+    cardCopy("CARD-2", false);
+    ASSERT_EQ(r.jobs().size(), 1u);
+    EXPECT_EQ(r.jobs()[0].wholeCard, std::optional<bool>(true));
+    ASSERT_TRUE(backedUp());
+    EXPECT_EQ(r.cardDone().at("CARD-2"), std::vector<QString>{"FAKE-VAULT"});
+    EXPECT_EQ(notes, QStringList{"CARD-2 is backed up / Every file on it has a checked copy on FAKE-WORK and on FAKE-VAULT."});
+}
+
+// A card copied in two goes, its backup ticked only for the second: the
+// follow-on backup carries the clips the first go put on the working drive as
+// well as those just copied, and only once all four are on the backup drive,
+// checked, is the card counted and told backed up.
+TEST_F(BackupRunning, ACardCopiedInTwoGoesReadsBackedUpOnlyWithItsEarlierFilesBackedUpToo) {
+    AppModel& m = start();
+    QStringList notes;
+    QStringList thereWhenTold;
+    m.hooks().notifications.notify = [&](const QString& title, const QString& body, const QString&) {
+        notes << title + " / " + body;
+        thereWhenTold = runnerFilesUnder(vault->mountPoint() + "/" + weddingThere + "/Footage");
+    };
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    cardCopyEnds(r, "CARD-1", cardCheck("CARD-1", {1, 2}),
+                 {{3, VerifiedCopy::Result::copied()}, {4, VerifiedCopy::Result::copied()}});
+    ASSERT_EQ(r.jobs().size(), 1u);
+    std::vector<QString> paths = r.jobs()[0].paths;
+    std::sort(paths.begin(), paths.end());
+    std::vector<QString> all;
+    for (int i = 1; i <= 4; ++i) all.push_back(QStringLiteral("%1/Footage/A00%2.MOV").arg(runnerWedding).arg(i));
+    EXPECT_EQ(paths, all);
+    EXPECT_EQ(r.jobs()[0].wholeCard, std::optional<bool>(true));
+
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+    expectWeddingBackedUp(vault->mountPoint());
+    for (const QString& path : all) {
+        const std::optional<FileRecord> copy = m.catalog().file(vaultId, weddingThere + path.mid(runnerWedding.size()));
+        const std::optional<FileRecord> original = m.catalog().file(workId, path);
+        ASSERT_TRUE(copy && original) << path.toStdString();
+        EXPECT_TRUE(copy->hash && !copy->hash->isEmpty()) << "checked and catalogued: " << path.toStdString();
+        EXPECT_EQ(copy->hash, original->hash) << path.toStdString();
+    }
+    EXPECT_EQ(r.cardDone().at("CARD-1"), std::vector<QString>{"FAKE-VAULT"});
+    EXPECT_EQ(notes, QStringList{"CARD-1 is backed up / Every file on it has a checked copy on FAKE-WORK and on FAKE-VAULT."});
+    EXPECT_EQ(thereWhenTold, (QStringList{"A001.MOV", "A002.MOV", "A003.MOV", "A004.MOV"}))
+        << "told only once the earlier clips were there";
+}
+
+// The second go of a card copied in two goes ends complete, but a clip of the
+// card is not, or cannot be, put on the backup drive: the rest is backed up,
+// and the card is neither counted nor told backed up.
+TEST_F(BackupRunning, ACardCopiedInTwoGoesWithAClipNotOnTheBackupDriveDoesNotReadBackedUp) {
+    enum class Trouble { none, goneFromWorking, takenOnBackup };
+    const struct {
+        const char* what;
+        std::set<int> earlier;  // the clips the first go copied
+        void (*checkFound)(Check1Result&);
+        Trouble trouble;
+        bool whole;  // the job is taken as covering every clip of the card
+    } cases[] = {
+        {"the first clip is only on another drive", {1, 2},
+         [](Check1Result& check) {
+             Check1Result::File& first = check.files.front();
+             first.matches.clear();
+             first.elsewhere = {"FAKE-OTHER"};
+             Check1Notes::set(first, Check1Result::NoteKind::onOtherDrive, "FAKE-OTHER");
+         },
+         Trouble::none, false},
+        {"the check took the earlier clips' copies from memory", {1, 2},
+         [](Check1Result& check) {
+             check.targetPluggedIn = false;
+             check.fromMemory = Date::now();
+         },
+         Trouble::none, false},
+        {"the first go's copies are there, but the copies left the first clip out", {2}, [](Check1Result&) {},
+         Trouble::none, false},
+        {"the first clip's copy left the working drive since the check", {1, 2}, [](Check1Result&) {},
+         Trouble::goneFromWorking, true},
+        {"the first clip's name is taken on the backup drive by other bytes", {1, 2}, [](Check1Result&) {},
+         Trouble::takenOnBackup, true},
+    };
+    const QString first = runnerWedding + "/Footage/A001.MOV";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.trouble == Trouble::takenOnBackup) {
+            writeFile(vault->mountPoint() + "/" + weddingThere + "/Footage/A001.MOV", 300001, 'q');
+            Catalog catalog(space.catalogPath());
+            catalogueVolume(catalog, vault->mountPoint(), DriveRole::backup);
+        }
+        AppModel& m = start();
+        QStringList notes;
+        m.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
+        ASSERT_TRUE(finished(m.idle()));
+        if (c.trouble == Trouble::goneFromWorking) {
+            // As the drive's read after the copy leaves it.
+            ASSERT_TRUE(QFile::remove(work->mountPoint() + "/" + first));
+            m.catalog().deleteFile(workId, first);
+        }
+        BackupRunner& r = m.backupRunner();
+        Check1Result check = cardCheck("CARD-1", c.earlier);
+        c.checkFound(check);
+        cardCopyEnds(r, "CARD-1", check, {{3, VerifiedCopy::Result::copied()}, {4, VerifiedCopy::Result::copied()}});
+        ASSERT_EQ(r.jobs().size(), 1u);
+        EXPECT_EQ(r.jobs()[0].wholeCard, std::optional<bool>(c.whole));
+
+        ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+        const QStringList there = runnerFilesUnder(vault->mountPoint() + "/" + weddingThere + "/Footage");
+        EXPECT_TRUE(there.contains("A003.MOV") && there.contains("A004.MOV")) << there.join(", ").toStdString();
+        EXPECT_FALSE(r.cardDone().contains("CARD-1"));
+        EXPECT_FALSE(r.cardState("CARD-1"));
+        EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
+
+        release();
+        ASSERT_TRUE(QDir(vault->mountPoint() + "/Backups/Acme").removeRecursively());
+        if (!QFileInfo::exists(work->mountPoint() + "/" + first)) writeFile(work->mountPoint() + "/" + first, 300001, 'b');
+        Catalog catalog(space.catalogPath());
+        catalogueVolume(catalog, work->mountPoint(), DriveRole::working);
+        catalogueVolume(catalog, vault->mountPoint(), DriveRole::backup);
+    }
+}
+
+// A card's copy on the working drive written over with other bytes of the
+// same size, its times put back, before the card's backup runs (by a user's
+// tool, a sync program, a restore): the backup copies nothing of it and says
+// why, and the card does not read backed up, whether the drive's catalog still
+// has the row the card's copy left (until the model reads the drive as it
+// starts), has read the file again (a row without a fingerprint) or has
+// fingerprinted the new bytes, for a clip copied now as for one an earlier
+// copy left. New bytes a backup of the working drive put on the backup drive
+// since are no copy of the card's clip either. The untouched card reads
+// backed up.
+TEST_F(BackupRunning, ACardWhoseCopyWasWrittenOverOnTheWorkingDriveDoesNotReadBackedUp) {
+    enum class Row { asCopied, readAgain, fingerprinted, backedUpSince };
+    const struct {
+        const char* what;
+        int over;  // the clip written over; 0 for none
+        Row row;
+    } cases[] = {
+        {"untouched", 0, Row::asCopied},
+        {"a clip copied now, its row as the copy left it", 3, Row::asCopied},
+        {"a clip copied now, the drive read again", 3, Row::readAgain},
+        {"a clip copied now, its new bytes fingerprinted", 4, Row::fingerprinted},
+        {"a clip an earlier copy left, the drive read again", 1, Row::readAgain},
+        {"a clip copied now, its new bytes on the backup drive already", 4, Row::backedUpSince},
+    };
+    const QString footage = weddingThere + "/Footage";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("A00%1.MOV").arg(c.over);
+        const QString over = work->mountPoint() + "/" + clip(c.over);
+        {
+            Catalog catalog(space.catalogPath());
+            // As the card's copies catalogued them.
+            for (int i = 1; i <= 4; ++i) catalog.setHash(workId, clip(i), clipPrints.at(i), Date::now());
+            if (c.over) {
+                ASSERT_TRUE(changeInPlace(over));
+                if (c.row != Row::asCopied) catalogueVolume(catalog, work->mountPoint(), DriveRole::working);
+                const QString newPrint = Fingerprint::ofFile(over, std::nullopt);
+                if (c.row >= Row::fingerprinted) catalog.setHash(workId, clip(c.over), newPrint, Date::now());
+                if (c.row == Row::backedUpSince) {
+                    ASSERT_TRUE(QDir().mkpath(vault->mountPoint() + "/" + footage));
+                    ASSERT_TRUE(QFile::copy(over, vault->mountPoint() + "/" + footage + "/" + name));
+                    catalogueVolume(catalog, vault->mountPoint(), DriveRole::backup);
+                    catalog.setHash(vaultId, footage + "/" + name, newPrint, Date::now());
+                }
+                const std::optional<FileRecord> row = catalog.file(workId, clip(c.over));
+                ASSERT_TRUE(row);
+                EXPECT_EQ(row->hash == clipPrints.at(c.over), c.row == Row::asCopied);
+            }
+        }
+        AppModel& m = start();
+        QStringList notes;
+        m.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
+        ASSERT_TRUE(finished(m.idle()));
+        BackupRunner& r = m.backupRunner();
+        cardCopyEnds(r, "CARD-1", cardCheck("CARD-1", {1, 2}),
+                     {{3, VerifiedCopy::Result::copied()}, {4, VerifiedCopy::Result::copied()}});
+        ASSERT_EQ(r.jobs().size(), 1u);
+        EXPECT_EQ(r.jobs()[0].wholeCard, std::optional<bool>(true));
+        ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+
+        if (!c.over) {
+            EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+            expectWeddingBackedUp(vault->mountPoint());
+            EXPECT_EQ(r.cardDone().at("CARD-1"), std::vector<QString>{"FAKE-VAULT"});
+            EXPECT_EQ(notes, QStringList{"CARD-1 is backed up"});
+        } else if (c.row == Row::backedUpSince) {
+            EXPECT_FALSE(r.cardDone().contains("CARD-1"));
+            EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
+            EXPECT_EQ(runnerFilesUnder(vault->mountPoint() + "/" + footage),
+                      (QStringList{"A001.MOV", "A002.MOV", "A003.MOV", "A004.MOV"}));
+            EXPECT_EQ(digest(vault->mountPoint() + "/" + footage + "/" + name), digest(over))
+                << "the other bytes there were left as they were";
+        } else {
+            EXPECT_FALSE(r.cardDone().contains("CARD-1"));
+            EXPECT_FALSE(r.cardState("CARD-1"));
+            EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
+            const QStringList told = r.result().value_or(QStringList());
+            EXPECT_TRUE(told.contains("Not backed up (1): " + name + QStringLiteral(" \u2014 ") + clip(c.over) +
+                                      " read differently from when it was checked."))
+                << told.join(" | ").toStdString();
+            QStringList rest{"A001.MOV", "A002.MOV", "A003.MOV", "A004.MOV"};
+            rest.removeAll(name);
+            EXPECT_EQ(runnerFilesUnder(vault->mountPoint() + "/" + footage), rest)
+                << "nothing of the other bytes is on the backup drive";
+            for (const QString& there : rest) {
+                EXPECT_EQ(digest(vault->mountPoint() + "/" + footage + "/" + there),
+                          digest(work->mountPoint() + "/" + runnerWedding + "/Footage/" + there));
+            }
+        }
+
+        release();
+        ASSERT_TRUE(QDir(vault->mountPoint() + "/Backups/Acme").removeRecursively());
+        if (c.over) writeFile(over, 300000 + c.over, static_cast<char>('a' + c.over));  // the card's bytes again
+        Catalog catalog(space.catalogPath());
+        catalogueVolume(catalog, work->mountPoint(), DriveRole::working);
+        catalogueVolume(catalog, vault->mountPoint(), DriveRole::backup);
+    }
+}
