@@ -1,5 +1,6 @@
 #include "VeskarCore/Copy/BackupPlan.h"
 #include "VeskarCore/Copy/CopyVolumes.h"
+#include "VeskarCore/Copy/Private/BackupPlanner.h"
 #include "VeskarCore/Copy/Private/Log.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
@@ -17,7 +18,6 @@
 #include <QLocale>
 #include <QSet>
 #include <algorithm>
-#include <unordered_map>
 
 namespace BackupTo {
 
@@ -63,139 +63,6 @@ std::optional<ReadOnlyFile::VolumeInfo> volumeAt(const std::optional<QString>& m
 // A copy on the backup drive is still what its record says: a regular file of
 // that size and time, not changed since (its status-change time, where kept).
 bool untouched(const QString& mount, const FileRecord& rec) { return CopyOnDisk::asCatalogued(mount, rec); }
-
-// One planning call: the drives, what was read of the backup drive's catalog,
-// the votes for where each project lives.
-class Planner {
-public:
-    // The reads of files look at the plan's stop between chunks.
-    Planner(Catalog& catalog, DriveScanner* scanner, const QString& backup, const WorkContext& work)
-        : catalog_(catalog), scanner_(scanner), backup_(backup), work_(work) {}
-
-    QString workingMount;
-    QString backupMount;
-    QStringList projects;  // longest first
-
-    std::optional<QString> projectOf(const QString& path) const {
-        for (const QString& p : projects)
-            if (path.startsWith(p + u'/')) return p;
-        return std::nullopt;
-    }
-
-    // The backup drive's records of that size, read once per size (and again
-    // after fingerprinting changed them).
-    const std::vector<FileRecord>& sameSize(int64_t size) {
-        auto it = sameSize_.find(size);
-        if (it == sameSize_.end()) {
-            std::vector<FileRecord> rows;
-            try {
-                rows = catalog_.files(backup_, size);
-            } catch (const std::exception& e) {
-                VerifiedCopy::passedOver("listing same-size files of", backup_, e);
-            }
-            it = sameSize_.emplace(size, std::move(rows)).first;
-        }
-        return it->second;
-    }
-
-    std::vector<FileRecord> withHash(const QString& hash, int64_t size) {
-        std::vector<FileRecord> out;
-        try {
-            for (FileRecord& r : catalog_.filesWithHash(backup_, hash))
-                if (r.size == size) out.push_back(std::move(r));
-        } catch (const std::exception& e) {
-            VerifiedCopy::passedOver("listing fingerprinted files of", backup_, e);
-        }
-        return out;
-    }
-
-    std::optional<QString> fingerprint(const FileRecord& rec, const QString& mount) {
-        if (!scanner_) return std::nullopt;
-        try {
-            return scanner_->fingerprint(rec, mount, &work_);
-        } catch (const WorkContext::Stopped&) {
-            throw;
-        } catch (const std::exception& e) {
-            VerifiedCopy::passedOver("fingerprinting", rec.path, e);
-            return std::nullopt;
-        }
-    }
-
-    // Fingerprints the backup drive's same-size files that have none (each at
-    // most once per call); gives those that turn out to hold the fingerprint.
-    std::vector<FileRecord> fingerprintBackups(const QString& hash, int64_t size) {
-        std::vector<FileRecord> found;
-        std::vector<FileRecord> todo;
-        for (const FileRecord& r : sameSize(size))
-            if (!r.hash && !tried_.contains(r.path)) todo.push_back(r);
-        if (todo.empty()) return found;
-        for (FileRecord& r : todo) {
-            tried_.insert(r.path);
-            const auto h = fingerprint(r, backupMount);
-            if (h && *h == hash) {
-                r.hash = h;
-                found.push_back(r);
-            }
-        }
-        sameSize_.erase(size);
-        return found;
-    }
-
-    bool sameSizeWithoutFingerprint(int64_t size) {
-        const auto& rows = sameSize(size);
-        return std::any_of(rows.begin(), rows.end(), [](const FileRecord& r) { return !r.hash; });
-    }
-
-    // A copy of a working file at a backup path: a vote for the folder that
-    // holds the project there, when that folder has the project's name.
-    void vote(const QString& workingPath, const QString& backupPath) {
-        const auto project = projectOf(workingPath);
-        if (!project) return;
-        const QString rest = workingPath.mid(project->size());
-        if (!backupPath.endsWith(rest) || backupPath.size() <= rest.size()) return;
-        const QString folder = backupPath.left(backupPath.size() - rest.size());
-        if (Text::sameIgnoringCase(MediaRules::lastComponent(folder), MediaRules::lastComponent(*project))) ++votes[*project][folder];
-    }
-
-    int voteTotal(const QString& project) const {
-        const auto it = votes.find(project);
-        if (it == votes.end()) return 0;
-        int n = 0;
-        for (const auto& [folder, count] : it->second) n += count;
-        return n;
-    }
-
-    // Backup copies of this working file that are still what was catalogued.
-    std::vector<FileRecord> untouchedCopies(const QString& hash, int64_t size) {
-        std::vector<FileRecord> out;
-        for (FileRecord& r : withHash(hash, size))
-            if (untouched(backupMount, r)) out.push_back(std::move(r));
-        return out;
-    }
-
-    // The plan reads bytes (a preview does not) and the catalog has no row for the backup path.
-    bool readsUncatalogued(const QString& path) {
-        if (!scanner_) return false;
-        try {
-            return !catalog_.file(backup_, path).has_value();
-        } catch (const std::exception& e) {
-            VerifiedCopy::passedOver("reading the row of", path, e);
-            return false;
-        }
-    }
-
-    const WorkContext* work() const { return &work_; }
-
-    std::map<QString, std::map<QString, int>> votes;
-
-private:
-    Catalog& catalog_;
-    DriveScanner* scanner_;
-    QString backup_;
-    const WorkContext& work_;
-    std::unordered_map<int64_t, std::vector<FileRecord>> sameSize_;
-    QSet<QString> tried_;
-};
 
 struct Pending {
     QString path;
@@ -273,7 +140,7 @@ void checkDrives(VerifiedCopy::Plan& copy, const Drives& d, const QString& worki
 struct PathJudge {
     Catalog& catalog;
     const QString& working;
-    Planner& planner;
+    BackupPlanner& planner;
     DriveScanner* scanner;
     Date now;
     const std::map<QString, QString>& expected;
@@ -348,7 +215,7 @@ struct PathJudge {
 
 // 7. Where do projects with files to copy but no votes yet live? Their other
 // files, a few of them, vote.
-void voteForUnplaced(Planner& planner, Catalog& catalog, const QString& working, DriveScanner* scanner,
+void voteForUnplaced(BackupPlanner& planner, Catalog& catalog, const QString& working, DriveScanner* scanner,
                      const std::vector<Pending>& pending, const QSet<QString>& given) {
     QStringList unplaced;
     for (const Pending& p : pending) {
@@ -376,7 +243,7 @@ void voteForUnplaced(Planner& planner, Catalog& catalog, const QString& working,
 }
 
 // 8. Follow each project to the folder most of its copies are in; the folders followed, in order.
-QStringList followProjects(Plan& result, const Planner& planner, const Place& where, const FolderTemplate& layout) {
+QStringList followProjects(Plan& result, const BackupPlanner& planner, const Place& where, const FolderTemplate& layout) {
     for (const auto& [project, folders] : planner.votes) {
         const QString fallback = ShootListing::parentPath(destination(project + QStringLiteral("/x"), where, layout));
         std::optional<QString> choice;
@@ -401,7 +268,7 @@ QStringList followProjects(Plan& result, const Planner& planner, const Place& wh
 
 // The name is taken by a copy the catalog does not know yet (the backup drive
 // pulled and put back before its read ended) holding the working file's bytes.
-bool sameBytesThere(Planner& planner, const Pending& p, const QString& there) {
+bool sameBytesThere(BackupPlanner& planner, const Pending& p, const QString& there) {
     if (!planner.readsUncatalogued(there)) return false;
     std::optional<QString> hash = p.rec.hash;
     if (!hash) hash = planner.fingerprint(p.rec, planner.workingMount);
@@ -411,7 +278,7 @@ bool sameBytesThere(Planner& planner, const Pending& p, const QString& there) {
 // 9. Place the files to copy: a name taken in its folder is a clash, or with
 // `keepBoth` a copy under the first dated name free there (10); one taken by
 // an uncatalogued file of the same bytes is a copy already there.
-void placeFiles(Plan& result, Planner& planner, const std::vector<Pending>& pending, const Place& where,
+void placeFiles(Plan& result, BackupPlanner& planner, const std::vector<Pending>& pending, const Place& where,
                 const FolderTemplate& layout, const QStringList& roots, bool keepBoth, Date now,
                 const std::function<void(Progress::Step, int, int)>& report) {
     VerifiedCopy::Plan& copy = result.copy;
@@ -570,7 +437,7 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
     if (!copy.problems.empty()) return result;
 
     // 3. Projects, longest first.
-    Planner planner(catalog, scanner, backup, work);
+    BackupPlanner planner(catalog, scanner, backup, work);
     planner.workingMount = source.working.mount;
     planner.backupMount = copy.target.mount;
     for (const QString& p : projectList)
