@@ -6,7 +6,19 @@
 
 namespace wendle::Csv {
 
-QString field(const QString& text, QuoteCarriageReturn quoteCr) {
+namespace {
+
+// Typed text a spreadsheet would run as a formula when the CSV is opened or pasted.
+bool startsFormula(const QString& text) {
+    if (text.isEmpty()) return false;
+    const QChar first = text.front();
+    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r';
+}
+
+}  // namespace
+
+QString field(const QString& typed, QuoteCarriageReturn quoteCr) {
+    const QString text = startsFormula(typed) ? u'\'' + typed : typed;
     const bool needsQuotes = text.contains(u',') || text.contains(u'"') || text.contains(u'\n') ||
                              (quoteCr == QuoteCarriageReturn::yes && text.contains(u'\r'));
     if (!needsQuotes) return text;

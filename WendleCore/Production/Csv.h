@@ -11,7 +11,9 @@ namespace wendle::Csv {
 enum class QuoteCarriageReturn { yes, no };
 
 // The field as written: between double quotes, its own quotes doubled, when it
-// holds a character that needs them; unchanged otherwise.
+// holds a character that needs them; unchanged otherwise. A text a spreadsheet
+// would take for a formula ("=", "+", "-", "@", a tab or a carriage return
+// first) is kept as text by an apostrophe in front of it.
 QString field(const QString& text, QuoteCarriageReturn quoteCr);
 
 // Money as a CSV number: two decimals when `cents` is on or the value has a

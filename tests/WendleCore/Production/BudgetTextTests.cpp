@@ -233,3 +233,23 @@ TEST(BudgetCsv, EveryTextFieldParsesBack) {
     EXPECT_TRUE(csv.contains("\nsemi;colon\tand tab,"));
     EXPECT_TRUE(csv.contains("\n\"bare\rreturn\","));
 }
+
+TEST(BudgetCsv, TextsThatLookLikeFormulasStayText) {
+    // A spreadsheet runs a cell starting "=", "+", "-" or "@" (or a tab or a
+    // carriage return before one) as a formula: such a text is written after
+    // an apostrophe, while amounts stay numbers with their own minus sign.
+    Budget b = Budget::starting();
+    b.renameColumn("group", "=Group");
+    const std::vector<QString> risky{"=HYPERLINK(\"http://x\",\"Pay\")", "+1 555 0100", "-2+3", "@SUM(A1:A9)",
+                                     "\t=1+1", "\r=1+1", "=1,2"};
+    for (const QString& t : risky) b.lines.push_back(line({{"item", t}, {"group", "Crew"}}, -12));
+    b.lines.push_back(line({{"item", "A = B + C"}, {"group", " =not first"}}, 5));
+    const QString csv = b.csv(us);
+    const auto rows = Rfc4180::parse(csv);
+    ASSERT_EQ(rows.size(), 1 + risky.size() + 1 + 1);
+    EXPECT_EQ(rows[0], (QStringList{"Item", "'=Group", "Amount"}));
+    for (std::size_t i = 0; i < risky.size(); ++i)
+        EXPECT_EQ(rows[1 + i], (QStringList{"'" + risky[i], "Crew", "-12"})) << risky[i].toStdString();
+    EXPECT_EQ(rows[1 + risky.size()], (QStringList{"A = B + C", " =not first", "5"}));
+    EXPECT_TRUE(csv.endsWith("\nTotal,,-79\n"));
+}
