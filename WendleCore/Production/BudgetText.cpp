@@ -56,7 +56,14 @@ bool currencyCodeShape(const QString& code) {
 }  // namespace
 
 std::optional<double> Budget::amount(const QString& typed, const QLocale& locale) {
-    const QString text = typed.trimmed();
+    // Invisible direction marks around the number (right-to-left locales
+    // write one before the minus sign) do not hide its sign.
+    QString text = typed.trimmed();
+    const auto invisible = [](QChar c) { return c.category() == QChar::Other_Format || c.isSpace(); };
+    qsizetype from = 0, to = text.size();
+    while (from < to && invisible(text[from])) ++from;
+    while (to > from && invisible(text[to - 1])) --to;
+    text = text.mid(from, to - from);
     if (text.isEmpty()) return std::nullopt;
     const bool negative = text.startsWith(u'-') || text.startsWith(u'\u2212') ||
                           (text.startsWith(u'(') && text.endsWith(u')'));

@@ -84,3 +84,22 @@ TEST(MoneyEntry, NegativeAmountsInAGermanLocale) {
     entry.focus();
     EXPECT_EQ(entry.text(), Budget::editable(-1234.5, germanLocale));
 }
+
+// Right-to-left locales write a direction mark before the minus sign of the
+// plain number shown for editing: a digit typed after it keeps the amount
+// negative, in every one of them.
+TEST(MoneyEntry, EditingANegativeAmountKeepsItsSignInRightToLeftLocales) {
+    for (const QLocale& locale : {QLocale(QLocale::Hebrew, QLocale::Israel), QLocale(QLocale::Arabic, QLocale::Morocco),
+                                  QLocale(QLocale::Urdu, QLocale::Pakistan), usLocale}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        MoneyEntry entry(-12, dollars(locale), locale);
+        entry.focus();
+        const QString shown = entry.text();
+        ASSERT_EQ(Budget::amount(shown, locale), -12) << shown.toStdString();
+        EXPECT_EQ(entry.type(shown + u'5'), MoneyEntry::Store{-125});
+    }
+    // Marks typed or pasted around a number are as invisible as spaces.
+    EXPECT_EQ(Budget::amount(QStringLiteral("\u200F\u2212250\u200E"), usLocale), -250);
+    EXPECT_EQ(Budget::amount(QStringLiteral("\u061C(250)"), usLocale), -250);
+    EXPECT_FALSE(Budget::amount(QStringLiteral("\u200E"), usLocale));
+}
