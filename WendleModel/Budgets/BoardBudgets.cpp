@@ -164,14 +164,15 @@ std::optional<BudgetLine> BoardBudgets::viewedLine() const {
 bool BoardBudgets::copyBudgetCSV(const QUuid& board, Pasteboard& pasteboard) const {
     const FeatureHost::BoardHandle b = host_.boardHandle(board);
     if (!b) return false;
-    for (const BoardSection& s : b->sections) {
-        if (s.kind != SectionKind::budget) continue;
-        Pasteboard::Contents contents;
-        contents.text = (s.budget ? *s.budget : Budget()).csv(QLocale());
-        pasteboard.write(contents);
-        return true;
-    }
-    return false;
+    // The first budget section alone; one never given a budget leaves the
+    // clipboard as it was.
+    const auto section = std::find_if(b->sections.begin(), b->sections.end(),
+                                      [](const BoardSection& s) { return s.kind == SectionKind::budget; });
+    if (section == b->sections.end() || !section->budget) return false;
+    Pasteboard::Contents contents;
+    contents.text = section->budget->csv(QLocale());
+    pasteboard.write(contents);
+    return true;
 }
 
 }  // namespace wendle

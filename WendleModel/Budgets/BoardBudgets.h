@@ -98,7 +98,9 @@ public:
     std::optional<BudgetLine> viewedLine() const;
 
     // ---- Export ----
-    // The budget as CSV text on the clipboard; false when the board has no budget section.
+    // The first budget section's budget as CSV text on the clipboard; false,
+    // the clipboard untouched, when the board has no budget section or that
+    // section was never given a budget.
     bool copyBudgetCSV(const QUuid& board, Pasteboard& pasteboard) const;
 
 signals:

@@ -1,5 +1,6 @@
 // The budget of a board over a real model and store: receipts kept from photos
 // and PDFs (and refused), the files given up, and which changes are undo steps.
+#include "FakePasteboard.h"
 #include "Harness.h"
 #include "PictureFiles.h"
 
@@ -225,4 +226,23 @@ TEST_F(BudgetTest, TheViewedReceiptIsReadFromTheBoard) {
     budgets().setViewingReceipt(std::nullopt);
     EXPECT_EQ(said, 2);
     EXPECT_FALSE(budgets().viewedLine());
+}
+
+// The CSV goes on the clipboard only once the section holds a budget: until
+// then the clipboard keeps what another program put there.
+TEST_F(BudgetTest, CopyingTheCsvWaitsForABudget) {
+    FakePasteboard pasteboard;
+    pasteboard.plain = QStringLiteral("theirs");
+    EXPECT_FALSE(budgets().copyBudgetCSV(id(1), pasteboard));
+    EXPECT_EQ(pasteboard.plain, QStringLiteral("theirs"));
+    EXPECT_EQ(pasteboard.count, 0);
+
+    startBudget();
+    budgets().updateBudget(id(81), id(1), [](Budget& b) {
+        b.lines[0].text["item"] = "Van hire";
+        b.lines[0].amount = 120;
+    });
+    EXPECT_TRUE(budgets().copyBudgetCSV(id(1), pasteboard));
+    EXPECT_EQ(pasteboard.plain, QStringLiteral("Item,Group,Amount\nVan hire,,120\nTotal,,120\n"));
+    EXPECT_FALSE(budgets().copyBudgetCSV(id(2), pasteboard)) << "no such board";
 }
