@@ -200,10 +200,15 @@ void CallSheets::write(const QUuid& section, const QString& key, const QString& 
 }
 
 void CallSheets::growToRows(BoardSection& section, const Board& board, const QString& typedKey) const {
-    // The rows never run past the section's edge: a section shorter than them grows to them.
+    // The rows never run past the section's edge: a section shorter than them
+    // grows to them, both while the row is typed in and as it shows once the
+    // typing ends (day lines then become cells, often taller than their text).
     CallSheetLayout::Facts facts = sheetFacts(model_, section, board, false);
     facts.active = ActiveBox{section.id, typedKey, true};
-    const double needed = CallSheetLayout::naturalHeight(facts, sectionWidth(section, board)) + SectionSize::titleStrip;
+    const double width = sectionWidth(section, board);
+    const double typing = CallSheetLayout::naturalHeight(facts, width);
+    facts.active.reset();
+    const double needed = std::max(typing, CallSheetLayout::naturalHeight(facts, width)) + SectionSize::titleStrip;
     if (sectionHeight(section, &board) < needed) section.height = needed;
 }
 

@@ -335,3 +335,30 @@ TEST_F(CallSheetTest, AShortSectionGrowsWhileALongTalentListIsTyped) {
     const QRectF typed = editor()->mapRectToParent(editor()->boundingRect());
     EXPECT_LE(typed.bottom(), row("talent").rect.bottom() + 0.01);
 }
+
+// Day lines show as a grid once the typing ends, a cell of two lines each in a
+// narrow section: taller than the text typed. The section already holds them,
+// on the board and so on every page it is printed on.
+TEST_F(CallSheetTest, ANarrowSectionHoldsItsDaysOnceTheTypingEnds) {
+    BoardSection section = logisticsSection();
+    section.width = 360;
+    section.height = 200;
+    open(section);
+    clickAt(onValue("days"));
+    ASSERT_NE(editor(), nullptr);
+    for (int day = 1; day <= 6; ++day) {
+        QTest::keyClicks(canvas.get(), QStringLiteral("%1 Jun \u00B7 call 6 am \u00B7 studio %1").arg(day));
+        QTest::keyClick(canvas.get(), Qt::Key_Return);
+    }
+    settle();
+    ASSERT_TRUE(text("days").startsWith(QStringLiteral("1 Jun")));
+    clickAt(onLabel("kit"));
+    ASSERT_EQ(editor(), nullptr);
+    ASSERT_EQ(model->activeBox(), (ActiveBox{sheetSection(), "kit", false}));
+    const auto& days = row("days");
+    const QRectF words = days.wordsRect();
+    const auto cells = CallSheetLayout::dayCells(days.value, words.width(), sheet()->shown().facts);
+    ASSERT_EQ(cells.size(), 6u);
+    EXPECT_LE(words.top() + cells.back().rect.bottom(), days.rect.bottom() + 0.01);
+    for (const auto& r : sheet()->rows()) EXPECT_LE(r.rect.bottom(), sheet()->boundingRect().bottom() + 0.01) << r.row->key.toStdString();
+}
