@@ -7,6 +7,7 @@
 #include "WendleCore/Numerals.h"
 #include "WendleCore/Production/Csv.h"
 
+#include <unicode/uchar.h>
 #include <unicode/unum.h>
 
 #include <algorithm>
@@ -68,14 +69,21 @@ std::optional<double> Budget::amount(const QString& typed, const QLocale& locale
     const bool negative = text.startsWith(u'-') || text.startsWith(u'\u2212') ||
                           (text.startsWith(u'(') && text.endsWith(u')'));
 
-    // Numerals (of any script) and the two marks, in order.
+    // Numerals (of any script; the digits of every script as ASCII digits, so
+    // that a number the locale writes in its own digits reads back) and the
+    // marks, in order. The Arabic decimal separator is always one; the Arabic
+    // thousands separator goes with the other marks that are dropped.
+    const QString arabicDecimal(QChar(0x066B));
+    const auto isMark = [&](const QString& c) { return c == u"." || c == u"," || c == arabicDecimal; };
     QStringList kept;
     bool anyNumeral = false;
     for (const QString& c : Text::characters(text)) {
         if (isNumeric(c)) {
-            kept.push_back(c);
+            const char32_t first = c.toUcs4().value(0);
+            const bool digit = u_charType(static_cast<UChar32>(first)) == U_DECIMAL_DIGIT_NUMBER;
+            kept.push_back(digit ? QString(QChar(u'0' + u_charDigitValue(static_cast<UChar32>(first)))) : c);
             anyNumeral = true;
-        } else if (c == u"." || c == u",") {
+        } else if (isMark(c)) {
             kept.push_back(c);
         }
     }
@@ -84,7 +92,9 @@ std::optional<double> Budget::amount(const QString& typed, const QLocale& locale
     const qsizetype lastPoint = kept.lastIndexOf(QStringLiteral("."));
     const qsizetype lastComma = kept.lastIndexOf(QStringLiteral(","));
     QString decimalMark;
-    if (lastPoint >= 0 || lastComma >= 0) {
+    if (kept.contains(arabicDecimal)) {
+        decimalMark = arabicDecimal;
+    } else if (lastPoint >= 0 || lastComma >= 0) {
         const qsizetype candidate = std::max(lastPoint, lastComma);
         const qsizetype after = kept.size() - candidate - 1;
         if ((lastPoint >= 0 && lastComma >= 0) || after == 1 || after == 2) {
@@ -99,7 +109,7 @@ std::optional<double> Budget::amount(const QString& typed, const QLocale& locale
 
     QString rebuilt;
     for (const QString& c : kept) {
-        if (c == u"." || c == u",") {
+        if (isMark(c)) {
             if (!decimalMark.isEmpty() && c == decimalMark) rebuilt += u'.';
         } else {
             rebuilt += c;
@@ -108,7 +118,7 @@ std::optional<double> Budget::amount(const QString& typed, const QLocale& locale
     if (rebuilt.count(u'.') > 1) return std::nullopt;
 
     // Plain C form: ASCII digits and at most one point, which may lead or
-    // trail. Numerals of other scripts do not read.
+    // trail. Numerals that are no digits (fractions, Roman numerals) do not read.
     const QByteArray bytes = rebuilt.toUtf8();
     if (bytes == ".") return std::nullopt;
     for (char b : bytes)

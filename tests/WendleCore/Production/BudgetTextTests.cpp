@@ -81,9 +81,14 @@ TEST(BudgetMoney, TypedAmountsReadTheSameInEveryLocale) {
         {".", std::nullopt},
         {",,", std::nullopt},
         {"\u00bd", std::nullopt},
-        {"\u0661\u0662\u0663", std::nullopt},       // Arabic-Indic digits
-        {"\u0967\u0968", std::nullopt},             // Devanagari digits
-        {"1\u0662", std::nullopt},                  // one numeral of another script spoils the number
+        {"\u0661\u0662\u0663", 123},               // Arabic-Indic digits
+        {"\u0967\u0968", 12},                       // Devanagari digits
+        {"\uff11\uff12\uff15", 125},                 // full-width digits, as typed through an input method
+        {"\u0661\u066c\u0662\u0663\u0664\u066b\u0665", 1234.5},  // Arabic separators
+        {"\u0661\u0662\u066b\u0663\u0664\u0665", 12.345},  // the Arabic decimal separator is never a group's
+        {"\u06f1\u06f2\u066b\u06f5", 12.5},        // Persian digits
+        {"\u00b2", std::nullopt},                   // a numeral that is no digit
+        {"1\u00bd", std::nullopt},
         {"99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
          "99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
          "99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999",
@@ -126,15 +131,24 @@ TEST(BudgetMoney, EditableTextReadsBackAsShown) {
         for (const auto& [name, locale] : kLocales) {
             const QString text = Budget::editable(v, locale);
             SCOPED_TRACE(std::string(name) + " " + text.toStdString());
-            const bool asciiDigits = std::all_of(text.begin(), text.end(), [](QChar c) { return !c.isDigit() || c.unicode() < 128; });
-            if (!asciiDigits) {
-                EXPECT_EQ(name, std::string("ar_EG"));  // the only one writing digits of its own
-                EXPECT_FALSE(Budget::amount(text, locale));
-                continue;
-            }
             const auto back = Budget::amount(text, locale);
             ASSERT_TRUE(back);
             EXPECT_DOUBLE_EQ(*back, expected);
+        }
+    }
+}
+
+// Locales that write digits of their own: what the money field shows for
+// editing reads back, and typing on after it goes on storing.
+TEST(BudgetMoney, EditableTextInDigitsOfTheLocaleReadsBack) {
+    const std::vector<QLocale> locales{arabic, QLocale(QLocale::Persian, QLocale::Iran),
+                                       QLocale(QLocale::Pashto, QLocale::Afghanistan),
+                                       QLocale(QLocale::Bengali, QLocale::Bangladesh)};
+    for (const QLocale& locale : locales) {
+        for (double v : {1234.5, -1234.56, 0.25, 987654321.0}) {
+            const QString text = Budget::editable(v, locale);
+            SCOPED_TRACE(locale.name().toStdString() + " " + text.toStdString());
+            EXPECT_EQ(Budget::amount(text, locale), v);
         }
     }
 }
