@@ -216,6 +216,13 @@ void BudgetItem::paintRows(QPainter& p, const QRectF& seen, QWidget* widget, boo
     }
 }
 
+BudgetRowItem* BudgetItem::rowBeside(const BudgetRowItem& row, bool next) const {
+    const auto at = std::find(order_.begin(), order_.end(), &row);
+    if (at == order_.end()) return nullptr;
+    if (next) return at + 1 == order_.end() ? nullptr : *(at + 1);
+    return at == order_.begin() ? nullptr : *(at - 1);
+}
+
 QRectF BudgetItem::addCostRect() const {
     const Layout at = layout();
     if (readOnly_ || !at.table) return {};

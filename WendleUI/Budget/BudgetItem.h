@@ -47,6 +47,8 @@ public:
     // Whether the full table shows, or only the plain total line (or nothing).
     bool showsTable() const;
     const QHash<QUuid, BudgetRowItem*>& rows() const { return rows_; }
+    // The row below (`next`) or above this one; none past either end.
+    BudgetRowItem* rowBeside(const BudgetRowItem& row, bool next) const;
     MoneyFieldItem* totalField() const { return total_; }
     // The "Add a cost" row's place; empty read-only.
     QRectF addCostRect() const;

@@ -1,6 +1,7 @@
 #include "WendleUI/Budget/BudgetRowItem.h"
 
 #include "WendleModel/Budgets/BoardBudgets.h"
+#include "WendleUI/Budget/BudgetItem.h"
 #include "WendleUI/Budget/BudgetTextCell.h"
 #include "WendleUI/Budget/BudgetWords.h"
 #include "WendleUI/Budget/MoneyFieldItem.h"
@@ -14,6 +15,7 @@
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -394,6 +396,7 @@ QGraphicsTextItem* BudgetRowItem::startEditing(const QString& column) {
         editing_ = column;
         editor_ = makeEditor(*cell);
         placeEditor(*editor_, *cell);
+        editor_->installSceneEventFilter(this);
         redraw();
     }
     editor_->setFocus(Qt::MouseFocusReason);
@@ -474,6 +477,50 @@ void BudgetRowItem::followEditor() {
         if (cell.column->id == editing_ && typedIn(*cell.column) && BudgetColumn::isMoney(cell.column->kind) == money)
             return placeEditor(*editor_, cell);
     endEditing(editor_);
+}
+
+std::vector<QString> BudgetRowItem::typedColumns() const {
+    std::vector<QString> typed;
+    for (const Cell& cell : cells())
+        if (typedIn(*cell.column)) typed.push_back(cell.column->id);
+    return typed;
+}
+
+bool BudgetRowItem::sceneEventFilter(QGraphicsItem* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || watched != editor_) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    // Never a tab character in the cell: the typing moves on.
+    moveTyping(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+    event->accept();
+    return true;
+}
+
+void BudgetRowItem::moveTyping(bool next) {
+    const std::vector<QString> typed = typedColumns();
+    const auto at = std::find(typed.begin(), typed.end(), editing_);
+    if (at == typed.end()) return;
+    BudgetRowItem* to = this;
+    QString column;
+    if (next ? at + 1 != typed.end() : at != typed.begin()) {
+        column = *(next ? at + 1 : at - 1);
+    } else {
+        auto* block = dynamic_cast<BudgetItem*>(parentItem());
+        to = block ? block->rowBeside(*this, next) : nullptr;
+        const std::vector<QString> there = to ? to->typedColumns() : std::vector<QString>();
+        if (there.empty()) {
+            if (editor_) editor_->clearFocus();  // past the table's end: the typing ends
+            return;
+        }
+        column = next ? there.front() : there.back();
+    }
+    // The caret after the text, as a money field puts it.
+    if (QGraphicsTextItem* editor = to->startEditing(column)) {
+        QTextCursor end = editor->textCursor();
+        end.movePosition(QTextCursor::End);
+        editor->setTextCursor(end);
+    }
 }
 
 // The typing ended (or its column went): the row draws the cell again. The

@@ -82,6 +82,8 @@ public:
     QGraphicsTextItem* startEditing(const QString& column);
     // The editor of the cell being typed in; none while no cell is.
     QGraphicsTextItem* editor() const { return editor_; }
+    // The columns whose cells take typing, in order; none read-only.
+    std::vector<QString> typedColumns() const;
     // Where a photo receipt's thumbnail comes from; none: the photo symbol.
     void setPictures(Pictures pictures);
     // Draws a photo receipt's thumbnail again (a copy of it came in).
@@ -106,6 +108,8 @@ protected:
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+    // Tab and Shift+Tab in the cell typed in.
+    bool sceneEventFilter(QGraphicsItem* watched, QEvent* event) override;
 
 public:
     // The receipt cell's place in the row; empty without a receipt column.
@@ -126,6 +130,9 @@ private:
     void placeEditor(QGraphicsTextItem& editor, const Cell& cell);
     void placeCursor(QGraphicsTextItem* editor, const QPointF& at);
     void endEditing(QGraphicsTextItem* editor);
+    // The typing moves to the next (or previous) cell typed in, on to the
+    // line below (or above) past the row's end; past the table's it ends.
+    void moveTyping(bool next);
     void followHelp();
     // Its block draws `area` of the row again (none: the whole row).
     void redraw(const QRectF& area = QRectF());

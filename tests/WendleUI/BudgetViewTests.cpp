@@ -262,6 +262,57 @@ TEST_F(BudgetViewTest, APressedCellTypesIntoItsOwnLine) {
     EXPECT_EQ(stored().lines[1].amount, 2005);
 }
 
+// Tab moves the typing along the line's cells and on to the next line,
+// Shift+Tab back; neither types a tab into a cell, and Tab past the last
+// cell ends the typing.
+TEST_F(BudgetViewTest, TabMovesTheTypingFromCellToCell) {
+    Budget budget = spending(std::nullopt, {std::nullopt, std::nullopt});
+    budget.lines[0].text.clear();
+    budget.lines[1].text.clear();
+    open(budget);
+    ASSERT_TRUE(item());
+    const Rect frame = sectionFrames(model->boardHandle(id(1))->sections, *model->boardHandle(id(1))).value(id(91));
+    model->setZoom(1);
+    model->setCamera({frame.midX(), frame.minY() + 300});
+    settle();
+    clickInScene(*canvas, row(0)->mapToScene(QPointF(60, BudgetRowItem::kHeight / 2)));
+    ASSERT_TRUE(row(0)->editor());
+    const auto typed = [&](const QString& keys) {
+        QTest::keyClicks(canvas.get(), keys);
+        settle();
+    };
+    const auto tab = [&](Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(canvas.get(), Qt::Key_Tab, modifiers);
+        settle();
+    };
+    typed(QStringLiteral("Van hire"));
+    tab();
+    typed(QStringLiteral("Transport"));
+    tab();
+    ASSERT_TRUE(dynamic_cast<MoneyFieldItem*>(row(0)->editor()));
+    typed(QStringLiteral("120"));
+    tab();  // past the receipt cell, which takes no typing: the next line's item
+    EXPECT_EQ(row(0)->editor(), nullptr);
+    ASSERT_TRUE(row(1)->editor());
+    typed(QStringLiteral("Lens"));
+    tab(Qt::ShiftModifier);  // back to the amount above, the caret after it
+    ASSERT_TRUE(dynamic_cast<MoneyFieldItem*>(row(0)->editor()));
+    typed(QStringLiteral("5"));
+    const BudgetLine first = stored().lines[0];
+    EXPECT_EQ(first.text.at(QStringLiteral("item")), QStringLiteral("Van hire"));
+    EXPECT_EQ(first.text.at(QStringLiteral("group")), QStringLiteral("Transport"));
+    EXPECT_EQ(first.amount, 1205);
+    EXPECT_EQ(stored().lines[1].text.at(QStringLiteral("item")), QStringLiteral("Lens"));
+    // On to the last cell of the last line, then past it.
+    for (int i = 0; i < 3; ++i) tab();
+    ASSERT_TRUE(dynamic_cast<MoneyFieldItem*>(row(1)->editor()));
+    tab();
+    EXPECT_EQ(row(1)->editor(), nullptr);
+    EXPECT_EQ(row(0)->editor(), nullptr);
+    for (const BudgetLine& l : stored().lines)
+        for (const auto& [column, text] : l.text) EXPECT_FALSE(text.contains(u'\t')) << column.toStdString();
+}
+
 // Three files dropped on a line: the first becomes its receipt.
 TEST_F(BudgetViewTest, ADropKeepsTheFirstFile) {
     open(spending(1000, {100}));
