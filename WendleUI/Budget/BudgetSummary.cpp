@@ -31,7 +31,7 @@ BudgetSummary BudgetSummary::of(const Budget& budget, bool readOnly, const QLoca
     if (budget.showBar && budget.total && *budget.total > 0) {
         const double share = spent / *budget.total;
         out.bar = Bar{std::clamp(share, 0.0, 1.0), out.over,
-                      BudgetWords::spentHelp(static_cast<long long>(std::round(share * 100)))};
+                      BudgetWords::spentHelp(share * 100)};
     }
     if (budget.showGroupTotals) {
         QStringList groups;

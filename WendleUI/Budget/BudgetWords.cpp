@@ -1,6 +1,9 @@
 #include "WendleUI/Budget/BudgetWords.h"
 
+#include "Common/NumberText.h"
+
 #include <QCoreApplication>
+#include <cmath>
 #include "WendleCore/Share/SharePageWords.h"
 
 namespace wendle::BudgetWords {
@@ -17,7 +20,10 @@ QString boxTitle(BudgetBox box, bool over) { return SharePageWords::budgetBox(bo
 
 QString setABudget() { return QStringLiteral("Set a budget"); }
 QString noValue() { return QStringLiteral("\u2013"); }
-QString spentHelp(long long percent) { return QStringLiteral("%1% of the budget spent").arg(percent); }
+QString spentHelp(double percent) {
+    // Adding zero turns a negative zero into zero: no "-0%".
+    return QStringLiteral("%1% of the budget spent").arg(NumberText::fixed(std::round(percent) + 0.0, 0));
+}
 QString addACost() { return QStringLiteral("Add a cost"); }
 QString addACostBelow() { return QStringLiteral("Add a Cost Below"); }
 QString removeReceipt() { return QStringLiteral("Remove Receipt"); }

@@ -16,8 +16,9 @@ QString boxTitle(BudgetBox box, bool over);
 // The editable total's prompt, and the value of a box with nothing to show.
 QString setABudget();
 QString noValue();
-// The bar's help: "135% of the budget spent".
-QString spentHelp(long long percent);
+// The bar's help: "135% of the budget spent", the whole percent written out
+// however large it is.
+QString spentHelp(double percent);
 QString addACost();
 // The row's menu.
 QString addACostBelow();

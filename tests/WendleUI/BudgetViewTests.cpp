@@ -113,6 +113,12 @@ TEST(BudgetSummary, BoxesAndBarSayWhereTheMoneyIs) {
     EXPECT_FALSE(under.bar->red);
     EXPECT_DOUBLE_EQ(under.bar->fraction, 0.42);
     EXPECT_EQ(under.bar->help, QStringLiteral("42% of the budget spent"));
+    // Halves away from zero; a share past what a whole number holds is still written out.
+    EXPECT_EQ(BudgetSummary::of(spending(1000, {4.995}), false).bar->help, QStringLiteral("0% of the budget spent"));
+    EXPECT_EQ(BudgetSummary::of(spending(1000, {5}), false).bar->help, QStringLiteral("1% of the budget spent"));
+    EXPECT_EQ(BudgetSummary::of(spending(1000, {-4}), false).bar->help, QStringLiteral("0% of the budget spent"));
+    EXPECT_EQ(BudgetSummary::of(spending(1, {1e18}), false).bar->help,
+              QStringLiteral("100000000000000000000% of the budget spent"));
 }
 
 // For a table of budgets the drawn block is exactly as high as the board
