@@ -119,14 +119,19 @@ QFuture<bool> BoardBudgets::setReceipt(const QString& file, const QUuid& line, c
 void BoardBudgets::putReceipt(const std::optional<MediaItem>& receipt, const QUuid& line, const QUuid& section,
                               const QUuid& board) {
     std::optional<QString> given;
+    bool placed = false;
     host_.clearLastRecord();
     updateBudget(section, board, [&](Budget& budget) {
         BudgetLine* found = budgetLineIn(budget, line);
         if (!found) return;
         if (found->receipt) given = found->receipt->file;
         found->receipt = receipt;
+        placed = true;
     });
     if (given) host_.giveUpFile(*given);
+    // A receipt kept for a line gone meanwhile (or a board away) is used by
+    // nothing: its file is given up too rather than left for ever.
+    if (receipt && !placed) host_.giveUpFile(receipt->file);
 }
 
 void BoardBudgets::removeReceipt(const QUuid& line, const QUuid& section, const QUuid& board) {

@@ -70,7 +70,7 @@ public:
     // taken first, off the GUI thread. Then the line takes it in one undo
     // step and a receipt it replaces is given up. False, with the reason said
     // to the user, when the file could not be kept; true once it is stored,
-    // also when the line has gone meanwhile.
+    // also when the line has gone meanwhile (the stored file then given up).
     QFuture<bool> setReceipt(const QString& file, const QUuid& line, const QUuid& section, const QUuid& board);
     // The line's receipt goes, its file given up.
     void removeReceipt(const QUuid& line, const QUuid& section, const QUuid& board);

@@ -133,6 +133,23 @@ TEST_F(BudgetTest, ReceiptsLetGoWaitForQuitAndComeBackWithUndo) {
     EXPECT_TRUE(model->removals().pending().contains(third));
 }
 
+// A receipt kept once its line has gone belongs to nothing: its file waits
+// for quit with the others given up, and the board is as it was.
+TEST_F(BudgetTest, AReceiptForALineGoneMeanwhileIsGivenUp) {
+    startBudget();
+    const Budget before = budget();
+    const QDir media(store->mediaFolder());
+    const QStringList filesBefore = media.entryList(QDir::Files);
+    const QFuture<bool> job = budgets().setReceipt(file("late.pdf", "%PDF-1", 10), QUuid::createUuid(), id(81), id(1));
+    ASSERT_TRUE(waitFor([&] { return job.isFinished(); }));
+    EXPECT_TRUE(job.result()) << "the file was stored";
+    QStringList stored = media.entryList(QDir::Files);
+    for (const QString& f : filesBefore) stored.removeAll(f);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(model->removals().pending().contains(stored.front()));
+    EXPECT_EQ(budget(), before);
+}
+
 // Typing in a run is one step; adding, removing, a receipt and the share are
 // each a step of their own right after typing.
 TEST_F(BudgetTest, CommandsAreStepsOfTheirOwnAndTypingMerges) {
