@@ -369,7 +369,11 @@ void BoardScene::followSections(const Board& board) {
 void BoardScene::followBudget(SectionItem& item, const BoardSection& section, const Board& board, const Rect& frame) {
     const bool readOnly = this->readOnly();
     // A board away or read-only still opens its receipts; one drawn for clients takes nothing.
-    BudgetItem* budget = BudgetItem::follow(item, SectionItem::kStrip, section, board.budgetShare, readOnly,
+    // Only a client's view leaves out what the share hides: a board away on
+    // the other computer shows every cost line and receipt it holds.
+    const std::optional<BudgetShare> share =
+        readOnly && !forClients() ? std::optional(BudgetShare::make(true, true)) : board.budgetShare;
+    BudgetItem* budget = BudgetItem::follow(item, SectionItem::kStrip, section, share, readOnly,
                                             BudgetLook::forAppearance(look_.dark), frame.w(),
                                             forClients() ? nullptr : &model_.budgets(), board.id);
     BudgetCustomiseButton::follow(budget, readOnly ? nullptr : &model_, board.id, section.id);

@@ -6,6 +6,7 @@
 #include "WendleCore/Layout/BudgetMeasures.h"
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleUI/Budget/BudgetItem.h"
 #include "WendleUI/Budget/BudgetSummary.h"
 #include "WendleUI/Budget/MoneyFieldItem.h"
@@ -317,6 +318,23 @@ TEST_F(BudgetViewTest, TabMovesTheTypingFromCellToCell) {
     EXPECT_EQ(row(0)->editor(), nullptr);
     for (const BudgetLine& l : stored().lines)
         for (const auto& [column, text] : l.text) EXPECT_FALSE(text.contains(u'\t')) << column.toStdString();
+}
+
+// A board away on the other computer is the user's own, only not to be
+// changed here: every cost line shows, whatever a client would see, and none
+// takes typing.
+TEST_F(BudgetViewTest, ABoardAwayShowsEveryLineAndTakesNone) {
+    open(spending(1000, {100, 200, 300}));
+    ASSERT_TRUE(item());
+    ASSERT_FALSE(model->boardHandle(id(1))->budgetShare) << "only the user sees the budget";
+    model->handoff().setAway(id(1), BoardAway{Date::now()});
+    settle();
+    ASSERT_TRUE(item());
+    ASSERT_EQ(item()->rows().size(), 3);
+    EXPECT_EQ(row(1)->cellText(QStringLiteral("amount")), usd(200));
+    EXPECT_EQ(row(0)->startEditing(QStringLiteral("item")), nullptr);
+    EXPECT_TRUE(row(0)->menuEntries().empty());
+    EXPECT_EQ(item()->totalField(), nullptr);
 }
 
 // Three files dropped on a line: the first becomes its receipt.
