@@ -113,12 +113,14 @@ void BudgetItem::show(const BoardSection& section, const std::optional<BudgetSha
         const MoneyEntry::Format format = [code = budget_.currencyCode(), cents = budget_.cents](double v) {
             return Budget::money(v, code, cents, QLocale());
         };
-        if (!total_)
+        if (!total_) {
             total_ = new MoneyFieldItem(budget_.total, format,
                                         [budgets = budgets_, s = section_, b = board_](std::optional<double> typed) {
                                             budgets->updateBudget(s, b, [&](Budget& budget) { budget.total = typed; });
                                         },
                                         BudgetWords::setABudget(), Qt::AlignLeft, this);
+            total_->setTabbed([this](bool next) { tabFromTotal(next); });
+        }
         total_->follow(budget_.total, format, planningFont(22, QFont::DemiBold), look_.ink(), boxWidth - 24);
         total_->setPos(kPadding + 12, *at.boxes + 30);
     }
@@ -404,6 +406,18 @@ void BudgetItem::paintTable(QPainter& p, double top, const QRectF& seen) const {
         p.drawText(QRectF(x + 6, y, std::max(0.0, w - 12), BudgetRowItem::kHeight),
                    int((BudgetColumn::isMoney(column.kind) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter), text);
         x += w;
+    }
+}
+
+void BudgetItem::tabFromTotal(bool next) {
+    // Tab goes on to the first cost; Shift+Tab (or Tab with no line to type
+    // in) ends the typing.
+    BudgetRowItem* first = next && !order_.empty() ? order_.front() : nullptr;
+    const std::vector<QString> columns = first ? first->typedColumns() : std::vector<QString>();
+    if (columns.empty()) {
+        if (total_) total_->clearFocus();
+    } else {
+        first->typeInto(columns.front());
     }
 }
 

@@ -81,6 +81,8 @@ private:
     void paintTable(QPainter& p, double top, const QRectF& seen) const;
     // The rows meeting `seen` (the block's points), each at its place.
     void paintRows(QPainter& p, const QRectF& seen, QWidget* widget, bool rested) const;
+    // Tab in the total field (Shift+Tab: `next` false).
+    void tabFromTotal(bool next);
 
     Budget budget_;
     std::optional<BudgetShare> share_;

@@ -515,12 +515,18 @@ void BudgetRowItem::moveTyping(bool next) {
         }
         column = next ? there.front() : there.back();
     }
+    to->typeInto(column);
+}
+
+QGraphicsTextItem* BudgetRowItem::typeInto(const QString& column) {
     // The caret after the text, as a money field puts it.
-    if (QGraphicsTextItem* editor = to->startEditing(column)) {
+    QGraphicsTextItem* editor = startEditing(column);
+    if (editor) {
         QTextCursor end = editor->textCursor();
         end.movePosition(QTextCursor::End);
         editor->setTextCursor(end);
     }
+    return editor;
 }
 
 // The typing ended (or its column went): the row draws the cell again. The

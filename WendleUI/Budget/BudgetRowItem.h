@@ -84,6 +84,8 @@ public:
     QGraphicsTextItem* editor() const { return editor_; }
     // The columns whose cells take typing, in order; none read-only.
     std::vector<QString> typedColumns() const;
+    // The cell typed in as Tab reaches it: the editor with the caret after its text.
+    QGraphicsTextItem* typeInto(const QString& column);
     // Where a photo receipt's thumbnail comes from; none: the photo symbol.
     void setPictures(Pictures pictures);
     // Draws a photo receipt's thumbnail again (a copy of it came in).

@@ -70,12 +70,28 @@ void MoneyFieldItem::focusOutEvent(QFocusEvent* event) {
     if (ended_ && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) ended_();
 }
 
+bool MoneyFieldItem::sceneEvent(QEvent* event) {
+    // Tab reaches an item here, before its key handling, which would send the
+    // keyboard out of the scene.
+    if (event->type() == QEvent::KeyPress && tabbed_) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            event->accept();
+            tabbed_(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QGraphicsTextItem::sceneEvent(event);
+}
+
 void MoneyFieldItem::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         clearFocus();
         event->accept();
         return;
     }
+
     QGraphicsTextItem::keyPressEvent(event);
 }
 

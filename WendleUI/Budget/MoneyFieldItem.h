@@ -27,12 +27,16 @@ public:
     // Called when the keyboard leaves the field for good: not when the window
     // or a popup takes it for a while.
     void setEnded(std::function<void()> ended) { ended_ = std::move(ended); }
+    // Called for Tab (`next`) and Shift+Tab, which then stay in the scene;
+    // without it they take the keyboard out of the scene.
+    void setTabbed(std::function<void(bool next)> tabbed) { tabbed_ = std::move(tabbed); }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool sceneEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -46,6 +50,7 @@ private:
     QColor colour_;
     bool writing_ = false;
     std::function<void()> ended_;
+    std::function<void(bool)> tabbed_;
 };
 
 }  // namespace wendle

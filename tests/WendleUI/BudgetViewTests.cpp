@@ -318,6 +318,20 @@ TEST_F(BudgetViewTest, TabMovesTheTypingFromCellToCell) {
     EXPECT_EQ(row(0)->editor(), nullptr);
     for (const BudgetLine& l : stored().lines)
         for (const auto& [column, text] : l.text) EXPECT_FALSE(text.contains(u'\t')) << column.toStdString();
+
+    // From the budget box's total, Tab goes on to the first cost's first cell.
+    MoneyFieldItem* total = item()->totalField();
+    ASSERT_TRUE(total);
+    clickInScene(*canvas, total->mapToScene(total->boundingRect().center()));
+    ASSERT_TRUE(total->hasFocus());
+    typed(QStringLiteral("900"));
+    tab();
+    EXPECT_FALSE(total->hasFocus());
+    EXPECT_EQ(stored().total, 900);
+    ASSERT_TRUE(row(0)->editor());
+    EXPECT_FALSE(dynamic_cast<MoneyFieldItem*>(row(0)->editor())) << "the item cell, not the amount";
+    typed(QStringLiteral("s"));
+    EXPECT_EQ(stored().lines[0].text.at(QStringLiteral("item")), QStringLiteral("Van hires"));
 }
 
 // A board away on the other computer is the user's own, only not to be
