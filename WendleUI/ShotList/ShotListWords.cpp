@@ -58,6 +58,7 @@ QString setupHelp() {
     return QStringLiteral("The camera or lighting setup (A, B\u2026): shots in one setup are shot together");
 }
 QString dropAFrame() { return QStringLiteral("Drop a frame"); }
+QString frameWell() { return QStringLiteral("Frame"); }
 QString cropHelp() { return QStringLiteral("Crop: pick the part of the photo to use"); }
 QString detail(const Shot& shot) {
     QStringList parts{wendle::name(shot.framing), wendle::name(shot.movement), shot.lens};

@@ -45,6 +45,7 @@ QString dash();                     // "—"
 QString lengthPlaceholder();        // "0:00"
 QString setupHelp();
 QString dropAFrame();               // "Drop a frame"
+QString frameWell();                // "Frame", the well's name to the keyboard's users
 QString cropHelp();
 // "Medium · Handheld · 35mm · 50 fps"; the frame rate only when not empty or 25.
 QString detail(const Shot& shot);
