@@ -50,6 +50,7 @@ QString groupBySetup() { return QStringLiteral("Group shots by setup"); }
 QString removeScene() { return QStringLiteral("Remove scene\u2026"); }
 
 QString dragToMove() { return QStringLiteral("Drag to move"); }
+QString moveShot() { return QStringLiteral("Move shot"); }
 QString pickHelp() { return QStringLiteral("Click to pick this shot (Delete takes it off)"); }
 QString whatsTheShot() { return QStringLiteral("What's the shot?"); }
 QString dash() { return QStringLiteral("\u2014"); }

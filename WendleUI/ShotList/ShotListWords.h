@@ -39,6 +39,7 @@ QString removeScene();              // "Remove scene…"
 
 // Rows and tiles.
 QString dragToMove();               // "Drag to move"
+QString moveShot();                 // "Move shot", the handle's name to the keyboard's users
 QString pickHelp();                 // the number's tool tip
 QString whatsTheShot();             // "What's the shot?"
 QString dash();                     // "—"

@@ -298,9 +298,9 @@ TEST_F(ShotListTabTest, TheKeyboardReachesRowsNotMadeYet) {
     QTest::keyClick(setup, Qt::Key_Tab);
     ShotRow* next = scene(0)->row(shots.shots[first].id);
     ASSERT_NE(next, nullptr);
-    EXPECT_TRUE(next->tick()->hasFocus());
+    EXPECT_TRUE(next->handle()->hasFocus());
     // And back again.
-    QTest::keyClick(next->tick(), Qt::Key_Backtab);
+    QTest::keyClick(next->handle(), Qt::Key_Backtab);
     EXPECT_TRUE(setup->hasFocus());
     // A stand-in reached backwards hands the focus to its row's last field.
     ShotStandIn* behind = scene(0)->standIn(shots.shots.back().id);
