@@ -1,6 +1,7 @@
 // The Shots tab over a real model and store, offscreen: rows and tiles typed
 // in, chips and menus clicked, scenes emptied, rows made as they come near.
 #include "ShotListTabTest.h"
+#include "WendleUI/Colours/PlanningPalette.h"
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -379,4 +380,25 @@ TEST_F(ShotListTabTest, TheKeyboardReachesAShotsFrameAndItsPictureMenu) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->objectName(), QStringLiteral("shotFrameMenu"));
     menu->close();
+}
+
+TEST_F(ShotListTabTest, ATickShowsWhenItHasTheKeyboard) {
+    makeModel({plannedBoard(1, QStringLiteral("Pier"), {1})});
+    open(1);
+    ShotTick* tick = row(0, 0)->tick();
+    // The ring's left edge, half way down.
+    const QPoint edge(1, tick->height() / 2);
+    const QColor blue = Planning::systemBlue(tick->palette());
+    const auto isBlue = [&](const QImage& image) {
+        const QColor at = image.pixelColor(edge * image.devicePixelRatio());
+        return std::abs(at.red() - blue.red()) < 40 && std::abs(at.green() - blue.green()) < 40 &&
+               std::abs(at.blue() - blue.blue()) < 40;
+    };
+    EXPECT_FALSE(isBlue(tick->grab().toImage()));
+    tick->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tick->hasFocus());
+    EXPECT_TRUE(isBlue(tick->grab().toImage()));
+    // Space ticks it.
+    QTest::keyClick(tick, Qt::Key_Space);
+    EXPECT_TRUE(model->board(id(1))->scenes.at(0).shots.at(0).done);
 }
