@@ -64,7 +64,8 @@ public:
     // The draft as a new shot, then the sheet closes. Its frame (a board
     // picture copied, or the photo stored anew) is made on the picture pool
     // first; a picture that cannot be used leaves the shot without a frame
-    // and says why. Nothing without a draft.
+    // and says why. The shot goes to the scene the draft named when it was
+    // committed, wherever that scene stands by then. Nothing without a draft.
     Task commitAddShot();
     void updateShot(const QUuid& shot, const QUuid& board, const std::function<void(Shot&)>& change);
     // Flips the tick, one step of its own, and notes it for the crew's phones.

@@ -49,11 +49,20 @@ BoardShots::Task BoardShots::commitAddShot() {
     shot.summary = draft.summary.trimmed();
     shot.framing = draft.framing;
     shot.movement = draft.movement;
-    const auto add = [this, draft](Shot made, const std::optional<MediaItem>& frame, std::optional<QString> problem) {
+    // The scene chosen, by its id: scenes may come or go while the frame is made.
+    std::optional<QUuid> chosen;
+    if (const FeatureHost::BoardHandle b = host_.boardHandle(draft.boardID); b && !b->scenes.empty())
+        chosen = b->scenes[std::size_t(std::clamp<std::int64_t>(draft.scene, 0, std::int64_t(b->scenes.size()) - 1))].id;
+    const auto add = [this, draft, chosen](Shot made, const std::optional<MediaItem>& frame, std::optional<QString> problem) {
         made.frame = frame;
         bool taken = false;
         host_.update(draft.boardID, [&](Board& b) {
-            ShotList::add(made, draft.scene, b.scenes);
+            std::int64_t scene = draft.scene;
+            if (chosen) {
+                const auto at = std::find_if(b.scenes.begin(), b.scenes.end(), [&](const ShotScene& s) { return s.id == *chosen; });
+                if (at != b.scenes.end()) scene = std::int64_t(at - b.scenes.begin());
+            }
+            ShotList::add(made, scene, b.scenes);
             taken = true;
         });
         if (frame && !taken) host_.giveUpFile(frame->file);

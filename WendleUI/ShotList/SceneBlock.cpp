@@ -220,21 +220,17 @@ void SceneBlock::make(ShotStandIn* standIn, std::optional<Qt::FocusReason> reaso
     standIns_.erase(found);
     const Shot shot = standIn->shot();
     QWidget* made = nullptr;
-    QWidget* focus = nullptr;
     if (storyboard_) {
         auto* tile = new StoryTile(context_, shot, grid_);
         tile->follow(shot);
         tiles_.emplace(shot.id, tile);
         made = tile;
-        focus = tile->tick();
         grid_->grid()->put(standIn, tile);
     } else {
         auto* row = new ShotRow(context_, shot, add_->parentWidget());
         row->follow(shot, standIn->zebra());
         rows_.emplace(shot.id, row);
         made = row;
-        focus = row->tick();
-        if (reason == Qt::BacktabFocusReason) focus = row->field(ShotColumns::setup);
         delete rowsLayout_->replaceWidget(standIn, row);
     }
     // In the stand-in's place at once, so nothing is drawn where it is not yet laid out.
@@ -250,7 +246,8 @@ void SceneBlock::make(ShotStandIn* standIn, std::optional<Qt::FocusReason> reaso
         before = part;
     }
     made->show();
-    if (reason) focus->setFocus(*reason);
+    // Tab reaches its first part, Shift+Tab its last.
+    if (reason && !parts.empty()) (*reason == Qt::BacktabFocusReason ? parts.back() : parts.front())->setFocus(*reason);
     standIn->hide();
     standIn->deleteLater();
 }

@@ -1,5 +1,6 @@
 #include "WendleUI/ShotList/ShotDrop.h"
 
+#include "WendleCore/Production/ShotList.h"
 #include "WendleModel/Shots/BoardShots.h"
 
 namespace wendle::ShotDrop {
@@ -25,6 +26,20 @@ ShotDropTarget effective(const ShotDropTarget& target, QPointF at, QSizeF size, 
     const double position = vertical ? at.y() : at.x();
     const double half = (vertical ? size.height() : size.width()) * 0.5;
     return position > half ? ShotDropTarget::after(target.shot) : ShotDropTarget::before(target.shot);
+}
+
+std::optional<ShotDropTarget> step(const std::vector<ShotScene>& scenes, const QUuid& shot, int by) {
+    const auto at = ShotList::locate(shot, scenes);
+    if (!at || by == 0) return std::nullopt;
+    const auto& in = scenes[std::size_t(at->scene)].shots;
+    if (by < 0) {
+        if (at->shot > 0) return ShotDropTarget::before(in[std::size_t(at->shot - 1)].id);
+        if (at->scene > 0) return ShotDropTarget::end(int(at->scene - 1));
+        return std::nullopt;
+    }
+    if (at->shot + 1 < std::int64_t(in.size())) return ShotDropTarget::after(in[std::size_t(at->shot + 1)].id);
+    if (at->scene + 1 < std::int64_t(scenes.size())) return ShotDropTarget::start(int(at->scene + 1));
+    return std::nullopt;
 }
 
 void land(BoardShots& shots, const QUuid& board, const QUuid& shot, const ShotDropTarget& at) {

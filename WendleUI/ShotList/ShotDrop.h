@@ -4,10 +4,12 @@
 #include <QString>
 #include <QUuid>
 #include <optional>
+#include <vector>
 
 namespace wendle {
 
 class BoardShots;
+struct ShotScene;
 
 // Where a dragged shot lands: in front of or behind a shot, or first or last
 // in a scene (by its position in the board's scenes).
@@ -41,6 +43,11 @@ std::optional<QUuid> parse(const QString& text);
 // are; a shot zone's side by the half of its height (stacked zones) or width,
 // exactly half and less giving `before`.
 ShotDropTarget effective(const ShotDropTarget& target, QPointF at, QSizeF size, bool vertical);
+// Where a shot one place earlier (`by` -1) or later (+1) lands: before the
+// shot in front of it or after the one behind it; from a scene's first place
+// to the end of the scene before, from its last to the start of the next.
+// None past either end of the list, or for a shot not in it.
+std::optional<ShotDropTarget> step(const std::vector<ShotScene>& scenes, const QUuid& shot, int by);
 // The one move a drop makes; nothing for a shot or scene no longer there.
 void land(BoardShots& shots, const QUuid& board, const QUuid& shot, const ShotDropTarget& at);
 

@@ -14,6 +14,7 @@
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -24,6 +25,9 @@ ShotFrame::ShotFrame(ShotListContext& context, bool big, QWidget* parent)
     : QWidget(parent), context_(context), big_(big) {
     setAcceptDrops(true);
     setMouseTracking(true);
+    // Not on a click: a click picks the shot around it.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(ShotListWords::frameWell());
     if (big) {
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
@@ -94,6 +98,11 @@ void ShotFrame::paintEvent(QPaintEvent*) {
                          QRectF(symbol.rect()));
         }
     }
+    if (hasFocus()) {
+        p.setPen(QPen(Planning::systemBlue(palette()), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(area.adjusted(1, 1, -1, -1));
+    }
     if (const QRectF crop = cropRect(); !crop.isNull()) {
         ShotImageChange::paint(p, changeRect());
         FrameButtonStyle::paint(p, crop, QString(), false);
@@ -133,12 +142,32 @@ void ShotFrame::mousePressEvent(QMouseEvent* event) {
     event->ignore();
 }
 
-void ShotFrame::contextMenuEvent(QContextMenuEvent* event) {
+void ShotFrame::popUpMenu(QPoint at) {
     auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("shotFrameMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     ShotImageMenu::fill(*menu, context_.model, context_.board, shot_, kShape, context_.askForPhoto);
-    menu->popup(event->globalPos());
+    menu->popup(at);
+}
+
+void ShotFrame::contextMenuEvent(QContextMenuEvent* event) {
+    popUpMenu(event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(well().bottomLeft().toPoint())
+                                                             : event->globalPos());
     event->accept();
+}
+
+void ShotFrame::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (event->modifiers() & ~Qt::KeypadModifier) break;
+        popUpMenu(mapToGlobal(well().bottomLeft().toPoint()));
+        event->accept();
+        return;
+    default: break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QString ShotFrame::photoIn(const QMimeData& data) {

@@ -12,6 +12,7 @@ namespace wendle {
 // A photo file dropped on it becomes the frame; while the pointer is over a
 // framed well, "Change" and the crop button show in its corner; a secondary
 // click opens the picture menu. A plain click is the row's or tile's (it picks).
+// Tab reaches it: Return, Enter, Space and the menu key open the picture menu.
 class ShotFrame final : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +36,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -45,6 +47,8 @@ private:
     static QString photoIn(const QMimeData& data);
     QRectF well() const;
     void setDropOn(bool on);
+    // The picture menu, at a global point.
+    void popUpMenu(QPoint at);
 
     ShotListContext& context_;
     bool big_;

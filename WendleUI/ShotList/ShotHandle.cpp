@@ -7,17 +7,21 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace wendle {
 
-ShotHandle::ShotHandle(Style style, QWidget* parent) : QWidget(parent), style_(style) {
+ShotHandle::ShotHandle(Style style, Step step, QWidget* parent) : QWidget(parent), style_(style), step_(std::move(step)) {
     if (style == Style::row) setFixedSize(18, 40);
     else setFixedSize(24, 22);
     setCursor(Qt::OpenHandCursor);
     setToolTip(ShotListWords::dragToMove());
+    setAccessibleName(ShotListWords::moveShot());
+    // Not on a click: a press starts a drag.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void ShotHandle::paintEvent(QPaintEvent*) {
@@ -34,6 +38,26 @@ void ShotHandle::paintEvent(QPaintEvent*) {
     const QPixmap lines = ShotSymbols::tinted(QStringLiteral("line.3.horizontal"), ink, side, devicePixelRatioF());
     p.drawPixmap(QRectF(QPointF((width() - side) / 2.0, (height() - side) / 2.0), QSizeF(side, side)), lines,
                  QRectF(lines.rect()));
+    if (hasFocus()) {
+        p.setPen(QPen(Planning::systemBlue(palette()), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    }
+}
+
+void ShotHandle::keyPressEvent(QKeyEvent* event) {
+    int by = 0;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left: by = -1; break;
+    case Qt::Key_Down:
+    case Qt::Key_Right: by = 1; break;
+    default: break;
+    }
+    if (by == 0 || (event->modifiers() & ~Qt::KeypadModifier) || shot_.isNull() || !step_)
+        return QWidget::keyPressEvent(event);
+    event->accept();
+    step_(shot_, by);
 }
 
 void ShotHandle::mousePressEvent(QMouseEvent* event) {

@@ -13,7 +13,10 @@
 #include "WendleUI/ShotList/SceneBlock.h"
 #include "WendleUI/ShotList/ShotDropZones.h"
 #include "WendleUI/ShotList/ShotListWords.h"
+#include "WendleUI/ShotList/ShotHandle.h"
 #include "WendleUI/ShotList/ShotProgressStrip.h"
+#include "WendleUI/ShotList/ShotRow.h"
+#include "WendleUI/ShotList/StoryTile.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QButtonGroup>
@@ -120,7 +123,8 @@ ShotListView::ShotListView(WendleModel& model, const QUuid& board, std::shared_p
     setObjectName(QStringLiteral("shotListView"));
     setFocusPolicy(Qt::ClickFocus);
     context_ = std::make_unique<ShotListContext>(ShotListContext{
-        model, board, *drops_, *covers_, std::move(askForPhoto), [this](const QUuid& shot) { pick(shot); }});
+        model, board, *drops_, *covers_, std::move(askForPhoto), [this](const QUuid& shot) { pick(shot); },
+        [this](const QUuid& shot, int by) { step(shot, by); }});
     storyboard_ = QSettings().value(QLatin1String(kViewKey), false).toBool();
     build();
     using F = WendleModel::Field;
@@ -406,6 +410,23 @@ void ShotListView::pick(const QUuid& shot) {
     if (QWidget* focus = window()->focusWidget()) focus->clearFocus();
     setFocus(Qt::MouseFocusReason);
     model_.setPickedShot(shot);
+}
+
+void ShotListView::step(const QUuid& shot, int by) {
+    const WendleModel::BoardHandle board = model_.boardHandle(board_);
+    if (!board) return;
+    const std::optional<ShotDropTarget> to = ShotDrop::step(board->scenes, shot, by);
+    if (!to) return;
+    ShotDrop::land(model_.shots(), board_, shot, *to);
+    // A shot moved to another scene is shown by a row or tile made anew.
+    for (SceneBlock* block : scenes()) {
+        QWidget* shown = nullptr;
+        if (ShotRow* row = block->row(shot)) shown = row->handle();
+        else if (StoryTile* tile = block->tile(shot)) shown = tile->handle();
+        if (!shown) continue;
+        if (!shown->hasFocus()) shown->setFocus(Qt::OtherFocusReason);
+        return;
+    }
 }
 
 void ShotListView::keyPressEvent(QKeyEvent* event) {

@@ -65,6 +65,8 @@ public:
     void removeScene(const QUuid& scene);
     // Ends typing in the window, then picks the shot (Delete takes it off).
     void pick(const QUuid& shot);
+    // The shot one place earlier (-1) or later (+1), its handle keeping the keyboard.
+    void step(const QUuid& shot, int by);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

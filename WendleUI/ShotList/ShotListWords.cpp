@@ -50,6 +50,7 @@ QString groupBySetup() { return QStringLiteral("Group shots by setup"); }
 QString removeScene() { return QStringLiteral("Remove scene\u2026"); }
 
 QString dragToMove() { return QStringLiteral("Drag to move"); }
+QString moveShot() { return QStringLiteral("Move shot"); }
 QString pickHelp() { return QStringLiteral("Click to pick this shot (Delete takes it off)"); }
 QString whatsTheShot() { return QStringLiteral("What's the shot?"); }
 QString dash() { return QStringLiteral("\u2014"); }
@@ -58,6 +59,7 @@ QString setupHelp() {
     return QStringLiteral("The camera or lighting setup (A, B\u2026): shots in one setup are shot together");
 }
 QString dropAFrame() { return QStringLiteral("Drop a frame"); }
+QString frameWell() { return QStringLiteral("Frame"); }
 QString cropHelp() { return QStringLiteral("Crop: pick the part of the photo to use"); }
 QString detail(const Shot& shot) {
     QStringList parts{wendle::name(shot.framing), wendle::name(shot.movement), shot.lens};

@@ -39,12 +39,14 @@ QString removeScene();              // "Remove scene…"
 
 // Rows and tiles.
 QString dragToMove();               // "Drag to move"
+QString moveShot();                 // "Move shot", the handle's name to the keyboard's users
 QString pickHelp();                 // the number's tool tip
 QString whatsTheShot();             // "What's the shot?"
 QString dash();                     // "—"
 QString lengthPlaceholder();        // "0:00"
 QString setupHelp();
 QString dropAFrame();               // "Drop a frame"
+QString frameWell();                // "Frame", the well's name to the keyboard's users
 QString cropHelp();
 // "Medium · Handheld · 35mm · 50 fps"; the frame rate only when not empty or 25.
 QString detail(const Shot& shot);

@@ -64,7 +64,7 @@ void ShotRow::build() {
     row->setContentsMargins(ShotColumns::kInset, kRowPadding, ShotColumns::kInset, kRowPadding);
     row->setSpacing(ShotColumns::kGap);
 
-    handle_ = new ShotHandle(ShotHandle::Style::row, cells_);
+    handle_ = new ShotHandle(ShotHandle::Style::row, context_.step, cells_);
     handle_->setShot(shot_.id);
     row->addWidget(handle_);
     tick_ = new ShotTick(18, cells_);

@@ -54,6 +54,13 @@ void ShotTick::paint(QPainter& painter, const QRectF& square, bool done, bool da
 void ShotTick::paintEvent(QPaintEvent*) {
     QPainter p(this);
     paint(p, QRectF(0, 0, size_, size_), done_, Look::isDark(palette()));
+    if (hasFocus()) {
+        // The keyboard's ring, over the tick's own.
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Planning::systemBlue(palette()), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(0, 0, size_, size_).adjusted(1, 1, -1, -1));
+    }
 }
 
 bool ShotTick::hitButton(const QPoint& at) const {

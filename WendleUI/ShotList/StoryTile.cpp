@@ -75,7 +75,7 @@ StoryTile::StoryTile(ShotListContext& context, const Shot& shot, QWidget* parent
     tick_ = new ShotTick(22, frame_);
     connect(tick_, &QAbstractButton::clicked, this,
             [this] { context_.model.shots().toggleDone(shot_.id, context_.board); });
-    handle_ = new ShotHandle(ShotHandle::Style::tile, frame_);
+    handle_ = new ShotHandle(ShotHandle::Style::tile, context.step, frame_);
 
     auto* line = new QHBoxLayout;
     line->setSpacing(kTileGap);

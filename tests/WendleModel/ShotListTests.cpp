@@ -592,3 +592,34 @@ TEST_F(ShotListTest, PicturesBecomeShotsAndFrames) {
         }
     }
 }
+
+// The draft names its scene by position; the shot lands once its frame is made,
+// in that scene even when the scenes before it went meanwhile.
+TEST_F(ShotListTest, ADraftsShotLandsInItsSceneWhateverCameMeanwhile) {
+    BoardShots& shots = model->shots();
+    AddShotDraft draft(id(1), 1);
+    draft.summary = "Gulls over the pier";
+    draft.source = AddShotDraft::Source::upload;
+    draft.photo = photoFile("gulls.jpg", 300, 200);
+    shots.setAddShot(draft);
+    const QFuture<void> landing = shots.commitAddShot();
+    // Before the frame is made, the first scene goes.
+    shots.removeScene(id(801), id(1));
+    ASSERT_EQ(now().scenes.size(), 2u);
+    finish(landing);
+    ASSERT_EQ(now().scenes[0].id, id(802));
+    ASSERT_EQ(now().scenes[0].shots.size(), 6u);
+    EXPECT_EQ(now().scenes[0].shots.back().summary, "Gulls over the pier");
+    EXPECT_TRUE(now().scenes[0].shots.back().frame);
+    EXPECT_EQ(now().scenes[1].shots.size(), 4u);
+    EXPECT_EQ(now().scenes[0].shots.back().number, "6");
+    // A scene that went itself: the position the draft named, as it stands.
+    draft.summary = "Harbour wall";
+    draft.scene = 0;
+    shots.setAddShot(draft);
+    const QFuture<void> second = shots.commitAddShot();
+    shots.removeScene(id(802), id(1));
+    finish(second);
+    ASSERT_EQ(now().scenes.size(), 1u);
+    EXPECT_EQ(now().scenes[0].shots.back().summary, "Harbour wall");
+}

@@ -218,3 +218,71 @@ TEST_F(ShotListTabTest, APhotoDroppedOnAFrameWellBecomesTheFrame) {
     ASSERT_TRUE(waitFor([&] { return bool(model->board(id(1))->scenes.at(0).shots.at(0).frame); }));
     EXPECT_TRUE(QFile::exists(model->storage()->url(model->board(id(1))->scenes.at(0).shots.at(0).frame->file)));
 }
+
+TEST_F(ShotListTabTest, TheArrowKeysOnAHandleMoveItsShotOnePlace) {
+    // Scenes of 2, 1 and no shots.
+    makeModel({plannedBoard(1, QStringLiteral("Pier"), {2, 1, 0})});
+    open(1);
+    const QUuid a0 = shotOf(*model, 1, 0, 0), a1 = shotOf(*model, 1, 0, 1), b0 = shotOf(*model, 1, 1, 0);
+    const auto order = [&] {
+        std::vector<std::vector<QUuid>> out;
+        const auto shown = model->board(id(1));
+        for (const ShotScene& s : shown->scenes) out.push_back(idsOf(s));
+        return out;
+    };
+    const auto handleOf = [&](const QUuid& shot) -> QWidget* {
+        for (SceneBlock* block : view->scenes()) {
+            if (ShotRow* r = block->row(shot)) return r->handle();
+            if (StoryTile* t = block->tile(shot)) return t->handle();
+        }
+        return nullptr;
+    };
+    // Tab reaches a row's handle first, before its tick.
+    ShotRow* first = row(0, 0);
+    first->tick()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first->tick(), Qt::Key_Backtab);
+    ASSERT_TRUE(first->handle()->hasFocus());
+
+    // Down: behind the next shot of its scene, then to the start of the next scene, then the end of the one after.
+    QTest::keyClick(first->handle(), Qt::Key_Down);
+    EXPECT_EQ(order(), (std::vector<std::vector<QUuid>>{{a1, a0}, {b0}, {}}));
+    EXPECT_EQ(model->board(id(1))->scenes.at(0).shots.at(1).number, QStringLiteral("2"));
+    ASSERT_NE(handleOf(a0), nullptr);
+    EXPECT_TRUE(handleOf(a0)->hasFocus());
+    QTest::keyClick(handleOf(a0), Qt::Key_Down);
+    EXPECT_EQ(order(), (std::vector<std::vector<QUuid>>{{a1}, {a0, b0}, {}}));
+    // The row made in the other scene holds the keyboard, so the keys go on.
+    ASSERT_NE(handleOf(a0), nullptr);
+    EXPECT_TRUE(handleOf(a0)->hasFocus());
+    QTest::keyClick(handleOf(a0), Qt::Key_Down);
+    QTest::keyClick(handleOf(a0), Qt::Key_Down);
+    EXPECT_EQ(order(), (std::vector<std::vector<QUuid>>{{a1}, {b0}, {a0}}));
+    // Past the last place nothing moves and no step is kept.
+    const Board before = *model->board(id(1));
+    QTest::keyClick(handleOf(a0), Qt::Key_Down);
+    EXPECT_EQ(*model->board(id(1)), before);
+    // Up, back through the empty places; each move is a step Undo takes back.
+    QTest::keyClick(handleOf(a0), Qt::Key_Up);
+    EXPECT_EQ(order(), (std::vector<std::vector<QUuid>>{{a1}, {b0, a0}, {}}));
+    model->undo();
+    EXPECT_EQ(order(), (std::vector<std::vector<QUuid>>{{a1}, {b0}, {a0}}));
+    // Arrows with a modifier are not the handle's.
+    QTest::keyClick(handleOf(a0), Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(order(), (std::vector<std::vector<QUuid>>{{a1}, {b0}, {a0}}));
+
+    // On a storyboard tile left and right move it.
+    view->setStoryboard(true);
+    QWidget* tileHandle = handleOf(b0);
+    ASSERT_NE(tileHandle, nullptr);
+    tileHandle->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tileHandle->hasFocus());
+    QTest::keyClick(tileHandle, Qt::Key_Left);
+    EXPECT_EQ(order(), (std::vector<std::vector<QUuid>>{{a1, b0}, {}, {a0}}));
+    ASSERT_NE(handleOf(b0), nullptr);
+    EXPECT_TRUE(handleOf(b0)->hasFocus());
+    QTest::keyClick(handleOf(b0), Qt::Key_Left);
+    EXPECT_EQ(order(), (std::vector<std::vector<QUuid>>{{b0, a1}, {}, {a0}}));
+    // Before the first place nothing moves.
+    QTest::keyClick(handleOf(b0), Qt::Key_Left);
+    EXPECT_EQ(order(), (std::vector<std::vector<QUuid>>{{b0, a1}, {}, {a0}}));
+}

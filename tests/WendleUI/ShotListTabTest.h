@@ -17,6 +17,7 @@
 #include "WendleUI/ShotList/ShotDrop.h"
 #include "WendleUI/ShotList/ShotDropZones.h"
 #include "WendleUI/ShotList/ShotFrame.h"
+#include "WendleUI/ShotList/ShotHandle.h"
 #include "WendleUI/ShotList/ShotListView.h"
 #include "WendleUI/ShotList/ShotListWords.h"
 #include "WendleUI/ShotList/ShotMenu.h"

@@ -1,6 +1,7 @@
 // The Shots tab over a real model and store, offscreen: rows and tiles typed
 // in, chips and menus clicked, scenes emptied, rows made as they come near.
 #include "ShotListTabTest.h"
+#include "WendleUI/Colours/PlanningPalette.h"
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -298,9 +299,9 @@ TEST_F(ShotListTabTest, TheKeyboardReachesRowsNotMadeYet) {
     QTest::keyClick(setup, Qt::Key_Tab);
     ShotRow* next = scene(0)->row(shots.shots[first].id);
     ASSERT_NE(next, nullptr);
-    EXPECT_TRUE(next->tick()->hasFocus());
+    EXPECT_TRUE(next->handle()->hasFocus());
     // And back again.
-    QTest::keyClick(next->tick(), Qt::Key_Backtab);
+    QTest::keyClick(next->handle(), Qt::Key_Backtab);
     EXPECT_TRUE(setup->hasFocus());
     // A stand-in reached backwards hands the focus to its row's last field.
     ShotStandIn* behind = scene(0)->standIn(shots.shots.back().id);
@@ -327,4 +328,77 @@ TEST_F(ShotListTabTest, ADoneShotReadsDimmedAndStillTakesClicks) {
     clickAt(done->tick(), {9, 9});
     EXPECT_FALSE(model->board(id(1))->scenes.at(0).shots.at(0).done);
     EXPECT_EQ(done->findChild<QWidget*>(QStringLiteral("shotDim")), nullptr);
+}
+
+TEST_F(ShotListTabTest, TheKeyboardReachesAShotsFrameAndItsPictureMenu) {
+    makeModel({plannedBoard(1, QStringLiteral("Pier"), {2})});
+    open(1);
+    const QUuid first = model->board(id(1))->scenes.at(0).shots.at(0).id;
+    ShotRow* shown = row(0, 0);
+    auto* well = shown->findChild<ShotFrame*>();
+    ASSERT_NE(well, nullptr);
+    // Tab goes from the tick to the frame well, which shows it has the keyboard.
+    shown->tick()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(shown->tick()->hasFocus());
+    QTest::keyClick(shown->tick(), Qt::Key_Tab);
+    ASSERT_TRUE(well->hasFocus());
+    // Return opens the picture menu; its first item asks for a picture of the board for this shot.
+    QTest::keyClick(well, Qt::Key_Return);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), QStringLiteral("shotFrameMenu"));
+    QStringList items;
+    for (QAction* action : menu->actions()) items << action->text();
+    EXPECT_EQ(items, (QStringList{ShotImageMenu::chooseFromBoard(), ShotImageMenu::uploadNew()}));
+    menu->actions().at(0)->trigger();
+    menu->close();
+    ASSERT_TRUE(model->shots().shotImagePick());
+    EXPECT_EQ(model->shots().shotImagePick()->shotID, first);
+    // The menu key opens the same menu.
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(4, 4), well->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(well, &key);
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), QStringLiteral("shotFrameMenu"));
+    menu->close();
+    // A click on the well still picks the shot; it does not take the keyboard.
+    well->clearFocus();
+    clickAt(well, {10, 10});
+    EXPECT_EQ(model->pickedShot(), first);
+    EXPECT_FALSE(well->hasFocus());
+
+    // A storyboard tile's big well takes Tab and Space too.
+    view->setStoryboard(true);
+    StoryTile* tile = scene(0)->tile(model->board(id(1))->scenes.at(0).shots.at(1).id);
+    ASSERT_NE(tile, nullptr);
+    auto* big = tile->findChild<ShotFrame*>();
+    ASSERT_NE(big, nullptr);
+    big->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(big->hasFocus());
+    QTest::keyClick(big, Qt::Key_Space);
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), QStringLiteral("shotFrameMenu"));
+    menu->close();
+}
+
+TEST_F(ShotListTabTest, ATickShowsWhenItHasTheKeyboard) {
+    makeModel({plannedBoard(1, QStringLiteral("Pier"), {1})});
+    open(1);
+    ShotTick* tick = row(0, 0)->tick();
+    // The ring's left edge, half way down.
+    const QPoint edge(1, tick->height() / 2);
+    const QColor blue = Planning::systemBlue(tick->palette());
+    const auto isBlue = [&](const QImage& image) {
+        const QColor at = image.pixelColor(edge * image.devicePixelRatio());
+        return std::abs(at.red() - blue.red()) < 40 && std::abs(at.green() - blue.green()) < 40 &&
+               std::abs(at.blue() - blue.blue()) < 40;
+    };
+    EXPECT_FALSE(isBlue(tick->grab().toImage()));
+    tick->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tick->hasFocus());
+    EXPECT_TRUE(isBlue(tick->grab().toImage()));
+    // Space ticks it.
+    QTest::keyClick(tick, Qt::Key_Space);
+    EXPECT_TRUE(model->board(id(1))->scenes.at(0).shots.at(0).done);
 }
