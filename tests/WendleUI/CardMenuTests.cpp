@@ -3,6 +3,8 @@
 // the marked ones, the menus by kind, colours, arranging and the menu keys.
 #include "FreeCardTest.h"
 
+#include "WendleModel/DocumentCards/BoardDocuments.h"
+
 #include <QTest>
 #include <set>
 
@@ -186,4 +188,26 @@ TEST_F(FreeCardTest, ArrangeSubmenusAndColourItemsActOnTheRightCards) {
     model->setMarked({});
     choose(submenu(menu.get(), QStringLiteral("Card colour")), QStringLiteral("White"));
     EXPECT_FALSE(card(3)->fill);
+}
+
+// A document card opens from the keyboard too: the Menu key on the picked card
+// offers "Open Document", which shows the document as a double click does.
+TEST_F(FreeCardTest, ADocumentCardOpensFromItsMenu) {
+    FreeCard document = freeCard(1, FreeKind::file, 100, 100);
+    document.title = QStringLiteral("brief.pdf");
+    document.media = MediaItem(QUuid::createUuid(), QStringLiteral("b.pdf"), 1, std::nullopt, false);
+    open({document, freeCard(2, FreeKind::note, 400, 100)}, {}, false);
+    model->setSelection(id(1));
+    canvas().setFocus();
+    settle();
+    const QStringList texts = menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_Menu); }, QStringLiteral("Open Document"));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Open Document")));
+    ASSERT_TRUE(model->documents().openFile());
+    EXPECT_EQ(model->documents().openFile()->card, id(1));
+    EXPECT_EQ(model->documents().openFile()->boardID, id(1));
+    model->documents().setOpenFile(std::nullopt);
+    // Only a document's menu offers it.
+    model->setSelection(id(2));
+    settle();
+    EXPECT_FALSE(menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_Menu); }).contains(QStringLiteral("Open Document")));
 }
