@@ -20,7 +20,7 @@ TEST_F(FreeCardTest, ThePillHasTheKindsToolsAndStaysAwayWhileTyping) {
     loop.media->isLoop = true;
     open({freeCard(1, FreeKind::note, 100, 100), freeCard(2, FreeKind::talent, 400, 100),
           freeCard(3, FreeKind::swatch, 700, 100), still, loop, freeCard(6, FreeKind::image, 700, 400),
-          freeCard(7, FreeKind::video, 100, 700)});
+          freeCard(7, FreeKind::video, 100, 700), freeCard(8, FreeKind::file, 400, 700)});
     const std::vector<std::pair<int, std::vector<Tool>>> table{
         {1, {Tool::type, Tool::colour, Tool::remove}},
         {2, {Tool::pastePhoto, Tool::type, Tool::colour, Tool::remove}},
@@ -29,6 +29,8 @@ TEST_F(FreeCardTest, ThePillHasTheKindsToolsAndStaysAwayWhileTyping) {
         {5, {Tool::pastePhoto, Tool::type, Tool::remove}},
         {6, {Tool::pastePhoto, Tool::type, Tool::remove}},
         {7, {Tool::type, Tool::remove}},
+        // A document has nothing to type in.
+        {8, {Tool::colour, Tool::remove}},
     };
     CardPill& pill = *canvas().boardScene().pill();
     for (const auto& [n, tools] : table) {
