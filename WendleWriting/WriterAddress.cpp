@@ -47,11 +47,21 @@ QUrl WriterAddress::at(const QString& path) const {
 
 QString WriterSetting::read() const { return openWriterSettings(file_)->value(QLatin1String(kKey)).toString(); }
 
-void WriterSetting::write(const QString& text) const {
+bool WriterSetting::write(const QString& text) const {
     auto settings = openWriterSettings(file_);
-    if (text.isEmpty()) settings->remove(QLatin1String(kKey));
-    else settings->setValue(QLatin1String(kKey), text);
+    const QString key = QLatin1String(kKey);
+    const QVariant before = settings->value(key);
+    const auto keep = [&](const QVariant& value) {
+        if (value.isValid()) settings->setValue(key, value);
+        else settings->remove(key);
+    };
+    keep(text.isEmpty() ? QVariant() : QVariant(text));
     settings->sync();
+    if (settings->status() == QSettings::NoError) return true;
+    // The settings may keep in memory what failed to be written: this run goes
+    // on with the old address, as the next launch would.
+    keep(before);
+    return false;
 }
 
 }  // namespace wendle

@@ -27,7 +27,9 @@ public:
 
     explicit WriterSetting(QString file = {}) : file_(std::move(file)) {}
     QString read() const;
-    void write(const QString& text) const;
+    // Kept under the key (none when empty); false when the settings file could
+    // not be written, and then the setting stays as it was.
+    bool write(const QString& text) const;
 
 private:
     QString file_;

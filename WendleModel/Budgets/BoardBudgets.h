@@ -88,6 +88,9 @@ public:
     // once the future is cancelled (the board closed) or the budgets go. A
     // receipt that cannot be read adds no page.
     QFuture<std::optional<QByteArray>> budgetPDF(const QUuid& board);
+    // Whether the board has a budget that PDF would print: its first budget
+    // section's, stored, with content.
+    static bool printsBudget(const Board& board);
     void setPagePainter(BudgetPagePainter painter);
     // ---- The receipt viewer ----
     // The viewer opens on the line's receipt; none closes it. Said by `changed`.

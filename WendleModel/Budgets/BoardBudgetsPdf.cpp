@@ -159,6 +159,8 @@ PdfBytes paintedWhileGathered(BudgetPrint& print, const std::vector<BudgetReceip
 
 void BoardBudgets::setPagePainter(BudgetPagePainter painter) { painter_ = std::move(painter); }
 
+bool BoardBudgets::printsBudget(const Board& board) { return printedBudgetOf(board).has_value(); }
+
 QFuture<std::optional<QByteArray>> BoardBudgets::budgetPDF(const QUuid& board) {
     const FeatureHost::BoardHandle handle = host_.boardHandle(board);
     const std::optional<Budget> budget = handle ? printedBudgetOf(*handle) : std::nullopt;

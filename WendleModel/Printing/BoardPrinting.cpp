@@ -75,6 +75,12 @@ Tasks::Task BoardPrinting::exportPDF(ExportKind kind, const QUuid& board, const 
         drawn = drawings_.shotListPDF ? drawings_.shotListPDF(board) : QtFuture::makeReadyFuture(PrintedBytes());
         break;
     case ExportKind::budget:
+        // Nothing to print is said at once: a budget whose pages then come to
+        // nothing failed to be drawn.
+        if (!BoardBudgets::printsBudget(*handle)) {
+            host_.setProblem(PrintingWords::nothingInBudget());
+            return Tasks::done();
+        }
         drawn = budgets_.budgetPDF(board);
         break;
     }
@@ -83,8 +89,7 @@ Tasks::Task BoardPrinting::exportPDF(ExportKind kind, const QUuid& board, const 
     Tasks::whenFinished<PrintedBytes>(this, drawn, [this, kind, title, ended](const QFuture<PrintedBytes>& landed) {
         const PrintedBytes bytes = landed.resultCount() ? landed.result() : PrintedBytes();
         if (!bytes) {
-            host_.setProblem(kind == ExportKind::budget ? PrintingWords::nothingInBudget()
-                                                        : PrintingWords::couldNotSave(PrintingWords::pagesNotDrawn()));
+            host_.setProblem(PrintingWords::couldNotSave(PrintingWords::pagesNotDrawn()));
             ended->finish();
             return;
         }

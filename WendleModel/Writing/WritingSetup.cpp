@@ -1,6 +1,7 @@
 #include "WendleModel/Writing/WritingSetup.h"
 
 #include "Common/Tasks.h"
+#include "WendleModel/WendleLog.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -13,11 +14,15 @@ WritingSetup::WritingSetup(std::shared_ptr<WritingService> writer, WriterSetting
 // seconds at most); what it finds is not landed.
 WritingSetup::~WritingSetup() = default;
 
-void WritingSetup::setServer(const QString& text) {
-    if (text == setting_.read()) return;
-    setting_.write(text);
+bool WritingSetup::setServer(const QString& text) {
+    if (text == setting_.read()) return true;
+    if (!setting_.write(text)) {
+        qCWarning(lcModel) << "Writing: the writer's address could not be kept, the settings file cannot be written";
+        return false;
+    }
     emit changed();
     probe();
+    return true;
 }
 
 void WritingSetup::probe() {

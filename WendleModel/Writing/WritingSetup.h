@@ -29,8 +29,9 @@ public:
     QString statusMessage() const { return message(status()); }
     // The address as the settings hold it.
     QString server() const { return setting_.read(); }
-    // Kept at once, announced, then probed.
-    void setServer(const QString& text);
+    // Kept at once, announced, then probed; false (said in the log) when the
+    // settings file cannot be written, and the address stays as it was.
+    bool setServer(const QString& text);
     void probe();
 
 signals:

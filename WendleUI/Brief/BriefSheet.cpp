@@ -274,7 +274,8 @@ void BriefSheet::follow() {
 void BriefSheet::fitFileNote() {
     const QString shown = fileNote_->fontMetrics().elidedText(fileNoteText_, Qt::ElideMiddle, fileNote_->width());
     fileNote_->setText(shown);
-    fileNote_->setToolTip(shown == fileNoteText_ ? QString() : fileNoteText_);
+    // The file's name is the sender's: shown as it is written, never read as markup.
+    fileNote_->setToolTip(shown == fileNoteText_ ? QString() : Look::plainTip(fileNoteText_));
 }
 
 bool BriefSheet::eventFilter(QObject* watched, QEvent* event) {

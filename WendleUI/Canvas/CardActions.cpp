@@ -80,7 +80,9 @@ std::vector<CardActions::Tool> CardActions::pillTools(const FreeCard& card) cons
     // A card linked to a shot shows the shot's frame, which the shot list keeps;
     // until that list is built nothing could take the photo, so none is offered.
     if (takesPastedPhoto(card.kind) && !card.shot && hooks_.pastePhoto) tools.push_back(Tool::pastePhoto);
-    tools.push_back(Tool::type);
+    // A document card has nothing to type in: Type would only leave it "being
+    // written", the pill gone and Delete unheard, until Escape.
+    if (card.kind != FreeKind::file) tools.push_back(Tool::type);
     if (card.kind == FreeKind::image && card.media && !card.media->isLoop && hooks_.cropPicture) tools.push_back(Tool::crop);
     if (takesCardColour(card.kind)) tools.push_back(Tool::colour);
     tools.push_back(Tool::remove);

@@ -23,6 +23,8 @@ QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heig
     if (card.kind == FreeKind::link && LinkCardBody::openable(card))
         QObject::connect(menu->addAction(CardWords::openInBrowser()), &QAction::triggered, menu,
                          [card] { LinkCardBody::openWebAddress(card); });
+    // A document's viewer, reached from the keyboard as well as by a double click.
+    if (card.kind == FreeKind::file && hooks.openFile) hook(CardWords::openDocument(), hooks.openFile);
     // Not on a card linked to a shot: its frame belongs to the shot list.
     if (CardActions::takesPastedPhoto(card.kind) && !card.shot && hooks.pastePhoto)
         hook(CardWords::pastePhoto(), hooks.pastePhoto);

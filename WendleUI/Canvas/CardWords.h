@@ -20,6 +20,7 @@ QString openLink();
 QString openLinkHelp(const QString& address);
 // The card menu's way to the same.
 QString openInBrowser();
+QString openDocument();
 QString videoMissing();
 QString document();
 QString readItInFull();

@@ -67,6 +67,9 @@ QString avoidWords() { return QStringLiteral("Words never to use"); }
 QString avoidWordsPrompt() { return QStringLiteral("moody, epic, vibes"); }
 QString writingServer() { return QStringLiteral("Writing server on this computer"); }
 QString writingServerPlaceholder() { return QStringLiteral("http://127.0.0.1:8080"); }
+QString writingServerNotKept() {
+    return QStringLiteral("That address couldn't be kept: the settings file can't be written. The writer still uses the one before.");
+}
 
 QString voiceSummary(const QString& samples, bool learnFromBoards) {
     const auto blank = [](const QString& line) {

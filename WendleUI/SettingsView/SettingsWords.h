@@ -57,6 +57,7 @@ QString avoidWordsPrompt();
 // The address of the language-model server the writer uses.
 QString writingServer();
 QString writingServerPlaceholder();
+QString writingServerNotKept();
 
 // The writing voice in one line, from the samples (runs of non-blank lines).
 QString voiceSummary(const QString& samples, bool learnFromBoards);

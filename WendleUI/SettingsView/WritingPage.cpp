@@ -57,13 +57,20 @@ WritingPage::WritingPage(WendleModel& model, std::function<void()> back, QWidget
     server_->setPlaceholderText(SettingsWords::writingServerPlaceholder());
     server_->setAccessibleName(SettingsWords::writingServer());
     server_->setText(model_.writing().server());
-    connect(server_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.writing().setServer(text.trimmed()); });
+    connect(server_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        serverProblem_->setVisible(!model_.writing().setServer(text.trimmed()));
+    });
     auto* serverRow = new QWidget;
     auto* serverLine = new QHBoxLayout(serverRow);
     serverLine->setContentsMargins(0, 2, 0, 2);
     serverLine->addWidget(new PlanningLabel(SettingsWords::writingServer(), planningFont(13), Planning::ink(), serverRow));
     serverLine->addWidget(server_, 1);
     column->addWidget(SettingsForm::section(QString(), {serverRow}, QString(), this));
+    serverProblem_ = new PlanningLabel(SettingsWords::writingServerNotKept(), planningFont(11), Planning::inkSoft(), this);
+    serverProblem_->setObjectName(QStringLiteral("writerServerProblem"));
+    serverProblem_->setWordWrap(true);
+    serverProblem_->hide();
+    column->addWidget(serverProblem_);
     status_ = new PlanningLabel(QString(), planningFont(11), Planning::inkSoft(), this);
     status_->setObjectName(QStringLiteral("writerStatus"));
     status_->setWordWrap(true);

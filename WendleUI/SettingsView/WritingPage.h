@@ -27,6 +27,8 @@ public:
     QCheckBox* learnSwitch() const { return learn_; }
     QLineEdit* avoidField() const { return avoid_; }
     QLineEdit* serverField() const { return server_; }
+    // Shown while the address last typed could not be kept.
+    PlanningLabel* serverProblem() const { return serverProblem_; }
     QString statusText() const;
 
 protected:
@@ -42,6 +44,7 @@ private:
     QCheckBox* learn_;
     QLineEdit* avoid_;
     QLineEdit* server_;
+    PlanningLabel* serverProblem_;
     PlanningLabel* status_;
 };
 

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <nlohmann/json.hpp>
 
@@ -260,6 +261,29 @@ TEST_F(BriefSheetTest, DroppedAndChosenFilesReplaceTheBriefWhenTheyHaveText) {
     QTest::mouseClick(s->chooseButton(), Qt::LeftButton);
     EXPECT_FALSE(model->briefs().readingFile());
     EXPECT_EQ(job().fileName, QStringLiteral("second.md"));
+}
+
+// A file's name is the sender's: where the note is cut short, its tooltip
+// shows the whole name as written, markup and all, never as markup.
+TEST_F(BriefSheetTest, AFileNameCutShortShowsWhole) {
+    useScriptedWriter();
+    open();
+    BriefSheet* s = start();
+    ASSERT_TRUE(s);
+    const QString name = QStringLiteral(
+        "<b>Ferro &amp; Sons <img src=\"x\"> launch film brief, the long version with every shot and day for the crew.txt");
+    const QString path = file(name, kSheetBrief.toUtf8());
+    EXPECT_TRUE(drop(*s, {QUrl::fromLocalFile(path)}));
+    ASSERT_TRUE(read());
+    ASSERT_EQ(job().fileName, name);
+    const QString whole = QStringLiteral("Read from ") + name;
+    ASSERT_NE(s->fileNote()->text(), whole);  // cut short: the tooltip is what shows it whole
+    const QString tip = s->fileNote()->toolTip();
+    // As a tooltip shows it: read as markup when it looks like some.
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip)) shown.setHtml(tip);
+    else shown.setPlainText(tip);
+    EXPECT_EQ(shown.toPlainText(), whole);
 }
 
 // "Fill the board" is off for blanks and while the writer reads; the review

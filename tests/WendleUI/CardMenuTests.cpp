@@ -3,6 +3,8 @@
 // the marked ones, the menus by kind, colours, arranging and the menu keys.
 #include "FreeCardTest.h"
 
+#include "WendleModel/DocumentCards/BoardDocuments.h"
+
 #include <QTest>
 #include <set>
 
@@ -18,7 +20,7 @@ TEST_F(FreeCardTest, ThePillHasTheKindsToolsAndStaysAwayWhileTyping) {
     loop.media->isLoop = true;
     open({freeCard(1, FreeKind::note, 100, 100), freeCard(2, FreeKind::talent, 400, 100),
           freeCard(3, FreeKind::swatch, 700, 100), still, loop, freeCard(6, FreeKind::image, 700, 400),
-          freeCard(7, FreeKind::video, 100, 700)});
+          freeCard(7, FreeKind::video, 100, 700), freeCard(8, FreeKind::file, 400, 700)});
     const std::vector<std::pair<int, std::vector<Tool>>> table{
         {1, {Tool::type, Tool::colour, Tool::remove}},
         {2, {Tool::pastePhoto, Tool::type, Tool::colour, Tool::remove}},
@@ -27,6 +29,8 @@ TEST_F(FreeCardTest, ThePillHasTheKindsToolsAndStaysAwayWhileTyping) {
         {5, {Tool::pastePhoto, Tool::type, Tool::remove}},
         {6, {Tool::pastePhoto, Tool::type, Tool::remove}},
         {7, {Tool::type, Tool::remove}},
+        // A document has nothing to type in.
+        {8, {Tool::colour, Tool::remove}},
     };
     CardPill& pill = *canvas().boardScene().pill();
     for (const auto& [n, tools] : table) {
@@ -186,4 +190,26 @@ TEST_F(FreeCardTest, ArrangeSubmenusAndColourItemsActOnTheRightCards) {
     model->setMarked({});
     choose(submenu(menu.get(), QStringLiteral("Card colour")), QStringLiteral("White"));
     EXPECT_FALSE(card(3)->fill);
+}
+
+// A document card opens from the keyboard too: the Menu key on the picked card
+// offers "Open Document", which shows the document as a double click does.
+TEST_F(FreeCardTest, ADocumentCardOpensFromItsMenu) {
+    FreeCard document = freeCard(1, FreeKind::file, 100, 100);
+    document.title = QStringLiteral("brief.pdf");
+    document.media = MediaItem(QUuid::createUuid(), QStringLiteral("b.pdf"), 1, std::nullopt, false);
+    open({document, freeCard(2, FreeKind::note, 400, 100)}, {}, false);
+    model->setSelection(id(1));
+    canvas().setFocus();
+    settle();
+    const QStringList texts = menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_Menu); }, QStringLiteral("Open Document"));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Open Document")));
+    ASSERT_TRUE(model->documents().openFile());
+    EXPECT_EQ(model->documents().openFile()->card, id(1));
+    EXPECT_EQ(model->documents().openFile()->boardID, id(1));
+    model->documents().setOpenFile(std::nullopt);
+    // Only a document's menu offers it.
+    model->setSelection(id(2));
+    settle();
+    EXPECT_FALSE(menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_Menu); }).contains(QStringLiteral("Open Document")));
 }

@@ -7,6 +7,7 @@
 
 #include "WendleCore/Layout/SheetLayout.h"
 #include "WendleCore/Production/ShotList.h"
+#include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleUI/Board/BoardTopBar.h"
 #include "WendleUI/Board/BoardView.h"
@@ -59,6 +60,16 @@ protected:
         });
     }
     BoardTopBar& bar() const { return *boardView().topBar(); }
+    // "Budget as PDF…" with `file` for the answer: `said` is said before any
+    // dialog, and nothing is written.
+    void budgetRefused(const QString& file, const QString& said) {
+        target = dir.filePath(file);
+        pick(QStringLiteral("Budget as PDF\u2026"));
+        ASSERT_TRUE(waitFor([&] { return model->problem().has_value(); }));
+        EXPECT_EQ(*model->problem(), said);
+        EXPECT_TRUE(suggested.isEmpty());
+        EXPECT_FALSE(QFile::exists(*target));
+    }
     // Picks the Export menu's item as the user does.
     void pick(const QString& item) {
         QTimer::singleShot(0, [item] {
@@ -180,12 +191,7 @@ TEST_F(PdfExportTest, FailuresAreSaidAndNothingIsWrittenOrReplaced) {
     b.sections[0].budget->lines.clear();
     open({b}, b.id);
 
-    target = dir.filePath(QStringLiteral("empty.pdf"));
-    pick(QStringLiteral("Budget as PDF\u2026"));
-    ASSERT_TRUE(waitFor([&] { return model->problem().has_value(); }));
-    EXPECT_EQ(*model->problem(), QStringLiteral("There's nothing in the budget to put in a PDF yet."));
-    EXPECT_TRUE(suggested.isEmpty());
-    EXPECT_FALSE(QFile::exists(*target));
+    budgetRefused(QStringLiteral("empty.pdf"), QStringLiteral("There's nothing in the budget to put in a PDF yet."));
     model->setProblem(std::nullopt);
     settle();
 
@@ -231,6 +237,20 @@ TEST_F(PdfExportTest, FailuresAreSaidAndNothingIsWrittenOrReplaced) {
     // No half-written file is left beside them.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")), QStringList());
     EXPECT_EQ(suggested.value(0), QStringLiteral("Untitled board.pdf"));
+}
+
+// A budget with something in it whose pages cannot be drawn is said as the
+// failure it is, not as an empty budget; nothing is asked or written.
+TEST_F(PdfExportTest, ABudgetWhosePagesCannotBeDrawnIsSaidAsAFailure) {
+    Board b = board(1, QStringLiteral("Harbour launch"), LayoutKind::blank);
+    b.sections = {BoardSection(id(70), SectionKind::budget, QStringLiteral("Budget"))};
+    b.sections[0].budget = Budget::starting();
+    b.sections[0].budget->total = 1200;
+    open({b}, b.id);
+    model->budgets().setPagePainter(
+        [](const BudgetPrint&, const std::function<bool()>&) { return std::optional<QByteArray>(); });
+    budgetRefused(QStringLiteral("budget.pdf"),
+                  QStringLiteral("Couldn't save the PDF (the pages could not be drawn). Nothing else changed."));
 }
 
 // The save dialog offers the PDF filter and the suggested name, never asks

@@ -11,9 +11,11 @@
 #include "WendleUI/SettingsView/SettingsWords.h"
 #include "WendleUI/SettingsView/StudioPage.h"
 #include "WendleUI/SettingsView/WritingPage.h"
+#include "WendleUI/Small/PlanningLabel.h"
 #include "WriterStandIn.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QImage>
@@ -209,6 +211,24 @@ TEST_F(SettingsViewTest, TheWritingPageShowsWhetherTheServerOnThisComputerAnswer
     EXPECT_EQ(writing->statusText(), message(WriterStatus::notOnThisComputer));
     EXPECT_FALSE(view.mainPage()->writerWarning()->isHidden());
     EXPECT_EQ(view.mainPage()->writerWarning()->toolTip(), message(WriterStatus::notOnThisComputer));
+}
+
+// An address the settings file cannot keep is refused and said; the writer
+// goes on with the one it had.
+TEST_F(SettingsViewTest, AWriterAddressTheSettingsCannotKeepIsSaid) {
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("writer.ini"))));
+    WendleModel& m = makeModel();
+    SettingsView view(m, SettingsPage::writing);
+    showAt(view, {500, 620});
+    WritingPage* writing = view.writingPage();
+    EXPECT_FALSE(writing->serverProblem()->isVisible());
+    writing->serverField()->setFocus();
+    QTest::keyClicks(writing->serverField(), "http://127.0.0.1:8080");
+    EXPECT_TRUE(writing->serverProblem()->isVisible());
+    EXPECT_EQ(writing->serverProblem()->text(),
+              "That address couldn't be kept: the settings file can't be written. The writer still uses the one before.");
+    EXPECT_EQ(m.writing().server(), QString());
+    EXPECT_EQ(writing->statusText(), message(WriterStatus::notSetUp));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "WendleWriting/WriterAddress.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -55,6 +56,18 @@ TEST(WriterAddressTest, TheSettingIsKeptUnderItsKeyAndClearedWhenEmpty) {
     EXPECT_EQ(setting.read(), QStringLiteral("http://127.0.0.1:8080"));
     setting.write(QString());
     EXPECT_EQ(setting.read(), QString());
+}
+
+// A folder where the settings file would be: nothing can be written there, and
+// the address that failed is not taken for this run either.
+TEST(WriterAddressTest, ASettingThatCannotBeWrittenStaysAsItWas) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("s.ini"));
+    ASSERT_TRUE(QDir().mkpath(file));
+    const wendle::WriterSetting setting(file);
+    EXPECT_FALSE(setting.write(QStringLiteral("http://127.0.0.1:8080")));
+    EXPECT_EQ(setting.read(), QString());
+    EXPECT_EQ(wendle::WriterSetting(file).read(), QString());
 }
 
 }  // namespace
