@@ -63,7 +63,8 @@ public:
     // or centred on the view without one; one undo step, the new things picked.
     // The things land at once; their pictures' files are written on the
     // picture pool meanwhile (quitting waits for them), and a picture that
-    // cannot be written leaves its card as if it had had no bytes.
+    // cannot be written leaves its card as if it had had no bytes. Nothing
+    // lands when a number of it would not be finite.
     void placeClip(const CardClip& clip, const QUuid& board, std::optional<Point> offset);
     // The picture stored anew from the clip's bytes (else the store's file), under a new id.
     std::optional<MediaItem> copyClipMedia(const std::optional<MediaItem>& picture, const CardClip& clip);

@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -236,6 +237,18 @@ void placeLines(Placing& p, const std::vector<Line>& clipLines, const Point& d) 
     }
 }
 
+// Every number of the landing things is finite: a clip spread wider than
+// numbers reach (another program's) moved by the centring offset is not.
+bool finitePlacing(const Placing& p) {
+    const auto finite = [](std::initializer_list<std::optional<double>> values) {
+        return std::all_of(values.begin(), values.end(), [](const std::optional<double>& v) { return !v || std::isfinite(*v); });
+    };
+    return std::all_of(p.placed.begin(), p.placed.end(),
+                       [&](const FreeCard& c) { return finite({c.x, c.y, c.width, c.height}); }) &&
+           std::all_of(p.lines.begin(), p.lines.end(),
+                       [&](const Line& l) { return finite({l.x1, l.y1, l.x2, l.y2, l.curve}); });
+}
+
 // The top things that landed, to be picked.
 std::set<QUuid> landedPick(const Placing& p) {
     std::set<QUuid> topPlaced;
@@ -274,6 +287,10 @@ void BoardClipboard::placeClip(const CardClip& clip, const QUuid& boardId, std::
     Placing p;
     placeCards(p, cards, pictures.cardShots, copies, d);
     placeLines(p, clip.lines, d);
+    if (!std::isfinite(d.x) || !std::isfinite(d.y) || !finitePlacing(p)) {
+        qCWarning(lcModel) << "a clip too wide to place was left on the clipboard";
+        return;
+    }
     host_.clearLastRecord();
     bool took = false;
     host_.update(boardId, [&](Board& b) {

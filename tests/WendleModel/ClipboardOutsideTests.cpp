@@ -143,3 +143,25 @@ TEST_F(ClipboardTest, HostileClipsReadNothingOutsideTheStore) {
     ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
     EXPECT_EQ(one().free.back().text, "fallback");
 }
+
+// A clip spread wider than numbers reach cannot be centred on the view:
+// nothing of it lands (a number that is not finite would leave the board
+// unsaveable), and the board still saves.
+TEST_F(ClipboardTest, AClipTooWideToCentreLandsNothing) {
+    start(board(1));
+    for (const bool withLine : {false, true}) {
+        SCOPED_TRACE(withLine ? "cards and a line" : "cards");
+        CardClip wide;
+        wide.board = id(2);
+        wide.cards = {note(1, "West", "", -1.7e308, 100), note(2, "East", "", 1.7e308, 100)};
+        if (withLine) wide.lines = {Line(id(700), std::nullopt, std::nullopt, 0, 0, 50, 50)};
+        pasteboard->clear();
+        pasteboard->clipBytes = *wide.encode();
+        model->clipboard().command(Command::paste, pasteboard);
+        EXPECT_TRUE(one().free.empty());
+        EXPECT_TRUE(one().lines.empty());
+        EXPECT_TRUE(JsonKit::dump(one().toJson()).ok());
+    }
+    model->saveAndWait();
+    EXPECT_FALSE(model->saveFailed());
+}
