@@ -106,9 +106,9 @@ private:
     // cards, shots and sections (an image card goes), quietly.
     void dropUnstoredPictures(const std::set<QString>& failed, const QUuid& board);
     // What other programs put on the clipboard (BoardClipboardOthers.cpp).
-    // A clip read from the clipboard made safe to place: no board links, and
-    // only videos that are readable movie files of this computer (copies only
-    // inside the store).
+    // A clip read from the clipboard made safe to place: no board links, cards
+    // only on the board or in its columns, and only videos that are readable
+    // movie files of this computer (copies only inside the store).
     CardClip clipForPasting(CardClip clip) const;
     bool pasteFromOthers(const QUuid& board, Pasteboard& pasteboard);
     // The new things become the pick, nothing edited.
