@@ -1,8 +1,8 @@
 #include "WendleModel/SystemPasteboard.h"
 
-#include <QBuffer>
+#include "WendleModel/OfferedPicture.h"
+
 #include <QClipboard>
-#include <QImage>
 #include <QMimeData>
 
 namespace wendle {
@@ -53,16 +53,7 @@ QList<QUrl> SystemPasteboard::fileUrls() const {
 std::optional<QByteArray> SystemPasteboard::image() const {
     const QMimeData* data = clipboard_->mimeData();
     if (!data) return std::nullopt;
-    for (const char* type : {"image/png", "image/jpeg"})
-        if (data->hasFormat(QString::fromLatin1(type))) return data->data(QString::fromLatin1(type));
-    if (!data->hasImage()) return std::nullopt;
-    const QImage image = qvariant_cast<QImage>(data->imageData());
-    if (image.isNull()) return std::nullopt;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) return std::nullopt;
-    return png;
+    return offeredPicture(*data);
 }
 
 }  // namespace wendle

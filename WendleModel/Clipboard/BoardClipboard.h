@@ -4,6 +4,7 @@
 #include "WendleCore/Layout/Geometry.h"
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/Pasteboard.h"
+#include "WendleModel/Pictures/PastedPictures.h"
 
 #include <QObject>
 #include <QtGlobal>
@@ -63,10 +64,9 @@ public:
     // or centred on the view without one; one undo step, the new things picked.
     // The things land at once; their pictures' files are written on the
     // picture pool meanwhile (quitting waits for them), and a picture that
-    // cannot be written leaves its card as if it had had no bytes.
+    // cannot be written leaves its card as if it had had no bytes. Nothing
+    // lands when a number of it would not be finite.
     void placeClip(const CardClip& clip, const QUuid& board, std::optional<Point> offset);
-    // The picture stored anew from the clip's bytes (else the store's file), under a new id.
-    std::optional<MediaItem> copyClipMedia(const std::optional<MediaItem>& picture, const CardClip& clip);
     // The end of an Alt-drag of picked cards: a copy lands at the offset.
     void duplicateCards(const QUuid& board, double dx, double dy);
     // Every top-level card and every line of the board becomes the pick.
@@ -77,7 +77,8 @@ public:
     std::optional<std::pair<QUuid, QUuid>> pickedSectionPictures(const QUuid& board) const;
     // A clip of pictures only goes into the section after the picture; false: nothing changed.
     bool pastePicturesIntoSection(const CardClip& clip, const QUuid& section, const QUuid& picture, const QUuid& board);
-    void insertSectionPictures(const std::vector<MediaItem>& pictures, const QUuid& section,
+    // False: the board took nothing (it is gone or away, or has no such section).
+    bool insertSectionPictures(const std::vector<MediaItem>& pictures, const QUuid& section,
                                const std::optional<QUuid>& after, const QUuid& board);
 
 signals:
@@ -92,13 +93,22 @@ private:
     void setPasteState(PasteState value);
     // The pick: the marked things and the selection.
     std::set<QUuid> picked() const;
+    // Every picture under a new id and the name of its new file, with the
+    // bytes that file is to hold put in `toWrite`: the clip's, else a picture
+    // still being written, else the store's file. None where there are no
+    // bytes. In the pictures' order.
+    std::vector<std::optional<MediaItem>> plannedCopies(const std::vector<const std::optional<MediaItem>*>& pictures,
+                                                        const CardClip& clip,
+                                                        std::vector<PastedPictures::Picture>& toWrite) const;
+    // The planned files written on the picture pool (quitting waits for them).
+    void writeCopies(std::vector<PastedPictures::Picture> toWrite, const QUuid& board);
     // Pasted pictures whose files could not be written leave the board's
-    // cards and shots (an image card goes), quietly.
+    // cards, shots and sections (an image card goes), quietly.
     void dropUnstoredPictures(const std::set<QString>& failed, const QUuid& board);
     // What other programs put on the clipboard (BoardClipboardOthers.cpp).
-    // A clip read from the clipboard made safe to place: no board links, and
-    // only videos that are readable movie files of this computer (copies only
-    // inside the store).
+    // A clip read from the clipboard made safe to place: no board links, cards
+    // only on the board or in its columns, and only videos that are readable
+    // movie files of this computer (copies only inside the store).
     CardClip clipForPasting(CardClip clip) const;
     bool pasteFromOthers(const QUuid& board, Pasteboard& pasteboard);
     // The new things become the pick, nothing edited.

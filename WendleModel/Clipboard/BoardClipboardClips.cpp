@@ -1,6 +1,5 @@
 #include "WendleModel/Clipboard/BoardClipboard.h"
 
-#include "Common/Log.h"
 #include "WendleCore/Layout/CardSnap.h"
 #include "WendleCore/Production/ShotList.h"
 #include "WendleModel/Pictures/BoardPictures.h"
@@ -9,6 +8,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -90,51 +90,6 @@ std::optional<CardClip> BoardClipboard::makeClip(const QUuid& boardId) const {
 }
 
 namespace {
-
-// The picture stored anew from the clip's bytes (else the store's file), under
-// a new id; none when there are no bytes or they cannot be stored. Any thread.
-std::optional<MediaItem> storedCopy(Storage& storage, const std::optional<MediaItem>& picture, const CardClip& clip) {
-    if (!picture) return std::nullopt;
-    const auto carried = clip.media.find(picture->file);
-    std::optional<QByteArray> bytes;
-    if (carried != clip.media.end()) bytes = carried->second;
-    else bytes = storage.mediaData(picture->file);
-    if (!bytes) return std::nullopt;
-    MediaItem copy = *picture;
-    try {
-        copy.file = storage.saveMedia(*bytes, QFileInfo(picture->file).suffix());
-    } catch (const std::exception& e) {
-        Log::passedOver(lcModel(), QStringLiteral("storing a copied picture: %1").arg(QString::fromUtf8(e.what())));
-        return std::nullopt;
-    }
-    copy.id = QUuid::createUuid();
-    return copy;
-}
-
-// Every picture under a new id and the name of its new file, with the bytes
-// that file is to hold put in `toWrite`: the clip's, else a picture still
-// being written, else the store's file. None where there are no bytes. In the
-// pictures' order.
-std::vector<std::optional<MediaItem>> plannedCopies(Storage* storage, const PastedPictures& pasted,
-                                                    const std::vector<const std::optional<MediaItem>*>& pictures,
-                                                    const CardClip& clip, std::vector<PastedPictures::Picture>& toWrite) {
-    std::vector<std::optional<MediaItem>> out(pictures.size());
-    if (!storage) return out;
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const std::optional<MediaItem>& picture = *pictures[i];
-        if (!picture) continue;
-        std::optional<QByteArray> bytes;
-        if (const auto carried = clip.media.find(picture->file); carried != clip.media.end()) bytes = carried->second;
-        else if (!(bytes = pasted.bytes(picture->file))) bytes = storage->mediaData(picture->file);
-        if (!bytes) continue;
-        MediaItem copy = *picture;
-        copy.id = QUuid::createUuid();
-        copy.file = Storage::newMediaName(QFileInfo(picture->file).suffix());
-        toWrite.push_back({copy.file, std::move(*bytes)});
-        out[i] = std::move(copy);
-    }
-    return out;
-}
 
 // The clip's cards, with its pictures as new picture cards in a grid below
 // them (around the view's centre when the clip has no cards).
@@ -236,6 +191,18 @@ void placeLines(Placing& p, const std::vector<Line>& clipLines, const Point& d) 
     }
 }
 
+// Every number of the landing things is finite: a clip spread wider than
+// numbers reach (another program's) moved by the centring offset is not.
+bool finitePlacing(const Placing& p) {
+    const auto finite = [](std::initializer_list<std::optional<double>> values) {
+        return std::all_of(values.begin(), values.end(), [](const std::optional<double>& v) { return !v || std::isfinite(*v); });
+    };
+    return std::all_of(p.placed.begin(), p.placed.end(),
+                       [&](const FreeCard& c) { return finite({c.x, c.y, c.width, c.height}); }) &&
+           std::all_of(p.lines.begin(), p.lines.end(),
+                       [&](const Line& l) { return finite({l.x1, l.y1, l.x2, l.y2, l.curve}); });
+}
+
 // The top things that landed, to be picked.
 std::set<QUuid> landedPick(const Placing& p) {
     std::set<QUuid> topPlaced;
@@ -250,15 +217,36 @@ std::set<QUuid> landedPick(const Placing& p) {
 
 }  // namespace
 
-std::optional<MediaItem> BoardClipboard::copyClipMedia(const std::optional<MediaItem>& picture, const CardClip& clip) {
+std::vector<std::optional<MediaItem>> BoardClipboard::plannedCopies(
+    const std::vector<const std::optional<MediaItem>*>& pictures, const CardClip& clip,
+    std::vector<PastedPictures::Picture>& toWrite) const {
+    std::vector<std::optional<MediaItem>> out(pictures.size());
     const std::shared_ptr<Storage>& storage = host_.storage();
-    if (!storage) return std::nullopt;
-    return storedCopy(*storage, picture, clip);
+    if (!storage) return out;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const std::optional<MediaItem>& picture = *pictures[i];
+        if (!picture) continue;
+        std::optional<QByteArray> bytes;
+        if (const auto carried = clip.media.find(picture->file); carried != clip.media.end()) bytes = carried->second;
+        else if (!(bytes = pictures_.pasted().bytes(picture->file))) bytes = storage->mediaData(picture->file);
+        if (!bytes) continue;
+        MediaItem copy = *picture;
+        copy.id = QUuid::createUuid();
+        copy.file = Storage::newMediaName(QFileInfo(picture->file).suffix());
+        toWrite.push_back({copy.file, std::move(*bytes)});
+        out[i] = std::move(copy);
+    }
+    return out;
+}
+
+void BoardClipboard::writeCopies(std::vector<PastedPictures::Picture> toWrite, const QUuid& boardId) {
+    pictures_.pasted().store(host_.storage(), std::move(toWrite), this, [this, boardId](const std::set<QString>& failed) {
+        if (!failed.empty()) dropUnstoredPictures(failed, boardId);
+    });
 }
 
 void BoardClipboard::placeClip(const CardClip& clip, const QUuid& boardId, std::optional<Point> offset) {
     if (!host_.boardHandle(boardId)) return;
-    const std::shared_ptr<Storage>& storage = host_.storage();
     const Point camera = host_.camera();
     const std::vector<FreeCard> cards = cardsWithPictures(clip, camera);
     const Rect box = clipBox(cards, clip.lines);
@@ -268,12 +256,15 @@ void BoardClipboard::placeClip(const CardClip& clip, const QUuid& boardId, std::
     // The pictures of the cards and of their shots' frames, stored anew all at once.
     const ClipPictures pictures = picturesOf(cards, clip);
     std::vector<PastedPictures::Picture> toWrite;
-    std::vector<std::optional<MediaItem>> copies =
-        plannedCopies(storage.get(), pictures_.pasted(), pictures.pictures, clip, toWrite);
+    std::vector<std::optional<MediaItem>> copies = plannedCopies(pictures.pictures, clip, toWrite);
 
     Placing p;
     placeCards(p, cards, pictures.cardShots, copies, d);
     placeLines(p, clip.lines, d);
+    if (!std::isfinite(d.x) || !std::isfinite(d.y) || !finitePlacing(p)) {
+        qCWarning(lcModel) << "a clip too wide to place was left on the clipboard";
+        return;
+    }
     host_.clearLastRecord();
     bool took = false;
     host_.update(boardId, [&](Board& b) {
@@ -290,9 +281,7 @@ void BoardClipboard::placeClip(const CardClip& clip, const QUuid& boardId, std::
     });
     // Only the pictures of things that landed are written.
     if (!took) toWrite.clear();
-    pictures_.pasted().store(storage, std::move(toWrite), this, [this, boardId](const std::set<QString>& failed) {
-        if (!failed.empty()) dropUnstoredPictures(failed, boardId);
-    });
+    writeCopies(std::move(toWrite), boardId);
     pickPlaced(landedPick(p));
 }
 
@@ -312,6 +301,8 @@ void BoardClipboard::dropUnstoredPictures(const std::set<QString>& failed, const
         for (ShotScene& scene : b.scenes)
             for (Shot& shot : scene.shots)
                 if (lost(shot.frame)) shot.frame.reset();
+        for (BoardSection& section : b.sections)
+            std::erase_if(section.items, [&](const MediaItem& m) { return failed.count(m.file) > 0; });
     });
 }
 

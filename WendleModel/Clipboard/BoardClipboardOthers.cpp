@@ -12,6 +12,7 @@
 #include <QList>
 #include <QUrl>
 #include <algorithm>
+#include <set>
 
 // What other programs put on the clipboard, and clips that any program could
 // have written: files (a movie starts a video job, photos may go into a picked
@@ -28,6 +29,14 @@ bool clipboardReadableMovie(const QString& path) {
 }  // namespace
 
 CardClip BoardClipboard::clipForPasting(CardClip clip) const {
+    // A card sits on the board or in a column of the clip that sits on the
+    // board: a parent naming anything else (itself, a note, a column inside a
+    // column) would leave it drawn nowhere.
+    std::set<QUuid> columns;
+    for (FreeCard& card : clip.cards)
+        if (card.kind == FreeKind::column) card.parent.reset(), columns.insert(card.id);
+    for (FreeCard& card : clip.cards)
+        if (card.parent && !columns.count(*card.parent)) card.parent.reset();
     const std::shared_ptr<Storage>& storage = host_.storage();
     for (FreeCard& card : clip.cards) {
         card.link.reset();

@@ -27,31 +27,40 @@ bool BoardClipboard::pastePicturesIntoSection(const CardClip& clip, const QUuid&
     if (std::any_of(clip.cards.begin(), clip.cards.end(),
                     [](const FreeCard& c) { return c.kind != FreeKind::image || !c.media; }))
         return false;
-    std::vector<MediaItem> candidates = clip.pictures;
-    for (const FreeCard& c : clip.cards) candidates.push_back(*c.media);
+    // The copies stand in the section at once; their files are written on the picture pool.
+    const std::vector<std::optional<MediaItem>> loose(clip.pictures.begin(), clip.pictures.end());
+    std::vector<const std::optional<MediaItem>*> candidates;
+    for (const std::optional<MediaItem>& m : loose) candidates.push_back(&m);
+    for (const FreeCard& c : clip.cards) candidates.push_back(&c.media);
+    std::vector<PastedPictures::Picture> toWrite;
     std::vector<MediaItem> copies;
-    for (const MediaItem& m : candidates)
-        if (auto copy = copyClipMedia(m, clip)) copies.push_back(std::move(*copy));
+    for (std::optional<MediaItem>& copy : plannedCopies(candidates, clip, toWrite))
+        if (copy) copies.push_back(std::move(*copy));
     if (copies.empty()) return false;
-    insertSectionPictures(copies, section, picture, board);
+    if (!insertSectionPictures(copies, section, picture, board)) toWrite.clear();
+    writeCopies(std::move(toWrite), board);
     return true;
 }
 
-void BoardClipboard::insertSectionPictures(const std::vector<MediaItem>& pictures, const QUuid& section,
+bool BoardClipboard::insertSectionPictures(const std::vector<MediaItem>& pictures, const QUuid& section,
                                            const std::optional<QUuid>& after, const QUuid& board) {
+    bool took = false;
     host_.clearLastRecord();
     host_.update(board, [&](Board& b) {
+        took = false;
         for (BoardSection& s : b.sections) {
             if (s.id != section) continue;
             auto at = std::find_if(s.items.begin(), s.items.end(), [&](const MediaItem& m) { return after && m.id == *after; });
             if (at != s.items.end()) ++at;
             s.items.insert(at, pictures.begin(), pictures.end());
+            took = true;
             return;
         }
     });
     std::set<QUuid> ids;
     for (const MediaItem& m : pictures) ids.insert(m.id);
     pickPlaced(std::move(ids));
+    return took;
 }
 
 }  // namespace wendle

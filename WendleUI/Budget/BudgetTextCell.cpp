@@ -1,5 +1,7 @@
 #include "WendleUI/Budget/BudgetTextCell.h"
 
+#include "WendleUI/Small/PlainPaste.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QStyleOptionGraphicsItem>
@@ -11,6 +13,7 @@ namespace wendle {
 BudgetTextCell::BudgetTextCell(const QString& value, std::function<void(const QString&)> write, QGraphicsItem* parent)
     : QGraphicsTextItem(parent), write_(std::move(write)) {
     setTextInteractionFlags(Qt::TextEditorInteraction);
+    keepPastesPlain(*this);
     setCacheMode(DeviceCoordinateCache);
     document()->setDocumentMargin(0);
     QTextOption option = document()->defaultTextOption();

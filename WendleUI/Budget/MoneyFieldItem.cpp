@@ -1,5 +1,7 @@
 #include "WendleUI/Budget/MoneyFieldItem.h"
 
+#include "WendleUI/Small/PlainPaste.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -15,6 +17,7 @@ MoneyFieldItem::MoneyFieldItem(std::optional<double> value, MoneyEntry::Format m
     : QGraphicsTextItem(parent), entry_(value, std::move(money)), set_(std::move(set)),
       placeholder_(std::move(placeholder)), alignment_(alignment) {
     setTextInteractionFlags(Qt::TextEditorInteraction);
+    keepPastesPlain(*this);
     setCacheMode(DeviceCoordinateCache);
     document()->setDocumentMargin(0);
     QTextOption option = document()->defaultTextOption();

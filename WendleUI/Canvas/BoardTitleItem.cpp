@@ -1,6 +1,7 @@
 #include "WendleUI/Canvas/BoardTitleItem.h"
 
 #include "WendleUI/Canvas/CanvasWords.h"
+#include "WendleUI/Small/PlainPaste.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QKeyEvent>
@@ -17,6 +18,7 @@ constexpr double kTitleLayer = -3'000'000;
 BoardTitleItem::BoardTitleItem(std::function<void(const QString&)> changed) : changed_(std::move(changed)) {
     setFont(planningFont(84, QFont::Black, -4.5));
     setTextInteractionFlags(Qt::TextEditorInteraction);
+    keepPastesPlain(*this);
     setZValue(kTitleLayer);
     document()->setDocumentMargin(0);
     // The look it starts with is drawn in too, never the application's text colour.

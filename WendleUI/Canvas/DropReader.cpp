@@ -1,11 +1,10 @@
 #include "WendleUI/Canvas/DropReader.h"
 
+#include "WendleModel/OfferedPicture.h"
 #include "WendleUI/ToolBar/ToolButton.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
 #include <QMimeData>
 #include <set>
 
@@ -30,12 +29,8 @@ DroppedItems readDroppedFiles(const QMimeData& data) {
             out.tool = text.mid(ToolButton::kPayloadPrefix.size());
         }
     }
-    if (out.urls.isEmpty() && data.hasImage()) {
-        const QImage image = qvariant_cast<QImage>(data.imageData());
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        if (!image.isNull() && buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG")) out.images << bytes;
-    }
+    if (out.urls.isEmpty())
+        if (std::optional<QByteArray> picture = offeredPicture(data)) out.images << *picture;
     return out;
 }
 

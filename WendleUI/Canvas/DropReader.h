@@ -16,9 +16,9 @@ inline const QString kPicturePrefix = QStringLiteral("veskar-wendle-item:");
 
 // Local files each once (by their cleaned absolute path, in the order
 // offered), a picture from a "veskar-wendle-item:" text followed by a UUID, a
-// tool tag from a "veskar-wendle-tool:" text, and an image offered without
-// any file as PNG bytes. Other text, other URLs and a malformed UUID are
-// passed over.
+// tool tag from a "veskar-wendle-tool:" text, and a picture offered without
+// any file as its bytes (offeredPicture). Other text, other URLs and a
+// malformed UUID are passed over.
 DroppedItems readDroppedFiles(const QMimeData& data);
 
 // A picture tile's drag: the text "veskar-wendle-item:" and the picture's id,

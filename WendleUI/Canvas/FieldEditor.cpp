@@ -1,5 +1,7 @@
 #include "WendleUI/Canvas/FieldEditor.h"
 
+#include "WendleUI/Small/PlainPaste.h"
+
 #include <QKeyEvent>
 #include <QStyleOptionGraphicsItem>
 #include <QTextCursor>
@@ -11,6 +13,7 @@ FieldEditor::FieldEditor(const FacePiece& piece, const QString& value, std::func
                          std::function<void()> done)
     : field_(piece.field), row_(piece.row), write_(std::move(write)), done_(std::move(done)) {
     setTextInteractionFlags(Qt::TextEditorInteraction);
+    keepPastesPlain(*this);
     document()->setDocumentMargin(0);
     setFont(piece.font);
     setPlainText(value);

@@ -1,6 +1,7 @@
 #include "WendleUI/Canvas/SectionTextEditor.h"
 
 #include "WendleUI/Canvas/SectionPlaces.h"
+#include "WendleUI/Small/PlainPaste.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@ SectionTextEditor::SectionTextEditor(const QString& text, std::function<void(con
                                      std::function<void()> done, QGraphicsItem* parent)
     : QGraphicsTextItem(parent), write_(std::move(write)), done_(std::move(done)) {
     setTextInteractionFlags(Qt::TextEditorInteraction);
+    keepPastesPlain(*this);
     document()->setDocumentMargin(0);
     setFont(SectionPlaces::wordsFont());
     setPlainText(text);

@@ -3,6 +3,7 @@
 #include "WendleCore/Board/Palette.h"
 #include "WendleUI/RichText/RichDocument.h"
 #include "WendleUI/RichText/TextLooks.h"
+#include "WendleUI/Small/PlainPaste.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGraphicsSceneDragDropEvent>
@@ -51,7 +52,7 @@ RichTextView::RichTextView(QGraphicsItem* parent) : QGraphicsTextItem(parent) {
     document()->setUndoRedoEnabled(true);
     // Other programs' HTML (fonts, tables, pictures) has no place in a note:
     // the text control's own paste (its menu) takes plain text too.
-    for (QObject* child : children()) child->setProperty("acceptRichText", false);
+    keepPastesPlain(*this);
 }
 
 RichTextView::~RichTextView() = default;

@@ -143,3 +143,56 @@ TEST_F(ClipboardTest, HostileClipsReadNothingOutsideTheStore) {
     ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
     EXPECT_EQ(one().free.back().text, "fallback");
 }
+
+// A clip spread wider than numbers reach cannot be centred on the view:
+// nothing of it lands (a number that is not finite would leave the board
+// unsaveable), and the board still saves.
+TEST_F(ClipboardTest, AClipTooWideToCentreLandsNothing) {
+    start(board(1));
+    for (const bool withLine : {false, true}) {
+        SCOPED_TRACE(withLine ? "cards and a line" : "cards");
+        CardClip wide;
+        wide.board = id(2);
+        wide.cards = {note(1, "West", "", -1.7e308, 100), note(2, "East", "", 1.7e308, 100)};
+        if (withLine) wide.lines = {Line(id(700), std::nullopt, std::nullopt, 0, 0, 50, 50)};
+        pasteboard->clear();
+        pasteboard->clipBytes = *wide.encode();
+        model->clipboard().command(Command::paste, pasteboard);
+        EXPECT_TRUE(one().free.empty());
+        EXPECT_TRUE(one().lines.empty());
+        EXPECT_TRUE(JsonKit::dump(one().toJson()).ok());
+    }
+    model->saveAndWait();
+    EXPECT_FALSE(model->saveFailed());
+}
+
+// Another program's clip may name any parent: a card lands on the board or in
+// a column of the clip standing on the board, never drawn nowhere inside a
+// note, itself or a column inside a column.
+TEST_F(ClipboardTest, APastedCardSitsOnTheBoardOrInAColumnOfTheClip) {
+    start(board(1));
+    FreeCard inNote = note(1, "in a note", ""), host = note(2, "a note", ""), inItself = note(3, "in itself", "");
+    FreeCard column(id(610), FreeKind::column, 300, 100), inner(id(611), FreeKind::column, 0, 0);
+    FreeCard inColumn = note(4, "in the column", "", 10, 10), inInner = note(5, "in the inner column", "");
+    inNote.parent = host.id;
+    inItself.parent = inItself.id;
+    inner.parent = column.id;
+    inColumn.parent = column.id;
+    inInner.parent = inner.id;
+    CardClip clip;
+    clip.board = id(2);
+    clip.cards = {inNote, host, inItself, column, inner, inColumn, inInner};
+    pasteboard->clipBytes = *clip.encode();
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    const Board after = one();
+    ASSERT_EQ(after.free.size(), 7u);
+    std::map<QString, std::optional<QUuid>> parents;
+    for (const FreeCard& c : after.free) parents[c.title] = c.parent;
+    const FreeCard& pastedColumn = after.free[3];
+    EXPECT_FALSE(pastedColumn.parent);
+    EXPECT_EQ(parents["in the column"], pastedColumn.id);
+    for (const char* title : {"in a note", "in itself"}) EXPECT_FALSE(parents[title]) << title;
+    // The column inside a column stands on the board, with its card.
+    EXPECT_FALSE(after.free[4].parent);
+    EXPECT_EQ(parents["in the inner column"], after.free[4].id);
+}

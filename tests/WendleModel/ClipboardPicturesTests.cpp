@@ -184,3 +184,50 @@ TEST_F(ClipboardTest, APasteLandsAtOnceAndItsPicturesAreWrittenAfter) {
         model.reset();
     }
 }
+
+// Pictures duplicated into their own section stand there at once after the
+// last picked one, their files written on the picture pool as a pasted
+// card's are; a copy whose file cannot be written leaves the section quietly.
+TEST_F(ClipboardTest, PicturesCopiedIntoTheirSectionAreWrittenAfter) {
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "written" : "the pictures cannot be written");
+        SetUp();
+        Board b = board(1);
+        BoardSection mood(id(80), SectionKind::moodboard, QStringLiteral("Mood"));
+        const MediaItem first = stored("picture E"), last = stored("picture F");
+        mood.items = {first, last};
+        b.sections = {mood};
+        start(b);
+        model->setMarked({first.id});
+        const QString media = QFileInfo(openStore()->url(first.file)).absolutePath();
+
+        auto held = std::make_unique<HeldPicturePool>();
+        ASSERT_TRUE(model->clipboard().command(Command::duplicate, pasteboard));
+        const std::vector<MediaItem> items = one().sections[0].items;
+        ASSERT_EQ(items.size(), 3u);
+        const MediaItem copy = items[1];
+        EXPECT_NE(copy.id, first.id);
+        EXPECT_NE(copy.file, first.file);
+        EXPECT_EQ(items[2].id, last.id);
+        EXPECT_EQ(model->selection(), copy.id);
+        EXPECT_FALSE(QFileInfo::exists(openStore()->url(copy.file))) << "written on the GUI thread";
+        if (writable) {
+            held->release();
+            EXPECT_EQ(written(copy.file), QByteArray("picture E"));
+        } else {
+            const QString aside = media + QStringLiteral(" aside");
+            ASSERT_TRUE(QDir().rename(media, aside));
+            {
+                QFile blocker(media);  // a plain file where the folder was: no write can land in it
+                ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            }
+            held->release();
+            EXPECT_TRUE(waitFor([&] { return one().sections[0].items.size() == 2; }));
+            ASSERT_TRUE(QFile::remove(media));
+            ASSERT_TRUE(QDir().rename(aside, media));
+            EXPECT_EQ(one().sections[0].items, (std::vector<MediaItem>{first, last}));
+        }
+        held.reset();
+        model.reset();
+    }
+}

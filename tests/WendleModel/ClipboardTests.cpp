@@ -210,7 +210,7 @@ TEST_F(ClipboardTest, ClipsKeepColumnsShotsAndSectionPictures) {
     ASSERT_EQ(after.sections[0].items.size(), 3u);
     EXPECT_EQ(after.sections[0].items[0], p1);
     EXPECT_NE(after.sections[0].items[1].file, p1.file);
-    EXPECT_EQ(openStore()->mediaData(after.sections[0].items[1].file), bytes);
+    EXPECT_EQ(written(after.sections[0].items[1].file), bytes);  // written on the picture pool
     EXPECT_EQ(model->selection(), after.sections[0].items[1].id);
 }
 

@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -77,4 +79,31 @@ TEST(DropReading, OneTableOfRealOffers) {
             EXPECT_EQ(back.pixelColor(1, 1), QColor(Qt::red));
         }
     }
+}
+
+// A picture offered as its own PNG or JPEG bytes is handed on as those bytes,
+// with the turn its camera wrote in them, not decoded and written again as a
+// PNG without it on the GUI thread.
+TEST(DropReading, APictureOfferedAsItsBytesKeepsThem) {
+    QImage wide(40, 20, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setTransformation(QImageIOHandler::TransformationRotate90);
+        ASSERT_TRUE(writer.write(wide));
+    }
+    QMimeData data;
+    data.setData(QStringLiteral("image/jpeg"), jpeg);
+    data.setImageData(QImage::fromData(jpeg));  // what the platform decodes for us, unturned
+    const DroppedItems read = DropReader::readDroppedFiles(data);
+    ASSERT_EQ(read.images.size(), 1);
+    EXPECT_EQ(read.images.front(), jpeg);
+    QBuffer bytes;
+    bytes.setData(read.images.front());
+    QImageReader reader(&bytes);
+    reader.setAutoTransform(true);
+    EXPECT_EQ(reader.read().size(), QSize(20, 40));
 }

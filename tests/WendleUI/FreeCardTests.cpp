@@ -9,7 +9,13 @@
 #include "WendleUI/Canvas/FieldEditor.h"
 #include "WendleUI/Canvas/NoteEditing.h"
 
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <QUrl>
 #include <QTextCursor>
 #include <set>
 
@@ -81,6 +87,33 @@ TEST_F(FreeCardTest, FieldsAreTypedInOnTheBoardAndReturnEndsTheTyping) {
     settle();
     EXPECT_EQ(card(2)->title, QStringLiteral("Tides"));
     EXPECT_TRUE(card(2)->detail.isEmpty());
+}
+
+// Another program's HTML pasted into a field (a table, a picture named by a
+// path on this computer) lands as its plain text: the picture is never read.
+TEST_F(FreeCardTest, AFieldTakesAPasteAsPlainText) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString picture = dir.filePath(QStringLiteral("private.png"));
+    QImage pixels(40, 30, QImage::Format_RGB32);
+    pixels.fill(Qt::red);
+    ASSERT_TRUE(pixels.save(picture));
+    open({freeCard(1, FreeKind::heading, 100, 100)});
+    canvas().setFocus();
+    doubleClick(over(1, {10, 20}));
+    ASSERT_EQ(model->editing(), id(1));
+    ASSERT_EQ(canvas().boardScene().editors().size(), 1u);
+    auto* data = new QMimeData;
+    data->setHtml(QStringLiteral("<table><tr><td><font face='Comic Sans MS'>Big</font></td></tr></table><img src='%1'>")
+                      .arg(QUrl::fromLocalFile(picture).toString()));
+    data->setText(QStringLiteral("Big day"));
+    QApplication::clipboard()->setMimeData(data);
+    QTest::keyClick(&canvas(), Qt::Key_V, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(card(1)->text, QStringLiteral("Big day"));
+    const QString html = canvas().boardScene().editors().front()->document()->toHtml();
+    EXPECT_FALSE(html.contains(QStringLiteral("img")));
+    EXPECT_FALSE(html.contains(QStringLiteral("Comic")));
 }
 
 // The keystrokes typed in a card's field are one step of the board's undo,

@@ -11,8 +11,11 @@
 #include "WendleUI/Canvas/SectionWriting.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -179,6 +182,22 @@ TEST_F(SectionWritingTest, TypingInATextPanelIsOneUndoStepAndEscapeEndsIt) {
     EXPECT_EQ(text(61, kBody), QString());
     EXPECT_EQ(idea->editor()->toPlainText(), QString());
     EXPECT_FALSE(model->canUndo());
+}
+
+// A paste of another program's HTML writes its plain text into the panel.
+TEST_F(SectionWritingTest, APasteTypesPlainText) {
+    open();
+    SectionTextItem* idea = place(61, kBody);
+    ASSERT_NE(idea, nullptr);
+    click(*idea);
+    ASSERT_TRUE(idea->editor()->hasFocus());
+    auto* data = new QMimeData;
+    data->setHtml(QStringLiteral("<h1>Warm</h1><img src='file:///usr/share/pixmaps/debian-logo.png'>"));
+    data->setText(QStringLiteral("Warm light"));
+    QApplication::clipboard()->setMimeData(data);
+    QTest::keyClick(canvas.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(text(61, kBody), QStringLiteral("Warm light"));
+    EXPECT_FALSE(idea->editor()->document()->toHtml().contains(QStringLiteral("img")));
 }
 
 TEST_F(SectionWritingTest, AClickOnABoxTypesInItUntilEscape) {
