@@ -1,5 +1,6 @@
 #include "VeskarUI/MenuBar/TrayPopover.h"
 
+#include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/MenuBar/MenuPopoverView.h"
 
@@ -66,7 +67,8 @@ void TrayPopover::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (QAbstractButton* b = view_->defaultButton(); b && b->isEnabled()) {
+        QAbstractButton* focused = focusedButton(this);
+        if (QAbstractButton* b = focused ? focused : view_->defaultButton(); b && b->isEnabled()) {
             b->click();
             return;
         }
