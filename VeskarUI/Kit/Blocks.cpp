@@ -72,7 +72,7 @@ bool takesReturn(const QWidget* focus) {
 QAbstractButton* focusedButton(const QWidget* within) {
     auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
     if (!button || button->isCheckable() || !within || !within->isAncestorOf(button)) return nullptr;
-    return button;
+    return button->window()->testAttribute(Qt::WA_KeyboardFocusChange) ? button : nullptr;
 }
 
 // ---- Placeholder ----

@@ -26,6 +26,9 @@ TrayPopover::TrayPopover(AppModel& model, QWidget* parent)
 void TrayPopover::open(const QPoint& corner, bool fromBottom, bool activate) {
     fromBottom_ = fromBottom;
     wasActive_ = false;
+    // Each opening starts with Return on the card's default action, until the
+    // user moves the focus with Tab.
+    if (!reopening_) setAttribute(Qt::WA_KeyboardFocusChange, false);
     setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     setWindowFlag(Qt::WindowDoesNotAcceptFocus, !activate);
     adjustSize();
