@@ -144,8 +144,16 @@ void AppDelegate::launch() {
             emit quitNow();
             return;
         }
-        // At login only the tray item shows; without a tray, the window.
-        if (!launchedAtLogin_ || !menuBar_->item()) showMainWindow();
+        // A start for one of the two keys' actions (the desktop's shortcut
+        // where the program holds no global keys) does that action, as a
+        // later start would. At login only the tray item shows; without a
+        // tray, the window.
+        if (options_.arguments.contains(QStringLiteral("--sort")) ||
+            options_.arguments.contains(QStringLiteral("--open-both"))) {
+            secondLaunch(options_.arguments);
+        } else if (!launchedAtLogin_ || !menuBar_->item()) {
+            showMainWindow();
+        }
     } else {
         firstIntro_ = true;
         m.introFlow().startIntro(false);

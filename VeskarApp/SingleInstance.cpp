@@ -7,16 +7,20 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QThread>
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 Q_LOGGING_CATEGORY(instanceLog, "veskar.shell")
 
-constexpr int waitMs = 2000;
+constexpr int connectMs = 2000;
 constexpr qsizetype longestMessage = 64 * 1024;
+// What the running program says once it has taken a start's arguments.
+constexpr char takenAnswer[] = "taken\n";
 
 // The lock sits beside the socket; a bare name's socket lives in the temporary
 // folder, as QLocalServer places it.
@@ -24,6 +28,15 @@ QString lockPath(const QString& name) {
     const QString socket = QDir::isAbsolutePath(name) ? name : QDir(QDir::tempPath()).filePath(name);
     return socket + QStringLiteral(".lock");
 }
+// The start at the other end is still there: the connection is open and the
+// start has not closed its side (an end of file waits unread behind its message).
+bool stillWaiting(QLocalSocket& socket) {
+    if (socket.state() != QLocalSocket::ConnectedState) return false;
+    char byte = 0;
+    const ssize_t n = ::recv(int(socket.socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n != 0;
+}
+
 }  // namespace
 
 QString SingleInstance::defaultName() {
@@ -41,14 +54,29 @@ SingleInstance::~SingleInstance() {
 
 SingleInstance::Start SingleInstance::start(const QStringList& arguments, int patienceMs) {
     const QDeadlineTimer deadline(patienceMs);
+    const auto left = [&deadline] { return int(std::max<qint64>(deadline.remainingTime(), 0)); };
     while (true) {
-        if (passToRunning(arguments)) return Start::Handed;
+        const Pass passed = pass(arguments, left());
+        if (passed == Pass::Taken) return Start::Handed;
+        // A program that is alive holds the connection and never reads it:
+        // nothing was handed, and running beside it would make two writers of
+        // the same boards.
+        if (passed == Pass::Unanswered) {
+            qCWarning(instanceLog) << "the program on" << name_ << "never took the arguments";
+            return Start::Busy;
+        }
         if (takeLock()) {
             // A program that held the lock and listened would have answered
             // above, unless it ended in between: ask once more before taking over.
-            if (passToRunning(arguments)) return Start::Handed;
+            const Pass again = pass(arguments, left());
+            if (again == Pass::Taken) return Start::Handed;
+            if (again == Pass::Unanswered) return Start::Busy;
             return listen() ? Start::Listening : Start::Failed;
         }
+        // The connection went without an answer while its program still holds
+        // the lock: a program that reads the arguments without saying so.
+        // Asking again would hand them over twice.
+        if (passed == Pass::Closed) return Start::Handed;
         // Another start holds the lock and is about to listen. One that never
         // does is still alive (a program that ends lets go of the lock): running
         // beside it would make two writers of the same boards.
@@ -84,16 +112,29 @@ bool SingleInstance::takeLock() {
     return true;
 }
 
-bool SingleInstance::passToRunning(const QStringList& arguments) const {
+SingleInstance::Pass SingleInstance::pass(const QStringList& arguments, int waitMs) const {
     QLocalSocket socket;
     socket.connectToServer(name_);
-    if (!socket.waitForConnected(waitMs)) return false;
+    if (!socket.waitForConnected(connectMs)) return Pass::NoneRunning;
     socket.write(arguments.join(QChar(u'\n')).toUtf8());
     socket.write("\n\n");
-    if (!socket.waitForBytesWritten(waitMs)) return false;
-    // The running program closes the connection once it has read the message.
-    socket.waitForDisconnected(waitMs);
-    return true;
+    // The running program answers once it has read the message, then closes
+    // the connection.
+    const QDeadlineTimer deadline(waitMs);
+    QByteArray answer;
+    while (!answer.contains('\n')) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 0)))) {
+            answer += socket.readAll();
+            if (answer.contains('\n')) break;
+            return socket.state() == QLocalSocket::ConnectedState ? Pass::Unanswered : Pass::Closed;
+        }
+        answer += socket.readAll();
+    }
+    return answer.startsWith(takenAnswer) ? Pass::Taken : Pass::Closed;
+}
+
+bool SingleInstance::passToRunning(const QStringList& arguments) const {
+    return pass(arguments, connectMs) == Pass::Taken;
 }
 
 bool SingleInstance::listen() {
@@ -111,28 +152,43 @@ bool SingleInstance::listen() {
             return false;
         }
     }
-    serve();
+    connect(server_, &QLocalServer::newConnection, this, [this] {
+        if (!serving_) return;
+        while (QLocalSocket* socket = server_->nextPendingConnection()) take(socket);
+    });
     return true;
 }
 
 void SingleInstance::serve() {
-    connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = server_->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket = QPointer<QLocalSocket>(socket)] {
-                if (!socket) return;
-                if (socket->bytesAvailable() > longestMessage) {
-                    socket->abort();
-                    return;
-                }
-                const QByteArray all = socket->peek(socket->bytesAvailable());
-                if (!all.endsWith("\n\n")) return;
-                socket->readAll();
-                const QStringList arguments =
-                    QString::fromUtf8(all.chopped(2)).split(QChar(u'\n'), Qt::SkipEmptyParts);
-                socket->disconnectFromServer();
-                emit arrived(arguments);
-            });
+    if (!server_ || serving_) return;
+    serving_ = true;
+    while (QLocalSocket* socket = server_->nextPendingConnection()) take(socket);
+}
+
+void SingleInstance::take(QLocalSocket* socket) {
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    const auto read = [this, socket = QPointer<QLocalSocket>(socket)] {
+        if (!socket) return;
+        if (socket->bytesAvailable() > longestMessage) {
+            socket->abort();
+            return;
         }
-    });
+        const QByteArray all = socket->peek(socket->bytesAvailable());
+        if (!all.endsWith("\n\n")) return;
+        socket->readAll();
+        // A start that gave up waiting has told its user nothing was handed.
+        if (!stillWaiting(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            return;
+        }
+        const QStringList arguments = QString::fromUtf8(all.chopped(2)).split(QChar(u'\n'), Qt::SkipEmptyParts);
+        socket->write(takenAnswer);
+        socket->flush();
+        socket->disconnectFromServer();
+        emit arrived(arguments);
+    };
+    connect(socket, &QLocalSocket::readyRead, this, read);
+    // What came before the program served is already waiting.
+    read();
 }

@@ -3,11 +3,15 @@
 #include <QStringList>
 
 class QLocalServer;
+class QLocalSocket;
 
 // One running program per user. The first to start listens on a local socket
 // that only its user may reach; a later start hands it its arguments and ends.
 // The running program then raises its main window, or with "--sort" or
-// "--open-both" does what the two global keys do.
+// "--open-both" does what the two global keys do. A later start counts its
+// arguments as handed only once the running program answers that it took
+// them: one that never reads them (hung, or not yet serving) is not handed
+// anything, and the start says so.
 //
 // Starts that race each other are settled by a lock file beside the socket:
 // only the holder of the lock may remove a socket nobody answers on and listen,
@@ -25,31 +29,43 @@ public:
     ~SingleInstance() override;
 
     // Hands the arguments to the running program, or becomes it: Handed (this
-    // start should end), Listening (this is the one program), Busy (a program
-    // that is alive holds the lock and never answered within the patience:
-    // this start must not run beside it, and ends once the user is told),
-    // Failed (the socket or its lock could not be made; the program runs on
-    // alone).
+    // start should end), Listening (this is the one program; it takes later
+    // starts' arguments once it serves), Busy (a program that is alive holds
+    // the lock and never took the arguments within the patience: this start
+    // must not run beside it, and ends once the user is told), Failed (the
+    // socket or its lock could not be made; the program runs on alone).
     Start start(const QStringList& arguments, int patienceMs = 10000);
 
     // What the user is told when the start is Busy.
     static QString busyMessage();
     static QString busyAdvice();
 
-    // Hands the arguments to a program already running; true when it took them.
+    // Hands the arguments to a program already running, waiting at most
+    // `waitMs` for it to take them: NoneRunning (nobody answered the socket),
+    // Taken, Closed (the program let the connection go without saying it took
+    // them: it is ending, or it is a program that never says), Unanswered
+    // (connected, and the program never read them in time).
+    enum class Pass { NoneRunning, Taken, Closed, Unanswered };
+    Pass pass(const QStringList& arguments, int waitMs) const;
+    // True when a program already running took the arguments.
     bool passToRunning(const QStringList& arguments) const;
     // Listens for later starts; false when the socket cannot be made or another
-    // start holds the lock.
+    // start holds the lock. Later starts wait until serve() is called.
     bool listen();
+    // Reads later starts' arguments, those already waiting first, and hands
+    // each to `arrived` before it answers that they were taken. Called once
+    // the receiver of `arrived` is there.
+    void serve();
 
 signals:
     void arrived(const QStringList& arguments);
 
 private:
     bool takeLock();
-    void serve();
+    void take(QLocalSocket* socket);
 
     QString name_;
     int lockFd_ = -1;
     QLocalServer* server_ = nullptr;
+    bool serving_ = false;
 };

@@ -119,5 +119,8 @@ int main(int argc, char** argv) {
     });
 
     delegate.launch();
+    // Later starts' arguments are taken from here on; a start that came
+    // earlier has been waiting for this.
+    instance.serve();
     return app.exec();
 }

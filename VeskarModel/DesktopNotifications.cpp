@@ -129,7 +129,7 @@ void DesktopNotifications::notify(const QString& title, const QString& body, con
          << (serverReadsMarkup() ? escaped(body) : body)
          << QStringList{QStringLiteral("default"), QStringLiteral("Show")} << hints << int32_t(-1);
     const QDBusReply<uint32_t> reply = bus_.call(call, QDBus::Block, kCallTimeoutMs);
-    if (reply.isValid() && reply.value() != 0) posted_[card] = reply.value();
+    if (reply.isValid() && reply.value() != 0) keep(posted_, card, reply.value());
 }
 
 void DesktopNotifications::offer(const QString& title, const QString& body, const QString& key,
@@ -145,7 +145,18 @@ void DesktopNotifications::offer(const QString& title, const QString& body, cons
          << (serverReadsMarkup() ? escaped(body) : body)
          << QStringList{QStringLiteral("default"), actionTitle, kOfferedAction, actionTitle} << hints << int32_t(-1);
     const QDBusReply<uint32_t> reply = bus_.call(call, QDBus::Block, kCallTimeoutMs);
-    if (reply.isValid() && reply.value() != 0) offered_[key] = reply.value();
+    if (reply.isValid() && reply.value() != 0) keep(offered_, key, reply.value());
+}
+
+void DesktopNotifications::keep(std::map<QString, uint32_t>& in, const QString& key, uint32_t id) {
+    // The id is this notification's now. A server that started again counts
+    // from the beginning, so another card may still hold the id of its
+    // notification from before: that one is gone, and a click on this one,
+    // or a card's next notification, must not be taken for that card's.
+    for (std::map<QString, uint32_t>* map : {&posted_, &offered_}) {
+        std::erase_if(*map, [&](const auto& entry) { return entry.second == id && (map != &in || entry.first != key); });
+    }
+    in[key] = id;
 }
 
 void DesktopNotifications::withdraw(const QString& card) {

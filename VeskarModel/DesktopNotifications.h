@@ -55,6 +55,8 @@ private slots:
 
 private:
     bool serverReadsMarkup();
+    // Keeps the server's id of the notification posted under `key` in `in`.
+    void keep(std::map<QString, uint32_t>& in, const QString& key, uint32_t id);
 
     QDBusConnection bus_;
     std::map<QString, uint32_t> posted_;  // card id (or key) → the server's id

@@ -28,6 +28,7 @@ Tasks::Task OpenAtLogin::applyOpenAtLoginOnce(const QString& identity) {
                 [this](bool&, bool apply) {
                     auto& hooks = host_.hooks().loginAndUpdates;
                     if (apply && hooks.setOpenAtLogin) hooks.setOpenAtLogin(true);
+                    if (apply) readOpensAtLogin();
                 })
             .start();
     host_.trackJob([landed] { return landed; });
@@ -36,5 +37,21 @@ Tasks::Task OpenAtLogin::applyOpenAtLoginOnce(const QString& identity) {
 
 bool OpenAtLogin::openAtLoginWaiting() const {
     const CatalogThreadGuard::Forbid noCatalog;
-    return host_.introDone() && host_.scope() != DriveScope::fake && !host_.hooks().loginAndUpdates.openAtLogin();
+    return host_.introDone() && host_.scope() != DriveScope::fake && opens_ == false;
+}
+
+Tasks::Task OpenAtLogin::readOpensAtLogin() {
+    if (host_.scope() == DriveScope::fake) return Tasks::done();
+    // The hook reads the desktop's files: on the queue, with a copy of it.
+    const Tasks::Task landed =
+        Flow<bool>(this, writes_.pool(), QStringLiteral("reading whether the program opens at login"))
+            .step([ask = host_.hooks().loginAndUpdates.openAtLogin](bool&, const WorkContext&) { return ask && ask(); },
+                  [this](bool&, bool on) {
+                      if (opens_ == on) return;
+                      opens_ = on;
+                      emit changed();
+                  })
+            .start();
+    host_.trackJob([landed] { return landed; });
+    return landed;
 }

@@ -317,6 +317,13 @@ DrivePage::DrivePage(AppModel& model, const QString& drive, bool working, QWidge
 
 void DrivePage::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // Return presses the button that has the focus; away from every button,
+    // the back-up button.
+    if (QAbstractButton* focused = enter ? focusedButton(this) : nullptr) {
+        if (focused->isEnabled()) focused->click();
+        event->accept();
+        return;
+    }
     if (enter && backUp_ && backUp_->isVisible() && backUp_->button()->isEnabled()) {
         backUp_->button()->click();
         event->accept();

@@ -6,7 +6,9 @@
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Texts.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -65,6 +67,12 @@ bool takesReturn(const QWidget* focus) {
         return true;
     if (const auto* combo = qobject_cast<const QComboBox*>(focus)) return combo->isEditable();
     return false;
+}
+
+QAbstractButton* focusedButton(const QWidget* within) {
+    auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (!button || button->isCheckable() || !within || !within->isAncestorOf(button)) return nullptr;
+    return button->window()->testAttribute(Qt::WA_KeyboardFocusChange) ? button : nullptr;
 }
 
 // ---- Placeholder ----

@@ -26,6 +26,12 @@ QLabel* plainLabel(const QString& text, const QFont& font, double opacity = 1.0,
 // box, an editable list), so a window's default action leaves Return to it.
 bool takesReturn(const QWidget* focus);
 
+// The push button inside `within` that the user moved the keyboard focus to
+// (a button that is not a switch or a box to tick; with Tab, so it shows its
+// focus), or none: Return presses it rather than the window's default action.
+// A focus the window gave itself on opening leaves Return to the default.
+QAbstractButton* focusedButton(const QWidget* within);
+
 // Takes every item out of the layout (nested layouts included): their widgets
 // leave at once and are deleted later, so a button may empty the layout it
 // sits in from its own click.

@@ -162,7 +162,10 @@ QAbstractButton* MenuPopoverView::defaultButton() const {
 
 void MenuPopoverView::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !takesReturn(QApplication::focusWidget())) {
-        if (QAbstractButton* b = defaultButton(); b && b->isEnabled()) {
+        // Return presses the button that has the focus; away from every
+        // button, the card's default action.
+        QAbstractButton* focused = focusedButton(this);
+        if (QAbstractButton* b = focused ? focused : defaultButton(); b && b->isEnabled()) {
             b->click();
             return;
         }

@@ -1,5 +1,6 @@
 #include "VeskarUI/MenuBar/TrayPopover.h"
 
+#include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/MenuBar/MenuPopoverView.h"
 
@@ -25,6 +26,9 @@ TrayPopover::TrayPopover(AppModel& model, QWidget* parent)
 void TrayPopover::open(const QPoint& corner, bool fromBottom, bool activate) {
     fromBottom_ = fromBottom;
     wasActive_ = false;
+    // Each opening starts with Return on the card's default action, until the
+    // user moves the focus with Tab.
+    if (!reopening_) setAttribute(Qt::WA_KeyboardFocusChange, false);
     setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     setWindowFlag(Qt::WindowDoesNotAcceptFocus, !activate);
     adjustSize();
@@ -66,7 +70,8 @@ void TrayPopover::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (QAbstractButton* b = view_->defaultButton(); b && b->isEnabled()) {
+        QAbstractButton* focused = focusedButton(this);
+        if (QAbstractButton* b = focused ? focused : view_->defaultButton(); b && b->isEnabled()) {
             b->click();
             return;
         }

@@ -29,9 +29,7 @@ KitSwitch* optionSwitch(const QString& name, const QString& title, const QString
 
 }  // namespace
 
-bool SettingsView::loginWarningShows() {
-    return model_.introDone() && model_.scope() != AppModel::Scope::fake && !model_.hooks().loginAndUpdates.openAtLogin();
-}
+bool SettingsView::loginWarningShows() { return model_.openAtLogin().openAtLoginWaiting(); }
 
 QString SettingsView::mainKey() {
     QStringList key{QStringLiteral("main"),

@@ -3,6 +3,7 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
 #include "VeskarModel/Messages.h"
+#include "VeskarModel/Settings/OpenAtLogin.h"
 #include "VeskarUI/Settings/SettingsRows.h"
 #include "VeskarUI/Settings/SettingsTexts.h"
 
@@ -48,6 +49,7 @@ SettingsView::SettingsView(AppModel& model, SettingsPage page, Options options, 
         });
     });
     connect(&model_, &AppModel::modelChanged, this, &SettingsView::followModel);
+    connect(&model_.openAtLogin(), &OpenAtLogin::changed, this, &SettingsView::followModel);
     rebuild();
 }
 
@@ -64,6 +66,8 @@ void SettingsView::refreshNow() {
 
 void SettingsView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Open at login may have been changed outside the program since.
+    model_.openAtLogin().readOpensAtLogin();
     refreshNow();
 }
 

@@ -3,12 +3,15 @@
 //
 //   veskar-instance-helper NAME ARGUMENT [PATIENCE_MS]
 //   veskar-instance-helper --hold NAME
+//   veskar-instance-helper --hang NAME
 //
 // Prints "handed", "listening", "busy" or "failed". The one listening then
 // prints "got " and each argument list handed to it, and ends when its standard
 // input closes. With --hold it only takes the lock beside socket NAME, as a
 // program that hangs before it listens, prints "holding" and keeps the lock
-// until its standard input closes or it is killed.
+// until its standard input closes or it is killed. With --hang it listens on
+// socket NAME, as a program that hangs once it listens, prints "hanging" and
+// reads nothing until its standard input closes or it is killed.
 
 #include "VeskarApp/SingleInstance.h"
 
@@ -34,6 +37,16 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (argc == 3 && std::strcmp(argv[1], "--hang") == 0) {
+        SingleInstance instance(QString::fromLocal8Bit(argv[2]));
+        if (!instance.listen()) return 3;
+        std::printf("hanging\n");
+        std::fflush(stdout);
+        char byte = 0;
+        while (::read(STDIN_FILENO, &byte, 1) > 0) {
+        }
+        return 0;
+    }
     if (argc != 3 && argc != 4) return 2;
     SingleInstance instance(QString::fromLocal8Bit(argv[1]));
     const SingleInstance::Start start =
@@ -50,6 +63,7 @@ int main(int argc, char** argv) {
         std::printf("got %s\n", arguments.join(u' ').toLocal8Bit().constData());
         std::fflush(stdout);
     });
+    instance.serve();
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
         char byte = 0;

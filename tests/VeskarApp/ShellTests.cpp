@@ -461,3 +461,12 @@ TEST_F(Shell, SecondLaunchActsInTheRunningProgram) {
     d.secondLaunch({});
     EXPECT_TRUE(visible(d.mainWindow()));
 }
+
+// A first start for one of the keys' actions (the desktop's shortcut where the
+// program holds no global keys) does that action, as a later start would.
+TEST_F(Shell, AFirstStartForAKeysActionDoesIt) {
+    introDone(true);
+    AppDelegate& d = launch({"veskar", "--sort"});
+    EXPECT_TRUE(d.model().sorting().state().has_value()) << "the sort window's state is open";
+    EXPECT_EQ(d.mainWindow(), nullptr);
+}

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 TEST(SingleInstance, LaterStartHandsOverItsArguments) {
     ensureApplication();
@@ -25,6 +26,7 @@ TEST(SingleInstance, LaterStartHandsOverItsArguments) {
 
     QList<QStringList> arrived;
     QObject::connect(&first, &SingleInstance::arrived, [&](const QStringList& a) { arrived << a; });
+    first.serve();
     bool handed = false;
     QThread* later = QThread::create([&] { handed = SingleInstance(name).passToRunning({"--open-both", "x y"}); });
     later->start();
@@ -86,31 +88,70 @@ TEST(SingleInstance, TwoStartedTogetherLeaveOneThatHasBothArguments) {
     }
 }
 
-// A program that took the lock and never answers (hung before it listened) is
-// alive: a later start does not run beside it on the same boards but says it
-// is busy. Once that holder is dead its lock is gone with it, and the next
-// start takes over.
-TEST(SingleInstance, ALiveHolderThatNeverAnswersKeepsALaterStartFromRunning) {
+// A program that took the lock and never answers (hung before it listened),
+// or that listens and then hangs, never reading a later start's arguments, is
+// alive: a later start does not run beside it on the same boards, nor ends as
+// if its arguments were handed, but says the open program isn't responding.
+// Once that program is dead its lock is gone with it, and the next start takes
+// over.
+TEST(SingleInstance, ALiveProgramThatNeverAnswersKeepsALaterStartFromRunning) {
+    ensureApplication();
+    const struct {
+        const char* mode;
+        const char* says;
+    } programs[] = {{"--hold", "holding"}, {"--hang", "hanging"}};
+    for (const auto& program : programs) {
+        SCOPED_TRACE(program.mode);
+        QTemporaryDir dir;
+        const QString name = dir.filePath("veskar-test");
+        QProcess hung;
+        hung.start(VESKAR_INSTANCE_HELPER, {program.mode, name});
+        ASSERT_TRUE(hung.waitForStarted());
+        while (!hung.canReadLine() && hung.waitForReadyRead(20000)) {
+        }
+        ASSERT_EQ(QString::fromUtf8(hung.readLine()).trimmed(), program.says);
+
+        EXPECT_EQ(SingleInstance(name).start({"--sort"}, 200), SingleInstance::Start::Busy);
+        QProcess later;
+        later.start(VESKAR_INSTANCE_HELPER, {name, "--sort", "200"});
+        ASSERT_TRUE(later.waitForFinished(20000));
+        EXPECT_EQ(QString::fromUtf8(later.readAllStandardOutput()).trimmed(), "busy");
+
+        hung.kill();
+        ASSERT_TRUE(hung.waitForFinished(20000));
+        SingleInstance next(name);
+        EXPECT_EQ(next.start({}, 200), SingleInstance::Start::Listening);
+    }
+}
+
+// Until the running program serves, later starts wait: one whose patience runs
+// out first is told the program isn't responding and its arguments are never
+// acted on; one still waiting when the program serves is handed over, once.
+TEST(SingleInstance, LaterStartsWaitUntilTheProgramServes) {
     ensureApplication();
     QTemporaryDir dir;
     const QString name = dir.filePath("veskar-test");
-    QProcess holder;
-    holder.start(VESKAR_INSTANCE_HELPER, {"--hold", name});
-    ASSERT_TRUE(holder.waitForStarted());
-    while (!holder.canReadLine() && holder.waitForReadyRead(20000)) {
-    }
-    ASSERT_EQ(QString::fromUtf8(holder.readLine()).trimmed(), "holding");
+    SingleInstance first(name);
+    ASSERT_TRUE(first.listen());
+    QList<QStringList> arrived;
+    QObject::connect(&first, &SingleInstance::arrived, [&](const QStringList& a) { arrived << a; });
+    const auto startLater = [&](const QStringList& arguments, int patienceMs, SingleInstance::Start& out) {
+        return QThread::create([&out, name, arguments, patienceMs] { out = SingleInstance(name).start(arguments, patienceMs); });
+    };
 
-    EXPECT_EQ(SingleInstance(name).start({"--sort"}, 200), SingleInstance::Start::Busy);
-    QProcess later;
-    later.start(VESKAR_INSTANCE_HELPER, {name, "--sort", "200"});
-    ASSERT_TRUE(later.waitForFinished(20000));
-    EXPECT_EQ(QString::fromUtf8(later.readAllStandardOutput()).trimmed(), "busy");
+    SingleInstance::Start early = SingleInstance::Start::Failed;
+    std::unique_ptr<QThread> gaveUp(startLater({"--open-both"}, 300, early));
+    gaveUp->start();
+    ASSERT_TRUE(runUntil([&] { return gaveUp->isFinished(); }));
+    EXPECT_EQ(early, SingleInstance::Start::Busy);
 
-    holder.kill();
-    ASSERT_TRUE(holder.waitForFinished(20000));
-    SingleInstance next(name);
-    EXPECT_EQ(next.start({}, 200), SingleInstance::Start::Listening);
+    SingleInstance::Start late = SingleInstance::Start::Failed;
+    std::unique_ptr<QThread> waiting(startLater({"--sort"}, 20000, late));
+    waiting->start();
+    first.serve();
+    ASSERT_TRUE(runUntil([&] { return waiting->isFinished(); }));
+    EXPECT_EQ(late, SingleInstance::Start::Handed);
+    EXPECT_EQ(arrived, (QList<QStringList>{{"--sort"}}));
 }
 
 // Without X11 and without a screensaver service the idle time is unknown, and

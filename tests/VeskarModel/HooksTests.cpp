@@ -210,6 +210,42 @@ TEST_F(Hooks, NotificationClicksCountOnlyFromTheServer) {
     server.stop();
 }
 
+// A notification server that starts again counts its notifications from the
+// beginning. The id a card's notification had before is another card's now: a
+// click on that one names that card, and the first card's next notification
+// is a new one rather than a replacement of the other card's.
+TEST_F(Hooks, NotificationsAfterTheServerStartedAgainKeepTheirCards) {
+    auto before = std::make_unique<FakeNotifications>(true);
+    ASSERT_TRUE(before->start());
+    AppModel& m = start();
+    QStringList clicks;
+    ShellHooks::install(m, {"/usr/bin/veskar", {}, QDBusConnection::sessionBus(),
+                            [&](const QString& card) { clicks << card; }});
+    m.hooks().notifications.notify("Card checked", "Not safe to format", "CARD-A");
+    ASSERT_EQ(before->shown().size(), 1u);
+    const uint first = before->shown()[0].id;
+    before.reset();
+
+    FakeNotifications again(true);
+    ASSERT_TRUE(again.start());
+    m.hooks().notifications.notify("Card checked", "Safe to format", "CARD-B");
+    m.hooks().notifications.notify("Card checked", "Still not safe to format", "CARD-A");
+    const std::vector<FakeNotifications::Shown> shown = again.shown();
+    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown[0].id, first) << "the server counts from the beginning again";
+    EXPECT_EQ(shown[1].replaces, 0u) << "card A's notification replaced card B's";
+    EXPECT_NE(shown[1].id, shown[0].id);
+
+    again.click(shown[0].id);
+    ASSERT_TRUE(runUntil([&] { return !clicks.isEmpty(); }));
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(clicks, QStringList{"CARD-B"});
+    m.hooks().notifications.withdraw("CARD-A");
+    EXPECT_EQ(again.closed(), std::vector<uint>{shown[1].id});
+    release();
+    again.stop();
+}
+
 // The autostart entry starts the program found at an awkward path, and nothing
 // else: quotes, "$", "`", "%", backslashes and line breaks are escaped.
 TEST_F(Hooks, AutostartEntryQuotesAnAwkwardPath) {

@@ -131,10 +131,13 @@ TEST_F(UpdateNotesAndLogin, OpenAtLoginWaitsOnlyOutsideTheFakeScopeAfterTheIntro
         AppModel& m = startWithShell("7.0");
         const bool real = QString(scope) == "all";
         shell->openAtLogin = false;
+        EXPECT_FALSE(m.openAtLogin().openAtLoginWaiting()) << "nothing read yet";
+        ASSERT_TRUE(finished(m.openAtLogin().readOpensAtLogin()));
         EXPECT_FALSE(m.openAtLogin().openAtLoginWaiting()) << "the intro is not done";
         setSetting("intro.done", "yes");
         EXPECT_EQ(m.openAtLogin().openAtLoginWaiting(), real);
         shell->openAtLogin = true;
+        ASSERT_TRUE(finished(m.openAtLogin().readOpensAtLogin()));
         EXPECT_FALSE(m.openAtLogin().openAtLoginWaiting());
         EXPECT_TRUE(m.openAtLogin().openAtLoginChoice());
         setSetting("intro.done", std::nullopt);

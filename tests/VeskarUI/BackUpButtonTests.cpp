@@ -14,7 +14,9 @@
 #include "VeskarModel/Backups/BackupRunner.h"
 #include "VeskarCore/Copy/BackupTo.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -189,6 +191,27 @@ TEST_F(BackUpButtons, OnThePageItRaisesTheSheetAndWarmsThePreviewOnce) {
     QTest::keyClick(&page, Qt::Key_Return);
     ASSERT_TRUE(BackupAsks::of(m).backupAsk());
     EXPECT_EQ(BackupAsks::of(m).backupAsk()->folder, "");
+    BackupAsks::of(m).setBackupAsk(std::nullopt);
+
+    // With the focus on another button (reached with Tab), Return presses that
+    // button and raises no sheet.
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    auto* show = page.findChild<QAbstractButton*>("showInFileManager");
+    ASSERT_NE(show, nullptr);
+    button->button()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != show; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), show);
+    QSignalSpy pressed(show, &QAbstractButton::clicked);
+    QTest::keyClick(show, Qt::Key_Return);
+    EXPECT_EQ(pressed.count(), 1);
+    EXPECT_FALSE(BackupAsks::of(m).backupAsk());
+    // Back on the back-up button, Return is that button again.
+    button->button()->setFocus(Qt::BacktabFocusReason);
+    QTest::keyClick(button->button(), Qt::Key_Return);
+    EXPECT_TRUE(BackupAsks::of(m).backupAsk());
+    EXPECT_EQ(pressed.count(), 1);
 }
 
 // The browser's row menu offers the backup the button would for that row.

@@ -27,7 +27,9 @@
 #include "RecordingStatusItem.h"
 #include "Screenshots/LayoutCheck.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QScrollArea>
 #include <QScreen>
 #include <QProgressBar>
@@ -246,6 +248,26 @@ TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(m.popover().shown());
+
+    // With the focus on another button (reached with Tab), Return presses that
+    // button, not "Eject".
+    int windowsShown = 0;
+    m.hooks().windows.showWindow = [&windowsShown] { ++windowsShown; };
+    controller.show(false);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QAbstractButton* eject = actions->findChild<QAbstractButton*>("eject");
+    QAbstractButton* open = window->findChild<QAbstractButton*>("openVeskar");
+    ASSERT_NE(eject, nullptr);
+    ASSERT_NE(open, nullptr);
+    QSignalSpy ejected(eject, &QAbstractButton::clicked);
+    eject->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != open; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), open);
+    QTest::keyClick(open, Qt::Key_Return);
+    EXPECT_EQ(windowsShown, 1);
+    EXPECT_EQ(ejected.count(), 0);
+    EXPECT_FALSE(window->isVisible());
 }
 
 // During a copy the card keeps its orb beside its name, and the note under

@@ -3,6 +3,9 @@
 // off the catalog on the GUI thread, clicked for real (offscreen).
 #include "Settings.h"
 
+#include <QThread>
+#include <atomic>
+
 namespace {
 
 // A fresh catalog: XML and sort on, backup marks off, no Starting up (test
@@ -26,6 +29,8 @@ TEST_F(Settings, FreshCatalogShowsTheDefaults) {
 
 // "Starting up" warns only after the intro, outside test mode, while the
 // program would not open at login; in test mode the hook is not even asked.
+// The hook reads the desktop's autostart entry: it is asked off the GUI
+// thread only, also while the window follows the model's changes.
 // (The allowlist scope looks at no drive of this computer.)
 TEST_F(Settings, TheStartUpWarningShowsOnlyWhenTheProgramWontOpenAtLogin) {
     const struct {
@@ -44,13 +49,19 @@ TEST_F(Settings, TheStartUpWarningShowsOnlyWhenTheProgramWontOpenAtLogin) {
         EnvironmentValue scope("VeskarDriveScope", QString(c.scope));
         Catalog(space.catalogPath()).setSetting("intro.done", c.introDone ? std::optional<QString>("yes") : std::nullopt);
         AppModel& m = start();
-        int asked = 0;
-        m.hooks().loginAndUpdates.openAtLogin = [&] {
+        std::atomic<int> asked = 0;
+        std::atomic<int> askedOnGuiThread = 0;
+        QThread* const gui = QThread::currentThread();
+        m.hooks().loginAndUpdates.openAtLogin = [&, gui] {
             ++asked;
+            if (QThread::currentThread() == gui) ++askedOnGuiThread;
             return c.opensAtLogin;
         };
         open(m);
+        m.sidebar().setShowBackups(!m.sidebar().showBackups());  // a change the window follows
+        ASSERT_TRUE(finished(m.idle()));
         auto* section = find<QWidget>("startingUp");
+        EXPECT_EQ(askedOnGuiThread, 0);
         EXPECT_EQ(section != nullptr, c.shows);
         if (section) {
             QStringList texts;
