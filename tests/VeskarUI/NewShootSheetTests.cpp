@@ -14,8 +14,13 @@
 #include "VeskarUI/ShootSheets/NewShootSheet.h"
 #include "VeskarUI/ShootSheets/ProjectField.h"
 #include "VeskarUI/ShootSheets/SheetDialog.h"
+#include "VeskarUI/MainWindow/MainView.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,6 +134,64 @@ TEST_F(NewShootSheets, TypedAndPickedNamesCreateExactlyThePreviewedFolders) {
     for (const QString& p : previewedNew) expected << (p.startsWith(work.mountPoint()) ? p.mid(work.mountPoint().size()) : "/" + p);
     expected.sort();
     EXPECT_EQ(madeSince(before, work.mountPoint()), expected) << "exactly the folders the preview called new";
+}
+
+// Create refused, the project's folder having come onto the drive since the
+// preview: the message shows over the form in the main window, and the form
+// under it keeps everything typed and chosen in it, there as it was once the
+// message is read.
+TEST_F(NewShootSheets, ARefusedCreateLeavesTheFormAsTyped) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ready(work);
+    AppModel& m = model();
+    m.setSelection(std::nullopt);
+    MainView view(m);
+    view.show();
+    m.openCard(cardId).showNewShoot();
+    ASSERT_TRUE(runUntil([&] { return view.presentedName() == "newShoot"; }));
+    QPointer<SheetDialog> dialog = qobject_cast<SheetDialog*>(view.presented());
+    ASSERT_TRUE(dialog);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    auto* sheet = qobject_cast<NewShootSheet*>(dialog->content());
+    ASSERT_TRUE(sheet);
+    auto* client = sheet->findChild<ClientField*>();
+    ASSERT_TRUE(runUntil([&] { return sheet->clientsLoaded(); }, 20000));
+    ASSERT_TRUE(newShootTabTo(client->edit()));
+    QTest::keyClicks(client->edit(), "Bacme");
+    QTest::keyClick(client->edit(), Qt::Key_Escape);
+    QTest::keyClick(client->edit(), Qt::Key_Tab);
+    auto* project = sheet->findChild<ProjectField*>();
+    ASSERT_TRUE(project->edit()->hasFocus());
+    QTest::keyClicks(project->edit(), "Party");
+    sheet->findChild<QCheckBox*>("multiDay")->click();
+    ASSERT_TRUE(current(*sheet));
+    const QString folder = sheet->shownPlan()->plan.shootFolder;
+
+    // The project's folder appears, then Create is pressed before the form looks again.
+    ASSERT_TRUE(QDir().mkpath(work.mountPoint() + "/" + folder));
+    QTest::mouseClick(sheet->findChild<KitButton*>("mainButton"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return view.messageOver() != nullptr; }, 30000)) << "the failure is told over the form";
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(view.presented(), dialog.data());
+    auto* box = qobject_cast<QMessageBox*>(view.messageOver());
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->text().contains("already exists")) << box->text().toStdString();
+    EXPECT_EQ(client->text(), "Bacme");
+    EXPECT_EQ(project->text(), "Party");
+    EXPECT_TRUE(sheet->draft().multiDay);
+
+    QTest::mouseClick(box->findChild<QPushButton*>("ok"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return !view.messageOver(); }));
+    ASSERT_TRUE(drained());
+    EXPECT_FALSE(m.messages().sentence());
+    ASSERT_TRUE(dialog) << "the form is still open";
+    EXPECT_EQ(view.presented(), dialog.data());
+    EXPECT_EQ(sheet->draft().client, "Bacme");
+    EXPECT_EQ(sheet->draft().shootName, "Party");
+    EXPECT_TRUE(sheet->draft().multiDay);
+    EXPECT_EQ(m.shootForms().newShootFor(), cardId);
 }
 
 TEST_F(NewShootSheets, ABurstOfTypingPlansOnceAndAStalePlanIsNeverCreated) {
