@@ -72,6 +72,16 @@ protected:
         return "spinner";
     }
     static QString text(NewShootSheet& s, const char* name) { return s.findChild<QLabel*>(name)->text(); }
+    // The working drive catalogued, then unplugged for real: the sheet plans offline.
+    bool unplugged(MountedVolume& work) {
+        const QString uuid = ready(work);
+        return work.volume->unmount() && finished(model().refreshOffThread()) &&
+               runUntil([&] { return !mountedAt(model(), uuid); }, 20000);
+    }
+    const ModelRecords::WaitingShoot* kept() {
+        const CardSession* s = model().card(cardId);
+        return s && s->waitingShoot() ? &*s->waitingShoot() : nullptr;
+    }
 };
 
 TEST_F(NewShootSheets, TypedAndPickedNamesCreateExactlyThePreviewedFolders) {
@@ -311,6 +321,32 @@ TEST_F(NewShootSheets, OfflineKeepsTheRequestAndPluggingInReplansWithoutThePlace
     EXPECT_EQ(again.draft().client, "Acme");
     EXPECT_EQ(again.draft().shootName, "Party");
     EXPECT_EQ(again.findChild<ClientField*>()->text(), "Acme");
+}
+
+// Offline, Return presses "Plug in … to create and copy" as it presses
+// Create while the drive is plugged in: the request is kept by keys alone.
+TEST_F(NewShootSheets, OfflineReturnKeepsTheRequest) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ASSERT_TRUE(unplugged(work));
+    auto* sheet = new NewShootSheet(model(), cardId, {}, {}, cardMedia());
+    SheetDialog dialog(sheet, "New project", nullptr);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(planned(*sheet));
+    auto* client = sheet->findChild<ClientField*>();
+    ASSERT_TRUE(newShootTabTo(client->edit()));
+    QTest::keyClicks(client->edit(), "Bacme");
+    QTest::keyClick(client->edit(), Qt::Key_Escape);
+    QTest::keyClick(client->edit(), Qt::Key_Tab);
+    QTest::keyClicks(sheet->findChild<ProjectField*>()->edit(), "Party");
+    auto* keep = sheet->findChild<KitButton*>("keepButton");
+    ASSERT_TRUE(runUntil([&] { return keep->isEnabled(); }, 20000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(kept()) << "Return kept the request";
+    EXPECT_EQ(kept()->client, "Bacme");
+    EXPECT_EQ(kept()->shootName, "Party");
 }
 
 TEST_F(NewShootSheets, WithoutAWorkingDriveNothingIsPlanned) {
