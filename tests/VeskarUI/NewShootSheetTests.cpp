@@ -349,6 +349,29 @@ TEST_F(NewShootSheets, OfflineReturnKeepsTheRequest) {
     EXPECT_EQ(kept()->shootName, "Party");
 }
 
+// Offline, the request is kept only with names checked as they are typed: a
+// name changed since the last check holds the button back until the check of
+// that name has landed, and a name that can't be a folder is never kept.
+TEST_F(NewShootSheets, OfflineKeepWaitsForTheCheckOfTheNamesTyped) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ASSERT_TRUE(unplugged(work));
+    auto* sheet = new NewShootSheet(model(), cardId, "Acme", "Party", cardMedia());
+    SheetDialog dialog(sheet, "New project", nullptr);
+    dialog.show();
+    auto* keep = sheet->findChild<KitButton*>("keepButton");
+    ASSERT_TRUE(runUntil([&] { return keep->isEnabled(); }, 20000));
+    QTest::keyClicks(sheet->findChild<ProjectField*>()->edit(), "/..");
+    EXPECT_FALSE(keep->isEnabled()) << "the name typed is not checked yet";
+    QTest::mouseClick(keep, Qt::LeftButton);
+    EXPECT_FALSE(kept()) << "nothing kept before the check";
+    ASSERT_TRUE(runUntil([&] { return !problems(*sheet).isEmpty(); }, 20000));
+    EXPECT_TRUE(problems(*sheet).front().startsWith("Project name")) << problems(*sheet).front().toStdString();
+    EXPECT_FALSE(keep->isEnabled());
+    QTest::mouseClick(keep, Qt::LeftButton);
+    EXPECT_FALSE(kept());
+}
+
 TEST_F(NewShootSheets, WithoutAWorkingDriveNothingIsPlanned) {
     start();
     model().openCard(cardId).showNewShoot();
