@@ -314,7 +314,8 @@ void AddToShootSheet::add() {
 void AddToShootSheet::cancel() { model_.shootForms().closeShootForms(); }
 
 void AddToShootSheet::newProjectInstead() {
-    if (CardSession* session = model_.card(card_)) session->showNewShoot();
+    // Also for a card that went meanwhile (its session with it): the form is the card's, not its session's.
+    model_.shootForms().openNewShootForm(card_);
 }
 
 void AddToShootSheet::choose(const QString& key, const QString& folder) {

@@ -110,6 +110,27 @@ TEST_F(AddToSheets, ThePreferredProjectComesFirstOnceAndASwitchForgetsTheChoices
     EXPECT_FALSE(sheet.findChild<KitButton*>("mainButton")->isEnabled());
 }
 
+// "New project instead…" swaps the form for the new-project one of the same
+// card, also once the card has gone and its session with it.
+TEST_F(AddToSheets, NewProjectInsteadOpensTheNewProjectFormEvenForACardThatWent) {
+    AppModel& m = start();
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "card gone" : "card here");
+        m.openCard(cardId).setSameDayShoots({party});
+        m.shootForms().showAddTo(cardId, party);
+        if (gone) m.endCardSession(cardId);
+        ASSERT_EQ(m.card(cardId) == nullptr, gone);
+        AddToShootSheet sheet(m, cardId, media());
+        sheet.show();
+        auto* instead = sheet.findChild<KitButton*>("newProjectInstead");
+        ASSERT_TRUE(instead->isVisibleTo(&sheet));
+        QTest::mouseClick(instead, Qt::LeftButton);
+        EXPECT_EQ(m.shootForms().newShootFor(), cardId);
+        EXPECT_FALSE(m.shootForms().addToShootFor());
+        m.shootForms().closeShootForms();
+    }
+}
+
 TEST_F(AddToSheets, AddMakesExactlyThePreviewedFoldersAndTheDriveComingAndGoingReplans) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
