@@ -31,6 +31,8 @@ ModelCore::Task ModelCore::refreshCardCheck(const QString& card) {
 void ModelCore::endCardSession(const QString& card, bool keepVerdict) {
     onModelThread();
     const CardSessions::Ended ended = cards_.endSession(card, keepVerdict);
+    // Nothing is copied from a card that went: the question about its clashing files goes with it.
+    if (copyOutcomes_.clashes() && copyOutcomes_.clashes()->card == card) copyOutcomes_.setClashes(std::nullopt);
     // The kept verdict still names its drive's layout.
     if (ended.keptVerdict) trackJob([this, card] { return cards_.open(card).readFacts(); });
     if (ended.check) announce(Field::check1);

@@ -78,12 +78,16 @@ public:
                                                           const QString& client, int year);
     QFuture<NewShoot::Plan> plan(const std::optional<QString>& drive, const QString& mountPoint,
                                  const NewShoot::Request& request);
-    // The add-to plan for a card's media in a project of its target drive,
-    // with the user's choices, from what was read for the project
-    // (readAddToFacts); none while the drive is not plugged in or before that
-    // read landed.
-    std::optional<AddToShoot::Plan> addToPlan(const QString& card, const AddToShoot::Shoot& shoot,
-                                              const CardMedia& media, const std::map<QString, QString>& choices) const;
+    // The add-to plans for a card's media in a project of its target drive,
+    // as the engine makes it and with the user's choices, from what was read
+    // for the project (readAddToFacts). The project's folders are read on the
+    // user-initiated pool; none while the drive is not plugged in or before
+    // that read landed.
+    struct AddToPlans {
+        AddToShoot::Plan byDefault, chosen;
+    };
+    QFuture<std::optional<AddToPlans>> addToPlans(const QString& card, const AddToShoot::Shoot& shoot,
+                                                  const CardMedia& media, const std::map<QString, QString>& choices);
 
 signals:
     void changed();

@@ -67,19 +67,27 @@ QFuture<NewShoot::Plan> SheetFacts::plan(const std::optional<QString>& drive, co
     });
 }
 
-std::optional<AddToShoot::Plan> SheetFacts::addToPlan(const QString& card, const AddToShoot::Shoot& shoot,
-                                                      const CardMedia& media,
-                                                      const std::map<QString, QString>& choices) const {
+QFuture<std::optional<SheetFacts::AddToPlans>> SheetFacts::addToPlans(const QString& card,
+                                                                     const AddToShoot::Shoot& shoot,
+                                                                     const CardMedia& media,
+                                                                     const std::map<QString, QString>& choices) {
     onThread();
+    using Plans = std::optional<AddToPlans>;
     const std::optional<DriveRecord> drive = host_.target(card);
-    if (!drive) return std::nullopt;
+    if (!drive) return QtFuture::makeReadyFuture(Plans());
     const std::optional<QString> mount = host_.mountOf(drive->uuid);
-    if (!mount) return std::nullopt;
+    if (!mount) return QtFuture::makeReadyFuture(Plans());
     // What the catalog holds for the project, as read off this thread.
     const std::optional<AddToFacts> facts = addToFacts(drive->uuid, shoot);
-    if (!facts || !cameraNames_) return std::nullopt;
+    if (!facts || !cameraNames_) return QtFuture::makeReadyFuture(Plans());
     std::optional<QString> filing;
     if (facts->days) filing = host_.cardFilingDay(card, media, shoot, *facts->days);
-    return AddToShoot::plan(*mount, shoot, media, facts->remembered, choices, *cameraNames_, facts->layout, filing,
-                            facts->days);
+    // Planning lists the project's folders on the drive: never on this thread.
+    return QtConcurrent::run(&host_.userPool(), [at = *mount, shoot, media, choices, names = *cameraNames_,
+                                                 facts = *facts, filing]() -> Plans {
+        const auto planned = [&](const std::map<QString, QString>& chosen) {
+            return AddToShoot::plan(at, shoot, media, facts.remembered, chosen, names, facts.layout, filing, facts.days);
+        };
+        return AddToPlans{planned({}), planned(choices)};
+    });
 }

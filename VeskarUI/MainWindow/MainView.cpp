@@ -30,6 +30,8 @@ std::map<MainView::PageChoice::Kind, MainView::PageMaker>& pageMakers() {
     return makers;
 }
 
+const QString messageRow = QStringLiteral("message");
+
 std::vector<MainView::SheetRow>& registeredSheets() {
     static std::vector<MainView::SheetRow> rows;
     return rows;
@@ -176,29 +178,11 @@ MainView::MainView(AppModel& model, QWidget* parent)
             applyPage();
             applyTitle();
         }
-        if (presenterField(f) && !presentQueued_) {
-            presentQueued_ = true;
-            QMetaObject::invokeMethod(this, [this] {
-                presentQueued_ = false;
-                present();
-            }, Qt::QueuedConnection);
-        }
+        if (presenterField(f)) presentSoon();
     });
-    connect(&BackupAsks::of(model_), &BackupAsks::changed, this, [this] {
-        if (presentQueued_) return;
-        presentQueued_ = true;
-        QMetaObject::invokeMethod(this, [this] {
-            presentQueued_ = false;
-            present();
-        }, Qt::QueuedConnection);
-    });
+    connect(&BackupAsks::of(model_), &BackupAsks::changed, this, [this] { presentSoon(); });
     connect(&model_.backupRunner(), &BackupRunner::changed, this, [this](BackupRunner::Field f) {
-        if (f != BackupRunner::Field::result || presentQueued_) return;
-        presentQueued_ = true;
-        QMetaObject::invokeMethod(this, [this] {
-            presentQueued_ = false;
-            present();
-        }, Qt::QueuedConnection);
+        if (f == BackupRunner::Field::result) presentSoon();
     });
     applyPage();
     applyTitle();
@@ -243,7 +227,7 @@ void MainView::applyPage() {
 
 std::vector<MainView::SheetRow> MainView::rows() const {
     std::vector<SheetRow> out;
-    out.push_back({QStringLiteral("message"), [](AppModel& m) { return m.messages().sentence().has_value(); },
+    out.push_back({messageRow, [](AppModel& m) { return m.messages().sentence().has_value(); },
                    [](AppModel& m) { return m.messages().sentence().value_or(QString()); },
                    [](AppModel& m, QWidget* parent) -> QDialog* {
                        const QString text = *m.messages().sentence();
@@ -300,27 +284,77 @@ std::vector<MainView::SheetRow> MainView::rows() const {
 
 void MainView::closePresented() {
     if (!presented_) return;
-    closingOurselves_ = true;
     QDialog* d = presented_;
     presented_ = nullptr;
     presentedRow_.clear();
     presentedKey_.clear();
-    d->done(QDialog::Rejected);
-    d->deleteLater();
+    closeOurselves(d);
+}
+
+void MainView::closeOurselves(QDialog* dialog) {
+    closingOurselves_ = true;
+    dialog->done(QDialog::Rejected);
+    dialog->deleteLater();
     closingOurselves_ = false;
+}
+
+void MainView::closeOver() {
+    if (!over_) return;
+    QDialog* d = over_;
+    over_ = nullptr;
+    overKey_.clear();
+    closeOurselves(d);
+}
+
+void MainView::presentSoon() {
+    if (presentQueued_) return;
+    presentQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        presentQueued_ = false;
+        present();
+    }, Qt::QueuedConnection);
 }
 
 void MainView::present() {
     const std::vector<SheetRow> all = rows();
+    // The first row wanted, and the first wanted beside the message.
     const SheetRow* want = nullptr;
-    QString key;
+    const SheetRow* under = nullptr;
+    QString key, underKey;
     for (const SheetRow& r : all) {
-        if (r.wanted && r.wanted(model_)) {
+        if (!r.wanted || !r.wanted(model_)) continue;
+        const QString k = r.key ? r.key(model_) : QString();
+        if (!want) {
             want = &r;
-            key = r.key ? r.key(model_) : QString();
-            break;
+            key = k;
         }
+        if (r.name == messageRow) continue;
+        under = &r;
+        underKey = k;
+        break;
     }
+    // A message that comes while a sheet is open shows over it: the sheet
+    // keeps what the user typed and chose in it, and is there as it was once
+    // the message is read (a form whose Create failed stays as it was).
+    if (want && want->name == messageRow && under && presented_ && presentedRow_ == under->name &&
+        presentedKey_ == underKey) {
+        if (over_ && overKey_ == key) return;
+        closeOver();
+        QDialog* alert = want->make(model_, presented_);
+        over_ = alert;
+        overKey_ = key;
+        alert->setWindowModality(Qt::WindowModal);
+        connect(alert, &QDialog::finished, this, [this, alert] {
+            if (closingOurselves_ || over_ != alert) return;
+            over_ = nullptr;
+            overKey_.clear();
+            alert->deleteLater();
+            presentSoon();
+        });
+        alert->open();
+        return;
+    }
+    closeOver();
     if (presented_ && want && presentedRow_ == want->name && presentedKey_ == key) return;
     closePresented();
     if (!want) return;
@@ -342,13 +376,7 @@ void MainView::opened(const SheetRow& row, QDialog* dialog, const QString& key) 
         presentedKey_.clear();
         dialog->deleteLater();
         if (dismissed) dismissed(model_);
-        if (!presentQueued_) {
-            presentQueued_ = true;
-            QMetaObject::invokeMethod(this, [this] {
-                presentQueued_ = false;
-                present();
-            }, Qt::QueuedConnection);
-        }
+        presentSoon();
     });
     dialog->open();
 }

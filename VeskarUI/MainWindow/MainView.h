@@ -57,6 +57,9 @@ public:
     // The sheet or alert open now, or nothing.
     QDialog* presented() const { return presented_; }
     QString presentedName() const { return presentedRow_; }
+    // A message shown over the presented sheet, which stays as the user left
+    // it underneath; or nothing.
+    QDialog* messageOver() const { return over_; }
     // Names the window after the selected drive or card, while this view is the
     // one shown (another area in front of it names the window itself).
     void applyTitle();
@@ -67,6 +70,10 @@ private:
     std::vector<SheetRow> rows() const;
     void opened(const SheetRow& row, QDialog* dialog, const QString& key);
     void closePresented();
+    void closeOver();
+    // A dialog closed by this view, not by the user: no answer goes back to the model.
+    void closeOurselves(QDialog* dialog);
+    void presentSoon();
 
     AppModel& model_;
     Sidebar* sidebar_;
@@ -79,6 +86,8 @@ private:
     QPointer<QDialog> presented_;
     QString presentedRow_;
     QString presentedKey_;
+    QPointer<QDialog> over_;
+    QString overKey_;
     bool closingOurselves_ = false;
     bool presentQueued_ = false;
 };

@@ -431,8 +431,7 @@ void SidebarList::mousePressEvent(QMouseEvent* event) {
     const auto kind = static_cast<SidebarRoles::RowKind>(i.data(SidebarRoles::kind).toInt());
     if (i.isValid() && event->button() == Qt::LeftButton) {
         if (kind == SidebarRoles::RowKind::heading) {
-            const QString key = i.data(SidebarRoles::sectionKey).toString();
-            if (!key.isEmpty()) model_.sidebar().setSectionOpen(key, !i.data(SidebarRoles::open).toBool());
+            fold(i);
             event->accept();
             return;
         }
@@ -453,7 +452,23 @@ void SidebarList::mousePressEvent(QMouseEvent* event) {
 }
 
 void SidebarList::keyPressEvent(QKeyEvent* event) {
+    // A folding heading is a button: Space or Return on it folds or unfolds its section.
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && fold(currentIndex())) {
+        event->accept();
+        return;
+    }
     QTreeView::keyPressEvent(event);
+}
+
+bool SidebarList::fold(const QModelIndex& heading) {
+    if (!heading.isValid() ||
+        static_cast<SidebarRoles::RowKind>(heading.data(SidebarRoles::kind).toInt()) != SidebarRoles::RowKind::heading)
+        return false;
+    const QString key = heading.data(SidebarRoles::sectionKey).toString();
+    if (key.isEmpty()) return false;
+    model_.sidebar().setSectionOpen(key, !heading.data(SidebarRoles::open).toBool());
+    return true;
 }
 
 // ---- Sidebar ----

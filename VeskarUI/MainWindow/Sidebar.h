@@ -103,6 +103,8 @@ private:
     void applyFolds();
     void applySelection();
     void chosen(const QModelIndex& index);
+    // Folds or unfolds the section of a folding heading; false for any other row.
+    bool fold(const QModelIndex& heading);
 
     AppModel& model_;
     SidebarItems* items_;

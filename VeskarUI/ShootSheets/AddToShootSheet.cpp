@@ -155,13 +155,34 @@ void AddToShootSheet::plan() {
     }
     in.cameraNames = model_.sheetFacts().cameraNames();
     if (plannedFor_ == in) return;
+    // A plan of another project, drive or card stops showing at once; one of
+    // other choices or facts shows until the new one lands.
+    if (!plannedFor_ || plannedFor_->drive != in.drive || plannedFor_->mount != in.mount ||
+        plannedFor_->shoot != in.shoot || plannedFor_->media != in.media) {
+        default_.reset();
+        current_.reset();
+    }
     plannedFor_ = in;
-    default_.reset();
-    current_.reset();
-    if (!in.mount || !in.shoot || !in.media || !in.facts || !in.cameraNames) return;
+    const int64_t run = ++planRun_;
+    if (!in.mount || !in.shoot || !in.media || !in.facts || !in.cameraNames) {
+        default_.reset();
+        current_.reset();
+        landedFor_ = in;
+        return;
+    }
     ++plansMade_;
-    default_ = model_.sheetFacts().addToPlan(card_, *in.shoot, *in.media, {});
-    current_ = model_.sheetFacts().addToPlan(card_, *in.shoot, *in.media, choices_);
+    using Plans = std::optional<SheetFacts::AddToPlans>;
+    QPointer<AddToShootSheet> self(this);
+    Tasks::whenFinished<Plans>(this, model_.sheetFacts().addToPlans(card_, *in.shoot, *in.media, choices_),
+                               [self, run, in](const QFuture<Plans>& f) {
+                                   // Only the plan of the latest inputs lands.
+                                   if (!self || run != self->planRun_) return;
+                                   const Plans plans = f.resultCount() ? f.result() : std::nullopt;
+                                   self->default_ = plans ? std::optional(plans->byDefault) : std::nullopt;
+                                   self->current_ = plans ? std::optional(plans->chosen) : std::nullopt;
+                                   self->landedFor_ = in;
+                                   self->refresh();
+                               });
 }
 
 void AddToShootSheet::refresh() {
@@ -173,7 +194,7 @@ void AddToShootSheet::refresh() {
     refreshFolders();
     add_->setText(AddToShootLines::addButtonTitle(current_));
     add_->updateGeometry();
-    add_->setEnabled(current_ && current_->canAdd());
+    add_->setEnabled(!planning() && current_ && current_->canAdd());
 }
 
 void AddToShootSheet::refreshHeader(const std::vector<AddToShoot::Shoot>& list,
@@ -284,7 +305,7 @@ void AddToShootSheet::refreshFolders() {
 }
 
 void AddToShootSheet::add() {
-    if (!current_ || !media_ || !current_->canAdd()) return;
+    if (planning() || !current_ || !media_ || !current_->canAdd()) return;
     const AddToShoot::Plan plan = *current_;
     const CardMedia media = *media_;
     model_.shootForms().addToShoot(plan, media, choices_, card_);
@@ -293,7 +314,8 @@ void AddToShootSheet::add() {
 void AddToShootSheet::cancel() { model_.shootForms().closeShootForms(); }
 
 void AddToShootSheet::newProjectInstead() {
-    if (CardSession* session = model_.card(card_)) session->showNewShoot();
+    // Also for a card that went meanwhile (its session with it): the form is the card's, not its session's.
+    model_.shootForms().openNewShootForm(card_);
 }
 
 void AddToShootSheet::choose(const QString& key, const QString& folder) {

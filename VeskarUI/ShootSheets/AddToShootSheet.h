@@ -15,9 +15,11 @@ class QVBoxLayout;
 // The form that files a card's media into a project already on the working
 // drive: which project, where each camera's clips and the photos go, which
 // day folder, the folders that will be made, the engine's problems, and Add.
-// Both plans (without and with the user's choices) are made on the model's
-// thread from what the model read for the project off it, and made again only
-// when one of their inputs changed.
+// Both plans (without and with the user's choices) are made off the GUI
+// thread, as they list the project's folders on the drive, from what the model
+// read for the project, and made again only when one of their inputs changed;
+// a plan asked for older inputs is dropped when it lands, and Add waits for the
+// plan of the inputs shown.
 class AddToShootSheet : public QWidget {
     Q_OBJECT
 public:
@@ -27,8 +29,10 @@ public:
     const std::optional<AddToShoot::Plan>& currentPlan() const { return current_; }
     const std::map<QString, QString>& choices() const { return choices_; }
     int shootIndex() const { return shootIndex_; }
-    // How many times the plans were made.
+    // How many times the plans were asked for.
     int plansMade() const { return plansMade_; }
+    // The plans of the inputs shown are still being made.
+    bool planning() const { return plannedFor_ != landedFor_; }
 
     void add();
     void cancel();
@@ -62,7 +66,8 @@ private:
     std::map<QString, QString> choices_;
     bool loaded_ = false;
     int64_t notice_ = 0;
-    std::optional<Inputs> plannedFor_;
+    std::optional<Inputs> plannedFor_, landedFor_;
+    int64_t planRun_ = 0;
     std::optional<std::tuple<QString, QString, int64_t>> factsAsked_;
     std::optional<AddToShoot::Plan> default_, current_;
     int plansMade_ = 0;

@@ -357,7 +357,7 @@ void NewShootSheet::refreshTail() {
     createButton_->setVisible(!offline());
     if (offline()) {
         keepButton_->setText(ShootTexts::plugInToCreate(target()->name));
-        keepButton_->setEnabled(card_ && !problemsBlock() && !draft_.clientMissing(t) && !draft_.nameMissing(t));
+        keepButton_->setEnabled(keepable());
     }
     // Only a plan of what the form shows now may be created.
     createButton_->setEnabled(p && p->key == planKey() && p->plan.canCreate() && !draft_.clientMissing(t));

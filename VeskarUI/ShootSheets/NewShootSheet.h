@@ -110,6 +110,8 @@ private:
     NewShoot::Request currentRequest() const;
     std::vector<NewShoot::PlanProblem> shownProblems() const;
     bool problemsBlock() const;
+    // Offline, the request may be kept for the drive: its names were checked as they are now.
+    bool keepable() const;
     int year() const;
     QString clientHint() const;
     void changed();

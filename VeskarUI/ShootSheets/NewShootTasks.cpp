@@ -129,6 +129,14 @@ std::vector<NewShoot::PlanProblem> NewShootSheet::shownProblems() const {
     return p ? NewShootDraft::shownProblems(p->plan, offline(), layout()) : std::vector<NewShoot::PlanProblem>{};
 }
 
+bool NewShootSheet::keepable() const {
+    // Only names checked as they are typed now are kept: a plan of what the form shows.
+    const Planned* p = shownPlan();
+    const FolderTemplate t = layout();
+    return card_ && offline() && p && p->key == planKey() && !problemsBlock() && !draft_.clientMissing(t) &&
+           !draft_.nameMissing(t);
+}
+
 bool NewShootSheet::problemsBlock() const {
     for (const NewShoot::PlanProblem& p : shownProblems())
         if (!NewShootDraft::emptyName(p)) return true;
@@ -322,7 +330,7 @@ void NewShootSheet::create() {
 }
 
 void NewShootSheet::keepForLater() {
-    if (!card_) return;
+    if (!keepable()) return;
     const QString day = draft_.media ? draft_.media->day
                                      : QLocale::c().toString(NewShootDraft::localDay(draft_.date), QStringLiteral("yyyy-MM-dd"));
     model_.openCard(*card_).waitForWorkingDrive(currentRequest(), day);

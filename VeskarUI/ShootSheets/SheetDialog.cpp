@@ -1,8 +1,14 @@
 #include "VeskarUI/ShootSheets/SheetDialog.h"
 
+#include "VeskarUI/ShootSheets/SheetParts.h"
+
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+
+namespace {
+const QString mainName = QStringLiteral("mainButton");
+}
 
 SheetDialog::SheetDialog(QWidget* content, const QString& title, QWidget* parent) : QDialog(parent), content_(content) {
     setObjectName(QStringLiteral("shootSheet"));
@@ -17,8 +23,10 @@ SheetDialog::SheetDialog(QWidget* content, const QString& title, QWidget* parent
 }
 
 bool SheetDialog::press(const QString& name) {
-    for (QAbstractButton* b : content_->findChildren<QAbstractButton*>(name)) {
-        if (b->isVisibleTo(content_) && b->isEnabled()) {
+    for (QAbstractButton* b : content_->findChildren<QAbstractButton*>()) {
+        // A main button may go by another name (the new-project form's offline one does).
+        const bool named = b->objectName() == name || (name == mainName && b->property(SheetParts::mainMark).toBool());
+        if (named && b->isVisibleTo(content_) && b->isEnabled()) {
             b->click();
             return true;
         }
@@ -30,7 +38,7 @@ void SheetDialog::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        press(QStringLiteral("mainButton"));
+        press(mainName);
         event->accept();
         return;
     case Qt::Key_Escape:

@@ -66,6 +66,7 @@ KitButton* cancelButton(QWidget* parent) {
 KitButton* mainButton(const QString& text, QWidget* parent) {
     auto* b = new KitButton(KitButton::Kind::primary, text, parent);
     b->setObjectName(QStringLiteral("mainButton"));
+    b->setProperty(mainMark, true);
     // Its title may name the user's folders: it gives way before the row runs off the sheet.
     b->setShrinks(true);
     return b;

@@ -21,9 +21,11 @@ QLabel* sectionHeading(const QString& text, QWidget* parent);
 // A problem: the warning triangle and the sentence in the status red.
 QWidget* problemRow(const QString& text, QWidget* parent);
 // The sheet's Cancel and main buttons, named "cancelButton" and "mainButton" so
-// the sheet's window presses them for Escape and Return.
+// the sheet's window presses them for Escape and Return. A main button keeps
+// the mark `mainMark` under any other name a sheet gives it.
 KitButton* cancelButton(QWidget* parent);
 KitButton* mainButton(const QString& text, QWidget* parent);
+inline constexpr char mainMark[] = "sheetMainButton";
 // A row pushed to the trailing edge, 8 px apart, after `leading` widgets.
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> leading, std::initializer_list<QWidget*> trailing);
 // Sets a label's text colour.

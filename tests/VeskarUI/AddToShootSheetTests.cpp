@@ -5,6 +5,7 @@
 // and back, progress that never re-plans; Add and Create making exactly the
 // folders they previewed, by clicks and by keys alone.
 #include "ShootFixture.h"
+#include "StalledDrive.h"
 
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Shoots/AddToShootMissing.h"
@@ -67,8 +68,11 @@ protected:
     const AddToShoot::Shoot party{"Acme", "2024-05-03 Party", "Clients/Acme/2024-05-03 Party"};
     const AddToShoot::Shoot gala{"Acme", "2024-05-03 Gala", "Clients/Acme/2024-05-03 Gala"};
     const AddToShoot::Shoot loose{"", "Loose", "Loose"};
-    // The plan, once what the catalog holds for the project has landed.
-    static bool planned(AddToShootSheet& s) { return runUntil([&] { return s.currentPlan().has_value(); }, 20000); }
+    // The plan of what the sheet shows, once what the catalog holds for the
+    // project has landed and the plan made off the GUI thread with it.
+    static bool planned(AddToShootSheet& s) {
+        return runUntil([&] { return s.currentPlan().has_value() && !s.planning(); }, 20000);
+    }
 };
 
 TEST_F(AddToSheets, ThePreferredProjectComesFirstOnceAndASwitchForgetsTheChoices) {
@@ -106,6 +110,27 @@ TEST_F(AddToSheets, ThePreferredProjectComesFirstOnceAndASwitchForgetsTheChoices
     EXPECT_FALSE(sheet.findChild<KitButton*>("mainButton")->isEnabled());
 }
 
+// "New project instead…" swaps the form for the new-project one of the same
+// card, also once the card has gone and its session with it.
+TEST_F(AddToSheets, NewProjectInsteadOpensTheNewProjectFormEvenForACardThatWent) {
+    AppModel& m = start();
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "card gone" : "card here");
+        m.openCard(cardId).setSameDayShoots({party});
+        m.shootForms().showAddTo(cardId, party);
+        if (gone) m.endCardSession(cardId);
+        ASSERT_EQ(m.card(cardId) == nullptr, gone);
+        AddToShootSheet sheet(m, cardId, media());
+        sheet.show();
+        auto* instead = sheet.findChild<KitButton*>("newProjectInstead");
+        ASSERT_TRUE(instead->isVisibleTo(&sheet));
+        QTest::mouseClick(instead, Qt::LeftButton);
+        EXPECT_EQ(m.shootForms().newShootFor(), cardId);
+        EXPECT_FALSE(m.shootForms().addToShootFor());
+        m.shootForms().closeShootForms();
+    }
+}
+
 TEST_F(AddToSheets, AddMakesExactlyThePreviewedFoldersAndTheDriveComingAndGoingReplans) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
@@ -140,7 +165,7 @@ TEST_F(AddToSheets, AddMakesExactlyThePreviewedFoldersAndTheDriveComingAndGoingR
     EXPECT_EQ(add->text(), "Add to project");
     StandInDrives::mounts(m)[uuid] = mount;
     m.standInChanged(AppModel::Field::mounts);
-    ASSERT_TRUE(sheet->currentPlan()) << "plugging it in plans at once";
+    ASSERT_TRUE(planned(*sheet)) << "plugging it in plans again";
     EXPECT_EQ(*sheet->currentPlan(), plan);
     EXPECT_EQ(add->text(), AddToShootLines::addButtonTitle(plan));
 
@@ -185,6 +210,7 @@ TEST_F(AddToSheets, KeysAloneSwitchTheProjectRefileACameraAndAdd) {
     ASSERT_TRUE(tabTo(folder));
     press(Qt::Key_Up);
     EXPECT_EQ(sheet->choices().at(fx3), "A Cam");
+    ASSERT_TRUE(planned(*sheet));
     QWidget* row = rowFor(sheet, fx3);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->findChild<QLabel*>("reason")->text(), "Your choice.");
@@ -205,6 +231,52 @@ TEST_F(AddToSheets, KeysAloneSwitchTheProjectRefileACameraAndAdd) {
     EXPECT_EQ(madeSince(before, work.mountPoint()), previewedNew);
     EXPECT_TRUE(QFileInfo(work.mountPoint() + "/" + gala.path + "/Video/Drone").isDir());
     EXPECT_FALSE(QFileInfo::exists(work.mountPoint() + "/" + party.path + "/Video")) << "nothing made in the first project";
+}
+
+// A choice plans again from the project's folders as read off the GUI thread:
+// a working drive that stops answering never holds the window, and Add waits
+// for the plan of the choice shown, then makes its folders.
+TEST_F(AddToSheets, AChoiceIsPlannedWithoutReadingTheDriveOnTheGuiThread) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, 16, TestVolumes::Volume::Type::exfat);
+    REQUIRE_VOLUME(work);
+    ShootDrives::ready(work, {"Clients/Acme/2024-05-03 Gala/Video/A Cam"});
+    AppModel& m = model();
+    m.shootForms().showAddTo(cardId, gala);
+    auto* sheet = new AddToShootSheet(m, cardId, media());
+    SheetDialog dialog(sheet, "Add", nullptr);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(planned(*sheet));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    const QString fx3 = sheet->currentPlan()->cameras.at(0).key;
+    auto* folder = rowFor(sheet, fx3)->findChild<QComboBox*>("cameraFolder");
+    ASSERT_EQ(folder->currentText(), "Sony FX3 (new folder)");
+    ASSERT_TRUE(tabTo(folder));
+    auto* add = sheet->findChild<KitButton*>("mainButton");
+    {
+        ::sync();
+        StalledDrive stalled(work.volume->fuseDaemon(), std::chrono::seconds(20));
+        ASSERT_TRUE(stalled.stopped());
+        press(Qt::Key_Up);
+        EXPECT_EQ(sheet->choices().at(fx3), "A Cam");
+        EXPECT_TRUE(sheet->planning());
+        EXPECT_FALSE(add->isEnabled()) << "Add waits for the plan of the choice";
+        press(Qt::Key_Return);
+        EXPECT_TRUE(m.shootForms().addToShootFor()) << "nothing was added with the plan before the choice";
+        EXPECT_FALSE(stalled.waited()) << "the GUI thread read the stalled drive";
+    }
+    ASSERT_TRUE(planned(*sheet));
+    EXPECT_EQ(sheet->currentPlan()->cameras.at(0).folder, "A Cam");
+    ASSERT_TRUE(add->isEnabled());
+    const QStringList before = foldersUnder(work.mountPoint());
+    press(Qt::Key_Return);
+    ASSERT_TRUE(finished(m.idle(), 30000));  // the folders are made off the GUI thread
+    ASSERT_FALSE(m.messages().sentence()) << m.messages().sentence()->toStdString();
+    EXPECT_FALSE(m.shootForms().addToShootFor());
+    const QStringList made = madeSince(before, work.mountPoint());
+    EXPECT_TRUE(made.contains("/" + gala.path + "/Video/Drone"));
+    EXPECT_FALSE(made.contains("/" + gala.path + "/Video/Sony FX3")) << "the FX3 went to A Cam as chosen";
 }
 
 TEST_F(AddToSheets, TreeLinesBringInTheProjectAndCountTheFilesOfEachDestination) {
@@ -281,6 +353,7 @@ TEST_F(AddToSheets, TheCameraQuestionsTwoAnswersFileTheClipsAndSayWhy) {
         QTest::mouseClick(c.answer == QString("sameCamera") ? same : other, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(sheet.choices().at(fx3), c.folder);
+        ASSERT_TRUE(planned(sheet));
         row = rowFor(&sheet, fx3);
         ASSERT_TRUE(row);
         EXPECT_FALSE(row->findChild<QLabel*>("question")) << "answered";

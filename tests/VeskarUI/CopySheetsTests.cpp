@@ -131,58 +131,96 @@ TEST_F(CopySheets, ResultSheetsShowTheirLinesOneAfterTheOther) {
     EXPECT_FALSE(m.copyOutcomes().result());
 }
 
-// A card whose second clip's name is taken in the project by other bytes: the
-// clash sheet comes up, "Copy the other 2" copies the others, the taken file is
-// untouched and the result sheet says what was left alone.
-TEST_F(CopySheets, CopyingTheOthersLeavesTheClashingFileUntouched) {
-    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
-    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
-    REQUIRE_VOLUME(card);
-    REQUIRE_VOLUME(work);
-    fillCard(card.mountPoint(), 200000);
+// A card whose second clip's name is taken in the project by other bytes, its
+// copy asked for in the main window: the clash sheet comes up and nothing copies
+// before the answer.
+class ClashingCard : public CopySheets {
+protected:
+    void SetUp() override {
+        CopySheets::SetUp();
+        card.emplace(space.volumeRoot(), "FAKE-CARD");
+        work.emplace(space.volumeRoot(), "FAKE-WORK", QString(), roomy);
+    }
+    void TearDown() override {
+        view.reset();
+        CopySheets::TearDown();
+    }
+    // The clash sheet shown for the card's copy, or null.
+    SheetDialog* asked() {
+        fillCard(card->mountPoint(), 200000);
+        {
+            Catalog c(space.catalogPath());
+            cardId = catalogueVolume(c, card->mountPoint(), DriveRole::card).uuid;
+            c.setSetting(RoleKeeping::cardAnswerKey(cardId), "1");
+            workId = catalogueVolume(c, work->mountPoint(), DriveRole::working).uuid;
+            dest = project(c, workId, work->mountPoint(), "Launch");
+            write(work->mountPoint() + "/" + dest + "/CLIP2.MOV", theirs);
+            catalogueVolume(c, work->mountPoint(), DriveRole::working);
+        }
+        AppModel& m = start();
+        if (!finished(m.idle(), 30000)) return nullptr;
+        rememberFolder(m, cardId, workId, dest);
+        m.openCard(cardId).recheck();
+        if (!finished(m.idle(), 30000)) return nullptr;
+        m.setSelection(cardId);
+        view = std::make_unique<MainView>(m);
+        view->resize(1000, 700);
+        view->show();
+        m.card(cardId)->copy(false);
+        if (!runUntil([&] { return view->presentedName() == "copyClash"; }, 30000)) return nullptr;
+        return qobject_cast<SheetDialog*>(view->presented());
+    }
+    std::optional<MountedVolume> card, work;
+    std::unique_ptr<MainView> view;
     QString cardId, workId, dest;
     const QByteArray theirs = bytes(1000, 99);
-    {
-        Catalog c(space.catalogPath());
-        cardId = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
-        c.setSetting(RoleKeeping::cardAnswerKey(cardId), "1");
-        workId = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
-        dest = project(c, workId, work.mountPoint(), "Launch");
-        write(work.mountPoint() + "/" + dest + "/CLIP2.MOV", theirs);
-        catalogueVolume(c, work.mountPoint(), DriveRole::working);
-    }
-    AppModel& m = start();
-    ASSERT_TRUE(finished(m.idle(), 30000));
-    rememberFolder(m, cardId, workId, dest);
-    m.openCard(cardId).recheck();
-    ASSERT_TRUE(finished(m.idle(), 30000));
-    m.setSelection(cardId);
-    MainView view(m);
-    view.resize(1000, 700);
-    view.show();
+};
 
-    m.card(cardId)->copy(false);
-    ASSERT_TRUE(runUntil([&] { return view.presentedName() == "copyClash"; }, 30000)) << "the clash asks first";
-    auto* dialog = qobject_cast<SheetDialog*>(view.presented());
-    ASSERT_NE(dialog, nullptr);
+// "Copy the other 2" copies the others, the taken file is untouched and the
+// result sheet says what was left alone.
+TEST_F(ClashingCard, CopyingTheOthersLeavesTheClashingFileUntouched) {
+    REQUIRE_VOLUME(*card);
+    REQUIRE_VOLUME(*work);
+    SheetDialog* dialog = asked();
+    ASSERT_NE(dialog, nullptr) << "the clash asks first";
+    AppModel& m = model();
     EXPECT_EQ(dialog->content()->findChild<QLabel*>("heading")->text(), "1 file is already in the folder");
     EXPECT_TRUE(m.cards().values(&CardSession::copying).empty()) << "nothing copies before the answer";
     auto* copy = dialog->content()->findChild<KitButton*>("mainButton");
     EXPECT_EQ(copy->text(), "Copy the other 2");
     QTest::mouseClick(copy, Qt::LeftButton);
 
-    ASSERT_TRUE(runUntil([&] { return view.presentedName() == "copyResult"; }, 60000));
+    ASSERT_TRUE(runUntil([&] { return view->presentedName() == "copyResult"; }, 60000));
     ASSERT_TRUE(finished(m.idle(), 60000));
-    EXPECT_EQ(read(work.mountPoint() + "/" + dest + "/CLIP2.MOV"), theirs) << "the taken file is untouched";
+    EXPECT_EQ(read(work->mountPoint() + "/" + dest + "/CLIP2.MOV"), theirs) << "the taken file is untouched";
     for (const char* name : {"CLIP1.MOV", "CLIP3.MOV"})
-        EXPECT_EQ(read(work.mountPoint() + "/" + dest + "/" + name),
-                  read(card.mountPoint() + "/DCIM/100TEST/" + name));
-    QWidget* result = qobject_cast<SheetDialog*>(view.presented())->content();
+        EXPECT_EQ(read(work->mountPoint() + "/" + dest + "/" + name),
+                  read(card->mountPoint() + "/DCIM/100TEST/" + name));
+    QWidget* result = qobject_cast<SheetDialog*>(view->presented())->content();
     EXPECT_EQ(result->findChild<QLabel*>("heading")->text(), "Copy finished, with files left out");
     const QStringList lines = labels(*result, "summaryLine");
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
         return l.startsWith("Left alone, name already in the folder (1): CLIP2.MOV");
     })) << lines.join(" | ").toStdString();
+}
+
+// The card pulled while its clash question is open: the question goes with
+// it, since nothing can be copied from a card that is not there (its copy
+// button would do nothing).
+TEST_F(ClashingCard, TheClashQuestionGoesWithItsCard) {
+    REQUIRE_VOLUME(*card);
+    REQUIRE_VOLUME(*work);
+    ASSERT_NE(asked(), nullptr);
+    AppModel& m = model();
+    const QString point = card->mountPoint();
+    ASSERT_TRUE(card->volume->unmount());
+    emit events().unmounted(point);
+    ASSERT_TRUE(finished(m.drivesGone()));
+    ASSERT_TRUE(runUntil([&] { return !view->presented(); })) << "the sheet closed";
+    EXPECT_FALSE(m.copyOutcomes().clashes());
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_TRUE(m.cards().values(&CardSession::copying).empty());
+    EXPECT_EQ(read(work->mountPoint() + "/" + dest + "/CLIP2.MOV"), theirs);
 }
 
 }  // namespace

@@ -116,6 +116,32 @@ TEST_F(Window, RowStateEjectAndIndicators) {
     EXPECT_EQ(m.selection(), before);
 }
 
+// The keyboard reaches the folding headings: the arrows stop on one, and
+// Space or Return folds and unfolds its section as a click does.
+TEST_F(Window, KeysFoldAndUnfoldASection) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working, true},
+                             {"B1", "FAKE Back", DriveRole::backup, false}});
+    Sidebar bar(m);
+    bar.resize(196, 500);
+    bar.show();
+    SidebarList* list = bar.list();
+    m.setSelection(QString("W1"));
+    list->setFocus();
+    ASSERT_EQ(list->currentIndex(), list->items().indexOf("W1"));
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        const bool open = m.sidebar().sectionOpen("backups");
+        QTest::keyClick(list, Qt::Key_Down);
+        ASSERT_EQ(list->currentIndex(), list->items().heading("backups")) << "the arrow stops on the heading";
+        QTest::keyClick(list, key);
+        EXPECT_EQ(m.sidebar().sectionOpen("backups"), !open);
+        EXPECT_EQ(list->isExpanded(list->items().heading("backups")), !open);
+        EXPECT_EQ(m.selection(), QString("W1")) << "the drive chosen stays chosen";
+        list->setCurrentIndex(list->items().indexOf("W1"));
+    }
+    EXPECT_TRUE(m.sidebar().sectionOpen("backups"));
+    EXPECT_EQ(rows(list, "Backup drives"), QStringList{"FAKE Back"});
+}
+
 // Real volumes: a card volume mounted beside a catalogued working drive is in
 // "Plugged in" and titles the window; once unmounted it is under "Recently checked".
 TEST_F(Window, PluggedInCardVolumeMovesToRecentlyCheckedWhenUnmounted) {

@@ -14,8 +14,13 @@
 #include "VeskarUI/ShootSheets/NewShootSheet.h"
 #include "VeskarUI/ShootSheets/ProjectField.h"
 #include "VeskarUI/ShootSheets/SheetDialog.h"
+#include "VeskarUI/MainWindow/MainView.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +72,16 @@ protected:
         return "spinner";
     }
     static QString text(NewShootSheet& s, const char* name) { return s.findChild<QLabel*>(name)->text(); }
+    // The working drive catalogued, then unplugged for real: the sheet plans offline.
+    bool unplugged(MountedVolume& work) {
+        const QString uuid = ready(work);
+        return work.volume->unmount() && finished(model().refreshOffThread()) &&
+               runUntil([&] { return !mountedAt(model(), uuid); }, 20000);
+    }
+    const ModelRecords::WaitingShoot* kept() {
+        const CardSession* s = model().card(cardId);
+        return s && s->waitingShoot() ? &*s->waitingShoot() : nullptr;
+    }
 };
 
 TEST_F(NewShootSheets, TypedAndPickedNamesCreateExactlyThePreviewedFolders) {
@@ -129,6 +144,64 @@ TEST_F(NewShootSheets, TypedAndPickedNamesCreateExactlyThePreviewedFolders) {
     for (const QString& p : previewedNew) expected << (p.startsWith(work.mountPoint()) ? p.mid(work.mountPoint().size()) : "/" + p);
     expected.sort();
     EXPECT_EQ(madeSince(before, work.mountPoint()), expected) << "exactly the folders the preview called new";
+}
+
+// Create refused, the project's folder having come onto the drive since the
+// preview: the message shows over the form in the main window, and the form
+// under it keeps everything typed and chosen in it, there as it was once the
+// message is read.
+TEST_F(NewShootSheets, ARefusedCreateLeavesTheFormAsTyped) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ready(work);
+    AppModel& m = model();
+    m.setSelection(std::nullopt);
+    MainView view(m);
+    view.show();
+    m.openCard(cardId).showNewShoot();
+    ASSERT_TRUE(runUntil([&] { return view.presentedName() == "newShoot"; }));
+    QPointer<SheetDialog> dialog = qobject_cast<SheetDialog*>(view.presented());
+    ASSERT_TRUE(dialog);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    auto* sheet = qobject_cast<NewShootSheet*>(dialog->content());
+    ASSERT_TRUE(sheet);
+    auto* client = sheet->findChild<ClientField*>();
+    ASSERT_TRUE(runUntil([&] { return sheet->clientsLoaded(); }, 20000));
+    ASSERT_TRUE(newShootTabTo(client->edit()));
+    QTest::keyClicks(client->edit(), "Bacme");
+    QTest::keyClick(client->edit(), Qt::Key_Escape);
+    QTest::keyClick(client->edit(), Qt::Key_Tab);
+    auto* project = sheet->findChild<ProjectField*>();
+    ASSERT_TRUE(project->edit()->hasFocus());
+    QTest::keyClicks(project->edit(), "Party");
+    sheet->findChild<QCheckBox*>("multiDay")->click();
+    ASSERT_TRUE(current(*sheet));
+    const QString folder = sheet->shownPlan()->plan.shootFolder;
+
+    // The project's folder appears, then Create is pressed before the form looks again.
+    ASSERT_TRUE(QDir().mkpath(work.mountPoint() + "/" + folder));
+    QTest::mouseClick(sheet->findChild<KitButton*>("mainButton"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return view.messageOver() != nullptr; }, 30000)) << "the failure is told over the form";
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(view.presented(), dialog.data());
+    auto* box = qobject_cast<QMessageBox*>(view.messageOver());
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->text().contains("already exists")) << box->text().toStdString();
+    EXPECT_EQ(client->text(), "Bacme");
+    EXPECT_EQ(project->text(), "Party");
+    EXPECT_TRUE(sheet->draft().multiDay);
+
+    QTest::mouseClick(box->findChild<QPushButton*>("ok"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return !view.messageOver(); }));
+    ASSERT_TRUE(drained());
+    EXPECT_FALSE(m.messages().sentence());
+    ASSERT_TRUE(dialog) << "the form is still open";
+    EXPECT_EQ(view.presented(), dialog.data());
+    EXPECT_EQ(sheet->draft().client, "Bacme");
+    EXPECT_EQ(sheet->draft().shootName, "Party");
+    EXPECT_TRUE(sheet->draft().multiDay);
+    EXPECT_EQ(m.shootForms().newShootFor(), cardId);
 }
 
 TEST_F(NewShootSheets, ABurstOfTypingPlansOnceAndAStalePlanIsNeverCreated) {
@@ -248,6 +321,55 @@ TEST_F(NewShootSheets, OfflineKeepsTheRequestAndPluggingInReplansWithoutThePlace
     EXPECT_EQ(again.draft().client, "Acme");
     EXPECT_EQ(again.draft().shootName, "Party");
     EXPECT_EQ(again.findChild<ClientField*>()->text(), "Acme");
+}
+
+// Offline, Return presses "Plug in … to create and copy" as it presses
+// Create while the drive is plugged in: the request is kept by keys alone.
+TEST_F(NewShootSheets, OfflineReturnKeepsTheRequest) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ASSERT_TRUE(unplugged(work));
+    auto* sheet = new NewShootSheet(model(), cardId, {}, {}, cardMedia());
+    SheetDialog dialog(sheet, "New project", nullptr);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(planned(*sheet));
+    auto* client = sheet->findChild<ClientField*>();
+    ASSERT_TRUE(newShootTabTo(client->edit()));
+    QTest::keyClicks(client->edit(), "Bacme");
+    QTest::keyClick(client->edit(), Qt::Key_Escape);
+    QTest::keyClick(client->edit(), Qt::Key_Tab);
+    QTest::keyClicks(sheet->findChild<ProjectField*>()->edit(), "Party");
+    auto* keep = sheet->findChild<KitButton*>("keepButton");
+    ASSERT_TRUE(runUntil([&] { return keep->isEnabled(); }, 20000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(kept()) << "Return kept the request";
+    EXPECT_EQ(kept()->client, "Bacme");
+    EXPECT_EQ(kept()->shootName, "Party");
+}
+
+// Offline, the request is kept only with names checked as they are typed: a
+// name changed since the last check holds the button back until the check of
+// that name has landed, and a name that can't be a folder is never kept.
+TEST_F(NewShootSheets, OfflineKeepWaitsForTheCheckOfTheNamesTyped) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ASSERT_TRUE(unplugged(work));
+    auto* sheet = new NewShootSheet(model(), cardId, "Acme", "Party", cardMedia());
+    SheetDialog dialog(sheet, "New project", nullptr);
+    dialog.show();
+    auto* keep = sheet->findChild<KitButton*>("keepButton");
+    ASSERT_TRUE(runUntil([&] { return keep->isEnabled(); }, 20000));
+    QTest::keyClicks(sheet->findChild<ProjectField*>()->edit(), "/..");
+    EXPECT_FALSE(keep->isEnabled()) << "the name typed is not checked yet";
+    QTest::mouseClick(keep, Qt::LeftButton);
+    EXPECT_FALSE(kept()) << "nothing kept before the check";
+    ASSERT_TRUE(runUntil([&] { return !problems(*sheet).isEmpty(); }, 20000));
+    EXPECT_TRUE(problems(*sheet).front().startsWith("Project name")) << problems(*sheet).front().toStdString();
+    EXPECT_FALSE(keep->isEnabled());
+    QTest::mouseClick(keep, Qt::LeftButton);
+    EXPECT_FALSE(kept());
 }
 
 TEST_F(NewShootSheets, WithoutAWorkingDriveNothingIsPlanned) {
