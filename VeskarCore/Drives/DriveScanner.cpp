@@ -1,5 +1,7 @@
 #include "VeskarCore/Drives/DriveScanner.h"
 
+#include "Common/Log.h"
+#include "VeskarCore/Drives/DrivesLog.h"
 #include "VeskarCore/Drives/Private/CardWork.h"
 #include "VeskarCore/Drives/Private/FileTimes.h"
 #include "VeskarCore/Drives/Private/MountCheck.h"
@@ -161,9 +163,24 @@ void writeFound(Catalog& catalog, const Found& found, DriveRecord& drive) {
     });
 }
 
-// Fingerprints the counted rows without one, until a stop request; how many were stored.
+// A written row whose file gives its facts but not its bytes: it keeps
+// counting, with the reason the walk gives a file it cannot read, so the card
+// never reads as copied while it is there. Left alone when another writer
+// changed the row meanwhile.
+void markUnreadableRow(Catalog& catalog, const FileRecord& row) {
+    catalog.transaction([&] {
+        std::optional<FileRecord> now = catalog.file(row.drive, row.path);
+        if (!now || !now->counts || now->hash || now->size != row.size || now->mtimeNs != row.mtimeNs) return;
+        now->reason = MediaRules::unreadableReason;
+        catalog.upsertFile(*now);
+    });
+}
+
+// Fingerprints the counted rows without one, until a stop request; how many
+// were stored. A file that cannot be read is passed over (a card's marked
+// unreadable) and the rest goes on; the drive gone meanwhile ends the scan.
 int fingerprintCounted(DriveScanner& scanner, const Rows& rows, const QString& mountPoint,
-                       const WorkContext& context) {
+                       const ReadOnlyFile::VolumeInfo& volume, bool card, const WorkContext& context) {
     std::vector<const FileRecord*> candidates;
     int64_t bytes = 0;
     for (const auto& [path, row] : rows) {
@@ -181,7 +198,13 @@ int fingerprintCounted(DriveScanner& scanner, const Rows& rows, const QString& m
             context.setStatus(QStringLiteral("Fingerprinting ") + QString::number(k + 1) + QStringLiteral(" of ") +
                               QString::number(n) + QStringLiteral("\u2026"));
         }
-        if (scanner.fingerprint(*candidates[k], mountPoint)) ++hashed;
+        try {
+            if (scanner.fingerprint(*candidates[k], mountPoint)) ++hashed;
+        } catch (const ReadOnlyFile::ReadError&) {
+            if (!DriveScanning::stillMounted(mountPoint, volume.uuid)) throw DriveScanner::ScanError::driveGone(volume.name);
+            Log::passedOver(drivesLog(), QStringLiteral("fingerprinting ") + candidates[k]->path);
+            if (card) markUnreadableRow(scanner.catalog, *candidates[k]);
+        }
         context.advance(1, candidates[k]->size);
     }
     return hashed;
@@ -260,7 +283,7 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
     writeFound(catalog, {volume.name, startRow, atStart, rows, removed, walk.folders, foldersAtStart}, report.drive);
 
     if ((card && (options.fingerprintCard || options.fingerprintAll)) || (!card && options.fingerprintAll))
-        report.hashed = fingerprintCounted(*this, rows, mountPoint, context);
+        report.hashed = fingerprintCounted(*this, rows, mountPoint, volume, card, context);
 
     catalog.refreshCounts(uuid);
     if (auto stored = catalog.drive(uuid)) report.drive = *stored;

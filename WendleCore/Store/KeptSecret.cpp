@@ -22,6 +22,26 @@ KeptSecret::KeptSecret(QString use, QString label, QString fileName)
 
 QString KeptSecret::filePath() const { return Platform::applicationSupportFolder() + u'/' + fileName_; }
 
+QString KeptSecret::staleMarkPath() const { return filePath() + QStringLiteral(".keyring-stale"); }
+
+bool KeptSecret::markKeyringStale() const {
+    const QString path = staleMarkPath();
+    QDir().mkpath(QFileInfo(path).path());
+    const int out = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        qCWarning(lcStore) << "the keyring's" << fileName_ << "cannot be marked as replaced:" << strerror(errno);
+        return false;
+    }
+    ::close(out);
+    SafeFiles::syncFolder(QFileInfo(path).path());
+    return true;
+}
+
+void KeptSecret::keyringCaughtUp() const {
+    QFile::remove(filePath());
+    QFile::remove(staleMarkPath());
+}
+
 std::optional<QByteArray> KeptSecret::fromFile(const Check& usable) const {
     const QByteArray encoded = QFile::encodeName(filePath());
     const SafeFiles::Opened file = SafeFiles::openForReading(AT_FDCWD, encoded.constData());
@@ -40,6 +60,15 @@ std::optional<QByteArray> KeptSecret::fromFile(const Check& usable) const {
 }
 
 std::optional<QByteArray> KeptSecret::read(const Check& usable) const {
+    if (QFileInfo::exists(staleMarkPath())) {
+        // Kept or forgotten here while the keyring was away: the file says
+        // what is kept, and the keyring follows once it answers.
+        std::optional<QByteArray> kept = fromFile(usable);
+        if (Platform::Keyring::lookup(use_).answered &&
+            (kept ? Platform::Keyring::store(use_, label_, *kept) : Platform::Keyring::remove(use_)))
+            keyringCaughtUp();
+        return kept;
+    }
     const Platform::Keyring::Answer answer = Platform::Keyring::lookup(use_);
     if (answer.secret && !answer.secret->isEmpty() && (!usable || usable(*answer.secret))) return answer.secret;
     return fromFile(usable);
@@ -68,7 +97,10 @@ bool KeptSecret::writeFile(const QByteArray& secret, bool replace) const {
 std::optional<QByteArray> KeptSecret::readOrMake(const std::function<QByteArray()>& make, const Check& usable) const {
     if (auto kept = read(usable)) return kept;
     const QByteArray fresh = make();
-    if (Platform::Keyring::lookup(use_).answered && Platform::Keyring::store(use_, label_, fresh)) return fresh;
+    if (Platform::Keyring::lookup(use_).answered && Platform::Keyring::store(use_, label_, fresh)) {
+        QFile::remove(staleMarkPath());
+        return fresh;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (writeFile(fresh, false)) return fresh;
         if (auto other = fromFile(usable)) return other;
@@ -79,17 +111,23 @@ std::optional<QByteArray> KeptSecret::readOrMake(const std::function<QByteArray(
 bool KeptSecret::keep(const QByteArray& secret) const {
     if (Platform::Keyring::lookup(use_).answered && Platform::Keyring::store(use_, label_, secret)) {
         // An older file would stand in for the keyring on a run without one.
-        QFile::remove(filePath());
+        keyringCaughtUp();
         return true;
     }
-    return writeFile(secret, true);
+    // Whatever the keyring holds is older than this.
+    return writeFile(secret, true) && markKeyringStale();
 }
 
 bool KeptSecret::forget() const {
-    Platform::Keyring::remove(use_);
     const QString path = filePath();
     if (QFileInfo::exists(path) && !QFile::remove(path)) return false;
-    return !Platform::Keyring::lookup(use_).secret;
+    if (Platform::Keyring::lookup(use_).answered && Platform::Keyring::remove(use_)) {
+        QFile::remove(staleMarkPath());
+        return !Platform::Keyring::lookup(use_).secret;
+    }
+    // The keyring away (or refusing): what it may still hold counts for
+    // nothing here, and goes once it answers.
+    return markKeyringStale();
 }
 
 }  // namespace wendle

@@ -22,16 +22,21 @@ public:
     using Check = std::function<bool(const QByteArray&)>;
 
     // The kept secret that passes the check: the keyring's, else the file's;
-    // nothing when neither holds one.
+    // nothing when neither holds one. One kept or forgotten while the keyring
+    // was away is the file's (or none) until the keyring answers, which then
+    // takes it (or lets its own go).
     std::optional<QByteArray> read(const Check& usable = {}) const;
     // The kept secret, or `make`'s kept in its place (the keyring when it
     // answers and keeps it, else the file, never replacing one another run
     // made meanwhile: that one is read instead). Nothing when it cannot be kept.
     std::optional<QByteArray> readOrMake(const std::function<QByteArray()>& make, const Check& usable = {}) const;
     // Keeps `secret` in place of any other: in the keyring (and then the file
-    // goes), else the file. False when neither could keep it.
+    // goes), else the file, marked as newer than what the keyring holds. False
+    // when neither could keep it.
     bool keep(const QByteArray& secret) const;
-    // Removes it from the keyring and the file; false when one still holds it.
+    // Removes it from the keyring and the file; with the keyring away, what
+    // it holds is marked as forgotten and goes once it answers. False when
+    // one still holds it.
     bool forget() const;
 
     QString filePath() const;
@@ -40,6 +45,12 @@ private:
     std::optional<QByteArray> fromFile(const Check& usable) const;
     // Writes the file under a hidden name and links or renames it into place.
     bool writeFile(const QByteArray& secret, bool replace) const;
+    // Beside the file: what the keyring holds is older than the file (or than
+    // forgetting), and is replaced (or removed) once it answers.
+    QString staleMarkPath() const;
+    bool markKeyringStale() const;
+    // The keyring holds what is kept: the file and the mark go.
+    void keyringCaughtUp() const;
 
     QString use_;
     QString label_;

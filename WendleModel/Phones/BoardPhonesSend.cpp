@@ -44,6 +44,7 @@ struct PhoneSend {
     std::optional<QString> version;
     ShootDaySnapshot page;
     std::optional<ShareSnapshot> boardPage;  // prepared while the page is up without it
+    FeatureHost::BoardHandle pageOf;         // the board the pages were built from
     std::shared_ptr<UploadSet> pageUploads = std::make_shared<UploadSet>();
     std::shared_ptr<UploadSet> boardUploads = std::make_shared<UploadSet>();
     SendSeams seams;
@@ -165,7 +166,7 @@ void sendPhoneBoard(const PhoneSendRef& send) {
     const QString step = send->first ? PhoneWords::addingBoard() : QStringLiteral("Getting the board ready");
     send->seams.setProgress(SendProgress{step, 0, 0});
     const QFuture<ShareMediaTable> copies =
-        send->sharing->makeWebCopies(send->boardPage->media, send->boardUploads, true, send->seams);
+        send->sharing->makeWebCopies(send->boardPage->media, send->boardUploads, true, send->seams, send->pageOf);
     Tasks::whenFinished<ShareMediaTable>(send->owner, copies, [send](const QFuture<ShareMediaTable>& f) {
         send->boardPage->media = f.result();
         phoneLogoThen(send, send->boardPage->logo, send->boardUploads, [send] {
@@ -191,7 +192,7 @@ void firstPhonePut(const PhoneSendRef& send) {
 void sendPhonePage(const PhoneSendRef& send) {
     if (!send->owner) return endPhoneSend(send, nullptr);
     const QFuture<ShareMediaTable> copies =
-        send->sharing->makeWebCopies(send->page.media, send->pageUploads, true, send->seams);
+        send->sharing->makeWebCopies(send->page.media, send->pageUploads, true, send->seams, send->pageOf);
     Tasks::whenFinished<ShareMediaTable>(send->owner, copies, [send](const QFuture<ShareMediaTable>& f) {
         send->page.media = f.result();
         phoneLogoThen(send, send->page.logo, send->pageUploads, [send] {
@@ -264,6 +265,7 @@ Tasks::Task BoardPhones::runPhoneSend(const QUuid& board, const CardHeights& hei
         };
         send->version = self->phoneVersion(*now, send->heights);
         send->page = self->shootDaySnapshot(*now, send->heights);
+        send->pageOf = now;
         send->boardPage = send->page.board;
         send->seams.setProgress(SendProgress{QStringLiteral("Getting the frames ready"), 0, 0});
         sendPhonePage(send);

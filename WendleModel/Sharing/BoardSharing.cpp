@@ -4,6 +4,9 @@
 #include "WendleCore/Share/SharePage.h"
 #include "WendleMedia/WebCopy.h"
 #include "WendleModel/HelperFrameExtractor.h"
+#include "WendleModel/Videos/VideoCopier.h"
+
+#include <QDir>
 
 #include <QPromise>
 
@@ -48,9 +51,19 @@ QFuture<std::optional<ShareSnapshot>> BoardSharing::pageLater(const QUuid& board
     return out;
 }
 
-WebCopies::Makers BoardSharing::makers() {
+WebCopies::Makers BoardSharing::makers(const FeatureHost::BoardHandle& board) {
     WebCopies::Makers out;
     out.storage = host_.storage();
+    // The page names a video's copy only when its words name the videos
+    // folder; one that names it by another path is looked at with its links
+    // resolved.
+    if (board && out.storage)
+        out.videoFile = [board, folder = out.storage->videosFolder()](const QString& source) {
+            for (const HeroVideo& video : board->allVideos())
+                if (video.path == source && video.copy && VideoCopier::usableCopy(*video.copy, folder))
+                    return QDir::cleanPath(*video.copy);
+            return source;
+        };
     out.poster = reach_.poster;
     out.webVideo = reach_.webVideo;
     if (!out.poster || !out.webVideo) {
@@ -78,8 +91,9 @@ WebCopies::Makers BoardSharing::makers() {
 }
 
 QFuture<ShareMediaTable> BoardSharing::makeWebCopies(ShareMediaTable media, std::shared_ptr<UploadSet> uploads,
-                                                     bool videos, SendSeams seams) {
-    return WebCopies::run(this, std::move(media), std::move(uploads), videos, webCopyCache_, makers(), std::move(seams));
+                                                     bool videos, SendSeams seams, FeatureHost::BoardHandle board) {
+    return WebCopies::run(this, std::move(media), std::move(uploads), videos, webCopyCache_, makers(board),
+                          std::move(seams));
 }
 
 JsonKit::Result<QByteArray> BoardSharing::encode(const ShareSnapshot& page) { return SharePage::encode(page); }

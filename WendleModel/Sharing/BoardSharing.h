@@ -80,8 +80,11 @@ public:
     const std::map<QString, SendProgress>& sending() const { return sending_; }
     // The web copies of a page's media into the upload set, with this
     // feature's picture cache and video makers (the phone sends use them too).
+    // `board`: the board the page was built from; a video whose copy lies in
+    // the store's videos folder by another path than the folder's own (a
+    // linked home) is made from that copy, found on the worker.
     QFuture<ShareMediaTable> makeWebCopies(ShareMediaTable media, std::shared_ptr<UploadSet> uploads, bool videos,
-                                           SendSeams seams);
+                                           SendSeams seams, FeatureHost::BoardHandle board);
 
     // ---- Work on a link in order, and the switch-offs (BoardSharingChains.cpp) ----
     // Runs `work` once the work queued earlier on the link `key` names (see
@@ -179,7 +182,7 @@ private:
     // push of the board ended, or its round again while another was asked for.
     void pushEnded(const Tasks::Task& sent);
     void endPush(const QUuid& board, const Tasks::Promise& promise, const std::shared_ptr<std::function<void()>>& round);
-    WebCopies::Makers makers();
+    WebCopies::Makers makers(const FeatureHost::BoardHandle& board);
     SendSeams seamsFor(const QString& key, const QUuid& board, const QUuid& link);
     // The service's lists of the board's present link put in it, quietly.
     void storeActivity(const QUuid& board, const std::vector<ShareServer::LinkActivity>& links);

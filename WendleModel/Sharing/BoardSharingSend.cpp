@@ -250,7 +250,7 @@ Tasks::Task BoardSharing::sendBoard(const QUuid& board, const CardHeights& heigh
     send->page = shareSnapshot(*b, heights);
     send->version = shareVersion(board, heights);
     const QFuture<ShareMediaTable> copies =
-        WebCopies::run(this, send->page.media, send->uploads, send->publishedBefore, webCopyCache_, makers(), send->seams);
+        WebCopies::run(this, send->page.media, send->uploads, send->publishedBefore, webCopyCache_, makers(b), send->seams);
     Tasks::whenFinished<ShareMediaTable>(this, copies, [send](const QFuture<ShareMediaTable>& f) {
         send->page.media = f.result();
         logoThenUpload(send);

@@ -110,8 +110,9 @@ MadeCopy makeStill(const ShareMedia& m, const std::optional<WebCopies::CachedCop
     return out;
 }
 
-MadeCopy makeVideo(const ShareMedia& m, bool webVideo, const WebCopies::Makers& makers) {
+MadeCopy makeVideo(ShareMedia m, bool webVideo, const WebCopies::Makers& makers) {
     MadeCopy out;
+    if (makers.videoFile) m.source = makers.videoFile(m.source);
     if (webVideo && makers.webVideo) {
         try {
             const QString copy = makers.webVideo(m.source, WebCopies::kVideoSeconds);

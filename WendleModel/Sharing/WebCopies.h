@@ -45,6 +45,10 @@ public:
         // The path of the movie's web copy of at most `seconds`; throws when
         // none can be made; blocks.
         std::function<QString(const QString& movie, double seconds)> webVideo;
+        // The file a video's poster and web copy are made from, given the
+        // page's source; none: the source itself. Reads the disk; called on
+        // the picture pool.
+        std::function<QString(const QString& source)> videoFile;
     };
 
     // The step the progress line shows while videos are copied.

@@ -68,8 +68,10 @@ public:
     // and the job closes. Nothing without facts or a report, or while adding
     // already runs.
     Task addVideo();
-    // A file is there and lies outside the store's videos folder.
-    bool videoNeedsCopy(const QString& movie) const;
+    // A file is there and lies outside this videos folder, both with their
+    // links resolved (a linked home names one folder two ways). Reads the
+    // disk: never on the GUI thread.
+    static bool videoNeedsCopy(const QString& movie, const QString& videosFolder);
     // Takes the board's hero video at this index off the board, one undo step.
     void removeHero(std::size_t index, const QUuid& board);
     // The poster of a video shown on a board, read off the GUI thread the first

@@ -21,7 +21,8 @@ namespace wendle {
 
 namespace {
 
-// What a finished copy gave: the copy's path, or the error it failed with.
+// What a finished copy gave: the copy's path, or the error it failed with;
+// neither when the movie needed no copy.
 struct VideoCopyResult {
     std::optional<QString> path;
     std::exception_ptr error;
@@ -145,18 +146,23 @@ std::optional<QUuid> placeVideo(Board& board, const VideoJob& job, const HeroVid
 
 }  // namespace
 
-bool BoardVideos::videoNeedsCopy(const QString& movie) const {
-    const QFileInfo file(movie);
-    if (!host_.storage() || !file.isFile()) return false;
-    const QString videos = QFileInfo(host_.storage()->videosFolder()).absoluteFilePath();
-    return QDir::cleanPath(file.absolutePath()) != QDir::cleanPath(videos);
+bool BoardVideos::videoNeedsCopy(const QString& movie, const QString& videosFolder) {
+    if (!QFileInfo(movie).isFile()) return false;
+    const QString source = QFileInfo(movie).canonicalFilePath();
+    const QString videos = QFileInfo(videosFolder).canonicalFilePath();
+    return source.isEmpty() || videos.isEmpty() || QFileInfo(source).absolutePath() != videos;
 }
 
 BoardVideos::Task BoardVideos::addVideo() {
     if (!video_ || (!video_->info && !video_->report) || video_->adding) return Tasks::done();
     VideoJob job = *video_;
     job.adding = true;
-    job.copying = job.place != VideoPlace::frames && videoNeedsCopy(job.url);
+    // Whether it already lies in the videos folder, by another path too, is
+    // found with the copy, off the GUI thread; a path naming that folder in its
+    // own words needs no look.
+    const std::shared_ptr<Storage>& storage = host_.storage();
+    job.copying = job.place != VideoPlace::frames && storage &&
+                  QDir::cleanPath(QFileInfo(job.url).absolutePath()) != QDir::cleanPath(storage->videosFolder());
     job.loopProgress = 0;
     const VideoJob taken = job;  // later changes of the sheet are not used
     setVideo(std::move(job));
@@ -170,6 +176,7 @@ BoardVideos::Task BoardVideos::addVideo() {
         onPool(QtConcurrent::run(&VideoWork::pool(), [storage = host_.storage(), movie = taken.url,
                                                stop = videoStop_]() -> VideoCopyResult {
             try {
+                if (!videoNeedsCopy(movie, storage->videosFolder())) return {std::nullopt, nullptr};
                 return {storage->copyVideo(movie, std::nullopt, stop.get()), nullptr};
             } catch (...) {
                 return {std::nullopt, std::current_exception()};
@@ -181,7 +188,7 @@ BoardVideos::Task BoardVideos::addVideo() {
             if (result.path) removeVideoCopyOf(*result.path);
             return done->finish();
         }
-        if (result.path) {
+        if (result.path || !result.error) {  // copied, or no copy needed
             VideoJob now = *video_;
             now.copying = false;
             setVideo(std::move(now));

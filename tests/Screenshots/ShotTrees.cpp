@@ -24,7 +24,11 @@ void giveTree(AppModel& m, const QString& id, std::vector<BrowseNode> nodes) {
     AppModel::DriveTree tree;
     tree.items = DriveTrees::nodeCount(nodes);
     tree.nodes = std::move(nodes);
-    tree.built = Date::fromReference(2000);
+    // Each hand-over stands for a build of its own, at a time of its own: the
+    // browser holds on to the tree it shows until one with another build time
+    // comes, so a second tree given at the same time would not be shown.
+    static double builtAt = 2000;
+    tree.built = Date::fromReference(builtAt++);
     m.trees().handOver(id, std::move(tree));
 }
 

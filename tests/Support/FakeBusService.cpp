@@ -10,6 +10,8 @@ FakeBusService::FakeBusService(QString connection, QString service, QString path
 
 FakeBusService::~FakeBusService() { stop(); }
 
+bool FakeBusService::registerOn(QDBusConnection& bus) { return bus.registerObject(path_, this, exports_); }
+
 bool FakeBusService::start() {
     if (!QCoreApplication::instance()) return false;
     thread_.start();
@@ -19,8 +21,7 @@ bool FakeBusService::start() {
         this,
         [this, &ok] {
             QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connection_);
-            ok = bus.isConnected() && bus.registerObject(path_, this, exports_) &&
-                 bus.registerService(service_);
+            ok = bus.isConnected() && registerOn(bus) && bus.registerService(service_);
         },
         Qt::BlockingQueuedConnection);
     started_ = true;

@@ -30,6 +30,9 @@ public:
     void stop();
 
 protected:
+    // Puts the service's objects on its connection, on the service's thread:
+    // this object at its path, as `exports` tells.
+    virtual bool registerOn(QDBusConnection& bus);
     // The service's own connection (valid between start() and stop()).
     const QString& connectionName() const { return connection_; }
     const QString& servicePath() const { return path_; }

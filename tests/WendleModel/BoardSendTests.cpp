@@ -9,6 +9,9 @@
 #include "WendleModel/Studio/StudioChanges.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <nlohmann/json.hpp>
 
 using namespace wendle;
@@ -125,6 +128,38 @@ TEST_F(ShareSendTest, AFirstPublicationSendsPostersOnlyAndTheUpdateAfterItTheVid
     EXPECT_EQ(sent("POST", "/api/media/missing").size(), 1u);
     const std::vector<shareStandIn::Recorded> uploads = sent("PUT", "/api/media/");
     ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads.front().header("Content-Type"), "video/mp4");
+}
+
+// Boards saved under a linked home name their video copies by the link: the
+// store reached by its real path still makes the page's video from that copy,
+// here the only file left of it.
+TEST_F(ShareSendTest, AVideoCopyNamedThroughALinkedHomeMakesThePagesVideo) {
+    const QString clip = movie(QStringLiteral("clip.mp4"));
+    const QString copy = store->copyVideo(clip, std::int64_t(1) << 40);
+    const QString linkedHome = movies.path() + QStringLiteral("/linked home");
+    ASSERT_TRUE(QFile::link(dir.path(), linkedHome));
+    const QString named = linkedHome + QDir(dir.path()).relativeFilePath(copy).prepend(u'/');
+    ASSERT_TRUE(QFileInfo(named).isFile());
+    ASSERT_TRUE(QFile::remove(clip));
+    model->update(id(1), [&](Board& b) {
+        FreeCard video(id(13), FreeKind::video, 100, 500, 420);
+        video.video = HeroVideo{clip, QStringLiteral("clip"), 2, 16.0 / 9, named};
+        b.free = {video};
+    });
+
+    ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, false)), std::nullopt);
+    const auto page = nlohmann::json::parse(sent("PUT", "/api/boards/").back().body);
+    ASSERT_EQ(page["media"].size(), 1u);
+    EXPECT_TRUE(page["media"].begin().value().contains("posterHash")) << "its poster is made from the copy";
+    std::multiset<std::string> types;
+    for (const shareStandIn::Recorded& r : sent("PUT", "/api/media/")) types.insert(*r.header("Content-Type"));
+    EXPECT_EQ(types, std::multiset<std::string>{"image/jpeg"});
+
+    standIn->forget();
+    ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, false)), std::nullopt);
+    const std::vector<shareStandIn::Recorded> uploads = sent("PUT", "/api/media/");
+    ASSERT_EQ(uploads.size(), 1u) << "and its web copy too";
     EXPECT_EQ(uploads.front().header("Content-Type"), "video/mp4");
 }
 

@@ -179,8 +179,36 @@ TEST_F(VideoJobTest, TheFirstHeroIsCopiedAndMakesRoomInOneStep) {
 
     model->undo();
     EXPECT_EQ(one(), before);
-    EXPECT_TRUE(model->videos().videoNeedsCopy(take));
-    EXPECT_FALSE(model->videos().videoNeedsCopy(*hero.copy)) << "a copy is used as it is";
+    EXPECT_TRUE(BoardVideos::videoNeedsCopy(take, store->videosFolder()));
+    EXPECT_FALSE(BoardVideos::videoNeedsCopy(*hero.copy, store->videosFolder())) << "a copy is used as it is";
+}
+
+// A store reached through a linked home: a movie of its videos folder named by
+// the folder's real path is that folder's own file, used as it is and never
+// copied a second time.
+TEST_F(VideoJobTest, AMovieOfTheVideosFolderByItsRealPathIsNotCopiedAgain) {
+    const QString real = dir.filePath("real home");
+    const QString linked = dir.filePath("linked home");
+    ASSERT_TRUE(QDir().mkpath(real + "/veskar wendle"));
+    ASSERT_TRUE(QFile::link(real, linked));
+    model.reset();
+    auto linkedStore = std::make_shared<Storage>(linked + "/veskar wendle", linked);
+    linkedStore->saveBoards({board(1)});
+    openModel(std::move(linkedStore));
+    start(movie("take.mov"), 1);
+    add();
+    ASSERT_EQ(copies().size(), 1);
+    const QString byRealPath = real + "/veskar wendle/videos/" + copies()[0];
+    frames->script(copies()[0], ScriptedFrames::facts(31.5, 16.0 / 9));
+    EXPECT_FALSE(BoardVideos::videoNeedsCopy(byRealPath, store->videosFolder()));
+
+    start(byRealPath, 1, Point{500, 400}, false);
+    add();
+    EXPECT_EQ(copies().size(), 1) << "no second copy";
+    const FreeCard played = one().free.back();
+    ASSERT_TRUE(played.video);
+    EXPECT_EQ(played.video->path, byRealPath);
+    EXPECT_FALSE(played.video->copy);
 }
 
 // A movie that already lies in the store's videos folder is played from there

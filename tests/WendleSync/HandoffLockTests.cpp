@@ -234,7 +234,9 @@ TEST_F(HandoffKeyHome, WithoutAKeyringTheKeyIsAPrivateFileThatForgetRemoves) {
     const QString next = HandoffKey::make();
     ASSERT_TRUE(HandoffKey::keep(next));  // in place of the first
     EXPECT_EQ(HandoffKey::kept(), next);
-    EXPECT_EQ(QDir(QFileInfo(keyFile()).path()).entryList(QDir::Files), QStringList{"wendle-handoff.key"});
+    // No part-written file left; the mark says a keyring's key, if one ever answers, is older.
+    EXPECT_EQ(QDir(QFileInfo(keyFile()).path()).entryList(QDir::Files),
+              (QStringList{"wendle-handoff.key", "wendle-handoff.key.keyring-stale"}));
 
     EXPECT_FALSE(HandoffKey::keep(QStringLiteral("my passphrase")));
     EXPECT_EQ(HandoffKey::kept(), next);

@@ -4,6 +4,7 @@
 
 #include "VeskarCore/Checks/Check1Quick.h"
 
+#include <QRegularExpression>
 #include <cstring>
 
 namespace {
@@ -239,4 +240,60 @@ TEST(DriveScanner, ACardFileTheFileSystemRefusesIsUnreadableAndTheCardNotSafe) {
     const Check1Result check = Check1::quick(*s.catalog, cardUUID, looked);
     EXPECT_FALSE(check.safeToFormat());
     EXPECT_FALSE(check.allGreen());
+}
+
+// A card file whose facts the file system gives but whose bytes it refuses
+// (the block of its extent tree damaged while the card was out): the scan
+// that fingerprints the card marks it unreadable, as the copy and the card's
+// check take it, and fingerprints the rest.
+TEST(DriveScanner, ACardFileWhoseBytesCannotBeReadIsMarkedAndTheScanGoesOn) {
+    TestVolumes::Volume::Options named;
+    named.name = "FAKE_SHOT";
+    TestVolumes::Volume card(Type::ext4, named);
+    if (!card.ok()) GTEST_SKIP() << card.skipReason().toStdString();
+    const QString damaged = "DCIM/100TEST/CLIP0001.MOV";
+    const QString sound = "DCIM/100TEST/CLIP0002.MOV";
+    put(card.mountPoint(), sound, 300'000, 2);
+    {
+        // Written in pieces with holes between: more extents than the inode
+        // holds, so they are kept in a block of their own.
+        QFile f(card.mountPoint() + "/" + damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int k = 0; k < 12; ++k) {
+            ASSERT_TRUE(f.seek(qint64(k) * 16384));
+            ASSERT_EQ(f.write(QByteArray(4096, char('a' + k))), 4096);
+        }
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(card.mountPoint() + "/" + damaged).constData(), &st), 0);
+    ASSERT_TRUE(card.unmount());
+    QProcess look;
+    look.start("debugfs", {"-R", QString("stat <%1>").arg(st.st_ino), card.device()});
+    ASSERT_TRUE(look.waitForFinished(30000));
+    const QRegularExpressionMatch leaf =
+        QRegularExpression(R"(\(ETB0\):(\d+))").match(QString::fromUtf8(look.readAllStandardOutput()));
+    ASSERT_TRUE(leaf.hasMatch()) << "the file's extents have a block of their own";
+    QProcess zap;
+    zap.start("debugfs", {"-w", "-R", "zap_block -p 255 " + leaf.captured(1), card.device()});
+    ASSERT_TRUE(zap.waitForFinished(30000));
+    ASSERT_EQ(zap.exitCode(), 0) << zap.readAllStandardError().toStdString();
+    ASSERT_TRUE(card.remount());
+    const QString full = card.mountPoint() + "/" + damaged;
+    ASSERT_TRUE(ReadOnlyFile::info(full)) << "its facts are there";
+    EXPECT_THROW(Fingerprint::ofFile(full, st.st_size), ReadOnlyFile::ReadError) << "its bytes are not";
+
+    Scanning s;
+    DriveScanner::Options asCard = as(DriveRole::card);
+    asCard.fingerprintCard = true;
+    const DriveScanner::Report report = s.scan(card.mountPoint(), asCard);
+    EXPECT_EQ(report.hashed, 1);
+    EXPECT_EQ(report.originals, 2);
+    const QString cardUUID = report.drive.uuid;
+    const std::optional<FileRecord> unread = s.catalog->file(cardUUID, damaged);
+    ASSERT_TRUE(unread);
+    EXPECT_TRUE(unread->counts);
+    EXPECT_EQ(unread->reason, MediaRules::unreadableReason);
+    EXPECT_FALSE(unread->hash);
+    EXPECT_TRUE(s.catalog->file(cardUUID, sound)->hash);
+    EXPECT_EQ(s.catalog->drive(cardUUID)->filesHashed, 1);
 }
