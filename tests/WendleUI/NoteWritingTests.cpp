@@ -12,6 +12,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QSet>
 #include <QTest>
@@ -350,6 +352,36 @@ TEST_F(NoteWritingTest, PastingTakesPlainText) {
     const QTextDocument& document = *editorNow()->document();
     EXPECT_FALSE(document.toHtml().contains(QStringLiteral("img")));
     EXPECT_FALSE(document.toHtml().contains(QStringLiteral("Comic")));
+}
+
+// Words dragged from another program and let go over the note being written
+// go into it where they are let go, as plain text; the board makes no card of
+// them. Let go beside the note they make nothing.
+TEST_F(NoteWritingTest, TextDroppedOnTheNoteGoesIntoIt) {
+    write("Hello");
+    QMimeData data;
+    data.setHtml(QStringLiteral("<font face='Comic Sans MS'>there</font>"));
+    data.setText(QStringLiteral("there"));
+    const auto drag = [&](QPoint at) {
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas->viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas->viewport(), &move);
+        EXPECT_TRUE(move.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas->viewport(), &drop);
+        settle();
+    };
+    // Beside the note, on the empty board.
+    drag(canvas->mapFromScene(QPointF(600, 500)));
+    EXPECT_EQ(note().text, QStringLiteral("Hello"));
+    // At the note's first line, far to its right: after its last word.
+    const QRectF line = editorNow()->sceneBoundingRect();
+    drag(canvas->mapFromScene(QPointF(line.right() - 2, line.top() + 4)));
+    EXPECT_EQ(note().text, QStringLiteral("Hellothere"));
+    EXPECT_EQ(model->boardHandle(id(1))->free.size(), 1u);
+    EXPECT_FALSE(editorNow()->document()->toHtml().contains(QStringLiteral("Comic")));
 }
 
 // Numbers, bullets and tick boxes on the selected paragraphs of the editor:
