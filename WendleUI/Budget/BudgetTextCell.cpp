@@ -41,7 +41,11 @@ void BudgetTextCell::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QGraphicsTextItem::keyPressEvent(event);
+    if (pasteOnOneLine(*this, *event)) {
+        event->accept();
+    } else {
+        QGraphicsTextItem::keyPressEvent(event);
+    }
 }
 
 void BudgetTextCell::focusOutEvent(QFocusEvent* event) {

@@ -94,8 +94,11 @@ void MoneyFieldItem::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-
-    QGraphicsTextItem::keyPressEvent(event);
+    if (pasteOnOneLine(*this, *event)) {
+        event->accept();
+    } else {
+        QGraphicsTextItem::keyPressEvent(event);
+    }
 }
 
 void MoneyFieldItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {

@@ -17,6 +17,7 @@
 #include "WendleUI/Canvas/PanZoom.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/RichText/RichTextView.h"
 
 #include <QApplication>
 #include <QMimeData>
@@ -25,6 +26,7 @@
 #include <QPixmapCache>
 #include <QRegion>
 #include <QTimer>
+#include <utility>
 #include "WendleUI/Canvas/ShotGrids.h"
 
 namespace wendle {
@@ -244,7 +246,27 @@ void BoardCanvas::drawForeground(QPainter* painter, const QRectF&) {
     painter->restore();
 }
 
+bool BoardCanvas::dropIntoNote(const QDropEvent& event) const {
+    const QMimeData* data = event.mimeData();
+    if (!data || !data->hasText() || data->hasUrls() || data->hasImage()) return false;
+    const auto* note = dynamic_cast<const RichTextView*>(scene_->focusItem());
+    if (!note || !note->sceneBoundingRect().contains(mapToScene(event.position().toPoint()))) return false;
+    const DroppedItems items = DropReader::readDroppedFiles(*data);
+    return !items.picture && !items.tool;
+}
+
+void BoardCanvas::leaveNote() {
+    if (!std::exchange(overNote_, false)) return;
+    QDragLeaveEvent leave;
+    QGraphicsView::dragLeaveEvent(&leave);
+}
+
 void BoardCanvas::dragEnterEvent(QDragEnterEvent* event) {
+    // The scene learns of every drag, so that the note being written can take
+    // the text let go over it.
+    QGraphicsView::dragEnterEvent(event);
+    event->ignore();
+    overNote_ = false;
     const QMimeData* data = event->mimeData();
     if (data->hasUrls() || data->hasImage() || data->hasText()) {
         event->acceptProposedAction();
@@ -253,6 +275,16 @@ void BoardCanvas::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void BoardCanvas::dragMoveEvent(QDragMoveEvent* event) {
+    if (dropIntoNote(*event)) {
+        targetTile(nullptr);
+        targetWell(nullptr);
+        targetMosaic(nullptr);
+        targetBudgetRow(nullptr);
+        QGraphicsView::dragMoveEvent(event);
+        overNote_ = true;
+        return;
+    }
+    leaveNote();
     event->acceptProposedAction();
     const QPoint point = event->position().toPoint();
     if (const auto& picture = scene_->dragState().picture(); dragged_ && picture) {
@@ -278,6 +310,7 @@ void BoardCanvas::dragLeaveEvent(QDragLeaveEvent* event) {
     targetWell(nullptr);
     targetMosaic(nullptr);
     targetBudgetRow(nullptr);
+    overNote_ = false;
     QGraphicsView::dragLeaveEvent(event);
 }
 
@@ -285,6 +318,15 @@ void BoardCanvas::dropEvent(QDropEvent* event) {
     scene_->heroHint()->setLit(false);
     scene_->heroBoxes().setDragAt(std::nullopt);
     targetTile(nullptr);
+    if (dropIntoNote(*event)) {
+        targetWell(nullptr);
+        targetMosaic(nullptr);
+        targetBudgetRow(nullptr);
+        overNote_ = false;
+        QGraphicsView::dropEvent(event);
+        return;
+    }
+    leaveNote();
     const QMimeData* data = event->mimeData();
     const DroppedItems items = DropReader::readDroppedFiles(*data);
     targetWell(nullptr);

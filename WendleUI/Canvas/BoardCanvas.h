@@ -225,6 +225,8 @@ private:
     CardHooks hooks_;
     CardActions actions_;
     std::function<void(const QString&, Point)> toolDrop_;
+    // The drag over the canvas is over the note being written, which shows where it lands.
+    bool overNote_ = false;
     // Section pictures (BoardCanvasTiles.cpp): clicks, the remove button, the
     // drag out of the tile, the menu and drops on tiles.
     bool pressTile(QMouseEvent* event);
@@ -296,6 +298,11 @@ private:
     BudgetRowItem* budgetRowAt(QPoint viewportPoint) const;
     void targetBudgetRow(BudgetRowItem* row);
     bool dropOnBudgetRow(const QList<QUrl>& urls, QPoint viewportPoint);
+    // Text alone (no files, pictures or board payloads) over the note being
+    // written: the note's own drop, which inserts it where it is let go.
+    bool dropIntoNote(const QDropEvent& event) const;
+    // The note stops showing where a drag would land, when it did.
+    void leaveNote();
     // The tinted row, by its section and line: a row may go while a drag is over it.
     std::pair<QUuid, QUuid> budgetRowTargeted_;
 

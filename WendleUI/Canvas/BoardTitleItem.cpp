@@ -51,7 +51,11 @@ void BoardTitleItem::keyPressEvent(QKeyEvent* event) {
         clearFocus();
         return;
     }
-    QGraphicsTextItem::keyPressEvent(event);
+    if (pasteOnOneLine(*this, *event)) {
+        event->accept();
+    } else {
+        QGraphicsTextItem::keyPressEvent(event);
+    }
     if (document()->size().width() > kMaxWidth) setTextWidth(kMaxWidth);
 }
 

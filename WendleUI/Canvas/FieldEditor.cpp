@@ -48,7 +48,11 @@ void FieldEditor::keyPressEvent(QKeyEvent* event) {
         done_();
         return;
     }
-    QGraphicsTextItem::keyPressEvent(event);
+    if (pasteOnOneLine(*this, *event)) {
+        event->accept();
+    } else {
+        QGraphicsTextItem::keyPressEvent(event);
+    }
 }
 
 void FieldEditor::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {

@@ -126,10 +126,24 @@ void RichTextView::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
 
 void RichTextView::dropEvent(QGraphicsSceneDragDropEvent* event) {
     if (!event->mimeData() || !event->mimeData()->hasText()) return event->ignore();
-    const int at = document()->documentLayout()->hitTest(event->pos(), Qt::FuzzyHit);
     QTextCursor cursor = textCursor();
-    cursor.setPosition(at >= 0 ? at : cursor.position());
+    int at = document()->documentLayout()->hitTest(event->pos(), Qt::FuzzyHit);
+    if (at < 0) at = cursor.position();
+    // Words dragged out of this text, as it is written, move: they leave where they were.
+    const bool moved = hasFocus() && event->source() && event->source() == event->widget() &&
+                       event->dropAction() == Qt::MoveAction && cursor.hasSelection();
+    if (moved && at >= cursor.selectionStart() && at <= cursor.selectionEnd()) {
+        event->acceptProposedAction();  // let go on themselves
+        return;
+    }
+    cursor.beginEditBlock();
+    if (moved) {
+        if (at > cursor.selectionEnd()) at -= cursor.selectionEnd() - cursor.selectionStart();
+        cursor.removeSelectedText();
+    }
+    cursor.setPosition(at);
     insertPlain(cursor, event->mimeData()->text());
+    cursor.endEditBlock();
     setTextCursor(cursor);
     event->acceptProposedAction();
     selectionMoved();

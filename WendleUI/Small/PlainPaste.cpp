@@ -1,7 +1,12 @@
 #include "WendleUI/Small/PlainPaste.h"
 
+#include <QClipboard>
 #include <QGraphicsTextItem>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMetaObject>
+#include <QRegularExpression>
+#include <QTextCursor>
 
 namespace wendle {
 
@@ -11,6 +16,17 @@ void keepPastesPlain(QGraphicsTextItem& item) {
     item.document();
     for (QObject* child : item.children())
         if (child->metaObject()->indexOfProperty("acceptRichText") >= 0) child->setProperty("acceptRichText", false);
+}
+
+bool pasteOnOneLine(QGraphicsTextItem& item, const QKeyEvent& event) {
+    if (!event.matches(QKeySequence::Paste)) return false;
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\n\\r\\v\\f\\x{0085}\\x{2028}\\x{2029}]"));
+    QString text = QGuiApplication::clipboard()->text();
+    text.replace(breaks, QStringLiteral(" "));
+    QTextCursor cursor = item.textCursor();
+    cursor.insertText(text);
+    item.setTextCursor(cursor);
+    return true;
 }
 
 }  // namespace wendle

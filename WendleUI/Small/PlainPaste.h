@@ -1,6 +1,7 @@
 #pragma once
 
 class QGraphicsTextItem;
+class QKeyEvent;
 
 namespace wendle {
 
@@ -8,5 +9,9 @@ namespace wendle {
 // HTML (fonts, tables, pictures named by a path, which the text control would
 // read from disk to lay them out) never reaches its document.
 void keepPastesPlain(QGraphicsTextItem& item);
+
+// For a field of one line: a paste key (Ctrl+V, Shift+Insert) puts the
+// clipboard's text in on one line, each line break a space. False: not a paste key.
+bool pasteOnOneLine(QGraphicsTextItem& item, const QKeyEvent& event);
 
 }  // namespace wendle

@@ -14,6 +14,7 @@
 #include "WendleUI/Canvas/BoardScene.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
 #include <QGraphicsScene>
@@ -267,6 +268,22 @@ TEST_F(BudgetViewTest, APressedCellTypesIntoItsOwnLine) {
     typed(QStringLiteral("s"));
     EXPECT_EQ(stored().lines[0].text.at(QStringLiteral("item")), QStringLiteral("Costs"));
     EXPECT_EQ(stored().lines[1].amount, 2005);
+}
+
+// A cell is one line: lines pasted into it are joined with spaces.
+TEST_F(BudgetViewTest, LinesPastedIntoACellStayOnOneLine) {
+    open(spending(1000, {100}));
+    ASSERT_TRUE(item());
+    const Rect frame = sectionFrames(model->boardHandle(id(1))->sections, *model->boardHandle(id(1))).value(id(91));
+    model->setZoom(1);
+    model->setCamera({frame.midX(), frame.minY() + 300});
+    settle();
+    clickInScene(*canvas, row(0)->mapToScene(QPointF(60, BudgetRowItem::kHeight / 2)));
+    ASSERT_TRUE(row(0)->editor());
+    QApplication::clipboard()->setText(QStringLiteral(" van\nand\r\ndriver"));
+    QTest::keyClick(canvas->viewport(), Qt::Key_V, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(stored().lines[0].text.at(QStringLiteral("item")), QStringLiteral("Cost van and driver"));
 }
 
 // Tab moves the typing along the line's cells and on to the next line,

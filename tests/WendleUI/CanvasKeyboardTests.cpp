@@ -8,8 +8,10 @@
 #include "WendleUI/Canvas/ShotGrids.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QDialog>
 #include <QTest>
+#include <QTextDocument>
 #include <functional>
 #include <optional>
 
@@ -91,6 +93,22 @@ TEST_F(CanvasTest, TheTitleIsTypedOnTheBoard) {
     QTest::keyClick(canvas, Qt::Key_Return);
     EXPECT_EQ(shown().title, QStringLiteral("Launch film 2"));
     EXPECT_FALSE(title->typing());
+}
+
+// The title is one line: lines pasted into it are joined with spaces.
+TEST_F(CanvasTest, LinesPastedIntoTheTitleStayOnOneLine) {
+    BoardCanvas& c = open(blankBoard());
+    BoardTitleItem* title = c.boardScene().titleItem();
+    const QPoint at = c.mapFromScene(title->sceneBoundingRect().center());
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(title->typing());
+    QTest::keyClick(canvas, Qt::Key_End);
+    QApplication::clipboard()->setText(QStringLiteral(" spring\nshoot\r\nday\u2029two"));
+    QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(title->document()->blockCount(), 1);
+    QTest::keyClick(canvas, Qt::Key_Return);
+    EXPECT_EQ(shown().title, QStringLiteral("Launch film spring shoot day two"));
 }
 
 TEST_F(CanvasTest, AssistiveProgramsSeeSectionsAndCardsAndTabMovesThroughCards) {

@@ -116,6 +116,18 @@ TEST_F(FreeCardTest, AFieldTakesAPasteAsPlainText) {
     EXPECT_FALSE(html.contains(QStringLiteral("Comic")));
 }
 
+// A card's field is one line: lines pasted into it are joined with spaces.
+TEST_F(FreeCardTest, LinesPastedIntoAFieldStayOnOneLine) {
+    open({freeCard(1, FreeKind::heading, 100, 100)});
+    canvas().setFocus();
+    doubleClick(over(1, {10, 20}));
+    ASSERT_EQ(model->editing(), id(1));
+    QApplication::clipboard()->setText(QStringLiteral("Big\nday\r\nout"));
+    QTest::keyClick(&canvas(), Qt::Key_V, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(card(1)->text, QStringLiteral("Big day out"));
+}
+
 // The keystrokes typed in a card's field are one step of the board's undo,
 // as typing in a note is; a change made while nothing is typed in is a step
 // of its own.
