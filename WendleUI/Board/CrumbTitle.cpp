@@ -1,5 +1,7 @@
 #include "WendleUI/Board/CrumbTitle.h"
 
+#include "VeskarUI/Kit/Look.h"
+
 #include <QFontMetrics>
 
 namespace wendle {
@@ -17,7 +19,8 @@ CrumbTitle::CrumbTitle(const QFont& font, const AppearanceColour& colour, QWidge
 void CrumbTitle::setWhole(const QString& whole) {
     if (whole == whole_) return;
     whole_ = whole;
-    setToolTip(whole);
+    // The name is the user's: shown as it is written, never read as markup.
+    setToolTip(Look::plainTip(whole));
     setAccessibleName(whole);
     updateGeometry();
     fit();

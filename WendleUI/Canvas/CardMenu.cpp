@@ -25,6 +25,8 @@ QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heig
                          [card] { LinkCardBody::openWebAddress(card); });
     // A document's viewer, reached from the keyboard as well as by a double click.
     if (card.kind == FreeKind::file && hooks.openFile) hook(CardWords::openDocument(), hooks.openFile);
+    // The board inside a board card, likewise.
+    if (card.kind == FreeKind::board && hooks.openSubBoard) hook(CardWords::openBoard(), hooks.openSubBoard);
     // Not on a card linked to a shot: its frame belongs to the shot list.
     if (CardActions::takesPastedPhoto(card.kind) && !card.shot && hooks.pastePhoto)
         hook(CardWords::pastePhoto(), hooks.pastePhoto);

@@ -22,6 +22,7 @@ QString openLink() { return t("Open"); }
 QString openLinkHelp(const QString& address) { return t("Open %1 in your browser").arg(address); }
 QString openInBrowser() { return t("Open in Browser"); }
 QString openDocument() { return t("Open Document"); }
+QString openBoard() { return t("Open Board"); }
 QString videoMissing() { return t("Video missing"); }
 QString document() { return t("Document"); }
 QString readItInFull() { return t("Double-click to read it in full"); }

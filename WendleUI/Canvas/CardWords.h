@@ -21,6 +21,7 @@ QString openLinkHelp(const QString& address);
 // The card menu's way to the same.
 QString openInBrowser();
 QString openDocument();
+QString openBoard();
 QString videoMissing();
 QString document();
 QString readItInFull();

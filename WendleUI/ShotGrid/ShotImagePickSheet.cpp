@@ -1,5 +1,6 @@
 #include "WendleUI/ShotGrid/ShotImagePickSheet.h"
 
+#include "VeskarUI/Kit/Look.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Presenting/SheetPresenter.h"
@@ -98,7 +99,7 @@ ShotImagePickSheet::ShotImagePickSheet(WendleModel& model, ShotImagePick pick, Q
         for (const MediaItem& item : listed_) {
             auto* cell = new QStandardItem;
             cell->setEditable(false);
-            cell->setToolTip(item.caption.value_or(QString()));
+            cell->setToolTip(Look::plainTip(item.caption.value_or(QString())));
             cells_->appendRow(cell);
         }
         list_->setModel(cells_);

@@ -1,5 +1,6 @@
 #include "WendleUI/ShotList/StoryTile.h"
 
+#include "VeskarUI/Kit/Look.h"
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/ShotList/MustChip.h"
@@ -170,7 +171,7 @@ void StoryTile::fitDetail() {
     const int room = detail_->width() > 0 ? detail_->width() : width() - 16;
     const QString shown = detail_->fontMetrics().elidedText(whole, Qt::ElideRight, std::max(room, 1));
     detail_->setText(shown);
-    detail_->setToolTip(shown == whole ? QString() : whole);
+    detail_->setToolTip(shown == whole ? QString() : Look::plainTip(whole));
 }
 
 void StoryTile::paintEvent(QPaintEvent*) {

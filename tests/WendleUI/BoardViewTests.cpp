@@ -502,7 +502,7 @@ TEST_F(BoardViewTest, ANarrowWindowDropsTidyUpsTitleFirstThenCutsTheName) {
     EXPECT_FALSE(top.tidyButton()->titleShown());
     EXPECT_TRUE(top.titleLabel()->text().endsWith(QStringLiteral("…")));
     EXPECT_TRUE(name.startsWith(top.titleLabel()->text().chopped(1)));
-    EXPECT_EQ(top.titleLabel()->toolTip(), name);
+    EXPECT_EQ(tipAsShown(top.titleLabel()->toolTip()), name);
     EXPECT_EQ(top.exportButton()->sizeHint(), exportSize);
     EXPECT_EQ(top.zoomButton()->sizeHint(), zoomSize);
     EXPECT_TRUE(top.zoomButton()->isVisible());

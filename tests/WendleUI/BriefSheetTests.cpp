@@ -32,7 +32,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
-#include <QTextDocument>
 #include <QTextEdit>
 #include <nlohmann/json.hpp>
 
@@ -278,12 +277,7 @@ TEST_F(BriefSheetTest, AFileNameCutShortShowsWhole) {
     ASSERT_EQ(job().fileName, name);
     const QString whole = QStringLiteral("Read from ") + name;
     ASSERT_NE(s->fileNote()->text(), whole);  // cut short: the tooltip is what shows it whole
-    const QString tip = s->fileNote()->toolTip();
-    // As a tooltip shows it: read as markup when it looks like some.
-    QTextDocument shown;
-    if (Qt::mightBeRichText(tip)) shown.setHtml(tip);
-    else shown.setPlainText(tip);
-    EXPECT_EQ(shown.toPlainText(), whole);
+    EXPECT_EQ(tipAsShown(s->fileNote()->toolTip()), whole);
 }
 
 // "Fill the board" is off for blanks and while the writer reads; the review

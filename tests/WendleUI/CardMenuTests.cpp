@@ -213,3 +213,28 @@ TEST_F(FreeCardTest, ADocumentCardOpensFromItsMenu) {
     settle();
     EXPECT_FALSE(menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_Menu); }).contains(QStringLiteral("Open Document")));
 }
+
+// A board card opens from the keyboard too: Shift+F10 on the picked card offers
+// "Open Board", which makes the board inside the first time and opens it.
+TEST_F(FreeCardTest, ABoardCardOpensFromItsMenu) {
+    open({freeCard(1, FreeKind::board, 100, 100), freeCard(2, FreeKind::note, 400, 100)}, {}, false);
+    model->setSelection(id(1));
+    canvas().setFocus();
+    settle();
+    const QStringList texts =
+        menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_F10, Qt::ShiftModifier); }, QStringLiteral("Open Board"));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Open Board")));
+    ASSERT_EQ(model->boards().size(), 2u);
+    const Board made = *model->boards().back();
+    EXPECT_EQ(made.parent, id(1));
+    EXPECT_EQ(card(1)->link, made.id);
+    EXPECT_EQ(model->screen(), WendleModel::Screen::board(made.id));
+    // Only a board card's menu offers it.
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    view->showBoard(id(1));
+    model->setSelection(id(2));
+    canvas().setFocus();
+    settle();
+    EXPECT_FALSE(menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_F10, Qt::ShiftModifier); })
+                     .contains(QStringLiteral("Open Board")));
+}

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
+#include <QTextDocument>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +16,13 @@
 using namespace wendle;
 
 namespace PlanningFixture {
+
+QString tipAsShown(const QString& tip) {
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip)) shown.setHtml(tip);
+    else shown.setPlainText(tip);
+    return shown.toPlainText();
+}
 
 int unlikeAFreshDrawing(QAbstractScrollArea& view) {
     QWidget* port = view.viewport();

@@ -32,6 +32,9 @@ std::size_t undoSteps(const wendle::WendleModel& model, int n);
 // the two differ in size.
 int unlikeAFreshDrawing(QAbstractScrollArea& view);
 
+// A tooltip's text as a tooltip shows it: read as markup when it looks like some.
+QString tipAsShown(const QString& tip);
+
 // A real store in a temporary folder and a model over it; the boards given
 // are stored before the model reads them.
 class PlanningTest : public ::testing::Test {
