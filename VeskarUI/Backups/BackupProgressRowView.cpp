@@ -83,5 +83,5 @@ void BackupProgressRowView::resizeEvent(QResizeEvent* event) {
 void BackupProgressRowView::elideDetail() {
     const int width = std::max(40, detailLabel_->width());
     detailLabel_->setText(QFontMetrics(detailLabel_->font()).elidedText(detail_, Qt::ElideMiddle, width));
-    detailLabel_->setToolTip(detail_);
+    detailLabel_->setToolTip(Look::plainTip(detail_));
 }

@@ -289,7 +289,8 @@ void KitButton::paintEvent(QPaintEvent*) {
     const QString title = shownTitle();
     const bool cut = title != text();
     if (toolTip().isEmpty() || tipIsTitle_) {
-        if (cut && toolTip() != text()) setToolTip(text());
+        const QString whole = Look::plainTip(text());
+        if (cut && toolTip() != whole) setToolTip(whole);
         if (!cut && tipIsTitle_) setToolTip({});
         tipIsTitle_ = cut;
     }

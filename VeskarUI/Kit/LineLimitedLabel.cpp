@@ -1,4 +1,5 @@
 #include "VeskarUI/Kit/LineLimitedLabel.h"
+#include "VeskarUI/Kit/Look.h"
 
 #include <QPainter>
 #include <QTextLayout>
@@ -91,7 +92,8 @@ void LineLimitedLabel::paintEvent(QPaintEvent*) {
 
 void LineLimitedLabel::followTip(bool cut) {
     if (!toolTip().isEmpty() && !tipIsText_) return;
-    if (cut && toolTip() != text()) setToolTip(text());
+    const QString whole = Look::plainTip(text());
+    if (cut && toolTip() != whole) setToolTip(whole);
     if (!cut && tipIsText_) setToolTip({});
     tipIsText_ = cut;
 }

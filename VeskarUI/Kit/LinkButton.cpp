@@ -26,8 +26,9 @@ void LinkButton::paintEvent(QPaintEvent*) {
     // Given less room than its text, the link shows as much as fits.
     const bool cut = width() < sizeHint().width();
     // A cut link is read whole from its tip (unless it has a tip of its own).
-    if (cut && toolTip().isEmpty()) setToolTip(text());
-    if (!cut && toolTip() == text()) setToolTip({});
+    const QString whole = Look::plainTip(text());
+    if (cut && toolTip().isEmpty()) setToolTip(whole);
+    if (!cut && toolTip() == whole) setToolTip({});
     p.drawText(rect(), Qt::AlignCenter, cut ? QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width() - 4) : text());
     if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         p.setPen(QPen(Look::systemBlue(palette()), 1.0));

@@ -3,6 +3,7 @@
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/LinkButton.h"
+#include "VeskarUI/Kit/Look.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -76,7 +77,7 @@ void checkButton(const QAbstractButton& button, QStringList& out) {
     // The kit's buttons that give way end their title in "…" and are read whole from their tip.
     const bool givesWay = qobject_cast<const KitButton*>(&button) || qobject_cast<const LinkButton*>(&button);
     if (givesWay && button.sizeHint().width() > button.width()) {
-        if (button.toolTip() != button.text())
+        if (button.toolTip() != Look::plainTip(button.text()))
             out << described(button, button.text()) + QStringLiteral(": cut with \u2026 but no tip");
         return;
     }

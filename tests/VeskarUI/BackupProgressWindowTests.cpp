@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
@@ -127,6 +128,13 @@ TEST_F(BackupWindowTest, RowsDividersWordsAndInPlaceUpdates) {
     EXPECT_TRUE(row->pauseButton()->hasFocus());
     EXPECT_EQ(row->bar()->value(), 1000);
     EXPECT_EQ(row->amountText(), "1 kB of 1 kB");
+
+    // A label that looks like markup is read whole from the tip as written.
+    BackupRunnerProbe::progress(r)["B1"].label = "<b>Card</b> <img src=\"x.png\"> 7";
+    BackupRunnerProbe::announce(r, F::progress);
+    QTextDocument tip;
+    tip.setHtml(row->findChild<QLabel*>("detail")->toolTip());
+    EXPECT_TRUE(tip.toPlainText().startsWith("<b>Card</b> <img src=\"x.png\"> 7 · 1 of 3")) << tip.toPlainText().toStdString();
 
     // Only waiting rows: no divider above the first.
     BackupRunnerProbe::progress(r).clear();

@@ -7,6 +7,7 @@
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/FlowRow.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
+#include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/MenuKeys.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Notes.h"
@@ -379,16 +380,17 @@ TEST_F(Kit, DetailWrapsToTwoLinesThenEndsInAnEllipsis) {
     EXPECT_TRUE(label.shownLines(width).first().startsWith("Every file")) << "the start is never lost";
 }
 
-// A text cut with "…" is given whole as the tip, drawn at the width it has; a
-// tip of the label's own stays. A button that may shrink does the same.
+// A text cut with "…" is given whole as the tip, drawn at the width it has,
+// as written (a name that looks like markup is never read as markup); a tip
+// of the label's own stays. A button that may shrink and a link do the same.
 TEST_F(Kit, ACutTextOrTitleIsGivenWholeAsItsTip) {
-    const QString longText = QStringLiteral("Offsite Backup Drive Western Digital 8TB Second Copy");
+    const QString longText = QStringLiteral("Offsite <b>Backup</b> Western Digital 8TB <i>Copy</i>");
     LineLimitedLabel label(1);
     label.setText(longText);
     label.resize(label.sizeHint().width() / 2, label.sizeHint().height());
     label.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&label));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return label.toolTip() == longText; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label.toolTip() == Look::plainTip(longText); }, 2000));
     label.resize(label.sizeHint());
     label.repaint();
     EXPECT_EQ(label.toolTip(), QString()) << "whole again: no tip";
@@ -405,12 +407,22 @@ TEST_F(Kit, ACutTextOrTitleIsGivenWholeAsItsTip) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
     button.repaint();
     EXPECT_TRUE(button.shownTitle().endsWith(u'…'));
-    EXPECT_EQ(button.toolTip(), button.text());
+    EXPECT_EQ(button.toolTip(), Look::plainTip(button.text()));
     EXPECT_EQ(button.accessibleName(), button.text());
     button.resize(button.sizeHint());
     button.repaint();
     EXPECT_EQ(button.shownTitle(), button.text());
     EXPECT_EQ(button.toolTip(), QString());
+
+    LinkButton link("Open " + longText, 13);
+    link.resize(link.sizeHint().width() / 2, link.sizeHint().height());
+    link.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&link));
+    link.repaint();
+    EXPECT_EQ(link.toolTip(), Look::plainTip(link.text()));
+    link.resize(link.sizeHint());
+    link.repaint();
+    EXPECT_EQ(link.toolTip(), QString());
 }
 
 // Buttons in a row go on in a second row where the width runs out, each whole.

@@ -366,7 +366,7 @@ TEST_F(MenuPopover, LongNamesAndTheClockNoteFitAndAFormKeepsOnTheScreen) {
     EXPECT_EQ(LayoutCheck::problems(popover), QStringList());
     auto* shownName = popover.findChild<QLabel*>("cardName");
     EXPECT_EQ(shownName->text(), name);
-    EXPECT_EQ(shownName->toolTip(), name) << "the cut name is read whole from its tip";
+    EXPECT_EQ(shownName->toolTip(), Look::plainTip(name)) << "the cut name is read whole from its tip";
     auto* addTo = popover.findChild<KitButton*>("addTo");
     ASSERT_NE(addTo, nullptr);
     EXPECT_TRUE(popover.rect().contains(QRect(addTo->mapTo(&popover, QPoint(0, 0)), addTo->size())));
