@@ -1,9 +1,9 @@
-// The add-to-project and add-folders sheets over a real model, catalog and
+// The add-to-project sheet over a real model, catalog and
 // ext4 working drive (offscreen, clicked and keyed for real): the projects
 // offered, choices reset by a switch, a stale index, camera rows and the
 // camera question's answers, the day note and photo line, the drive unplugged
-// and back, progress that never re-plans; Add and Create making exactly the
-// folders they previewed, by clicks and by keys alone.
+// and back, progress that never re-plans; Add making exactly the folders it
+// previewed, by clicks and by keys alone.
 #include "ShootFixture.h"
 #include "StalledDrive.h"
 
@@ -16,7 +16,6 @@
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/MainWindow/MainView.h"
-#include "VeskarUI/ShootSheets/AddFoldersSheet.h"
 #include "VeskarUI/ShootSheets/AddToShootLines.h"
 #include "VeskarUI/ShootSheets/AddToShootSheet.h"
 #include "VeskarUI/ShootSheets/CameraRow.h"
@@ -36,21 +35,6 @@ using namespace ShootFixture;
 
 CardMedia media() {
     return CardMedia("2024-05-03", {"DCIM/100/P1.JPG"}, {camera("Sony FX3", "1111", 3), camera("Drone", "2222", 1)}, {});
-}
-
-// A key pressed where the keyboard's focus is, as a user presses it.
-void press(Qt::Key key) {
-    QWidget* at = QApplication::focusWidget();
-    QTest::keyClick(at ? at : QApplication::activeWindow(), key);
-    // Rows a choice replaced are gone before the next key, as between real presses.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-// Tab until the widget holds the focus.
-bool tabTo(const QWidget* target, int most = 16) {
-    for (int i = 0; i < most && QApplication::focusWidget() != target; ++i) press(Qt::Key_Tab);
-    return QApplication::focusWidget() == target;
 }
 
 QWidget* rowFor(QWidget* sheet, const QString& key) {
@@ -527,128 +511,6 @@ TEST_F(AddToSheets, TheDayNoteAndThePhotoLineOverSmallPlans) {
         EXPECT_EQ(AddToShootLines::photoLine(plan, c.folder), c.line);
         EXPECT_EQ(AddToShootLines::photoNote(plan, c.folder, c.made), c.note);
     }
-}
-
-// ---- Add folders ----
-
-TEST_F(AddToSheets, AddFoldersShowsTheMissingLevelsAndMakesExactlyThem) {
-    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
-    REQUIRE_VOLUME(work);
-    const QString uuid = ready(work);
-    AppModel& m = model();
-    // What the model offers for a destination that is not on the drive: worked
-    // out by the engine from the drive as it is.
-    const AddToShoot::DestinationState state =
-        AddToShoot::state("Clients/Acme/2024-05-03 Party/Cards/A001", work.mountPoint(),
-                          FolderTemplate::forDrive(uuid, m.catalog()), ShootDays::all(m.catalog(), uuid));
-    ASSERT_EQ(state.state, AddToShoot::DestinationState::Case::missing);
-    AppModel::AddFolders pending;
-    pending.card = cardId;
-    pending.files = 4;
-    pending.missing = state.missing;
-    ASSERT_EQ(pending.missing.create,
-              (QStringList{"Clients/Acme/2024-05-03 Party/Cards", "Clients/Acme/2024-05-03 Party/Cards/A001"}));
-    m.shootForms().setAddFolders(pending);
-    m.setSelection(std::nullopt);
-    MainView view(m);
-    view.show();
-    ASSERT_TRUE(runUntil([&] { return view.presentedName() == "addFolders"; }));
-    auto* dialog = qobject_cast<SheetDialog*>(view.presented());
-    QWidget* sheet = dialog->content();
-    EXPECT_EQ(sheet->findChild<QLabel*>("heading")->text(), "Add Cards \u203A A001 to 2024-05-03 Party");
-    EXPECT_EQ(sheet->findChild<QLabel*>("placeLine")->text(),
-              "FAKE-WORK \u203A Clients \u203A Acme \u203A 2024-05-03 Party");
-    EXPECT_EQ(sheet->findChild<QLabel*>("explained")->text(),
-              "This card's files go to Cards \u203A A001, but it isn't in 2024-05-03 Party any more.");
-    EXPECT_EQ(sheet->findChild<QLabel*>("note")->text(), "Empty folders only. Nothing else in the project changes.");
-    EXPECT_EQ(sheet->findChild<KitButton*>("mainButton")->text(), "Create Cards \u203A A001");
-    QStringList lines;
-    for (const QWidget* row : sheet->findChildren<QWidget*>("treeLine")) {
-        auto* count = row->findChild<QLabel*>("treeCount");
-        lines << row->findChild<QLabel*>("treeName")->text() + " " + row->findChild<QLabel*>("treeStatus")->text() +
-                     (count ? " · " + count->text() : "");
-    }
-    EXPECT_EQ(lines, (QStringList{"2024-05-03 Party already there", "Cards new", "A001 new · 4 files go here"}));
-
-    const QStringList before = foldersUnder(work.mountPoint());
-    QTest::keyClick(dialog, Qt::Key_Return);
-    ASSERT_TRUE(finished(m.idle(), 30000));  // the folders are made off the GUI thread
-    ASSERT_FALSE(m.messages().sentence()) << m.messages().sentence()->toStdString();
-    EXPECT_FALSE(m.shootForms().addFolders());
-    EXPECT_EQ(madeSince(before, work.mountPoint()),
-              (QStringList{"/Clients/Acme/2024-05-03 Party/Cards", "/Clients/Acme/2024-05-03 Party/Cards/A001"}));
-}
-
-TEST_F(AddToSheets, AddFoldersByKeysAloneTabsToCreateAndSpaceMakesTheFolder) {
-    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
-    REQUIRE_VOLUME(work);
-    const QString uuid = ready(work);
-    AppModel& m = model();
-    const AddToShoot::DestinationState state =
-        AddToShoot::state("Clients/Acme/2024-05-03 Party/Video/FX3", work.mountPoint(),
-                          FolderTemplate::forDrive(uuid, m.catalog()), ShootDays::all(m.catalog(), uuid));
-    ASSERT_EQ(state.state, AddToShoot::DestinationState::Case::missing);
-    AppModel::AddFolders pending;
-    pending.card = cardId;
-    pending.files = 2;
-    pending.missing = state.missing;
-    m.shootForms().setAddFolders(pending);
-    m.setSelection(std::nullopt);
-    MainView view(m);
-    view.show();
-    ASSERT_TRUE(runUntil([&] { return view.presentedName() == "addFolders"; }));
-    auto* dialog = qobject_cast<SheetDialog*>(view.presented());
-    dialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-    auto* create = dialog->content()->findChild<KitButton*>("mainButton");
-    EXPECT_EQ(create->text(), "Create FX3");
-    EXPECT_EQ(dialog->content()->findChild<QLabel*>("note")->text(),
-              "Empty folder only. Nothing else in the project changes.");
-    ASSERT_TRUE(tabTo(create));
-    const QStringList before = foldersUnder(work.mountPoint());
-    press(Qt::Key_Space);
-    ASSERT_TRUE(finished(m.idle(), 30000));  // the folders are made off the GUI thread
-    ASSERT_FALSE(m.messages().sentence()) << m.messages().sentence()->toStdString();
-    EXPECT_FALSE(m.shootForms().addFolders());
-    EXPECT_EQ(madeSince(before, work.mountPoint()), QStringList{"/Clients/Acme/2024-05-03 Party/Video/FX3"});
-    ASSERT_TRUE(runUntil([&] { return !view.presented(); }));
-}
-
-TEST_F(AddToSheets, AddFoldersTreeListsExistingFoldersBetweenTopFirst) {
-    AppModel::AddFolders pending;
-    pending.files = 1;
-    pending.missing.shoot = "/P";
-    pending.missing.destination = "/P/Video/Day 2/FX3";
-    pending.missing.create = {"/P/Video/Day 2/FX3"};
-    QStringList seen;
-    for (const FolderTree::Line& l : AddFoldersSheet::treeLines(pending))
-        seen << l.path + (l.exists ? "" : " new") + (l.bold ? " bold" : "") + (l.files ? " files" : "");
-    EXPECT_EQ(seen, (QStringList{"/P bold", "/P/Video", "/P/Video/Day 2", "/P/Video/Day 2/FX3 new files"}));
-    pending.missing.create.clear();
-    pending.missing.destination = "/P";
-    seen.clear();
-    for (const FolderTree::Line& l : AddFoldersSheet::treeLines(pending)) seen << l.path;
-    EXPECT_EQ(seen, QStringList{"/P"});
-}
-
-TEST_F(AddToSheets, AddFoldersWaitsWhileThePopoverHoldsAForm) {
-    AppModel& m = start();
-    AppModel::AddFolders pending;
-    pending.card = cardId;
-    pending.missing.shoot = "/P";
-    pending.missing.destination = "/P/V";
-    pending.missing.create = {"/P/V"};
-    m.popover().setForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::newShoot, cardId});
-    m.shootForms().setAddFolders(pending);
-    MainView view(m);
-    view.show();
-    ASSERT_TRUE(drained());
-    EXPECT_FALSE(view.presented());
-    m.popover().setForm(std::nullopt);
-    ASSERT_TRUE(runUntil([&] { return view.presentedName() == "addFolders"; }));
-    QTest::keyClick(view.presented(), Qt::Key_Escape);
-    ASSERT_TRUE(runUntil([&] { return !view.presented(); }));
-    EXPECT_FALSE(m.shootForms().addFolders()) << "Cancel clears the request";
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 
 #include "VeskarUI/ShootSheets/ShootSheetRows.h"
 
+#include <QApplication>
 #include <QDirIterator>
+#include <QTest>
 
 // The shoot sheets' tests: card media made by hand, and a real ext4 working
-// drive with the simple layout and the folders a test needs.
+// drive with the simple layout and the folders a test needs; keys pressed as a
+// user presses them.
 namespace ShootFixture {
 
 inline const QString cardId = QStringLiteral("CARD-1");
@@ -37,6 +40,21 @@ inline QStringList madeSince(const QStringList& before, const QString& top) {
     for (const QString& f : foldersUnder(top))
         if (!before.contains(f)) made << f;
     return made;
+}
+
+// A key pressed where the keyboard's focus is, as a user presses it.
+inline void press(Qt::Key key) {
+    QWidget* at = QApplication::focusWidget();
+    QTest::keyClick(at ? at : QApplication::activeWindow(), key);
+    // Rows a choice replaced are gone before the next key, as between real presses.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// Tab until the widget holds the focus.
+inline bool tabTo(const QWidget* target, int most = 16) {
+    for (int i = 0; i < most && QApplication::focusWidget() != target; ++i) press(Qt::Key_Tab);
+    return QApplication::focusWidget() == target;
 }
 
 }  // namespace ShootFixture
