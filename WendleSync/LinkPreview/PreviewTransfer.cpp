@@ -223,8 +223,9 @@ struct PreviewTransfer::Impl {
             reply.kind = Reply::Kind::unusable;
         else if (interrupted || stop.load() || (code != CURLE_OK && pastDeadline())) reply.kind = Reply::Kind::stopped;
         else if (code == CURLE_OK || (code == CURLE_WRITE_ERROR && wholeRead)) reply.kind = Reply::Kind::answered;
-        // A transfer broken part-way still gives what it read of a good answer.
-        else if (reply.status >= 200 && reply.status <= 299 && !reply.bytes.isEmpty() && !reply.tooLarge)
+        // A page broken part-way still gives what it read of its head; a whole
+        // file (a picture) cut short would be stored broken, so it gives nothing.
+        else if (untilHeadEnd && reply.status >= 200 && reply.status <= 299 && !reply.bytes.isEmpty())
             reply.kind = Reply::Kind::answered;
         else reply.kind = Reply::Kind::failed;
         return reply;

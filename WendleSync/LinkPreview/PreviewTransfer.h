@@ -46,8 +46,9 @@ public:
     // case, byte for byte) and at most `limit` bytes, a cut page still given;
     // should the answer be a picture (an "image/" media type), it is read as a
     // whole file of `pictureLimit` instead, not cut into a broken one.
-    // Otherwise a whole file, refused when it declares more than `limit` bytes
-    // and dropped when it reaches `limit`.
+    // Otherwise a whole file, refused when it declares more than `limit` bytes,
+    // dropped when it reaches `limit`, and failed when the transfer breaks off
+    // before its end (a page cut that way still gives what was read).
     Reply load(const QUrl& address, qsizetype limit, bool untilHeadEnd, qsizetype pictureLimit = 0);
     const std::atomic<bool>& stop() const;
     Clock::time_point deadline() const;

@@ -271,6 +271,35 @@ TEST_F(PreviewFetchTest, aHugePictureIsDroppedAndTheRestKept) {
     }
 }
 
+// A connection that breaks off before the length it declared: a page still
+// gives the head it sent, a picture nothing (stored, it would show broken).
+TEST_F(PreviewFetchTest, aPictureCutShortIsNeverGiven) {
+    const auto cutShort = [](const std::string& type, const std::string& body) {
+        return "HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: " +
+               std::to_string(body.size() + 5000) + "\r\nConnection: close\r\n\r\n" + body;
+    };
+    previewServers::CannedServer picture("127.0.0.1", cutShort("image/png", kPictureBytes));
+    previewServers::CannedServer page("127.0.0.1", cutShort("text/html", "<head><title>Cut page</title>"));
+    PreviewConfig c = config();
+    c.connectTo.insert(QStringLiteral("cut.example:80"), QStringLiteral("127.0.0.1:%1").arg(picture.port()));
+    c.connectTo.insert(QStringLiteral("cutpage.example:80"), QStringLiteral("127.0.0.1:%1").arg(page.port()));
+    const PreviewFetch fetcher(c);
+
+    const auto withPicture =
+        fetcher.fetch(QUrl(QStringLiteral("http://site.example/picture-at?to=http%3A%2F%2Fcut.example%2Fx.png")), stop);
+    ASSERT_EQ(withPicture.kind, FetchKind::found);
+    EXPECT_EQ(withPicture.preview.title, QStringLiteral("Location & Light"));
+    EXPECT_FALSE(withPicture.preview.image);
+    // The picture's own address: no answer, so no half picture as its preview.
+    const auto direct = fetcher.fetch(QUrl(QStringLiteral("http://cut.example/x.png")), stop);
+    EXPECT_EQ(direct.kind, FetchKind::failed);
+    EXPECT_FALSE(direct.preview.image);
+
+    const auto cutPage = fetcher.fetch(QUrl(QStringLiteral("http://cutpage.example/")), stop);
+    ASSERT_EQ(cutPage.kind, FetchKind::found);
+    EXPECT_EQ(cutPage.preview.title, QStringLiteral("Cut page"));
+}
+
 TEST_F(PreviewFetchTest, aLongHeadIsReadToItsLimit) {
     const auto outcome = fetch(QStringLiteral("http://site.example/long-head"));
     ASSERT_EQ(outcome.kind, FetchKind::found);
