@@ -30,7 +30,9 @@ void BoardCanvas::setCardHooks(CardHooks hooks) {
 
 QMenu* BoardCanvas::cardMenu(const QUuid& card, QWidget* parent) {
     CardItem* item = scene_->cardItem(card);
-    if (!item || model_.isAway(board())) return nullptr;
+    if (!item) return nullptr;
+    // A board away on another computer is only read; a link on it still opens.
+    if (model_.isAway(board())) return CardMenu::reading(item->card(), parent);
     return CardMenu::build(actions_, item->card(), scene_->heights(), parent);
 }
 

@@ -11,6 +11,17 @@
 
 namespace wendle::CardMenu {
 
+namespace {
+
+// A link's "Open", reached from the keyboard too.
+void addOpenLink(QMenu& menu, const FreeCard& card) {
+    if (card.kind == FreeKind::link && LinkCardBody::openable(card))
+        QObject::connect(menu.addAction(CardWords::openInBrowser()), &QAction::triggered, &menu,
+                         [card] { LinkCardBody::openWebAddress(card); });
+}
+
+}  // namespace
+
 QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heights, QWidget* parent) {
     auto* menu = new QMenu(parent);
     const CardHooks& hooks = actions.hooks();
@@ -19,10 +30,7 @@ QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heig
     auto hook = [&](const QString& title, const CardHooks::Act& act) {
         QObject::connect(menu->addAction(title), &QAction::triggered, menu, [act, id, board] { act(id, board); });
     };
-    // A link's "Open", reached from the keyboard too.
-    if (card.kind == FreeKind::link && LinkCardBody::openable(card))
-        QObject::connect(menu->addAction(CardWords::openInBrowser()), &QAction::triggered, menu,
-                         [card] { LinkCardBody::openWebAddress(card); });
+    addOpenLink(*menu, card);
     // A document's viewer, reached from the keyboard as well as by a double click.
     if (card.kind == FreeKind::file && hooks.openFile) hook(CardWords::openDocument(), hooks.openFile);
     // The board inside a board card, likewise.
@@ -52,6 +60,14 @@ QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heig
     menu->addSeparator();
     QObject::connect(menu->addAction(CardWords::deleteCard()), &QAction::triggered, menu, [act, id] { act->deleteCard(id); });
     return menu;
+}
+
+QMenu* reading(const FreeCard& card, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    addOpenLink(*menu, card);
+    if (!menu->isEmpty()) return menu;
+    delete menu;
+    return nullptr;
 }
 
 QMenu* colours(CardActions& actions, const FreeCard& card, QWidget* parent) {

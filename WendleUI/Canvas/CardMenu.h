@@ -16,6 +16,10 @@ namespace CardMenu {
 // colours where they apply, Align and Distribute while it is one of several
 // marked cards, Card colour for the kinds that take one, and Delete.
 QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heights, QWidget* parent);
+// The menu of a card on a board that is only read (away on another
+// computer): what changes nothing, a link's "Open in Browser"; none when
+// nothing applies.
+QMenu* reading(const FreeCard& card, QWidget* parent);
 // The pill's colour button: the colours for this card alone.
 QMenu* colours(CardActions& actions, const FreeCard& card, QWidget* parent);
 

@@ -1,5 +1,6 @@
 // Link cards on the board canvas over a real model, offscreen, with real
 // clicks: the face's states, "Open", and when the canvas asks for a preview.
+#include "FreeCardTest.h"
 #include "PlanningFixture.h"
 
 #include "WendleModel/Links/BoardLinks.h"
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPromise>
+#include <QTest>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -215,6 +217,32 @@ TEST_F(LinkCardTest, PreviewsAreAskedForAsCardsShowAndTypingEnds) {
     model->setSelection(id(1));
     settle();
     EXPECT_EQ(asked.size(), 2);
+}
+
+// On a board away on another computer the link still opens from the keyboard:
+// Tab picks the card, and its menu (the Menu key) offers "Open in Browser" and
+// nothing that would change the board; a note there has no menu at all.
+using AwayLinkCardTest = FreeCardTest;
+TEST_F(AwayLinkCardTest, ALinkOnABoardAwayOpensFromTheKeyboard) {
+    OpenedLinks opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
+    FreeCard link = freeCard(1, FreeKind::link, 100, 100);
+    link.detail = QStringLiteral("www.example.com/plan");
+    open({link, freeCard(2, FreeKind::note, 400, 100)}, {}, false);
+    model->updateQuietly(id(1), [](Board& b) { b.away = BoardAway{Date::now()}; });
+    settle();
+    ASSERT_TRUE(model->isAway(id(1)));
+    canvas().setFocus();
+    QTest::keyClick(&canvas(), Qt::Key_Tab);
+    ASSERT_EQ(model->selection(), id(1));
+    const QStringList texts =
+        menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_Menu); }, QStringLiteral("Open in Browser"));
+    EXPECT_EQ(texts, QStringList{QStringLiteral("Open in Browser")});
+    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl(QStringLiteral("https://www.example.com/plan"))});
+    QTest::keyClick(&canvas(), Qt::Key_Tab);
+    ASSERT_EQ(model->selection(), id(2));
+    EXPECT_TRUE(menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_Menu); }).isEmpty());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 }
 
 #include "LinkCardTests.moc"
