@@ -212,14 +212,9 @@ std::optional<QString> headPick(const HeadScan& scan, std::size_t first, std::si
     return std::nullopt;
 }
 
-// At most `most` characters as a reader counts them (an emoji, a letter with its marks: one).
 std::optional<QString> headCut(std::optional<QString> text, int most) {
-    if (!text || text->size() <= most) return text;
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, *text);
-    int count = 0;
-    for (qsizetype at = graphemes.toNextBoundary(); at != -1; at = graphemes.toNextBoundary())
-        if (++count == most) return text->left(at);
-    return text;
+    if (!text) return text;
+    return PageHead::cut(*text, most);
 }
 
 std::optional<QUrl> headPictureAddress(const QString& written, const QUrl& page) {
@@ -324,6 +319,15 @@ QString PageHead::decodeEntities(const QString& text) {
         i = semicolon;
     }
     return out;
+}
+
+QString PageHead::cut(const QString& text, int most) {
+    if (text.size() <= most) return text;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    for (qsizetype at = graphemes.toNextBoundary(); at != -1; at = graphemes.toNextBoundary())
+        if (++count == most) return text.left(at);
+    return text;
 }
 
 QString PageHead::cleanValue(const QString& text) { return decodeEntities(text).simplified(); }

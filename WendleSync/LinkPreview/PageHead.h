@@ -31,6 +31,9 @@ public:
     static QString decodeEntities(const QString& text);
     // References decoded, every run of white space one space, trimmed.
     static QString cleanValue(const QString& text);
+    // At most `most` characters as a reader counts them (an emoji, a letter
+    // with its marks: one).
+    static QString cut(const QString& text, int most);
 };
 
 }  // namespace wendle::LinkPreview

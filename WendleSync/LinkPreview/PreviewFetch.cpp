@@ -116,7 +116,8 @@ PreviewFetch::Outcome PreviewFetch::fetch(const QUrl& address, const std::atomic
     if (type.startsWith("image/")) {
         // The address is the picture itself.
         Found picture;
-        const QString name = page.address.fileName();
+        // The name is the server's to choose: cut like any page's title.
+        const QString name = PageHead::cut(page.address.fileName(), PageHead::kTitleLength);
         if (!name.isEmpty()) picture.title = name;
         picture.imageURL = page.address;
         if (!page.reply->tooLarge && !page.reply->bytes.isEmpty()) picture.image = page.reply->bytes;

@@ -37,6 +37,9 @@ void publicRoutes(httplib::Server& server) {
     server.Get("/pic.png", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(kPictureBytes, "image/png");
     });
+    server.Get(R"(/named/.*)", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(kPictureBytes, "image/png");
+    });
     server.Get("/big.png", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::string(300000, 'p'), "image/png");
     });
@@ -258,6 +261,12 @@ TEST_F(PreviewFetchTest, aPictureAddressGivesItsFileNameAndBytes) {
     const auto big = fetch(QStringLiteral("http://pics.example/big.png"));
     ASSERT_EQ(big.kind, FetchKind::found);
     EXPECT_EQ(big.preview.image ? big.preview.image->size() : 0, 300000);
+    // A name as long as the server likes (here the end of a redirect) is cut like a page's title.
+    const QString longName = QString(300, u'n') + QStringLiteral(".png");
+    const auto named = fetch(QStringLiteral("http://site.example/away?to=%2Fnamed%2F") + longName);
+    ASSERT_EQ(named.kind, FetchKind::found);
+    EXPECT_EQ(named.preview.title, QString(200, u'n'));
+    EXPECT_EQ(named.preview.image, QByteArray::fromStdString(kPictureBytes));
 }
 
 TEST_F(PreviewFetchTest, aHugePictureIsDroppedAndTheRestKept) {
