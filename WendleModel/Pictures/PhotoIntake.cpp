@@ -70,6 +70,7 @@ std::optional<Photo> photoJPEG(const Input& input) {
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    if (input.fromWeb && reader.format().startsWith("svg")) return std::nullopt;
     return photoJPEG(reader);
 }
 

@@ -271,6 +271,23 @@ TEST_F(LinkPreviewTest, AResultForAnAddressNoLongerThereIsDropped) {
     EXPECT_TRUE(model->links().fetchingPreview().empty());
 }
 
+// A preview picture that is a drawing (SVG) is not drawn: one may name a file
+// of this computer to draw in, which the board would then keep, show and share.
+TEST_F(LinkPreviewTest, APictureDrawingThatNamesAFileOfThisComputerIsNotTaken) {
+    const QString local = dir.filePath(QStringLiteral("private.png"));
+    ASSERT_TRUE(QImage::fromData(pictureBytes(60, 30)).save(local));
+    Outcome drawn = found("Drawn", "Words");
+    drawn.preview.image = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                          "width='60' height='30'><image width='60' height='30' xlink:href='" +
+                          local.toUtf8() + "'/></svg>";
+    addLink(1, QString(), QStringLiteral("example.com/drawn"));
+    ask(1);
+    land(0, drawn, 1);
+    EXPECT_EQ(card(1)->title, QStringLiteral("Drawn"));
+    EXPECT_EQ(card(1)->text, QStringLiteral("Words"));
+    EXPECT_FALSE(card(1)->media);
+}
+
 // The preview is kept in the undo copies: Undo to the same address still shows it.
 TEST_F(LinkPreviewTest, UndoToTheSameAddressKeepsThePreview) {
     model->setScreen(WendleModel::Screen::board(id(1)));
