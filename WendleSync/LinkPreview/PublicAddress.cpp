@@ -198,7 +198,13 @@ bool PublicAddress::isPublicIPv6(QByteArrayView bytes) {
     };
     if (zeroFrom(0, 12)) return false;                                     // ::/96
     if (zeroFrom(0, 10) && at(10) == 0xff && at(11) == 0xff) return false;  // IPv4-mapped
-    if (at(0) == 0x00 && at(1) == 0x64 && at(2) == 0xff && at(3) == 0x9b) return false;
+    if (at(0) == 0x00 && at(1) == 0x64 && at(2) == 0xff && at(3) == 0x9b) {
+        // The translators' well-known prefix (64:ff9b::/96), which an IPv6-only
+        // network's name server gives every site that has only an IPv4
+        // address: judged by the IPv4 address in its last four bytes. The rest
+        // of 64:ff9b::/32 (translators of a network's own) is refused.
+        return zeroFrom(4, 12) && isPublicIPv4(bytes.sliced(12, 4));
+    }
     if (at(0) == 0x01 && zeroFrom(1, 8)) return false;  // 100::/64
     if (at(0) == 0x20 && at(1) == 0x01 && at(2) == 0x0d && at(3) == 0xb8) return false;
     // Teredo (2001::/32) tunnels to an IPv4 address hidden in the bits; refused whole.

@@ -55,6 +55,8 @@ TEST(PublicAddress, judgesAddressesByTheirTextAlone) {
         {"http://8.8.8.8/", true},
         {"http://[2002:808:808::1]/", true},  // 6to4 around a public address
         {"http://[2606:4700::1111]/", true},
+        {"http://[64:ff9b::808:808]/", true},  // 8.8.8.8 through a translator
+        {"http://[64:ff9b::a00:1]/", false},   // 10.0.0.1 through a translator
     };
     for (const WebCase& c : cases)
         EXPECT_EQ(PublicAddress::isPublicWeb(QString::fromUtf8(c.address)), c.accepted) << c.address;
@@ -109,8 +111,15 @@ TEST(PublicAddress, addressesByValue) {
     EXPECT_FALSE(PublicAddress::isPublicIPv4(addressBytes({198, 19, 0, 1})));
     EXPECT_FALSE(PublicAddress::isPublicIPv4(addressBytes({224, 0, 0, 1})));
     EXPECT_FALSE(PublicAddress::isPublicIPv4(addressBytes({8, 8, 8})));
-    EXPECT_FALSE(
+    // A translated address is judged by the IPv4 address it carries; a network's own translator is refused.
+    EXPECT_TRUE(
         PublicAddress::isPublicIPv6(addressBytes({0x00, 0x64, 0xff, 0x9b, 0, 0, 0, 0, 0, 0, 0, 0, 8, 8, 8, 8})));
+    EXPECT_FALSE(
+        PublicAddress::isPublicIPv6(addressBytes({0x00, 0x64, 0xff, 0x9b, 0, 0, 0, 0, 0, 0, 0, 0, 192, 168, 1, 1})));
+    EXPECT_FALSE(
+        PublicAddress::isPublicIPv6(addressBytes({0x00, 0x64, 0xff, 0x9b, 0, 0, 0, 0, 0, 0, 0, 0, 127, 0, 0, 1})));
+    EXPECT_FALSE(
+        PublicAddress::isPublicIPv6(addressBytes({0x00, 0x64, 0xff, 0x9b, 0, 1, 0, 0, 0, 0, 0, 0, 8, 8, 8, 8})));
     EXPECT_FALSE(PublicAddress::isPublicIPv6(addressBytes({0x01, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8})));
     EXPECT_FALSE(PublicAddress::isPublicIPv6(addressBytes({0xfd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1})));
     EXPECT_FALSE(PublicAddress::isPublicIPv6(addressBytes({0x20, 0x02, 10, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1})));
