@@ -387,7 +387,8 @@ std::optional<FolderProblem> namingProblem(const QString& proposed) {
         return FolderProblem{dotName, name,
                              QStringLiteral("A name starting with a dot would be hidden in your ") +
                                  PlatformWords::fileManager + u'.'};
-    if (Text::characterCount(name) > 100) return FolderProblem{tooLong, name, QStringLiteral("That name is too long.")};
+    // A folder's name holds at most NAME_MAX bytes on the disk, whatever its characters.
+    if (Text::characterCount(name) > 100 || QFile::encodeName(name).size() > NAME_MAX) return FolderProblem{tooLong, name, QStringLiteral("That name is too long.")};
     if (FolderTemplate::reservedAtTop(name)) {
         return FolderProblem{
             reservedName, name,

@@ -6,6 +6,8 @@
 #include "VeskarCore/Folders/FolderListing.h"
 
 #include <QDate>
+#include <QFile>
+#include <climits>
 #include <algorithm>
 
 namespace NewShoot {
@@ -164,7 +166,9 @@ std::optional<QString> nameProblem(const QString& name) {
     if (Text::trimmed(name).isEmpty()) return QStringLiteral("can't be empty");
     if (name.contains(u'/') || name.contains(u':')) return QStringLiteral("can't contain / or :");
     if (name.startsWith(u'.')) return QStringLiteral("can't start with a dot");
-    if (Text::characterCount(name) > 200) return QStringLiteral("is too long");
+    // A folder's name holds at most NAME_MAX bytes on the disk, whatever its characters.
+    if (Text::characterCount(name) > 200 || QFile::encodeName(name).size() > NAME_MAX)
+        return QStringLiteral("is too long");
     return std::nullopt;
 }
 

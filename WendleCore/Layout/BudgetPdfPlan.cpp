@@ -1,5 +1,7 @@
 #include "WendleCore/Layout/BudgetPdfPlan.h"
 
+#include <algorithm>
+
 namespace wendle {
 namespace BudgetPdfPlan {
 
@@ -25,7 +27,8 @@ std::vector<std::vector<BudgetLine>> tablePages(const Budget& budget) {
         current.push_back(std::move(line));
         y += kLine;
     }
-    if (y + closingHeight(budget) > kUsable && !current.empty()) {
+    // A closing taller than a page starts on one of its own and goes on over more.
+    if (y + std::min(closingHeight(budget), kUsable) > kUsable && !current.empty()) {
         pages.push_back(std::move(current));
         current.clear();
     }
@@ -33,11 +36,25 @@ std::vector<std::vector<BudgetLine>> tablePages(const Budget& budget) {
     return pages;
 }
 
-std::vector<Sheet> sheets(int tables, int receipts) {
+std::vector<GroupRun> groupRuns(const Budget& budget) {
+    const std::size_t groups = budget.showGroupTotals ? budget.groupTotals().size() : 0;
+    if (groups == 0) return {GroupRun{}};
+    const auto pages = tablePages(budget);
+    const double y = (pages.size() == 1 && budget.showsAnyBox() ? kSummary : 0) + kLine * double(pages.back().size());
+    const double room = kUsable - y - kClosing - kGroupsTop;
+    std::vector<GroupRun> runs{{0, room > 0 ? std::min(groups, std::size_t(room / kGroupRow)) : 0}};
+    for (std::size_t from = runs.front().count; from < groups; from += kGroupsPerPage)
+        runs.push_back({from, std::min(kGroupsPerPage, groups - from)});
+    return runs;
+}
+
+std::vector<Sheet> sheets(int tables, int receipts, int groupPages) {
     std::vector<Sheet> out;
-    const int of = tables + receipts;
+    const int of = tables + groupPages + receipts;
     for (int i = 0; i < tables; ++i) out.push_back({Sheet::Kind::table, i, i == 0, i == tables - 1, i + 1, of});
-    for (int j = 0; j < receipts; ++j) out.push_back({Sheet::Kind::receipt, j, false, false, tables + j + 1, of});
+    for (int g = 0; g < groupPages; ++g) out.push_back({Sheet::Kind::groups, g + 1, false, false, tables + g + 1, of});
+    for (int j = 0; j < receipts; ++j)
+        out.push_back({Sheet::Kind::receipt, j, false, false, tables + groupPages + j + 1, of});
     return out;
 }
 

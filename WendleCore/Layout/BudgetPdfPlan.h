@@ -1,6 +1,7 @@
 #pragma once
 #include "WendleCore/Production/Budget.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace wendle {
@@ -37,23 +38,40 @@ inline constexpr double kReceiptPixelsPerPoint = 2;
 // rows, and the group totals when the budget shows them and has any.
 double closingHeight(const Budget& budget);
 
+// A closing taller than a page (more than about 30 groups) starts on a page
+// of its own, holds as many group totals as fit under its total row and goes
+// on over pages that carry only group totals, this many each.
+inline constexpr std::size_t kGroupsPerPage = std::size_t((kUsable - kGroupsTop) / kGroupRow);
+
+// A run of the budget's group totals, in their order, that one page carries.
+struct GroupRun {
+    std::size_t from = 0;
+    std::size_t count = 0;
+    bool operator==(const GroupRun&) const = default;
+};
+// The group totals page by page: first the run under the last table page's
+// total row (all of them when the closing fits there), then one run for each
+// page of group totals after it. One empty run when the budget shows none.
+std::vector<GroupRun> groupRuns(const Budget& budget);
+
 // The filled lines as table pages, in order: at least one page; the last may
 // hold no line (it then carries only the heading, total and group rows).
 std::vector<std::vector<BudgetLine>> tablePages(const Budget& budget);
 
 // One page of the whole PDF.
 struct Sheet {
-    enum class Kind { table, receipt };
+    enum class Kind { table, groups, receipt };
     Kind kind = Kind::table;
-    int index = 0;  // which table page, or which receipt picture, from 0
+    int index = 0;  // which table page, run of group totals (from 1) or receipt picture (from 0)
     bool first = false;
     bool last = false;  // table pages only
     int page = 1;       // from 1
     int of = 1;
     bool operator==(const Sheet&) const = default;
 };
-// The table pages first, then the receipt pictures, numbered 1 … of.
-std::vector<Sheet> sheets(int tables, int receipts);
+// The table pages first, then the pages of group totals that go on after
+// the last one, then the receipt pictures, numbered 1 … of.
+std::vector<Sheet> sheets(int tables, int receipts, int groupPages = 0);
 
 }  // namespace BudgetPdfPlan
 }  // namespace wendle

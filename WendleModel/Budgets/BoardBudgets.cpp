@@ -106,11 +106,24 @@ QFuture<std::optional<MediaItem>> BoardBudgets::keptReceipt(const QString& file)
 
 QFuture<bool> BoardBudgets::setReceipt(const QString& file, const QUuid& line, const QUuid& section,
                                        const QUuid& board) {
-    return keptReceipt(file).then(this, [this, line, section, board](const std::optional<MediaItem>& receipt) {
+    const quint64 turn = ++turns_;
+    QFuture<std::optional<MediaItem>> kept = keeper_ ? keeper_(file) : keptReceipt(file);
+    return kept.then(this, [this, line, section, board, turn](const std::optional<MediaItem>& receipt) {
         if (!receipt) {
             host_.setProblem(WendleWords::receiptNotKept());
             return false;
         }
+        // A receipt given before the one the line has now, and kept after it,
+        // is not put on the line: the later one stays.
+        auto placed = std::find_if(placed_.begin(), placed_.end(), [&](const auto& p) { return p.first == line; });
+        if (placed != placed_.end() && placed->second > turn) {
+            host_.giveUpFile(receipt->file);
+            return true;
+        }
+        if (placed == placed_.end())
+            placed_.emplace_back(line, turn);
+        else
+            placed->second = turn;
         putReceipt(receipt, line, section, board);
         return true;
     });

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace wendle {
 
@@ -71,6 +73,9 @@ public:
     // step and a receipt it replaces is given up. False, with the reason said
     // to the user, when the file could not be kept; true once it is stored,
     // also when the line has gone meanwhile (the stored file then given up).
+    // Files given to one line in quick turn land as they were given: the
+    // last given is the line's receipt, whichever is stored first, and an
+    // earlier one stored after it is given up.
     QFuture<bool> setReceipt(const QString& file, const QUuid& line, const QUuid& section, const QUuid& board);
     // The line's receipt goes, its file given up.
     void removeReceipt(const QUuid& line, const QUuid& section, const QUuid& board);
@@ -106,6 +111,11 @@ public:
     // section was never given a budget.
     bool copyBudgetCSV(const QUuid& board, Pasteboard& pasteboard) const;
 
+    // How a given file becomes a stored receipt; tests put their own in to
+    // hold one open. Unset: the PDF or photo intake described at setReceipt.
+    using ReceiptKeeper = std::function<QFuture<std::optional<MediaItem>>(const QString& file)>;
+    void setReceiptKeeper(ReceiptKeeper keeper) { keeper_ = std::move(keeper); }
+
 signals:
     void changed();
 
@@ -122,6 +132,10 @@ private:
     // Raised when the budgets go: a PDF being made gives none.
     std::shared_ptr<std::atomic<bool>> gone_ = std::make_shared<std::atomic<bool>>(false);
     std::optional<ReceiptShown> viewing_;
+    ReceiptKeeper keeper_;
+    // Each line given a receipt: the turn of the one it was given last.
+    std::vector<std::pair<QUuid, quint64>> placed_;
+    quint64 turns_ = 0;
 };
 
 }  // namespace wendle

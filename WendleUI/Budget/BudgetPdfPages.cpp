@@ -107,15 +107,17 @@ QString lineCell(const BudgetPrint& print, const BudgetLine& line, const BudgetC
     }
 }
 
-// The group totals under the last page's table, 240 wide; gives the height taken.
-double sheetGroupTotals(QPainter& painter, const BudgetPrint& print, double top) {
+// A run of the group totals from `top`, 240 wide; gives the height taken.
+double sheetGroupTotals(QPainter& painter, const BudgetPrint& print, double top, BudgetPdfPlan::GroupRun run) {
     const auto groups = print.budget.groupTotals();
-    if (!print.budget.showGroupTotals || groups.empty()) return 0;
+    if (!print.budget.showGroupTotals || run.from >= groups.size() || run.count == 0) return 0;
     painter.setFont(PaperInk::font(10.5, QFont::Normal));
     painter.setPen(PaperInk::soft());
     const double rowHeight = sheetMetrics(painter).height();
     double y = top + 16;
-    for (const auto& [name, amount] : groups) {
+    const std::size_t end = std::min(groups.size(), run.from + run.count);
+    for (std::size_t i = run.from; i < end; ++i) {
+        const auto& [name, amount] = groups[i];
         const QString money = print.money(amount);
         const double moneyWidth = sheetMetrics(painter).horizontalAdvance(money);
         sheetText(painter, QRectF(kSheetPadding, y, kGroupRowWidth - moneyWidth - 8, rowHeight), name, Qt::AlignLeft);
@@ -127,7 +129,7 @@ double sheetGroupTotals(QPainter& painter, const BudgetPrint& print, double top)
 
 // The heading row, the lines and, on the last page, the total row and group totals.
 void sheetTable(QPainter& painter, const BudgetPrint& print, const std::vector<BudgetLine>& lines, bool last,
-                double top, double width) {
+                BudgetPdfPlan::GroupRun groups, double top, double width) {
     const std::vector<BudgetColumn> columns = printedColumns(print.budget);
     const std::map<QString, double> widths = budgetColumnWidths(columns, width);
     const double rowWidth = rowWidthOf(columns, widths);
@@ -155,7 +157,7 @@ void sheetTable(QPainter& painter, const BudgetPrint& print, const std::vector<B
     });
     painter.fillRect(QRectF(kSheetPadding, y, rowWidth, 1), PaperInk::ink());
     y += BudgetPdfPlan::kLine;
-    sheetGroupTotals(painter, print, y);
+    sheetGroupTotals(painter, print, y, groups);
 }
 
 }  // namespace
@@ -215,14 +217,25 @@ void budgetPDFFooter(QPainter& painter, const BudgetPrint& print, int page, int 
 }
 
 void budgetSheet(QPainter& painter, const BudgetPrint& print, const std::vector<BudgetLine>& lines, bool first,
-                 bool last, int page, int of) {
+                 bool last, int page, int of, std::optional<BudgetPdfPlan::GroupRun> groups) {
     painter.save();
     const QRectF content = startedSheet(painter);
     const Board& board = *print.board;
     double y = content.top() + budgetPDFHeader(painter, board, BudgetWords::pdfSpent(print.money(print.budget.spent())),
                                                content);
     if (first && print.budget.showsAnyBox()) y += sheetSummary(painter, print, y, content.width());
-    sheetTable(painter, print, lines, last, y, content.width());
+    sheetTable(painter, print, lines, last, groups.value_or(BudgetPdfPlan::GroupRun{0, print.budget.groupTotals().size()}),
+               y, content.width());
+    budgetPDFFooter(painter, print, page, of, content);
+    painter.restore();
+}
+
+void groupsSheet(QPainter& painter, const BudgetPrint& print, BudgetPdfPlan::GroupRun groups, int page, int of) {
+    painter.save();
+    const QRectF content = startedSheet(painter);
+    const double y = content.top() + budgetPDFHeader(painter, *print.board,
+                                                     BudgetWords::pdfSpent(print.money(print.budget.spent())), content);
+    sheetGroupTotals(painter, print, y, groups);
     budgetPDFFooter(painter, print, page, of, content);
     painter.restore();
 }

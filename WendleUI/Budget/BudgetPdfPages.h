@@ -1,9 +1,11 @@
 #pragma once
+#include "WendleCore/Layout/BudgetPdfPlan.h"
 #include "WendleModel/Budgets/BudgetPrint.h"
 
 #include <QPainter>
 #include <QRectF>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace wendle {
@@ -17,9 +19,13 @@ namespace BudgetPdfPages {
 
 // A table page: the heading with the spent total, the summary boxes on the
 // first page, the printed columns' heading row and the lines, and on the
-// last page the total row and the group totals; the foot at the bottom.
+// last page the total row and the group totals (the run given, else all of
+// them); the foot at the bottom.
 void budgetSheet(QPainter& painter, const BudgetPrint& print, const std::vector<BudgetLine>& lines, bool first,
-                 bool last, int page, int of);
+                 bool last, int page, int of, std::optional<BudgetPdfPlan::GroupRun> groups = std::nullopt);
+// A page of the group totals going on after the last table page: the
+// heading, the run of totals, the foot.
+void groupsSheet(QPainter& painter, const BudgetPrint& print, BudgetPdfPlan::GroupRun groups, int page, int of);
 // A receipt page: the heading, the caption of the line, the picture fitted
 // below it, the foot.
 void receiptSheet(QPainter& painter, const BudgetPrint& print, const BudgetPrint::Receipt& receipt, int page, int of);

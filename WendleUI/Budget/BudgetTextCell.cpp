@@ -14,6 +14,7 @@ BudgetTextCell::BudgetTextCell(const QString& value, std::function<void(const QS
     : QGraphicsTextItem(parent), write_(std::move(write)) {
     setTextInteractionFlags(Qt::TextEditorInteraction);
     keepPastesPlain(*this);
+    keepOnOneLine(*this);
     setCacheMode(DeviceCoordinateCache);
     document()->setDocumentMargin(0);
     QTextOption option = document()->defaultTextOption();

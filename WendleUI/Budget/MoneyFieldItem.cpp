@@ -18,6 +18,7 @@ MoneyFieldItem::MoneyFieldItem(std::optional<double> value, MoneyEntry::Format m
       placeholder_(std::move(placeholder)), alignment_(alignment) {
     setTextInteractionFlags(Qt::TextEditorInteraction);
     keepPastesPlain(*this);
+    keepOnOneLine(*this);
     setCacheMode(DeviceCoordinateCache);
     document()->setDocumentMargin(0);
     QTextOption option = document()->defaultTextOption();

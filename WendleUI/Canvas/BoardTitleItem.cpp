@@ -19,6 +19,7 @@ BoardTitleItem::BoardTitleItem(std::function<void(const QString&)> changed) : ch
     setFont(planningFont(84, QFont::Black, -4.5));
     setTextInteractionFlags(Qt::TextEditorInteraction);
     keepPastesPlain(*this);
+    keepOnOneLine(*this);
     setZValue(kTitleLayer);
     document()->setDocumentMargin(0);
     // The look it starts with is drawn in too, never the application's text colour.

@@ -14,6 +14,7 @@ FieldEditor::FieldEditor(const FacePiece& piece, const QString& value, std::func
     : field_(piece.field), row_(piece.row), write_(std::move(write)), done_(std::move(done)) {
     setTextInteractionFlags(Qt::TextEditorInteraction);
     keepPastesPlain(*this);
+    keepOnOneLine(*this);
     document()->setDocumentMargin(0);
     setFont(piece.font);
     setPlainText(value);

@@ -6,7 +6,10 @@
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
 
 namespace wendle {
 
@@ -18,6 +21,17 @@ void keepPastesPlain(QGraphicsTextItem& item) {
         if (child->metaObject()->indexOfProperty("acceptRichText") >= 0) child->setProperty("acceptRichText", false);
 }
 
+namespace {
+
+bool isBreak(QChar c) {
+    switch (c.unicode()) {
+    case u'\n': case u'\r': case u'\v': case u'\f': case 0x0085: case 0x2028: case 0x2029: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
 bool pasteOnOneLine(QGraphicsTextItem& item, const QKeyEvent& event) {
     if (!event.matches(QKeySequence::Paste)) return false;
     static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\n\\r\\v\\f\\x{0085}\\x{2028}\\x{2029}]"));
@@ -27,6 +41,28 @@ bool pasteOnOneLine(QGraphicsTextItem& item, const QKeyEvent& event) {
     cursor.insertText(text);
     item.setTextCursor(cursor);
     return true;
+}
+
+void keepOnOneLine(QGraphicsTextItem& item) {
+    QTextDocument* document = item.document();
+    QObject::connect(document, &QTextDocument::contentsChanged, &item, [document] {
+        const QString first = document->firstBlock().text();
+        if (document->blockCount() <= 1 && std::none_of(first.cbegin(), first.cend(), isBreak)) return;
+        // From the end, so the places still to look at stay where they are;
+        // each run of breaks (a CR LF, an empty line) becomes one space, in
+        // the step of the edit that brought them.
+        QTextCursor cursor(document);
+        cursor.joinPreviousEditBlock();
+        for (int at = document->characterCount() - 2; at >= 0; --at) {
+            if (!isBreak(document->characterAt(at))) continue;
+            const int end = at + 1;
+            while (at > 0 && isBreak(document->characterAt(at - 1))) --at;
+            cursor.setPosition(at);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            cursor.insertText(QStringLiteral(" "));
+        }
+        cursor.endEditBlock();
+    });
 }
 
 }  // namespace wendle

@@ -14,4 +14,9 @@ void keepPastesPlain(QGraphicsTextItem& item);
 // clipboard's text in on one line, each line break a space. False: not a paste key.
 bool pasteOnOneLine(QGraphicsTextItem& item, const QKeyEvent& event);
 
+// For a field of one line: whatever puts line breaks in (a drop, a middle-click
+// or context-menu paste, an input method) has each turned into a space at
+// once, before anyone listening to the document after this call reads it.
+void keepOnOneLine(QGraphicsTextItem& item);
+
 }  // namespace wendle

@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPromise>
+
+#include <map>
 
 #include <sys/stat.h>
 
@@ -148,6 +151,46 @@ TEST_F(BudgetTest, AReceiptForALineGoneMeanwhileIsGivenUp) {
     ASSERT_EQ(stored.size(), 1);
     EXPECT_TRUE(model->removals().pending().contains(stored.front()));
     EXPECT_EQ(budget(), before);
+}
+
+// Two files given to one line in quick turn: the one given last stays the
+// line's receipt whichever of them is stored first, and the other's file is
+// given up.
+TEST_F(BudgetTest, TheReceiptGivenLastStaysWhicheverIsKeptFirst) {
+    for (const bool lastKeptFirst : {false, true}) {
+        SCOPED_TRACE(lastKeptFirst ? "the last given is kept first" : "the first given is kept first");
+        startBudget();
+        std::map<QString, std::shared_ptr<QPromise<std::optional<MediaItem>>>> held;
+        budgets().setReceiptKeeper([&](const QString& file) {
+            auto promise = std::make_shared<QPromise<std::optional<MediaItem>>>();
+            promise->start();
+            held[file] = promise;
+            return promise->future();
+        });
+        const auto keep = [&](const QString& file) {
+            MediaItem item(QUuid::createUuid(), store->saveMedia("%PDF-1", QStringLiteral("pdf")),
+                           BoardBudgets::kPDFAspect, std::nullopt, false);
+            item.caption = file;
+            held.at(file)->addResult(item);
+            held.at(file)->finish();
+            return item;
+        };
+        const QFuture<bool> first = budgets().setReceipt(QStringLiteral("first.pdf"), lineID(0), id(81), id(1));
+        const QFuture<bool> last = budgets().setReceipt(QStringLiteral("last.pdf"), lineID(0), id(81), id(1));
+        MediaItem firstItem, lastItem;
+        for (const QString& file : lastKeptFirst ? QStringList{"last.pdf", "first.pdf"} : QStringList{"first.pdf", "last.pdf"}) {
+            (file == QLatin1String("last.pdf") ? lastItem : firstItem) = keep(file);
+            const QFuture<bool>& job = file == QLatin1String("last.pdf") ? last : first;
+            ASSERT_TRUE(waitFor([&] { return job.isFinished(); }));
+            EXPECT_TRUE(job.result());
+        }
+        ASSERT_TRUE(line(0).receipt);
+        EXPECT_EQ(line(0).receipt->file, lastItem.file);
+        EXPECT_TRUE(model->removals().pending().contains(firstItem.file));
+        EXPECT_FALSE(model->removals().pending().contains(lastItem.file));
+        budgets().removeBudgetLine(lineID(0), id(81), id(1));
+        budgets().setReceiptKeeper({});
+    }
 }
 
 // Typing in a run is one step; adding, removing, a receipt and the share are

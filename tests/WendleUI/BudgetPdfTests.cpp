@@ -194,6 +194,33 @@ TEST_F(BudgetPdfTest, TwoTablePagesAndThreeReceiptsNumberedWithTotalsOnTheLast) 
     EXPECT_EQ(images.split(u'\n', Qt::SkipEmptyParts).size() - 2, 3) << images.toStdString();
 }
 
+// Forty groups close taller than a page: the totals go on over a page of
+// their own, each group printed once, none run off a page.
+TEST_F(BudgetPdfTest, GroupTotalsTallerThanAPageGoOnOverThePageAfter) {
+    Budget budget = dollarBudget();
+    budget.showGroupTotals = true;
+    for (int i = 0; i < 40; ++i)
+        budget.lines.push_back(pdfCost(QStringLiteral("Cost %1").arg(i + 1), 10 + i, QStringLiteral("Group %1").arg(i + 1, 2, 10, QChar(u'0'))));
+    const auto pdf = made(budgetBoard(QStringLiteral("Launch day"), QStringLiteral("Acme"), {budget}));
+    ASSERT_TRUE(pdf);
+    const ReadBudgetPdf read = readBudgetPdf(dir, *pdf);
+    // 24 lines, 16 lines, the total row with 31 groups, then 9 groups.
+    ASSERT_EQ(read.sizes.size(), 4u);
+    for (int g = 1; g <= 40; ++g) {
+        const QString name = QStringLiteral("Group %1").arg(g, 2, 10, QChar(u'0'));
+        SCOPED_TRACE(name.toStdString());
+        int totals = 0;  // group rows, not the table's lines of the group
+        for (const QString& text : read.texts)
+            for (const QString& line : text.split(u'\n'))
+                totals += line.contains(name) && line.contains(dollars(10 + g - 1)) && !line.contains(QStringLiteral("Cost"));
+        EXPECT_EQ(totals, 1);
+    }
+    EXPECT_TRUE(read.texts[2].contains(QStringLiteral("Total")));
+    EXPECT_TRUE(read.texts[3].contains(QStringLiteral("Group 40")) && read.texts[3].contains(QStringLiteral("4 of 4")))
+        << read.texts[3].toStdString();
+    EXPECT_FALSE(read.texts[3].contains(QStringLiteral("Group 31"))) << read.texts[3].toStdString();
+}
+
 TEST_F(BudgetPdfTest, HeadingsAndTheTotalRowFollowTheBoardAndColumns) {
     struct Case {
         const char* what;

@@ -20,12 +20,14 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneDragDropEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -270,7 +272,9 @@ TEST_F(BudgetViewTest, APressedCellTypesIntoItsOwnLine) {
     EXPECT_EQ(stored().lines[1].amount, 2005);
 }
 
-// A cell is one line: lines pasted into it are joined with spaces.
+// A cell is one line: lines pasted into it are joined, each run of breaks one
+// space, whether by the paste key or from the cell's own menu (as a middle
+// click pastes too).
 TEST_F(BudgetViewTest, LinesPastedIntoACellStayOnOneLine) {
     open(spending(1000, {100}));
     ASSERT_TRUE(item());
@@ -278,12 +282,40 @@ TEST_F(BudgetViewTest, LinesPastedIntoACellStayOnOneLine) {
     model->setZoom(1);
     model->setCamera({frame.midX(), frame.minY() + 300});
     settle();
-    clickInScene(*canvas, row(0)->mapToScene(QPointF(60, BudgetRowItem::kHeight / 2)));
+    const QPointF at = row(0)->mapToScene(QPointF(60, BudgetRowItem::kHeight / 2));
+    clickInScene(*canvas, at);
     ASSERT_TRUE(row(0)->editor());
-    QApplication::clipboard()->setText(QStringLiteral(" van\nand\r\ndriver"));
-    QTest::keyClick(canvas->viewport(), Qt::Key_V, Qt::ControlModifier);
-    settle();
-    EXPECT_EQ(stored().lines[0].text.at(QStringLiteral("item")), QStringLiteral("Cost van and driver"));
+    const auto byKey = [&] { QTest::keyClick(canvas->viewport(), Qt::Key_V, Qt::ControlModifier); };
+    const auto byMenu = [&] {
+        const QPoint point = canvas->mapFromScene(at);
+        QContextMenuEvent press(QContextMenuEvent::Mouse, point, canvas->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(canvas->viewport(), &press);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu) << "the cell's text menu opens";
+        QAction* paste = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text().remove(u'&').startsWith(QLatin1String("Paste"))) paste = action;
+        ASSERT_TRUE(paste && paste->isEnabled());
+        paste->trigger();
+        menu->close();
+    };
+    const struct {
+        const char* way;
+        std::function<void()> paste;
+        QString clip;
+        QString after;
+    } ways[] = {
+        {"the paste key", byKey, QStringLiteral(" van\nand\r\ndriver"), QStringLiteral("Cost van and driver")},
+        {"the cell's menu", byMenu, QStringLiteral(" for\n\r\nthe\u2028day"),
+         QStringLiteral("Cost van and driver for the day")},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        QApplication::clipboard()->setText(w.clip);
+        w.paste();
+        settle();
+        EXPECT_EQ(stored().lines[0].text.at(QStringLiteral("item")), w.after);
+    }
 }
 
 // Tab moves the typing along the line's cells and on to the next line,

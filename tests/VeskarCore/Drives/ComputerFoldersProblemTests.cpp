@@ -136,8 +136,10 @@ TEST(ComputerFolderChoice, NewFolderNames) {
         {" .hidden", "A name starting with a dot would be hidden in your file manager.", FolderProblemKind::dotName},
         {hundred, std::nullopt},
         {hundred + "a", "That name is too long.", FolderProblemKind::tooLong},
-        // 100 user-perceived characters, each two code points.
-        {QString(100, u'e').replace("e", QString::fromUtf8("e\xCC\x81")), std::nullopt},
+        // User-perceived characters of two code points, three bytes each: 85
+        // fit a folder's name (255 bytes at most), 86 do not.
+        {QString(85, u'e').replace("e", QString::fromUtf8("e\xCC\x81")), std::nullopt},
+        {QString(86, u'e').replace("e", QString::fromUtf8("e\xCC\x81")), "That name is too long.", FolderProblemKind::tooLong},
         {" DCIM", "\u201CDCIM\u201D is a camera's or the computer's own folder name. Pick another.", FolderProblemKind::reservedName},
         {"private", "\u201Cprivate\u201D is a camera's or the computer's own folder name. Pick another.",
          FolderProblemKind::reservedName},

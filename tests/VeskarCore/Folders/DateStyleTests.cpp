@@ -105,8 +105,12 @@ TEST(DateStyle, NameProblems) {
         {" .hidden", std::nullopt},
         {QString(200, u'x'), std::nullopt},
         {QString(201, u'x'), "is too long"},
-        {emoji.repeated(150), std::nullopt},
-        {QString::fromUtf8("e\u0301").repeated(200), std::nullopt},
+        // Fewer than 200 characters, yet no folder can be named with more
+        // than 255 bytes: an emoji is 4, "é" written as e and its accent 3.
+        {emoji.repeated(63), std::nullopt},
+        {emoji.repeated(64), "is too long"},
+        {QString::fromUtf8("e\u0301").repeated(85), std::nullopt},
+        {QString::fromUtf8("e\u0301").repeated(86), "is too long"},
     };
     for (const Case& c : cases) EXPECT_EQ(NewShoot::nameProblem(c.name), c.problem) << c.name.left(20).toStdString();
 }

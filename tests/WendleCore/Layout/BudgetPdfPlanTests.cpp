@@ -71,6 +71,42 @@ TEST(BudgetPdfPlan, LinesSplitWhereThePageRunsOut) {
     EXPECT_EQ(BudgetPdfPlan::closingHeight(off), 52);
 }
 
+// A closing taller than a page (more than about 30 groups, one line each here)
+// starts on a page of its own and its group totals go on over more pages.
+TEST(BudgetPdfPlan, AClosingTallerThanAPageGoesOnOverPagesOfGroupTotals) {
+    using Run = BudgetPdfPlan::GroupRun;
+    struct Case {
+        int lines;
+        bool summary;
+        std::vector<std::size_t> pages;
+        std::vector<Run> runs;
+    };
+    const std::vector<Case> cases{
+        // 31 groups close with 52 + 20 + 31 × 18 = 630: the closing fits a page.
+        {31, false, {24, 7, 0}, {{0, 31}}},
+        // 32 do not: 31 under the total row (570 of room), then a page of one.
+        {32, false, {24, 8, 0}, {{0, 31}, {31, 1}}},
+        {40, false, {24, 16, 0}, {{0, 31}, {31, 9}}},
+        // Pages of group totals hold 34 each.
+        {100, true, {21, 24, 24, 24, 7, 0}, {{0, 31}, {31, 34}, {65, 34}, {99, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lines << " lines and groups, summary " << c.summary);
+        const Budget b = plannedBudget(c.lines, c.summary, c.lines);
+        EXPECT_EQ(pageSizes(b), c.pages);
+        EXPECT_EQ(BudgetPdfPlan::groupRuns(b), c.runs);
+    }
+    EXPECT_EQ(BudgetPdfPlan::groupRuns(plannedBudget(3, false, 3)), (std::vector<Run>{{0, 3}}));
+    EXPECT_EQ(BudgetPdfPlan::groupRuns(plannedBudget(3, false, 0)), (std::vector<Run>{{}}));
+    // Group pages come after the tables and before the receipts, numbered in the run.
+    using Sheet = BudgetPdfPlan::Sheet;
+    const std::vector<Sheet> sheets{{Sheet::Kind::table, 0, true, true, 1, 4},
+                                    {Sheet::Kind::groups, 1, false, false, 2, 4},
+                                    {Sheet::Kind::groups, 2, false, false, 3, 4},
+                                    {Sheet::Kind::receipt, 0, false, false, 4, 4}};
+    EXPECT_EQ(BudgetPdfPlan::sheets(1, 1, 2), sheets);
+}
+
 TEST(BudgetPdfPlan, PagesInOrderWithTheBlankLineLeftOut) {
     const auto pages = BudgetPdfPlan::tablePages(plannedBudget(25, false, 0));
     ASSERT_EQ(pages.size(), 2u);
