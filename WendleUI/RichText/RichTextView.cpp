@@ -214,11 +214,12 @@ bool RichTextView::clickedBox(QPointF at) {
     box.setPosition(block.position());
     box.setPosition(block.position() + 1, QTextCursor::KeepAnchor);
     box.insertText(open ? kTickedBox : kOpenBox, box.charFormat());
-    // The caret stays where it was.
+    // The caret stays where it was, with its typing looks; a selection stays
+    // as it was (a format set on it would restyle the picked words).
     QTextCursor caret(document());
     caret.setPosition(before.anchor());
     caret.setPosition(before.position(), QTextCursor::KeepAnchor);
-    caret.setCharFormat(before.charFormat());
+    if (!caret.hasSelection()) caret.setCharFormat(before.charFormat());
     setTextCursor(caret);
     return true;
 }

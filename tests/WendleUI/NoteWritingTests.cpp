@@ -159,6 +159,27 @@ TEST_F(NoteWritingTest, TickBoxesAndEscape) {
         EXPECT_EQ(editor.textCursor().position(), caret);
         EXPECT_EQ(model->editing(), id(10));
     }
+    // With words picked the box still ticks, the pick stays, and the picked
+    // words keep their looks.
+    key(Qt::Key_End, Qt::ControlModifier);
+    key(Qt::Key_B, Qt::ControlModifier);
+    type(" call");
+    for (int i = 0; i < 5; ++i) key(Qt::Key_Left, Qt::ShiftModifier);
+    const RichText before = stored();
+    ASSERT_EQ(before.paras.back().runs.size(), 2u);
+    const int anchor = editor.textCursor().anchor(), position = editor.textCursor().position();
+    mouse(QEvent::MouseButtonPress, box, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, box, Qt::NoButton);
+    EXPECT_EQ(note().text, QStringLiteral("\u2611 tape\nmore call"));
+    EXPECT_EQ(stored().paras.back(), before.paras.back());
+    EXPECT_EQ(editor.textCursor().anchor(), anchor);
+    EXPECT_EQ(editor.textCursor().position(), position);
+    mouse(QEvent::MouseButtonPress, box, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, box, Qt::NoButton);
+    EXPECT_EQ(stored(), before);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(note().text, QStringLiteral("\u2610 tape\nmore"));
+
     key(Qt::Key_Escape);
     EXPECT_FALSE(model->editing());
     EXPECT_EQ(editorNow(), nullptr);
