@@ -33,6 +33,12 @@ std::vector<Piece> piecesOf(const QTextBlock& block) {
     return pieces;
 }
 
+// The last paragraph a selection holds: one it ends at the start of is not
+// among them (the selection holds only the line break before it).
+QTextBlock lastHeld(const QTextDocument& document, int start, int end) {
+    return document.findBlock(end > start ? end - 1 : end);
+}
+
 bool centredAt(const QTextDocument& document, int position) {
     return document.findBlock(position).blockFormat().alignment().testFlag(Qt::AlignHCenter);
 }
@@ -70,7 +76,7 @@ void RichTextView::apply(const RichEdit& edit) {
 void RichTextView::applySize(Size size, int from, int to, bool centred) {
     QTextCursor cursor(document());
     cursor.beginEditBlock();
-    const QTextBlock last = document()->findBlock(to);
+    const QTextBlock last = lastHeld(*document(), from, to);
     for (QTextBlock block = document()->findBlock(from); block.isValid(); block = block.next()) {
         const std::vector<Piece> pieces = piecesOf(block);
         const bool wasBold = boldFace(RichDocument::sizedOf(pieces.empty() ? block.charFormat() : pieces.front().format));
@@ -94,16 +100,23 @@ void RichTextView::applySize(Size size, int from, int to, bool centred) {
 }
 
 void RichTextView::applyCentre() {
-    QTextCursor cursor = textCursor();
-    const bool centred = !centredAt(*document(), cursor.selectionStart());
-    cursor.mergeBlockFormat(RichDocument::paraFormat(centred));
-    setTextCursor(cursor);
+    const Range range = selection();
+    const bool centred = !centredAt(*document(), range.start);
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    const QTextBlock last = lastHeld(*document(), range.start, range.end);
+    for (QTextBlock block = document()->findBlock(range.start); block.isValid(); block = block.next()) {
+        cursor.setPosition(block.position());
+        cursor.mergeBlockFormat(RichDocument::paraFormat(centred));
+        if (block == last) break;
+    }
+    cursor.endEditBlock();
 }
 
 void RichTextView::toggleList(const RichEdit& edit) {
     const Range range = selection();
     std::vector<QTextBlock> blocks;
-    const QTextBlock last = document()->findBlock(range.end);
+    const QTextBlock last = lastHeld(*document(), range.start, range.end);
     for (QTextBlock block = document()->findBlock(range.start); block.isValid(); block = block.next()) {
         blocks.push_back(block);
         if (block == last) break;

@@ -489,6 +489,44 @@ TEST_F(NoteWritingTest, ListsOnTheSelectedParagraphs) {
     EXPECT_EQ(model->editing(), id(10));
 }
 
+// A selection that ends where a paragraph begins (Shift+Down from a line's
+// start, say) holds none of that paragraph: sizes, centring and lists leave it
+// as it is.
+TEST_F(NoteWritingTest, ParagraphChangesStopWhereTheSelectionEnds) {
+    const auto para = [](const char* text, std::optional<Size> size = {}, std::optional<bool> centred = {}) {
+        return Para(size, centred, {plain(text)});
+    };
+    struct Case {
+        const char* what;
+        RichEdit edit;
+        int from, to;  // the selection in "eggs\nmilk\ntea"
+        RichText after;
+    };
+    const RichEdit title = RichEdit::sized(Size::title);
+    const RichEdit centre = RichEdit::of(RichEdit::Kind::centre);
+    const RichEdit bullets = RichEdit::of(RichEdit::Kind::bullets);
+    const std::vector<Case> cases{
+        {"title on the first line", title, 0, 5, RichText({para("eggs", Size::title), para("milk"), para("tea")})},
+        {"title from inside the first line", title, 2, 10, RichText({para("eggs", Size::title), para("milk", Size::title), para("tea")})},
+        {"title picked upwards", title, 10, 5, RichText({para("eggs"), para("milk", Size::title), para("tea")})},
+        {"centre on the first line", centre, 0, 5, RichText({para("eggs", {}, true), para("milk"), para("tea")})},
+        {"centre on two lines", centre, 5, 11, RichText({para("eggs"), para("milk", {}, true), para("tea", {}, true)})},
+        {"bullets on the first line", bullets, 0, 5, RichText::fromPlain("\u2022 eggs\nmilk\ntea")},
+        {"bullets on the line break alone", bullets, 4, 5, RichText::fromPlain("\u2022 eggs\nmilk\ntea")},
+        {"a caret where a line begins", bullets, 5, 5, RichText::fromPlain("eggs\n\u2022 milk\ntea")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RichEditor& editor = write("eggs\nmilk\ntea");
+        QTextCursor picked(editor.document());
+        picked.setPosition(c.from);
+        picked.setPosition(c.to, QTextCursor::KeepAnchor);
+        editor.setTextCursor(picked);
+        editor.apply(c.edit);
+        EXPECT_EQ(stored(), c.after);
+    }
+}
+
 // A note shown on the board and the same note being written draw their words
 // in the same pixels: the editor lays the text out as the display did, at the
 // same place, so nothing jumps when writing starts or ends.
