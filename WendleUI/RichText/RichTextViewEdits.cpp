@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace wendle {
@@ -124,6 +125,10 @@ void RichTextView::toggleList(const RichEdit& edit) {
     if (blocks.empty()) return;
     // The first paragraph decides: a list of any kind there switches lists off.
     const bool on = !RichText::listMarker(blocks.front().text());
+    // A marker put in or taken out before the caret moves it, which would drop
+    // the looks chosen for the typing there: they are kept.
+    const QTextCursor caret = textCursor();
+    const std::optional<QTextCharFormat> typing = caret.hasSelection() ? std::nullopt : std::optional(caret.charFormat());
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     for (std::size_t k = blocks.size(); k-- > 0;) {
@@ -139,6 +144,10 @@ void RichTextView::toggleList(const RichEdit& edit) {
         cursor.insertText(edit.marker(k), looks);
     }
     cursor.endEditBlock();
+    if (!typing) return;
+    QTextCursor now = textCursor();
+    now.setCharFormat(*typing);
+    setTextCursor(now);
 }
 
 void RichTextView::applyInline(const RichEdit& edit) {

@@ -489,6 +489,22 @@ TEST_F(NoteWritingTest, ListsOnTheSelectedParagraphs) {
     EXPECT_EQ(model->editing(), id(10));
 }
 
+// Looks chosen for the typing at the caret last through a list put on or
+// taken off its paragraph, which moves the caret.
+TEST_F(NoteWritingTest, TypingLooksOutlastAListChange) {
+    const TextRun boldX("x", true, {}, {}, {}, {}, {});
+    for (const QString& before : {QStringLiteral("milk"), QStringLiteral("\u2022 milk")}) {
+        SCOPED_TRACE(before.toStdString());
+        write(before);
+        key(Qt::Key_B, Qt::ControlModifier);
+        ASSERT_TRUE(model->formatting().format(RichFormatCommand::bullets));
+        EXPECT_TRUE(TextLooks::shared().bold);
+        type("x");
+        const QString after = before == QStringLiteral("milk") ? QStringLiteral("\u2022 milk") : QStringLiteral("milk");
+        EXPECT_EQ(stored(), RichText({Para({}, {}, {plain(after), boldX})}));
+    }
+}
+
 // A selection that ends where a paragraph begins (Shift+Down from a line's
 // start, say) holds none of that paragraph: sizes, centring and lists leave it
 // as it is.
