@@ -217,6 +217,8 @@ private:
 
 FormatStrip::FormatStrip(WendleModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("formatStrip"));
+    // A tool reached with Tab takes its keys (Space presses it), never the board.
+    setProperty("keepsItsKeys", true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     // The tools scroll, without bars, wherever the window is too short for
