@@ -262,8 +262,8 @@ TEST_F(FormatStripTest, PickedNotesTakeTheTextToolsAndTheColourTiles) {
 
 // The strip from the keyboard: Space presses the tool Tab reached (the
 // board's own Space, Return and Escape are not taken there), the colour
-// popover opens on Space and closes on Escape, the keyboard going back to
-// its tile.
+// popover opens on Space, Return picks the swatch Tab reached there and
+// Escape closes it, the keyboard going back to its tile.
 TEST_F(FormatStripTest, TheStripWorksFromTheKeyboard) {
     pick({id(10), id(11)});
     view->window()->activateWindow();
@@ -287,6 +287,22 @@ TEST_F(FormatStripTest, TheStripWorksFromTheKeyboard) {
     EXPECT_FALSE(tile->isOpen());
     EXPECT_EQ(QApplication::focusWidget(), tile->tile());
     EXPECT_EQ(model->marked(), (std::set<QUuid>{id(10), id(11)}));
+
+    // Tab walks the swatches and Return picks the one reached.
+    press(Qt::Key_Space);
+    ASSERT_TRUE(tile->isOpen());
+    const QList<QAbstractButton*> swatches = tile->popup()->findChild<SwatchPicker*>()->findChildren<QAbstractButton*>();
+    ASSERT_GT(swatches.size(), 2);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), swatches[1]);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(tile->isOpen());
+    EXPECT_EQ(QApplication::focusWidget(), tile->tile());
+    for (int n : {10, 11}) {
+        ASSERT_TRUE(card(n).rich) << n;
+        EXPECT_EQ(card(n).rich->paras.front().runs.front().colour, Palette::words()[0].key) << n;
+    }
 }
 
 // Typing in a note: the tools follow the looks at the caret and act on the
