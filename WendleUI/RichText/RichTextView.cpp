@@ -154,11 +154,18 @@ void RichTextView::insertNewline() {
     const QTextBlock block = document()->findBlock(cursor.selectionStart());
     const QString line = block.text();
     cursor.beginEditBlock();
-    if (const auto next = RichText::continuation(line)) {
+    const auto marker = RichText::listMarker(line);
+    if (const auto next = RichText::continuation(line);
+        next && !cursor.hasSelection() && marker && cursor.position() - block.position() < int(marker->size())) {
+        // A caret on the item's marker never breaks the line through it: the
+        // item goes down whole, its box ticked or not, below an empty line.
+        cursor.setPosition(block.position());
+        cursor.insertBlock();
+    } else if (next) {
         cursor.removeSelectedText();
         cursor.insertBlock();
         cursor.insertText(*next);
-    } else if (const auto marker = RichText::listMarker(line); marker && line == *marker) {
+    } else if (marker && line == *marker) {
         // Return on an empty list item ends the list.
         QTextCursor item(block);
         item.setPosition(block.position() + int(marker->size()), QTextCursor::KeepAnchor);

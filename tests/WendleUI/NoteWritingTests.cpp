@@ -118,8 +118,14 @@ TEST_F(NoteWritingTest, ReturnContinuesAndEndsLists) {
         const char* what;
         QString before;
         QString after;  // after Return and "x"
+        int caret = -1;  // in the last line, from its start; the end when none
     };
     const std::vector<Case> cases{
+        {"on a bullet the item goes down whole", "\u2022 eggs", "\nx\u2022 eggs", 0},
+        {"between a bullet and its space", "\u2022 eggs", "\nx\u2022 eggs", 1},
+        {"a ticked item keeps its tick", "\u2611 done", "\nx\u2611 done", 0},
+        {"inside a number", "1. milk\n12. tea", "1. milk\n\nx12. tea", 1},
+        {"before an item's words", "\u2022 eggs", "\u2022 \n\u2022 xeggs", 2},
         {"a number counts on", "3. milk", "3. milk\n4. x"},
         {"a ticked box continues open", "\u2611 done", "\u2611 done\n\u2610 x"},
         {"a bullet continues", "\u2022 eggs", "\u2022 eggs\n\u2022 x"},
@@ -129,7 +135,12 @@ TEST_F(NoteWritingTest, ReturnContinuesAndEndsLists) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        write(c.before);
+        RichEditor& editor = write(c.before);
+        if (c.caret >= 0) {
+            QTextCursor at = editor.textCursor();
+            at.setPosition(editor.document()->lastBlock().position() + c.caret);
+            editor.setTextCursor(at);
+        }
         key(Qt::Key_Return);
         type("x");
         EXPECT_EQ(note().text, c.after);
