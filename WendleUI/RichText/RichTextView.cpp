@@ -306,8 +306,10 @@ void RichTextView::selectionMoved() {
 void RichTextView::publishLooks() {
     if (current() != this) return;
     const QTextCursor cursor = textCursor();
-    const QTextCharFormat looks = cursor.hasSelection() ? formatAt(cursor.selectionStart()) : cursor.charFormat();
-    TextLooks::shared().publish(looks, cursor.blockFormat());
+    if (!cursor.hasSelection()) return TextLooks::shared().publish(cursor.charFormat(), cursor.blockFormat());
+    // A selection looks like its start, as the format changes read it.
+    const int start = cursor.selectionStart();
+    TextLooks::shared().publish(formatAt(start), document()->findBlock(start).blockFormat());
 }
 
 QTextCharFormat RichTextView::formatAt(int position) const {

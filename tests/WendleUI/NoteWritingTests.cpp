@@ -516,6 +516,24 @@ TEST_F(NoteWritingTest, TypingLooksOutlastAListChange) {
     }
 }
 
+// A selection shows the looks of its start, whichever end moves: a
+// selection from a centred title down into plain text reads centred and
+// title-sized, the paragraph a Centre or a size would go by.
+TEST_F(NoteWritingTest, ASelectionShowsTheLooksOfItsStart) {
+    RichEditor& editor = write("Brief\ncall", RichText({Para(Size::title, true, {plain("Brief")}), Para({}, {}, {plain("call")})}));
+    for (const auto& [anchor, position] : {std::pair{1, 8}, std::pair{8, 1}}) {
+        SCOPED_TRACE(anchor);
+        QTextCursor picked = editor.textCursor();
+        picked.setPosition(anchor);
+        picked.setPosition(position, QTextCursor::KeepAnchor);
+        editor.setTextCursor(picked);
+        key(Qt::Key_Right, Qt::ShiftModifier);
+        key(Qt::Key_Left, Qt::ShiftModifier);
+        EXPECT_TRUE(TextLooks::shared().centred);
+        EXPECT_EQ(TextLooks::shared().size, Size::title);
+    }
+}
+
 // A selection that ends where a paragraph begins (Shift+Down from a line's
 // start, say) holds none of that paragraph: sizes, centring and lists leave it
 // as it is.
