@@ -263,7 +263,8 @@ TEST_F(FormatStripTest, PickedNotesTakeTheTextToolsAndTheColourTiles) {
 // The strip from the keyboard: Space presses the tool Tab reached (the
 // board's own Space, Return and Escape are not taken there), the colour
 // popover opens on Space, Return picks the swatch Tab reached there and
-// Escape closes it, the keyboard going back to its tile.
+// Escape closes it, the keyboard going back to its tile; Escape on a tool is
+// "Done".
 TEST_F(FormatStripTest, TheStripWorksFromTheKeyboard) {
     pick({id(10), id(11)});
     view->window()->activateWindow();
@@ -303,6 +304,12 @@ TEST_F(FormatStripTest, TheStripWorksFromTheKeyboard) {
         ASSERT_TRUE(card(n).rich) << n;
         EXPECT_EQ(card(n).rich->paras.front().runs.front().colour, Palette::words()[0].key) << n;
     }
+
+    // Escape on a tool is "Done": the cards are let go and the tools come back.
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(model->marked().empty());
+    EXPECT_FALSE(model->selection());
+    EXPECT_FALSE(stripShown());
 }
 
 // Typing in a note: the tools follow the looks at the caret and act on the
