@@ -395,6 +395,22 @@ TEST_F(SpellingTest, MarksTextItemsBeingEditedInAFocusedView) {
     settle();
     EXPECT_EQ(note->toPlainText(), QStringLiteral("Edited: the call sheet"));
     EXPECT_TRUE(marked(*note->document()).isEmpty());
+
+    // A text that came in while the menu was open (another computer's change)
+    // is left as it came: the suggestion was for the word that went.
+    note->setPlainText(QStringLiteral("Edited: teh call sheet"));
+    settle();
+    QContextMenuEvent again(QContextMenuEvent::Mouse, point, view->viewport()->mapToGlobal(point));
+    QApplication::sendEvent(view->viewport(), &again);
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    note->setPlainText(QStringLiteral("Came in: teh"));
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("the")) action->trigger();
+    }
+    menu->close();
+    settle();
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("Came in: teh"));
 }
 
 TEST_F(SpellingTest, StoppingTakesEveryMarkAndMenuAway) {
