@@ -20,6 +20,7 @@
 #include <QColorDialog>
 #include <QConicalGradient>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -217,6 +218,9 @@ private:
 
 FormatStrip::FormatStrip(WendleModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("formatStrip"));
+    // A tool reached with Tab takes its keys (Space presses it), never the
+    // board; Escape there is "Done", as it is on the board.
+    setProperty("keepsItsKeys", true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     // The tools scroll, without bars, wherever the window is too short for
@@ -420,6 +424,12 @@ void FormatStrip::finish() {
     if (target_.typing) return model_.setEditing(std::nullopt);
     model_.setMarked({});
     model_.setSelection(std::nullopt);
+}
+
+void FormatStrip::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() & ~Qt::KeypadModifier) return QWidget::keyPressEvent(event);
+    event->accept();
+    finish();
 }
 
 // Coming on screen, the strip takes over a wheel left open for something else.

@@ -154,11 +154,18 @@ void RichTextView::insertNewline() {
     const QTextBlock block = document()->findBlock(cursor.selectionStart());
     const QString line = block.text();
     cursor.beginEditBlock();
-    if (const auto next = RichText::continuation(line)) {
+    const auto marker = RichText::listMarker(line);
+    if (const auto next = RichText::continuation(line);
+        next && !cursor.hasSelection() && marker && cursor.position() - block.position() < int(marker->size())) {
+        // A caret on the item's marker never breaks the line through it: the
+        // item goes down whole, its box ticked or not, below an empty line.
+        cursor.setPosition(block.position());
+        cursor.insertBlock();
+    } else if (next) {
         cursor.removeSelectedText();
         cursor.insertBlock();
         cursor.insertText(*next);
-    } else if (const auto marker = RichText::listMarker(line); marker && line == *marker) {
+    } else if (marker && line == *marker) {
         // Return on an empty list item ends the list.
         QTextCursor item(block);
         item.setPosition(block.position() + int(marker->size()), QTextCursor::KeepAnchor);
@@ -214,11 +221,12 @@ bool RichTextView::clickedBox(QPointF at) {
     box.setPosition(block.position());
     box.setPosition(block.position() + 1, QTextCursor::KeepAnchor);
     box.insertText(open ? kTickedBox : kOpenBox, box.charFormat());
-    // The caret stays where it was.
+    // The caret stays where it was, with its typing looks; a selection stays
+    // as it was (a format set on it would restyle the picked words).
     QTextCursor caret(document());
     caret.setPosition(before.anchor());
     caret.setPosition(before.position(), QTextCursor::KeepAnchor);
-    caret.setCharFormat(before.charFormat());
+    if (!caret.hasSelection()) caret.setCharFormat(before.charFormat());
     setTextCursor(caret);
     return true;
 }
@@ -298,8 +306,10 @@ void RichTextView::selectionMoved() {
 void RichTextView::publishLooks() {
     if (current() != this) return;
     const QTextCursor cursor = textCursor();
-    const QTextCharFormat looks = cursor.hasSelection() ? formatAt(cursor.selectionStart()) : cursor.charFormat();
-    TextLooks::shared().publish(looks, cursor.blockFormat());
+    if (!cursor.hasSelection()) return TextLooks::shared().publish(cursor.charFormat(), cursor.blockFormat());
+    // A selection looks like its start, as the format changes read it.
+    const int start = cursor.selectionStart();
+    TextLooks::shared().publish(formatAt(start), document()->findBlock(start).blockFormat());
 }
 
 QTextCharFormat RichTextView::formatAt(int position) const {

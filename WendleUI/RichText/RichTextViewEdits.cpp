@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace wendle {
@@ -31,6 +32,12 @@ std::vector<Piece> piecesOf(const QTextBlock& block) {
     for (auto it = block.begin(); !it.atEnd(); ++it)
         if (it.fragment().isValid()) pieces.push_back({it.fragment().position(), it.fragment().length(), it.fragment().charFormat()});
     return pieces;
+}
+
+// The last paragraph a selection holds: one it ends at the start of is not
+// among them (the selection holds only the line break before it).
+QTextBlock lastHeld(const QTextDocument& document, int start, int end) {
+    return document.findBlock(end > start ? end - 1 : end);
 }
 
 bool centredAt(const QTextDocument& document, int position) {
@@ -70,7 +77,7 @@ void RichTextView::apply(const RichEdit& edit) {
 void RichTextView::applySize(Size size, int from, int to, bool centred) {
     QTextCursor cursor(document());
     cursor.beginEditBlock();
-    const QTextBlock last = document()->findBlock(to);
+    const QTextBlock last = lastHeld(*document(), from, to);
     for (QTextBlock block = document()->findBlock(from); block.isValid(); block = block.next()) {
         const std::vector<Piece> pieces = piecesOf(block);
         const bool wasBold = boldFace(RichDocument::sizedOf(pieces.empty() ? block.charFormat() : pieces.front().format));
@@ -94,16 +101,23 @@ void RichTextView::applySize(Size size, int from, int to, bool centred) {
 }
 
 void RichTextView::applyCentre() {
-    QTextCursor cursor = textCursor();
-    const bool centred = !centredAt(*document(), cursor.selectionStart());
-    cursor.mergeBlockFormat(RichDocument::paraFormat(centred));
-    setTextCursor(cursor);
+    const Range range = selection();
+    const bool centred = !centredAt(*document(), range.start);
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    const QTextBlock last = lastHeld(*document(), range.start, range.end);
+    for (QTextBlock block = document()->findBlock(range.start); block.isValid(); block = block.next()) {
+        cursor.setPosition(block.position());
+        cursor.mergeBlockFormat(RichDocument::paraFormat(centred));
+        if (block == last) break;
+    }
+    cursor.endEditBlock();
 }
 
 void RichTextView::toggleList(const RichEdit& edit) {
     const Range range = selection();
     std::vector<QTextBlock> blocks;
-    const QTextBlock last = document()->findBlock(range.end);
+    const QTextBlock last = lastHeld(*document(), range.start, range.end);
     for (QTextBlock block = document()->findBlock(range.start); block.isValid(); block = block.next()) {
         blocks.push_back(block);
         if (block == last) break;
@@ -111,6 +125,10 @@ void RichTextView::toggleList(const RichEdit& edit) {
     if (blocks.empty()) return;
     // The first paragraph decides: a list of any kind there switches lists off.
     const bool on = !RichText::listMarker(blocks.front().text());
+    // A marker put in or taken out before the caret moves it, which would drop
+    // the looks chosen for the typing there: they are kept.
+    const QTextCursor caret = textCursor();
+    const std::optional<QTextCharFormat> typing = caret.hasSelection() ? std::nullopt : std::optional(caret.charFormat());
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     for (std::size_t k = blocks.size(); k-- > 0;) {
@@ -126,6 +144,10 @@ void RichTextView::toggleList(const RichEdit& edit) {
         cursor.insertText(edit.marker(k), looks);
     }
     cursor.endEditBlock();
+    if (!typing) return;
+    QTextCursor now = textCursor();
+    now.setCharFormat(*typing);
+    setTextCursor(now);
 }
 
 void RichTextView::applyInline(const RichEdit& edit) {

@@ -9,8 +9,15 @@
 #include <QLocale>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 
 namespace wendle {
+
+namespace {
+
+constexpr qsizetype kMostVerdicts = 100000;
+
+}  // namespace
 
 struct SpellChecker::Loaded {
     std::vector<std::unique_ptr<Dictionary>> dictionaries;
@@ -59,6 +66,7 @@ void SpellChecker::take(const std::shared_ptr<Loaded>& loaded) {
     for (auto& dictionary : dictionaries_) {
         for (const QString& word : std::as_const(own_)) dictionary->add(word);
     }
+    verdicts_.clear();
     ready_ = true;
     emit changed();
 }
@@ -71,10 +79,14 @@ QStringList SpellChecker::dictionaries() const {
 
 bool SpellChecker::isRight(const QString& word) {
     if (dictionaries_.empty() || own_.contains(word)) return true;
-    for (auto& dictionary : dictionaries_) {
-        if (dictionary->knows(word)) return true;
-    }
-    return false;
+    if (const auto known = verdicts_.constFind(word); known != verdicts_.cend()) return *known;
+    // A bound on what is kept: a long session of ever new words starts again.
+    if (verdicts_.size() >= kMostVerdicts) verdicts_.clear();
+    ++lookups_;
+    const bool right = std::any_of(dictionaries_.begin(), dictionaries_.end(),
+                                   [&](const std::unique_ptr<Dictionary>& dictionary) { return dictionary->knows(word); });
+    verdicts_.insert(word, right);
+    return right;
 }
 
 QStringList SpellChecker::suggestions(const QString& word, int most) {
@@ -92,6 +104,7 @@ void SpellChecker::addWord(const QString& word) {
     if (word.isEmpty() || std::any_of(word.begin(), word.end(), [](QChar c) { return c.isSpace(); })) return;
     own_.insert(word);
     for (auto& dictionary : dictionaries_) dictionary->add(word);
+    verdicts_.clear();
     emit changed();
     // The whole list each time, so a word whose write failed goes with the next.
     work_.start([path = setup_.wordList, words = QStringList(own_.begin(), own_.end())] {

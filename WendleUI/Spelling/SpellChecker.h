@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -39,6 +40,9 @@ public:
     // True when a dictionary or the word list knows the word, and for every
     // word until the dictionaries are in or when none could be read.
     bool isRight(const QString& word);
+    // How often a word was looked up in the dictionaries: each word once, until
+    // the words known change.
+    int lookups() const { return lookups_; }
     // At most `most` different suggestions, the first dictionary's first.
     QStringList suggestions(const QString& word, int most = 5);
     // "Add to Dictionary": known from now on, and kept in the word list. A word
@@ -58,6 +62,10 @@ private:
     const Setup setup_;
     std::vector<std::unique_ptr<Dictionary>> dictionaries_;
     QSet<QString> own_;
+    // What the dictionaries said of each word asked about: marking goes over a
+    // whole paragraph at each key typed in it, on the GUI thread.
+    QHash<QString, bool> verdicts_;
+    int lookups_ = 0;
     bool ready_ = false;
     // One thread: the load, then each write of the list, in order. Last, so
     // it is finished first when the checker goes.

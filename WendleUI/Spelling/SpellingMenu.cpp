@@ -14,11 +14,15 @@ bool SpellingMenu::offer(QMenu& menu, SpellingHighlighter& highlighter, int posi
     QTextCursor word = highlighter.misspeltAt(position);
     if (word.isNull()) return false;
     SpellChecker& checker = highlighter.checker();
-    const QString text = SpellingText::checkable(word.selectedText());
+    const QString misspelt = word.selectedText();
+    const QString text = SpellingText::checkable(misspelt);
     QList<QAction*> entries;
     for (const QString& suggestion : checker.suggestions(text)) {
         auto* action = new QAction(suggestion, &menu);
-        QObject::connect(action, &QAction::triggered, &menu, [word, suggestion]() mutable {
+        QObject::connect(action, &QAction::triggered, &menu, [word, misspelt, suggestion]() mutable {
+            // A text that came in while the menu was open moved the word away
+            // (or took it): the suggestion goes nowhere else.
+            if (word.selectedText() != misspelt) return;
             word.insertText(suggestion);
         });
         entries << action;

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <set>
 
@@ -257,6 +258,58 @@ TEST_F(FormatStripTest, PickedNotesTakeTheTextToolsAndTheColourTiles) {
     EXPECT_FALSE(tile->isOpen());
     EXPECT_FALSE(tile->tile()->isChecked());
     EXPECT_EQ(card(11).rich->paras.front().runs.front().colour, Palette::words()[0].key);
+}
+
+// The strip from the keyboard: Space presses the tool Tab reached (the
+// board's own Space, Return and Escape are not taken there), the colour
+// popover opens on Space, Return picks the swatch Tab reached there and
+// Escape closes it, the keyboard going back to its tile; Escape on a tool is
+// "Done".
+TEST_F(FormatStripTest, TheStripWorksFromTheKeyboard) {
+    pick({id(10), id(11)});
+    view->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    QWindow* window = view->window()->windowHandle();
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(window, key);
+        settle();
+    };
+    strip().tools()[0]->setFocus(Qt::TabFocusReason);  // Bold
+    press(Qt::Key_Space);
+    for (int n : {10, 11}) EXPECT_TRUE(card(n).rich && card(n).rich->paras.front().runs.front().b.value_or(false)) << n;
+    EXPECT_EQ(model->marked(), (std::set<QUuid>{id(10), id(11)})) << "the picked cards stay picked";
+
+    PopTile* tile = strip().coloursTile();
+    ASSERT_NE(tile, nullptr);
+    tile->tile()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(tile->isOpen());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(tile->isOpen());
+    EXPECT_EQ(QApplication::focusWidget(), tile->tile());
+    EXPECT_EQ(model->marked(), (std::set<QUuid>{id(10), id(11)}));
+
+    // Tab walks the swatches and Return picks the one reached.
+    press(Qt::Key_Space);
+    ASSERT_TRUE(tile->isOpen());
+    const QList<QAbstractButton*> swatches = tile->popup()->findChild<SwatchPicker*>()->findChildren<QAbstractButton*>();
+    ASSERT_GT(swatches.size(), 2);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), swatches[1]);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(tile->isOpen());
+    EXPECT_EQ(QApplication::focusWidget(), tile->tile());
+    for (int n : {10, 11}) {
+        ASSERT_TRUE(card(n).rich) << n;
+        EXPECT_EQ(card(n).rich->paras.front().runs.front().colour, Palette::words()[0].key) << n;
+    }
+
+    // Escape on a tool is "Done": the cards are let go and the tools come back.
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(model->marked().empty());
+    EXPECT_FALSE(model->selection());
+    EXPECT_FALSE(stripShown());
 }
 
 // Typing in a note: the tools follow the looks at the caret and act on the

@@ -118,8 +118,14 @@ TEST_F(NoteWritingTest, ReturnContinuesAndEndsLists) {
         const char* what;
         QString before;
         QString after;  // after Return and "x"
+        int caret = -1;  // in the last line, from its start; the end when none
     };
     const std::vector<Case> cases{
+        {"on a bullet the item goes down whole", "\u2022 eggs", "\nx\u2022 eggs", 0},
+        {"between a bullet and its space", "\u2022 eggs", "\nx\u2022 eggs", 1},
+        {"a ticked item keeps its tick", "\u2611 done", "\nx\u2611 done", 0},
+        {"inside a number", "1. milk\n12. tea", "1. milk\n\nx12. tea", 1},
+        {"before an item's words", "\u2022 eggs", "\u2022 \n\u2022 xeggs", 2},
         {"a number counts on", "3. milk", "3. milk\n4. x"},
         {"a ticked box continues open", "\u2611 done", "\u2611 done\n\u2610 x"},
         {"a bullet continues", "\u2022 eggs", "\u2022 eggs\n\u2022 x"},
@@ -129,7 +135,12 @@ TEST_F(NoteWritingTest, ReturnContinuesAndEndsLists) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        write(c.before);
+        RichEditor& editor = write(c.before);
+        if (c.caret >= 0) {
+            QTextCursor at = editor.textCursor();
+            at.setPosition(editor.document()->lastBlock().position() + c.caret);
+            editor.setTextCursor(at);
+        }
         key(Qt::Key_Return);
         type("x");
         EXPECT_EQ(note().text, c.after);
@@ -159,6 +170,27 @@ TEST_F(NoteWritingTest, TickBoxesAndEscape) {
         EXPECT_EQ(editor.textCursor().position(), caret);
         EXPECT_EQ(model->editing(), id(10));
     }
+    // With words picked the box still ticks, the pick stays, and the picked
+    // words keep their looks.
+    key(Qt::Key_End, Qt::ControlModifier);
+    key(Qt::Key_B, Qt::ControlModifier);
+    type(" call");
+    for (int i = 0; i < 5; ++i) key(Qt::Key_Left, Qt::ShiftModifier);
+    const RichText before = stored();
+    ASSERT_EQ(before.paras.back().runs.size(), 2u);
+    const int anchor = editor.textCursor().anchor(), position = editor.textCursor().position();
+    mouse(QEvent::MouseButtonPress, box, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, box, Qt::NoButton);
+    EXPECT_EQ(note().text, QStringLiteral("\u2611 tape\nmore call"));
+    EXPECT_EQ(stored().paras.back(), before.paras.back());
+    EXPECT_EQ(editor.textCursor().anchor(), anchor);
+    EXPECT_EQ(editor.textCursor().position(), position);
+    mouse(QEvent::MouseButtonPress, box, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, box, Qt::NoButton);
+    EXPECT_EQ(stored(), before);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(note().text, QStringLiteral("\u2610 tape\nmore"));
+
     key(Qt::Key_Escape);
     EXPECT_FALSE(model->editing());
     EXPECT_EQ(editorNow(), nullptr);
@@ -466,6 +498,78 @@ TEST_F(NoteWritingTest, ListsOnTheSelectedParagraphs) {
     editorNow()->apply(RichEdit::of(RichEdit::Kind::ticks));
     EXPECT_EQ(note().text, QStringLiteral("\u2610 eggs\n\u2610 milk\n\u2610 tea\nlater"));
     EXPECT_EQ(model->editing(), id(10));
+}
+
+// Looks chosen for the typing at the caret last through a list put on or
+// taken off its paragraph, which moves the caret.
+TEST_F(NoteWritingTest, TypingLooksOutlastAListChange) {
+    const TextRun boldX("x", true, {}, {}, {}, {}, {});
+    for (const QString& before : {QStringLiteral("milk"), QStringLiteral("\u2022 milk")}) {
+        SCOPED_TRACE(before.toStdString());
+        write(before);
+        key(Qt::Key_B, Qt::ControlModifier);
+        ASSERT_TRUE(model->formatting().format(RichFormatCommand::bullets));
+        EXPECT_TRUE(TextLooks::shared().bold);
+        type("x");
+        const QString after = before == QStringLiteral("milk") ? QStringLiteral("\u2022 milk") : QStringLiteral("milk");
+        EXPECT_EQ(stored(), RichText({Para({}, {}, {plain(after), boldX})}));
+    }
+}
+
+// A selection shows the looks of its start, whichever end moves: a
+// selection from a centred title down into plain text reads centred and
+// title-sized, the paragraph a Centre or a size would go by.
+TEST_F(NoteWritingTest, ASelectionShowsTheLooksOfItsStart) {
+    RichEditor& editor = write("Brief\ncall", RichText({Para(Size::title, true, {plain("Brief")}), Para({}, {}, {plain("call")})}));
+    for (const auto& [anchor, position] : {std::pair{1, 8}, std::pair{8, 1}}) {
+        SCOPED_TRACE(anchor);
+        QTextCursor picked = editor.textCursor();
+        picked.setPosition(anchor);
+        picked.setPosition(position, QTextCursor::KeepAnchor);
+        editor.setTextCursor(picked);
+        key(Qt::Key_Right, Qt::ShiftModifier);
+        key(Qt::Key_Left, Qt::ShiftModifier);
+        EXPECT_TRUE(TextLooks::shared().centred);
+        EXPECT_EQ(TextLooks::shared().size, Size::title);
+    }
+}
+
+// A selection that ends where a paragraph begins (Shift+Down from a line's
+// start, say) holds none of that paragraph: sizes, centring and lists leave it
+// as it is.
+TEST_F(NoteWritingTest, ParagraphChangesStopWhereTheSelectionEnds) {
+    const auto para = [](const char* text, std::optional<Size> size = {}, std::optional<bool> centred = {}) {
+        return Para(size, centred, {plain(text)});
+    };
+    struct Case {
+        const char* what;
+        RichEdit edit;
+        int from, to;  // the selection in "eggs\nmilk\ntea"
+        RichText after;
+    };
+    const RichEdit title = RichEdit::sized(Size::title);
+    const RichEdit centre = RichEdit::of(RichEdit::Kind::centre);
+    const RichEdit bullets = RichEdit::of(RichEdit::Kind::bullets);
+    const std::vector<Case> cases{
+        {"title on the first line", title, 0, 5, RichText({para("eggs", Size::title), para("milk"), para("tea")})},
+        {"title from inside the first line", title, 2, 10, RichText({para("eggs", Size::title), para("milk", Size::title), para("tea")})},
+        {"title picked upwards", title, 10, 5, RichText({para("eggs"), para("milk", Size::title), para("tea")})},
+        {"centre on the first line", centre, 0, 5, RichText({para("eggs", {}, true), para("milk"), para("tea")})},
+        {"centre on two lines", centre, 5, 11, RichText({para("eggs"), para("milk", {}, true), para("tea", {}, true)})},
+        {"bullets on the first line", bullets, 0, 5, RichText::fromPlain("\u2022 eggs\nmilk\ntea")},
+        {"bullets on the line break alone", bullets, 4, 5, RichText::fromPlain("\u2022 eggs\nmilk\ntea")},
+        {"a caret where a line begins", bullets, 5, 5, RichText::fromPlain("eggs\n\u2022 milk\ntea")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RichEditor& editor = write("eggs\nmilk\ntea");
+        QTextCursor picked(editor.document());
+        picked.setPosition(c.from);
+        picked.setPosition(c.to, QTextCursor::KeepAnchor);
+        editor.setTextCursor(picked);
+        editor.apply(c.edit);
+        EXPECT_EQ(stored(), c.after);
+    }
 }
 
 // A note shown on the board and the same note being written draw their words

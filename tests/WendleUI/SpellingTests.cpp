@@ -9,6 +9,7 @@
 #include "WendleUI/Spelling/SpellingWatcher.h"
 #include "WendleUI/Spelling/SpellingWords.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -171,6 +172,33 @@ TEST_F(SpellingTest, KnowsEnglishAndSuggestsAtMostFive) {
     EXPECT_TRUE(none.dictionaries().isEmpty());
     EXPECT_TRUE(none.isRight(QStringLiteral("teh")));
     EXPECT_TRUE(none.suggestions(QStringLiteral("teh")).isEmpty());
+}
+
+// Marking goes over the whole paragraph at every key typed in it, on the GUI
+// thread: a long paragraph asks the dictionaries once a word, and again only
+// once the words known change.
+TEST_F(SpellingTest, ALongParagraphAsksTheDictionariesOnceAWord) {
+    QString text;
+    for (int i = 0; i < 3000; ++i) text += QStringLiteral("camera teh tomorrow ");
+    QTextDocument document;
+    document.documentLayout();  // laid out, as an editor's is: its edits are announced
+    document.setPlainText(text);
+    const int before = checker->lookups();
+    SpellingHighlighter highlighter(&document, *checker, Qt::red);
+    settle();
+    EXPECT_EQ(marked(document).size(), 3000);
+    EXPECT_EQ(checker->lookups() - before, 3);
+
+    QTextCursor end(&document);
+    end.movePosition(QTextCursor::End);
+    for (const QChar letter : QStringLiteral("harbuor")) end.insertText(letter);
+    settle();
+    EXPECT_EQ(marked(document).size(), 3001);
+    EXPECT_LE(checker->lookups() - before, 3 + 7) << "the words typed, letter by letter";
+
+    checker->addWord(QStringLiteral("teh"));
+    EXPECT_EQ(marked(document), QStringList{QStringLiteral("harbuor")});
+    checker->waitForWrites();
 }
 
 TEST_F(SpellingTest, MarksEditableEditorsOfItsWindowAndItsDialogsOnly) {
@@ -367,6 +395,22 @@ TEST_F(SpellingTest, MarksTextItemsBeingEditedInAFocusedView) {
     settle();
     EXPECT_EQ(note->toPlainText(), QStringLiteral("Edited: the call sheet"));
     EXPECT_TRUE(marked(*note->document()).isEmpty());
+
+    // A text that came in while the menu was open (another computer's change)
+    // is left as it came: the suggestion was for the word that went.
+    note->setPlainText(QStringLiteral("Edited: teh call sheet"));
+    settle();
+    QContextMenuEvent again(QContextMenuEvent::Mouse, point, view->viewport()->mapToGlobal(point));
+    QApplication::sendEvent(view->viewport(), &again);
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    note->setPlainText(QStringLiteral("Came in: teh"));
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("the")) action->trigger();
+    }
+    menu->close();
+    settle();
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("Came in: teh"));
 }
 
 TEST_F(SpellingTest, StoppingTakesEveryMarkAndMenuAway) {
