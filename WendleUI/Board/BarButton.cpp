@@ -42,6 +42,8 @@ BarButton::BarButton(const QString& title, const QString& icon, const QString& h
     setAccessibleName(title.isEmpty() ? help : title);
     setFont(planningFont(13, QFont::Medium));
     setCursor(Qt::ArrowCursor);
+    // Reached with Tab; a click leaves the keyboard with the board (Space still pans it).
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

@@ -3,6 +3,7 @@
 #include "WendleCore/Production/ShotList.h"
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Lines/BoardLines.h"
+#include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleUI/Board/AddBar.h"
 #include "WendleUI/Board/BarButton.h"
@@ -56,7 +57,8 @@ protected:
     }
     BoardTopBar& bar() const { return *qobject_cast<BoardView*>(root->shownPage())->topBar(); }
     // The texts and enabled states of a tool button's menu as the user opens it.
-    static std::vector<std::pair<QString, bool>> menuItems(QToolButton* button, const QString& pick = {}) {
+    static std::vector<std::pair<QString, bool>> menuItems(QToolButton* button, const QString& pick = {},
+                                                           bool bySpace = false) {
         std::vector<std::pair<QString, bool>> items;
         QTimer::singleShot(0, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -69,7 +71,8 @@ protected:
             menu->close();
             if (chosen) chosen->trigger();
         });
-        QTest::mouseClick(button, Qt::LeftButton);
+        if (bySpace) QTest::keyClick(button, Qt::Key_Space);
+        else QTest::mouseClick(button, Qt::LeftButton);
         settle();
         return items;
     }
@@ -246,6 +249,31 @@ TEST_F(BoardViewTest, TheExportMenuOffersWhatTheBoardHoldsAndCopiesTheWritersTex
     EXPECT_EQ(QApplication::clipboard()->text(), ShotList::csv(budgeted.scenes));
     menuItems(bar().exportButton(), budget);
     EXPECT_EQ(QApplication::clipboard()->text(), budgeted.sections.back().budget->csv(QLocale()));
+}
+
+// A toolbar control tabbed to answers Space itself: a menu opens, a button is
+// pressed, and the board does not take the key for panning. A click on a
+// button leaves the keyboard where it was, so Space after it pans the board.
+TEST_F(BoardViewTest, SpaceOnAToolbarControlTabbedToPressesIt) {
+    BoardView& view = open({board(1, QStringLiteral("Launch film"))}, id(1));
+    view.canvas()->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(bar().boardTab(), Qt::LeftButton);
+    QWidget* keyboard = root->window()->focusWidget();
+    ASSERT_NE(keyboard, nullptr);
+    QTest::keyPress(keyboard, Qt::Key_Space);
+    EXPECT_TRUE(view.canvas()->spaceHeld());
+    QTest::keyRelease(keyboard, Qt::Key_Space);
+    EXPECT_FALSE(view.canvas()->spaceHeld());
+    for (QToolButton* menu : {bar().exportButton(), bar().zoomButton()}) {
+        SCOPED_TRACE(menu->objectName().toStdString());
+        menu->setFocus(Qt::TabFocusReason);
+        EXPECT_FALSE(menuItems(menu, {}, true).empty());
+        EXPECT_FALSE(view.canvas()->spaceHeld());
+    }
+    bar().previewButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(bar().previewButton(), Qt::Key_Space);
+    EXPECT_EQ(model->printing().clientPreview(), id(1));
+    EXPECT_FALSE(view.canvas()->spaceHeld());
 }
 
 TEST_F(BoardViewTest, SaveAsALayoutOpensThePromptWithTheBoardsName) {
