@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -351,6 +352,30 @@ TEST_F(BoardViewTest, QuestionsNameWhatGoesAndEscapeDeletesNothing) {
         EXPECT_EQ(model->boardHandle(id(1))->sections, before.sections);
         EXPECT_EQ(model->boardHandle(id(1))->scenes, before.scenes);
     }
+}
+
+// What the user wrote is shown as written, never read as markup: a project's
+// name in the breadcrumb's tip, a section's title in its delete question.
+TEST_F(BoardViewTest, NamesInTheBreadcrumbAndTheQuestionAreShownAsWritten) {
+    const QString marked = QStringLiteral("<b>Cast</b> & <i>crew</i>");
+    Board sub = child(2, QStringLiteral("Day one"), 1);
+    BoardSection pictures(id(60), SectionKind::moodboard, marked);
+    pictures.items.push_back(MediaItem(id(61), QStringLiteral("a.jpg"), 1.5, std::nullopt, false));
+    sub.sections.push_back(pictures);
+    open({board(1, marked, LayoutKind::blank), sub}, id(2));
+    ASSERT_EQ(bar().crumbs().size(), 1);
+    EXPECT_EQ(tipAsShown(bar().crumbs().front()->toolTip()), marked);
+
+    model->sections().deleteSection(id(60), id(2));
+    QMessageBox* box = question();
+    ASSERT_NE(box, nullptr);
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    // A label of automatic format reads it as a tip does.
+    const QString shown = label->textFormat() == Qt::PlainText ? label->text() : tipAsShown(label->text());
+    EXPECT_EQ(shown, QStringLiteral("Delete ") + marked + QStringLiteral("?"));
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return !model->sections().askDeleteSection(); }));
 }
 
 TEST_F(BoardViewTest, SlashOpensTheShortcutsSheetFromTheBindingTable) {
