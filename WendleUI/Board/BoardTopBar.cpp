@@ -223,6 +223,8 @@ void BoardTopBar::followCrumbs(const Board& board) {
         auto* slash = new PlanningLabel(BoardWords::separator(), planningFont(13, QFont::Medium), Planning::inkFaint(), this);
         // The name is the user's: its tip shows it as written, never as markup.
         auto* crumb = new BarButton(texts[qsizetype(i)], QString(), Look::plainTip(texts[qsizetype(i)]), false, this);
+        // A long name gives way like the board's own, never widening the window.
+        crumb->setShrinks(true);
         const QUuid to = path[i];
         connect(crumb, &QAbstractButton::clicked, this, [this, to] {
             model_.setSelection(std::nullopt);

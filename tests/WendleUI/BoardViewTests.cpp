@@ -562,6 +562,21 @@ TEST_F(BoardViewTest, ANarrowWindowDropsTidyUpsTitleFirstThenCutsTheName) {
     apart();
 }
 
+// A long project name gives way in the breadcrumb too: the window keeps its
+// width, every control of the bar stays in sight, and the crumb's tip reads whole.
+TEST_F(BoardViewTest, ALongProjectNameIsCutShortInTheBreadcrumb) {
+    const QString name = QStringLiteral("Spring campaign for the new walking shoes, with the studio's own crew. ").repeated(3);
+    open({board(1, name, LayoutKind::blank), child(2, QStringLiteral("Day one"), 1)}, id(2));
+    BoardTopBar& top = bar();
+    ASSERT_EQ(top.crumbs().size(), 1);
+    EXPECT_EQ(top.width(), 1200);
+    for (QWidget* control : std::initializer_list<QWidget*>{top.crumbs().front(), top.titleLabel(), top.undoButton(),
+                                                            top.shareButton(), top.exportButton(), top.zoomButton()})
+        EXPECT_TRUE(top.rect().contains(control->geometry())) << control->objectName().toStdString();
+    EXPECT_LT(top.crumbs().front()->width(), 1200 / 2);
+    EXPECT_EQ(tipAsShown(top.crumbs().front()->toolTip()), name);
+}
+
 TEST_F(BoardViewTest, TheShotsTabOfABoardAwayIsDrawnButTakesNothing) {
     Board b = board(1, QStringLiteral("Launch film"));
     b.away = BoardAway{Date::now()};
