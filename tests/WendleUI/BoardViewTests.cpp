@@ -1,5 +1,6 @@
 #include "PlanningFixture.h"
 
+#include "WendleCore/Layout/SectionFrames.h"
 #include "WendleCore/Production/ShotList.h"
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Lines/BoardLines.h"
@@ -575,6 +576,32 @@ TEST_F(BoardViewTest, ALongProjectNameIsCutShortInTheBreadcrumb) {
         EXPECT_TRUE(top.rect().contains(control->geometry())) << control->objectName().toStdString();
     EXPECT_LT(top.crumbs().front()->width(), 1200 / 2);
     EXPECT_EQ(tipAsShown(top.crumbs().front()->toolTip()), name);
+}
+
+// A board away on the other computer is only looked at: a section clicked
+// there and Delete pressed ask nothing and take nothing off.
+TEST_F(BoardViewTest, DeleteOnABoardAwayAsksNothing) {
+    Board b = board(1, QStringLiteral("Launch film"));
+    BoardSection& mood = *std::find_if(b.sections.begin(), b.sections.end(),
+                                       [](const BoardSection& s) { return s.kind == SectionKind::moodboard; });
+    mood.items.push_back(MediaItem(id(80), QStringLiteral("a.jpg"), 1.5, std::nullopt, false));
+    const QUuid moodId = mood.id;
+    b.away = BoardAway{Date::now()};
+    BoardView& view = open({b}, id(1));
+    BoardCanvas& canvas = *view.canvas();
+    const Board before = *model->board(id(1));
+    const Rect frame = sectionFrames(before.sections, before).value(moodId);
+    const Point strip{frame.minX() + 40, frame.minY() + 10};
+    model->setCamera(strip);
+    settle();
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, canvas.viewportPoint(strip).toPoint());
+    for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
+        QTest::keyClick(&canvas, key);
+        settle();
+        EXPECT_FALSE(model->sections().askDeleteSection());
+        EXPECT_EQ(root->presenter().presented(), nullptr);
+    }
+    EXPECT_EQ(*model->board(id(1)), before);
 }
 
 TEST_F(BoardViewTest, TheShotsTabOfABoardAwayIsDrawnButTakesNothing) {
