@@ -262,6 +262,8 @@ void BoardCanvas::leaveNote() {
 }
 
 void BoardCanvas::dragEnterEvent(QDragEnterEvent* event) {
+    // A board away on the other computer takes nothing dropped on it.
+    if (model_.isAway(board())) return event->ignore();
     // The scene learns of every drag, so that the note being written can take
     // the text let go over it.
     QGraphicsView::dragEnterEvent(event);
@@ -327,6 +329,7 @@ void BoardCanvas::dropEvent(QDropEvent* event) {
         return;
     }
     leaveNote();
+    if (model_.isAway(board())) return event->ignore();
     const QMimeData* data = event->mimeData();
     const DroppedItems items = DropReader::readDroppedFiles(*data);
     targetWell(nullptr);

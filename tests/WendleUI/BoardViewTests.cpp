@@ -604,6 +604,28 @@ TEST_F(BoardViewTest, DeleteOnABoardAwayAsksNothing) {
     EXPECT_EQ(*model->board(id(1)), before);
 }
 
+// Files dragged over a board away on the other computer are refused, and let
+// go there they start nothing: a movie no video job.
+TEST_F(BoardViewTest, FilesDraggedOverABoardAwayAreRefused) {
+    Board b = board(1, QStringLiteral("Launch film"));
+    b.away = BoardAway{Date::now()};
+    BoardView& view = open({b}, id(1));
+    BoardCanvas& canvas = *view.canvas();
+    const Board before = *model->board(id(1));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("clip.mov"))),
+                  QUrl::fromLocalFile(dir.filePath(QStringLiteral("still.jpg")))});
+    const QPoint at = canvas.viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas.viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas.viewport(), &drop);
+    settle();
+    EXPECT_TRUE(calls->names.filter(QStringLiteral("startVideo")).isEmpty());
+    EXPECT_EQ(*model->board(id(1)), before);
+}
+
 TEST_F(BoardViewTest, TheShotsTabOfABoardAwayIsDrawnButTakesNothing) {
     Board b = board(1, QStringLiteral("Launch film"));
     b.away = BoardAway{Date::now()};
