@@ -181,6 +181,11 @@ void BoardCanvas::resizeEvent(QResizeEvent* event) {
 bool BoardCanvas::event(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         scene_->setWindowDark(windowIsDark(this));
+    // The window lost the keyboard: the space bar's release goes elsewhere, so its hold ends here.
+    if (event->type() == QEvent::WindowDeactivate && spaceHeld_) {
+        spaceHeld_ = false;
+        updateCursor();
+    }
     if (event->type() == QEvent::NativeGesture) {
         pinch(static_cast<QNativeGestureEvent*>(event));
         return true;
