@@ -17,6 +17,7 @@
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"
 #include "WendleUI/Canvas/SectionItem.h"
+#include "WendleUI/Canvas/CanvasWords.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
 #include "WendleUI/Layouts/SaveLayoutPrompt.h"
 #include "WendleUI/RootView/Presenter.h"
@@ -476,6 +477,17 @@ TEST_F(BoardViewTest, AnEmptyBoardInvitesTheHeroVideoUntilItsFirstCardOrSection)
     BoardCanvas& canvas = *view.canvas();
     HeroHintItem* hint = canvas.boardScene().heroHint();
     ASSERT_TRUE(hint->isVisible());
+    // The card holds its title and its line, wrapped at the card's width, whole.
+    {
+        using H = HeroHintItem;
+        const double words = H::kCardWidth - 2 * H::kCardPadding - H::kCardSymbol - H::kCardSymbolGap;
+        const QRectF line = QFontMetricsF(planningFont(12.5))
+                                .boundingRect(QRectF(0, 0, words, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                              CanvasWords::heroCardLine());
+        ASSERT_GT(line.height(), QFontMetricsF(planningFont(12.5)).height());  // two lines at this width
+        EXPECT_GE(hint->cardRect().height(),
+                  2 * H::kCardPadding + QFontMetricsF(planningFont(14, QFont::DemiBold)).height() + line.height());
+    }
 
     QStringList offered{QString(), dir.filePath(QStringLiteral("hero.mov"))};
     canvas.setMovieChooser([&] { return offered.takeFirst(); });
