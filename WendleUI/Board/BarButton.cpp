@@ -94,6 +94,12 @@ void BarButton::paintEvent(QPaintEvent*) {
     p.setBrush(fill);
     p.setPen(outlined_ ? QPen(barHairline().in(this), 1) : Qt::NoPen);
     p.drawRoundedRect(box, radius, radius);
+    if (hasFocus()) {
+        // Tabbed to: ringed in blue, so the keyboard's place shows.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Planning::systemBlue(palette()), 1.5));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
+    }
 
     const QColor ink = (enabled ? barInk() : barDimInk()).in(this);
     QString title = shownTitle();

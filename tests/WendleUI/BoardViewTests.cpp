@@ -279,6 +279,22 @@ TEST_F(BoardViewTest, SpaceOnAToolbarControlTabbedToPressesIt) {
     EXPECT_FALSE(view.canvas()->spaceHeld());
 }
 
+// A toolbar button tabbed to shows that the keyboard is on it.
+TEST_F(BoardViewTest, TheToolbarButtonTabbedToShowsIt) {
+    open({board(1, QStringLiteral("Launch film"))}, id(1));
+    root->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root->window()));
+    for (BarButton* button : {bar().previewButton(), bar().boardTab(), bar().shareButton()}) {
+        SCOPED_TRACE(button->accessibleName().toStdString());
+        const QImage resting = button->grab().toImage();
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+        EXPECT_NE(button->grab().toImage(), resting);
+        button->clearFocus();
+        EXPECT_EQ(button->grab().toImage(), resting);
+    }
+}
+
 TEST_F(BoardViewTest, SaveAsALayoutOpensThePromptWithTheBoardsName) {
     open({board(1, QString())}, id(1));
     menuItems(bar().exportButton(), QStringLiteral("Save as a layout…"));
