@@ -13,6 +13,8 @@
 namespace wendle {
 
 void BoardPicking::deletePicked(const QUuid& boardId) {
+    // A board away on the other computer keeps everything, and asks nothing.
+    if (host_.isAway(boardId)) return;
     if (const auto hero = pickedHeroVideo(boardId)) {
         videos_.removeHero(hero->first, boardId);
         host_.setActiveBox(std::nullopt);

@@ -12,7 +12,9 @@ namespace {
 
 bool rowWritten(const QString& text) { return !text.trimmed().isEmpty(); }
 
+// Text in any of its boxes, or the costs of its budget.
 bool anyWritten(const BoardSection& section) {
+    if (section.budget && section.budget->hasContent()) return true;
     return std::any_of(section.text.begin(), section.text.end(), [](const auto& e) { return rowWritten(e.second); });
 }
 

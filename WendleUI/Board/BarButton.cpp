@@ -33,6 +33,8 @@ const AppearanceColour& barHairline() {
 }
 
 constexpr int kBarSpacing = 6;
+// The least room a button that shrinks keeps: a letter or two and the "…".
+constexpr int kLeastShrunk = 40;
 
 }  // namespace
 
@@ -42,6 +44,8 @@ BarButton::BarButton(const QString& title, const QString& icon, const QString& h
     setAccessibleName(title.isEmpty() ? help : title);
     setFont(planningFont(13, QFont::Medium));
     setCursor(Qt::ArrowCursor);
+    // Reached with Tab; a click leaves the keyboard with the board (Space still pans it).
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -51,6 +55,17 @@ void BarButton::setTitleShown(bool shown) {
     titleShown_ = shown;
     updateGeometry();
     update();
+}
+
+QSize BarButton::minimumSizeHint() const {
+    const QSize whole = sizeHint();
+    return shrinks_ ? QSize(std::min(kLeastShrunk, whole.width()), whole.height()) : whole;
+}
+
+void BarButton::setShrinks(bool shrinks) {
+    shrinks_ = shrinks;
+    setSizePolicy(shrinks ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    updateGeometry();
 }
 
 QSize BarButton::sizeFor(bool titled) const {
@@ -79,10 +94,21 @@ void BarButton::paintEvent(QPaintEvent*) {
     p.setBrush(fill);
     p.setPen(outlined_ ? QPen(barHairline().in(this), 1) : Qt::NoPen);
     p.drawRoundedRect(box, radius, radius);
+    if (hasFocus()) {
+        // Tabbed to: ringed in blue, so the keyboard's place shows.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Planning::systemBlue(palette()), 1.5));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
+    }
 
     const QColor ink = (enabled ? barInk() : barDimInk()).in(this);
-    const QString title = shownTitle();
+    QString title = shownTitle();
     const int iconSide = icon_.isEmpty() ? 0 : (title.isEmpty() ? 15 : 13);
+    if (!title.isEmpty()) {
+        // Narrower than its title: the title is cut short.
+        const int room = width() - 2 * (outlined_ ? 10 : 8) - (iconSide ? iconSide + kBarSpacing : 0);
+        if (fontMetrics().horizontalAdvance(title) > room) title = fontMetrics().elidedText(title, Qt::ElideRight, room);
+    }
     const int textWidth = title.isEmpty() ? 0 : fontMetrics().horizontalAdvance(title);
     const int content = iconSide + textWidth + (iconSide && textWidth ? kBarSpacing : 0);
     double x = (width() - content) / 2.0;

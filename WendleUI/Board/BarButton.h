@@ -18,7 +18,10 @@ public:
     QSize sizeHint() const override { return sizeFor(titleShown_); }
     // The size with or without the title.
     QSize sizeFor(bool titled) const;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
+    // A button that may be narrower than its title, which is then cut short
+    // with "…" (the breadcrumb's board names); others keep their size.
+    void setShrinks(bool shrinks);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,6 +35,7 @@ private:
     QString icon_;
     bool outlined_;
     bool titleShown_ = true;
+    bool shrinks_ = false;
     bool over_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "WendleUI/Board/BoardTopBar.h"
 
+#include "VeskarUI/Kit/Look.h"
 #include "WendleModel/Briefs/BoardBriefs.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/Lines/BoardLines.h"
@@ -220,7 +221,10 @@ void BoardTopBar::followCrumbs(const Board& board) {
     crumbs_.clear();
     for (std::size_t i = 0; i < path.size(); ++i) {
         auto* slash = new PlanningLabel(BoardWords::separator(), planningFont(13, QFont::Medium), Planning::inkFaint(), this);
-        auto* crumb = new BarButton(texts[qsizetype(i)], QString(), texts[qsizetype(i)], false, this);
+        // The name is the user's: its tip shows it as written, never as markup.
+        auto* crumb = new BarButton(texts[qsizetype(i)], QString(), Look::plainTip(texts[qsizetype(i)]), false, this);
+        // A long name gives way like the board's own, never widening the window.
+        crumb->setShrinks(true);
         const QUuid to = path[i];
         connect(crumb, &QAbstractButton::clicked, this, [this, to] {
             model_.setSelection(std::nullopt);

@@ -17,7 +17,7 @@ class BarButton;
 // ancestors, undo and redo, the Board and Shot list tabs, Tidy up, Preview, the Export
 // menu and, on the Board tab, the Zoom menu with its live percentage. When
 // the whole row does not fit, Tidy up shows its icon alone first; then the
-// board's name is cut short.
+// boards' names are cut short.
 class BoardTopBar final : public QWidget {
     Q_OBJECT
 public:

@@ -18,6 +18,8 @@ QMessageBox* question(const QString& title, const QString& message, std::functio
     box->setObjectName(QStringLiteral("deleteQuestion"));
     box->setIcon(QMessageBox::Warning);
     box->setWindowTitle(title);
+    // The title holds the section's name as the user wrote it: never read as markup.
+    box->setTextFormat(Qt::PlainText);
     box->setText(title);
     box->setInformativeText(message);
     QPushButton* erasing = box->addButton(BoardWords::deleteButton(), QMessageBox::DestructiveRole);

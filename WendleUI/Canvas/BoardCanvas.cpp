@@ -181,6 +181,11 @@ void BoardCanvas::resizeEvent(QResizeEvent* event) {
 bool BoardCanvas::event(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         scene_->setWindowDark(windowIsDark(this));
+    // The window lost the keyboard: the space bar's release goes elsewhere, so its hold ends here.
+    if (event->type() == QEvent::WindowDeactivate && spaceHeld_) {
+        spaceHeld_ = false;
+        updateCursor();
+    }
     if (event->type() == QEvent::NativeGesture) {
         pinch(static_cast<QNativeGestureEvent*>(event));
         return true;
@@ -262,6 +267,8 @@ void BoardCanvas::leaveNote() {
 }
 
 void BoardCanvas::dragEnterEvent(QDragEnterEvent* event) {
+    // A board away on the other computer takes nothing dropped on it.
+    if (model_.isAway(board())) return event->ignore();
     // The scene learns of every drag, so that the note being written can take
     // the text let go over it.
     QGraphicsView::dragEnterEvent(event);
@@ -327,6 +334,7 @@ void BoardCanvas::dropEvent(QDropEvent* event) {
         return;
     }
     leaveNote();
+    if (model_.isAway(board())) return event->ignore();
     const QMimeData* data = event->mimeData();
     const DroppedItems items = DropReader::readDroppedFiles(*data);
     targetWell(nullptr);

@@ -17,6 +17,7 @@
 #include "WendleUI/Canvas/SectionTextItem.h"
 #include "WendleUI/Canvas/WriteUpButton.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -91,6 +92,8 @@ bool BoardCanvas::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (standsAside(watched)) return false;
+    // A button of the window that has the keyboard (the toolbar's, the add bar's) presses with Space itself.
+    if (key->key() == Qt::Key_Space && qobject_cast<QAbstractButton*>(watched)) return false;
     return takeKey(key);
 }
 

@@ -4,6 +4,7 @@
 #include "WendleUI/Small/PlainPaste.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTextDocument>
@@ -38,6 +39,8 @@ void BoardTitleItem::show(const QString& title, QPointF at, const CanvasLook& lo
         showing_ = true;
         setPlainText(title);
         showing_ = false;
+        // A long name given elsewhere wraps at the field's width, as one typed here does.
+        setTextWidth(QFontMetricsF(font()).horizontalAdvance(title) > kMaxWidth ? kMaxWidth : -1);
     }
     // The line stands at the bottom of its 100-point band.
     const double line = document()->size().height();

@@ -4,6 +4,7 @@
 #include "WendleUI/Canvas/CanvasWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -16,6 +17,23 @@ constexpr double kHintLayer = -1'000'000;
 
 QColor muted(const CanvasLook& look) { return look.dark ? QColor(0x98, 0x98, 0x9F) : QColor(0x6E, 0x6E, 0x73); }
 QColor tint(const CanvasLook& look) { return look.dark ? QColor(0x16, 0x30, 0x4F) : QColor(0xE8, 0xF1, 0xFE); }
+
+constexpr double kTitleGap = 2;
+QFont titleFont() { return planningFont(14, QFont::DemiBold); }
+QFont lineFont() { return planningFont(12.5); }
+
+// The words beside the symbol: the title on one line, then the line wrapped to the card.
+QRectF wordsRect(double width) {
+    const double left = HeroHintItem::kCardPadding + HeroHintItem::kCardSymbol + HeroHintItem::kCardSymbolGap;
+    const double words = width - left - HeroHintItem::kCardPadding;
+    const double line = QFontMetricsF(lineFont())
+                            .boundingRect(QRectF(0, 0, words, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                          CanvasWords::heroCardLine())
+                            .height();
+    return QRectF(left, HeroHintItem::kCardPadding, words, QFontMetricsF(titleFont()).height() + kTitleGap + line);
+}
+
+double cardHeight() { return wordsRect(HeroHintItem::kCardWidth).height() + 2 * HeroHintItem::kCardPadding; }
 
 }  // namespace
 
@@ -39,10 +57,10 @@ void HeroHintItem::setLit(bool lit) {
 }
 
 QRectF HeroHintItem::cardRect() const {
-    return QRectF(pos() + QPointF((kWidth - kCardWidth) / 2, kCardTop), QSizeF(kCardWidth, kCardHeight));
+    return QRectF(pos() + QPointF((kWidth - kCardWidth) / 2, kCardTop), QSizeF(kCardWidth, cardHeight()));
 }
 
-QRectF HeroHintItem::boundingRect() const { return QRectF(0, 0, kWidth, kCardTop + kCardHeight + 2); }
+QRectF HeroHintItem::boundingRect() const { return QRectF(0, 0, kWidth, kCardTop + cardHeight() + 2); }
 
 void HeroHintItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
     p->setRenderHint(QPainter::Antialiasing);
@@ -75,14 +93,16 @@ void HeroHintItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
     p->setPen(dashed);
     p->drawRect(card.adjusted(0.75, 0.75, -0.75, -0.75));
     const qreal scale = p->device() ? p->device()->devicePixelRatioF() : 1.0;
-    p->drawPixmap(QPointF(card.left() + 16, card.center().y() - 10), Look::tinted(QStringLiteral("film"), blue, 20, scale));
-    const QRectF words = card.adjusted(16 + 20 + 14, 16, -16, -16);
+    p->drawPixmap(QPointF(card.left() + kCardPadding, card.center().y() - kCardSymbol / 2),
+                  Look::tinted(QStringLiteral("film"), blue, int(kCardSymbol), scale));
+    const QRectF words = wordsRect(card.width()).translated(card.topLeft());
     p->setPen(look_.ink());
-    p->setFont(planningFont(14, QFont::DemiBold));
+    p->setFont(titleFont());
     p->drawText(words, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, CanvasWords::heroCardTitle());
     p->setPen(muted(look_));
-    p->setFont(planningFont(12.5));
-    p->drawText(words.adjusted(0, 20, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, CanvasWords::heroCardLine());
+    p->setFont(lineFont());
+    const double below = QFontMetricsF(titleFont()).height() + kTitleGap;
+    p->drawText(words.adjusted(0, below, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, CanvasWords::heroCardLine());
 }
 
 }  // namespace wendle

@@ -12,13 +12,15 @@ namespace wendle {
 class HeroHintItem final : public QGraphicsItem {
 public:
     static constexpr double kX = 410, kY = 380, kWidth = 620;
-    static constexpr double kCardWidth = 460, kCardTop = 146, kCardHeight = 72;
+    static constexpr double kCardWidth = 460, kCardTop = 146;
+    // The card's padding, and the symbol and its gap before the words.
+    static constexpr double kCardPadding = 16, kCardSymbol = 20, kCardSymbolGap = 14;
 
     explicit HeroHintItem(const CanvasLook& look);
     void setLook(const CanvasLook& look);
     void setLit(bool lit);
     bool lit() const { return lit_; }
-    // The card in scene coordinates.
+    // The card in scene coordinates, as tall as its title and its wrapped line need.
     QRectF cardRect() const;
 
     QRectF boundingRect() const override;

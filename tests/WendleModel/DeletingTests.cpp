@@ -244,6 +244,7 @@ TEST_F(DeletingTest, SectionQuestionsNameWhatGoes) {
         int videos;
         bool otherHero;
         QString message;  // empty: removed without a question
+        bool cost = false;  // a budget with one cost in it
     };
     const std::vector<Case> cases{
         {"blank", SectionKind::references, 0, "  \n", 0, false, {}},
@@ -258,6 +259,8 @@ TEST_F(DeletingTest, SectionQuestionsNameWhatGoes) {
          "Its 2 hero videos and what's written in it go too. " + tail},
         {"only hero, videos, nothing else", SectionKind::hero, 0, {}, 1, false, "Its hero video goes too. " + tail},
         {"one of two heroes with videos", SectionKind::hero, 0, {}, 2, true, {}},
+        {"a budget with a cost", SectionKind::budget, 0, {}, 0, false, "What's written in it goes too. " + tail, true},
+        {"a budget with none", SectionKind::budget, 0, {}, 0, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -266,6 +269,8 @@ TEST_F(DeletingTest, SectionQuestionsNameWhatGoes) {
         BoardSection s(id(700), c.kind, "S");
         for (int i = 0; i < c.pictures; ++i) s.items.push_back(deletingPicture(i));
         if (!c.text.isNull()) s.text["body"] = c.text;
+        if (c.kind == SectionKind::budget) s.budget = Budget();
+        if (c.cost) s.budget->lines.push_back(BudgetLine(id(702), {}, 1250.5, std::nullopt, std::nullopt));
         b.sections.push_back(s);
         if (c.otherHero) b.sections.push_back(BoardSection(id(701), SectionKind::hero, "Other"));
         std::vector<HeroVideo> videos;

@@ -1,8 +1,10 @@
 #include "PlanningFixture.h"
 
+#include "WendleCore/Layout/SectionFrames.h"
 #include "WendleCore/Production/ShotList.h"
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Lines/BoardLines.h"
+#include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleUI/Board/AddBar.h"
 #include "WendleUI/Board/BarButton.h"
@@ -15,6 +17,7 @@
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"
 #include "WendleUI/Canvas/SectionItem.h"
+#include "WendleUI/Canvas/CanvasWords.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
 #include "WendleUI/Layouts/SaveLayoutPrompt.h"
 #include "WendleUI/RootView/Presenter.h"
@@ -24,6 +27,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -56,7 +60,8 @@ protected:
     }
     BoardTopBar& bar() const { return *qobject_cast<BoardView*>(root->shownPage())->topBar(); }
     // The texts and enabled states of a tool button's menu as the user opens it.
-    static std::vector<std::pair<QString, bool>> menuItems(QToolButton* button, const QString& pick = {}) {
+    static std::vector<std::pair<QString, bool>> menuItems(QToolButton* button, const QString& pick = {},
+                                                           bool bySpace = false) {
         std::vector<std::pair<QString, bool>> items;
         QTimer::singleShot(0, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -69,7 +74,8 @@ protected:
             menu->close();
             if (chosen) chosen->trigger();
         });
-        QTest::mouseClick(button, Qt::LeftButton);
+        if (bySpace) QTest::keyClick(button, Qt::Key_Space);
+        else QTest::mouseClick(button, Qt::LeftButton);
         settle();
         return items;
     }
@@ -248,6 +254,47 @@ TEST_F(BoardViewTest, TheExportMenuOffersWhatTheBoardHoldsAndCopiesTheWritersTex
     EXPECT_EQ(QApplication::clipboard()->text(), budgeted.sections.back().budget->csv(QLocale()));
 }
 
+// A toolbar control tabbed to answers Space itself: a menu opens, a button is
+// pressed, and the board does not take the key for panning. A click on a
+// button leaves the keyboard where it was, so Space after it pans the board.
+TEST_F(BoardViewTest, SpaceOnAToolbarControlTabbedToPressesIt) {
+    BoardView& view = open({board(1, QStringLiteral("Launch film"))}, id(1));
+    view.canvas()->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(bar().boardTab(), Qt::LeftButton);
+    QWidget* keyboard = root->window()->focusWidget();
+    ASSERT_NE(keyboard, nullptr);
+    QTest::keyPress(keyboard, Qt::Key_Space);
+    EXPECT_TRUE(view.canvas()->spaceHeld());
+    QTest::keyRelease(keyboard, Qt::Key_Space);
+    EXPECT_FALSE(view.canvas()->spaceHeld());
+    for (QToolButton* menu : {bar().exportButton(), bar().zoomButton()}) {
+        SCOPED_TRACE(menu->objectName().toStdString());
+        menu->setFocus(Qt::TabFocusReason);
+        EXPECT_FALSE(menuItems(menu, {}, true).empty());
+        EXPECT_FALSE(view.canvas()->spaceHeld());
+    }
+    bar().previewButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(bar().previewButton(), Qt::Key_Space);
+    EXPECT_EQ(model->printing().clientPreview(), id(1));
+    EXPECT_FALSE(view.canvas()->spaceHeld());
+}
+
+// A toolbar button tabbed to shows that the keyboard is on it.
+TEST_F(BoardViewTest, TheToolbarButtonTabbedToShowsIt) {
+    open({board(1, QStringLiteral("Launch film"))}, id(1));
+    root->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root->window()));
+    for (BarButton* button : {bar().previewButton(), bar().boardTab(), bar().shareButton()}) {
+        SCOPED_TRACE(button->accessibleName().toStdString());
+        const QImage resting = button->grab().toImage();
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+        EXPECT_NE(button->grab().toImage(), resting);
+        button->clearFocus();
+        EXPECT_EQ(button->grab().toImage(), resting);
+    }
+}
+
 TEST_F(BoardViewTest, SaveAsALayoutOpensThePromptWithTheBoardsName) {
     open({board(1, QString())}, id(1));
     menuItems(bar().exportButton(), QStringLiteral("Save as a layout…"));
@@ -323,6 +370,30 @@ TEST_F(BoardViewTest, QuestionsNameWhatGoesAndEscapeDeletesNothing) {
         EXPECT_EQ(model->boardHandle(id(1))->sections, before.sections);
         EXPECT_EQ(model->boardHandle(id(1))->scenes, before.scenes);
     }
+}
+
+// What the user wrote is shown as written, never read as markup: a project's
+// name in the breadcrumb's tip, a section's title in its delete question.
+TEST_F(BoardViewTest, NamesInTheBreadcrumbAndTheQuestionAreShownAsWritten) {
+    const QString marked = QStringLiteral("<b>Cast</b> & <i>crew</i>");
+    Board sub = child(2, QStringLiteral("Day one"), 1);
+    BoardSection pictures(id(60), SectionKind::moodboard, marked);
+    pictures.items.push_back(MediaItem(id(61), QStringLiteral("a.jpg"), 1.5, std::nullopt, false));
+    sub.sections.push_back(pictures);
+    open({board(1, marked, LayoutKind::blank), sub}, id(2));
+    ASSERT_EQ(bar().crumbs().size(), 1);
+    EXPECT_EQ(tipAsShown(bar().crumbs().front()->toolTip()), marked);
+
+    model->sections().deleteSection(id(60), id(2));
+    QMessageBox* box = question();
+    ASSERT_NE(box, nullptr);
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    // A label of automatic format reads it as a tip does.
+    const QString shown = label->textFormat() == Qt::PlainText ? label->text() : tipAsShown(label->text());
+    EXPECT_EQ(shown, QStringLiteral("Delete ") + marked + QStringLiteral("?"));
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return !model->sections().askDeleteSection(); }));
 }
 
 TEST_F(BoardViewTest, SlashOpensTheShortcutsSheetFromTheBindingTable) {
@@ -422,6 +493,17 @@ TEST_F(BoardViewTest, AnEmptyBoardInvitesTheHeroVideoUntilItsFirstCardOrSection)
     BoardCanvas& canvas = *view.canvas();
     HeroHintItem* hint = canvas.boardScene().heroHint();
     ASSERT_TRUE(hint->isVisible());
+    // The card holds its title and its line, wrapped at the card's width, whole.
+    {
+        using H = HeroHintItem;
+        const double words = H::kCardWidth - 2 * H::kCardPadding - H::kCardSymbol - H::kCardSymbolGap;
+        const QRectF line = QFontMetricsF(planningFont(12.5))
+                                .boundingRect(QRectF(0, 0, words, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                              CanvasWords::heroCardLine());
+        ASSERT_GT(line.height(), QFontMetricsF(planningFont(12.5)).height());  // two lines at this width
+        EXPECT_GE(hint->cardRect().height(),
+                  2 * H::kCardPadding + QFontMetricsF(planningFont(14, QFont::DemiBold)).height() + line.height());
+    }
 
     QStringList offered{QString(), dir.filePath(QStringLiteral("hero.mov"))};
     canvas.setMovieChooser([&] { return offered.takeFirst(); });
@@ -507,6 +589,69 @@ TEST_F(BoardViewTest, ANarrowWindowDropsTidyUpsTitleFirstThenCutsTheName) {
     EXPECT_EQ(top.zoomButton()->sizeHint(), zoomSize);
     EXPECT_TRUE(top.zoomButton()->isVisible());
     apart();
+}
+
+// A long project name gives way in the breadcrumb too: the window keeps its
+// width, every control of the bar stays in sight, and the crumb's tip reads whole.
+TEST_F(BoardViewTest, ALongProjectNameIsCutShortInTheBreadcrumb) {
+    const QString name = QStringLiteral("Spring campaign for the new walking shoes, with the studio's own crew. ").repeated(3);
+    open({board(1, name, LayoutKind::blank), child(2, QStringLiteral("Day one"), 1)}, id(2));
+    BoardTopBar& top = bar();
+    ASSERT_EQ(top.crumbs().size(), 1);
+    EXPECT_EQ(top.width(), 1200);
+    for (QWidget* control : std::initializer_list<QWidget*>{top.crumbs().front(), top.titleLabel(), top.undoButton(),
+                                                            top.shareButton(), top.exportButton(), top.zoomButton()})
+        EXPECT_TRUE(top.rect().contains(control->geometry())) << control->objectName().toStdString();
+    EXPECT_LT(top.crumbs().front()->width(), 1200 / 2);
+    EXPECT_EQ(tipAsShown(top.crumbs().front()->toolTip()), name);
+}
+
+// A board away on the other computer is only looked at: a section clicked
+// there and Delete pressed ask nothing and take nothing off.
+TEST_F(BoardViewTest, DeleteOnABoardAwayAsksNothing) {
+    Board b = board(1, QStringLiteral("Launch film"));
+    BoardSection& mood = *std::find_if(b.sections.begin(), b.sections.end(),
+                                       [](const BoardSection& s) { return s.kind == SectionKind::moodboard; });
+    mood.items.push_back(MediaItem(id(80), QStringLiteral("a.jpg"), 1.5, std::nullopt, false));
+    const QUuid moodId = mood.id;
+    b.away = BoardAway{Date::now()};
+    BoardView& view = open({b}, id(1));
+    BoardCanvas& canvas = *view.canvas();
+    const Board before = *model->board(id(1));
+    const Rect frame = sectionFrames(before.sections, before).value(moodId);
+    const Point strip{frame.minX() + 40, frame.minY() + 10};
+    model->setCamera(strip);
+    settle();
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, canvas.viewportPoint(strip).toPoint());
+    for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
+        QTest::keyClick(&canvas, key);
+        settle();
+        EXPECT_FALSE(model->sections().askDeleteSection());
+        EXPECT_EQ(root->presenter().presented(), nullptr);
+    }
+    EXPECT_EQ(*model->board(id(1)), before);
+}
+
+// Files dragged over a board away on the other computer are refused, and let
+// go there they start nothing: a movie no video job.
+TEST_F(BoardViewTest, FilesDraggedOverABoardAwayAreRefused) {
+    Board b = board(1, QStringLiteral("Launch film"));
+    b.away = BoardAway{Date::now()};
+    BoardView& view = open({b}, id(1));
+    BoardCanvas& canvas = *view.canvas();
+    const Board before = *model->board(id(1));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("clip.mov"))),
+                  QUrl::fromLocalFile(dir.filePath(QStringLiteral("still.jpg")))});
+    const QPoint at = canvas.viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas.viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas.viewport(), &drop);
+    settle();
+    EXPECT_TRUE(calls->names.filter(QStringLiteral("startVideo")).isEmpty());
+    EXPECT_EQ(*model->board(id(1)), before);
 }
 
 TEST_F(BoardViewTest, TheShotsTabOfABoardAwayIsDrawnButTakesNothing) {

@@ -5,6 +5,7 @@
 
 #include "WendleModel/Cards/BoardCards.h"
 
+#include <QApplication>
 #include <QTest>
 #include <cmath>
 #include <functional>
@@ -83,6 +84,19 @@ TEST_F(CanvasTest, WheelsPinchesAndDragsWriteOnlyTheCamera) {
     EXPECT_NEAR(shownMiddle.x(), 321, 2.0);
     EXPECT_NEAR(shownMiddle.y(), 123, 2.0);
     EXPECT_TRUE(shown().free.empty());
+}
+
+// Space held as the window loses the keyboard (the user switches to another
+// program, which gets the release): the hold ends, so a click picks again
+// instead of panning.
+TEST_F(CanvasTest, ASpaceHoldEndsWhenTheWindowLosesTheKeyboard) {
+    BoardCanvas& c = open(blankBoard());
+    QTest::keyPress(&c, Qt::Key_Space);
+    ASSERT_TRUE(c.spaceHeld());
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&c, &deactivate);
+    EXPECT_FALSE(c.spaceHeld());
+    EXPECT_FALSE(c.viewport()->testAttribute(Qt::WA_SetCursor));
 }
 
 TEST_F(CanvasTest, ScrollingReachesWhatTheBoardGrewTo) {

@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QTest>
 #include <QTextDocument>
 #include <functional>
@@ -93,6 +94,24 @@ TEST_F(CanvasTest, TheTitleIsTypedOnTheBoard) {
     QTest::keyClick(canvas, Qt::Key_Return);
     EXPECT_EQ(shown().title, QStringLiteral("Launch film 2"));
     EXPECT_FALSE(title->typing());
+}
+
+// A long name given to the board elsewhere (the home screen, the other
+// computer) keeps within the title's width as one typed here does, its last
+// line at the bottom of the title's band; a short one takes its own width.
+TEST_F(CanvasTest, ALongTitleKeepsWithinTheTitlesWidth) {
+    BoardCanvas& c = open(blankBoard());
+    BoardTitleItem* title = c.boardScene().titleItem();
+    const QString name = QStringLiteral("Walking shoes: the spring pitch for the city campaign, with the studio's own crew");
+    model->update(id(1), [&](Board& b) { b.title = name; });
+    ASSERT_EQ(title->toPlainText(), name);
+    EXPECT_LE(title->boundingRect().width(), BoardTitleItem::kMaxWidth);
+    const double line = QFontMetricsF(title->font()).height();
+    EXPECT_GT(title->document()->size().height(), 1.5 * line);  // wrapped
+    EXPECT_NEAR(title->sceneBoundingRect().bottom(), shown().titlePoint().y + BoardTitleItem::kHeight, 1);
+    model->update(id(1), [&](Board& b) { b.title = QStringLiteral("Launch"); });
+    EXPECT_LT(title->document()->size().height(), 1.5 * line);
+    EXPECT_LT(title->boundingRect().width(), BoardTitleItem::kMaxWidth / 2);
 }
 
 // The title is one line: lines pasted into it are joined with spaces.
