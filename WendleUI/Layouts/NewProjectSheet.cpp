@@ -68,8 +68,9 @@ NewProjectSheet::NewProjectSheet(WendleModel& model, QWidget* parent) : QDialog(
     auto* footer = new QHBoxLayout;
     footer_ = new PlanningLabel(QString(), font(), Planning::inkSoft(), this);
     footer_->setObjectName(QStringLiteral("pickedTitle"));
-    footer->addWidget(footer_);
-    footer->addStretch(1);
+    // The room left of the buttons, whatever the name: a long one is cut, never widens the sheet.
+    footer_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    footer->addWidget(footer_, 1);
     cancel_ = new QPushButton(LayoutWords::cancel(), this);
     cancel_->setAutoDefault(false);
     create_ = new QPushButton(LayoutWords::createProject(), this);
@@ -79,6 +80,8 @@ NewProjectSheet::NewProjectSheet(WendleModel& model, QWidget* parent) : QDialog(
     sheet->addLayout(footer);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(create_, &QPushButton::clicked, this, &NewProjectSheet::createProject);
+    // Laid out now, so the footer knows its room before it first shows a name.
+    sheet->activate();
     refresh();
 }
 
@@ -147,7 +150,9 @@ QLabel* NewProjectSheet::footerLabel() const { return footer_; }
 void NewProjectSheet::refresh() {
     for (std::size_t i = 0; i < chips_.size(); ++i) chips_[i]->setChecked(selected_[i]());
     summary_->setText(pickedSummary());
-    footer_->setText(pickedTitle());
+    const QString title = pickedTitle();
+    footer_->setAccessibleName(title);
+    footer_->setText(footer_->fontMetrics().elidedText(title, Qt::ElideRight, footer_->contentsRect().width()));
 }
 
 void NewProjectSheet::createProject() {
