@@ -3,6 +3,7 @@
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -39,6 +40,14 @@ int LayoutCard::heightForWidth(int width) const {
 }
 
 QSize LayoutCard::sizeHint() const { return {260, heightForWidth(260)}; }
+
+void LayoutCard::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
 
 void LayoutCard::paintEvent(QPaintEvent*) {
     QPainter p(this);

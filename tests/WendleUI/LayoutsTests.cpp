@@ -267,6 +267,31 @@ TEST_F(LayoutsTest, TheLayoutsScreenStartsProjectsAndDeletesSavedLayoutsAfterAsk
     EXPECT_FALSE(view.openMenu());
 }
 
+TEST_F(LayoutsTest, TheLayoutsScreenIsUsedWithTheKeyboard) {
+    WendleModel& m = modelWith({savedLayout(1, "Launch look", {placed(SectionKind::hero, 0, 0, 600)})});
+    LayoutsView view(m);
+    showAt(view, {900, 680});
+    ASSERT_EQ(view.savedGrid()->cards().size(), 1u);
+    QWidget* production = view.builtInGrid()->cards()[0];
+    QWidget* blank = view.builtInGrid()->cards()[1];
+    QWidget* saved = view.savedGrid()->cards()[0];
+
+    // Tab goes from card to card; Return and Enter start a project as a click does.
+    production->setFocus();
+    QTest::keyClick(production, Qt::Key_Tab);
+    ASSERT_TRUE(blank->hasFocus());
+    QTest::keyClick(blank, Qt::Key_Return);
+    ASSERT_TRUE(m.layouts().newProject());
+    EXPECT_EQ(m.layouts().newProject()->layout, LayoutKind::blank);
+    EXPECT_FALSE(m.layouts().newProject()->saved);
+    m.layouts().setNewProject(std::nullopt);
+    QTest::keyClick(blank, Qt::Key_Tab);
+    ASSERT_TRUE(saved->hasFocus());
+    QTest::keyClick(saved, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(m.layouts().newProject());
+    EXPECT_EQ(m.layouts().newProject()->saved, std::optional(lid(1)));
+}
+
 TEST(SaveLayoutPrompt, NamesAreTrimmedOfSpacesAndTabsOnly) {
     struct Case {
         const char* typed;
