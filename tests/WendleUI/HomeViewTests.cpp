@@ -60,13 +60,20 @@ TEST_F(HomeViewTest, TheStarterOffersThreeWaysToBegin) {
     EXPECT_TRUE(waitFor([&] { return keyAsked->load() >= 1; })) << "it looks for boards from the other computer";
     StarterPage& starter = *home.starter();
 
-    // "Pick a layout" asks for the new-project sheet on Production, with no name.
-    QTest::mouseClick(starter.choice(0), Qt::LeftButton);
-    ASSERT_TRUE(m.layouts().newProject());
-    EXPECT_EQ(m.layouts().newProject()->name, QString());
-    EXPECT_EQ(m.layouts().newProject()->layout, LayoutKind::production);
-    EXPECT_FALSE(m.layouts().newProject()->saved);
-    m.layouts().setNewProject(std::nullopt);
+    // "Pick a layout", clicked or pressed with Return, asks for the new-project sheet on Production, with no name.
+    for (const bool keyboard : {false, true}) {
+        if (keyboard) {
+            starter.choice(0)->setFocus();
+            QTest::keyClick(starter.choice(0), Qt::Key_Return);
+        } else {
+            QTest::mouseClick(starter.choice(0), Qt::LeftButton);
+        }
+        ASSERT_TRUE(m.layouts().newProject()) << keyboard;
+        EXPECT_EQ(m.layouts().newProject()->name, QString());
+        EXPECT_EQ(m.layouts().newProject()->layout, LayoutKind::production);
+        EXPECT_FALSE(m.layouts().newProject()->saved);
+        m.layouts().setNewProject(std::nullopt);
+    }
 
     // "Drop a hero video" clicked asks for a movie; cancelled, nothing is made.
     int asked = 0;
