@@ -59,7 +59,8 @@ NewProjectSheet::NewProjectSheet(WendleModel& model, QWidget* parent) : QDialog(
 
     QVBoxLayout* picking = block(sheet, 8);
     picking->addWidget(new CardLabel(LayoutWords::layout(), this));
-    picking->addWidget(buildLayoutRow());
+    row_ = buildLayoutRow();
+    picking->addWidget(row_);
     summary_ = new PlanningLabel(QString(), planningFont(12), Planning::inkSoft(), this);
     summary_->setObjectName(QStringLiteral("layoutSummary"));
     summary_->setWordWrap(true);
@@ -180,7 +181,12 @@ void NewProjectSheet::registerWith(SheetPresenter& presenter) {
 
 void NewProjectSheet::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    QTimer::singleShot(0, name_, [field = name_] { field->setFocus(Qt::OtherFocusReason); });
+    QTimer::singleShot(0, this, [this] {
+        name_->setFocus(Qt::OtherFocusReason);
+        // The layout it opens on is in view, also when it stands far along the row.
+        for (LayoutChip* chip : chips_)
+            if (chip->isChecked()) row_->ensureWidgetVisible(chip, 0, 0);
+    });
 }
 
 }  // namespace wendle

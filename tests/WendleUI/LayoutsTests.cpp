@@ -178,12 +178,19 @@ TEST_F(LayoutsTest, ASavedDraftPicksItsLayoutAndEscapeCancels) {
     EXPECT_EQ(m.projects().front()->sections[0].width, std::optional(600.0));
 }
 
-TEST_F(LayoutsTest, ALongLayoutNameKeepsTheSheetItsWidthAndItsButtonsInside) {
+TEST_F(LayoutsTest, ManyAndLongLayoutNamesKeepTheSheetItsWidthAndThePickedOneInView) {
     const QString name = QStringLiteral("Interview day ") + QString(300, u'W');
-    WendleModel& m = modelWith({savedLayout(1, name, {placed(SectionKind::hero, 0, 0, 600)})});
+    // Last of six chips, further along the row than the sheet is wide.
+    WendleModel& m = modelWith({savedLayout(2, "Pitch day", {}), savedLayout(3, "Stills", {}),
+                                savedLayout(4, "Music video", {}), savedLayout(1, name, {placed(SectionKind::hero, 0, 0, 600)})});
     WendleRootView view(m);
     NewProjectSheet* sheet = openOnSaved(view);
     ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->chips().size(), 6u);
+    LayoutChip* picked = sheet->chips().back();
+    ASSERT_TRUE(picked->isChecked());
+    EXPECT_TRUE(waitFor([&] { return picked->visibleRegion().boundingRect() == picked->rect(); }))
+        << "the picked layout is scrolled into view";
     EXPECT_EQ(sheet->width(), 760);
     for (QPushButton* button : {sheet->cancelButton(), sheet->createButton()})
         EXPECT_TRUE(sheet->rect().contains(button->geometry())) << button->text().toStdString();
