@@ -1,6 +1,7 @@
 #include "WendleUI/Layouts/LayoutCard.h"
 
 #include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QKeyEvent>
@@ -64,8 +65,8 @@ void LayoutCard::paintEvent(QPaintEvent*) {
     const double titleHeight = QFontMetricsF(title).height();
     p.setFont(title);
     p.setPen(Planning::ink().in(this));
-    p.drawText(QRectF(textLeft, y, textWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetricsF(title).elidedText(text(), Qt::ElideRight, textWidth));
+    p.drawText(QRectF(textLeft, y, textWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               FittedText::elidedLine(text(), title, textWidth));
     y += titleHeight + kLineGap;
     p.setFont(subtitleFont());
     p.setPen(Planning::inkSoft().in(this));

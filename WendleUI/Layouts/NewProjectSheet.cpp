@@ -4,6 +4,7 @@
 #include "WendleUI/Layouts/LayoutChip.h"
 #include "WendleUI/Layouts/LayoutWords.h"
 #include "WendleUI/Small/CardLabel.h"
+#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QButtonGroup>
@@ -153,7 +154,7 @@ void NewProjectSheet::refresh() {
     summary_->setText(pickedSummary());
     const QString title = pickedTitle();
     footer_->setAccessibleName(title);
-    footer_->setText(footer_->fontMetrics().elidedText(title, Qt::ElideRight, footer_->contentsRect().width()));
+    footer_->setText(FittedText::elidedLine(title, footer_->font(), footer_->contentsRect().width()));
 }
 
 void NewProjectSheet::createProject() {

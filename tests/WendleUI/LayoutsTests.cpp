@@ -299,6 +299,18 @@ TEST_F(LayoutsTest, TheLayoutsScreenIsUsedWithTheKeyboard) {
     EXPECT_EQ(m.layouts().newProject()->saved, std::optional(lid(1)));
 }
 
+TEST_F(LayoutsTest, ALineBreakInALayoutsNameIsDrawnOnItsOneLine) {
+    // "Save as a layout" keeps a line break inside a name; the cards and chips draw it as a space.
+    WendleModel& m = modelWith({savedLayout(1, "Two\nlines", {}), savedLayout(2, "Two lines", {})});
+    LayoutsView view(m);
+    showAt(view, {900, 680});
+    ASSERT_EQ(view.savedGrid()->cards().size(), 2u);
+    EXPECT_EQ(view.savedGrid()->cards()[0]->grab().toImage(), view.savedGrid()->cards()[1]->grab().toImage());
+    NewProjectSheet sheet(m);
+    ASSERT_EQ(sheet.chips().size(), 4u);
+    EXPECT_EQ(sheet.chips()[2]->grab().toImage(), sheet.chips()[3]->grab().toImage());
+}
+
 TEST(SaveLayoutPrompt, NamesAreTrimmedOfSpacesAndTabsOnly) {
     struct Case {
         const char* typed;
