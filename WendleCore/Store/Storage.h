@@ -92,8 +92,8 @@ public:
 
     // One of layouts.json, settings.json or switching-off.json that did not
     // read whole: its bytes copied aside (`copy`, empty when that failed) before
-    // the next save replaces it; one too large to read is renamed `copy`. `dropped`: switch-offs left out, or 0 when the
-    // whole file could not be read.
+    // the next save replaces it; one too large to read is renamed `copy`. `dropped`: layouts or switch-offs left out,
+    // or 0 when the whole file could not be read.
     struct SetAside {
         QString file;
         QString copy;
@@ -330,6 +330,9 @@ private:
     // Bytes copied to "<stem>-unreadable-<seconds>.json", never replacing a
     // file; the copy's name, or empty.
     QString copyAside(const QString& stem, const QByteArray& bytes);
+    // Non-empty bytes of a side file that did not read whole copied aside and
+    // listed in setAside_, with the elements left out.
+    void keepUnreadable(const QString& fileName, const QString& stem, const QByteArray& bytes, int dropped);
     // Board list from bytes; nothing when they are not a JSON array.
     struct Decoded {
         std::vector<Board> boards;

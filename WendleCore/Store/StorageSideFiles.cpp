@@ -20,7 +20,33 @@ namespace {
 
 std::string_view sideFileText(const QByteArray& b) { return {b.constData(), static_cast<std::size_t>(b.size())}; }
 
+// The elements of a JSON list read one by one: those that can be read, with
+// `dropped` counting the others; none when the text is no JSON list.
+template <class T>
+std::optional<std::vector<T>> readEach(std::string_view text, const char* what, int& dropped) {
+    auto parsed = JsonKit::parse(text);
+    if (!parsed || !parsed->is_array()) return std::nullopt;
+    std::vector<T> out;
+    for (const JsonKit::Json& element : *parsed) {
+        auto one = JsonKit::read<T>(element);
+        if (one) {
+            out.push_back(std::move(one).value());
+            continue;
+        }
+        qCWarning(lcStore) << what << "that cannot be read:" << one.problem().text();
+        ++dropped;
+    }
+    return out;
+}
+
 }  // namespace
+
+void Storage::keepUnreadable(const QString& fileName, const QString& stem, const QByteArray& bytes, int dropped) {
+    if (bytes.isEmpty()) return;
+    const QString copy = copyAside(stem, bytes);
+    std::lock_guard guard(lock_);
+    setAside_.push_back({fileName, copy, dropped});
+}
 
 std::optional<QByteArray> Storage::readSideFile(const QString& fileName, const QString& stem) {
     std::optional<StoreFile> file;
@@ -47,15 +73,12 @@ std::optional<QByteArray> Storage::readSideFile(const QString& fileName, const Q
 std::vector<SavedLayout> Storage::loadLayouts() {
     const auto bytes = readSideFile(kLayoutsFile, QStringLiteral("layouts"));
     if (!bytes) return {};
-    auto layouts = JsonKit::readText<std::vector<SavedLayout>>(sideFileText(*bytes));
-    if (layouts) return std::move(layouts).value();
-    qCWarning(lcStore) << "the saved layouts cannot be read:" << layouts.problem().text();
-    if (!bytes->isEmpty()) {
-        const QString copy = copyAside(QStringLiteral("layouts"), *bytes);
-        std::lock_guard guard(lock_);
-        setAside_.push_back({kLayoutsFile, copy, 0});
-    }
-    return {};
+    // One by one: a layout damaged or edited by hand leaves the others in the list.
+    int dropped = 0;
+    auto layouts = readEach<SavedLayout>(sideFileText(*bytes), "a saved layout", dropped);
+    if (!layouts) qCWarning(lcStore) << "the saved layouts cannot be read: the file is no list";
+    if (!layouts || dropped > 0) keepUnreadable(kLayoutsFile, QStringLiteral("layouts"), *bytes, dropped);
+    return std::move(layouts).value_or(std::vector<SavedLayout>{});
 }
 
 void Storage::saveLayouts(const std::vector<SavedLayout>& layouts) {
@@ -68,11 +91,7 @@ StudioSettings Storage::loadSettings() {
     auto settings = JsonKit::readText<StudioSettings>(sideFileText(*bytes));
     if (settings) return std::move(settings).value();
     qCWarning(lcStore) << "the studio settings cannot be read:" << settings.problem().text();
-    if (!bytes->isEmpty()) {
-        const QString copy = copyAside(QStringLiteral("settings"), *bytes);
-        std::lock_guard guard(lock_);
-        setAside_.push_back({kSettingsFile, copy, 0});
-    }
+    keepUnreadable(kSettingsFile, QStringLiteral("settings"), *bytes, 0);
     return {};
 }
 
@@ -83,25 +102,12 @@ void Storage::saveSettings(const StudioSettings& settings) {
 std::vector<PendingSwitchOff> Storage::loadSwitchOffs() {
     const auto bytes = readSideFile(kSwitchOffsFile, QStringLiteral("switching-off"));
     if (!bytes) return {};
-    auto parsed = JsonKit::parse(sideFileText(*bytes));
-    std::vector<PendingSwitchOff> out;
+    // One by one: a forgotten switch-off would leave a link live on the service.
     int dropped = 0;
-    const bool whole = parsed && parsed->is_array();
-    if (whole) {
-        // One by one: a forgotten switch-off would leave a link live on the service.
-        for (const JsonKit::Json& element : *parsed) {
-            auto one = JsonKit::read<PendingSwitchOff>(element);
-            if (one) out.push_back(std::move(one).value());
-            else ++dropped;
-        }
-    }
-    if ((!whole || dropped > 0) && !bytes->isEmpty()) {
-        qCWarning(lcStore) << "switch-offs that cannot be read:" << (whole ? QString::number(dropped) : QStringLiteral("all"));
-        const QString copy = copyAside(QStringLiteral("switching-off"), *bytes);
-        std::lock_guard guard(lock_);
-        setAside_.push_back({kSwitchOffsFile, copy, dropped});
-    }
-    return out;
+    auto offs = readEach<PendingSwitchOff>(sideFileText(*bytes), "a switch-off", dropped);
+    if (!offs) qCWarning(lcStore) << "the switch-offs cannot be read: the file is no list";
+    if (!offs || dropped > 0) keepUnreadable(kSwitchOffsFile, QStringLiteral("switching-off"), *bytes, dropped);
+    return std::move(offs).value_or(std::vector<PendingSwitchOff>{});
 }
 
 void Storage::saveSwitchOffs(const std::vector<PendingSwitchOff>& switchOffs) {

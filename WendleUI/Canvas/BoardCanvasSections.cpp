@@ -15,9 +15,9 @@
 #include "WendleUI/Canvas/SectionTextItem.h"
 #include "WendleUI/Canvas/SectionWriting.h"
 #include "WendleUI/Canvas/ShotGrids.h"
+#include "WendleUI/Small/MovieChooser.h"
 
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -57,8 +57,7 @@ bool BoardCanvas::pressSection(QMouseEvent* event, const std::optional<QUuid>& t
 
 QString BoardCanvas::askForMovie(const QString& message) {
     if (chooseMovie_) return chooseMovie_();
-    return QFileDialog::getOpenFileName(window(), message, QString(),
-                                        QStringLiteral("Videos (*.mov *.mp4 *.m4v *.mkv *.avi *.webm *.mts)"));
+    return MovieChooser::ask(window(), message);
 }
 
 bool BoardCanvas::pressHeroCard(QMouseEvent* event) {

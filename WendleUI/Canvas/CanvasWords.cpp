@@ -1,4 +1,5 @@
 #include "WendleUI/Canvas/CanvasWords.h"
+#include "WendleUI/Small/MovieChooser.h"
 
 #include <QCoreApplication>
 
@@ -22,7 +23,7 @@ QString heroCardLine() {
     return QStringLiteral("Straight from the file manager, or click to choose one. It plays at the top of the board.");
 }
 QString heroCardTip() { return QStringLiteral("Click to choose a video (it's only read, never changed)"); }
-QString chooseHeroVideo() { return QStringLiteral("Choose your hero video. It's only read, never changed."); }
+QString chooseHeroVideo() { return MovieChooser::heroMessage(); }
 
 QString sectionStripTip() {
     return QStringLiteral("Click to pick this section (Delete takes it off), or drag to move it");

@@ -130,13 +130,13 @@ void ProjectCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const QFont titleFont = planningFont(14, QFont::DemiBold);
     p->setFont(titleFont);
     p->setPen((card.untitled ? Planning::inkSoft() : Planning::ink()).in(palette));
-    p->drawText(g.title, Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetricsF(titleFont).elidedText(card.title, Qt::ElideRight, g.title.width()));
+    p->drawText(g.title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                FittedText::elidedLine(card.title, titleFont, g.title.width()));
     const QFont subFont = planningFont(12);
     p->setFont(subFont);
     p->setPen(Planning::inkSoft().in(palette));
-    p->drawText(g.subtitle, Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetricsF(subFont).elidedText(card.subtitle, Qt::ElideRight, g.subtitle.width()));
+    p->drawText(g.subtitle, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                FittedText::elidedLine(card.subtitle, subFont, g.subtitle.width()));
     paintStatus(p, g.status, card, palette);
 
     if (hovered_.isValid() && hovered_ == index) {

@@ -6,6 +6,7 @@
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 
@@ -40,6 +41,14 @@ void StarterChoice::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void StarterChoice::dragLeaveEvent(QDragLeaveEvent*) { setHighlight(false); }
+
+void StarterChoice::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
 
 void StarterChoice::dropEvent(QDropEvent* event) {
     setHighlight(false);

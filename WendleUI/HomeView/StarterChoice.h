@@ -22,6 +22,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    // Return and Enter press the choice as a click does (Space too, as on every button).
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -4,6 +4,7 @@
 #include "WendleUI/HomeView/HomeDrop.h"
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/HomeView/StarterChoice.h"
+#include "WendleUI/Small/MovieChooser.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/Wordmark.h"
 
@@ -44,6 +45,10 @@ StarterPage::StarterPage(WendleModel& model, QWidget* parent) : QWidget(parent) 
     WendleModel* m = &model;
     connect(choices_[0], &QAbstractButton::clicked, this, [m] { m->layouts().setNewProject(NewProjectDraft{}); });
     choices_[1]->takeDrops([m](const QList<QUrl>& urls) { return homeDrop(*m, urls); });
+    connect(choices_[1], &QAbstractButton::clicked, this, [this, m] {
+        const QString movie = chooseMovie_ ? chooseMovie_() : MovieChooser::ask(window(), MovieChooser::heroMessage());
+        if (!movie.isEmpty()) homeDrop(*m, {QUrl::fromLocalFile(movie)});
+    });
     connect(choices_[2], &QAbstractButton::clicked, this,
             [m] { m->createBoard(QString(), QString(), LayoutKind::blank); });
 }

@@ -1,8 +1,10 @@
 #include "WendleUI/Layouts/LayoutCard.h"
 
 #include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -40,6 +42,14 @@ int LayoutCard::heightForWidth(int width) const {
 
 QSize LayoutCard::sizeHint() const { return {260, heightForWidth(260)}; }
 
+void LayoutCard::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
 void LayoutCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -55,8 +65,8 @@ void LayoutCard::paintEvent(QPaintEvent*) {
     const double titleHeight = QFontMetricsF(title).height();
     p.setFont(title);
     p.setPen(Planning::ink().in(this));
-    p.drawText(QRectF(textLeft, y, textWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetricsF(title).elidedText(text(), Qt::ElideRight, textWidth));
+    p.drawText(QRectF(textLeft, y, textWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               FittedText::elidedLine(text(), title, textWidth));
     y += titleHeight + kLineGap;
     p.setFont(subtitleFont());
     p.setPen(Planning::inkSoft().in(this));

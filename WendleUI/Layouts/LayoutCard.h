@@ -20,6 +20,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    // Return and Enter start from the layout as a click does (Space too, as on every button).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString subtitle_;

@@ -1,6 +1,7 @@
 #include "WendleUI/Layouts/LayoutChip.h"
 
 #include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QPainter>
@@ -37,7 +38,8 @@ void LayoutChip::paintEvent(QPaintEvent*) {
     p.setFont(font);
     p.setPen(Planning::ink().in(this));
     const QRectF title(kChipPad + 2, diagram.bottom() + kChipSpacing, kDiagramWidth - 4, QFontMetricsF(font).height());
-    p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(font).elidedText(text(), Qt::ElideRight, title.width()));
+    p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               FittedText::elidedLine(text(), font, title.width()));
     const QRectF edge = rect();
     if (isChecked()) {
         p.setPen(QPen(Planning::systemBlue(palette()), 2));

@@ -4,6 +4,7 @@
 #include "WendleUI/Layouts/LayoutChip.h"
 #include "WendleUI/Layouts/LayoutWords.h"
 #include "WendleUI/Small/CardLabel.h"
+#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QButtonGroup>
@@ -59,7 +60,8 @@ NewProjectSheet::NewProjectSheet(WendleModel& model, QWidget* parent) : QDialog(
 
     QVBoxLayout* picking = block(sheet, 8);
     picking->addWidget(new CardLabel(LayoutWords::layout(), this));
-    picking->addWidget(buildLayoutRow());
+    row_ = buildLayoutRow();
+    picking->addWidget(row_);
     summary_ = new PlanningLabel(QString(), planningFont(12), Planning::inkSoft(), this);
     summary_->setObjectName(QStringLiteral("layoutSummary"));
     summary_->setWordWrap(true);
@@ -68,8 +70,9 @@ NewProjectSheet::NewProjectSheet(WendleModel& model, QWidget* parent) : QDialog(
     auto* footer = new QHBoxLayout;
     footer_ = new PlanningLabel(QString(), font(), Planning::inkSoft(), this);
     footer_->setObjectName(QStringLiteral("pickedTitle"));
-    footer->addWidget(footer_);
-    footer->addStretch(1);
+    // The room left of the buttons, whatever the name: a long one is cut, never widens the sheet.
+    footer_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    footer->addWidget(footer_, 1);
     cancel_ = new QPushButton(LayoutWords::cancel(), this);
     cancel_->setAutoDefault(false);
     create_ = new QPushButton(LayoutWords::createProject(), this);
@@ -79,6 +82,8 @@ NewProjectSheet::NewProjectSheet(WendleModel& model, QWidget* parent) : QDialog(
     sheet->addLayout(footer);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(create_, &QPushButton::clicked, this, &NewProjectSheet::createProject);
+    // Laid out now, so the footer knows its room before it first shows a name.
+    sheet->activate();
     refresh();
 }
 
@@ -147,7 +152,9 @@ QLabel* NewProjectSheet::footerLabel() const { return footer_; }
 void NewProjectSheet::refresh() {
     for (std::size_t i = 0; i < chips_.size(); ++i) chips_[i]->setChecked(selected_[i]());
     summary_->setText(pickedSummary());
-    footer_->setText(pickedTitle());
+    const QString title = pickedTitle();
+    footer_->setAccessibleName(title);
+    footer_->setText(FittedText::elidedLine(title, footer_->font(), footer_->contentsRect().width()));
 }
 
 void NewProjectSheet::createProject() {
@@ -175,7 +182,12 @@ void NewProjectSheet::registerWith(SheetPresenter& presenter) {
 
 void NewProjectSheet::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    QTimer::singleShot(0, name_, [field = name_] { field->setFocus(Qt::OtherFocusReason); });
+    QTimer::singleShot(0, this, [this] {
+        name_->setFocus(Qt::OtherFocusReason);
+        // The layout it opens on is in view, also when it stands far along the row.
+        for (LayoutChip* chip : chips_)
+            if (chip->isChecked()) row_->ensureWidgetVisible(chip, 0, 0);
+    });
 }
 
 }  // namespace wendle

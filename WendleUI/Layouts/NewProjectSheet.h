@@ -57,6 +57,7 @@ private:
     std::vector<LayoutChip*> chips_;
     std::vector<std::function<bool()>> selected_;
     PlanningLabel* summary_;
+    QScrollArea* row_;
     PlanningLabel* footer_;
     QPushButton* cancel_;
     QPushButton* create_;

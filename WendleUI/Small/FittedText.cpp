@@ -14,4 +14,11 @@ FittedText FittedText::fit(const QString& text, QFont font, double room, double 
     return {font, QFontMetricsF(font).elidedText(text, Qt::ElideRight, std::max(0.0, room))};
 }
 
+QString FittedText::elidedLine(const QString& text, const QFont& font, double room) {
+    QString line = text;
+    for (QChar& c : line)
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = u' ';
+    return QFontMetricsF(font).elidedText(line, Qt::ElideRight, std::max(0.0, room));
+}
+
 }  // namespace wendle

@@ -12,6 +12,9 @@ struct FittedText {
     QString text;
 
     static FittedText fit(const QString& text, QFont font, double room, double smallest);
+    // The text on one line, cut with "…" to the room: a line break in it (a
+    // name pasted from several lines) stands as a space, never as a second line.
+    static QString elidedLine(const QString& text, const QFont& font, double room);
 };
 
 }  // namespace wendle

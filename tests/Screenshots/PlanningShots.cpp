@@ -208,6 +208,18 @@ void planningStates(const QString& suffix, const QString& folder,
             save(*sheet, "planning-new-project" + suffix);
         scene.model->layouts().setNewProject(std::nullopt);
         wait(20);
+        // A layout named at length: the sheet keeps its width, the name is cut before the buttons.
+        draft = NewProjectDraft{};
+        draft.saved = scene.model->layouts().saveLayout(
+            projects[0]->id, QStringLiteral("Spring lookbook for the north coast stores, two days on location with the "
+                                            "full crew, drone and the second camera"));
+        scene.model->layouts().setNewProject(draft);
+        wait(50);
+        if (QWidget* sheet = root.window()->findChild<QWidget*>(QStringLiteral("newProjectSheet")))
+            save(*sheet, "planning-new-project-long-name" + suffix);
+        scene.model->layouts().setNewProject(std::nullopt);
+        scene.model->layouts().deleteLayout(*draft.saved);
+        wait(20);
         scene.model->setScreen(WendleModel::Screen::board(scene.model->projects()[0]->id));
         settle();
         save(root, "planning-board-page" + suffix);

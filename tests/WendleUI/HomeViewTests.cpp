@@ -60,16 +60,29 @@ TEST_F(HomeViewTest, TheStarterOffersThreeWaysToBegin) {
     EXPECT_TRUE(waitFor([&] { return keyAsked->load() >= 1; })) << "it looks for boards from the other computer";
     StarterPage& starter = *home.starter();
 
-    // "Pick a layout" asks for the new-project sheet on Production, with no name.
-    QTest::mouseClick(starter.choice(0), Qt::LeftButton);
-    ASSERT_TRUE(m.layouts().newProject());
-    EXPECT_EQ(m.layouts().newProject()->name, QString());
-    EXPECT_EQ(m.layouts().newProject()->layout, LayoutKind::production);
-    EXPECT_FALSE(m.layouts().newProject()->saved);
-    m.layouts().setNewProject(std::nullopt);
+    // "Pick a layout", clicked or pressed with Return, asks for the new-project sheet on Production, with no name.
+    for (const bool keyboard : {false, true}) {
+        if (keyboard) {
+            starter.choice(0)->setFocus();
+            QTest::keyClick(starter.choice(0), Qt::Key_Return);
+        } else {
+            QTest::mouseClick(starter.choice(0), Qt::LeftButton);
+        }
+        ASSERT_TRUE(m.layouts().newProject()) << keyboard;
+        EXPECT_EQ(m.layouts().newProject()->name, QString());
+        EXPECT_EQ(m.layouts().newProject()->layout, LayoutKind::production);
+        EXPECT_FALSE(m.layouts().newProject()->saved);
+        m.layouts().setNewProject(std::nullopt);
+    }
 
-    // "Drop a hero video" does nothing when clicked.
+    // "Drop a hero video" clicked asks for a movie; cancelled, nothing is made.
+    int asked = 0;
+    starter.setMovieChooser([&] {
+        ++asked;
+        return QString();
+    });
     QTest::mouseClick(starter.choice(1), Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
     EXPECT_TRUE(m.boards().empty());
     EXPECT_FALSE(m.layouts().newProject());
 
@@ -126,19 +139,33 @@ TEST_F(HomeViewTest, NewProjectAsksForTheSheet) {
     EXPECT_EQ(m.layouts().newProject()->layout, LayoutKind::production);
 }
 
-TEST_F(HomeViewTest, AMovieDroppedStartsAProductionBoardThatOneUndoRemoves) {
+TEST_F(HomeViewTest, AMovieDroppedOrChosenStartsAProductionBoardThatOneUndoRemoves) {
     const QString movie = makeMovie();
     frames->script(QStringLiteral("Hero take.mov"), TestFrames::ScriptedFrames::facts(0.5, 16.0 / 9));
-    for (bool starter : {true, false}) {
-        SCOPED_TRACE(starter ? "on the starter" : "on the projects page");
+    // Dropped on the starter's hero choice or the projects page, or chosen from the hero choice with the keyboard.
+    struct Way {
+        const char* name;
+        bool starter, chosen;
+    };
+    for (const Way way : {Way{"dropped on the starter", true, false}, Way{"dropped on the projects page", false, false},
+                          Way{"chosen on the starter", true, true}}) {
+        SCOPED_TRACE(way.name);
         calls->names.clear();
-        WendleModel& m = makeModel(starter ? std::vector<Board>{} : std::vector<Board>{board(1, QStringLiteral("One"))});
+        WendleModel& m =
+            makeModel(way.starter ? std::vector<Board>{} : std::vector<Board>{board(1, QStringLiteral("One"))});
         HomeView home(m, host);
         showAt(home, {850, 680});
-        QWidget* target = starter ? static_cast<QWidget*>(home.starter()->choice(1))
-                                  : home.projectsPage()->grid()->viewport();
         const std::size_t before = m.projects().size();
-        EXPECT_TRUE(drop(target, {QUrl::fromLocalFile(movie)}));
+        if (way.chosen) {
+            StarterChoice* hero = home.starter()->choice(1);
+            home.starter()->setMovieChooser([&] { return movie; });
+            hero->setFocus();
+            QTest::keyClick(hero, Qt::Key_Space);
+        } else {
+            QWidget* target = way.starter ? static_cast<QWidget*>(home.starter()->choice(1))
+                                      : home.projectsPage()->grid()->viewport();
+            EXPECT_TRUE(drop(target, {QUrl::fromLocalFile(movie)}));
+        }
         ASSERT_EQ(m.projects().size(), before + 1);
         const Board& made = *m.projects().front();
         EXPECT_EQ(made.layout, LayoutKind::production);

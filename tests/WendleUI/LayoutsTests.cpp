@@ -90,6 +90,13 @@ protected:
         settle();
         return sheet;
     }
+    // Shows the root view and opens the sheet on the saved layout lid(1).
+    NewProjectSheet* openOnSaved(WendleRootView& view) {
+        showAt(view, {1100, 680});
+        NewProjectDraft draft;
+        draft.saved = lid(1);
+        return openSheet(view, draft);
+    }
     static std::vector<QString> checked(const NewProjectSheet& sheet) {
         std::vector<QString> out;
         for (const LayoutChip* chip : sheet.chips())
@@ -135,10 +142,7 @@ TEST_F(LayoutsTest, ReturnCreatesTheProjectFirstAndOpensIt) {
 TEST_F(LayoutsTest, ASavedDraftPicksItsLayoutAndEscapeCancels) {
     WendleModel& m = modelWith({savedLayout(1, "Launch look", {placed(SectionKind::hero, 0, 0, 600)})});
     WendleRootView view(m);
-    showAt(view, {1100, 680});
-    NewProjectDraft draft;
-    draft.saved = lid(1);
-    NewProjectSheet* sheet = openSheet(view, draft);
+    NewProjectSheet* sheet = openOnSaved(view);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(checked(*sheet), std::vector<QString>{"Launch look"});
     EXPECT_EQ(sheet->summaryLabel()->text(), "Your own layout: its sections where you put them, ready to fill in.");
@@ -151,7 +155,7 @@ TEST_F(LayoutsTest, ASavedDraftPicksItsLayoutAndEscapeCancels) {
     EXPECT_EQ(m.projects().size(), 1u);
 
     // A draft naming a layout that is gone selects nothing and makes its own kind.
-    draft = NewProjectDraft{};
+    NewProjectDraft draft;
     draft.layout = LayoutKind::story;
     draft.saved = lid(9);
     sheet = openSheet(view, draft);
@@ -172,6 +176,36 @@ TEST_F(LayoutsTest, ASavedDraftPicksItsLayoutAndEscapeCancels) {
     ASSERT_TRUE(waitFor([&] { return m.projects().size() == 3; }));
     ASSERT_EQ(m.projects().front()->sections.size(), 1u);
     EXPECT_EQ(m.projects().front()->sections[0].width, std::optional(600.0));
+}
+
+TEST_F(LayoutsTest, ManyAndLongLayoutNamesKeepTheSheetItsWidthAndThePickedOneInView) {
+    const QString name = QStringLiteral("Interview day ") + QString(300, u'W');
+    // Last of six chips, further along the row than the sheet is wide.
+    WendleModel& m = modelWith({savedLayout(2, "Pitch day", {}), savedLayout(3, "Stills", {}),
+                                savedLayout(4, "Music video", {}), savedLayout(1, name, {placed(SectionKind::hero, 0, 0, 600)})});
+    WendleRootView view(m);
+    NewProjectSheet* sheet = openOnSaved(view);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->chips().size(), 6u);
+    LayoutChip* picked = sheet->chips().back();
+    ASSERT_TRUE(picked->isChecked());
+    EXPECT_TRUE(waitFor([&] { return picked->visibleRegion().boundingRect() == picked->rect(); }))
+        << "the picked layout is scrolled into view";
+    EXPECT_EQ(sheet->width(), 760);
+    for (QPushButton* button : {sheet->cancelButton(), sheet->createButton()})
+        EXPECT_TRUE(sheet->rect().contains(button->geometry())) << button->text().toStdString();
+    // The footer names the layout as far as it fits, cut with "…", and whole to a screen reader.
+    QLabel* footer = sheet->footerLabel();
+    EXPECT_LE(footer->geometry().right(), sheet->cancelButton()->geometry().left());
+    EXPECT_TRUE(footer->text().startsWith(QStringLiteral("Interview day W")));
+    EXPECT_TRUE(footer->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(footer->fontMetrics().horizontalAdvance(footer->text()), footer->contentsRect().width());
+    EXPECT_EQ(footer->accessibleName(), name);
+
+    // Back to a short name, the footer shows it whole.
+    QTest::mouseClick(sheet->chips()[1], Qt::LeftButton);
+    EXPECT_EQ(footer->text(), "Blank");
+    EXPECT_EQ(sheet->width(), 760);
 }
 
 TEST_F(LayoutsTest, TheLayoutsScreenStartsProjectsAndDeletesSavedLayoutsAfterAsking) {
@@ -238,6 +272,43 @@ TEST_F(LayoutsTest, TheLayoutsScreenStartsProjectsAndDeletesSavedLayoutsAfterAsk
     QApplication::sendEvent(builtIn, &event);
     settle();
     EXPECT_FALSE(view.openMenu());
+}
+
+TEST_F(LayoutsTest, TheLayoutsScreenIsUsedWithTheKeyboard) {
+    WendleModel& m = modelWith({savedLayout(1, "Launch look", {placed(SectionKind::hero, 0, 0, 600)})});
+    LayoutsView view(m);
+    showAt(view, {900, 680});
+    ASSERT_EQ(view.savedGrid()->cards().size(), 1u);
+    QWidget* production = view.builtInGrid()->cards()[0];
+    QWidget* blank = view.builtInGrid()->cards()[1];
+    QWidget* saved = view.savedGrid()->cards()[0];
+
+    // Tab goes from card to card; Return and Enter start a project as a click does.
+    production->setFocus();
+    QTest::keyClick(production, Qt::Key_Tab);
+    ASSERT_TRUE(blank->hasFocus());
+    QTest::keyClick(blank, Qt::Key_Return);
+    ASSERT_TRUE(m.layouts().newProject());
+    EXPECT_EQ(m.layouts().newProject()->layout, LayoutKind::blank);
+    EXPECT_FALSE(m.layouts().newProject()->saved);
+    m.layouts().setNewProject(std::nullopt);
+    QTest::keyClick(blank, Qt::Key_Tab);
+    ASSERT_TRUE(saved->hasFocus());
+    QTest::keyClick(saved, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(m.layouts().newProject());
+    EXPECT_EQ(m.layouts().newProject()->saved, std::optional(lid(1)));
+}
+
+TEST_F(LayoutsTest, ALineBreakInALayoutsNameIsDrawnOnItsOneLine) {
+    // "Save as a layout" keeps a line break inside a name; the cards and chips draw it as a space.
+    WendleModel& m = modelWith({savedLayout(1, "Two\nlines", {}), savedLayout(2, "Two lines", {})});
+    LayoutsView view(m);
+    showAt(view, {900, 680});
+    ASSERT_EQ(view.savedGrid()->cards().size(), 2u);
+    EXPECT_EQ(view.savedGrid()->cards()[0]->grab().toImage(), view.savedGrid()->cards()[1]->grab().toImage());
+    NewProjectSheet sheet(m);
+    ASSERT_EQ(sheet.chips().size(), 4u);
+    EXPECT_EQ(sheet.chips()[2]->grab().toImage(), sheet.chips()[3]->grab().toImage());
 }
 
 TEST(SaveLayoutPrompt, NamesAreTrimmedOfSpacesAndTabsOnly) {

@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 using namespace wendle;
@@ -124,6 +125,26 @@ TEST_F(ProjectCardTest, TheHoverButtonAsksAndDeleteIsUndoneOnTheHomeScreen) {
     // Moving off the cards hides the button again.
     QTest::mouseMove(grid.viewport(), QPoint(grid.viewport()->width() - 2, grid.viewport()->height() - 2));
     EXPECT_FALSE(grid.delegate().hovered().isValid());
+}
+
+TEST_F(ProjectCardTest, ALineBreakInATitleIsDrawnOnTheTitlesOneLine) {
+    // A title pasted with a line break in it is drawn as one line, as with a space there.
+    Board broken = board(1, QStringLiteral("Spring\ncampaign"));
+    broken.client = QStringLiteral("North\nLight");
+    Board spaced = board(2, QStringLiteral("Spring campaign"));
+    spaced.client = QStringLiteral("North Light");
+    spaced.edited = broken.edited;
+    WendleModel& m = makeModel({broken, spaced});
+    HomeView home(m, host);
+    showAt(home, {850, 680});
+    ProjectGrid& grid = *home.projectsPage()->grid();
+    home.projectsPage()->newProjectButton()->setFocus();
+    settle();
+    const auto words = [&](const QUuid& board) {
+        const ProjectCardDelegate::Geometry g = ProjectCardDelegate::geometry(QRectF(grid.cardRect(board)));
+        return grid.viewport()->grab(g.title.united(g.subtitle).toAlignedRect()).toImage();
+    };
+    EXPECT_EQ(words(id(1)), words(id(2)));
 }
 
 TEST_F(ProjectCardTest, TheKeyboardMovesOpensAndAsks) {

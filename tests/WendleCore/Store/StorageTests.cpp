@@ -524,7 +524,11 @@ TEST_F(StoreTest, UnreadableSideFilesAreCopiedAsideBeforeTheNextSave) {
     const std::string good = *JsonKit::dump(
         PendingSwitchOff{PendingSwitchOff::Kind::clientLink, BoardSample::id(7), BoardSample::id(8), Date::fromReference(1)}
             .toJson());
-    const QByteArray layouts = R"([{"id":"00000000-0000-4000-8000-000000000001","name":"no lines"}])";
+    // A layout cut short by hand between two whole ones: the whole ones stay.
+    const SavedLayout mine{BoardSample::id(80), "Mine", Date::fromReference(3), LayoutKind::pitch, {}, {}, {}};
+    const std::string whole = *JsonKit::dump(mine.toJson());
+    const QByteArray layouts = QByteArray::fromStdString(
+        "[" + whole + R"(,{"id":"00000000-0000-4000-8000-000000000001","name":"no lines"},)" + whole + "]");
     const QByteArray settings = "studio: North";
     const QByteArray offs = QByteArray::fromStdString("[" + good + ",{\"kind\":\"laserLink\"}," + good + "]");
     write(at("layouts.json"), layouts);
@@ -535,7 +539,7 @@ TEST_F(StoreTest, UnreadableSideFilesAreCopiedAsideBeforeTheNextSave) {
     write(at(QStringLiteral("layouts-unreadable-%1.json").arg(now + 1)), "older copy");
 
     auto store = open();
-    EXPECT_TRUE(store->loadLayouts().empty());
+    EXPECT_EQ(store->loadLayouts(), (std::vector<SavedLayout>{mine, mine}));
     EXPECT_EQ(store->loadSettings(), StudioSettings{});
     const auto kept = store->loadSwitchOffs();
     ASSERT_EQ(kept.size(), 2u);
@@ -545,6 +549,7 @@ TEST_F(StoreTest, UnreadableSideFilesAreCopiedAsideBeforeTheNextSave) {
     ASSERT_EQ(aside.size(), 3u);
     EXPECT_EQ(aside[0].file, "layouts.json");
     EXPECT_TRUE(aside[0].copy.startsWith("layouts-unreadable-"));
+    EXPECT_EQ(aside[0].dropped, 1);
     EXPECT_EQ(aside[1].file, "settings.json");
     EXPECT_EQ(aside[2].file, "switching-off.json");
     EXPECT_EQ(aside[2].dropped, 1);

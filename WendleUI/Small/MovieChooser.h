@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+namespace wendle {
+
+// The file chooser a hero video is picked with: the movies cameras and editors
+// write, opened over the window. Empty when the user cancels.
+namespace MovieChooser {
+
+QString heroMessage();
+QString ask(QWidget* parent, const QString& message);
+
+}  // namespace MovieChooser
+}  // namespace wendle
