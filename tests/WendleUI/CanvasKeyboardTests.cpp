@@ -140,10 +140,15 @@ TEST_F(CanvasTest, AssistiveProgramsSeeSectionsAndCardsAndTabMovesThroughCards) 
     const QPoint cardAt = c.viewport()->mapToGlobal(c.mapFromScene(QPointF(800, 1350)));
     EXPECT_TRUE(onScreen.contains(cardAt) || second->state().offscreen);
 
+    // Tab stops on the sections' controls first (the shots' tiles), then on the cards.
     model->setSelection(std::nullopt);
     c.setFocus();
-    std::vector<std::optional<QUuid>> picked;
-    for (int i = 0; i < 4; ++i) {
+    int stops = 0;
+    for (; !model->selection() && c.hasFocus() && stops < 100; ++stops)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_GT(stops, 1);
+    std::vector<std::optional<QUuid>> picked{model->selection()};
+    for (int i = 0; i < 3; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         picked.push_back(model->selection());
     }
