@@ -77,6 +77,24 @@ TEST_F(CanvasTest, KeysActOnThePickUnlessTextIsTypedOrADialogIsOpen) {
     EXPECT_EQ(undoSteps(*model, 1), undo);
 }
 
+// A box of a section picked (or typed in) has the arrows: a card picked
+// before stays where it is.
+TEST_F(CanvasTest, TheArrowsLeaveTheCardsAloneWhileABoxIsActive) {
+    BoardCanvas& c = open(blankBoard({note(11, 300, 300)}));
+    c.setFocus();
+    model->setSelection(id(11));
+    model->setActiveBox(ActiveBox{QUuid::createUuid(), QStringLiteral("hero"), false});
+    settle();
+    ASSERT_EQ(model->selection(), id(11));
+    QTest::keyClick(canvas, Qt::Key_Right);
+    QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(card(11)->x, 300);
+    EXPECT_EQ(card(11)->y, 300);
+    model->setActiveBox(std::nullopt);
+    QTest::keyClick(canvas, Qt::Key_Right);
+    EXPECT_EQ(card(11)->x, 301) << "with no box active the arrows nudge the pick";
+}
+
 TEST_F(CanvasTest, TheTitleIsTypedOnTheBoard) {
     BoardCanvas& c = open(blankBoard());
     BoardTitleItem* title = c.boardScene().titleItem();
