@@ -11,7 +11,8 @@ BoardArranging::BoardArranging(FeatureHost& host, QObject* parent) : QObject(par
 BoardArranging::~BoardArranging() = default;
 
 bool BoardArranging::nudge(double dx, double dy, const QUuid& board, const std::set<QUuid>& picked) {
-    if (host_.editing()) return false;  // the keys move the caret
+    // The keys move the caret, or belong to the box picked or typed in.
+    if (host_.editing() || host_.activeBox()) return false;
     const FeatureHost::BoardHandle b = host_.boardHandle(board);
     if (!b || !canNudge(*b, picked)) return false;
     const Date at = host_.now();

@@ -3,6 +3,8 @@
 #include "WendleCore/Board/Palette.h"
 #include "WendleCore/Layout/BudgetMeasures.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
+#include "WendleUI/Budget/BudgetAddCostButton.h"
+#include "WendleUI/Budget/BudgetCustomiseButton.h"
 #include "WendleUI/Budget/BudgetWords.h"
 #include "WendleUI/Budget/MoneyFieldItem.h"
 #include "WendleUI/Small/PlanningLabel.h"
@@ -119,13 +121,14 @@ void BudgetItem::show(const BoardSection& section, const std::optional<BudgetSha
                                             budgets->updateBudget(s, b, [&](Budget& budget) { budget.total = typed; });
                                         },
                                         BudgetWords::setABudget(), Qt::AlignLeft, this);
-            total_->setTabbed([this](bool next) { tabFromTotal(next); });
+            total_->setTabbed([this](bool next) { return tabFromTotal(next); });
         }
         total_->follow(budget_.total, format, planningFont(22, QFont::DemiBold), look_.ink(), boxWidth - 24);
         total_->setPos(kPadding + 12, *at.boxes + 30);
     }
     if (at.table) followRows(*at.table + kHeader);
     else followRows(-1);
+    followAddCost();
     if (aboveChanged || !linesAlone || taxText_ != taxBefore) redraw();
 }
 
@@ -409,21 +412,49 @@ void BudgetItem::paintTable(QPainter& p, double top, const QRectF& seen) const {
     }
 }
 
-void BudgetItem::tabFromTotal(bool next) {
+bool BudgetItem::tabFromTotal(bool next) {
     // Tab goes on to the first cost; Shift+Tab (or Tab with no line to type
-    // in) ends the typing.
+    // in) leaves the total for the board's next stop.
     BudgetRowItem* first = next && !order_.empty() ? order_.front() : nullptr;
     const std::vector<QString> columns = first ? first->typedColumns() : std::vector<QString>();
-    if (columns.empty()) {
-        if (total_) total_->clearFocus();
-    } else {
-        first->typeInto(columns.front());
+    if (columns.empty()) return false;
+    first->typeInto(columns.front());
+    return true;
+}
+
+void BudgetItem::followAddCost() {
+    const QRectF row = budgets_ ? addCostRect() : QRectF();
+    if (row.isEmpty()) {
+        delete addCost_;
+        addCost_ = nullptr;
+        return;
     }
+    if (!addCost_)
+        addCost_ = new BudgetAddCostButton(
+            [this] {
+                if (budgets_ && !readOnly_) budgets_->addBudgetLine(section_, std::nullopt, board_);
+            },
+            this);
+    addCost_->place(row);
+}
+
+std::vector<QGraphicsItem*> BudgetItem::tabStops() const {
+    std::vector<QGraphicsItem*> stops;
+    if (readOnly_ || !budgets_) return stops;
+    for (QGraphicsItem* child : childItems())
+        if (auto* button = dynamic_cast<BudgetCustomiseButton*>(child)) stops.push_back(button);
+    if (total_) stops.push_back(total_);
+    for (BudgetRowItem* row : order_)
+        if (!row->typedColumns().empty()) stops.push_back(row);
+    if (addCost_) stops.push_back(addCost_);
+    return stops;
 }
 
 void BudgetItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
     if (!budgets_ || readOnly_ || !addCostRect().contains(event->pos())) return QGraphicsItem::mousePressEvent(event);
     event->accept();
+    // A click adds the cost without leaving the keyboard's edge on the row.
+    if (addCost_ && addCost_->hasFocus()) addCost_->clearFocus();
     budgets_->addBudgetLine(section_, std::nullopt, board_);
 }
 

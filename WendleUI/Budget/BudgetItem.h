@@ -13,6 +13,7 @@
 
 namespace wendle {
 
+class BudgetAddCostButton;
 class MoneyFieldItem;
 
 // The budget block of a budget section on the board, below its title strip:
@@ -52,6 +53,11 @@ public:
     MoneyFieldItem* totalField() const { return total_; }
     // The "Add a cost" row's place; empty read-only.
     QRectF addCostRect() const;
+    BudgetAddCostButton* addCostButton() const { return addCost_; }
+    // Where the board's Tab stops in the block, in order: "Customise", the
+    // total, each cost line (its cells typed in one by one) and "Add a cost";
+    // none read-only.
+    std::vector<QGraphicsItem*> tabStops() const;
     // Where the rows' photo receipts come from; set once, kept for rows made later.
     void setPictures(BudgetRowItem::Pictures pictures);
     bool hasPictures() const { return bool(pictures_); }
@@ -81,8 +87,10 @@ private:
     void paintTable(QPainter& p, double top, const QRectF& seen) const;
     // The rows meeting `seen` (the block's points), each at its place.
     void paintRows(QPainter& p, const QRectF& seen, QWidget* widget, bool rested) const;
-    // Tab in the total field (Shift+Tab: `next` false).
-    void tabFromTotal(bool next);
+    // Tab in the total field (Shift+Tab: `next` false); false: the board's Tab order goes on.
+    bool tabFromTotal(bool next);
+    // The keyboard's stop on "Add a cost" (made, placed or taken away).
+    void followAddCost();
 
     Budget budget_;
     std::optional<BudgetShare> share_;
@@ -104,6 +112,7 @@ private:
     std::size_t shownCount_ = 0;
     QString spentText_, taxText_;
     MoneyFieldItem* total_ = nullptr;
+    BudgetAddCostButton* addCost_ = nullptr;
     bool shownOnce_ = false;
     SteadyPicture head_, foot_;  // above and below the rows
     double lastScale_ = 0;       // the screen scale last drawn at; 0: none, or paper

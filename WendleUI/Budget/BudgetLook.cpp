@@ -2,6 +2,8 @@
 
 #include "VeskarUI/Kit/Look.h"
 
+#include <QPainter>
+
 #include <map>
 #include <tuple>
 
@@ -13,6 +15,15 @@ QPixmap BudgetLook::symbol(const QString& name, const QColor& colour, int px, qr
     auto found = kept.find(key);
     if (found == kept.end()) found = kept.emplace(key, Look::tinted(name, colour, px, scale)).first;
     return found->second;
+}
+
+void BudgetLook::paintFocusRing(QPainter& p, const QRectF& around) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(accent(), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(around.adjusted(1, 1, -1, -1), 4, 4);
+    p.restore();
 }
 
 }  // namespace wendle

@@ -4,7 +4,10 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QRectF>
 #include <QString>
+
+class QPainter;
 
 namespace wendle {
 
@@ -25,6 +28,10 @@ struct BudgetLook {
     // A symbol of the program's set in one colour, drawn once for each colour,
     // size and pixel ratio: the block draws its symbols at every frame of a pan.
     static QPixmap symbol(const QString& name, const QColor& colour, int px, qreal scale);
+    // The ring a control of the block reached from the keyboard shows, just
+    // inside `around`; a field leaves this much room around its text for it.
+    static void paintFocusRing(QPainter& p, const QRectF& around);
+    static constexpr double kRingRoom = 4;
 
 private:
     QColor pick(const AppearanceColour& colour) const { return dark ? colour.dark : colour.light; }

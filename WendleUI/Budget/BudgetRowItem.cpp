@@ -14,7 +14,9 @@
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneHoverEvent>
+#include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -24,6 +26,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace wendle {
 
@@ -304,27 +307,51 @@ std::vector<BudgetRowItem::Entry> BudgetRowItem::menuEntries() const {
 
 void BudgetRowItem::act(Entry entry) {
     if (table_.readOnly || !table_.budgets) return;
+    actOn(entry, table_, line_.id);
+}
+
+void BudgetRowItem::actOn(Entry entry, const Table& table, const QUuid& line) {
     switch (entry) {
-    case Entry::addBelow: table_.budgets->addBudgetLine(table_.section, line_.id, table_.board); break;
-    case Entry::viewReceipt: table_.budgets->viewReceipt(line_.id, table_.section, table_.board); break;
-    case Entry::removeReceipt: table_.budgets->removeReceipt(line_.id, table_.section, table_.board); break;
-    case Entry::deleteCost: table_.budgets->removeBudgetLine(line_.id, table_.section, table_.board); break;
+    case Entry::addBelow: table.budgets->addBudgetLine(table.section, line, table.board); break;
+    case Entry::viewReceipt: table.budgets->viewReceipt(line, table.section, table.board); break;
+    case Entry::removeReceipt: table.budgets->removeReceipt(line, table.section, table.board); break;
+    case Entry::deleteCost: table.budgets->removeBudgetLine(line, table.section, table.board); break;
     }
 }
 
-void BudgetRowItem::contextMenuEvent(QGraphicsSceneContextMenuEvent* event) {
-    if (table_.readOnly || !table_.budgets) return event->ignore();
-    QMenu menu;
+// Its entries act on what the row showed when the menu opened: the row may go
+// while a menu opened from the keyboard is still up.
+QMenu* BudgetRowItem::makeMenu() const {
+    if (table_.readOnly || !table_.budgets) return nullptr;
+    auto* menu = new QMenu;
     for (Entry entry : menuEntries()) {
-        if (entry == Entry::deleteCost) menu.addSeparator();
+        if (entry == Entry::deleteCost) menu->addSeparator();
         const QString title = entry == Entry::addBelow        ? BudgetWords::addACostBelow()
                               : entry == Entry::viewReceipt   ? BudgetWords::viewReceipt()
                               : entry == Entry::removeReceipt ? BudgetWords::removeReceipt()
                                                               : BudgetWords::deleteThisCost();
-        menu.addAction(title, [this, entry] { act(entry); });
+        menu->addAction(title, [table = table_, line = line_.id, entry] { actOn(entry, table, line); });
     }
-    menu.exec(event->screenPos());
+    return menu;
+}
+
+void BudgetRowItem::contextMenuEvent(QGraphicsSceneContextMenuEvent* event) {
+    std::unique_ptr<QMenu> menu(makeMenu());
+    if (!menu) return event->ignore();
+    menu->exec(event->screenPos());
     event->accept();
+}
+
+// The menu key (or Shift+F10) in a cell typed in: the row's menu under the
+// cell, the typing kept once it closes.
+bool BudgetRowItem::openMenuFromKeyboard() {
+    QGraphicsView* view = scene() && !scene()->views().isEmpty() ? scene()->views().front() : nullptr;
+    QMenu* menu = view ? makeMenu() : nullptr;
+    if (!menu) return false;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QRectF cell = editor_ ? editor_->sceneBoundingRect() : sceneBoundingRect();
+    menu->popup(view->viewport()->mapToGlobal(view->mapFromScene(cell.bottomLeft())));
+    return true;
 }
 
 void BudgetRowItem::dragEnterEvent(QGraphicsSceneDragDropEvent* event) {
@@ -489,18 +516,25 @@ std::vector<QString> BudgetRowItem::typedColumns() const {
 bool BudgetRowItem::sceneEventFilter(QGraphicsItem* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || watched != editor_) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
+    const bool menuKey = key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier));
+    if (menuKey) {
+        if (!openMenuFromKeyboard()) return false;
+        event->accept();
+        return true;
+    }
     if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    // Never a tab character in the cell: the typing moves on.
-    moveTyping(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
-    event->accept();
+    // Never a tab character in the cell: the typing moves on, and past the
+    // table's end the board's Tab order goes on from the row.
+    if (moveTyping(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier))) event->accept();
+    else event->ignore();
     return true;
 }
 
-void BudgetRowItem::moveTyping(bool next) {
+bool BudgetRowItem::moveTyping(bool next) {
     const std::vector<QString> typed = typedColumns();
     const auto at = std::find(typed.begin(), typed.end(), editing_);
-    if (at == typed.end()) return;
+    if (at == typed.end()) return false;
     BudgetRowItem* to = this;
     QString column;
     if (next ? at + 1 != typed.end() : at != typed.begin()) {
@@ -509,13 +543,11 @@ void BudgetRowItem::moveTyping(bool next) {
         auto* block = dynamic_cast<BudgetItem*>(parentItem());
         to = block ? block->rowBeside(*this, next) : nullptr;
         const std::vector<QString> there = to ? to->typedColumns() : std::vector<QString>();
-        if (there.empty()) {
-            if (editor_) editor_->clearFocus();  // past the table's end: the typing ends
-            return;
-        }
+        if (there.empty()) return false;
         column = next ? there.front() : there.back();
     }
     to->typeInto(column);
+    return true;
 }
 
 QGraphicsTextItem* BudgetRowItem::typeInto(const QString& column) {

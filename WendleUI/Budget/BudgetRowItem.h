@@ -14,6 +14,7 @@
 #include <vector>
 
 class QGraphicsTextItem;
+class QMenu;
 
 namespace wendle {
 
@@ -74,6 +75,8 @@ public:
     enum class Entry { addBelow, viewReceipt, removeReceipt, deleteCost };
     std::vector<Entry> menuEntries() const;
     void act(Entry entry);
+    // The row's menu, made anew; none read-only.
+    QMenu* makeMenu() const;
 
     // The text a cell shows: the editor's while it is typed in.
     QString cellText(const QString& column) const;
@@ -133,8 +136,12 @@ private:
     void placeCursor(QGraphicsTextItem* editor, const QPointF& at);
     void endEditing(QGraphicsTextItem* editor);
     // The typing moves to the next (or previous) cell typed in, on to the
-    // line below (or above) past the row's end; past the table's it ends.
-    void moveTyping(bool next);
+    // line below (or above) past the row's end; false past the table's,
+    // where the board's Tab order goes on.
+    bool moveTyping(bool next);
+    // The menu key in a cell: the row's menu under it.
+    bool openMenuFromKeyboard();
+    static void actOn(Entry entry, const Table& table, const QUuid& line);
     void followHelp();
     // Its block draws `area` of the row again (none: the whole row).
     void redraw(const QRectF& area = QRectF());

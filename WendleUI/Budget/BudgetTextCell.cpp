@@ -1,5 +1,6 @@
 #include "WendleUI/Budget/BudgetTextCell.h"
 
+#include "WendleUI/Budget/BudgetLook.h"
 #include "WendleUI/Small/PlainPaste.h"
 
 #include <QFocusEvent>
@@ -49,8 +50,14 @@ void BudgetTextCell::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+void BudgetTextCell::focusInEvent(QFocusEvent* event) {
+    QGraphicsTextItem::focusInEvent(event);
+    update();
+}
+
 void BudgetTextCell::focusOutEvent(QFocusEvent* event) {
     QGraphicsTextItem::focusOutEvent(event);
+    update();
     if (ended_ && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) ended_();
 }
 
@@ -58,6 +65,12 @@ void BudgetTextCell::paint(QPainter* painter, const QStyleOptionGraphicsItem* op
     QStyleOptionGraphicsItem plain(*option);
     plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     QGraphicsTextItem::paint(painter, &plain, widget);
+    if (hasFocus()) BudgetLook::paintFocusRing(*painter, boundingRect());
+}
+
+QRectF BudgetTextCell::boundingRect() const {
+    constexpr double room = BudgetLook::kRingRoom;
+    return QGraphicsTextItem::boundingRect().adjusted(-room, -room, room, room);
 }
 
 }  // namespace wendle

@@ -7,7 +7,8 @@
 namespace wendle {
 
 // One item, group or text cell of a cost line typed in on the board: plain
-// text, every change written through at once; Return ends the editing. A text
+// text, every change written through at once, edged in the accent colour
+// while typed in; Return ends the editing. A text
 // changed elsewhere shows unless the cell is being typed in.
 class BudgetTextCell final : public QGraphicsTextItem {
 public:
@@ -18,10 +19,13 @@ public:
     // or a popup takes it for a while.
     void setEnded(std::function<void()> ended) { ended_ = std::move(ended); }
 
+    // The text's with room around it for the focus ring.
+    QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "WendleUI/Budget/MoneyFieldItem.h"
 
+#include "WendleUI/Budget/BudgetLook.h"
 #include "WendleUI/Small/PlainPaste.h"
 
 #include <QFocusEvent>
@@ -61,6 +62,7 @@ void MoneyFieldItem::focusInEvent(QFocusEvent* event) {
     entry_.focus();
     showText();
     QGraphicsTextItem::focusInEvent(event);
+    update();
     // Typing goes after the plain number; a click then puts the cursor where it lands.
     QTextCursor end = textCursor();
     end.movePosition(QTextCursor::End);
@@ -71,6 +73,7 @@ void MoneyFieldItem::focusOutEvent(QFocusEvent* event) {
     entry_.unfocus();
     showText();
     QGraphicsTextItem::focusOutEvent(event);
+    update();
     if (ended_ && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) ended_();
 }
 
@@ -81,8 +84,7 @@ bool MoneyFieldItem::sceneEvent(QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-            event->accept();
-            tabbed_(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            event->setAccepted(tabbed_(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)));
             return true;
         }
     }
@@ -108,12 +110,18 @@ void MoneyFieldItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* op
         faint.setAlphaF(0.45f);
         painter->setPen(faint);
         painter->setFont(font());
-        painter->drawText(boundingRect(), int(alignment_ | Qt::AlignVCenter), placeholder_);
+        painter->drawText(QGraphicsTextItem::boundingRect(), int(alignment_ | Qt::AlignVCenter), placeholder_);
     }
     // The text alone: no dashed frame while it has the keyboard.
     QStyleOptionGraphicsItem plain(*option);
     plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     QGraphicsTextItem::paint(painter, &plain, widget);
+    if (hasFocus()) BudgetLook::paintFocusRing(*painter, boundingRect());
+}
+
+QRectF MoneyFieldItem::boundingRect() const {
+    constexpr double room = BudgetLook::kRingRoom;
+    return QGraphicsTextItem::boundingRect().adjusted(-room, -room, room, room);
 }
 
 }  // namespace wendle

@@ -10,7 +10,7 @@
 namespace wendle {
 
 // One amount of money typed in on the board: the currency text while it has
-// no focus, a plain number while it has; every change that reads as a
+// no focus, a plain number while it has, edged in the accent colour; every change that reads as a
 // different amount is stored at once. Return ends the editing.
 class MoneyFieldItem final : public QGraphicsTextItem {
 public:
@@ -27,10 +27,12 @@ public:
     // Called when the keyboard leaves the field for good: not when the window
     // or a popup takes it for a while.
     void setEnded(std::function<void()> ended) { ended_ = std::move(ended); }
-    // Called for Tab (`next`) and Shift+Tab, which then stay in the scene;
-    // without it they take the keyboard out of the scene.
-    void setTabbed(std::function<void(bool next)> tabbed) { tabbed_ = std::move(tabbed); }
+    // Called for Tab (`next`) and Shift+Tab, which stay in the scene when it
+    // returns true; false (or without it) the view's Tab order goes on.
+    void setTabbed(std::function<bool(bool next)> tabbed) { tabbed_ = std::move(tabbed); }
 
+    // The text's with room around it for the focus ring.
+    QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
@@ -50,7 +52,7 @@ private:
     QColor colour_;
     bool writing_ = false;
     std::function<void()> ended_;
-    std::function<void(bool)> tabbed_;
+    std::function<bool(bool)> tabbed_;
 };
 
 }  // namespace wendle

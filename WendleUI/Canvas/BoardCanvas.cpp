@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QMimeData>
+#include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPixmapCache>
@@ -189,6 +190,16 @@ bool BoardCanvas::event(QEvent* event) {
     if (event->type() == QEvent::NativeGesture) {
         pinch(static_cast<QNativeGestureEvent*>(event));
         return true;
+    }
+    // With nothing of the scene focused, the scene would hand Tab back to the
+    // item it last focused: Tab goes on from the pick instead.
+    if (event->type() == QEvent::KeyPress && !scene_->focusItem()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
     }
     return QGraphicsView::event(event);
 }

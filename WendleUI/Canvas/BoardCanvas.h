@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 class QDrag;
 class QMenu;
@@ -150,6 +151,15 @@ private:
     bool typingAt(QPoint viewportPoint) const;
     bool openCardMenu(const std::optional<QUuid>& card, QPoint globalPoint);
     bool takeMenuKey(QKeyEvent* event);
+    // Tab stops and the controls the keyboard reaches in sections (BoardCanvasTabStops.cpp).
+    std::vector<QGraphicsItem*> tabStops() const;
+    // A button on the board that takes Space and Return itself once Tab stopped on it.
+    static bool takesItsOwnPress(const QGraphicsItem* item);
+    // An item of a section the keyboard reached: a button, a shot's tile, a budget's field or cell.
+    bool isControl(QGraphicsItem* item) const;
+    bool takeControlKey(QKeyEvent* event);
+    // Escape from such a control: the keyboard back to the board, the section picked.
+    bool leaveControl();
     // Sections moved and sized by hand (BoardCanvasSections.cpp).
     bool pressSection(QMouseEvent* event, const std::optional<QUuid>& thing);
     bool dragSection(QMouseEvent* event);

@@ -1,21 +1,16 @@
 // The board's keys: an application filter while the canvas is shown, standing
-// aside under a modal dialog and while text is typed, and Tab through the cards,
-// the budget sections' "Customise" buttons and the text boxes' "Write it up".
+// aside under a modal dialog and while text is typed.
 #include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleModel/Lines/BoardLines.h"
 #include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/Sections/BoardSections.h"
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/WendleModel.h"
-#include "WendleUI/Budget/BudgetCustomiseButton.h"
 #include "WendleUI/Keys/KeyBindings.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"
 #include "WendleUI/Canvas/CardItem.h"
-#include "WendleUI/Canvas/SectionItem.h"
-#include "WendleUI/Canvas/SectionTextItem.h"
-#include "WendleUI/Canvas/WriteUpButton.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -26,26 +21,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-#include <algorithm>
 
 namespace wendle {
 
 namespace {
-
-// A button on the board that Tab stops on and that takes Space and Return itself.
-bool isBoardButton(const QGraphicsItem* item) {
-    return dynamic_cast<const BudgetCustomiseButton*>(item) || dynamic_cast<const WriteUpButton*>(item);
-}
-
-// The "Write it up" buttons of a section's text panel and boxes.
-void addWriteUpStops(const SectionItem& section, std::vector<QGraphicsItem*>& stops) {
-    std::vector<SectionTextItem*> places;
-    for (QGraphicsItem* child : section.childItems())
-        if (auto* panel = dynamic_cast<SectionTextItem*>(child)) places.push_back(panel);
-    for (SectionTextItem* box : section.boxes()) places.push_back(box);
-    for (SectionTextItem* place : places)
-        if (WriteUpButton* button = place->writeUpButton(); button && button->isVisible()) stops.push_back(button);
-}
 
 bool typesText(const QWidget* widget) {
     if (const auto* line = qobject_cast<const QLineEdit*>(widget)) return !line->isReadOnly();
@@ -91,6 +70,11 @@ bool BoardCanvas::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
+    // Escape from a control the keyboard reached in a section, also from a
+    // cell being typed in: back to the section, picked.
+    if (key->key() == Qt::Key_Escape && watched == this && !QApplication::activeModalWidget() &&
+        !QApplication::activePopupWidget() && leaveControl())
+        return true;
     if (standsAside(watched)) return false;
     // A button of the window that has the keyboard (the toolbar's, the add bar's) presses with Space itself.
     if (key->key() == Qt::Key_Space && qobject_cast<QAbstractButton*>(watched)) return false;
@@ -99,8 +83,9 @@ bool BoardCanvas::eventFilter(QObject* watched, QEvent* event) {
 
 bool BoardCanvas::takeKey(QKeyEvent* event) {
     if (board().isNull()) return false;
+    if (takeControlKey(event)) return true;
     // A button reached with Tab takes Space and Return itself.
-    if (hasFocus() && isBoardButton(scene_->focusItem())) {
+    if (hasFocus() && takesItsOwnPress(scene_->focusItem())) {
         const int key = event->key();
         if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) return false;
     }
@@ -175,52 +160,6 @@ void BoardCanvas::escape() {
     model_.setPickedShot(std::nullopt);
     drawing_.reset();
     viewport()->update();
-}
-
-// Tab and Shift+Tab pick the next or previous card in reading order, stopping
-// on each budget section's "Customise" button and each text box's "Write it
-// up" on the way; past the last (or before the first) the keyboard leaves the
-// canvas.
-bool BoardCanvas::focusNextPrevChild(bool next) {
-    if (scene_->titleItem()->typing()) scene_->titleItem()->clearFocus();
-    std::vector<QGraphicsItem*> stops;
-    for (QGraphicsItem* item : scene_->readingOrder()) {
-        if (dynamic_cast<CardItem*>(item)) stops.push_back(item);
-        else if (BudgetCustomiseButton* button = BudgetCustomiseButton::within(item)) stops.push_back(button);
-        else if (const auto* section = dynamic_cast<const SectionItem*>(item)) addWriteUpStops(*section, stops);
-    }
-    QGraphicsItem* focusedButton = isBoardButton(scene_->focusItem()) ? scene_->focusItem() : nullptr;
-    const auto isCurrent = [&](QGraphicsItem* stop) {
-        if (focusedButton) return stop == focusedButton;
-        const auto* card = dynamic_cast<CardItem*>(stop);
-        return card && model_.selection() && card->card().id == *model_.selection();
-    };
-    const auto at = std::find_if(stops.begin(), stops.end(), isCurrent);
-    QGraphicsItem* to = nullptr;
-    if (at == stops.end()) {
-        if (!stops.empty() && hasFocus()) to = next ? stops.front() : stops.back();
-    } else if (next && at + 1 != stops.end()) {
-        to = *(at + 1);
-    } else if (!next && at != stops.begin()) {
-        to = *(at - 1);
-    }
-    if (focusedButton && to != focusedButton) focusedButton->clearFocus();
-    if (!to) {
-        model_.setSelection(std::nullopt);
-        return QWidget::focusNextPrevChild(next);
-    }
-    model_.setMarked({});
-    if (isBoardButton(to)) {
-        model_.setSelection(std::nullopt);
-        to->setFocus(Qt::TabFocusReason);
-    } else {
-        model_.setSelection(static_cast<CardItem*>(to)->card().id);
-    }
-    // A stop out of sight brings the camera to it.
-    const QRectF seen = mapToScene(viewport()->rect()).boundingRect();
-    const QRectF place = to->sceneBoundingRect();
-    if (!seen.contains(place)) model_.setCamera({place.center().x(), place.center().y()});
-    return true;
 }
 
 }  // namespace wendle

@@ -5,6 +5,7 @@
 #include "WendleUI/ShotGrid/ShotGridWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QGraphicsSceneHoverEvent>
 #include <QPainter>
@@ -62,6 +63,8 @@ bool ShotTileItem::show(Shown shown) {
     }
     shown_ = std::move(shown);
     setAcceptHoverEvents(!shown_.readOnly);
+    // The canvas's Tab stops on an editable tile.
+    setFlag(ItemIsFocusable, !shown_.readOnly);
     if (shown_.readOnly) {
         over_ = false;
         setToolTip(QString());
@@ -247,9 +250,12 @@ void ShotTileItem::draw(QPainter& p, bool steady) {
     // and the picked outline around it is drawn over it.
     const SteadyPicture::Keeping keeping{opaqueFill(), true, spares_};
     const auto body = [this](QPainter& q, const QRectF&) { look(screenRatio_).paintBody(q); };
-    if (steady && keeping.fill && picture_.paint(p, QRectF(QPointF(0, 0), shown_.size), body, keeping))
+    if (steady && keeping.fill && picture_.paint(p, QRectF(QPointF(0, 0), shown_.size), body, keeping)) {
         ShotTileLook::paintPicked(p, shown_);
-    else paint(&p, nullptr, nullptr);
+        if (hasFocus()) ShotTileLook::paintFocus(p, shown_);
+    } else {
+        paint(&p, nullptr, nullptr);
+    }
     screenRatio_ = 0;
 }
 
@@ -263,6 +269,18 @@ void ShotTileItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
     const double dpr = screenRatio_ > 0 ? screenRatio_ : painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     look(dpr).paintBody(*painter);
     ShotTileLook::paintPicked(*painter, shown_);
+    if (hasFocus()) ShotTileLook::paintFocus(*painter, shown_);
+}
+
+// The focus ring follows the keyboard; drawn over its picture, which stays.
+void ShotTileItem::focusInEvent(QFocusEvent* event) {
+    QGraphicsItem::focusInEvent(event);
+    if (QGraphicsItem* grid = parentItem()) grid->update(mapRectToParent(boundingRect()));
+}
+
+void ShotTileItem::focusOutEvent(QFocusEvent* event) {
+    QGraphicsItem::focusOutEvent(event);
+    if (QGraphicsItem* grid = parentItem()) grid->update(mapRectToParent(boundingRect()));
 }
 
 }  // namespace wendle

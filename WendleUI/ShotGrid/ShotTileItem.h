@@ -18,7 +18,8 @@ namespace wendle {
 
 // One shot of a shots section's grid: its picture with the number badge and,
 // over a framed picture, the Change, crop and remove buttons; its description
-// below. Picked it is outlined in blue; a focused picture, a drag of files
+// below. Picked it is outlined in blue, reached by the canvas's Tab it is
+// ringed inside its edge; a focused picture, a drag of files
 // over it and a description being typed in are edged in blue. Read-only it
 // only shows: no badge clicks, buttons, placeholders or edges. Its grid draws
 // it, with the other tiles in view (a pan would otherwise have the scene visit
@@ -96,6 +97,8 @@ public:
 protected:
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // Its grid draws it again, its picture made anew.

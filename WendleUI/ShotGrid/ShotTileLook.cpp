@@ -131,6 +131,15 @@ void ShotTileLook::paintPicked(QPainter& p, const ShotTileShown& shown) {
     p.drawRect(QRectF(QPointF(0, 0), shown.size).adjusted(-0.25, -0.25, 0.25, 0.25));
 }
 
+void ShotTileLook::paintFocus(QPainter& p, const ShotTileShown& shown) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(shotGridBlue(), 2, Qt::DashLine));
+    p.drawRoundedRect(QRectF(QPointF(0, 0), shown.size).adjusted(4, 4, -4, -4), 3, 3);
+    p.restore();
+}
+
 void ShotTileLook::paintPicture(QPainter& p) const {
     const bool look = shown.dark;
     const QRectF area = pictureArea(shown);

@@ -77,6 +77,8 @@ public:
     void paintBody(QPainter& p) const;
     // The picked outline, 1.5 points past the edge.
     static void paintPicked(QPainter& p, const ShotTileShown& shown);
+    // The keyboard's ring, inside the picked outline.
+    static void paintFocus(QPainter& p, const ShotTileShown& shown);
 
 private:
     void paintPicture(QPainter& p) const;

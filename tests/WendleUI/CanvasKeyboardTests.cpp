@@ -78,6 +78,24 @@ TEST_F(CanvasTest, KeysActOnThePickUnlessTextIsTypedOrADialogIsOpen) {
     EXPECT_EQ(undoSteps(*model, 1), undo);
 }
 
+// A box of a section picked (or typed in) has the arrows: a card picked
+// before stays where it is.
+TEST_F(CanvasTest, TheArrowsLeaveTheCardsAloneWhileABoxIsActive) {
+    BoardCanvas& c = open(blankBoard({note(11, 300, 300)}));
+    c.setFocus();
+    model->setSelection(id(11));
+    model->setActiveBox(ActiveBox{QUuid::createUuid(), QStringLiteral("hero"), false});
+    settle();
+    ASSERT_EQ(model->selection(), id(11));
+    QTest::keyClick(canvas, Qt::Key_Right);
+    QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(card(11)->x, 300);
+    EXPECT_EQ(card(11)->y, 300);
+    model->setActiveBox(std::nullopt);
+    QTest::keyClick(canvas, Qt::Key_Right);
+    EXPECT_EQ(card(11)->x, 301) << "with no box active the arrows nudge the pick";
+}
+
 TEST_F(CanvasTest, TheTitleIsTypedOnTheBoard) {
     BoardCanvas& c = open(blankBoard());
     BoardTitleItem* title = c.boardScene().titleItem();
@@ -159,10 +177,15 @@ TEST_F(CanvasTest, AssistiveProgramsSeeSectionsAndCardsAndTabMovesThroughCards) 
     const QPoint cardAt = c.viewport()->mapToGlobal(c.mapFromScene(QPointF(800, 1350)));
     EXPECT_TRUE(onScreen.contains(cardAt) || second->state().offscreen);
 
+    // Tab stops on the sections' controls first (the shots' tiles), then on the cards.
     model->setSelection(std::nullopt);
     c.setFocus();
-    std::vector<std::optional<QUuid>> picked;
-    for (int i = 0; i < 4; ++i) {
+    int stops = 0;
+    for (; !model->selection() && c.hasFocus() && stops < 100; ++stops)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_GT(stops, 1);
+    std::vector<std::optional<QUuid>> picked{model->selection()};
+    for (int i = 0; i < 3; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         picked.push_back(model->selection());
     }

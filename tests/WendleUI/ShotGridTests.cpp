@@ -13,6 +13,7 @@
 #include "WendleUI/ShotGrid/SceneHeadingItem.h"
 #include "WendleUI/ShotGrid/ShotGridItem.h"
 #include "WendleUI/ShotGrid/ShotGridKeys.h"
+#include "WendleUI/ShotGrid/ShotGridWords.h"
 #include "WendleUI/ShotGrid/ShotPicture.h"
 #include "WendleUI/ShotGrid/ShotTileItem.h"
 
@@ -394,6 +395,63 @@ TEST_F(ShotGridTest, TilesAndHeadingsAreTheCanvasAccessibleChildren) {
     settle();
     EXPECT_EQ(model->pickedShot(), std::optional<QUuid>(id(91)));
     EXPECT_TRUE(tileChild->state().selected);
+}
+
+// The keyboard reaches each editable tile with Tab, after the section and
+// before the cards below it: the tile is ringed, Return or Space picks its
+// shot, the menu key opens its menu, Escape goes back to the section.
+TEST_F(ShotGridTest, TabReachesTheTilesWhichTakeTheirKeys) {
+    open({gridScene(80, "Kitchen", {gridShot(81, "Close on hands"), gridShot(82, "Wide")})});
+    model->update(id(1), [](Board& b) {
+        b.free.push_back(FreeCard(id(11), FreeKind::note, 300, 1200, 200, QStringLiteral("After")));
+    });
+    settle();
+    canvas->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitFor([&] { return canvas->hasFocus(); }));
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        settle();
+    };
+    const QImage plain = drawn();
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(tile(81)->hasFocus());
+    EXPECT_EQ(model->selection(), std::nullopt);
+    EXPECT_GT(meanDifference(plain, drawn()), 0) << "the tile shows it has the keyboard";
+    press(Qt::Key_Return);
+    EXPECT_EQ(model->pickedShot(), std::optional<QUuid>(id(81)));
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(tile(82)->hasFocus());
+    EXPECT_FALSE(tile(81)->hasFocus());
+    press(Qt::Key_Space);
+    EXPECT_EQ(model->pickedShot(), std::optional<QUuid>(id(82)));
+
+    press(Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions().constLast()->text(), ShotGridWords::deleteShot());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return QApplication::activePopupWidget() == nullptr && canvas->hasFocus(); }));
+    EXPECT_TRUE(tile(82)->hasFocus()) << "the keyboard stays on the tile";
+
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(tile(82)->hasFocus());
+    EXPECT_EQ(model->pickedSection(), std::optional<QUuid>(id(51)));
+    EXPECT_EQ(model->pickedShot(), std::nullopt);
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(tile(81)->hasFocus()) << "Tab goes on from the section";
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(model->selection(), std::optional<QUuid>(id(11))) << "then on to the cards";
+    EXPECT_EQ(scene().focusItem(), nullptr);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(tile(82)->hasFocus());
+
+    press(Qt::Key_Menu);
+    ASSERT_TRUE(waitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+    menu->setActiveAction(menu->actions().constLast());
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return stored(82) == nullptr; }));
 }
 
 // A pan draws the tiles in view from opaque pictures of themselves, with no

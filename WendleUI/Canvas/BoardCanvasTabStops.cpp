@@ -1,0 +1,179 @@
+// Tab and Shift+Tab through the board: the cards in reading order and, in
+// each section on the way, the controls the keyboard reaches there (the shots'
+// tiles, a budget's "Customise", total, cost lines and "Add a cost", the text
+// boxes' "Write it up"); the keys the tiles take, and Escape back to the section.
+#include "WendleModel/Sections/BoardSections.h"
+#include "WendleModel/WendleModel.h"
+#include "WendleUI/Budget/BudgetAddCostButton.h"
+#include "WendleUI/Budget/BudgetCustomiseButton.h"
+#include "WendleUI/Budget/BudgetItem.h"
+#include "WendleUI/Budget/BudgetRowItem.h"
+#include "WendleUI/Budget/MoneyFieldItem.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/BoardTitleItem.h"
+#include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/SectionItem.h"
+#include "WendleUI/Canvas/SectionTextItem.h"
+#include "WendleUI/Canvas/ShotGrids.h"
+#include "WendleUI/Canvas/WriteUpButton.h"
+#include "WendleUI/ShotGrid/ShotTileItem.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <algorithm>
+
+namespace wendle {
+
+namespace {
+
+// The "Write it up" buttons of a section's text panel and boxes.
+void addWriteUpStops(const SectionItem& section, std::vector<QGraphicsItem*>& stops) {
+    std::vector<SectionTextItem*> places;
+    for (QGraphicsItem* child : section.childItems())
+        if (auto* panel = dynamic_cast<SectionTextItem*>(child)) places.push_back(panel);
+    for (SectionTextItem* box : section.boxes()) places.push_back(box);
+    for (SectionTextItem* place : places)
+        if (WriteUpButton* button = place->writeUpButton(); button && button->isVisible()) stops.push_back(button);
+}
+
+BudgetItem* budgetOf(const SectionItem& section) {
+    for (QGraphicsItem* child : section.childItems())
+        if (auto* block = dynamic_cast<BudgetItem*>(child)) return block;
+    return nullptr;
+}
+
+// The stop a focused item stands for: a cell being typed in, its row.
+QGraphicsItem* stopOf(QGraphicsItem* focus) {
+    if (focus && dynamic_cast<BudgetRowItem*>(focus->parentItem())) return focus->parentItem();
+    return focus;
+}
+
+SectionItem* sectionHolding(QGraphicsItem* item) {
+    for (; item; item = item->parentItem())
+        if (auto* section = dynamic_cast<SectionItem*>(item)) return section;
+    return nullptr;
+}
+
+}  // namespace
+
+bool BoardCanvas::takesItsOwnPress(const QGraphicsItem* item) {
+    return dynamic_cast<const BudgetCustomiseButton*>(item) || dynamic_cast<const WriteUpButton*>(item) ||
+           dynamic_cast<const BudgetAddCostButton*>(item);
+}
+
+bool BoardCanvas::isControl(QGraphicsItem* item) const {
+    if (!item) return false;
+    if (takesItsOwnPress(item) || dynamic_cast<ShotTileItem*>(item)) return true;
+    if (dynamic_cast<BudgetRowItem*>(item->parentItem())) return true;
+    return dynamic_cast<MoneyFieldItem*>(item) && dynamic_cast<BudgetItem*>(item->parentItem());
+}
+
+// The sections stand in the order as places Tab goes on from (a section
+// picked), never as stops of their own.
+std::vector<QGraphicsItem*> BoardCanvas::tabStops() const {
+    std::vector<QGraphicsItem*> stops;
+    const bool editable = !model_.isAway(board());
+    for (QGraphicsItem* item : scene_->readingOrder()) {
+        if (dynamic_cast<CardItem*>(item)) {
+            stops.push_back(item);
+        } else if (auto* tile = dynamic_cast<ShotTileItem*>(item)) {
+            if (editable && !tile->shown().readOnly && tile->isVisible()) stops.push_back(tile);
+        } else if (auto* section = dynamic_cast<SectionItem*>(item)) {
+            stops.push_back(section);
+            if (BudgetItem* block = budgetOf(*section)) {
+                const std::vector<QGraphicsItem*> inBlock = block->tabStops();
+                stops.insert(stops.end(), inBlock.begin(), inBlock.end());
+            }
+            addWriteUpStops(*section, stops);
+        }
+    }
+    return stops;
+}
+
+// Past the last stop (or before the first) the keyboard leaves the canvas.
+bool BoardCanvas::focusNextPrevChild(bool next) {
+    if (scene_->titleItem()->typing()) scene_->titleItem()->clearFocus();
+    const std::vector<QGraphicsItem*> stops = tabStops();
+    QGraphicsItem* control = isControl(scene_->focusItem()) ? scene_->focusItem() : nullptr;
+    const auto isCurrent = [&](QGraphicsItem* stop) {
+        if (control) return stop == stopOf(control);
+        if (const auto* card = dynamic_cast<CardItem*>(stop))
+            return model_.selection() && card->card().id == *model_.selection();
+        const auto* section = dynamic_cast<SectionItem*>(stop);
+        return section && !model_.selection() && model_.pickedSection() == section->section().id;
+    };
+    const auto isStop = [](QGraphicsItem* stop) { return !dynamic_cast<SectionItem*>(stop); };
+    const auto at = std::find_if(stops.begin(), stops.end(), isCurrent);
+    QGraphicsItem* to = nullptr;
+    if (at == stops.end()) {
+        if (hasFocus()) {
+            if (next) {
+                if (const auto first = std::find_if(stops.begin(), stops.end(), isStop); first != stops.end()) to = *first;
+            } else if (const auto last = std::find_if(stops.rbegin(), stops.rend(), isStop); last != stops.rend()) {
+                to = *last;
+            }
+        }
+    } else if (next) {
+        if (const auto after = std::find_if(at + 1, stops.end(), isStop); after != stops.end()) to = *after;
+    } else {
+        const auto before = std::find_if(std::make_reverse_iterator(at), stops.rend(), isStop);
+        if (before != stops.rend()) to = *before;
+    }
+    if (control && (!to || stopOf(control) != to)) control->clearFocus();
+    if (!to) {
+        model_.setSelection(std::nullopt);
+        return QWidget::focusNextPrevChild(next);
+    }
+    model_.setMarked({});
+    model_.setPickedSection(std::nullopt);
+    if (auto* card = dynamic_cast<CardItem*>(to)) {
+        model_.setSelection(card->card().id);
+    } else if (auto* row = dynamic_cast<BudgetRowItem*>(to)) {
+        model_.setSelection(std::nullopt);
+        const std::vector<QString> columns = row->typedColumns();
+        row->typeInto(next ? columns.front() : columns.back());
+    } else {
+        model_.setSelection(std::nullopt);
+        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    }
+    // A stop out of sight brings the camera to it.
+    const QRectF seen = mapToScene(viewport()->rect()).boundingRect();
+    const QRectF place = to->sceneBoundingRect();
+    if (!seen.contains(place)) model_.setCamera({place.center().x(), place.center().y()});
+    return true;
+}
+
+// A shot's tile reached with Tab: Return or Space picks the shot (Delete then
+// takes it away), the menu key opens the tile's menu.
+bool BoardCanvas::takeControlKey(QKeyEvent* event) {
+    auto* tile = hasFocus() ? dynamic_cast<ShotTileItem*>(scene_->focusItem()) : nullptr;
+    if (!tile || model_.isAway(board())) return false;
+    const int key = event->key();
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const bool menuKey = key == Qt::Key_Menu || (key == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier));
+    if (menuKey) {
+        hookShotGrids();
+        const QPointF at = tile->mapToScene(tile->descriptionArea().center());
+        QMenu* menu = scene_->shotGrids().menuAt(at, this);
+        if (!menu) return false;
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(viewport()->mapToGlobal(mapFromScene(at)));
+        return true;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) return false;
+    if (!event->isAutoRepeat()) scene_->shotGrids().press(tile->shown().shot.id);
+    return true;
+}
+
+bool BoardCanvas::leaveControl() {
+    QGraphicsItem* control = hasFocus() ? scene_->focusItem() : nullptr;
+    if (!isControl(control)) return false;
+    SectionItem* section = sectionHolding(control);
+    control->clearFocus();
+    escape();
+    if (section) model_.setPickedSection(section->section().id);
+    return true;
+}
+
+}  // namespace wendle
