@@ -13,12 +13,19 @@ BoardCards::BoardCards(FeatureHost& host, BoardColours& colours, QObject* parent
 
 BoardCards::~BoardCards() = default;
 
+bool BoardCards::holdsCard(const QUuid& board, const QUuid& card) const {
+    const FeatureHost::BoardHandle handle = host_.boardHandle(board);
+    return handle && handle->free.firstWhere([&](const FreeCard& c) { return c.id == card; });
+}
+
 QUuid BoardCards::addCard(FreeKind kind, std::optional<Point> at, const QUuid& board, std::optional<MediaItem> media,
                           bool edit) {
     const QUuid id = QUuid::createUuid();
     const Point camera = host_.camera();
     host_.clearLastRecord();
     host_.update(board, [&](Board& b) { CardMaking::make(b, kind, at, media, id, camera, colours_.lastFill()); });
+    // A board that takes no change (away on the other computer) has no card to pick.
+    if (!holdsCard(board, id)) return id;
     host_.setSelection(id);
     host_.setEditing(edit && CardMaking::startsEditing(kind) ? std::optional<QUuid>(id) : std::nullopt);
     return id;
@@ -63,6 +70,7 @@ bool BoardCards::addNext(const CardHeights& heights) {
         made.x = like.x;
         made.y = like.y + h + 20;
     });
+    if (!holdsCard(boardId, id)) return false;
     host_.setSelection(id);
     host_.setEditing(like.kind == FreeKind::swatch ? std::nullopt : std::optional<QUuid>(id));
     host_.setMarked({});

@@ -24,7 +24,8 @@ public:
     ~BoardCards() override;
 
     // A new card, one undo step, becoming the selection; edited when asked and
-    // the kind holds text. Gives its id.
+    // the kind holds text. Gives its id. A board that takes no change (away
+    // on the other computer) gets no card, and the picks stay as they were.
     QUuid addCard(FreeKind kind, std::optional<Point> at, const QUuid& board, std::optional<MediaItem> media = {},
                   bool edit = false);
     // One undo step changing the first card with the id; none for an unknown card.
@@ -37,6 +38,9 @@ public:
     bool addNext(const CardHeights& heights);
 
 private:
+    // Whether the board holds the card now: false when it took no change.
+    bool holdsCard(const QUuid& board, const QUuid& card) const;
+
     FeatureHost& host_;
     BoardColours& colours_;
 };

@@ -241,6 +241,24 @@ TEST_F(AddingTest, AddNextPutsALikeCardUnderneath) {
     }
 }
 
+// A board away on the other computer takes no card: neither a new one nor one
+// like the picked card, and the picks stay on what the board holds.
+TEST_F(AddingTest, ABoardAwayTakesNoCardAndKeepsItsPicks) {
+    Board b = board(1);
+    b.free = {FreeCard(id(610), FreeKind::note, 100, 100)};
+    b.away = BoardAway{time.now};
+    start(b);
+    model->setSelection(id(610));
+    model->cards().addCard(FreeKind::note, Point{500, 500}, id(1), std::nullopt, true);
+    EXPECT_EQ(one().free.size(), 1u);
+    EXPECT_EQ(model->selection(), id(610));
+    EXPECT_FALSE(model->editing());
+    EXPECT_FALSE(model->cards().addNext({}));
+    EXPECT_EQ(one().free.size(), 1u);
+    EXPECT_EQ(model->selection(), id(610));
+    EXPECT_FALSE(model->editing());
+}
+
 // A swatch repeated is picked but not typed in, and the colour panel opens on
 // the new swatch: the colour chosen there lands on it, not on the first one.
 TEST_F(AddingTest, AddNextOnASwatchOpensTheColourPanelForTheNewOne) {
