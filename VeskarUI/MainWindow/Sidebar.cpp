@@ -451,23 +451,39 @@ void SidebarList::mousePressEvent(QMouseEvent* event) {
     QTreeView::mousePressEvent(event);
 }
 
+bool SidebarList::foldKey(const QKeyEvent* event) {
+    const int key = event->key();
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool SidebarList::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && foldKey(static_cast<QKeyEvent*>(event)) &&
+        folds(currentIndex())) {
+        event->accept();
+        return true;
+    }
+    return QTreeView::event(event);
+}
+
 void SidebarList::keyPressEvent(QKeyEvent* event) {
     // A folding heading is a button: Space or Return on it folds or unfolds its section.
-    const int key = event->key();
-    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && fold(currentIndex())) {
+    if (foldKey(event) && fold(currentIndex())) {
         event->accept();
         return;
     }
     QTreeView::keyPressEvent(event);
 }
 
+bool SidebarList::folds(const QModelIndex& heading) const {
+    return heading.isValid() &&
+           static_cast<SidebarRoles::RowKind>(heading.data(SidebarRoles::kind).toInt()) == SidebarRoles::RowKind::heading &&
+           !heading.data(SidebarRoles::sectionKey).toString().isEmpty();
+}
+
 bool SidebarList::fold(const QModelIndex& heading) {
-    if (!heading.isValid() ||
-        static_cast<SidebarRoles::RowKind>(heading.data(SidebarRoles::kind).toInt()) != SidebarRoles::RowKind::heading)
-        return false;
-    const QString key = heading.data(SidebarRoles::sectionKey).toString();
-    if (key.isEmpty()) return false;
-    model_.sidebar().setSectionOpen(key, !heading.data(SidebarRoles::open).toBool());
+    if (!folds(heading)) return false;
+    model_.sidebar().setSectionOpen(heading.data(SidebarRoles::sectionKey).toString(),
+                                    !heading.data(SidebarRoles::open).toBool());
     return true;
 }
 

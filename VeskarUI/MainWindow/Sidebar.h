@@ -96,6 +96,9 @@ public:
     void apply();
 
 protected:
+    // Return and Space on a folding heading are the heading's, before any
+    // shortcut of the window (a page's Return for its primary button).
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -105,6 +108,8 @@ private:
     void chosen(const QModelIndex& index);
     // Folds or unfolds the section of a folding heading; false for any other row.
     bool fold(const QModelIndex& heading);
+    static bool foldKey(const QKeyEvent* event);
+    bool folds(const QModelIndex& heading) const;
 
     AppModel& model_;
     SidebarItems* items_;
