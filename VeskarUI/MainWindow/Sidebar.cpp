@@ -411,7 +411,19 @@ void SidebarList::applyFolds() {
 
 void SidebarList::applySelection() {
     const QModelIndex want = model_.selection() ? items_->indexOf(*model_.selection()) : QModelIndex();
-    if (want == currentIndex() && (!want.isValid() || selectionModel()->isSelected(want))) return;
+    // The keyboard resting on a heading or a text row stays there (a second
+    // Return folds again, it does not land on a drive); the drive chosen is
+    // marked all the same.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() &&
+        static_cast<SidebarRoles::RowKind>(current.data(SidebarRoles::kind).toInt()) != SidebarRoles::RowKind::drive) {
+        if (!want.isValid())
+            selectionModel()->clearSelection();
+        else if (!selectionModel()->isSelected(want))
+            selectionModel()->select(want, QItemSelectionModel::ClearAndSelect);
+        return;
+    }
+    if (want == current && (!want.isValid() || selectionModel()->isSelected(want))) return;
     if (want.isValid()) {
         selectionModel()->setCurrentIndex(want, QItemSelectionModel::ClearAndSelect);
     } else {
@@ -421,7 +433,13 @@ void SidebarList::applySelection() {
 }
 
 void SidebarList::chosen(const QModelIndex& index) {
-    if (static_cast<SidebarRoles::RowKind>(index.data(SidebarRoles::kind).toInt()) != SidebarRoles::RowKind::drive) return;
+    if (static_cast<SidebarRoles::RowKind>(index.data(SidebarRoles::kind).toInt()) != SidebarRoles::RowKind::drive) {
+        // Moving onto a heading chooses nothing: the drive chosen stays marked.
+        applying_ = true;
+        applySelection();
+        applying_ = false;
+        return;
+    }
     const QString id = index.data(SidebarRoles::driveId).toString();
     if (model_.selection() != id) model_.setSelection(id);
 }

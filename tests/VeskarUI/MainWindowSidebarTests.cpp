@@ -117,7 +117,10 @@ TEST_F(Window, RowStateEjectAndIndicators) {
 }
 
 // The keyboard reaches the folding headings: the arrows stop on one, and
-// Space or Return folds and unfolds its section as a click does.
+// Space or Return folds and unfolds its section as a click does. The keyboard
+// stays on the heading through its folds and the model's changes (a second
+// Return folds again rather than landing on a drive); the drive chosen stays
+// chosen and marked.
 TEST_F(Window, KeysFoldAndUnfoldASection) {
     AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working, true},
                              {"B1", "FAKE Back", DriveRole::backup, false}});
@@ -128,16 +131,25 @@ TEST_F(Window, KeysFoldAndUnfoldASection) {
     m.setSelection(QString("W1"));
     list->setFocus();
     ASSERT_EQ(list->currentIndex(), list->items().indexOf("W1"));
-    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
-        const bool open = m.sidebar().sectionOpen("backups");
-        QTest::keyClick(list, Qt::Key_Down);
-        ASSERT_EQ(list->currentIndex(), list->items().heading("backups")) << "the arrow stops on the heading";
+    QTest::keyClick(list, Qt::Key_Down);
+    const QModelIndex heading = list->items().heading("backups");
+    ASSERT_EQ(list->currentIndex(), heading) << "the arrow stops on the heading";
+    bool open = m.sidebar().sectionOpen("backups");
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Return, Qt::Key_Space}) {
         QTest::keyClick(list, key);
-        EXPECT_EQ(m.sidebar().sectionOpen("backups"), !open);
-        EXPECT_EQ(list->isExpanded(list->items().heading("backups")), !open);
+        open = !open;
+        EXPECT_EQ(m.sidebar().sectionOpen("backups"), open);
+        EXPECT_EQ(list->isExpanded(heading), open);
+        EXPECT_EQ(list->currentIndex(), heading);
         EXPECT_EQ(m.selection(), QString("W1")) << "the drive chosen stays chosen";
-        list->setCurrentIndex(list->items().indexOf("W1"));
     }
+    StandInDrives::busy(m)["W1"] = "Reading…";
+    m.standInChanged(AppModel::Field::busy);
+    EXPECT_EQ(list->currentIndex(), heading);
+    EXPECT_TRUE(list->selectionModel()->isSelected(list->items().indexOf("W1")));
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(list->currentIndex(), list->items().indexOf("W1"));
+    EXPECT_EQ(m.selection(), QString("W1"));
     EXPECT_TRUE(m.sidebar().sectionOpen("backups"));
     EXPECT_EQ(rows(list, "Backup drives"), QStringList{"FAKE Back"});
 }
