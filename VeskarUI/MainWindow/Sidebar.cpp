@@ -282,6 +282,12 @@ void SidebarDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
         p->setFont(Look::font(11, QFont::DemiBold));
         p->setPen(Look::ink(pal, Look::secondary));
         p->drawText(r.adjusted(9 + 5, 2, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, index.data().toString());
+        // The keyboard on a heading (which is never selected) shows as a ring.
+        if (folds && (option.state & QStyle::State_HasFocus)) {
+            p->setPen(QPen(Look::systemBlue(pal), 1.5));
+            p->setBrush(Qt::NoBrush);
+            p->drawRoundedRect(QRectF(option.rect).adjusted(4.75, 1.75, -4.75, -1.75), 6, 6);
+        }
     } else if (kind == RowKind::text) {
         p->setFont(Look::font(13));
         p->setPen(Look::ink(pal, Look::tertiary));
@@ -433,15 +439,17 @@ void SidebarList::applySelection() {
 }
 
 void SidebarList::chosen(const QModelIndex& index) {
-    if (static_cast<SidebarRoles::RowKind>(index.data(SidebarRoles::kind).toInt()) != SidebarRoles::RowKind::drive) {
-        // Moving onto a heading chooses nothing: the drive chosen stays marked.
-        applying_ = true;
-        applySelection();
-        applying_ = false;
-        return;
-    }
+    if (static_cast<SidebarRoles::RowKind>(index.data(SidebarRoles::kind).toInt()) != SidebarRoles::RowKind::drive) return;
     const QString id = index.data(SidebarRoles::driveId).toString();
     if (model_.selection() != id) model_.setSelection(id);
+}
+
+QItemSelectionModel::SelectionFlags SidebarList::selectionCommand(const QModelIndex& index, const QEvent* event) const {
+    // Moving onto a heading or a text row chooses nothing: the drive chosen stays marked.
+    if (index.isValid() &&
+        static_cast<SidebarRoles::RowKind>(index.data(SidebarRoles::kind).toInt()) != SidebarRoles::RowKind::drive)
+        return QItemSelectionModel::NoUpdate;
+    return QTreeView::selectionCommand(index, event);
 }
 
 void SidebarList::mousePressEvent(QMouseEvent* event) {

@@ -119,8 +119,8 @@ TEST_F(Window, RowStateEjectAndIndicators) {
 // The keyboard reaches the folding headings: the arrows stop on one, and
 // Space or Return folds and unfolds its section as a click does. The keyboard
 // stays on the heading through its folds and the model's changes (a second
-// Return folds again rather than landing on a drive); the drive chosen stays
-// chosen and marked.
+// Return folds again rather than landing on a drive), and shows with a ring;
+// the drive chosen stays chosen and marked.
 TEST_F(Window, KeysFoldAndUnfoldASection) {
     AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working, true},
                              {"B1", "FAKE Back", DriveRole::backup, false}});
@@ -129,11 +129,17 @@ TEST_F(Window, KeysFoldAndUnfoldASection) {
     bar.show();
     SidebarList* list = bar.list();
     m.setSelection(QString("W1"));
+    const QModelIndex heading = list->items().heading("backups");
+    const auto drawn = [&] { return list->viewport()->grab(list->visualRect(heading)).toImage(); };
+    const QImage away = drawn();
+    bar.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bar));
     list->setFocus();
     ASSERT_EQ(list->currentIndex(), list->items().indexOf("W1"));
     QTest::keyClick(list, Qt::Key_Down);
-    const QModelIndex heading = list->items().heading("backups");
     ASSERT_EQ(list->currentIndex(), heading) << "the arrow stops on the heading";
+    EXPECT_NE(drawn(), away) << "the heading looks the same with the keyboard on it";
+    EXPECT_TRUE(list->selectionModel()->isSelected(list->items().indexOf("W1")));
     bool open = m.sidebar().sectionOpen("backups");
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Return, Qt::Key_Space}) {
         QTest::keyClick(list, key);
