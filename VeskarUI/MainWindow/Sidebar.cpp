@@ -376,14 +376,8 @@ SidebarList::SidebarList(AppModel& model, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const QModelIndex i = indexAt(at);
-        const std::optional<DriveRecord> d = model_.drive(i.data(SidebarRoles::driveId).toString());
-        if (!i.isValid() || !d) return;
-        QMenu* menu = driveMenu(model_, *d, this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(viewport()->mapToGlobal(at));
-    });
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popUpMenu(indexAt(at), viewport()->mapToGlobal(at)); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
         if (!applying_) chosen(now);
     });
@@ -491,9 +485,27 @@ bool SidebarList::event(QEvent* event) {
     return QTreeView::event(event);
 }
 
+void SidebarList::popUpMenu(const QModelIndex& row, const QPoint& at) {
+    const std::optional<DriveRecord> d = model_.drive(row.data(SidebarRoles::driveId).toString());
+    if (!row.isValid() || !d) return;
+    QMenu* menu = driveMenu(model_, *d, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(at);
+}
+
 void SidebarList::keyPressEvent(QKeyEvent* event) {
     // A folding heading is a button: Space or Return on it folds or unfolds its section.
     if (foldKey(event) && fold(currentIndex())) {
+        event->accept();
+        return;
+    }
+    // Shift+F10, for keyboards without a menu key: the menu of the row the keyboard is on, beside it.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QModelIndex at = currentIndex();
+        if (at.isValid()) {
+            scrollTo(at);
+            popUpMenu(at, viewport()->mapToGlobal(visualRect(at).center()));
+        }
         event->accept();
         return;
     }

@@ -108,6 +108,8 @@ private:
     void applyFolds();
     void applySelection();
     void chosen(const QModelIndex& index);
+    // The drive menu of a row at a place on the screen; nothing for a heading or a text row.
+    void popUpMenu(const QModelIndex& row, const QPoint& at);
     // Folds or unfolds the section of a folding heading; false for any other row.
     bool fold(const QModelIndex& heading);
     static bool foldKey(const QKeyEvent* event);

@@ -6,6 +6,35 @@
 namespace main_window_tests {
 namespace {
 
+// Shows the sidebar at its width in the main window, as the active window.
+bool showActive(Sidebar& bar) {
+    bar.resize(196, 500);
+    bar.show();
+    bar.activateWindow();
+    return QTest::qWaitForWindowActive(&bar);
+}
+
+// A sidebar shown as the active window over a plugged-in working drive W1,
+// chosen, and a backup drive B1 that is not plugged in.
+class SidebarKeys : public Window {
+protected:
+    void SetUp() override {
+        Window::SetUp();
+        AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working, true},
+                                 {"B1", "FAKE Back", DriveRole::backup, false}});
+        bar = std::make_unique<Sidebar>(m);
+        ASSERT_TRUE(showActive(*bar));
+        list = bar->list();
+        m.setSelection(QString("W1"));
+    }
+    void TearDown() override {
+        bar.reset();
+        Window::TearDown();
+    }
+    std::unique_ptr<Sidebar> bar;
+    SidebarList* list = nullptr;
+};
+
 QStringList headings(SidebarList* list) {
     QStringList out;
     for (int i = 0; i < list->items().rowCount(); ++i) out << list->items().index(i, 0).data().toString();
@@ -121,19 +150,11 @@ TEST_F(Window, RowStateEjectAndIndicators) {
 // stays on the heading through its folds and the model's changes (a second
 // Return folds again rather than landing on a drive), and shows with a ring;
 // the drive chosen stays chosen and marked.
-TEST_F(Window, KeysFoldAndUnfoldASection) {
-    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working, true},
-                             {"B1", "FAKE Back", DriveRole::backup, false}});
-    Sidebar bar(m);
-    bar.resize(196, 500);
-    bar.show();
-    SidebarList* list = bar.list();
-    m.setSelection(QString("W1"));
+TEST_F(SidebarKeys, KeysFoldAndUnfoldASection) {
+    AppModel& m = model();
     const QModelIndex heading = list->items().heading("backups");
     const auto drawn = [&] { return list->viewport()->grab(list->visualRect(heading)).toImage(); };
     const QImage away = drawn();
-    bar.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&bar));
     list->setFocus();
     ASSERT_EQ(list->currentIndex(), list->items().indexOf("W1"));
     QTest::keyClick(list, Qt::Key_Down);
@@ -158,6 +179,25 @@ TEST_F(Window, KeysFoldAndUnfoldASection) {
     EXPECT_EQ(m.selection(), QString("W1"));
     EXPECT_TRUE(m.sidebar().sectionOpen("backups"));
     EXPECT_EQ(rows(list, "Backup drives"), QStringList{"FAKE Back"});
+}
+
+// The keyboard opens a row's menu with Shift+F10 (keyboards without a menu
+// key): the drive's menu beside its row, nothing on a heading.
+TEST_F(SidebarKeys, ShiftF10OpensTheMenuOfTheRowTheKeyboardIsOn) {
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "no menu";
+    EXPECT_EQ(menu->objectName(), "driveMenu");
+    QStringList entries;
+    for (QAction* a : menu->actions()) entries << a->text();
+    EXPECT_EQ(entries, QStringList({"This drive is a…", "Check again"}));
+    EXPECT_TRUE(menu->geometry().intersects(QRect(list->viewport()->mapToGlobal(QPoint(0, 0)), list->viewport()->size())));
+    menu->close();
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex(), list->items().heading("backups"));
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 // Real volumes: a card volume mounted beside a catalogued working drive is in
