@@ -334,11 +334,25 @@ void SidebarDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
         }
         p->setFont(Look::font(13));
         p->setPen(text);
-        const QRect nameBox(x, r.top(), std::max(0, right - 4 - x), r.height());
+        const QRect nameBox = nameRect(option.rect, f);
         p->drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft,
                     QFontMetrics(p->font()).elidedText(f.name, Qt::ElideRight, nameBox.width()));
     }
     p->restore();
+}
+
+QRect SidebarDelegate::nameRect(const QRect& row, const DriveRowFacts& f) {
+    const QRect r = row.adjusted(8, 0, -8, 0);
+    const int x = r.left() + 2 + 16 + 6;
+    int right = f.eject ? ejectRect(row).left() - 6 : r.right();
+    switch (f.indicator) {
+    case DriveRowFacts::Indicator::backup:
+    case DriveRowFacts::Indicator::busy: right -= 12 + 6; break;
+    case DriveRowFacts::Indicator::dot: right -= 7 + 6; break;
+    case DriveRowFacts::Indicator::none: break;
+    }
+    if (f.notReadYet) right -= QFontMetrics(Look::font(11)).horizontalAdvance(QStringLiteral("Not read yet")) + 4;
+    return QRect(x, r.top(), std::max(0, right - 4 - x), r.height());
 }
 
 bool SidebarDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
@@ -347,6 +361,11 @@ bool SidebarDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, cons
         const auto f = index.data(SidebarRoles::facts).value<DriveRowFacts>();
         if (f.eject && ejectRect(option.rect).contains(event->pos())) {
             QToolTip::showText(event->globalPos(), Look::plainTip(QStringLiteral("Eject ") + f.name), view);
+            return true;
+        }
+        // A name cut with "…" is given whole as the row's tip.
+        if (QFontMetrics(Look::font(13)).horizontalAdvance(f.name) > nameRect(option.rect, f).width()) {
+            QToolTip::showText(event->globalPos(), Look::plainTip(f.name), view);
             return true;
         }
         QToolTip::hideText();

@@ -85,6 +85,8 @@ public:
                    const QModelIndex& index) override;
     // Where a row's eject button is.
     static QRect ejectRect(const QRect& row);
+    // Where a drive row's name is drawn: between its icon and what stands at its right.
+    static QRect nameRect(const QRect& row, const DriveRowFacts& facts);
 };
 
 class SidebarList : public QTreeView {

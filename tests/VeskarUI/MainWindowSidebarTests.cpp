@@ -3,6 +3,9 @@
 // "Recently checked" once unmounted (offscreen).
 #include "MainWindowTest.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 namespace main_window_tests {
 namespace {
 
@@ -143,6 +146,24 @@ TEST_F(Window, RowStateEjectAndIndicators) {
     ASSERT_TRUE(runUntil([&] { return !mountedAt(m, "B1"); }));
     EXPECT_FALSE(m.messages().sentence().has_value());
     EXPECT_EQ(m.selection(), before);
+}
+
+// A drive's name cut with "…" to make room for its state is given whole as the
+// row's tip; a name that fits has none.
+TEST_F(Window, ACutDriveNameIsGivenWholeAsItsTip) {
+    const QString longName = "FAKE Harbour Weddings 2026 Second Shooter Archive";
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working, true}, {"B1", longName, DriveRole::backup, true}});
+    Sidebar bar(m);
+    ASSERT_TRUE(showActive(bar));
+    SidebarList* list = bar.list();
+    const auto tipAt = [&](const char* id) {
+        const QPoint at = list->visualRect(list->items().indexOf(id)).center() - QPoint(40, 0);
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tipAt("W1"), QString());
+    EXPECT_EQ(tipAt("B1"), Look::plainTip(longName));
 }
 
 // The keyboard reaches the folding headings: the arrows stop on one, and
