@@ -332,8 +332,14 @@ CardHeaderView::CardHeaderView(QWidget* parent) : QWidget(parent) {
     header_ = new StatusHeader({}, this);
     column->addWidget(header_);
     // Return anywhere in the window presses the primary button, unless the
-    // focus is in a field that takes Return itself.
+    // focus is in a field that takes Return itself; a button the user tabbed
+    // to anywhere in the window (the header bar's, the page's) is pressed
+    // itself instead.
     const auto press = [this] {
+        if (QAbstractButton* focused = focusedButton(window())) {
+            if (focused->isEnabled()) focused->click();
+            return;
+        }
         if (QAbstractButton* b = defaultButton(); b && b->isEnabled()) b->click();
     };
     enter_ = new QShortcut(QKeySequence(Qt::Key_Return), this);

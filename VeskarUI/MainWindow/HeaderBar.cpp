@@ -80,6 +80,14 @@ void BackupChecksButton::paintEvent(QPaintEvent*) {
     p.setFont(font());
     p.setPen(Look::ink(palette(), isEnabled() ? 1.0 : Look::tertiary));
     p.drawText(rect().adjusted(27, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+    // Reached by Tab, the switch shows it with a ring, as the kit's buttons do.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        p.setOpacity(1.0);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Look::systemBlue(palette()), 1.5));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
+    }
 }
 
 // ---- HeaderBar ----

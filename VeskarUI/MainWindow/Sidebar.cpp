@@ -282,6 +282,12 @@ void SidebarDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
         p->setFont(Look::font(11, QFont::DemiBold));
         p->setPen(Look::ink(pal, Look::secondary));
         p->drawText(r.adjusted(9 + 5, 2, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, index.data().toString());
+        // The keyboard on a heading (which is never selected) shows as a ring.
+        if (folds && (option.state & QStyle::State_HasFocus)) {
+            p->setPen(QPen(Look::systemBlue(pal), 1.5));
+            p->setBrush(Qt::NoBrush);
+            p->drawRoundedRect(QRectF(option.rect).adjusted(4.75, 1.75, -4.75, -1.75), 6, 6);
+        }
     } else if (kind == RowKind::text) {
         p->setFont(Look::font(13));
         p->setPen(Look::ink(pal, Look::tertiary));
@@ -328,11 +334,25 @@ void SidebarDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
         }
         p->setFont(Look::font(13));
         p->setPen(text);
-        const QRect nameBox(x, r.top(), std::max(0, right - 4 - x), r.height());
+        const QRect nameBox = nameRect(option.rect, f);
         p->drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft,
                     QFontMetrics(p->font()).elidedText(f.name, Qt::ElideRight, nameBox.width()));
     }
     p->restore();
+}
+
+QRect SidebarDelegate::nameRect(const QRect& row, const DriveRowFacts& f) {
+    const QRect r = row.adjusted(8, 0, -8, 0);
+    const int x = r.left() + 2 + 16 + 6;
+    int right = f.eject ? ejectRect(row).left() - 6 : r.right();
+    switch (f.indicator) {
+    case DriveRowFacts::Indicator::backup:
+    case DriveRowFacts::Indicator::busy: right -= 12 + 6; break;
+    case DriveRowFacts::Indicator::dot: right -= 7 + 6; break;
+    case DriveRowFacts::Indicator::none: break;
+    }
+    if (f.notReadYet) right -= QFontMetrics(Look::font(11)).horizontalAdvance(QStringLiteral("Not read yet")) + 4;
+    return QRect(x, r.top(), std::max(0, right - 4 - x), r.height());
 }
 
 bool SidebarDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
@@ -341,6 +361,11 @@ bool SidebarDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, cons
         const auto f = index.data(SidebarRoles::facts).value<DriveRowFacts>();
         if (f.eject && ejectRect(option.rect).contains(event->pos())) {
             QToolTip::showText(event->globalPos(), Look::plainTip(QStringLiteral("Eject ") + f.name), view);
+            return true;
+        }
+        // A name cut with "…" is given whole as the row's tip.
+        if (QFontMetrics(Look::font(13)).horizontalAdvance(f.name) > nameRect(option.rect, f).width()) {
+            QToolTip::showText(event->globalPos(), Look::plainTip(f.name), view);
             return true;
         }
         QToolTip::hideText();
@@ -370,14 +395,8 @@ SidebarList::SidebarList(AppModel& model, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const QModelIndex i = indexAt(at);
-        const std::optional<DriveRecord> d = model_.drive(i.data(SidebarRoles::driveId).toString());
-        if (!i.isValid() || !d) return;
-        QMenu* menu = driveMenu(model_, *d, this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(viewport()->mapToGlobal(at));
-    });
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popUpMenu(indexAt(at), viewport()->mapToGlobal(at)); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
         if (!applying_) chosen(now);
     });
@@ -411,7 +430,19 @@ void SidebarList::applyFolds() {
 
 void SidebarList::applySelection() {
     const QModelIndex want = model_.selection() ? items_->indexOf(*model_.selection()) : QModelIndex();
-    if (want == currentIndex() && (!want.isValid() || selectionModel()->isSelected(want))) return;
+    // The keyboard resting on a heading or a text row stays there (a second
+    // Return folds again, it does not land on a drive); the drive chosen is
+    // marked all the same.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() &&
+        static_cast<SidebarRoles::RowKind>(current.data(SidebarRoles::kind).toInt()) != SidebarRoles::RowKind::drive) {
+        if (!want.isValid())
+            selectionModel()->clearSelection();
+        else if (!selectionModel()->isSelected(want))
+            selectionModel()->select(want, QItemSelectionModel::ClearAndSelect);
+        return;
+    }
+    if (want == current && (!want.isValid() || selectionModel()->isSelected(want))) return;
     if (want.isValid()) {
         selectionModel()->setCurrentIndex(want, QItemSelectionModel::ClearAndSelect);
     } else {
@@ -424,6 +455,14 @@ void SidebarList::chosen(const QModelIndex& index) {
     if (static_cast<SidebarRoles::RowKind>(index.data(SidebarRoles::kind).toInt()) != SidebarRoles::RowKind::drive) return;
     const QString id = index.data(SidebarRoles::driveId).toString();
     if (model_.selection() != id) model_.setSelection(id);
+}
+
+QItemSelectionModel::SelectionFlags SidebarList::selectionCommand(const QModelIndex& index, const QEvent* event) const {
+    // Moving onto a heading or a text row chooses nothing: the drive chosen stays marked.
+    if (index.isValid() &&
+        static_cast<SidebarRoles::RowKind>(index.data(SidebarRoles::kind).toInt()) != SidebarRoles::RowKind::drive)
+        return QItemSelectionModel::NoUpdate;
+    return QTreeView::selectionCommand(index, event);
 }
 
 void SidebarList::mousePressEvent(QMouseEvent* event) {
@@ -451,23 +490,57 @@ void SidebarList::mousePressEvent(QMouseEvent* event) {
     QTreeView::mousePressEvent(event);
 }
 
+bool SidebarList::foldKey(const QKeyEvent* event) {
+    const int key = event->key();
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool SidebarList::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && foldKey(static_cast<QKeyEvent*>(event)) &&
+        folds(currentIndex())) {
+        event->accept();
+        return true;
+    }
+    return QTreeView::event(event);
+}
+
+void SidebarList::popUpMenu(const QModelIndex& row, const QPoint& at) {
+    const std::optional<DriveRecord> d = model_.drive(row.data(SidebarRoles::driveId).toString());
+    if (!row.isValid() || !d) return;
+    QMenu* menu = driveMenu(model_, *d, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(at);
+}
+
 void SidebarList::keyPressEvent(QKeyEvent* event) {
     // A folding heading is a button: Space or Return on it folds or unfolds its section.
-    const int key = event->key();
-    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && fold(currentIndex())) {
+    if (foldKey(event) && fold(currentIndex())) {
+        event->accept();
+        return;
+    }
+    // Shift+F10, for keyboards without a menu key: the menu of the row the keyboard is on, beside it.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QModelIndex at = currentIndex();
+        if (at.isValid()) {
+            scrollTo(at);
+            popUpMenu(at, viewport()->mapToGlobal(visualRect(at).center()));
+        }
         event->accept();
         return;
     }
     QTreeView::keyPressEvent(event);
 }
 
+bool SidebarList::folds(const QModelIndex& heading) const {
+    return heading.isValid() &&
+           static_cast<SidebarRoles::RowKind>(heading.data(SidebarRoles::kind).toInt()) == SidebarRoles::RowKind::heading &&
+           !heading.data(SidebarRoles::sectionKey).toString().isEmpty();
+}
+
 bool SidebarList::fold(const QModelIndex& heading) {
-    if (!heading.isValid() ||
-        static_cast<SidebarRoles::RowKind>(heading.data(SidebarRoles::kind).toInt()) != SidebarRoles::RowKind::heading)
-        return false;
-    const QString key = heading.data(SidebarRoles::sectionKey).toString();
-    if (key.isEmpty()) return false;
-    model_.sidebar().setSectionOpen(key, !heading.data(SidebarRoles::open).toBool());
+    if (!folds(heading)) return false;
+    model_.sidebar().setSectionOpen(heading.data(SidebarRoles::sectionKey).toString(),
+                                    !heading.data(SidebarRoles::open).toBool());
     return true;
 }
 

@@ -85,6 +85,8 @@ public:
                    const QModelIndex& index) override;
     // Where a row's eject button is.
     static QRect ejectRect(const QRect& row);
+    // Where a drive row's name is drawn: between its icon and what stands at its right.
+    static QRect nameRect(const QRect& row, const DriveRowFacts& facts);
 };
 
 class SidebarList : public QTreeView {
@@ -96,15 +98,24 @@ public:
     void apply();
 
 protected:
+    // Return and Space on a folding heading are the heading's, before any
+    // shortcut of the window (a page's Return for its primary button).
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 
 private:
     void applyFolds();
     void applySelection();
     void chosen(const QModelIndex& index);
+    // The drive menu of a row at a place on the screen; nothing for a heading or a text row.
+    void popUpMenu(const QModelIndex& row, const QPoint& at);
     // Folds or unfolds the section of a folding heading; false for any other row.
     bool fold(const QModelIndex& heading);
+    static bool foldKey(const QKeyEvent* event);
+    bool folds(const QModelIndex& heading) const;
 
     AppModel& model_;
     SidebarItems* items_;

@@ -106,10 +106,7 @@ TEST_F(CardPageCopy, ReturnFromTheSidebarCopiesThenEjects) {
     CardPage::install(m);
     m.setSelection(s.card);
     MainView view(m);
-    view.resize(1100, 700);
-    view.show();
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_TRUE(showActive(view, {1100, 700}));
     auto* page = qobject_cast<CardView*>(view.page());
     ASSERT_NE(page, nullptr);
     auto* sidebar = view.findChild<SidebarList*>();

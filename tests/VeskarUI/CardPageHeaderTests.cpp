@@ -336,3 +336,59 @@ TEST_F(CardPageTest, HeaderReadsWholeAtTheDefaultWidthAndWider) {
 }
 
 }  // namespace
+
+namespace {
+
+// Presses Tab until the keyboard's focus is on `w`; false when it never gets there.
+bool tabTo(QWidget* w) {
+    for (int i = 0; i < 40 && QApplication::focusWidget() != w; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return QApplication::focusWidget() == w;
+}
+
+}  // namespace
+
+// In the main window, Return presses the primary button of a card's header
+// only while the keyboard is on no other control: a button tabbed to is
+// pressed itself, and a folding heading of the sidebar folds.
+TEST_F(CardPageTest, ReturnOnAnotherControlOfTheWindowLeavesTheCardAlone) {
+    AppModel& m = startWith(2);
+    plug("W1");
+    plug("C1");
+    CardPage::install(m);
+    std::vector<QUrl> opened;
+    m.hooks().desktop.openInFileManager = [&](const QUrl& folder) { opened.push_back(folder); };
+    check(result({file("A/1.MOV", Status::green)}));
+    m.setSelection(QString("C1"));
+    MainView view(m);
+    ASSERT_TRUE(showActive(view, {1100, 680}));
+    auto* page = qobject_cast<CardView*>(view.page());
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->header()->defaultButton(), button(page, "eject"));
+    const auto stillIn = [&] { return m.driveList().isMounted(card()); };
+    int ejects = 0;
+    QObject::connect(button(page, "eject"), &QAbstractButton::clicked, [&] { ++ejects; });
+
+    // The sidebar's "Working drives" heading, reached by the keyboard: Return folds it.
+    SidebarList* list = view.findChild<SidebarList*>();
+    list->setFocus();
+    ASSERT_TRUE(tabTo(list));
+    list->setCurrentIndex(list->items().heading("working"));
+    const bool open = m.sidebar().sectionOpen("working");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(m.sidebar().sectionOpen("working"), !open);
+    EXPECT_EQ(ejects, 0);
+
+    // The header's "Show in File Manager", tabbed to: Return shows the card.
+    ASSERT_TRUE(tabTo(button(page, "show")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(ejects, 0);
+
+    // Back on the page itself, Return is the header's primary button again.
+    page->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(ejects, 1);
+    EXPECT_TRUE(runUntil([&] { return !stillIn(); }));
+}

@@ -26,6 +26,14 @@
 #include <QTest>
 #include <QToolButton>
 
+// Shows the main window's view at `size` and makes it the active window.
+inline bool showActive(MainView& view, const QSize& size) {
+    view.resize(size);
+    view.show();
+    view.activateWindow();
+    return QTest::qWaitForWindowActive(&view);
+}
+
 class CardPageTest : public ModelFixture {
 public:
     using State = CardHeader::State;

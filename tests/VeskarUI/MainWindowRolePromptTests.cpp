@@ -92,6 +92,39 @@ TEST_F(Window, TwoNewDrivesAreAnsweredInTurn) {
     EXPECT_FALSE(m.roleQuestions().asked().has_value());
 }
 
+// Return on an answer the user tabbed to picks that answer, whether or not
+// another is suggested; away from every answer it picks the suggested one.
+TEST_F(Window, ReturnOnAnAnswerTabbedToPicksThatAnswer) {
+    AppModel& m = startWith({});
+    MainView view(m);
+    view.show();
+    struct Case {
+        AppModel::PendingDrive drive;
+        const char* tabbedTo;
+    };
+    const Case cases[] = {{pending("N1", "FAKE Cam", DriveRole::card, true), "role-ignore"},
+                          {pending("N2", "FAKE Disk", DriveRole::unassigned, false), "role-backup"}};
+    for (const Case& c : cases) {
+        m.roleQuestions().setAsked(c.drive);
+        settle();
+        auto* sheet = qobject_cast<RolePromptSheet*>(view.presented());
+        ASSERT_NE(sheet, nullptr);
+        QStringList pressed;
+        for (KitButton* b : sheet->prompt()->answers())
+            QObject::connect(b, &QAbstractButton::clicked, [&pressed, b] { pressed << b->objectName(); });
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        auto* target = sheet->findChild<KitButton*>(c.tabbedTo);
+        for (int i = 0; i < 10 && QApplication::focusWidget() != target; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), target);
+        QTest::keyClick(target, Qt::Key_Return);
+        EXPECT_EQ(pressed, QStringList{c.tabbedTo});
+        m.roleQuestions().setAsked(std::nullopt);
+        settle();
+    }
+}
+
 QStringList menuTexts(QMenu* menu) {
     QStringList out;
     for (QAction* a : menu->actions()) {

@@ -3,8 +3,40 @@
 // "Recently checked" once unmounted (offscreen).
 #include "MainWindowTest.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 namespace main_window_tests {
 namespace {
+
+// Shows the sidebar at its width in the main window, as the active window.
+bool showActive(Sidebar& bar) {
+    bar.resize(196, 500);
+    bar.show();
+    bar.activateWindow();
+    return QTest::qWaitForWindowActive(&bar);
+}
+
+// A sidebar shown as the active window over a plugged-in working drive W1,
+// chosen, and a backup drive B1 that is not plugged in.
+class SidebarKeys : public Window {
+protected:
+    void SetUp() override {
+        Window::SetUp();
+        AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working, true},
+                                 {"B1", "FAKE Back", DriveRole::backup, false}});
+        bar = std::make_unique<Sidebar>(m);
+        ASSERT_TRUE(showActive(*bar));
+        list = bar->list();
+        m.setSelection(QString("W1"));
+    }
+    void TearDown() override {
+        bar.reset();
+        Window::TearDown();
+    }
+    std::unique_ptr<Sidebar> bar;
+    SidebarList* list = nullptr;
+};
 
 QStringList headings(SidebarList* list) {
     QStringList out;
@@ -116,30 +148,77 @@ TEST_F(Window, RowStateEjectAndIndicators) {
     EXPECT_EQ(m.selection(), before);
 }
 
-// The keyboard reaches the folding headings: the arrows stop on one, and
-// Space or Return folds and unfolds its section as a click does.
-TEST_F(Window, KeysFoldAndUnfoldASection) {
-    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working, true},
-                             {"B1", "FAKE Back", DriveRole::backup, false}});
+// A drive's name cut with "…" to make room for its state is given whole as the
+// row's tip; a name that fits has none.
+TEST_F(Window, ACutDriveNameIsGivenWholeAsItsTip) {
+    const QString longName = "FAKE Harbour Weddings 2026 Second Shooter Archive";
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working, true}, {"B1", longName, DriveRole::backup, true}});
     Sidebar bar(m);
-    bar.resize(196, 500);
-    bar.show();
+    ASSERT_TRUE(showActive(bar));
     SidebarList* list = bar.list();
-    m.setSelection(QString("W1"));
+    const auto tipAt = [&](const char* id) {
+        const QPoint at = list->visualRect(list->items().indexOf(id)).center() - QPoint(40, 0);
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tipAt("W1"), QString());
+    EXPECT_EQ(tipAt("B1"), Look::plainTip(longName));
+}
+
+// The keyboard reaches the folding headings: the arrows stop on one, and
+// Space or Return folds and unfolds its section as a click does. The keyboard
+// stays on the heading through its folds and the model's changes (a second
+// Return folds again rather than landing on a drive), and shows with a ring;
+// the drive chosen stays chosen and marked.
+TEST_F(SidebarKeys, KeysFoldAndUnfoldASection) {
+    AppModel& m = model();
+    const QModelIndex heading = list->items().heading("backups");
+    const auto drawn = [&] { return list->viewport()->grab(list->visualRect(heading)).toImage(); };
+    const QImage away = drawn();
     list->setFocus();
     ASSERT_EQ(list->currentIndex(), list->items().indexOf("W1"));
-    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
-        const bool open = m.sidebar().sectionOpen("backups");
-        QTest::keyClick(list, Qt::Key_Down);
-        ASSERT_EQ(list->currentIndex(), list->items().heading("backups")) << "the arrow stops on the heading";
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex(), heading) << "the arrow stops on the heading";
+    EXPECT_NE(drawn(), away) << "the heading looks the same with the keyboard on it";
+    EXPECT_TRUE(list->selectionModel()->isSelected(list->items().indexOf("W1")));
+    bool open = m.sidebar().sectionOpen("backups");
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Return, Qt::Key_Space}) {
         QTest::keyClick(list, key);
-        EXPECT_EQ(m.sidebar().sectionOpen("backups"), !open);
-        EXPECT_EQ(list->isExpanded(list->items().heading("backups")), !open);
+        open = !open;
+        EXPECT_EQ(m.sidebar().sectionOpen("backups"), open);
+        EXPECT_EQ(list->isExpanded(heading), open);
+        EXPECT_EQ(list->currentIndex(), heading);
         EXPECT_EQ(m.selection(), QString("W1")) << "the drive chosen stays chosen";
-        list->setCurrentIndex(list->items().indexOf("W1"));
     }
+    StandInDrives::busy(m)["W1"] = "Reading…";
+    m.standInChanged(AppModel::Field::busy);
+    EXPECT_EQ(list->currentIndex(), heading);
+    EXPECT_TRUE(list->selectionModel()->isSelected(list->items().indexOf("W1")));
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(list->currentIndex(), list->items().indexOf("W1"));
+    EXPECT_EQ(m.selection(), QString("W1"));
     EXPECT_TRUE(m.sidebar().sectionOpen("backups"));
     EXPECT_EQ(rows(list, "Backup drives"), QStringList{"FAKE Back"});
+}
+
+// The keyboard opens a row's menu with Shift+F10 (keyboards without a menu
+// key): the drive's menu beside its row, nothing on a heading.
+TEST_F(SidebarKeys, ShiftF10OpensTheMenuOfTheRowTheKeyboardIsOn) {
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "no menu";
+    EXPECT_EQ(menu->objectName(), "driveMenu");
+    QStringList entries;
+    for (QAction* a : menu->actions()) entries << a->text();
+    EXPECT_EQ(entries, QStringList({"This drive is a…", "Check again"}));
+    EXPECT_TRUE(menu->geometry().intersects(QRect(list->viewport()->mapToGlobal(QPoint(0, 0)), list->viewport()->size())));
+    menu->close();
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex(), list->items().heading("backups"));
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 // Real volumes: a card volume mounted beside a catalogued working drive is in

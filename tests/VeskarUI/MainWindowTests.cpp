@@ -177,6 +177,35 @@ TEST_F(Window, HeaderHistorySubtitleAndBackupChecks) {
     EXPECT_EQ(header.findChild<QToolButton*>("settings")->toolTip(), Look::plainTip("Settings (Ctrl+,)"));
 }
 
+// Tab walks the header's controls, and the one the keyboard is on shows it:
+// back, forward, the backup-checks switch, sort downloads and settings.
+TEST_F(Window, TabWalksTheHeaderAndShowsWhereItIs) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working, true},
+                             {"W2", "FAKE Studio", DriveRole::working, true},
+                             {"B1", "FAKE Back", DriveRole::backup}});
+    for (const char* id : {"B1", "W1", "W2"}) m.setSelection(QString(id));
+    m.navigation().goBack();  // back and forward both enabled
+    HeaderBar header(m);
+    header.resize(900, 40);
+    header.show();
+    header.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&header));
+    const auto tab = [&] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &header, Qt::Key_Tab); };
+    auto* last = header.findChild<QAbstractButton*>("settings");
+    for (int i = 0; i < 10 && QApplication::focusWidget() != last; ++i) tab();
+    ASSERT_EQ(QApplication::focusWidget(), last);
+    QStringList reached;
+    for (const char* name : {"back", "forward", "backupChecks", "sortDownloads", "settings"}) {
+        auto* control = header.findChild<QAbstractButton*>(name);
+        ASSERT_NE(control, nullptr) << name;
+        const QImage away = control->grab().toImage();
+        tab();
+        reached << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString("none"));
+        EXPECT_NE(control->grab().toImage(), away) << name << " looks the same with the keyboard on it";
+    }
+    EXPECT_EQ(reached, QStringList({"back", "forward", "backupChecks", "sortDownloads", "settings"}));
+}
+
 // At the window's default and minimum widths (1100 and 900 px, the sidebar
 // beside the header) the header's switches and buttons keep all their words: a
 // long drive name and its description give way, cut with "…", the whole text
