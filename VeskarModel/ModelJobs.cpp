@@ -18,6 +18,8 @@ ModelCore::Task ModelCore::trackJob(std::function<Task()> job) { return jobs_.tr
 
 void ModelCore::recheckCards() {
     onModelThread();
+    // With checks off no card is read; coming on again checks every card anew.
+    if (asleep()) return;
     // A twin gets no session of its own: it is never checked.
     for (const DriveRecord& card : driveList_.connectedCards()) {
         if (CardSession* session = isTwin(card.uuid) ? cards_.session(card.uuid) : &cards_.open(card.uuid)) session->recheck();

@@ -77,6 +77,8 @@ public:
     virtual GettingToKnow& gettingToKnow() = 0;
     // A card is being read, checked or copied: background work waits for it.
     virtual bool cardWork() const = 0;
+    // Checks are off: no drive is got to know until they come on again.
+    virtual bool asleep() const = 0;
 
     // ---- Watching ----
     // A card settles: a change waits until the last settle ended.

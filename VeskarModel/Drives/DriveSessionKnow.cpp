@@ -126,6 +126,9 @@ void DriveSession::getToKnowAgain() {
 }
 
 void DriveSession::getToKnow(const QString& mountPoint) {
+    // With checks off nothing reads the drive; coming on again reads it and
+    // gets to know it then (the whole drive, when that was asked meanwhile).
+    if (services_.asleep()) return;
     if (knowJob_) {
         knowAgain_ = true;
         return;

@@ -337,6 +337,9 @@ void RoleKeeping::roleSet(const DriveRecord& d, DriveRole role, const std::optio
     // Its card check read it as a card: kept, it would be checked so again,
     // as a working drive against itself.
     if (d.role == DriveRole::card) host_.endCardSession(d.uuid, false);
+    // With checks off the role is only stored: coming on again reads every
+    // drive with the role it has then.
+    if (host_.asleep()) return;
     const std::optional<QString> mount = host_.mountOf(d.uuid);
     const std::optional<DriveRecord> stored = host_.drive(d.uuid);
     if (mount && stored) startNow(*stored, *mount);

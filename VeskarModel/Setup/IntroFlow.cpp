@@ -183,8 +183,9 @@ void IntroFlow::introNext() {
         setIntro(IntroStep::access);
     } else if (step_ == IntroStep::access) {
         setIntro(IntroStep::drive);
-        // The volumes are read off this thread; the first pick is made when they land.
-        setIntroPick(std::nullopt);
+        // The volumes are read off this thread; the first pick is made when
+        // they land, unless a drive picked before (the user came back to the
+        // access page) is still offered.
         pickDue_ = true;
         readIntroDrives();
     }
@@ -222,7 +223,10 @@ IntroFlow::Task IntroFlow::readIntroDrives() {
             // drive the user picked meanwhile stands.
             if (pickDue_ && step_ == IntroStep::drive) {
                 pickDue_ = false;
-                if (!pick_) setIntroPick(firstIntroPick(*offered));
+                const bool stillOffered = pick_ && std::any_of(offered->begin(), offered->end(), [&](const IntroDrive& d) {
+                                              return d.id == *pick_ && !d.isCard;
+                                          });
+                if (!stillOffered) setIntroPick(firstIntroPick(*offered));
             }
             if (offered == offered_) return;
             offered_ = std::move(offered);

@@ -58,7 +58,8 @@ public:
     // read asked for lands. The drive page asks when it opens and whenever
     // the mounts or drives change. Coming to the drive page asks too, and its
     // first pick (the working drive, else the first drive) is made when a
-    // read lands, unless a pick was made meanwhile.
+    // read lands, unless the drive picked (meanwhile, or on an earlier visit
+    // of the page) is still offered.
     Task readIntroDrives();
     // As last read; none before a read landed.
     const std::optional<std::vector<IntroDrive>>& introOffered() const { return offered_; }

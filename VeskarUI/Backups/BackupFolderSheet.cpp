@@ -62,9 +62,12 @@ BackupFolderSheet::BackupFolderSheet(AppModel& model, const QString& backup, con
 
 void BackupFolderSheet::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    // Return in the browser's list opens the picked folder; elsewhere it is the main button.
+    // Return in the browser's list opens the picked folder; on a button the
+    // user moved the focus to it presses that button; elsewhere it is the
+    // main button.
     if (enter && focusWidget() != browser_->list()) {
-        if (use_->isEnabled()) use_->click();
+        QAbstractButton* focused = focusedButton(this);
+        if (QAbstractButton* b = focused ? focused : use_; b->isEnabled()) b->click();
         event->accept();
         return;
     }

@@ -56,6 +56,8 @@ QLabel* plainLabel(const QString& text, const QFont& font, double opacity, QWidg
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, Look::ink(pal, opacity));
         label->setPalette(pal);
+        // Inside a button a label would draw in the button's text colour.
+        label->setForegroundRole(QPalette::WindowText);
     }
     return label;
 }

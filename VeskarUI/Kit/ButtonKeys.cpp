@@ -8,7 +8,14 @@
 
 ButtonKeys::ButtonKeys(QWidget* host) : QObject(host), host_(host) {
     const auto press = [this](bool cancel) {
-        if (SetupButton* b = find(cancel)) b->click();
+        // Return presses the button the user moved the keyboard's focus to;
+        // away from every button, the page's default button.
+        QAbstractButton* focused = cancel ? nullptr : focusedButton(host_);
+        if (focused) {
+            if (focused->isEnabled()) focused->click();
+        } else if (SetupButton* b = find(cancel)) {
+            b->click();
+        }
     };
     enter_ = new QShortcut(QKeySequence(Qt::Key_Return), host);
     enterPad_ = new QShortcut(QKeySequence(Qt::Key_Enter), host);

@@ -7,7 +7,8 @@ class SetupButton;
 
 // The keys of a set-up page: Return presses the page's default button and
 // Escape its cancel button, each only while that button shows and is enabled.
-// Return is left to a focused field that takes it itself.
+// Return presses instead the button the user moved the keyboard's focus to
+// (focusedButton), and is left to a focused field that takes it itself.
 class ButtonKeys : public QObject {
     Q_OBJECT
 public:

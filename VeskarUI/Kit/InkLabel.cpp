@@ -12,5 +12,8 @@ QLabel* inkLabel(const QString& text, const QFont& font, const QColor& colour, Q
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, colour);
     label->setPalette(pal);
+    // Inside a button (a row to pick) a label would draw in the button's
+    // text colour: it keeps its own.
+    label->setForegroundRole(QPalette::WindowText);
     return label;
 }

@@ -129,6 +129,8 @@ void SettingsView::rebuild() {
             buildDrive(*d, column);
         } else {
             shown_ = SettingsPage::main();
+            // The drive has gone: its removal question goes with its page.
+            if (removeQuestion_) removeQuestion_->close();
             buildMain(column);
         }
         break;

@@ -1,5 +1,6 @@
 #include "VeskarUI/ShootSheets/SheetDialog.h"
 
+#include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/ShootSheets/SheetParts.h"
 
 #include <QAbstractButton>
@@ -38,7 +39,12 @@ void SheetDialog::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        press(mainName);
+        // The button the user moved the keyboard's focus to, else the main button.
+        if (QAbstractButton* focused = focusedButton(content_)) {
+            if (focused->isEnabled()) focused->click();
+        } else {
+            press(mainName);
+        }
         event->accept();
         return;
     case Qt::Key_Escape:

@@ -2,8 +2,9 @@
 #include <QDialog>
 
 // The window a shoot sheet's content is shown in, modal to the main window.
-// Return presses the content's enabled main button and Escape its Cancel (or,
-// without one, dismisses the sheet).
+// Return presses the content's enabled main button, or the button the user
+// moved the keyboard's focus to, and Escape its Cancel (or, without one,
+// dismisses the sheet).
 class SheetDialog : public QDialog {
     Q_OBJECT
 public:

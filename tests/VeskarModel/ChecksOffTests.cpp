@@ -5,10 +5,12 @@
 #include "VeskarModel/Setup/IntroFlow.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "VeskarModel/Sorting/SortSession.h"
+#include "CardFixture.h"
 #include "Harness.h"
 
 #include "VeskarCore/Drives/PlugInNotes.h"
 #include "VeskarModel/ChecksOff.h"
+#include "VeskarModel/Drives/DriveList.h"
 
 namespace {
 
@@ -167,6 +169,37 @@ TEST_F(SwitchingChecks, SwitchingOffQuietsEverythingDown) {
     // Nothing opens while off.
     m.openSort();
     EXPECT_FALSE(m.sorting().state().has_value());
+}
+
+// With checks off (the settings stay open) a drive given another role is not
+// read with it, offers no backup set-up, and a card plugged in before is not
+// checked again; the role is stored.
+TEST_F(SwitchingChecks, NothingIsReadAgainWhileChecksAreOff) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    write(card.mountPoint() + "/DCIM/100TEST/CLIP1.MOV", QByteArray(4000, 'c'));
+    const QString cardId = catalogueCardAndDrive(space.catalogPath(), card.mountPoint(), work.mountPoint());
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cardId));
+    m.checksOff().setChecks(false);
+    ASSERT_TRUE(m.asleep());
+    setCheck(m, cardId, Check1Result{});  // stands for the check made before: a new one would list the clip
+    m.recheckCards();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    std::optional<DriveRecord> drive;
+    for (const DriveRecord& d : m.driveList().all())
+        if (d.role == DriveRole::working) drive = d;
+    ASSERT_TRUE(drive);
+    m.roleKeeping().setRole(*drive, DriveRole::backup);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_EQ(m.catalog().drive(drive->uuid)->role, DriveRole::backup);
+    EXPECT_FALSE(m.backupSetupOffer().shown());
+    EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::backupRead));
+    ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cardId));
+    EXPECT_TRUE(m.cards().values(&CardSession::check1).at(cardId).files.empty());
 }
 
 // A working drive's watcher stops when checks go off and comes back when they

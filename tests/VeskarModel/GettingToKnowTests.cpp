@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include "VeskarModel/BackgroundGate.h"
+#include "VeskarModel/ChecksOff.h"
 
 #include "VeskarCore/Checks/Check2TestFiles.h"
 
@@ -163,6 +164,29 @@ TEST_F(GettingToKnow, AWholeDriveRequestOutlivesAStoppedJob) {
     m.gettingToKnow().knowWholeDrive(*m.drive("FAKE-GONE"));
     EXPECT_TRUE(m.gettingToKnow().knowsWholeDrive("FAKE-GONE"));
     EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::knowJob));
+}
+
+// With checks off no drive is got to know: neither the whole drive asked for
+// in the settings nor a new reach starts a job. The request is kept, and
+// getting to know it starts once checks come on again.
+TEST_F(GettingToKnow, NothingWhileChecksAreOff) {
+    canSleep = true;
+    REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"old.mov", today.addDays(-100)}}));
+    AppModel& m = startQuiet();
+    m.checksOff().setChecks(false);
+    ASSERT_TRUE(m.asleep());
+    m.gettingToKnow().knowWholeDrive(record(m));
+    m.gettingToKnow().setKnowDays(30);
+    EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::knowJob));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
+    EXPECT_FALSE(row(m, "old.mov")->hash);
+    EXPECT_TRUE(m.gettingToKnow().knowsWholeDrive(id));
+    EXPECT_EQ(m.gettingToKnow().state(record(m)), "Whole drive: carries on next time it's plugged in");
+
+    m.checksOff().setChecks(true);
+    ASSERT_TRUE(runUntil([&] { return row(m, "old.mov")->hash.has_value(); }, 30000));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
+    EXPECT_FALSE(m.gettingToKnow().knowsWholeDrive(id));
 }
 
 // The user's pause holds the job (and says so) until resumed.

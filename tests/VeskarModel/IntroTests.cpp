@@ -139,6 +139,11 @@ TEST_F(Intro, DrivesAreOfferedFromTheMountedVolumes) {
     m.introFlow().setIntroPick(fresh.uuid);
     ASSERT_TRUE(finished(m.introFlow().readIntroDrives()));
     EXPECT_EQ(m.introFlow().introPick(), fresh.uuid);
+    // Back to the access page and on again: the drive picked is still picked.
+    m.introFlow().introBack();
+    m.introFlow().introNext();
+    ASSERT_TRUE(finished(m.introFlow().readIntroDrives()));
+    EXPECT_EQ(m.introFlow().introPick(), fresh.uuid);
 
     record->calls.clear();
     m.introFlow().introUse(expected[2]);

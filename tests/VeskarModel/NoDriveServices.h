@@ -45,6 +45,7 @@ public:
     void drivePartChanged(const QString&, DrivePart part) override { told.push_back(part); }
     GettingToKnow& gettingToKnow() override { return know_; }
     bool cardWork() const override { return false; }
+    bool asleep() const override { return false; }
     bool cardsSettling() const override { return false; }
     double watchMinInterval() const override { return 30; }
     void readQuietly(const QString&, const QString&) override {}

@@ -44,6 +44,16 @@ protected:
         dialog->show();
         return *static_cast<BackUpSheet*>(dialog->content());
     }
+    // The sheet asked for from the working drive to the vault, shown with its
+    // plan and its window active, for the keys.
+    BackUpSheet& openForKeys(AppModel& m, bool askWhere) {
+        BackupAsks::of(m).askBackUp(workId, vaultId, {});
+        BackUpSheet& s = open(m, askWhere);
+        EXPECT_TRUE(planShown(s));
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        return s;
+    }
     static bool planShown(BackUpSheet& s) {
         return runUntil([&] { return (s.askingWhere() ? s.wherePreview() : s.preview()) && !s.workingOut(); }, 30000);
     }
@@ -387,11 +397,8 @@ TEST_F(BackUpSheets, NoBackupWhileChecksAreOff) {
 // button, Escape cancels.
 TEST_F(BackUpSheets, TheKeyboardAlone) {
     AppModel& m = checked();
-    BackupAsks::of(m).askBackUp(workId, vaultId, {});
-    BackUpSheet& s = open(m, true);
-    ASSERT_TRUE(planShown(s));
-    dialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    BackUpSheet& s = openForKeys(m, true);
+    ASSERT_FALSE(HasFailure());
     RadioRow* same = named<RadioRow>(s, "sameFolders");
     RadioRow* inside = named<RadioRow>(s, "insideFolder");
     QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(same);
@@ -432,6 +439,25 @@ TEST_F(BackUpSheets, TheKeyboardAlone) {
     EXPECT_EQ(QApplication::focusWidget(), tick(s, "31.05.25 Wedding")) << "the rows in reading order";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(BackupAsks::of(m).backupAsk());
+}
+
+// With the keyboard moved onto Cancel (by Tab), Return cancels: nothing is
+// queued, where the main button would have backed up.
+TEST_F(BackUpSheets, ReturnPressesTheButtonTabbedTo) {
+    AppModel& m = checked();
+    BackUpSheet& s = openForKeys(m, false);
+    ASSERT_FALSE(HasFailure());
+    auto* main = named<KitButton>(s, "mainButton");
+    auto* cancel = named<KitButton>(s, "cancelButton");
+    ASSERT_TRUE(main && cancel);
+    ASSERT_TRUE(main->isEnabled());
+    main->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != cancel; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), cancel);
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_FALSE(BackupAsks::of(m).backupAsk());
+    EXPECT_TRUE(m.backupRunner().jobs().empty());
 }
 
 // End to end through the main window: the request raises the sheet on the

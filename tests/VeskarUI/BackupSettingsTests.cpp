@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -171,6 +172,28 @@ TEST_F(BackupSettingsPage, FolderSheetStartsFromTheStoredPlace) {
     QTest::mouseClick(sheet->useButton(), Qt::LeftButton);
     EXPECT_EQ(setting("backup.where." + id), "in:Backups/2024");
     EXPECT_EQ(page.wherePicker(id)->currentText(), "Inside \u201c2024\u201d");
+
+    // With the keyboard moved onto a button (by Tab), Return presses that
+    // button: "Back" goes up a folder and Cancel writes nothing.
+    pick(page.wherePicker(id), "choose");
+    sheet = page.folderSheet();
+    ASSERT_TRUE(sheet);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    auto* up = sheet->browser()->findChild<QToolButton*>("back");
+    ASSERT_TRUE(up && up->isEnabled());
+    sheet->useButton()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != up; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), up);
+    QTest::keyClick(up, Qt::Key_Return);
+    EXPECT_EQ(sheet->browser()->folder(), "Backups");
+    ASSERT_TRUE(sheet->isVisible());
+    auto* cancel = sheet->findChild<KitButton*>("cancelButton");
+    cancel->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(setting("backup.where." + id), "in:Backups/2024");
 }
 
 // The page reads and writes through the model alone: built, clicked and

@@ -2,6 +2,9 @@
 // real model and catalog (offscreen): names, the room on this computer,
 // making the folder, outside the intro, and a run through it to the end.
 #include "IntroPages.h"
+#include "VeskarUI/Kit/Look.h"
+
+#include <cstdlib>
 
 namespace intro_view_tests {
 namespace {
@@ -142,6 +145,29 @@ TEST_F(FolderPage, CreatingAndFailing) {
 }
 
 // Outside the intro: no dots, "Cancel", which Escape presses.
+// The place cards' badge is drawn in the system blue, not in the card's
+// button text colour.
+TEST_F(FolderPage, TheBadgeIsBlue) {
+    AppModel& m = started();
+    SetupWindow w(m);
+    ComputerFolderStep* folder = openInIntro(m, w);
+    ASSERT_TRUE(folder);
+    QLabel* badge = nullptr;
+    for (QLabel* l : folder->placeCard(TourPlace::pictures)->findChildren<QLabel*>())
+        if (l->text() == "Recommended") badge = l;
+    ASSERT_TRUE(badge);
+    const QImage drawn = badge->grab().toImage();
+    const QColor blue = Look::systemBlue(badge->palette());
+    bool anyBlue = false;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            anyBlue = anyBlue || (std::abs(c.red() - blue.red()) < 40 && std::abs(c.green() - blue.green()) < 40 &&
+                                  std::abs(c.blue() - blue.blue()) < 40);
+        }
+    EXPECT_TRUE(anyBlue);
+}
+
 TEST_F(FolderPage, OutsideTheIntroCancelAndEscape) {
     AppModel& m = started();
     m.computerFolders().startComputerFolderSetup();

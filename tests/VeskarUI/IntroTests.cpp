@@ -162,6 +162,29 @@ TEST_F(IntroPages, WelcomeNewsMarkAndReturn) {
     VeskarMark::forget();
 }
 
+// With the keyboard moved onto "Back" (by Tab), Return presses "Back", not
+// the forward button; on the page made next, Return goes forward again.
+TEST_F(IntroPages, ReturnPressesTheButtonTabbedTo) {
+    AppModel& m = started();
+    m.introFlow().startIntro(false);
+    m.introFlow().introNext();
+    SetupWindow w(m);
+    auto* access = page<AccessStep>(w);
+    ASSERT_TRUE(access);
+    QAbstractButton* back = access->buttons()->back();
+    ASSERT_TRUE(back);
+    access->buttons()->next()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != back; ++i) w.key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), back);
+    w.key(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(m.introFlow().intro(), TourStep::welcome);
+    ASSERT_TRUE(page<WelcomeStep>(w));
+    w.key(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(m.introFlow().intro(), TourStep::access);
+}
+
 // The access page: "Allowed" when a notification server owns the name on the
 // bus, else "Allow", which asks again, and why it gets nothing; the switch stores "off" and removes the
 // row again; the lock line changes once the planning area goes online.

@@ -191,7 +191,7 @@ TEST_F(Settings, RoleChangeAndRemovalByKeyboard) {
 }
 
 // A drive whose page is open and that leaves the catalog shows the main page,
-// while the page asked for stays.
+// while the page asked for stays; the removal question asked on its page goes.
 TEST_F(Settings, ADrivePageWhoseDriveIsGoneShowsTheMainPage) {
     {
         Catalog c(space.catalogPath());
@@ -200,11 +200,14 @@ TEST_F(Settings, ADrivePageWhoseDriveIsGoneShowsTheMainPage) {
     AppModel& m = start();
     SettingsView& v = open(m, SettingsPage::drive("W1"));
     EXPECT_EQ(v.shownPage(), SettingsPage::drive("W1"));
+    QTest::mouseClick(find<LinkButton>("removeDrive"), Qt::LeftButton);
+    ASSERT_NE(v.removeQuestion(), nullptr);
     m.roleKeeping().remove(*m.catalog().drive("W1"));
     ASSERT_TRUE(runUntil([&] { return !m.drive("W1"); }));  // read again off the GUI thread
     v.refreshNow();
     EXPECT_EQ(v.shownPage(), SettingsPage::main());
     EXPECT_EQ(v.page(), SettingsPage::drive("W1"));
+    EXPECT_TRUE(runUntil([&] { return v.removeQuestion() == nullptr; }));
 }
 
 // A drive that looks like a card (camera folders at its top, on a real
