@@ -10,6 +10,7 @@
 #include <QDBusVariant>
 #include <QStringList>
 #include <QVariantMap>
+#include <algorithm>
 
 namespace {
 
@@ -32,24 +33,34 @@ DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QObject* 
 
 void DesktopNotifications::actionInvoked(uint id, const QString& action) {
     const bool isDefault = action == QStringLiteral("default");
-    if ((!isDefault && action != kOfferedAction) || !calledFromDBus() || !bus_.interface()) return;
-    const QDBusReply<QString> owner = bus_.interface()->serviceOwner(service);
-    if (!owner.isValid() || owner.value().isEmpty() || owner.value() != message().service()) return;
-    for (const auto& [key, offered] : offered_) {
-        if (offered == id) {
-            const QString chosenKey = key;  // the slot may withdraw it
-            emit chosen(chosenKey);
-            return;
-        }
+    if ((!isDefault && action != kOfferedAction) || !calledFromDBus() || !bus_.isConnected()) return;
+    // Asked without waiting; the bus answers its clients in order, so the clicks keep theirs.
+    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                      QStringLiteral("/org/freedesktop/DBus"),
+                                                      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
+    ask << service;
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(ask, kCallTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, id, isDefault, sender = message().service()](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                const QDBusPendingReply<QString> owner = *w;
+                if (owner.isError() || owner.value().isEmpty() || owner.value() != sender) return;
+                clickedOn(id, isDefault);
+            });
+}
+
+void DesktopNotifications::clickedOn(uint id, bool isDefault) {
+    const auto named = [&](const std::map<QString, uint32_t>& in) -> std::optional<QString> {
+        for (const auto& [key, shown] : in)
+            if (shown == id && !withdrawing_.count(key)) return key;
+        return std::nullopt;
+    };
+    if (const std::optional<QString> key = named(offered_)) {
+        emit chosen(*key);  // a copy: the slot may withdraw it
+        return;
     }
     if (!isDefault) return;
-    for (const auto& [card, posted] : posted_) {
-        if (posted == id) {
-            const QString clickedCard = card;  // the slot may withdraw it
-            emit clicked(clickedCard);
-            return;
-        }
-    }
+    if (const std::optional<QString> card = named(posted_)) emit clicked(*card);
 }
 
 QString DesktopNotifications::escaped(const QString& text) {
@@ -69,83 +80,160 @@ QString DesktopNotifications::escaped(const QString& text) {
     return out;
 }
 
-bool DesktopNotifications::available() const {
-    if (!bus_.isConnected() || !bus_.interface()) return false;
-    if (bus_.interface()->isServiceRegistered(service).value()) return true;
-    const QDBusReply<QStringList> activatable = bus_.interface()->activatableServiceNames();
-    return activatable.isValid() && activatable.value().contains(service);
-}
-
-void DesktopNotifications::start(std::function<void(bool running)> done) {
-    if (!bus_.isConnected() || !bus_.interface()) {
-        done(false);
-        return;
-    }
-    if (bus_.interface()->isServiceRegistered(service).value()) {
-        done(true);
-        return;
-    }
-    // The bus answers once the server it started owns the name, or with an
-    // error when it has none to start or the server failed.
+void DesktopNotifications::askBus(const QString& method, const QVariantList& arguments, int timeoutMs,
+                                  std::function<void(const QDBusMessage& reply)> then) {
     QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
                                                       QStringLiteral("/org/freedesktop/DBus"),
-                                                      QStringLiteral("org.freedesktop.DBus"),
-                                                      QStringLiteral("StartServiceByName"));
-    ask << service << 0u;
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(ask, kStartTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, done = std::move(done)](QDBusPendingCallWatcher* w) {
+                                                      QStringLiteral("org.freedesktop.DBus"), method);
+    ask.setArguments(arguments);
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(ask, timeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [then = std::move(then)](QDBusPendingCallWatcher* w) {
         w->deleteLater();
-        const QDBusPendingReply<uint> reply = *w;
-        if (reply.isError())
-            qCWarning(modelLog) << "notifications: the bus couldn't start a server:" << reply.error().message();
-        done(!reply.isError() && bus_.interface()->isServiceRegistered(service).value());
+        then(w->reply());
     });
 }
 
-bool DesktopNotifications::serverReadsMarkup() {
-    if (!markup_) {
-        const QDBusMessage ask = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("GetCapabilities"));
-        const QDBusReply<QStringList> reply = bus_.call(ask, QDBus::Block, kCallTimeoutMs);
-        if (!reply.isValid()) return true;  // not known yet: escaping is the safe reading
-        markup_ = reply.value().contains(QStringLiteral("body-markup"));
-    }
-    return *markup_;
+namespace {
+bool answeredTrue(const QDBusMessage& reply) {
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() && reply.arguments().front().toBool();
+}
+}  // namespace
+
+void DesktopNotifications::available(std::function<void(bool)> done) {
+    if (!bus_.isConnected()) return done(false);
+    askBus(QStringLiteral("NameHasOwner"), {service}, kCallTimeoutMs, [this, done](const QDBusMessage& owned) {
+        if (answeredTrue(owned)) return done(true);
+        askBus(QStringLiteral("ListActivatableNames"), {}, kCallTimeoutMs, [done](const QDBusMessage& names) {
+            done(names.type() == QDBusMessage::ReplyMessage && !names.arguments().isEmpty() &&
+                 names.arguments().front().toStringList().contains(service));
+        });
+    });
+}
+
+void DesktopNotifications::start(std::function<void(bool running)> done) {
+    if (!bus_.isConnected()) return done(false);
+    askBus(QStringLiteral("NameHasOwner"), {service}, kCallTimeoutMs, [this, done](const QDBusMessage& owned) {
+        if (answeredTrue(owned)) return done(true);
+        // The bus answers once the server it started owns the name, or with an
+        // error when it has none to start or the server failed.
+        askBus(QStringLiteral("StartServiceByName"), {service, 0u}, kStartTimeoutMs, [this, done](const QDBusMessage& started) {
+            if (started.type() == QDBusMessage::ErrorMessage) {
+                qCWarning(modelLog) << "notifications: the bus couldn't start a server:" << started.errorMessage();
+                return done(false);
+            }
+            askBus(QStringLiteral("NameHasOwner"), {service}, kCallTimeoutMs,
+                   [done](const QDBusMessage& owner) { done(answeredTrue(owner)); });
+        });
+    });
 }
 
 void DesktopNotifications::notify(const QString& title, const QString& body, const QString& card, bool quiet) {
     if (!bus_.isConnected()) return;
-    const auto before = posted_.find(card);
-    const uint32_t replaces = before == posted_.end() ? 0 : before->second;
-    QVariantMap hints;
-    hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(quiet ? 0 : 1));
-    if (quiet) hints.insert(QStringLiteral("suppress-sound"), true);
-    hints.insert(QStringLiteral("x-veskar-card"), card);
-    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("veskar"));
-
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("Notify"));
-    // The program's own icon (installed under the desktop entry's name); the
-    // "default" action is a click on the notification itself.
-    call << QStringLiteral("Veskar") << replaces << QStringLiteral("veskar") << title
-         << (serverReadsMarkup() ? escaped(body) : body)
-         << QStringList{QStringLiteral("default"), QStringLiteral("Show")} << hints << int32_t(-1);
-    const QDBusReply<uint32_t> reply = bus_.call(call, QDBus::Block, kCallTimeoutMs);
-    if (reply.isValid() && reply.value() != 0) keep(posted_, card, reply.value());
+    enqueue({Call::Kind::notify, card, title, body, {}, quiet, std::nullopt});
 }
 
 void DesktopNotifications::offer(const QString& title, const QString& body, const QString& key,
                                  const QString& actionTitle) {
     if (!bus_.isConnected()) return;
-    const auto before = offered_.find(key);
-    const uint32_t replaces = before == offered_.end() ? 0 : before->second;
+    enqueue({Call::Kind::offer, key, title, body, actionTitle, false, std::nullopt});
+}
+
+void DesktopNotifications::withdraw(const QString& card) {
+    // Gone at once for clicks; closed on the server in its turn, also when
+    // the notification's own post is still waiting for its answer.
+    std::optional<uint32_t> id;
+    for (std::map<QString, uint32_t>* map : {&posted_, &offered_})
+        if (const auto before = map->find(card); !id && before != map->end()) {
+            id = before->second;
+            map->erase(before);
+        }
+    const bool waiting = std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) { return c.key == card; });
+    if (!id && !waiting && !sending_) return;
+    ++withdrawing_[card];
+    enqueue({Call::Kind::withdraw, card, {}, {}, {}, false, id});
+}
+
+void DesktopNotifications::enqueue(Call call) {
+    calls_.push_back(std::move(call));
+    sendNext();
+}
+
+void DesktopNotifications::sendNext() {
+    if (sending_ || calls_.empty()) return;
+    if (!markup_ && bus_.isConnected()) {
+        // Whether the server reads body markup, asked once before the first post.
+        sending_ = true;
+        const QDBusMessage ask = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("GetCapabilities"));
+        auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(ask, kCallTimeoutMs), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            const QDBusPendingReply<QStringList> reply = *w;
+            // Not known yet: escaping is the safe reading, and it is asked again next time.
+            if (!reply.isError()) markup_ = reply.value().contains(QStringLiteral("body-markup"));
+            else qCWarning(modelLog) << "notifications: the server's capabilities are not known:" << reply.error().name();
+            sending_ = false;
+            const Call next = std::move(calls_.front());
+            calls_.pop_front();
+            send(next);
+        });
+        return;
+    }
+    const Call next = std::move(calls_.front());
+    calls_.pop_front();
+    send(next);
+}
+
+void DesktopNotifications::send(const Call& c) {
+    sending_ = true;
+    if (!bus_.isConnected()) return answered();
+    if (c.kind == Call::Kind::withdraw) {
+        if (--withdrawing_[c.key] <= 0) withdrawing_.erase(c.key);
+        std::optional<uint32_t> id = c.id;
+        for (std::map<QString, uint32_t>* map : {&posted_, &offered_})
+            if (const auto before = map->find(c.key); !id && before != map->end()) {
+                id = before->second;
+                map->erase(before);
+            }
+        if (!id) return answered();
+        QDBusMessage call = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("CloseNotification"));
+        call << *id;
+        auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kCallTimeoutMs), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            if (w->isError()) qCWarning(modelLog) << "notifications: one couldn't be closed:" << w->error().name();
+            answered();
+        });
+        return;
+    }
+    const bool offered = c.kind == Call::Kind::offer;
+    std::map<QString, uint32_t>& in = offered ? offered_ : posted_;
+    const auto before = in.find(c.key);
+    const uint32_t replaces = before == in.end() ? 0 : before->second;
     QVariantMap hints;
-    hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(1));
+    hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(c.quiet ? 0 : 1));
+    if (c.quiet) hints.insert(QStringLiteral("suppress-sound"), true);
+    if (!offered) hints.insert(QStringLiteral("x-veskar-card"), c.key);
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("veskar"));
+    // The program's own icon (installed under the desktop entry's name); the
+    // "default" action is a click on the notification itself.
+    const QStringList actions = offered ? QStringList{QStringLiteral("default"), c.actionTitle, kOfferedAction, c.actionTitle}
+                                        : QStringList{QStringLiteral("default"), QStringLiteral("Show")};
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("Notify"));
-    call << QStringLiteral("Veskar") << replaces << QStringLiteral("veskar") << title
-         << (serverReadsMarkup() ? escaped(body) : body)
-         << QStringList{QStringLiteral("default"), actionTitle, kOfferedAction, actionTitle} << hints << int32_t(-1);
-    const QDBusReply<uint32_t> reply = bus_.call(call, QDBus::Block, kCallTimeoutMs);
-    if (reply.isValid() && reply.value() != 0) keep(offered_, key, reply.value());
+    call << QStringLiteral("Veskar") << replaces << QStringLiteral("veskar") << c.title
+         << (markup_.value_or(true) ? escaped(c.body) : c.body) << actions << hints << int32_t(-1);
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kCallTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, offered, key = c.key](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        const QDBusPendingReply<uint32_t> reply = *w;
+        if (reply.isError()) qCWarning(modelLog) << "notifications: one couldn't be shown:" << reply.error().name();
+        else if (reply.value() != 0) keep(offered ? offered_ : posted_, key, reply.value());
+        answered();
+    });
+}
+
+void DesktopNotifications::answered() {
+    sending_ = false;
+    sendNext();
 }
 
 void DesktopNotifications::keep(std::map<QString, uint32_t>& in, const QString& key, uint32_t id) {
@@ -157,20 +245,4 @@ void DesktopNotifications::keep(std::map<QString, uint32_t>& in, const QString& 
         std::erase_if(*map, [&](const auto& entry) { return entry.second == id && (map != &in || entry.first != key); });
     }
     in[key] = id;
-}
-
-void DesktopNotifications::withdraw(const QString& card) {
-    auto before = posted_.find(card);
-    std::map<QString, uint32_t>* from = &posted_;
-    if (before == posted_.end()) {
-        before = offered_.find(card);
-        from = &offered_;
-        if (before == offered_.end()) return;
-    }
-    const uint32_t id = before->second;
-    from->erase(before);
-    if (!bus_.isConnected()) return;
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("CloseNotification"));
-    call << id;
-    bus_.call(call, QDBus::Block, kCallTimeoutMs);
 }

@@ -1,9 +1,12 @@
 #pragma once
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -15,6 +18,9 @@
 // server reads markup, so a card or folder name can never change what is shown.
 // Each notification offers the "default" action: a click on it reaches `clicked`
 // with its card, but only when the server that showed it sent the click.
+// No call waits for the server: posting, replacing and closing go out one
+// after the other, each once the server answered the one before (or its wait
+// ran out), so a replacement names the notification the server gave.
 class DesktopNotifications : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
@@ -32,14 +38,17 @@ public:
     void offer(const QString& title, const QString& body, const QString& key, const QString& actionTitle);
     // Closes the card's notification (or the one offered under that key), if one was posted.
     void withdraw(const QString& card);
-    // A notification server answers on the bus, or the bus starts one when it
-    // is first called (a server the bus can activate). Linux asks no
-    // permission: this is what "allowed" means here.
-    bool available() const;
+    // `done` gets whether a notification server answers on the bus, or the
+    // bus starts one when it is first called (a server the bus can activate).
+    // Linux asks no permission: this is what "allowed" means here.
+    void available(std::function<void(bool)> done);
     // The user's "Allow": a server that is not running but that the bus can
     // activate is started now; `done` gets whether a server then answers
     // (also when the service was never there: false).
     void start(std::function<void(bool running)> done);
+
+    // Every call asked for was answered (or its wait ran out).
+    bool answeredAll() const { return !sending_ && calls_.empty(); }
 
     // The text as body markup: "&", "<" and ">" written as entities.
     static QString escaped(const QString& text);
@@ -54,11 +63,32 @@ private slots:
     void actionInvoked(uint id, const QString& action);
 
 private:
-    bool serverReadsMarkup();
+    // A call waiting for its turn: a notification to post (`offered` for one
+    // with its own action) or one to close.
+    struct Call {
+        enum class Kind { notify, offer, withdraw } kind;
+        QString key, title, body, actionTitle;
+        bool quiet = false;
+        std::optional<uint32_t> id;  // a withdrawn notification's id, when known at once
+    };
+    void enqueue(Call call);
+    // Sends the next call once the one before was answered.
+    void sendNext();
+    void send(const Call& call);
+    // A click the server sent: on the offered notification or the card's.
+    void clickedOn(uint id, bool isDefault);
+    // The server's answer came (or its wait ran out): the next call goes.
+    void answered();
+    // Calls the bus itself without waiting; `then` gets its answer (or error).
+    void askBus(const QString& method, const QVariantList& arguments, int timeoutMs,
+                std::function<void(const QDBusMessage& reply)> then);
     // Keeps the server's id of the notification posted under `key` in `in`.
     void keep(std::map<QString, uint32_t>& in, const QString& key, uint32_t id);
 
     QDBusConnection bus_;
+    std::deque<Call> calls_;
+    bool sending_ = false;
+    std::map<QString, int> withdrawing_;  // keys whose closing waits for its turn
     std::map<QString, uint32_t> posted_;  // card id (or key) → the server's id
     std::map<QString, uint32_t> offered_;  // key → the server's id, of the notifications with an action
     std::optional<bool> markup_;

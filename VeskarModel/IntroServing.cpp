@@ -19,7 +19,7 @@ void ModelCore::markIntroDone() {
     changeKept([](KeptSettings& k) { k.introDone = true; });
     // A failed write is logged; the intro counts as done for this run.
     writeSettingsLater([](Catalog& catalog) { ModelSettings::write(catalog, introDoneSetting, QStringLiteral("yes")); });
-    hooks_.loginAndUpdates.setOpenAtLogin(true);
+    openAtLogin_.switchOn();
     downloadsWatch_->start();
 }
 

@@ -20,7 +20,8 @@ void install(AppModel& model, Powers powers) {
         else done(false);
     };
     hooks.notifications.notificationsAllowed = [notifications](const std::function<void(std::optional<bool>)>& done) {
-        done(notifications && notifications->available());
+        if (notifications) notifications->available([done](bool on) { done(on); });
+        else done(false);
     };
     hooks.notifications.notify = [self, notifications, beep = powers.beep](const QString& title, const QString& body,
                                                               const QString& card) {

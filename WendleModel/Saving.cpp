@@ -3,6 +3,7 @@
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleWords.h"
+#include "WendleModel/Writing/WritingSetup.h"
 
 #include <QThreadPool>
 
@@ -137,6 +138,7 @@ void WendleModel::appWillTerminate() {
     handoff_->letSendsGo();
     // Pasted cards name picture files that may still be being written.
     pictures_->pasted().finishAll();
+    writing_->finishWrites();  // the writer's address typed last is kept
     saveAndWait();
     removals_->flush();
 }

@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QSettings>
+#include <map>
 #include <memory>
 
 namespace wendle {
@@ -45,7 +46,21 @@ QUrl WriterAddress::at(const QString& path) const {
     return url;
 }
 
-QString WriterSetting::read() const { return openWriterSettings(file_)->value(QLatin1String(kKey)).toString(); }
+WriterSetting::WriterSetting(QString file) : file_(std::move(file)) {
+    // One address in memory per settings file, while any setting of it lives.
+    static std::mutex mutex;
+    static std::map<QString, std::weak_ptr<Kept>> all;
+    const std::lock_guard lock(mutex);
+    std::weak_ptr<Kept>& shared = all[file_];
+    kept_ = shared.lock();
+    if (!kept_) shared = kept_ = std::make_shared<Kept>();
+}
+
+QString WriterSetting::read() const {
+    const std::lock_guard lock(kept_->mutex);
+    if (!kept_->text) kept_->text = openWriterSettings(file_)->value(QLatin1String(kKey)).toString();
+    return *kept_->text;
+}
 
 bool WriterSetting::write(const QString& text) const {
     auto settings = openWriterSettings(file_);
@@ -57,10 +72,16 @@ bool WriterSetting::write(const QString& text) const {
     };
     keep(text.isEmpty() ? QVariant() : QVariant(text));
     settings->sync();
-    if (settings->status() == QSettings::NoError) return true;
+    if (settings->status() == QSettings::NoError) {
+        const std::lock_guard lock(kept_->mutex);
+        kept_->text = text;
+        return true;
+    }
     // The settings may keep in memory what failed to be written: this run goes
     // on with the old address, as the next launch would.
     keep(before);
+    const std::lock_guard lock(kept_->mutex);
+    kept_->text = before.toString();
     return false;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
 #include <QUrl>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 namespace wendle {
 
@@ -20,19 +23,27 @@ struct WriterAddress {
 };
 
 // Where the address is kept: the key "writerServer" of the program's settings,
-// or of the settings file given (tests).
+// or of the settings file given (tests). The file is read at the first read
+// only; every setting of the same file shares what it holds from then on, so
+// a read never waits on the disk after the first.
 class WriterSetting {
 public:
     static constexpr const char* kKey = "writerServer";
 
-    explicit WriterSetting(QString file = {}) : file_(std::move(file)) {}
+    explicit WriterSetting(QString file = {});
     QString read() const;
     // Kept under the key (none when empty); false when the settings file could
-    // not be written, and then the setting stays as it was.
+    // not be written, and then the setting stays as it was. It writes the
+    // file: run it off the GUI thread, one write at a time.
     bool write(const QString& text) const;
 
 private:
+    struct Kept {
+        std::mutex mutex;
+        std::optional<QString> text;  // none until first read
+    };
     QString file_;
+    std::shared_ptr<Kept> kept_;
 };
 
 }  // namespace wendle

@@ -11,11 +11,13 @@ OpenAtLogin::OpenAtLogin(LoginAndUpdatesHost& host, SettingWrites& writes, QObje
 
 Tasks::Task OpenAtLogin::applyOpenAtLoginOnce(const QString& identity) {
     // Read and written in one step on the queue of setting writes, so a second
-    // call meanwhile finds it applied.
+    // call meanwhile finds it applied; the hook writes the desktop's autostart
+    // entry there too, with a copy of it.
     const Tasks::Task landed =
         Flow<bool>(this, writes_.pool(), QStringLiteral("reading whether the program opens at login"))
             .step(
-                [catalog = writes_.catalog(), identity](bool&, const WorkContext&) {
+                [catalog = writes_.catalog(), identity,
+                 set = host_.hooks().loginAndUpdates.setOpenAtLogin](bool&, const WorkContext&) {
                     const QString older = QString::fromLatin1(olderSetting);
                     const QString appliedFor = QString::fromLatin1(appliedForSetting);
                     const bool wasOff = ModelSettings::read(*catalog, older) == QStringLiteral("off");
@@ -23,16 +25,25 @@ Tasks::Task OpenAtLogin::applyOpenAtLoginOnce(const QString& identity) {
                     if (!wasOff && ModelSettings::read(*catalog, appliedFor) == identity) return false;
                     ModelSettings::write(*catalog, older, std::nullopt);
                     ModelSettings::write(*catalog, appliedFor, identity);
+                    if (set) set(true);
                     return true;
                 },
                 [this](bool&, bool apply) {
-                    auto& hooks = host_.hooks().loginAndUpdates;
-                    if (apply && hooks.setOpenAtLogin) hooks.setOpenAtLogin(true);
                     if (apply) readOpensAtLogin();
                 })
             .start();
     host_.trackJob([landed] { return landed; });
     return landed;
+}
+
+Tasks::Task OpenAtLogin::switchOn() {
+    // The hook writes the desktop's autostart entry: on the queue, with a copy of it.
+    const Tasks::Task written =
+        writes_.write([set = host_.hooks().loginAndUpdates.setOpenAtLogin](Catalog&) {
+            if (set) set(true);
+        });
+    host_.trackJob([written] { return written; });
+    return written;
 }
 
 bool OpenAtLogin::openAtLoginWaiting() const {

@@ -11,7 +11,7 @@ class SettingWrites;
 // Open at login, switched on once per program identity after the intro
 // ("login.appliedFor"; again when the older "login.open" setting said "off",
 // which is then deleted). Whether it was applied is read and kept on the
-// queue of setting writes, and the shell's hook called when that lands.
+// queue of setting writes, and the shell's hook called there after it.
 // Whether the program opens at login now is the shell's answer (the desktop's
 // autostart entry), asked on that queue too, never on the GUI thread, and kept.
 // The model owns one (openAtLogin()); it reaches the rest only through
@@ -24,6 +24,9 @@ public:
 
     // Ends once the choice is kept and the hook called.
     Tasks::Task applyOpenAtLoginOnce(const QString& identity);
+    // Switches it on through the shell's hook, on the queue of setting writes
+    // after the writes asked for before; ends once the hook returned.
+    Tasks::Task switchOn();
     // What the settings page offers as the program's choice.
     bool openAtLoginChoice() const { return true; }
     // The intro is done but the program does not yet open at login (never in

@@ -6,6 +6,7 @@
 
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <numeric>
 
 // The Edit commands: Copy, Cut, Paste and Duplicate of the pick, and Select All.
@@ -71,7 +72,7 @@ bool BoardClipboard::command(Command command, const std::shared_ptr<Pasteboard>&
     case Command::paste:
         return pasteboard && paste(*board, pasteboard);
     case Command::duplicate:
-        return duplicatePicked(*board);
+        return duplicatePicked(*board, Point{30, 30}, true);
     case Command::selectAll:
         selectAllCards(*board);
         return true;
@@ -91,17 +92,24 @@ bool BoardClipboard::copyPicked(const QUuid& board, bool cut, const std::shared_
         host_.setMarked(pick);
         picking_.deleteSelection(board);
     };
-    if (clipMediaBytes(*clip) <= kBigClip) {
+    const std::shared_ptr<Storage> storage = host_.storage();
+    const bool toRead = storage && !uncarried(*clip).empty();
+    if (!toRead && clipMediaBytes(*clip) <= kBigClip) {
         std::optional<QByteArray> bytes = clip->encode();
         if (!bytes) return false;
         written(*clip, std::move(*bytes));
         return true;
     }
-    auto shared = std::make_shared<const CardClip>(std::move(*clip));
-    const QFuture<std::optional<QByteArray>> work =
-        QtConcurrent::run(&PictureReading::pool(), [shared] { return shared->encode(); });
-    landing<std::optional<QByteArray>>(this, work, [shared, written](const QFuture<std::optional<QByteArray>>& f) {
-        if (f.resultCount() && f.result()) written(*shared, *f.result());
+    // The store's pictures are read, and a big clip encoded, on the picture pool.
+    using Encoded = std::pair<CardClip, std::optional<QByteArray>>;
+    const QFuture<Encoded> work =
+        QtConcurrent::run(&PictureReading::pool(), [clip = std::move(*clip), storage, toRead]() mutable {
+            if (toRead) readStoredMedia(clip, *storage);
+            std::optional<QByteArray> bytes = clip.encode();
+            return Encoded{std::move(clip), std::move(bytes)};
+        });
+    landing<Encoded>(this, work, [written](const QFuture<Encoded>& f) {
+        if (f.resultCount() && f.result().second) written(f.result().first, *f.result().second);
     });
     return true;
 }
@@ -127,26 +135,60 @@ bool BoardClipboard::paste(const QUuid& board, const std::shared_ptr<Pasteboard>
 }
 
 void BoardClipboard::pasteOwnClip(const CardClip& read, const QUuid& board, qint64 count) {
-    const CardClip clip = clipForPasting(read);
-    if (const auto pick = pickedSectionPictures(board))
-        if (pastePicturesIntoSection(clip, pick->first, pick->second, board)) return;
-    setPasteState(pasteState_.count == count ? PasteState{count, pasteState_.times + 1} : PasteState{count, 1});
-    const double shift = 30.0 * pasteState_.times;
-    placeClip(clip, board, clip.board == board ? std::optional<Point>(Point{shift, shift}) : std::nullopt);
+    // The videos' files are looked at, and the store's pictures read, on the picture pool.
+    CardClip carried = read;
+    carryPending(carried);
+    const auto place = [this, board, count](const CardClip& clip) {
+        if (const auto pick = pickedSectionPictures(board))
+            if (pastePicturesIntoSection(clip, pick->first, pick->second, board)) return;
+        setPasteState(pasteState_.count == count ? PasteState{count, pasteState_.times + 1} : PasteState{count, 1});
+        const double shift = 30.0 * pasteState_.times;
+        placeClip(clip, board, clip.board == board ? std::optional<Point>(Point{shift, shift}) : std::nullopt);
+    };
+    const std::shared_ptr<Storage> storage = host_.storage();
+    const bool toRead = storage && !uncarried(carried).empty();
+    const bool videos = std::any_of(carried.cards.begin(), carried.cards.end(), [](const FreeCard& c) { return c.video.has_value(); });
+    if (!toRead && !videos) {
+        place(clipForPasting(std::move(carried), storage));
+        return;
+    }
+    const QFuture<CardClip> work =
+        QtConcurrent::run(&PictureReading::pool(), [clip = std::move(carried), storage, toRead]() mutable {
+            if (toRead) readStoredMedia(clip, *storage);
+            return clipForPasting(std::move(clip), storage);
+        });
+    landing<CardClip>(this, work, [place](const QFuture<CardClip>& f) {
+        if (f.resultCount()) place(f.result());
+    });
 }
 
-bool BoardClipboard::duplicatePicked(const QUuid& board) {
-    const std::optional<CardClip> clip = makeClip(board);
+bool BoardClipboard::duplicatePicked(const QUuid& board, Point offset, bool intoSection) {
+    std::optional<CardClip> clip = makeClip(board);
     if (!clip) return false;
-    if (const auto pick = pickedSectionPictures(board))
-        if (pastePicturesIntoSection(*clip, pick->first, pick->second, board)) return true;
-    placeClip(*clip, board, Point{30, 30});
+    const auto pick = intoSection ? pickedSectionPictures(board) : std::nullopt;
+    const auto place = [this, board, offset, pick](const CardClip& c) {
+        if (pick && pastePicturesIntoSection(c, pick->first, pick->second, board)) return;
+        placeClip(c, board, offset);
+    };
+    const std::shared_ptr<Storage> storage = host_.storage();
+    if (!storage || uncarried(*clip).empty()) {
+        place(*clip);
+        return true;
+    }
+    // The store's pictures are read on the picture pool.
+    const QFuture<CardClip> work = QtConcurrent::run(&PictureReading::pool(), [clip = std::move(*clip), storage]() mutable {
+        readStoredMedia(clip, *storage);
+        return std::move(clip);
+    });
+    landing<CardClip>(this, work, [place](const QFuture<CardClip>& f) {
+        if (f.resultCount()) place(f.result());
+    });
     return true;
 }
 
 void BoardClipboard::duplicateCards(const QUuid& board, double dx, double dy) {
     if (dx == 0 && dy == 0) return;
-    if (const auto clip = makeClip(board)) placeClip(*clip, board, Point{dx, dy});
+    duplicatePicked(board, Point{dx, dy}, false);
 }
 
 void BoardClipboard::selectAllCards(const QUuid& boardId) {

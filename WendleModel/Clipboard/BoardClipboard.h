@@ -28,9 +28,10 @@ class BoardVideos;
 // paste of the same clipboard contents on its own board, centred on the view
 // elsewhere) or takes in what another program put there, Duplicate places a
 // copy without the clipboard, Select All picks every top-level card and line.
-// Each placing is one undo step through the host's change path; big clips are
-// encoded and read on the picture pool, and work still going when the
-// clipboard object goes lands nowhere.
+// Each placing is one undo step through the host's change path; the store's
+// pictures a clip carries are read, and big clips encoded and read, on the
+// picture pool, and work still going when the clipboard object goes lands
+// nowhere.
 class BoardClipboard final : public QObject {
     Q_OBJECT
 
@@ -57,11 +58,19 @@ public:
     const PasteState& pasteState() const;
 
     // ---- Clips ----
-    // The picked things of the board with their pictures' bytes; none when
-    // nothing copyable is picked.
+    // The picked things of the board, carrying the bytes of their pictures
+    // still being written but not those of the store's files (readStoredMedia);
+    // none when nothing copyable is picked.
     std::optional<CardClip> makeClip(const QUuid& board) const;
+    // The pictures' files the clip uses but does not carry the bytes of.
+    static std::vector<QString> uncarried(const CardClip& clip);
+    // Those of the store read into the clip; a file that cannot be read stays
+    // uncarried. It reads the disk: run it on the picture pool.
+    static void readStoredMedia(CardClip& clip, const Storage& storage);
     // The clip as new things (new ids, new media files) moved by the offset,
     // or centred on the view without one; one undo step, the new things picked.
+    // A picture whose bytes the clip does not carry, nor a picture still being
+    // written holds, is not copied.
     // The things land at once; their pictures' files are written on the
     // picture pool meanwhile (quitting waits for them), and a picture that
     // cannot be written leaves its card as if it had had no bytes. Nothing
@@ -89,14 +98,18 @@ private:
     bool copyPicked(const QUuid& board, bool cut, const std::shared_ptr<Pasteboard>& pasteboard);
     bool paste(const QUuid& board, const std::shared_ptr<Pasteboard>& pasteboard);
     void pasteOwnClip(const CardClip& clip, const QUuid& board, qint64 count);
-    bool duplicatePicked(const QUuid& board);
+    // Duplicate and the end of an Alt-drag: the pick's copy lands at the
+    // offset (with `intoSection`, in the picked section for pictures there),
+    // once the store's files it uses are read on the picture pool.
+    bool duplicatePicked(const QUuid& board, Point offset, bool intoSection);
+    // The bytes of the clip's pictures still being written put in it.
+    void carryPending(CardClip& clip) const;
     void setPasteState(PasteState value);
     // The pick: the marked things and the selection.
     std::set<QUuid> picked() const;
     // Every picture under a new id and the name of its new file, with the
     // bytes that file is to hold put in `toWrite`: the clip's, else a picture
-    // still being written, else the store's file. None where there are no
-    // bytes. In the pictures' order.
+    // still being written. None where there are no bytes. In the pictures' order.
     std::vector<std::optional<MediaItem>> plannedCopies(const std::vector<const std::optional<MediaItem>*>& pictures,
                                                         const CardClip& clip,
                                                         std::vector<PastedPictures::Picture>& toWrite) const;
@@ -109,7 +122,8 @@ private:
     // A clip read from the clipboard made safe to place: no board links, cards
     // only on the board or in its columns, and only videos that are readable
     // movie files of this computer (copies only inside the store).
-    CardClip clipForPasting(CardClip clip) const;
+    // It looks at the files the videos name: run it on the picture pool.
+    static CardClip clipForPasting(CardClip clip, const std::shared_ptr<Storage>& storage);
     bool pasteFromOthers(const QUuid& board, Pasteboard& pasteboard);
     // The new things become the pick, nothing edited.
     void pickPlaced(std::set<QUuid> ids);

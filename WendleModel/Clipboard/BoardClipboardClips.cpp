@@ -81,12 +81,25 @@ std::optional<CardClip> BoardClipboard::makeClip(const QUuid& boardId) const {
         if (std::any_of(clip.cards.begin(), clip.cards.end(), [&](const FreeCard& c) { return c.shot == shot.id; }))
             clip.shots.push_back(shot);
     if (clip.cards.empty() && clip.lines.empty() && clip.pictures.empty()) return std::nullopt;
-    if (const std::shared_ptr<Storage>& storage = host_.storage())
-        for (const QString& file : clip.filesUsed())
-            if (!clip.media.count(file))
-                if (auto bytes = pictures_.pasted().bytes(file); bytes || (bytes = storage->mediaData(file)))
-                    clip.media[file] = std::move(*bytes);
+    carryPending(clip);
     return clip;
+}
+
+void BoardClipboard::carryPending(CardClip& clip) const {
+    for (const QString& file : uncarried(clip))
+        if (auto bytes = pictures_.pasted().bytes(file)) clip.media[file] = std::move(*bytes);
+}
+
+std::vector<QString> BoardClipboard::uncarried(const CardClip& clip) {
+    std::vector<QString> files;
+    for (const QString& file : clip.filesUsed())
+        if (!clip.media.count(file) && std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    return files;
+}
+
+void BoardClipboard::readStoredMedia(CardClip& clip, const Storage& storage) {
+    for (const QString& file : uncarried(clip))
+        if (auto bytes = storage.mediaData(file)) clip.media[file] = std::move(*bytes);
 }
 
 namespace {
@@ -228,7 +241,7 @@ std::vector<std::optional<MediaItem>> BoardClipboard::plannedCopies(
         if (!picture) continue;
         std::optional<QByteArray> bytes;
         if (const auto carried = clip.media.find(picture->file); carried != clip.media.end()) bytes = carried->second;
-        else if (!(bytes = pictures_.pasted().bytes(picture->file))) bytes = storage->mediaData(picture->file);
+        else bytes = pictures_.pasted().bytes(picture->file);
         if (!bytes) continue;
         MediaItem copy = *picture;
         copy.id = QUuid::createUuid();

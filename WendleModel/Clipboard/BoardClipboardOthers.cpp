@@ -28,7 +28,7 @@ bool clipboardReadableMovie(const QString& path) {
 
 }  // namespace
 
-CardClip BoardClipboard::clipForPasting(CardClip clip) const {
+CardClip BoardClipboard::clipForPasting(CardClip clip, const std::shared_ptr<Storage>& storage) {
     // A card sits on the board or in a column of the clip that sits on the
     // board: a parent naming anything else (itself, a note, a column inside a
     // column) would leave it drawn nowhere.
@@ -37,7 +37,6 @@ CardClip BoardClipboard::clipForPasting(CardClip clip) const {
         if (card.kind == FreeKind::column) card.parent.reset(), columns.insert(card.id);
     for (FreeCard& card : clip.cards)
         if (card.parent && !columns.count(*card.parent)) card.parent.reset();
-    const std::shared_ptr<Storage>& storage = host_.storage();
     for (FreeCard& card : clip.cards) {
         card.link.reset();
         if (!card.video) continue;

@@ -13,10 +13,12 @@ namespace wendle {
 
 namespace {
 
-// A logo drawn and stored: its file in the store and its pixel aspect.
+// A logo drawn and stored: its file in the store and its pixel aspect; or
+// why the store could not keep it, when the picture was a logo.
 struct StoredLogo {
     QString file;
     double aspect = 1;
+    std::optional<QString> storeFailure;
 };
 
 std::optional<StoredLogo> makeAndStoreLogo(const QString& file, const std::shared_ptr<Storage>& storage,
@@ -25,10 +27,10 @@ std::optional<StoredLogo> makeAndStoreLogo(const QString& file, const std::share
     if (!logo || !storage || gone) return std::nullopt;
     try {
         return StoredLogo{storage->saveMedia(logo->png, QStringLiteral("png")),
-                          double(logo->pixels.width()) / std::max(1, logo->pixels.height())};
+                          double(logo->pixels.width()) / std::max(1, logo->pixels.height()), std::nullopt};
     } catch (const std::exception& e) {
         qCWarning(lcModel) << "storing the logo failed:" << e.what();
-        return std::nullopt;
+        return StoredLogo{QString(), 1, WendleWords::reason(e)};
     }
 }
 
@@ -47,11 +49,15 @@ StudioChanges::Task StudioChanges::setLogo(const QString& file) {
         const Made made = f.resultCount() ? f.result() : std::nullopt;
         if (mine != lastLogo_) {
             // A later choice stands: this one is neither shown nor said.
-            if (made) host_.giveUpFile(made->file);
+            if (made && !made->storeFailure) host_.giveUpFile(made->file);
             return;
         }
         if (!made) {
             host_.setProblem(WendleWords::notALogo());
+            return;
+        }
+        if (made->storeFailure) {
+            host_.setProblem(WendleWords::couldNotSave(*made->storeFailure));
             return;
         }
         MediaItem item;

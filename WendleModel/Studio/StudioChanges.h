@@ -31,7 +31,8 @@ public:
     // drawn 400 pixels high, or 1600 wide when wider than four to one, its
     // see-through margins trimmed, stored as a PNG, all on the picture pool;
     // then the settings take it and the earlier logo's file waits for quit. A
-    // file that cannot be used changes nothing and is said. The task ends once
+    // file that cannot be used, or a logo the store cannot keep (a full disk),
+    // changes nothing and is said, each in its own words. The task ends once
     // the result has landed (or been dropped for a later choice).
     Task setLogo(const QString& file);
     // The logo goes (its file waits for quit); one still being made is dropped.

@@ -8,21 +8,37 @@
 namespace wendle {
 
 WritingSetup::WritingSetup(std::shared_ptr<WritingService> writer, WriterSetting setting)
-    : writer_(std::move(writer)), setting_(std::move(setting)) {}
+    : writer_(std::move(writer)), setting_(std::move(setting)) {
+    writes_.setMaxThreadCount(1);
+}
 
 // A probe still running keeps the writer it holds until it ends (a few
-// seconds at most); what it finds is not landed.
+// seconds at most); what it finds is not landed. The addresses asked for are
+// written before the setup goes (the pool waits for them).
 WritingSetup::~WritingSetup() = default;
 
-bool WritingSetup::setServer(const QString& text) {
-    if (text == setting_.read()) return true;
-    if (!setting_.write(text)) {
-        qCWarning(lcModel) << "Writing: the writer's address could not be kept, the settings file cannot be written";
-        return false;
+void WritingSetup::setServer(const QString& text) {
+    if (!keeping_ && text == setting_.read()) {
+        if (notKept_) {
+            notKept_ = false;
+            emit changed();
+        }
+        return;
     }
-    emit changed();
-    probe();
-    return true;
+    ++keeping_;
+    // Unchanged, nothing is written: {kept, written}.
+    const QFuture<std::pair<bool, bool>> write = QtConcurrent::run(&writes_, [setting = setting_, text] {
+        if (text == setting.read()) return std::pair{true, false};
+        return std::pair{setting.write(text), true};
+    });
+    Tasks::whenFinished<std::pair<bool, bool>>(this, write, [this](const QFuture<std::pair<bool, bool>>& f) {
+        --keeping_;
+        const auto [kept, written] = f.result();
+        if (!kept) qCWarning(lcModel) << "Writing: the writer's address could not be kept, the settings file cannot be written";
+        notKept_ = !kept;
+        emit changed();
+        if (written) probe();
+    });
 }
 
 void WritingSetup::probe() {

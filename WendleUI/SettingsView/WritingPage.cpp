@@ -57,9 +57,7 @@ WritingPage::WritingPage(WendleModel& model, std::function<void()> back, QWidget
     server_->setPlaceholderText(SettingsWords::writingServerPlaceholder());
     server_->setAccessibleName(SettingsWords::writingServer());
     server_->setText(model_.writing().server());
-    connect(server_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        serverProblem_->setVisible(!model_.writing().setServer(text.trimmed()));
-    });
+    connect(server_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.writing().setServer(text.trimmed()); });
     auto* serverRow = new QWidget;
     auto* serverLine = new QHBoxLayout(serverRow);
     serverLine->setContentsMargins(0, 2, 0, 2);
@@ -93,10 +91,13 @@ void WritingPage::showEvent(QShowEvent* event) {
 }
 
 void WritingPage::showWriter() {
-    status_->setText(model_.writing().statusMessage());
-    const QString kept = model_.writing().server();
-    // Only when the value differs, so the caret stays where the user types.
-    if (server_->text().trimmed() != kept) server_->setText(kept);
+    const WritingSetup& writing = model_.writing();
+    status_->setText(writing.statusMessage());
+    serverProblem_->setVisible(writing.serverNotKept());
+    // Only once what was typed is kept, and only when the value differs, so
+    // the caret stays where the user types and what was not kept stays there.
+    const QString kept = writing.server();
+    if (!writing.keepingServer() && !writing.serverNotKept() && server_->text().trimmed() != kept) server_->setText(kept);
 }
 
 void WritingPage::apply() {

@@ -145,6 +145,15 @@ QStringList Record::of(const QString& member) const {
     return found;
 }
 
+std::function<void(bool)> recordingOpenAtLogin(const std::shared_ptr<Record>& record) {
+    return [record](bool on) {
+        QString call = on ? QStringLiteral("setOpenAtLogin on") : QStringLiteral("setOpenAtLogin off");
+        if (QThread::currentThread() == QCoreApplication::instance()->thread()) call += QStringLiteral(", on the GUI thread");
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [record, call] { record->calls << call; }, Qt::QueuedConnection);
+    };
+}
+
 bool Recorder::asleep() { return r_->asleep; }
 
 MountedVolume::MountedVolume(const QString& root, const QString& name, const QString& givenUUID, int sizeMiB,

@@ -164,6 +164,12 @@ struct Record {
     QStringList of(const QString& member) const;
 };
 
+// The open-at-login hook, recording in `record` what it was asked as
+// "setOpenAtLogin on" (or "off"), with ", on the GUI thread" where it ran
+// there. It runs on a worker thread: the line lands on the GUI thread's next
+// turns (drained()).
+std::function<void(bool)> recordingOpenAtLogin(const std::shared_ptr<Record>& record);
+
 class Recorder : public ModelParts {
 public:
     explicit Recorder(std::shared_ptr<Record> record) : r_(std::move(record)) {}

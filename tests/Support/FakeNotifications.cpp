@@ -60,6 +60,7 @@ QStringList FakeNotifications::GetCapabilities() {
 
 uint FakeNotifications::Notify(const QString&, uint replaces, const QString&, const QString& summary,
                                const QString& body, const QStringList& actions, const QVariantMap& hints, int) {
+    if (onNotify) onNotify();
     std::lock_guard lock(mutex_);
     const uint id = replaces != 0 ? replaces : next_++;
     shown_.push_back({id, replaces, summary, body, hints, actions});

@@ -3,6 +3,7 @@
 
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -32,6 +33,9 @@ public:
     void choose(uint id, const QString& key);
     // The same signal sent by another connection of the bus, not the server.
     static void clickFromElsewhere(uint id);
+    // Called on the server's thread as each Notify comes in, before it is
+    // answered: a test holds the answer there. Set before start().
+    std::function<void()> onNotify;
 
 public slots:
     QStringList GetCapabilities();

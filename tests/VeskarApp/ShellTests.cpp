@@ -441,7 +441,7 @@ TEST_F(Shell, NotificationClickShowsTheCard) {
     introDone(true);
     AppDelegate& d = launch({"veskar", "--login"});
     d.model().hooks().notifications.notify("Card checked", "Safe to format", "FAKE-C1");
-    ASSERT_EQ(server.shown().size(), 1u);
+    ASSERT_TRUE(runUntil([&] { return server.shown().size() == 1u; }));  // posted without waiting
     server.click(server.shown()[0].id);
     ASSERT_TRUE(runUntil([&] { return visible(d.mainWindow()); }));
     EXPECT_EQ(d.model().selection(), std::optional<QString>("FAKE-C1"));

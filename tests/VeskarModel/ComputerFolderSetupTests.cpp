@@ -16,7 +16,7 @@ protected:
     AppModel& started() {
         AppModel& m = start();
         m.sortSettings().setHome(homeWithDownloads());
-        m.hooks().loginAndUpdates.setOpenAtLogin = [r = record](bool on) { r->calls << (on ? "setOpenAtLogin on" : "setOpenAtLogin off"); };
+        m.hooks().loginAndUpdates.setOpenAtLogin = recordingOpenAtLogin(record);
         return m;
     }
 };
@@ -61,7 +61,7 @@ TEST_F(ComputerFolderSetup, AFolderMadeInTheTestHomeOpensItsSetupWithoutReading)
     EXPECT_EQ(starts, QStringList{"Simple"});
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_TRUE(pluggedSays(m, root->id, &DriveSession::watched)) << "read as a working drive";
-    EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
+    EXPECT_TRUE(finished(m.idle()) && drained());  // stored off the GUI thread
     EXPECT_FALSE(m.catalog().setting("intro.done"));
     EXPECT_TRUE(record->of("setOpenAtLogin").isEmpty());
 
@@ -92,7 +92,7 @@ TEST_F(ComputerFolderSetup, MakingOneDuringTheIntroCompletesIt) {
     EXPECT_EQ(m.introFlow().introChosen(), root->id);
     ASSERT_TRUE(m.setup().folderSetup());
     EXPECT_TRUE(m.setup().folderSetup()->fromIntro);
-    EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
+    EXPECT_TRUE(finished(m.idle()) && drained());  // stored and switched on off the GUI thread
     EXPECT_EQ(m.catalog().setting("intro.done"), "yes");
     EXPECT_EQ(record->of("setOpenAtLogin"), QStringList{"setOpenAtLogin on"});
     EXPECT_TRUE(m.downloadsWatch().watching());

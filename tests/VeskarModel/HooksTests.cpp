@@ -24,6 +24,12 @@ protected:
     }
 };
 
+// The model's notifications have every call answered.
+bool answeredAll(AppModel& m) {
+    const auto* notifications = m.findChild<DesktopNotifications*>();
+    return notifications && notifications->answeredAll();
+}
+
 QString uri(const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); }
 
 bool makeFile(const QString& path) {
@@ -154,6 +160,7 @@ TEST_F(Hooks, NotificationsReplaceWithdrawAndEscape) {
 
         std::optional<bool> granted;
         h.notifications.requestNotifications([&](bool g) { granted = g; });
+        ASSERT_TRUE(runUntil([&] { return granted.has_value(); }));
         EXPECT_EQ(granted, true);
 
         const QString name = "<b>Ann & Bo</b> <a href='x'>";
@@ -164,6 +171,7 @@ TEST_F(Hooks, NotificationsReplaceWithdrawAndEscape) {
         h.notifications.withdraw("CARD1");
         h.notifications.withdraw("NEVER");
 
+        ASSERT_TRUE(runUntil([&] { return !server.closed().empty(); }));
         const std::vector<FakeNotifications::Shown> shown = server.shown();
         ASSERT_EQ(shown.size(), 3u);
         EXPECT_EQ(shown[0].body, markup ? "&lt;b&gt;Ann &amp; Bo&lt;/b&gt; &lt;a href='x'&gt;" : name);
@@ -195,6 +203,7 @@ TEST_F(Hooks, NotificationClicksCountOnlyFromTheServer) {
     m.hooks().notifications.notify("Card checked", "Not safe", "CARD2");
     m.hooks().notifications.notify("Card checked", "gone", "CARD3");
     m.hooks().notifications.withdraw("CARD3");
+    ASSERT_TRUE(runUntil([&] { return !server.closed().empty(); }));
     const std::vector<FakeNotifications::Shown> shown = server.shown();
     ASSERT_EQ(shown.size(), 3u);
 
@@ -222,6 +231,7 @@ TEST_F(Hooks, NotificationsAfterTheServerStartedAgainKeepTheirCards) {
     ShellHooks::install(m, {"/usr/bin/veskar", {}, QDBusConnection::sessionBus(),
                             [&](const QString& card) { clicks << card; }});
     m.hooks().notifications.notify("Card checked", "Not safe to format", "CARD-A");
+    ASSERT_TRUE(runUntil([&] { return answeredAll(m); }));
     ASSERT_EQ(before->shown().size(), 1u);
     const uint first = before->shown()[0].id;
     before.reset();
@@ -230,6 +240,7 @@ TEST_F(Hooks, NotificationsAfterTheServerStartedAgainKeepTheirCards) {
     ASSERT_TRUE(again.start());
     m.hooks().notifications.notify("Card checked", "Safe to format", "CARD-B");
     m.hooks().notifications.notify("Card checked", "Still not safe to format", "CARD-A");
+    ASSERT_TRUE(runUntil([&] { return answeredAll(m); }));
     const std::vector<FakeNotifications::Shown> shown = again.shown();
     ASSERT_EQ(shown.size(), 2u);
     ASSERT_EQ(shown[0].id, first) << "the server counts from the beginning again";
@@ -241,9 +252,44 @@ TEST_F(Hooks, NotificationsAfterTheServerStartedAgainKeepTheirCards) {
     ASSERT_TRUE(drained());
     EXPECT_EQ(clicks, QStringList{"CARD-B"});
     m.hooks().notifications.withdraw("CARD-A");
+    ASSERT_TRUE(runUntil([&] { return !again.closed().empty(); }));
     EXPECT_EQ(again.closed(), std::vector<uint>{shown[1].id});
     release();
     again.stop();
+}
+
+// The server is asked without waiting: while it holds its answer the GUI
+// thread keeps turning, and the calls asked for meanwhile go out after it in
+// their order, the replacement naming the id the server gave, the closing too.
+TEST_F(Hooks, NotificationsNeverHoldTheGuiThread) {
+    FakeNotifications server(true);
+    Latch answer;
+    std::atomic<int> asked{0};
+    server.onNotify = [&] {
+        if (++asked == 1) answer.wait(60000);
+    };
+    ASSERT_TRUE(server.start());
+    const std::unique_ptr<Latch, void (*)(Latch*)> opened(&answer, [](Latch* l) { l->open(); });
+    AppModel& m = start();
+    ShellHooks::install(m, {"/usr/bin/veskar", {}});
+    AppModel::Hooks& h = m.hooks();
+    h.notifications.notify("Card copied", "first", "CARD1");
+    h.notifications.notify("Card copied", "again", "CARD1");
+    h.notifications.withdraw("CARD1");
+    ASSERT_TRUE(runUntil([&] { return asked.load() == 1; }));
+    bool turned = false;
+    QTimer::singleShot(0, [&] { turned = true; });
+    ASSERT_TRUE(runUntil([&] { return turned; }));
+    EXPECT_FALSE(answer.isOpen()) << "the first post is still waiting for its answer";
+    answer.open();
+    ASSERT_TRUE(runUntil([&] { return !server.closed().empty(); }));
+    const std::vector<FakeNotifications::Shown> shown = server.shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].body, "first");
+    EXPECT_EQ(shown[1].replaces, shown[0].id);
+    EXPECT_EQ(server.closed(), std::vector<uint>{shown[1].id});
+    release();
+    server.stop();
 }
 
 // The autostart entry starts the program found at an awkward path, and nothing

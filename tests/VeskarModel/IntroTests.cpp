@@ -18,7 +18,7 @@ protected:
     AppModel& started() {
         AppModel& m = start();
         m.sortSettings().setHome(homeWithDownloads());
-        m.hooks().loginAndUpdates.setOpenAtLogin = [r = record](bool on) { r->calls << (on ? "setOpenAtLogin on" : "setOpenAtLogin off"); };
+        m.hooks().loginAndUpdates.setOpenAtLogin = recordingOpenAtLogin(record);
         return m;
     }
     // The stored setting, once the model's writes off the GUI thread have landed.
@@ -163,6 +163,7 @@ TEST_F(Intro, DrivesAreOfferedFromTheMountedVolumes) {
     EXPECT_TRUE(m.setup().folderSetup()->fromIntro);
     EXPECT_FALSE(m.introFlow().intro());
     EXPECT_EQ(introSetting(), "yes");
+    ASSERT_TRUE(finished(m.idle()) && drained());  // switched on off the GUI thread
     EXPECT_EQ(record->of("setOpenAtLogin"), QStringList{"setOpenAtLogin on"});
     EXPECT_TRUE(m.downloadsWatch().watching());
     EXPECT_TRUE(runUntil([&] { return m.setup().setupScansRunning() == 0; }));
@@ -239,9 +240,9 @@ TEST_F(Intro, CompletionFormsAndClosingTheWindow) {
         c.act(m);
         EXPECT_EQ(m.introFlow().intro(), c.step) << c.what;
         EXPECT_EQ(m.introDone(), c.completes || c.before == QString("yes")) << c.what << ": kept at once";
-        ASSERT_TRUE(finished(m.idle()));
+        ASSERT_TRUE(finished(m.idle()) && drained());
         EXPECT_EQ(introSetting(), c.completes ? std::optional<QString>("yes") : c.before) << c.what;
-        EXPECT_EQ(record->of("setOpenAtLogin").size(), c.completes ? 1 : 0) << c.what;
+        EXPECT_EQ(record->of("setOpenAtLogin"), c.completes ? QStringList{"setOpenAtLogin on"} : QStringList{}) << c.what;
         EXPECT_EQ(m.downloadsWatch().watching(), c.completes) << c.what;
     }
 

@@ -3,6 +3,11 @@
 
 #include "VeskarCore/Status/AutoUpdate.h"
 
+#include <QCoreApplication>
+#include <QSemaphore>
+#include <QThread>
+#include <atomic>
+
 
 namespace {
 
@@ -122,6 +127,44 @@ TEST_F(UpdateNotesAndLogin, OpenAtLoginOncePerIdentityAfterTheIntro) {
     EXPECT_EQ(setting("login.open"), std::nullopt) << "and is deleted";
     ASSERT_TRUE(finished(m.openAtLogin().applyOpenAtLoginOnce("veskar-beta")));
     EXPECT_EQ(shell->openAtLoginSet.size(), 3u);
+}
+
+// The hook writes the desktop's autostart entry: it runs off the GUI thread,
+// which keeps turning while the hook is held, and what lands after it (the
+// answer read again) still lands.
+TEST_F(UpdateNotesAndLogin, OpenAtLoginIsSwitchedOnOffTheGuiThread) {
+    EnvironmentValue drives("VeskarDriveScope", QString("all"));
+    AppModel& m = startWithShell("7.0");
+    setSetting("intro.done", "yes");
+    auto entered = std::make_shared<QSemaphore>();
+    auto let = std::make_shared<QSemaphore>();
+    auto onGuiThread = std::make_shared<std::atomic<int>>(0);
+    m.hooks().loginAndUpdates.setOpenAtLogin = [s = shell, entered, let, onGuiThread](bool on) {
+        const bool gui = QThread::currentThread() == QCoreApplication::instance()->thread();
+        if (gui) ++*onGuiThread;
+        entered->release();
+        if (!gui) let->acquire();
+        s->openAtLoginSet.push_back(on);
+        s->openAtLogin = on;
+    };
+    const std::vector<std::pair<const char*, std::function<AppModel::Task()>>> ways{
+        {"once per identity", [&] { return m.openAtLogin().applyOpenAtLoginOnce("veskar"); }},
+        {"switched on", [&] { return m.openAtLogin().switchOn(); }},
+    };
+    for (const auto& [what, act] : ways) {
+        SCOPED_TRACE(what);
+        const AppModel::Task task = act();
+        bool turned = false;
+        QTimer::singleShot(0, [&] { turned = true; });
+        ASSERT_TRUE(runUntil([&] { return turned && entered->available() > 0; }));
+        EXPECT_FALSE(task.isFinished()) << "held in the hook";
+        entered->acquire();
+        let->release();
+        ASSERT_TRUE(finished(task));
+    }
+    EXPECT_EQ(*onGuiThread, 0);
+    EXPECT_EQ(shell->openAtLoginSet, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(runUntil([&] { return m.openAtLogin().opensAtLogin() == true; })) << "read again once switched on";
 }
 
 TEST_F(UpdateNotesAndLogin, OpenAtLoginWaitsOnlyOutsideTheFakeScopeAfterTheIntro) {

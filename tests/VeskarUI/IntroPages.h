@@ -62,7 +62,7 @@ protected:
         // The harness's clock by its full name: a test file may have one of its own.
         AppModel& m = start(&::june2026);
         m.sortSettings().setHome(homeWithDownloads());
-        m.hooks().loginAndUpdates.setOpenAtLogin = [r = record](bool on) { r->calls << (on ? "setOpenAtLogin on" : "setOpenAtLogin off"); };
+        m.hooks().loginAndUpdates.setOpenAtLogin = recordingOpenAtLogin(record);
         return m;
     }
     static IntroView* intro(const SetupWindow& w) { return qobject_cast<IntroView*>(w.view->shownWidget()); }

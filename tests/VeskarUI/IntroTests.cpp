@@ -331,7 +331,7 @@ TEST_F(IntroPages, AFirstRunByClicksAndByKeys) {
     ASSERT_TRUE(allSet->drivePanel());
     click(allSet->forward());
     EXPECT_FALSE(m.introFlow().intro());
-    EXPECT_TRUE(finished(m.idle()));  // stored off the GUI thread
+    EXPECT_TRUE(finished(m.idle()) && drained());  // stored and switched on off the GUI thread
     EXPECT_EQ(m.catalog().setting("intro.done"), "yes");
     EXPECT_EQ(record->of("setOpenAtLogin"), QStringList{"setOpenAtLogin on"});
     EXPECT_TRUE(m.downloadsWatch().watching());

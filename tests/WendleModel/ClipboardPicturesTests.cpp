@@ -2,6 +2,8 @@
 // on its own card, shown at once and written after, with the picture pool held.
 #include "ClipboardTest.h"
 
+#include <QTimer>
+
 using namespace wendle;
 using namespace WendleHarness;
 using Command = BoardClipboard::Command;
@@ -53,6 +55,7 @@ TEST_F(ClipboardTest, EachPlacedPictureGetsItsOwnCopyOnItsOwnCard) {
 
     model->setMarked({first.id, lost.id, shotCard.id, second.id});
     ASSERT_TRUE(model->clipboard().command(Command::duplicate, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return one().free.size() > 4; })) << "once the pictures are read";
     const Board after = one();
     ASSERT_EQ(after.free.size(), 7u);  // the card whose file is gone is left out
     const FreeCard &one1 = after.free[4], &shot1 = after.free[5], &two1 = after.free[6];
@@ -88,6 +91,7 @@ TEST_F(ClipboardTest, APastedPictureIsShownWhileItsFileIsStillBeingWritten) {
     start(b);
     model->setSelection(picture.id);
     ASSERT_TRUE(model->clipboard().command(Command::copy, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return pasteboard->count > 0; }));  // the picture is read on the pool
     auto held = std::make_unique<HeldPicturePool>();
     ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
     const FreeCard copy = one().free.back();
@@ -123,7 +127,9 @@ TEST_F(ClipboardTest, APasteLandsAtOnceAndItsPicturesAreWrittenAfter) {
         b.free = {picture, captioned};
         start(b);
         model->setMarked({picture.id, captioned.id});
+        const qint64 before = pasteboard->count;
         ASSERT_TRUE(model->clipboard().command(Command::copy, pasteboard));
+        ASSERT_TRUE(waitFor([&] { return pasteboard->count != before; }));  // the pictures are read on the pool
         const QString media = QFileInfo(openStore()->url(picture.media->file)).absolutePath();
 
         auto held = std::make_unique<HeldPicturePool>();
@@ -201,8 +207,14 @@ TEST_F(ClipboardTest, PicturesCopiedIntoTheirSectionAreWrittenAfter) {
         model->setMarked({first.id});
         const QString media = QFileInfo(openStore()->url(first.file)).absolutePath();
 
-        auto held = std::make_unique<HeldPicturePool>();
+        // The pictures are read on the pool first; the pool is held as the copies land.
+        std::unique_ptr<HeldPicturePool> held;
+        const QMetaObject::Connection holding = QObject::connect(model.get(), &WendleModel::changed, [&] {
+            if (!held && one().sections[0].items.size() == 3) held = std::make_unique<HeldPicturePool>();
+        });
         ASSERT_TRUE(model->clipboard().command(Command::duplicate, pasteboard));
+        ASSERT_TRUE(waitFor([&] { return held != nullptr; }));
+        QObject::disconnect(holding);
         const std::vector<MediaItem> items = one().sections[0].items;
         ASSERT_EQ(items.size(), 3u);
         const MediaItem copy = items[1];
@@ -226,6 +238,67 @@ TEST_F(ClipboardTest, PicturesCopiedIntoTheirSectionAreWrittenAfter) {
             ASSERT_TRUE(QFile::remove(media));
             ASSERT_TRUE(QDir().rename(aside, media));
             EXPECT_EQ(one().sections[0].items, (std::vector<MediaItem>{first, last}));
+        }
+        held.reset();
+        model.reset();
+    }
+}
+
+// Copy, Cut and Duplicate read the store's pictures on the picture pool:
+// while it is held the GUI thread keeps turning and nothing has landed yet;
+// once it runs, the clip carries the pictures' bytes, the cut card leaves
+// after its clip is on the clipboard, and the duplicate has its picture.
+TEST_F(ClipboardTest, CopyCutAndDuplicateReadThePicturesOffTheGuiThread) {
+    enum class Then { onClipboard, cutAway, duplicated };
+    struct Case {
+        const char* what;
+        Command command;
+        Then then;
+    };
+    const std::vector<Case> cases{
+        {"copy", Command::copy, Then::onClipboard},
+        {"cut", Command::cut, Then::cutAway},
+        {"duplicate", Command::duplicate, Then::duplicated},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        pasteboard = std::make_shared<FakePasteboard>();
+        Board b = board(1);
+        FreeCard picture(id(650), FreeKind::image, 100, 100);
+        picture.media = stored("picture G");
+        b.free = {picture};
+        start(b);
+        model->setSelection(picture.id);
+
+        auto held = std::make_unique<HeldPicturePool>();
+        ASSERT_TRUE(model->clipboard().command(c.command, pasteboard));
+        bool turned = false;
+        QTimer::singleShot(0, [&] { turned = true; });
+        ASSERT_TRUE(waitFor([&] { return turned; }));
+        EXPECT_FALSE(pasteboard->clipBytes) << "the picture is still to be read";
+        EXPECT_EQ(one().free.size(), 1u);
+        held->release();
+
+        switch (c.then) {
+        case Then::onClipboard:
+        case Then::cutAway: {
+            ASSERT_TRUE(waitFor([&] { return pasteboard->clipBytes.has_value(); }));
+            const std::optional<CardClip> clip = CardClip::decode(*pasteboard->clipBytes);
+            ASSERT_TRUE(clip);
+            EXPECT_EQ(clip->media.at(picture.media->file), QByteArray("picture G"));
+            EXPECT_EQ(pasteboard->jpeg, QByteArray("picture G"));
+            EXPECT_EQ(one().free.size(), c.then == Then::cutAway ? 0u : 1u);
+            break;
+        }
+        case Then::duplicated: {
+            ASSERT_TRUE(waitFor([&] { return one().free.size() == 2; }));
+            const FreeCard copy = one().free[1];
+            ASSERT_TRUE(copy.media);
+            EXPECT_EQ(written(copy.media->file), QByteArray("picture G"));
+            EXPECT_EQ(model->selection(), copy.id);
+            break;
+        }
         }
         held.reset();
         model.reset();

@@ -63,7 +63,9 @@ TEST_F(ClipboardTest, CopyWritesTheClipTextAndALonePicture) {
         std::set<QUuid> all;
         for (const FreeCard& card : b.free) all.insert(card.id);
         model->setMarked(all);
+        const qint64 before = pasteboard->count;
         ASSERT_TRUE(model->clipboard().command(Command::copy, pasteboard));
+        ASSERT_TRUE(waitFor([&] { return pasteboard->count != before; }));  // pictures are read on the pool
         ASSERT_TRUE(pasteboard->clipBytes);
         const auto json = JsonKit::parse(pasteboard->clipBytes->toStdString());
         ASSERT_TRUE(json);
@@ -206,6 +208,7 @@ TEST_F(ClipboardTest, ClipsKeepColumnsShotsAndSectionPictures) {
     model->setMarked({});
     model->setSelection(p1.id);
     ASSERT_TRUE(model->clipboard().command(Command::duplicate, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return one().sections[0].items.size() == 3; })) << "once the picture is read";
     after = one();
     ASSERT_EQ(after.sections[0].items.size(), 3u);
     EXPECT_EQ(after.sections[0].items[0], p1);

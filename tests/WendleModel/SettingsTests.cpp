@@ -215,6 +215,12 @@ TEST_F(SettingsTest, AFullDiskIsSaidAndTheNextWriteKeepsEverything) {
     model->studio().updateSettings([](StudioSettings& s) { s.studioName = "North Light"; });
     EXPECT_EQ(model->problem(), std::optional<QString>("Couldn't save settings: No space left on device."));
     EXPECT_EQ(model->settings().studioName, "North Light");
+    // A good picture the store has no room for is said as that, not as a file that is no logo.
+    model->setProblem(std::nullopt);
+    setLogo(picture("fine.png", {300, 100}, "PNG"));
+    EXPECT_EQ(model->problem(), std::optional<QString>("Couldn't save: No space left on device."));
+    EXPECT_FALSE(model->settings().logo);
+    EXPECT_TRUE(model->removals().pending().empty());
 
     filler.resize(0);
     filler.close();

@@ -15,15 +15,20 @@
 #include "WriterStandIn.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -197,18 +202,22 @@ TEST_F(SettingsViewTest, TheWritingPageShowsWhetherTheServerOnThisComputerAnswer
 
     field->setFocus();
     QTest::keyClicks(field, server.address());
-    EXPECT_EQ(m.writing().server(), server.address());
     EXPECT_TRUE(waitFor([&] { return writing->statusText() == "Ready"; })) << writing->statusText().toStdString();
+    EXPECT_EQ(m.writing().server(), server.address());
+    EXPECT_EQ(QSettings(dir.filePath(QStringLiteral("writer.ini")), QSettings::IniFormat).value("writerServer").toString(),
+              server.address());
+    EXPECT_EQ(field->text(), server.address());
     EXPECT_TRUE(view.mainPage()->writerWarning()->isHidden());
     EXPECT_FALSE(server.heard().empty());
     EXPECT_TRUE(server.chats().empty());
 
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_TRUE(waitFor([&] { return writing->statusText() == message(WriterStatus::notSetUp); }));
     EXPECT_EQ(m.writing().server(), QString());
-    EXPECT_EQ(writing->statusText(), message(WriterStatus::notSetUp));
     QTest::keyClicks(field, "http://10.1.2.3:8080");
-    EXPECT_EQ(writing->statusText(), message(WriterStatus::notOnThisComputer));
+    EXPECT_TRUE(waitFor([&] { return writing->statusText() == message(WriterStatus::notOnThisComputer); }));
+    EXPECT_EQ(field->text(), "http://10.1.2.3:8080");
     EXPECT_FALSE(view.mainPage()->writerWarning()->isHidden());
     EXPECT_EQ(view.mainPage()->writerWarning()->toolTip(), message(WriterStatus::notOnThisComputer));
 }
@@ -224,11 +233,41 @@ TEST_F(SettingsViewTest, AWriterAddressTheSettingsCannotKeepIsSaid) {
     EXPECT_FALSE(writing->serverProblem()->isVisible());
     writing->serverField()->setFocus();
     QTest::keyClicks(writing->serverField(), "http://127.0.0.1:8080");
-    EXPECT_TRUE(writing->serverProblem()->isVisible());
+    EXPECT_TRUE(waitFor([&] { return writing->serverProblem()->isVisible(); }));
+    EXPECT_EQ(writing->serverField()->text(), "http://127.0.0.1:8080") << "what was typed stays";
     EXPECT_EQ(writing->serverProblem()->text(),
               "That address couldn't be kept: the settings file can't be written. The writer still uses the one before.");
     EXPECT_EQ(m.writing().server(), QString());
     EXPECT_EQ(writing->statusText(), message(WriterStatus::notSetUp));
+}
+
+// The address is written off the GUI thread: while the settings file is
+// locked by another writer the page keeps turning and what is typed stays,
+// and the address is kept, announced and probed once the file is free.
+TEST_F(SettingsViewTest, TheWriterAddressIsWrittenOffTheGuiThread) {
+    writerStandIn::StandIn server;
+    const QString file = dir.filePath(QStringLiteral("writer.ini"));
+    WendleModel& m = makeModel();
+    SettingsView view(m, SettingsPage::writing);
+    showAt(view, {500, 620});
+    WritingPage* writing = view.writingPage();
+    QLockFile other(file + QStringLiteral(".lock"));
+    ASSERT_TRUE(other.lock());
+    writing->serverField()->setFocus();
+    QGuiApplication::clipboard()->setText(server.address());
+    QTest::keyClick(writing->serverField(), Qt::Key_V, Qt::ControlModifier);  // pasted: one edit
+    bool turned = false;
+    QTimer::singleShot(0, [&] { turned = true; });
+    ASSERT_TRUE(waitFor([&] { return turned; }));
+    EXPECT_TRUE(m.writing().keepingServer()) << "still waiting for the settings file";
+    EXPECT_EQ(m.writing().server(), QString());
+    EXPECT_EQ(writing->serverField()->text(), server.address());
+    other.unlock();
+    EXPECT_TRUE(waitFor([&] { return writing->statusText() == "Ready"; })) << writing->statusText().toStdString();
+    EXPECT_FALSE(m.writing().keepingServer());
+    EXPECT_EQ(m.writing().server(), server.address());
+    EXPECT_EQ(QSettings(file, QSettings::IniFormat).value("writerServer").toString(), server.address()) << "in the file";
+    EXPECT_FALSE(writing->serverProblem()->isVisible());
 }
 
 }  // namespace
