@@ -8,6 +8,7 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Keys/KeyBindings.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/CardActions.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"
 #include "WendleUI/Canvas/CardItem.h"
@@ -140,12 +141,13 @@ bool BoardCanvas::takeDelete() {
     return true;
 }
 
-// Return on a picked note starts writing it, the caret at its end.
+// Return on a picked card that holds text starts typing in it, as a second
+// click does: a note with the caret at its end, a card of fields in its first.
 bool BoardCanvas::writePicked() {
     if (model_.tab() != WendleModel::BoardTab::board || !model_.selection() || model_.editing() || model_.isAway(board()))
         return false;
     const CardItem* item = scene_->cardItem(*model_.selection());
-    if (!item || item->card().kind != FreeKind::note) return false;
+    if (!item || !CardActions::opensForEditing(item->card().kind)) return false;
     model_.setEditing(*model_.selection());
     return true;
 }

@@ -45,7 +45,7 @@ std::vector<Group> makeGroups() {
         {QStringLiteral("Cards"),
          {
              {Command::writeNote, {QKeySequence(Qt::Key_Return)}, {QKeySequence(Qt::Key_Enter)}, {},
-              QStringLiteral("Write in the picked note")},
+              QStringLiteral("Type in the picked card")},
              {Command::addNext, {ctrl(Qt::Key_Return)}, {ctrl(Qt::Key_Enter)}, {}, QStringLiteral("Another card like this one, underneath")},
              {Command::copy, {ctrl(Qt::Key_C)}, {}, {}, QStringLiteral("Copy")},
              {Command::cut, {ctrl(Qt::Key_X)}, {}, {}, QStringLiteral("Cut")},

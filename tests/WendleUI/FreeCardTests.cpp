@@ -89,6 +89,34 @@ TEST_F(FreeCardTest, FieldsAreTypedInOnTheBoardAndReturnEndsTheTyping) {
     EXPECT_TRUE(card(2)->detail.isEmpty());
 }
 
+// Return on a picked card that holds text starts typing in it, as a second
+// click does, so a card of fields is typed in without the pointer too.
+TEST_F(FreeCardTest, ReturnOnAPickedCardStartsTypingInIt) {
+    open({freeCard(1, FreeKind::heading, 100, 100), freeCard(2, FreeKind::link, 400, 100),
+          freeCard(3, FreeKind::swatch, 700, 100)});
+    canvas().setFocus();
+    for (const int n : {1, 2}) {
+        SCOPED_TRACE(n);
+        click(over(n, {10, 20}));
+        ASSERT_EQ(model->selection(), id(n));
+        ASSERT_FALSE(model->editing());
+        QTest::keyClick(&canvas(), Qt::Key_Return);
+        settle();
+        ASSERT_EQ(model->editing(), id(n));
+        QTest::keyClicks(&canvas(), QStringLiteral("Dawn"));
+        settle();
+        EXPECT_EQ(n == 1 ? card(1)->text : card(2)->title, QStringLiteral("Dawn"));
+        QTest::keyClick(&canvas(), Qt::Key_Escape);
+        settle();
+    }
+    // A swatch holds no text: Return leaves it picked.
+    click(over(3, {10, 20}));
+    QTest::keyClick(&canvas(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(model->selection(), id(3));
+    EXPECT_FALSE(model->editing());
+}
+
 // Another program's HTML pasted into a field (a table, a picture named by a
 // path on this computer) lands as its plain text: the picture is never read.
 TEST_F(FreeCardTest, AFieldTakesAPasteAsPlainText) {
