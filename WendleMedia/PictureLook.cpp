@@ -1,6 +1,7 @@
 #include "WendleMedia/PictureLook.h"
 
 #include "WendleMedia/JpegData.h"
+#include "WendleMedia/OutsidePicture.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -43,10 +44,8 @@ QImage apply(const QImage& picture, const std::optional<PictureEdits>& edits) {
 
 QByteArray jpeg(const QByteArray& bytes, const std::optional<PictureEdits>& edits, int longest) {
     if (bytes.isEmpty() || longest <= 0) return {};
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly)) return {};
-    QImageReader reader(&buffer);
+    OutsidePicture source(bytes);
+    QImageReader& reader = source.reader();
     reader.setAutoTransform(true);
     const QSize coded = reader.size();
     if (!coded.isValid() || coded.isEmpty()) return {};

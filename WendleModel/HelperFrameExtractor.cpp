@@ -5,6 +5,7 @@
 #include "VeskarMediaReader/WebVideoLine.h"
 #include "WendleMedia/GifWriter.h"
 #include "WendleModel/WendleLog.h"
+#include "WendleMedia/OutsidePicture.h"
 
 #include <QTransform>
 #include <algorithm>
@@ -19,7 +20,7 @@ using ProblemKind = FrameExtractor::Problem::Kind;
 // The helper's picture as shown: decoded, then turned upright.
 std::optional<QImage> shownPicture(const QByteArray& jpeg, int turn) {
     if (jpeg.isEmpty()) return std::nullopt;
-    QImage picture = QImage::fromData(jpeg, "JPEG");
+    QImage picture = OutsidePicture(jpeg).reader().read();
     if (picture.isNull()) return std::nullopt;
     if (turn != 0) picture = picture.transformed(QTransform().rotate(turn));
     return picture;

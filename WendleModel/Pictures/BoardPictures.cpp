@@ -2,6 +2,7 @@
 
 #include "WendleMedia/PictureLook.h"
 #include "WendleModel/Pictures/PictureReading.h"
+#include "WendleMedia/OutsidePicture.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -165,11 +166,8 @@ std::optional<QSize> BoardPictures::pixelSize(const QString& file, bool upright)
     // A pasted picture still being written: its size from its bytes, so that
     // its card is drawn at once (its copies wait for the file).
     if (const std::optional<QByteArray> bytes = pasted_.bytes(file)) {
-        QBuffer pending;
-        pending.setData(*bytes);
-        pending.open(QIODevice::ReadOnly);
-        QImageReader reader(&pending);
-        const auto size = PictureReading::headerSize(reader);
+        OutsidePicture pending(*bytes);
+        const auto size = PictureReading::headerSize(pending.reader());
         if (!size) return std::nullopt;
         sizes_[file] = size;
         return size->shown(upright);
@@ -178,8 +176,8 @@ std::optional<QSize> BoardPictures::pixelSize(const QString& file, bool upright)
         const QString path = storage->url(file);
         const QFuture<std::optional<PictureReading::HeaderSize>> read =
             QtConcurrent::run(&PictureReading::pool(), [path] {
-                QImageReader reader(path);
-                return PictureReading::headerSize(reader);
+                OutsidePicture picture(path);
+                return PictureReading::headerSize(picture.reader());
             });
         const Tasks::Promise done = Tasks::startedPromise();
         measuring_[file] = done->future();

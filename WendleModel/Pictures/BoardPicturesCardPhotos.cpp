@@ -2,6 +2,7 @@
 #include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/WendleWords.h"
+#include "WendleMedia/OutsidePicture.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -84,9 +85,8 @@ std::optional<BoardPictures::Task> BoardPictures::pastePhoto(const QUuid& card, 
     std::optional<QByteArray> bytes = pasteboard.image();
     bool readable = false;
     if (bytes && !bytes->isEmpty()) {
-        QBuffer buffer(&*bytes);
-        buffer.open(QIODevice::ReadOnly);
-        readable = QImageReader(&buffer).canRead();
+        OutsidePicture picture(*bytes);
+        readable = picture.readable() && picture.reader().canRead();
     }
     if (!readable) {
         host_.setProblem(WendleWords::noPhotoOnClipboard());

@@ -6,6 +6,7 @@
 #include "WendleModel/Pictures/RawPreviews.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleWords.h"
+#include "WendleMedia/OutsidePicture.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -56,8 +57,8 @@ std::optional<Photo> photoJPEG(const Input& input) {
         if (!RawPreviews::isRaw(input.path)) {
             QFile file;
             if (!file.open(opened.fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return std::nullopt;
-            QImageReader reader(&file);
-            return photoJPEG(reader);
+            OutsidePicture picture(&file);
+            return photoJPEG(picture.reader());
         }
     }
     if (!input.path.isEmpty() && RawPreviews::isRaw(input.path)) {
@@ -66,12 +67,8 @@ std::optional<Photo> photoJPEG(const Input& input) {
         if (!picture) return std::nullopt;
         return keptPhoto(std::move(*picture));
     }
-    QByteArray data = input.data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    if (input.fromWeb && reader.format().startsWith("svg")) return std::nullopt;
-    return photoJPEG(reader);
+    OutsidePicture picture(input.data);
+    return photoJPEG(picture.reader());
 }
 
 QFuture<Taken> importPhotos(std::vector<Input> inputs, std::shared_ptr<Storage> storage) {

@@ -33,9 +33,6 @@ struct Photo {
 struct Input {
     QString path;
     QByteArray data;
-    // Bytes a web page chose: read only as a picture made of pixels, never as
-    // a drawing (SVG), which would draw in files of this computer it names.
-    bool fromWeb = false;
 };
 
 // The one conversion of a photo into its stored form: upright, at most 1800

@@ -1,6 +1,7 @@
 #include "WendleModel/Pictures/PictureReading.h"
 
 #include "WendleMedia/PictureLook.h"
+#include "WendleMedia/OutsidePicture.h"
 
 #include <QImageReader>
 #include <algorithm>
@@ -18,7 +19,8 @@ QThreadPool& pool() {
 }
 
 QImage readScaledCopy(const PictureCopy& copy, const QString& path) {
-    QImageReader reader(path);
+    OutsidePicture picture(path);
+    QImageReader& reader = picture.reader();
     reader.setAllocationLimit(kAllocationLimitMB);
     reader.setAutoTransform(!copy.edits);
     const QSize size = reader.size();
@@ -33,14 +35,16 @@ QImage readScaledCopy(const PictureCopy& copy, const QString& path) {
 }
 
 QImage readWhole(const QString& path, bool upright) {
-    QImageReader reader(path);
+    OutsidePicture picture(path);
+    QImageReader& reader = picture.reader();
     reader.setAllocationLimit(kAllocationLimitMB);
     reader.setAutoTransform(upright);
     return reader.read();
 }
 
 QImage readUprightAtMost(const QString& path, int longest) {
-    QImageReader reader(path);
+    OutsidePicture picture(path);
+    QImageReader& reader = picture.reader();
     reader.setAllocationLimit(kAllocationLimitMB);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
@@ -58,7 +62,8 @@ std::optional<HeaderSize> headerSize(QImageReader& reader) {
 }
 
 double naturalAspect(const MediaItem& item, const QString& path) {
-    QImageReader reader(path);
+    OutsidePicture picture(path);
+    QImageReader& reader = picture.reader();
     reader.setAutoTransform(false);
     const QSize size = reader.size();
     if (!size.isValid() || size.height() <= 0 || size.width() <= 0)

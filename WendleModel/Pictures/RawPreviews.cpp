@@ -6,6 +6,7 @@
 #include "WendleModel/HelperFrameExtractor.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleLog.h"
+#include "WendleMedia/OutsidePicture.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -56,10 +57,8 @@ std::optional<QImage> read(const QString& path, int side) {
     }
     const auto answer = PreviewLine::parseAnswer(reply.line);
     if (!answer || !*answer) return std::nullopt;
-    QByteArray bytes = (*answer)->jpeg;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "jpeg");
+    OutsidePicture preview((*answer)->jpeg);
+    QImageReader& reader = preview.reader();
     reader.setAllocationLimit(PictureReading::kAllocationLimitMB);
     reader.setAutoTransform(false);  // the raw's orientation counts, not the preview's own
     const QSize size = reader.size();

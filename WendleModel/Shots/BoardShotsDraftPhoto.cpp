@@ -1,6 +1,7 @@
 #include "Common/SafeFiles.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/Shots/BoardShots.h"
+#include "WendleMedia/OutsidePicture.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -18,7 +19,8 @@ QFuture<QImage> BoardShots::draftPhotoThumbnail(const QString& photo, QSize box)
         if (opened.error || box.isEmpty()) return {};
         QFile file;
         if (!file.open(opened.fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return {};
-        QImageReader reader(&file);
+        OutsidePicture picture(&file);
+        QImageReader& reader = picture.reader();
         reader.setAllocationLimit(PictureReading::kAllocationLimitMB);
         reader.setAutoTransform(true);
         QSize size = reader.size();

@@ -3,6 +3,7 @@
 #include "Common/SafeFiles.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleLog.h"
+#include "WendleMedia/OutsidePicture.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -60,7 +61,9 @@ std::optional<Logo> make(const QString& file) {
     }
     // The same limit as every other picture read of the pool: the limit is the process's own.
     QImageReader::setAllocationLimit(PictureReading::kAllocationLimitMB);
-    QImageReader reader(&device);
+    // A drawing is taken as its own shapes only, never with files it names.
+    OutsidePicture picture(&device, OutsidePicture::Drawings::ownShapesOnly);
+    QImageReader& reader = picture.reader();
     reader.setAutoTransform(true);
     QSize source = reader.size();
     if (reader.transformation() & QImageIOHandler::TransformationRotate90) source.transpose();

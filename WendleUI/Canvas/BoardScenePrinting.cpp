@@ -8,6 +8,7 @@
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SectionTextItem.h"
 #include "WendleUI/Canvas/SnapGuides.h"
+#include "WendleMedia/OutsidePicture.h"
 
 #include <QGraphicsRectItem>
 #include <QImageReader>
@@ -65,7 +66,7 @@ QImage BoardScene::printedPicture(const MediaItem& item, const QRectF& spot) con
     // A moving picture prints its first frame; the whole stored picture otherwise.
     QImage picture;
     if (item.isLoop)
-        if (const std::shared_ptr<Storage>& storage = model_.storage()) picture = QImageReader(storage->url(item.file)).read();
+        if (const std::shared_ptr<Storage>& storage = model_.storage()) picture = OutsidePicture(storage->url(item.file)).reader().read();
     if (picture.isNull()) picture = model_.pictures().fullImage(item);
     return PrintedSize::capped(picture, spot.size());
 }

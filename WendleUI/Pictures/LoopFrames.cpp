@@ -3,6 +3,7 @@
 #include "Common/Tasks.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleUI/Pictures/GifLayout.h"
+#include "WendleMedia/OutsidePicture.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -170,8 +171,8 @@ LoopFrameSet LoopFrames::decode(const QByteArray& whole, QSize size, QSize crop)
         tooLong || count > kMaxFrames || pixels > kMaxPixels || heldBytes > kMaxHeldBytes ? 1 : std::size_t(count);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "gif");
-    reader.setDecideFormatFromContent(false);
+    OutsidePicture picture(&buffer);
+    QImageReader& reader = picture.reader();
     while (out.images.size() < most) {
         QImage frame = reader.read();
         if (frame.isNull()) break;

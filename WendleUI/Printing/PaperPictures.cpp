@@ -4,6 +4,7 @@
 #include "WendleMedia/PictureLook.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleUI/Canvas/PrintedSize.h"
+#include "WendleMedia/OutsidePicture.h"
 
 #include <QImageReader>
 #include <QtConcurrent>
@@ -57,7 +58,7 @@ QFuture<PaperPictures::Read> PaperPictures::read(const std::shared_ptr<Storage>&
             const auto edits = paperEdits(wanted.item);
             QImage picture;
             // A moving picture is printed as its first frame.
-            if (wanted.item.isLoop) picture = QImageReader(path).read();
+            if (wanted.item.isLoop) picture = OutsidePicture(path).reader().read();
             if (picture.isNull()) picture = PictureReading::readWhole(path, !edits);
             if (!picture.isNull() && edits) picture = PictureLook::apply(picture, edits);
             if (!picture.isNull()) read.emplace(key, PrintedSize::capped(picture, wanted.largest));
