@@ -76,7 +76,6 @@ QString refusal(const std::function<void()>& make) {
 // A new project whose client or project folder has a name the working drive
 // refuses: creating it stops there with the name and why.
 TEST(RefusedFolderNames, ANewProjectFolderTheDriveCannotHoldIsToldByName) {
-    const QString longName = QString(150, u'\u00e9');  // 300 bytes: within the rule's 200 characters, not ext4's 255 bytes
     const std::vector<NamedProject> cases = {
         {"a client with \u201c?\u201d on exFAT", Type::exfat, "Why?", "Wedding", refusedFor("Why?", "\u201c?\u201d")},
         {"a client with quotes on exFAT", Type::exfat, "Say \"so\"", "Wedding",
@@ -85,8 +84,6 @@ TEST(RefusedFolderNames, ANewProjectFolderTheDriveCannotHoldIsToldByName) {
          refusedFor("31.05.25 <a|b>", "\u201c<\u201d, \u201c|\u201d or \u201c>\u201d")},
         {"a project with \u201c\\\u201d and \u201c*\u201d on exFAT", Type::exfat, "Acme", "back\\slash*",
          refusedFor("31.05.25 back\\slash*", "\u201c\\\u201d or \u201c*\u201d")},
-        {"a project name too long for ext4", Type::ext4, "Acme", longName,
-         "Not made: \u201c31.05.25 " + longName + "\u201d has a name too long for Work."},
     };
     for (const NamedProject& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,6 +97,17 @@ TEST(RefusedFolderNames, ANewProjectFolderTheDriveCannotHoldIsToldByName) {
         EXPECT_EQ(refusal([&] { NewShoot::create(p, request, *work.catalog, true); }), c.refusal);
         EXPECT_EQ(foldersUnder(work.mount), (QStringList{"2025", "2025/Client work", "2025/Client work/Acme"}));
     }
+    // A project folder's name of more bytes than a folder's name holds (255 on
+    // ext4), though of fewer than 200 characters, is refused before anything is made.
+    Drive work(Type::ext4, "Work", DriveRole::working);
+    ASSERT_TRUE(work.volume->ok()) << work.volume->skipReason().toStdString();
+    ShootTest::makeFolders(work.mount, {"2025/Client work/Acme"});
+    const QString longName = QString(124, u'\u00e9');  // 248 bytes, and 9 more for the date before it
+    const NewShoot::Request request("Acme", longName, ShootTest::localNoon(2025, 5, 31), false, true, {"FX3"},
+                                    NewShoot::DateStyle::ddmmyy);
+    const NewShoot::Plan p = NewShoot::plan(work.mount, request, std::nullopt);
+    EXPECT_FALSE(p.canCreate());
+    EXPECT_EQ(sentences(p.problems).join(" | "), "Project name \u201c31.05.25 " + longName + "\u201d: is too long");
 }
 
 // A backup of a project whose folder has a character exFAT forbids, to an
