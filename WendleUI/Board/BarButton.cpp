@@ -1,9 +1,12 @@
 #include "WendleUI/Board/BarButton.h"
 
+#include "WendleUI/Small/KeyboardFocus.h"
+
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -77,6 +80,11 @@ QSize BarButton::sizeFor(bool titled) const {
     return {std::max(30, width + 2 * padding), outlined_ ? 26 : 28};
 }
 
+void BarButton::focusInEvent(QFocusEvent* event) {
+    byKeyboard_ = focusByKeyboard(event->reason(), byKeyboard_);
+    QAbstractButton::focusInEvent(event);
+}
+
 void BarButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -94,7 +102,7 @@ void BarButton::paintEvent(QPaintEvent*) {
     p.setBrush(fill);
     p.setPen(outlined_ ? QPen(barHairline().in(this), 1) : Qt::NoPen);
     p.drawRoundedRect(box, radius, radius);
-    if (hasFocus()) {
+    if (hasFocus() && byKeyboard_) {
         // Tabbed to: ringed in blue, so the keyboard's place shows.
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(Planning::systemBlue(palette()), 1.5));

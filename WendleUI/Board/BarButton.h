@@ -25,6 +25,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -37,6 +38,8 @@ private:
     bool titleShown_ = true;
     bool shrinks_ = false;
     bool over_ = false;
+    // The focus came from Tab: only then is the button ringed.
+    bool byKeyboard_ = false;
 };
 
 }  // namespace wendle

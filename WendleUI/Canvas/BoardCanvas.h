@@ -279,6 +279,8 @@ private:
     TileHooks tileHooks_;
     std::function<void(QDrag&)> runDrag_;
     QPointer<CaptionPopup> caption_;
+    // The window's button the user last moved the keyboard to with Tab, while it has it.
+    QPointer<QObject> tabbedButton_;
     std::function<QMenu*(QWidget*)> boardMenu_;
     // A press on the hero-video card of an empty board.
     bool pressHeroCard(QMouseEvent* event);

@@ -7,6 +7,7 @@
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Keys/KeyBindings.h"
+#include "WendleUI/Small/KeyboardFocus.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/CardActions.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -17,6 +18,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGraphicsTextItem>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -60,6 +62,10 @@ bool BoardCanvas::standsAside(QObject* receiver) const {
 
 bool BoardCanvas::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::FocusIn && qobject_cast<QAbstractButton*>(watched)) {
+        const bool byKeyboard = focusByKeyboard(static_cast<QFocusEvent*>(event)->reason(), watched == tabbedButton_);
+        tabbedButton_ = byKeyboard ? watched : nullptr;
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return QGraphicsView::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     // A space released always ends the panning hold, whoever has the keyboard.
@@ -77,8 +83,10 @@ bool BoardCanvas::eventFilter(QObject* watched, QEvent* event) {
         !QApplication::activePopupWidget() && leaveControl())
         return true;
     if (standsAside(watched)) return false;
-    // A button of the window that has the keyboard (the toolbar's, the add bar's) presses with Space itself.
-    if (key->key() == Qt::Key_Space && qobject_cast<QAbstractButton*>(watched)) return false;
+    // A button of the window the user tabbed to (the toolbar's, the add bar's)
+    // presses with Space itself; one that has the keyboard otherwise (the
+    // window gave it on opening) leaves Space to pan the board.
+    if (key->key() == Qt::Key_Space && watched == tabbedButton_ && qobject_cast<QAbstractButton*>(watched)) return false;
     return takeKey(key);
 }
 

@@ -259,6 +259,8 @@ TEST_F(BoardViewTest, TheExportMenuOffersWhatTheBoardHoldsAndCopiesTheWritersTex
 // button leaves the keyboard where it was, so Space after it pans the board.
 TEST_F(BoardViewTest, SpaceOnAToolbarControlTabbedToPressesIt) {
     BoardView& view = open({board(1, QStringLiteral("Launch film"))}, id(1));
+    root->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root->window()));
     view.canvas()->setFocus(Qt::MouseFocusReason);
     QTest::mouseClick(bar().boardTab(), Qt::LeftButton);
     QWidget* keyboard = root->window()->focusWidget();
@@ -267,16 +269,47 @@ TEST_F(BoardViewTest, SpaceOnAToolbarControlTabbedToPressesIt) {
     EXPECT_TRUE(view.canvas()->spaceHeld());
     QTest::keyRelease(keyboard, Qt::Key_Space);
     EXPECT_FALSE(view.canvas()->spaceHeld());
+    // Offscreen, the window is active again, its keyboard back, only when
+    // asked once a menu closed.
+    const auto active = [&] {
+        root->window()->activateWindow();
+        return QTest::qWaitForWindowActive(root->window()) && waitFor([] { return QApplication::focusWidget() != nullptr; });
+    };
     for (QToolButton* menu : {bar().exportButton(), bar().zoomButton()}) {
         SCOPED_TRACE(menu->objectName().toStdString());
+        ASSERT_TRUE(active());
         menu->setFocus(Qt::TabFocusReason);
         EXPECT_FALSE(menuItems(menu, {}, true).empty());
         EXPECT_FALSE(view.canvas()->spaceHeld());
     }
+    ASSERT_TRUE(active());
     bar().previewButton()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(bar().previewButton(), Qt::Key_Space);
     EXPECT_EQ(model->printing().clientPreview(), id(1));
     EXPECT_FALSE(view.canvas()->spaceHeld());
+}
+
+// A toolbar button the window gave the keyboard itself (on opening, or as
+// another widget went) is not tabbed to: Space still pans the board, the
+// button stays as it was and shows no ring.
+TEST_F(BoardViewTest, AButtonGivenTheKeyboardByTheWindowLeavesSpaceToTheBoard) {
+    BoardView& view = open({board(1, QStringLiteral("Launch film"))}, id(1));
+    root->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root->window()));
+    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::OtherFocusReason}) {
+        SCOPED_TRACE(int(reason));
+        BarButton* preview = bar().previewButton();
+        preview->clearFocus();
+        const QImage resting = preview->grab().toImage();
+        preview->setFocus(reason);
+        ASSERT_TRUE(preview->hasFocus());
+        EXPECT_EQ(preview->grab().toImage(), resting);
+        QTest::keyPress(preview, Qt::Key_Space);
+        EXPECT_TRUE(view.canvas()->spaceHeld());
+        QTest::keyRelease(preview, Qt::Key_Space);
+        EXPECT_FALSE(view.canvas()->spaceHeld());
+        EXPECT_FALSE(model->printing().clientPreview());
+    }
 }
 
 // A toolbar button tabbed to shows that the keyboard is on it.
