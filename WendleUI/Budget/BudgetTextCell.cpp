@@ -43,11 +43,7 @@ void BudgetTextCell::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (pasteOnOneLine(*this, *event)) {
-        event->accept();
-    } else {
-        QGraphicsTextItem::keyPressEvent(event);
-    }
+    QGraphicsTextItem::keyPressEvent(event);
 }
 
 void BudgetTextCell::focusInEvent(QFocusEvent* event) {

@@ -97,11 +97,7 @@ void MoneyFieldItem::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (pasteOnOneLine(*this, *event)) {
-        event->accept();
-    } else {
-        QGraphicsTextItem::keyPressEvent(event);
-    }
+    QGraphicsTextItem::keyPressEvent(event);
 }
 
 void MoneyFieldItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {

@@ -55,11 +55,7 @@ void BoardTitleItem::keyPressEvent(QKeyEvent* event) {
         clearFocus();
         return;
     }
-    if (pasteOnOneLine(*this, *event)) {
-        event->accept();
-    } else {
-        QGraphicsTextItem::keyPressEvent(event);
-    }
+    QGraphicsTextItem::keyPressEvent(event);
     if (document()->size().width() > kMaxWidth) setTextWidth(kMaxWidth);
 }
 

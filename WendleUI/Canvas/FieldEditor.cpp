@@ -49,11 +49,7 @@ void FieldEditor::keyPressEvent(QKeyEvent* event) {
         done_();
         return;
     }
-    if (pasteOnOneLine(*this, *event)) {
-        event->accept();
-    } else {
-        QGraphicsTextItem::keyPressEvent(event);
-    }
+    QGraphicsTextItem::keyPressEvent(event);
 }
 
 void FieldEditor::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {

@@ -1,11 +1,7 @@
 #include "WendleUI/Small/PlainPaste.h"
 
-#include <QClipboard>
 #include <QGraphicsTextItem>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMetaObject>
-#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -31,17 +27,6 @@ bool isBreak(QChar c) {
 }
 
 }  // namespace
-
-bool pasteOnOneLine(QGraphicsTextItem& item, const QKeyEvent& event) {
-    if (!event.matches(QKeySequence::Paste)) return false;
-    static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\n\\r\\v\\f\\x{0085}\\x{2028}\\x{2029}]"));
-    QString text = QGuiApplication::clipboard()->text();
-    text.replace(breaks, QStringLiteral(" "));
-    QTextCursor cursor = item.textCursor();
-    cursor.insertText(text);
-    item.setTextCursor(cursor);
-    return true;
-}
 
 void keepOnOneLine(QGraphicsTextItem& item) {
     QTextDocument* document = item.document();

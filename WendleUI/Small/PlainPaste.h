@@ -1,7 +1,6 @@
 #pragma once
 
 class QGraphicsTextItem;
-class QKeyEvent;
 
 namespace wendle {
 
@@ -10,13 +9,10 @@ namespace wendle {
 // read from disk to lay them out) never reaches its document.
 void keepPastesPlain(QGraphicsTextItem& item);
 
-// For a field of one line: a paste key (Ctrl+V, Shift+Insert) puts the
-// clipboard's text in on one line, each line break a space. False: not a paste key.
-bool pasteOnOneLine(QGraphicsTextItem& item, const QKeyEvent& event);
-
-// For a field of one line: whatever puts line breaks in (a drop, a middle-click
-// or context-menu paste, an input method) has each turned into a space at
-// once, before anyone listening to the document after this call reads it.
+// For a field of one line: whatever puts line breaks in (a paste by key, by
+// the field's menu or a middle click, an input method) has each run of them
+// turned into one space at once, in the same edit step, before anyone
+// listening to the document after this call reads it.
 void keepOnOneLine(QGraphicsTextItem& item);
 
 }  // namespace wendle
