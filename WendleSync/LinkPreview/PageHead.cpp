@@ -330,6 +330,13 @@ QString PageHead::cut(const QString& text, int most) {
     return text;
 }
 
-QString PageHead::cleanValue(const QString& text) { return decodeEntities(text).simplified(); }
+// Control characters (a NUL from "&#0;", escape sequences, C1 codes) have no place in a one-line text a card
+// shows and stores: each becomes a space, and runs of space fold to one.
+QString PageHead::cleanValue(const QString& text) {
+    QString value = decodeEntities(text);
+    for (QChar& c : value)
+        if (c.category() == QChar::Other_Control) c = u' ';
+    return value.simplified();
+}
 
 }  // namespace wendle::LinkPreview

@@ -37,6 +37,11 @@ TEST(PageHead, readsTheHeadsEdgeCases) {
         {"no title metas: the title element, any case",
          QStringLiteral("<HEAD><TITLE>Foo <b>bar</b></TITLE><title>Second</title></HEAD>"), QStringLiteral("Foo bar")},
         {"a blank title element is no title", QStringLiteral("<title>  \n </title>"), std::nullopt},
+        {"control characters, written or referenced, become spaces",
+         metaProperty("og:title", QStringLiteral("Nul&#0;here\u0001and&#x1B;[31m&#127;red&#x85;end")),
+         QStringLiteral("Nul here and [31m red end")},
+        {"a title of control characters only is no title", QStringLiteral("<title>&#0;&#1;\u0002</title>"),
+         std::nullopt},
         {"the first meta of a key wins whatever its case",
          QStringLiteral("<meta property='OG:Description' content='First'>"
                         "<meta property=og:description content=Second>"),
@@ -151,5 +156,5 @@ TEST(PageHead, hostileHeadsGiveARecordOrNothing) {
     EXPECT_EQ(cut.description, QStringLiteral("caf\uFFFD"));
     EXPECT_FALSE(cut.site);
     const Found nul = PageHead::read(QByteArrayView(withNuls), kHeadPage);
-    EXPECT_EQ(nul.title, QString::fromUtf8("a\0b", 3));
+    EXPECT_EQ(nul.title, QStringLiteral("a b"));  // read past the NUL, which a card never shows
 }
