@@ -310,66 +310,6 @@ void KitButton::paintEvent(QPaintEvent*) {
     }
 }
 
-// ---- Banner ----
-
-Banner::Banner(Tone tone, const QString& title, const QString& detail, QWidget* parent)
-    : QWidget(parent), tone_(tone), text_(new QLabel(this)), buttons_(new QHBoxLayout) {
-    setObjectName(QStringLiteral("banner"));
-    setFixedHeight(38);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 0, 14, 0);
-    row->setSpacing(9);
-    auto* icon = new QLabel(this);
-    const char* symbol = tone == Tone::red     ? "exclamationmark.circle.fill"
-                         : tone == Tone::green ? "checkmark.circle.fill"
-                                               : "minus.circle.fill";
-    const QColor disc = tone == Tone::red     ? Look::statusRed()
-                        : tone == Tone::green ? Look::statusGreen()
-                                              : Look::ink(palette(), Look::secondary);
-    icon->setPixmap(Look::tinted(QString::fromLatin1(symbol), disc, 16, devicePixelRatioF()));
-    row->addWidget(icon);
-    // Title semibold, detail secondary: written as markup from escaped parts, cut at the end.
-    text_->setObjectName(QStringLiteral("bannerText"));
-    text_->setTextFormat(Qt::RichText);
-    text_->setFont(Look::digitsFont(12));
-    setText(title, detail);
-    text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(text_, 1);
-    row->addSpacing(8);
-    buttons_->setSpacing(8);
-    row->addLayout(buttons_);
-}
-
-void Banner::setText(const QString& title, const QString& detail) {
-    const QString plain = detail.isEmpty() ? title : title + QLatin1Char(' ') + detail;
-    if (!text_->text().isEmpty() && text_->property("plain").toString() == plain) return;
-    const QString secondaryInk = Look::ink(palette(), Look::secondary).name(QColor::HexArgb);
-    QString html = QStringLiteral("<b>") + title.toHtmlEscaped() + QStringLiteral("</b>");
-    if (!detail.isEmpty())
-        html += QStringLiteral(" <span style=\"color:%1\">").arg(secondaryInk) + detail.toHtmlEscaped() + QStringLiteral("</span>");
-    text_->setText(QStringLiteral("<span style=\"white-space:pre\">") + html + QStringLiteral("</span>"));
-    text_->setProperty("plain", plain);
-    text_->setAccessibleName(plain);
-}
-
-QString Banner::shownText() const {
-    return text_->property("plain").toString();
-}
-
-QColor Banner::background(Tone tone, const QPalette& palette) {
-    switch (tone) {
-    case Tone::red: return Look::adaptiveColor(palette, QColor::fromRgbF(0.29f, 0.13f, 0.12f), QColor::fromRgbF(1.0f, 0.945f, 0.94f));
-    case Tone::green: return Look::adaptiveColor(palette, QColor::fromRgbF(0.11f, 0.23f, 0.14f), QColor::fromRgbF(0.925f, 0.976f, 0.937f));
-    case Tone::grey: break;
-    }
-    return Look::adaptiveColor(palette, QColor::fromRgbF(0.2f, 0.2f, 0.2f), QColor::fromRgbF(0.955f, 0.955f, 0.955f));
-}
-
-void Banner::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), background(tone_, palette()));
-}
-
 // ---- Bars ----
 
 QString driveSymbol(const QString& driveName) {
@@ -415,7 +355,7 @@ protected:
         p.setFont(font());
         p.setPen(Look::ink(palette(), opacity_));
         const QRect textBox = rect().adjusted(symbolPx_ + 4, 0, 0, 0);
-        p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
+        p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                    QFontMetrics(font()).elidedText(text(), Qt::ElideMiddle, textBox.width()));
         if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
             p.setRenderHint(QPainter::Antialiasing);

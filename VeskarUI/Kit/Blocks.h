@@ -1,4 +1,5 @@
 #pragma once
+#include "VeskarUI/Kit/Banner.h"
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarUI/Kit/Shapes.h"
 
@@ -130,27 +131,6 @@ private:
     Kind kind_;
     bool shrinks_ = false;
     bool tipIsTitle_ = false;
-};
-
-// A coloured one-line band with an icon, a title, a detail and buttons.
-class Banner : public QWidget {
-    Q_OBJECT
-public:
-    enum class Tone { red, green, grey };
-    Banner(Tone tone, const QString& title, const QString& detail, QWidget* parent = nullptr);
-    static QColor background(Tone tone, const QPalette& palette);
-    QHBoxLayout* buttons() const { return buttons_; }
-    // Shows another title and detail (nothing changes when they are the same).
-    void setText(const QString& title, const QString& detail);
-    QString shownText() const;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    Tone tone_;
-    QLabel* text_;
-    QHBoxLayout* buttons_;
 };
 
 // The drive symbol of both bars: a computer for a folder on this computer, else a drive.

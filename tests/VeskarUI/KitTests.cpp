@@ -287,6 +287,37 @@ TEST_F(Kit, PathBarCrumbsOpenTheirPaths) {
     EXPECT_TRUE(shown);
 }
 
+// The rows of a crumb's picture that hold ink.
+std::pair<int, int> inkRows(QWidget& crumb) {
+    const QImage picture = crumb.grab().toImage();
+    const QRgb ground = picture.pixel(picture.width() - 1, 0);
+    int top = picture.height(), bottom = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 30; x < picture.width(); ++x)  // past the symbol
+            if (picture.pixel(x, y) != ground) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return {top, bottom};
+}
+
+// A folder whose name holds a line break shows its name on the crumb's one line.
+TEST_F(Kit, ACrumbShowsANameWithALineBreakOnOneLine) {
+    PathBar broken(std::nullopt, "FAKE_DRIVE", QString("Day\nTwo"), "", "", [](const QString&) {});
+    PathBar plain(std::nullopt, "FAKE_DRIVE", QString("Day Two"), "", "", [](const QString&) {});
+    for (PathBar* bar : {&broken, &plain}) {
+        bar->resize(500, 24);
+        bar->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(bar));
+    }
+    const QList<QAbstractButton*> brokenCrumbs = crumbs(broken), plainCrumbs = crumbs(plain);
+    ASSERT_EQ(brokenCrumbs.size(), 2);
+    ASSERT_EQ(plainCrumbs.size(), 2);
+    const auto rows = inkRows(*brokenCrumbs[1]);
+    EXPECT_GE(rows.second, rows.first);
+    EXPECT_EQ(rows, inkRows(*plainCrumbs[1]));
+}
+
 TEST_F(Kit, FolderBarBackAndCrumbs) {
     QStringList opened;
     int ups = 0;
@@ -330,6 +361,49 @@ TEST_F(Kit, BannerWithoutDetailHasNoTrailingSpace) {
     Banner both(Banner::Tone::red, "Don't format", "3 files");
     EXPECT_EQ(both.shownText(), "Don't format 3 files");
     EXPECT_NE(Banner::background(Banner::Tone::red, plain.palette()), Banner::background(Banner::Tone::green, plain.palette()));
+}
+
+// A band too narrow for its text ends it with "…"; names holding line breaks
+// or control characters still show on its one line, and are given back as they were.
+TEST_F(Kit, ABannerFitsItsTextOnOneLineEndingWhatDoesNotFit) {
+    struct Case {
+        const char* what;
+        QString title, detail;
+        int width;
+        QString fitted;  // empty: all of it fits
+    };
+    const QString line = QStringLiteral("Backing up \u201cShoot\nDay\u2029Two\u201d");
+    const Case cases[] = {
+        {"wide enough", "Don't format", "3 files", 800, ""},
+        {"the detail cut", "Don't format", "3 files are only on the card " + QString(40, u'x'), 320, "Don't format"},
+        {"the title cut, no detail", QString(80, u'T'), "3 files", 260, "TT"},
+        {"breaks in a name", line, "2 of 9 \u00b7 Paused", 800, ""},
+    };
+    for (const Case& c : cases) {
+        Banner banner(Banner::Tone::grey, c.title, c.detail);
+        banner.resize(c.width, banner.height());
+        banner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&banner)) << c.what;
+        const QString given = c.detail.isEmpty() ? c.title : c.title + u' ' + c.detail;
+        EXPECT_EQ(banner.shownText(), given) << c.what;
+        const QString fitted = banner.fittedText();
+        for (QChar ch : fitted)
+            EXPECT_FALSE(ch == u'\n' || ch == QChar(0x2029) || ch.category() == QChar::Other_Control) << c.what;
+        auto* text = banner.findChild<QWidget*>("bannerText");
+        ASSERT_NE(text, nullptr);
+        // The title is drawn semibold, the detail after it regular.
+        const QFontMetrics bold(Look::digitsFont(12, QFont::DemiBold)), regular(Look::digitsFont(12));
+        const QString title = fitted.left(std::min(fitted.size(), c.title.size()));
+        EXPECT_LE(bold.horizontalAdvance(title) + regular.horizontalAdvance(fitted.mid(title.size())), text->width())
+            << c.what;
+        if (c.fitted.isEmpty()) {
+            EXPECT_FALSE(fitted.endsWith(u'\u2026')) << c.what;
+            EXPECT_EQ(fitted.size(), given.size()) << c.what;
+        } else {
+            EXPECT_TRUE(fitted.startsWith(c.fitted)) << c.what << ": " << fitted.toStdString();
+            EXPECT_TRUE(fitted.endsWith(u'\u2026')) << c.what << ": " << fitted.toStdString();
+        }
+    }
 }
 
 TEST_F(Kit, CountingLineKeepsTheWidthOfItsLongestNumber) {
