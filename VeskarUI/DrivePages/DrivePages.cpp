@@ -12,6 +12,7 @@
 #include "VeskarUI/Kit/Shapes.h"
 #include "VeskarUI/MainWindow/MainView.h"
 
+#include <algorithm>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QHBoxLayout>
@@ -28,7 +29,9 @@ int64_t freeSpace(AppModel& model, const DriveRecord& drive) {
     return (session ? session->freeBytes() : std::nullopt).value_or(drive.free);
 }
 
-int64_t capacityOf(const DriveRecord& drive, int64_t free) { return drive.capacity < 1 ? free : drive.capacity; }
+// Without a recorded capacity, or with one below what is free now (recorded
+// before the drive was formatted anew), the free space stands in.
+int64_t capacityOf(const DriveRecord& drive, int64_t free) { return std::max(drive.capacity, free); }
 
 std::optional<StateBanner> stateBanner(AppModel& model, const DriveRecord& drive) {
     if (!model.driveList().isMounted(drive)) {

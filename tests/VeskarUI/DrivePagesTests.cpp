@@ -89,6 +89,16 @@ TEST_F(DrivePagesTest, FreeSpaceComesFromTheRealVolumeWhilePluggedAndFromTheReco
     EXPECT_EQ(DrivePages::freeSpace(m, unplugged), unplugged.free);
     EXPECT_EQ(DrivePages::capacityOf(unplugged, 4096), 4096) << "no recorded capacity: the free space stands in";
     EXPECT_EQ(std::get<HeaderRing::Full>(DrivePages::workingHeader(m, unplugged, 4096).ring).percent, 0);
+    // A capacity recorded before the drive was formatted anew can be below what is free now: the free space
+    // stands in for it, so the ring and the line never read less than empty.
+    DriveRecord outgrown = unplugged;
+    outgrown.capacity = 1000;
+    EXPECT_EQ(DrivePages::capacityOf(outgrown, 4096), 4096);
+    for (const StatusHeader::Content& h : {DrivePages::workingHeader(m, outgrown, 4096),
+                                           DrivePages::backupHeader(m, outgrown, 4096)}) {
+        EXPECT_EQ(std::get<HeaderRing::Full>(h.ring).percent, 0);
+        EXPECT_TRUE(h.subdetail && h.subdetail->contains(" · 0% full")) << s(h.subdetail);
+    }
 
     plug("W1", work.mountPoint());
     EXPECT_EQ(DrivePages::freeSpace(m, record("W1")), unplugged.free) << "until the model has read the volume";
