@@ -82,7 +82,8 @@ BoardPictures::Task BoardPictures::replacePicture(const QUuid& picture, const QS
             MediaItem& item = b.sections[at->first].items[at->second];
             old = item.file;
             item.file = stored->name;
-            item.aspect = stored->aspect;
+            // The picture keeps its edits, so its aspect is the new file's after them.
+            item.aspect = item.edits ? item.edits->aspect(stored->aspect) : stored->aspect;
             item.time.reset();
             item.isLoop = false;
         });

@@ -351,7 +351,11 @@ void BoardCanvas::dropEvent(QDropEvent* event) {
     targetWell(nullptr);
     targetMosaic(nullptr);
     targetBudgetRow(nullptr);
-    if (dropOnShotGrid(items.urls, event)) return;
+    // A picture of this board dragged out of its tile offers its stored file
+    // too; on a shot it lands as the picture, edits and all, not as that file.
+    const bool ownPicture = dragged_ && items.picture == dragged_;
+    if (ownPicture) scene_->shotGrids().setDragAt(std::nullopt);
+    else if (dropOnShotGrid(items.urls, event)) return;
     // Files from elsewhere, not a picture dragged out of its tile.
     if (!dragged_ && !items.picture && dropOnBudgetRow(items.urls, event->position().toPoint())) {
         event->acceptProposedAction();

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <cmath>
+#include <vector>
 
 namespace wendle {
 
@@ -49,14 +50,20 @@ QWidget* BoardCanvas::editLineLabel(const QUuid& line) {
 }
 
 bool BoardCanvas::pressLineHandle(QMouseEvent* event) {
-    const std::optional<QUuid>& picked = model_.selection();
-    LineItem* item = picked ? scene_->lineItem(*picked) : nullptr;
-    if (!item || model_.isAway(board())) return false;
-    const std::optional<bool> start = item->handleAt(mapToScene(event->position().toPoint()));
-    if (!start) return false;
-    lineEnd_ = LineEndDrag{*picked, *start, boardPoint(event->position())};
-    event->accept();
-    return true;
+    if (model_.isAway(board())) return false;
+    // Every picked line shows its handles: the single pick's first, then those of the multi-pick.
+    std::vector<QUuid> picked(model_.marked().begin(), model_.marked().end());
+    if (const std::optional<QUuid>& single = model_.selection()) picked.insert(picked.begin(), *single);
+    const QPointF at = mapToScene(event->position().toPoint());
+    for (const QUuid& line : picked) {
+        const LineItem* item = scene_->lineItem(line);
+        const std::optional<bool> start = item ? item->handleAt(at) : std::nullopt;
+        if (!start) continue;
+        lineEnd_ = LineEndDrag{line, *start, boardPoint(event->position())};
+        event->accept();
+        return true;
+    }
+    return false;
 }
 
 bool BoardCanvas::dragLineEnd(QMouseEvent* event) {

@@ -148,13 +148,23 @@ void CropSheet::load() {
         showChoice();
         return;
     }
+    // The stored edits come into the state with the picture: until then
+    // nothing may be stored or changed, or Done would put the starting state
+    // over the picture's edits and the read would then undo what was changed.
+    setEditable(false);
     Tasks::whenFinished<QImage>(this, model_.pictures().readSheetPicture(*item_), [this](const QFuture<QImage>& read) {
         base_ = read.resultCount() ? read.result() : QImage();
         loaded_ = true;
         editing_.load(item_->edits, base_.isNull() ? std::nullopt : std::optional<QSizeF>(QSizeF(base_.size())));
+        setEditable(true);
         showPreview();
     });
     showChoice();
+}
+
+void CropSheet::setEditable(bool on) {
+    for (QAbstractButton* b : choices_->buttons()) b->setEnabled(on);
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{turnLeft_, turnRight_, flip_, reset_, done_}) b->setEnabled(on);
 }
 
 void CropSheet::showPreview() {

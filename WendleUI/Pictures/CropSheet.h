@@ -49,6 +49,8 @@ private:
     QLayout* makeControls();
     QWidget* makeChoices();
     void load();
+    // Whether the edits can be changed and stored: not while the picture is read.
+    void setEditable(bool on);
     void showPreview();
     void showChoice();
     void confirm();

@@ -290,7 +290,7 @@ TEST_F(PictureMoveTest, ReplacingKeepsIdCaptionAndEdits) {
     EXPECT_EQ(now.caption, QStringLiteral("Dawn"));
     EXPECT_EQ(now.edits, (PictureEdits{1, false, {}}));
     EXPECT_NE(now.file, "P71.jpg");
-    EXPECT_EQ(now.aspect, 3.0);
+    EXPECT_DOUBLE_EQ(now.aspect, 1.0 / 3) << "the 90 × 30 photo turned a quarter, as the picture is shown";
     EXPECT_EQ(now.time, std::nullopt);
     EXPECT_FALSE(now.isLoop);
     EXPECT_TRUE(model->removals().pending().count("P71.jpg"));

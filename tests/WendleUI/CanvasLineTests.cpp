@@ -150,6 +150,21 @@ TEST_F(LineTest, EndsDraggedByTheirHandlesAttachElsewhereButNeverToTheOtherEndsC
     EXPECT_EQ(line(30).to, id(3));
 }
 
+// A line in a multi-pick shows its handles as well, and each of them drags
+// its end as the single pick's do; the pick stays as it was.
+TEST_F(LineTest, TheHandlesOfMarkedLinesDragTheirEnds) {
+    model->setMarked({id(31), id(32)});
+    settle();
+    ASSERT_TRUE(canvas->boardScene().lineItem(id(32))->handleAt(ends(32).second).has_value()) << "its handles show";
+    drag(Point{ends(32).second.x(), ends(32).second.y()}, 60, 200);
+    EXPECT_DOUBLE_EQ(line(32).x2, 1160);
+    EXPECT_DOUBLE_EQ(line(32).y2, 900);
+    EXPECT_DOUBLE_EQ(line(32).x1, 900) << "the other end stays";
+    drag(Point{ends(31).second.x(), ends(31).second.y()}, 150 - 600, 620 - 500);
+    EXPECT_EQ(line(31).to, id(3));
+    EXPECT_EQ(model->marked(), (std::set<QUuid>{id(31), id(32)}));
+}
+
 TEST_F(LineTest, DeleteRemovesTheLineAndTheMarkedThingsOnlyWhenItIsMarked) {
     model->setMarked({id(1), id(3), id(32)});
     ASSERT_TRUE(choose(*menu(31), LineWords::deleteLine()));

@@ -4,6 +4,7 @@
 
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleModel/Pictures/PictureReading.h"
 #include "WendleUI/Pictures/CropArea.h"
 #include "WendleUI/Pictures/CropSheet.h"
 #include "WendleUI/RootView/Presenter.h"
@@ -13,6 +14,7 @@
 #include <QBuffer>
 #include <QMenu>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTest>
 
 using namespace wendle;
@@ -256,4 +258,54 @@ TEST_F(CropSheetTest, TheImageCardsMenuReachesTheSheetAndTheColours) {
     ASSERT_TRUE(model->pictures().cropJob());
     EXPECT_EQ(model->pictures().cropJob()->picture, id(900));
     EXPECT_TRUE(waitFor([&] { return sheet() != nullptr && sheet()->isLoaded(); }));
+}
+
+// While the picture is still being read, the sheet holds the stored edits it
+// has not shown yet: Done waits for the picture, so a quick Return neither
+// closes the sheet nor throws the stored turn and crop away. Once the picture
+// is in, Return stores them as they were.
+TEST_F(CropSheetTest, DoneWaitsForThePictureAndKeepsTheStoredEdits) {
+    openBoard();
+    const PictureEdits earlier(1, false, std::vector<double>{0.1, 0.2, 0.5, 0.6});
+    model->updateQuietly(id(1), [&](Board& b) {
+        b.sections[0].items[0].edits = earlier;
+        b.sections[0].items[0].aspect = earlier.aspect(4.0 / 3);
+    });
+    // Every picture thread held: the sheet's read waits behind them.
+    struct Held {
+        QThreadPool& pool = PictureReading::pool();
+        QSemaphore gate;
+        int threads = pool.maxThreadCount();
+        Held() {
+            for (int i = 0; i < threads; ++i) pool.start([this] { gate.acquire(); });
+        }
+        void release() { gate.release(std::exchange(threads, 0)); }
+        ~Held() {
+            release();
+            pool.waitForDone();
+        }
+    } held;
+    model->pictures().setCropJob(boardJob());
+    ASSERT_TRUE(waitFor([&] { return sheet() != nullptr; }));
+    CropSheet& s = *sheet();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    EXPECT_FALSE(s.isLoaded());
+    EXPECT_FALSE(s.doneButton()->isEnabled());
+    QTest::keyClick(&s, Qt::Key_Return);
+    QTest::mouseClick(s.doneButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(model->pictures().cropJob()) << "the sheet stays open while its picture is read";
+    EXPECT_EQ(stored().edits, earlier);
+    EXPECT_TRUE(s.cancelButton()->isEnabled()) << "the sheet can always be left";
+
+    held.release();
+    ASSERT_TRUE(waitFor([&] { return s.isLoaded(); }));
+    EXPECT_TRUE(s.doneButton()->isEnabled());
+    EXPECT_EQ(s.editing().turns(), 1);
+    QTest::keyClick(&s, Qt::Key_Return);
+    EXPECT_FALSE(model->pictures().cropJob());
+    ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+    settle();
+    EXPECT_EQ(stored().edits, earlier);
+    EXPECT_NEAR(stored().aspect, 0.75 * 0.5 / 0.6, 1e-9);
 }

@@ -8,8 +8,11 @@
 #include "WendleUI/Canvas/DropReader.h"
 #include "WendleUI/Canvas/PictureGhost.h"
 #include "WendleUI/Canvas/PictureTile.h"
+#include "WendleUI/Canvas/ShotGrids.h"
 #include "WendleUI/Canvas/TileWords.h"
 #include "WendleUI/HomeView/Covers.h"
+#include "WendleUI/ShotGrid/ShotGridItem.h"
+#include "WendleUI/ShotGrid/ShotTileItem.h"
 #include "Support/DoubleClick.h"
 
 #include <QApplication>
@@ -300,6 +303,45 @@ TEST_F(PictureTileTest, APictureLandsWhereItIsLetGo) {
     dragPicture(63, {300, 110});
     dragPicture(64, {point(64).x + 8, point(64).y});
     EXPECT_EQ(shown(), before);
+}
+
+// A picture let go on a shot's picture gives the shot its own copy, drawn as
+// the picture is: its quarter turn comes along with it, and the picture
+// itself stays in its section.
+TEST_F(PictureTileTest, APictureLetGoOnAShotGivesItACopyAsShown) {
+    ShotScene kitchen;
+    kitchen.id = id(80);
+    kitchen.title = QStringLiteral("Kitchen");
+    Shot hands = Board::blankShot();
+    hands.id = id(81);
+    kitchen.shots = {hands};
+    model->updateQuietly(id(1), [&](Board& b) {
+        BoardSection shots(id(53), SectionKind::shots, QStringLiteral("Shot list"));
+        shots.x = 750;
+        shots.y = 150;
+        shots.width = 450;
+        shots.height = 500;
+        b.sections.push_back(shots);
+        b.scenes = {kitchen};
+        ShotList::renumber(b.scenes);
+    });
+    setPicture(62, [](MediaItem& m) {
+        m.edits = PictureEdits(1, false, std::nullopt);
+        m.aspect = 1 / 1.5;
+    });
+    ShotGridItem* grid = canvas->boardScene().shotGrids().grid(id(53));
+    ASSERT_TRUE(grid && grid->tile(id(81)));
+    ShotTileItem* shot = grid->tile(id(81));
+    const QPointF on = shot->mapToScene(shot->pictureArea().center());
+
+    dragPicture(62, {on.x(), on.y()});
+    const auto frame = [&] { return shown().scenes.at(0).shots.at(0).frame; };
+    ASSERT_TRUE(waitFor([&] { return frame().has_value(); }));
+    EXPECT_NE(frame()->id, id(62));
+    EXPECT_NE(frame()->file, shown().sections[0].items[1].file) << "a file of its own";
+    ASSERT_TRUE(frame()->edits);
+    EXPECT_EQ(frame()->edits->turns, 1) << "drawn turned, as the picture is";
+    EXPECT_EQ(pictures(0), (std::vector<QUuid>{id(61), id(62), id(63)}));
 }
 
 // A drag begun on a picture of the marked group moves the whole group: the
