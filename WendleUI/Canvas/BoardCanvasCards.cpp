@@ -116,10 +116,11 @@ bool BoardCanvas::pressCard(QMouseEvent* event, const std::optional<QUuid>& thin
             }
     }
     // A press on one of several marked cards keeps them for the group's drag;
-    // Shift's toggle and a second click wait for the press to end without a drag.
+    // its click (the card alone picked), Shift's toggle and a second click
+    // wait for the press to end without a drag.
     const bool group = !shift && model_.picking().movesWithMarked(card.id);
-    const bool hold = shift || model_.selection() == card.id;
-    if (!group && !hold) actions_.click(card, shift, window()->mapFromGlobal(event->globalPosition()));
+    const bool hold = shift || group || model_.selection() == card.id;
+    if (!hold) actions_.click(card, shift, window()->mapFromGlobal(event->globalPosition()));
     startCardDrag(card, event, hold);
     event->accept();
     return true;

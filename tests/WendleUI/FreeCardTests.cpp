@@ -65,6 +65,35 @@ TEST_F(FreeCardTest, ClicksPickThenTypeAndDoubleClicksTypeWithTheWordSelected) {
     EXPECT_FALSE(m.editing());
 }
 
+// A click on one of several marked cards, let go without a move, picks that
+// card alone, as on any card: Delete then takes only it.
+TEST_F(FreeCardTest, AClickOnOneOfSeveralMarkedCardsPicksItAlone) {
+    open({freeCard(1, FreeKind::note, 100, 100, QStringLiteral("Fog")), freeCard(2, FreeKind::note, 400, 100),
+          freeCard(3, FreeKind::note, 700, 100)});
+    model->setMarked({id(1), id(2), id(3)});
+    settle();
+    click(over(2));
+    EXPECT_TRUE(model->marked().empty());
+    EXPECT_EQ(model->selection(), id(2));
+    EXPECT_FALSE(model->editing());
+    canvas().setFocus();
+    QTest::keyClick(&canvas(), Qt::Key_Delete);
+    settle();
+    EXPECT_FALSE(card(2));
+    EXPECT_TRUE(card(1));
+    EXPECT_TRUE(card(3));
+    // A press that moves still carries the whole group.
+    model->setMarked({id(1), id(3)});
+    settle();
+    const QPoint from = over(3);
+    mouse(QEvent::MouseButtonPress, from);
+    mouse(QEvent::MouseMove, from + QPoint(30, 0));
+    mouse(QEvent::MouseMove, from + QPoint(60, 0));
+    mouse(QEvent::MouseButtonRelease, from + QPoint(60, 0));
+    EXPECT_GT(card(1)->x, 100);
+    EXPECT_GT(card(3)->x, 700);
+}
+
 TEST_F(FreeCardTest, FieldsAreTypedInOnTheBoardAndReturnEndsTheTyping) {
     FreeCard link = freeCard(2, FreeKind::link, 400, 100);
     open({freeCard(1, FreeKind::heading, 100, 100), link});
