@@ -32,6 +32,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
 #include <QPen>
+#include <QTextCursor>
 #include <QSet>
 #include <algorithm>
 
@@ -332,6 +333,17 @@ void BoardScene::followEditors(const Board&) {
     RichEditor::takePendingClick();
     if (const QList<QGraphicsView*> shown = views(); !shown.isEmpty()) shown.front()->setFocus(Qt::OtherFocusReason);
     editors_.front()->setFocus(Qt::OtherFocusReason);
+}
+
+bool BoardScene::typeInRow(int row) {
+    const auto found = std::find_if(editors_.begin(), editors_.end(), [&](const FieldEditor* e) { return e->row() == row; });
+    if (found == editors_.end()) return false;
+    FieldEditor* editor = *found;
+    editor->setFocus(Qt::OtherFocusReason);
+    QTextCursor cursor = editor->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    editor->setTextCursor(cursor);
+    return true;
 }
 
 void BoardScene::followBackdrop(const Board& board) {
