@@ -481,7 +481,14 @@ std::vector<QGraphicsItem*> BoardScene::readingOrder() const {
         std::stable_sort(row, end, [](const CardItem* a, const CardItem* b) { return a->card().x < b->card().x; });
         row = end;
     }
-    order.insert(order.end(), cards.begin(), cards.end());
+    // A column's cards come right after it, in the column's order.
+    for (CardItem* card : cards) {
+        order.push_back(card);
+        if (card->card().kind != FreeKind::column) continue;
+        for (const FreeCard& child : board->free)
+            if (child.parent == card->card().id)
+                if (CardItem* item = children_.value(child.id); item && item->isVisible()) order.push_back(item);
+    }
     return order;
 }
 

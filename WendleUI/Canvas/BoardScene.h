@@ -101,7 +101,8 @@ public:
     void setPillTools(std::function<std::vector<CardActions::Tool>(const FreeCard&)> tools);
     // The empty board's hint and hero-video card; hidden once the board holds a section or card.
     HeroHintItem* heroHint() const { return hint_; }
-    // Sections by board order, then the top-level cards top to bottom, left to right.
+    // Sections by board order, then the top-level cards top to bottom, left to
+    // right, each column's cards right after it.
     std::vector<QGraphicsItem*> readingOrder() const;
 
     void setMarquee(const std::optional<QRectF>& area, double zoom);

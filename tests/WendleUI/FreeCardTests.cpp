@@ -316,3 +316,28 @@ TEST_F(FreeCardTest, ACardInAColumnAnswersLikeAnyOther) {
     EXPECT_FALSE(scene.cardItem(id(2)));
     EXPECT_TRUE(card(3));
 }
+
+// Tab reaches the cards inside a column, right after their column and in its
+// order, so the keyboard alone picks one and types in it.
+TEST_F(FreeCardTest, TabReachesTheCardsInsideAColumn) {
+    FreeCard column = freeCard(1, FreeKind::column, 100, 100);
+    FreeCard note = freeCard(2, FreeKind::note, 0, 0, QStringLiteral("Fog"));
+    FreeCard heading = freeCard(3, FreeKind::heading, 0, 0);
+    note.parent = heading.parent = id(1);
+    open({column, heading, note, freeCard(4, FreeKind::note, 500, 100)});
+    canvas().setFocus();
+    settle();
+    std::vector<std::optional<QUuid>> picked;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(&canvas(), Qt::Key_Tab);
+        settle();
+        picked.push_back(model->selection());
+    }
+    EXPECT_EQ(picked, (std::vector<std::optional<QUuid>>{id(1), id(3), id(2), id(4)}));
+    QTest::keyClick(&canvas(), Qt::Key_Backtab);
+    settle();
+    ASSERT_EQ(model->selection(), id(2));
+    QTest::keyClick(&canvas(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(model->editing(), id(2));
+}
