@@ -122,7 +122,7 @@ TEST_F(FreeCardTest, FieldsAreTypedInOnTheBoardAndReturnEndsTheTyping) {
 // click does, so a card of fields is typed in without the pointer too.
 TEST_F(FreeCardTest, ReturnOnAPickedCardStartsTypingInIt) {
     open({freeCard(1, FreeKind::heading, 100, 100), freeCard(2, FreeKind::link, 400, 100),
-          freeCard(3, FreeKind::swatch, 700, 100)});
+          freeCard(3, FreeKind::swatch, 700, 100), freeCard(4, FreeKind::video, 100, 400)});
     canvas().setFocus();
     for (const int n : {1, 2}) {
         SCOPED_TRACE(n);
@@ -138,11 +138,22 @@ TEST_F(FreeCardTest, ReturnOnAPickedCardStartsTypingInIt) {
         QTest::keyClick(&canvas(), Qt::Key_Escape);
         settle();
     }
-    // A swatch holds no text: Return leaves it picked.
+    // A swatch's second click leaves it picked, but Return types its name:
+    // without the pointer there is no other way to it.
     click(over(3, {10, 20}));
     QTest::keyClick(&canvas(), Qt::Key_Return);
     settle();
     EXPECT_EQ(model->selection(), id(3));
+    ASSERT_EQ(model->editing(), id(3));
+    QTest::keyClicks(&canvas(), QStringLiteral("Dusk"));
+    settle();
+    EXPECT_EQ(card(3)->title, QStringLiteral("Dusk"));
+    EXPECT_TRUE(card(3)->text.isEmpty());
+    // A video holds no text: Return leaves it picked.
+    click(over(4, {10, 20}));
+    QTest::keyClick(&canvas(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(model->selection(), id(4));
     EXPECT_FALSE(model->editing());
 }
 
