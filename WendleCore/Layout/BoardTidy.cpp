@@ -1,6 +1,7 @@
 #include "WendleCore/Layout/BoardTidy.h"
 
 #include "WendleCore/Layout/BoxLayout.h"
+#include "WendleCore/Layout/GroupSteps.h"
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleCore/Layout/SectionSize.h"
 #include "WendleCore/Layout/Tidy.h"
@@ -12,18 +13,8 @@ namespace wendle {
 
 namespace {
 
-bool isSpaceOrTab(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
-
-bool blankTitle(const QString& title) { return std::all_of(title.begin(), title.end(), isSpaceOrTab); }
-
-MediaItem pictureOf(const FreeCard& card) {
-    MediaItem picture = *card.media;
-    if ((!picture.caption || picture.caption->isEmpty()) && !blankTitle(card.title)) picture.caption = card.title;
-    return picture;
-}
-
 void appendPictures(Board& board, std::size_t index, const std::vector<const FreeCard*>& cards) {
-    for (const FreeCard* c : cards) board.sections[index].items.push_back(pictureOf(*c));
+    for (const FreeCard* c : cards) board.sections[index].items.push_back(GroupSteps::pictureOf(*c));
 }
 
 std::size_t moodboardIndex(Board& board) {

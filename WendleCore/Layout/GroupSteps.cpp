@@ -29,7 +29,16 @@ std::optional<MediaItem> takeOut(Board& board, const QUuid& picture) {
     return item;
 }
 
+bool isSpaceOrTab(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
+
 }  // namespace
+
+MediaItem pictureOf(const FreeCard& card) {
+    MediaItem picture = *card.media;
+    const bool blankTitle = std::all_of(card.title.begin(), card.title.end(), isSpaceOrTab);
+    if ((!picture.caption || picture.caption->isEmpty()) && !blankTitle) picture.caption = card.title;
+    return picture;
+}
 
 std::vector<Tile> tiles(const Board& board) {
     std::vector<Tile> out;
@@ -115,7 +124,7 @@ void regroup(Board& board, const QUuid& section, const std::vector<LiftedPicture
     for (const QUuid& id : cards) {
         const FreeCard* card = std::as_const(board.free).firstWhere([&](const FreeCard& c) { return c.id == id; });
         if (!card || !card->media) continue;
-        board.sections[index].items.push_back(*card->media);
+        board.sections[index].items.push_back(pictureOf(*card));
         gone.insert(id);
     }
     board.free.removeIf([&](const FreeCard& c) { return gone.count(c.id) > 0; });

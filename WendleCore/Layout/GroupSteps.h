@@ -44,8 +44,12 @@ std::vector<QUuid> markedImageCards(const Board& board, const std::set<QUuid>& m
 // leaves its section and becomes an image card where its tile stood, moved by
 // (dx, dy) and as wide as the tile; a cover among them is no cover any more.
 void move(Board& board, const std::set<QUuid>& marked, const std::vector<LiftedPicture>& pictures, double dx, double dy);
+// The picture an image card gives a section: when the picture has no caption
+// and the card's title is more than spaces and tabs, the title as its caption.
+MediaItem pictureOf(const FreeCard& card);
 // The lifted pictures from other sections go to the end of the section, then
-// the pictures of the image cards, which leave the board with their lines.
+// the pictures of the image cards (captioned by their titles), which leave the
+// board with their lines.
 void regroup(Board& board, const QUuid& section, const std::vector<LiftedPicture>& pictures,
              const std::vector<QUuid>& cards);
 

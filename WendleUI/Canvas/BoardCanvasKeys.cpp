@@ -151,11 +151,13 @@ bool BoardCanvas::takeDelete() {
 
 // Return on a picked card that holds text starts typing in it, as a second
 // click does: a note with the caret at its end, a card of fields in its first.
+// A swatch's name is typed in too, though a second click leaves it picked.
 bool BoardCanvas::writePicked() {
     if (model_.tab() != WendleModel::BoardTab::board || !model_.selection() || model_.editing() || model_.isAway(board()))
         return false;
     const CardItem* item = scene_->cardItem(*model_.selection());
-    if (!item || !CardActions::opensForEditing(item->card().kind)) return false;
+    const bool holdsText = item && (CardActions::opensForEditing(item->card().kind) || item->card().kind == FreeKind::swatch);
+    if (!holdsText) return false;
     model_.setEditing(*model_.selection());
     return true;
 }

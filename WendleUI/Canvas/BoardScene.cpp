@@ -32,6 +32,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
 #include <QPen>
+#include <QTextCursor>
 #include <QSet>
 #include <algorithm>
 
@@ -334,6 +335,17 @@ void BoardScene::followEditors(const Board&) {
     editors_.front()->setFocus(Qt::OtherFocusReason);
 }
 
+bool BoardScene::typeInRow(int row) {
+    const auto found = std::find_if(editors_.begin(), editors_.end(), [&](const FieldEditor* e) { return e->row() == row; });
+    if (found == editors_.end()) return false;
+    FieldEditor* editor = *found;
+    editor->setFocus(Qt::OtherFocusReason);
+    QTextCursor cursor = editor->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    editor->setTextCursor(cursor);
+    return true;
+}
+
 void BoardScene::followBackdrop(const Board& board) {
     const auto swatch = Palette::backdrop(board.backdrop);
     const auto rgb = swatch ? Palette::rgb(swatch->hex) : std::nullopt;
@@ -469,7 +481,14 @@ std::vector<QGraphicsItem*> BoardScene::readingOrder() const {
         std::stable_sort(row, end, [](const CardItem* a, const CardItem* b) { return a->card().x < b->card().x; });
         row = end;
     }
-    order.insert(order.end(), cards.begin(), cards.end());
+    // A column's cards come right after it, in the column's order.
+    for (CardItem* card : cards) {
+        order.push_back(card);
+        if (card->card().kind != FreeKind::column) continue;
+        for (const FreeCard& child : board->free)
+            if (child.parent == card->card().id)
+                if (CardItem* item = children_.value(child.id); item && item->isVisible()) order.push_back(item);
+    }
     return order;
 }
 

@@ -85,6 +85,9 @@ public:
     CardPill* pill() const { return pill_; }
     // The editors of the edited card's fields, in the face's order (a note is written in its own editor).
     const std::vector<FieldEditor*>& editors() const { return editors_; }
+    // The editor of a list row of the edited card takes the keyboard, its
+    // caret at the end; false when the row has none.
+    bool typeInRow(int row);
     // The note being written, if any.
     NoteEditing& notes() const { return *notes_; }
     // The words written on the sections.
@@ -98,7 +101,8 @@ public:
     void setPillTools(std::function<std::vector<CardActions::Tool>(const FreeCard&)> tools);
     // The empty board's hint and hero-video card; hidden once the board holds a section or card.
     HeroHintItem* heroHint() const { return hint_; }
-    // Sections by board order, then the top-level cards top to bottom, left to right.
+    // Sections by board order, then the top-level cards top to bottom, left to
+    // right, each column's cards right after it.
     std::vector<QGraphicsItem*> readingOrder() const;
 
     void setMarquee(const std::optional<QRectF>& area, double zoom);

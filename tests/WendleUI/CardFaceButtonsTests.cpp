@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
 #include <set>
 
 using namespace wendle;
@@ -56,6 +57,31 @@ TEST_F(FreeCardTest, FaceButtonsTickRowsAddItemsAndOpenOnlyProfiles) {
     CardFields::writeItem(*model, id(1), id(1), 5, QStringLiteral("Gone"));
     EXPECT_EQ(undoSteps(*model, 1), steps);
     EXPECT_EQ(card(1)->items.size(), 2u);
+}
+
+// What is typed after "Add item" fills the row just added, whether the list
+// was being typed in or not; its title stays as it was.
+TEST_F(FreeCardTest, TypingAfterAddItemFillsTheNewRow) {
+    FreeCard list = freeCard(1, FreeKind::list, 100, 100);
+    list.title = QStringLiteral("To do");
+    list.items = {ListItem{QStringLiteral("Tape"), false}};
+    open({list});
+    canvas().setFocus();
+    press(1, QStringLiteral("addItem"));
+    ASSERT_EQ(model->editing(), id(1));
+    QTest::keyClicks(&canvas(), QStringLiteral("Milk"));
+    settle();
+    ASSERT_EQ(card(1)->items.size(), 2u);
+    EXPECT_EQ(card(1)->items[1].text, QStringLiteral("Milk"));
+    EXPECT_EQ(card(1)->title, QStringLiteral("To do"));
+    // Already being typed in: the next row takes the keyboard from the one before.
+    press(1, QStringLiteral("addItem"));
+    QTest::keyClicks(&canvas(), QStringLiteral("Rope"));
+    settle();
+    ASSERT_EQ(card(1)->items.size(), 3u);
+    EXPECT_EQ(card(1)->items[1].text, QStringLiteral("Milk"));
+    EXPECT_EQ(card(1)->items[2].text, QStringLiteral("Rope"));
+    EXPECT_EQ(card(1)->title, QStringLiteral("To do"));
 }
 
 // Face buttons and the resize handle say what they do while the pointer rests on them.

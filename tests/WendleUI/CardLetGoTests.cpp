@@ -93,14 +93,17 @@ TEST_F(CardDragTest, AGroupLetGoOnTheBoardMovesAndLiftsItsPictures) {
     EXPECT_TRUE(model->marked().empty());
 }
 
+// The card's caption goes with its picture into the section.
 TEST_F(CardDragTest, AnImageCardLetGoOverAPictureSectionJoinsIt) {
     FreeCard image(id(3), FreeKind::image, 1200, 100, 300);
     image.media = MediaItem(id(23), QStringLiteral("c.jpg"), 1.5, std::nullopt, false);
+    image.title = QStringLiteral("Pier at dusk");
     open({image}, {BoardSection(id(40), SectionKind::moodboard, QStringLiteral("Moodboard"))});
     look(0.5, {900, 400});
     const Point inside{200, 300};
     drag({1250, 150}, inside.x - 1250, inside.y - 150);
     ASSERT_EQ(shown().sections[0].items.size(), 1u);
+    EXPECT_EQ(shown().sections[0].items[0].caption, QStringLiteral("Pier at dusk"));
     EXPECT_FALSE(card(id(3)));
     model->undo();
     EXPECT_TRUE(card(id(3)));

@@ -65,6 +65,35 @@ TEST_F(FreeCardTest, ClicksPickThenTypeAndDoubleClicksTypeWithTheWordSelected) {
     EXPECT_FALSE(m.editing());
 }
 
+// A click on one of several marked cards, let go without a move, picks that
+// card alone, as on any card: Delete then takes only it.
+TEST_F(FreeCardTest, AClickOnOneOfSeveralMarkedCardsPicksItAlone) {
+    open({freeCard(1, FreeKind::note, 100, 100, QStringLiteral("Fog")), freeCard(2, FreeKind::note, 400, 100),
+          freeCard(3, FreeKind::note, 700, 100)});
+    model->setMarked({id(1), id(2), id(3)});
+    settle();
+    click(over(2));
+    EXPECT_TRUE(model->marked().empty());
+    EXPECT_EQ(model->selection(), id(2));
+    EXPECT_FALSE(model->editing());
+    canvas().setFocus();
+    QTest::keyClick(&canvas(), Qt::Key_Delete);
+    settle();
+    EXPECT_FALSE(card(2));
+    EXPECT_TRUE(card(1));
+    EXPECT_TRUE(card(3));
+    // A press that moves still carries the whole group.
+    model->setMarked({id(1), id(3)});
+    settle();
+    const QPoint from = over(3);
+    mouse(QEvent::MouseButtonPress, from);
+    mouse(QEvent::MouseMove, from + QPoint(30, 0));
+    mouse(QEvent::MouseMove, from + QPoint(60, 0));
+    mouse(QEvent::MouseButtonRelease, from + QPoint(60, 0));
+    EXPECT_GT(card(1)->x, 100);
+    EXPECT_GT(card(3)->x, 700);
+}
+
 TEST_F(FreeCardTest, FieldsAreTypedInOnTheBoardAndReturnEndsTheTyping) {
     FreeCard link = freeCard(2, FreeKind::link, 400, 100);
     open({freeCard(1, FreeKind::heading, 100, 100), link});
@@ -93,7 +122,7 @@ TEST_F(FreeCardTest, FieldsAreTypedInOnTheBoardAndReturnEndsTheTyping) {
 // click does, so a card of fields is typed in without the pointer too.
 TEST_F(FreeCardTest, ReturnOnAPickedCardStartsTypingInIt) {
     open({freeCard(1, FreeKind::heading, 100, 100), freeCard(2, FreeKind::link, 400, 100),
-          freeCard(3, FreeKind::swatch, 700, 100)});
+          freeCard(3, FreeKind::swatch, 700, 100), freeCard(4, FreeKind::video, 100, 400)});
     canvas().setFocus();
     for (const int n : {1, 2}) {
         SCOPED_TRACE(n);
@@ -109,11 +138,22 @@ TEST_F(FreeCardTest, ReturnOnAPickedCardStartsTypingInIt) {
         QTest::keyClick(&canvas(), Qt::Key_Escape);
         settle();
     }
-    // A swatch holds no text: Return leaves it picked.
+    // A swatch's second click leaves it picked, but Return types its name:
+    // without the pointer there is no other way to it.
     click(over(3, {10, 20}));
     QTest::keyClick(&canvas(), Qt::Key_Return);
     settle();
     EXPECT_EQ(model->selection(), id(3));
+    ASSERT_EQ(model->editing(), id(3));
+    QTest::keyClicks(&canvas(), QStringLiteral("Dusk"));
+    settle();
+    EXPECT_EQ(card(3)->title, QStringLiteral("Dusk"));
+    EXPECT_TRUE(card(3)->text.isEmpty());
+    // A video holds no text: Return leaves it picked.
+    click(over(4, {10, 20}));
+    QTest::keyClick(&canvas(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(model->selection(), id(4));
     EXPECT_FALSE(model->editing());
 }
 
@@ -286,4 +326,29 @@ TEST_F(FreeCardTest, ACardInAColumnAnswersLikeAnyOther) {
     EXPECT_FALSE(card(2));
     EXPECT_FALSE(scene.cardItem(id(2)));
     EXPECT_TRUE(card(3));
+}
+
+// Tab reaches the cards inside a column, right after their column and in its
+// order, so the keyboard alone picks one and types in it.
+TEST_F(FreeCardTest, TabReachesTheCardsInsideAColumn) {
+    FreeCard column = freeCard(1, FreeKind::column, 100, 100);
+    FreeCard note = freeCard(2, FreeKind::note, 0, 0, QStringLiteral("Fog"));
+    FreeCard heading = freeCard(3, FreeKind::heading, 0, 0);
+    note.parent = heading.parent = id(1);
+    open({column, heading, note, freeCard(4, FreeKind::note, 500, 100)});
+    canvas().setFocus();
+    settle();
+    std::vector<std::optional<QUuid>> picked;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(&canvas(), Qt::Key_Tab);
+        settle();
+        picked.push_back(model->selection());
+    }
+    EXPECT_EQ(picked, (std::vector<std::optional<QUuid>>{id(1), id(3), id(2), id(4)}));
+    QTest::keyClick(&canvas(), Qt::Key_Backtab);
+    settle();
+    ASSERT_EQ(model->selection(), id(2));
+    QTest::keyClick(&canvas(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(model->editing(), id(2));
 }
