@@ -141,6 +141,8 @@ private:
     void updateCursor();
     // The thing under a viewport point: a card, section or line id; none: the empty board.
     std::optional<QUuid> thingAt(QPoint viewportPoint) const;
+    // The band from where it began to the board point under the viewport point.
+    void stretchRubberBand(QPointF viewportPoint);
     void endRubberBand();
     // Free cards (BoardCanvasCards.cpp): the pill, the buttons on faces, clicks, double-clicks and menus.
     bool pressCard(QMouseEvent* event, const std::optional<QUuid>& thing);
@@ -209,8 +211,11 @@ private:
     Point pinchCamera_;
     QPointF pinchAt_;
     double magnification_ = 1;
-    // A press on the empty board: where, and the rubber band once it moved 3 points.
+    // A press on the empty board: where in the viewport and on the board, and
+    // the rubber band once it moved 3 points. The band begins at the board
+    // point, which stays put while the board scrolls or zooms under it.
     std::optional<QPointF> pressAt_;
+    Point bandFrom_;
     std::optional<QRectF> marquee_;
     // A line drawn in line mode: its start and current end, on the board.
     std::optional<std::pair<Point, Point>> drawing_;

@@ -51,6 +51,8 @@ void BoardCanvas::wheelEvent(QWheelEvent* event) {
         if ((event->modifiers() & Qt::ShiftModifier) && delta.x() == 0) delta = QPointF(delta.y(), 0);
         model_.setCamera(PanZoom::wheelPan(model_.camera(), model_.zoom(), delta, precise, extent));
     }
+    // A band being drawn reaches to what is now under the pointer.
+    if (marquee_) stretchRubberBand(event->position());
     event->accept();
 }
 
@@ -134,6 +136,7 @@ void BoardCanvas::mousePressEvent(QMouseEvent* event) {
         return;
     if (!thing) {
         pressAt_ = event->position();
+        bandFrom_ = at;
         event->accept();
         return;
     }
@@ -168,10 +171,7 @@ void BoardCanvas::mouseMoveEvent(QMouseEvent* event) {
     if (pressAt_) {
         const QPointF moved = event->position() - *pressAt_;
         if (!marquee_ && std::hypot(moved.x(), moved.y()) < kCanvasDragStart) return;
-        const Point from = boardPoint(*pressAt_);
-        marquee_ = QRectF(QPointF(std::min(from.x, at.x), std::min(from.y, at.y)),
-                          QPointF(std::max(from.x, at.x), std::max(from.y, at.y)));
-        scene_->setMarquee(marquee_, model_.zoom());
+        stretchRubberBand(event->position());
         return;
     }
     if (!thingAt(event->position().toPoint())) model_.viewport().setPointer(at);
@@ -204,6 +204,13 @@ void BoardCanvas::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QGraphicsView::mouseReleaseEvent(event);
+}
+
+void BoardCanvas::stretchRubberBand(QPointF viewportPoint) {
+    const Point at = boardPoint(viewportPoint);
+    marquee_ = QRectF(QPointF(std::min(bandFrom_.x, at.x), std::min(bandFrom_.y, at.y)),
+                      QPointF(std::max(bandFrom_.x, at.x), std::max(bandFrom_.y, at.y)));
+    scene_->setMarquee(marquee_, model_.zoom());
 }
 
 void BoardCanvas::endRubberBand() {

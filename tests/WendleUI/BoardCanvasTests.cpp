@@ -125,6 +125,22 @@ TEST_F(CanvasTest, ClicksRubberBandAndDoubleClicksOnTheEmptyBoard) {
     EXPECT_NEAR(added.y, 700, 40);
 }
 
+// The band holds on to the board point it began at while the board scrolls
+// under it, so a band can reach past what the window first showed.
+TEST_F(CanvasTest, TheRubberBandKeepsItsStartWhileTheBoardScrolls) {
+    open(blankBoard({note(11, 300, 300), note(12, 600, 300), note(13, 300, 1100), note(14, 700, 1100)}));
+    model->setZoom(1);
+    model->setCamera({600, 500});  // board (200, 200) is view (0, 0)
+    mouse(QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {100, 100}, Qt::NoButton, Qt::LeftButton);
+    wheel({100, 100}, QPoint(0, -300), QPoint(0, -360));
+    ASSERT_GT(model->camera().y, 500) << "the board scrolled";
+    const QPointF end = canvas->viewportPoint(Point{950, 1250});
+    mouse(QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(model->marked(), (std::set<QUuid>{id(11), id(12), id(13), id(14)}));
+}
+
 TEST_F(CanvasTest, LineModeDrawsALine) {
     BoardCanvas& c = open(blankBoard({note(11, 300, 300), note(12, 700, 300)}));
     model->setZoom(1);
