@@ -66,6 +66,8 @@ void PictureDrops::pictureToCard(WendleModel& model, const QUuid& picture, Point
         b.free.push_back(free);
         made = true;
     });
+    // A card let go near the board's top or left edge would reach past it, off the canvas.
+    model.growIfNeeded(boardId);
     if (!made || !model.board(boardId)) return;
     model.setMarked({});
     model.setEditing(std::nullopt);

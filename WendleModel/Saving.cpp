@@ -1,5 +1,6 @@
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/Removals/FileRemovals.h"
+#include "WendleModel/Studio/SettingsWrites.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleWords.h"
@@ -140,6 +141,7 @@ void WendleModel::appWillTerminate() {
     pictures_->pasted().finishAll();
     writing_->finishWrites();  // the writer's address typed last is kept
     saveAndWait();
+    if (settingsWrites_) settingsWrites_->finish();  // the file names the logo it keeps
     removals_->flush();
 }
 

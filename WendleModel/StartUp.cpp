@@ -7,6 +7,7 @@
 #include "WendleModel/Lines/BoardLines.h"
 #include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/Removals/FileRemovals.h"
+#include "WendleModel/Studio/SettingsWrites.h"
 #include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
@@ -107,7 +108,8 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     RemovalsReach removalsReach;
     removalsReach.boardsSaved = [this] { return saveState() == SaveState::saved; };
     removalsReach.boardsAllRead = [this] { return !boardsUnread_; };
-    removalsReach.storedLogo = [this] { return storedLogo_; };
+    // After a failed write, the logo the file still names, not the one in memory.
+    removalsReach.storedLogo = [this] { return settingsWrites_ ? settingsWrites_->storedLogo() : std::nullopt; };
     removals_ = std::make_unique<FileRemovals>(static_cast<FeatureHost&>(*this), *layouts_, std::move(removalsReach));
     fixUpShotLists();
     trash_->emptyOldTrash();
@@ -133,7 +135,9 @@ void WendleModel::load() {
         problem_ = WendleWords::boardsUnread();
     }
     settings_ = storage_->loadSettings();
-    settingsStored();
+    settingsWrites_ = std::make_unique<SettingsWrites>(
+        storage_, settings_.logo ? std::optional(settings_.logo->file) : std::nullopt,
+        [this](const QString& reason) { setProblem(WendleWords::settingsNotSaved(reason)); });
     if (const auto loadProblem = storage_->loadProblem()) problem_ = WendleWords::loadProblem(*loadProblem);
 }
 

@@ -71,6 +71,7 @@ class BoardWriteUps;
 class BoardBriefs;
 class BoardFormatting;
 class FileRemovals;
+class SettingsWrites;
 
 // The planning area's one model object. Every planning view reads it and
 // calls its operations. It lives on the GUI thread (the thread that makes it)
@@ -192,6 +193,8 @@ public:
     BoardFormatting& formatting() const { return *formatting_; }
     // Stored files an edit let go, deleted at quit when nothing uses them (Removals/).
     FileRemovals& removals() const { return *removals_; }
+    // Changes of the studio settings are still being written to their file.
+    bool writingSettings() const;
     // The client preview and the PDF exports (Printing/).
     BoardPrinting& printing() const { return *printing_; }
     // Boards drawn for clients and paper, as the root view installs them.
@@ -372,10 +375,9 @@ private:
     void pickOnly(const std::optional<QUuid>& thing) override;
     void showBoard(const std::optional<QUuid>& board) override;
     void after(double seconds, std::function<void()> wake);
-    // Studio settings (StudioSettingsChanges.cpp): publishes and writes them unless equal.
+    // Studio settings (StudioSettingsChanges.cpp): publishes them unless equal,
+    // and writes them off the GUI thread.
     void putSettings(StudioSettings value) override;
-    // settings_ is what settings.json holds now (read or written).
-    void settingsStored();
     // Adds a made board as the first project, one undo step, and opens it (Projects.cpp).
     void addProject(BoardHandle board) override;
     void recordHomeUndo() override;
@@ -452,6 +454,8 @@ private:
     std::unique_ptr<BoardVideos> videos_;
     std::unique_ptr<SubBoards> subBoards_;
     std::unique_ptr<StudioChanges> studio_;
+    // The settings file's writes; none without a store. Made once the settings are read.
+    std::unique_ptr<SettingsWrites> settingsWrites_;
     std::unique_ptr<BoardDocuments> documentCards_;
     std::unique_ptr<BoardBudgets> budgets_;
     std::unique_ptr<WritingSetup> writing_;
@@ -483,9 +487,6 @@ private:
 
     // Load and save bookkeeping.
     bool boardsUnread_ = false;  // boards.json was there but could not be read
-    // The logo file settings.json names: the one read at start, then the one
-    // last written (a failed write leaves the file naming the earlier logo).
-    std::optional<QString> storedLogo_;
 };
 
 }  // namespace wendle

@@ -72,6 +72,13 @@ void SubBoards::deleteBoard(const QUuid& board) {
     if (const std::optional<QUuid> shown = host_.boardOnScreen(); shown && ids.count(*shown)) host_.showBoard(std::nullopt);
 }
 
+bool SubBoards::linksOnBelow(const QUuid& board) const {
+    const std::set<QUuid> ids = boardAndBelow(board, host_.boards());
+    return std::any_of(host_.boards().begin(), host_.boards().end(), [&](const FeatureHost::BoardHandle& b) {
+        return ids.count(b->id) && ((b->share && b->share->isOn()) || (b->phone && b->phone->isOn()));
+    });
+}
+
 void SubBoards::openSubBoard(const QUuid& cardId, const QUuid& boardId) {
     const FeatureHost::BoardHandle holder = host_.boardHandle(boardId);
     if (!holder) return;

@@ -34,6 +34,9 @@ public:
     // files left for quit; the home screen shown when one was on screen. An
     // away board is refused and said.
     void deleteBoard(const QUuid& board);
+    // Whether the board or a board below it has a client or phone link that
+    // is on: what deleting it switches off for good.
+    bool linksOnBelow(const QUuid& board) const;
 
 private:
     FeatureHost& host_;

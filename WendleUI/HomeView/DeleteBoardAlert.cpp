@@ -2,7 +2,6 @@
 
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleUI/HomeView/HomeWords.h"
-#include "WendleUI/HomeView/ProjectCard.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -17,7 +16,8 @@ DeleteBoardAlert::DeleteBoardAlert(WendleModel& model, const Board& board, QWidg
     setTextFormat(Qt::PlainText);
     setWindowTitle(HomeWords::alertTitle());
     setText(HomeWords::deleteTitle(board.title));
-    setInformativeText(HomeWords::deleteMessage(ProjectCard::hasLinksOn(board)));
+    // The links of the boards inside it go off with it too.
+    setInformativeText(HomeWords::deleteMessage(model.subBoards().linksOnBelow(board.id)));
     delete_ = addButton(HomeWords::deleteButton(), QMessageBox::DestructiveRole);
     setDefaultButton(addButton(HomeWords::cancelButton(), QMessageBox::RejectRole));
     const QUuid id = board.id;

@@ -190,6 +190,8 @@ void ClientPreview::followHeader(const Board& board) {
     client_->setVisible(!board.client.trimmed().isEmpty());
     const bool shotList = board.showShotList.value_or(false);
     switch_->setChecked(shotList);
+    // A board on the other computer is only viewed here: its switch is not ours to flip.
+    switch_->setEnabled(!model_.isAway(board.id));
     const bool offered = shotList && hasShownShot(board);
     choices_->setVisible(offered);
     if (!offered && onShotList_) choose(false);

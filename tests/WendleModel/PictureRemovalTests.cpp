@@ -145,6 +145,26 @@ TEST_F(PictureRemovalTest, CardsJoinASectionInReadingOrder) {
     EXPECT_FALSE(model->selection());
 }
 
+// A picture let go near the board's corner becomes a card centred there,
+// and the whole board moves right and down so that none of it is off the
+// canvas; what the user sees stays where it was.
+TEST_F(PictureRemovalTest, APictureDraggedOutNearTheCornerStaysOnTheCanvas) {
+    const Point camera = model->camera();
+    PictureDrops::pictureToCard(*model, id(501), {40, 30}, id(1));
+    const Board b = one();
+    const FreeCard* card = b.free.firstWhere([](const FreeCard& f) { return f.media && f.media->id == id(501); });
+    ASSERT_TRUE(card);
+    EXPECT_EQ(model->selection(), card->id);
+    // 300 by 200, centred on (40, 30): from (-110, -70), moved by as much.
+    EXPECT_EQ(card->x, 0);
+    EXPECT_EQ(card->y, 0);
+    const FreeCard* other = b.free.firstWhere([](const FreeCard& f) { return f.id == id(604); });
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->x, 410);
+    EXPECT_EQ(other->y, 1270);
+    EXPECT_EQ(model->camera(), (Point{camera.x + 110, camera.y + 70}));
+}
+
 // Hidden is stored as nothing, never false; each switch is a step of its own,
 // never merged into typing just before.
 TEST_F(PictureRemovalTest, TheClientShotListSwitchStoresTrueOrNothing) {

@@ -345,12 +345,14 @@ TEST_F(SavingTest, TheLogoSettingsJsonStillNamesStaysWhenItsWriteFailed) {
     const QString root = volume.mountPoint() + "/veskar wendle";
     const QString logo = store->saveMedia("logo", "png");
     m.studio().updateSettings([&](StudioSettings& s) { s.logo = MediaItem(id(50), logo, 1, std::nullopt, false); });
+    ASSERT_TRUE(waitFor([&] { return !m.writingSettings(); }));
     ASSERT_EQ(m.problem(), std::nullopt);
 
     QFile filler(volume.mountPoint() + "/filler");
     ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     fillUp(filler);
     m.studio().removeLogo();
+    ASSERT_TRUE(waitFor([&] { return !m.writingSettings(); }));
     EXPECT_EQ(m.problem(), QStringLiteral("Couldn't save settings: No space left on device."));
     EXPECT_EQ(m.removals().pending(), std::set<QString>{logo});
 
@@ -366,6 +368,7 @@ TEST_F(SavingTest, TheLogoSettingsJsonStillNamesStaysWhenItsWriteFailed) {
     store = std::make_shared<Storage>(root, volume.mountPoint());
     model = std::make_unique<WendleModel>(store, setup());
     model->studio().removeLogo();
+    ASSERT_TRUE(waitFor([&] { return !model->writingSettings(); }));
     EXPECT_EQ(model->problem(), std::nullopt);
     model->appWillTerminate();
     EXPECT_FALSE(QFileInfo::exists(store->url(logo)));

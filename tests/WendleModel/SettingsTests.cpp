@@ -1,6 +1,7 @@
 #include "Harness.h"
 #include "Support/TestVolumes.h"
 
+#include "WendleModel/Documents/SaveQueue.h"
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/Studio/LogoMaking.h"
 #include "WendleModel/Studio/StudioChanges.h"
@@ -12,7 +13,9 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtEndian>
+#include <future>
 #include <sys/stat.h>
 
 using namespace wendle;
@@ -27,6 +30,11 @@ protected:
         makeModel();
     }
     QString settingsFile() const { return folder() + "/settings.json"; }
+    // The settings file once the writes asked for have landed.
+    StudioSettings storedSettings() const {
+        EXPECT_TRUE(waitFor([&] { return !model->writingSettings(); }));
+        return openStore()->loadSettings();
+    }
     // A picture file in the test folder: opaque, or see-through in a margin.
     QString picture(const QString& name, QSize size, const char* format, int margin = 0, int alpha = 255) const {
         QImage image(size, QImage::Format_ARGB32);
@@ -63,14 +71,33 @@ protected:
 TEST_F(SettingsTest, AChangeIsWrittenOnceAndAnEqualOneNotAtAll) {
     model->studio().updateSettings([](StudioSettings& s) { s.showTalentSizes = !s.showTalentSizes; });
     const bool talent = model->settings().showTalentSizes;
+    EXPECT_EQ(storedSettings().showTalentSizes, talent);
     ASSERT_TRUE(QFile::exists(settingsFile()));
-    EXPECT_EQ(openStore()->loadSettings().showTalentSizes, talent);
 
     QFile::remove(settingsFile());
     model->studio().updateSettings([&](StudioSettings& s) { s.showTalentSizes = talent; });
+    EXPECT_FALSE(model->writingSettings());
     EXPECT_FALSE(QFile::exists(settingsFile()));
     model->studio().updateSettings([](StudioSettings& s) { s.studioName = "  North Light"; });
-    EXPECT_EQ(openStore()->loadSettings().studioName, "  North Light");
+    EXPECT_EQ(storedSettings().studioName, "  North Light");
+}
+
+// Typing in a settings field writes nothing on the GUI thread: the settings
+// are in force at once, and the file, written on the save queue (held busy
+// here), takes the last of them once the queue is free.
+TEST_F(SettingsTest, ChangesAreWrittenOnTheSaveQueueTheLastOneKept) {
+    QFile::remove(settingsFile());
+    std::promise<void> release;
+    const std::shared_future<void> held = release.get_future().share();
+    const QFuture<void> busy = QtConcurrent::run(&SaveQueue::pool(), [held] { held.wait(); });
+    for (const char* typed : {"N", "No", "North"})
+        model->studio().updateSettings([&](StudioSettings& s) { s.studioName = typed; });
+    EXPECT_EQ(model->settings().studioName, "North");
+    EXPECT_TRUE(model->writingSettings());
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+    release.set_value();
+    EXPECT_EQ(storedSettings().studioName, "North");
+    EXPECT_FALSE(model->problem());
 }
 
 TEST_F(SettingsTest, PicturesBecomeTrimmedLogosAndTheOldOneWaitsForQuit) {
@@ -98,7 +125,7 @@ TEST_F(SettingsTest, PicturesBecomeTrimmedLogosAndTheOldOneWaitsForQuit) {
         ASSERT_TRUE(model->settings().logo);
         EXPECT_EQ(storedLogo(), c.stored);
         EXPECT_DOUBLE_EQ(model->settings().logo->aspect, double(c.stored.width()) / c.stored.height());
-        EXPECT_EQ(openStore()->loadSettings().logo, model->settings().logo);
+        EXPECT_EQ(storedSettings().logo, model->settings().logo);
         if (previous) {
             EXPECT_TRUE(model->removals().pending().count(*previous));
         }
@@ -106,7 +133,7 @@ TEST_F(SettingsTest, PicturesBecomeTrimmedLogosAndTheOldOneWaitsForQuit) {
     }
     model->studio().removeLogo();
     EXPECT_FALSE(model->settings().logo);
-    EXPECT_FALSE(openStore()->loadSettings().logo);
+    EXPECT_FALSE(storedSettings().logo);
     EXPECT_TRUE(model->removals().pending().count(*previous));
 }
 
@@ -183,7 +210,7 @@ TEST_F(SettingsTest, TheLastLogoChosenWins) {
     EXPECT_FALSE(model->problem());
     ASSERT_TRUE(model->settings().logo);
     EXPECT_EQ(storedLogo(), QSize(800, 400));
-    EXPECT_EQ(openStore()->loadSettings().logo, model->settings().logo);
+    EXPECT_EQ(storedSettings().logo, model->settings().logo);
     const QString kept = model->settings().logo->file;
     ASSERT_EQ(model->removals().pending().size(), 1u);
     EXPECT_NE(*model->removals().pending().begin(), kept);
@@ -213,6 +240,7 @@ TEST_F(SettingsTest, AFullDiskIsSaidAndTheNextWriteKeepsEverything) {
     while (filler.write(block) == block.size() && filler.flush()) {
     }
     model->studio().updateSettings([](StudioSettings& s) { s.studioName = "North Light"; });
+    ASSERT_TRUE(waitFor([&] { return !model->writingSettings(); }));
     EXPECT_EQ(model->problem(), std::optional<QString>("Couldn't save settings: No space left on device."));
     EXPECT_EQ(model->settings().studioName, "North Light");
     // A good picture the store has no room for is said as that, not as a file that is no logo.
@@ -225,6 +253,7 @@ TEST_F(SettingsTest, AFullDiskIsSaidAndTheNextWriteKeepsEverything) {
     filler.resize(0);
     filler.close();
     model->studio().updateSettings([](StudioSettings& s) { s.allowPDF = !s.allowPDF; });
+    ASSERT_TRUE(waitFor([&] { return !model->writingSettings(); }));
     const StudioSettings stored = Storage(root, volume.mountPoint()).loadSettings();
     EXPECT_EQ(stored, model->settings());
     EXPECT_EQ(stored.studioName, "North Light");

@@ -185,6 +185,23 @@ TEST_F(ClientPreviewTest, TheShotListChoiceNeedsTheClientSwitchAndAShotWithConte
     EXPECT_FALSE(shown.shotListChoice()->isVisible());
 }
 
+// A board on the other computer is only viewed here: its switch shows the
+// board's value and is shown out of reach, not taking clicks that change nothing.
+TEST_F(ClientPreviewTest, TheSwitchOfABoardOnTheOtherComputerCannotBeFlipped) {
+    Board away = pictureBoard(1, {QStringLiteral("Ferry docks")});
+    away.away = BoardAway{Date::now()};
+    open({away}, away.id);
+    clickPreview();
+    ClientPreview& shown = preview();
+    ASSERT_TRUE(shown.isVisible());
+    EXPECT_FALSE(shown.shotListSwitch()->isEnabled());
+    QTest::mouseClick(shown.shotListSwitch(), Qt::LeftButton);
+    QTest::keyClick(shown.shotListSwitch(), Qt::Key_Space);
+    settle();
+    EXPECT_EQ(model->boardHandle(away.id)->showShotList, std::nullopt);
+    EXPECT_FALSE(shown.shotListSwitch()->isChecked());
+}
+
 // The preview's pictures are the copies for zoom 2, whatever its own half
 // size and the board screen's zoom.
 TEST_F(ClientPreviewTest, PicturesAreAskedAtTheSharpnessOfZoomTwo) {

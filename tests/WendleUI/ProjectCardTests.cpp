@@ -92,6 +92,31 @@ TEST_F(ProjectCardTest, TheDeleteQuestionNamesTheBoardAndItsLinks) {
     EXPECT_TRUE(withLinks.informativeText().endsWith(QStringLiteral("but the links stay off.")));
 }
 
+// A link that is on anywhere below the project goes off with it for good, so
+// the question says so as it does for the project's own.
+TEST_F(ProjectCardTest, TheDeleteQuestionCountsTheLinksOfTheBoardsInside) {
+    Board project = board(1, QStringLiteral("Harbour launch"));
+    Board recce = board(2, QStringLiteral("Recce"));
+    recce.parent = project.id;
+    Board shoot = board(3, QStringLiteral("Shoot day"));
+    shoot.parent = recce.id;
+    shoot.share = ShareState();
+    shoot.share->link = ShareLink(id(77), QStringLiteral("secret"), Date::now());
+    Board beside = board(4, QStringLiteral("Beside"));
+    WendleModel& m = makeModel({project, recce, shoot, beside});
+    QWidget parent;
+    DeleteBoardAlert alert(m, *m.board(project.id), &parent);
+    EXPECT_TRUE(alert.informativeText().contains(QStringLiteral("its links stop working for everyone who has them")));
+    DeleteBoardAlert other(m, *m.board(beside.id), &parent);
+    EXPECT_FALSE(other.informativeText().contains(QStringLiteral("links stop working")));
+
+    QTest::mouseClick(alert.deleteButton(), Qt::LeftButton);
+    ASSERT_FALSE(m.board(shoot.id));
+    m.undo();
+    ASSERT_TRUE(m.board(shoot.id));
+    EXPECT_TRUE(m.board(shoot.id)->share->link->revoked);  // off, as it said
+}
+
 TEST_F(ProjectCardTest, TheHoverButtonAsksAndDeleteIsUndoneOnTheHomeScreen) {
     WendleModel& m = makeModel({board(1, QStringLiteral("One")), board(2, QStringLiteral("Two"))});
     HomeView home(m, host);

@@ -82,7 +82,11 @@ private:
 class SettingsViewTest : public PlanningTest {
 protected:
     QString settingsFile() const { return dir.path() + "/store/settings.json"; }
-    StudioSettings stored() const { return Storage(dir.path() + "/store", dir.path()).loadSettings(); }
+    // The settings file once the writes asked for have landed.
+    StudioSettings stored() const {
+        EXPECT_TRUE(waitFor([&] { return !model->writingSettings(); }));
+        return Storage(dir.path() + "/store", dir.path()).loadSettings();
+    }
 };
 
 TEST_F(SettingsViewTest, TheMainPageWritesEachSwitchAndMeasuresTheStore) {
@@ -110,6 +114,7 @@ TEST_F(SettingsViewTest, TheMainPageWritesEachSwitchAndMeasuresTheStore) {
     // A change elsewhere shows at once and is not written back by the page.
     QFile::remove(settingsFile());
     m.studio().updateSettings([](StudioSettings& s) { s.studioName = "  North Light"; });
+    ASSERT_TRUE(waitFor([&] { return !m.writingSettings(); }));
     ASSERT_TRUE(QFile::remove(settingsFile()));
     settle();
     EXPECT_EQ(main->studioTitle(), "  North Light");
