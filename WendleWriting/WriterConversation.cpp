@@ -20,19 +20,26 @@ Json chatMessage(const char* role, const QString& content) {
     return m;
 }
 
+QString tooLongProblem() { return QStringLiteral("That's too long for the on-device writer. Try a shorter part of it."); }
+
 // The text of `choices[0].message.content`; anything else fails the read.
 struct ChatAnswer {
     QString content;
+    // The server stopped writing at its length limit: the text breaks off.
+    bool cut = false;
 
     static ChatAnswer fromJson(const Json& v) {
         return JsonKit::require(v, "choices", [](const Json& choices) {
             if (!choices.is_array()) JsonKit::failExpecting("an array", choices);
             if (choices.empty()) JsonKit::fail("no choice");
-            const Json& message = JsonKit::require(choices.front(), "message", [](const Json& m) -> const Json& {
+            const Json& first = choices.front();
+            const Json& message = JsonKit::require(first, "message", [](const Json& m) -> const Json& {
                 JsonKit::expectObject(m);
                 return m;
             });
-            return ChatAnswer{JsonKit::require<QString>(message, "content")};
+            const auto finish = first.find("finish_reason");
+            const bool cut = finish != first.end() && finish->is_string() && finish->get<std::string>() == "length";
+            return ChatAnswer{JsonKit::require<QString>(message, "content"), cut};
         });
     }
 };
@@ -77,6 +84,8 @@ QString WriterConversation::ask(const QString& prompt, double temperature, const
     if (reply.status < 200 || reply.status >= 300) throw WriterProblem(problemText(QString::fromUtf8(reply.body)));
     const auto answer = JsonKit::readText<ChatAnswer>(std::string_view(reply.body.constData(), reply.body.size()));
     if (!answer) throw WriterProblem(genericProblem());
+    // A text cut off mid-way is no answer: the input left the model too little room.
+    if (answer->cut) throw WriterProblem(tooLongProblem());
 
     messages.push_back(chatMessage("assistant", answer->content));
     messages_ = std::move(messages);
@@ -85,8 +94,7 @@ QString WriterConversation::ask(const QString& prompt, double temperature, const
 
 QString WriterConversation::problemText(const QString& text) {
     const QString lower = text.toLower();
-    if (lower.contains(QLatin1String("context")))
-        return QStringLiteral("That's too long for the on-device writer. Try a shorter part of it.");
+    if (lower.contains(QLatin1String("context"))) return tooLongProblem();
     if (lower.contains(QLatin1String("guardrail")))
         return QStringLiteral("The writer wouldn't write this one. Try rewording the notes.");
     if (lower.contains(QLatin1String("language")) || lower.contains(QLatin1String("locale")))

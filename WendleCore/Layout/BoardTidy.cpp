@@ -46,7 +46,9 @@ void returnStrays(Board& board, BoardSection& section, const Rect& frame) {
             others.insert(*it);
         }
     }
-    const bool sideways = section.kind == SectionKind::hero && portraitHeroVideo(board) && !hasBriefSection(board);
+    // Boxes beside a portrait video give way sideways; below a row of videos, downwards.
+    const auto goal = defaults.find(QStringLiteral("goal"));
+    const bool sideways = section.kind == SectionKind::hero && goal != defaults.end() && goal->second.minX() > 0;
     BoxFrames moved = pushBoxesClear(std::move(others), occupied, sideways);
     moved.insert(videos.begin(), videos.end());
     for (const auto& [key, r] : moved) {

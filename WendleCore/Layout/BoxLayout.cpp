@@ -1,5 +1,6 @@
 #include "WendleCore/Layout/BoxLayout.h"
 
+#include "WendleCore/Layout/BoxPlacing.h"
 #include "WendleCore/Layout/SectionSize.h"
 
 #include <algorithm>
@@ -42,6 +43,14 @@ BoxFrames portraitFrames(const HeroVideo& video, double w, double h) {
     return {{keyOf(video), Rect(0, 0, vw, vh)},
             {goalKey, Rect(vw + boxGap, 0, w - vw - boxGap, g)},
             {deliverablesKey, Rect(vw + boxGap, g + boxGap, w - vw - boxGap, vh - g - boxGap)}};
+}
+
+// Whether the area is wide enough for the video beside the two text boxes: the
+// video's height, which the boxes share, leaves the lower one the smallest
+// height a box is kept at. (A narrower area gave boxes of no height, or less.)
+bool fitsBeside(const HeroVideo& video, double w, double h) {
+    const double vh = std::min(w - 330, h * video.aspect) / video.aspect;
+    return (vh - boxGap) * 0.4 >= BoxPlacing::smallestHeight;
 }
 
 // The video row on top (in its stored area when it has one), the text below.
@@ -172,7 +181,8 @@ BoxFrames defaultBoxFrames(const BoardSection& section, const Board& board, doub
     case SectionKind::hero: {
         const bool brief = hasBriefSection(board);
         if (!brief)
-            if (const auto portrait = portraitHeroVideo(board)) return portraitFrames(*portrait, width, height);
+            if (const auto portrait = portraitHeroVideo(board); portrait && fitsBeside(*portrait, width, height))
+                return portraitFrames(*portrait, width, height);
         return rowFrames(section, board, width, height, brief);
     }
     case SectionKind::cover: return rowFrames(section, board, width, height, false);

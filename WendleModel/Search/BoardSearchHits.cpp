@@ -1,6 +1,7 @@
 #include "WendleCore/Board/TextSearch.h"
 #include "WendleCore/Layout/Mosaic.h"
 #include "WendleCore/Layout/SectionFrames.h"
+#include "WendleCore/Writing/HouseStyleFields.h"
 #include "WendleModel/Search/BoardSearch.h"
 #include "WendleModel/WendleWords.h"
 
@@ -19,6 +20,10 @@ constexpr double kTileGap = 4;
 using PlaceKind = SearchHit::Place::Kind;
 
 Point middle(const Rect& r) { return {r.midX(), r.midY()}; }
+
+// A section's record of what the writer last put into one of its boxes, kept
+// beside the box's own text; it is not on the board.
+bool isWrittenRecord(const QString& key) { return key.startsWith(HouseStyle::writtenKey(QString())); }
 
 class Collector {
 public:
@@ -46,7 +51,8 @@ public:
                 add(PlaceKind::section, section.id, WendleWords::sectionHit(), section.title, middle(frame));
             // The text map is ordered by key already.
             for (const auto& [key, text] : section.text)
-                if (matches(text)) add(PlaceKind::section, section.id, section.title, snippet(text), middle(frame));
+                if (!isWrittenRecord(key) && matches(text))
+                    add(PlaceKind::section, section.id, section.title, snippet(text), middle(frame));
             if (isMosaic(section.kind)) pictures(section, frame);
         }
     }
@@ -126,7 +132,7 @@ public:
             if (hit(card.title) || hit(card.text) || hit(card.detail)) return;
         for (const BoardSection& section : other.sections)
             for (const auto& [key, text] : section.text)
-                if (hit(text)) return;
+                if (!isWrittenRecord(key) && hit(text)) return;
         for (const ShotScene& scene : other.scenes)
             for (const Shot& shot : scene.shots)
                 if (hit(shot.summary)) return;

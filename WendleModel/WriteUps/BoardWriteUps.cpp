@@ -3,6 +3,7 @@
 #include "Common/Log.h"
 #include "Common/Tasks.h"
 #include "WendleCore/Writing/HouseStylePrompts.h"
+#include "WendleCore/Writing/WritingChars.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleWriting/WriterProblem.h"
 
@@ -90,7 +91,10 @@ void BoardWriteUps::runWriteUp() {
         QtConcurrent::run(&pool_, [writer = writer_, stop = stop_, field = job.field, notes = job.notes, project, voice,
                                    avoid]() -> Answer {
             try {
-                return {writer->writeUp(field, notes, project, voice, avoid, *stop), {}};
+                QString text = writer->writeUp(field, notes, project, voice, avoid, *stop);
+                // An answer that cleans up to nothing is no write-up: the sheet would offer a blank box.
+                if (WritingChars::trimSpaceAndBreaks(text).isEmpty()) return {std::nullopt, writeUpUnfinished()};
+                return {std::move(text), {}};
             } catch (const WriterProblem& problem) {
                 return {std::nullopt, problem.message()};
             } catch (const std::exception&) {

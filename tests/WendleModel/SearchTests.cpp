@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "WendleCore/Writing/HouseStyleFields.h"
 #include "WendleModel/Cards/BoardCards.h"
 
 #include <QMetaEnum>
@@ -177,6 +178,21 @@ TEST_F(SearchTest, AnEditOfTheBoardIsFoundAtOnce) {
     m.cards().updateCard(id(21), id(1), [](FreeCard& c) { c.text = QStringLiteral("a zebra"); });
     EXPECT_EQ(shown(m.search().search(QStringLiteral("zebra"), id(1))),
               QStringList{"card 21|Note|a zebra|1000,100"});
+}
+
+// Beside a box's text a section keeps what the writer last put into it; only
+// what the box holds now is on the board, on this board and the others.
+TEST_F(SearchTest, WhatTheWriterOnceWroteIntoABoxIsNotFound) {
+    WendleModel& m = modelWithWords();
+    m.update(id(1), [](Board& b) {
+        b.sections.front().text[QStringLiteral("goal")] = QStringLiteral("Zebra bakers at dawn");
+        b.sections.front().text[HouseStyle::writtenKey(QStringLiteral("goal"))] = QStringLiteral("A zebra film, quagga");
+    });
+    EXPECT_EQ(shown(m.search().search(QStringLiteral("zebra"), id(1))),
+              QStringList{"section 40|Café plans|Zebra bakers at dawn|400,300"});
+    EXPECT_TRUE(m.search().search(QStringLiteral("quagga"), id(1)).empty());
+    EXPECT_TRUE(m.search().search(QStringLiteral("quagga"), id(3)).empty());
+    EXPECT_EQ(m.search().search(QStringLiteral("zebra"), id(3)).size(), 1u);
 }
 
 TEST_F(SearchTest, GoingToAHitBringsItIntoView) {

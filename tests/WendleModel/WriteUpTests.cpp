@@ -201,6 +201,12 @@ TEST_F(WriteUpTest, TryingAgainClearsTheFailureAndKeepsTheEarlierTextUntilTheNew
     ASSERT_TRUE(waitForAnswer());
     EXPECT_EQ(job()->failed, failure);
     EXPECT_EQ(job()->result, QStringLiteral("First go."));
+    // An answer with nothing in it is no text to offer: a failure too.
+    writer->answer(QStringLiteral(" \n\t"));
+    writeUps().runWriteUp();
+    ASSERT_TRUE(waitForAnswer());
+    EXPECT_EQ(job()->failed, failure);
+    EXPECT_EQ(job()->result, QStringLiteral("First go."));
     writer->hold();
     writeUps().runWriteUp();
     EXPECT_TRUE(job()->working);

@@ -256,6 +256,8 @@ TEST_F(LocalServerWriterTest, FailuresBecomeOneSentenceAndNothingLeavesThisCompu
         {{302, "", {{"Location", redirect}}}, kGeneric},
         {{200, R"({"choices":[]})", {}}, kGeneric},
         {{200, R"({"choices":[{"message":{"content":7}}]})", {}}, kGeneric},
+        // The server ran out of room and broke the text off.
+        {{200, R"({"choices":[{"message":{"content":"We open at da"},"finish_reason":"length"}]})", {}}, kTooLong},
         {{200, "<html>context</html>", {}}, kGeneric},
         {{200, std::string(1'100'000, ' ') + R"({"choices":[{"message":{"content":"x"}}]})", {}}, kGeneric},
     };

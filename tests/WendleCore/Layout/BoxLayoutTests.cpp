@@ -63,6 +63,18 @@ TEST_F(BoxLayoutTest, DefaultFramesByKindAndVideos) {
                  {{QStringLiteral("video:/v/tall.mov"), Rect(0, 0, 315, 560)},
                   {goal, Rect(325, 0, 575, 330)},
                   {deliverables, Rect(325, 340, 575, 220)}});
+    // Too narrow for the video beside the boxes (a section can be made 240
+    // wide): the row on top and the text below, every box with room.
+    for (const double width : {240.0, 300.0, 340.0, 400.0}) {
+        SCOPED_TRACE(width);
+        const BoxFrames narrow = defaultBoxFrames(tall.sections[0], tall, width, 560);
+        ASSERT_TRUE(narrow.contains(goal) && narrow.contains(deliverables));
+        for (const auto& [key, r] : narrow) {
+            EXPECT_GT(r.width, 0) << key.toStdString();
+            EXPECT_GE(r.height, 80) << key.toStdString();
+        }
+        EXPECT_GE(narrow.at(goal).minY(), narrow.at(QStringLiteral("video:/v/tall.mov")).maxY());
+    }
     expectFrames(heroVideoFrames(pair, Rect(0, 0, 600, 310)),
                  {{QStringLiteral("video:/v/a.mov"), Rect(0, 0, 378.88, 213.12)},
                   {QStringLiteral("video:/v/b.mov"), Rect(386.88, 0, 213.12, 213.12)}});
