@@ -67,6 +67,8 @@ BackupCheck::BackupCheck(BackupCheckHost& host, KnownDrives& known, const DriveL
 
 void BackupCheck::request() {
     if (!drives_.hasBackupDrives()) {
+        // A check running now compares with backup drives of before: its results never land.
+        ++cleared_;
         known_.dropAll(&KnownDrive::check2);
         known_.dropAll(&KnownDrive::backupMarks);
         host_.backupResultsChanged();
@@ -118,10 +120,12 @@ void BackupCheck::start(const QStringList& working, Date requested) {
         Date requested;
         bool landed = false;
     };
-    const auto land = [this](const std::vector<BackupCheckOutput>& out, Date asked) {
+    const auto land = [this, clearedAt = cleared_](const std::vector<BackupCheckOutput>& out, Date asked) {
         bool changedAny = false;
         QSet<QString> checked;
-        for (const BackupCheckOutput& o : out) {
+        // Results cleared since it started stay cleared.
+        const std::vector<BackupCheckOutput> none;
+        for (const BackupCheckOutput& o : clearedAt == cleared_ ? out : none) {
             checked.insert(o.id);
             if (!o.marks) continue;
             KnownDrive& known = known_.open(o.id);
@@ -129,7 +133,7 @@ void BackupCheck::start(const QStringList& working, Date requested) {
             known.check2 = o.result;
             changedAny = true;
         }
-        // No longer a working drive, or its check failed.
+        // No longer a working drive, or its check failed (none is kept once cleared).
         changedAny |= known_.dropAll(&KnownDrive::check2, checked);
         changedAny |= known_.dropAll(&KnownDrive::backupMarks, checked);
         if (changedAny) host_.backupResultsChanged();

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 
 class BackupCheckHost;
@@ -66,4 +67,5 @@ private:
     bool again_ = false;
     Date lastAt_ = Date::fromReference(-63113904000.0);
     double took_ = 0;
+    int64_t cleared_ = 0;  // raised each time the results go for want of a backup drive
 };

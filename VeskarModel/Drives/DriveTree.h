@@ -6,10 +6,12 @@
 #include <optional>
 #include <vector>
 
-// Which change counters a drive's folder tree was built from.
+// Which change counters a drive's folder tree was built from, and for which
+// wish: a tree without alsoOn notes is never current for a view that wants them.
 struct DriveTreeKey {
     int64_t listing = 0;
     int64_t others = 0;  // the catalog-wide counter when the tree carries alsoOn notes, else 0
+    bool alsoOn = false;
     bool operator==(const DriveTreeKey&) const = default;
 };
 

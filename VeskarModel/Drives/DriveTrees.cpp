@@ -16,7 +16,7 @@ namespace {
 
 // The catalog's change counters for a tree of that drive (kept in memory: no read of the catalog).
 DriveTreeKey treeCountersOf(const Catalog& catalog, const QString& drive, bool alsoOn) {
-    return DriveTreeKey{catalog.listingChanges(drive), alsoOn ? catalog.allChanges() : 0};
+    return DriveTreeKey{catalog.listingChanges(drive), alsoOn ? catalog.allChanges() : 0, alsoOn};
 }
 
 struct TreeBuild {
@@ -48,7 +48,7 @@ void DriveTrees::catalogChanged(const QString& drive, CatalogChanges what) {
 
 DriveTrees::Key DriveTrees::seen(const QString& drive, bool alsoOn) const {
     const KnownDrive* known = known_.find(drive);
-    return Key{known ? known->treeUpkeep.listingSeen : 0, alsoOn ? changesSeen_ : 0};
+    return Key{known ? known->treeUpkeep.listingSeen : 0, alsoOn ? changesSeen_ : 0, alsoOn};
 }
 
 bool DriveTrees::behind() const {
@@ -157,7 +157,9 @@ void DriveTrees::pass() {
         const std::optional<Key> from = upkeep.builtFrom;
         if (known.tree && from && *from != key && !upkeep.building) {
             const double since = services_.now().secondsSince(upkeep.builtAt.value_or(Date::fromReference(-63113904000.0)));
-            if (key.listing == from->listing) {
+            if (key.alsoOn != from->alsoOn) {
+                build(drive);  // wanted with the other wish while it was built
+            } else if (key.listing == from->listing) {
                 if (since > 60) build(drive);
             } else {
                 const bool stoodStill = upkeep.lastKey && upkeep.lastKey->listing == key.listing;

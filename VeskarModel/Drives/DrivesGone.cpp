@@ -121,7 +121,11 @@ void DrivesGone::takeBack(const QString& mountPoint, const QStringList& drives) 
         if (cards_.has(id, &CardSession::copyWaiting)) cards_.open(id).setCopyWork(WorkContext());
         const std::optional<DriveRecord> record = host_.drive(id);
         if (!record) continue;
-        if (record->role == DriveRole::card)
+        // A card whose read was asked for and never listed it (skipped in its
+        // turn, or stopped by the eject) is read in turn now; a listed one settles.
+        if (record->role == DriveRole::card && cards_.has(id, &CardSession::awaitsListing))
+            host_.readInTurn(id, mountPoint, DriveRole::card);
+        else if (record->role == DriveRole::card)
             host_.startSettling(id);
         else if (record->role == DriveRole::working)
             sessions_.at(id)->watch(mountPoint);

@@ -48,6 +48,8 @@ public:
     virtual QFuture<Check1Result> previewOffThread(const QString& card) = 0;
     virtual QFuture<bool> startSettling(const QString& card) = 0;
     virtual Tasks::Task refreshCardCheck(const QString& card) = 0;
+    // Reads the volume into the catalog in the chain's turn, showing "Waiting…" until then.
+    virtual void readInTurn(const QString& drive, const QString& mountPoint, DriveRole role) = 0;
     virtual void cardChanged(const QString& card, CardPart part) = 0;
     // The card has left: its session goes (with keepVerdict, a finished check's result stays).
     virtual void endCardSession(const QString& card, bool keepVerdict) = 0;

@@ -31,8 +31,9 @@ void RoleQuestions::answered(const QString& id) {
 }
 
 void RoleQuestions::vanished(const QSet<QString>& paths) {
-    if (asked_ && paths.contains(asked_->mount)) moveOn();
+    // Those waiting go first: the question moves on to a drive that is still there.
     std::erase_if(waiting_, [&](const PendingDrive& p) { return paths.contains(p.mount); });
+    if (asked_ && paths.contains(asked_->mount)) moveOn();
 }
 
 bool RoleQuestions::holds(const QString& id) const {

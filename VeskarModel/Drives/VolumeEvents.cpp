@@ -13,6 +13,8 @@
 #include <QMetaObject>
 #include <QVariantMap>
 
+#include <algorithm>
+
 namespace {
 
 using InterfaceMap = QMap<QString, QVariantMap>;
@@ -70,25 +72,29 @@ SystemVolumeEvents::~SystemVolumeEvents() {
     watcher_.reset();  // joins its thread before this object goes
 }
 
-QStringList SystemVolumeEvents::volumesNow() const {
+auto SystemVolumeEvents::volumesNow() const -> std::vector<Mounted> {
     QStringList roots;
     for (const QString& root : Platform::volumeRoots()) roots << withoutTrailingSlash(root);
-    QStringList found;
+    std::vector<Mounted> found;
     for (const Platform::MountEntry& m : Platform::mounts(sources_)) {
         const QString point = withoutTrailingSlash(m.mountPoint);
-        if (roots.contains(volumeParentOf(point)) && !found.contains(point)) found << point;
+        const bool seen = std::any_of(found.begin(), found.end(), [&](const Mounted& v) { return v.point == point; });
+        if (roots.contains(volumeParentOf(point)) && !seen) found.push_back({point, m.major, m.minor});
     }
     return found;
 }
 
 void SystemVolumeEvents::mountTableChanged() {
-    const QStringList now = volumesNow();
-    const QStringList before = std::exchange(known_, now);
-    for (const QString& point : before) {
-        if (!now.contains(point)) emit unmounted(point);
+    const std::vector<Mounted> now = volumesNow();
+    const std::vector<Mounted> before = std::exchange(known_, now);
+    const auto in = [](const std::vector<Mounted>& list, const Mounted& v) {
+        return std::find(list.begin(), list.end(), v) != list.end();
+    };
+    for (const Mounted& v : before) {
+        if (!in(now, v)) emit unmounted(v.point);
     }
-    for (const QString& point : now) {
-        if (!before.contains(point)) emit mounted(point);
+    for (const Mounted& v : now) {
+        if (!in(before, v)) emit mounted(v.point);
     }
 }
 

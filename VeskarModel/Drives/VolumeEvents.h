@@ -5,7 +5,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class QDBusMessage;
 
@@ -32,8 +34,10 @@ signals:
 // Mounts and unmounts: the mount table, watched by Platform::MountWatcher on
 // its own thread; on every change the volumes mounted directly in one of the
 // volume roots (Platform::volumeRoots(), read at each change) are compared on
-// this object's thread with those seen before. Volumes already mounted when the
-// object is made are not announced.
+// this object's thread with those seen before, by mount point and device: a
+// volume that took the place of another between two looks (a card swapped for
+// one of the same name) is told as an unmount and a mount. Volumes already
+// mounted when the object is made are not announced.
 //
 // The early notice: Linux announces no unmount beforehand. When udisks2 runs,
 // the start of its "filesystem-unmount" job (a job object added on its object
@@ -61,11 +65,21 @@ private slots:
     void udisksObjectAdded(const QDBusMessage& message);
 
 private:
-    QStringList volumesNow() const;
+    // A volume in a volume root: where, and which file system (its device
+    // number), so that another volume mounted at the same point between two
+    // looks is told as one that went and one that came.
+    struct Mounted {
+        QString point;
+        uint32_t major = 0;
+        uint32_t minor = 0;
+        bool operator==(const Mounted&) const = default;
+    };
+
+    std::vector<Mounted> volumesNow() const;
     QStringList mountsOfDevice(const QString& device) const;
 
     QDBusConnection bus_;
     Platform::VolumeSources sources_;
-    QStringList known_;
+    std::vector<Mounted> known_;
     std::unique_ptr<Platform::MountWatcher> watcher_;
 };

@@ -97,6 +97,28 @@ TEST_F(BackupCheck, NoBackupDrivesClearsTheResults) {
     EXPECT_TRUE(StandInDrives::backupMarks(m).held().isEmpty());
 }
 
+// A check that read the catalog while a backup drive was still one lands after
+// the last backup drive went and its results were cleared: it publishes
+// nothing, so no working drive shows as backed up with no backup drive at all.
+TEST_F(BackupCheck, ACheckMadeBeforeTheBackupDrivesWentPublishesNothing) {
+    AppModel& m = start();
+    ASSERT_TRUE(m.backupCheck().running());
+    // The check has read and is done off this thread; its landing waits for this thread's events.
+    QThreadPool& pool = m.pool(AppModel::Pool::utility);
+    ASSERT_TRUE(pollUntil([&] { return pool.waitForDone(0); }));
+    m.catalog().setRole("BACK", DriveRole::ignore);
+    std::vector<DriveRecord> now = m.driveList().all();
+    for (DriveRecord& d : now) {
+        if (d.uuid == "BACK") d.role = DriveRole::ignore;
+    }
+    m.standInDrives(std::move(now));
+    m.backupCheck().request();
+    ASSERT_TRUE(checkEnded(m));
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(check2Of(m, "WORK"), nullptr);
+    EXPECT_EQ(marksOf(m, "WORK"), nullptr);
+}
+
 // Whether a checked card's copies are only on this computer is worked out
 // again off the GUI thread (whether the card is on a backup drive is read from
 // the catalog), and told once for all the cards it changed. A check that lands

@@ -71,6 +71,39 @@ TEST_F(DriveTrees, BuiltOnceAndRebuiltForAnotherWish) {
     m.trees().unwant("never wanted");
 }
 
+// A tree built for one wish is never taken for the other, even when the
+// catalog has told of no change since the model started: wanted with the other
+// wish it is built again at once, and a wish changed while it was being built
+// builds it again at the next pass.
+TEST_F(DriveTrees, AnotherWishIsBuiltAgainBeforeAnyChange) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "A", "FAKE-A", DriveRole::backup);
+        FileRecord f;
+        f.drive = "A";
+        f.path = "x/1.MOV";
+        f.size = 1;
+        f.counts = true;
+        c.upsertFile(f);
+    }
+    AppModel& m = start([this] { return clock; });
+    ASSERT_TRUE(wantAndBuild(m, "A", false));
+    m.trees().unwant("A");
+    m.trees().want("A", true);
+    EXPECT_TRUE(m.trees().building("A")) << "the tree without notes was kept for a wish with them";
+    m.trees().rest();
+    ASSERT_TRUE(runUntil([&] { return !m.trees().building("A"); }));
+
+    m.trees().unwant("A");
+    m.trees().want("A", false);
+    ASSERT_TRUE(m.trees().building("A"));
+    m.trees().want("A", true);  // while it builds
+    m.trees().rest();
+    ASSERT_TRUE(runUntil([&] { return !m.trees().building("A"); }));
+    EXPECT_TRUE(pass(m, "A", 0.5));
+    EXPECT_FALSE(pass(m, "A", 0.5));
+}
+
 // Wanted again, a tree is judged by what the catalog's watch told since it was
 // built, not by reading the catalog on the GUI thread: one no change reached is
 // kept, a change of its drive builds it again, and a change on another drive

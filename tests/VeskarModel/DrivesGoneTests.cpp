@@ -36,6 +36,13 @@ protected:
         held = m.writeSettingsLater([this](Catalog&) { writesHeld.acquire(); });
         return m;
     }
+    // A drive asked about (or waiting to be), mounted at `mount`.
+    static AppModel::PendingDrive pending(const QString& id, const QString& mount) {
+        AppModel::PendingDrive p;
+        p.id = id;
+        p.mount = mount;
+        return p;
+    }
     void TearDown() override {
         writesHeld.release(1000);  // a test that stopped early must not hold its model's end
         ModelFixture::TearDown();
@@ -287,12 +294,6 @@ TEST_F(DrivesGone, VanishedVolumesLeaveTheQuestionsAndOtherDrives) {
     AppModel& m = start();
     const QString here = space.path();  // a path that exists
     const QString gone = space.path() + "/not-there";
-    auto pending = [](const QString& id, const QString& mount) {
-        AppModel::PendingDrive p;
-        p.id = id;
-        p.mount = mount;
-        return p;
-    };
     m.roleQuestions().setAsked(pending("P1", gone));
     m.roleQuestions().standIn(m.roleQuestions().asked(), {pending("P2", here), pending("P3", gone), pending("P4", here)});
     StandInDrives::otherDrives(m)["O1"] = {"One", here, "Ignored", {}};
@@ -317,6 +318,32 @@ TEST_F(DrivesGone, VanishedVolumesLeaveTheQuestionsAndOtherDrives) {
     EXPECT_EQ(classified(), (QStringList{"O1", "P1", "P2", "P3"}));
     ASSERT_TRUE(finished(m.drivesGone()));
     EXPECT_EQ(classified(), (QStringList{"O1", "P2"}));
+}
+
+// Drives that go together (a hub or a two-slot reader pulled): the question
+// shown moves on past those that went with it, to the first one still there,
+// or closes when none is.
+TEST_F(DrivesGone, TheQuestionMovesOnPastDrivesThatWentWithIt) {
+    AppModel& m = start();
+    const QString here = space.path();
+    const QString gone = space.path() + "/not-there";
+    struct Case {
+        const char* what;
+        std::vector<AppModel::PendingDrive> waiting;
+        std::optional<QString> askedAfter;
+    };
+    const std::vector<Case> cases{
+        {"the next one went too", {pending("P2", gone), pending("P3", here)}, QString("P3")},
+        {"every one went", {pending("P2", gone), pending("P3", gone)}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.roleQuestions().standIn(pending("P1", gone), c.waiting);
+        ASSERT_TRUE(finished(m.drivesGone()));
+        const auto& asked = m.roleQuestions().asked();
+        EXPECT_EQ(asked ? std::optional(asked->id) : std::nullopt, c.askedAfter);
+        EXPECT_TRUE(m.roleQuestions().waiting().empty());
+    }
 }
 
 // A working drive that goes after its volume was looked at and before its read

@@ -71,6 +71,32 @@ TEST_F(Eject, HeldFilesDelayNothingAndAVolumeThatStaysIsTakenBack) {
     EXPECT_NO_THROW(ReadOnlyFile::Reader again(file));
 }
 
+// A card whose read still waited for its turn when an eject began: the read
+// is skipped, and when the volume stays after all it is read in turn then, not
+// left showing "Waiting…" with no check.
+TEST_F(Eject, ACardWhoseReadWaitedIsReadOnceTakenBack) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    write(card.mountPoint() + "/DCIM/100TEST/CLIP1.MOV", bytes(50000, 1));
+    QString id;
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
+    }
+    beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
+    AppModel& m = start();
+    HeldJob before;  // the card's read, asked for at start-up, waits behind it
+    m.addToChain([&before] { return before.future(); });
+    ASSERT_TRUE(runUntil([&] { return busyLine(m, id) == QStringLiteral("Waiting\u2026"); }));
+
+    ASSERT_TRUE(finished(m.volumeWillUnmount(card.mountPoint())));
+    before.release();
+    ASSERT_TRUE(runUntil([&] { return !m.stopFlags().shouldStop(id); })) << "taken back";
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_FALSE(busyLine(m, id).has_value());
+    EXPECT_TRUE(m.cards().values(&CardSession::check1).contains(id)) << "the card was never read";
+}
+
 // Nothing held open: no message; a working drive that stays is watched again
 // and leaves the stop flags; one that went is left alone.
 TEST_F(Eject, TheFollowUpByWhatHappened) {

@@ -96,6 +96,49 @@ TEST_F(VolumeNotices, UdisksUnmountJobGivesTheEarlyNoticeOnlyFromTheNamesOwner) 
     QDBusConnection::disconnectFromBus("stranger");
 }
 
+// Each change of the mount table is told by what is mounted in the volume
+// roots, point and device: a card taken out and another of the same name put
+// in before the table is looked at again is told as one that went and one that came.
+TEST_F(VolumeNotices, TheMountTableToldByPointAndDevice) {
+    const QString card = space.volumeRoot() + "/EOS_DIGITAL";
+    const QString other = space.volumeRoot() + "/FAKE-WORK";
+    const QString mountInfo = space.path() + "/mountinfo";
+    auto table = [&](const QStringList& lines) {
+        QFile f(mountInfo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(("30 1 8:1 / / rw - ext4 /dev/sda1 rw\n" + lines.join("\n") + "\n").toUtf8());
+    };
+    const QString cardA = QString("40 30 8:33 / %1 rw - vfat /dev/sdc1 rw").arg(card);
+    const QString cardB = QString("41 30 8:49 / %1 rw - vfat /dev/sdd1 rw").arg(card);
+    const QString work = QString("42 30 8:65 / %1 rw - ext4 /dev/sde1 rw").arg(other);
+    table({cardA});
+    Platform::VolumeSources sources;
+    sources.mountInfo = mountInfo;
+    sources.sysfs = space.path() + "/sys";
+    SystemVolumeEvents events(nullptr, QDBusConnection::sessionBus(), sources);
+    QStringList told;
+    QObject::connect(&events, &VolumeEvents::mounted, [&](const QString& point) { told << "mounted " + point; });
+    QObject::connect(&events, &VolumeEvents::unmounted, [&](const QString& point) { told << "unmounted " + point; });
+
+    const struct {
+        const char* what;
+        QStringList table;
+        QStringList told;
+    } changes[] = {
+        {"nothing of ours changed", {cardA}, {}},
+        {"another card at the same point", {cardB}, {"unmounted " + card, "mounted " + card}},
+        {"a drive came", {cardB, work}, {"mounted " + other}},
+        {"the card went", {work}, {"unmounted " + card}},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        table(c.table);
+        told.clear();
+        ASSERT_TRUE(QMetaObject::invokeMethod(&events, "mountTableChanged", Qt::DirectConnection));
+        EXPECT_EQ(told, c.told);
+    }
+}
+
 // Played events reach the model on its thread: a mount as a fresh volume, an
 // unmount as the clean-up of drives gone, a coming unmount at once.
 TEST_F(VolumeNotices, EventsReachTheModel) {
