@@ -145,7 +145,7 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
 }
 
 // A shot's tile reached with Tab: Return or Space picks the shot (Delete then
-// takes it away), the menu key opens the tile's menu.
+// takes it away), the menu key opens the menu of its picture.
 bool BoardCanvas::takeControlKey(QKeyEvent* event) {
     auto* tile = hasFocus() ? dynamic_cast<ShotTileItem*>(scene_->focusItem()) : nullptr;
     if (!tile || model_.isAway(board())) return false;
@@ -154,7 +154,9 @@ bool BoardCanvas::takeControlKey(QKeyEvent* event) {
     const bool menuKey = key == Qt::Key_Menu || (key == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier));
     if (menuKey) {
         hookShotGrids();
-        const QPointF at = tile->mapToScene(tile->descriptionArea().center());
+        // The picture's menu: its Change, crop and remove have no other keys;
+        // the shot itself is picked with Return and goes with Delete.
+        const QPointF at = tile->mapToScene(tile->pictureArea().center());
         QMenu* menu = scene_->shotGrids().menuAt(at, this);
         if (!menu) return false;
         menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -4,6 +4,7 @@
 #include "PlanningFixture.h"
 
 #include "WendleCore/Layout/ShotGrid.h"
+#include "WendleModel/Shots/BoardShots.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/FieldEditor.h"
@@ -14,6 +15,7 @@
 #include "WendleUI/ShotGrid/ShotGridItem.h"
 #include "WendleUI/ShotGrid/ShotGridKeys.h"
 #include "WendleUI/ShotGrid/ShotGridWords.h"
+#include "WendleUI/ShotGrid/ShotImageMenu.h"
 #include "WendleUI/ShotGrid/ShotPicture.h"
 #include "WendleUI/ShotGrid/ShotTileItem.h"
 
@@ -428,8 +430,9 @@ TEST_F(ShotGridTest, TabReachesTheTilesWhichTakeTheirKeys) {
     press(Qt::Key_F10, Qt::ShiftModifier);
     QMenu* menu = nullptr;
     ASSERT_TRUE(waitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
-    ASSERT_FALSE(menu->actions().isEmpty());
-    EXPECT_EQ(menu->actions().constLast()->text(), ShotGridWords::deleteShot());
+    QStringList entries;
+    for (QAction* a : menu->actions()) entries << a->text();
+    EXPECT_EQ(entries, QStringList({ShotImageMenu::chooseFromBoard(), ShotImageMenu::uploadNew()})) << "the picture's menu";
     QTest::keyClick(menu, Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return QApplication::activePopupWidget() == nullptr && canvas->hasFocus(); }));
     EXPECT_TRUE(tile(82)->hasFocus()) << "the keyboard stays on the tile";
@@ -447,11 +450,26 @@ TEST_F(ShotGridTest, TabReachesTheTilesWhichTakeTheirKeys) {
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(tile(82)->hasFocus());
 
+    // A framed picture's menu key reaches what its buttons do: crop and remove.
+    const MediaItem picture = storedPicture("frame.jpg");
+    model->update(id(1), [&](Board& b) { b.scenes[0].shots[1].frame = picture; });
+    settle();
     press(Qt::Key_Menu);
     ASSERT_TRUE(waitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+    entries.clear();
+    for (QAction* a : menu->actions()) entries << (a->isSeparator() ? QStringLiteral("—") : a->text());
+    EXPECT_EQ(entries, QStringList({ShotImageMenu::chooseFromBoard(), ShotImageMenu::uploadNew(), ShotImageMenu::crop(),
+                                    QStringLiteral("—"), ShotImageMenu::remove()}));
     menu->setActiveAction(menu->actions().constLast());
     QTest::keyClick(menu, Qt::Key_Return);
-    EXPECT_TRUE(waitFor([&] { return stored(82) == nullptr; }));
+    EXPECT_TRUE(waitFor([&] { return stored(82) && !stored(82)->frame; }));
+    // The shot itself goes with Return, then Delete (which asks first: it has a description).
+    ASSERT_TRUE(waitFor([&] { return QApplication::activePopupWidget() == nullptr && canvas->hasFocus(); }));
+    EXPECT_TRUE(tile(82)->hasFocus());
+    press(Qt::Key_Return);
+    EXPECT_EQ(model->pickedShot(), std::optional<QUuid>(id(82)));
+    press(Qt::Key_Delete);
+    EXPECT_EQ(model->shots().askDeleteShot(), std::optional<QUuid>(id(82)));
 }
 
 // A pan draws the tiles in view from opaque pictures of themselves, with no
