@@ -103,6 +103,13 @@ QMenu* driveMenu(AppModel& model, const DriveRecord& drive, QWidget* parent) {
             if (DriveSession* session = m ? m->plugged(drive.uuid) : nullptr) session->checkAgain();
         });
     }
+    // The row's eject button, for the keyboard: the same action from the menu.
+    if (drive.role == DriveRole::backup && plugged) {
+        QAction* eject = menu->addAction(QStringLiteral("Eject"));
+        QObject::connect(eject, &QAction::triggered, menu, [m, drive] {
+            if (DriveSession* session = m ? m->plugged(drive.uuid) : nullptr) session->eject();
+        });
+    }
     return menu;
 }
 

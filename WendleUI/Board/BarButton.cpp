@@ -1,6 +1,7 @@
 #include "WendleUI/Board/BarButton.h"
 
 #include "WendleUI/Small/KeyboardFocus.h"
+#include "WendleUI/Small/ReturnPress.h"
 
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Colours/PlanningPalette.h"
@@ -49,6 +50,7 @@ BarButton::BarButton(const QString& title, const QString& icon, const QString& h
     setCursor(Qt::ArrowCursor);
     // Reached with Tab; a click leaves the keyboard with the board (Space still pans it).
     setFocusPolicy(Qt::TabFocus);
+    ReturnPress::on(this);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

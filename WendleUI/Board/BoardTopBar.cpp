@@ -6,6 +6,7 @@
 #include "WendleModel/Lines/BoardLines.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleUI/Board/BarButton.h"
+#include "WendleUI/Small/ReturnPress.h"
 #include "WendleUI/Board/BoardWords.h"
 #include "WendleUI/Board/CrumbTitle.h"
 #include "WendleUI/Board/ExportItems.h"
@@ -49,6 +50,7 @@ QToolButton* menuButton(const QString& text, const QString& tip, QWidget* parent
     button->setPopupMode(QToolButton::InstantPopup);
     button->setFont(planningFont(13, QFont::Medium));
     button->setMenu(new QMenu(button));
+    ReturnPress::on(button);
     return button;
 }
 

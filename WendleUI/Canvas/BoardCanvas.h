@@ -35,6 +35,7 @@ class CaptionPopup;
 class FaceWarmer;
 class PictureTile;
 class SectionItem;
+class ShotGridButton;
 class WendleModel;
 
 // The board on screen: a view of the board's scene through the model's camera
@@ -160,6 +161,7 @@ private:
     // An item of a section the keyboard reached: a button, a shot's tile, a budget's field or cell.
     bool isControl(QGraphicsItem* item) const;
     bool takeControlKey(QKeyEvent* event);
+    bool takeGridButtonKey(ShotGridButton& button, QKeyEvent* event);
     // Escape from such a control: the keyboard back to the board, the section picked.
     bool leaveControl();
     // Sections moved and sized by hand (BoardCanvasSections.cpp).

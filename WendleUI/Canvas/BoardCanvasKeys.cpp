@@ -37,6 +37,23 @@ bool typesText(const QWidget* widget) {
     return qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
 }
 
+// The keys a button the keyboard is on answers itself (or lets go unanswered).
+bool keptByButton(int key) {
+    switch (key) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
+
 constexpr Qt::KeyboardModifiers kCommandKeys = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
 }  // namespace
@@ -84,9 +101,10 @@ bool BoardCanvas::eventFilter(QObject* watched, QEvent* event) {
         return true;
     if (standsAside(watched)) return false;
     // A button of the window the user tabbed to (the toolbar's, the add bar's)
-    // presses with Space itself; one that has the keyboard otherwise (the
-    // window gave it on opening) leaves Space to pan the board.
-    if (key->key() == Qt::Key_Space && watched == tabbedButton_ && qobject_cast<QAbstractButton*>(watched)) return false;
+    // presses with Space and Return itself, and its arrows and Escape are its
+    // own, also as they go up to its parents; one that has the keyboard
+    // otherwise (the window gave it on opening) leaves Space to pan the board.
+    if (tabbedButton_ && QApplication::focusWidget() == tabbedButton_.data() && keptByButton(key->key())) return false;
     return takeKey(key);
 }
 

@@ -17,6 +17,9 @@
 #include "WendleUI/Canvas/SectionTextItem.h"
 #include "WendleUI/Canvas/ShotGrids.h"
 #include "WendleUI/Canvas/WriteUpButton.h"
+#include "WendleUI/ShotGrid/SceneHeadingItem.h"
+#include "WendleUI/ShotGrid/ShotGridButton.h"
+#include "WendleUI/ShotGrid/ShotGridItem.h"
 #include "WendleUI/ShotGrid/ShotTileItem.h"
 
 #include <QKeyEvent>
@@ -64,7 +67,7 @@ bool BoardCanvas::takesItsOwnPress(const QGraphicsItem* item) {
 
 bool BoardCanvas::isControl(QGraphicsItem* item) const {
     if (!item) return false;
-    if (takesItsOwnPress(item) || dynamic_cast<ShotTileItem*>(item)) return true;
+    if (takesItsOwnPress(item) || dynamic_cast<ShotTileItem*>(item) || dynamic_cast<ShotGridButton*>(item)) return true;
     if (dynamic_cast<BudgetRowItem*>(item->parentItem())) return true;
     return dynamic_cast<MoneyFieldItem*>(item) && dynamic_cast<BudgetItem*>(item->parentItem());
 }
@@ -74,13 +77,27 @@ bool BoardCanvas::isControl(QGraphicsItem* item) const {
 std::vector<QGraphicsItem*> BoardCanvas::tabStops() const {
     std::vector<QGraphicsItem*> stops;
     const bool editable = !model_.isAway(board());
+    // A shots section's add row comes after its scenes' headings and tiles.
+    std::vector<QGraphicsItem*> addRow;
+    const auto endGrid = [&] {
+        if (editable) stops.insert(stops.end(), addRow.begin(), addRow.end());
+        addRow.clear();
+    };
     for (QGraphicsItem* item : scene_->readingOrder()) {
         if (dynamic_cast<CardItem*>(item)) {
+            endGrid();
             stops.push_back(item);
         } else if (auto* tile = dynamic_cast<ShotTileItem*>(item)) {
             if (editable && !tile->shown().readOnly && tile->isVisible()) stops.push_back(tile);
+        } else if (auto* heading = dynamic_cast<SceneHeadingItem*>(item)) {
+            if (editable) {
+                const std::vector<QGraphicsItem*> inHeading = heading->keyStops();
+                stops.insert(stops.end(), inHeading.begin(), inHeading.end());
+            }
         } else if (auto* section = dynamic_cast<SectionItem*>(item)) {
+            endGrid();
             stops.push_back(section);
+            if (ShotGridItem* grid = scene_->shotGrids().grid(section->section().id)) addRow = grid->keyStops();
             if (BudgetItem* block = budgetOf(*section)) {
                 const std::vector<QGraphicsItem*> inBlock = block->tabStops();
                 stops.insert(stops.end(), inBlock.begin(), inBlock.end());
@@ -88,6 +105,7 @@ std::vector<QGraphicsItem*> BoardCanvas::tabStops() const {
             addWriteUpStops(*section, stops);
         }
     }
+    endGrid();
     return stops;
 }
 
@@ -145,16 +163,20 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
 }
 
 // A shot's tile reached with Tab: Return or Space picks the shot (Delete then
-// takes it away), the menu key opens the tile's menu.
+// takes it away), the menu key opens the menu of its picture.
 bool BoardCanvas::takeControlKey(QKeyEvent* event) {
-    auto* tile = hasFocus() ? dynamic_cast<ShotTileItem*>(scene_->focusItem()) : nullptr;
-    if (!tile || model_.isAway(board())) return false;
+    if (!hasFocus() || model_.isAway(board())) return false;
+    if (auto* button = dynamic_cast<ShotGridButton*>(scene_->focusItem())) return takeGridButtonKey(*button, event);
+    auto* tile = dynamic_cast<ShotTileItem*>(scene_->focusItem());
+    if (!tile) return false;
     const int key = event->key();
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     const bool menuKey = key == Qt::Key_Menu || (key == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier));
     if (menuKey) {
         hookShotGrids();
-        const QPointF at = tile->mapToScene(tile->descriptionArea().center());
+        // The picture's menu: its Change, crop and remove have no other keys;
+        // the shot itself is picked with Return and goes with Delete.
+        const QPointF at = tile->mapToScene(tile->pictureArea().center());
         QMenu* menu = scene_->shotGrids().menuAt(at, this);
         if (!menu) return false;
         menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -163,6 +185,26 @@ bool BoardCanvas::takeControlKey(QKeyEvent* event) {
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) return false;
     if (!event->isAutoRepeat()) scene_->shotGrids().press(tile->shown().shot.id);
+    return true;
+}
+
+// A button of a shot grid reached with Tab: Return or Space presses it as a
+// click in its middle would (a scene's title is then typed in), the menu key
+// opens what a secondary click there would (a scene's heading: its removal).
+bool BoardCanvas::takeGridButtonKey(ShotGridButton& button, QKeyEvent* event) {
+    const int key = event->key();
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    hookShotGrids();
+    const QPointF at = button.pressPoint();
+    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier))) {
+        QMenu* menu = scene_->shotGrids().menuAt(at, this);
+        if (!menu) return true;
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(viewport()->mapToGlobal(mapFromScene(at)));
+        return true;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) return false;
+    if (!event->isAutoRepeat()) scene_->shotGrids().press(at);
     return true;
 }
 

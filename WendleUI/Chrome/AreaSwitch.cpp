@@ -1,4 +1,5 @@
 #include "WendleUI/Chrome/AreaSwitch.h"
+#include "WendleUI/Small/ReturnPress.h"
 
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Colours/PlanningPalette.h"
@@ -37,6 +38,7 @@ AreaSwitch::AreaSwitch(Area to, std::function<void()> action, QWidget* parent) :
     setAccessibleName(tip(to));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
+    ReturnPress::on(this);
     setAttribute(Qt::WA_Hover);
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action) action();

@@ -4,6 +4,7 @@
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/ReturnPress.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -17,6 +18,7 @@ QString soonText() { return QStringLiteral("Soon"); }
 
 SidebarRow::SidebarRow(Facts facts, std::function<void()> action, QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
+    ReturnPress::on(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action) action();

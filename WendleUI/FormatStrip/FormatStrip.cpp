@@ -17,6 +17,7 @@
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QColorDialog>
 #include <QConicalGradient>
 #include <QGridLayout>
@@ -386,6 +387,14 @@ void FormatStrip::send(const RichEdit& edit) {
     }
     if (RichTextView* view = RichTextView::current()) view->apply(edit);
 }
+
+FormatStrip* FormatStrip::withKeyboard() {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* strip = qobject_cast<FormatStrip*>(w)) return strip->isVisible() ? strip : nullptr;
+    return nullptr;
+}
+
+void FormatStrip::format(RichFormatCommand command) { send(editFor(command)); }
 
 void FormatStrip::applyFill(const std::optional<QString>& key) {
     if (target_.box) model_.colours().setBoxFill(key, target_.box->section.id, target_.box->fillKey, target_.board);

@@ -30,6 +30,12 @@ public:
     void showFor(const StripTarget& target);
     const StripTarget& target() const { return target_; }
 
+    // The strip shown that holds the keyboard (a tool tabbed to), if any.
+    static FormatStrip* withKeyboard();
+    // A Format command (its menu item, its keys) while the keyboard is on a
+    // tool: it goes where the strip's own tools send theirs.
+    void format(RichFormatCommand command);
+
     QString title() const;
     // The fill grid's buttons in order, the text tools in order, the tiles.
     const std::vector<QAbstractButton*>& fills() const { return fills_; }

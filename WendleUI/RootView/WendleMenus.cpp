@@ -6,6 +6,7 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Board/ShortcutsSheet.h"
+#include "WendleUI/FormatStrip/FormatStrip.h"
 #include "WendleUI/Handoff/HandoffViewWords.h"
 #include "WendleUI/Menus/FocusedText.h"
 #include "WendleUI/Menus/MenuKeys.h"
@@ -111,7 +112,13 @@ void WendleMenus::addEdit() {
 
 void WendleMenus::addFormat() {
     WendleModel& model = root_.model();
-    const auto format = [&model](RichFormatCommand command) { return [&model, command] { model.formatting().format(command); }; };
+    const auto format = [&model](RichFormatCommand command) {
+        return [&model, command] {
+            // The keyboard on a tool of the format strip, away from the words being typed.
+            if (FormatStrip* strip = FormatStrip::withKeyboard()) return strip->format(command);
+            model.formatting().format(command);
+        };
+    };
     using F = RichFormatCommand;
     add(format_, MenuWords::bold(), Command::bold, format(F::bold));
     add(format_, MenuWords::italic(), Command::italic, format(F::italic));

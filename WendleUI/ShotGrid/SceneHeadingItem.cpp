@@ -1,5 +1,6 @@
 #include "WendleUI/ShotGrid/SceneHeadingItem.h"
 
+#include "WendleUI/ShotGrid/ShotGridButton.h"
 #include "WendleUI/ShotGrid/ShotGridTones.h"
 #include "WendleUI/ShotGrid/ShotGridWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
@@ -18,7 +19,8 @@ constexpr double kSceneRowHeight = 18;
 
 }  // namespace
 
-SceneHeadingItem::SceneHeadingItem(QGraphicsItem* parent) : QGraphicsItem(parent) {
+SceneHeadingItem::SceneHeadingItem(QGraphicsItem* parent)
+    : QGraphicsItem(parent), titleStop_(new ShotGridButton(this)), addStop_(new ShotGridButton(this)) {
     setCacheMode(DeviceCoordinateCache);
     setAcceptedMouseButtons(Qt::NoButton);  // the canvas routes the presses
     setAcceptHoverEvents(true);
@@ -38,8 +40,17 @@ bool SceneHeadingItem::show(Shown shown) {
     if (shown.size != shown_.size) prepareGeometryChange();
     shown_ = std::move(shown);
     if (shown_.readOnly) setToolTip(QString());
+    titleStop_->place(shown_.readOnly ? QRectF() : titleRect());
+    addStop_->place(addRect());
     update();
     return true;
+}
+
+std::vector<QGraphicsItem*> SceneHeadingItem::keyStops() const {
+    std::vector<QGraphicsItem*> stops;
+    for (ShotGridButton* stop : {titleStop_, addStop_})
+        if (stop->isVisible()) stops.push_back(stop);
+    return stops;
 }
 
 QRectF SceneHeadingItem::boundingRect() const { return QRectF(QPointF(0, 0), shown_.size); }

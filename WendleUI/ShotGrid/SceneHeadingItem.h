@@ -3,8 +3,11 @@
 
 #include <QGraphicsItem>
 #include <QUuid>
+#include <vector>
 
 namespace wendle {
+
+class ShotGridButton;
 
 // The heading above one scene of a shots section's grid, from two scenes on:
 // "SCENE n", the scene's title (typed in place while its box is active) and,
@@ -37,6 +40,8 @@ public:
     // Empty read-only.
     QRectF addRect() const;
     static QFont titleFont();
+    // The keyboard's stops on the title and on "Add a shot"; none read-only.
+    std::vector<QGraphicsItem*> keyStops() const;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -46,6 +51,8 @@ protected:
 
 private:
     Shown shown_;
+    ShotGridButton* titleStop_;
+    ShotGridButton* addStop_;
 };
 
 }  // namespace wendle

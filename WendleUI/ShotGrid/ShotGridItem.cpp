@@ -2,6 +2,7 @@
 
 #include "WendleCore/Layout/ShotGrid.h"
 #include "WendleUI/ShotGrid/SceneHeadingItem.h"
+#include "WendleUI/ShotGrid/ShotGridButton.h"
 #include "WendleUI/ShotGrid/ShotGridKeys.h"
 #include "WendleUI/ShotGrid/ShotGridTones.h"
 #include "WendleUI/ShotGrid/ShotGridWords.h"
@@ -28,7 +29,8 @@ bool activeIs(const std::optional<ActiveBox>& active, const QUuid& section, cons
 }  // namespace
 
 ShotGridItem::ShotGridItem(QGraphicsItem* parent, ShotPictureSource pictures)
-    : QGraphicsItem(parent), pictures_(std::move(pictures)) {
+    : QGraphicsItem(parent), pictures_(std::move(pictures)), addShotStop_(new ShotGridButton(this)),
+      addSceneStop_(new ShotGridButton(this)) {
     setAcceptedMouseButtons(Qt::NoButton);  // the canvas routes the presses
     // Only the tiles in view are drawn: the grid may be many screens tall.
     setFlag(ItemUsesExtendedStyleOption);
@@ -58,6 +60,15 @@ void ShotGridItem::follow(const Input& in) {
         addRow_ = row;
         update();
     }
+    addShotStop_->place(addShotRect());
+    addSceneStop_->place(addSceneRect());
+}
+
+std::vector<QGraphicsItem*> ShotGridItem::keyStops() const {
+    std::vector<QGraphicsItem*> stops;
+    for (ShotGridButton* stop : {addShotStop_, addSceneStop_})
+        if (stop->isVisible()) stops.push_back(stop);
+    return stops;
 }
 
 void ShotGridItem::followTiles(const Input& in, const std::vector<ShotScene>& scenes, const ShotGrid::Layout& layout) {

@@ -15,6 +15,7 @@
 namespace wendle {
 
 class SceneHeadingItem;
+class ShotGridButton;
 class ShotTileItem;
 namespace ShotGrid { struct Layout; }
 
@@ -52,6 +53,8 @@ public:
     QRectF addShotRect() const;
     QRectF addSceneRect() const;
     QPointF addRowAt() const { return addRow_; }
+    // The keyboard's stops on the add row's two buttons; none read-only.
+    std::vector<QGraphicsItem*> keyStops() const;
     // Redraws the tiles whose picture is another now (a copy came in, or a sharper one is wanted).
     void redrawPictures();
     // Tiles and headings keep their drawing in device pixels unless off (while
@@ -94,6 +97,8 @@ private:
     bool readOnly_ = false;
     bool caching_ = true;
     QPointF addRow_;
+    ShotGridButton* addShotStop_;
+    ShotGridButton* addSceneStop_;
     std::vector<QUuid> order_;
     QHash<QUuid, ShotTileItem*> tiles_;
     std::vector<SceneHeadingItem*> headings_;

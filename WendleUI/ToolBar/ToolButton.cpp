@@ -4,6 +4,7 @@
 #include "WendleUI/ToolBar/ToolColours.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/ReturnPress.h"
 
 #include <QDrag>
 #include <QFontMetricsF>
@@ -27,6 +28,7 @@ ToolButton::ToolButton(const QString& symbol, const QString& name, const QString
     setAccessibleName(name);
     setAccessibleDescription(help);
     setFocusPolicy(Qt::TabFocus);
+    ReturnPress::on(this);
     setCursor(Qt::PointingHandCursor);
 }
 

@@ -221,6 +221,36 @@ TEST_F(SidebarKeys, ShiftF10OpensTheMenuOfTheRowTheKeyboardIsOn) {
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
+// A plugged backup drive's eject button has its keyboard way: "Eject" in the
+// row's menu, chosen with the arrows and Return, ejects as the button does; a
+// backup drive not plugged in offers none.
+TEST_F(Window, TheKeyboardEjectsABackupDriveFromItsRowMenu) {
+    AppModel& m = startWith({{"B1", "FAKE Back", DriveRole::backup, true}, {"B2", "FAKE Shelf", DriveRole::backup, false}});
+    Sidebar bar(m);
+    ASSERT_TRUE(showActive(bar));
+    SidebarList* list = bar.list();
+    const auto menuOn = [&](const char* id) {
+        m.setSelection(QString(id));
+        list->setFocus();
+        EXPECT_EQ(list->currentIndex(), list->items().indexOf(id));
+        QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    QMenu* menu = menuOn("B2");
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions()) EXPECT_NE(a->text(), "Eject") << "a drive not plugged in has nothing to eject";
+    menu->close();
+    menu = menuOn("B1");
+    ASSERT_NE(menu, nullptr);
+    for (int step = 0; step < 4 && (!menu->activeAction() || menu->activeAction()->text() != "Eject"); ++step)
+        QTest::keyClick(menu, Qt::Key_Down);
+    ASSERT_NE(menu->activeAction(), nullptr);
+    ASSERT_EQ(menu->activeAction()->text(), "Eject");
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, "B1"); }));
+    EXPECT_FALSE(m.messages().sentence().has_value());
+}
+
 // Real volumes: a card volume mounted beside a catalogued working drive is in
 // "Plugged in" and titles the window; once unmounted it is under "Recently checked".
 TEST_F(Window, PluggedInCardVolumeMovesToRecentlyCheckedWhenUnmounted) {

@@ -81,6 +81,43 @@ TEST_F(BoardViewTest, SpaceOnAToolbarControlTabbedToPressesIt) {
     EXPECT_FALSE(view.canvas()->spaceHeld());
 }
 
+// A toolbar button tabbed to takes Return as it takes Space, and its arrows
+// and Escape stay with it: with a card picked, none of them writes in the
+// card, moves it or lets it go.
+TEST_F(BoardViewTest, ReturnArrowsAndEscapeOnAToolbarButtonTabbedToAreItsOwn) {
+    Board b = board(1, QStringLiteral("Launch film"));
+    b.free.push_back(FreeCard(id(50), FreeKind::note, 300, 300, 220, QStringLiteral("Ideas")));
+    BoardView& view = open({b}, id(1));
+    root->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root->window()));
+    const auto note = [&] {
+        for (const FreeCard& c : model->boardHandle(id(1))->free)
+            if (c.id == id(50)) return QPointF(c.x, c.y);
+        return QPointF();
+    };
+    QWidget* tools[] = {bar().boardTab(), view.addBar()->presetsButton()};
+    for (QWidget* button : tools) {
+        for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Escape}) {
+            SCOPED_TRACE(button->accessibleName().toStdString() + " key " + std::to_string(int(key)));
+            model->setSelection(id(50));
+            button->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(model->selection(), id(50));
+            QTest::keyClick(button, key);
+            EXPECT_EQ(note(), QPointF(300, 300)) << "the arrow moved the picked card";
+            // An arrow walks on along the bar, which can lead into the board.
+            if (key == Qt::Key_Escape) {
+                EXPECT_EQ(model->selection(), id(50)) << "Escape let the card go";
+            }
+        }
+    }
+    model->setSelection(id(50));
+    bar().previewButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(bar().previewButton(), Qt::Key_Return);
+    EXPECT_EQ(model->printing().clientPreview(), id(1));
+    EXPECT_FALSE(model->editing().has_value()) << "Return wrote in the picked card";
+    EXPECT_FALSE(view.canvas()->spaceHeld());
+}
+
 // A toolbar button the window gave the keyboard itself (on opening, or as
 // another widget went) is not tabbed to: Space still pans the board, the
 // button stays as it was and shows no ring.

@@ -5,7 +5,9 @@
 #include "WendleUI/Chrome/SidebarRow.h"
 #include "WendleUI/RootView/Sidebar.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QTest>
@@ -146,6 +148,40 @@ TEST_F(ChromeTest, TheAreaSwitchClicksInsideItsCardAndShadowsOnHover) {
     QEnterEvent enter(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
     QCoreApplication::sendEvent(&to, &enter);
     EXPECT_TRUE(to.hovering());
+}
+
+// The sidebar's rows and the area switch are buttons the keyboard presses:
+// Space and Return each run the action once, a held Return no more than once.
+TEST_F(ChromeTest, SpaceAndReturnPressARowAndTheAreaSwitch) {
+    int runs = 0;
+    QWidget holder;
+    auto* column = new QVBoxLayout(&holder);
+    auto* row = new SidebarRow({QStringLiteral("house"), QStringLiteral("Home"), std::nullopt, false, false}, [&runs] { ++runs; });
+    auto* to = new AreaSwitch(AreaSwitch::Area::veskar, [&runs] { runs += 10; });
+    column->addWidget(row);
+    column->addWidget(to);
+    showAt(holder, {176, 120});
+    holder.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&holder));
+    struct Case {
+        QAbstractButton* button;
+        int each;
+    };
+    for (const Case c : {Case{row, 1}, Case{to, 10}}) {
+        SCOPED_TRACE(c.button->accessibleName().toStdString());
+        c.button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(c.button->hasFocus());
+        runs = 0;
+        QTest::keyClick(c.button, Qt::Key_Space);
+        EXPECT_EQ(runs, c.each);
+        QTest::keyClick(c.button, Qt::Key_Return);
+        EXPECT_EQ(runs, 2 * c.each);
+        QTest::keyClick(c.button, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(runs, 3 * c.each);
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+        QApplication::sendEvent(c.button, &held);
+        EXPECT_EQ(runs, 3 * c.each) << "the key held down presses once";
+    }
 }
 
 TEST_F(ChromeTest, ATitleTooWideShrinksThenIsCut) {

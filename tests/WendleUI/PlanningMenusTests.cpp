@@ -2,7 +2,10 @@
 
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleUI/Board/AddBar.h"
 #include "WendleUI/Board/BoardView.h"
+#include "WendleUI/FormatStrip/FormatStrip.h"
+#include "WendleUI/ToolBar/ToolButton.h"
 #include "WendleUI/Keys/KeyBindings.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -247,6 +250,34 @@ TEST_F(PlanningMenusTest, BulletsAnswerTheirSecondKeyInANote) {
     press(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_8));
     settle();
     EXPECT_EQ(editor.document()->toPlainText(), "\u2022 hello");
+}
+
+// Typing in a note with the keyboard on a tool of the format strip (tabbed
+// to): the Format keys still act on the words being typed, as the tools do.
+TEST_F(PlanningMenusTest, FormatKeysActOnTheTypingWhileAStripToolHasTheKeyboard) {
+    menus->setActive(true);
+    openBoard();
+    RichEditor& editor = typeInNote();
+    press(QKeyCombination(Qt::ControlModifier, Qt::Key_A));
+    ASSERT_EQ(editor.textCursor().selectedText(), "hello");
+    AddBar* bar = boardView().addBar();
+    ASSERT_TRUE(bar->showsStrip());
+    ToolButton* tool = bar->strip()->tools().back();
+    tool->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), tool);
+    const auto looks = [&] {
+        QTextCursor end(editor.document());
+        end.movePosition(QTextCursor::End);
+        return end.charFormat();
+    };
+    press(QKeyCombination(Qt::ControlModifier, Qt::Key_I));
+    settle();
+    EXPECT_TRUE(looks().fontItalic());
+    press(QKeyCombination(Qt::ControlModifier, Qt::Key_B));
+    settle();
+    EXPECT_GE(looks().fontWeight(), QFont::Bold);
+    EXPECT_EQ(QApplication::focusWidget(), tool) << "the keyboard stays on the tool";
+    EXPECT_EQ(model->editing(), std::optional<QUuid>(id(10)));
 }
 
 // Typing in a note: the edit keys act on the text, Duplicate does nothing and

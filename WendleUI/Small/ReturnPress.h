@@ -1,0 +1,24 @@
+#pragma once
+#include <QObject>
+
+class QAbstractButton;
+
+namespace wendle {
+
+// Return (and Enter) on a button that has the keyboard presses it, as Space
+// does: the window's own buttons are no dialog's, so Qt leaves Return to them
+// unanswered. Held down, the key presses once.
+class ReturnPress final : public QObject {
+    Q_OBJECT
+public:
+    // The button presses with Return from now on.
+    static void on(QAbstractButton* button);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit ReturnPress(QObject* parent) : QObject(parent) {}
+};
+
+}  // namespace wendle
