@@ -5,6 +5,7 @@
 #include "WendleUI/Board/AddBarWords.h"
 #include "WendleUI/Board/PresetRow.h"
 #include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QGuiApplication>
@@ -36,6 +37,10 @@ PresetsPanel::PresetsPanel(WendleModel& model, QWidget* parent) : QFrame(parent,
         column->addWidget(row);
         rows_.push_back(row);
     }
+    // A drag out of the open panel adds to the board under it: the rows follow.
+    ModelFields::follow(model_, this, {WendleModel::Field::boards}, [this] {
+        if (isVisible()) follow();
+    });
 }
 
 void PresetsPanel::follow() {

@@ -179,6 +179,26 @@ TEST_F(AddBarTest, ThePresetsPanelDimsWhatTheBoardHoldsOnce) {
     EXPECT_FALSE(bar().presetsButton()->isChecked());
 }
 
+// The panel stays open while a preset is dragged out of it: once the board
+// holds the section that goes only once, its row dims at once.
+TEST_F(AddBarTest, AnOpenPresetsPanelDimsWhatTheBoardTakesMeanwhile) {
+    open();
+    QTest::mouseClick(bar().presetsButton(), Qt::LeftButton);
+    settle();
+    PresetsPanel& panel = *bar().presetsPanel();
+    ASSERT_TRUE(panel.isVisible());
+    PresetRow* shots = nullptr;
+    for (PresetRow* row : panel.rows())
+        if (row->kind() == SectionKind::shots) shots = row;
+    ASSERT_TRUE(shots && shots->available());
+    drop(QStringLiteral("veskar-wendle-tool:preset:shots"), QPoint(300, 260));
+    ASSERT_EQ(shown().sections.size(), 1u);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_FALSE(shots->available());
+    EXPECT_EQ(shots->aboutLine(), QStringLiteral("Already on this board"));
+    EXPECT_FALSE(shots->payload());
+}
+
 // A window too short for every tool shows a scroll bar, which reaches the last of them.
 TEST_F(AddBarTest, ToolsBelowAShortWindowAreShownToBeThereAndReached) {
     open();
