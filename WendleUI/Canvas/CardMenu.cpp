@@ -35,6 +35,10 @@ QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heig
     if (card.kind == FreeKind::file && hooks.openFile) hook(CardWords::openDocument(), hooks.openFile);
     // The board inside a board card, likewise.
     if (card.kind == FreeKind::board && hooks.openSubBoard) hook(CardWords::openBoard(), hooks.openSubBoard);
+    CardActions* act = &actions;
+    // A list's "Add item", reached from the keyboard too.
+    if (card.kind == FreeKind::list)
+        QObject::connect(menu->addAction(CardWords::addItem()), &QAction::triggered, menu, [act, id] { act->addItem(id); });
     // Not on a card linked to a shot: its frame belongs to the shot list.
     if (CardActions::takesPastedPhoto(card.kind) && !card.shot && hooks.pastePhoto)
         hook(CardWords::pastePhoto(), hooks.pastePhoto);
@@ -49,7 +53,6 @@ QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heig
         menu->addSeparator();
         AlignItems::addTo(*menu, model, [heights] { return heights; });
     }
-    CardActions* act = &actions;
     if (CardActions::takesCardColour(card.kind)) {
         menu->addSeparator();
         QMenu* colours = menu->addMenu(CardWords::cardColour());

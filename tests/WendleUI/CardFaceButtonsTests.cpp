@@ -82,6 +82,18 @@ TEST_F(FreeCardTest, TypingAfterAddItemFillsTheNewRow) {
     EXPECT_EQ(card(1)->items[1].text, QStringLiteral("Milk"));
     EXPECT_EQ(card(1)->items[2].text, QStringLiteral("Rope"));
     EXPECT_EQ(card(1)->title, QStringLiteral("To do"));
+    // The keyboard alone: the picked list's menu adds the row.
+    QTest::keyClick(&canvas(), Qt::Key_Escape);
+    settle();
+    click(over(1));
+    ASSERT_EQ(model->selection(), id(1));
+    menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_Menu); }, QStringLiteral("Add item"));
+    ASSERT_EQ(model->editing(), id(1));
+    QTest::keyClicks(&canvas(), QStringLiteral("Sand"));
+    settle();
+    ASSERT_EQ(card(1)->items.size(), 4u);
+    EXPECT_EQ(card(1)->items[3].text, QStringLiteral("Sand"));
+    EXPECT_EQ(card(1)->title, QStringLiteral("To do"));
 }
 
 // Face buttons and the resize handle say what they do while the pointer rests on them.
