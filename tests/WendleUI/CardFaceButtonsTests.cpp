@@ -176,6 +176,15 @@ TEST_F(FreeCardTest, SwatchButtonsAndTheColourToolOpenTheSharedPanel) {
     ASSERT_EQ(asked.size(), 3u);
     asked.back().change(QStringLiteral("#00FF00"));
     EXPECT_EQ(shown().free.back().text, QStringLiteral("#00FF00"));
+    // The keyboard alone: the picked swatch's menu opens the panel on it.
+    model->setSelection(id(1));
+    settle();
+    canvas().setFocus();
+    menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_Menu); }, QStringLiteral("Choose a colour"));
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked.back().colour, QStringLiteral("#FF0000"));
+    asked.back().change(QStringLiteral("#0000FF"));
+    EXPECT_EQ(card(1)->text, QStringLiteral("#0000FF"));
 }
 
 // A picked video card offers to leave the board; its file stays, and the
