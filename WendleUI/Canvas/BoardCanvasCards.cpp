@@ -109,16 +109,11 @@ bool BoardCanvas::pressCard(QMouseEvent* event, const std::optional<QUuid>& thin
     if (!shift) {
         const QPointF local = item->mapFromScene(scenePoint);
         const auto& pieces = item->face().pieces;
-        for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
-            if (it->action.isEmpty() || !it->rect.contains(local)) continue;
-            // The press may lay the face out anew: the piece is gone after it.
-            const bool adds = it->action == QLatin1String("addItem");
-            if (!actions_.press(card, *it)) continue;
-            // What is typed next goes into the row just added, not the list's title.
-            if (adds) scene_->typeInRow(int(card.items.size()));
-            event->accept();
-            return true;
-        }
+        for (auto it = pieces.rbegin(); it != pieces.rend(); ++it)
+            if (!it->action.isEmpty() && it->rect.contains(local) && actions_.press(card, *it)) {
+                event->accept();
+                return true;
+            }
     }
     // A press on one of several marked cards keeps them for the group's drag;
     // its click (the card alone picked), Shift's toggle and a second click

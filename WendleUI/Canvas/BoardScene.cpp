@@ -329,10 +329,12 @@ void BoardScene::followEditors(const Board&) {
     }
     editors_ = std::move(kept);
     if (!made || editors_.empty()) return;
-    // The keyboard goes to the first field; the click's point is a note's only.
+    // The keyboard goes to the first field, or to the row "Add item" just
+    // added; the click's point is a note's only.
     RichEditor::takePendingClick();
     if (const QList<QGraphicsView*> shown = views(); !shown.isEmpty()) shown.front()->setFocus(Qt::OtherFocusReason);
-    editors_.front()->setFocus(Qt::OtherFocusReason);
+    const std::optional<std::size_t> row = CardFields::takeRowToType(card.id);
+    if (!row || !typeInRow(int(*row))) editors_.front()->setFocus(Qt::OtherFocusReason);
 }
 
 bool BoardScene::typeInRow(int row) {

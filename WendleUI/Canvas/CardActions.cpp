@@ -59,6 +59,8 @@ void CardActions::startTyping(const QUuid& card) {
 
 void CardActions::endTyping() { model_.setEditing(std::nullopt); }
 
+void CardActions::addItem(const QUuid& card) { CardFields::addItem(model_, board_, card); }
+
 void CardActions::deleteCard(const QUuid& card) {
     // The marked cards go along only when the card acted on is one of them.
     if (!model_.marked().count(card)) model_.setMarked({});
@@ -130,7 +132,7 @@ bool CardActions::press(const FreeCard& card, const FacePiece& piece) {
     if (action == QLatin1String("tick") && piece.row >= 0) {
         CardFields::tickItem(model_, board_, card.id, std::size_t(piece.row), !piece.on);
     } else if (action == QLatin1String("addItem")) {
-        CardFields::addItem(model_, board_, card.id);
+        addItem(card.id);
     } else if (action == QLatin1String("openProfile")) {
         // Only an https address on the profile site, never the text as typed.
         if (const auto url = TalentText::profileUrl(card.text)) QDesktopServices::openUrl(*url);

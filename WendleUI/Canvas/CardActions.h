@@ -35,6 +35,8 @@ public:
     // other card is picked and typed in with the word at the point selected.
     void doubleClick(const FreeCard& card, QPointF windowPoint);
     void startTyping(const QUuid& card);
+    // A list's "Add item": an empty row, typed in at once.
+    void addItem(const QUuid& card);
     void endTyping();
     // Removes the card (or line); the marked things with it only when it is one of them.
     void deleteCard(const QUuid& card);

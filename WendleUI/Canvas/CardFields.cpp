@@ -4,6 +4,8 @@
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/WendleModel.h"
 
+#include <utility>
+
 namespace wendle::CardFields {
 
 namespace {
@@ -11,6 +13,9 @@ namespace {
 const QString kTitle = QStringLiteral("title");
 const QString kDetail = QStringLiteral("detail");
 const QString kText = QStringLiteral("text");
+
+// The row added last and its card, until the card's fields open.
+std::optional<std::pair<QUuid, std::size_t>> rowToType;
 
 const FreeCard* findCard(const Board& board, const QUuid& id) {
     for (const FreeCard& card : board.free)
@@ -69,9 +74,18 @@ void tickItem(WendleModel& model, const QUuid& board, const QUuid& card, std::si
 
 void addItem(WendleModel& model, const QUuid& board, const QUuid& card) {
     const WendleModel::BoardHandle shown = model.boardHandle(board);
-    if (!shown || !findCard(*shown, card)) return;
+    const FreeCard* list = shown ? findCard(*shown, card) : nullptr;
+    if (!list) return;
+    // Before the change: a card already being typed in opens the new row's field with it.
+    rowToType = std::pair(card, list->items.size());
     model.cards().updateCard(card, board, [](FreeCard& c) { c.items.push_back(ListItem{}); });
     model.setEditing(card);
+}
+
+std::optional<std::size_t> takeRowToType(const QUuid& card) {
+    const auto taken = std::exchange(rowToType, std::nullopt);
+    if (!taken || taken->first != card) return std::nullopt;
+    return taken->second;
 }
 
 }  // namespace wendle::CardFields

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QUuid>
+#include <optional>
 
 namespace wendle {
 
@@ -23,8 +24,12 @@ void write(WendleModel& model, const QUuid& board, const QUuid& card, const QStr
 void writeItem(WendleModel& model, const QUuid& board, const QUuid& card, std::size_t row, const QString& text);
 // A list row ticked or not; a row past the end of the list changes nothing.
 void tickItem(WendleModel& model, const QUuid& board, const QUuid& card, std::size_t row, bool done);
-// An empty row appended, then the card edited.
+// An empty row appended, then the card edited; the new row's field takes the
+// keyboard when it opens.
 void addItem(WendleModel& model, const QUuid& board, const QUuid& card);
+// The row "Add item" added last to the card, taken once by the fields that
+// open for it; none for another card (and then forgotten).
+std::optional<std::size_t> takeRowToType(const QUuid& card);
 
 }  // namespace CardFields
 }  // namespace wendle

@@ -35,6 +35,15 @@ QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heig
     if (card.kind == FreeKind::file && hooks.openFile) hook(CardWords::openDocument(), hooks.openFile);
     // The board inside a board card, likewise.
     if (card.kind == FreeKind::board && hooks.openSubBoard) hook(CardWords::openBoard(), hooks.openSubBoard);
+    CardActions* act = &actions;
+    // A list's "Add item", reached from the keyboard too.
+    if (card.kind == FreeKind::list)
+        QObject::connect(menu->addAction(CardWords::addItem()), &QAction::triggered, menu, [act, id] { act->addItem(id); });
+    // A swatch's colour from the panel or the screen, as its face's buttons give it.
+    if (card.kind == FreeKind::swatch) {
+        if (hooks.chooseColour) hook(CardWords::chooseColour(), hooks.chooseColour);
+        if (hooks.sampleColour) hook(CardWords::sampleScreen(), hooks.sampleColour);
+    }
     // Not on a card linked to a shot: its frame belongs to the shot list.
     if (CardActions::takesPastedPhoto(card.kind) && !card.shot && hooks.pastePhoto)
         hook(CardWords::pastePhoto(), hooks.pastePhoto);
@@ -49,7 +58,6 @@ QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heig
         menu->addSeparator();
         AlignItems::addTo(*menu, model, [heights] { return heights; });
     }
-    CardActions* act = &actions;
     if (CardActions::takesCardColour(card.kind)) {
         menu->addSeparator();
         QMenu* colours = menu->addMenu(CardWords::cardColour());

@@ -67,21 +67,29 @@ TEST_F(FreeCardTest, TypingAfterAddItemFillsTheNewRow) {
     list.items = {ListItem{QStringLiteral("Tape"), false}};
     open({list});
     canvas().setFocus();
+    // Types after a row was added: the rows so far, the title untouched.
+    const auto typed = [&](const QString& words, const QStringList& rows) {
+        ASSERT_EQ(model->editing(), id(1));
+        QTest::keyClicks(&canvas(), words);
+        settle();
+        QStringList shown;
+        for (const ListItem& item : card(1)->items) shown << item.text;
+        EXPECT_EQ(shown, rows);
+        EXPECT_EQ(card(1)->title, QStringLiteral("To do"));
+    };
     press(1, QStringLiteral("addItem"));
-    ASSERT_EQ(model->editing(), id(1));
-    QTest::keyClicks(&canvas(), QStringLiteral("Milk"));
-    settle();
-    ASSERT_EQ(card(1)->items.size(), 2u);
-    EXPECT_EQ(card(1)->items[1].text, QStringLiteral("Milk"));
-    EXPECT_EQ(card(1)->title, QStringLiteral("To do"));
+    typed(QStringLiteral("Milk"), {QStringLiteral("Tape"), QStringLiteral("Milk")});
     // Already being typed in: the next row takes the keyboard from the one before.
     press(1, QStringLiteral("addItem"));
-    QTest::keyClicks(&canvas(), QStringLiteral("Rope"));
+    typed(QStringLiteral("Rope"), {QStringLiteral("Tape"), QStringLiteral("Milk"), QStringLiteral("Rope")});
+    // The keyboard alone: the picked list's menu adds the row.
+    QTest::keyClick(&canvas(), Qt::Key_Escape);
     settle();
-    ASSERT_EQ(card(1)->items.size(), 3u);
-    EXPECT_EQ(card(1)->items[1].text, QStringLiteral("Milk"));
-    EXPECT_EQ(card(1)->items[2].text, QStringLiteral("Rope"));
-    EXPECT_EQ(card(1)->title, QStringLiteral("To do"));
+    click(over(1));
+    ASSERT_EQ(model->selection(), id(1));
+    menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_Menu); }, QStringLiteral("Add item"));
+    typed(QStringLiteral("Sand"),
+          {QStringLiteral("Tape"), QStringLiteral("Milk"), QStringLiteral("Rope"), QStringLiteral("Sand")});
 }
 
 // Face buttons and the resize handle say what they do while the pointer rests on them.
@@ -168,6 +176,15 @@ TEST_F(FreeCardTest, SwatchButtonsAndTheColourToolOpenTheSharedPanel) {
     ASSERT_EQ(asked.size(), 3u);
     asked.back().change(QStringLiteral("#00FF00"));
     EXPECT_EQ(shown().free.back().text, QStringLiteral("#00FF00"));
+    // The keyboard alone: the picked swatch's menu opens the panel on it.
+    model->setSelection(id(1));
+    settle();
+    canvas().setFocus();
+    menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_Menu); }, QStringLiteral("Choose a colour"));
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked.back().colour, QStringLiteral("#FF0000"));
+    asked.back().change(QStringLiteral("#0000FF"));
+    EXPECT_EQ(card(1)->text, QStringLiteral("#0000FF"));
 }
 
 // A picked video card offers to leave the board; its file stays, and the
