@@ -257,7 +257,7 @@ void BoardCanvas::drawForeground(QPainter* painter, const QRectF&) {
     // The line being drawn, 2 points wide, blue once its end snapped to 45 degrees.
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(scene_->look().ink(), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter->setPen(QPen(drawingSnapped_ ? CanvasLook::pick() : scene_->look().ink(), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter->drawLine(QPointF(drawing_->first.x, drawing_->first.y), QPointF(drawing_->second.x, drawing_->second.y));
     painter->restore();
 }

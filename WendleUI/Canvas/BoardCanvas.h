@@ -221,6 +221,8 @@ private:
     std::optional<QRectF> marquee_;
     // A line drawn in line mode: its start and current end, on the board.
     std::optional<std::pair<Point, Point>> drawing_;
+    // The end of the line being drawn lies on a multiple of 45 degrees.
+    bool drawingSnapped_ = false;
     // A section being moved or sized.
     std::optional<SectionDrag> sectionDrag_;
     // A free card being moved or copied, and the click held back until its

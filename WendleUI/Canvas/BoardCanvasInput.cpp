@@ -116,6 +116,7 @@ void BoardCanvas::mousePressEvent(QMouseEvent* event) {
     const Point at = boardPoint(event->position());
     if (model_.lines().lineMode()) {
         drawing_ = std::pair{at, at};
+        drawingSnapped_ = false;
         event->accept();
         return;
     }
@@ -165,6 +166,7 @@ void BoardCanvas::mouseMoveEvent(QMouseEvent* event) {
     if (drawing_) {
         const auto snapped = LineSnap::snap(drawing_->first, at, event->modifiers() & Qt::ShiftModifier, kLineSnap);
         drawing_->second = snapped.point;
+        drawingSnapped_ = snapped.snapped;
         viewport()->update();
         return;
     }

@@ -3,15 +3,18 @@
 // ends dragged by their handles, and Delete.
 #include "CardDragTest.h"
 
+#include "WendleModel/Lines/BoardLines.h"
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/LineItem.h"
 #include "WendleUI/Canvas/LineLabelEditor.h"
 #include "WendleUI/Canvas/LineShape.h"
 #include "WendleUI/Canvas/LineWords.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -163,6 +166,39 @@ TEST_F(LineTest, TheHandlesOfMarkedLinesDragTheirEnds) {
     drag(Point{ends(31).second.x(), ends(31).second.y()}, 150 - 600, 620 - 500);
     EXPECT_EQ(line(31).to, id(3));
     EXPECT_EQ(model->marked(), (std::set<QUuid>{id(31), id(32)}));
+}
+
+// The line being drawn shows whether its end snapped: blue on a multiple of
+// 45 degrees, the usual ink off it.
+TEST_F(LineTest, TheLineBeingDrawnTurnsBlueWhenItSnaps) {
+    look(1, {850, 300});
+    // How blue the bluest pixel around the middle of the drawn line is: blue less red.
+    const auto blueness = [&](Point middle) {
+        const QImage drawn = canvas->viewport()->grab().toImage();
+        const QPoint at = canvas->viewportPoint(middle).toPoint();
+        int most = -255;
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy) {
+                const QColor c = drawn.pixelColor(at + QPoint(dx, dy));
+                most = std::max(most, c.blue() - c.red());
+            }
+        return most;
+    };
+    struct Case {
+        const char* name;
+        double dx, dy;
+        bool blue;
+    };
+    for (const Case& c : {Case{"45 degrees", 200, 200, true}, Case{"off every multiple", 200, 60, false}}) {
+        SCOPED_TRACE(c.name);
+        model->lines().setLineMode(true);
+        hold({750, 200}, c.dx, c.dy);
+        const int blue = blueness({750 + c.dx / 2, 200 + c.dy / 2});
+        if (c.blue) EXPECT_GT(blue, 150);
+        else EXPECT_LT(blue, 40) << "the usual ink";
+        let();
+        model->undo();
+    }
 }
 
 TEST_F(LineTest, DeleteRemovesTheLineAndTheMarkedThingsOnlyWhenItIsMarked) {
