@@ -106,7 +106,9 @@ void PictureDrops::setCaption(WendleModel& model, const QString& text, const QUu
 void PictureDrops::setCover(WendleModel& model, const QUuid& picture, const QUuid& board) {
     model.clearLastRecord();
     model.update(board, [&](Board& b) {
-        if (BoardPictures::locatePicture(picture, b)) b.cover = picture;
+        // Any picture the board shows, in a section or on a card (the viewer offers both).
+        const std::vector<MediaItem> shown = b.allMedia();
+        if (std::any_of(shown.begin(), shown.end(), [&](const MediaItem& m) { return m.id == picture; })) b.cover = picture;
     });
 }
 

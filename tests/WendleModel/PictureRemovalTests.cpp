@@ -145,6 +145,20 @@ TEST_F(PictureRemovalTest, CardsJoinASectionInReadingOrder) {
     EXPECT_FALSE(model->selection());
 }
 
+// The cover is any picture the board shows, a section's or a card's (the
+// viewer offers both); an id the board does not show changes nothing.
+TEST_F(PictureRemovalTest, ThePictureOfACardCanBeTheCover) {
+    PictureDrops::setCover(*model, id(504), id(1));
+    EXPECT_EQ(one().cover, id(504));
+    EXPECT_EQ(one().coverMedia().front().id, id(504));
+    PictureDrops::setCover(*model, id(502), id(1));
+    EXPECT_EQ(one().cover, id(502));
+    PictureDrops::setCover(*model, id(999), id(1));
+    EXPECT_EQ(one().cover, id(502));
+    model->undo();
+    EXPECT_EQ(one().cover, id(504));
+}
+
 // A picture let go near the board's corner becomes a card centred there,
 // and the whole board moves right and down so that none of it is off the
 // canvas; what the user sees stays where it was.
