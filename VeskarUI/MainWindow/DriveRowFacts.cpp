@@ -1,0 +1,29 @@
+#include "VeskarUI/MainWindow/DriveRowFacts.h"
+#include "VeskarModel/CardSummary.h"
+#include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/Drives/DriveSession.h"
+#include "VeskarUI/Backups/BackupRing.h"
+
+DriveRowFacts driveRowFacts(AppModel& model, const DriveRecord& drive) {
+    DriveRowFacts f;
+    const bool plugged = model.driveList().isMounted(drive);
+    const bool busy = pluggedValue(model.plugged(drive.uuid), &DriveSession::busy);
+    f.name = drive.name;
+    f.symbol = drive.isComputerFolder()                 ? QStringLiteral("laptopcomputer")
+               : drive.role == DriveRole::card ? QStringLiteral("sdcard")
+                                               : QStringLiteral("externaldrive");
+    f.dimmed = !plugged && drive.role != DriveRole::card;
+    f.notReadYet = drive.role == DriveRole::backup && !drive.wasRead() && !busy;
+    // The running backup's ring goes first.
+    if (model.backupRunner().isRunning(drive.uuid)) {
+        f.indicator = DriveRowFacts::Indicator::backup;
+        f.backupDone = BackupRing::fraction(model.backupRunner(), drive.uuid);
+    } else if (busy) {
+        f.indicator = DriveRowFacts::Indicator::busy;
+    } else if (const std::optional<Status> status = model.summary().status(drive)) {
+        f.indicator = DriveRowFacts::Indicator::dot;
+        f.status = *status;
+    }
+    f.eject = drive.role == DriveRole::backup && plugged;
+    return f;
+}

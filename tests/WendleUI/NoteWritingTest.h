@@ -1,0 +1,83 @@
+#pragma once
+// Writing in a note: a blank board with one note on a canvas in a window,
+// the note being written, and the keys, clicks and drops of the user.
+#include "PlanningFixture.h"
+#include "WendleModel/Cards/BoardCards.h"
+#include "WendleModel/Formatting/BoardFormatting.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/NoteEditing.h"
+#include "WendleUI/RichText/RichEditor.h"
+#include "WendleUI/RichText/TextLooks.h"
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QGraphicsSceneDragDropEvent>
+#include <QTextCursor>
+#include <QMimeData>
+#include <QSet>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+namespace PlanningFixture {
+
+using namespace wendle;
+
+inline wendle::RichText::Run plain(const QString& t) { return wendle::RichText::Run(t, {}, {}, {}, {}, {}, {}); }
+
+// A blank board with one note, on a canvas in a window, the note being written.
+class NoteWritingTest : public PlanningTest {
+protected:
+    RichEditor& write(const QString& text, std::optional<RichText> rich = std::nullopt) {
+        canvas.reset();
+        model.reset();
+        Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+        b.sections.clear();
+        FreeCard note(id(10), FreeKind::note, 100, 100, 240, text);
+        note.rich = std::move(rich);
+        b.free = {note};
+        WendleModel& m = makeModel({b});
+        m.setScreen(WendleModel::Screen::board(b.id));
+        canvas = std::make_unique<BoardCanvas>(m);
+        showAt(*canvas, {900, 700});
+        canvas->showBoard(b.id);
+        canvas->activateWindow();
+        canvas->setFocus();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(canvas.get()));
+        settle();
+        model->setZoom(1);
+        model->setCamera({300, 250});
+        settle();
+        const QPoint at = canvas->mapFromScene(QPointF(110, 120));
+        mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        EXPECT_EQ(model->editing(), id(10));
+        RichEditor* editor = editorNow();
+        EXPECT_NE(editor, nullptr);
+        // The caret to the end of the note.
+        QTest::keyClick(canvas.get(), Qt::Key_End, Qt::ControlModifier);
+        return *editor;
+    }
+    RichEditor* editorNow() const { return canvas->boardScene().notes().editor(); }
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button) {
+        QMouseEvent event(type, at, canvas->viewport()->mapToGlobal(at), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
+        QApplication::sendEvent(canvas->viewport(), &event);
+    }
+    void type(const QString& text) { QTest::keyClicks(canvas.get(), text); }
+    void key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(canvas.get(), key, mods); }
+    const FreeCard& note() const { return model->boardHandle(id(1))->free.front(); }
+    RichText stored() const { return note().rich.value_or(RichText::fromPlain(note().text)); }
+
+    std::unique_ptr<BoardCanvas> canvas;
+};
+
+}  // namespace PlanningFixture
