@@ -87,7 +87,8 @@ QStringList voice(const QString& key, StudioSettings settings, const std::vector
                 const QString sample = WritingChars::trimSpaceAndBreaks(text->second);
                 if (Text::characterCount(sample) <= 30) continue;
                 const auto last = section.text.find(written);
-                if (last != section.text.end() && Text::same(last->second, sample)) continue;
+                if (last != section.text.end() && Text::same(WritingChars::trimSpaceAndBreaks(last->second), sample))
+                    continue;
                 found.push_back(sample);
                 if (found.size() >= 4) return found;
             }

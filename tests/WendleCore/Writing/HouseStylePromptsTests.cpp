@@ -83,7 +83,11 @@ TEST(HouseStylePrompts, VoiceTakesTheStudiosOwnWritingAtMostFour) {
     const std::vector<std::shared_ptr<const Board>> boards{
         voiceBoard(1, {{{key, QString(30, u's')}}, {{key, QStringLiteral("  ") + learnt + QStringLiteral("\n")}}}),
         voiceBoard(2, {{{key, own}}}),
-        voiceBoard(3, {{{key, QString(35, u'w')}, {written, QString(35, u'w')}},
+        // A box the writer filled, stored with the blanks round it (as a brief's proposal the user
+        // edited is): still the writer's, not the studio's own.
+        voiceBoard(3, {{{key, QStringLiteral(" ") + QString(35, u'g') + QStringLiteral("\n")},
+                        {written, QStringLiteral(" ") + QString(35, u'g') + QStringLiteral("\n")}},
+                       {{key, QString(35, u'w')}, {written, QString(35, u'w')}},
                        {{key, QString(35, u'e')}, {written, QString(35, u'x')}},
                        {{QStringLiteral("kit"), QString(50, u'k')}}}),
     };
