@@ -141,7 +141,6 @@ void WendleModel::appWillTerminate() {
     pictures_->pasted().finishAll();
     writing_->finishWrites();  // the writer's address typed last is kept
     sharing_->finishSettingWrites();  // and the share service's
-    finishSettingsWrites();  // the studio settings typed last, before the logo they name is judged
     saveAndWait();
     removals_->flush();
 }

@@ -8,7 +8,6 @@
 #include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/Studio/StudioChanges.h"
-#include "WendleModel/Studio/StudioSettingsWrites.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/Printing/BoardPrinting.h"
@@ -137,7 +136,7 @@ void WendleModel::load() {
         problem_ = WendleWords::boardsUnread();
     }
     settings_ = storage_->loadSettings();
-    settingsStored(settings_);
+    settingsStored();
     if (const auto loadProblem = storage_->loadProblem()) problem_ = WendleWords::loadProblem(*loadProblem);
 }
 

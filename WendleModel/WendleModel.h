@@ -56,7 +56,6 @@ class BoardClipboard;
 class BoardLines;
 class BoardPicking;
 class StudioChanges;
-class StudioSettingsWrites;
 class SubBoards;
 class BoardDocuments;
 class BoardBudgets;
@@ -305,9 +304,6 @@ public:
     void appWillTerminate();
     // Waits until every write already on the save queue has finished.
     static void waitForSaveQueue();
-    // Waits until the studio settings changed are in settings.json, or their
-    // write failed and was said (they are written off the GUI thread).
-    void finishSettingsWrites();
     double saveDelay() const;
     // Changes not yet in the file, and no save of them failed.
     bool saveWaiting() const;
@@ -376,11 +372,10 @@ private:
     void pickOnly(const std::optional<QUuid>& thing) override;
     void showBoard(const std::optional<QUuid>& board) override;
     void after(double seconds, std::function<void()> wake);
-    // Studio settings (StudioSettingsChanges.cpp): publishes them unless equal
-    // and writes them off the GUI thread.
+    // Studio settings (StudioSettingsChanges.cpp): publishes and writes them unless equal.
     void putSettings(StudioSettings value) override;
-    // `stored` is what settings.json holds now (read or written).
-    void settingsStored(const StudioSettings& stored);
+    // settings_ is what settings.json holds now (read or written).
+    void settingsStored();
     // Adds a made board as the first project, one undo step, and opens it (Projects.cpp).
     void addProject(BoardHandle board) override;
     void recordHomeUndo() override;
@@ -457,7 +452,6 @@ private:
     std::unique_ptr<BoardVideos> videos_;
     std::unique_ptr<SubBoards> subBoards_;
     std::unique_ptr<StudioChanges> studio_;
-    std::unique_ptr<StudioSettingsWrites> settingsWrites_;
     std::unique_ptr<BoardDocuments> documentCards_;
     std::unique_ptr<BoardBudgets> budgets_;
     std::unique_ptr<WritingSetup> writing_;

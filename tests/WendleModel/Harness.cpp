@@ -1,16 +1,12 @@
 #include "Harness.h"
 
 #include "Common/Date.h"
-#include "WendleModel/Documents/SaveQueue.h"
 
 #include <QCoreApplication>
-#include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <atomic>
 
 using namespace wendle;
 
@@ -105,17 +101,6 @@ void ModelTest::fillUp(QFile& filler) {
         while (filler.write(block) == block.size()) {
         }
     }
-}
-
-QFuture<void> ModelTest::holdSaveQueue(std::promise<void>& release) {
-    std::shared_future<void> gate = release.get_future().share();
-    auto holding = std::make_shared<std::atomic<bool>>(false);
-    QFuture<void> held = QtConcurrent::run(&SaveQueue::pool(), [gate, holding] {
-        *holding = true;
-        gate.wait();
-    });
-    while (!*holding) QThread::yieldCurrentThread();
-    return held;
 }
 
 bool ModelTest::waitFor(const std::function<bool()>& done) {

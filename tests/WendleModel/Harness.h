@@ -3,12 +3,10 @@
 #include "WendleModel/WendleModel.h"
 
 #include <QFile>
-#include <QFuture>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
-#include <future>
 #include <memory>
 #include <vector>
 
@@ -61,9 +59,6 @@ protected:
     wendle::WendleModel::Setup setup();
     // Spins the event loop until `done` or 5 s passed.
     static bool waitFor(const std::function<bool()>& done);
-    // Holds the process's save queue with a task until `release` is kept: the
-    // writes queued meanwhile wait behind it. The held task.
-    static QFuture<void> holdSaveQueue(std::promise<void>& release);
 
     QTemporaryDir dir;
     FakeClock time;

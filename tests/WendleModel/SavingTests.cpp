@@ -39,6 +39,18 @@ protected:
     void retitle(int n, const QString& title) {
         model->update(id(n), [&](Board& b) { b.title = title; });
     }
+    // Holds the process's save queue with a task until `release` is kept: the
+    // writes queued meanwhile wait behind it. The held task.
+    static QFuture<void> holdSaveQueue(std::promise<void>& release) {
+        std::shared_future<void> gate = release.get_future().share();
+        auto holding = std::make_shared<std::atomic<bool>>(false);
+        QFuture<void> held = QtConcurrent::run(&SaveQueue::pool(), [gate, holding] {
+            *holding = true;
+            gate.wait();
+        });
+        while (!*holding) QThread::yieldCurrentThread();
+        return held;
+    }
     QString liveHome;
 };
 
@@ -322,7 +334,7 @@ TEST_F(SavingTest, QuittingKeepsVideoCopiesTheBoardsNameByAnotherPathToTheStore)
     EXPECT_FALSE(QFileInfo::exists(third));
 }
 
-// The studio settings are written after each change. When that write fails (here
+// The studio settings are written at each change. When that write fails (here
 // on a real full disk) settings.json still names the logo memory has let go:
 // quitting keeps that picture, so the logo the file brings back at the next
 // start is whole. Once the file no longer names it, it goes.
@@ -333,14 +345,12 @@ TEST_F(SavingTest, TheLogoSettingsJsonStillNamesStaysWhenItsWriteFailed) {
     const QString root = volume.mountPoint() + "/veskar wendle";
     const QString logo = store->saveMedia("logo", "png");
     m.studio().updateSettings([&](StudioSettings& s) { s.logo = MediaItem(id(50), logo, 1, std::nullopt, false); });
-    m.finishSettingsWrites();
     ASSERT_EQ(m.problem(), std::nullopt);
 
     QFile filler(volume.mountPoint() + "/filler");
     ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     fillUp(filler);
     m.studio().removeLogo();
-    m.finishSettingsWrites();
     EXPECT_EQ(m.problem(), QStringLiteral("Couldn't save settings: No space left on device."));
     EXPECT_EQ(m.removals().pending(), std::set<QString>{logo});
 
@@ -356,7 +366,6 @@ TEST_F(SavingTest, TheLogoSettingsJsonStillNamesStaysWhenItsWriteFailed) {
     store = std::make_shared<Storage>(root, volume.mountPoint());
     model = std::make_unique<WendleModel>(store, setup());
     model->studio().removeLogo();
-    model->finishSettingsWrites();
     EXPECT_EQ(model->problem(), std::nullopt);
     model->appWillTerminate();
     EXPECT_FALSE(QFileInfo::exists(store->url(logo)));

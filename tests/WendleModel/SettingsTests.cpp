@@ -13,7 +13,6 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QtEndian>
-#include <future>
 #include <sys/stat.h>
 
 using namespace wendle;
@@ -64,37 +63,14 @@ protected:
 TEST_F(SettingsTest, AChangeIsWrittenOnceAndAnEqualOneNotAtAll) {
     model->studio().updateSettings([](StudioSettings& s) { s.showTalentSizes = !s.showTalentSizes; });
     const bool talent = model->settings().showTalentSizes;
-    model->finishSettingsWrites();
     ASSERT_TRUE(QFile::exists(settingsFile()));
     EXPECT_EQ(openStore()->loadSettings().showTalentSizes, talent);
 
     QFile::remove(settingsFile());
     model->studio().updateSettings([&](StudioSettings& s) { s.showTalentSizes = talent; });
-    model->finishSettingsWrites();
     EXPECT_FALSE(QFile::exists(settingsFile()));
     model->studio().updateSettings([](StudioSettings& s) { s.studioName = "  North Light"; });
-    model->finishSettingsWrites();
     EXPECT_EQ(openStore()->loadSettings().studioName, "  North Light");
-}
-
-// Typing in the settings writes settings.json off the GUI thread: while the
-// save queue is held each keystroke is published at once and nothing waits
-// for the disk; the keystrokes written meanwhile are the last one, in order,
-// and quitting writes it before anything else goes.
-TEST_F(SettingsTest, TypingIsWrittenOffTheGuiThreadAndQuittingKeepsTheLastKeystroke) {
-    ASSERT_FALSE(QFile::exists(settingsFile()));
-    std::promise<void> release;
-    const QFuture<void> held = holdSaveQueue(release);
-    const QString typed = QStringLiteral("North Light Studio");
-    for (qsizetype n = 1; n <= typed.size(); ++n)
-        model->studio().updateSettings([&](StudioSettings& s) { s.studioName = typed.left(n); });
-    EXPECT_EQ(model->settings().studioName, typed);
-    EXPECT_FALSE(QFile::exists(settingsFile())) << "written behind the held queue";
-    release.set_value();
-    model->appWillTerminate();
-    EXPECT_TRUE(held.isFinished());
-    EXPECT_EQ(openStore()->loadSettings().studioName, typed);
-    EXPECT_EQ(model->problem(), std::nullopt);
 }
 
 TEST_F(SettingsTest, PicturesBecomeTrimmedLogosAndTheOldOneWaitsForQuit) {
@@ -122,7 +98,6 @@ TEST_F(SettingsTest, PicturesBecomeTrimmedLogosAndTheOldOneWaitsForQuit) {
         ASSERT_TRUE(model->settings().logo);
         EXPECT_EQ(storedLogo(), c.stored);
         EXPECT_DOUBLE_EQ(model->settings().logo->aspect, double(c.stored.width()) / c.stored.height());
-        model->finishSettingsWrites();
         EXPECT_EQ(openStore()->loadSettings().logo, model->settings().logo);
         if (previous) {
             EXPECT_TRUE(model->removals().pending().count(*previous));
@@ -131,7 +106,6 @@ TEST_F(SettingsTest, PicturesBecomeTrimmedLogosAndTheOldOneWaitsForQuit) {
     }
     model->studio().removeLogo();
     EXPECT_FALSE(model->settings().logo);
-    model->finishSettingsWrites();
     EXPECT_FALSE(openStore()->loadSettings().logo);
     EXPECT_TRUE(model->removals().pending().count(*previous));
 }
@@ -209,7 +183,6 @@ TEST_F(SettingsTest, TheLastLogoChosenWins) {
     EXPECT_FALSE(model->problem());
     ASSERT_TRUE(model->settings().logo);
     EXPECT_EQ(storedLogo(), QSize(800, 400));
-    model->finishSettingsWrites();
     EXPECT_EQ(openStore()->loadSettings().logo, model->settings().logo);
     const QString kept = model->settings().logo->file;
     ASSERT_EQ(model->removals().pending().size(), 1u);
@@ -240,7 +213,6 @@ TEST_F(SettingsTest, AFullDiskIsSaidAndTheNextWriteKeepsEverything) {
     while (filler.write(block) == block.size() && filler.flush()) {
     }
     model->studio().updateSettings([](StudioSettings& s) { s.studioName = "North Light"; });
-    model->finishSettingsWrites();
     EXPECT_EQ(model->problem(), std::optional<QString>("Couldn't save settings: No space left on device."));
     EXPECT_EQ(model->settings().studioName, "North Light");
     // A good picture the store has no room for is said as that, not as a file that is no logo.
@@ -253,7 +225,6 @@ TEST_F(SettingsTest, AFullDiskIsSaidAndTheNextWriteKeepsEverything) {
     filler.resize(0);
     filler.close();
     model->studio().updateSettings([](StudioSettings& s) { s.allowPDF = !s.allowPDF; });
-    model->finishSettingsWrites();
     const StudioSettings stored = Storage(root, volume.mountPoint()).loadSettings();
     EXPECT_EQ(stored, model->settings());
     EXPECT_EQ(stored.studioName, "North Light");

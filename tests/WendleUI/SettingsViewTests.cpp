@@ -82,11 +82,7 @@ private:
 class SettingsViewTest : public PlanningTest {
 protected:
     QString settingsFile() const { return dir.path() + "/store/settings.json"; }
-    // What settings.json holds once the writes asked for (off the GUI thread) ended.
-    StudioSettings stored() {
-        model->finishSettingsWrites();
-        return Storage(dir.path() + "/store", dir.path()).loadSettings();
-    }
+    StudioSettings stored() const { return Storage(dir.path() + "/store", dir.path()).loadSettings(); }
 };
 
 TEST_F(SettingsViewTest, TheMainPageWritesEachSwitchAndMeasuresTheStore) {
@@ -114,11 +110,9 @@ TEST_F(SettingsViewTest, TheMainPageWritesEachSwitchAndMeasuresTheStore) {
     // A change elsewhere shows at once and is not written back by the page.
     QFile::remove(settingsFile());
     m.studio().updateSettings([](StudioSettings& s) { s.studioName = "  North Light"; });
-    m.finishSettingsWrites();
     ASSERT_TRUE(QFile::remove(settingsFile()));
     settle();
     EXPECT_EQ(main->studioTitle(), "  North Light");
-    m.finishSettingsWrites();
     EXPECT_FALSE(QFile::exists(settingsFile()));
 }
 
