@@ -7,7 +7,6 @@
 #include "WendleModel/Phones/PhoneTicks.h"
 
 #include <QPointer>
-#include <QSettings>
 
 Q_LOGGING_CATEGORY(lcModel, "wendle.model")
 
@@ -99,8 +98,9 @@ void WendleModel::checkOtherMac() {
 
 void WendleModel::forgetSharesIfServerChanged() {
     onModelThread();
-    QSettings settings;
-    phones_->forgetSharesIfServerChanged(settings);
+    // The host kept and the one to keep are the sharing's settings, in memory.
+    if (const std::optional<QString> host = phones_->forgetSharesIfServerChanged(sharing_->keptServerHost()))
+        sharing_->keepServerHost(*host);
 }
 
 void WendleModel::noteLocalTicks(const Boards& before) {

@@ -4,6 +4,7 @@
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleWords.h"
+#include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/Writing/WritingSetup.h"
 
 #include <QThreadPool>
@@ -140,6 +141,7 @@ void WendleModel::appWillTerminate() {
     // Pasted cards name picture files that may still be being written.
     pictures_->pasted().finishAll();
     writing_->finishWrites();  // the writer's address typed last is kept
+    sharing_->finishSettingWrites();  // and the share service's
     saveAndWait();
     if (settingsWrites_) settingsWrites_->finish();  // the file names the logo it keeps
     removals_->flush();

@@ -63,7 +63,9 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
         clock_.after = [this](double seconds, std::function<void()> wake) {
             QTimer::singleShot(std::chrono::milliseconds(static_cast<qint64>(seconds * 1000)), this, std::move(wake));
         };
-    if (!shareServer_) shareServer_ = [] { return WendleSync::shareServer(QSettings()); };
+    // From the program's settings as held in memory: made at every call, and
+    // never waiting on the disk after the first.
+    if (!shareServer_) shareServer_ = [setting = ShareSetting()] { return WendleSync::shareServer(setting); };
     isTyping_ = [] { return false; };
     trash_ = std::make_unique<BoardTrash>(static_cast<FeatureHost&>(*this));
     shots_ = std::make_unique<BoardShots>(static_cast<FeatureHost&>(*this));
@@ -86,6 +88,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     briefs_ = std::make_unique<BoardBriefs>(static_cast<FeatureHost&>(*this), *documentCards_, writing_->sharedWriter());
     sharing_ = std::make_unique<BoardSharing>(static_cast<FeatureHost&>(*this), sharingReach(ownClock, live));
     phones_ = std::make_unique<BoardPhones>(static_cast<FeatureHost&>(*this), *sharing_, phonesReach());
+    connect(sharing_.get(), &BoardSharing::serverKept, this, &WendleModel::forgetSharesIfServerChanged);
     links_ = std::make_unique<BoardLinks>(static_cast<FeatureHost&>(*this));
     HandoffReach handoffReach;
     handoffReach.shareServer = [this] { return shareServer(); };

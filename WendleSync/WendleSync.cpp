@@ -9,8 +9,9 @@
 
 namespace wendle::WendleSync {
 
-std::optional<QUrl> server(const QSettings& settings) {
-    const QString text = settings.value(QLatin1String(kServerKey)).toString();
+std::optional<QUrl> server(const QSettings& settings) { return server(settings.value(QLatin1String(kServerKey)).toString()); }
+
+std::optional<QUrl> server(const QString& text) {
     if (text.isEmpty()) return std::nullopt;
     return serverAddress(QUrl(text, QUrl::StrictMode));
 }
@@ -52,14 +53,19 @@ std::optional<TestServer> testServer(const QSettings& settings) {
     return TestServer{url, text};
 }
 
-bool mayReach(const QUrl& url, const QSettings& settings) {
+namespace {
+
+bool mayReachBeside(const QUrl& url, const std::optional<QUrl>& live) {
     if (isThisComputer(url)) return true;
     const QString host = url.host().toLower();
     if (host.isEmpty() || url.scheme() != u"https") return false;
-    const auto live = server(settings);
     if (!live || live->host().toLower() != host) return false;
     return url.port() == -1;
 }
+
+}  // namespace
+
+bool mayReach(const QUrl& url, const QSettings& settings) { return mayReachBeside(url, server(settings)); }
 
 int callDeadlineMs(const QSettings& settings) {
     bool whole = false;
@@ -78,6 +84,14 @@ ShareServer shareServer(const QSettings& settings) {
         return mayReach(url, now);
     };
     network.deadlineMs = callDeadlineMs(settings);
+    return ShareServer(live.value_or(QUrl()), isOnline && live.has_value(), std::move(network));
+}
+
+ShareServer shareServer(const ShareSetting& setting) {
+    const auto live = server(setting.address());
+    ShareServer::Network network;
+    network.mayReach = [setting](const QUrl& url) { return mayReachBeside(url, server(setting.address())); };
+    network.deadlineMs = setting.deadlineMs();
     return ShareServer(live.value_or(QUrl()), isOnline && live.has_value(), std::move(network));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "WendleSync/ShareServer.h"
+#include "WendleSync/ShareSetting.h"
 
 #include <QSettings>
 #include <QString>
@@ -28,6 +29,8 @@ inline constexpr const char* kCallDeadlineKey = "shareCallDeadline";
 // The live share service from the settings: https, a host, no port, no path,
 // no user or password; anything else counts as unset.
 std::optional<QUrl> server(const QSettings& settings);
+// The same from the text kept under "shareServer".
+std::optional<QUrl> server(const QString& text);
 // The address as a share server's: https, a host, no port, no path, no user
 // or password, cleaned to its scheme and host; none for anything else.
 std::optional<QUrl> serverAddress(const QUrl& url);
@@ -55,6 +58,9 @@ bool mayReach(const QUrl& url, const QSettings& settings);
 // same settings file at every call, each call ending at the settings' deadline.
 ShareServer shareServer(const QSettings& settings);
 int callDeadlineMs(const QSettings& settings);
+// The same from what the setting holds in memory: neither making it nor its
+// reach rule waits on the disk once the setting was read.
+ShareServer shareServer(const ShareSetting& setting);
 
 // http://<Wi-Fi address>:8787, for phones on the same network as a development
 // server; none without such an address.

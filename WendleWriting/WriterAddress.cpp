@@ -1,20 +1,10 @@
 #include "WendleWriting/WriterAddress.h"
 
+#include "Common/SettingsFile.h"
+
 #include <QHostAddress>
-#include <QSettings>
-#include <map>
-#include <memory>
 
 namespace wendle {
-
-namespace {
-
-std::unique_ptr<QSettings> openWriterSettings(const QString& file) {
-    if (file.isEmpty()) return std::make_unique<QSettings>();
-    return std::make_unique<QSettings>(file, QSettings::IniFormat);
-}
-
-}  // namespace
 
 WriterAddress WriterAddress::judge(const QString& text) {
     const QString trimmed = text.trimmed();
@@ -46,43 +36,22 @@ QUrl WriterAddress::at(const QString& path) const {
     return url;
 }
 
-WriterSetting::WriterSetting(QString file) : file_(std::move(file)) {
-    // One address in memory per settings file, while any setting of it lives.
-    static std::mutex mutex;
-    static std::map<QString, std::weak_ptr<Kept>> all;
-    const std::lock_guard lock(mutex);
-    std::weak_ptr<Kept>& shared = all[file_];
-    kept_ = shared.lock();
-    if (!kept_) shared = kept_ = std::make_shared<Kept>();
-}
+// One address in memory per settings file, while any setting of it lives.
+WriterSetting::WriterSetting(QString file) : file_(std::move(file)), kept_(SettingsFile::shared<Kept>(file_)) {}
 
 QString WriterSetting::read() const {
     const std::lock_guard lock(kept_->mutex);
-    if (!kept_->text) kept_->text = openWriterSettings(file_)->value(QLatin1String(kKey)).toString();
+    if (!kept_->text) kept_->text = SettingsFile::open(file_)->value(QLatin1String(kKey)).toString();
     return *kept_->text;
 }
 
 bool WriterSetting::write(const QString& text) const {
-    auto settings = openWriterSettings(file_);
-    const QString key = QLatin1String(kKey);
-    const QVariant before = settings->value(key);
-    const auto keep = [&](const QVariant& value) {
-        if (value.isValid()) settings->setValue(key, value);
-        else settings->remove(key);
-    };
-    keep(text.isEmpty() ? QVariant() : QVariant(text));
-    settings->sync();
-    if (settings->status() == QSettings::NoError) {
-        const std::lock_guard lock(kept_->mutex);
-        kept_->text = text;
-        return true;
-    }
-    // The settings may keep in memory what failed to be written: this run goes
-    // on with the old address, as the next launch would.
-    keep(before);
+    const bool written = SettingsFile::write(file_, QLatin1String(kKey), text.isEmpty() ? QVariant() : QVariant(text));
     const std::lock_guard lock(kept_->mutex);
-    kept_->text = before.toString();
-    return false;
+    // What failed to be written leaves this run with the old address, as the next launch would.
+    if (written) kept_->text = text;
+    else kept_->text = SettingsFile::open(file_)->value(QLatin1String(kKey)).toString();
+    return written;
 }
 
 }  // namespace wendle

@@ -12,7 +12,6 @@
 
 #include <QFuture>
 #include <QObject>
-#include <QSettings>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
@@ -78,9 +77,10 @@ public:
     // The page online is older than the board: on, online, another version.
     bool phoneNeedsUpdate(const QUuid& board, const CardHeights& heights);
     // Forgets what went to another share service: when the host of the
-    // service differs from the one kept under "shareServerHost" (or none is
-    // kept), every board's client page and phone page count as not online.
-    void forgetSharesIfServerChanged(QSettings& settings);
+    // service differs from `kept`, the one kept under "shareServerHost" (or
+    // none is kept), every board's client page and phone page count as not
+    // online; the service's host is then given back, to be kept.
+    std::optional<QString> forgetSharesIfServerChanged(const std::optional<QString>& kept);
 
     // The board's link while it is on with this token.
     std::optional<PhoneLink> currentPhoneLink(const QUuid& board, const QString& token) const;

@@ -138,12 +138,9 @@ bool BoardPhones::phoneNeedsUpdate(const QUuid& board, const CardHeights& height
     return sentVersion != phoneVersion(*b, heights);
 }
 
-void BoardPhones::forgetSharesIfServerChanged(QSettings& settings) {
+std::optional<QString> BoardPhones::forgetSharesIfServerChanged(const std::optional<QString>& kept) {
     const QString host = reach_.shareServer ? reach_.shareServer().base().host() : QString();
-    const QString hostKey = QStringLiteral("shareServerHost");
-    const QVariant kept = settings.value(hostKey);
-    settings.setValue(hostKey, host);
-    if (kept.isValid() && kept.toString() == host) return;
+    if (kept == host) return std::nullopt;
     qCInfo(lcModel).noquote() << "Share service: another host than before; what went to the old one counts as not online.";
     std::vector<QUuid> ids;
     for (const FeatureHost::BoardHandle& b : host_.boards()) ids.push_back(b->id);
@@ -163,6 +160,7 @@ void BoardPhones::forgetSharesIfServerChanged(QSettings& settings) {
                 changed.phone->applied.reset();
             }
         });
+    return host;
 }
 
 }  // namespace wendle

@@ -17,7 +17,9 @@ namespace wendle {
 
 BoardSharing::BoardSharing(FeatureHost& host, Reach reach, QObject* parent)
     : QObject(parent), host_(host), reach_(std::move(reach)),
-      webCopyCache_(std::make_shared<WebCopies::Cache>(WebCopies::kCacheCost)), switchOffs_(makeSwitchOffs()) {}
+      webCopyCache_(std::make_shared<WebCopies::Cache>(WebCopies::kCacheCost)), switchOffs_(makeSwitchOffs()) {
+    settingWrites_.setMaxThreadCount(1);
+}
 
 BoardSharing::~BoardSharing() = default;
 

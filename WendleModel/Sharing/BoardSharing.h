@@ -12,11 +12,13 @@
 #include "WendleModel/Sharing/SharingReach.h"
 #include "WendleModel/Sharing/WebCopies.h"
 #include "WendleSync/ShareServer.h"
+#include "WendleSync/ShareSetting.h"
 #include "WendleSync/SwitchOffs.h"
 
 #include <QByteArray>
 #include <QFuture>
 #include <QObject>
+#include <QThreadPool>
 #include <QUuid>
 #include <functional>
 #include <map>
@@ -159,17 +161,33 @@ public:
     Tasks::Task refreshShareActivity(const std::vector<QUuid>& boards);
 
     // ---- The share service's address in the settings (BoardSharingScreen.cpp) ----
-    // The address kept under "shareServer"; empty while none is.
+    // The address kept under "shareServer"; empty while none is. From memory.
     QString serverAddress() const;
-    // Keeps an https address with a host alone, in its clean form, or
-    // removes it for empty text (sharing off); false, keeping the old one,
-    // for anything else and when the settings file cannot be written.
+    // The clean form of an https address with a host alone, or empty for
+    // empty text (sharing off); none for anything else.
+    static std::optional<QString> cleanServerAddress(const QString& text);
+    // Takes an https address with a host alone, in its clean form, or empty
+    // text (sharing off); false, keeping the old one, for anything else. What
+    // is taken is written off the GUI thread after the addresses taken before,
+    // and held once the file took it: then `serverKept` and `changed`. When
+    // the settings file cannot be written (said in the log) the address stays
+    // as it was and `serverNotKept` holds until an address is kept.
     bool setServerAddress(const QString& text);
+    bool keepingServer() const { return keeping_ > 0; }
+    bool serverNotKept() const { return notKept_; }
+    // The host kept beside the address for the links made there; none while
+    // none is (from memory). Keeping it writes it off the GUI thread too.
+    std::optional<QString> keptServerHost() const { return setting_.host(); }
+    void keepServerHost(const QString& host);
+    // Waits until the settings asked for are written (quitting).
+    void finishSettingWrites() { settingWrites_.waitForDone(); }
     // The settings file the address lives in (empty: the program's settings).
-    void setSettingsFile(const QString& path) { settingsFile_ = path; }
+    void setSettingsFile(const QString& path) { setting_ = ShareSetting(path); }
 
 signals:
     void changed();
+    // A new address was kept: links made on the service before were made there only.
+    void serverKept();
 
 private:
     QString videosFolder() const;
@@ -205,7 +223,11 @@ private:
     bool recordingSend_ = false;  // made the first time a video is copied
     std::set<QUuid> starting_;
     std::map<QString, QString> shareProblems_;
-    QString settingsFile_;
+    ShareSetting setting_;
+    int keeping_ = 0;
+    bool notKept_ = false;
+    // The settings' writes, one at a time, in the order asked for.
+    QThreadPool settingWrites_;
     std::unique_ptr<SwitchOffs> switchOffs_;  // last: its passes reach the members above
 };
 

@@ -6,7 +6,6 @@
 
 #include <QPointer>
 #include <QPromise>
-#include <QSettings>
 #include <QtConcurrent/QtConcurrentRun>
 #include <memory>
 #include <vector>
@@ -14,7 +13,7 @@
 // What the share panel and the "Shared with clients" screen ask of the
 // sharing: putting a board online with its failure kept for the panel, the
 // page's freshness, the links' activity read back, and the share service's
-// address in the settings.
+// address in the settings, held in memory and written off the GUI thread.
 namespace wendle {
 
 namespace {
@@ -148,51 +147,57 @@ void BoardSharing::storeActivity(const QUuid& board, const std::vector<ShareServ
 }
 
 QString BoardSharing::serverAddress() const {
-    const std::unique_ptr<QSettings> settings =
-        settingsFile_.isEmpty() ? std::make_unique<QSettings>() : std::make_unique<QSettings>(settingsFile_, QSettings::IniFormat);
-    const std::optional<QUrl> server = WendleSync::server(*settings);
+    const std::optional<QUrl> server = WendleSync::server(setting_.address());
     return server ? server->toString() : QString();
 }
 
-bool BoardSharing::setServerAddress(const QString& text) {
-    const std::unique_ptr<QSettings> settings =
-        settingsFile_.isEmpty() ? std::make_unique<QSettings>() : std::make_unique<QSettings>(settingsFile_, QSettings::IniFormat);
-    const QString key = QLatin1String(WendleSync::kServerKey);
-    const QVariant before = settings->value(key);
-    const auto restore = [&] {
-        if (before.isValid()) settings->setValue(key, before);
-        else settings->remove(key);
-    };
-    // A settings file that cannot be written keeps the old address for the
-    // next launch: the change is refused, as one that is not an address, and
-    // this run goes on with the old one too (the settings keep what failed to
-    // be written in memory).
-    const auto written = [&] {
-        settings->sync();
-        if (settings->status() == QSettings::NoError) return true;
-        qCWarning(lcModel).noquote() << "Share service: the address could not be kept in" << settings->fileName()
-                                     << "- the settings file could not be written";
-        restore();
-        return false;
-    };
+std::optional<QString> BoardSharing::cleanServerAddress(const QString& text) {
     const QString typed = text.trimmed();
-    if (typed.isEmpty()) {
-        settings->remove(key);
-        if (!written()) return false;
-        emit changed();
+    if (typed.isEmpty()) return QString();
+    const std::optional<QUrl> server = WendleSync::server(typed);
+    if (!server) return std::nullopt;
+    return server->toString();
+}
+
+bool BoardSharing::setServerAddress(const QString& text) {
+    const std::optional<QString> clean = cleanServerAddress(text);
+    if (!clean) return false;
+    if (!keeping_ && *clean == setting_.address()) {
+        if (notKept_) {
+            notKept_ = false;
+            emit changed();
+        }
         return true;
     }
-    settings->setValue(key, typed);
-    const std::optional<QUrl> server = WendleSync::server(*settings);
-    if (!server) {
-        restore();
-        settings->sync();
-        return false;
-    }
-    settings->setValue(key, server->toString());
-    if (!written()) return false;
-    emit changed();
+    ++keeping_;
+    const QFuture<bool> write =
+        QtConcurrent::run(&settingWrites_, [setting = setting_, clean = *clean] { return setting.writeAddress(clean); });
+    Tasks::whenFinished<bool>(this, write, [this, clean = *clean](const QFuture<bool>& f) {
+        --keeping_;
+        // A settings file that cannot be written keeps the old address for the
+        // next launch: this run goes on with the old one too.
+        notKept_ = !f.result();
+        if (notKept_) {
+            qCWarning(lcModel).noquote() << "Share service: the address could not be kept"
+                                         << "- the settings file could not be written";
+        } else if (clean != setting_.address()) {
+            setting_.holdAddress(clean);
+            emit serverKept();
+        }
+        emit changed();
+    });
     return true;
+}
+
+void BoardSharing::keepServerHost(const QString& host) {
+    // Held at once, so the next look compares with it while the file trails.
+    setting_.holdHost(host);
+    const QFuture<bool> write = QtConcurrent::run(&settingWrites_, [setting = setting_, host] { return setting.writeHost(host); });
+    Tasks::whenFinished<bool>(this, write, [](const QFuture<bool>& f) {
+        if (!f.result())
+            qCWarning(lcModel).noquote() << "Share service: the host of the links could not be kept"
+                                         << "- the settings file could not be written";
+    });
 }
 
 }  // namespace wendle

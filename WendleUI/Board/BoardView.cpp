@@ -120,8 +120,6 @@ void BoardView::connectTools() {
     CardHooks hooks;
     // A swatch's colour: the shared colour panel, and the screen sampler where there is one.
     hooks.chooseColour = [this](const QUuid& card, const QUuid& board) { model_.colours().chooseColour(card, board); };
-    if (ScreenSampler::available())
-        hooks.sampleColour = [this](const QUuid& card, const QUuid& board) { model_.colours().sampleColour(card, board); };
     // A photo from the clipboard; the model says so itself when there is none.
     hooks.pastePhoto = [this](const QUuid& card, const QUuid& board) { model_.pictures().pastePhoto(card, board, *pasteboard_); };
     hooks.viewPicture = [this](const QUuid& card, const QUuid& board) {
@@ -138,6 +136,13 @@ void BoardView::connectTools() {
     // A document card opens the document viewer.
     hooks.openFile = [this](const QUuid& card, const QUuid& board) { model_.documents().setOpenFile(OpenFile{board, card}); };
     canvas_->setCardHooks(hooks);
+    // Whether the desktop has a sampler is asked of the bus, and the
+    // eyedropper shows once it answers.
+    ScreenSampler::askAvailable(this, [this, hooks](bool there) mutable {
+        if (!there) return;
+        hooks.sampleColour = [this](const QUuid& card, const QUuid& board) { model_.colours().sampleColour(card, board); };
+        canvas_->setCardHooks(hooks);
+    });
     // A section's pictures: the crop sheet, and colours taken from one set at the view's middle.
     TileHooks tiles;
     tiles.cropPicture = [this](const QUuid& picture, const QUuid& board) { model_.pictures().cropPicture(picture, board); };

@@ -23,31 +23,44 @@ const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
 
 bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
-// A question to the bus itself, answered within half a second.
-QVariant askBus(const QDBusConnection& bus, const QString& method, const QVariantList& arguments) {
+// A question to the bus itself, its answer (none when it failed) later on the
+// thread of `context`.
+void askBus(const QDBusConnection& bus, const QString& method, QObject* context, std::function<void(QVariant)> answer) {
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                                                        QStringLiteral("org.freedesktop.DBus"), method);
-    call.setArguments(arguments);
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 500);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
-    return reply.arguments().first();
-}
-
-// Running, or started by the bus when asked.
-bool portalThere(const QDBusConnection& bus) {
-    if (!bus.isConnected()) return false;
-    if (askBus(bus, QStringLiteral("NameHasOwner"), {kService}).toBool()) return true;
-    return askBus(bus, QStringLiteral("ListActivatableNames"), {}).toStringList().contains(kService);
+    if (method == QLatin1String("NameHasOwner")) call << kService;
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [answer = std::move(answer)](QDBusPendingCallWatcher* w) {
+                         w->deleteLater();
+                         const QDBusMessage reply = w->reply();
+                         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) answer({});
+                         else answer(reply.arguments().first());
+                     });
 }
 
 }  // namespace
 
-bool ScreenSampler::available(const QDBusConnection& bus) { return portalThere(bus) || onX11(); }
+void ScreenSampler::askAvailable(QObject* context, std::function<void(bool)> answer, const QDBusConnection& bus) {
+    // The overlay picks on X11 without the portal; without a bus there is no portal.
+    if (onX11() || !bus.isConnected()) {
+        QMetaObject::invokeMethod(
+            context, [answer = std::move(answer)] { answer(onX11()); }, Qt::QueuedConnection);
+        return;
+    }
+    // The portal running, or started by the bus when asked.
+    askBus(bus, QStringLiteral("NameHasOwner"), context, [bus, context, answer = std::move(answer)](const QVariant& owned) {
+        if (owned.toBool()) return answer(true);
+        askBus(bus, QStringLiteral("ListActivatableNames"), context,
+               [answer](const QVariant& names) { answer(names.toStringList().contains(kService)); });
+    });
+}
 
 void ScreenSampler::pick(Done done, const QDBusConnection& bus) {
     auto* sampler = new ScreenSampler(std::move(done), bus);
-    if (portalThere(bus)) sampler->askPortal();
-    else sampler->fallBack();
+    // A portal that is not there answers the call with an error: then the fall-back.
+    if (bus.isConnected()) sampler->askPortal();
+    else QMetaObject::invokeMethod(sampler, &ScreenSampler::fallBack, Qt::QueuedConnection);
 }
 
 std::optional<QString> ScreenSampler::hexOf(const QVariant& colour) {

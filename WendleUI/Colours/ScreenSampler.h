@@ -18,9 +18,13 @@ class ScreenSampler final : public QObject {
 public:
     using Done = std::function<void(std::optional<QString> hex)>;
 
-    // Whether a colour can be picked here; without it the sampler's item is hidden.
-    static bool available(const QDBusConnection& bus = QDBusConnection::sessionBus());
-    // Starts a pick; `done` is called once, later, on this thread.
+    // Whether a colour can be picked here, answered once, later, on the
+    // thread of `context` (nowhere once it is gone); until then, and without
+    // one, the sampler's item is hidden. Nothing waits on the bus meanwhile.
+    static void askAvailable(QObject* context, std::function<void(bool)> answer,
+                             const QDBusConnection& bus = QDBusConnection::sessionBus());
+    // Starts a pick; `done` is called once, later, on this thread. Nothing
+    // waits on the bus meanwhile.
     static void pick(Done done, const QDBusConnection& bus = QDBusConnection::sessionBus());
 
     // The portal's colour, three fractions, as "#RRGGBB"; none when unreadable.

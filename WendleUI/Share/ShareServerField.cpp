@@ -32,23 +32,22 @@ ShareServerField::ShareServerField(WendleModel& model, QWidget* parent) : QWidge
     problem_->hide();
     column->addWidget(problem_);
     connect(field_, &QLineEdit::editingFinished, this, &ShareServerField::take);
+    connect(&model_.sharing(), &BoardSharing::changed, this, &ShareServerField::showProblem);
 }
 
 void ShareServerField::take() {
     BoardSharing& sharing = model_.sharing();
-    const QString before = sharing.serverAddress();
-    if (field_->text().trimmed() == before) {
-        problem_->hide();
-        return;
-    }
-    if (!sharing.setServerAddress(field_->text())) {
-        problem_->show();
-        return;
-    }
-    problem_->hide();
-    field_->setText(sharing.serverAddress());
-    // Links made on the service before were made there only.
-    model_.forgetSharesIfServerChanged();
+    const std::optional<QString> clean = BoardSharing::cleanServerAddress(field_->text());
+    refused_ = !sharing.setServerAddress(field_->text());
+    // The clean form at once; it is written off the GUI thread, and a write
+    // the settings file refuses is said once it lands.
+    if (!refused_ && *clean != field_->text()) field_->setText(*clean);
+    showProblem();
+}
+
+void ShareServerField::showProblem() {
+    const BoardSharing& sharing = model_.sharing();
+    problem_->setVisible(refused_ || (!sharing.keepingServer() && sharing.serverNotKept()));
 }
 
 }  // namespace wendle

@@ -11,7 +11,8 @@ class PlanningLabel;
 
 // The settings' row for the share service's address: an https address with
 // only a host is kept (empty switches sharing off); anything else is refused
-// with a line that says what is wanted, the address kept before staying.
+// with a line that says what is wanted, the address kept before staying, and
+// so is one the settings file cannot keep.
 class ShareServerField final : public QWidget {
     Q_OBJECT
 public:
@@ -21,10 +22,12 @@ public:
 
 private:
     void take();
+    void showProblem();
 
     WendleModel& model_;
     QLineEdit* field_;
     PlanningLabel* problem_;
+    bool refused_ = false;  // what was typed last is not an address
 };
 
 }  // namespace wendle

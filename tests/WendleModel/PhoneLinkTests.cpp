@@ -7,8 +7,6 @@
 #include "WendleCore/Share/ShareState.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 
-#include <QSettings>
-#include <QTemporaryDir>
 #include <set>
 
 using namespace wendle;
@@ -193,10 +191,7 @@ TEST_F(PhoneTest, AnotherShareServiceMakesEveryLinkNotOnlineAndTheSameOneChanges
         });
     };
     wasOnline();
-    QTemporaryDir place;
-    QSettings settings(place.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-    phones().forgetSharesIfServerChanged(settings);
-    EXPECT_EQ(settings.value(QStringLiteral("shareServerHost")), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(phones().forgetSharesIfServerChanged(std::nullopt), QStringLiteral("127.0.0.1")) << "the host to keep";
     const ShareState& share = *shown().share;
     EXPECT_FALSE(share.published || share.sentVersion || share.pdf || share.pdfVersion);
     EXPECT_TRUE(share.isOn());
@@ -207,7 +202,7 @@ TEST_F(PhoneTest, AnotherShareServiceMakesEveryLinkNotOnlineAndTheSameOneChanges
 
     wasOnline();
     const Board kept = shown();
-    phones().forgetSharesIfServerChanged(settings);
+    EXPECT_EQ(phones().forgetSharesIfServerChanged(QStringLiteral("127.0.0.1")), std::nullopt);
     EXPECT_EQ(shown(), kept);
     EXPECT_TRUE(standIn->requests().empty());
 }

@@ -9,6 +9,8 @@
 #include "WendleSync/WendleSync.h"
 
 #include <QFile>
+#include <QLockFile>
+#include <QTimer>
 #include <QSettings>
 #include <cerrno>
 #include <cstring>
@@ -199,31 +201,80 @@ TEST_F(ShareSendTest, TheServiceAddressIsKeptOnlyWhenItIsAnHttpsHostAlone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(sharing.setServerAddress(QString::fromUtf8(c.typed)), c.taken);
+        ASSERT_TRUE(waitFor([&] { return !sharing.keepingServer(); }));
+        EXPECT_FALSE(sharing.serverNotKept());
         EXPECT_EQ(sharing.serverAddress(), QString::fromUtf8(c.kept));
         const QSettings settings(file, QSettings::IniFormat);
         EXPECT_EQ(WendleSync::shareServer(settings).online(), *c.kept != '\0');
     }
 }
 
+// The address and the host of the links are written off the GUI thread:
+// while another writer holds the settings file the GUI thread keeps turning
+// and the address before is used; once the file took the new one it is used,
+// and what went to the service before counts as not online.
+TEST_F(ShareSendTest, TheServiceSettingsAreWrittenOffTheGuiThread) {
+    const QString file = dir.path() + QStringLiteral("/share.ini");
+    BoardSharing& sharing = model->sharing();
+    sharing.setSettingsFile(file);
+    changeShare([](ShareState& share) { share.published = Date::fromReference(700'000'100); });
+    const auto turned = [] {
+        bool turned = false;
+        QTimer::singleShot(0, [&] { turned = true; });
+        return waitFor([&] { return turned; });
+    };
+    EXPECT_EQ(sharing.serverAddress(), QString()) << "read once, as at start-up";
+    QLockFile other(file + QStringLiteral(".lock"));
+    ASSERT_TRUE(other.lock());
+    ASSERT_TRUE(sharing.setServerAddress(QStringLiteral(" https://share.example.com/ ")));
+    ASSERT_TRUE(turned());
+    EXPECT_TRUE(sharing.keepingServer()) << "still waiting for the settings file";
+    EXPECT_EQ(sharing.serverAddress(), QString());
+    EXPECT_TRUE(shown().share->published);
+    other.unlock();
+    ASSERT_TRUE(waitFor([&] { return !sharing.keepingServer(); }));
+    EXPECT_FALSE(sharing.serverNotKept());
+    EXPECT_EQ(sharing.serverAddress(), QStringLiteral("https://share.example.com"));
+    EXPECT_EQ(QSettings(file, QSettings::IniFormat).value(WendleSync::kServerKey), QStringLiteral("https://share.example.com"));
+    EXPECT_FALSE(shown().share->published) << "made on the service before";
+    EXPECT_EQ(sharing.keptServerHost(), QStringLiteral("127.0.0.1"));
+
+    // The model's own look at the host, with a host kept elsewhere.
+    sharing.finishSettingWrites();
+    ASSERT_TRUE(other.lock());
+    sharing.keepServerHost(QStringLiteral("elsewhere.example"));
+    changeShare([](ShareState& share) { share.published = Date::fromReference(700'000'200); });
+    model->forgetSharesIfServerChanged();
+    ASSERT_TRUE(turned());
+    EXPECT_FALSE(shown().share->published);
+    EXPECT_EQ(sharing.keptServerHost(), QStringLiteral("127.0.0.1"));
+    other.unlock();
+    sharing.finishSettingWrites();
+    EXPECT_EQ(QSettings(file, QSettings::IniFormat).value(ShareSetting::kHostKey), QStringLiteral("127.0.0.1"));
+}
+
 // The settings' volume turns read-only: a change that cannot be kept for the
-// next launch is refused, removing the address too, and the one kept stays.
-TEST_F(ShareSendTest, AnAddressTheSettingsFileCannotKeepIsRefused) {
+// next launch is said not kept, removing the address too, and the one kept stays.
+TEST_F(ShareSendTest, AnAddressTheSettingsFileCannotKeepIsNotKept) {
     TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
     ASSERT_TRUE(volume.ok()) << volume.skipReason().toStdString();
     BoardSharing& sharing = model->sharing();
     const QString file = volume.mountPoint() + QStringLiteral("/share.ini");
     sharing.setSettingsFile(file);
     ASSERT_TRUE(sharing.setServerAddress(QStringLiteral("https://share.example.com")));
+    ASSERT_TRUE(waitFor([&] { return !sharing.keepingServer(); }));
     ASSERT_EQ(::mount(nullptr, volume.mountPoint().toLocal8Bit().constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
         << std::strerror(errno);
-    int changes = 0;
-    QObject::connect(&sharing, &BoardSharing::changed, [&] { ++changes; });
+    int taken = 0;
+    QObject::connect(&sharing, &BoardSharing::serverKept, [&] { ++taken; });
     for (const char* typed : {"https://other.example.org", ""}) {
         SCOPED_TRACE(typed);
-        EXPECT_FALSE(sharing.setServerAddress(QString::fromUtf8(typed)));
+        EXPECT_TRUE(sharing.setServerAddress(QString::fromUtf8(typed)));
+        ASSERT_TRUE(waitFor([&] { return !sharing.keepingServer(); }));
+        EXPECT_TRUE(sharing.serverNotKept());
         EXPECT_EQ(sharing.serverAddress(), QStringLiteral("https://share.example.com"));
     }
-    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(taken, 0);
     QFile kept(file);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_TRUE(kept.readAll().contains("https://share.example.com")) << "what the next launch reads";

@@ -204,6 +204,7 @@ TEST_F(StartUpTest, LiveModelOnItsFolderOnATemporaryOneAndOnNone) {
         EXPECT_TRUE(live->liveLinks());
         EXPECT_TRUE(live->photosInBackground());
         EXPECT_EQ(live->problem(), std::nullopt);
+        live->sharing().finishSettingWrites();  // written off the GUI thread
         EXPECT_EQ(QSettings().value(QStringLiteral("shareServerHost")), QStringLiteral("share.example"));
         EXPECT_TRUE(waitFor([&] { return keyAsked->load() == 1 && !live->handoff().checkingOtherMac(); }));
         live->appDidBecomeActive();

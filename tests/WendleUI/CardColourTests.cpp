@@ -15,10 +15,14 @@
 #include "WendleUI/Colours/SwatchDot.h"
 
 #include <QColorDialog>
+#include <QDBusConnection>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QProcess>
 #include <QTest>
+#include <QTimer>
+#include <csignal>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -114,7 +118,7 @@ TEST_F(CardColourTest, TheSamplerAsksTheDesktopPortal) {
     {
         FakeColourPicker picker(std::array<double, 3>{1.0, 0.5, 0.0});
         ASSERT_TRUE(picker.start());
-        EXPECT_TRUE(ScreenSampler::available());
+        EXPECT_TRUE(screenSamplerAnswers());
         m.colours().sampleColour(id(11), id(1));
         ASSERT_TRUE(waitFor([&] { return card(11).text == "#FF8000"; }));
         EXPECT_EQ(picker.asked(), 1);
@@ -140,13 +144,46 @@ TEST_F(CardColourTest, TheSamplerAsksTheDesktopPortal) {
         EXPECT_EQ(undoSteps(), 1u);
         m.colours().setColourHooks(desktopColourHooks());
     }
-    EXPECT_FALSE(ScreenSampler::available());
+    EXPECT_FALSE(screenSamplerAnswers());
     bool answered = false;
     ScreenSampler::pick([&](std::optional<QString> hex) {
         answered = true;
         EXPECT_EQ(hex, std::nullopt);
     });
     EXPECT_TRUE(waitFor([&] { return answered; }));
+}
+
+// A bus of its own whose daemon is stopped: neither the question whether a
+// colour can be picked nor a pick waits for it; both answer once it goes on.
+TEST_F(CardColourTest, TheSamplerNeverWaitsForTheBus) {
+    QProcess daemon;
+    daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=" VESKAR_TEST_FIXTURES "/../Support/session-bus.conf"),
+                                                 QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    ASSERT_TRUE(daemon.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return daemon.canReadLine(); }));
+    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+    {
+        const QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("stopped-bus"));
+        ASSERT_TRUE(bus.isConnected());
+        ASSERT_EQ(::kill(pid_t(daemon.processId()), SIGSTOP), 0);
+        std::optional<bool> there;
+        std::optional<std::optional<QString>> picked;
+        QObject context;
+        ScreenSampler::askAvailable(&context, [&](bool answer) { there = answer; }, bus);
+        ScreenSampler::pick([&](std::optional<QString> hex) { picked = hex; }, bus);
+        bool turned = false;
+        QTimer::singleShot(0, [&] { turned = true; });
+        ASSERT_TRUE(waitFor([&] { return turned; }));
+        EXPECT_FALSE(there.has_value()) << "the GUI thread goes on while the bus is still to answer";
+        EXPECT_FALSE(picked.has_value());
+        ASSERT_EQ(::kill(pid_t(daemon.processId()), SIGCONT), 0);
+        ASSERT_TRUE(waitFor([&] { return there && picked; }));
+        EXPECT_FALSE(*there) << "no portal on that bus, and no X11 here";
+        EXPECT_EQ(*picked, std::nullopt);
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("stopped-bus"));
+    daemon.terminate();
+    EXPECT_TRUE(daemon.waitForFinished());
 }
 
 // A coloured card takes its scheme from its fill's luminance, whatever the

@@ -4,7 +4,6 @@
 #include "FreeCardTest.h"
 
 #include "WendleUI/Canvas/CardFields.h"
-#include "WendleUI/Colours/ScreenSampler.h"
 
 #include <QDesktopServices>
 #include <QDropEvent>
@@ -158,8 +157,9 @@ TEST_F(FreeCardTest, SwatchButtonsAndTheColourToolOpenTheSharedPanel) {
     // eyedropper shows only where a screen sampler answers.
     model->setSelection(id(1));
     settle();
+    const bool sampler = screenSamplerAnswers();
     const CardFace& face = canvas().boardScene().cardItem(id(1))->face();
-    EXPECT_EQ(face.action(QStringLiteral("sampleColour")) != nullptr, ScreenSampler::available());
+    EXPECT_EQ(face.action(QStringLiteral("sampleColour")) != nullptr, sampler);
     press(1, QStringLiteral("chooseColour"));
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked.back().colour, QStringLiteral("#FF0000"));

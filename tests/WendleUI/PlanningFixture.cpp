@@ -1,5 +1,7 @@
 #include "PlanningFixture.h"
 
+#include "WendleUI/Colours/ScreenSampler.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -117,6 +119,15 @@ void PlanningTest::clickInScene(QGraphicsView& view, QPointF scenePoint) {
         QApplication::sendEvent(view.viewport(), &event);
     }
     settle();
+}
+
+bool PlanningTest::screenSamplerAnswers() {
+    QObject context;
+    std::optional<bool> there;
+    wendle::ScreenSampler::askAvailable(&context, [&](bool answer) { there = answer; });
+    EXPECT_TRUE(waitFor([&] { return there.has_value(); }));
+    settle();
+    return there.value_or(false);
 }
 
 void PlanningTest::settle() {

@@ -49,6 +49,9 @@ protected:
     static bool waitFor(const std::function<bool()>& done);
     // Lets queued work (presentations, layouts) run.
     static void settle();
+    // Whether the screen sampler can pick here, once the bus answered; the
+    // views that asked before have their answer too.
+    static bool screenSamplerAnswers();
     // The copy the picture is drawn from in a box of this many device pixels,
     // once its stored size has been read (on the picture pool).
     std::optional<wendle::PictureCopy> measuredCopy(const wendle::MediaItem& item, QSizeF box) const;

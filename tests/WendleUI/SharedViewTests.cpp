@@ -13,7 +13,6 @@
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QLineEdit>
-#include <QSettings>
 #include <QTest>
 
 using namespace wendle;
@@ -144,12 +143,13 @@ TEST_F(ShareScreenTest, TheSettingsKeepAShareServiceAddressOnlyWhenItIsAnHttpsHo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        QSettings().setValue(QStringLiteral("shareServerHost"), QStringLiteral("elsewhere"));
+        m.sharing().keepServerHost(QStringLiteral("elsewhere"));
         field->setFocus();
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, QString::fromUtf8(c.typed));
         QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return !m.sharing().keepingServer(); }));  // written off the GUI thread
         settle();
         EXPECT_EQ(page.shareServer()->problem()->isVisibleTo(&page), c.refused);
         if (c.refused) {
@@ -157,8 +157,8 @@ TEST_F(ShareScreenTest, TheSettingsKeepAShareServiceAddressOnlyWhenItIsAnHttpsHo
         }
         EXPECT_EQ(m.sharing().serverAddress(), QString::fromUtf8(c.kept));
         // Each address taken has the shares checked against the service's host,
-        // which writes that host over the one kept.
-        EXPECT_EQ(QSettings().value(QStringLiteral("shareServerHost")).toString() == QStringLiteral("elsewhere"), c.refused);
+        // which keeps that host over the one kept.
+        EXPECT_EQ(m.sharing().keptServerHost() == QStringLiteral("elsewhere"), c.refused);
     }
 }
 
