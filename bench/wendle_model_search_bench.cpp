@@ -87,11 +87,15 @@ int main(int argc, char** argv) {
         hits = model.search().findHits(query, stored).size();
         sink = sink + hits;
     });
+    // What a new query costs the GUI thread: the walk itself runs on a worker.
+    int asked = 0;
+    const double start = best(20, [&] { model.search().search(query + QString::number(++asked), big); });
     model.search().search(query, big);
+    while (model.search().finding()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double memo = best(20, [&] { sink = sink + model.search().search(query, big).size(); });
     std::printf("two-letter search over a 5,000-card board beside 200 boards (%zu hits, %zu texts): %.2f ms; "
                 "case-folded QString::contains over the same texts %.2f ms; ratio %.2f (goal <= 3, under 30 ms); "
-                "again from the memo %.3f ms\n",
-                hits, texts.size(), search * 1e3, plain * 1e3, search / plain, memo * 1e3);
+                "a new query on the GUI thread %.3f ms; again from the memo %.3f ms\n",
+                hits, texts.size(), search * 1e3, plain * 1e3, search / plain, start * 1e3, memo * 1e3);
     return sink == 0 ? 1 : 0;
 }

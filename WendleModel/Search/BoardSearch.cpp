@@ -19,14 +19,23 @@ constexpr qsizetype kShortestQuery = 2;
 constexpr double kSmallZoom = 0.5;
 constexpr double kRaisedZoom = 0.75;
 
-using PictureWordMap = std::map<QString, QString>;
-
 QThreadPool& pictureWordPool() {
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool;
         p->setObjectName(QStringLiteral("wendle-picture-words"));
         p->setThreadPriority(QThread::LowPriority);
         p->setMaxThreadCount(HelperWordReader::kCopies);
+        return p;
+    }();
+    return *pool;
+}
+
+// Background searches: one at a time, a newer one stops the one before.
+QThreadPool& searchPool() {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setObjectName(QStringLiteral("wendle-board-search"));
+        p->setMaxThreadCount(1);
         return p;
     }();
     return *pool;
@@ -61,11 +70,17 @@ BoardSearch::BoardSearch(FeatureHost& host, std::shared_ptr<PictureWordReader> w
 BoardSearch::~BoardSearch() {
     // Picture-word runs still going end at their next picture; quitting waits for none.
     wordsStop_->store(true);
+    runStop_->store(true);
 }
 
 void BoardSearch::setSearching(bool value) {
     searching_ = value;
     emit changed();
+}
+
+bool BoardSearch::Memo::sameAs(const Memo& other) const {
+    return query == other.query && pictureWords == other.pictureWords && boards == other.boards &&
+           (board == other.board || *board == *other.board);
 }
 
 std::vector<SearchHit> BoardSearch::search(const QString& query, const QUuid& boardId) {
@@ -74,12 +89,43 @@ std::vector<SearchHit> BoardSearch::search(const QString& query, const QUuid& bo
     if (Text::characterCount(trimmed) < kShortestQuery) return {};
     const FeatureHost::BoardHandle board = host_.boardHandle(boardId);
     if (!board) return {};
-    const std::size_t boards = host_.boards().size();
-    if (memo_ && memo_->query == trimmed && memo_->pictureWords == pictureWords_.size() && memo_->boards == boards &&
-        (memo_->board == board || *memo_->board == *board))
+    Memo key{trimmed, board, pictureWords_.size(), host_.boards().size(), {}};
+    if (memo_ && memo_->sameAs(key)) {
+        // Asked again for the kept hits: a search for something else since is not wanted any more.
+        if (running_) {
+            runStop_->store(true);
+            running_.reset();
+            ++generation_;
+        }
         return memo_->hits;
-    memo_ = Memo{trimmed, board, pictureWords_.size(), boards, findHits(trimmed, *board)};
-    return memo_->hits;
+    }
+    // The kept hits stay up while the same query on the same board is searched again.
+    const bool keptFit = memo_ && memo_->query == trimmed && memo_->board->id == board->id;
+    if (!running_ || !running_->sameAs(key)) startRun(std::move(key));
+    return keptFit ? memo_->hits : std::vector<SearchHit>{};
+}
+
+void BoardSearch::startRun(Memo key) {
+    runStop_->store(true);
+    runStop_ = std::make_shared<std::atomic<bool>>(false);
+    const quint64 generation = ++generation_;
+    running_ = key;
+    const QFuture<std::vector<SearchHit>> run =
+        QtConcurrent::run(&searchPool(), [key, boards = host_.boards(), words = pictureWords_, stop = runStop_,
+                                          start = runStart_] {
+            if (start) start();
+            if (stop->load()) return std::vector<SearchHit>{};
+            return hitsIn(key.query, *key.board, boards, words, *stop);
+        });
+    Tasks::whenFinished<std::vector<SearchHit>>(
+        this, run, [this, generation](const QFuture<std::vector<SearchHit>>& done) {
+            if (generation != generation_ || !running_) return;  // a newer search has started since
+            Memo landed = std::move(*running_);
+            running_.reset();
+            landed.hits = done.result();
+            memo_ = std::move(landed);
+            emit changed();
+        });
 }
 
 void BoardSearch::goTo(const SearchHit& hit) {

@@ -6,10 +6,12 @@
 #include "WendleModel/WendleWords.h"
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 
 // The board search's collection: every text of the board and of the other
-// boards walked once, hits in board order, nothing sorted afterwards.
+// boards walked once, hits in board order, nothing sorted afterwards. It runs
+// on a worker over boards that never change and a copy of the picture words.
 namespace wendle {
 
 namespace {
@@ -148,13 +150,22 @@ private:
 }  // namespace
 
 std::vector<SearchHit> BoardSearch::findHits(const QString& query, const Board& board) const {
-    Collector collect(query, board, pictureWords_);
+    const std::atomic<bool> going{false};
+    return hitsIn(query, board, host_.boards(), pictureWords_, going);
+}
+
+std::vector<SearchHit> BoardSearch::hitsIn(const QString& query, const Board& board, const FeatureHost::Boards& boards,
+                                           const PictureWordMap& words, const std::atomic<bool>& stop) {
+    Collector collect(query, board, words);
     collect.sections();
     collect.cards();
     collect.lines();
     collect.shots();
-    for (const FeatureHost::BoardHandle& other : host_.boards())
+    // A stopped search's hits are never shown: it ends at the next board.
+    for (const FeatureHost::BoardHandle& other : boards) {
+        if (stop.load()) break;
         if (other && other->id != board.id) collect.otherBoard(*other);
+    }
     return std::move(collect.hits);
 }
 

@@ -161,10 +161,18 @@ void SearchPanel::follow() {
     const bool asked = Text::characterCount(counted(field_->text())) >= kShortestQuery;
     const std::vector<SearchHit> hits =
         asked ? model_.search().search(field_->text(), board_) : std::vector<SearchHit>{};
+    const bool finding = asked && hits.empty() && model_.search().finding();
+    bool choose = false;
+    if (choosing_ && (*choosing_ != field_->text() || !finding)) {
+        choose = *choosing_ == field_->text() && !hits.empty();
+        choosing_.reset();
+    }
     showRows(hits);
     list_->setVisible(asked && !hits.empty());
-    nothing_->setVisible(asked && hits.empty());
+    // While the hits are being looked for, no hits yet is not "nothing found".
+    nothing_->setVisible(asked && hits.empty() && !finding);
     update();
+    if (choose) model_.search().goTo(hits.front());
 }
 
 void SearchPanel::showRows(const std::vector<SearchHit>& hits) {
@@ -211,7 +219,11 @@ void SearchPanel::fitList() {
 
 void SearchPanel::chooseFirst() {
     const std::vector<SearchHit> hits = model_.search().search(field_->text(), board_);
-    if (!hits.empty()) model_.search().goTo(hits.front());
+    if (!hits.empty()) {
+        model_.search().goTo(hits.front());
+    } else if (model_.search().finding()) {
+        choosing_ = field_->text();
+    }
 }
 
 void SearchPanel::choose(std::size_t index) {

@@ -3,6 +3,7 @@
 
 #include <QFrame>
 #include <QUuid>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -70,6 +71,8 @@ private:
     std::vector<SearchRow*> rows_;
     std::vector<SearchHit> hits_;  // the rows' hits, in row order
     bool started_ = false;
+    // Return was pressed on this text before its hits had come: the first is chosen when they land.
+    std::optional<QString> choosing_;
 };
 
 }  // namespace wendle

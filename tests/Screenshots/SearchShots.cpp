@@ -45,9 +45,11 @@ void searchStates(const QString& suffix, const std::function<void(QWidget&, cons
     SearchPanel* panel = root->boardView()->searchPanel();
     if (!panel) return;
     panel->field()->setText(QStringLiteral("harbour"));
+    spinUntil([&] { return !m.search().finding(); });
     settle();
     save(*root, "search-hits" + suffix);
     panel->field()->setText(QStringLiteral("zebra"));
+    spinUntil([&] { return !m.search().finding(); });
     settle();
     save(*root, "search-nothing" + suffix);
     m.search().setSearching(false);

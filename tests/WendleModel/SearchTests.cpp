@@ -3,6 +3,9 @@
 #include "WendleModel/Cards/BoardCards.h"
 
 #include <QMetaEnum>
+#include <QSemaphore>
+#include <QThread>
+#include <atomic>
 #include <map>
 
 using namespace wendle;
@@ -101,6 +104,19 @@ protected:
         storeBoards({b, untitled, board(3)});
     }
 
+    // The hits for a query once the search has landed them (search() gives none
+    // while it looks).
+    static std::vector<SearchHit> landedHits(WendleModel& m, const QString& query, const QUuid& board) {
+        std::vector<SearchHit> hits = m.search().search(query, board);
+        if (!m.search().finding()) return hits;
+        bool landed = false;
+        const QMetaObject::Connection heard =
+            QObject::connect(&m.search(), &BoardSearch::changed, [&] { landed = !m.search().finding(); });
+        EXPECT_TRUE(waitFor([&] { return landed; })) << query.toStdString();
+        QObject::disconnect(heard);
+        return m.search().search(query, board);
+    }
+
     WendleModel& modelWithWords() {
         store = openStore();
         WendleModel::Setup s = setup();
@@ -134,7 +150,7 @@ TEST_F(SearchTest, HitsComeInBoardOrder) {
         "shot 32|Shot " + two + "|Café owner",
         "board 2|Untitled board|Cafe Ltd",
     };
-    QStringList found = shown(m.search().search(QStringLiteral("CAFE"), id(1)));
+    QStringList found = shown(landedHits(m, QStringLiteral("CAFE"), id(1)));
     // The pictures' points follow the mosaic; only their order and texts are checked.
     for (QString& line : found)
         if (line.startsWith(QLatin1String("picture"))) line = line.section(u'|', 0, 2);
@@ -145,11 +161,11 @@ TEST_F(SearchTest, HitsComeInBoardOrder) {
         int hits;
     };
     for (const Case c : {Case{"", 0}, Case{"   \n ", 0}, Case{" c ", 0}, Case{"zq", 0}})
-        EXPECT_EQ(m.search().search(QString::fromUtf8(c.query), id(1)).size(), std::size_t(c.hits)) << c.query;
-    EXPECT_EQ(shown(m.search().search(QStringLiteral("  ow  "), id(1))),
-              shown(m.search().search(QStringLiteral("ow"), id(1))));
-    EXPECT_FALSE(m.search().search(QStringLiteral("ow"), id(1)).empty());
-    EXPECT_TRUE(m.search().search(QStringLiteral("cafe"), id(77)).empty());
+        EXPECT_EQ(landedHits(m, QString::fromUtf8(c.query), id(1)).size(), std::size_t(c.hits)) << c.query;
+    EXPECT_EQ(shown(landedHits(m, QStringLiteral("  ow  "), id(1))),
+              shown(landedHits(m, QStringLiteral("ow"), id(1))));
+    EXPECT_FALSE(landedHits(m, QStringLiteral("ow"), id(1)).empty());
+    EXPECT_TRUE(landedHits(m, QStringLiteral("cafe"), id(77)).empty());
 }
 
 // The two-character rule counts what the user sees: one emoji, however many
@@ -164,7 +180,7 @@ TEST_F(SearchTest, AQueryCountsCharactersAsTheUserSeesThem) {
     const Case cases[] = {{"🎬", false},   {" 👍🏽 ", false}, {"e\xcc\x81", false},
                           {"🎬🎬", true}, {"👍🏽👍🏽", true}, {"ok", true}};
     for (const Case& c : cases) {
-        const std::vector<SearchHit> hits = m.search().search(QString::fromUtf8(c.query), id(1));
+        const std::vector<SearchHit> hits = landedHits(m, QString::fromUtf8(c.query), id(1));
         EXPECT_EQ(!hits.empty(), c.searched) << c.query;
         if (c.searched) {
             EXPECT_EQ(shown(hits), QStringList{"card 21|Note|🎬🎬 👍🏽👍🏽 ok|1000,100"}) << c.query;
@@ -174,9 +190,9 @@ TEST_F(SearchTest, AQueryCountsCharactersAsTheUserSeesThem) {
 
 TEST_F(SearchTest, AnEditOfTheBoardIsFoundAtOnce) {
     WendleModel& m = modelWithWords();
-    EXPECT_TRUE(m.search().search(QStringLiteral("zebra"), id(1)).empty());
+    EXPECT_TRUE(landedHits(m, QStringLiteral("zebra"), id(1)).empty());
     m.cards().updateCard(id(21), id(1), [](FreeCard& c) { c.text = QStringLiteral("a zebra"); });
-    EXPECT_EQ(shown(m.search().search(QStringLiteral("zebra"), id(1))),
+    EXPECT_EQ(shown(landedHits(m, QStringLiteral("zebra"), id(1))),
               QStringList{"card 21|Note|a zebra|1000,100"});
 }
 
@@ -188,17 +204,62 @@ TEST_F(SearchTest, WhatTheWriterOnceWroteIntoABoxIsNotFound) {
         b.sections.front().text[QStringLiteral("goal")] = QStringLiteral("Zebra bakers at dawn");
         b.sections.front().text[HouseStyle::writtenKey(QStringLiteral("goal"))] = QStringLiteral("A zebra film, quagga");
     });
-    EXPECT_EQ(shown(m.search().search(QStringLiteral("zebra"), id(1))),
+    EXPECT_EQ(shown(landedHits(m, QStringLiteral("zebra"), id(1))),
               QStringList{"section 40|Café plans|Zebra bakers at dawn|400,300"});
-    EXPECT_TRUE(m.search().search(QStringLiteral("quagga"), id(1)).empty());
-    EXPECT_TRUE(m.search().search(QStringLiteral("quagga"), id(3)).empty());
-    EXPECT_EQ(m.search().search(QStringLiteral("zebra"), id(3)).size(), 1u);
+    EXPECT_TRUE(landedHits(m, QStringLiteral("quagga"), id(1)).empty());
+    EXPECT_TRUE(landedHits(m, QStringLiteral("quagga"), id(3)).empty());
+    EXPECT_EQ(landedHits(m, QStringLiteral("zebra"), id(3)).size(), 1u);
+}
+
+// The boards are walked on a worker. While it is held there the GUI thread
+// goes on; a newer query stops the search before, whose hits never land; the
+// latest search's hits land once, with `changed`.
+TEST_F(SearchTest, TheBoardsAreSearchedOffTheGuiThreadAndOnlyTheLatestSearchLands) {
+    WendleModel& m = modelWithWords();
+    auto entered = std::make_shared<QSemaphore>();
+    auto release = std::make_shared<QSemaphore>();
+    auto onGui = std::make_shared<std::atomic<bool>>(false);
+    QThread* const gui = QThread::currentThread();
+    m.search().setRunStart([entered, release, onGui, gui] {
+        if (QThread::currentThread() == gui) onGui->store(true);
+        entered->release();
+        release->tryAcquire(1, 30'000);  // a fail-safe only
+    });
+    int announced = 0;
+    std::vector<std::string> landed;
+    const QMetaObject::Connection heard = QObject::connect(&m.search(), &BoardSearch::changed, &m.search(), [&] {
+        ++announced;
+        if (!m.search().finding()) landed.push_back(shown(m.search().search(QStringLiteral("owner"), id(1))).join(u'/').toStdString());
+    });
+
+    EXPECT_TRUE(m.search().search(QStringLiteral("cafe"), id(1)).empty()) << "nothing found yet";
+    EXPECT_TRUE(m.search().finding());
+    ASSERT_TRUE(entered->tryAcquire(1, 30'000)) << "the worker holds the search for \"cafe\"";
+    // The GUI thread goes on while the worker is held: asking again starts nothing new.
+    EXPECT_TRUE(m.search().search(QStringLiteral("cafe"), id(1)).empty());
+    EXPECT_TRUE(m.search().search(QStringLiteral("owner"), id(1)).empty()) << "no hits of another query";
+    EXPECT_TRUE(m.search().finding());
+    release->release(2);
+    ASSERT_TRUE(waitFor([&] { return !m.search().finding(); }));
+    const QString two = m.board(id(1))->shots()[1].number;
+    const QString owner = "shot 32|Shot " + two + "|Café owner";
+    EXPECT_EQ(landed, std::vector<std::string>{owner.toStdString()}) << "only the latest search landed";
+    EXPECT_EQ(announced, 1);
+    EXPECT_FALSE(onGui->load());
+    EXPECT_EQ(entered->available(), 1) << "the search for \"owner\" went through the worker too";
+
+    // The search for "cafe" was stopped, not kept: asking for it again searches anew.
+    QObject::disconnect(heard);
+    m.search().setRunStart({});
+    EXPECT_TRUE(m.search().search(QStringLiteral("cafe"), id(1)).empty());
+    EXPECT_TRUE(m.search().finding());
+    EXPECT_EQ(landedHits(m, QStringLiteral("cafe"), id(1)).size(), 14u);
 }
 
 TEST_F(SearchTest, GoingToAHitBringsItIntoView) {
     WendleModel& m = makeModel();
     m.setScreen(WendleModel::Screen::board(id(1)));
-    const auto hits = m.search().search(QStringLiteral("cafe"), id(1));
+    const auto hits = landedHits(m, QStringLiteral("cafe"), id(1));
     const auto hit = [&](Kind kind) {
         return *std::find_if(hits.begin(), hits.end(), [&](const SearchHit& h) { return h.place.kind == kind; });
     };

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -81,6 +82,11 @@ protected:
             commit.setCommitString(query);
             QApplication::sendEvent(panel()->field(), &commit);
         }
+        found();
+    }
+    // Waits until the board search has the hits for what was asked last, and the panel shows them.
+    void found() const {
+        EXPECT_TRUE(waitFor([&] { return !model->search().finding(); }));
         settle();
     }
     // Waits until the panel is gone and the model's search is off.
@@ -191,9 +197,37 @@ TEST_F(SearchPanelTest, WhatShowsBelowTheFieldFollowsTheQuery) {
     EXPECT_EQ(view->searchPanel(), &shown);
     // A board edit shows at once.
     model->cards().updateCard(id(99), id(1), [](FreeCard& c) { c.text = QStringLiteral("zebra crossing"); });
-    settle();
+    found();
     ASSERT_EQ(shown.rows().size(), 1u);
     EXPECT_EQ(shown.rows().front()->text(), "zebra crossing");
+}
+
+// The hits are looked for in the background: until they come the panel shows
+// neither rows nor "Nothing found", and Return pressed meanwhile goes to the
+// first hit once they land.
+TEST_F(SearchPanelTest, ReturnBeforeTheHitsHaveComeGoesToTheFirstWhenTheyLand) {
+    open({harbourBoard()});
+    auto entered = std::make_shared<QSemaphore>();
+    auto release = std::make_shared<QSemaphore>();
+    model->search().setRunStart([entered, release] {
+        entered->release();
+        release->tryAcquire(1, 30'000);  // a fail-safe only
+    });
+    SearchPanel& shown = openByKeys();
+    QTest::keyClicks(shown.field(), QStringLiteral("harbour"));
+    ASSERT_TRUE(entered->tryAcquire(1, 30'000)) << "a search is held on the worker";
+    settle();
+    EXPECT_TRUE(shown.rows().empty());
+    EXPECT_FALSE(shown.nothingFound()->isVisibleTo(&shown)) << "not found yet is not nothing found";
+    QTest::keyClick(shown.field(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(model->selection(), std::nullopt);
+    release->release(100);
+    ASSERT_TRUE(waitFor([&] { return model->selection() == std::optional<QUuid>(id(101)); }));
+    EXPECT_EQ(model->camera(), (Point{101 + 120, 40 + 60}));
+    ASSERT_EQ(view->searchPanel(), &shown);
+    EXPECT_EQ(shown.rows().size(), std::size_t(SearchPanel::kMostRows));
+    model->search().setRunStart({});
 }
 
 // A row's text wraps at words onto two lines at most; a text that goes on
