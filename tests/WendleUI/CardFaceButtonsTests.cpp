@@ -91,6 +91,27 @@ TEST_F(FreeCardTest, TypingAfterAddItemFillsTheNewRow) {
           {QStringLiteral("Tape"), QStringLiteral("Milk"), QStringLiteral("Rope"), QStringLiteral("Sand")});
 }
 
+// The keyboard alone: the picked list's menu names each row as its face
+// does and flips the row's tick, one undo step each.
+TEST_F(FreeCardTest, AListsMenuTicksItsRows) {
+    FreeCard list = freeCard(1, FreeKind::list, 100, 100);
+    list.items = {ListItem{QStringLiteral("Tape"), false}, ListItem{QString(), true}, ListItem{QStringLiteral("R&D"), false}};
+    open({list});
+    canvas().setFocus();
+    click(over(1));
+    ASSERT_EQ(model->selection(), id(1));
+    const QStringList texts = menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_Menu); }, QStringLiteral("Tape"));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Item")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("R&&D")));
+    EXPECT_TRUE(card(1)->items[0].done);
+    menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_F10, Qt::ShiftModifier); }, QStringLiteral("Item"));
+    EXPECT_FALSE(card(1)->items[1].done);
+    EXPECT_FALSE(card(1)->items[2].done);
+    model->undo();
+    EXPECT_TRUE(card(1)->items[1].done);
+    EXPECT_TRUE(card(1)->items[0].done);
+}
+
 // Face buttons and the resize handle say what they do while the pointer rests on them.
 TEST_F(FreeCardTest, FaceButtonsAndTheHandleTellWhatTheyDo) {
     FreeCard linked = freeCard(3, FreeKind::shot, 700, 100);
