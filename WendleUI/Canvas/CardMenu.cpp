@@ -1,5 +1,6 @@
 #include "WendleUI/Canvas/CardMenu.h"
 
+#include "WendleCore/Production/TalentText.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/CardActions.h"
 #include "WendleUI/Canvas/CardWords.h"
@@ -62,6 +63,16 @@ QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heig
         QObject::connect(menu->addAction(CardWords::addItem()), &QAction::triggered, menu, [act, id] { act->addItem(id); });
         addTicks(*menu, *act, card);
     }
+    // What a button on the face does, from the keyboard too: a video's search
+    // for its best frames, a talent's profile.
+    const auto press = [&](const QString& title, const QString& action) {
+        FacePiece piece;
+        piece.action = action;
+        QObject::connect(menu->addAction(title), &QAction::triggered, menu, [act, card, piece] { act->press(card, piece); });
+    };
+    if (card.kind == FreeKind::video && card.video) press(CardWords::findFrames(), QStringLiteral("findFrames"));
+    if (card.kind == FreeKind::talent && TalentText::handle(card.text))
+        press(CardWords::openProfile(), QStringLiteral("openProfile"));
     // A swatch's colour from the panel or the screen, as its face's buttons give it.
     if (card.kind == FreeKind::swatch) {
         if (hooks.chooseColour) hook(CardWords::chooseColour(), hooks.chooseColour);

@@ -47,6 +47,20 @@ TEST_F(FreeCardTest, FaceButtonsTickRowsAddItemsAndOpenOnlyProfiles) {
     press(2, QStringLiteral("openProfile"));
     EXPECT_EQ(opened.urls, QList<QUrl>{QUrl(QStringLiteral("https://www.instagram.com/ana.m/"))});
     EXPECT_FALSE(canvas().boardScene().cardItem(id(3))->face().action(QStringLiteral("openProfile")));
+    // The keyboard alone: the picked talent's menu opens the profile; a text
+    // that is no handle offers nothing to open.
+    const QString openIt = QStringLiteral("Open their Instagram in your browser");
+    canvas().setFocus();
+    QTest::keyClick(&canvas(), Qt::Key_Escape);
+    model->setSelection(id(2));
+    settle();
+    EXPECT_TRUE(menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_Menu); }, openIt).contains(openIt));
+    EXPECT_EQ(opened.urls.size(), 2);
+    EXPECT_EQ(opened.urls.back(), QUrl(QStringLiteral("https://www.instagram.com/ana.m/")));
+    model->setSelection(id(3));
+    settle();
+    EXPECT_FALSE(menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_F10, Qt::ShiftModifier); }).contains(openIt));
+    EXPECT_EQ(opened.urls.size(), 2);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("javascript"));
 
