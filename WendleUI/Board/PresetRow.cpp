@@ -87,6 +87,12 @@ void PresetRow::keyPressEvent(QKeyEvent* event) {
         emit chosen(preset_.plan.kind);
         return;
     }
+    // The arrows go from row to row as Tab and Shift+Tab do.
+    if ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        if (event->key() == Qt::Key_Down) focusNextChild();
+        else focusPreviousChild();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

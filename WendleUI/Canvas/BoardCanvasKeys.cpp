@@ -13,6 +13,7 @@
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"
 #include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/NoteEditing.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -52,6 +53,13 @@ bool keptByButton(int key) {
     default:
         return false;
     }
+}
+
+// A card is being written: its note's editor or its fields are open. A card
+// with nothing to type in (a video) that was double-clicked is the edited
+// card with no editor, and takes the board's keys as when only picked.
+bool writingACard(const WendleModel& model, const BoardScene& scene) {
+    return model.editing() && (scene.notes().editor() || !scene.editors().empty());
 }
 
 constexpr Qt::KeyboardModifiers kCommandKeys = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
@@ -146,7 +154,9 @@ bool BoardCanvas::takeKey(QKeyEvent* event) {
 
 bool BoardCanvas::takeSpace(QKeyEvent* event) {
     if (event->isAutoRepeat()) return true;
-    if (model_.tab() == WendleModel::BoardTab::board && !model_.editing() && model_.picking().togglePickedVideo(board())) return true;
+    if (model_.tab() == WendleModel::BoardTab::board && !writingACard(model_, *scene_) &&
+        model_.picking().togglePickedVideo(board()))
+        return true;
     spaceHeld_ = true;
     updateCursor();
     return true;
@@ -154,7 +164,7 @@ bool BoardCanvas::takeSpace(QKeyEvent* event) {
 
 // Delete and Backspace remove whatever is picked, cards included; never while a card is written.
 bool BoardCanvas::takeDelete() {
-    if (model_.editing()) return false;
+    if (writingACard(model_, *scene_)) return false;
     if (model_.pickedShot() && !model_.shots().askDeleteShot()) {
         model_.picking().deletePicked(board());
         return true;

@@ -1,5 +1,6 @@
 #include "WendleUI/Canvas/CardMenu.h"
 
+#include "WendleCore/Production/TalentText.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/CardActions.h"
 #include "WendleUI/Canvas/CardWords.h"
@@ -20,6 +21,27 @@ void addOpenLink(QMenu& menu, const FreeCard& card) {
                          [card] { LinkCardBody::openWebAddress(card); });
 }
 
+// One checked entry a row, named as its face shows it: choosing it flips the
+// row's tick as its box does.
+void addTicks(QMenu& menu, CardActions& actions, const FreeCard& card) {
+    if (card.items.empty()) return;
+    menu.addSeparator();
+    CardActions* act = &actions;
+    for (std::size_t row = 0; row < card.items.size(); ++row) {
+        const ListItem& item = card.items[row];
+        QString name = item.text.isEmpty() ? CardWords::item() : item.text;
+        QAction* tick = menu.addAction(name.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        tick->setCheckable(true);
+        tick->setChecked(item.done);
+        FacePiece piece;
+        piece.action = QStringLiteral("tick");
+        piece.row = int(row);
+        piece.on = item.done;
+        QObject::connect(tick, &QAction::triggered, &menu, [act, card, piece] { act->press(card, piece); });
+    }
+    menu.addSeparator();
+}
+
 }  // namespace
 
 QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heights, QWidget* parent) {
@@ -36,9 +58,21 @@ QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heig
     // The board inside a board card, likewise.
     if (card.kind == FreeKind::board && hooks.openSubBoard) hook(CardWords::openBoard(), hooks.openSubBoard);
     CardActions* act = &actions;
-    // A list's "Add item", reached from the keyboard too.
-    if (card.kind == FreeKind::list)
+    // A list's "Add item" and its rows' ticks, reached from the keyboard too.
+    if (card.kind == FreeKind::list) {
         QObject::connect(menu->addAction(CardWords::addItem()), &QAction::triggered, menu, [act, id] { act->addItem(id); });
+        addTicks(*menu, *act, card);
+    }
+    // What a button on the face does, from the keyboard too: a video's search
+    // for its best frames, a talent's profile.
+    const auto press = [&](const QString& title, const QString& action) {
+        FacePiece piece;
+        piece.action = action;
+        QObject::connect(menu->addAction(title), &QAction::triggered, menu, [act, card, piece] { act->press(card, piece); });
+    };
+    if (card.kind == FreeKind::video && card.video) press(CardWords::findFrames(), QStringLiteral("findFrames"));
+    if (card.kind == FreeKind::talent && TalentText::handle(card.text))
+        press(CardWords::openProfile(), QStringLiteral("openProfile"));
     // A swatch's colour from the panel or the screen, as its face's buttons give it.
     if (card.kind == FreeKind::swatch) {
         if (hooks.chooseColour) hook(CardWords::chooseColour(), hooks.chooseColour);

@@ -179,6 +179,30 @@ TEST_F(AddBarTest, ThePresetsPanelDimsWhatTheBoardHoldsOnce) {
     EXPECT_FALSE(bar().presetsButton()->isChecked());
 }
 
+// The keyboard alone: Down and Up go from row to row, Return adds the one it is on.
+TEST_F(AddBarTest, ThePresetsPanelsRowsAreWalkedWithTheArrows) {
+    open();
+    QTest::mouseClick(bar().presetsButton(), Qt::LeftButton);
+    settle();
+    PresetsPanel& panel = *bar().presetsPanel();
+    ASSERT_TRUE(panel.isVisible());
+    const std::vector<PresetRow*>& rows = panel.rows();
+    ASSERT_GE(rows.size(), 3u);
+    rows[0]->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(rows[0]->hasFocus());
+    QTest::keyClick(rows[0], Qt::Key_Down);
+    EXPECT_TRUE(rows[1]->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(rows[2]->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    ASSERT_TRUE(rows[1]->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(shown().sections.size(), 1u);
+    EXPECT_EQ(shown().sections.front().kind, rows[1]->kind());
+    EXPECT_FALSE(panel.isVisible());
+}
+
 // The panel stays open while a preset is dragged out of it: once the board
 // holds the section that goes only once, its row dims at once.
 TEST_F(AddBarTest, AnOpenPresetsPanelDimsWhatTheBoardTakesMeanwhile) {

@@ -47,6 +47,20 @@ TEST_F(FreeCardTest, FaceButtonsTickRowsAddItemsAndOpenOnlyProfiles) {
     press(2, QStringLiteral("openProfile"));
     EXPECT_EQ(opened.urls, QList<QUrl>{QUrl(QStringLiteral("https://www.instagram.com/ana.m/"))});
     EXPECT_FALSE(canvas().boardScene().cardItem(id(3))->face().action(QStringLiteral("openProfile")));
+    // The keyboard alone: the picked talent's menu opens the profile; a text
+    // that is no handle offers nothing to open.
+    const QString openIt = QStringLiteral("Open their Instagram in your browser");
+    canvas().setFocus();
+    QTest::keyClick(&canvas(), Qt::Key_Escape);
+    model->setSelection(id(2));
+    settle();
+    EXPECT_TRUE(menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_Menu); }, openIt).contains(openIt));
+    EXPECT_EQ(opened.urls.size(), 2);
+    EXPECT_EQ(opened.urls.back(), QUrl(QStringLiteral("https://www.instagram.com/ana.m/")));
+    model->setSelection(id(3));
+    settle();
+    EXPECT_FALSE(menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_F10, Qt::ShiftModifier); }).contains(openIt));
+    EXPECT_EQ(opened.urls.size(), 2);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("javascript"));
 
@@ -89,6 +103,27 @@ TEST_F(FreeCardTest, TypingAfterAddItemFillsTheNewRow) {
     menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_Menu); }, QStringLiteral("Add item"));
     typed(QStringLiteral("Sand"),
           {QStringLiteral("Tape"), QStringLiteral("Milk"), QStringLiteral("Rope"), QStringLiteral("Sand")});
+}
+
+// The keyboard alone: the picked list's menu names each row as its face
+// does and flips the row's tick, one undo step each.
+TEST_F(FreeCardTest, AListsMenuTicksItsRows) {
+    FreeCard list = freeCard(1, FreeKind::list, 100, 100);
+    list.items = {ListItem{QStringLiteral("Tape"), false}, ListItem{QString(), true}, ListItem{QStringLiteral("R&D"), false}};
+    open({list});
+    canvas().setFocus();
+    click(over(1));
+    ASSERT_EQ(model->selection(), id(1));
+    const QStringList texts = menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_Menu); }, QStringLiteral("Tape"));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Item")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("R&&D")));
+    EXPECT_TRUE(card(1)->items[0].done);
+    menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_F10, Qt::ShiftModifier); }, QStringLiteral("Item"));
+    EXPECT_FALSE(card(1)->items[1].done);
+    EXPECT_FALSE(card(1)->items[2].done);
+    model->undo();
+    EXPECT_TRUE(card(1)->items[1].done);
+    EXPECT_TRUE(card(1)->items[0].done);
 }
 
 // Face buttons and the resize handle say what they do while the pointer rests on them.

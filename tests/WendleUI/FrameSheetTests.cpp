@@ -21,11 +21,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -66,6 +68,15 @@ protected:
         Board b = board(1, QStringLiteral("Heroes"), LayoutKind::blank);
         b.sections = {BoardSection(id(10), SectionKind::hero, QStringLiteral("Hero video"))};
         b.setHeroVideos({video});
+        return b;
+    }
+    // A board with one video card, id 5, on nothing but itself.
+    Board videoCardBoard() const {
+        Board b = board(1, QStringLiteral("Cards"), LayoutKind::blank);
+        b.sections.clear();
+        FreeCard video(id(5), FreeKind::video, 100, 100, 420);
+        video.video = HeroVideo{movie("first.mov", true), "first.mov", 75, 16.0 / 9, std::nullopt};
+        b.free = {video};
         return b;
     }
     // Clicks a tile's button, scrolled into view first.
@@ -196,11 +207,8 @@ TEST_F(FrameSheetTest, TheOfferSearchesWithProgressAndTheResultsFollowTheShape) 
 
 // A picked video card offers the same search beside its way off the board.
 TEST_F(FrameSheetTest, APickedVideoCardFindsItsFrames) {
-    Board b = board(1, QStringLiteral("Cards"), LayoutKind::blank);
-    b.sections.clear();
-    FreeCard video(id(5), FreeKind::video, 100, 100, 420);
-    video.video = HeroVideo{movie("first.mov", true), "first.mov", 75, 16.0 / 9, std::nullopt};
-    b.free = {video};
+    const Board b = videoCardBoard();
+    const FreeCard& video = b.free.front();
     BoardView& view = open(b);
     BoardCanvas& canvas = *view.canvas();
     EXPECT_FALSE(canvas.boardScene().cardItem(id(5))->face().action(QStringLiteral("findFrames"))) << "only once picked";
@@ -216,6 +224,36 @@ TEST_F(FrameSheetTest, APickedVideoCardFindsItsFrames) {
     EXPECT_EQ(model->videos().video()->place, VideoPlace::frames);
     EXPECT_EQ(model->videos().video()->url, video.video->path);
     EXPECT_TRUE(model->board(id(1))->free.size() == 1) << "the card stays";
+    EXPECT_TRUE(waitFor([&] { return model->videos().video()->report.has_value(); }));
+}
+
+// The keyboard alone: the picked video card's menu starts the same search.
+TEST_F(FrameSheetTest, APickedVideoCardsMenuFindsItsFrames) {
+    const Board b = videoCardBoard();
+    const FreeCard& video = b.free.front();
+    BoardCanvas& canvas = *open(b).canvas();
+    model->setSelection(id(5));
+    canvas.setFocus();
+    settle();
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+            if (a->text() == QStringLiteral("Find frames")) {
+                menu->close();
+                a->trigger();
+                chosen = true;
+                return;
+            }
+        menu->close();
+    });
+    QTest::keyClick(&canvas, Qt::Key_Menu);
+    settle();
+    ASSERT_TRUE(chosen) << "the menu offers the search";
+    ASSERT_TRUE(model->videos().video());
+    EXPECT_EQ(model->videos().video()->place, VideoPlace::frames);
+    EXPECT_EQ(model->videos().video()->url, video.video->path);
     EXPECT_TRUE(waitFor([&] { return model->videos().video()->report.has_value(); }));
 }
 

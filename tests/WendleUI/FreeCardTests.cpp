@@ -157,6 +157,27 @@ TEST_F(FreeCardTest, ReturnOnAPickedCardStartsTypingInIt) {
     EXPECT_FALSE(model->editing());
 }
 
+// Delete is held back only while a field has the keyboard: a double-click
+// on a card with nothing to type in (a video) opens no editor, and Delete
+// then removes it as it would a card only picked.
+TEST_F(FreeCardTest, DeleteAfterADoubleClickRemovesACardWithNothingToType) {
+    open({freeCard(1, FreeKind::heading, 100, 100, QStringLiteral("Dawn")), freeCard(2, FreeKind::video, 100, 400)});
+    canvas().setFocus();
+    doubleClick(over(2, {10, 20}));
+    ASSERT_EQ(model->editing(), id(2));
+    QTest::keyClick(&canvas(), Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(card(2), nullptr);
+    // In a field, Delete is the field's: it takes a letter, never the card.
+    doubleClick(over(1, {10, 20}));
+    ASSERT_EQ(model->editing(), id(1));
+    QTest::keyClick(&canvas(), Qt::Key_Home);
+    QTest::keyClick(&canvas(), Qt::Key_Delete);
+    settle();
+    ASSERT_NE(card(1), nullptr);
+    EXPECT_EQ(card(1)->text, QStringLiteral("awn"));
+}
+
 // Another program's HTML pasted into a field (a table, a picture named by a
 // path on this computer) lands as its plain text: the picture is never read.
 TEST_F(FreeCardTest, AFieldTakesAPasteAsPlainText) {

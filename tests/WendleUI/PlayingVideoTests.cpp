@@ -18,9 +18,11 @@
 #include "WendleUI/VideoPlayer/VideoButtonItem.h"
 #include "WendleUI/VideoPlayer/VideoPillItem.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsScene>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
 
@@ -255,6 +257,20 @@ TEST_F(PlayingVideoTest, TheBoardsInputPassesThroughTheVideo) {
     EXPECT_FALSE(onCard->control()->playing());
     QTest::keyClick(canvas.viewport(), Qt::Key_Space);
     EXPECT_TRUE(onCard->control()->playing());
+    // A double-click makes the video the edited card but opens no editor: Space is still its own.
+    const QPoint face = at(canvas, *onCard, QPointF(60, 40));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(face), canvas.viewport()->mapToGlobal(QPointF(face)), Qt::LeftButton, held, {});
+        QApplication::sendEvent(canvas.viewport(), &event);
+    }
+    settle();
+    ASSERT_EQ(model->editing(), id(20));
+    onCard = CardVideo::of(*cardItem);
+    ASSERT_TRUE(onCard && onCard->control());
+    QTest::keyClick(canvas.viewport(), Qt::Key_Space);
+    EXPECT_FALSE(onCard->control()->playing());
 }
 
 // A muted video taken far from the view rests with `playing` kept and plays
