@@ -185,7 +185,8 @@ std::optional<VolumeSpace> volumeSpace(const QString& path) {
     struct statvfs st {};
     if (::statvfs(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
     const auto unit = static_cast<int64_t>(st.f_frsize ? st.f_frsize : st.f_bsize);
-    return VolumeSpace{static_cast<int64_t>(st.f_blocks) * unit, static_cast<int64_t>(st.f_bavail) * unit};
+    return VolumeSpace{static_cast<int64_t>(st.f_blocks) * unit, static_cast<int64_t>(st.f_bavail) * unit,
+                       (st.f_flag & ST_RDONLY) != 0};
 }
 
 VolumeIdentity volumeIdentity(const MountEntry& mount, const VolumeSources& sources) {

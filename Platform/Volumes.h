@@ -42,11 +42,13 @@ std::vector<MountEntry> mounts(const VolumeSources& sources = {});
 // stacked there), or nothing when the path is no mount point.
 std::optional<MountEntry> mountAt(const QString& mountPoint, const VolumeSources& sources = {});
 
-// Size and room of the file system holding a path (statvfs): total bytes and
-// bytes available to ordinary users. Nothing on failure, with errno set.
+// Size and room of the file system holding a path (statvfs): total bytes,
+// bytes available to ordinary users, and whether it is mounted read-only.
+// Nothing on failure, with errno set.
 struct VolumeSpace {
     int64_t capacity = 0;
     int64_t available = 0;
+    bool readOnly = false;
 };
 std::optional<VolumeSpace> volumeSpace(const QString& path);
 

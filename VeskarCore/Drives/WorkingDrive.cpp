@@ -66,7 +66,7 @@ bool isWritable(const QString& uuid, const std::optional<QString>& mount, Catalo
     if (!drive || drive->role != DriveRole::working) return false;
     if (!mount) return true;
     const auto facts = volume(*mount);
-    if (!facts || facts->uuid != uuid) return false;
+    if (!facts || facts->uuid != uuid || facts->isReadOnly) return false;
     if (facts->fileSystem != ComputerFolders::fileSystem) return !cardReason(uuid, *mount, catalog, hardware);
     return drive->isComputerFolder() && ComputerFolders::rootId(uuid).has_value();
 }
@@ -80,6 +80,11 @@ Refusal refusal(const QString& uuid, const QString& name, const QString& mount, 
                 return {RefusalKind::looksLikeCard, name,
                         QStringLiteral("Veskar won't write to ") + name + QStringLiteral(": ") + *reason +
                             QStringLiteral(", so it's treated as a camera card. Cards are only ever read.")};
+            }
+            if (facts->isReadOnly) {
+                return {RefusalKind::readOnly, name,
+                        QStringLiteral("Veskar can't write to ") + name +
+                            QStringLiteral(": it's mounted read-only, so nothing can be copied there.")};
             }
         }
     }

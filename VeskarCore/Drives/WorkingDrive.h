@@ -31,6 +31,7 @@ enum class RefusalKind {
     looksLikeCard,     // a working drive that looks like a camera card
     computerFolderMissing,  // a folder on this computer standing in for a drive isn't where it was
     notPluggedIn,      // not plugged in as the working drive
+    readOnly,          // a working drive mounted read-only
 };
 using Refusal = Problem<RefusalKind>;
 

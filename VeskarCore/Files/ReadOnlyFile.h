@@ -261,6 +261,9 @@ struct VolumeInfo {
     bool isRemovable = false;
     bool isInternal = false;
     bool isLocal = true;
+    // Mounted read-only (an "ro" mount, or a journaled or unclean volume the
+    // kernel would only mount for reading): nothing can be written there.
+    bool isReadOnly = false;
 
     bool operator==(const VolumeInfo&) const = default;
 };

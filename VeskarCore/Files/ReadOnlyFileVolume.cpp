@@ -55,6 +55,7 @@ VolumeInfo volumeInfo(const QString& path) {
     if (const std::optional<Platform::VolumeSpace> space = Platform::volumeSpace(top)) {
         facts.capacity = space->capacity;
         facts.free = space->available;
+        facts.isReadOnly = space->readOnly;
     }  // else unknown: the caller decides what a volume that does not answer means
     facts.fileSystem = Platform::fileSystemName(mount->type, identity.type);
     const VolumeHardware hardware = VolumeHardware::lookup(top);

@@ -38,12 +38,19 @@ struct TargetCandidate {
     FolderTemplate layout;
 };
 
-int64_t freeOnCandidate(const QString& mount, const VolumeFacts& facts) {
+// What the decision reads of a candidate's volume.
+struct CandidateVolume {
+    int64_t free = 0;
+    bool readOnly = false;
+};
+
+CandidateVolume candidateVolume(const QString& mount, const VolumeFacts& facts) {
     try {
-        return facts.volumeInfo(mount).free.value_or(0);  // unknown: never has room
+        const ReadOnlyFile::VolumeInfo info = facts.volumeInfo(mount);
+        return {info.free.value_or(0), info.isReadOnly};  // unknown free space: never has room
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("reading the free space of ") + mount);
-        return 0;  // unreadable: never has room
+        return {};  // unreadable: never has room
     }
 }
 
@@ -63,10 +70,14 @@ std::optional<CopyTarget::Decision> decideTargetOffThread(Catalog& catalog, cons
     }
     std::vector<CopyTarget::Candidate> candidates;
     for (const TargetCandidate& d : drives) {
+        const CandidateVolume volume = candidateVolume(d.mount, facts);
+        // A drive mounted read-only cannot take the copy, whatever it holds:
+        // the card goes elsewhere, or stays with a target that says why not.
+        if (volume.readOnly) continue;
         CopyTarget::Candidate c;
         c.uuid = d.uuid;
         c.title = d.name;
-        c.free = freeOnCandidate(d.mount, facts);
+        c.free = volume.free;
         const auto count = onDrive.find(d.uuid);
         c.onDrive = count == onDrive.end() ? 0 : count->second;
         for (const QString& day : days) {

@@ -4,8 +4,12 @@
 #include "Shoots.h"
 
 #include "VeskarCore/Drives/DriveScanner.h"
+#include "VeskarModel/CardSummary.h"
 
 #include <QSemaphore>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 
 namespace {
 
@@ -217,6 +221,48 @@ TEST_F(Targets, AStaleDecisionIsDropped) {
     EXPECT_EQ(m.cards().values(&CardSession::cardTarget).at(card).reason.kind, CopyTarget::Reason::Case::picked);
     facts->answerVolumes({});
     ASSERT_TRUE(finished(m.idle(), 30000));
+}
+
+// A working drive mounted read-only cannot take the copy, whatever it holds: a
+// project of the card's day there does not make it the target, a writable
+// drive is chosen instead; left as the only working drive, the card's copy says
+// why nothing can be copied there and the card is not called safe.
+TEST_F(Targets, ADriveMountedReadOnlyIsNeverChosenAndSaysWhy) {
+    const QString launch = project(drives[0]->mountPoint(), cardDay, "Launch");
+    ASSERT_EQ(::mount(nullptr, drives[0]->mountPoint().toLocal8Bit().constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                      nullptr),
+              0)
+        << std::strerror(errno);
+    AppModel& m = startAndPlug();
+    ASSERT_TRUE(m.cards().values(&CardSession::cardTarget).contains(card));
+    EXPECT_EQ(m.cards().values(&CardSession::cardTarget).at(card).uuid, ids[1]);
+    EXPECT_EQ(m.cards().values(&CardSession::check1).at(card).targetUUID, ids[1]);
+    const auto answer = decide(m);
+    ASSERT_TRUE(landed(answer));
+    EXPECT_EQ(answerOf(answer), ids[1]);
+
+    drives[1].reset();
+    drives[2].reset();
+    ASSERT_TRUE(finished(m.refreshOffThread()));
+    m.card(card)->recheck();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    const Check1Result result = m.cards().values(&CardSession::check1).at(card);
+    EXPECT_EQ(result.targetUUID, ids[0]);
+    EXPECT_GT(result.redCount(), 0);
+    for (const Check1Result::Group& g : result.groups)  // the card's files are meant for the project there
+        m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, card, ids[0], g), launch);
+    m.card(card)->recheck();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    m.card(card)->copy(false);
+    ASSERT_TRUE(runUntil([&] { return m.messages().sentence().has_value(); }, 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_TRUE(m.messages().sentence()->contains(
+        "Veskar can't write to FAKE-A: it's mounted read-only, so nothing can be copied there."))
+        << m.messages().sentence()->toStdString();
+    EXPECT_FALSE(m.cards().has(card, &CardSession::copying));
+    EXPECT_NE(Summary::cardHeadline(askCard(m.card(card), &CardSession::verdict).value(),
+                                    m.cards().values(&CardSession::check1).at(card)),
+              QString("Safe to format"));
 }
 
 }  // namespace
