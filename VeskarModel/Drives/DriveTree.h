@@ -21,6 +21,9 @@ struct DriveTree {
     int64_t items = 0;
     Date built;
     DriveTreeKey key;
+    // The catalog could not be read: the tree is empty for that, not because
+    // the drive holds nothing. Opening the browser again builds it again.
+    bool failed = false;
     bool operator==(const DriveTree&) const = default;
 };
 

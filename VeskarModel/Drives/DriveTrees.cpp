@@ -23,6 +23,7 @@ struct TreeBuild {
     std::vector<BrowseNode> nodes;
     int64_t items = 0;
     DriveTreeKey key;
+    bool failed = false;
 };
 
 }  // namespace
@@ -78,7 +79,7 @@ void DriveTrees::want(const QString& drive, bool alsoOn) {
     // was handed over whole, not built here: the passes measure later changes
     // from now. Otherwise it is built again.
     const Key now = seen(drive, alsoOn);
-    if (known.tree && upkeep.builtFrom.value_or(now) == now) {
+    if (known.tree && !known.tree->failed && upkeep.builtFrom.value_or(now) == now) {
         if (!upkeep.building) upkeep.builtFrom = now;
     } else {
         build(drive);
@@ -125,9 +126,11 @@ void DriveTrees::build(const QString& drive) {
                 try {
                     built.nodes = Browse::tree(*catalog, drive, alsoOn);
                 } catch (const std::exception&) {
-                    // Shown as an empty tree; the next change of the drive's listing builds it again.
+                    // Shown as a tree that could not be read; the next change of the
+                    // drive's listing, or the browser opened again, builds it again.
                     ModelFailure::passedOver(QStringLiteral("building the tree of ") + drive);
                     built.nodes.clear();
+                    built.failed = true;
                 }
                 built.items = nodeCount(built.nodes);
                 return built;
@@ -136,7 +139,7 @@ void DriveTrees::build(const QString& drive) {
         .start([this, drive, from](TreeBuild& built, const FlowResult&) {
             const Date at = services_.now();
             KnownDrive& kept = known_.open(drive);
-            kept.tree = DriveTree{std::move(built.nodes), built.items, at, built.key};
+            kept.tree = DriveTree{std::move(built.nodes), built.items, at, built.key, built.failed};
             DriveTreeUpkeep& upkeep = kept.treeUpkeep;
             upkeep.building.reset();
             upkeep.builtFrom = from;

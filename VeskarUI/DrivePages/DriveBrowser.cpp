@@ -436,9 +436,11 @@ void DriveBrowser::refresh() {
         delete placeholder_;
         placeholder_ = nullptr;
         if (rows->empty()) {
-            placeholder_ = new Placeholder(folder_.isEmpty() ? QStringLiteral("Nothing on ") + drive_.name + QStringLiteral(" yet.")
-                                                             : QStringLiteral("Nothing in this folder."),
-                                           browsing_);
+            const QString said = held_->failed ? QStringLiteral("Veskar couldn't read what it knows about the files on ") +
+                                                     drive_.name + QStringLiteral(". Open it again to try once more.")
+                                 : folder_.isEmpty() ? QStringLiteral("Nothing on ") + drive_.name + QStringLiteral(" yet.")
+                                                     : QStringLiteral("Nothing in this folder.");
+            placeholder_ = new Placeholder(said, browsing_);
             browsingColumn_->addWidget(placeholder_, 1);
         }
         table_->setVisible(!rows->empty());

@@ -5,6 +5,7 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace {
 
@@ -211,6 +212,28 @@ TEST_F(DriveTrees, TheWatchWakesThePassesAndTheyRestWhenCaughtUp) {
     EXPECT_TRUE(fromA->second.testFlag(CatalogChange::files));
     EXPECT_TRUE(runUntil([&] { return !m.trees().passing(); })) << "caught up again";
     EXPECT_EQ(treeOf(m, "A")->key.listing, m.catalog().listingChanges("A"));
+}
+
+// A catalog that cannot be read gives a tree marked as failed, never one that
+// passes for an empty drive; opening the browser again builds it once more.
+TEST_F(DriveTrees, ACatalogThatCannotBeReadGivesAFailedTreeBuiltAgainWhenWanted) {
+    AppModel& m = startWithDrives();
+    const auto exec = [this](const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(space.catalogPath().toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    exec("ALTER TABLE folders RENAME TO folders_away;");
+    ASSERT_TRUE(wantAndBuild(m, "A", false));
+    EXPECT_TRUE(treeOf(m, "A")->failed);
+    EXPECT_TRUE(treeOf(m, "A")->nodes.empty());
+
+    exec("ALTER TABLE folders_away RENAME TO folders;");
+    m.trees().unwant("A");
+    m.trees().want("A", false);
+    ASSERT_TRUE(runUntil([&] { return !m.trees().building("A") && !treeOf(m, "A")->failed; }));
+    EXPECT_EQ(treeOf(m, "A")->items, 2);  // x and its file
 }
 
 }  // namespace

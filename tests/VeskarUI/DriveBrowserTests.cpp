@@ -59,6 +59,14 @@ TEST_F(DrivePagesTest, BrowserLoadingEmptyAndFolderStates) {
     EXPECT_FALSE(loading->isVisibleTo(&browser));
     ASSERT_NE(browser.findChild<Placeholder*>(), nullptr);
     EXPECT_EQ(s(browser.findChild<Placeholder*>()->text()), "Nothing on FAKE Work yet.");
+    // A tree whose catalog could not be read is no empty drive.
+    AppModel::DriveTree unread;
+    unread.built = Date::fromReference(1500);
+    unread.failed = true;
+    m.trees().handOver("W1", unread);
+    ASSERT_NE(browser.findChild<Placeholder*>(), nullptr);
+    EXPECT_EQ(s(browser.findChild<Placeholder*>()->text()),
+              "Veskar couldn't read what it knows about the files on FAKE Work. Open it again to try once more.");
 
     giveTree("W1", workTree(), 2000);
     m.navigation().openFolder("Empty", "W1");
