@@ -133,10 +133,6 @@ SingleInstance::Pass SingleInstance::pass(const QStringList& arguments, int wait
     return answer.startsWith(takenAnswer) ? Pass::Taken : Pass::Closed;
 }
 
-bool SingleInstance::passToRunning(const QStringList& arguments) const {
-    return pass(arguments, connectMs) == Pass::Taken;
-}
-
 bool SingleInstance::listen() {
     // Only the lock's holder may take a socket over: without the lock, a start
     // racing this one could remove the socket this one is about to listen on.

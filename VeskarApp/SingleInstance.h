@@ -47,8 +47,6 @@ public:
     // (connected, and the program never read them in time).
     enum class Pass { NoneRunning, Taken, Closed, Unanswered };
     Pass pass(const QStringList& arguments, int waitMs) const;
-    // True when a program already running took the arguments.
-    bool passToRunning(const QStringList& arguments) const;
     // Listens for later starts; false when the socket cannot be made or another
     // start holds the lock. Later starts wait until serve() is called.
     bool listen();

@@ -17,7 +17,7 @@ TEST(SingleInstance, LaterStartHandsOverItsArguments) {
     QTemporaryDir dir;
     const QString name = dir.filePath("veskar-test");
     SingleInstance first(name);
-    EXPECT_FALSE(first.passToRunning({"--sort"}));  // nobody runs yet
+    EXPECT_EQ(first.pass({"--sort"}, 10000), SingleInstance::Pass::NoneRunning);  // nobody runs yet
     ASSERT_TRUE(first.listen());
     // Only its user may reach the socket.
     EXPECT_EQ(QFileInfo(name).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
@@ -28,7 +28,7 @@ TEST(SingleInstance, LaterStartHandsOverItsArguments) {
     QObject::connect(&first, &SingleInstance::arrived, [&](const QStringList& a) { arrived << a; });
     first.serve();
     bool handed = false;
-    QThread* later = QThread::create([&] { handed = SingleInstance(name).passToRunning({"--open-both", "x y"}); });
+    QThread* later = QThread::create([&] { handed = SingleInstance(name).pass({"--open-both", "x y"}, 10000) == SingleInstance::Pass::Taken; });
     later->start();
     ASSERT_TRUE(runUntil([&] { return !arrived.isEmpty() && later->isFinished(); }));
     later->wait();
@@ -46,7 +46,7 @@ TEST(SingleInstance, StaleSocketIsReplaced) {
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.close();
     SingleInstance next(name);
-    EXPECT_FALSE(next.passToRunning({}));
+    EXPECT_EQ(next.pass({}, 10000), SingleInstance::Pass::NoneRunning);
     EXPECT_TRUE(next.listen());
 }
 
