@@ -5,8 +5,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <hunspell.hxx>
+#include <mutex>
 
 namespace wendle {
+
+namespace {
+
+// Hunspell builds a table of the whole library when a first dictionary opens
+// and frees it when the last one goes, counting them without a lock: the
+// opening and closing of every dictionary of the program go one at a time.
+std::mutex& openings() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+}  // namespace
 
 std::unique_ptr<Dictionary> Dictionary::open(const QString& folder, const QString& name) {
     const QString base = folder + QLatin1Char('/') + name;
@@ -16,11 +29,15 @@ std::unique_ptr<Dictionary> Dictionary::open(const QString& folder, const QStrin
         qCDebug(lcSpelling) << "no dictionary" << name << "in" << folder;
         return nullptr;
     }
+    std::unique_lock opening(openings());
     auto hunspell = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
+    opening.unlock();
     const QByteArray encoding = QByteArray(hunspell->get_dic_encoding()).toUpper();
     const bool utf8 = encoding == "UTF-8" || encoding == "UTF8";
     if (!utf8 && encoding != "ISO8859-1" && encoding != "ISO-8859-1") {
         qCWarning(lcSpelling) << "dictionary" << name << "left out: its encoding" << encoding << "is not read here";
+        const std::lock_guard closing(openings());
+        hunspell.reset();
         return nullptr;
     }
     return std::unique_ptr<Dictionary>(new Dictionary(std::move(hunspell), utf8, name));
@@ -29,7 +46,10 @@ std::unique_ptr<Dictionary> Dictionary::open(const QString& folder, const QStrin
 Dictionary::Dictionary(std::unique_ptr<Hunspell> hunspell, bool utf8, QString name)
     : hunspell_(std::move(hunspell)), utf8_(utf8), name_(std::move(name)) {}
 
-Dictionary::~Dictionary() = default;
+Dictionary::~Dictionary() {
+    const std::lock_guard closing(openings());
+    hunspell_.reset();
+}
 
 std::string Dictionary::encoded(const QString& word) const {
     if (utf8_) return word.toStdString();

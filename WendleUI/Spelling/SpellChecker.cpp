@@ -17,7 +17,21 @@ namespace {
 
 constexpr qsizetype kMostVerdicts = 100000;
 
+using Dictionaries = std::vector<std::unique_ptr<Dictionary>>;
+
+Dictionaries openAll(const SpellChecker::Setup& setup) {
+    Dictionaries out;
+    for (const QString& name : setup.names) {
+        if (auto dictionary = Dictionary::open(setup.folder, name)) out.push_back(std::move(dictionary));
+    }
+    return out;
+}
+
 }  // namespace
+
+struct SpellChecker::Suggesting {
+    Dictionaries dictionaries;
+};
 
 struct SpellChecker::Loaded {
     std::vector<std::unique_ptr<Dictionary>> dictionaries;
@@ -41,13 +55,14 @@ SpellChecker& SpellChecker::shared() {
     return *checker;
 }
 
-SpellChecker::SpellChecker(Setup setup, QObject* parent) : QObject(parent), setup_(std::move(setup)) {
+SpellChecker::SpellChecker(Setup setup, QObject* parent)
+    : QObject(parent), setup_(std::move(setup)), suggester_(std::make_shared<Suggesting>()) {
     work_.setMaxThreadCount(1);
+    suggesting_.setMaxThreadCount(1);
+    suggesting_.start([suggester = suggester_, setup = setup_] { suggester->dictionaries = openAll(setup); });
     const QFuture<std::shared_ptr<Loaded>> loading = QtConcurrent::run(&work_, [setup = setup_] {
         auto loaded = std::make_shared<Loaded>();
-        for (const QString& name : setup.names) {
-            if (auto dictionary = Dictionary::open(setup.folder, name)) loaded->dictionaries.push_back(std::move(dictionary));
-        }
+        loaded->dictionaries = openAll(setup);
         if (loaded->dictionaries.empty()) qCWarning(lcSpelling) << "no dictionary of" << setup.names << "in" << setup.folder;
         loaded->words = PersonalWords::read(setup.wordList).value_or(QStringList());
         return loaded;
@@ -57,7 +72,10 @@ SpellChecker::SpellChecker(Setup setup, QObject* parent) : QObject(parent), setu
     });
 }
 
-SpellChecker::~SpellChecker() { work_.waitForDone(); }
+SpellChecker::~SpellChecker() {
+    work_.waitForDone();
+    suggesting_.waitForDone();
+}
 
 void SpellChecker::take(const std::shared_ptr<Loaded>& loaded) {
     dictionaries_ = std::move(loaded->dictionaries);
@@ -66,6 +84,7 @@ void SpellChecker::take(const std::shared_ptr<Loaded>& loaded) {
     for (auto& dictionary : dictionaries_) {
         for (const QString& word : std::as_const(own_)) dictionary->add(word);
     }
+    teach(loaded->words);
     verdicts_.clear();
     ready_ = true;
     emit changed();
@@ -89,21 +108,34 @@ bool SpellChecker::isRight(const QString& word) {
     return right;
 }
 
-QStringList SpellChecker::suggestions(const QString& word, int most) {
-    QStringList out;
-    for (auto& dictionary : dictionaries_) {
-        for (const QString& suggestion : dictionary->suggestions(word)) {
-            if (out.size() >= most) return out;
-            if (!out.contains(suggestion)) out << suggestion;
+QFuture<QStringList> SpellChecker::suggest(const QString& word, int most) {
+    return QtConcurrent::run(&suggesting_, [suggester = suggester_, hold = setup_.suggesting, word, most] {
+        if (hold) hold(word);
+        QStringList out;
+        for (auto& dictionary : suggester->dictionaries) {
+            for (const QString& suggestion : dictionary->suggestions(word)) {
+                if (out.size() >= most) return out;
+                if (!out.contains(suggestion)) out << suggestion;
+            }
         }
-    }
-    return out;
+        return out;
+    });
+}
+
+void SpellChecker::teach(const QStringList& words) {
+    if (words.isEmpty()) return;
+    suggesting_.start([suggester = suggester_, words] {
+        for (auto& dictionary : suggester->dictionaries) {
+            for (const QString& word : words) dictionary->add(word);
+        }
+    });
 }
 
 void SpellChecker::addWord(const QString& word) {
     if (word.isEmpty() || std::any_of(word.begin(), word.end(), [](QChar c) { return c.isSpace(); })) return;
     own_.insert(word);
     for (auto& dictionary : dictionaries_) dictionary->add(word);
+    teach({word});
     verdicts_.clear();
     emit changed();
     // The whole list each time, so a word whose write failed goes with the next.

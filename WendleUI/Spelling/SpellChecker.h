@@ -1,10 +1,12 @@
 #pragma once
 #include <QHash>
+#include <QFuture>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +19,9 @@ class Dictionary;
 // thread when the checker is made; until they are in, every word counts as
 // right. Words added go into the dictionaries at once and into the list on
 // disk in the background, one write after another, each the whole list.
+// Suggestions take a tenth of a second or more: they are looked up on a thread
+// of their own, in dictionaries of its own (a dictionary is never used from
+// two threads), which learn the words added in the same order.
 class SpellChecker : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +29,8 @@ public:
         QString folder;     // where the .aff and .dic files are
         QStringList names;  // dictionaries, most wanted first; those not installed are left out
         QString wordList;   // the personal word list
+        // Called on the suggestions' thread before each lookup (tests hold it there).
+        std::function<void(const QString& word)> suggesting;
     };
     // The system's dictionaries (/usr/share/hunspell): the user's locale's,
     // when installed, then American English; the list in the data folder.
@@ -43,8 +50,9 @@ public:
     // How often a word was looked up in the dictionaries: each word once, until
     // the words known change.
     int lookups() const { return lookups_; }
-    // At most `most` different suggestions, the first dictionary's first.
-    QStringList suggestions(const QString& word, int most = 5);
+    // At most `most` different suggestions, the first dictionary's first,
+    // looked up off the GUI thread; none when no dictionary could be read.
+    QFuture<QStringList> suggest(const QString& word, int most = 5);
     // "Add to Dictionary": known from now on, and kept in the word list. A word
     // with white space in it, or none, is not taken.
     void addWord(const QString& word);
@@ -57,7 +65,10 @@ signals:
 
 private:
     struct Loaded;
+    struct Suggesting;
     void take(const std::shared_ptr<Loaded>& loaded);
+    // Words the suggestions' dictionaries learn, after what they learnt before.
+    void teach(const QStringList& words);
 
     const Setup setup_;
     std::vector<std::unique_ptr<Dictionary>> dictionaries_;
@@ -67,9 +78,14 @@ private:
     QHash<QString, bool> verdicts_;
     int lookups_ = 0;
     bool ready_ = false;
-    // One thread: the load, then each write of the list, in order. Last, so
-    // it is finished first when the checker goes.
+    // Touched only on `suggesting_`'s thread.
+    std::shared_ptr<Suggesting> suggester_;
+    // One thread: the load, then each write of the list, in order.
     QThreadPool work_;
+    // One thread: the suggestions' dictionaries read, then each word learnt
+    // and each lookup, in order. Last with `work_`, so both are finished
+    // first when the checker goes.
+    QThreadPool suggesting_;
 };
 
 }  // namespace wendle

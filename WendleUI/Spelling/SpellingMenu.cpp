@@ -1,7 +1,10 @@
 #include "WendleUI/Spelling/SpellingMenu.h"
 
+#include "Common/Log.h"
+#include "Common/Tasks.h"
 #include "WendleUI/Spelling/SpellChecker.h"
 #include "WendleUI/Spelling/SpellingHighlighter.h"
+#include "WendleUI/Spelling/SpellingLog.h"
 #include "WendleUI/Spelling/SpellingText.h"
 #include "WendleUI/Spelling/SpellingWords.h"
 
@@ -10,28 +13,43 @@
 
 namespace wendle {
 
+namespace {
+
+// The suggestions put in their rows; a row left over stays, empty. An open
+// menu keeps its width, so that a shorter text takes no entry from under the pointer.
+void land(QMenu& menu, const QList<QAction*>& rows, const QStringList& suggestions, const QTextCursor& word,
+          const QString& misspelt) {
+    if (menu.isVisible()) menu.setMinimumWidth(menu.width());
+    rows.first()->setText(SpellingWords::noSuggestions());
+    for (qsizetype i = 0; i < rows.size() && i < suggestions.size(); ++i) {
+        QAction* row = rows[i];
+        const QString suggestion = suggestions[i];
+        row->setText(suggestion);
+        row->setEnabled(true);
+        QObject::connect(row, &QAction::triggered, row, [word = QTextCursor(word), misspelt, suggestion]() mutable {
+            // A text that came in while the menu was open moved the word away
+            // (or took it): the suggestion goes nowhere else.
+            if (word.selectedText() != misspelt) return;
+            word.insertText(suggestion);
+        });
+    }
+}
+
+}  // namespace
+
 bool SpellingMenu::offer(QMenu& menu, SpellingHighlighter& highlighter, int position) {
     QTextCursor word = highlighter.misspeltAt(position);
     if (word.isNull()) return false;
     SpellChecker& checker = highlighter.checker();
     const QString misspelt = word.selectedText();
     const QString text = SpellingText::checkable(misspelt);
-    QList<QAction*> entries;
-    for (const QString& suggestion : checker.suggestions(text)) {
-        auto* action = new QAction(suggestion, &menu);
-        QObject::connect(action, &QAction::triggered, &menu, [word, misspelt, suggestion]() mutable {
-            // A text that came in while the menu was open moved the word away
-            // (or took it): the suggestion goes nowhere else.
-            if (word.selectedText() != misspelt) return;
-            word.insertText(suggestion);
-        });
-        entries << action;
+    QList<QAction*> rows;
+    for (int i = 0; i < kRows; ++i) {
+        auto* row = new QAction(i == 0 ? SpellingWords::lookingForSuggestions() : QString(), &menu);
+        row->setEnabled(false);
+        rows << row;
     }
-    if (entries.isEmpty()) {
-        auto* none = new QAction(SpellingWords::noSuggestions(), &menu);
-        none->setEnabled(false);
-        entries << none;
-    }
+    QList<QAction*> entries = rows;
     auto* separator = new QAction(&menu);
     separator->setSeparator(true);
     entries << separator;
@@ -43,6 +61,17 @@ bool SpellingMenu::offer(QMenu& menu, SpellingHighlighter& highlighter, int posi
     QAction* first = menu.actions().isEmpty() ? nullptr : menu.actions().first();
     menu.insertActions(first, entries);
     if (first) menu.insertSeparator(first);
+    // Lands nowhere once the menu is gone.
+    Tasks::whenFinished<QStringList>(&menu, checker.suggest(text, kRows),
+                                     [&menu, rows, word, misspelt](const QFuture<QStringList>& found) {
+                                         QStringList suggestions;
+                                         try {
+                                             suggestions = Tasks::resultOf(found);
+                                         } catch (...) {
+                                             Log::passedOver(lcSpelling(), QStringLiteral("looking for suggestions"));
+                                         }
+                                         land(menu, rows, suggestions, word, misspelt);
+                                     });
     return true;
 }
 

@@ -9,6 +9,8 @@ namespace SpellingWords {
 QString addToDictionary();
 // Shown, greyed, in place of suggestions when the dictionaries have none.
 QString noSuggestions();
+// Shown, greyed, where the suggestions come while they are looked up.
+QString lookingForSuggestions();
 
 }  // namespace SpellingWords
 

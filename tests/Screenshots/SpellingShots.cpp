@@ -13,9 +13,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <atomic>
 
 namespace {
 namespace spelling_shots {
@@ -55,7 +57,13 @@ void spellingStates(const QString& suffix, const std::function<void(QWidget&, co
     using namespace wendle;
     using namespace spelling_shots;
     QTemporaryDir dir;
-    SpellChecker checker({QStringLiteral("/usr/share/hunspell"), {QStringLiteral("en_US")}, dir.path() + QStringLiteral("/words.txt")});
+    // The first lookup is held until the waiting menu is drawn.
+    QSemaphore held;
+    std::atomic<bool> holding = true;
+    SpellChecker checker({QStringLiteral("/usr/share/hunspell"), {QStringLiteral("en_US")}, dir.path() + QStringLiteral("/words.txt"),
+                          [&held, &holding](const QString&) {
+                              if (holding.exchange(false)) held.acquire();
+                          }});
     QDeadlineTimer deadline(5000);
     while (!checker.ready() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
@@ -77,18 +85,28 @@ void spellingStates(const QString& suffix, const std::function<void(QWidget&, co
     const QPoint word = page.editor->viewport()->mapTo(&page, page.editor->cursorRect(at).bottomLeft());
     std::unique_ptr<QMenu> menu(page.editor->createStandardContextMenu());
     SpellingMenu::offer(*menu, *highlighter, teh + 1);
-    menu->adjustSize();
-    QPixmap shot = page.grab();
-    QPixmap full(shot.width(), std::max(shot.height(), word.y() + menu->height() + 10));
-    full.fill(Planning::page().in(&page));
-    {
-        QPainter p(&full);
-        p.drawPixmap(0, 0, shot);
-        p.drawPixmap(word + QPoint(0, 2), menu->grab());
-    }
-    QLabel composed;
-    composed.setPixmap(full);
-    composed.resize(full.size());
-    composed.show();
-    save(composed, QStringLiteral("spelling-menu") + suffix);
+    const auto drawMenu = [&](const QString& name) {
+        menu->adjustSize();
+        QPixmap shot = page.grab();
+        QPixmap full(shot.width(), std::max(shot.height(), word.y() + menu->height() + 10));
+        full.fill(Planning::page().in(&page));
+        {
+            QPainter p(&full);
+            p.drawPixmap(0, 0, shot);
+            p.drawPixmap(word + QPoint(0, 2), menu->grab());
+        }
+        QLabel composed;
+        composed.setPixmap(full);
+        composed.resize(full.size());
+        composed.show();
+        save(composed, name + suffix);
+    };
+    // While the suggestions are looked up, then once they are in.
+    drawMenu(QStringLiteral("spelling-menu-waiting"));
+    held.release();
+    const QString waiting = menu->actions().first()->text();
+    deadline.setRemainingTime(5000);
+    while (menu->actions().first()->text() == waiting && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    drawMenu(QStringLiteral("spelling-menu"));
 }

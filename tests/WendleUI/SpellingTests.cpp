@@ -19,13 +19,17 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSyntaxHighlighter>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <atomic>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -106,16 +110,22 @@ protected:
         caret.setPosition(at);
         const QPoint point = edit.cursorRect(caret).center();
         QStringList entries;
-        // The editor's own menu runs a loop of its own: read it from inside.
-        QTimer::singleShot(0, [&entries, pick] {
+        // The editor's own menu runs a loop of its own: read it from inside,
+        // once the suggestions are in.
+        std::function<void()> read = [&entries, &read, pick] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu) return;
+            if (texts(*menu).contains(SpellingWords::lookingForSuggestions())) {
+                QTimer::singleShot(5, read);
+                return;
+            }
             entries = texts(*menu);
             for (QAction* action : menu->actions()) {
                 if (!pick.isEmpty() && action->text() == pick) action->trigger();
             }
             menu->close();
-        });
+        };
+        QTimer::singleShot(0, read);
         if (keyboard) {
             edit.setTextCursor(caret);
             QContextMenuEvent event(QContextMenuEvent::Keyboard, point, edit.viewport()->mapToGlobal(point));
@@ -127,6 +137,13 @@ protected:
         waitFor([&entries] { return !entries.isEmpty(); });
         settle();
         return entries;
+    }
+
+    // What the checker suggests for a word, once it is looked up.
+    static QStringList suggested(SpellChecker& checker, const QString& word) {
+        const QFuture<QStringList> found = checker.suggest(word);
+        EXPECT_TRUE(waitFor([&found] { return found.isFinished(); }));
+        return found.isFinished() ? found.result() : QStringList();
     }
 
     std::unique_ptr<SpellChecker> checker;
@@ -160,7 +177,7 @@ TEST_F(SpellingTest, KnowsEnglishAndSuggestsAtMostFive) {
     for (const char* right : {"the", "The", "pier", "color", "don't", "don’t"})
         EXPECT_TRUE(checker->isRight(SpellingText::checkable(QString::fromUtf8(right)))) << right;
     for (const char* wrong : {"teh", "harbuor", "recieve"}) EXPECT_FALSE(checker->isRight(QString::fromUtf8(wrong))) << wrong;
-    const QStringList suggestions = checker->suggestions(QStringLiteral("teh"));
+    const QStringList suggestions = suggested(*checker, QStringLiteral("teh"));
     EXPECT_TRUE(suggestions.contains(QStringLiteral("the"))) << suggestions.join(',').toStdString();
     EXPECT_LE(suggestions.size(), 5);
     EXPECT_GE(suggestions.size(), 1);
@@ -171,7 +188,14 @@ TEST_F(SpellingTest, KnowsEnglishAndSuggestsAtMostFive) {
     ASSERT_TRUE(waitFor([&none] { return none.ready(); }));
     EXPECT_TRUE(none.dictionaries().isEmpty());
     EXPECT_TRUE(none.isRight(QStringLiteral("teh")));
-    EXPECT_TRUE(none.suggestions(QStringLiteral("teh")).isEmpty());
+    EXPECT_TRUE(suggested(none, QStringLiteral("teh")).isEmpty());
+
+    // The suggestions learn the words added, after the ones asked for before.
+    const QFuture<QStringList> before = checker->suggest(QStringLiteral("wendlsh"));
+    checker->addWord(QStringLiteral("wendlish"));
+    EXPECT_TRUE(suggested(*checker, QStringLiteral("wendlsh")).contains(QStringLiteral("wendlish")));
+    EXPECT_FALSE(before.result().contains(QStringLiteral("wendlish")));
+    checker->waitForWrites();
 }
 
 // Marking goes over the whole paragraph at every key typed in it, on the GUI
@@ -294,6 +318,82 @@ TEST_F(SpellingTest, TheMenuOfAMarkedWordOffersSuggestionsThatReplaceItAsOneStep
     EXPECT_EQ(plain->toPlainText(), QStringLiteral("Bring the drone"));
 }
 
+// Suggestions take a tenth of a second or more: the menu opens at once, with
+// the suggestions' rows waiting, and they land there while it is open, looked
+// up on another thread. Nothing moves under the pointer meanwhile.
+TEST_F(SpellingTest, TheMenuOpensAtOnceAndItsSuggestionsLandInTheirRows) {
+    QSemaphore held;
+    std::atomic<bool> onGuiThread = false;
+    SpellChecker::Setup gated = setup();
+    gated.suggesting = [&held, &onGuiThread](const QString&) {
+        // (Were it asked on the GUI thread, holding it would hang the test.)
+        if (QThread::currentThread() == qApp->thread()) onGuiThread = true;
+        else held.acquire();
+    };
+    SpellChecker slow(gated);
+    ASSERT_TRUE(waitFor([&slow] { return slow.ready(); }));
+    Page page;
+    auto* rich = page.add<QTextEdit>(QStringLiteral("Meet at teh pier"));
+    showAt(page, {420, 320});
+    SpellingWatcher watcher(&page, slow);
+    focus(*rich);
+    ASSERT_EQ(marked(*rich->document()), QStringList{"teh"});
+
+    const auto open = [rich]() -> QMenu* {
+        QTextCursor caret(rich->document());
+        caret.setPosition(9);
+        const QPoint point = rich->cursorRect(caret).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, rich->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(rich->viewport(), &event);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    QPointer<QMenu> menu = open();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    EXPECT_FALSE(onGuiThread);
+    const QStringList waiting = texts(*menu);
+    ASSERT_GE(waiting.size(), 8) << waiting.join(',').toStdString();
+    EXPECT_EQ(waiting.mid(0, 7), (QStringList{SpellingWords::lookingForSuggestions(), "", "", "", "", "|",
+                                             SpellingWords::addToDictionary()}));
+    for (int row = 0; row < 5; ++row) EXPECT_FALSE(menu->actions()[row]->isEnabled()) << row;
+    QAction* add = menu->actions()[6];
+    const QRect addAt = add->isVisible() ? menu->actionGeometry(add) : QRect();
+    const QPoint menuAt = menu->pos();
+
+    held.release();
+    ASSERT_TRUE(waitFor([&menu] { return menu && !texts(*menu).contains(SpellingWords::lookingForSuggestions()); }));
+    const QStringList landed = texts(*menu);
+    EXPECT_TRUE(landed.mid(0, 5).contains(QStringLiteral("the"))) << landed.join(',').toStdString();
+    EXPECT_EQ(landed.mid(5, 2), (QStringList{"|", SpellingWords::addToDictionary()}));
+    EXPECT_EQ(landed.size(), waiting.size());
+    EXPECT_EQ(menu->actionGeometry(add), addAt);
+    EXPECT_EQ(menu->pos(), menuAt);
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("the")) {
+            EXPECT_TRUE(action->isEnabled());
+            action->trigger();
+        }
+    }
+    menu->close();
+    settle();
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("Meet at the pier"));
+
+    // A menu closed before its suggestions came: they land nowhere.
+    rich->document()->undo();
+    settle();
+    menu = open();
+    ASSERT_NE(menu, nullptr);
+    menu->close();
+    ASSERT_TRUE(waitFor([&menu] { return menu.isNull(); }));
+    held.release();
+    const QFuture<QStringList> after = slow.suggest(QStringLiteral("teh"));
+    held.release();
+    ASSERT_TRUE(waitFor([&after] { return after.isFinished(); }));
+    settle();
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("Meet at teh pier"));
+    EXPECT_FALSE(onGuiThread);
+}
+
 TEST_F(SpellingTest, AddToDictionaryKeepsTheWordAndUnmarksItEverywhere) {
     Page page;
     auto* first = page.add<QTextEdit>(QStringLiteral("Shoot the wendlish way"));
@@ -385,6 +485,7 @@ TEST_F(SpellingTest, MarksTextItemsBeingEditedInAFocusedView) {
     QApplication::sendEvent(view->viewport(), &event);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(waitFor([menu] { return texts(*menu).contains(QStringLiteral("the")); }));
     const QStringList entries = texts(*menu);
     EXPECT_TRUE(entries.contains(QStringLiteral("the")));
     EXPECT_EQ(entries.last(), SpellingWords::addToDictionary());
@@ -404,6 +505,7 @@ TEST_F(SpellingTest, MarksTextItemsBeingEditedInAFocusedView) {
     QApplication::sendEvent(view->viewport(), &again);
     menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(waitFor([menu] { return texts(*menu).contains(QStringLiteral("the")); }));
     note->setPlainText(QStringLiteral("Came in: teh"));
     for (QAction* action : menu->actions()) {
         if (action->text() == QStringLiteral("the")) action->trigger();
