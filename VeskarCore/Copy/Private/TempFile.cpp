@@ -312,8 +312,11 @@ bool TempFile::stillMountedAt(const QString& mount) const {
     return ::statvfs(top.constData(), &fs) == 0 || errno != ENOTCONN;
 }
 
-void TempFile::syncFolder() {
-    if (::fsync(dir_) != 0) qCWarning(lcCopy) << "syncing the folder" << dirPath_ << "failed:" << systemText(errno);
+int TempFile::syncFolder() {
+    if (Seam::fsyncFolder(index_, dir_) == 0) return 0;
+    const int e = errno;
+    qCWarning(lcCopy) << "syncing the folder" << dirPath_ << "failed:" << systemText(e);
+    return e;
 }
 
 }  // namespace VerifiedCopy
