@@ -217,8 +217,18 @@ public:
             tempsAhead_.reset();
             ahead_.reset();
             driveWriter_.reset();
+            // The names given in a folder whose last file was not reached are
+            // made durable now; where that fails, none of them counts as copied.
             if (stop)
-                for (const QString& folder : touched_) syncFolder(plan_.target.mount + u'/' + folder);
+                for (const QString& folder : touched_) {
+                    if (durable_.contains(folder)) continue;
+                    const QString path = plan_.target.mount + u'/' + folder;
+                    if (const int e = syncFolder(path)) {
+                        CopyError unsynced = errorFromErrno(e, plan_);
+                        unsynced.details.path = path;
+                        folderNotDurable(folder, unsynced);
+                    }
+                }
             InFlight::shared().release(claims_);
             leftovers_.removeDuplicates();
             report_.leftovers = leftovers_;
@@ -386,6 +396,7 @@ private:
                             unsynced.details.path = folder;
                             return folderNotDurable(item.folder, unsynced);
                         }
+                        durable_.insert(item.folder);
                     }
                     continue;
                 }
@@ -494,7 +505,13 @@ private:
             } else if (!failure) {
                 failure = failItem(m.index, error);
             }
-            if (m.folderUnsynced && !failure) failure = folderNotDurable(m.item.folder, *m.folderUnsynced);
+            if (m.folderUnsynced) {
+                Stop unsynced = folderNotDurable(m.item.folder, *m.folderUnsynced);
+                if (!failure) failure = std::move(unsynced);
+            } else if (m.syncDir && (std::holds_alternative<Finished>(*m.result) ||
+                                     std::get<CopyError>(*m.result).kind == CopyError::Kind::nameRefused)) {
+                durable_.insert(m.item.folder);  // synced after its name was given or refused
+            }
         }
         return failure;
     }
@@ -525,6 +542,7 @@ private:
     Report report_;
     std::map<QString, QSet<QString>> names_;
     std::set<QString> touched_;
+    std::set<QString> durable_;  // folders synced after their last file
     QStringList claims_;
     QStringList leftovers_;
     int64_t bytesDone_ = 0;

@@ -275,3 +275,40 @@ TEST(DyingDrive, AFolderWhoseSyncFailedHoldsNoCopiedFile) {
             EXPECT_FALSE(r.complete());
         }
 }
+
+// A run that stops before a folder's last file syncs the folder for the files
+// named there so far; when that sync fails, none of them counts as copied. A
+// folder already synced after its last file keeps its copies.
+TEST(DyingDrive, AStoppedRunCountsNoCopyInAFolderItCouldNotSync) {
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "the folder's sync fails" : "the folder's sync succeeds");
+        CopyBench b;
+        ASSERT_TRUE(b.skip.isEmpty()) << b.skip.toStdString();
+        ASSERT_TRUE(QDir().mkpath(b.drive + "/2025/Shoot/Audio"));
+        b.addFile("S.WAV", 100'000, 3);
+        b.plan.items[0].folder = "2025/Shoot/Audio";
+        b.addFile("A.JPG", 200'000, 1);
+        b.addFile("B.JPG", 200'000, 2);
+        b.addFile("C.JPG", 200'000, 4);
+        std::atomic<int> stopSyncs{0};
+        TestFaults faults;
+        faults.onCall = [&](Call call, int item) {
+            if (call != Call::syncFolder || item != -1) return 0;
+            ++stopSyncs;
+            return failing ? EIO : 0;
+        };
+        const VerifiedCopy::Report r =
+            b.run([](const VerifiedCopy::Progress& p) { return p.file < 4; }, {}, &faults);
+        EXPECT_EQ(r.stopped, "You stopped the copy.");
+        EXPECT_EQ(stopSyncs, 1);  // the camera folder only: the audio folder was synced after its file
+        EXPECT_EQ(r.outcomes[0].result, VerifiedCopy::Result::copied());
+        for (int i : {1, 2}) {
+            if (failing) {
+                EXPECT_EQ(r.outcomes[i].result, VerifiedCopy::Result::failed("Work stopped responding (unplugged?).")) << i;
+            } else {
+                EXPECT_EQ(r.outcomes[i].result, VerifiedCopy::Result::copied()) << i;
+            }
+        }
+        EXPECT_EQ(r.outcomes[3].result, VerifiedCopy::Result::notStarted());
+    }
+}
