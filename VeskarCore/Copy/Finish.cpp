@@ -1,4 +1,5 @@
 #include "VeskarCore/Files/Fingerprint.h"
+#include "Common/SafeFiles.h"
 #include "VeskarCore/Copy/Private/Log.h"
 #include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarCore/Copy/Private/Steps.h"
@@ -220,12 +221,22 @@ std::optional<QString> discard(Written& w) {
     return w.file->discard();
 }
 
+int syncFolder(int fd, const QString& path, int item) {
+    if (Seam::fsyncFolder(item, fd) == 0) return 0;
+    const int e = errno;
+    if (SafeFiles::cannotDoIt(e)) {
+        qCInfo(lcCopy) << "the folder" << path << "can't be synced on its drive:" << systemText(e);
+        return 0;
+    }
+    qCWarning(lcCopy) << "syncing the folder" << path << "failed:" << systemText(e);
+    return e;
+}
+
 int syncFolder(const QString& path, int item) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return errno;
-    const int e = Seam::fsyncFolder(item, fd) == 0 ? 0 : errno;
+    const int e = syncFolder(fd, path, item);
     ::close(fd);
-    if (e != 0) qCWarning(lcCopy) << "syncing the folder" << path << "failed:" << systemText(e);
     return e;
 }
 

@@ -139,6 +139,10 @@ CopyError errorFromCardErrno(int errorNumber, const Plan& plan);
 // Syncs a folder to the medium, for item `item` (-1: none): 0, or the error
 // number (also when the folder cannot be opened).
 int syncFolder(const QString& path, int item = -1);
+// The same for a folder held open as `fd`. A file system that cannot sync a
+// folder at all counts as done: the names given there are as durable as it
+// can make them.
+int syncFolder(int fd, const QString& path, int item);
 
 // Destination paths some run is writing now, across the whole process.
 class InFlight {

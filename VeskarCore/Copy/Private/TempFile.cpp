@@ -312,11 +312,6 @@ bool TempFile::stillMountedAt(const QString& mount) const {
     return ::statvfs(top.constData(), &fs) == 0 || errno != ENOTCONN;
 }
 
-int TempFile::syncFolder() {
-    if (Seam::fsyncFolder(index_, dir_) == 0) return 0;
-    const int e = errno;
-    qCWarning(lcCopy) << "syncing the folder" << dirPath_ << "failed:" << systemText(e);
-    return e;
-}
+int TempFile::syncFolder() { return VerifiedCopy::syncFolder(dir_, dirPath_, index_); }
 
 }  // namespace VerifiedCopy

@@ -274,6 +274,17 @@ TEST(DyingDrive, AFolderWhoseSyncFailedHoldsNoCopiedFile) {
             EXPECT_EQ(r.copied().size(), 1u);
             EXPECT_FALSE(r.complete());
         }
+
+    // A drive that cannot sync a folder at all fails nothing: its names are as durable as it makes them.
+    CopyBench b;
+    ASSERT_TRUE(b.skip.isEmpty()) << b.skip.toStdString();
+    b.addFile("A.JPG", 200'000, 1);
+    b.addFile("B.JPG", 200'000, 2);
+    TestFaults faults;
+    faults.onCall = [](Call call, int) { return call == Call::syncFolder ? EINVAL : 0; };
+    const VerifiedCopy::Report r = b.run(faults);
+    EXPECT_FALSE(r.stopped) << r.stopped->toStdString();
+    EXPECT_EQ(r.copied().size(), 2u);
 }
 
 // A run that stops before a folder's last file syncs the folder for the files
