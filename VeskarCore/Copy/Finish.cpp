@@ -221,7 +221,24 @@ std::optional<QString> discard(Written& w) {
     return w.file->discard();
 }
 
-void syncFolder(const QString& path) { SafeFiles::syncFolder(path); }
+int syncFolder(int fd, const QString& path, int item) {
+    if (Seam::fsyncFolder(item, fd) == 0) return 0;
+    const int e = errno;
+    if (SafeFiles::cannotDoIt(e)) {
+        qCInfo(lcCopy) << "the folder" << path << "can't be synced on its drive:" << systemText(e);
+        return 0;
+    }
+    qCWarning(lcCopy) << "syncing the folder" << path << "failed:" << systemText(e);
+    return e;
+}
+
+int syncFolder(const QString& path, int item) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int e = syncFolder(fd, path, item);
+    ::close(fd);
+    return e;
+}
 
 void setTime(Written& w, const Item& item) {
     // Both times given: some file systems ignore a new modification time when
@@ -326,8 +343,15 @@ Finished nameOne(Written& w, const Item& item, const Plan& plan, const Proven& p
         throw fail(e);
     }
     if (!w.companionWasThere) w.file->removeCompanion(item.name);
-    if (syncDir) w.file->syncFolder();
-    return Finished{w.cardHash, proven.mtimeNs, leftover, proven.onTarget.way, proven.onTarget.detail};
+    Finished done{w.cardHash, proven.mtimeNs, leftover, proven.onTarget.way, proven.onTarget.detail};
+    // The names given in the folder reach the medium only with its sync: a
+    // failed one leaves every file named there unproven.
+    if (syncDir)
+        if (const int e = w.file->syncFolder()) {
+            done.folderUnsynced = errorFromErrno(e, plan);
+            done.folderUnsynced->details.path = plan.target.mount + u'/' + item.folder;
+        }
+    return done;
 }
 
 }  // namespace VerifiedCopy

@@ -59,6 +59,8 @@ struct Batch {
         // The finish; none when the member was discarded after an earlier failure.
         std::optional<std::variant<Finished, CopyError>> result;
         std::optional<QString> leftover;  // of a discarded member
+        // The folder's sync after the member (its last file) failed: no file named there is proven.
+        std::optional<CopyError> folderUnsynced;
     };
     std::vector<Member> members;
     int64_t bytes = 0;
@@ -170,14 +172,24 @@ private:
                 continue;
             }
             try {
-                m.result = nameOne(m.written, m.item, plan, std::get<Proven>(proof), m.syncDir, k == 0);
+                Finished done = nameOne(m.written, m.item, plan, std::get<Proven>(proof), m.syncDir, k == 0);
+                m.folderUnsynced = std::move(done.folderUnsynced);
+                m.result = std::move(done);
             } catch (const CopyError& e) {
                 m.result = e;
                 if (e.kind == CopyError::Kind::nameRefused) {
                     // Only this file fails; the files named before it in its folder are synced as its name would have.
-                    if (m.syncDir) syncFolder(plan.target.mount + u'/' + m.item.folder);
-                    continue;
+                    const QString folder = plan.target.mount + u'/' + m.item.folder;
+                    if (const int synced = m.syncDir ? syncFolder(folder, m.index) : 0) {
+                        m.folderUnsynced = errorFromErrno(synced, plan);
+                        m.folderUnsynced->details.path = folder;
+                    }
                 }
+                if (e.kind == CopyError::Kind::nameRefused && !m.folderUnsynced) continue;
+                stopped = true;
+                failed = true;
+            }
+            if (m.folderUnsynced) {
                 stopped = true;
                 failed = true;
             }
@@ -205,8 +217,18 @@ public:
             tempsAhead_.reset();
             ahead_.reset();
             driveWriter_.reset();
+            // The names given in a folder whose last file was not reached are
+            // made durable now; where that fails, none of them counts as copied.
             if (stop)
-                for (const QString& folder : touched_) syncFolder(plan_.target.mount + u'/' + folder);
+                for (const QString& folder : touched_) {
+                    if (durable_.contains(folder)) continue;
+                    const QString path = plan_.target.mount + u'/' + folder;
+                    if (const int e = syncFolder(path)) {
+                        CopyError unsynced = errorFromErrno(e, plan_);
+                        unsynced.details.path = path;
+                        folderNotDurable(folder, unsynced);
+                    }
+                }
             InFlight::shared().release(claims_);
             leftovers_.removeDuplicates();
             report_.leftovers = leftovers_;
@@ -367,7 +389,15 @@ private:
                     bytesDone_ += item.size;
                     // The folder's last file will not sync it: the files named
                     // there before it (all settled above) are synced now.
-                    if (lastIndex[item.folder] == i) syncFolder(plan_.target.mount + u'/' + item.folder);
+                    if (lastIndex[item.folder] == i) {
+                        const QString folder = plan_.target.mount + u'/' + item.folder;
+                        if (const int e = syncFolder(folder, i)) {
+                            CopyError unsynced = errorFromErrno(e, plan_);
+                            unsynced.details.path = folder;
+                            return folderNotDurable(item.folder, unsynced);
+                        }
+                        durable_.insert(item.folder);
+                    }
                     continue;
                 }
                 return failItem(i, error);
@@ -475,8 +505,23 @@ private:
             } else if (!failure) {
                 failure = failItem(m.index, error);
             }
+            if (m.folderUnsynced) {
+                Stop unsynced = folderNotDurable(m.item.folder, *m.folderUnsynced);
+                if (!failure) failure = std::move(unsynced);
+            } else if (m.syncDir && (std::holds_alternative<Finished>(*m.result) ||
+                                     std::get<CopyError>(*m.result).kind == CopyError::Kind::nameRefused)) {
+                durable_.insert(m.item.folder);  // synced after its name was given or refused
+            }
         }
         return failure;
+    }
+
+    // The sync that was to make the names given in `folder` durable failed:
+    // none of the files named there is proven on the medium, so none counts as copied.
+    Stop folderNotDurable(const QString& folder, const CopyError& error) {
+        for (Outcome& o : report_.outcomes)
+            if (o.item.folder == folder && o.result.kind == Result::Case::copied) o.result = Result::failed(error);
+        return error;
     }
 
     Stop failItem(int index, const CopyError& error) {
@@ -497,6 +542,7 @@ private:
     Report report_;
     std::map<QString, QSet<QString>> names_;
     std::set<QString> touched_;
+    std::set<QString> durable_;  // folders synced after their last file
     QStringList claims_;
     QStringList leftovers_;
     int64_t bytesDone_ = 0;

@@ -67,7 +67,10 @@ int64_t DeviceReader::readAt(std::byte* buffer, int64_t count, int64_t offset) {
     for (;;) {
         std::shared_lock mode(mode_);
         const bool direct = direct_;
-        if (!direct) dropBefore(offset, count);
+        // Dropped before a direct read too: a file system may serve a read that
+        // asks to bypass memory from memory all the same (ext4 does for data it
+        // journals), and pages that cannot be dropped would then answer it.
+        dropBefore(offset, count);
         const ssize_t n = Seam::pread(Seam::Call::readBack, item_, fd_, buffer, static_cast<size_t>(count), offset);
         if (n >= 0) return n;
         const int e = errno;

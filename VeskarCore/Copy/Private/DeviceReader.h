@@ -25,7 +25,9 @@ struct ReadBackError {
 // still holds what was written.
 //
 // Where the file system takes O_DIRECT, reads go straight to the device
-// (fromDevice). Where it refuses it (or refuses a read for its alignment), each
+// (fromDevice); each range is still dropped from memory first, and must be seen
+// gone, since a file system may quietly answer such a read from memory. Where
+// it refuses it (or refuses a read for its alignment), each
 // range is dropped from memory (posix_fadvise DONTNEED) before it is read, with
 // read-ahead off, and mincore must then see none of its pages in memory
 // (afterDropping). A range whose pages could not be dropped, or whose dropping

@@ -136,8 +136,13 @@ CopyError errorFromNaming(int errorNumber, int index, const Item& item, const Pl
 // The card-side rules: opening or reading the source failed.
 CopyError errorFromCardErrno(int errorNumber, const Plan& plan);
 
-// Syncs a folder to the medium; failures are ignored.
-void syncFolder(const QString& path);
+// Syncs a folder to the medium, for item `item` (-1: none): 0, or the error
+// number (also when the folder cannot be opened).
+int syncFolder(const QString& path, int item = -1);
+// The same for a folder held open as `fd`. A file system that cannot sync a
+// folder at all counts as done: the names given there are as durable as it
+// can make them.
+int syncFolder(int fd, const QString& path, int item);
 
 // Destination paths some run is writing now, across the whole process.
 class InFlight {

@@ -63,6 +63,10 @@ int fsync(int item, int fd) {
     return unlessRefused(Call::sync, item, [&] { return ::fsync(fd); });
 }
 
+int fsyncFolder(int item, int fd) {
+    return unlessRefused(Call::syncFolder, item, [&] { return ::fsync(fd); });
+}
+
 int syncfs(int fd) {
     return unlessRefused(Call::syncVolume, -1, [&] { return ::syncfs(fd); });
 }

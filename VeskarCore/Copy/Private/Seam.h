@@ -39,6 +39,7 @@ enum class Call {
     lookNamed,     // whether the final name, given by a plain rename, names the file written (fstatat)
     volumeSpace,   // the target's free space, read for the space check (statvfs)
     lookFolder,    // whether the destination folder still answers after a name was not made there (opening it)
+    syncFolder,    // fsync of a destination folder, making the names given in it durable
 };
 
 // The points between the steps of one file's copy.
@@ -102,6 +103,8 @@ int openat(Call call, int item, int dirfd, const char* path, int flags, mode_t m
 ssize_t write(int item, int fd, const void* data, size_t length);
 ssize_t pread(Call call, int item, int fd, void* data, size_t length, off_t offset);
 int fsync(int item, int fd);
+// fsync of a destination folder (Call::syncFolder).
+int fsyncFolder(int item, int fd);
 // syncfs of the volume `fd` is on (Call::syncVolume, no item).
 int syncfs(int fd);
 int fadviseDontNeed(int item, int fd, off_t offset, off_t length);  // returns the error number, as posix_fadvise does

@@ -103,6 +103,9 @@ struct Finished {
     std::optional<QString> leftover;  // a temporary name that could not be removed after the file got its name
     ReadBackWay readBack = ReadBackWay::fromDevice;
     QString readBackDetail;           // why, when not fromDevice
+    // The file got its name, but the folder's sync that was to make the names
+    // given there durable failed with this.
+    std::optional<CopyError> folderUnsynced;
 };
 
 // Starts reading a small source file from the card into memory, ahead of its

@@ -312,8 +312,6 @@ bool TempFile::stillMountedAt(const QString& mount) const {
     return ::statvfs(top.constData(), &fs) == 0 || errno != ENOTCONN;
 }
 
-void TempFile::syncFolder() {
-    if (::fsync(dir_) != 0) qCWarning(lcCopy) << "syncing the folder" << dirPath_ << "failed:" << systemText(errno);
-}
+int TempFile::syncFolder() { return VerifiedCopy::syncFolder(dir_, dirPath_, index_); }
 
 }  // namespace VerifiedCopy

@@ -61,8 +61,8 @@ public:
     // Removes the "._" companion of the final name when it is a small regular
     // file; errors are ignored.
     void removeCompanion(const QString& name);
-    // Syncs the destination folder to the medium; failures are logged.
-    void syncFolder();
+    // Syncs the destination folder to the medium: 0, or the error number (logged).
+    int syncFolder();
     // The folder at `mount` is still the top of the volume this file is on
     // (not unmounted, nothing mounted over it) and the volume answers.
     bool stillMountedAt(const QString& mount) const;

@@ -231,3 +231,95 @@ TEST(DyingDrive, EveryFileReportedCopiedIsNamedOnTheMediumWhenTheRunEnds) {
             EXPECT_TRUE(namedOnMedium(b.driveVolume->image(), o.item.name)) << o.item.name.toStdString();
     }
 }
+
+// The names given in a folder reach the medium only with the folder's sync.
+// When that sync fails, no file named there is called copied, whichever way
+// the folder's last file ended, whether its files were finished one by one or
+// together; the run stops with the drive's failure. The files of a folder
+// synced before still count.
+TEST(DyingDrive, AFolderWhoseSyncFailedHoldsNoCopiedFile) {
+    enum class Last { copied, changed, refusedAtNaming };
+    for (const bool batched : {false, true})
+        for (const Last last : {Last::copied, Last::changed, Last::refusedAtNaming}) {
+            SCOPED_TRACE(last == Last::copied    ? "every file copied"
+                         : last == Last::changed ? "the folder's last file changed on the card"
+                                                 : "the folder's last file's name refused when it was named");
+            SCOPED_TRACE(batched ? "finished together" : "finished one by one");
+            CopyBench b(Type::exfat, 16);
+            ASSERT_TRUE(b.skip.isEmpty()) << b.skip.toStdString();
+            ASSERT_TRUE(QDir().mkpath(b.drive + "/2025/Shoot/Audio"));
+            b.addFile("S.WAV", 100'000, 3);
+            b.plan.items[0].folder = "2025/Shoot/Audio";
+            b.addFile("A.JPG", 200'000, 1);
+            b.addFile(last == Last::refusedAtNaming ? QString(240, u'b') + ":end.JPG" : QString("B.JPG"), 200'000, 2);
+            if (last == Last::changed) b.plan.items[2].mtimeNs -= 1'000'000'000;
+            std::atomic<int> camSyncs{0};
+            TestFaults faults;
+            faults.batched = batched;
+            faults.onCall = [&](Call call, int item) {
+                if (call != Call::syncFolder || item != 2) return 0;
+                ++camSyncs;
+                return EIO;
+            };
+            const VerifiedCopy::Report r = b.run(faults);
+            EXPECT_EQ(camSyncs, 1);
+            ASSERT_TRUE(r.stopCause);
+            EXPECT_EQ(r.stopCause->kind, K::driveGone) << r.stopCause->reason.toStdString();
+            EXPECT_EQ(r.stopped, "The copy stopped: Work was unplugged.");
+            EXPECT_EQ(r.outcomes[0].result, VerifiedCopy::Result::copied());
+            for (int i : {1, 2}) {
+                ASSERT_EQ(r.outcomes[i].result.kind, VerifiedCopy::Result::Case::failed) << i;
+            }
+            EXPECT_EQ(r.outcomes[1].result.text, "Work stopped responding (unplugged?).");
+            EXPECT_EQ(r.copied().size(), 1u);
+            EXPECT_FALSE(r.complete());
+        }
+
+    // A drive that cannot sync a folder at all fails nothing: its names are as durable as it makes them.
+    CopyBench b;
+    ASSERT_TRUE(b.skip.isEmpty()) << b.skip.toStdString();
+    b.addFile("A.JPG", 200'000, 1);
+    b.addFile("B.JPG", 200'000, 2);
+    TestFaults faults;
+    faults.onCall = [](Call call, int) { return call == Call::syncFolder ? EINVAL : 0; };
+    const VerifiedCopy::Report r = b.run(faults);
+    EXPECT_FALSE(r.stopped) << r.stopped->toStdString();
+    EXPECT_EQ(r.copied().size(), 2u);
+}
+
+// A run that stops before a folder's last file syncs the folder for the files
+// named there so far; when that sync fails, none of them counts as copied. A
+// folder already synced after its last file keeps its copies.
+TEST(DyingDrive, AStoppedRunCountsNoCopyInAFolderItCouldNotSync) {
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "the folder's sync fails" : "the folder's sync succeeds");
+        CopyBench b;
+        ASSERT_TRUE(b.skip.isEmpty()) << b.skip.toStdString();
+        ASSERT_TRUE(QDir().mkpath(b.drive + "/2025/Shoot/Audio"));
+        b.addFile("S.WAV", 100'000, 3);
+        b.plan.items[0].folder = "2025/Shoot/Audio";
+        b.addFile("A.JPG", 200'000, 1);
+        b.addFile("B.JPG", 200'000, 2);
+        b.addFile("C.JPG", 200'000, 4);
+        std::atomic<int> stopSyncs{0};
+        TestFaults faults;
+        faults.onCall = [&](Call call, int item) {
+            if (call != Call::syncFolder || item != -1) return 0;
+            ++stopSyncs;
+            return failing ? EIO : 0;
+        };
+        const VerifiedCopy::Report r =
+            b.run([](const VerifiedCopy::Progress& p) { return p.file < 4; }, {}, &faults);
+        EXPECT_EQ(r.stopped, "You stopped the copy.");
+        EXPECT_EQ(stopSyncs, 1);  // the camera folder only: the audio folder was synced after its file
+        EXPECT_EQ(r.outcomes[0].result, VerifiedCopy::Result::copied());
+        for (int i : {1, 2}) {
+            if (failing) {
+                EXPECT_EQ(r.outcomes[i].result, VerifiedCopy::Result::failed("Work stopped responding (unplugged?).")) << i;
+            } else {
+                EXPECT_EQ(r.outcomes[i].result, VerifiedCopy::Result::copied()) << i;
+            }
+        }
+        EXPECT_EQ(r.outcomes[3].result, VerifiedCopy::Result::notStarted());
+    }
+}

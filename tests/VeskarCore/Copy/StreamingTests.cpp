@@ -430,16 +430,20 @@ namespace {
 
 // Spoils the first bytes of `head` where the volume's image keeps them: the
 // medium goes bad under a durable file, whatever the system still holds of it
-// in memory. False when the bytes are not found once.
-bool spoilOnMedium(const QString& image, const QByteArray& head) {
+// in memory. False when the bytes are not found once; with `everyCopy`, every
+// place that keeps them is spoiled (a journal may hold them too), and false
+// when there is none.
+bool spoilOnMedium(const QString& image, const QByteArray& head, bool everyCopy = false) {
     QFile f(image);
     if (!f.open(QIODevice::ReadWrite)) return false;
     const QByteArray bytes = f.readAll();
-    const qsizetype at = bytes.indexOf(head);
-    if (at < 0 || bytes.indexOf(head, at + 1) >= 0 || !f.seek(at)) return false;
+    qsizetype at = bytes.indexOf(head);
+    if (at < 0 || (!everyCopy && bytes.indexOf(head, at + 1) >= 0)) return false;
     QByteArray spoiled = head;
     for (char& c : spoiled) c = static_cast<char>(~c);
-    return f.write(spoiled) == spoiled.size() && f.flush() && ::fsync(f.handle()) == 0;
+    for (; at >= 0; at = bytes.indexOf(head, at + 1))
+        if (!f.seek(at) || f.write(spoiled) != spoiled.size()) return false;
+    return f.flush() && ::fsync(f.handle()) == 0;
 }
 
 }  // namespace
@@ -447,14 +451,27 @@ bool spoilOnMedium(const QString& image, const QByteArray& head) {
 // A copy whose bytes went bad on the medium once they were durable is never
 // reported as read back from the drive. Where the read-back reaches the medium
 // (ext4) it finds the change and the copy fails; where a FUSE program serves
-// the drive (exFAT) and may answer from the system's cache of its device, the
-// report says the copy may have been checked against memory.
+// the drive (exFAT) and may answer from the system's cache of its device, or
+// where ext4 journals the file's data (mounted to journal all data, as a
+// drive's own settings may ask) and answers even a read that asks to bypass
+// memory from memory, the change is found or the report says the copy may have
+// been checked against memory.
 TEST(VerifiedCopyStream, BytesGoneBadOnTheMediumAreFoundOrTheReadBackSaysItMayBeFromMemory) {
     using Type = TestVolumes::Volume::Type;
-    for (const auto type : {Type::ext4, Type::exfat}) {
-        SCOPED_TRACE(type == Type::ext4 ? "ext4" : "exFAT");
-        CopyBench b(type, 16);
+    struct Case { const char* what; Type type; bool journalData; };
+    for (const Case& c : {Case{"ext4", Type::ext4, false}, Case{"exFAT", Type::exfat, false},
+                          Case{"ext4 journalling data", Type::ext4, true}}) {
+        SCOPED_TRACE(c.what);
+        CopyBench b(c.type, 16);
         if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+        if (c.journalData) {
+            ASSERT_TRUE(b.driveVolume->unmount());
+            ASSERT_TRUE(shell("tune2fs", {"-o", "journal_data", b.driveVolume->device()}));
+            ASSERT_TRUE(b.driveVolume->remount());
+            QFile options("/proc/fs/ext4/" + b.driveVolume->device().section(u'/', -1) + "/options");
+            ASSERT_TRUE(options.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(options.readAll().contains("data=journal"));
+        }
         b.addFile("A.JPG", 200'000, 1);
         QFile card(b.card + "/DCIM/A.JPG");
         ASSERT_TRUE(card.open(QIODevice::ReadOnly));
@@ -462,12 +479,12 @@ TEST(VerifiedCopyStream, BytesGoneBadOnTheMediumAreFoundOrTheReadBackSaysItMayBe
         bool spoiled = false;
         TestFaults f;
         f.onStep = [&](VerifiedCopy::Seam::Step& s) {
-            if (s.point == Point::durable && !spoiled) spoiled = spoilOnMedium(b.driveVolume->image(), head);
+            if (s.point == Point::durable && !spoiled) spoiled = spoilOnMedium(b.driveVolume->image(), head, c.journalData);
         };
         const VerifiedCopy::Report r = b.run(f);
         ASSERT_TRUE(spoiled);
         const VerifiedCopy::Outcome& o = r.outcomes[0];
-        if (type == Type::ext4) {
+        if (c.type == Type::ext4 && !c.journalData) {
             ASSERT_EQ(o.result.kind, VerifiedCopy::Result::Case::failed);
             EXPECT_EQ(o.result.error->kind, K::mismatch);
             EXPECT_FALSE(QFile::exists(b.target("A.JPG")));
@@ -481,3 +498,4 @@ TEST(VerifiedCopyStream, BytesGoneBadOnTheMediumAreFoundOrTheReadBackSaysItMayBe
         }
     }
 }
+
