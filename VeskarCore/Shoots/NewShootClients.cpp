@@ -202,7 +202,8 @@ ClientMatch resolveClient(const QString& typed, const QString& mountPoint, int y
     const QString name = Text::trimmed(typed);
     ClientMatch match{name, ClientMatch::Kind::new_, QString::number(year), std::nullopt, std::nullopt};
     if (!name.isEmpty()) {
-        if (const auto found = ShootListing::matching(name, ShootListing::names(full(mountPoint, layout.base(year))))) {
+        const QString base = ShootListing::spelledOnDrive(mountPoint, layout.base(year));
+        if (const auto found = ShootListing::matching(name, ShootListing::names(full(mountPoint, base)))) {
             match.name = *found;
             match.kind = ClientMatch::Kind::existing;
             return match;
