@@ -166,6 +166,12 @@ std::optional<QString> nameProblem(const QString& name) {
     if (Text::trimmed(name).isEmpty()) return QStringLiteral("can't be empty");
     if (name.contains(u'/') || name.contains(u':')) return QStringLiteral("can't contain / or :");
     if (name.startsWith(u'.')) return QStringLiteral("can't start with a dot");
+    // A line break, a tab inside the name, a terminal escape or a null (which
+    // would end the path handed to the system early) never goes into a folder's
+    // name: such a folder looks like its neighbour without it, and some drives
+    // refuse it only once the folders above it are made.
+    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }))
+        return QStringLiteral("can't contain line breaks, tabs or other control characters");
     // A folder's name holds at most NAME_MAX bytes on the disk, whatever its characters.
     if (Text::characterCount(name) > 200 || QFile::encodeName(name).size() > NAME_MAX)
         return QStringLiteral("is too long");

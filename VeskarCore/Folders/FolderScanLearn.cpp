@@ -96,6 +96,12 @@ std::optional<FolderTemplate> candidate(const std::vector<const Shoot*>& group, 
         }
         const QString top = topKey(sums);
         if (sums[top] < 0.6 * total) return std::nullopt;
+        // One year holding most projects is still a year level: a fixed folder
+        // named by that year would take the projects of every later year too.
+        if (isYear(top)) {
+            t.levels.push_back(Level::year());
+            continue;
+        }
         std::map<QString, int> written;
         for (const QString& n : names)
             if (Text::lower(n) == top) ++written[n];

@@ -232,6 +232,15 @@ std::vector<Assignment> assign(const std::vector<CardMedia::Camera>& bodies, con
         }
         a.folder = *folder;
         a.path = parent + u'/' + a.folder;
+        // An existing folder a body goes to holds that body from now on: another
+        // body of the model with another serial number on the same card is not
+        // taken for it because its clip numbers carry on too, and its clips of
+        // the same names never land beside this one's.
+        for (CameraFolder& f : folders)
+            if (f.name == a.folder) {
+                if (!f.model) f.model = model;
+                if (body.body.serial) f.bodies.insert(model + u'|' + *body.body.serial);
+            }
         if (noFreeName) {
             // Letters stop at Z: no folder is planned for this body.
             a.path = parent;

@@ -115,7 +115,7 @@ QStringList makeInsideProject(const QStringList& paths, const QString& mountPoin
             throw ShootError(ShootError::Kind::fenced,
                              QStringLiteral("Stopped: ") + reason->sentence + soFar() + QStringLiteral(" empty folder(s)."),
                              path, made.size());
-        ShootFolderMaking::makeOne(full, ShootListing::lastComponent(root));
+        ShootFolderMaking::makeOne(full, ShootListing::lastComponent(root), made.size());
         made << path;
     }
     return made;

@@ -95,6 +95,24 @@ namespace {
 
 using NewShoot::PlanProblemKind;
 
+// The highest number of a day folder below a project folder, looking as deep as
+// the layout's camera and day folders go; day folders are not looked into.
+int64_t highestDayBelow(const QString& project, const QString& mountPoint) {
+    constexpr int deepest = 6;
+    int64_t highest = 0;
+    QStringList level{project};
+    for (int depth = 0; depth < deepest && !level.isEmpty(); ++depth) {
+        QStringList next;
+        for (const QString& folder : level)
+            for (const QString& sub : subfolders(folder, mountPoint)) {
+                if (const auto n = ProjectDays::number(sub)) highest = std::max(highest, *n);
+                else next << folder + u'/' + sub;
+            }
+        level = next;
+    }
+    return highest;
+}
+
 // The drive and the project folder: the mount point, and what stops the plan.
 std::vector<NewShoot::PlanProblem> driveProblems(Plan& p, const QString& givenMount, const Shoot& shoot,
                                                  const FolderTemplate& t) {
@@ -341,6 +359,9 @@ struct Filing {
                     p.existingDayFolders << root + u'/' + sub;
                 }
         }
+        // A new day takes no number a day folder already has anywhere in the
+        // project: another camera's, the photos' or one made on another computer.
+        highest = std::max(highest, highestDayBelow(path, mount));
         p.dayFolder = ProjectDays::folder(filingDay, projectDays.first, projectDays.known, highest);
         if (p.dayFolder) {
             for (Assignment& a : p.cameras) a.path = subfolder(*p.dayFolder, a.path, mount, p.create);

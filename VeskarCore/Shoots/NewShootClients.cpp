@@ -143,10 +143,11 @@ std::vector<ProjectEntry> projects(const QString& mountPoint, const FolderTempla
     std::optional<QString> clientFolder;
     if (layout.hasClient()) {
         if (typed.isEmpty()) return {};
-        clientFolder = ShootListing::matching(typed, ShootListing::names(full(mountPoint, layout.base(year))));
+        const QString base = ShootListing::spelledOnDrive(mountPoint, layout.base(year));
+        clientFolder = ShootListing::matching(typed, ShootListing::names(full(mountPoint, base)));
         if (!clientFolder) return {};
     }
-    const QString parent = layout.parent(year, clientFolder);
+    const QString parent = ShootListing::spelledOnDrive(mountPoint, layout.parent(year, clientFolder));
     const bool yearLevel = std::any_of(layout.levels.begin(), layout.levels.end(),
                                        [](const FolderTemplate::Level& l) { return l.kind == Kind::year; });
     std::vector<ProjectEntry> out;
@@ -202,7 +203,8 @@ ClientMatch resolveClient(const QString& typed, const QString& mountPoint, int y
     const QString name = Text::trimmed(typed);
     ClientMatch match{name, ClientMatch::Kind::new_, QString::number(year), std::nullopt, std::nullopt};
     if (!name.isEmpty()) {
-        if (const auto found = ShootListing::matching(name, ShootListing::names(full(mountPoint, layout.base(year))))) {
+        const QString base = ShootListing::spelledOnDrive(mountPoint, layout.base(year));
+        if (const auto found = ShootListing::matching(name, ShootListing::names(full(mountPoint, base)))) {
             match.name = *found;
             match.kind = ClientMatch::Kind::existing;
             return match;

@@ -93,7 +93,7 @@ QStringList create(const Plan& confirmed, const Request& request, Catalog& catal
         };
         if (!info) {
             fence();
-            ShootFolderMaking::makeOne(full, ShootListing::lastComponent(fresh.mountPoint));
+            ShootFolderMaking::makeOne(full, ShootListing::lastComponent(fresh.mountPoint), made.size());
             made << path;
             continue;
         }

@@ -25,14 +25,16 @@ QString under(const QString& mountPoint, const QString& path) {
     return path.isEmpty() ? mountPoint : mountPoint + u'/' + path;
 }
 
-// The first `count` levels written out: years as the year, the client as its folder name.
-QString written(const FolderTemplate& layout, int count, int year, const QString& client) {
+// The first `count` levels written out: years as the year, the client as its
+// folder name; the folders already on the drive as they are spelled there.
+QString written(const Plan& p, int count, int year, const QString& client) {
+    const FolderTemplate& layout = p.template_;
     QStringList parts;
     for (int i = 0; i < count && i < static_cast<int>(layout.levels.size()); ++i) {
         const auto& level = layout.levels[static_cast<std::size_t>(i)];
         parts << (level.kind == Kind::year ? QString::number(year) : level.kind == Kind::client ? client : level.name);
     }
-    return parts.join(u'/');
+    return ShootListing::spelledOnDrive(p.mountPoint, parts.join(u'/'));
 }
 
 bool hasDuplicates(const QStringList& names) {
@@ -154,11 +156,11 @@ QStringList folderList(const Plan& p, bool computerFolder, int year, const QStri
     QStringList list;
     const int k = computerFolder ? 0 : t.keptCount(), b = t.baseCount();
     for (int i = k; i < b; ++i) {
-        const QString path = written(t, i + 1, year, clientName);
+        const QString path = written(p, i + 1, year, clientName);
         if (computerFolder || !ShootListing::isDirectory(under(p.mountPoint, path))) list << path;
     }
     if (const auto c = t.clientIndex())
-        for (int i = *c; i < levelCount; ++i) list << written(t, i + 1, year, clientName);
+        for (int i = *c; i < levelCount; ++i) list << written(p, i + 1, year, clientName);
     list << p.shootFolder;
     for (const QString& f : inside.folders) list << join(p.shootFolder, f);
     return list;
@@ -230,7 +232,8 @@ Plan plan(const QString& mountPoint, const Request& request, const std::optional
     p.template_ = layout ? *layout : FolderTemplate::classic(request.style);
     const FolderTemplate& t = p.template_;
     const int year = request.date.toQDateTime().toLocalTime().date().year();
-    const QString base = t.base(year), kept = t.kept(year);
+    const QString base = ShootListing::spelledOnDrive(mountPoint, t.base(year));
+    const QString kept = ShootListing::spelledOnDrive(mountPoint, t.kept(year));
     checkLevels(p, volume, computerFolder, base, kept);
 
     // The client and the names.
@@ -241,7 +244,7 @@ Plan plan(const QString& mountPoint, const Request& request, const std::optional
     checkNames(p, request, clientName, shootName);
 
     // Paths.
-    p.clientFolder = written(t, static_cast<int>(t.levels.size()), year, clientName);
+    p.clientFolder = written(p, static_cast<int>(t.levels.size()), year, clientName);
     p.shootFolder = join(p.clientFolder, shootName);
     p.clientWork = base;
 

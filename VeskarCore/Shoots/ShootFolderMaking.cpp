@@ -22,15 +22,18 @@ bool parentAnswers(const QString& absolutePath) {
 
 }  // namespace
 
-void makeOne(const QString& absolutePath, const QString& drive) {
+void makeOne(const QString& absolutePath, const QString& drive, qsizetype madeBefore) {
     if (::mkdir(QFile::encodeName(absolutePath).constData(), 0777) == 0) return;
     const int e = errno;
     if (RefusedName::mayBe(e) && parentAnswers(absolutePath)) {
         const QString name = ShootListing::lastComponent(absolutePath);
         throw NewShoot::ShootError(NewShoot::ShootError::Kind::nameRefused,
                                    QStringLiteral("Not made: \u201c") + name + QStringLiteral("\u201d ") +
-                                       RefusedName::reason(e, name, drive),
-                                   absolutePath);
+                                       RefusedName::reason(e, name, drive) +
+                                       (madeBefore > 0 ? QStringLiteral(" Made so far: ") + QString::number(madeBefore) +
+                                                             QStringLiteral(" empty folder(s).")
+                                                       : QString()),
+                                   absolutePath, madeBefore);
     }
     throw std::system_error(e, std::generic_category(), absolutePath.toStdString());
 }

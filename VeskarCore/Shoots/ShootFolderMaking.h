@@ -10,5 +10,7 @@ namespace ShootFolderMaking {
 // the folder's name while its parent still answers (exFAT through FUSE says
 // "no such file" for a character it forbids); else std::system_error with the
 // system's error when the folder cannot be made, as for a drive gone.
-void makeOne(const QString& absolutePath, const QString& drive);
+// `madeBefore` is how many folders the same call already made: a refused name
+// then says they stay, as every other stop part-way through does.
+void makeOne(const QString& absolutePath, const QString& drive, qsizetype madeBefore = 0);
 }  // namespace ShootFolderMaking

@@ -37,6 +37,25 @@ std::optional<QString> matching(const QString& name, const QStringList& names) {
     return std::nullopt;
 }
 
+QString spelledOnDrive(const QString& mountPoint, const QString& path) {
+    QStringList parts = path.split(u'/');
+    QString at = mountPoint;
+    for (QString& part : parts) {
+        if (part.isEmpty()) break;
+        if (!isDirectory(at + u'/' + part)) {
+            QStringList folders;
+            for (const QString& n : names(at))
+                if (isDirectory(at + u'/' + n)) folders << n;
+            Text::sortPlain(folders);
+            const auto found = matching(part, folders);
+            if (!found) break;
+            part = *found;
+        }
+        at += u'/' + part;
+    }
+    return parts.join(u'/');
+}
+
 QString join(const QString& parent, const QString& name) {
     if (parent.isEmpty()) return name;
     if (name.isEmpty()) return parent;

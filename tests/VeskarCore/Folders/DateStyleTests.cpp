@@ -103,6 +103,14 @@ TEST(DateStyle, NameProblems) {
         {"a:b", "can't contain / or :"},
         {".hidden", "can't start with a dot"},
         {" .hidden", std::nullopt},
+        // Control characters: a line break that trimming leaves, a tab inside, a
+        // null that would cut the path short, an escape and DEL.
+        {"Wedding\n", "can't contain line breaks, tabs or other control characters"},
+        {"Wed\tding", "can't contain line breaks, tabs or other control characters"},
+        {QString("Acme") + QChar(u'\0') + "x", "can't contain line breaks, tabs or other control characters"},
+        {"\x1b[31mRed", "can't contain line breaks, tabs or other control characters"},
+        {"Del\x7f", "can't contain line breaks, tabs or other control characters"},
+        {"\tWedding", "can't contain line breaks, tabs or other control characters"},
         {QString(200, u'x'), std::nullopt},
         {QString(201, u'x'), "is too long"},
         // Fewer than 200 characters, yet no folder can be named with more

@@ -62,6 +62,15 @@ TEST(FolderScanLearn, LevelsFromThePaths) {
         const auto r = FolderScan::learn({learnShoot("Work/A/2025-03-01 S", kRecent), learnShoot("Jobs/B/2023-03-01 T", kLearnOld)}, kLearnNow);
         EXPECT_EQ(r.template_->levels, (std::vector<Level>{Level::fixed("Work"), Level::client()}));
     }
+    {  // one year holding most projects, beside another folder: still a year level, never a folder named 2024
+        const auto r = FolderScan::learn({learnShoot("2024/Acme/2024-01-01 A", kLearnOld), learnShoot("2024/Beta/2024-02-01 B", kLearnOld),
+                                          learnShoot("2024/Acme/2024-03-01 C", kLearnOld), learnShoot("2024/Cato/2024-04-01 D", kLearnOld),
+                                          learnShoot("Archive/Old/2019-05-01 E", kLearnOld)}, kLearnNow);
+        ASSERT_TRUE(r.template_);
+        EXPECT_EQ(r.template_->levels, (std::vector<Level>{Level::year(), Level::client()}));
+        EXPECT_EQ(r.matching, 4);
+        EXPECT_EQ(r.template_->base(2026), "2026");
+    }
     {  // at the top: no levels; years below 1990 are no years
         const auto r = FolderScan::learn({learnShoot("2024-01-01 A", kLearnOld), learnShoot("1989/2024-01-01 B", kLearnOld)}, kLearnNow);
         EXPECT_TRUE(r.template_->levels.empty());

@@ -146,6 +146,39 @@ TEST(CameraAssignments, NewFoldersChoicesMemoryAndQuestions) {
     EXPECT_EQ(problems[0].subject, "A/B");
 }
 
+// Two bodies of one model on a card, both with numbers that carry on from the
+// one camera folder of that model: the first goes there, the second, whose
+// serial number differs, gets a folder of its own rather than landing (with
+// clips of the same names) beside the first one's.
+TEST(CameraAssignments, TheSecondBodyOfAModelIsNotTakenForTheFirst) {
+    QTemporaryDir dir;
+    const QString mount = dir.path();
+    makeFolders(mount, {"P/Footage/FX3", "P/Footage/Cam"});
+    makeFile(mount + "/P/Footage/FX3/C0010.MP4");
+    makeFile(mount + "/P/Footage/Cam/C0010.MP4");
+    const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+    struct Case {
+        const char* what;
+        QString existing;
+        QStringList folders;  // where the two bodies go
+    };
+    const Case cases[] = {
+        {"a folder named by the model", "FX3", {"FX3", "FX3 B"}},
+        {"a folder whose model nothing tells", "Cam", {"Cam", "FX3 B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<NewShoot::PlanProblem> problems;
+        const auto got = AddToShoot::assign({body("FX3", "111", {11, 12}), body("FX3", "222", {12, 13})}, "P/Footage",
+                                            {c.existing}, "", mount, layout, {{"FX3", "FX3"}}, {}, {}, problems);
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ((QStringList{got[0].folder, got[1].folder}), c.folders);
+        EXPECT_EQ(got[1].reason, "another FX3 — a different serial number from the clips in " + c.existing);
+        EXPECT_TRUE(got[1].isNew);
+        EXPECT_TRUE(problems.empty());
+    }
+}
+
 TEST(CameraAssignments, LettersStopAtZWithAProblemAndNoFolder) {
     QTemporaryDir dir;
     const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);

@@ -145,6 +145,37 @@ TEST_F(AddingToAProject, ProblemsOfAProjectThatIsGoneOrEmptyCard) {
     EXPECT_EQ(AddToShoot::preview(AddToShoot::Plan{.shoot = wedding}), "Acme › 31.05.25 Wedding\n  Nothing new to create.");
 }
 
+// A new day of a project takes a number no day folder of the project has yet,
+// wherever that folder is: beside another camera's clips, among the photos, or
+// made on another computer whose catalog recorded it.
+TEST_F(AddingToAProject, ANewDayNeverTakesTheNumberOfAnotherDayFolder) {
+    struct Case {
+        const char* what;
+        QStringList folders;  // inside the project
+        QString cameraFolder;  // where the card's FX3 clips are matched
+        QString dayFolder;
+    };
+    const Case cases[] = {
+        {"nothing else", {"Footage/FX3"}, "Footage/FX3", "Day 2"},
+        {"the photos' Day 2", {"Footage/FX3", "Photo/RAW/R5/Day 2"}, "Footage/FX3", "Day 3"},
+        {"another camera's Day 3, cameras in the project folder", {"FX3", "A7/Day 2", "A7/Day 3"}, "FX3", "Day 4"},
+        {"the sound's Day 2 beside the footage", {"Footage/FX3", "Audio/Day 2"}, "Footage/FX3", "Day 3"},
+    };
+    const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+    const CardMedia media("2025-06-03", {}, {camera("FX3", "C0011.MP4")}, {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(mount + "/2025").removeRecursively());
+        for (const QString& f : c.folders) makeFolders(mount, {shootPath + "/" + f});
+        makeFile(mount + "/" + shootPath + "/" + c.cameraFolder + "/C0010.MP4");
+        const AddToShoot::Plan p = AddToShoot::plan(mount, wedding, media, {}, {}, shootNames, layout,
+                                                    QString("2025-06-03"), AddToShoot::Days{QString("2025-05-31"), {}});
+        ASSERT_TRUE(p.canAdd()) << sentences(p.problems).join(" | ").toStdString();
+        EXPECT_EQ(p.dayFolder, c.dayFolder);
+        EXPECT_EQ(p.destinations.at("/card/C0011.MP4"), shootPath + "/" + c.cameraFolder + "/" + c.dayFolder);
+    }
+}
+
 // The camera folder a body went to earlier in the project takes it back, by
 // the memory kept in the catalog, as long as the folder keeps its name.
 TEST_F(AddingToAProject, RememberedCameraFoldersTakeABodyBack) {

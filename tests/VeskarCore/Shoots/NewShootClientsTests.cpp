@@ -115,6 +115,11 @@ TEST(NewShootClients, ProjectsOfAClientAndYear) {
     EXPECT_EQ(listed[0].day, QString("2025-05-31"));
     EXPECT_TRUE(NewShoot::projects(root, clientsClassic, "", 2025, none).empty());
     EXPECT_TRUE(NewShoot::projects(root, clientsClassic, "Nobody", 2025, none).empty());
+    // Levels the drive spells in another letter case still lead to the projects.
+    makeFolders(root, {"2026/client WORK/Acme/31.05.26 W"});
+    listed = NewShoot::projects(root, clientsClassic, "Acme", 2026, none);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].path, "2026/client WORK/Acme/31.05.26 W");
 
     // Without a year level a project belongs to a year only by its day.
     FolderTemplate noYear({FolderTemplate::Level::fixed("Clients"), FolderTemplate::Level::client()}, NewShoot::DateStyle::iso,

@@ -206,6 +206,56 @@ TEST_F(ShootFolders, MissingLevelsAboveTheClientAreMadeFromTheTop) {
     EXPECT_EQ(ProjectDays::decode(catalog->setting("shoots.days." + uuid)).at(p.shootFolder).at("2025-05-31"), 1);
 }
 
+// Folders of the levels that the drive spells in another letter case are the
+// ones used: no second folder that differs only in case is made beside them.
+TEST_F(ShootFolders, LevelsSpelledOtherwiseOnTheDriveAreTheOnesUsed) {
+    struct Case {
+        const char* what;
+        FolderTemplate layout;
+        QStringList onDrive;
+        QString shootFolder;
+        QStringList made;
+    };
+    const std::vector<Folder> video{Folder("Video", Folder::When::video, Folder::Role::cameras)};
+    const Case cases[] = {
+        {"the classic layout's client work folder",
+         FolderTemplate::classic(NewShoot::DateStyle::ddmmyy), {"2025/client WORK/ACME"},
+         "2025/client WORK/ACME/31.05.25 Wedding", {"2025/client WORK/ACME/31.05.25 Wedding"}},
+        {"a fixed folder below the year",
+         FolderTemplate({Level::year(), Level::fixed("Clients"), Level::client()}, NewShoot::DateStyle::ddmmyy, true, video,
+                        "test"),
+         {"2025/clients/Beta"}, "2025/clients/Acme/31.05.25 Wedding",
+         {"2025/clients/Acme", "2025/clients/Acme/31.05.25 Wedding"}},
+        {"a fixed folder below the client",
+         FolderTemplate({Level::client(), Level::fixed("Projects")}, NewShoot::DateStyle::ddmmyy, true, video, "test"),
+         {"acme/PROJECTS"}, "acme/PROJECTS/31.05.25 Wedding", {"acme/PROJECTS/31.05.25 Wedding"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& top : QDir(mount).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (top == "lost+found") continue;
+            ASSERT_TRUE(QDir(mount + "/" + top).removeRecursively());
+        }
+        makeFolders(mount, c.onDrive);
+        const NewShoot::Request request("Acme", "Wedding", may31, false, true, {"FX3"}, NewShoot::DateStyle::ddmmyy);
+        const NewShoot::Plan p = plan(mount, request, c.layout);
+        if (!p.canCreate()) {
+            ADD_FAILURE() << sentences(p.problems).join(" | ").toStdString();
+            continue;
+        }
+        EXPECT_EQ(p.shootFolder, c.shootFolder);
+        const QStringList before = foldersUnder(mount);
+        const QStringList made = create(p, request, *catalog, true);
+        QStringList expected = c.made;
+        for (const QString& f : planPaths(p.folders, true))
+            if (f.startsWith(c.shootFolder + "/")) expected << f;
+        EXPECT_EQ(made, expected) << made.join(" | ").toStdString();
+        QStringList after = before + made;
+        after.sort();
+        EXPECT_EQ(foldersUnder(mount), after);
+    }
+}
+
 TEST(NewShootPlan, ProblemsAreSentencesAndPlanningGoesOn) {
     QTemporaryDir dir;
     const QString root = dir.path();

@@ -3,6 +3,7 @@
 #include "VeskarCore/Copy/BackupPlan.h"
 #include "VeskarCore/Drives/ComputerFolders.h"
 #include "VeskarCore/Folders/ShootError.h"
+#include "VeskarCore/Shoots/AddToShootPlan.h"
 #include "VeskarCore/Shoots/ComputerFolderCreate.h"
 #include "VeskarCore/Shoots/NewShootCreate.h"
 #include "VeskarCore/Shoots/NewShootPlan.h"
@@ -10,6 +11,7 @@
 #include "Support/ProblemPrinter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <cerrno>
 #include <chrono>
@@ -108,6 +110,43 @@ TEST(RefusedFolderNames, ANewProjectFolderTheDriveCannotHoldIsToldByName) {
     const NewShoot::Plan p = NewShoot::plan(work.mount, request, std::nullopt);
     EXPECT_FALSE(p.canCreate());
     EXPECT_EQ(sentences(p.problems).join(" | "), "Project name \u201c31.05.25 " + longName + "\u201d: is too long");
+}
+
+// A refused name after other folders of the same call were made: they stay,
+// and the sentence says how many, as every other stop part-way through does.
+TEST(RefusedFolderNames, ARefusedNamePartWayThroughTellsWhatWasMade) {
+    Drive work(Type::exfat, "Work", DriveRole::working);
+    ASSERT_TRUE(work.volume->ok()) << work.volume->skipReason().toStdString();
+    ShootTest::makeFolders(work.mount, {"2025/Client work"});
+    // A new client: its folder is made before the project's name is refused.
+    const NewShoot::Request request("NewCo", "<a|b>", ShootTest::localNoon(2025, 5, 31), false, true, {"FX3"},
+                                    NewShoot::DateStyle::ddmmyy);
+    const NewShoot::Plan p = NewShoot::plan(work.mount, request, std::nullopt);
+    ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
+    EXPECT_EQ(refusal([&] { NewShoot::create(p, request, *work.catalog, true); }),
+              refusedFor("31.05.25 <a|b>", "\u201c<\u201d, \u201c|\u201d or \u201c>\u201d") +
+                  " Made so far: 1 empty folder(s).");
+    EXPECT_EQ(foldersUnder(work.mount), (QStringList{"2025", "2025/Client work", "2025/Client work/NewCo"}));
+
+    // Adding a card: the footage folder is made, then the camera folder picked
+    // for the body is refused.
+    const QString shoot = "2025/Client work/NewCo/31.05.25 Launch";
+    ShootTest::makeFolders(work.mount, {shoot});
+    CardMedia::Camera fx3;
+    fx3.body = {"FX3", std::nullopt};
+    fx3.files << "/card/C0001.MP4";
+    fx3.clips.push_back(*CameraBody::clipNumber("C0001.MP4"));
+    const CardMedia media("2025-05-31", {}, {fx3}, {});
+    const std::map<QString, QString> choices{{"FX3", "Cam?"}};
+    const AddToShoot::Shoot launch{"NewCo", "31.05.25 Launch", shoot};
+    const AddToShoot::Plan add =
+        AddToShoot::plan(work.mount, launch, media, {}, choices, {}, FolderTemplate::classic(NewShoot::DateStyle::ddmmyy),
+                         std::nullopt, std::nullopt);
+    ASSERT_TRUE(add.canAdd()) << sentences(add.problems).join(" | ").toStdString();
+    ASSERT_EQ(add.create.value(1), shoot + "/Footage/Cam?") << add.create.join(" | ").toStdString();
+    EXPECT_EQ(refusal([&] { AddToShoot::create(add, media, {}, choices, {}, *work.catalog, true); }),
+              refusedFor("Cam?", "\u201c?\u201d") + " Made so far: 1 empty folder(s).");
+    EXPECT_TRUE(QFileInfo(work.mount + "/" + shoot + "/Footage").isDir());
 }
 
 // A backup of a project whose folder has a character exFAT forbids, to an
