@@ -248,3 +248,28 @@ TEST_F(SectionMovingTest, TheStripAndHandleSayWhatTheyDoAndAMovedSectionIsLifted
     EXPECT_FALSE(item->stripHelp()->isVisible());
     EXPECT_FALSE(item->handleHelp()->isVisible());
 }
+
+// A section picked by a click: the Menu key opens the menu of its strip, and
+// its items are chosen with the keys.
+TEST_F(SectionMovingTest, TheMenuKeyOpensThePickedSectionsMenu) {
+    const Rect b = frame(52);
+    drag(strip(52), 300, 0, 1);
+    ASSERT_EQ(model->pickedSection(), id(52));
+    ASSERT_TRUE(resetEnabled());
+    canvas->activateWindow();
+    canvas->setFocus();
+    QTest::keyClick(canvas.get(), Qt::Key_Menu);
+    settle();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QStringList titles;
+    for (QAction* a : menu->actions()) titles << (a->isSeparator() ? QStringLiteral("—") : a->text());
+    EXPECT_EQ(titles, (QStringList{CanvasWords::deleteSection(), QStringLiteral("—"), CanvasWords::sectionsBackInRow()}));
+    // Up from no item reaches the last one.
+    QTest::keyClick(menu, Qt::Key_Up);
+    QTest::keyClick(menu, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(frame(52), b);
+    EXPECT_FALSE(resetEnabled());
+}
