@@ -70,9 +70,14 @@ bool BoardCanvas::takeMenuKey(QKeyEvent* event) {
                 menu->popup(viewport()->mapToGlobal(mapFromScene(strip)));
                 return true;
             }
-        // Nothing picked: the board's own menu, where the pointer last rested when that is in sight.
+        // Nothing picked: the board's own menu, where the pointer last rested
+        // when that is in sight, else in the middle of the canvas, where the
+        // cards it adds then come too.
         const QPoint at = viewportPoint(model_.viewport().pointer()).toPoint();
-        return openBoardMenu(viewport()->rect().contains(at) ? at : viewport()->rect().center());
+        if (viewport()->rect().contains(at)) return openBoardMenu(at);
+        const QPoint middle = viewport()->rect().center();
+        model_.viewport().setPointer(boardPoint(QPointF(middle)));
+        return openBoardMenu(middle);
     }
     if (LineItem* line = scene_->lineItem(*model_.selection())) {
         QMenu* menu = lineMenu(line->line().id, this);
