@@ -19,6 +19,8 @@
 #include "WendleUI/Board/ShortcutsSheet.h"
 #include "WendleUI/Board/ToolUse.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Colours/ScreenSampler.h"
 #include "WendleUI/Following/ModelFields.h"
@@ -129,7 +131,16 @@ void BoardView::connectTools() {
         if (const auto shown = pictureCard(card, board)) model_.pictures().cropPicture(shown->media->id, board);
     };
     hooks.takeColours = [this](const QUuid& card, const QUuid& board) {
-        if (const auto shown = pictureCard(card, board)) model_.colours().takeColours(*shown->media, shown, board);
+        std::optional<FreeCard> shown = pictureCard(card, board);
+        if (!shown) return;
+        // A card in a column lies where the column lays it out, not at the
+        // place it kept from before: the row comes beside it as drawn.
+        if (const CardItem* item = shown->parent ? canvas_->boardScene().cardItem(card) : nullptr) {
+            const QPointF drawn = item->scenePos();
+            shown->x = drawn.x();
+            shown->y = drawn.y();
+        }
+        model_.colours().takeColours(*shown->media, shown, board);
     };
     // A board card's board, made the first time it is opened.
     hooks.openSubBoard = [this](const QUuid& card, const QUuid& board) { model_.subBoards().openSubBoard(card, board); };

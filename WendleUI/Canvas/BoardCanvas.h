@@ -74,7 +74,8 @@ public:
     void setPhotoChooser(std::function<QString(const QString&)> choose) { choosePhoto_ = std::move(choose); }
     QString askForPhoto(const QString& message);
 
-    // The menu of a section's title strip; none for an unknown section.
+    // The menu of a section's title strip; none for an unknown section, or on a
+    // board away on the other computer, which is only read.
     QMenu* sectionMenu(const QUuid& section, QWidget* parent);
 
     // What the cards' tools reach outside the canvas; tools without a hook are not shown.

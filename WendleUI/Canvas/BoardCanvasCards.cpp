@@ -1,6 +1,7 @@
 // The free cards under the pointer and the keyboard: the tool pill, the
 // buttons on the faces, clicks and double-clicks, and the card's menu (also
-// on the Menu key and Shift+F10 for the picked card or line, else the board's own).
+// on the Menu key and Shift+F10 for the picked card or line, a picked section's
+// strip menu, else the board's own).
 // A card inside a column answers like any other; a press on it that moves
 // drags it out of the column.
 #include "WendleModel/WendleModel.h"
@@ -15,6 +16,7 @@
 #include "WendleUI/Canvas/LinkCardBody.h"
 #include "WendleUI/Canvas/NoteEditing.h"
 #include "WendleUI/Canvas/PictureTile.h"
+#include "WendleUI/Canvas/SectionItem.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -58,9 +60,24 @@ bool BoardCanvas::takeMenuKey(QKeyEvent* event) {
                          (event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier));
     if (!menuKey) return false;
     if (!model_.selection()) {
-        // Nothing picked: the board's own menu, where the pointer last rested when that is in sight.
+        // A picked section: the menu of its title strip, as a secondary click there opens it.
+        if (const std::optional<QUuid>& section = model_.pickedSection())
+            if (SectionItem* item = scene_->sectionItem(*section)) {
+                QMenu* menu = sectionMenu(*section, this);
+                if (!menu) return false;
+                const QPointF strip = item->frame().topLeft() + QPointF(12, SectionItem::kStripRow / 2);
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                menu->popup(viewport()->mapToGlobal(mapFromScene(strip)));
+                return true;
+            }
+        // Nothing picked: the board's own menu, where the pointer last rested
+        // when that is in sight, else in the middle of the canvas, where the
+        // cards it adds then come too.
         const QPoint at = viewportPoint(model_.viewport().pointer()).toPoint();
-        return openBoardMenu(viewport()->rect().contains(at) ? at : viewport()->rect().center());
+        if (viewport()->rect().contains(at)) return openBoardMenu(at);
+        const QPoint middle = viewport()->rect().center();
+        model_.viewport().setPointer(boardPoint(QPointF(middle)));
+        return openBoardMenu(middle);
     }
     if (LineItem* line = scene_->lineItem(*model_.selection())) {
         QMenu* menu = lineMenu(line->line().id, this);

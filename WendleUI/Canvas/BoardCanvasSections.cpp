@@ -109,7 +109,8 @@ bool BoardCanvas::releaseSection(QMouseEvent* event) {
 QMenu* BoardCanvas::sectionMenu(const QUuid& section, QWidget* parent) {
     const WendleModel::BoardHandle board = model_.boardHandle(this->board());
     SectionItem* item = scene_->sectionItem(section);
-    if (!board || !item) return nullptr;
+    // A board away on the other computer is only read: nothing here could act.
+    if (!board || !item || model_.isAway(board->id)) return nullptr;
     const QUuid boardId = board->id;
     auto* menu = new QMenu(parent);
     connect(menu->addAction(CanvasWords::deleteSection()), &QAction::triggered, this, [this, section, boardId] {
@@ -144,6 +145,7 @@ void BoardCanvas::contextMenuEvent(QContextMenuEvent* event) {
     if (!item || boardPoint(event->pos()).y - item->frame().top() > SectionItem::kStrip)
         return QGraphicsView::contextMenuEvent(event);
     QMenu* menu = sectionMenu(*thing, this);
+    if (!menu) return QGraphicsView::contextMenuEvent(event);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }

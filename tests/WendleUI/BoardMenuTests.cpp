@@ -82,6 +82,17 @@ protected:
         QTest::mouseClick(at, Qt::LeftButton, {}, at->actionGeometry(last).center());
         settle();
     }
+    // The Menu key on the canvas with nothing picked.
+    QMenu* menuKey() {
+        model->setEditing(std::nullopt);
+        model->setMarked({});
+        model->setSelection(std::nullopt);
+        view->window()->activateWindow();
+        canvas().setFocus();
+        QTest::keyClick(&canvas(), Qt::Key_Menu);
+        settle();
+        return shownMenu();
+    }
     QMenu* menuAt(Point pointer) {
         model->viewport().setPointer(pointer);
         return rightClick(canvas().viewportPoint(pointer).toPoint());
@@ -152,14 +163,7 @@ TEST_F(BoardMenuTest, AddNoteLandsAtThePointer) {
 TEST_F(BoardMenuTest, TheMenuKeyOpensTheBoardMenuWhenNothingIsPicked) {
     open();
     const QUuid card = model->cards().addCard(FreeKind::heading, Point{600, 600}, id(1));
-    model->setEditing(std::nullopt);
-    model->setMarked({});
-    model->setSelection(std::nullopt);
-    view->window()->activateWindow();
-    canvas().setFocus();
-    QTest::keyClick(&canvas(), Qt::Key_Menu);
-    settle();
-    QMenu* menu = shownMenu();
+    QMenu* menu = menuKey();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->objectName(), "boardMenu");
     choose(*menu, {"Select All"});
@@ -228,3 +232,22 @@ TEST_F(BoardMenuTest, AnyColourStreamsIntoOneUndoStep) {
 }
 
 }  // namespace
+
+// Opened with the Menu key while the pointer last rested out of sight (over
+// another part of the board, or another board), the menu shows in the middle
+// of the canvas, and so does the card it adds.
+TEST_F(BoardMenuTest, TheMenuKeysCardsComeWhereItsMenuShows) {
+    open();
+    model->viewport().setPointer({6000, 5000});
+    QMenu* menu = menuKey();
+    ASSERT_NE(menu, nullptr);
+    const QPoint middle = canvas().viewport()->rect().center();
+    choose(*menu, {"Add Note"});
+    ASSERT_EQ(shown().free.size(), 1u);
+    const FreeCard& note = shown().free.back();
+    const QRectF seen = canvas().mapToScene(canvas().viewport()->rect()).boundingRect();
+    EXPECT_TRUE(seen.contains(QRectF(note.x, note.y, note.width, 60))) << note.x << ", " << note.y;
+    const Point at = canvas().boardPoint(QPointF(middle));
+    EXPECT_DOUBLE_EQ(note.x, at.x - 120);
+    EXPECT_DOUBLE_EQ(note.y, at.y - 30);
+}

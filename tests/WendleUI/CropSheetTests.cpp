@@ -4,6 +4,8 @@
 
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CardItem.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleUI/Pictures/CropArea.h"
 #include "WendleUI/Pictures/CropSheet.h"
@@ -11,6 +13,7 @@
 #include "WendleUI/RootView/WendleRootView.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
 #include <QMenu>
 #include <QPushButton>
@@ -308,4 +311,42 @@ TEST_F(CropSheetTest, DoneWaitsForThePictureAndKeepsTheStoredEdits) {
     settle();
     EXPECT_EQ(stored().edits, earlier);
     EXPECT_NEAR(stored().aspect, 0.75 * 0.5 / 0.6, 1e-9);
+}
+
+// A picture card inside a column lies where the column lays it out, whatever
+// place it kept from before it went in: the colours taken from it come in a
+// row beside it as it is drawn.
+TEST_F(CropSheetTest, ColoursFromAPictureInAColumnComeBesideItWhereItIsDrawn) {
+    openBoard();
+    model->updateQuietly(id(1), [](Board& b) {
+        b.free.push_back(FreeCard(id(601), FreeKind::column, 700, 200, 320));
+        b.free[0].parent = id(601);
+    });
+    auto* view = qobject_cast<BoardView*>(root->shownPage());
+    ASSERT_NE(view, nullptr);
+    BoardCanvas& canvas = *view->canvas();
+    settle();
+    CardItem* item = canvas.boardScene().cardItem(id(600));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(waitFor([&] { return item->isVisible() && item->parentItem() != nullptr; }));
+    const QPointF drawn = item->scenePos();
+    ASSERT_NE(drawn, QPointF(100, 1200)) << "the column places its card";
+    model->setSelection(id(600));
+    root->window()->activateWindow();
+    canvas.setFocus();
+    settle();
+    QTest::keyClick(&canvas, Qt::Key_Menu);
+    settle();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* take = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("Take colours")) take = a;
+    ASSERT_NE(take, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(take).center());
+    ASSERT_TRUE(waitFor([&] { return model->board(id(1))->free.size() == 3; }));
+    const FreeCard swatch = model->board(id(1))->free.back();
+    EXPECT_EQ(swatch.kind, FreeKind::swatch);
+    EXPECT_DOUBLE_EQ(swatch.x, drawn.x() + item->card().width + 30);
+    EXPECT_DOUBLE_EQ(swatch.y, drawn.y());
 }

@@ -1,6 +1,7 @@
 #include "PlanningFixture.h"
 
 #include "WendleCore/Layout/SectionFrames.h"
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleUI/Canvas/CanvasWords.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -10,6 +11,7 @@
 #include "WendleUI/Canvas/SectionItem.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -247,4 +249,47 @@ TEST_F(SectionMovingTest, TheStripAndHandleSayWhatTheyDoAndAMovedSectionIsLifted
     item->setReadOnly(true);
     EXPECT_FALSE(item->stripHelp()->isVisible());
     EXPECT_FALSE(item->handleHelp()->isVisible());
+}
+
+// A section picked by a click: the Menu key opens the menu of its strip, and
+// its items are chosen with the keys.
+TEST_F(SectionMovingTest, TheMenuKeyOpensThePickedSectionsMenu) {
+    const Rect b = frame(52);
+    drag(strip(52), 300, 0, 1);
+    ASSERT_EQ(model->pickedSection(), id(52));
+    ASSERT_TRUE(resetEnabled());
+    canvas->activateWindow();
+    canvas->setFocus();
+    QTest::keyClick(canvas.get(), Qt::Key_Menu);
+    settle();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QStringList titles;
+    for (QAction* a : menu->actions()) titles << (a->isSeparator() ? QStringLiteral("—") : a->text());
+    EXPECT_EQ(titles, (QStringList{CanvasWords::deleteSection(), QStringLiteral("—"), CanvasWords::sectionsBackInRow()}));
+    // Up from no item reaches the last one.
+    QTest::keyClick(menu, Qt::Key_Up);
+    QTest::keyClick(menu, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(frame(52), b);
+    EXPECT_FALSE(resetEnabled());
+}
+
+// On a board away on the other computer the board is only read: a secondary
+// click on a section's strip offers nothing that could not act.
+TEST_F(SectionMovingTest, AnAwayBoardsSectionsOfferNoMenu) {
+    drag(strip(52), 300, 0, 1);
+    ASSERT_TRUE(resetEnabled());
+    model->handoff().setAway(id(1), BoardAway{Date::now()});
+    settle();
+    const Board before = *model->boardHandle(id(1));
+    const QPoint at = canvas->viewportPoint(strip(51)).toPoint();
+    QWidget* port = canvas->viewport();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, port->mapToGlobal(at));
+    QApplication::sendEvent(port, &click);
+    settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(canvas->sectionMenu(id(51), nullptr), nullptr);
+    EXPECT_EQ(*model->boardHandle(id(1)), before);
 }
