@@ -21,6 +21,13 @@ void addOpenLink(QMenu& menu, const FreeCard& card) {
                          [card] { LinkCardBody::openWebAddress(card); });
 }
 
+// A talent's profile, reached from the keyboard too.
+void addOpenProfile(QMenu& menu, const FreeCard& card) {
+    if (card.kind == FreeKind::talent && TalentText::handle(card.text))
+        QObject::connect(menu.addAction(CardWords::openProfile()), &QAction::triggered, &menu,
+                         [card] { CardActions::openProfile(card); });
+}
+
 // One checked entry a row, named as its face shows it: choosing it flips the
 // row's tick as its box does.
 void addTicks(QMenu& menu, CardActions& actions, const FreeCard& card) {
@@ -65,14 +72,13 @@ QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heig
     }
     // What a button on the face does, from the keyboard too: a video's search
     // for its best frames, a talent's profile.
-    const auto press = [&](const QString& title, const QString& action) {
+    if (card.kind == FreeKind::video && card.video) {
         FacePiece piece;
-        piece.action = action;
-        QObject::connect(menu->addAction(title), &QAction::triggered, menu, [act, card, piece] { act->press(card, piece); });
-    };
-    if (card.kind == FreeKind::video && card.video) press(CardWords::findFrames(), QStringLiteral("findFrames"));
-    if (card.kind == FreeKind::talent && TalentText::handle(card.text))
-        press(CardWords::openProfile(), QStringLiteral("openProfile"));
+        piece.action = QStringLiteral("findFrames");
+        QObject::connect(menu->addAction(CardWords::findFrames()), &QAction::triggered, menu,
+                         [act, card, piece] { act->press(card, piece); });
+    }
+    addOpenProfile(*menu, card);
     // A swatch's colour from the panel or the screen, as its face's buttons give it.
     if (card.kind == FreeKind::swatch) {
         if (hooks.chooseColour) hook(CardWords::chooseColour(), hooks.chooseColour);
@@ -107,6 +113,7 @@ QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heig
 QMenu* reading(const FreeCard& card, QWidget* parent) {
     auto* menu = new QMenu(parent);
     addOpenLink(*menu, card);
+    addOpenProfile(*menu, card);
     if (!menu->isEmpty()) return menu;
     delete menu;
     return nullptr;

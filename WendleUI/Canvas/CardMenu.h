@@ -17,8 +17,8 @@ namespace CardMenu {
 // marked cards, Card colour for the kinds that take one, and Delete.
 QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heights, QWidget* parent);
 // The menu of a card on a board that is only read (away on another
-// computer): what changes nothing, a link's "Open in Browser"; none when
-// nothing applies.
+// computer): what changes nothing, a link's "Open in Browser" and a talent's
+// profile; none when nothing applies.
 QMenu* reading(const FreeCard& card, QWidget* parent);
 // The pill's colour button: the colours for this card alone.
 QMenu* colours(CardActions& actions, const FreeCard& card, QWidget* parent);
