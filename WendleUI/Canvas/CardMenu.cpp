@@ -8,6 +8,7 @@
 #include "WendleUI/Colours/CardColourItems.h"
 #include "WendleUI/Styling/AlignItems.h"
 
+#include <QFontMetrics>
 #include <QMenu>
 
 namespace wendle::CardMenu {
@@ -28,15 +29,18 @@ void addOpenProfile(QMenu& menu, const FreeCard& card) {
                          [card] { CardActions::openProfile(card); });
 }
 
-// One checked entry a row, named as its face shows it: choosing it flips the
-// row's tick as its box does.
+// One checked entry a row, named as its face shows it (a long one cut short
+// with "…", so the menu keeps a menu's width): choosing it flips the row's
+// tick as its box does.
 void addTicks(QMenu& menu, CardActions& actions, const FreeCard& card) {
     if (card.items.empty()) return;
     menu.addSeparator();
     CardActions* act = &actions;
+    const QFontMetrics metrics(menu.font());
     for (std::size_t row = 0; row < card.items.size(); ++row) {
         const ListItem& item = card.items[row];
-        QString name = item.text.isEmpty() ? CardWords::item() : item.text;
+        QString name = metrics.elidedText(item.text.isEmpty() ? CardWords::item() : item.text, Qt::ElideRight,
+                                          CardMenu::kRowRoom);
         QAction* tick = menu.addAction(name.replace(QLatin1Char('&'), QStringLiteral("&&")));
         tick->setCheckable(true);
         tick->setChecked(item.done);

@@ -12,6 +12,9 @@ class CardActions;
 // The menus of a free card, built fresh each time they open.
 namespace CardMenu {
 
+// The most room a list row's name takes in the card's menu, in pixels.
+constexpr int kRowRoom = 320;
+
 // The card's context menu: Paste photo, Make shot, Crop and turn… and Take
 // colours where they apply, Align and Distribute while it is one of several
 // marked cards, Card colour for the kinds that take one, and Delete.
