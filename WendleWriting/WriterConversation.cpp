@@ -5,6 +5,7 @@
 #include "WendleWriting/ServerCall.h"
 #include "WendleWriting/WriterProblem.h"
 
+#include <optional>
 #include <string>
 
 namespace wendle {
@@ -43,6 +44,21 @@ struct ChatAnswer {
         });
     }
 };
+
+// Some servers put the model's reasoning into the answer, in a block ahead of
+// it: the answer is what follows the block. Nothing follows (or the block never
+// ends): the model gave no answer.
+std::optional<QString> answerPart(const QString& content) {
+    static const QLatin1String open("<think>");
+    static const QLatin1String close("</think>");
+    const QString text = content.trimmed();
+    if (!text.startsWith(open, Qt::CaseInsensitive)) return content;
+    const qsizetype end = text.indexOf(close, open.size(), Qt::CaseInsensitive);
+    if (end < 0) return std::nullopt;
+    QString rest = text.mid(end + close.size()).trimmed();
+    if (rest.isEmpty()) return std::nullopt;
+    return rest;
+}
 
 }  // namespace
 
@@ -86,10 +102,12 @@ QString WriterConversation::ask(const QString& prompt, double temperature, const
     if (!answer) throw WriterProblem(genericProblem());
     // A text cut off mid-way is no answer: the input left the model too little room.
     if (answer->cut) throw WriterProblem(tooLongProblem());
+    const std::optional<QString> said = answerPart(answer->content);
+    if (!said) throw WriterProblem(genericProblem());
 
-    messages.push_back(chatMessage("assistant", answer->content));
+    messages.push_back(chatMessage("assistant", *said));
     messages_ = std::move(messages);
-    return answer->content;
+    return *said;
 }
 
 QString WriterConversation::problemText(const QString& text) {

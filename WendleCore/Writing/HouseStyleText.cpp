@@ -182,8 +182,9 @@ QStringList tellsIn(const QString& text, const QStringList& extra) {
 }
 
 QString clean(const QString& answer) {
+    // "Here's" with the typographic apostrophe as well as the straight one.
     static const WritingRegex opener(
-        QStringLiteral(R"(^(here('s| is| are)[^\n:]*:|(?:sure|certainly|of course)\b[,!.]?)\s*)"), true);
+        QStringLiteral("^(here(['\u2019]s| is| are)[^\\n:]*:|(?:sure|certainly|of course)\\b[,!.]?)\\s*"), true);
     static const WritingRegex marks(QStringLiteral(R"(\*\*|__|^#+\s*)"));
     static const WritingRegex bullets(QStringLiteral("(?m)^\\s*[-\u2022*]\\s+"));
     static const WritingRegex dots(QStringLiteral(R"(\.\.+)"));

@@ -8,6 +8,7 @@
 #include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/FormatStrip/FormatStrip.h"
 #include "WendleUI/ToolBar/BarRule.h"
+#include "WendleUI/Small/BarArrows.h"
 #include "WendleUI/ToolBar/ToolButton.h"
 
 #include <QEvent>
@@ -102,6 +103,7 @@ AddBar::AddBar(WendleModel& model, QWidget* parent) : QWidget(parent), model_(mo
     ModelFields::follow(model_, this, {F::boards, F::activeBox, F::editing, F::marked, F::selection},
                         [this] { follow(); });
     connect(&model_.lines(), &BoardLines::changed, this, &AddBar::follow);
+    BarArrows::keepIn(this);
 }
 
 void AddBar::showBoard(const QUuid& board) {

@@ -1,6 +1,7 @@
 #include "WendleUI/Board/BarButton.h"
 
 #include "WendleUI/Small/KeyboardFocus.h"
+#include "WendleUI/Small/BarArrows.h"
 #include "WendleUI/Small/ReturnPress.h"
 
 #include "VeskarUI/Kit/Look.h"
@@ -51,6 +52,7 @@ BarButton::BarButton(const QString& title, const QString& icon, const QString& h
     // Reached with Tab; a click leaves the keyboard with the board (Space still pans it).
     setFocusPolicy(Qt::TabFocus);
     ReturnPress::on(this);
+    BarArrows::on(this);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

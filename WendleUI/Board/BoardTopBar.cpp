@@ -6,6 +6,7 @@
 #include "WendleModel/Lines/BoardLines.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleUI/Board/BarButton.h"
+#include "WendleUI/Small/BarArrows.h"
 #include "WendleUI/Small/ReturnPress.h"
 #include "WendleUI/Board/BoardWords.h"
 #include "WendleUI/Board/CrumbTitle.h"
@@ -171,6 +172,7 @@ BoardTopBar::BoardTopBar(WendleModel& model, Actions actions, QWidget* parent)
     connect(&model_.viewport(), &Viewport::zoomChanged, this,
             [this] { zoom_->setText(BoardWords::zoomLabel(model_.zoom())); });
     zoom_->setText(BoardWords::zoomLabel(model_.zoom()));
+    BarArrows::keepIn(this);
 }
 
 void BoardTopBar::showBoard(const QUuid& board) {

@@ -148,7 +148,7 @@ private:
     void endRubberBand();
     // Free cards (BoardCanvasCards.cpp): the pill, the buttons on faces, clicks, double-clicks and menus.
     bool pressCard(QMouseEvent* event, const std::optional<QUuid>& thing);
-    // On a board that cannot be edited only a link's "Open" takes a press.
+    // On a board that cannot be edited only a link's "Open" and a talent's profile take a press.
     bool pressOpenLink(QMouseEvent* event, const std::optional<QUuid>& thing);
     bool doubleClickCard(QMouseEvent* event, const std::optional<QUuid>& thing);
     // Whether a field or note being typed in is under a viewport point.

@@ -145,11 +145,10 @@ bool BoardCanvas::pressCard(QMouseEvent* event, const std::optional<QUuid>& thin
 
 bool BoardCanvas::pressOpenLink(QMouseEvent* event, const std::optional<QUuid>& thing) {
     CardItem* item = thing ? scene_->cardItem(*thing) : nullptr;
-    if (!item || item->card().kind != FreeKind::link) return false;
+    if (!item) return false;
     const QPointF local = item->mapFromScene(mapToScene(event->position().toPoint()));
     for (const FacePiece& piece : item->face().pieces)
-        if (piece.action == LinkCardBody::kOpen && piece.rect.contains(local)) {
-            LinkCardBody::openWebAddress(item->card());
+        if (piece.rect.contains(local) && CardActions::openAddress(item->card(), piece)) {
             event->accept();
             return true;
         }

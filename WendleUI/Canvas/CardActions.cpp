@@ -127,18 +127,29 @@ void CardActions::run(Tool tool, const FreeCard& card) {
     }
 }
 
+void CardActions::openProfile(const FreeCard& card) {
+    if (const auto url = TalentText::profileUrl(card.text)) QDesktopServices::openUrl(*url);
+}
+
+bool CardActions::openAddress(const FreeCard& card, const FacePiece& piece) {
+    if (piece.action == QLatin1String("openProfile")) {
+        openProfile(card);
+    } else if (piece.action == LinkCardBody::kOpen) {
+        // Only an http or https address, never the text as typed.
+        LinkCardBody::openWebAddress(card);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool CardActions::press(const FreeCard& card, const FacePiece& piece) {
     const QString& action = piece.action;
+    if (openAddress(card, piece)) return true;
     if (action == QLatin1String("tick") && piece.row >= 0) {
         CardFields::tickItem(model_, board_, card.id, std::size_t(piece.row), !piece.on);
     } else if (action == QLatin1String("addItem")) {
         addItem(card.id);
-    } else if (action == QLatin1String("openProfile")) {
-        // Only an https address on the profile site, never the text as typed.
-        if (const auto url = TalentText::profileUrl(card.text)) QDesktopServices::openUrl(*url);
-    } else if (action == LinkCardBody::kOpen) {
-        // Only an http or https address, never the text as typed.
-        LinkCardBody::openWebAddress(card);
     } else if (action == QLatin1String("openShotList")) {
         model_.setSelection(std::nullopt);
         model_.setTab(WendleModel::BoardTab::shots);

@@ -56,6 +56,12 @@ public:
     // tools, a video's way off the board); false
     // when the piece has no action.
     bool press(const FreeCard& card, const FacePiece& piece);
+    // The face buttons that only open a web address in the browser (a link's
+    // "Open", a talent's profile), the ones a board that is only read takes
+    // too; false for any other piece.
+    static bool openAddress(const FreeCard& card, const FacePiece& piece);
+    // A talent's profile, only its address on the profile site, never the text as typed.
+    static void openProfile(const FreeCard& card);
 
     void setBoard(const QUuid& board) { board_ = board; }
     WendleModel& model() const { return model_; }

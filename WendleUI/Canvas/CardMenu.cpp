@@ -8,6 +8,7 @@
 #include "WendleUI/Colours/CardColourItems.h"
 #include "WendleUI/Styling/AlignItems.h"
 
+#include <QFontMetrics>
 #include <QMenu>
 
 namespace wendle::CardMenu {
@@ -21,15 +22,25 @@ void addOpenLink(QMenu& menu, const FreeCard& card) {
                          [card] { LinkCardBody::openWebAddress(card); });
 }
 
-// One checked entry a row, named as its face shows it: choosing it flips the
-// row's tick as its box does.
+// A talent's profile, reached from the keyboard too.
+void addOpenProfile(QMenu& menu, const FreeCard& card) {
+    if (card.kind == FreeKind::talent && TalentText::handle(card.text))
+        QObject::connect(menu.addAction(CardWords::openProfile()), &QAction::triggered, &menu,
+                         [card] { CardActions::openProfile(card); });
+}
+
+// One checked entry a row, named as its face shows it (a long one cut short
+// with "…", so the menu keeps a menu's width): choosing it flips the row's
+// tick as its box does.
 void addTicks(QMenu& menu, CardActions& actions, const FreeCard& card) {
     if (card.items.empty()) return;
     menu.addSeparator();
     CardActions* act = &actions;
+    const QFontMetrics metrics(menu.font());
     for (std::size_t row = 0; row < card.items.size(); ++row) {
         const ListItem& item = card.items[row];
-        QString name = item.text.isEmpty() ? CardWords::item() : item.text;
+        QString name = metrics.elidedText(item.text.isEmpty() ? CardWords::item() : item.text, Qt::ElideRight,
+                                          CardMenu::kRowRoom);
         QAction* tick = menu.addAction(name.replace(QLatin1Char('&'), QStringLiteral("&&")));
         tick->setCheckable(true);
         tick->setChecked(item.done);
@@ -65,14 +76,13 @@ QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heig
     }
     // What a button on the face does, from the keyboard too: a video's search
     // for its best frames, a talent's profile.
-    const auto press = [&](const QString& title, const QString& action) {
+    if (card.kind == FreeKind::video && card.video) {
         FacePiece piece;
-        piece.action = action;
-        QObject::connect(menu->addAction(title), &QAction::triggered, menu, [act, card, piece] { act->press(card, piece); });
-    };
-    if (card.kind == FreeKind::video && card.video) press(CardWords::findFrames(), QStringLiteral("findFrames"));
-    if (card.kind == FreeKind::talent && TalentText::handle(card.text))
-        press(CardWords::openProfile(), QStringLiteral("openProfile"));
+        piece.action = QStringLiteral("findFrames");
+        QObject::connect(menu->addAction(CardWords::findFrames()), &QAction::triggered, menu,
+                         [act, card, piece] { act->press(card, piece); });
+    }
+    addOpenProfile(*menu, card);
     // A swatch's colour from the panel or the screen, as its face's buttons give it.
     if (card.kind == FreeKind::swatch) {
         if (hooks.chooseColour) hook(CardWords::chooseColour(), hooks.chooseColour);
@@ -107,6 +117,7 @@ QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heig
 QMenu* reading(const FreeCard& card, QWidget* parent) {
     auto* menu = new QMenu(parent);
     addOpenLink(*menu, card);
+    addOpenProfile(*menu, card);
     if (!menu->isEmpty()) return menu;
     delete menu;
     return nullptr;

@@ -278,8 +278,23 @@ void ShotGrids::pressHeading(SceneHeadingItem& heading, QPointF scenePoint) {
         model_.shots().addShot(Board::blankShot(), std::int64_t(found - board->scenes.begin()), board->id);
         return;
     }
-    if (heading.titleRect().contains(local) && !shown.typing)
+    if (heading.titleRect().contains(local) && !shown.typing) {
+        // A title the keyboard opened gets the keyboard back once its typing ends.
+        const std::vector<QGraphicsItem*> stops = heading.keyStops();
+        titleFromKeys_ = !stops.empty() && scene_.focusItem() == stops.front() ? shown.scene : QUuid();
         focusBox(shown.section, ShotGridKeys::sceneKey(shown.scene), true);
+    }
+}
+
+void ShotGrids::focusTitle(const QUuid& section, const QUuid& sceneID) {
+    ShotGridItem* g = grid(section);
+    if (!g) return;
+    for (SceneHeadingItem* h : g->headings()) {
+        if (h->shown().scene != sceneID) continue;
+        const std::vector<QGraphicsItem*> stops = h->keyStops();
+        if (!stops.empty()) stops.front()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
 }
 
 void ShotGrids::addShotToGrid(const ShotGridItem& g) {
@@ -404,8 +419,13 @@ void ShotGrids::followEditor() {
                 m->shots().updateScene(id, board, [&](ShotScene& s) { s.title = text; });
             };
         const QString key = active->key;
-        editor_ = new FieldEditor(piece, value, std::move(write), [m, key] {
-            if (m->activeBox() && m->activeBox()->key == key) m->setActiveBox(std::nullopt);
+        const QUuid section = active->section;
+        const QUuid backTo = heading && heading->shown().scene == titleFromKeys_ ? titleFromKeys_ : QUuid();
+        titleFromKeys_ = QUuid();
+        editor_ = new FieldEditor(piece, value, std::move(write), [this, m, key, section, backTo] {
+            if (!m->activeBox() || m->activeBox()->key != key) return;
+            m->setActiveBox(std::nullopt);
+            if (!backTo.isNull()) focusTitle(section, backTo);
         });
         editor_->setParentItem(g);
         editorKey_ = active->key;

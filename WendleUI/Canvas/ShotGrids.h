@@ -86,6 +86,8 @@ private:
     void pressHeading(SceneHeadingItem& heading, QPointF scenePoint);
     void addShotToGrid(const ShotGridItem& grid);
     void focusBox(const QUuid& section, const QString& key, bool typing);
+    // The keyboard to a scene's title in its heading.
+    void focusTitle(const QUuid& section, const QUuid& sceneID);
     void followEditor();
     void dropEditor();
 
@@ -93,6 +95,7 @@ private:
     BoardScene& scene_;
     FieldEditor* editor_ = nullptr;
     QString editorKey_;
+    QUuid titleFromKeys_;  // the scene whose title the keyboard is opening for typing
     ShotImageMenu::AskForPhoto ask_;
     PopUp popUp_;
     QUuid lit_;  // the shot whose tile files are dragged over

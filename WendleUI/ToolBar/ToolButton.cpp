@@ -4,6 +4,7 @@
 #include "WendleUI/ToolBar/ToolColours.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/BarArrows.h"
 #include "WendleUI/Small/ReturnPress.h"
 
 #include <QDrag>
@@ -29,6 +30,7 @@ ToolButton::ToolButton(const QString& symbol, const QString& name, const QString
     setAccessibleDescription(help);
     setFocusPolicy(Qt::TabFocus);
     ReturnPress::on(this);
+    BarArrows::on(this);
     setCursor(Qt::PointingHandCursor);
 }
 

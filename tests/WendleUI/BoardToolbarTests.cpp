@@ -104,10 +104,7 @@ TEST_F(BoardViewTest, ReturnArrowsAndEscapeOnAToolbarButtonTabbedToAreItsOwn) {
             ASSERT_EQ(model->selection(), id(50));
             QTest::keyClick(button, key);
             EXPECT_EQ(note(), QPointF(300, 300)) << "the arrow moved the picked card";
-            // An arrow walks on along the bar, which can lead into the board.
-            if (key == Qt::Key_Escape) {
-                EXPECT_EQ(model->selection(), id(50)) << "Escape let the card go";
-            }
+            EXPECT_EQ(model->selection(), id(50)) << "the key let the card go";
         }
     }
     model->setSelection(id(50));
@@ -116,6 +113,59 @@ TEST_F(BoardViewTest, ReturnArrowsAndEscapeOnAToolbarButtonTabbedToAreItsOwn) {
     EXPECT_EQ(model->printing().clientPreview(), id(1));
     EXPECT_FALSE(model->editing().has_value()) << "Return wrote in the picked card";
     EXPECT_FALSE(view.canvas()->spaceHeld());
+}
+
+// The arrows walk along a bar, the top bar or the add bar, in Tab order (the
+// tab not chosen, which Tab passes over, too) and stop at its ends: never into
+// the board, whose pick stays.
+TEST_F(BoardViewTest, ArrowsOnABarsButtonStayInTheBar) {
+    Board b = board(1, QStringLiteral("Launch film"));
+    b.free.push_back(FreeCard(id(50), FreeKind::note, 300, 300, 220, QStringLiteral("Ideas")));
+    BoardView& view = open({b}, id(1));
+    root->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root->window()));
+    const struct {
+        QWidget* bar;
+        QWidget* from;
+        Qt::Key on, back;
+        QWidget* last;
+        QWidget* first;
+    } cases[] = {
+        {&bar(), bar().boardTab(), Qt::Key_Right, Qt::Key_Left, bar().zoomButton(), bar().findChild<QWidget*>(QStringLiteral("home"))},
+        {view.addBar(), view.addBar()->presetsButton(), Qt::Key_Down, Qt::Key_Up, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bar->objectName().toStdString());
+        model->setSelection(id(50));
+        c.from->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), c.from);
+        for (const Qt::Key key : {c.on, c.back}) {
+            QWidget* before = nullptr;
+            for (int i = 0; i < 40 && QApplication::focusWidget() != before; ++i) {
+                before = QApplication::focusWidget();
+                QTest::keyClick(before, key);
+                settle();
+                ASSERT_TRUE(QApplication::focusWidget() && c.bar->isAncestorOf(QApplication::focusWidget()))
+                    << "the arrow took the keyboard out of the bar from " << before->accessibleName().toStdString();
+                ASSERT_EQ(model->selection(), id(50)) << "the arrow let the card go";
+            }
+            EXPECT_EQ(QApplication::focusWidget(), before) << "the arrows stop at the bar's end";
+            if (QWidget* end = key == c.on ? c.last : c.first) {
+                EXPECT_EQ(QApplication::focusWidget(), end);
+            }
+        }
+    }
+    // One step along the bar is the next control in Tab order.
+    bar().boardTab()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(bar().boardTab(), Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), bar().shotsTab()) << "the tab Tab passes over";
+    EXPECT_EQ(model->tab(), WendleModel::BoardTab::board) << "only Space or Return chooses it";
+    EXPECT_EQ(model->selection(), id(50));
+    QTest::keyClick(bar().shotsTab(), Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), bar().boardTab());
+    QTest::keyClick(bar().boardTab(), Qt::Key_Right);
+    QTest::keyClick(bar().shotsTab(), Qt::Key_Return);
+    EXPECT_EQ(model->tab(), WendleModel::BoardTab::shots);
 }
 
 // A toolbar button the window gave the keyboard itself (on opening, or as

@@ -7,6 +7,7 @@
 #include "Support/ScriptedWriter.h"
 #include "WriterStandIn.h"
 
+#include "WendleCore/Layout/SectionFrames.h"
 #include "WendleCore/Writing/HouseStyleFields.h"
 #include "WendleModel/Briefs/BoardBriefs.h"
 #include "WendleModel/Cards/BoardCards.h"
@@ -18,6 +19,11 @@
 #include "WendleUI/Brief/BriefProposalRow.h"
 #include "WendleUI/Brief/BriefReviewList.h"
 #include "WendleUI/Brief/BriefSheet.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/SectionTextEditor.h"
+#include "WendleUI/Canvas/SectionTextItem.h"
+#include "WendleUI/Canvas/SectionWriting.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/WendleRootView.h"
 #include "WendleWriting/WriterAddress.h"
@@ -370,6 +376,46 @@ TEST_F(BriefSheetTest, TheReviewListTicksCountsAndGoesBackToTheBrief) {
     ASSERT_TRUE(closed());
     EXPECT_EQ(text(63, QStringLiteral("kit")), QString());
     EXPECT_EQ(text(62, QStringLiteral("goal")), QStringLiteral("Our own goal"));
+}
+
+// What is typed into a box right after the brief's text is added is an undo
+// step of its own: Ctrl+Z takes back the typing and leaves what was added.
+TEST_F(BriefSheetTest, TypingRightAfterAddingIsAStepOfItsOwn) {
+    useScriptedWriter();
+    standTheModelsTimeStill();  // the typing lands within a second of the adding, however slow the machine
+    open();
+    BriefSheet* s = start();
+    ASSERT_TRUE(s);
+    type(*s, kSheetBrief);
+    ASSERT_TRUE(fill(*s, {{"location", "Laneway kitchen"}}));
+    ASSERT_EQ(s->addButton()->text(), QStringLiteral("Add 1 to the board"));
+    QTest::mouseClick(s->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(closed());
+    ASSERT_EQ(text(63, QStringLiteral("location")), QStringLiteral("Laneway kitchen"));
+
+    auto* canvas = root->findChild<BoardCanvas*>();
+    ASSERT_TRUE(canvas);
+    const Board& shown = *model->boardHandle(id(1));
+    const Rect all = unionOfFrames(sectionFrames(shown.sections, shown));
+    model->setZoom(0.6);
+    model->setCamera({all.midX(), all.midY()});
+    root->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root->window()));
+    settle();
+    SectionTextItem* goal = canvas->boardScene().writing().place(id(62), QStringLiteral("goal"));
+    ASSERT_TRUE(goal);
+    clickInScene(*canvas, QPointF(goal->sceneFrame().left() + 40, goal->sceneFrame().top() + 50));
+    ASSERT_TRUE(waitFor([&] { return goal->editor() && goal->editor()->hasFocus(); }));
+    QTest::keyClick(canvas, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(canvas, QStringLiteral(" Warm."));
+    ASSERT_EQ(text(62, QStringLiteral("goal")), QStringLiteral("Our own goal Warm."));
+    QTest::keyClick(canvas, Qt::Key_Escape);
+    ASSERT_FALSE(model->activeBox());
+
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(text(62, QStringLiteral("goal")), QStringLiteral("Our own goal"));
+    EXPECT_EQ(text(63, QStringLiteral("location")), QStringLiteral("Laneway kitchen")) << "the typing alone goes";
 }
 
 // A board with nothing the brief matched says so on the first face, and the

@@ -4,6 +4,7 @@
 #include "FreeCardTest.h"
 
 #include "WendleUI/Canvas/CardFields.h"
+#include "WendleUI/Canvas/CardMenu.h"
 
 #include <QDesktopServices>
 #include <QDropEvent>
@@ -124,6 +125,39 @@ TEST_F(FreeCardTest, AListsMenuTicksItsRows) {
     model->undo();
     EXPECT_TRUE(card(1)->items[1].done);
     EXPECT_TRUE(card(1)->items[0].done);
+}
+
+// A very long row is cut short in the menu, which keeps a menu's width; its
+// entry still ticks that row.
+TEST_F(FreeCardTest, AListsMenuCutsALongRowShort) {
+    const QString whole = QStringLiteral("Gaffer tape, ") + QStringLiteral("sandbags and C-stands, ").repeated(30) +
+                          QStringLiteral("and the & spare batteries");
+    FreeCard list = freeCard(1, FreeKind::list, 100, 100);
+    list.items = {ListItem{QStringLiteral("Tape"), false}, ListItem{whole, false}};
+    open({list});
+    canvas().setFocus();
+    click(over(1));
+    ASSERT_EQ(model->selection(), id(1));
+    int menuWidth = 0;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        menuWidth = menu->width();
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith(QStringLiteral("Gaffer tape"))) {
+                shown = a->text();
+                menu->setActiveAction(a);
+            }
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::keyClick(&canvas(), Qt::Key_Menu);
+    ASSERT_TRUE(waitFor([&] { return card(1)->items[1].done; })) << "the cut entry ticks its row";
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LT(shown.size(), whole.size() / 4);
+    EXPECT_GT(menuWidth, 0);
+    EXPECT_LE(menuWidth, CardMenu::kRowRoom + 200) << "the menu stretched with the row";
+    EXPECT_FALSE(card(1)->items[0].done);
 }
 
 // Face buttons and the resize handle say what they do while the pointer rests on them.

@@ -245,4 +245,26 @@ TEST_F(AwayLinkCardTest, ALinkOnABoardAwayOpensFromTheKeyboard) {
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 }
 
+// A talent's profile on a board away opens as a link there does: from the
+// card's menu (Tab, then the Menu key) and by a click on the handle.
+TEST_F(AwayLinkCardTest, ATalentsProfileOnABoardAwayOpensFromTheKeyboardAndAClick) {
+    OpenedLinks opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
+    open({freeCard(1, FreeKind::talent, 100, 100, QStringLiteral("@ana.m"))}, {}, false);
+    model->updateQuietly(id(1), [](Board& b) { b.away = BoardAway{Date::now()}; });
+    settle();
+    ASSERT_TRUE(model->isAway(id(1)));
+    const QUrl profile(QStringLiteral("https://www.instagram.com/ana.m/"));
+    const QString openIt = QStringLiteral("Open their Instagram in your browser");
+    canvas().setFocus();
+    QTest::keyClick(&canvas(), Qt::Key_Tab);
+    ASSERT_EQ(model->selection(), id(1));
+    EXPECT_EQ(menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_Menu); }, openIt), QStringList{openIt});
+    EXPECT_EQ(opened.urls, QList<QUrl>{profile});
+    press(1, QStringLiteral("openProfile"));
+    EXPECT_EQ(opened.urls, QList<QUrl>({profile, profile}));
+    EXPECT_EQ(model->boardHandle(id(1))->free.front().text, QStringLiteral("@ana.m")) << "nothing changed";
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+}
+
 #include "LinkCardTests.moc"

@@ -152,6 +152,18 @@ TEST_F(ShotGridTest, TabReachesTheScenesHeadingsAndTheAddButtons) {
     press(Qt::Key_Return);
     EXPECT_EQ(shown().scenes[0].title, QStringLiteral("Kitchen at night"));
     EXPECT_FALSE(model->activeBox().has_value());
+    // The keyboard is back on the title, and goes on from there.
+    EXPECT_TRUE(canvas->hasFocus());
+    EXPECT_EQ(scene().focusItem(), grid()->headings()[0]->keyStops()[0]) << "the keyboard back on the renamed title";
+    press(Qt::Key_Tab);
+    EXPECT_EQ(scene().focusItem(), grid()->headings()[0]->keyStops()[1]);
+    // Escape ends the typing the same way.
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Return);
+    ASSERT_NE(scene().shotGrids().editor(), nullptr);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(model->activeBox().has_value());
+    EXPECT_EQ(scene().focusItem(), grid()->headings()[0]->keyStops()[0]);
 
     ASSERT_TRUE(tabTo(grid()->keyStops()[1]));
     press(Qt::Key_Escape);

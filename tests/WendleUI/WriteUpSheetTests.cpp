@@ -11,6 +11,7 @@
 #include "WendleModel/WriteUps/BoardWriteUps.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/SectionTextEditor.h"
 #include "WendleUI/Canvas/SectionTextItem.h"
 #include "WendleUI/Canvas/SectionWriting.h"
 #include "WendleUI/Canvas/WriteUpButton.h"
@@ -207,6 +208,44 @@ TEST_F(WriteUpSheetTest, TheSheetFollowsTheJobAndReturnUsesTheEditedText) {
     EXPECT_EQ(text(62, HouseStyle::writtenKey(kWriteUpGoal)), QStringLiteral("Shoot at 8am with the bakers."));
     EXPECT_EQ(scripted->calls().front().notes, QStringLiteral("8am shoot"));
     EXPECT_EQ(scripted->calls().front().project, QStringLiteral("Launch film for Ferro Bakery"));
+}
+
+// What is typed into the box right after "Use this" is an undo step of its
+// own: Ctrl+Z takes back the typing and leaves the written text, then the
+// written text.
+TEST_F(WriteUpSheetTest, TypingRightAfterUseThisIsAStepOfItsOwn) {
+    useScriptedWriter();
+    standTheModelsTimeStill();  // the typing lands within a second of the write-up, however slow the machine
+    scripted->answer(QStringLiteral("A hero film for the new store."));
+    open();
+    WriteUpSheet* s = writeUp();
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(writtenShown(*s));
+    QTest::mouseClick(s->notes()->viewport(), Qt::LeftButton);
+    QTest::keyClick(s->notes(), Qt::Key_Return);
+    ASSERT_TRUE(closed());
+    ASSERT_EQ(text(62, kWriteUpGoal), QStringLiteral("A hero film for the new store."));
+
+    root->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root->window()));
+    const QRectF box = place(62, kWriteUpGoal)->sceneFrame();
+    clickInScene(*canvas(), QPointF(box.left() + 40, box.top() + 50));
+    ASSERT_TRUE(waitFor([&] { return place(62, kWriteUpGoal)->editor() && place(62, kWriteUpGoal)->editor()->hasFocus(); }));
+    QTest::keyClick(canvas(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(canvas(), QStringLiteral(" At dawn."));
+    ASSERT_EQ(text(62, kWriteUpGoal), QStringLiteral("A hero film for the new store. At dawn."));
+    QTest::keyClick(canvas(), Qt::Key_Escape);
+    ASSERT_FALSE(model->activeBox());
+
+    QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(text(62, kWriteUpGoal), QStringLiteral("A hero film for the new store.")) << "the typing alone goes";
+    EXPECT_EQ(text(62, HouseStyle::writtenKey(kWriteUpGoal)), QStringLiteral("A hero film for the new store."));
+    canvas()->setFocus(Qt::MouseFocusReason);  // Undo let the keyboard go with the typing
+    QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(text(62, kWriteUpGoal), QStringLiteral("8am shoot"));
+    EXPECT_EQ(text(62, HouseStyle::writtenKey(kWriteUpGoal)), QString());
 }
 
 // Without a server set up the job fails at once and the sheet says what to do;

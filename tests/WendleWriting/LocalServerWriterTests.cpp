@@ -207,6 +207,29 @@ TEST_F(LocalServerWriterTest, AWriteUpIsCleanedAndRetriedOnceForStockPhrases) {
               "Say that again in plainer words, without: moody. Keep the facts and the shape. Just the text.");
 }
 
+// A server that puts the model's reasoning ahead of the answer: the answer
+// alone is the text, the record and what the conversation remembers.
+TEST_F(LocalServerWriterTest, ReasoningAheadOfTheAnswerIsLeftOut) {
+    StandIn server;
+    use(server.address());
+    const std::string thinking = "<think>\nThe notes say harbour; keep it short: Here's a plan.\n</think>\n\n";
+    server.queue(kChat, chatAnswer(thinking + "A seamless film about the harbour."));
+    server.queue(kChat, chatAnswer(thinking + "A film about the harbour."));
+    EXPECT_EQ(writeUp(kTextBox, QStringLiteral("harbour film")), QStringLiteral("A film about the harbour."));
+    const auto retry = bodyOf(server.chats()[1]);
+    const auto& history = retry["messages"];
+    ASSERT_EQ(history.size(), 4u);
+    EXPECT_EQ(history[2]["content"], "A seamless film about the harbour.");
+
+    server.queue(kChat, chatAnswer("<THINK>one line each</THINK>" + std::string(R"({"lines":["Golden light"]})")));
+    EXPECT_EQ(writeUp(kListBox, QStringLiteral("light")), QStringLiteral("Golden light"));
+    server.queue(kChat, chatAnswer(thinking + briefRecord().dump()));
+    EXPECT_EQ(fill(QStringLiteral("A brief.")).count(QStringLiteral("goal")), 1u);
+    // Reasoning the model mentions later on is part of its text.
+    server.queue(kChat, chatAnswer("A film. <think>aside</think>"));
+    EXPECT_EQ(writeUp(kTextBox, QStringLiteral("film")), QStringLiteral("A film. <think>aside</think>"));
+}
+
 TEST_F(LocalServerWriterTest, ABriefIsCutReadStrictlyAndKeepsOnlyWhatItSays) {
     StandIn server;
     use(server.address());
@@ -258,6 +281,9 @@ TEST_F(LocalServerWriterTest, FailuresBecomeOneSentenceAndNothingLeavesThisCompu
         {{200, R"({"choices":[{"message":{"content":7}}]})", {}}, kGeneric},
         // The server ran out of room and broke the text off.
         {{200, R"({"choices":[{"message":{"content":"We open at da"},"finish_reason":"length"}]})", {}}, kTooLong},
+        // Only the model's reasoning, finished or not: no answer.
+        {{200, R"({"choices":[{"message":{"content":"<think>The notes say 8am.</think>\n "}}]})", {}}, kGeneric},
+        {{200, R"({"choices":[{"message":{"content":"<think>The notes say"}}]})", {}}, kGeneric},
         {{200, "<html>context</html>", {}}, kGeneric},
         {{200, std::string(1'100'000, ' ') + R"({"choices":[{"message":{"content":"x"}}]})", {}}, kGeneric},
     };

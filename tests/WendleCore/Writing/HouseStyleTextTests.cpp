@@ -20,6 +20,7 @@ TEST(HouseStyleText, CleanTakesTheAnswerDownToItsText) {
     const std::vector<std::pair<QString, QString>> cases{
         {QStringLiteral("Sure! The shoot is on Monday"), QStringLiteral("The shoot is on Monday")},
         {QStringLiteral("Here's the goal: We open at dawn"), QStringLiteral("We open at dawn")},
+        {QStringLiteral("Here\u2019s the goal: We open at dawn"), QStringLiteral("We open at dawn")},
         {QStringLiteral("  Here are the deliverables:\nHero film"), QStringLiteral("Hero film")},
         {QStringLiteral("Sure. Certainly."), QStringLiteral("Certainly.")},
         {QStringLiteral("of course, we shoot at dawn"), QStringLiteral("we shoot at dawn")},
