@@ -22,8 +22,11 @@ std::optional<QString> Messages::sentence() const {
 
 void Messages::put(std::optional<ModelMessage> message) {
     onThread();
-    if (shown_ && message && *message != *shown_) {
-        if (std::find(waiting_.begin(), waiting_.end(), *message) == waiting_.end())
+    // What the user reads is the sentence: one already showing or waiting is
+    // not shown again, whatever kind or subject it comes with now.
+    const auto sameSentence = [&](const ModelMessage& m) { return m.sentence() == message->sentence(); };
+    if (shown_ && message) {
+        if (!sameSentence(*shown_) && std::none_of(waiting_.begin(), waiting_.end(), sameSentence))
             waiting_.push_back(std::move(*message));
     } else if (!message && !waiting_.empty()) {
         shown_ = waiting_.front();

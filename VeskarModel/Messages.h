@@ -7,8 +7,9 @@
 #include <optional>
 #include <vector>
 
-// The one-line messages: one shows at a time, and a different one waits its
-// turn behind it, once. The model owns one (AppModel::messages()) and
+// The one-line messages: one shows at a time, and one with another sentence
+// waits its turn behind it, once (a sentence showing or waiting is not taken
+// again, whatever its kind or subject). The model owns one (AppModel::messages()) and
 // announces its changes as Field::message.
 class Messages final : public QObject {
     Q_OBJECT
@@ -21,7 +22,7 @@ public:
     // The message showing, and its sentence.
     const std::optional<ModelMessage>& shown() const;
     std::optional<QString> sentence() const;
-    // Shows the message; while another shows, a different one waits its turn.
+    // Shows the message; while another shows, one with another sentence waits its turn.
     // None: the one showing goes and the next waiting one shows.
     void put(std::optional<ModelMessage> message);
     // Clears the message showing (only when it is `text`, given one).

@@ -122,10 +122,13 @@ void checkDrives(VerifiedCopy::Plan& copy, const Drives& d, const QString& worki
         d.workingVolume->uuid != working)
         copy.problems.push_back({VerifiedCopy::PlanProblem::Kind::sourceNotThere, {.drive = d.workingName},
                                  d.workingName + QStringLiteral(" isn't plugged in.")});
-    if (!d.backupAt || !isWritable(backup, *d.backupAt, catalog))
+    if (!d.backupAt || !isWritable(backup, *d.backupAt, catalog)) {
+        const auto readOnly = d.backupAt ? readOnlyRefusal(backup, d.backupName, *d.backupAt, catalog) : std::nullopt;
         copy.problems.push_back({VerifiedCopy::PlanProblem::Kind::targetNotThere, {.drive = d.backupName},
-                                 (d.backupRecord ? d.backupRecord->name : QStringLiteral("The backup drive")) +
-                                     QStringLiteral(" isn't plugged in as a backup drive.")});
+                                 readOnly ? readOnly->sentence
+                                          : (d.backupRecord ? d.backupRecord->name : QStringLiteral("The backup drive")) +
+                                                QStringLiteral(" isn't plugged in as a backup drive.")});
+    }
     if (where.kind == Place::Case::inside && d.backupAt && !folderExists(where.folder, *d.backupAt)) {
         copy.problems.push_back({VerifiedCopy::PlanProblem::Kind::backupFolderGone, {.path = where.folder, .drive = d.backupName},
                                  QStringLiteral("The folder chosen for backups on %1, %2, isn't there any more. Choose "

@@ -179,25 +179,44 @@ const QString computerFolderMarker = QStringLiteral("Mac folder");
 QString firstPart(const QString& path) { return path.section(u'/', 0, 0); }
 }  // namespace
 
-bool isWritable(const QString& uuid, const QString& mount, Catalog& catalog,
-                const std::optional<VolumeHardware>& hardware) {
-    if (uuid.isEmpty()) return false;
+namespace {
+
+// The volume mounted there, when it is the backup drive with that uuid (not a
+// folder on this computer); nothing otherwise, or when either cannot be read.
+std::optional<ReadOnlyFile::VolumeInfo> backupVolume(const QString& uuid, const QString& mount, Catalog& catalog) {
+    if (uuid.isEmpty()) return std::nullopt;
     std::optional<DriveRecord> record;
     try {
         record = catalog.drive(uuid);
     } catch (const std::exception& e) {
         VerifiedCopy::passedOver("reading the drive record", uuid, e);
-        return false;
+        return std::nullopt;
     }
-    if (!record || record->role != DriveRole::backup || record->fileSystem == computerFolderMarker) return false;
+    if (!record || record->role != DriveRole::backup || record->fileSystem == computerFolderMarker) return std::nullopt;
     try {
-        const ReadOnlyFile::VolumeInfo volume = ReadOnlyFile::volumeInfo(mount);
-        if (volume.uuid != uuid || volume.fileSystem == computerFolderMarker) return false;
+        ReadOnlyFile::VolumeInfo volume = ReadOnlyFile::volumeInfo(mount);
+        if (volume.uuid != uuid || volume.fileSystem == computerFolderMarker) return std::nullopt;
+        return volume;
     } catch (const std::exception& e) {
         VerifiedCopy::passedOver("reading the volume facts of", mount, e);
-        return false;
+        return std::nullopt;
     }
+}
+
+}  // namespace
+
+bool isWritable(const QString& uuid, const QString& mount, Catalog& catalog,
+                const std::optional<VolumeHardware>& hardware) {
+    const std::optional<ReadOnlyFile::VolumeInfo> volume = backupVolume(uuid, mount, catalog);
+    if (!volume || volume->isReadOnly) return false;
     return !VolumeClassifier::cardReason(mount, std::nullopt, hardware);
+}
+
+std::optional<WorkingDrive::Refusal> readOnlyRefusal(const QString& uuid, const QString& name, const QString& mount,
+                                                     Catalog& catalog) {
+    const std::optional<ReadOnlyFile::VolumeInfo> volume = backupVolume(uuid, mount, catalog);
+    if (!volume || !volume->isReadOnly) return std::nullopt;
+    return WorkingDrive::readOnlyRefusal(name);
 }
 
 bool isBackupFolder(const QString& folder, const QString& base) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "VeskarCore/Catalog/Records.h"
 #include "Common/Json.h"
+#include "VeskarCore/Drives/WorkingDrive.h"
 #include "VeskarCore/Files/VolumeHardware.h"
 
 #include <QString>
@@ -55,10 +56,15 @@ QString destination(const QString& path, const Place& place);
 QString destination(const QString& path, const Place& place, const FolderTemplate& layout);
 
 // The drive mounted there is a backup drive (not a folder on this computer, not
-// a camera card) with that uuid. The hardware facts used to tell a card are
-// looked up unless given.
+// a camera card, not mounted read-only) with that uuid. The hardware facts used
+// to tell a card are looked up unless given.
 bool isWritable(const QString& uuid, const QString& mount, Catalog& catalog,
                 const std::optional<VolumeHardware>& hardware = std::nullopt);
+// The backup drive with that uuid is mounted there read-only: why nothing can
+// be backed up to it. Nothing when it isn't (then it isn't plugged in as a
+// backup drive, or can be written to).
+std::optional<WorkingDrive::Refusal> readOnlyRefusal(const QString& uuid, const QString& name, const QString& mount,
+                                                     Catalog& catalog);
 // A destination folder inside the base (the base itself is not one); with no
 // base, any plain folder that is not inside a camera card's top folder.
 bool isBackupFolder(const QString& folder, const QString& base);

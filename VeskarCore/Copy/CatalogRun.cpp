@@ -54,10 +54,15 @@ std::optional<CopyError> sourceProblem(const Plan& plan, Catalog& catalog) {
             return CopyError(K::sourceRefused,
                              QStringLiteral("%1 isn't plugged in as a working drive. Nothing was backed up.").arg(working.name),
                              std::nullopt, {.path = working.mount, .drive = working.name});
-        if (!BackupTo::isWritable(plan.target.uuid, plan.target.mount, catalog))
+        if (!BackupTo::isWritable(plan.target.uuid, plan.target.mount, catalog)) {
+            const auto readOnly =
+                BackupTo::readOnlyRefusal(plan.target.uuid, plan.target.name, plan.target.mount, catalog);
             return CopyError(K::targetRefused,
-                             QStringLiteral("%1 isn't plugged in as a backup drive. Nothing was backed up.").arg(plan.target.name),
+                             readOnly ? readOnly->sentence
+                                      : QStringLiteral("%1 isn't plugged in as a backup drive. Nothing was backed up.")
+                                            .arg(plan.target.name),
                              std::nullopt, {.path = plan.target.mount, .drive = plan.target.name});
+        }
         return std::nullopt;
     }
     const Drive& card = std::get<CardSource>(plan.source).card;

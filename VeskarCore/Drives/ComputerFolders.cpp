@@ -21,7 +21,9 @@
 #include <QStringList>
 #include <QUuid>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 #include <system_error>
 #include <climits>
 #include <cstdlib>
@@ -107,6 +109,7 @@ const QString kSettingKey = QStringLiteral("macFolders");
 struct Space {
     int64_t capacity = 0;
     int64_t free = 0;
+    bool readOnly = false;
 };
 
 // The space of a root's disk, once the folder is checked to be the very one
@@ -132,7 +135,8 @@ Space checkedSpace(const Root& root) {
     }
     // The space an ordinary user may fill, not the blocks kept for the system.
     const auto available = static_cast<int64_t>(fs.f_bavail) * static_cast<int64_t>(fs.f_frsize);
-    return {static_cast<int64_t>(fs.f_blocks) * static_cast<int64_t>(fs.f_frsize), freeSpace(available, reserve())};
+    return {static_cast<int64_t>(fs.f_blocks) * static_cast<int64_t>(fs.f_frsize), freeSpace(available, reserve()),
+            (fs.f_flag & ST_RDONLY) != 0};
 }
 
 }  // namespace
@@ -371,6 +375,18 @@ std::optional<FolderProblem> useProblem(const QString& given) {
                     .arg(name)};
         }
     }
+    // Cards are copied into the folder: one Veskar cannot write in would take
+    // nothing, and say so only once a copy failed.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(*real).constData(), W_OK | X_OK, AT_EACCESS) != 0) {
+        if (errno == EROFS) {
+            return FolderProblem{readOnly, *real,
+                                 QStringLiteral("Veskar can't write to that folder: its disk is mounted read-only, so "
+                                                "nothing can be copied there. Pick another folder.")};
+        }
+        return FolderProblem{notWritable, *real,
+                             QStringLiteral("Veskar can't write to that folder, so nothing can be copied there. Pick a "
+                                            "folder you can change.")};
+    }
     return std::nullopt;
 }
 
@@ -436,6 +452,7 @@ ReadOnlyFile::VolumeInfo volumeInfo(const Root& root) {
     info.isRemovable = false;
     info.isInternal = true;
     info.isLocal = true;
+    info.isReadOnly = space.readOnly;
     return info;
 }
 

@@ -124,6 +124,8 @@ enum class ProblemKind {
     alreadyUsed,     // already a root; subject: the root's name
     insideRoot,      // inside a root; subject: the root's name
     holdsRoot,       // holds a root; subject: the root's name
+    readOnly,        // on a disk mounted read-only; subject: the path
+    notWritable,     // a folder Veskar may not write in; subject: the path
     noName,          // an empty name; subject: the name as typed
     badCharacters,   // "/" or ":" in the name; subject: the trimmed name
     dotName,         // a name starting with a dot; subject: the trimmed name
@@ -135,7 +137,8 @@ using FolderProblem = Problem<ProblemKind>;
 
 // Why a folder cannot serve as a root, or nothing when it can.
 std::optional<FolderProblem> chosenProblem(const QString& path);
-// chosenProblem, and why the folder clashes with a root already in use.
+// chosenProblem, why the folder clashes with a root already in use, and why
+// nothing could be written in it.
 std::optional<FolderProblem> useProblem(const QString& path);
 // Why a new folder in that place cannot take the name, or nothing.
 std::optional<FolderProblem> nameProblem(const QString& name, Place place);

@@ -81,11 +81,7 @@ Refusal refusal(const QString& uuid, const QString& name, const QString& mount, 
                         QStringLiteral("Veskar won't write to ") + name + QStringLiteral(": ") + *reason +
                             QStringLiteral(", so it's treated as a camera card. Cards are only ever read.")};
             }
-            if (facts->isReadOnly) {
-                return {RefusalKind::readOnly, name,
-                        QStringLiteral("Veskar can't write to ") + name +
-                            QStringLiteral(": it's mounted read-only, so nothing can be copied there.")};
-            }
+            if (facts->isReadOnly) return readOnlyRefusal(name);
         }
     }
     if (ComputerFolders::rootId(uuid)) {
@@ -94,6 +90,12 @@ Refusal refusal(const QString& uuid, const QString& name, const QString& mount, 
                     QStringLiteral(". Was it moved, renamed or put in the Bin?")};
     }
     return {RefusalKind::notPluggedIn, name, name + QStringLiteral(" isn't plugged in as your working drive.")};
+}
+
+Refusal readOnlyRefusal(const QString& name) {
+    return {RefusalKind::readOnly, name,
+            QStringLiteral("Veskar can't write to ") + name +
+                QStringLiteral(": it's mounted read-only, so nothing can be copied there.")};
 }
 
 void add(const QString& uuid, Catalog& catalog) { catalog.setRole(uuid, DriveRole::working); }

@@ -31,13 +31,15 @@ enum class RefusalKind {
     looksLikeCard,     // a working drive that looks like a camera card
     computerFolderMissing,  // a folder on this computer standing in for a drive isn't where it was
     notPluggedIn,      // not plugged in as the working drive
-    readOnly,          // a working drive mounted read-only
+    readOnly,          // a drive mounted read-only
 };
 using Refusal = Problem<RefusalKind>;
 
 // Why Veskar won't write there; asked for after isWritable said no.
 Refusal refusal(const QString& uuid, const QString& name, const QString& mount, Catalog& catalog,
                 const std::optional<VolumeHardware>& hardware = std::nullopt);
+// The refusal of a drive mounted read-only, working or backup drive alike.
+Refusal readOnlyRefusal(const QString& name);
 // Why the drive mounted there looks like a camera card, or nothing.
 std::optional<QString> cardReason(const QString& uuid, const QString& mount, Catalog& catalog,
                                   const std::optional<VolumeHardware>& hardware = std::nullopt);

@@ -13,6 +13,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -87,22 +88,29 @@ void BackupCheck::request() {
 }
 
 void BackupCheck::requestAfterRefresh() {
-    if (running_) {
-        // The check running reads the drives of before: one more after it.
-        again_ = true;
-        host_.refreshSoon();
-        return;
-    }
-    // Held as the running check until the drives have landed; asks meanwhile
-    // are answered by the check it starts then.
-    const Tasks::Promise held = Tasks::startedPromise();
-    running_ = held->future();
-    host_.refreshThen([this, held] {
-        running_.reset();
-        again_ = false;
-        request();
-        held->finish();
-    });
+    // The check running reads the drives of before: one more after it, once
+    // the drives have been read again. With none running, the wait for them
+    // is held as the running check; asks meanwhile are answered by the check
+    // it starts then.
+    ++refreshesAwaited_;
+    again_ = true;
+    if (!running_) holdForRefresh();
+    host_.refreshThen([this] { refreshLanded(); });
+}
+
+void BackupCheck::holdForRefresh() {
+    refreshHold_ = Tasks::startedPromise();
+    running_ = refreshHold_->future();
+}
+
+void BackupCheck::refreshLanded() {
+    // A later refresh, or the check running when it lands, starts the next one.
+    if (--refreshesAwaited_ > 0 || !refreshHold_) return;
+    const Tasks::Promise held = std::exchange(refreshHold_, nullptr);
+    running_.reset();
+    again_ = false;
+    request();
+    held->finish();
 }
 
 void BackupCheck::requestIfDue() {
@@ -141,7 +149,10 @@ void BackupCheck::start(const QStringList& working, Date requested) {
         took_ = lastAt_.secondsSince(asked);
         running_.reset();
         host_.refreshOnlyOnComputer();
-        if (again_) {
+        if (again_ && refreshesAwaited_ > 0) {
+            // The next check waits for the drives of now.
+            holdForRefresh();
+        } else if (again_) {
             again_ = false;
             request();
         }

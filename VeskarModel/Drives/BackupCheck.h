@@ -30,8 +30,9 @@ public:
     // Asks for a check now; while one runs, for one more after it. With no
     // backup drive the results go instead.
     void request();
-    // The same once the drives have been read again off the GUI thread; it
-    // counts as the check running until then.
+    // The same once the drives have been read again off the GUI thread: a
+    // check running now is followed by one with the drives of then, and the
+    // wait for them counts as the check running.
     void requestAfterRefresh();
     // The same, asked by the progress of background work: only when no check
     // runs and the last ended longer ago than max(30 s, 10 × its duration).
@@ -59,6 +60,10 @@ public:
 
 private:
     void start(const QStringList& working, Date requested);
+    // Holds the wait for the drives to be read again as the running check.
+    void holdForRefresh();
+    // A refresh asked for by requestAfterRefresh landed.
+    void refreshLanded();
 
     BackupCheckHost& host_;
     KnownDrives& known_;
@@ -68,4 +73,6 @@ private:
     Date lastAt_ = Date::fromReference(-63113904000.0);
     double took_ = 0;
     int64_t cleared_ = 0;  // raised each time the results go for want of a backup drive
+    int refreshesAwaited_ = 0;  // refreshes asked for by requestAfterRefresh still to land
+    Tasks::Promise refreshHold_;  // the wait for them, while it stands as the running check
 };

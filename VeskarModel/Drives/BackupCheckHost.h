@@ -19,8 +19,6 @@ public:
     virtual Date now() const = 0;
     // Reads the drives and mounts again off the GUI thread, then runs `then` with them published.
     virtual Tasks::Task refreshThen(std::function<void()> then) = 0;
-    // Asks for a read of the drives off the GUI thread.
-    virtual void refreshSoon() = 0;
     // The results or marks kept with the working drives changed.
     virtual void backupResultsChanged() = 0;
     // Works out again whether checked cards are only in folders on this computer.

@@ -27,6 +27,19 @@ protected:
         QObject::connect(&m, &AppModel::changed, [this](AppModel::Field f) { fields.push_back(f); });
     }
     std::vector<AppModel::Field> fields;
+
+    // Takes every thread of the pool with work that waits until let go (at the latest when it goes).
+    struct PoolHold {
+        explicit PoolHold(QThreadPool& pool) : gate(std::make_shared<QSemaphore>()), n(pool.maxThreadCount()) {
+            for (int i = 0; i < n; ++i) (void)QtConcurrent::run(&pool, [gate = gate] { gate->acquire(); });
+        }
+        ~PoolHold() { letGo(); }
+        PoolHold(const PoolHold&) = delete;
+        PoolHold& operator=(const PoolHold&) = delete;
+        void letGo() { gate->release(std::exchange(n, 0)); }
+        std::shared_ptr<QSemaphore> gate;
+        int n;
+    };
 };
 
 // Start-up asks for the check; asks while it runs collapse into one more check.
@@ -37,15 +50,7 @@ TEST_F(BackupCheck, RequestsWhileACheckRunsCollapseIntoOne) {
     // first check, so the check it starts when it ends cannot end before the
     // test has seen it (a quick check could otherwise start and end between
     // two looks).
-    QThreadPool& pool = m.pool(AppModel::Pool::utility);
-    const auto gate = std::make_shared<QSemaphore>();
-    const int holders = pool.maxThreadCount();
-    for (int i = 0; i < holders; ++i) (void)QtConcurrent::run(&pool, [gate] { gate->acquire(); });
-    struct LetGo {
-        std::shared_ptr<QSemaphore> gate;
-        int n;
-        ~LetGo() { gate->release(n); }
-    } letGo{gate, holders};
+    PoolHold held(m.pool(AppModel::Pool::utility));
     m.backupCheck().request();
     m.backupCheck().request();
     m.backupCheck().request();
@@ -53,7 +58,7 @@ TEST_F(BackupCheck, RequestsWhileACheckRunsCollapseIntoOne) {
     // The first check ends and starts exactly one more; none follows that.
     ASSERT_TRUE(runUntil([&] { return !m.backupCheck().again(); }));
     EXPECT_TRUE(m.backupCheck().running());
-    gate->release(std::exchange(letGo.n, 0));
+    held.letGo();
     ASSERT_TRUE(checkEnded(m));
     ASSERT_TRUE(drained());
     EXPECT_FALSE(m.backupCheck().running());
@@ -175,6 +180,35 @@ TEST_F(BackupCheck, OnlyOnThisComputerIsWorkedOutOffTheGuiThread) {
     EXPECT_EQ(now.files.size(), 2u) << "the check worked before landed over the new one";
     EXPECT_TRUE(now.onlyOnComputer) << "the new check is worked too";
     EXPECT_EQ(m.cards().values(&CardSession::check1).at("C2"), checking);
+}
+
+// A check asked for once the drives are read again, while one runs: the check
+// after it waits for the drives of now, held here by a refresh that cannot
+// read, and so takes in a working drive catalogued meanwhile.
+TEST_F(BackupCheck, ACheckAskedAfterARefreshWaitsForTheDrivesOfNow) {
+    AppModel& m = start();
+    ASSERT_TRUE(checkEnded(m));
+    // Every thread the refresh reads on is taken: it cannot read until let go.
+    PoolHold held(m.pool(AppModel::Pool::userInitiated));
+
+    catalogueDrive(m.catalog(), "WORK2", "FAKE Work 2", DriveRole::working);
+    const Date before = m.backupCheck().lastEnded();
+    m.backupCheck().request();
+    ASSERT_TRUE(m.backupCheck().running());
+    m.backupCheck().requestAfterRefresh();
+    EXPECT_TRUE(m.backupCheck().again());
+    // The running check lands; nothing checks with the drives of before.
+    ASSERT_TRUE(runUntil([&] { return m.backupCheck().lastEnded() != before; }));
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(check2Of(m, "WORK2"), nullptr);
+    EXPECT_TRUE(m.backupCheck().running()) << "the wait for the refresh stands as the check running";
+    EXPECT_TRUE(m.backupCheck().again());
+
+    held.letGo();
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(checkEnded(m));
+    EXPECT_NE(check2Of(m, "WORK2"), nullptr) << "the working drive catalogued before the refresh is checked";
+    EXPECT_NE(check2Of(m, "WORK"), nullptr);
 }
 
 // Progress asks for a check only when none runs and the last ended more than

@@ -1,5 +1,8 @@
 #include "BackupRunning.h"
 
+#include <cerrno>
+#include <cstring>
+
 // The backup queue: kept across restarts, run drive by drive in order, held
 // for card work, stopped.
 
@@ -207,6 +210,26 @@ TEST_F(BackupRunning, ABackupDriveWithoutRoomSaysWhyItDidNotStart) {
     EXPECT_EQ(*r.result(), first);
     r.setResult(std::nullopt);
     EXPECT_FALSE(r.result());
+}
+
+// A backup drive mounted read-only: the job ends told why nothing could be
+// backed up there, rather than failing file by file and never being done.
+TEST_F(BackupRunning, ABackupDriveMountedReadOnlySaysWhyItDidNotStart) {
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(vault->mountPoint()).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                      nullptr),
+              0)
+        << std::strerror(errno);
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    r.start(weddingJob(vaultId), false);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }));
+    ASSERT_TRUE(r.result());
+    EXPECT_EQ(*r.result(), (QStringList{"Backing 31.05.25 Wedding to FAKE-VAULT didn't start.",
+                                        "Veskar can't write to FAKE-VAULT: it's mounted read-only, so nothing can be "
+                                        "copied there."}));
+    EXPECT_FALSE(QFileInfo::exists(vault->mountPoint() + "/" + weddingThere));
+    EXPECT_FALSE(saved(m)) << "the job is over, not kept to fail again";
 }
 
 // Two backup drives at once: a task for each, side by side, and each works

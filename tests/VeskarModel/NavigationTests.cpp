@@ -115,8 +115,10 @@ TEST(NavigationAlone, StepsSayWhatChangedAndAreNotRecordedAgain) {
 
 class Messages : public ModelFixture {};
 
-// The message showing and the queue after a script: "A" assigns a text, "-"
-// assigns nothing, "x" dismisses whatever shows, "x A" dismisses only A.
+// The message showing and the queue after a script: "A" assigns a text, "!A"
+// a failure with that sentence about a drive, "-" assigns nothing, "x"
+// dismisses whatever shows, "x A" dismisses only A. One sentence is one
+// message, whatever its kind or subject: it never shows twice in a row.
 TEST_F(Messages, OneAtATimeInTurn) {
     const struct {
         const char* name;
@@ -132,6 +134,8 @@ TEST_F(Messages, OneAtATimeInTurn) {
         {"dismissing the one showing", {"A", "B", "x A"}, "B", {}},
         {"assigning nothing is dismissing", {"A", "B", "-"}, "B", {}},
         {"dismissing with nothing showing", {"x", "x A"}, "", {}},
+        {"the sentence showing, as a failure", {"A", "!A"}, "A", {}},
+        {"a sentence waiting, as a failure", {"A", "B", "!B", "!C", "C"}, "A", {"B", "C"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,6 +147,8 @@ TEST_F(Messages, OneAtATimeInTurn) {
                 m.messages().dismiss(line.mid(2));
             else if (line == "-")
                 m.messages().put(std::nullopt);
+            else if (line.startsWith("!"))
+                m.messages().put(ModelMessage::failure(FailureKind::copy, "FAKE Work", line.mid(1)));
             else
                 m.messages().put(ModelMessage::notice(line));
         }

@@ -64,7 +64,6 @@ private:
     void changeKeptSettings(const std::function<void(KeptSettings&)>& edit) override { edit(kept_); }
     Task writeSettingsLater(std::function<void(Catalog&)>) override { return Tasks::done(); }
     std::vector<DriveRecord> connectedWorking() const override { return {}; }
-    void refreshSoon() override {}
     void backupResultsChanged() override {}
     void refreshOnlyOnComputer() override {}
     void settleBackups() override {}

@@ -1,6 +1,7 @@
 // Opening, schema versions and migrations, the application folder, and damaged
 // or newer catalog files.
 #include "CatalogTestSupport.h"
+#include "Support/ImmutableFlag.h"
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Catalog/AppStorage.h"
 
@@ -56,21 +57,6 @@ void makeFile(const QString& path, std::initializer_list<const char*> scripts) {
 std::string columnsOf(RawDb& raw, const char* table) {
     const std::string sql = std::string("SELECT group_concat(name, ',') FROM pragma_table_info('") + table + "')";
     return raw.text(sql.c_str());
-}
-
-// Sets or clears a file's immutable flag: while set, nobody may write the
-// file, not even root. False when the file system refused.
-bool setImmutable(const QString& path, bool on) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
 }
 
 // Sets the card test for one test and clears it afterwards.
@@ -413,10 +399,10 @@ TEST(CatalogDatabase, ACatalogFileThatCannotBeWrittenIsRefused) {
         catalog.setSetting("k", "v");
     }
     const QByteArray before = fileBytes(path);
-    ASSERT_TRUE(setImmutable(path, true));
+    ASSERT_TRUE(ImmutableFlag::set(path, true));
     struct Unlock {
         QString path;
-        ~Unlock() { setImmutable(path, false); }
+        ~Unlock() { ImmutableFlag::set(path, false); }
     } unlock{path};
 
     try {
@@ -432,7 +418,7 @@ TEST(CatalogDatabase, ACatalogFileThatCannotBeWrittenIsRefused) {
     EXPECT_THROW(Catalog::openSettingAsideDamage(path), Catalog::CatalogError);
     EXPECT_EQ(QDir(volume.mountPoint()).entryList({"*-damaged-*"}, QDir::Files), QStringList{});
 
-    ASSERT_TRUE(setImmutable(path, false));
+    ASSERT_TRUE(ImmutableFlag::set(path, false));
     EXPECT_EQ(fileBytes(path), before);
     Catalog catalog(path);
     EXPECT_EQ(catalog.setting("k"), "v");

@@ -15,8 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/mount.h>
 
 using BackupTo::Place;
 
@@ -353,6 +356,32 @@ TEST_F(BackupPlanning, DriveProblemsStopEverything) {
     p = plan({}, false, Place::sameFolders(), true, Date::now(), {backupProject}, counted);
     EXPECT_EQ(p.copy.problemTexts()[1], "The backup drive isn't plugged in as a backup drive.");
     EXPECT_EQ(p.copy.target.name, "the backup drive");
+}
+
+// A backup drive mounted read-only takes no backup: it is not writable, the
+// plan says why nothing can be copied there, and a copy planned before the
+// drive went read-only is refused with the same reason and writes nothing.
+TEST_F(BackupPlanning, ABackupDriveMountedReadOnlySaysWhyNothingCanBeCopiedThere) {
+    write(work + "/" + backupProject + "/Footage/A001.mov", 3000, 'a');
+    scan();
+    const BackupTo::Plan before = plan(everything());
+    ASSERT_TRUE(before.canBackUp()) << before.copy.problemTexts().join(" ").toStdString();
+    EXPECT_EQ(BackupFolders::make(before, *catalog, true, true), before.missing);
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(vault).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+
+    const QString why = "Veskar can't write to FAKE_VAULT: it's mounted read-only, so nothing can be copied there.";
+    EXPECT_FALSE(BackupTo::isWritable(vaultUUID, vault, *catalog));
+    const BackupTo::Plan now = plan(everything());
+    ASSERT_EQ(now.copy.problemTexts(), QStringList{why});
+    EXPECT_EQ(now.copy.problems.at(0).kind, VerifiedCopy::PlanProblem::Kind::targetNotThere);
+    EXPECT_FALSE(now.canBackUp());
+
+    const VerifiedCopy::Report report = VerifiedCopy::run(before.copy, true, false, *catalog, WorkContext());
+    EXPECT_FALSE(report.complete());
+    EXPECT_TRUE(report.copied().empty());
+    EXPECT_EQ(report.stopped, why);
+    EXPECT_FALSE(QFile::exists(vault + "/" + backupProject + "/Footage/A001.mov"));
 }
 
 TEST_F(BackupPlanning, ProgressEveryTwentyFiveAndPathsJudgedOnce) {

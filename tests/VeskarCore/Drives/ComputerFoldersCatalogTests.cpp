@@ -1,8 +1,11 @@
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Drives/ComputerFolders.h"
+#include "VeskarCore/Drives/WorkingDrive.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/ShootError.h"
 #include "DrivesTestSupport.h"
+#include "Support/ImmutableFlag.h"
+#include "Support/Printers.h"
 #include "Support/TestVolumes.h"
 
 #include <QDir>
@@ -10,7 +13,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <time.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <chrono>
 #include <thread>
@@ -237,4 +244,59 @@ TEST(ComputerFolderIdentity, AFolderMadeAgainIsNotTheOneEntered) {
     ComputerFolders::Root older = root;
     older.fileBirthNs = 0;
     EXPECT_EQ(ComputerFolders::volumeInfo(older).uuid, root.id);
+}
+
+// A folder Veskar cannot write in is refused when it is picked, with the
+// reason: one it may not change (an immutable folder stops even root), one on
+// a disk mounted read-only. A folder taken into use before its disk went
+// read-only is no copy target then, and says why. Home is a private ext4
+// volume here.
+TEST(ComputerFolderWriting, AFolderVeskarCannotWriteInIsToldAsSuch) {
+    TestVolumes::Volume disk(TestVolumes::Volume::Type::ext4);
+    if (!disk.ok()) GTEST_SKIP() << disk.skipReason().toStdString();
+    QTemporaryDir catalogDir;
+    Catalog catalog(catalogDir.filePath("catalog.sqlite"));
+    const QString oldHome = ComputerFolders::home();
+    ComputerFolders::setHome(disk.mountPoint());
+    ComputerFolders::load(catalog);
+    const QString home = *ComputerFolders::resolved(disk.mountPoint());
+    for (const char* folder : {"Documents/Locked", "Documents/Shoots", "Documents/Later"})
+        ASSERT_TRUE(QDir().mkpath(home + "/" + folder));
+    const auto refusal = [&](const QString& path) {
+        try {
+            ComputerFolders::use(path, catalog, true);
+        } catch (const NewShoot::ShootError& e) {
+            return e.description;
+        }
+        return QString("(used)");
+    };
+
+    const QString locked = home + "/Documents/Locked";
+    ASSERT_TRUE(ImmutableFlag::set(locked, true)) << std::strerror(errno);
+    const QString lockedRefusal = refusal(locked);
+    const auto lockedProblem = ComputerFolders::useProblem(locked);
+    ASSERT_TRUE(ImmutableFlag::set(locked, false)) << std::strerror(errno);
+    EXPECT_EQ(lockedRefusal,
+              "Veskar can't write to that folder, so nothing can be copied there. Pick a folder you can change.");
+    ASSERT_TRUE(lockedProblem);
+    EXPECT_EQ(lockedProblem->kind, ComputerFolders::ProblemKind::notWritable);
+
+    const ComputerFolders::Root root = ComputerFolders::use(home + "/Documents/Shoots", catalog, true);
+    EXPECT_TRUE(WorkingDrive::isWritable(root.id, root.path, catalog));
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(disk.mountPoint()).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                      nullptr),
+              0)
+        << std::strerror(errno);
+    EXPECT_EQ(refusal(home + "/Documents/Later"),
+              "Veskar can't write to that folder: its disk is mounted read-only, so nothing can be copied there. Pick "
+              "another folder.");
+    EXPECT_EQ(ComputerFolders::useProblem(home + "/Documents/Later")->kind, ComputerFolders::ProblemKind::readOnly);
+    EXPECT_EQ(ComputerFolders::roots(), std::vector{root}) << "nothing refused was taken into use";
+
+    EXPECT_TRUE(ReadOnlyFile::volumeInfo(root.path).isReadOnly);
+    EXPECT_FALSE(WorkingDrive::isWritable(root.id, root.path, catalog));
+    const WorkingDrive::Refusal why = WorkingDrive::refusal(root.id, root.name(), root.path, catalog);
+    EXPECT_EQ(why.kind, WorkingDrive::RefusalKind::readOnly);
+    EXPECT_EQ(why.sentence, "Veskar can't write to Shoots: it's mounted read-only, so nothing can be copied there.");
+    ComputerFolders::setHome(oldHome);
 }
