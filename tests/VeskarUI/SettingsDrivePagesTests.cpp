@@ -4,6 +4,8 @@
 // (offscreen).
 #include "Settings.h"
 
+#include <QScrollArea>
+
 namespace {
 
 // Each kind of drive page: what rows, sections and wording it has.
@@ -238,6 +240,52 @@ TEST_F(Settings, ACardLookingDriveIsRefusedAsWorking) {
     ASSERT_TRUE(m.messages().sentence().has_value());
     EXPECT_EQ(label("settingsMessage"), *m.messages().sentence());
     EXPECT_TRUE(m.messages().sentence()->contains("FAKE Odd"));
+}
+
+// Drives with very long names: each page keeps to the window's width, so
+// what sits at a row's end (the chevron, the role picker, a backup drive's
+// box and picker, the backups button) stays in sight and can be clicked;
+// the cut names are given whole in their tips.
+TEST_F(Settings, LongDriveNamesKeepEveryPageInsideTheWindow) {
+    const QString name = "FAKE " + QString("Really Long Drive Name ").repeated(5) + "End";
+    const QString single = "FAKE_" + QString("NoSpacesAtAll").repeated(8);
+    catalogue({{"W1", name, DriveRole::working}, {"B1", single, DriveRole::backup}});
+    AppModel& m = start();
+    for (DriveRecord& d : StandInDrives::records(m)) d.filesTotal = 10;
+    m.standInChanged(AppModel::Field::drives);
+    SettingsView& v = open(m);
+    auto* scroll = v.findChild<QScrollArea*>("settingsScroll");
+    ASSERT_NE(scroll, nullptr);
+    // Every control of the page shown, wholly inside the window's width.
+    const auto outside = [&] {
+        v.refreshNow();
+        QStringList out;
+        QWidget* port = scroll->viewport();
+        for (QWidget* w : scroll->widget()->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(scroll->widget()) || w->focusPolicy() == Qt::NoFocus) continue;
+            const QRect at(w->mapTo(port, QPoint(0, 0)), w->size());
+            if (at.left() < 0 || at.right() >= port->width()) out << w->objectName() + " " + w->metaObject()->className();
+        }
+        return out;
+    };
+    EXPECT_EQ(outside(), QStringList());
+    auto* row = find<NavigationRow>("drive:W1");
+    EXPECT_EQ(row->title(), name);
+    row->grab();  // drawn, as on screen
+    EXPECT_EQ(row->findChild<QLabel*>("rowTitle")->toolTip(), Look::plainTip(name));
+    for (const QString& uuid : {QString("W1"), QString("B1")}) {
+        SCOPED_TRACE(s(uuid));
+        click(find<NavigationRow>("drive:" + uuid));
+        ASSERT_EQ(v.shownPage(), SettingsPage::drive(uuid));
+        EXPECT_EQ(outside(), QStringList());
+        click(find<QToolButton>("backToSettings"));
+    }
+    click(find<LinkButton>("backupsButton"));
+    ASSERT_EQ(v.shownPage(), SettingsPage::backups());
+    ASSERT_NE(find<BackupSettings>("backupSettings")->onBox("B1"), nullptr);
+    EXPECT_EQ(outside(), QStringList());
+    click(find<BackupSettings>("backupSettings")->onBox("B1"));
+    EXPECT_EQ(setting("backup.to.B1"), "on");
 }
 
 }  // namespace
