@@ -39,9 +39,9 @@ QString SettingsView::driveDetail(const DriveRecord& drive) {
 }
 
 QString SettingsView::driveKey(const DriveRecord& drive) {
-    QStringList key{QStringLiteral("drive"), drive.uuid, drive.name, QString::number(int(drive.role)),
-                    QString::number(drive.isComputerFolder()), driveDetail(drive)};
-    if (drive.role == DriveRole::working) key << KnowRow::shownState(model_, drive);
+    // The Fingerprints row follows its progress in place (refreshNow).
+    const QStringList key{QStringLiteral("drive"), drive.uuid, drive.name, QString::number(int(drive.role)),
+                          QString::number(drive.isComputerFolder()), driveDetail(drive)};
     return key.join(QLatin1Char('|'));
 }
 

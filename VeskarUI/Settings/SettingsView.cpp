@@ -4,6 +4,7 @@
 #include "VeskarModel/Drives/RoleKeeping.h"
 #include "VeskarModel/Messages.h"
 #include "VeskarModel/Settings/OpenAtLogin.h"
+#include "VeskarUI/Settings/KnowRow.h"
 #include "VeskarUI/Settings/SettingsRows.h"
 #include "VeskarUI/Settings/SettingsTexts.h"
 
@@ -61,7 +62,11 @@ void SettingsView::setPage(const SettingsPage& page) {
 
 void SettingsView::refreshNow() {
     pending_ = false;
-    if (pageKey() != key_) rebuild();
+    if (pageKey() != key_) {
+        rebuild();
+    } else if (auto* know = content_ ? content_->findChild<KnowRow*>() : nullptr) {
+        know->refresh();
+    }
 }
 
 void SettingsView::showEvent(QShowEvent* event) {

@@ -4,6 +4,7 @@
 // (offscreen).
 #include "Settings.h"
 
+#include <QAbstractItemView>
 #include <QScrollArea>
 
 namespace {
@@ -137,6 +138,43 @@ TEST_F(Settings, KnowRowStatesAndButtons) {
     view.reset();
     StandInDrives::clearJobs(again, DriveSession::Job::knowing);
     StandInDrives::clearProgress(again, DriveSession::Job::knowing);
+    job.release();
+}
+
+// Fingerprinting that moves on while the role picker's list is open leaves
+// the list open and the page as it was; the row shows the new progress, and
+// the list, still there, takes the keys that choose a role.
+TEST_F(Settings, FingerprintProgressLeavesAnOpenRolePickerOpen) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W1", "FAKE Work", DriveRole::working);
+    }
+    AppModel& m = start();
+    HeldJob job;
+    m.openDrive("W1").holdJob(DriveSession::Job::knowing, job.future());
+    m.openDrive("W1").showProgress(DriveSession::Job::knowing, DriveScanner::KnowProgress{100, 1000});
+    SettingsView& v = open(m, SettingsPage::drive("W1"));
+    QApplication::setActiveWindow(&v);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    const QPointer<QComboBox> picker = find<QComboBox>("rolePicker");
+    const QPointer<QPushButton> pause = find<KnowRow>("knowRow")->pauseButton();
+    ASSERT_TRUE(picker && pause);
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_Space);  // opens its list
+    ASSERT_TRUE(runUntil([&] { return picker->view()->isVisible(); }));
+
+    m.openDrive("W1").showProgress(DriveSession::Job::knowing, DriveScanner::KnowProgress{200, 1000});
+    ASSERT_TRUE(runUntil([&] { return find<KnowRow>("knowRow")->status().contains("20%"); }));
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->view()->isVisible());
+    EXPECT_EQ(find<KnowRow>("knowRow")->pauseButton(), pause.data());
+
+    QTest::keyClick(picker->view(), Qt::Key_Down);  // Working → Backup
+    QTest::keyClick(picker->view(), Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return m.drive("W1") && m.drive("W1")->role == DriveRole::backup; }));
+    view.reset();
+    StandInDrives::clearJobs(m, DriveSession::Job::knowing);
+    StandInDrives::clearProgress(m, DriveSession::Job::knowing);
     job.release();
 }
 
