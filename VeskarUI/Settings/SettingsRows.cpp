@@ -67,6 +67,7 @@ QWidget* legalLinks(AppModel& model, QWidget* parent) {
         if (!first) row->addWidget(plainLabel(QStringLiteral("·"), Look::font(11), Look::tertiary, links));
         first = false;
         auto* link = new LinkButton(title, 11, links);
+        link->setObjectName(QStringLiteral("legal:") + title);  // the page gives its focus back by name
         link->setFocusPolicy(Qt::StrongFocus);
         QObject::connect(link, &LinkButton::clicked, links, [&model, address] { model.hooks().desktop.openWebPage(address); });
         row->addWidget(link);
