@@ -200,6 +200,8 @@ TEST_F(Settings, RoleChangeAndRemovalByKeyboard) {
     auto* picker = find<QComboBox>("rolePicker");
     picker->setFocus();
     QTest::keyClick(picker, Qt::Key_Down);  // Working → Backup
+    // While the change is made (its end lands on this thread), the picker shows the choice.
+    EXPECT_EQ(picker->currentText(), "Backup");
     ASSERT_TRUE(runUntil([&] { return m.drive("W1") && m.drive("W1")->role != DriveRole::working; }));  // read again off the GUI thread
     v.refreshNow();
     EXPECT_EQ(m.catalog().drive("W1")->role, DriveRole::backup);
