@@ -289,8 +289,8 @@ void readRoleLayout(RoleChange& r, Catalog& catalog) {
 
 }  // namespace
 
-void RoleKeeping::setRole(const DriveRecord& given, DriveRole role) {
-    if (given.role == role) return;
+auto RoleKeeping::setRole(const DriveRecord& given, DriveRole role) -> Task {
+    if (given.role == role) return Tasks::done();
     RoleChange change;
     change.drive = given;  // may be an entry of the drives, which a refresh replaces
     change.role = role;
@@ -303,7 +303,7 @@ void RoleKeeping::setRole(const DriveRecord& given, DriveRole role) {
     Catalog* catalog = &host_.catalog();
     // Whether it looks like a card is read from the volume, and the role
     // stored, off this thread; its work starts once the drives are read again.
-    host_.trackJob([this, change, facts, catalog]() -> Task {
+    return host_.trackJob([this, change, facts, catalog]() -> Task {
         return Flow<RoleChange>(this, host_.userPool(), QStringLiteral("changing the role of ") + change.drive.uuid, change)
             .step(
                 [facts, catalog](RoleChange& r, const WorkContext&) {

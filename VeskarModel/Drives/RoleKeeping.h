@@ -50,7 +50,9 @@ public:
     void start(const DriveRecord& drive, const QString& mountPoint);
     void startNow(const DriveRecord& drive, const QString& mountPoint);
     // Role changes of known drives; changeRole takes the card role at once.
-    void setRole(const DriveRecord& drive, DriveRole role);
+    // setRole's task ends once the change was stored (or refused) and the
+    // drives read again; at once when the drive has that role already.
+    Task setRole(const DriveRecord& drive, DriveRole role);
     void changeRole(const DriveRecord& drive, DriveRole role);
     // Forgets the drive; a plugged-in one is met again as new.
     void remove(const DriveRecord& drive);

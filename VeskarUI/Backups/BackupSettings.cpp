@@ -4,6 +4,7 @@
 #include "VeskarUI/Backups/BackupFolderSheet.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/KitSwitch.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 
 #include <QCheckBox>
@@ -163,7 +164,11 @@ void BackupSettings::buildGrid(const std::vector<Row>& rows) {
         icon->setPixmap(Look::tinted(QStringLiteral("externaldrive"), Look::ink(palette(), Look::secondary), 14,
                                      devicePixelRatioF()));
         nameRow->addWidget(icon);
-        nameRow->addWidget(plainLabel(row.name, Look::font(12), 1.0, name));
+        // A long name ends in "…" (whole in its tip), leaving room for the box and the picker.
+        auto* shownName = new LineLimitedLabel(1, name);
+        shownName->setFont(Look::font(12));
+        shownName->setText(row.name);
+        nameRow->addWidget(shownName, 1);
         grid_->addWidget(name, r, 0);
         if (!row.read) {
             grid_->addWidget(plainLabel(QStringLiteral("Not read yet"), Look::font(12), Look::secondary, gridHost_), r, 1);

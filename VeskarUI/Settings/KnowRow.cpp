@@ -24,41 +24,42 @@ bool knowRowRuns(const AppModel& model, const DriveRecord& drive) {
 }
 }  // namespace
 
-QString KnowRow::shownState(AppModel& model, const DriveRecord& drive) {
-    return model.gettingToKnow().state(drive) + QLatin1Char('|') + QString::number(knowRowRuns(model, drive)) +
-           QString::number(knowPaused(model, drive)) +
-           QString::number(model.gettingToKnow().knowsWholeDrive(drive.uuid));
-}
-
-KnowRow::KnowRow(AppModel& model, const DriveRecord& drive, QWidget* parent) : QWidget(parent) {
+KnowRow::KnowRow(AppModel& model, const DriveRecord& drive, QWidget* parent)
+    : QWidget(parent), model_(model), drive_(drive) {
     setObjectName(QStringLiteral("knowRow"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(10);
-    status_ = plainLabel(model.gettingToKnow().state(drive), Look::font(12), Look::secondary, this);
+    status_ = plainLabel(QString(), Look::font(12), Look::secondary, this);
     status_->setObjectName(QStringLiteral("knowStatus"));
     status_->setWordWrap(true);
     row->addWidget(status_, 1);
     row->addSpacing(8);
-    if (knowRowRuns(model, drive)) {
-        const bool paused = knowPaused(model, drive);
-        pause_ = new QPushButton(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"), this);
-        pause_->setObjectName(QStringLiteral("knowPause"));
-        connect(pause_, &QPushButton::clicked, this, [&model, drive, paused] {
-            if (paused)
-                model.gettingToKnow().resume(drive);
-            else
-                model.gettingToKnow().pause(drive);
-        });
-        row->addWidget(pause_);
-    }
-    if (!model.gettingToKnow().knowsWholeDrive(drive.uuid)) {
-        whole_ = new QPushButton(QStringLiteral("Get to know the whole drive"), this);
-        whole_->setObjectName(QStringLiteral("knowWhole"));
-        whole_->setToolTip(Look::plainTip(SettingsTexts::knowWholeHelp(drive)));
-        connect(whole_, &QPushButton::clicked, this, [&model, drive] { model.gettingToKnow().knowWholeDrive(drive); });
-        row->addWidget(whole_);
-    }
+    pause_ = new QPushButton(this);
+    pause_->setObjectName(QStringLiteral("knowPause"));
+    // Whether it pauses or resumes is read when it is pressed.
+    connect(pause_, &QPushButton::clicked, this, [this] {
+        if (knowPaused(model_, drive_))
+            model_.gettingToKnow().resume(drive_);
+        else
+            model_.gettingToKnow().pause(drive_);
+    });
+    row->addWidget(pause_);
+    whole_ = new QPushButton(QStringLiteral("Get to know the whole drive"), this);
+    whole_->setObjectName(QStringLiteral("knowWhole"));
+    whole_->setToolTip(Look::plainTip(SettingsTexts::knowWholeHelp(drive)));
+    connect(whole_, &QPushButton::clicked, this, [this] { model_.gettingToKnow().knowWholeDrive(drive_); });
+    row->addWidget(whole_);
+    refresh();
+}
+
+void KnowRow::refresh() {
+    status_->setText(model_.gettingToKnow().state(drive_));
+    pause_->setText(knowPaused(model_, drive_) ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+    pause_->setVisible(knowRowRuns(model_, drive_));
+    whole_->setVisible(!model_.gettingToKnow().knowsWholeDrive(drive_.uuid));
 }
 
 QString KnowRow::status() const { return status_->text(); }
+QPushButton* KnowRow::pauseButton() const { return pause_->isHidden() ? nullptr : pause_; }
+QPushButton* KnowRow::wholeButton() const { return whole_->isHidden() ? nullptr : whole_; }

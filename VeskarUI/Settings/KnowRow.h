@@ -10,19 +10,23 @@ class QPushButton;
 // The Fingerprints row of a working drive's settings page: how far Veskar
 // knows the drive, Pause or Resume while its background work runs, and the
 // way to have the whole drive fingerprinted. It reads everything from the
-// model each time it is made; the page makes it again when that changes.
+// model; refresh() brings it up to date in place, so the progress moving on
+// leaves the rest of the page (an open picker, the focus) as it was.
 class KnowRow : public QWidget {
     Q_OBJECT
 public:
     KnowRow(AppModel& model, const DriveRecord& drive, QWidget* parent = nullptr);
-    // What the row shows, for the page's change test.
-    static QString shownState(AppModel& model, const DriveRecord& drive);
+    // Shows what the model says now.
+    void refresh();
     QString status() const;
-    QPushButton* pauseButton() const { return pause_; }
-    QPushButton* wholeButton() const { return whole_; }
+    // The buttons while they show; none otherwise.
+    QPushButton* pauseButton() const;
+    QPushButton* wholeButton() const;
 
 private:
+    AppModel& model_;
+    DriveRecord drive_;
     QLabel* status_;
-    QPushButton* pause_ = nullptr;
-    QPushButton* whole_ = nullptr;
+    QPushButton* pause_;
+    QPushButton* whole_;
 };

@@ -1,6 +1,7 @@
 #include "VeskarUI/Settings/NavigationRow.h"
 
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 
 #include <QHBoxLayout>
@@ -13,6 +14,8 @@ NavigationRow::NavigationRow(const std::optional<QString>& symbol, const QString
                              const std::optional<QString>& subtitle, QWidget* parent)
     : QAbstractButton(parent), symbol_(symbol.value_or(QString())) {
     setFocusPolicy(Qt::StrongFocus);
+    // Narrower than its title when it must be (a button's policy would keep it as wide as the text).
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(subtitle ? title + QStringLiteral(", ") + *subtitle : title);
     auto* row = new QHBoxLayout(this);
@@ -27,7 +30,10 @@ NavigationRow::NavigationRow(const std::optional<QString>& symbol, const QString
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    title_ = plainLabel(title, Look::font(13), 1.0, this);
+    auto* shownTitle = new LineLimitedLabel(1, this);
+    shownTitle->setFont(Look::font(13));
+    shownTitle->setText(title);
+    title_ = shownTitle;
     title_->setObjectName(QStringLiteral("rowTitle"));
     texts->addWidget(title_);
     if (subtitle) {
@@ -47,6 +53,11 @@ QString NavigationRow::title() const { return title_->text(); }
 QString NavigationRow::subtitle() const { return subtitle_ ? subtitle_->text() : QString(); }
 
 QSize NavigationRow::sizeHint() const { return layout() ? layout()->sizeHint() : QSize(); }
+
+QSize NavigationRow::minimumSizeHint() const {
+    // As tall as the row wants, as narrow as its cut title allows.
+    return layout() ? QSize(layout()->minimumSize().width(), sizeHint().height()) : QSize();
+}
 
 void NavigationRow::paintEvent(QPaintEvent*) {
     if (!isDown() && !hasFocus() && !underMouse()) return;

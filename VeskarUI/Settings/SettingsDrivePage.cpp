@@ -1,5 +1,6 @@
 // The page of one catalogued drive: its role and folder layout, its drive line
 // and note, how far Veskar knows it, and the way to forget it.
+#include "Common/Tasks.h"
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Drives/DriveSession.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
@@ -39,9 +40,9 @@ QString SettingsView::driveDetail(const DriveRecord& drive) {
 }
 
 QString SettingsView::driveKey(const DriveRecord& drive) {
-    QStringList key{QStringLiteral("drive"), drive.uuid, drive.name, QString::number(int(drive.role)),
-                    QString::number(drive.isComputerFolder()), driveDetail(drive)};
-    if (drive.role == DriveRole::working) key << KnowRow::shownState(model_, drive);
+    // The Fingerprints row follows its progress in place (refreshNow).
+    const QStringList key{QStringLiteral("drive"), drive.uuid, drive.name, QString::number(int(drive.role)),
+                          QString::number(drive.isComputerFolder()), driveDetail(drive)};
     return key.join(QLatin1Char('|'));
 }
 
@@ -70,11 +71,14 @@ QWidget* SettingsView::roleRow(const DriveRecord& drive, QWidget* parent) {
     picker->setAccessibleName(QStringLiteral("Used as"));
     connect(picker, &QComboBox::activated, this, [this, drive, guard = QPointer<QComboBox>(picker)](int index) {
         if (index < 0 || index > 2) return;
-        model_.roleKeeping().setRole(drive, pickerRoles[index]);
-        // A refused change leaves the catalog's role: the picker shows that again.
-        if (!guard) return;
-        for (const DriveRecord& d : model_.roleKeeping().catalogued())
-            if (d.uuid == drive.uuid) guard->setCurrentIndex(pickerIndex(d.role));
+        // The picker shows the choice while it is made (the drive may be read
+        // first); once made, what the catalog holds, so a change that did not
+        // happen shows the old role again.
+        Tasks::afterDone(this, model_.roleKeeping().setRole(drive, pickerRoles[index]), [this, drive, guard] {
+            if (!guard) return;
+            for (const DriveRecord& d : model_.roleKeeping().catalogued())
+                if (d.uuid == drive.uuid) guard->setCurrentIndex(pickerIndex(d.role));
+        });
     });
     return SettingsRows::endRow(usedAs, picker, parent);
 }

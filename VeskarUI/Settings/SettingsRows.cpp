@@ -2,6 +2,7 @@
 
 #include "VeskarModel/AppModel.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Settings/SettingsTexts.h"
@@ -66,6 +67,7 @@ QWidget* legalLinks(AppModel& model, QWidget* parent) {
         if (!first) row->addWidget(plainLabel(QStringLiteral("·"), Look::font(11), Look::tertiary, links));
         first = false;
         auto* link = new LinkButton(title, 11, links);
+        link->setObjectName(QStringLiteral("legal:") + title);  // the page gives its focus back by name
         link->setFocusPolicy(Qt::StrongFocus);
         QObject::connect(link, &LinkButton::clicked, links, [&model, address] { model.hooks().desktop.openWebPage(address); });
         row->addWidget(link);
@@ -89,7 +91,10 @@ QWidget* pageHeader(const QString& title, const std::function<void()>& back, QWi
     button->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(button, &QToolButton::clicked, header, back);
     column->addWidget(button, 0, Qt::AlignLeft);
-    QLabel* heading = plainLabel(title, Look::font(15, QFont::DemiBold), 1.0, header);
+    // A drive's name can be longer than the page is wide: two lines, then "…".
+    auto* heading = new LineLimitedLabel(2, header);
+    heading->setFont(Look::font(15, QFont::DemiBold));
+    heading->setText(title);
     heading->setObjectName(QStringLiteral("pageTitle"));
     column->addWidget(heading);
     return header;

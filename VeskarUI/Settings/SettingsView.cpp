@@ -4,6 +4,7 @@
 #include "VeskarModel/Drives/RoleKeeping.h"
 #include "VeskarModel/Messages.h"
 #include "VeskarModel/Settings/OpenAtLogin.h"
+#include "VeskarUI/Settings/KnowRow.h"
 #include "VeskarUI/Settings/SettingsRows.h"
 #include "VeskarUI/Settings/SettingsTexts.h"
 
@@ -14,6 +15,23 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The controls of a page that Tab stops at, in the order it does.
+std::vector<QWidget*> tabStops(QWidget* page) {
+    std::vector<QWidget*> stops;
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page))
+            stops.push_back(w);
+    }
+    return stops;
+}
+
+}  // namespace
 
 SettingsView::SettingsView(AppModel& model, QWidget* parent) : SettingsView(model, SettingsPage::main(), {}, parent) {}
 
@@ -61,7 +79,11 @@ void SettingsView::setPage(const SettingsPage& page) {
 
 void SettingsView::refreshNow() {
     pending_ = false;
-    if (pageKey() != key_) rebuild();
+    if (pageKey() != key_) {
+        rebuild();
+    } else if (auto* know = content_ ? content_->findChild<KnowRow*>() : nullptr) {
+        know->refresh();
+    }
 }
 
 void SettingsView::showEvent(QShowEvent* event) {
@@ -101,9 +123,15 @@ QString SettingsView::pageKey() {
 }
 
 void SettingsView::rebuild() {
-    // The control with the focus, to give it back once the page is made again.
+    // The control with the focus, to give it back once the page is made again;
+    // when it went with the old page, the one now at its place in the Tab order.
     QString focused;
-    if (QWidget* f = focusWidget(); f && content_ && content_->isAncestorOf(f)) focused = f->objectName();
+    int focusedAt = -1;
+    if (QWidget* f = focusWidget(); f && content_ && content_->isAncestorOf(f)) {
+        focused = f->objectName();
+        const std::vector<QWidget*> stops = tabStops(content_);
+        focusedAt = int(std::find(stops.begin(), stops.end(), f) - stops.begin());
+    }
     const int scrolled = scroll_->verticalScrollBar()->value();
     const bool samePage = shown_ == page_;
 
@@ -142,9 +170,10 @@ void SettingsView::rebuild() {
     content_ = content;
     if (samePage) {
         scroll_->verticalScrollBar()->setValue(scrolled);
-        if (!focused.isEmpty()) {
-            if (auto* again = content->findChild<QWidget*>(focused)) again->setFocus();
-        }
+        QWidget* again = focused.isEmpty() ? nullptr : content->findChild<QWidget*>(focused);
+        if (const std::vector<QWidget*> stops = tabStops(content); !again && focusedAt >= 0 && !stops.empty())
+            again = stops[std::min<size_t>(size_t(focusedAt), stops.size() - 1)];
+        if (again) again->setFocus();
     } else if (isVisible()) {
         content->setFocus();
     }

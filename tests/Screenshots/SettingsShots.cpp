@@ -84,6 +84,19 @@ void settingsStates(const QString& suffix, const std::function<void(QWidget&, co
     shoot(m, SettingsPage::drive("F1"), "settings-drive-folder", suffix, save);
     shoot(m, SettingsPage::help(), "settings-help", suffix, save);
     shoot(m, SettingsPage::backups(), "settings-backups", suffix, save);
+    // Names longer than the window is wide: cut with "…", the controls beside them in sight.
+    SettingsScene longNames([](Catalog& c) {
+        catalogueDrive(c, "W1", "Studio SSD with a Name Much Longer Than the Settings Window Is Wide",
+                       DriveRole::working);
+        DriveRecord backup = catalogueDrive(c, "B1", "Archive_Drive_Without_Any_Spaces_In_Its_Long_Name_2026",
+                                            DriveRole::backup);
+        backup.filesTotal = 10;
+        c.upsertDrive(backup);
+        BackupTo::setOn("B1", true, c);
+    });
+    shoot(*longNames.model, SettingsPage::main(), "settings-main-long-names", suffix, save, true);
+    shoot(*longNames.model, SettingsPage::drive("W1"), "settings-drive-long-name", suffix, save, true);
+    shoot(*longNames.model, SettingsPage::backups(), "settings-backups-long-names", suffix, save, true);
     {
         SettingsView view(m, SettingsPage::drive("W1"), options());
         view.show();

@@ -4,6 +4,9 @@
 // (offscreen).
 #include "Settings.h"
 
+#include <QAbstractItemView>
+#include <QScrollArea>
+
 namespace {
 
 // Each kind of drive page: what rows, sections and wording it has.
@@ -138,6 +141,43 @@ TEST_F(Settings, KnowRowStatesAndButtons) {
     job.release();
 }
 
+// Fingerprinting that moves on while the role picker's list is open leaves
+// the list open and the page as it was; the row shows the new progress, and
+// the list, still there, takes the keys that choose a role.
+TEST_F(Settings, FingerprintProgressLeavesAnOpenRolePickerOpen) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W1", "FAKE Work", DriveRole::working);
+    }
+    AppModel& m = start();
+    HeldJob job;
+    m.openDrive("W1").holdJob(DriveSession::Job::knowing, job.future());
+    m.openDrive("W1").showProgress(DriveSession::Job::knowing, DriveScanner::KnowProgress{100, 1000});
+    SettingsView& v = open(m, SettingsPage::drive("W1"));
+    QApplication::setActiveWindow(&v);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    const QPointer<QComboBox> picker = find<QComboBox>("rolePicker");
+    const QPointer<QPushButton> pause = find<KnowRow>("knowRow")->pauseButton();
+    ASSERT_TRUE(picker && pause);
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_Space);  // opens its list
+    ASSERT_TRUE(runUntil([&] { return picker->view()->isVisible(); }));
+
+    m.openDrive("W1").showProgress(DriveSession::Job::knowing, DriveScanner::KnowProgress{200, 1000});
+    ASSERT_TRUE(runUntil([&] { return find<KnowRow>("knowRow")->status().contains("20%"); }));
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->view()->isVisible());
+    EXPECT_EQ(find<KnowRow>("knowRow")->pauseButton(), pause.data());
+
+    QTest::keyClick(picker->view(), Qt::Key_Down);  // Working → Backup
+    QTest::keyClick(picker->view(), Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return m.drive("W1") && m.drive("W1")->role == DriveRole::backup; }));
+    view.reset();
+    StandInDrives::clearJobs(m, DriveSession::Job::knowing);
+    StandInDrives::clearProgress(m, DriveSession::Job::knowing);
+    job.release();
+}
+
 // By keyboard alone: Tab to the row, Return opens it; the picker changes the
 // role; the removal question cancels on Escape and, confirmed, forgets the
 // drive and goes back to the main page.
@@ -160,6 +200,8 @@ TEST_F(Settings, RoleChangeAndRemovalByKeyboard) {
     auto* picker = find<QComboBox>("rolePicker");
     picker->setFocus();
     QTest::keyClick(picker, Qt::Key_Down);  // Working → Backup
+    // While the change is made (its end lands on this thread), the picker shows the choice.
+    EXPECT_EQ(picker->currentText(), "Backup");
     ASSERT_TRUE(runUntil([&] { return m.drive("W1") && m.drive("W1")->role != DriveRole::working; }));  // read again off the GUI thread
     v.refreshNow();
     EXPECT_EQ(m.catalog().drive("W1")->role, DriveRole::backup);
@@ -238,6 +280,52 @@ TEST_F(Settings, ACardLookingDriveIsRefusedAsWorking) {
     ASSERT_TRUE(m.messages().sentence().has_value());
     EXPECT_EQ(label("settingsMessage"), *m.messages().sentence());
     EXPECT_TRUE(m.messages().sentence()->contains("FAKE Odd"));
+}
+
+// Drives with very long names: each page keeps to the window's width, so
+// what sits at a row's end (the chevron, the role picker, a backup drive's
+// box and picker, the backups button) stays in sight and can be clicked;
+// the cut names are given whole in their tips.
+TEST_F(Settings, LongDriveNamesKeepEveryPageInsideTheWindow) {
+    const QString name = "FAKE " + QString("Really Long Drive Name ").repeated(5) + "End";
+    const QString single = "FAKE_" + QString("NoSpacesAtAll").repeated(8);
+    catalogue({{"W1", name, DriveRole::working}, {"B1", single, DriveRole::backup}});
+    AppModel& m = start();
+    for (DriveRecord& d : StandInDrives::records(m)) d.filesTotal = 10;
+    m.standInChanged(AppModel::Field::drives);
+    SettingsView& v = open(m);
+    auto* scroll = v.findChild<QScrollArea*>("settingsScroll");
+    ASSERT_NE(scroll, nullptr);
+    // Every control of the page shown, wholly inside the window's width.
+    const auto outside = [&] {
+        v.refreshNow();
+        QStringList out;
+        QWidget* port = scroll->viewport();
+        for (QWidget* w : scroll->widget()->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(scroll->widget()) || w->focusPolicy() == Qt::NoFocus) continue;
+            const QRect at(w->mapTo(port, QPoint(0, 0)), w->size());
+            if (at.left() < 0 || at.right() >= port->width()) out << w->objectName() + " " + w->metaObject()->className();
+        }
+        return out;
+    };
+    EXPECT_EQ(outside(), QStringList());
+    auto* row = find<NavigationRow>("drive:W1");
+    EXPECT_EQ(row->title(), name);
+    row->grab();  // drawn, as on screen
+    EXPECT_EQ(row->findChild<QLabel*>("rowTitle")->toolTip(), Look::plainTip(name));
+    for (const QString& uuid : {QString("W1"), QString("B1")}) {
+        SCOPED_TRACE(s(uuid));
+        click(find<NavigationRow>("drive:" + uuid));
+        ASSERT_EQ(v.shownPage(), SettingsPage::drive(uuid));
+        EXPECT_EQ(outside(), QStringList());
+        click(find<QToolButton>("backToSettings"));
+    }
+    click(find<LinkButton>("backupsButton"));
+    ASSERT_EQ(v.shownPage(), SettingsPage::backups());
+    ASSERT_NE(find<BackupSettings>("backupSettings")->onBox("B1"), nullptr);
+    EXPECT_EQ(outside(), QStringList());
+    click(find<BackupSettings>("backupSettings")->onBox("B1"));
+    EXPECT_EQ(setting("backup.to.B1"), "on");
 }
 
 }  // namespace

@@ -129,6 +129,38 @@ TEST_F(Settings, CountAgainRemovesTheRowAndTheLastRowTheSection) {
     EXPECT_EQ(find<QWidget>("notCounted"), nullptr);
 }
 
+// By keyboard: "Count again" pressed with Space takes its row away and the
+// focus goes on to the control that came after it, so the next one is pressed
+// the same way; a page made again keeps the focus on a legal link too.
+TEST_F(Settings, TheFocusStaysInThePageWhenItsControlGoes) {
+    EnvironmentValue site("VeskarWebSite", QString("example.com"));
+    AppModel& m = start();
+    m.dontCountRules().dontCount("THM");
+    m.dontCountRules().dontCount("LRV");
+    SettingsView& v = open(m);
+    QApplication::setActiveWindow(&v);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString("(none)"); };
+    find<QPushButton>("countAgain:LRV")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(runUntil([&] { return m.dontCountRules().ignoredExtensions() == QStringList{"THM"}; }));
+    v.refreshNow();
+    EXPECT_EQ(focused(), "countAgain:THM");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(runUntil([&] { return m.dontCountRules().ignoredExtensions().isEmpty(); }));
+    v.refreshNow();
+    EXPECT_EQ(find<QWidget>("notCounted"), nullptr);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(find<QWidget>("settingsPage")->isAncestorOf(QApplication::focusWidget())) << s(focused());
+
+    auto* terms = find<LinkButton>("legal:Terms");
+    ASSERT_NE(terms, nullptr);
+    terms->setFocus();
+    m.dontCountRules().dontCount("MP4");  // the page is made again
+    ASSERT_TRUE(runUntil([&] { return find<QWidget>("notCounted") != nullptr; }));
+    EXPECT_EQ(focused(), "legal:Terms");
+}
+
 // Rows of the catalogued drives; the backups button by backup drives and targets.
 TEST_F(Settings, DriveRowsAndTheBackupsButtonFollowTheCatalog) {
     catalogue({{"W1", "FAKE Work", DriveRole::working}, {"I1", "FAKE Junk", DriveRole::ignore},
