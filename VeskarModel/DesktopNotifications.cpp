@@ -20,6 +20,11 @@ const QString kOfferedAction = QStringLiteral("offered");
 constexpr int kCallTimeoutMs = 2000;
 // A server the bus starts may take a while on a busy desktop.
 constexpr int kStartTimeoutMs = 25000;
+// The calls to the server itself: the first of them starts a server the bus
+// can activate, and a post given up on may still be shown; without the id the
+// server gave it, the card's next notification would stand beside it rather
+// than replace it, and withdrawing the card could not close it.
+constexpr int kServerTimeoutMs = kStartTimeoutMs;
 
 }  // namespace
 
@@ -164,7 +169,7 @@ void DesktopNotifications::sendNext() {
         // Whether the server reads body markup, asked once before the first post.
         sending_ = true;
         const QDBusMessage ask = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("GetCapabilities"));
-        auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(ask, kCallTimeoutMs), this);
+        auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(ask, kServerTimeoutMs), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
             w->deleteLater();
             const QDBusPendingReply<QStringList> reply = *w;
@@ -221,7 +226,7 @@ void DesktopNotifications::send(const Call& c) {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("Notify"));
     call << QStringLiteral("Veskar") << replaces << QStringLiteral("veskar") << c.title
          << (markup_.value_or(true) ? escaped(c.body) : c.body) << actions << hints << int32_t(-1);
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kCallTimeoutMs), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kServerTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, offered, key = c.key](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         const QDBusPendingReply<uint32_t> reply = *w;

@@ -70,6 +70,14 @@ void CardSession::judge() {
         verdict_ = CardVerdicts::of(*check1_);
     else
         verdict_.reset();
+    // A card that was green (also when it waited for its drive since) and now
+    // has files missing, or only being checked, may still have a notification
+    // out saying it is safe to format or backed up: that is no longer true, so
+    // it goes.
+    const std::optional<Status> light = verdict_ ? CardVerdicts::light(*verdict_) : std::nullopt;
+    if (light == Status::green) greenSinceWithdrawn_ = true;
+    if (light == Status::red && std::exchange(greenSinceWithdrawn_, false))
+        services_.hooks().notifications.withdraw(id_);
 }
 
 void CardSession::cancelWaitingShoot() {

@@ -427,6 +427,8 @@ private:
     int64_t firstGeneration_;
     int64_t listing_;
     std::optional<CardVerdict> verdict_;
+    // Its verdict was green since its notification was last taken back.
+    bool greenSinceWithdrawn_ = false;
     std::optional<Check1Result> check1_;
     std::optional<ModelRecords::FileCount> reading_;
     std::optional<ModelRecords::ByteCount> readingBytes_;

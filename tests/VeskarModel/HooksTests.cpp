@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThread>
 #include <atomic>
 #include <memory>
 
@@ -288,6 +289,30 @@ TEST_F(Hooks, NotificationsNeverHoldTheGuiThread) {
     EXPECT_EQ(shown[0].body, "first");
     EXPECT_EQ(shown[1].replaces, shown[0].id);
     EXPECT_EQ(server.closed(), std::vector<uint>{shown[1].id});
+    release();
+    server.stop();
+}
+
+// A server slow to answer a post (one the bus is starting on that call, on a
+// busy desktop) has still shown it: the card's next notification replaces
+// that one rather than standing beside it, and withdrawing the card closes it.
+TEST_F(Hooks, ASlowlyAnsweredNotificationIsStillTheCards) {
+    FakeNotifications server(true);
+    std::atomic<int> asked{0};
+    server.onNotify = [&] {
+        if (++asked == 1) QThread::msleep(3000);
+    };
+    ASSERT_TRUE(server.start());
+    AppModel& m = start();
+    ShellHooks::install(m, {"/usr/bin/veskar", {}});
+    AppModel::Hooks& h = m.hooks();
+    h.notifications.notify("Card A", "1 file isn't on Work yet. Don't format.", "CARD1");
+    h.notifications.notify("Card A", "Card A is all on Work · Safe to format", "CARD1");
+    h.notifications.withdraw("CARD1");
+    ASSERT_TRUE(runUntil([&] { return answeredAll(m) && server.shown().size() == 2; }));
+    const std::vector<FakeNotifications::Shown> shown = server.shown();
+    EXPECT_EQ(shown[1].replaces, shown[0].id) << "two notifications of one card side by side";
+    EXPECT_EQ(server.closed(), std::vector<uint>{shown[0].id});
     release();
     server.stop();
 }
