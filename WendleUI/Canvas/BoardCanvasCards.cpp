@@ -1,7 +1,7 @@
 // The free cards under the pointer and the keyboard: the tool pill, the
 // buttons on the faces, clicks and double-clicks, and the card's menu (also
-// on the Menu key and Shift+F10 for the picked card or line, a picked section's
-// strip menu, else the board's own).
+// on the Menu key and Shift+F10 for the picked card or line, the marked cards,
+// a picked section's strip menu, else the board's own).
 // A card inside a column answers like any other; a press on it that moves
 // drags it out of the column.
 #include "WendleModel/WendleModel.h"
@@ -21,8 +21,27 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <set>
+#include <utility>
 
 namespace wendle {
+namespace {
+
+// Of the marked cards, the one highest on the board (the leftmost of a row):
+// where the Menu key opens their menu.
+CardItem* firstMarkedCard(BoardScene& scene, const std::set<QUuid>& marked) {
+    CardItem* first = nullptr;
+    for (const QUuid& id : marked) {
+        CardItem* item = scene.cardItem(id);
+        if (!item) continue;
+        const QPointF at = item->sceneBoundingRect().topLeft();
+        const QPointF best = first ? first->sceneBoundingRect().topLeft() : at;
+        if (!first || std::pair(at.y(), at.x()) < std::pair(best.y(), best.x())) first = item;
+    }
+    return first;
+}
+
+}  // namespace
 
 void BoardCanvas::setCardHooks(CardHooks hooks) {
     hooks_ = std::move(hooks);
@@ -59,6 +78,11 @@ bool BoardCanvas::takeMenuKey(QKeyEvent* event) {
     const bool menuKey = event->key() == Qt::Key_Menu ||
                          (event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier));
     if (!menuKey) return false;
+    // A card's menu at its top left corner, as a secondary click there opens it.
+    const auto openAtCorner = [this](CardItem* item) {
+        const QPointF corner = item->sceneBoundingRect().topLeft() + QPointF(12, 12);
+        return openCardMenu(item->card().id, viewport()->mapToGlobal(mapFromScene(corner)));
+    };
     if (!model_.selection()) {
         // A picked section: the menu of its title strip, as a secondary click there opens it.
         if (const std::optional<QUuid>& section = model_.pickedSection())
@@ -70,6 +94,9 @@ bool BoardCanvas::takeMenuKey(QKeyEvent* event) {
                 menu->popup(viewport()->mapToGlobal(mapFromScene(strip)));
                 return true;
             }
+        // Cards marked with the band or Shift: the menu a secondary click on
+        // one of them opens, with Align and Distribute for them all.
+        if (CardItem* item = firstMarkedCard(*scene_, model_.marked())) return openAtCorner(item);
         // Nothing picked: the board's own menu, where the pointer last rested
         // when that is in sight, else in the middle of the canvas, where the
         // cards it adds then come too.
@@ -92,9 +119,7 @@ bool BoardCanvas::takeMenuKey(QKeyEvent* event) {
         const QPointF corner = tile->sceneBoundingRect().topLeft() + QPointF(12, 12);
         return openTileMenu(tile->item().id, viewport()->mapToGlobal(mapFromScene(corner)));
     }
-    if (!item) return false;
-    const QPointF corner = item->sceneBoundingRect().topLeft() + QPointF(12, 12);
-    return openCardMenu(item->card().id, viewport()->mapToGlobal(mapFromScene(corner)));
+    return item && openAtCorner(item);
 }
 
 bool BoardCanvas::pressCard(QMouseEvent* event, const std::optional<QUuid>& thing) {

@@ -5,6 +5,7 @@
 
 #include "WendleModel/DocumentCards/BoardDocuments.h"
 
+#include <QContextMenuEvent>
 #include <QTest>
 #include <set>
 
@@ -237,4 +238,52 @@ TEST_F(FreeCardTest, ABoardCardOpensFromItsMenu) {
     settle();
     EXPECT_FALSE(menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_F10, Qt::ShiftModifier); })
                      .contains(QStringLiteral("Open Board")));
+}
+
+// Cards marked by a band drawn with the mouse, none picked alone: the Menu key
+// opens the menu a secondary click on one of them opens, at the highest of
+// them, and its Align items are reached and chosen with the keys.
+TEST_F(FreeCardTest, TheMenuKeyOnCardsMarkedByABandOpensTheirMenu) {
+    open({freeCard(1, FreeKind::note, 100, 100), freeCard(2, FreeKind::note, 400, 180),
+          freeCard(3, FreeKind::note, 700, 600)});
+    const QPoint from = canvas().viewportPoint({60, 60}).toPoint();
+    const QPoint to = canvas().viewportPoint({660, 300}).toPoint();
+    ASSERT_TRUE(canvas().viewport()->rect().contains(QRect(from, to)));
+    mouse(QEvent::MouseButtonPress, from);
+    mouse(QEvent::MouseMove, (from + to) / 2);
+    mouse(QEvent::MouseMove, to);
+    mouse(QEvent::MouseButtonRelease, to);
+    ASSERT_EQ(model->marked(), (std::set<QUuid>{id(1), id(2)}));
+    ASSERT_FALSE(model->selection());
+
+    QWidget* port = canvas().viewport();
+    const QStringList clicked = menuTexts([&] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, over(2), port->mapToGlobal(over(2)));
+        QApplication::sendEvent(port, &event);
+    });
+    ASSERT_TRUE(clicked.contains(QStringLiteral("Align")) && clicked.contains(QStringLiteral("Distribute"))) << clicked.join('|').toStdString();
+
+    view->window()->activateWindow();
+    canvas().setFocus();
+    QTest::keyClick(&canvas(), Qt::Key_Menu);
+    ASSERT_TRUE(waitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    EXPECT_EQ(texts(menu), clicked);
+    // At the top left of the highest card (its drawn edge lies a little outside).
+    EXPECT_LE((menu->pos() - port->mapToGlobal(over(1, {12, 12}))).manhattanLength(), 3) << menu->pos().x() << ", " << menu->pos().y();
+    // Down to Align, Right into it (its first item, Left edges), Return.
+    QTest::keyClick(menu, Qt::Key_Down);
+    ASSERT_EQ(menu->activeAction() ? menu->activeAction()->text() : QString(), QStringLiteral("Align"));
+    QTest::keyClick(menu, Qt::Key_Right);
+    ASSERT_TRUE(waitFor([menu] { return QApplication::activePopupWidget() != menu; }));
+    auto* align = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(align, nullptr);
+    ASSERT_EQ(align->activeAction() ? align->activeAction()->text() : QString(), QStringLiteral("Left edges"));
+    QTest::keyClick(align, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_DOUBLE_EQ(card(2)->x, 100);
+    EXPECT_DOUBLE_EQ(card(2)->y, 180);
+    EXPECT_DOUBLE_EQ(card(1)->x, 100);
+    EXPECT_DOUBLE_EQ(card(3)->x, 700);
 }
