@@ -167,6 +167,13 @@ TEST_F(AddingTest, MovingCardsIntoAndOutOfColumns) {
     model->cards().moveCard(id(611), Point{300, 300}, std::nullopt, id(1));
     EXPECT_FALSE(one().free.back().parent);
     EXPECT_EQ(one().free.back().y, 300);
+    // Only a column card takes cards: an unknown id or a note lands the card on the board.
+    for (const QUuid& notAColumn : {id(699), id(612)}) {
+        model->cards().moveCard(id(611), Point{320, 330}, notAColumn, id(1));
+        EXPECT_FALSE(one().free.back().parent) << notAColumn.toString().toStdString();
+        EXPECT_EQ(one().free.back().x, 320);
+        EXPECT_EQ(one().free.back().y, 330);
+    }
 }
 
 // Lines: only drags longer than 12 points; ends attach to the cards under
