@@ -1,5 +1,6 @@
 #include "WendleModel/PictureDrops.h"
 
+#include "WendleCore/Layout/GroupSteps.h"
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleCore/Layout/SectionTiles.h"
 #include "WendleModel/FileKinds.h"
@@ -60,8 +61,7 @@ void PictureDrops::pictureToCard(WendleModel& model, const QUuid& picture, Point
         items.erase(items.begin() + std::ptrdiff_t(place->second));
         const double aspect = std::isfinite(item.aspect) && item.aspect > 0 ? item.aspect : 1;
         const double width = cardWidth(aspect);
-        FreeCard free(card, FreeKind::image, at.x - width / 2, at.y - width / aspect / 2, width);
-        free.media = item;
+        FreeCard free = GroupSteps::imageCard(card, at.x - width / 2, at.y - width / aspect / 2, width, item);
         free.z = b.nextZ();
         b.free.push_back(free);
         made = true;

@@ -78,9 +78,15 @@ void move(Board& board, const QUuid& id, Point to, const std::optional<QUuid>& i
     const auto& cards = std::as_const(board.free);
     const auto at = std::find_if(cards.begin(), cards.end(), [&](const FreeCard& c) { return c.id == id; });
     if (at == cards.end()) return;
+    // Only a column card on this board takes the card: any other id would
+    // leave it inside nothing, drawn nowhere.
+    const bool column = intoColumn && *intoColumn != id && at->kind != FreeKind::column &&
+                        std::any_of(cards.begin(), cards.end(), [&](const FreeCard& c) {
+                            return c.id == *intoColumn && c.kind == FreeKind::column && !c.parent;
+                        });
     FreeCard card = *at;
     board.free.erase(at);
-    if (intoColumn && *intoColumn != card.id && card.kind != FreeKind::column) {
+    if (column) {
         card.parent = intoColumn;
     } else {
         card.parent.reset();

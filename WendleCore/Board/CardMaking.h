@@ -30,8 +30,9 @@ void make(Board& board, FreeKind kind, std::optional<Point> at, std::optional<Me
           Point camera, const std::optional<QString>& lastFill);
 
 // Puts the card into the column (keeping its place and stacking), or, with no
-// column, its own id or a column card, on the board at `to` on top. Either way
-// it becomes the last card. Nothing for an unknown card.
+// column, its own id, an id that names no top-level column card of the board,
+// or a column card, on the board at `to` on top. Either way it becomes the
+// last card. Nothing for an unknown card.
 void move(Board& board, const QUuid& card, Point to, const std::optional<QUuid>& intoColumn);
 
 // Appends a document card for a stored file at the point (never left of or

@@ -4,6 +4,7 @@
 #include "WendleCore/Layout/SectionFrames.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace wendle::GroupSteps {
 
@@ -38,6 +39,13 @@ MediaItem pictureOf(const FreeCard& card) {
     const bool blankTitle = std::all_of(card.title.begin(), card.title.end(), isSpaceOrTab);
     if ((!picture.caption || picture.caption->isEmpty()) && !blankTitle) picture.caption = card.title;
     return picture;
+}
+
+FreeCard imageCard(const QUuid& id, double x, double y, double width, MediaItem picture) {
+    FreeCard card(id, FreeKind::image, x, y, width);
+    if (picture.caption) card.title = *std::exchange(picture.caption, std::nullopt);
+    card.media = std::move(picture);
+    return card;
 }
 
 std::vector<Tile> tiles(const Board& board) {
@@ -98,10 +106,9 @@ void move(Board& board, const std::set<QUuid>& marked, const std::vector<LiftedP
     for (const LiftedPicture& picture : pictures) {
         std::optional<MediaItem> item = takeOut(board, picture.item.id);
         if (!item) continue;
-        FreeCard card(QUuid::createUuid(), FreeKind::image, picture.frame.minX() + dx, picture.frame.minY() + dy,
-                      picture.frame.w());
         if (board.cover == item->id) board.cover.reset();
-        card.media = std::move(item);
+        FreeCard card = imageCard(QUuid::createUuid(), picture.frame.minX() + dx, picture.frame.minY() + dy,
+                                  picture.frame.w(), std::move(*item));
         card.z = board.nextZ();
         board.free.push_back(std::move(card));
     }

@@ -47,6 +47,10 @@ void move(Board& board, const std::set<QUuid>& marked, const std::vector<LiftedP
 // The picture an image card gives a section: when the picture has no caption
 // and the card's title is more than spaces and tabs, the title as its caption.
 MediaItem pictureOf(const FreeCard& card);
+// A picture made into an image card: its caption becomes the card's title, the
+// line the card shows under it, and the picture keeps none, so pictureOf gives
+// the caption back as it was or as the title was edited since.
+FreeCard imageCard(const QUuid& id, double x, double y, double width, MediaItem picture);
 // The lifted pictures from other sections go to the end of the section, then
 // the pictures of the image cards (captioned by their titles), which leave the
 // board with their lines.

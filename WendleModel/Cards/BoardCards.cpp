@@ -25,7 +25,7 @@ QUuid BoardCards::addCard(FreeKind kind, std::optional<Point> at, const QUuid& b
     host_.clearLastRecord();
     host_.update(board, [&](Board& b) { CardMaking::make(b, kind, at, media, id, camera, colours_.lastFill()); });
     // A board that takes no change (away on the other computer) has no card to pick.
-    if (!holdsCard(board, id)) return id;
+    if (!holdsCard(board, id)) return QUuid();
     host_.setSelection(id);
     host_.setEditing(edit && CardMaking::startsEditing(kind) ? std::optional<QUuid>(id) : std::nullopt);
     return id;

@@ -25,7 +25,8 @@ public:
 
     // A new card, one undo step, becoming the selection; edited when asked and
     // the kind holds text. Gives its id. A board that takes no change (away
-    // on the other computer) gets no card, and the picks stay as they were.
+    // on the other computer) gets no card, the picks stay as they were and
+    // the id given is the null one.
     QUuid addCard(FreeKind kind, std::optional<Point> at, const QUuid& board, std::optional<MediaItem> media = {},
                   bool edit = false);
     // One undo step changing the first card with the id; none for an unknown card.

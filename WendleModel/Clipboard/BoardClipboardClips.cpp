@@ -1,6 +1,7 @@
 #include "WendleModel/Clipboard/BoardClipboard.h"
 
 #include "WendleCore/Layout/CardSnap.h"
+#include "WendleCore/Layout/GroupSteps.h"
 #include "WendleCore/Production/ShotList.h"
 #include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleModel/Pictures/PastedPictures.h"
@@ -117,8 +118,7 @@ std::vector<FreeCard> cardsWithPictures(const CardClip& clip, const Point& camer
     for (const MediaItem& m : clip.pictures) aspects.push_back(m.aspect);
     const std::vector<Rect> frames = FreeLayout::grid(aspects, Point{left + 400, gridTop}, 20);
     for (std::size_t i = 0; i < frames.size() && i < clip.pictures.size(); ++i)
-        cards.emplace_back(QUuid::createUuid(), FreeKind::image, frames[i].x, frames[i].y, frames[i].width,
-                           QString(), QString(), QString(), std::vector<ListItem>{}, clip.pictures[i]);
+        cards.push_back(GroupSteps::imageCard(QUuid::createUuid(), frames[i].x, frames[i].y, frames[i].width, clip.pictures[i]));
     return cards;
 }
 

@@ -1,5 +1,7 @@
 #include "WendleModel/Clipboard/BoardClipboard.h"
 
+#include "WendleCore/Layout/GroupSteps.h"
+
 #include <algorithm>
 
 // The section route of Paste and Duplicate: pictures picked inside a mosaic
@@ -28,10 +30,11 @@ bool BoardClipboard::pastePicturesIntoSection(const CardClip& clip, const QUuid&
                     [](const FreeCard& c) { return c.kind != FreeKind::image || !c.media; }))
         return false;
     // The copies stand in the section at once; their files are written on the picture pool.
-    const std::vector<std::optional<MediaItem>> loose(clip.pictures.begin(), clip.pictures.end());
+    // An image card's title goes with its picture as the caption.
+    std::vector<std::optional<MediaItem>> loose(clip.pictures.begin(), clip.pictures.end());
+    for (const FreeCard& c : clip.cards) loose.emplace_back(GroupSteps::pictureOf(c));
     std::vector<const std::optional<MediaItem>*> candidates;
     for (const std::optional<MediaItem>& m : loose) candidates.push_back(&m);
-    for (const FreeCard& c : clip.cards) candidates.push_back(&c.media);
     std::vector<PastedPictures::Picture> toWrite;
     std::vector<MediaItem> copies;
     for (std::optional<MediaItem>& copy : plannedCopies(candidates, clip, toWrite))

@@ -6,7 +6,8 @@
 namespace wendle {
 
 // The colour panel as the model asks for it: shown with a title, a colour to
-// start from ("#RRGGBB"; none: the colour it had) and what it colours now
+// start from ("#RRGGBB"; none or unreadable: no colour, shown as white) and
+// what it colours now
 // (`target`, which a matching close forgets); every colour the user moves to
 // goes to `change` as "#RRGGBB" text. Opening it again replaces the listener.
 struct ColourRequest {

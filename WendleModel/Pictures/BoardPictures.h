@@ -104,9 +104,9 @@ public:
     // 1600 pixels on its longer side. A null image when it cannot be read.
     QFuture<QImage> readSheetPicture(const MediaItem& item) const;
     // The edits (identity ones stored as none) and the aspect they give, on the
-    // first section item and every card photo with the id, one fresh undo step.
-    // The file's own aspect is read on the picture pool first. Nothing when the
-    // picture is gone.
+    // first section item and every card photo with the id, one fresh undo step
+    // taken at once; the file's own aspect, read on the picture pool, then
+    // corrects the aspect quietly. Nothing when the picture is gone.
     Task setEdits(std::optional<PictureEdits> edits, const QUuid& picture, const QUuid& board);
     // A shot-frame request confirmed: the shot list stores the edits.
     Task setShotFrameEdits(const std::optional<PictureEdits>& edits, const CropJob& job);

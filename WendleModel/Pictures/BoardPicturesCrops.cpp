@@ -1,4 +1,3 @@
-#include "WendleModel/Landing.h"
 #include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleModel/Pictures/PictureReading.h"
 
@@ -66,20 +65,28 @@ BoardPictures::Task BoardPictures::setEdits(std::optional<PictureEdits> edits, c
     if (edits && edits->isNone()) edits.reset();
     const QString path = storage->url(found->file);
     const MediaItem item = *found;
-    const QFuture<double> natural =
-        QtConcurrent::run(&PictureReading::pool(), [item, path] { return PictureReading::naturalAspect(item, path); });
-    return landing<double>(this, natural, [this, edits, item, picture, board](const QFuture<double>& f) {
-        const double own = f.resultCount() ? f.result() : (item.edits ? item.edits->unedited(item.aspect) : item.aspect);
-        const double aspect = edits ? edits->aspect(own) : own;
-        auto edit = [&](MediaItem& m) {
+    // The edits are one undo step at once, with the shape the stored aspect
+    // gives, so an Undo right after them takes them back; the file's own shape,
+    // read off this thread, then corrects the aspect wherever these edits stand.
+    const auto eachCopy = [picture](Board& b, const std::function<bool(const MediaItem&)>& which,
+                                    const std::function<void(MediaItem&)>& edit) {
+        if (const auto at = locatePicture(picture, b); at && which(b.sections[at->first].items[at->second]))
+            edit(b.sections[at->first].items[at->second]);
+        b.free.editWhere([&](const FreeCard& card) { return card.media && card.media->id == picture && which(*card.media); },
+                         [&](FreeCard& card) { edit(*card.media); });
+    };
+    const double stored = item.edits ? item.edits->unedited(item.aspect) : item.aspect;
+    host_.clearLastRecord();
+    host_.update(board, [&](Board& b) {
+        eachCopy(b, [](const MediaItem&) { return true; }, [&](MediaItem& m) {
             m.edits = edits;
-            m.aspect = aspect;
-        };
-        host_.clearLastRecord();
-        host_.update(board, [&](Board& b) {
-            if (const auto at = locatePicture(picture, b)) edit(b.sections[at->first].items[at->second]);
-            b.free.editWhere([&](const FreeCard& card) { return card.media && card.media->id == picture; },
-                             [&](FreeCard& card) { edit(*card.media); });
+            m.aspect = edits ? edits->aspect(stored) : stored;
+        });
+    });
+    return PictureReading::whenFileAspectDiffers(this, item, path, stored, [this, edits, board, eachCopy](double own) {
+        const double aspect = edits ? edits->aspect(own) : own;
+        host_.updateQuietly(board, [&](Board& b) {
+            eachCopy(b, [&](const MediaItem& m) { return m.edits == edits; }, [&](MediaItem& m) { m.aspect = aspect; });
         });
     });
 }

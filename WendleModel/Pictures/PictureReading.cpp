@@ -2,8 +2,10 @@
 
 #include "WendleMedia/PictureLook.h"
 #include "WendleMedia/OutsidePicture.h"
+#include "WendleModel/Landing.h"
 
 #include <QImageReader>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 namespace wendle::PictureReading {
@@ -70,6 +72,14 @@ double naturalAspect(const MediaItem& item, const QString& path) {
         return item.edits ? item.edits->unedited(item.aspect) : item.aspect;
     const double w = size.width(), h = size.height();
     return reader.transformation() & QImageIOHandler::TransformationRotate90 ? h / w : w / h;
+}
+
+Tasks::Task whenFileAspectDiffers(QObject* owner, const MediaItem& item, const QString& path, double stored,
+                                  std::function<void(double fileAspect)> correct) {
+    const QFuture<double> read = QtConcurrent::run(&pool(), [item, path] { return naturalAspect(item, path); });
+    return landing<double>(owner, read, [stored, correct = std::move(correct)](const QFuture<double>& f) {
+        if (f.resultCount() && f.result() != stored) correct(f.result());
+    });
 }
 
 }  // namespace wendle::PictureReading

@@ -1,4 +1,5 @@
 #pragma once
+#include "Common/Tasks.h"
 #include "WendleModel/Pictures/PictureCopy.h"
 
 #include <QImage>
@@ -6,6 +7,7 @@
 #include <QSize>
 #include <QString>
 #include <QThreadPool>
+#include <functional>
 #include <optional>
 
 namespace wendle {
@@ -49,6 +51,11 @@ std::optional<HeaderSize> headerSize(QImageReader& reader);
 // from its header. When the file cannot be read, the item's stored aspect
 // taken back through its stored edits. Any thread.
 double naturalAspect(const MediaItem& item, const QString& path);
+// The file's aspect read as naturalAspect does, on the pool; then, on the
+// owner's thread and only when it is not `stored`, `correct` with it.
+// Nothing runs once the owner is gone.
+Tasks::Task whenFileAspectDiffers(QObject* owner, const MediaItem& item, const QString& path, double stored,
+                                  std::function<void(double fileAspect)> correct);
 
 }  // namespace PictureReading
 }  // namespace wendle

@@ -60,7 +60,8 @@ public:
     // A preset section at its top-left corner, or (no point) in the automatic
     // row when that is clear of cards, else right of the sections, else below
     // everything; one undo step, nothing picked. None when the kind has no
-    // preset or may be on a board once and is there already.
+    // preset or may be on a board once and is there already, or the board
+    // takes no change (away on the other computer; the picks stay).
     std::optional<QUuid> addPreset(SectionKind kind, std::optional<Point> at, const QUuid& board);
     static bool canAddPreset(SectionKind kind, const Board& board);
 

@@ -76,6 +76,10 @@ std::optional<QUuid> BoardSections::addPreset(SectionKind kind, std::optional<Po
         b.sections.push_back(section);
         if (kind == SectionKind::shots) seedShotList(b);
     });
+    // A board that takes no change (away on the other computer) has no new section.
+    const FeatureHost::BoardHandle now = host_.boardHandle(boardId);
+    if (!now || std::none_of(now->sections.begin(), now->sections.end(), [&](const BoardSection& s) { return s.id == section.id; }))
+        return std::nullopt;
     host_.growIfNeeded(boardId);
     host_.setSelection(std::nullopt);
     host_.setEditing(std::nullopt);

@@ -148,19 +148,29 @@ BoardShots::Task BoardShots::setShotFrameEdits(const std::optional<PictureEdits>
     if (kept && kept->isNone()) kept.reset();
     const MediaItem item = *picture;
     const QString path = storage->url(item.file);
-    const QFuture<double> own =
-        QtConcurrent::run(&PictureReading::pool(), [item, path] { return PictureReading::naturalAspect(item, path); });
-    return landing<double>(this, own, [this, kept, item, job](const QFuture<double>& f) {
-        const double fileAspect = f.resultCount() ? f.result() : item.aspect;
-        MediaItem framed = item;
-        framed.edits = kept;
-        framed.aspect = kept ? kept->aspect(fileAspect) : fileAspect;
-        host_.clearLastRecord();
-        // A new frame replaces the shot's; the same picture re-cropped keeps its file.
-        if (job.newFrame) return putShotFrame(*job.shot, framed, job.boardID);
+    // The frame is one undo step at once, with the shape the stored aspect
+    // gives, so an Undo right after it takes it back; the file's own shape,
+    // read off this thread, then corrects the aspect of the frame with these edits.
+    const double stored = item.edits ? item.edits->unedited(item.aspect) : item.aspect;
+    MediaItem framed = item;
+    framed.edits = kept;
+    framed.aspect = kept ? kept->aspect(stored) : stored;
+    host_.clearLastRecord();
+    // A new frame replaces the shot's; the same picture re-cropped keeps its file.
+    if (job.newFrame) {
+        putShotFrame(*job.shot, framed, job.boardID);
+    } else {
         host_.update(job.boardID, [&](Board& b) {
             Shot* found = shotIn(b, *job.shot);
             if (found && found->frame && found->frame->id == item.id) found->frame = framed;
+        });
+    }
+    return PictureReading::whenFileAspectDiffers(this, item, path, stored, [this, kept, item, job](double fileAspect) {
+        const double aspect = kept ? kept->aspect(fileAspect) : fileAspect;
+        host_.updateQuietly(job.boardID, [&](Board& b) {
+            Shot* found = shotIn(b, *job.shot);
+            if (found && found->frame && found->frame->id == item.id && found->frame->edits == kept)
+                found->frame->aspect = aspect;
         });
     });
 }

@@ -19,7 +19,7 @@ public:
     // A picture already stored as the shot's frame; its earlier frame's file is given up.
     virtual void putShotFrame(const QUuid& shot, const MediaItem& media, const QUuid& board) = 0;
     // A confirmed shot-frame crop: on the job's new frame put on the shot,
-    // else on the shot's current frame; one undo step of its own.
+    // else on the shot's current frame; one undo step of its own, taken at once.
     virtual Tasks::Task setShotFrameEdits(const std::optional<PictureEdits>& edits, const CropJob& job) = 0;
 
 protected:

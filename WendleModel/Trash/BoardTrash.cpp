@@ -1,5 +1,6 @@
 #include "WendleModel/Trash/BoardTrash.h"
 
+#include "WendleCore/Layout/GroupSteps.h"
 #include "WendleCore/Production/ShotList.h"
 
 #include <algorithm>
@@ -27,8 +28,7 @@ void putPictureBack(const TrashItem& item, Board& board, Point camera) {
         section->items.insert(section->items.begin() + at, *item.picture);
         return;
     }
-    board.free.emplace_back(QUuid::createUuid(), FreeKind::image, camera.x - 150, camera.y - 100, 300.0, QString(),
-                            QString(), QString(), std::vector<ListItem>{}, item.picture);
+    board.free.push_back(GroupSteps::imageCard(QUuid::createUuid(), camera.x - 150, camera.y - 100, 300.0, *item.picture));
 }
 
 void putShotBack(const TrashItem& item, FreeCard& card, Board& board) {

@@ -440,11 +440,16 @@ void BoardScene::measureCards() {
 }
 
 void BoardScene::followLines(const Board& board, const std::set<QUuid>& picked) {
-    // Ends on cards lie on the cards as drawn, at a live size too.
-    const auto rect = [&](const std::optional<QUuid>& card) -> std::optional<Rect> {
+    // Ends on cards lie on the cards as drawn, at a live size too, and on the
+    // marked cards carried by a group drag; a marked line is carried whole.
+    const std::set<QUuid>& carried = model_.marked();
+    const QSizeF group = drag_->group();
+    const auto rect = [&](const std::optional<QUuid>& card, bool lineCarried) -> std::optional<Rect> {
         const CardItem* item = card ? cards_.value(*card) : nullptr;
         if (!item) return std::nullopt;
-        return Rect(item->card().x, item->card().y, item->card().width, item->laidOutHeight());
+        const bool moves = !lineCarried && carried.count(*card) > 0;
+        return Rect(item->card().x + (moves ? group.width() : 0), item->card().y + (moves ? group.height() : 0),
+                    item->card().width, item->laidOutHeight());
     };
     const bool handles = !readOnly();
     std::vector<const Line*> shown;
@@ -452,7 +457,9 @@ void BoardScene::followLines(const Board& board, const std::set<QUuid>& picked) 
     sync(*this, lines_, shown, [&](LineItem* item, const Line& line, std::size_t i) {
         if (!item) item = new LineItem(line, i, look_);
         const bool isPicked = picked.count(line.id) > 0;
-        item->show(line, LineShape::resolve(line, rect(line.from), rect(line.to)), i, isPicked, isPicked && handles, look_);
+        const bool lineCarried = carried.count(line.id) > 0;
+        item->show(line, LineShape::resolve(line, rect(line.from, lineCarried), rect(line.to, lineCarried)), i, isPicked,
+                   isPicked && handles, look_);
         return item;
     });
 }

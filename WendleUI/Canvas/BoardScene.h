@@ -108,7 +108,7 @@ public:
     void setMarquee(const std::optional<QRectF>& area, double zoom);
     // The guides of a card snapping into line while it is dragged.
     SnapGuides* guides() const { return guides_; }
-    // The lines' ends again, after cards were drawn at a live size.
+    // The lines' ends again, after cards were drawn at a live size or carried.
     void followLinesLive();
     // Cards keep their faces in device pixels unless off (while the zoom moves,
     // when they draw their faces from pictures); on again, the faces drawn

@@ -30,7 +30,7 @@ void BoardScene::makeGhost() {
     ghost_ = new PictureGhost(*drag_, pictures());
     addItem(ghost_);
     // What each change of the drag redraws: the floating pictures and their
-    // faded tiles, the guides, or the lines of a card sized live.
+    // faded tiles, the guides, or the lines of a card sized live or carried.
     connect(drag_, &DragState::changed, this, [this](DragState::Field field) {
         switch (field) {
         case DragState::Field::picture:
@@ -38,7 +38,10 @@ void BoardScene::makeGhost() {
             for (PictureTile* tile : std::as_const(tiles_)) tile->setLifted(floats(*drag_, tile->item().id));
             ghost_->follow();
             break;
-        case DragState::Field::group: ghost_->follow(); break;
+        case DragState::Field::group:
+            ghost_->follow();
+            followLinesLive();
+            break;
         case DragState::Field::guides: guides_->show(drag_->guides(), model_.viewport().zoom()); break;
         case DragState::Field::resize: followLinesLive(); break;
         }

@@ -29,9 +29,10 @@ void ColourPanel::open(ColourRequest request) {
     change_ = nullptr;
     target_ = request.target;
     panel->setWindowTitle(request.title);
-    if (request.colour)
-        if (const auto rgb = Palette::rgb(*request.colour))
-            panel->setCurrentColor(QColor::fromRgbF(float(rgb->r), float(rgb->g), float(rgb->b)));
+    // No colour starts from white, as an unfilled card does, never from the
+    // colour the panel showed for something else.
+    const std::optional<Palette::Rgb> rgb = request.colour ? Palette::rgb(*request.colour) : std::nullopt;
+    panel->setCurrentColor(rgb ? QColor::fromRgbF(float(rgb->r), float(rgb->g), float(rgb->b)) : QColor(Qt::white));
     change_ = std::move(request.change);
     panel->show();
     panel->raise();

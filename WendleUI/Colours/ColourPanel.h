@@ -21,8 +21,8 @@ public:
     static ColourPanel& shared();
 
     // Drops the earlier listener, takes the request's target and title, shows
-    // its colour (when there is one) before listening, then listens and shows
-    // the panel in front.
+    // its colour (white when it has none) before listening, then listens and
+    // shows the panel in front.
     void open(ColourRequest request);
     // On the next turn of the event loop: when the panel still colours
     // `target`, forgets the listener and the target and hides the panel.

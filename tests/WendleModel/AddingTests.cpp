@@ -167,6 +167,13 @@ TEST_F(AddingTest, MovingCardsIntoAndOutOfColumns) {
     model->cards().moveCard(id(611), Point{300, 300}, std::nullopt, id(1));
     EXPECT_FALSE(one().free.back().parent);
     EXPECT_EQ(one().free.back().y, 300);
+    // Only a column card takes cards: an unknown id or a note lands the card on the board.
+    for (const QUuid& notAColumn : {id(699), id(612)}) {
+        model->cards().moveCard(id(611), Point{320, 330}, notAColumn, id(1));
+        EXPECT_FALSE(one().free.back().parent) << notAColumn.toString().toStdString();
+        EXPECT_EQ(one().free.back().x, 320);
+        EXPECT_EQ(one().free.back().y, 330);
+    }
 }
 
 // Lines: only drags longer than 12 points; ends attach to the cards under
@@ -249,7 +256,7 @@ TEST_F(AddingTest, ABoardAwayTakesNoCardAndKeepsItsPicks) {
     b.away = BoardAway{time.now};
     start(b);
     model->setSelection(id(610));
-    model->cards().addCard(FreeKind::note, Point{500, 500}, id(1), std::nullopt, true);
+    EXPECT_TRUE(model->cards().addCard(FreeKind::note, Point{500, 500}, id(1), std::nullopt, true).isNull());
     EXPECT_EQ(one().free.size(), 1u);
     EXPECT_EQ(model->selection(), id(610));
     EXPECT_FALSE(model->editing());
@@ -257,6 +264,12 @@ TEST_F(AddingTest, ABoardAwayTakesNoCardAndKeepsItsPicks) {
     EXPECT_EQ(one().free.size(), 1u);
     EXPECT_EQ(model->selection(), id(610));
     EXPECT_FALSE(model->editing());
+    // Nor a preset section.
+    const std::size_t sections = one().sections.size();
+    EXPECT_FALSE(model->sections().addPreset(SectionKind::moodboard, Point{40, 40}, id(1)));
+    EXPECT_FALSE(model->sections().addPreset(SectionKind::moodboard, std::nullopt, id(1)));
+    EXPECT_EQ(one().sections.size(), sections);
+    EXPECT_EQ(model->selection(), id(610));
 }
 
 // A swatch repeated is picked but not typed in, and the colour panel opens on

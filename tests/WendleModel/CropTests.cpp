@@ -178,6 +178,29 @@ TEST_F(CropTest, EditsAreOneUndoStepOfTheirOwn) {
     EXPECT_EQ(model->board(id(1))->free[1].text, QStringLiteral("typed"));
 }
 
+// An Undo right after the sheet's Done takes the crop back, not the step
+// before, though the file's shape is still being read; that shape then
+// corrects the crop where it still stands.
+TEST_F(CropTest, AnUndoRightAfterTheCropTakesTheCropBack) {
+    open(MediaItem(id(90), storedPicture(400, 300), 1, std::nullopt, false));
+    model->update(id(1), [](Board& b) { b.free[1].text = QStringLiteral("typed"); });
+    const WendleModel::Task job = model->pictures().setEdits(PictureEdits(1, false, {}), id(90), id(1));
+    ASSERT_TRUE(copies()[0].edits);
+    model->undo();
+    EXPECT_FALSE(copies()[0].edits);
+    EXPECT_EQ(model->board(id(1))->free[1].text, QStringLiteral("typed"));
+    ASSERT_TRUE(waitFor([&] { return job.isFinished(); }));
+    EXPECT_FALSE(copies()[0].edits) << "the crop does not land after its undo";
+    EXPECT_DOUBLE_EQ(copies()[0].aspect, 1);
+    EXPECT_EQ(model->board(id(1))->free[1].text, QStringLiteral("typed"));
+    model->redo();
+    ASSERT_TRUE(copies()[0].edits);
+    // A crop left to land takes the file's shape, whatever the stored aspect said.
+    setEdits(PictureEdits(1, true, {}));
+    EXPECT_NEAR(copies()[0].aspect, 0.75, 1e-9) << "the file's 4:3 turned";
+    EXPECT_NEAR(model->board(id(1))->free[0].media->aspect, 0.75, 1e-9);
+}
+
 // A tile's or a card's crop opens a board-picture request; the sheet finds the
 // picture in a section or on a card, reads it upright and no larger than 1600.
 TEST_F(CropTest, RequestsFindTheirPicture) {

@@ -1,6 +1,8 @@
 #include "Harness.h"
 
+#include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/PictureDrops.h"
+#include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/Studio/StudioChanges.h"
 
@@ -177,6 +179,39 @@ TEST_F(PictureRemovalTest, APictureDraggedOutNearTheCornerStaysOnTheCanvas) {
     EXPECT_EQ(other->x, 410);
     EXPECT_EQ(other->y, 1270);
     EXPECT_EQ(model->camera(), (Point{camera.x + 110, camera.y + 70}));
+}
+
+// A captioned picture made into an image card, dragged out alone or with a
+// group, shows its caption as the card's title; back in a section the title
+// is its caption again, as edited on the card meanwhile.
+TEST_F(PictureRemovalTest, APicturesCaptionBecomesTheTitleOfItsCardAndComesBack) {
+    model->update(id(1), [](Board& b) {
+        b.sections[0].items[0].caption = QStringLiteral("Dawn on the pier");
+        b.sections[0].items[1].caption = QStringLiteral("Gulls");
+    });
+    const auto cardOf = [&](int picture) {
+        const Board b = one();
+        const FreeCard* card = b.free.firstWhere([&](const FreeCard& f) { return f.media && f.media->id == id(500 + picture); });
+        return card ? std::optional<FreeCard>(*card) : std::nullopt;
+    };
+    PictureDrops::pictureToCard(*model, id(501), {2000, 2000}, id(1));
+    model->setMarked({id(502), id(604)});
+    model->picking().dropGroup(id(1), 0, 900, {3000, 3000});
+    for (const auto& [picture, caption] : {std::pair(1, "Dawn on the pier"), std::pair(2, "Gulls")}) {
+        SCOPED_TRACE(picture);
+        const std::optional<FreeCard> card = cardOf(picture);
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->title, QString::fromUtf8(caption));
+        EXPECT_FALSE(card->media->caption) << "nothing hidden in the picture";
+    }
+    const QUuid second = cardOf(2)->id;
+    model->cards().updateCard(second, id(1), [](FreeCard& c) { c.title = QStringLiteral("Gulls at noon"); });
+    model->pictures().cardsToSection({cardOf(1)->id, second}, id(700), id(1));
+    std::map<QUuid, std::optional<QString>> captions;
+    const Board after = one();
+    for (const MediaItem& m : after.sections[0].items) captions[m.id] = m.caption;
+    EXPECT_EQ(captions[id(501)], QStringLiteral("Dawn on the pier"));
+    EXPECT_EQ(captions[id(502)], QStringLiteral("Gulls at noon"));
 }
 
 // Hidden is stored as nothing, never false; each switch is a step of its own,

@@ -161,4 +161,10 @@ TEST_F(ShotListTest, AFrameIsCroppedAsAStepOfItsOwn) {
     EXPECT_NEAR(shot(9)->frame->aspect, 1.5, 1e-9);
     EXPECT_EQ(steps(), before + 2);
     EXPECT_TRUE(model->removals().pending().empty()) << "the file is the same";
+    // An Undo right after Done takes the crop back, before the file's shape is read.
+    const WendleModel::Task cropped = model->pictures().setShotFrameEdits(PictureEdits(0, false, std::vector<double>{0.25, 0, 0.5, 1}), job);
+    model->undo();
+    EXPECT_FALSE(shot(9)->frame->edits);
+    finish(cropped);
+    EXPECT_FALSE(shot(9)->frame->edits) << "the crop does not land after its undo";
 }

@@ -75,6 +75,23 @@ TEST_F(LineTest, ConnectorsStandSixPointsOutsideTheirCardsAndFollowALiveSize) {
     EXPECT_DOUBLE_EQ(card(id(1))->width, 280);
 }
 
+// Lines that are not marked but join a card carried by a group drag follow it
+// while it moves, not only once it is let go.
+TEST_F(LineTest, UnmarkedLinesFollowTheCardsOfAGroupDragWhileItMoves) {
+    const LineShape::Ends before30 = ends(30);
+    const LineShape::Ends before31 = ends(31);
+    model->setMarked({id(1), id(3)});
+    settle();
+    hold({150, 150}, -60, 0);
+    EXPECT_DOUBLE_EQ(ends(30).first.x(), before30.first.x() - 60);
+    EXPECT_EQ(ends(30).second, before30.second);
+    EXPECT_NE(ends(31).first, before31.first);
+    EXPECT_EQ(ends(31).second, QPointF(600, 500));
+    let();
+    EXPECT_DOUBLE_EQ(card(id(1))->x, 40);
+    EXPECT_DOUBLE_EQ(ends(30).first.x(), before30.first.x() - 60);
+}
+
 TEST_F(LineTest, BendsAreQuadraticAndTheMenuCurvesOrStraightensTheMarkedLines) {
     struct Case {
         const char* name;

@@ -110,6 +110,22 @@ TEST_F(CardColourTest, ThePanelStreamsColoursIntoOneUndoStep) {
     EXPECT_EQ(card(11).text, "#0000FF");
 }
 
+// An empty swatch opens the panel on no colour (white), not on the colour
+// used last, so picking that colour again lands on the swatch.
+TEST_F(CardColourTest, AnEmptySwatchOpensThePanelOnNoColour) {
+    WendleModel& m = start();
+    m.update(id(1), [](Board& b) { b.free.push_back(FreeCard(id(12), FreeKind::swatch, 600, 0)); });
+    QColorDialog* panel = ColourPanel::shared().dialog();
+    m.colours().chooseColour(id(11), id(1));
+    EXPECT_EQ(panel->currentColor(), QColor(0x1A, 0x2B, 0x3C));
+    m.colours().chooseColour(id(12), id(1));
+    EXPECT_EQ(panel->currentColor(), QColor(Qt::white));
+    EXPECT_EQ(card(12).text, QString());
+    panel->setCurrentColor(QColor(0x1A, 0x2B, 0x3C));
+    EXPECT_EQ(card(12).text, "#1A2B3C");
+    EXPECT_EQ(card(11).text, "#1A2B3C");
+}
+
 // The sampler asks the desktop portal; the colour picked becomes the
 // swatch's text in one undo step, a cancel changes nothing; with no portal
 // (and no X11 here) nothing can be picked and the sampler says so.
