@@ -30,7 +30,7 @@ QStringList make(const BackupTo::Plan& plan, Catalog& catalog, bool userConfirme
         if (!BackupTo::isBackupFolder(path, backup->base, backup->roots)) {
             throw ShootError(ShootError::Kind::outside,
                              QStringLiteral("Not made: ") + path + QStringLiteral(" isn't where backups go on ") +
-                                 copy.target.name + u'.',
+                                 copy.target.name + u'.' + ShootFolderMaking::madeSoFar(made.size()),
                              path, made.size());
         }
         const QString full = copy.target.mount + u'/' + path;
@@ -38,13 +38,14 @@ QStringList make(const BackupTo::Plan& plan, Catalog& catalog, bool userConfirme
             if (facts->kind == ReadOnlyFile::Info::Kind::directory) continue;
             throw ShootError(ShootError::Kind::notAFolder,
                              QStringLiteral("Not made: ") + path + QStringLiteral(" on ") + copy.target.name +
-                                 QStringLiteral(" isn't a folder."),
+                                 QStringLiteral(" isn't a folder.") + ShootFolderMaking::madeSoFar(made.size()),
                              path, made.size());
         }
         if (const auto problem = ReadOnlyFile::writeFenceProblem(full, copy.target.mount))
-            throw ShootError(ShootError::Kind::fenced, QStringLiteral("Not made: ") + problem->sentence, path,
-                             made.size());
-        ShootFolderMaking::makeOne(full, copy.target.name);
+            throw ShootError(ShootError::Kind::fenced, QStringLiteral("Not made: ") + problem->sentence +
+                                                            ShootFolderMaking::madeSoFar(made.size()),
+                             path, made.size());
+        ShootFolderMaking::makeOne(full, copy.target.name, made.size());
         made << path;
     }
     return made;

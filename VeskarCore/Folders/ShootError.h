@@ -18,6 +18,7 @@ enum class PlanProblemKind {
     reservedName,            // the name is kept at the top of a drive for cameras or the drive; subject: the name
     sameCameraFolders,       // two camera folders share a name
     samePhotoCameraFolders,  // two photo camera folders share a name
+    sameFolders,             // two folders to make share a path (a camera named as a folder beside it); subject: the path
     nothingToFile,           // nothing on the card needs a project folder, or adding
     projectExists,           // a project of that name is already there; subject: the project folder name
     sameDateProject,         // an unnamed project beside one of the same date; subject: that project's path

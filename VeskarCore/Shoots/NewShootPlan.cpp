@@ -166,6 +166,26 @@ QStringList folderList(const Plan& p, bool computerFolder, int year, const QStri
     return list;
 }
 
+// Two folders of the list with one path, letter case aside: a camera folder
+// named as a plain folder the layout puts beside it (Footage/Proxies), which
+// would be made once for both or as a twin in another letter case. Two camera
+// folders of one name are told as such already.
+void checkSameFolders(Plan& p, const QStringList& list) {
+    using enum PlanProblemKind;
+    for (const PlanProblem& problem : p.problems)
+        if (problem.kind == sameCameraFolders || problem.kind == samePhotoCameraFolders) return;
+    QSet<QString> seen;
+    for (const QString& path : list) {
+        const QString key = Text::lower(path);
+        if (seen.contains(key)) {
+            const QString inProject = path.startsWith(p.shootFolder + u'/') ? path.mid(p.shootFolder.size() + 1) : path;
+            addProblem(p, sameFolders, path, QStringLiteral("Two folders have the same name: ") + inProject + u'.');
+            return;
+        }
+        seen.insert(key);
+    }
+}
+
 // Where each kind of media goes; in a project of several days, into the first
 // day's folders, which join the list after the folder each is in.
 void placeMedia(Plan& p, const Request& request, const FolderTemplate::Inside& inside, QStringList& list) {
@@ -255,6 +275,7 @@ Plan plan(const QString& mountPoint, const Request& request, const std::optional
                                                          request.cameraFolders, request.photoCameraFolders);
     QStringList list = folderList(p, computerFolder, year, clientName, inside);
     placeMedia(p, request, inside, list);
+    checkSameFolders(p, list);
 
     for (const QString& path : list) p.folders.push_back({path, ShootListing::isDirectory(under(mountPoint, path))});
     if ((computerFolder ? 0 : t.keptCount()) < t.baseCount()) p.madeAbove = computerFolder ? QString() : kept;

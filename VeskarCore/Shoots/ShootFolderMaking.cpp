@@ -2,6 +2,7 @@
 
 #include "VeskarCore/Files/RefusedName.h"
 #include "VeskarCore/Folders/ShootError.h"
+#include "VeskarCore/Shoots/FolderSystemError.h"
 #include "VeskarCore/Shoots/ShootListing.h"
 
 #include <QFile>
@@ -22,6 +23,11 @@ bool parentAnswers(const QString& absolutePath) {
 
 }  // namespace
 
+QString madeSoFar(qsizetype madeBefore) {
+    if (madeBefore <= 0) return {};
+    return QStringLiteral(" Made so far: ") + QString::number(madeBefore) + QStringLiteral(" empty folder(s).");
+}
+
 void makeOne(const QString& absolutePath, const QString& drive, qsizetype madeBefore) {
     if (::mkdir(QFile::encodeName(absolutePath).constData(), 0777) == 0) return;
     const int e = errno;
@@ -29,13 +35,10 @@ void makeOne(const QString& absolutePath, const QString& drive, qsizetype madeBe
         const QString name = ShootListing::lastComponent(absolutePath);
         throw NewShoot::ShootError(NewShoot::ShootError::Kind::nameRefused,
                                    QStringLiteral("Not made: \u201c") + name + QStringLiteral("\u201d ") +
-                                       RefusedName::reason(e, name, drive) +
-                                       (madeBefore > 0 ? QStringLiteral(" Made so far: ") + QString::number(madeBefore) +
-                                                             QStringLiteral(" empty folder(s).")
-                                                       : QString()),
+                                       RefusedName::reason(e, name, drive) + madeSoFar(madeBefore),
                                    absolutePath, madeBefore);
     }
-    throw std::system_error(e, std::generic_category(), absolutePath.toStdString());
+    throw FolderSystemError(e, absolutePath, madeBefore, madeSoFar(madeBefore));
 }
 
 }  // namespace ShootFolderMaking

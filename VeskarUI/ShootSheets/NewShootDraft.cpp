@@ -125,7 +125,8 @@ bool NewShootDraft::aboutTypedNames(const NewShoot::PlanProblem& problem, const 
     switch (problem.kind) {
     case PlanProblemKind::badName:
     case PlanProblemKind::sameCameraFolders:
-    case PlanProblemKind::samePhotoCameraFolders: return true;
+    case PlanProblemKind::samePhotoCameraFolders:
+    case PlanProblemKind::sameFolders: return true;
     // Kept at the top of a drive: the client's name where clients are the top level.
     case PlanProblemKind::reservedName: return !layout.levels.empty();
     default: return false;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <system_error>
 
@@ -80,8 +81,8 @@ TEST_F(BackupDrive, OnlyWhereBackupsGo) {
     plan.copy.source = VerifiedCopy::BackupSource{.base = "Backups", .roots = {"Old/Acme"}};
 
     plan.missing = {"Backups/Acme", "Elsewhere/Acme"};
-    EXPECT_EQ(refusal(), "Not made: Elsewhere/Acme isn't where backups go on Vault.");
-    // Folders made before the refusal stay.
+    EXPECT_EQ(refusal(), "Not made: Elsewhere/Acme isn't where backups go on Vault. Made so far: 1 empty folder(s).");
+    // Folders made before the refusal stay, and the sentence says so.
     EXPECT_TRUE(QFileInfo(mount + "/Backups/Acme").isDir());
 
     for (const QString& p : {QString("Backups"), QString("Backups/../Elsewhere/x"), QString("DCIM/x")}) {
@@ -102,6 +103,16 @@ TEST_F(BackupDrive, OnlyWhereBackupsGo) {
     // A parent the plan left out: the system's own error.
     plan.missing = {"Backups/Beta/Day 1"};
     EXPECT_THROW(BackupFolders::make(plan, *catalog, true, true), std::system_error);
+    // After a folder was made, the system's reason first, then what was made.
+    plan.missing = {"Backups/Gamma", "Backups/Beta/Day 1"};
+    try {
+        BackupFolders::make(plan, *catalog, true, true);
+        ADD_FAILURE() << "made";
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), mount + "/Backups/Beta/Day 1: No such file or directory. Made so far: 1 "
+                                                       "empty folder(s).");
+    }
+    EXPECT_TRUE(QFileInfo(mount + "/Backups/Gamma").isDir());
 }
 
 TEST_F(BackupDrive, NeverThroughTheFenceOrOntoAnotherDrive) {

@@ -444,3 +444,40 @@ TEST(NewShootPlan, OnAFolderStandingInForADrive) {
     EXPECT_TRUE(QFileInfo(root.path + "/2025/Client work/Acme/31.05.25 Wedding/Footage/FX3").isDir());
     EXPECT_EQ(ShootDays::all(catalog, root.id).at(p.shootFolder), "2025-05-31");
 }
+
+// A layout with a plain folder inside the cameras or photos folder, and a
+// camera of that name, letter case aside: one folder twice in the plan, told
+// before anything is made.
+TEST_F(ShootFolders, ACameraNamedAsAFolderBesideItIsAProblemOfThePlan) {
+    makeFolders(mount, {"2025/Client work/Acme"});
+    FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+    for (Folder& f : layout.inside) {
+        if (f.role == Folder::Role::cameras) f.children.push_back(Folder("Proxies", Folder::When::video, Folder::Role::plain));
+        for (Folder& c : f.children)
+            if (c.role == Folder::Role::photos) c.children.push_back(Folder("Edits", Folder::When::photo, Folder::Role::plain));
+    }
+    ASSERT_TRUE(layout.problems().empty()) << layout.problems().front().sentence.toStdString();
+    struct Case {
+        const char* what;
+        NewShoot::Request request;
+        QString problem;  // empty: none
+    };
+    const Case cases[] = {
+        {"a camera of another name", videoRequest("Acme", "Wedding", {"FX3"}), {}},
+        {"a camera named as the plain folder", videoRequest("Acme", "Wedding", {"proxies"}),
+         "Two folders have the same name: Footage/Proxies."},
+        {"a photo camera named as the plain folder",
+         NewShoot::Request("Acme", "Wedding", may31, true, false, {}, NewShoot::DateStyle::ddmmyy, false, {"edits"}),
+         "Two folders have the same name: Photo/RAW/Edits."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NewShoot::Plan p = plan(mount, c.request, layout);
+        EXPECT_EQ(sentences(p.problems).join(" | "), c.problem) << planPaths(p.folders, false).join(" | ").toStdString();
+        if (c.problem.isEmpty()) continue;
+        ASSERT_FALSE(p.problems.empty());
+        EXPECT_EQ(p.problems.front().kind, NewShoot::PlanProblemKind::sameFolders);
+        EXPECT_EQ(newShootError(p, c.request, *catalog), c.problem);
+        EXPECT_EQ(foldersUnder(mount), (QStringList{"2025", "2025/Client work", "2025/Client work/Acme"}));
+    }
+}

@@ -159,7 +159,8 @@ TEST(RefusedFolderNames, ABackupFolderTheBackupDriveCannotHoldIsToldByName) {
     plan.copy.source = VerifiedCopy::BackupSource{};
     plan.missing = {"2025", "2025/Acme", "2025/Acme/Why? Day 1", "2025/Acme/Why? Day 1/Footage"};
     EXPECT_EQ(refusal([&] { BackupFolders::make(plan, *vault.catalog, true, true); }),
-              "Not made: \u201cWhy? Day 1\u201d has a name Vault can't hold: it doesn't allow \u201c?\u201d in names.");
+              "Not made: \u201cWhy? Day 1\u201d has a name Vault can't hold: it doesn't allow \u201c?\u201d in names. "
+              "Made so far: 2 empty folder(s).");
     EXPECT_EQ(foldersUnder(vault.mount), (QStringList{"2025", "2025/Acme"}));
 }
 
