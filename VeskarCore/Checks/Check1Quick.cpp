@@ -123,6 +123,8 @@ Check1Result::File verdict(const FileRecord& f, Findings&& found, const QString&
         out.elsewhere = found.copyDrives;
     } else if (f.reason == MediaRules::unreadableFolderReason) {
         Check1Notes::set(out, NoteKind::unreadableFolder, cardName);
+    } else if (f.reason == MediaRules::nameNotTextReason) {
+        Check1Notes::set(out, NoteKind::nameNotText);
     } else if (unreadable.contains(f.path) || f.reason == MediaRules::unreadableReason) {
         Check1Notes::set(out, NoteKind::unreadableFile, cardName);
     } else if (looksCopied && uncheckable.contains(f.path)) {

@@ -64,9 +64,7 @@ bool sameSmallFile(const QString& a, const QString& b) {
     }
 }
 
-bool unreadable(const FileRecord& file) {
-    return file.reason == MediaRules::unreadableReason || file.reason == MediaRules::unreadableFolderReason;
-}
+bool unreadable(const FileRecord& file) { return MediaRules::isUnreadable(file.reason); }
 
 Item itemFor(const FileRecord& file, const QString& folder) {
     Item item;

@@ -37,7 +37,8 @@ public:
         cardUnreadable,      // opening or reading the source file failed
         nameTaken,           // a file of that name is (or appeared) in the destination folder
         nameBusy,            // another copy is writing a file of that name into the folder
-        nameRefused,         // the target's file system cannot hold the name (a character it forbids, or too long)
+        nameRefused,         // the target's file system cannot hold the name (a character it forbids, or too long),
+                             // or something not a copy's holds the file's hidden temporary name
         stopped,             // the user stopped the copy
         destinationRefused,  // the folder is not where this kind of copy may write, or the name is not plain
         notOnTarget,         // the destination folder lies on another volume than the target

@@ -253,7 +253,7 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
     Rows rows = keptUnderSkipped(walk.skipped, atStart);
 
     QSet<QString> marks;
-    DriveScanning::CardWork work{mountPoint, rows, walk.unreadableFolders, marks};
+    DriveScanning::CardWork work{mountPoint, rows, walk.unreadableFolders, walk.namesNotText, marks};
     if (card) DriveScanning::markUnreadable(walk.skipped, uuid, work);
     takeFound(walk, atStart, rows, report);
     const QStringList removed = removedPaths(atStart, rows, known);

@@ -181,7 +181,7 @@ std::optional<Info> info(const QString& path) {
     return out;
 }
 
-QStringList list(const QString& path) {
+QStringList list(const QString& path, QStringList* notText) {
     DIR* dir = opendir(encoded(path).constData());
     if (!dir) throw ReadError::cannotOpen(path, errno);
     QStringList names;
@@ -194,7 +194,10 @@ QStringList list(const QString& path) {
             (length == 2 && entry->d_name[0] == '.' && entry->d_name[1] == '.')) {
             continue;
         }
-        names << QString::fromUtf8(entry->d_name, static_cast<qsizetype>(length));
+        const QByteArray bytes = QByteArray::fromRawData(entry->d_name, static_cast<qsizetype>(length));
+        QString name = QString::fromUtf8(bytes);
+        if (notText && name.toUtf8() != bytes) *notText << std::move(name);
+        else names << std::move(name);
     }
     const int error = errno;
     closedir(dir);

@@ -88,8 +88,10 @@ std::optional<Info> info(const QString& path);
 
 // The names in a folder, hidden ones included, "." and ".." left out, in the
 // order the file system gives them. A symbolic link given as the folder itself is
-// followed. Throws cannotOpen(path, errno).
-QStringList list(const QString& path);
+// followed. Throws cannotOpen(path, errno). With `notText`, a name whose bytes
+// are not UTF-8 goes there instead, as decoded (each bad sequence U+FFFD): no
+// path made from that text reaches the file.
+QStringList list(const QString& path, QStringList* notText = nullptr);
 
 // A whole small regular file. Throws cannotOpen(path, ENOENT) when the path is
 // not a regular file (missing, folder, symbolic link, device), tooLarge(path)

@@ -29,6 +29,7 @@ constexpr auto noteKinds = enumTexts<NoteKind>("note kind", {
     {NoteKind::onOtherDrive, u"onOtherDrive"},
     {NoteKind::unreadableFolder, u"unreadableFolder"},
     {NoteKind::unreadableFile, u"unreadableFile"},
+    {NoteKind::nameNotText, u"nameNotText"},
     {NoteKind::unreadableCopy, u"unreadableCopy"},
     {NoteKind::checking, u"checking"},
     {NoteKind::waitsForDrive, u"waitsForDrive"},
@@ -44,10 +45,15 @@ struct NoteForm {
     QStringView before;
     QStringView after;
 };
+
+// Notes that name no drive: the sentence is all in `before`.
+bool whole(NoteKind kind) { return kind == NoteKind::checking || kind == NoteKind::nameNotText; }
 constexpr NoteForm noteForms[] = {
     {NoteKind::onOtherDrive, u"On ", u""},
     {NoteKind::unreadableFolder, u"Couldn't read this folder on ", u": what's in it can't be checked or copied"},
     {NoteKind::unreadableFile, u"Couldn't read this file on ", u""},
+    {NoteKind::nameNotText, u"This file's name can't be read as text, so Veskar can't copy it. Rename it on a computer "
+                            u"and check again.", u""},
     {NoteKind::unreadableCopy, u"Looks copied, but Veskar couldn't read the copy on ", u" to check it"},
     {NoteKind::checking, u"Looks copied \u2014 checking fingerprints", u""},
     {NoteKind::waitsForDrive, u"Looks copied, not confirmed \u2014 plug in ", u" to check"},
@@ -78,7 +84,7 @@ std::optional<NoteKind> fromText(const QString& t) { return noteKinds.fromText(t
 QString sentence(NoteKind kind, const QString& names) {
     for (const NoteForm& form : noteForms) {
         if (form.kind != kind) continue;
-        if (kind == NoteKind::checking) return form.before.toString();
+        if (whole(kind)) return form.before.toString();
         return form.before.toString() + names + form.after.toString();
     }
     return {};
@@ -86,7 +92,7 @@ QString sentence(NoteKind kind, const QString& names) {
 
 NoteKind kindOf(const QString& sentence) {
     for (const NoteForm& form : noteForms) {
-        const bool matches = form.kind == NoteKind::checking
+        const bool matches = whole(form.kind)
                                  ? sentence == form.before
                                  : sentence.size() > form.before.size() + form.after.size() &&
                                        sentence.startsWith(form.before) && sentence.endsWith(form.after);

@@ -53,6 +53,7 @@ struct Check1Result {
         onOtherDrive,           // "On B" (green: copied to another target)
         unreadableFolder,       // "Couldn't read this folder on A: …"
         unreadableFile,         // "Couldn't read this file on A"
+        nameNotText,            // "This file's name can't be read as text, so Veskar can't copy it. …"
         unreadableCopy,         // "Looks copied, but Veskar couldn't read the copy on B to check it"
         checking,               // "Looks copied — checking fingerprints"
         waitsForDrive,          // "Looks copied, not confirmed — plug in B to check"

@@ -113,7 +113,7 @@ bool isHidden(const QString& name) { return name.startsWith(u'.'); }
 bool isBinFolder(const QString& name) { return binFolders().contains(name.toUpper()); }
 
 bool isUnreadable(const std::optional<QString>& reason) {
-    return reason && (*reason == unreadableReason || *reason == unreadableFolderReason);
+    return reason && (*reason == unreadableReason || *reason == unreadableFolderReason || *reason == nameNotTextReason);
 }
 
 QString lowerStem(const QString& path) { return stemOfName(path).toLower(); }

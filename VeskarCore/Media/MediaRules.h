@@ -53,13 +53,14 @@ inline const QString smallUnknownReason =
     QStringLiteral("A small file of a type Veskar doesn't know: not a photo, video or audio file");
 inline const QString unreadableReason = QStringLiteral("Couldn't read this file on the card");
 inline const QString unreadableFolderReason = QStringLiteral("Couldn't read this folder on the card");
+inline const QString nameNotTextReason = QStringLiteral("This file's name can't be read as text");
 
 inline const QStringList proxyFolders{"proxy", "proxies", "proxy media", "proxymedia"};
 inline const QStringList thumbnailFolders{"thmbnl", "thumbnail", "thumbnails", "thumbs", "thumb"};
 inline const QStringList proxySuffixes{"s03", "_proxy", "-proxy", " proxy", "_p"};
 inline const QStringList thumbnailSuffixes{"t01", "_thumb", "-thumb", "_thm"};
 
-// True for the two reasons of entries the scan could not read.
+// True for the reasons of entries the scan could not read (or name).
 bool isUnreadable(const std::optional<QString>& reason);
 
 // Video facts the rules compare: width × height, and duration in seconds.

@@ -11,6 +11,7 @@
 
 #include <QProcess>
 #include <ostream>
+#include <algorithm>
 #include <atomic>
 #include <fcntl.h>
 #include <sys/statvfs.h>
@@ -423,6 +424,47 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedClip{"TooLongForExt4", TestVolumes::Volume::Type::exfat, TestVolumes::Volume::Type::ext4,
                     QString(126, u'\u00e9') + ".MOV", "has a name too long for FAKE-WORK."}),
     [](const ::testing::TestParamInfo<RefusedClip>& info) { return std::string(info.param.what); });
+
+// A card file whose name is not UTF-8 (bytes a card formatted elsewhere may
+// hold): no path made from its name as text reaches it, so it cannot be
+// copied. It stays out of the copy, red with a sentence that says why; the
+// clips beside it are copied and the card is not called safe.
+TEST_F(CardFaults, AClipWhoseNameIsNotTextIsNotCopiedAndTheCardIsNotSafe) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD", {}, 16);
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    ASSERT_TRUE(QDir().mkpath(card.mountPoint() + "/DCIM/100TEST"));
+    const QByteArray raw = QFile::encodeName(card.mountPoint() + "/DCIM/100TEST/") + "CLIP\xff" "4.MOV";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    const QByteArray clip = bytes(clipSize, 4);
+    ASSERT_EQ(::write(fd, clip.constData(), static_cast<size_t>(clip.size())), clip.size());
+    ::close(fd);
+    const QString asText = "DCIM/100TEST/CLIP\uFFFD4.MOV";
+
+    const Setup s = ready(card, work);
+    QStringList planned;
+    for (const VerifiedCopy::Item& i : m().cards().values(&CardSession::copyPlan).at(s.card).items) planned << i.name;
+    planned.sort();
+    EXPECT_EQ(planned, (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
+    const Check1Result& checked = m().cards().values(&CardSession::check1).at(s.card);
+    const auto file = std::find_if(checked.files.begin(), checked.files.end(),
+                                   [&](const Check1Result::File& f) { return f.path == asText; });
+    ASSERT_NE(file, checked.files.end());
+    EXPECT_EQ(file->status, Status::red);
+    EXPECT_EQ(file->noteKind, Check1Result::NoteKind::nameNotText);
+    EXPECT_EQ(file->note, QString("This file's name can't be read as text, so Veskar can't copy it. "
+                                  "Rename it on a computer and check again."));
+
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(copyEnds());
+    const QStringList copied = onlyWholeClips(work.mountPoint() + u'/' + s.dest);
+    EXPECT_EQ(copied, (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
+    expectCatalogued(s, copied);
+    expectNotSafe(s.card, 1, "only the file whose name is not text is red");
+    EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+}
 
 // Two cards onto two working drives at once: both copies write at the same
 // time, and both cards end "Safe to format" with their own clips on their drive.

@@ -54,6 +54,16 @@ CopyError appeared(const Item& item, const Plan& plan) {
                      std::nullopt, about(item, plan));
 }
 
+// Something that is not a copy's temporary file (a folder, a link) has the
+// hidden name: this file cannot be copied into the folder until it is moved.
+CopyError hiddenNameInTheWay(const Item& item, const Plan& plan, const QString& hidden) {
+    return CopyError(CopyError::Kind::nameRefused,
+                     QStringLiteral("Something called %1 in the folder is in the way of this copy. Move or rename it "
+                                    "and copy again.")
+                         .arg(hidden),
+                     std::nullopt, {.path = item.destination(), .drive = plan.target.name, .errorNumber = EEXIST});
+}
+
 void closeQuietly(int& fd) {
     if (fd >= 0) ::close(fd);
     fd = -1;
@@ -125,6 +135,10 @@ void TempFile::makeHidden(const Item& item, const Plan& plan) {
         if (fd < 0) {
             const int e = errno;
             if (e == EEXIST && old != CopyLeftovers::Outcome::kept) continue;  // made by another copy meanwhile
+            // Never removed nor replaced: only this file fails.
+            struct stat there {};
+            if (e == EEXIST && ::fstatat(dir_, hidden.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(there.st_mode))
+                throw hiddenNameInTheWay(item, plan, hidden_);
             CopyError error = errorFromNaming(e, index_, item, plan, dir_, dirPath_);
             // A create whose answer was lost on the drive's side (a FUSE
             // daemon that made the file and died) may have made the name.

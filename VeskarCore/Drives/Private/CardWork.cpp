@@ -10,6 +10,13 @@
 
 namespace DriveScanning {
 
+namespace {
+QString unreadableReason(const QString& path, const CardWork& work) {
+    if (work.namesNotText.contains(path)) return MediaRules::nameNotTextReason;
+    return work.unreadableFolders.contains(path) ? MediaRules::unreadableFolderReason : MediaRules::unreadableReason;
+}
+}  // namespace
+
 void markUnreadable(const QStringList& skipped, const QString& uuid, CardWork& work) {
     for (const QString& path : skipped) {
         work.marks.insert(path);
@@ -24,8 +31,7 @@ void markUnreadable(const QStringList& skipped, const QString& uuid, CardWork& w
         row.path = path;
         row.kind = MediaRules::kind(path);
         row.counts = true;
-        row.reason = work.unreadableFolders.contains(path) ? MediaRules::unreadableFolderReason
-                                                            : MediaRules::unreadableReason;
+        row.reason = unreadableReason(path, work);
         row.capture = Date::now();
         row.camera = Metadata::unknownCamera;
         work.rows[path] = row;
@@ -78,8 +84,7 @@ void judge(CardWork& work, Catalog& catalog, const WorkContext& context) {
         if (decision != decisions.constEnd() && !decision->counts) continue;
         FileRecord& row = work.rows.at(path);
         row.counts = true;
-        row.reason = work.unreadableFolders.contains(path) ? MediaRules::unreadableFolderReason
-                                                            : MediaRules::unreadableReason;
+        row.reason = unreadableReason(path, work);
     }
 }
 

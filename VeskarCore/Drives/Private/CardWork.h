@@ -22,6 +22,7 @@ struct CardWork {
     const QString& mountPoint;
     std::map<QString, FileRecord>& rows;  // new rows by path
     const QSet<QString>& unreadableFolders;
+    const QSet<QString>& namesNotText;  // entries whose names are not UTF-8
     QSet<QString>& marks;
 };
 

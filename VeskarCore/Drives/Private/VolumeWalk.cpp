@@ -24,9 +24,9 @@ QString under(const QString& mountPoint, const QString& rel) {
 void VolumeWalk::folder(const QString& rel) {
     work.throwIfStopped();
     work.setCurrent(rel);
-    QStringList names;
+    QStringList names, notText;
     try {
-        names = ReadOnlyFile::list(under(mountPoint, rel));
+        names = ReadOnlyFile::list(under(mountPoint, rel), &notText);
     } catch (const ReadOnlyFile::ReadError& e) {
         if (!stillMounted(mountPoint, uuid)) throw DriveScanner::ScanError::driveGone(volumeName);
         if (card && !rel.isEmpty()) {
@@ -39,6 +39,13 @@ void VolumeWalk::folder(const QString& rel) {
         const int32_t errorNumber =
             e.kind() == ReadKind::cannotOpen || e.kind() == ReadKind::readFailed ? e.errorNumber() : 0;
         throw DriveScanner::ScanError::cannotList(rel, volumeName, errorNumber, fileSystem);
+    }
+    for (const QString& name : notText) {
+        if (name.startsWith(QLatin1Char('.'))) continue;
+        const QString child = joined(rel, name);
+        qCWarning(drivesLog).noquote() << "passed over" << child << "on" << volumeName << "(its name is not UTF-8)";
+        namesNotText.insert(child);
+        skipped << child;
     }
     for (const QString& name : names) {
         if (name.startsWith(QLatin1Char('.'))) {

@@ -26,6 +26,7 @@ struct VolumeWalk {
     bool findLeftovers = false;  // the copy's hidden temporary files, on working and backup drives
     QString fileSystem;          // for the repair a damaged one needs
     QStringList leftovers;
+    QSet<QString> namesNotText;  // entries whose names are not UTF-8, as decoded: no path reaches them (also skipped)
 
     // Lists the folder `rel` (relative to the mount point) and everything below it.
     void folder(const QString& rel);

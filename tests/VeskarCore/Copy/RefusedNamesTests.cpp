@@ -93,6 +93,33 @@ TEST(RefusedNames, ANameExfatCannotHoldFailsAloneAndTheRunGoesOn) {
     }
 }
 
+// A folder of the user's under the hidden temporary name of a file on exFAT,
+// where copies use hidden names: only that file fails, with a sentence that
+// says what is in the way, and the run goes on. The folder and what it holds
+// are left as they were.
+TEST(RefusedNames, AFolderUnderAHiddenNameFailsOnlyThatFile) {
+    const QString inTheWay = "Something called .A002.MP4.veskar-copy in the folder is in the way of this copy. "
+                             "Move or rename it and copy again.";
+    for (const bool batched : {true, false}) {
+        SCOPED_TRACE(batched ? "finished in batches" : "each file finished before the next");
+        CopyBench b(Type::exfat);
+        ASSERT_TRUE(b.skip.isEmpty()) << b.skip.toStdString();
+        const QString hidden = b.target(".A002.MP4.veskar-copy");
+        ASSERT_TRUE(QDir().mkpath(hidden));
+        QFile kept(hidden + "/notes.txt");
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write("the user's");
+        kept.close();
+        TestFaults oneByOne;
+        expectOnlyRefusedFail(b, {{"A001.MP4", ""}, {"A002.MP4", inTheWay}, {"A003.MP4", ""}},
+                              batched ? nullptr : &oneByOne);
+        EXPECT_FALSE(QFileInfo::exists(b.target("A002.MP4")));
+        EXPECT_TRUE(QFileInfo(hidden).isDir());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "the user's");
+    }
+}
+
 // Names of 243 to 255 bytes, which exFAT takes although ".<name>.veskar-copy"
 // is longer than it takes: copied. One whose forbidden character lies past
 // what the shortened hidden name keeps is refused only when it is named.
