@@ -37,6 +37,14 @@ std::mutex stateLock;
 std::optional<QString> homeFolder;  // taken from the platform on first use
 std::vector<Root> rootList;
 int64_t reserveBytes = defaultReserve;
+// The home folder with its links resolved, worked out with each list of roots
+// (read where the list is read, never where a root's place is put in words),
+// and the home folder it was worked out for.
+struct RealHome {
+    QString home;
+    QString real;
+};
+std::optional<RealHome> realHome;
 
 const QString kCantFind = QStringLiteral("Veskar can't find that folder.");
 
@@ -99,8 +107,19 @@ void answerVolumeFacts() { ReadOnlyFile::setFolderVolumeHook(&factsOfRootAt); }
 
 void replaceRoots(std::vector<Root> list) {
     answerVolumeFacts();
+    const QString h = home();
+    RealHome kept{h, resolved(h).value_or(h)};
     std::lock_guard lock(stateLock);
     rootList = std::move(list);
+    realHome = std::move(kept);
+}
+
+// The home folder as the list last read resolved it; the home as set when no
+// list has been read for it. Reads nothing.
+QString keptRealHome() {
+    std::lock_guard lock(stateLock);
+    if (!homeFolder) homeFolder = Platform::homeFolder();
+    return realHome && realHome->home == *homeFolder ? realHome->real : *homeFolder;
 }
 
 // The setting keeps the name earlier versions stored it under.
@@ -161,7 +180,7 @@ QString Root::name() const { return lastComponent(path); }
 QString Root::placeWords() const {
     if (place != Place::chosen) return rawValue(place);
     const QString parent = parentOf(path);
-    const QString h = resolvedHome();
+    const QString h = keptRealHome();
     if (!startsWithFolder(parent, h)) return QStringLiteral("your home folder");
     return componentsBelow(parent, h).join(QStringLiteral(" \u203A "));
 }

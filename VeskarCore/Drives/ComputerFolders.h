@@ -41,7 +41,9 @@ struct Root {
     // The folder's name: the last component of the path.
     QString name() const;
     // Where the folder is, in words: "Pictures", "Desktop", the folders below
-    // home joined by " › ", or "your home folder".
+    // home joined by " › ", or "your home folder". Home is taken as the last
+    // list of roots read or stored resolved it, so this reads nothing and may
+    // be asked on the GUI thread.
     QString placeWords() const;
     bool operator==(const Root&) const = default;
 };

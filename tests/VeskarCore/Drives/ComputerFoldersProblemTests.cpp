@@ -1,5 +1,6 @@
 #include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Drives/ComputerFolders.h"
+#include "VeskarCore/Catalog/Catalog.h"
 #include "DrivesTestSupport.h"
 #include "Support/ProblemPrinter.h"
 
@@ -204,4 +205,34 @@ TEST(ComputerFolderRecords, PlaceInWords) {
     EXPECT_EQ(words(home.path + "/Pictures/Wedding", ComputerFolders::Place::pictures), "Pictures");
     EXPECT_EQ(ComputerFolders::Root{.path = "/a/b/Shoots"}.name(), "Shoots");
     EXPECT_EQ(ComputerFolders::folder(ComputerFolders::Place::chosen), home.dir.path() + "/Chosen");
+}
+
+// A home reached through a link is resolved where the list of roots is read,
+// not each time a place is put in words: the words stay those of the folders
+// as read even once the link is gone, which a read at that moment could not
+// give, and the GUI thread that asks never touches the disk.
+TEST(ComputerFolderRecords, PlaceInWordsReadsNothing) {
+    QTemporaryDir dir;
+    const QString real = *ComputerFolders::resolved(dir.path()) + "/real home";
+    const QString link = dir.path() + "/home";
+    ASSERT_TRUE(QDir().mkpath(real + "/Documents/Work/Shoots"));
+    ASSERT_TRUE(QFile::link(real, link));
+    const QString old = ComputerFolders::home();
+    const auto before = ComputerFolders::roots();
+    ComputerFolders::setHome(link);
+    Catalog catalog(dir.path() + "/catalog.sqlite");
+    ComputerFolders::save({ComputerFolders::Root{"X", real + "/Documents/Work/Shoots", 1, ComputerFolders::Place::chosen},
+                           ComputerFolders::Root{"Y", real + "/Shoots", 2, ComputerFolders::Place::chosen}},
+                          catalog);
+    const auto words = [](const QString& id) { return ComputerFolders::rootId(id)->placeWords(); };
+    const QString documentsWork = QString::fromUtf8("Documents \xE2\x80\xBA Work");
+    EXPECT_EQ(words("X"), documentsWork);
+    EXPECT_EQ(words("Y"), "your home folder");
+
+    ASSERT_TRUE(QFile::remove(link));
+    EXPECT_EQ(words("X"), documentsWork) << "the place was worked out again from the disk";
+    EXPECT_EQ(words("Y"), "your home folder");
+
+    ComputerFolders::setHome(old);
+    ComputerFolders::save(before, catalog);
 }
