@@ -19,8 +19,6 @@
 #include "WendleUI/Board/ShortcutsSheet.h"
 #include "WendleUI/Board/ToolUse.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
-#include "WendleUI/Canvas/BoardScene.h"
-#include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Colours/ScreenSampler.h"
 #include "WendleUI/Following/ModelFields.h"
@@ -135,10 +133,9 @@ void BoardView::connectTools() {
         if (!shown) return;
         // A card in a column lies where the column lays it out, not at the
         // place it kept from before: the row comes beside it as drawn.
-        if (const CardItem* item = shown->parent ? canvas_->boardScene().cardItem(card) : nullptr) {
-            const QPointF drawn = item->scenePos();
-            shown->x = drawn.x();
-            shown->y = drawn.y();
+        if (const std::optional<QPointF> drawn = shown->parent ? canvas_->cardDrawnAt(card) : std::nullopt) {
+            shown->x = drawn->x();
+            shown->y = drawn->y();
         }
         model_.colours().takeColours(*shown->media, shown, board);
     };

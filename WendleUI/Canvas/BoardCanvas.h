@@ -54,6 +54,9 @@ public:
 
     void showBoard(const QUuid& board);
     BoardScene& boardScene() const { return *scene_; }
+    // Where the scene draws a card (a card in a column lies where the column
+    // lays it out, not at the place it kept); none when it draws no such card.
+    std::optional<QPointF> cardDrawnAt(const QUuid& card) const;
     // The cards' laid-out heights, as the scene measured them.
     const CardHeights& cardHeights() const;
     WendleModel& model() const { return model_; }

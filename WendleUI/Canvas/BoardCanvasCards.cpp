@@ -196,4 +196,9 @@ bool BoardCanvas::doubleClickCard(QMouseEvent* event, const std::optional<QUuid>
     return true;
 }
 
+std::optional<QPointF> BoardCanvas::cardDrawnAt(const QUuid& card) const {
+    if (const CardItem* item = scene_->cardItem(card)) return item->scenePos();
+    return std::nullopt;
+}
+
 }  // namespace wendle
