@@ -284,6 +284,17 @@ TEST_F(VolumeSeen, ClonedDrivesAreNoTargetsNorBackups) {
     EXPECT_FALSE(m.cards().value(cardId, &CardSession::copyPlan)) << "no copy is planned to a clone";
     EXPECT_FALSE(m.backupRunner().target(workId));
     EXPECT_TRUE(m.backupRunner().cardTargets().empty());
+
+    // Each clone pair is listed with a drive's words, not a card's.
+    for (const QString& id : {workId, vaultId}) {
+        const AppModel::OtherDrive* line = pluggedValue(m.plugged("twin:" + id), &DriveSession::other);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->note, "Can't be checked");
+        EXPECT_EQ(line->detail, "Another drive with the same ID number is plugged in, so Veskar can't tell them apart "
+                                "and copies to neither. Take one out and Veskar uses the other.");
+    }
+    EXPECT_TRUE(lastNote(m.catalog()).endsWith("another drive with the same ID number is plugged in"))
+        << lastNote(m.catalog()).toStdString();
 }
 
 // A clone of the working drive plugged in after the card was checked against
