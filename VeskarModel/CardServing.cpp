@@ -56,10 +56,7 @@ void ModelCore::cardChanged(const QString& card, CardPart part) {
     }
 }
 
-std::optional<QString> ModelCore::mountOf(const QString& id) const {
-    const DriveSession* session = findDriveSession(id);
-    return session ? session->mount() : std::nullopt;
-}
+std::optional<QString> ModelCore::mountOf(const QString& id) const { return driveList_.mountOf(id); }
 
 void ModelCore::settlingEnded() {
     QStringList deferred;

@@ -79,13 +79,12 @@ std::vector<Check1::Target> CopyTargets::pluggedTargets(const QString& card) con
     onThread();
     const std::optional<DriveRecord> t = target(card);
     if (!t) return {};
-    const SessionValues<QString> mounts{plugged_, &DriveSession::mount};
-    const auto mount = mounts.find(t->uuid);
-    if (mount == mounts.end()) return {};
-    std::vector<Check1::Target> list{{t->uuid, mount->second}};
+    const std::optional<QString> mount = drives_.mountOf(t->uuid);
+    if (!mount) return {};
+    std::vector<Check1::Target> list{{t->uuid, *mount}};
     for (const DriveRecord& d : drives_.connectedWorking()) {
         if (d.uuid == t->uuid) continue;
-        if (const auto m = mounts.find(d.uuid); m != mounts.end()) list.push_back({d.uuid, m->second});
+        if (const std::optional<QString> m = drives_.mountOf(d.uuid)) list.push_back({d.uuid, *m});
     }
     return list;
 }

@@ -29,17 +29,19 @@ ModelCore::Task ModelCore::refreshThen(std::function<void()> then) {
     return refresh_.then(std::move(then));
 }
 
+void ModelCore::replanForMounts() {
+    // Every card's plan is made again off this thread, for the mounts of now.
+    for (const auto& [card, result] : cards_.values(&CardSession::check1))
+        trackJob([this, card = card] { return cards_.open(card).replan(); });
+    backupRunner_->pump();
+}
+
 void ModelCore::drivesLanded(const std::map<QString, QString>& before) {
     trackJob([this] { return driveSpace_.read(); });
     trackJob([this] { return cardLooks_.read(); });
     trackJob([this] { return backupChoicesKeeping_.readNewDrives(); });
 
-    if (mounts() != before) {
-        // Every card's plan is made again off this thread, for the mounts of now.
-        for (const auto& [card, result] : cards_.values(&CardSession::check1))
-            trackJob([this, card = card] { return cards_.open(card).replan(); });
-        backupRunner_->pump();
-    }
+    if (mounts() != before) replanForMounts();
 
     if (!drive(selection_)) {
         std::optional<QString> chosen;

@@ -411,6 +411,8 @@ private:
     void keepGateInStep() override;
     // What the refresh and the drives gone reach of the model (Drives/DriveRefreshHost.h, DrivesGoneHost.h).
     void drivesLanded(const std::map<QString, QString>& before) override;
+    // Where the drives count as mounted changed: every card's plan is made again and the backups move on.
+    void replanForMounts();
     void backupsLeave(const QString& drive) override;
     void computerFolderListed(const QString& id);
     // What the drives' sessions say of a volume's latest read (VolumeMarks).

@@ -48,6 +48,14 @@ void ModelCore::twinCard(const QString& id, bool shared) {
         cards_.open(id).newVerifyGeneration();
     }
     endCardSession(id);
+    // A working or backup drive sharing its id counts as not plugged in (or
+    // counts again): the views, the cards' targets and plans, and the backups follow.
+    const std::optional<DriveRecord> record = driveList_.drive(id);
+    if (record && (record->role == DriveRole::working || record->role == DriveRole::backup)) {
+        announce(Field::mounts);
+        replanForMounts();
+        gone_.checkAgainstNewTargets();
+    }
 }
 
 bool ModelCore::forgetCopyTarget(const QString& drive) { return copyTargets_.forget(drive); }

@@ -43,6 +43,7 @@ std::optional<QStringList> stored(Catalog& catalog) {
 
 QString noIDWhy() { return PlatformWords::operatingSystem + QStringLiteral(" gives it no ID number"); }
 QString twinWhy() { return QStringLiteral("another card with the same ID number is plugged in"); }
+QString twinDriveWhy() { return QStringLiteral("another drive with the same ID number is plugged in"); }
 
 CardLine noIDLine(const QString&) {
     return {QStringLiteral("Can't be checked"),
@@ -56,6 +57,12 @@ CardLine twinLine(const QString&) {
     return {QStringLiteral("Can't be checked"),
             QStringLiteral("Another card with the same ID number is plugged in, so Veskar can't tell them apart. "
                            "Take one out and Veskar checks the other.")};
+}
+
+CardLine twinDriveLine(const QString&) {
+    return {QStringLiteral("Can't be checked"),
+            QStringLiteral("Another drive with the same ID number is plugged in, so Veskar can't tell them apart and "
+                           "copies to neither. Take one out and Veskar uses the other.")};
 }
 
 QString line(const QString& name, const QString& what, const std::optional<QString>& why, Date at) {

@@ -26,10 +26,15 @@ struct CardLine {
 // Reasons a card is not checked, embedded in log lines.
 QString noIDWhy();
 QString twinWhy();
+// The same for a working or backup drive whose ID number another plugged-in
+// drive shares (a cloned disk): it counts as not plugged in.
+QString twinDriveWhy();
 // What the card popover says when a card has no ID number, or shares its ID
 // number with another card that is plugged in. The name does not change them.
 CardLine noIDLine(const QString& name);
 CardLine twinLine(const QString& name);
+// What the lists of other drives say of a working or backup drive sharing its ID number.
+CardLine twinDriveLine(const QString& name);
 
 // One log line: date · name · what, and · why when there is one. The date is
 // local time as "yyyy-MM-dd HH:mm:ss".

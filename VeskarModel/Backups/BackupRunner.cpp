@@ -208,7 +208,7 @@ bool BackupRunner::isRunning(const QString& backup) const {
 
 bool BackupRunner::backingUp() const { return !running_.empty() || !progress_.empty(); }
 
-bool BackupRunner::mounted(const QString& drive) const { return model_ && pluggedValue(model_->plugged(drive), &DriveSession::mount); }
+bool BackupRunner::mounted(const QString& drive) const { return model_ && model_->driveList().mountOf(drive); }
 
 bool BackupRunner::eligible(const Job& job, const QString& backup) const {
     return job.backup == backup && mounted(job.working) && mounted(job.backup) && !needsFolders_.contains(job.id);

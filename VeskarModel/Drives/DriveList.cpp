@@ -31,7 +31,13 @@ std::vector<DriveRecord> drivesWhere(const std::vector<DriveRecord>& drives, Kee
 
 std::optional<QString> DriveList::mountOf(const QString& id) const {
     const auto at = sessions_.find(id);
-    return at == sessions_.end() ? std::nullopt : at->second->mount();
+    if (at == sessions_.end()) return std::nullopt;
+    // A card sharing its id is never read either: the card's own work looks at the mark.
+    if (at->second->twin()) {
+        const std::optional<DriveRecord> record = drive(id);
+        if (!record || record->role != DriveRole::card) return std::nullopt;
+    }
+    return at->second->mount();
 }
 
 bool DriveList::isMounted(const DriveRecord& drive) const { return mountOf(drive.uuid).has_value(); }

@@ -50,9 +50,13 @@ public:
     // The drive of that name: the one plugged in, else the only one; none when it is not clear.
     std::optional<QString> drivesNamed(const QString& name) const;
     bool isMounted(const DriveRecord& drive) const;
+    // Where the drive is mounted to work with. A working or backup drive whose
+    // id another plugged-in volume carries too counts as not plugged in: which
+    // of the two is which cannot be told, so nothing is copied to either, nor
+    // backed up from or to either, and neither's files are catalogued as it.
+    std::optional<QString> mountOf(const QString& id) const;
 
 private:
-    std::optional<QString> mountOf(const QString& id) const;
 
     const DriveSessions& sessions_;
     std::vector<DriveRecord> records_;

@@ -61,6 +61,8 @@ public:
     // Checks switched off: every watcher and drive job stops, and so do the
     // cards' settle jobs and reads.
     void stopAllWork();
+    // Card checks whose targets changed: running ones stop, finished ones run again.
+    void checkAgainstNewTargets();
 
 signals:
     void changed(DrivesGone::Part part);
@@ -82,8 +84,6 @@ private:
     Tasks::Task lookForVanished();
     // Shows `seen` as when the drives were last seen, at once, and writes it off this thread.
     void stampLastSeen(const QStringList& drives, Date seen);
-    // Card checks whose targets changed: running ones stop, finished ones run again.
-    void checkAgainstNewTargets();
     QStringList targetKey(const QString& card) const;
     // A card's targets went: its preview is read again, and taken while it still has none.
     Tasks::Task previewAgain(const QString& card);

@@ -155,7 +155,8 @@ void VolumeJudging::sighted(const QString& path, bool alreadyMounted, const Volu
         return;
     }
     if (seen.all.size() >= 2) {
-        noteTwin(id, info.name, seen.all, alreadyMounted);
+        const bool drive = seen.record && (seen.record->role == DriveRole::working || seen.record->role == DriveRole::backup);
+        noteTwin(id, info.name, seen.all, alreadyMounted, drive);
         return;
     }
     DriveSession& session = host_.openDrive(id);
@@ -250,15 +251,15 @@ void VolumeJudging::noteWithoutID(const QString& mountPoint, const QString& name
     if (!quiet) host_.popUpOrHold(key);
 }
 
-void VolumeJudging::noteTwin(const QString& id, const QString& name, const QStringList& mounts, bool quiet) {
+void VolumeJudging::noteTwin(const QString& id, const QString& name, const QStringList& mounts, bool quiet,
+                             bool drive) {
     const bool isNew = !marks_.isTwin(id);
     host_.openDrive(id).setTwin(true);
     host_.twinCard(id, true);
+    const PlugInNotes::CardLine line = drive ? PlugInNotes::twinDriveLine(name) : PlugInNotes::twinLine(name);
     marks_.list(twinKey(id),
-                ModelRecords::OtherDrive{name, mounts.isEmpty() ? QString() : mounts.last(), QStringLiteral("Can't be checked"),
-                                         QStringLiteral("Another card with the same ID number is plugged in, so Veskar "
-                                                        "can't tell them apart. Take one out and Veskar checks the other.")});
-    note(name, QStringLiteral("not checked"), PlugInNotes::twinWhy());
+                ModelRecords::OtherDrive{name, mounts.isEmpty() ? QString() : mounts.last(), line.note, line.detail});
+    note(name, QStringLiteral("not checked"), drive ? PlugInNotes::twinDriveWhy() : PlugInNotes::twinWhy());
     if (isNew && !quiet) host_.popUpOrHold(twinKey(id));
 }
 

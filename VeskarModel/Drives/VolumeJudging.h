@@ -63,7 +63,8 @@ private:
     void ask(const VolumeSighting& seen, const std::optional<DriveRole>& present, const std::optional<QString>& hint,
              bool alreadyMounted);
     void noteWithoutID(const QString& mountPoint, const QString& name, bool quiet, const VolumeClassification& c);
-    void noteTwin(const QString& id, const QString& name, const QStringList& mounts, bool quiet);
+    // `drive`: the id is a working or backup drive's, not a card's.
+    void noteTwin(const QString& id, const QString& name, const QStringList& mounts, bool quiet, bool drive);
     void twinsLanded(const std::map<QString, QStringList>& mountsOf);
 
     VolumeJudgingHost& host_;

@@ -41,13 +41,15 @@ VolumeSighting VolumeSighting::look(const QString& path, const VolumeFacts& fact
     seen.c = VolumeClassifier::classify(mount, seen.hardware, anyVolume, layout);
     if (seen.c.kind == VolumeKind::ignored) return seen;
     seen.all = Mounts::allMounts(id);
-    if (seen.all.size() >= 2) return seen;
     try {
+        // Volumes sharing the id are told of by its role; neither's medium is kept.
         seen.record = catalog.drive(id);
+        if (seen.all.size() >= 2) return seen;
         if (seen.record) catalog.setMedium(id, seen.c.medium);
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("reading the record of ") + id);
     }
+    if (seen.all.size() >= 2) return seen;
     const std::optional<DriveRole> role = seen.record ? std::optional(seen.record->role) : std::nullopt;
     if (seen.c.kind != VolumeKind::drive) return seen;
     if (role == DriveRole::card) {

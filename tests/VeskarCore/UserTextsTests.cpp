@@ -225,8 +225,9 @@ void volumeTexts(Texts& texts) {
         texts.add("volume " + v.top.join(u','), c.cardHint);
     }
 
-    texts.add("plug-in notes", QStringList{PlugInNotes::noIDWhy(), PlugInNotes::twinWhy()});
-    for (const PlugInNotes::CardLine& line : {PlugInNotes::noIDLine("Card"), PlugInNotes::twinLine("Card")})
+    texts.add("plug-in notes", QStringList{PlugInNotes::noIDWhy(), PlugInNotes::twinWhy(), PlugInNotes::twinDriveWhy()});
+    for (const PlugInNotes::CardLine& line :
+         {PlugInNotes::noIDLine("Card"), PlugInNotes::twinLine("Card"), PlugInNotes::twinDriveLine("Drive")})
         texts.add("plug-in card line", QStringList{line.note, line.detail});
 }
 

@@ -2,6 +2,9 @@
 
 #include "VeskarCore/Drives/PlugInNotes.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
+#include "VeskarModel/Backups/BackupRunner.h"
+#include "VeskarModel/CopyTargets.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +35,20 @@ protected:
             out << c;
         }
         return out;
+    }
+    // A card with one clip, its role answered, catalogued beside the working
+    // drive (and the backup drive, when given); the card's id, or none when the clip could not be written.
+    QString catalogueCardBeside(const MountedVolume& card, const MountedVolume& work, const QString& backupAt = {}) {
+        QDir().mkpath(card.mountPoint() + "/DCIM/100TEST");
+        QFile clip(card.mountPoint() + "/DCIM/100TEST/CLIP1.MOV");
+        if (!clip.open(QIODevice::WriteOnly) || clip.write(QByteArray(4096, 'c')) != 4096) return {};
+        clip.close();
+        Catalog c(space.catalogPath());
+        const QString id = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
+        c.setSetting(RoleKeeping::cardAnswerKey(id), "1");
+        catalogueVolume(c, work.mountPoint(), DriveRole::working);
+        if (!backupAt.isEmpty()) catalogueVolume(c, backupAt, DriveRole::backup);
+        return id;
     }
     static QString lastNote(Catalog& catalog) {
         const QStringList notes = PlugInNotes::all(catalog);
@@ -229,6 +246,89 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     EXPECT_EQ(m.lastCard(), id);
     EXPECT_TRUE(m.cards().values(&CardSession::check1).contains(id));
     EXPECT_EQ(record->of("needsAttention").last(), "needsAttention " + id);
+}
+
+// A working drive and a backup drive each cloned (two volumes with one id),
+// all four plugged in at start-up beside a card: which clone is the drive the
+// catalog describes cannot be told, so neither counts as plugged in. No copy
+// is planned to either, the card is checked as with its working drive
+// unplugged, and no backup takes either.
+TEST_F(VolumeSeen, ClonedDrivesAreNoTargetsNorBackups) {
+    const QString workId = "3f2a1c4e-2222-4222-8333-944455566677";
+    const QString vaultId = "3f2a1c4e-3333-4222-8333-944455566677";
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", workId);
+    MountedVolume clone(space.volumeRoot(), "FAKE-WORK-CLONE", workId);
+    MountedVolume vault(space.volumeRoot(), "FAKE-VAULT", vaultId);
+    MountedVolume vaultClone(space.volumeRoot(), "FAKE-VAULT-CLONE", vaultId);
+    for (MountedVolume* v : {&card, &work, &clone, &vault, &vaultClone}) REQUIRE_VOLUME(*v);
+    ASSERT_EQ(work.uuid, clone.uuid);
+    ASSERT_EQ(vault.uuid, vaultClone.uuid);
+    const QString cardId = catalogueCardBeside(card, work, vault.mountPoint());
+    ASSERT_FALSE(cardId.isEmpty());
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(m.volumeMarks().twins().contains(workId));
+    ASSERT_TRUE(m.volumeMarks().twins().contains(vaultId));
+
+    EXPECT_FALSE(m.driveList().mountOf(workId));
+    EXPECT_FALSE(m.driveList().mountOf(vaultId));
+    EXPECT_TRUE(m.driveList().connectedWorking().empty());
+    EXPECT_TRUE(m.driveList().backupMounts().empty());
+    EXPECT_TRUE(m.copyTargets().pluggedTargets(cardId).empty());
+    for (const Check1::Target& t : m.copyTargets().checkTargets(cardId)) EXPECT_FALSE(t.mount) << t.uuid.toStdString();
+    ASSERT_TRUE(m.cards().value(cardId, &CardSession::check1));
+    const QStringList* against = m.cards().value(cardId, &CardSession::checkedAgainst);
+    ASSERT_TRUE(against);
+    EXPECT_EQ(*against, QStringList{workId + u'~'}) << "checked against the working drive as one not plugged in";
+    EXPECT_FALSE(m.cards().value(cardId, &CardSession::copyPlan)) << "no copy is planned to a clone";
+    EXPECT_FALSE(m.backupRunner().target(workId));
+    EXPECT_TRUE(m.backupRunner().cardTargets().empty());
+
+    // Each clone pair is listed with a drive's words, not a card's.
+    for (const QString& id : {workId, vaultId}) {
+        const AppModel::OtherDrive* line = pluggedValue(m.plugged("twin:" + id), &DriveSession::other);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->note, "Can't be checked");
+        EXPECT_EQ(line->detail, "Another drive with the same ID number is plugged in, so Veskar can't tell them apart "
+                                "and copies to neither. Take one out and Veskar uses the other.");
+    }
+    EXPECT_TRUE(lastNote(m.catalog()).endsWith("another drive with the same ID number is plugged in"))
+        << lastNote(m.catalog()).toStdString();
+}
+
+// A clone of the working drive plugged in after the card was checked against
+// the drive: the card is checked again as with its drive unplugged, and the
+// drive counts again once the clone is taken out.
+TEST_F(VolumeSeen, ACloneArrivingLaterTakesTheDriveOutOfTheCardsTargets) {
+    const QString workId = "3f2a1c4e-4444-4222-8333-944455566677";
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", workId);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const QString cardId = catalogueCardBeside(card, work);
+    ASSERT_FALSE(cardId.isEmpty());
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    const auto against = [&]() -> QStringList {
+        const QStringList* key = m.cards().value(cardId, &CardSession::checkedAgainst);
+        return key ? *key : QStringList{"none"};
+    };
+    ASSERT_EQ(against(), QStringList{workId});
+
+    MountedVolume clone(space.volumeRoot(), "FAKE-WORK-CLONE", workId);
+    REQUIRE_VOLUME(clone);
+    ASSERT_TRUE(finished(m.volumeJudging().seen(clone.mountPoint(), false)));
+    ASSERT_TRUE(m.volumeMarks().twins().contains(workId));
+    ASSERT_TRUE(runUntil([&] { return against() == QStringList{workId + u'~'}; })) << against().join(' ').toStdString();
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_TRUE(m.copyTargets().pluggedTargets(cardId).empty());
+
+    const QString gone = clone.mountPoint();
+    ASSERT_TRUE(clone.volume->unmount());
+    emit events().unmounted(gone);
+    ASSERT_TRUE(runUntil([&] { return !m.volumeMarks().twins().contains(workId); }));
+    ASSERT_TRUE(runUntil([&] { return against() == QStringList{workId}; })) << against().join(' ').toStdString();
 }
 
 // Checks switched off stop every watcher and job; switched on again, every
