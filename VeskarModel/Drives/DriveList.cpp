@@ -32,7 +32,7 @@ std::vector<DriveRecord> drivesWhere(const std::vector<DriveRecord>& drives, Kee
 std::optional<QString> DriveList::mountOf(const QString& id) const {
     const auto at = sessions_.find(id);
     if (at == sessions_.end()) return std::nullopt;
-    // A card sharing its id is never read either: the card's own work looks at the mark.
+    // A card keeps its mount: its own work looks at the twin mark and reads neither card.
     if (at->second->twin()) {
         const std::optional<DriveRecord> record = drive(id);
         if (!record || record->role != DriveRole::card) return std::nullopt;

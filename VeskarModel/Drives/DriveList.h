@@ -57,7 +57,6 @@ public:
     std::optional<QString> mountOf(const QString& id) const;
 
 private:
-
     const DriveSessions& sessions_;
     std::vector<DriveRecord> records_;
 };
