@@ -1,5 +1,7 @@
 #include "WendleMedia/OutsidePicture.h"
 
+#include "WendleMedia/JpegDecodeCost.h"
+
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
@@ -12,6 +14,18 @@ namespace {
 
 // The most bytes a drawing is read into memory with.
 constexpr qint64 kDrawingLimit = 16 * 1024 * 1024;
+
+// The most a JPEG's decoder may keep of it beside its picture: the
+// coefficients of a picture that comes in several scans. Qt's limit on a
+// picture's own size does not reach them.
+constexpr qint64 kJpegBufferLimit = qint64(256) << 20;
+
+// Whether a reader may be let at a picture of `format` on `device`.
+bool decodable(const QByteArray& format, QIODevice* device) {
+    if (format != "jpeg" && format != "jpg") return true;
+    const std::optional<qint64> kept = JpegDecodeCost::bufferBytes(device);
+    return kept && *kept <= kJpegBufferLimit;
+}
 
 // Whether an attribute names something outside the drawing (anything but a
 // part of the drawing itself, "#name").
@@ -86,6 +100,7 @@ void OutsidePicture::setUp(QIODevice* device, Drawings drawings) {
     if (!device) return;
     const QByteArray format = QImageReader::imageFormat(device);
     if (isPixels(format)) {
+        if (!decodable(format.toLower(), device)) return;
         reader_.setFormat(format);
         reader_.setDevice(device);
         readable_ = true;

@@ -15,6 +15,8 @@ namespace wendle {
 // a drawing (SVG) may name any file of this computer to draw in, so one is
 // either refused or, where drawings are wanted, read as its own shapes only
 // (every element that names another file or holds a picture left out). A
+// JPEG whose decoding would keep more than a picture's worth of memory (one in
+// several scans, see JpegDecodeCost) is refused too. A
 // picture refused leaves the reader with nothing to read: no size, a null
 // image. Any thread.
 class OutsidePicture {

@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "Support/ScannedJpegs.h"
 #include "Support/ScriptedFrames.h"
 
 #include "WendleCore/Layout/SectionFrames.h"
@@ -234,6 +235,25 @@ TEST_F(IntakeTest, ADecompressionBombIsRefusedAndSkippedAmongGoodPhotos) {
     ASSERT_EQ(taken.size(), 2u);
     EXPECT_EQ(taken[0].aspect, 3.0);
     EXPECT_EQ(taken[1].aspect, 0.5);
+}
+
+// 14000 pixels square in several scans: 392 MB of coefficients held while it
+// is decoded, whatever size it is read at, from a file of a few hundred bytes.
+TEST_F(IntakeTest, APictureWhoseDecodingWouldHoldHundredsOfMegabytesIsRefused) {
+    const QByteArray scans = ScannedJpegs::sayingSquare(ScannedJpegs::grey(true), 14000);
+    ASSERT_LT(scans.size(), 1000);
+    const QString bomb = file("scans.jpg", scans).toLocalFile();
+    const auto before = model->board(id(1));
+    const auto refused = model->pictures().addPhotos({bomb}, {scans}, id(1), id(62));
+    ASSERT_TRUE(waitFor([&] { return refused.isFinished(); }));
+    EXPECT_EQ(model->problem(), WendleWords::photosUnreadable());
+    EXPECT_EQ(model->board(id(1)), before);
+
+    model->setProblem(std::nullopt);
+    const auto kept = model->pictures().addPhotos({file("small.jpg", ScannedJpegs::grey(true)).toLocalFile()}, {}, id(1), id(62));
+    ASSERT_TRUE(waitFor([&] { return kept.isFinished(); }));
+    EXPECT_EQ(model->problem(), std::nullopt);
+    EXPECT_EQ(items(1, 1).size(), 1u);
 }
 
 }  // namespace
