@@ -47,8 +47,10 @@ OutsidePicture::OutsidePicture(const QByteArray& bytes, Drawings drawings) {
 }
 
 bool OutsidePicture::isPixels(const QByteArray& format) {
-    static constexpr std::array<const char*, 16> kPixels = {"png",  "jpeg", "jpg", "gif", "bmp", "ico",  "cur",  "webp",
-                                                             "tiff", "tif",  "heic", "heif", "pbm", "pgm", "ppm", "avif"};
+    // Qt's own: PNG and the netpbm and BMP formats within Qt itself, GIF, JPEG and
+    // icons in the plugins that come with it.
+    static constexpr std::array<const char*, 10> kPixels = {"png", "jpeg", "jpg", "gif", "bmp",
+                                                             "ico", "cur",  "pbm", "pgm", "ppm"};
     const QByteArray lower = format.toLower();
     return std::any_of(kPixels.begin(), kPixels.end(), [&](const char* f) { return lower == f; });
 }
