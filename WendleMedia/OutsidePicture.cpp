@@ -1,5 +1,6 @@
 #include "WendleMedia/OutsidePicture.h"
 
+#include "WendleMedia/GifDecodeSize.h"
 #include "WendleMedia/JpegDecodeCost.h"
 
 #include <QXmlStreamReader>
@@ -20,8 +21,16 @@ constexpr qint64 kDrawingLimit = 16 * 1024 * 1024;
 // picture's own size does not reach them.
 constexpr qint64 kJpegBufferLimit = qint64(256) << 20;
 
+// The most a GIF's first picture may take decoded: its reader decodes it
+// whole, at the size of the GIF's screen, before it can be scaled.
+constexpr qint64 kGifLimit = qint64(64) << 20;
+
 // Whether a reader may be let at a picture of `format` on `device`.
 bool decodable(const QByteArray& format, QIODevice* device) {
+    if (format == "gif") {
+        const std::optional<QSize> size = GifDecodeSize::decodedSize(device);
+        return size && 4 * qint64(size->width()) * size->height() <= kGifLimit;
+    }
     if (format != "jpeg" && format != "jpg") return true;
     const std::optional<qint64> kept = JpegDecodeCost::bufferBytes(device);
     return kept && *kept <= kJpegBufferLimit;

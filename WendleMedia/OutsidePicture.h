@@ -19,7 +19,8 @@ namespace wendle {
 // refused or, where drawings are wanted, read as its own shapes only (every
 // element that names another file or holds a picture left out). A JPEG whose
 // decoding would keep more than a picture's worth of memory (one in several
-// scans, see JpegDecodeCost) is refused too. A picture refused leaves the
+// scans, see JpegDecodeCost) is refused too, and so is a GIF whose first
+// picture would take more than 64 MB (see GifDecodeSize). A picture refused leaves the
 // reader with nothing to read: no size, a null image. Any thread.
 class OutsidePicture {
 public:

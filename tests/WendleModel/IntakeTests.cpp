@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "Support/BareGifs.h"
 #include "Support/ScannedJpegs.h"
 #include "Support/ScriptedFrames.h"
 
@@ -244,16 +245,21 @@ TEST_F(IntakeTest, APictureWhoseDecodingWouldHoldHundredsOfMegabytesIsRefused) {
     ASSERT_LT(scans.size(), 1000);
     const QString bomb = file("scans.jpg", scans).toLocalFile();
     const auto before = model->board(id(1));
-    const auto refused = model->pictures().addPhotos({bomb}, {scans}, id(1), id(62));
+    // A GIF's first picture is decoded whole at its screen's size: 256 MB here.
+    const QByteArray screen = BareGifs::gif({8000, 8000}, {1, 1});
+    const QString gif = file("screen.gif", screen).toLocalFile();
+    const auto refused = model->pictures().addPhotos({bomb, gif}, {scans, screen}, id(1), id(62));
     ASSERT_TRUE(waitFor([&] { return refused.isFinished(); }));
     EXPECT_EQ(model->problem(), WendleWords::photosUnreadable());
     EXPECT_EQ(model->board(id(1)), before);
 
     model->setProblem(std::nullopt);
-    const auto kept = model->pictures().addPhotos({file("small.jpg", ScannedJpegs::grey(true)).toLocalFile()}, {}, id(1), id(62));
+    const auto kept = model->pictures().addPhotos({file("small.jpg", ScannedJpegs::grey(true)).toLocalFile()},
+                                                  {BareGifs::gif({300, 100}, {1, 1})}, id(1), id(62));
     ASSERT_TRUE(waitFor([&] { return kept.isFinished(); }));
     EXPECT_EQ(model->problem(), std::nullopt);
-    EXPECT_EQ(items(1, 1).size(), 1u);
+    ASSERT_EQ(items(1, 1).size(), 2u);
+    EXPECT_EQ(items(1, 1)[1].aspect, 3.0);
 }
 
 }  // namespace
