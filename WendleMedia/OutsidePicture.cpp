@@ -1,5 +1,8 @@
 #include "WendleMedia/OutsidePicture.h"
 
+#include "WendleMedia/GifDecodeSize.h"
+#include "WendleMedia/JpegDecodeCost.h"
+
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
@@ -12,6 +15,26 @@ namespace {
 
 // The most bytes a drawing is read into memory with.
 constexpr qint64 kDrawingLimit = 16 * 1024 * 1024;
+
+// The most a JPEG's decoder may keep of it beside its picture: the
+// coefficients of a picture that comes in several scans. Qt's limit on a
+// picture's own size does not reach them.
+constexpr qint64 kJpegBufferLimit = qint64(256) << 20;
+
+// The most a GIF's first picture may take decoded: its reader decodes it
+// whole, at the size of the GIF's screen, before it can be scaled.
+constexpr qint64 kGifLimit = qint64(64) << 20;
+
+// Whether a reader may be let at a picture of `format` on `device`.
+bool decodable(const QByteArray& format, QIODevice* device) {
+    if (format == "gif") {
+        const std::optional<QSize> size = GifDecodeSize::decodedSize(device);
+        return size && 4 * qint64(size->width()) * size->height() <= kGifLimit;
+    }
+    if (format != "jpeg" && format != "jpg") return true;
+    const std::optional<qint64> kept = JpegDecodeCost::bufferBytes(device);
+    return kept && *kept <= kJpegBufferLimit;
+}
 
 // Whether an attribute names something outside the drawing (anything but a
 // part of the drawing itself, "#name").
@@ -33,8 +56,10 @@ OutsidePicture::OutsidePicture(const QByteArray& bytes, Drawings drawings) {
 }
 
 bool OutsidePicture::isPixels(const QByteArray& format) {
-    static constexpr std::array<const char*, 16> kPixels = {"png",  "jpeg", "jpg", "gif", "bmp", "ico",  "cur",  "webp",
-                                                             "tiff", "tif",  "heic", "heif", "pbm", "pgm", "ppm", "avif"};
+    // Qt's own: PNG and the netpbm and BMP formats within Qt itself, GIF, JPEG and
+    // icons in the plugins that come with it.
+    static constexpr std::array<const char*, 10> kPixels = {"png", "jpeg", "jpg", "gif", "bmp",
+                                                             "ico", "cur",  "pbm", "pgm", "ppm"};
     const QByteArray lower = format.toLower();
     return std::any_of(kPixels.begin(), kPixels.end(), [&](const char* f) { return lower == f; });
 }
@@ -86,6 +111,7 @@ void OutsidePicture::setUp(QIODevice* device, Drawings drawings) {
     if (!device) return;
     const QByteArray format = QImageReader::imageFormat(device);
     if (isPixels(format)) {
+        if (!decodable(format.toLower(), device)) return;
         reader_.setFormat(format);
         reader_.setDevice(device);
         readable_ = true;

@@ -11,12 +11,17 @@ namespace wendle {
 // A picture whose bytes came from outside this program (a dropped or chosen
 // file, the clipboard, a web page, a helper's answer, a stored file), read
 // only by what its bytes alone make of it. The reader is chosen by the
-// content, never by a file name, and only a reader of pixels is let decode it:
-// a drawing (SVG) may name any file of this computer to draw in, so one is
-// either refused or, where drawings are wanted, read as its own shapes only
-// (every element that names another file or holds a picture left out). A
-// picture refused leaves the reader with nothing to read: no size, a null
-// image. Any thread.
+// content, never by a file name, and only one of Qt's own readers of pixels
+// is let decode it. The readers an image-format package adds (TIFF, WebP,
+// HEIF, AVIF and others) wrap large C libraries, which never parse a file
+// from outside in this process, so their pictures are refused. A drawing
+// (SVG) may name any file of this computer to draw in, so one is either
+// refused or, where drawings are wanted, read as its own shapes only (every
+// element that names another file or holds a picture left out). A JPEG whose
+// decoding would keep more than a picture's worth of memory (one in several
+// scans, see JpegDecodeCost) is refused too, and so is a GIF whose first
+// picture would take more than 64 MB (see GifDecodeSize). A picture refused leaves the
+// reader with nothing to read: no size, a null image. Any thread.
 class OutsidePicture {
 public:
     enum class Drawings { refused, ownShapesOnly };
@@ -35,7 +40,7 @@ public:
     bool readable() const { return readable_; }
 
     // Whether a picture in `format` (as the content names it) is made of pixels
-    // by the bytes alone.
+    // by the bytes alone and read by one of Qt's own readers.
     static bool isPixels(const QByteArray& format);
     // The drawing's bytes with every element naming another file or holding a
     // picture left out, its declarations and entities dropped; none when the

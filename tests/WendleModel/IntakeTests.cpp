@@ -1,5 +1,8 @@
 #include "Harness.h"
+#include "Support/BareGifs.h"
+#include "Support/ScannedJpegs.h"
 #include "Support/ScriptedFrames.h"
+#include "Support/SpecialFiles.h"
 
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/Removals/FileRemovals.h"
@@ -234,6 +237,56 @@ TEST_F(IntakeTest, ADecompressionBombIsRefusedAndSkippedAmongGoodPhotos) {
     ASSERT_EQ(taken.size(), 2u);
     EXPECT_EQ(taken[0].aspect, 3.0);
     EXPECT_EQ(taken[1].aspect, 0.5);
+}
+
+// 14000 pixels square in several scans: 392 MB of coefficients held while it
+// is decoded, whatever size it is read at, from a file of a few hundred bytes.
+TEST_F(IntakeTest, APictureWhoseDecodingWouldHoldHundredsOfMegabytesIsRefused) {
+    const QByteArray scans = ScannedJpegs::sayingSquare(ScannedJpegs::grey(true), 14000);
+    ASSERT_LT(scans.size(), 1000);
+    const QString bomb = file("scans.jpg", scans).toLocalFile();
+    const auto before = model->board(id(1));
+    // A GIF's first picture is decoded whole at its screen's size: 256 MB here.
+    const QByteArray screen = BareGifs::gif({8000, 8000}, {1, 1});
+    const QString gif = file("screen.gif", screen).toLocalFile();
+    const auto refused = model->pictures().addPhotos({bomb, gif}, {scans, screen}, id(1), id(62));
+    ASSERT_TRUE(waitFor([&] { return refused.isFinished(); }));
+    EXPECT_EQ(model->problem(), WendleWords::photosUnreadable());
+    EXPECT_EQ(model->board(id(1)), before);
+
+    model->setProblem(std::nullopt);
+    const auto kept = model->pictures().addPhotos({file("small.jpg", ScannedJpegs::grey(true)).toLocalFile()},
+                                                  {BareGifs::gif({300, 100}, {1, 1})}, id(1), id(62));
+    ASSERT_TRUE(waitFor([&] { return kept.isFinished(); }));
+    EXPECT_EQ(model->problem(), std::nullopt);
+    ASSERT_EQ(items(1, 1).size(), 2u);
+    EXPECT_EQ(items(1, 1)[1].aspect, 3.0);
+}
+
+// What is no regular file under a photo's name (a FIFO nobody writes, a
+// socket, a folder, an empty file) is refused without holding a picture
+// thread; a link is followed to the photo it names.
+TEST_F(IntakeTest, WhatIsNoPhotoFileUnderAPhotosNameIsRefusedAtOnce) {
+    std::vector<std::unique_ptr<SpecialFiles::Unstaller>> unstallers;
+    QStringList refused{file("empty.jpg", {}).toLocalFile()};
+    for (const SpecialFiles::Kind kind : {SpecialFiles::Kind::fifo, SpecialFiles::Kind::socket, SpecialFiles::Kind::folder}) {
+        const QString path = dir.filePath(QStringLiteral("in/%1.jpg").arg(int(kind)));
+        ASSERT_TRUE(SpecialFiles::make(path, kind)) << SpecialFiles::name(kind);
+        unstallers.push_back(std::make_unique<SpecialFiles::Unstaller>(path));
+        refused << path;
+    }
+    const auto none = model->pictures().addPhotos(refused, {}, id(1), id(62));
+    ASSERT_TRUE(waitFor([&] { return none.isFinished(); }));
+    EXPECT_EQ(model->problem(), WendleWords::photosUnreadable());
+    for (const auto& u : unstallers) EXPECT_FALSE(u->wasNeeded());
+
+    const QString photo = file("real.jpg", jpeg(40, 20)).toLocalFile(), link = dir.filePath("in/link.jpg");
+    ASSERT_TRUE(QFile::link(photo, link));
+    model->setProblem(std::nullopt);
+    const auto taken = model->pictures().addPhotos({link}, {}, id(1), id(62));
+    ASSERT_TRUE(waitFor([&] { return taken.isFinished(); }));
+    ASSERT_EQ(items(1, 1).size(), 1u);
+    EXPECT_EQ(items(1, 1)[0].aspect, 2.0);
 }
 
 }  // namespace
