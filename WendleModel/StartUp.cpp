@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 
@@ -47,6 +48,18 @@ QString makeMacID() {
     const QString id = QUuid::createUuid().toString(QUuid::Id128).toLower();
     settings.setValue(QStringLiteral("wendleMacID"), id);
     return id;
+}
+
+// The problem the load left, and then a sentence for each of the user's own
+// side files it set aside: all told at once.
+std::optional<QString> withSideFilesTold(std::optional<QString> problem, const Storage* storage) {
+    if (!storage) return problem;
+    QStringList told;
+    if (problem) told << *problem;
+    for (const Storage::SetAside& aside : storage->setAside())
+        if (std::optional<QString> words = WendleWords::sideFileSetAside(aside)) told << *words;
+    if (told.isEmpty()) return std::nullopt;
+    return told.join(QStringLiteral("\n\n"));
 }
 
 }  // namespace
@@ -108,6 +121,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     load();
     phoneTicks_ = std::make_unique<PhoneTicks>(static_cast<FeatureHost&>(*this), phoneTicksReach(ownClock));
     layouts_ = std::make_unique<SavedLayouts>(static_cast<FeatureHost&>(*this));
+    problem_ = withSideFilesTold(std::move(problem_), storage_.get());
     RemovalsReach removalsReach;
     removalsReach.boardsSaved = [this] { return saveState() == SaveState::saved; };
     removalsReach.boardsAllRead = [this] { return !boardsUnread_; };
