@@ -1,4 +1,5 @@
 #include "Common/Log.h"
+#include "Common/ProgramSettings.h"
 #include "Platform/BootTimer.h"
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Clipboard/BoardClipboard.h"
@@ -29,7 +30,6 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
@@ -41,12 +41,11 @@ namespace {
 // This computer's id: "wendleMacID" when it holds 32 hexadecimal digits,
 // else a new one kept there first.
 QString makeMacID() {
-    QSettings settings;
     static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{32}$"));
-    const QString kept = settings.value(QStringLiteral("wendleMacID")).toString();
+    const QString kept = ProgramSettings::value(QStringLiteral("wendleMacID")).toString();
     if (hex.match(kept).hasMatch()) return kept.toLower();
     const QString id = QUuid::createUuid().toString(QUuid::Id128).toLower();
-    settings.setValue(QStringLiteral("wendleMacID"), id);
+    ProgramSettings::setValue(QStringLiteral("wendleMacID"), id);
     return id;
 }
 
