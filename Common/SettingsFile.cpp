@@ -1,10 +1,17 @@
 #include "Common/SettingsFile.h"
 
+#include "Common/ProgramSettings.h"
+
 namespace SettingsFile {
 
 std::unique_ptr<QSettings> open(const QString& file) {
     if (file.isEmpty()) return std::make_unique<QSettings>();
     return std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+QVariant value(const QString& file, const QString& key) {
+    if (file.isEmpty()) return ProgramSettings::value(key);
+    return open(file)->value(key);
 }
 
 bool write(const QString& file, const QString& key, const QVariant& value) {
@@ -16,7 +23,10 @@ bool write(const QString& file, const QString& key, const QVariant& value) {
     };
     keep(value);
     settings->sync();
-    if (settings->status() == QSettings::NoError) return true;
+    if (settings->status() == QSettings::NoError) {
+        if (file.isEmpty()) ProgramSettings::follow(key, value);
+        return true;
+    }
     keep(before);
     return false;
 }

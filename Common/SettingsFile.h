@@ -12,6 +12,9 @@
 namespace SettingsFile {
 
 std::unique_ptr<QSettings> open(const QString& file);
+// The value under `key`: for the program's settings what the program holds of
+// them (ProgramSettings), else read from the file.
+QVariant value(const QString& file, const QString& key);
 
 // Writes `value` under `key` (removed when invalid) and syncs; false when the
 // file could not be written, and then the settings hold what they held before

@@ -1,4 +1,5 @@
 #include "VeskarApp/AppDelegate.h"
+#include "Common/ProgramSettings.h"
 #include "VeskarModel/Setup/IntroFlow.h"
 #include "Platform/PropertyList.h"
 
@@ -29,7 +30,6 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QSettings>
 #include <QTimer>
 #include <unistd.h>
 
@@ -65,9 +65,11 @@ AppDelegate::AppDelegate(Options options, QObject* parent) : QObject(parent), op
 
 AppDelegate::~AppDelegate() {
     if (window_) {
-        QSettings().setValue(geometryKey(), window_->saveGeometry());
+        ProgramSettings::setValue(geometryKey(), window_->saveGeometry());
         delete window_;
     }
+    // The process may end right after: nothing given to the settings is left unwritten.
+    ProgramSettings::flush();
     delete setupWindow_;
     delete notesWindow_;
     delete settingsWindow_;

@@ -1,6 +1,7 @@
 // Quitting: the boards saved first, the question while a copy runs, and the
 // wait for the copies to stop.
 #include "VeskarApp/AppDelegate.h"
+#include "Common/ProgramSettings.h"
 
 #include "WendleModel/WendleWords.h"
 #include "WendleUI/HomeView/HomeWords.h"
@@ -112,7 +113,8 @@ void AppDelegate::quitTick() {
         // the way out would keep it alive, so nothing is joined; a cut catalog
         // transaction is rolled back from its journal at the next start.
         endPlanning();
-        if (window_) QSettings().setValue(geometryKey(), window_->saveGeometry());
+        if (window_) ProgramSettings::setValue(geometryKey(), window_->saveGeometry());
+        ProgramSettings::flush();
         QSettings().sync();
         options_.endNow();
     }

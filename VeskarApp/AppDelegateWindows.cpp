@@ -1,5 +1,6 @@
 // The program's windows: made on first use, kept, shown again.
 #include "VeskarApp/AppDelegate.h"
+#include "Common/ProgramSettings.h"
 
 #include "VeskarApp/HotKeys.h"
 #include "VeskarApp/Wendle/TwoAreas.h"
@@ -12,7 +13,6 @@
 #include <QCloseEvent>
 #include <QMainWindow>
 #include <QMenu>
-#include <QSettings>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,10 +56,10 @@ void AppDelegate::showMainWindow() {
             if (self) self->openSettingsFromMenu();
         }));
         buildMenus(window);
-        const QByteArray saved = QSettings().value(geometryKey()).toByteArray();
+        const QByteArray saved = ProgramSettings::value(geometryKey()).toByteArray();
         if (!saved.isEmpty()) window->restoreGeometry(saved);
         new CloseWatch(window, [window] {
-            QSettings().setValue(geometryKey(), window->saveGeometry());
+            ProgramSettings::setValue(geometryKey(), window->saveGeometry());
         });
         window_ = window;
     }

@@ -1,13 +1,14 @@
 #include "VeskarApp/AppDelegate.h"
 #include "VeskarApp/SettingsOrigin.h"
 #include "VeskarApp/SingleInstance.h"
+#include "VeskarApp/StartUpSettings.h"
+#include "Common/ProgramSettings.h"
 #include "VeskarUI/DesktopOpener.h"
 #include "Platform/LargeBlocks.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QStyleFactory>
@@ -60,10 +61,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     SettingsOrigin::nameTheProgram();
-    {
-        QSettings settings;
-        SettingsOrigin::adoptOld(settings, SettingsOrigin::oldFile());
-    }
     QApplication::setApplicationVersion(QStringLiteral(VESKAR_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("veskar"));
     // Closing the last window leaves the program running, with no window.
@@ -86,6 +83,8 @@ int main(int argc, char** argv) {
         break;
     }
 
+    // The settings, read off this thread, before anything that reads them is made.
+    StartUpSettings::read();
     DesktopOpener::install();
 
     AppDelegate::Options options;
@@ -122,5 +121,7 @@ int main(int argc, char** argv) {
     // Later starts' arguments are taken from here on; a start that came
     // earlier has been waiting for this.
     instance.serve();
-    return app.exec();
+    const int status = app.exec();
+    ProgramSettings::flush();
+    return status;
 }

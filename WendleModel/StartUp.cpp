@@ -1,4 +1,5 @@
 #include "Common/Log.h"
+#include "Common/ProgramSettings.h"
 #include "Platform/BootTimer.h"
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Clipboard/BoardClipboard.h"
@@ -29,7 +30,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSettings>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 
@@ -40,13 +41,24 @@ namespace {
 // This computer's id: "wendleMacID" when it holds 32 hexadecimal digits,
 // else a new one kept there first.
 QString makeMacID() {
-    QSettings settings;
     static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{32}$"));
-    const QString kept = settings.value(QStringLiteral("wendleMacID")).toString();
+    const QString kept = ProgramSettings::value(QStringLiteral("wendleMacID")).toString();
     if (hex.match(kept).hasMatch()) return kept.toLower();
     const QString id = QUuid::createUuid().toString(QUuid::Id128).toLower();
-    settings.setValue(QStringLiteral("wendleMacID"), id);
+    ProgramSettings::setValue(QStringLiteral("wendleMacID"), id);
     return id;
+}
+
+// The problem the load left, and then a sentence for each of the user's own
+// side files it set aside: all told at once.
+std::optional<QString> withSideFilesTold(std::optional<QString> problem, const Storage* storage) {
+    if (!storage) return problem;
+    QStringList told;
+    if (problem) told << *problem;
+    for (const Storage::SetAside& aside : storage->setAside())
+        if (std::optional<QString> words = WendleWords::sideFileSetAside(aside)) told << *words;
+    if (told.isEmpty()) return std::nullopt;
+    return told.join(QStringLiteral("\n\n"));
 }
 
 }  // namespace
@@ -108,6 +120,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     load();
     phoneTicks_ = std::make_unique<PhoneTicks>(static_cast<FeatureHost&>(*this), phoneTicksReach(ownClock));
     layouts_ = std::make_unique<SavedLayouts>(static_cast<FeatureHost&>(*this));
+    problem_ = withSideFilesTold(std::move(problem_), storage_.get());
     RemovalsReach removalsReach;
     removalsReach.boardsSaved = [this] { return saveState() == SaveState::saved; };
     removalsReach.boardsAllRead = [this] { return !boardsUnread_; };

@@ -10,11 +10,11 @@ ShareSetting::ShareSetting(QString file) : file_(std::move(file)), kept_(Setting
 
 ShareSetting::Kept& ShareSetting::kept() const {
     if (!kept_->read) {
-        const std::unique_ptr<QSettings> settings = SettingsFile::open(file_);
-        kept_->address = settings->value(QLatin1String(WendleSync::kServerKey)).toString();
-        const QVariant host = settings->value(QLatin1String(kHostKey));
+        kept_->address = SettingsFile::value(file_, QLatin1String(WendleSync::kServerKey)).toString();
+        const QVariant host = SettingsFile::value(file_, QLatin1String(kHostKey));
         if (host.isValid()) kept_->host = host.toString();
-        kept_->deadlineMs = WendleSync::callDeadlineMs(*settings);
+        kept_->deadlineMs =
+            WendleSync::callDeadlineMs(SettingsFile::value(file_, QLatin1String(WendleSync::kCallDeadlineKey)));
         kept_->read = true;
     }
     return *kept_;

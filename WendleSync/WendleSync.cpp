@@ -67,9 +67,11 @@ bool mayReachBeside(const QUrl& url, const std::optional<QUrl>& live) {
 
 bool mayReach(const QUrl& url, const QSettings& settings) { return mayReachBeside(url, server(settings)); }
 
-int callDeadlineMs(const QSettings& settings) {
+int callDeadlineMs(const QSettings& settings) { return callDeadlineMs(settings.value(QLatin1String(kCallDeadlineKey))); }
+
+int callDeadlineMs(const QVariant& kept) {
     bool whole = false;
-    const int seconds = settings.value(QLatin1String(kCallDeadlineKey)).toString().toInt(&whole);
+    const int seconds = kept.toString().toInt(&whole);
     if (!whole || seconds < 1 || seconds > 24 * 60 * 60) return ShareServer::kCallDeadlineMs;
     return seconds * 1000;
 }

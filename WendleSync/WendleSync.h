@@ -58,6 +58,8 @@ bool mayReach(const QUrl& url, const QSettings& settings);
 // same settings file at every call, each call ending at the settings' deadline.
 ShareServer shareServer(const QSettings& settings);
 int callDeadlineMs(const QSettings& settings);
+// The same from the value kept under "shareCallDeadline".
+int callDeadlineMs(const QVariant& kept);
 // The same from what the setting holds in memory: neither making it nor its
 // reach rule waits on the disk once the setting was read.
 ShareServer shareServer(const ShareSetting& setting);

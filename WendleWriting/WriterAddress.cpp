@@ -41,7 +41,7 @@ WriterSetting::WriterSetting(QString file) : file_(std::move(file)), kept_(Setti
 
 QString WriterSetting::read() const {
     const std::lock_guard lock(kept_->mutex);
-    if (!kept_->text) kept_->text = SettingsFile::open(file_)->value(QLatin1String(kKey)).toString();
+    if (!kept_->text) kept_->text = SettingsFile::value(file_, QLatin1String(kKey)).toString();
     return *kept_->text;
 }
 
@@ -50,7 +50,7 @@ bool WriterSetting::write(const QString& text) const {
     const std::lock_guard lock(kept_->mutex);
     // What failed to be written leaves this run with the old address, as the next launch would.
     if (written) kept_->text = text;
-    else kept_->text = SettingsFile::open(file_)->value(QLatin1String(kKey)).toString();
+    else kept_->text = SettingsFile::value(file_, QLatin1String(kKey)).toString();
     return written;
 }
 

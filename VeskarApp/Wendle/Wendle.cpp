@@ -1,5 +1,7 @@
 #include "VeskarApp/Wendle/Wendle.h"
 
+#include "Common/ProgramSettings.h"
+
 #include "VeskarApp/Wendle/PlanningSettingsWindow.h"
 #include "VeskarApp/Wendle/TwoAreas.h"
 #include "VeskarModel/AppModel.h"
@@ -11,7 +13,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
-#include <QSettings>
 #include <QWindow>
 
 namespace {
@@ -35,10 +36,9 @@ Wendle::Wendle(std::unique_ptr<wendle::WendleModel> model, const QString& folder
     : QObject(parent) {
     // The area left last, read once. A kept `true` of the old boolean means
     // the planning area and is written back as its text, so no one loses it.
-    QSettings settings;
-    const QString kept = settings.value(QString::fromLatin1(kSetting)).toString();
+    const QString kept = ProgramSettings::value(QString::fromLatin1(kSetting)).toString();
     area_ = kept == oldPlanningTrue ? Area::wendle : areaFromText(kept);
-    if (kept == oldPlanningTrue) settings.setValue(QString::fromLatin1(kSetting), areaText(area_));
+    if (kept == oldPlanningTrue) ProgramSettings::setValue(QString::fromLatin1(kSetting), areaText(area_));
 
     model_ = model ? std::move(model) : wendle::WendleModel::live(folder, std::move(setup));
     theWendle = this;
@@ -72,7 +72,7 @@ QSize Wendle::minimumSize(Area area) { return area == Area::wendle ? QSize(1100,
 void Wendle::setArea(Area area) {
     area_ = area;
     emit areaChanged(area_);
-    QSettings().setValue(QString::fromLatin1(kSetting), areaText(area_));
+    ProgramSettings::setValue(QString::fromLatin1(kSetting), areaText(area_));
     fitWindowToArea();
 }
 

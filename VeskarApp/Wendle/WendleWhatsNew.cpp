@@ -1,12 +1,13 @@
 #include "VeskarApp/Wendle/WendleWhatsNew.h"
 
+#include "Common/ProgramSettings.h"
+
 #include "VeskarApp/AppDelegate.h"
 #include "VeskarApp/Wendle/Wendle.h"
 #include "VeskarApp/Wendle/WhatsNewView.h"
 #include "VeskarUI/Centring.h"
 
 #include <QPointer>
-#include <QSettings>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -53,13 +54,11 @@ QWidget* makeWhatsNewWindow(AppDelegate& delegate) {
 QWidget* WendleWhatsNew::window() { return whatsNewWindowSlot(); }
 
 void showWendleWhatsNewIfNeeded(AppDelegate& delegate) {
-    QSettings settings;
     const QString shown = QString::fromLatin1(WendleWhatsNew::shownSetting);
-    if (settings.value(shown, false).toBool()) return;
+    if (ProgramSettings::value(shown, false).toBool()) return;
     // Marked first, and written out at once: whatever happens next, the
     // window never comes back at every start.
-    settings.setValue(shown, true);
-    settings.sync();
+    ProgramSettings::setValue(shown, true);
     AppModel& model = delegate.model();
     if (!model.introDone()) return;  // the intro's last pages introduce it
     model.releaseNotes().holdUpdateNotes();

@@ -228,6 +228,9 @@ public:
     void savePhoneTicks(const PhoneTickFile& ticks);
     // What the loads of the three files set aside, in order; for the model to word.
     std::vector<SetAside> setAside() const;
+    // The names SetAside::file gives the layouts and the studio settings.
+    static QString layoutsFile();
+    static QString settingsFile();
 
     // ---- pictures and documents in media ----
     QString saveMedia(const QByteArray& bytes, const QString& ext);

@@ -114,6 +114,10 @@ void Storage::saveSwitchOffs(const std::vector<PendingSwitchOff>& switchOffs) {
     writeAtomically(kSwitchOffsFile, jsonText(JsonKit::put(switchOffs)));
 }
 
+QString Storage::layoutsFile() { return kLayoutsFile; }
+
+QString Storage::settingsFile() { return kSettingsFile; }
+
 std::vector<Storage::SetAside> Storage::setAside() const {
     std::lock_guard guard(lock_);
     return setAside_;

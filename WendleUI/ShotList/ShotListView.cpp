@@ -1,5 +1,7 @@
 #include "WendleUI/ShotList/ShotListView.h"
 
+#include "Common/ProgramSettings.h"
+
 #include "VeskarUI/Kit/Look.h"
 #include "WendleModel/Phones/PhoneTicks.h"
 #include "WendleModel/Picking/BoardPicking.h"
@@ -29,7 +31,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -125,7 +126,7 @@ ShotListView::ShotListView(WendleModel& model, const QUuid& board, std::shared_p
     context_ = std::make_unique<ShotListContext>(ShotListContext{
         model, board, *drops_, *covers_, std::move(askForPhoto), [this](const QUuid& shot) { pick(shot); },
         [this](const QUuid& shot, int by) { step(shot, by); }});
-    storyboard_ = QSettings().value(QLatin1String(kViewKey), false).toBool();
+    storyboard_ = ProgramSettings::value(QLatin1String(kViewKey), false).toBool();
     build();
     using F = WendleModel::Field;
     ModelFields::follow(model_, this, {F::boards}, [this] { follow(); });
@@ -278,9 +279,7 @@ QAbstractButton* ShotListView::storyboardButton() const {
 }
 
 void ShotListView::setStoryboard(bool on) {
-    QSettings settings;
-    settings.setValue(QLatin1String(kViewKey), on);
-    settings.sync();
+    ProgramSettings::setValue(QLatin1String(kViewKey), on);
     (on ? storyboardButton() : tableButton())->setChecked(true);
     if (on == storyboard_) return;
     storyboard_ = on;

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <atomic>
+#include <map>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -128,6 +129,63 @@ TEST_F(StartUpTest, StartsWithWhatTheStoreReadsAndSaysWhatHappened) {
     EXPECT_TRUE(model->saveFailed());
     EXPECT_TRUE(model->problem()->startsWith("Your boards file couldn't be read. It's kept as it is"));
     model->appWillTerminate();  // nothing is deleted after a failed save
+}
+
+// Damaged layouts and studio settings files are set aside at start-up, and the
+// user is told once what was kept and under which name, with the boards' own
+// problem when there is one.
+TEST_F(StartUpTest, SaysWhichOfItsOwnFilesItSetAside) {
+    struct Case {
+        const char* what;
+        std::map<QString, QByteArray> files;
+        // The sentences, each given the name a file was kept under.
+        std::vector<std::pair<QString, std::function<QString(const QString&)>>> told;
+    };
+    const auto layoutsWhole = [](const QString& name) {
+        return "Your layouts couldn't be read, so none are shown. The file is kept, unchanged, as \"" + name +
+               "\" in Veskar Wendle's folder, so nothing in it is lost.";
+    };
+    const auto settings = [](const QString& name) {
+        return "Your studio settings couldn't be read, so Veskar Wendle uses its usual ones. The file is kept, "
+               "unchanged, as \"" + name + "\" in Veskar Wendle's folder, so nothing in it is lost.";
+    };
+    const std::vector<Case> cases{
+        {"layouts not JSON", {{"layouts.json", "[{\"name\":"}}, {{"layouts", layoutsWhole}}},
+        {"layouts with two entries that are no layouts",
+         {{"layouts.json", "[7, false]"}},
+         {{"layouts",
+           [](const QString& name) {
+               return "2 of your layouts couldn't be read, so they aren't shown. The file they were in is kept, "
+                      "unchanged, as \"" + name + "\" in Veskar Wendle's folder, so nothing in it is lost.";
+           }}}},
+        {"settings not JSON", {{"settings.json", "{\"studioName\": "}}, {{"settings", settings}}},
+        {"boards, layouts and settings",
+         {{"boards.json", "[{\"id\""}, {"layouts.json", "nope"}, {"settings.json", "[]"}},
+         {{"boards",
+           [](const QString& name) {
+               return "Your boards file couldn't be read. It's kept, unchanged, as \"" + name +
+                      "\" in Veskar Wendle' folder, so nothing in it is lost.";
+           }},
+          {"settings", settings},
+          {"layouts", layoutsWhole}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.reset();
+        QDir(folder()).removeRecursively();
+        QDir().mkdir(folder());
+        for (const auto& [name, bytes] : c.files) writeFile(name, bytes);
+        WendleModel& m = makeModel();
+        QStringList expected;
+        for (const auto& [stem, sentence] : c.told) {
+            const QStringList kept = QDir(folder()).entryList({stem + "-unreadable-*.json"});
+            ASSERT_EQ(kept.size(), 1) << stem.toStdString();
+            EXPECT_EQ(readFile(kept.front()), c.files.at(stem + ".json"));
+            expected << sentence(kept.front());
+        }
+        EXPECT_EQ(m.problem(), std::optional<QString>(expected.join("\n\n")));
+        EXPECT_TRUE(m.layouts().all().empty());
+    }
 }
 
 // The shot-list fix-up and the purge of old trash happen before the model is
