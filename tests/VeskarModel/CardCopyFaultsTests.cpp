@@ -11,6 +11,7 @@
 #include <ostream>
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -38,19 +39,19 @@ void fillUp(const QString& mount) {
     ::close(fd);
 }
 
-// Fills the working drive when the copy is about to start the chosen clip, the
-// clips before it finished and verified.
-struct FillBeforeItem : VerifiedCopy::Seam::Faults {
-    FillBeforeItem(QString mount, int item) : mount(std::move(mount)), item(item) {}
+// Does something to a volume when the copy is about to start the chosen clip,
+// the clips before it finished and verified.
+struct BeforeItem : VerifiedCopy::Seam::Faults {
+    BeforeItem(int item, std::function<void()> act) : item(item), act(std::move(act)) {}
     void at(VerifiedCopy::Seam::Step& step) override {
         if (step.point != VerifiedCopy::Seam::Point::beforeItem || step.item != item) return;
-        fillUp(mount);
-        filled = true;
+        act();
+        done = true;
     }
     bool finishEachBeforeNext() const override { return true; }
-    const QString mount;
     const int item;
-    std::atomic<bool> filled = false;
+    const std::function<void()> act;
+    std::atomic<bool> done = false;
 };
 
 // The card or the working drive pulled out mid-copy: the copy ends with its
@@ -266,11 +267,11 @@ TEST_F(CardFaults, ADriveThatFillsUpMidCopyStopsItAndKeepsWhatWasVerified) {
     // The drive is filled the moment the last clip is about to start, once the
     // two before it are settled: however busy the machine, the fill lands
     // between the clips and not after the copy.
-    FillBeforeItem filler(work.mountPoint(), 2);
+    BeforeItem filler(2, [&] { fillUp(work.mountPoint()); });
     const VerifiedCopy::Seam::Install installed(filler);
     m().card(s.card)->copy(false);
     ASSERT_TRUE(copyEnds());
-    ASSERT_TRUE(filler.filled) << "the copy never reached its last clip";
+    ASSERT_TRUE(filler.done) << "the copy never reached its last clip";
 
     ASSERT_TRUE(m().copyOutcomes().result()) << "the copy cannot have gone through";
     const VerifiedCopy::Report& report = m().copyOutcomes().result()->report;
@@ -292,6 +293,53 @@ TEST_F(CardFaults, ADriveThatFillsUpMidCopyStopsItAndKeepsWhatWasVerified) {
     expectNotSafe(s.card, 3 - static_cast<int>(there.size()), "only what did not fit is red");
     EXPECT_NE(m().summary().status(*m().drive(s.card)), Status::green);
 }
+
+// While the copy runs, something writes to the card (a file manager, a camera
+// on the cable): a clip already copied is rewritten, or a new clip appears.
+// The catalog still lists the card as it was before the copy, so a check from
+// those rows alone would find every clip copied. The card is not called safe:
+// what changed on it has no copy.
+struct CardWrittenTo {
+    const char* what;
+    QString path;  // under DCIM/100TEST
+};
+void PrintTo(const CardWrittenTo& c, std::ostream* os) { *os << c.what; }
+
+class CardWrittenMidCopy : public CardFaults, public ::testing::WithParamInterface<CardWrittenTo> {};
+
+TEST_P(CardWrittenMidCopy, IsNotCalledSafe) {
+    const CardWrittenTo& c = GetParam();
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    ASSERT_EQ(m().cards().values(&CardSession::copyPlan).at(s.card).items.size(), 3u);
+    // The clip is written when the copy is about to start its last clip.
+    const QString written = card.mountPoint() + "/DCIM/100TEST/" + c.path;
+    BeforeItem writer(2, [&] { write(written, bytes(clipSize, 99)); });
+    {
+        const VerifiedCopy::Seam::Install installed(writer);
+        m().card(s.card)->copy(false);
+        ASSERT_TRUE(copyEnds());
+    }
+    ASSERT_TRUE(writer.done) << "the copy never reached its last clip";
+    ASSERT_TRUE(finished(m().idle(), 30000));
+
+    EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+    const Check1Result& result = m().cards().values(&CardSession::check1).at(s.card);
+    const auto file = std::find_if(result.files.begin(), result.files.end(), [&](const Check1Result::File& f) {
+        return f.path == "DCIM/100TEST/" + c.path;
+    });
+    ASSERT_NE(file, result.files.end()) << "the card's check lists what is on it now";
+    EXPECT_EQ(file->status, Status::red);
+    EXPECT_EQ(result.redCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(CardFaults, CardWrittenMidCopy,
+                         ::testing::Values(CardWrittenTo{"AClipCopiedIsRewritten", "CLIP1.MOV"},
+                                           CardWrittenTo{"ANewClipAppears", "CLIP4.MOV"}),
+                         [](const ::testing::TestParamInfo<CardWrittenTo>& info) { return std::string(info.param.what); });
 
 // A card file whose name the working drive cannot hold: a colon, as a card
 // formatted elsewhere may have, onto exFAT; from an exFAT card, whose names
