@@ -23,6 +23,14 @@ ModelCore::Task ModelCore::checkCard(const QString& card, bool quietly) {
     return cards_.check(card, quietly);
 }
 
+ModelCore::Task ModelCore::readCardAgain(const QString& card) {
+    onModelThread();
+    const std::optional<QString> mount = mountOf(card);
+    if (!mount) return Tasks::done();
+    cards_.open(card).readAskedFor();
+    return scanVolume(card, *mount, DriveRole::card, true);
+}
+
 ModelCore::Task ModelCore::refreshCardCheck(const QString& card) {
     onModelThread();
     return cards_.checkQuietly(card);

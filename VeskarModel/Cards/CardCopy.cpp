@@ -384,10 +384,12 @@ Tasks::Task afterCardCopy(CardServices* m, const QString& card, std::shared_ptr<
             m->requestCheck2();
             m->cardSessions().drop(card, &CardSession::dropCopyInFlight);
         })
-        // The card is checked again while it is still plugged in.
+        // The card is listed again and checked while it is still plugged in:
+        // the catalog lists it as its read before the copy found it, and a
+        // clip written to it since (rewritten, or new) has no copy.
         .when([m, card](const AfterCopy&) { return m->mountOf(card).has_value(); },
               [m, card](auto& branch) {
-                  branch.await([m, card](AfterCopy&) { return m->checkCard(card, true); },
+                  branch.await([m, card](AfterCopy&) { return m->readCardAgain(card); },
                                [card](AfterCopy&, const QFuture<void>& check) {
                                    // A check that fails leaves the card as last checked: logged once, the copy stands.
                                    if (const std::exception_ptr error = ModelFailure::carried(check))

@@ -95,8 +95,8 @@ public:
     // current and still fits on the drive, else with a plan made again, both
     // off the GUI thread; copies are accepted in the order asked for and run
     // after the copies to the same drive before them, each with its
-    // after-copy job on the chain (the copies catalogued, the card checked
-    // again, the working drive read again).
+    // after-copy job on the chain (the copies catalogued, the card listed
+    // and checked again, the working drive read again).
     void copy(bool skipClashes) { copier_.copy(skipClashes); }
     // Stops a running copy at its next progress report; a copy waiting for its
     // turn never starts (its progress goes at once). The card's stop key also

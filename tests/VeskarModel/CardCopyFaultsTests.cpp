@@ -1,18 +1,17 @@
-#include "CardFixture.h"
+#include "CardFaults.h"
 
 #include "VeskarCore/Copy/CopyError.h"
 #include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarCore/Status/LastCheck.h"
-#include "VeskarModel/CardSummary.h"
 #include "VeskarModel/Cards/LastChecks.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
 #include "VeskarModel/Messages.h"
 
-#include <QProcess>
 #include <ostream>
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -24,16 +23,6 @@
 // the user is shown what happened.
 
 namespace {
-
-constexpr int clipSize = 2000000;
-
-// Takes the volume away at once although the copy still has files open on it,
-// as pulling it out would: what is open stays readable, nothing new opens.
-bool pullOut(const QString& mount) {
-    QProcess p;
-    p.start(QStringLiteral("umount"), {QStringLiteral("-l"), mount});
-    return p.waitForFinished(10000) && p.exitCode() == 0;
-}
 
 // Fills the volume to the last block.
 void fillUp(const QString& mount) {
@@ -50,80 +39,19 @@ void fillUp(const QString& mount) {
     ::close(fd);
 }
 
-// Fills the working drive when the copy is about to start the chosen clip, the
-// clips before it finished and verified.
-struct FillBeforeItem : VerifiedCopy::Seam::Faults {
-    FillBeforeItem(QString mount, int item) : mount(std::move(mount)), item(item) {}
+// Does something to a volume when the copy is about to start the chosen clip,
+// the clips before it finished and verified.
+struct BeforeItem : VerifiedCopy::Seam::Faults {
+    BeforeItem(int item, std::function<void()> act) : item(item), act(std::move(act)) {}
     void at(VerifiedCopy::Seam::Step& step) override {
         if (step.point != VerifiedCopy::Seam::Point::beforeItem || step.item != item) return;
-        fillUp(mount);
-        filled = true;
+        act();
+        done = true;
     }
     bool finishEachBeforeNext() const override { return true; }
-    const QString mount;
     const int item;
-    std::atomic<bool> filled = false;
-};
-
-class CardFaults : public Cards {
-protected:
-    AppModel& m() { return model(); }
-
-    // A card with three clips and a working drive with a project folder for
-    // them; the model started, the card checked and its copy planned.
-    using Setup = CardBeside;
-    Setup ready(MountedVolume& card, MountedVolume& work) {
-        const Setup s = catalogueCardBeside(card, work, clipSize);
-        AppModel& m = start();
-        EXPECT_TRUE(finished(m.idle(), 30000));
-        rememberFolder(m, s.card, s.work, s.dest);
-        m.openCard(s.card).recheck();
-        EXPECT_TRUE(finished(m.idle(), 30000));
-        EXPECT_TRUE(m.cards().values(&CardSession::copyPlan).contains(s.card));
-        return s;
-    }
-
-    // Starts the card's copy, slowed, and waits until it copies its second clip.
-    bool copyUntilSecondClip(const QString& card) {
-        copyPace = 0.05;
-        model().card(card)->copy(false);
-        return runUntil([&] { return model().cards().values(&CardSession::copying).contains(card) && model().cards().values(&CardSession::copying).at(card).file >= 2; },
-                        30000);
-    }
-
-    // The copy asked for is accepted or refused once the drive's room was looked at off the GUI thread.
-    bool copyEnds() {
-        return finished(model().idle(), 60000) && runUntil([&] { return model().cards().values(&CardSession::copying).empty(); }, 60000) &&
-               finished(model().idle(), 60000);
-    }
-
-    // Each name under the project folder is catalogued with its fingerprint.
-    void expectCatalogued(const Setup& s, const QStringList& names) {
-        for (const QString& name : names) {
-            const std::optional<FileRecord> row = m().catalog().file(s.work, s.dest + u'/' + name);
-            ASSERT_TRUE(row) << name.toStdString();
-            EXPECT_TRUE(row->hash && !row->hash->isEmpty()) << name.toStdString();
-        }
-    }
-
-    // The card is not called safe, with this many files red.
-    void expectNotSafe(const QString& card, int red, const char* why) {
-        const Check1Result& result = m().cards().values(&CardSession::check1).at(card);
-        EXPECT_NE(Summary::cardHeadline(askCard(m().card(card), &CardSession::verdict).value(), result),
-                  QString("Safe to format"));
-        EXPECT_EQ(result.redCount(), red) << why;
-    }
-
-    // Names under the folder on the drive; each must hold the card's clip of that name, whole.
-    static QStringList onlyWholeClips(const QString& folder) {
-        const QStringList there = filesUnder(folder);
-        for (const QString& name : there) {
-            EXPECT_FALSE(name.startsWith(u'.')) << "a temporary file was left: " << name.toStdString();
-            const int n = name.mid(4, 1).toInt();
-            EXPECT_EQ(read(folder + u'/' + name), bytes(clipSize, quint32(n))) << name.toStdString();
-        }
-        return there;
-    }
+    const std::function<void()> act;
+    std::atomic<bool> done = false;
 };
 
 // The card or the working drive pulled out mid-copy: the copy ends with its
@@ -339,11 +267,11 @@ TEST_F(CardFaults, ADriveThatFillsUpMidCopyStopsItAndKeepsWhatWasVerified) {
     // The drive is filled the moment the last clip is about to start, once the
     // two before it are settled: however busy the machine, the fill lands
     // between the clips and not after the copy.
-    FillBeforeItem filler(work.mountPoint(), 2);
+    BeforeItem filler(2, [&] { fillUp(work.mountPoint()); });
     const VerifiedCopy::Seam::Install installed(filler);
     m().card(s.card)->copy(false);
     ASSERT_TRUE(copyEnds());
-    ASSERT_TRUE(filler.filled) << "the copy never reached its last clip";
+    ASSERT_TRUE(filler.done) << "the copy never reached its last clip";
 
     ASSERT_TRUE(m().copyOutcomes().result()) << "the copy cannot have gone through";
     const VerifiedCopy::Report& report = m().copyOutcomes().result()->report;
@@ -365,6 +293,53 @@ TEST_F(CardFaults, ADriveThatFillsUpMidCopyStopsItAndKeepsWhatWasVerified) {
     expectNotSafe(s.card, 3 - static_cast<int>(there.size()), "only what did not fit is red");
     EXPECT_NE(m().summary().status(*m().drive(s.card)), Status::green);
 }
+
+// While the copy runs, something writes to the card (a file manager, a camera
+// on the cable): a clip already copied is rewritten, or a new clip appears.
+// The catalog still lists the card as it was before the copy, so a check from
+// those rows alone would find every clip copied. The card is not called safe:
+// what changed on it has no copy.
+struct CardWrittenTo {
+    const char* what;
+    QString path;  // under DCIM/100TEST
+};
+void PrintTo(const CardWrittenTo& c, std::ostream* os) { *os << c.what; }
+
+class CardWrittenMidCopy : public CardFaults, public ::testing::WithParamInterface<CardWrittenTo> {};
+
+TEST_P(CardWrittenMidCopy, IsNotCalledSafe) {
+    const CardWrittenTo& c = GetParam();
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    ASSERT_EQ(m().cards().values(&CardSession::copyPlan).at(s.card).items.size(), 3u);
+    // The clip is written when the copy is about to start its last clip.
+    const QString written = card.mountPoint() + "/DCIM/100TEST/" + c.path;
+    BeforeItem writer(2, [&] { write(written, bytes(clipSize, 99)); });
+    {
+        const VerifiedCopy::Seam::Install installed(writer);
+        m().card(s.card)->copy(false);
+        ASSERT_TRUE(copyEnds());
+    }
+    ASSERT_TRUE(writer.done) << "the copy never reached its last clip";
+    ASSERT_TRUE(finished(m().idle(), 30000));
+
+    EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+    const Check1Result& result = m().cards().values(&CardSession::check1).at(s.card);
+    const auto file = std::find_if(result.files.begin(), result.files.end(), [&](const Check1Result::File& f) {
+        return f.path == "DCIM/100TEST/" + c.path;
+    });
+    ASSERT_NE(file, result.files.end()) << "the card's check lists what is on it now";
+    EXPECT_EQ(file->status, Status::red);
+    EXPECT_EQ(result.redCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(CardFaults, CardWrittenMidCopy,
+                         ::testing::Values(CardWrittenTo{"AClipCopiedIsRewritten", "CLIP1.MOV"},
+                                           CardWrittenTo{"ANewClipAppears", "CLIP4.MOV"}),
+                         [](const ::testing::TestParamInfo<CardWrittenTo>& info) { return std::string(info.param.what); });
 
 // A card file whose name the working drive cannot hold: a colon, as a card
 // formatted elsewhere may have, onto exFAT; from an exFAT card, whose names
@@ -525,118 +500,4 @@ TEST_F(CardFaults, TwoCardsCopyToTwoDrivesSideBySide) {
     }
 }
 
-// A card copied in full, taken out, formatted and shot again comes back while
-// its read waits its turn and the working drive is read meanwhile. Until the
-// card's own read has listed what is on it now, the catalog holds what it held
-// last time, all of it copied: no check may call it safe from those rows.
-TEST_F(CardFaults, ACardBackWithNewClipsIsNotSafeBeforeItsReadListsThem) {
-    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
-    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
-    REQUIRE_VOLUME(card);
-    REQUIRE_VOLUME(work);
-    const Setup s = ready(card, work);
-    m().card(s.card)->copy(false);
-    ASSERT_TRUE(copyEnds());
-    ASSERT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
-    ASSERT_TRUE(pullOut(card.mountPoint()));
-    emit events().unmounted(card.mountPoint());
-    ASSERT_TRUE(finished(m().idle(), 30000));
-
-    // Formatted in the camera and shot again: new clips under the same names.
-    ASSERT_TRUE(card.volume->remount());
-    for (int i = 1; i <= 3; ++i)
-        write(card.mountPoint() + QStringLiteral("/DCIM/100TEST/CLIP%1.MOV").arg(i), bytes(clipSize, quint32(10 + i)));
-
-    // The card's read waits behind a job the test holds; the drive is read first.
-    QPromise<void> ahead;
-    ahead.start();
-    m().addToChain([&] { return ahead.future(); });
-    emit events().mounted(card.mountPoint());
-    ASSERT_TRUE(runUntil([&] { return busyLine(m(), s.card) == QString("Waiting\u2026"); }, 30000));
-    ASSERT_TRUE(finished(m().scanVolume(s.work, work.mountPoint(), DriveRole::working, false), 30000));
-    EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe)
-        << "checked from what the card held before it was formatted";
-
-    ahead.finish();
-    ASSERT_TRUE(runUntil([&] { return !busyLine(m(), s.card).has_value(); }, 30000));
-    ASSERT_TRUE(finished(m().idle(), 30000));
-    expectNotSafe(s.card, 3, "every new clip is still to copy");
-}
-
-// A card check that fails while the working drive is read (the card's row went
-// from the catalog just as the drive's read landed): the failure is shown, and
-// the drive is still watched, so its later changes are seen and no card keeps
-// a verdict the drive no longer backs.
-TEST_F(CardFaults, ACardCheckThatFailsDuringADriveReadStillLeavesTheDriveWatched) {
-    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
-    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
-    REQUIRE_VOLUME(card);
-    REQUIRE_VOLUME(work);
-    const Setup s = ready(card, work);
-    ASSERT_TRUE(pluggedSays(m(), s.work, &DriveSession::watched));
-    stopWatchingDrive(m(), s.work);
-    m().messages().dismiss();
-
-    // The first refresh after the drive's scan lists the card; its row goes
-    // before the card's check reads it.
-    bool removed = false;
-    const QMetaObject::Connection gone = QObject::connect(&m(), &AppModel::changed, [&](AppModel::Field f) {
-        if (f != AppModel::Field::drives || removed) return;
-        removed = true;
-        m().catalog().removeDrive(s.card);
-    });
-    ASSERT_TRUE(finished(m().scanVolume(s.work, work.mountPoint(), DriveRole::working, false), 30000));
-    QObject::disconnect(gone);
-    ASSERT_TRUE(removed);
-
-    ASSERT_TRUE(m().messages().sentence());
-    EXPECT_TRUE(m().messages().sentence()->contains(QStringLiteral("hasn't been scanned yet"))) << m().messages().sentence()->toStdString();
-    EXPECT_TRUE(pluggedSays(m(), s.work, &DriveSession::watched)) << "the drive is watched again";
-    EXPECT_FALSE(busyLine(m(), s.work).has_value());
-    EXPECT_TRUE(finished(m().idle(), 30000));
-}
-
 }  // namespace
-
-// A card the user makes a working drive is no longer a card: nothing of its
-// card check stays, and it is never checked as a card again, so it cannot be
-// checked against itself once it is the only working drive plugged in (every
-// file then "copied", the drive itself "Safe to format", kept as its last
-// check). Made a card again, it shows no verdict until its read has listed it.
-TEST_F(CardFaults, ACardMadeAWorkingDriveIsNoLongerCheckedAsACard) {
-    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
-    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
-    REQUIRE_VOLUME(card);
-    REQUIRE_VOLUME(work);
-    // Clips at the top, as no camera writes them: it may become a working drive.
-    for (int i = 1; i <= 3; ++i) write(card.mountPoint() + QStringLiteral("/CLIP%1.MOV").arg(i), bytes(300000, quint32(i)));
-    const QString id = catalogueCardAndDrive(space.catalogPath(), card.mountPoint(), work.mountPoint());
-    AppModel& m = start();
-    ASSERT_TRUE(finished(m.idle(), 30000));
-    m.openCard(id).recheck();
-    ASSERT_TRUE(finished(m.idle(), 30000));
-    ASSERT_EQ(m.cards().values(&CardSession::check1).at(id).redCount(), 3) << "nothing is copied";
-
-    m.roleKeeping().setRole(*m.drive(id), DriveRole::working);
-    ASSERT_TRUE(finished(m.idle(), 30000));
-    ASSERT_EQ(m.drive(id)->role, DriveRole::working);
-    EXPECT_FALSE(cardValue(m.card(id), &CardSession::check1)) << "its card check outlived the card";
-
-    // The other working drive goes: it is the only one plugged in.
-    ASSERT_TRUE(pullOut(work.mountPoint()));
-    emit events().unmounted(work.mountPoint());
-    ASSERT_TRUE(finished(m.idle(), 30000));
-    EXPECT_NE(askCard(m.card(id), &CardSession::verdict), CardVerdict::safe) << "checked as a card against itself";
-    const std::optional<LastCheck> last = m.lastChecks().of(id);
-    EXPECT_TRUE(!last || last->verdict != CardVerdict::safe) << "kept as the card's last check";
-
-    // A card again: its read waits behind a job the test holds.
-    QPromise<void> ahead;
-    ahead.start();
-    m.addToChain([&] { return ahead.future(); });
-    m.roleKeeping().changeRole(*m.drive(id), DriveRole::card);
-    ASSERT_TRUE(runUntil([&] { return busyLine(m, id) == QString("Waiting\u2026"); }, 30000));
-    EXPECT_NE(askCard(m.card(id), &CardSession::verdict), CardVerdict::safe);
-    ahead.finish();
-    ASSERT_TRUE(finished(m.idle(), 30000));
-}

@@ -1,0 +1,126 @@
+#include "CardFaults.h"
+
+#include "VeskarCore/Status/CardStatus.h"
+#include "VeskarCore/Status/LastCheck.h"
+#include "VeskarModel/Cards/LastChecks.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
+#include "VeskarModel/Messages.h"
+
+// A card's check rests on what the card and its drives hold now: not on rows
+// a card read has yet to replace, nor on a drive it no longer watches, nor on
+// a role the drive no longer has.
+
+// A card copied in full, taken out, formatted and shot again comes back while
+// its read waits its turn and the working drive is read meanwhile. Until the
+// card's own read has listed what is on it now, the catalog holds what it held
+// last time, all of it copied: no check may call it safe from those rows.
+TEST_F(CardFaults, ACardBackWithNewClipsIsNotSafeBeforeItsReadListsThem) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(copyEnds());
+    ASSERT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+    ASSERT_TRUE(pullOut(card.mountPoint()));
+    emit events().unmounted(card.mountPoint());
+    ASSERT_TRUE(finished(m().idle(), 30000));
+
+    // Formatted in the camera and shot again: new clips under the same names.
+    ASSERT_TRUE(card.volume->remount());
+    for (int i = 1; i <= 3; ++i)
+        write(card.mountPoint() + QStringLiteral("/DCIM/100TEST/CLIP%1.MOV").arg(i), bytes(clipSize, quint32(10 + i)));
+
+    // The card's read waits behind a job the test holds; the drive is read first.
+    QPromise<void> ahead;
+    ahead.start();
+    m().addToChain([&] { return ahead.future(); });
+    emit events().mounted(card.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return busyLine(m(), s.card) == QString("Waiting\u2026"); }, 30000));
+    ASSERT_TRUE(finished(m().scanVolume(s.work, work.mountPoint(), DriveRole::working, false), 30000));
+    EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe)
+        << "checked from what the card held before it was formatted";
+
+    ahead.finish();
+    ASSERT_TRUE(runUntil([&] { return !busyLine(m(), s.card).has_value(); }, 30000));
+    ASSERT_TRUE(finished(m().idle(), 30000));
+    expectNotSafe(s.card, 3, "every new clip is still to copy");
+}
+
+// A card check that fails while the working drive is read (the card's row went
+// from the catalog just as the drive's read landed): the failure is shown, and
+// the drive is still watched, so its later changes are seen and no card keeps
+// a verdict the drive no longer backs.
+TEST_F(CardFaults, ACardCheckThatFailsDuringADriveReadStillLeavesTheDriveWatched) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    ASSERT_TRUE(pluggedSays(m(), s.work, &DriveSession::watched));
+    stopWatchingDrive(m(), s.work);
+    m().messages().dismiss();
+
+    // The first refresh after the drive's scan lists the card; its row goes
+    // before the card's check reads it.
+    bool removed = false;
+    const QMetaObject::Connection gone = QObject::connect(&m(), &AppModel::changed, [&](AppModel::Field f) {
+        if (f != AppModel::Field::drives || removed) return;
+        removed = true;
+        m().catalog().removeDrive(s.card);
+    });
+    ASSERT_TRUE(finished(m().scanVolume(s.work, work.mountPoint(), DriveRole::working, false), 30000));
+    QObject::disconnect(gone);
+    ASSERT_TRUE(removed);
+
+    ASSERT_TRUE(m().messages().sentence());
+    EXPECT_TRUE(m().messages().sentence()->contains(QStringLiteral("hasn't been scanned yet"))) << m().messages().sentence()->toStdString();
+    EXPECT_TRUE(pluggedSays(m(), s.work, &DriveSession::watched)) << "the drive is watched again";
+    EXPECT_FALSE(busyLine(m(), s.work).has_value());
+    EXPECT_TRUE(finished(m().idle(), 30000));
+}
+
+
+// A card the user makes a working drive is no longer a card: nothing of its
+// card check stays, and it is never checked as a card again, so it cannot be
+// checked against itself once it is the only working drive plugged in (every
+// file then "copied", the drive itself "Safe to format", kept as its last
+// check). Made a card again, it shows no verdict until its read has listed it.
+TEST_F(CardFaults, ACardMadeAWorkingDriveIsNoLongerCheckedAsACard) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    // Clips at the top, as no camera writes them: it may become a working drive.
+    for (int i = 1; i <= 3; ++i) write(card.mountPoint() + QStringLiteral("/CLIP%1.MOV").arg(i), bytes(300000, quint32(i)));
+    const QString id = catalogueCardAndDrive(space.catalogPath(), card.mountPoint(), work.mountPoint());
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    m.openCard(id).recheck();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_EQ(m.cards().values(&CardSession::check1).at(id).redCount(), 3) << "nothing is copied";
+
+    m.roleKeeping().setRole(*m.drive(id), DriveRole::working);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_EQ(m.drive(id)->role, DriveRole::working);
+    EXPECT_FALSE(cardValue(m.card(id), &CardSession::check1)) << "its card check outlived the card";
+
+    // The other working drive goes: it is the only one plugged in.
+    ASSERT_TRUE(pullOut(work.mountPoint()));
+    emit events().unmounted(work.mountPoint());
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_NE(askCard(m.card(id), &CardSession::verdict), CardVerdict::safe) << "checked as a card against itself";
+    const std::optional<LastCheck> last = m.lastChecks().of(id);
+    EXPECT_TRUE(!last || last->verdict != CardVerdict::safe) << "kept as the card's last check";
+
+    // A card again: its read waits behind a job the test holds.
+    QPromise<void> ahead;
+    ahead.start();
+    m.addToChain([&] { return ahead.future(); });
+    m.roleKeeping().changeRole(*m.drive(id), DriveRole::card);
+    ASSERT_TRUE(runUntil([&] { return busyLine(m, id) == QString("Waiting\u2026"); }, 30000));
+    EXPECT_NE(askCard(m.card(id), &CardSession::verdict), CardVerdict::safe);
+    ahead.finish();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+}
